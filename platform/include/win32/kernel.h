@@ -11,3 +11,6 @@ void SetLastError(DWORD code);
 // Modules. Null names the program itself; other names are not loaded
 // modules here and give null with ERROR_MOD_NOT_FOUND.
 HMODULE GetModuleHandleA(LPCSTR moduleName);
+
+// Breaks into an attached debugger; does nothing when none is attached.
+void DebugBreak();

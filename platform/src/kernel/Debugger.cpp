@@ -1,0 +1,21 @@
+#include <win32.h>
+
+#include <csignal>
+#include <fstream>
+#include <string>
+
+namespace {
+// A tracer shows as a non-zero TracerPid in the process status.
+bool DebuggerAttached() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("TracerPid:", 0) == 0) return std::stol(line.substr(10)) != 0;
+  }
+  return false;
+}
+}  // namespace
+
+void DebugBreak() {
+  if (DebuggerAttached()) std::raise(SIGTRAP);
+}
