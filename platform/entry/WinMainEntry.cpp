@@ -1,3 +1,4 @@
+#include <layer/host.h>
 #include <win32.h>
 
 #include <string>
@@ -5,9 +6,11 @@
 // The program's own entry point.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 
-// The process entry: the program gets its module handle, an empty command line
-// (the client reads none) and the normal show command.
+// The process entry: a real window when a display is there, the headless host
+// otherwise; the program gets its module handle, the arguments joined as its
+// command line and the normal show command.
 int main(int argc, char** argv) {
+  layer::SelectHost();
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     if (!commandLine.empty()) commandLine += ' ';

@@ -4,4 +4,6 @@
 
 #include "win32/types.h"
 #include "win32/kernel.h"
+#include "win32/crt.h"
+#include "win32/gdi.h"
 #include "win32/user.h"

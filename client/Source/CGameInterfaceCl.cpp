@@ -1,0 +1,55 @@
+#include "CGameInterfaceCl.h"
+
+#include <Gam_CNBaseGame.h>
+#include <Gam_CNTaskSys.h>
+#include <Gam_CNVrpSys.h>
+#include <Sys_CNAllPurposeDataMap.h>
+
+CGameInterfaceCl* g_pGameInterface = nullptr;
+
+void SetGameInterface(CGameInterfaceCl* pInterface) {
+  g_pGameInterface = pInterface;
+  qvk::g_pNGameInterface = pInterface;
+}
+
+namespace {
+template <class T>
+void DeleteService(T*& pService) {
+  delete pService;
+  pService = nullptr;
+}
+}  // namespace
+
+CGameInterfaceCl::~CGameInterfaceCl() {
+  Release();
+}
+
+void CGameInterfaceCl::CreateServices() {
+  m_pBaseGame = new qvk::CNBaseGame;
+  m_pVrpSys = new qvk::CNVrpSys;
+}
+
+bool CGameInterfaceCl::Create(qvk::CNBaseAppWnd* pMainWnd) {
+  m_pMainWnd = pMainWnd;
+  try {
+    CreateServices();
+  } catch (...) {
+    Release();
+    return false;
+  }
+  return true;
+}
+
+// The window goes first, so that nothing deleted below reaches it through
+// the interface. Services are deleted in this order: second sound, options,
+// image sources, image banks, static data, colour mapper, image map, shared
+// files, archives, data map, router, IME, key mappers, key maps, input,
+// icons, fonts, render manager, graphics, task system, virtual processes,
+// file system, game object.
+void CGameInterfaceCl::Release() {
+  m_pMainWnd = nullptr;
+  DeleteService(m_pDataMap);
+  DeleteService(m_pTaskSys);
+  DeleteService(m_pVrpSys);
+  DeleteService(m_pBaseGame);
+}

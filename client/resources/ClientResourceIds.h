@@ -1,0 +1,7 @@
+// Resource numbers of the client program.
+#pragma once
+
+#define IDS_APP_CLASSNAME 505  // class name and caption of the main window
+#define IDR_MAIN_ACCEL 503
+#define IDI_MAIN_LARGE 528
+#define IDI_MAIN_SMALL 529

@@ -1,0 +1,154 @@
+#include "Sys_CustomAssert.h"
+
+#include "Sys_NClipboard.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace qvk {
+namespace {
+
+std::atomic<uint32_t> g_assertOptions{0};
+
+constexpr size_t kReportSize = 2048;
+constexpr size_t kDebugLineSize = 512;
+constexpr UINT kBoxStyle =
+    MB_ABORTRETRYIGNORE | MB_ICONHAND | MB_DEFBUTTON2 | MB_TASKMODAL | MB_SETFOREGROUND;
+
+// Texts in code page 932.
+constexpr const char* kCommentMode = "\x83R\x83\x81\x83\x93\x83g\x83\x82\x81[\x83h";
+constexpr const char* kInternalError = "_CustomAssert \x93\xE0\x95\x94\x83G\x83\x89\x81[";
+constexpr const char* kIgnoreTail =
+    "(\x82\xB1\x82\xCC"
+    "Assert\x82\xF0\x96\xB3\x8E\x8B\x82\xB7\x82\xE9\x82\xC6\x93\xF1\x93x\x82\xC6\x82\xC5\x82\xDC\x82\xB9\x82"
+    "\xF1)"
+    "\r\n\r\n";
+#define NASSERT_CONDITION_LABEL "\x8F\xF0\x8C\x8F"
+#define NASSERT_CONTENT_LABEL \
+  "\x93\xE0\x97"              \
+  "e"
+
+typedef int(WINAPI* MessageBoxFn)(HWND, LPCSTR, LPCSTR, UINT);
+typedef HWND(WINAPI* GetActiveWindowFn)();
+typedef HWND(WINAPI* GetLastActivePopupFn)(HWND);
+typedef HWINSTA(WINAPI* GetProcessWindowStationFn)();
+typedef BOOL(WINAPI* GetUserObjectInformationFn)(HANDLE, int, LPVOID, DWORD, LPDWORD);
+
+// The box's functions, bound from user32.dll at the first report that shows one.
+struct BoxFunctions {
+  MessageBoxFn messageBox = nullptr;
+  GetActiveWindowFn getActiveWindow = nullptr;
+  GetLastActivePopupFn getLastActivePopup = nullptr;
+  GetProcessWindowStationFn getProcessWindowStation = nullptr;
+  GetUserObjectInformationFn getUserObjectInformation = nullptr;
+  bool isNt = false;
+  UINT serviceNotification = MB_SERVICE_NOTIFICATION;
+};
+
+template <typename F>
+F Bind(HMODULE module, const char* name) {
+  return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+BoxFunctions LoadBoxFunctions() {
+  BoxFunctions functions;
+  HMODULE user32 = LoadLibraryA("user32.dll");
+  if (user32 == nullptr) return functions;
+  functions.messageBox = Bind<MessageBoxFn>(user32, "MessageBoxA");
+  functions.getActiveWindow = Bind<GetActiveWindowFn>(user32, "GetActiveWindow");
+  functions.getLastActivePopup = Bind<GetLastActivePopupFn>(user32, "GetLastActivePopup");
+  DWORD version = GetVersion();
+  functions.isNt = (version & 0x80000000u) == 0;
+  if (LOBYTE(version) < 4) functions.serviceNotification = MB_SERVICE_NOTIFICATION_NT3X;
+  if (functions.isNt) {
+    functions.getProcessWindowStation = Bind<GetProcessWindowStationFn>(user32, "GetProcessWindowStation");
+    functions.getUserObjectInformation =
+        Bind<GetUserObjectInformationFn>(user32, "GetUserObjectInformationA");
+  }
+  return functions;
+}
+
+const BoxFunctions& BoxFunctionsOnce() {
+  static const BoxFunctions s_functions = LoadBoxFunctions();
+  return s_functions;
+}
+
+bool StationVisible(const BoxFunctions& functions) {
+  if (functions.getProcessWindowStation == nullptr || functions.getUserObjectInformation == nullptr)
+    return false;
+  HWINSTA station = functions.getProcessWindowStation();
+  USEROBJECTFLAGS flags{};
+  DWORD needed = 0;
+  return station != nullptr &&
+         functions.getUserObjectInformation(station, UOI_FLAGS, &flags, sizeof(flags), &needed) &&
+         (flags.dwFlags & WSF_VISIBLE);
+}
+
+// The box's answer, or 0 when no box could be shown.
+int ShowBox(const char* report, const char* caption) {
+  const BoxFunctions& functions = BoxFunctionsOnce();
+  if (functions.messageBox == nullptr) return 0;
+  UINT style = kBoxStyle;
+  HWND owner = nullptr;
+  if (functions.isNt && !StationVisible(functions)) {
+    style |= functions.serviceNotification;
+  } else if (functions.getActiveWindow != nullptr) {
+    owner = functions.getActiveWindow();
+    if (owner != nullptr && functions.getLastActivePopup != nullptr)
+      owner = functions.getLastActivePopup(owner);
+  }
+  return functions.messageBox(owner, report, caption, style);
+}
+
+void FormatReport(char (&report)[kReportSize], const char* message, const char* condition, const char* file,
+                  int line, const char* tail) {
+  if (message != nullptr && condition != nullptr) {
+    std::snprintf(report, sizeof(report),
+                  "Debug assertion Failed!\r\n\r\nFile: %s\r\nLine: %d\r\n\r\n" NASSERT_CONDITION_LABEL
+                  ": %s\r\n\r\n" NASSERT_CONTENT_LABEL ": %s\r\n\r\n%s",
+                  file, line, condition, message, tail);
+  } else {
+    std::snprintf(report, sizeof(report),
+                  "Debug assertion Failed!\r\n\r\nFile: %s\r\nLine: %d\r\n\r\n" NASSERT_CONDITION_LABEL
+                  ": %s\r\n\r\n%s",
+                  file, line, condition ? condition : kInternalError, tail);
+  }
+}
+
+}  // namespace
+
+bool NIsAssertBreak() {
+  return (g_assertOptions.load(std::memory_order_relaxed) & NASSERT_OPT_NO_MESSAGEBOX) == 0;
+}
+
+void NSetAssertOptions(uint32_t bits) {
+  g_assertOptions.store(bits, std::memory_order_relaxed);
+}
+
+}  // namespace qvk
+
+bool _CustomAssert(int flags, const char* message, const char* condition, const char* file, int line,
+                   bool* siteFlag) {
+  using namespace qvk;
+  if (siteFlag != nullptr && *siteFlag) return false;
+  if (flags & 1) condition = kCommentMode;
+  if (file == nullptr) file = "";
+  char report[kReportSize];
+  FormatReport(report, message, condition, file, line, siteFlag ? kIgnoreTail : "");
+
+  uint32_t options = g_assertOptions.load(std::memory_order_relaxed);
+  if (!(options & NASSERT_OPT_NO_CLIPBOARD)) NCopyToClipboard(report);
+  if (!(options & NASSERT_OPT_NO_DEBUGOUT)) {
+    char where[kDebugLineSize];
+    std::snprintf(where, sizeof(where), "%s(%d) : Assert!\n", file, line);
+    OutputDebugStringA(where);
+    OutputDebugStringA(report);
+  }
+  if (!(options & NASSERT_OPT_NO_MESSAGEBOX)) {
+    int answer = ShowBox(report, siteFlag ? "CustomAssert!(IgnoreAlways)" : "CustomAssert!");
+    if (answer == IDABORT) ExitProcess(1);
+    if (answer == IDRETRY) return true;
+  }
+  if (siteFlag != nullptr) *siteFlag = true;
+  return false;
+}

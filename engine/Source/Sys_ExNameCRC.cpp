@@ -1,0 +1,83 @@
+#include "Sys_ExNameCRC.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "Sys_CustomAssert.h"
+
+namespace qvk {
+
+namespace {
+
+constexpr uint32_t kPolynomial = 0xEDB88320u;
+constexpr uint32_t kMaxNameChars = 100000;
+
+// Row 0 is the byte table; row k advances a byte by k more zero bytes, so
+// eight bytes are folded in at a time.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+
+constexpr CrcTables MakeTables() {
+  CrcTables t{};
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t v = i;
+    for (int bit = 0; bit < 8; ++bit) v = (v >> 1) ^ ((v & 1) ? kPolynomial : 0);
+    t[0][i] = v;
+  }
+  for (uint32_t i = 0; i < 256; ++i) {
+    for (int k = 1; k < 8; ++k) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+  }
+  return t;
+}
+
+constexpr CrcTables kTables = MakeTables();
+static_assert(std::endian::native == std::endian::little, "the eight-byte fold reads little-endian words");
+
+uint32_t UpdateByte(uint32_t value, uint8_t byte) {
+  return (value >> 8) ^ kTables[0][(value ^ byte) & 0xFF];
+}
+
+}  // namespace
+
+const uint32_t* NGetCRCTable() {
+  return kTables[0].data();
+}
+
+uint32_t NUpdateCRC(uint32_t value, const void* data, size_t size) {
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  for (; size >= 8; p += 8, size -= 8) {
+    uint32_t lo;
+    uint32_t hi;
+    std::memcpy(&lo, p, 4);
+    std::memcpy(&hi, p + 4, 4);
+    lo ^= value;
+    value = kTables[7][lo & 0xFF] ^ kTables[6][(lo >> 8) & 0xFF] ^ kTables[5][(lo >> 16) & 0xFF] ^
+            kTables[4][lo >> 24] ^ kTables[3][hi & 0xFF] ^ kTables[2][(hi >> 8) & 0xFF] ^
+            kTables[1][(hi >> 16) & 0xFF] ^ kTables[0][hi >> 24];
+  }
+  for (; size; --size) value = UpdateByte(value, *p++);
+  return value;
+}
+
+}  // namespace qvk
+
+uint32_t CalcCRCHashVal(const char* pszName) {
+  NASSERT(pszName != 0);
+  if (!pszName) return 0;
+  uint32_t value = 0;
+  for (uint32_t count = 0; pszName[count] != '\0'; ++count) {
+    if (count == qvk::kMaxNameChars) {
+      // "Possible endless loop", in code page 932.
+      NASSERT_FAIL("\x96\xB3\x8C\xC0\x83\x8B\x81[\x83v\x82\xCC\x89\xC2\x94\x5C\x90\xAB: CalcCRCHashVal");
+      break;
+    }
+    value = qvk::UpdateByte(value, static_cast<uint8_t>(pszName[count]));
+  }
+  return value;
+}
+
+uint32_t CalcCRCDataVal(const void* data, uint32_t size) {
+  NASSERT(size < 0x1000000);
+  if (size == 0) return 0;
+  return qvk::NUpdateCRC(0, data, size);
+}

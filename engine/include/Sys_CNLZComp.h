@@ -1,0 +1,78 @@
+// LZ1: a dictionary coder of the LZW family. Each symbol is a flag bit and
+// either a literal byte or the index of one of up to 3,840 learned strings,
+// packed most significant bit first. After each symbol the dictionary learns
+// the extensions of the previous string by the prefixes of the current one;
+// once full it recycles its least recently used string. Nothing survives a
+// call; the object is large, so the engine keeps one global instance.
+#pragma once
+
+#include <cstdint>
+
+namespace qvk {
+
+class CNLZComp {
+ public:
+  CNLZComp();
+
+  // Encodes src into dst. outSize is 0 first and the bytes written on success;
+  // false when dst is too small.
+  bool Compress(void* dst, uint32_t dstSize, uint32_t& outSize, const void* src, uint32_t srcSize);
+  // Decodes src into dst. The stream ends where a symbol can no longer be read
+  // whole. False (outSize 0) on an undefined code or when dst is too small.
+  bool Decompress(void* dst, uint32_t dstSize, uint32_t& outSize, const void* src, uint32_t srcSize);
+
+ private:
+  static constexpr uint32_t kCodes = 4096;  // 256 single bytes + the entries
+  static constexpr uint32_t kMaxEntries = kCodes - 256;
+  static constexpr uint32_t kMaxString = 256;
+  static constexpr uint16_t kNone = 0;  // no child, no sibling; also the recency sentinel
+
+  // Empties the dictionary.
+  void Reset();
+  // Bits of an entry index while the dictionary holds m_nEntries entries.
+  uint32_t IndexWidth() const;
+  // The child of node for byte, or kNone.
+  uint16_t FindChild(uint16_t node, uint8_t byte) const;
+  // Writes code's string backwards so that it ends at end, and moves the
+  // entries on its path to the front of the recency list, the one nearest
+  // the single byte first.
+  void TouchPath(uint16_t code, uint8_t* end);
+  // Learns the extensions of prev's string by the prefixes of str.
+  void Learn(uint16_t prev, const uint8_t* str, uint32_t len);
+  // A free code or the recycled least recently used entry; kNone when the only
+  // candidate is keep.
+  uint16_t TakeCode(uint16_t keep);
+  void Unlink(uint16_t code);
+  void InsertAfter(uint16_t at, uint16_t code);
+  // The children of a single byte, emptied first when stale.
+  uint16_t* RootRow(uint16_t root);
+  void AddChild(uint16_t code);
+  void RemoveChild(uint16_t code);
+
+  // One code's links, kept together so that each step touches one line.
+  struct alignas(16) t_Node {
+    uint16_t usParent;  // code of the string without its last byte
+    uint16_t usNewer;   // recency list; node kNone is its sentinel
+    uint16_t usOlder;
+    uint16_t usLen;          // string length
+    uint16_t usFirstChild;   // child list of an entry, newest first
+    uint16_t usSibling;      // next child of the same parent
+    uint16_t usPrevSibling;  // previous child, or kNone for the first
+    uint8_t ucByte;          // last byte of the string
+  };
+
+  uint32_t m_nEntries = 0;  // D: entries that exist
+  t_Node m_aNodes[kCodes];
+  // The children of the single bytes, which may be many, by byte. A row is
+  // valid while its stamp equals m_ulStamp, so a reset clears nothing.
+  uint16_t m_ausRootChild[256][256];
+  uint32_t m_aulRootStamp[256];
+  uint32_t m_ulStamp = 0;
+  uint8_t m_aucStr[kMaxString];  // the encoder's copy of a coded string
+};
+
+// The same operations on the engine's one global instance (main thread only).
+bool NLZCompress(void* dst, uint32_t dstSize, uint32_t& outSize, const void* src, uint32_t srcSize);
+bool NLZDecompress(void* dst, uint32_t dstSize, uint32_t& outSize, const void* src, uint32_t srcSize);
+
+}  // namespace qvk

@@ -1,0 +1,62 @@
+// The host in use, its selection, and the layer's log.
+#include <layer/host.h>
+
+#include "HostInternal.h"
+#include "user/UserState.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+namespace layer {
+namespace {
+
+std::atomic<const HostOps*> g_current{nullptr};
+
+bool HasDisplay() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+}  // namespace
+
+// The first use of the window system also makes user32.dll loadable.
+const HostOps& CurrentHost() {
+  const HostOps* host = g_current.load();
+  if (host == nullptr) {
+    const HostOps& headless = HeadlessHost();
+    headless.Open();
+    user::RegisterModule();
+    if (g_current.compare_exchange_strong(host, &headless)) host = &headless;
+  }
+  return *host;
+}
+
+bool UseHost(const HostOps& host) {
+  const HostOps& previous = CurrentHost();
+  if (&previous == &host) return true;
+  if (!host.Open()) return false;
+  g_current = &host;
+  previous.Close();
+  return true;
+}
+
+const HostOps& SelectHost() {
+  if (HasDisplay() && UseHost(SdlHost())) return SdlHost();
+  UseHost(HeadlessHost());
+  return CurrentHost();
+}
+
+void Log(const char* format, ...) {
+  char line[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof(line), format, args);
+  va_end(args);
+  std::fprintf(stderr, "[layer] %s\n", line);
+  KeepLogLine(line);
+}
+
+}  // namespace layer

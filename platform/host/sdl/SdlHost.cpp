@@ -1,0 +1,349 @@
+// The SDL host: one SDL window per top-level window, SDL's input as host
+// events, SDL's message box, clipboard and cursors. Texts cross in UTF-8.
+#include <layer/host.h>
+
+#include "SdlKeys.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace layer {
+namespace {
+
+// Converts text between two code pages through UTF-16.
+std::string Recode(const std::string& text, UINT from, UINT to) {
+  if (text.empty()) return {};
+  int length = static_cast<int>(text.size());
+  int wideLength = MultiByteToWideChar(from, 0, text.data(), length, nullptr, 0);
+  std::u16string wide(static_cast<size_t>(wideLength), u'\0');
+  MultiByteToWideChar(from, 0, text.data(), length, wide.data(), wideLength);
+  int outLength = WideCharToMultiByte(to, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(outLength), '\0');
+  WideCharToMultiByte(to, 0, wide.data(), wideLength, out.data(), outLength, nullptr, nullptr);
+  return out;
+}
+
+std::string ToUtf8(const std::string& text) {
+  return Recode(text, 932, CP_UTF8);
+}
+std::string FromUtf8(const std::string& text) {
+  return Recode(text, CP_UTF8, 932);
+}
+
+std::map<HWND, SDL_Window*> g_windows;
+SDL_Cursor* g_cursor = nullptr;
+
+HWND WindowOf(Uint32 id) {
+  SDL_Window* window = SDL_GetWindowFromID(id);
+  for (auto& [handle, sdlWindow] : g_windows) {
+    if (sdlWindow == window) return handle;
+  }
+  return nullptr;
+}
+
+SDL_Window* SdlWindowOf(HWND window) {
+  auto it = g_windows.find(window);
+  return it == g_windows.end() ? nullptr : it->second;
+}
+
+bool Open() {
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+void Close() {
+  for (auto& [handle, window] : g_windows) SDL_DestroyWindow(window);
+  g_windows.clear();
+  if (g_cursor) SDL_FreeCursor(std::exchange(g_cursor, nullptr));
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool CreateSurface(HWND window, const char* title, int* x, int* y, int width, int height) {
+  int left = *x == CW_USEDEFAULT ? SDL_WINDOWPOS_UNDEFINED : *x;
+  int top = *x == CW_USEDEFAULT ? SDL_WINDOWPOS_UNDEFINED : *y;
+  SDL_Window* created = SDL_CreateWindow(ToUtf8(title).c_str(), left, top, width, height, SDL_WINDOW_HIDDEN);
+  if (created == nullptr) {
+    Log("SDL_CreateWindow: %s", SDL_GetError());
+    return false;
+  }
+  SDL_GetWindowPosition(created, x, y);
+  g_windows[window] = created;
+  return true;
+}
+
+void DestroySurface(HWND window) {
+  if (SDL_Window* sdlWindow = SdlWindowOf(window)) SDL_DestroyWindow(sdlWindow);
+  g_windows.erase(window);
+}
+
+void ShowSurface(HWND window, bool visible) {
+  SDL_Window* sdlWindow = SdlWindowOf(window);
+  if (sdlWindow == nullptr) return;
+  if (visible) {
+    SDL_ShowWindow(sdlWindow);
+  } else {
+    SDL_HideWindow(sdlWindow);
+  }
+}
+
+bool SurfaceSize(HWND window, SIZE* size) {
+  SDL_Window* sdlWindow = SdlWindowOf(window);
+  if (sdlWindow == nullptr) return false;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(sdlWindow, &width, &height);
+  *size = SIZE{width, height};
+  return true;
+}
+
+SDL_Surface* SurfaceOf(const std::vector<uint32_t>& argb, int width, int height) {
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb.data()), width, height, 32, width * 4,
+                                            SDL_PIXELFORMAT_ARGB8888);
+}
+
+void SetSurfaceIcon(HWND window, const IconImage& icon) {
+  SDL_Window* sdlWindow = SdlWindowOf(window);
+  SDL_Surface* surface = sdlWindow ? SurfaceOf(icon.argb, icon.width, icon.height) : nullptr;
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(sdlWindow, surface);
+  SDL_FreeSurface(surface);
+}
+
+bool TranslateWindowEvent(const SDL_WindowEvent& in, HostEvent* out) {
+  switch (in.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      out->kind = HostEvent::kClose;
+      return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      out->kind = HostEvent::kFocus;
+      out->down = in.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+      return true;
+    case SDL_WINDOWEVENT_EXPOSED:
+      out->kind = HostEvent::kExpose;
+      return true;
+    case SDL_WINDOWEVENT_MOVED:
+      out->kind = HostEvent::kMove;
+      out->x = in.data1;
+      out->y = in.data2;
+      return true;
+  }
+  return false;
+}
+
+// With Alt held SDL types no text, so the key's own character stands in.
+void TranslateKey(const SDL_KeyboardEvent& in, HostEvent* out) {
+  sdl::WindowsKey key = sdl::KeyOf(in.keysym.scancode);
+  out->kind = HostEvent::kKey;
+  out->vk = key.vk;
+  out->scan = key.scan;
+  out->extended = key.extended;
+  out->down = in.state == SDL_PRESSED;
+  SDL_Keycode symbol = in.keysym.sym;
+  if (out->down && (in.keysym.mod & KMOD_ALT) && symbol >= 0x20 && symbol < 0x7F)
+    out->text = std::string(1, static_cast<char>(symbol));
+}
+
+bool Translate(const SDL_Event& in, HostEvent* out) {
+  *out = HostEvent{};
+  out->time = in.common.timestamp;
+  switch (in.type) {
+    case SDL_WINDOWEVENT:
+      out->window = WindowOf(in.window.windowID);
+      return TranslateWindowEvent(in.window, out);
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      out->window = WindowOf(in.key.windowID);
+      TranslateKey(in.key, out);
+      return out->vk != 0;
+    case SDL_TEXTINPUT:
+      out->window = WindowOf(in.text.windowID);
+      out->kind = HostEvent::kText;
+      out->text = FromUtf8(in.text.text);
+      return true;
+    case SDL_MOUSEMOTION:
+      out->window = WindowOf(in.motion.windowID);
+      out->kind = HostEvent::kMouseMove;
+      out->x = in.motion.x;
+      out->y = in.motion.y;
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      out->window = WindowOf(in.button.windowID);
+      out->kind = HostEvent::kMouseButton;
+      out->button = in.button.button == SDL_BUTTON_RIGHT ? 1 : in.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
+      out->down = in.type == SDL_MOUSEBUTTONDOWN;
+      out->x = in.button.x;
+      out->y = in.button.y;
+      return in.button.button <= SDL_BUTTON_RIGHT;
+    case SDL_MOUSEWHEEL:
+      out->window = WindowOf(in.wheel.windowID);
+      out->kind = HostEvent::kMouseWheel;
+      out->wheel = (in.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -in.wheel.y : in.wheel.y) * WHEEL_DELTA;
+      SDL_GetMouseState(&out->x, &out->y);
+      return true;
+  }
+  return false;
+}
+
+bool PollEvent(HostEvent* event) {
+  SDL_Event in;
+  while (SDL_PollEvent(&in)) {
+    if (Translate(in, event)) return true;
+  }
+  return false;
+}
+
+// A display can always bring input, so the host never says it is done.
+bool WaitEvent(DWORD milliseconds) {
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds));
+  return true;
+}
+
+DWORD StallTime() {
+  return 0;
+}
+
+const char* ButtonText(int id) {
+  switch (id) {
+    case IDOK:
+      return "OK";
+    case IDCANCEL:
+      return "Cancel";
+    case IDABORT:
+      return "Abort";
+    case IDRETRY:
+      return "Retry";
+    case IDIGNORE:
+      return "Ignore";
+    case IDYES:
+      return "Yes";
+    case IDNO:
+      return "No";
+    case IDTRYAGAIN:
+      return "Try Again";
+    case IDCONTINUE:
+      return "Continue";
+  }
+  return "?";
+}
+
+Uint32 BoxFlags(UINT type) {
+  switch (type & MB_ICONMASK) {
+    case MB_ICONHAND:
+      return SDL_MESSAGEBOX_ERROR;
+    case MB_ICONEXCLAMATION:
+      return SDL_MESSAGEBOX_WARNING;
+  }
+  return SDL_MESSAGEBOX_INFORMATION;
+}
+
+// Escape gives Cancel, or No, or the only button, as Windows does.
+int EscapeAnswer(const std::vector<int>& buttons) {
+  for (int id : {IDCANCEL, IDNO}) {
+    if (std::find(buttons.begin(), buttons.end(), id) != buttons.end()) return id;
+  }
+  return buttons.size() == 1 ? buttons[0] : -1;
+}
+
+int ShowMessageBox(const MessageBoxRequest& request) {
+  std::vector<SDL_MessageBoxButtonData> buttons;
+  int escape = EscapeAnswer(request.buttons);
+  for (size_t i = 0; i < request.buttons.size(); ++i) {
+    Uint32 flags = static_cast<int>(i) == request.defaultIndex ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;
+    if (request.buttons[i] == escape) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    buttons.push_back(SDL_MessageBoxButtonData{flags, request.buttons[i], ButtonText(request.buttons[i])});
+  }
+  std::string text = ToUtf8(request.text), caption = ToUtf8(request.caption);
+  SDL_MessageBoxData data{BoxFlags(request.type),
+                          SdlWindowOf(request.owner),
+                          caption.c_str(),
+                          text.c_str(),
+                          static_cast<int>(buttons.size()),
+                          buttons.data(),
+                          nullptr};
+  int chosen = -1;
+  if (SDL_ShowMessageBox(&data, &chosen) != 0) {
+    Log("SDL_ShowMessageBox: %s", SDL_GetError());
+    return 0;
+  }
+  return chosen >= 0 ? chosen : std::max(escape, 0);
+}
+
+bool StoreClipboard(const std::string& text) {
+  return SDL_SetClipboardText(ToUtf8(text).c_str()) == 0;
+}
+
+bool ReadClipboard(std::string* text) {
+  char* utf8 = SDL_GetClipboardText();
+  if (utf8 == nullptr) return false;
+  *text = FromUtf8(utf8);
+  SDL_free(utf8);
+  return true;
+}
+
+SDL_SystemCursor SystemCursorOf(WORD id) {
+  switch (id) {
+    case 32513:
+      return SDL_SYSTEM_CURSOR_IBEAM;
+    case 32514:
+      return SDL_SYSTEM_CURSOR_WAIT;
+    case 32515:
+      return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case 32642:
+      return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case 32643:
+      return SDL_SYSTEM_CURSOR_SIZENESW;
+    case 32644:
+      return SDL_SYSTEM_CURSOR_SIZEWE;
+    case 32645:
+      return SDL_SYSTEM_CURSOR_SIZENS;
+    case 32646:
+      return SDL_SYSTEM_CURSOR_SIZEALL;
+    case 32648:
+      return SDL_SYSTEM_CURSOR_NO;
+    case 32649:
+      return SDL_SYSTEM_CURSOR_HAND;
+    case 32650:
+      return SDL_SYSTEM_CURSOR_WAITARROW;
+  }
+  return SDL_SYSTEM_CURSOR_ARROW;
+}
+
+void ShowCursorImage(const CursorImage& cursor) {
+  SDL_Cursor* created = nullptr;
+  if (cursor.systemId != 0) {
+    created = SDL_CreateSystemCursor(SystemCursorOf(cursor.systemId));
+  } else if (!cursor.argb.empty()) {
+    if (SDL_Surface* surface = SurfaceOf(cursor.argb, cursor.width, cursor.height)) {
+      created = SDL_CreateColorCursor(surface, cursor.hotX, cursor.hotY);
+      SDL_FreeSurface(surface);
+    }
+  }
+  SDL_ShowCursor(created ? SDL_ENABLE : SDL_DISABLE);
+  if (created == nullptr) return;
+  SDL_SetCursor(created);
+  if (g_cursor) SDL_FreeCursor(g_cursor);
+  g_cursor = created;
+}
+
+RECT DesktopRect() {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return RECT{0, 0, 0, 0};
+  return RECT{0, 0, mode.w, mode.h};
+}
+
+const HostOps g_ops = {
+    "sdl",          Open,           Close,           CreateSurface, DestroySurface, ShowSurface,
+    SurfaceSize,    SetSurfaceIcon, PollEvent,       WaitEvent,     StallTime,      ShowMessageBox,
+    StoreClipboard, ReadClipboard,  ShowCursorImage, DesktopRect,
+};
+
+}  // namespace
+
+const HostOps& SdlHost() {
+  return g_ops;
+}
+
+}  // namespace layer

@@ -1,0 +1,123 @@
+// Where the platform layer meets Linux for windows and input. One table of
+// operations, filled by each backend: `headless` (no display; tests and CI)
+// and `sdl` (a real window). The user component is the only caller of the
+// operations; programs only choose the host.
+#pragma once
+
+#include <win32.h>
+
+#include <string>
+#include <vector>
+
+namespace layer {
+
+// An input or window event a host reports for the surface of a top-level window.
+struct HostEvent {
+  enum Kind : BYTE {
+    kClose,        // the surface's close button
+    kMouseMove,    // x, y
+    kMouseButton,  // button, down, x, y
+    kMouseWheel,   // wheel, x, y
+    kKey,          // vk, scan, extended, down, text (the characters the key types, code page 932)
+    kText,         // text typed without a key of its own (code page 932)
+    kFocus,        // down: gained (true) or lost
+    kExpose,       // the surface must be painted again
+    kMove,         // x, y: new top-left corner of the client area on the screen
+  };
+  Kind kind = kClose;
+  HWND window = nullptr;
+  int x = 0;  // client coordinates for the mouse
+  int y = 0;
+  int button = 0;  // 0 left, 1 right, 2 middle
+  bool down = false;
+  int wheel = 0;  // signed, WHEEL_DELTA per notch
+  BYTE vk = 0;
+  WORD scan = 0;
+  bool extended = false;
+  std::string text;
+  DWORD time = 0;  // milliseconds of the layer's clock
+};
+
+// What a message box asks of the host. Texts are code page 932 as the
+// program gave them; buttons are the IDOK... answers in order.
+struct MessageBoxRequest {
+  HWND owner = nullptr;
+  std::string text;
+  std::string caption;
+  UINT type = 0;
+  std::vector<int> buttons;
+  int defaultIndex = 0;
+};
+
+// A cursor as the host shows it: a system cursor id (IDC_*) or an image
+// (rows of ARGB pixels), or hidden when both are empty.
+struct CursorImage {
+  WORD systemId = 0;
+  int width = 0;
+  int height = 0;
+  int hotX = 0;
+  int hotY = 0;
+  std::vector<uint32_t> argb;
+};
+
+// An image for a surface's icon.
+struct IconImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> argb;
+};
+
+// Exit code of a message loop that waited with nothing able to arrive
+// (Windows's "still active").
+constexpr int kStalledLoopExitCode = 259;
+
+struct HostOps {
+  const char* name;
+  // Starts the host; false when it cannot run here (no display).
+  bool (*Open)();
+  // Gives back everything the host holds.
+  void (*Close)();
+  // A hidden surface for a top-level window with a client area of the given
+  // size; x and y are the wanted screen position or CW_USEDEFAULT, and come
+  // back as the position the host chose.
+  bool (*CreateSurface)(HWND window, const char* title, int* x, int* y, int width, int height);
+  void (*DestroySurface)(HWND window);
+  void (*ShowSurface)(HWND window, bool visible);
+  // The client area's size as the host really shows it.
+  bool (*SurfaceSize)(HWND window, SIZE* size);
+  void (*SetSurfaceIcon)(HWND window, const IconImage& icon);
+  // Takes the next pending event; false when none waits.
+  bool (*PollEvent)(HostEvent* event);
+  // Waits up to the time for an event to be pending. False when no event can
+  // ever come from this host (then the caller stops waiting on it).
+  bool (*WaitEvent)(DWORD milliseconds);
+  // How long a queue with nothing to take waits for a post from another
+  // thread, once the host has said that it delivers nothing more.
+  DWORD (*StallTime)();
+  // Shows a message box and answers the chosen button, or 0 when none could be shown.
+  int (*MessageBox)(const MessageBoxRequest& request);
+  // The clipboard's text in code page 932.
+  bool (*SetClipboardText)(const std::string& text);
+  bool (*GetClipboardText)(std::string* text);
+  void (*SetCursor)(const CursorImage& cursor);
+  // The desktop's rectangle.
+  RECT (*DesktopRect)();
+};
+
+// The host in use; the headless host until a program chooses another.
+const HostOps& CurrentHost();
+// Makes the host current after opening it; false (and no change) when it
+// cannot open. The previous host is closed.
+bool UseHost(const HostOps& host);
+// The sdl host when a display is available, else the headless one. Programs
+// call this once at start.
+const HostOps& SelectHost();
+
+const HostOps& HeadlessHost();
+const HostOps& SdlHost();
+
+// A diagnostic line from the layer: printf form, written to stderr and kept
+// by the headless host (layer::headless::LogLines) for tests.
+void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace layer

@@ -1,0 +1,62 @@
+// A program's resources as code: Linux programs carry no resource section,
+// so each program hands the layer a table that LoadStringA, LoadIconA,
+// LoadCursorA and LoadAcceleratorsA read for its module handle.
+#pragma once
+
+#include <win32.h>
+
+#include <span>
+#include <vector>
+
+namespace layer {
+
+// One string of the string table, in code page 932.
+struct StringResource {
+  UINT id;
+  const char* text;
+};
+
+// One colour of a pixel picture: the character that stands for it and its ARGB value.
+struct PixelColour {
+  char key;
+  uint32_t argb;
+};
+
+// An icon or cursor drawn as rows of characters, one per pixel, top row first.
+struct ImageResource {
+  WORD id;
+  int width;
+  int height;
+  const char* const* rows;
+  std::span<const PixelColour> colours;
+  int hotX;  // cursors only
+  int hotY;
+};
+
+struct AcceleratorResource {
+  WORD id;
+  std::span<const ACCEL> entries;
+};
+
+struct ResourceTable {
+  std::span<const StringResource> strings;
+  std::span<const ImageResource> icons;
+  std::span<const ImageResource> cursors;
+  std::span<const AcceleratorResource> accelerators;
+};
+
+// Binds a table to a module handle (null: the program's module); a null table
+// unbinds. The table must outlive the binding.
+void RegisterResources(HINSTANCE module, const ResourceTable* table);
+
+// The table's lookups; null when the module has no table or no such entry.
+// An id given as a name (not an integer resource) finds nothing.
+const StringResource* FindString(HINSTANCE module, UINT id);
+const ImageResource* FindIcon(HINSTANCE module, LPCSTR name);
+const ImageResource* FindCursor(HINSTANCE module, LPCSTR name);
+const AcceleratorResource* FindAccelerators(HINSTANCE module, LPCSTR name);
+
+// The picture as ARGB pixels, top row first; characters without a colour are transparent.
+std::vector<uint32_t> DecodeImage(const ImageResource& image);
+
+}  // namespace layer

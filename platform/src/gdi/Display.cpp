@@ -1,0 +1,31 @@
+#include "DeviceContexts.h"
+
+#include <layer/host.h>
+
+HDC GetDC(HWND window) {
+  return gdi::OpenWindowDC(window);
+}
+
+int ReleaseDC(HWND, HDC dc) {
+  return gdi::CloseWindowDC(dc) ? 1 : 0;
+}
+
+// Every context draws on the one display.
+int GetDeviceCaps(HDC, int index) {
+  constexpr int kBitsPerPixel = 32;
+  constexpr int kDotsPerInch = 96;
+  const RECT desktop = layer::CurrentHost().DesktopRect();
+  switch (index) {
+    case HORZRES:
+      return desktop.right - desktop.left;
+    case VERTRES:
+      return desktop.bottom - desktop.top;
+    case BITSPIXEL:
+      return kBitsPerPixel;
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+      return kDotsPerInch;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,286 @@
+#include <win32/crt.h>
+#include <win32/kernel.h>
+
+#include <cctype>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Line {
+  std::string text;  // without the line end
+  std::string end;   // "\r\n", "\n" or "" for a last line without one
+};
+
+enum class Kind { kOther, kSection, kValue };
+
+// What one line is: its section name, or its key and value, trimmed.
+struct Parsed {
+  Kind kind = Kind::kOther;
+  std::string name;
+  std::string value;
+};
+
+std::mutex& ProfileLock() {
+  static auto* lock = new std::mutex;
+  return *lock;
+}
+
+std::string Trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+Parsed Parse(const std::string& text) {
+  const std::string line = Trim(text);
+  Parsed parsed;
+  if (line.empty() || line[0] == ';') return parsed;
+  if (line[0] == '[') {
+    parsed.kind = Kind::kSection;
+    parsed.name =
+        Trim(line.substr(1, line.find(']') == std::string::npos ? std::string::npos : line.find(']') - 1));
+    return parsed;
+  }
+  const size_t equals = line.find('=');
+  if (equals == std::string::npos) return parsed;
+  parsed.kind = Kind::kValue;
+  parsed.name = Trim(line.substr(0, equals));
+  parsed.value = Trim(line.substr(equals + 1));
+  return parsed;
+}
+
+bool SameName(const std::string& a, const char* b) {
+  return _mbsicmp(a.c_str(), b) == 0;
+}
+
+// The file's lines; nothing when it cannot be read.
+std::optional<std::vector<Line>> ReadLines(LPCSTR fileName) {
+  HANDLE file = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string content;
+  char block[4096];
+  DWORD done = 0;
+  while (ReadFile(file, block, sizeof block, &done, nullptr) && done > 0) content.append(block, done);
+  CloseHandle(file);
+  std::vector<Line> lines;
+  size_t start = 0;
+  while (start < content.size()) {
+    const size_t newline = content.find('\n', start);
+    const size_t stop = newline == std::string::npos ? content.size() : newline;
+    const bool crlf = stop > start && content[stop - 1] == '\r';
+    lines.push_back({content.substr(start, stop - start - (crlf ? 1 : 0)), newline == std::string::npos ? ""
+                                                                           : crlf ? "\r\n"
+                                                                                  : "\n"});
+    start = stop + 1;
+  }
+  return lines;
+}
+
+bool WriteLines(LPCSTR fileName, const std::vector<Line>& lines) {
+  std::string content;
+  for (const Line& line : lines) content += line.text + line.end;
+  HANDLE file = CreateFileA(fileName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD done = 0;
+  const BOOL written = WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &done, nullptr);
+  const DWORD error = GetLastError();
+  CloseHandle(file);
+  SetLastError(error);
+  return written != FALSE;
+}
+
+// The lines [first, last) of the first section of that name: `first` is its
+// header. Nothing when there is no such section.
+struct Range {
+  size_t first;
+  size_t last;
+};
+
+std::optional<Range> FindSection(const std::vector<Line>& lines, const char* section) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Parsed parsed = Parse(lines[i].text);
+    if (parsed.kind != Kind::kSection || !SameName(parsed.name, section)) continue;
+    size_t last = i + 1;
+    while (last < lines.size() && Parse(lines[last].text).kind != Kind::kSection) ++last;
+    return Range{i, last};
+  }
+  return std::nullopt;
+}
+
+std::optional<size_t> FindKey(const std::vector<Line>& lines, Range range, const char* key) {
+  for (size_t i = range.first + 1; i < range.last; ++i) {
+    const Parsed parsed = Parse(lines[i].text);
+    if (parsed.kind == Kind::kValue && SameName(parsed.name, key)) return i;
+  }
+  return std::nullopt;
+}
+
+std::string Unquote(const std::string& value) {
+  if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0]) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+// The value of the key, unquoted; nothing when the file, section or key is missing.
+std::optional<std::string> ReadValue(LPCSTR section, LPCSTR key, LPCSTR fileName) {
+  const std::optional<std::vector<Line>> lines = ReadLines(fileName);
+  if (!lines) return std::nullopt;
+  const std::optional<Range> range = FindSection(*lines, section);
+  if (!range) return std::nullopt;
+  const std::optional<size_t> index = FindKey(*lines, *range, key);
+  if (!index) return std::nullopt;
+  return Unquote(Parse((*lines)[*index].text).value);
+}
+
+// The section names, or the key names of one section.
+std::vector<std::string> ListNames(LPCSTR section, LPCSTR fileName) {
+  std::vector<std::string> names;
+  const std::optional<std::vector<Line>> lines = ReadLines(fileName);
+  if (!lines) return names;
+  Range range{0, lines->size()};
+  if (section != nullptr) {
+    const std::optional<Range> found = FindSection(*lines, section);
+    if (!found) return names;
+    range = *found;
+  }
+  const Kind wanted = section == nullptr ? Kind::kSection : Kind::kValue;
+  for (size_t i = range.first; i < range.last; ++i) {
+    const Parsed parsed = Parse((*lines)[i].text);
+    if (parsed.kind == wanted && (section == nullptr || i > range.first)) names.push_back(parsed.name);
+  }
+  return names;
+}
+
+DWORD CopyValue(const std::string& value, LPSTR out, DWORD size) {
+  const size_t length = value.size() < size ? value.size() : size - 1;
+  std::memcpy(out, value.data(), length);
+  out[length] = '\0';
+  return static_cast<DWORD>(length);
+}
+
+// Names each with its NUL and one more NUL; a cut list ends in two NULs and gives size - 2.
+DWORD CopyList(const std::vector<std::string>& names, LPSTR out, DWORD size) {
+  std::string list;
+  for (const std::string& name : names) list += name + '\0';
+  if (list.size() + 1 <= size) {
+    std::memcpy(out, list.data(), list.size());
+    out[list.size()] = '\0';
+    return static_cast<DWORD>(list.size());
+  }
+  if (size < 2) {
+    out[0] = '\0';
+    return 0;
+  }
+  std::memcpy(out, list.data(), size - 2);
+  out[size - 2] = '\0';
+  out[size - 1] = '\0';
+  return size - 2;
+}
+
+// A line ends before the next one is added behind it.
+void EndLine(std::vector<Line>& lines, size_t index) {
+  if (index < lines.size() && lines[index].end.empty()) lines[index].end = "\r\n";
+}
+
+void SetValue(std::vector<Line>& lines, LPCSTR section, LPCSTR key, LPCSTR value) {
+  const std::string text = std::string(key) + "=" + value;
+  const std::optional<Range> range = FindSection(lines, section);
+  if (!range) {
+    if (!lines.empty()) EndLine(lines, lines.size() - 1);
+    lines.push_back({"[" + std::string(section) + "]", "\r\n"});
+    lines.push_back({text, "\r\n"});
+    return;
+  }
+  if (const std::optional<size_t> index = FindKey(lines, *range, key)) {
+    lines[*index].text = text;
+    return;
+  }
+  size_t last = range->first;  // behind the section's last line that is not blank
+  for (size_t i = range->first + 1; i < range->last; ++i) {
+    if (!Trim(lines[i].text).empty()) last = i;
+  }
+  EndLine(lines, last);
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last + 1), Line{text, "\r\n"});
+}
+
+// Deletes the key's line, or the whole section when the key is null; false when nothing matched.
+bool Delete(std::vector<Line>& lines, LPCSTR section, LPCSTR key) {
+  const std::optional<Range> range = FindSection(lines, section);
+  if (!range) return false;
+  if (key == nullptr) {
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(range->first),
+                lines.begin() + static_cast<std::ptrdiff_t>(range->last));
+    return true;
+  }
+  const std::optional<size_t> index = FindKey(lines, *range, key);
+  if (!index) return false;
+  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*index));
+  return true;
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR returned, DWORD size,
+                               LPCSTR fileName) {
+  if (returned == nullptr || size == 0) return 0;
+  std::lock_guard guard(ProfileLock());
+  if (fileName == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    returned[0] = '\0';
+    return 0;
+  }
+  if (section == nullptr || key == nullptr) return CopyList(ListNames(section, fileName), returned, size);
+  if (std::optional<std::string> value = ReadValue(section, key, fileName))
+    return CopyValue(*value, returned, size);
+  std::string fallback = defaultValue != nullptr ? defaultValue : "";
+  fallback.erase(fallback.find_last_not_of(' ') + 1);
+  return CopyValue(fallback, returned, size);
+}
+
+UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
+  if (section == nullptr || key == nullptr || fileName == nullptr) return static_cast<UINT>(defaultValue);
+  std::optional<std::string> value;
+  {
+    std::lock_guard guard(ProfileLock());
+    value = ReadValue(section, key, fileName);
+  }
+  if (!value) return static_cast<UINT>(defaultValue);
+  const char* p = value->c_str();
+  while (*p == ' ' || *p == '\t') ++p;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  uint32_t result = 0;
+  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    for (p += 2; std::isxdigit(static_cast<unsigned char>(*p)); ++p) {
+      result = result * 16 + static_cast<uint32_t>(*p <= '9' ? *p - '0' : (*p | 0x20) - 'a' + 10);
+    }
+  } else {
+    for (; *p >= '0' && *p <= '9'; ++p) result = result * 10 + static_cast<uint32_t>(*p - '0');
+  }
+  return negative ? 0u - result : result;
+}
+
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+  if (section == nullptr && key == nullptr && value == nullptr) return TRUE;  // a flush: nothing is cached
+  if (section == nullptr || fileName == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::lock_guard guard(ProfileLock());
+  std::optional<std::vector<Line>> read = ReadLines(fileName);
+  // A file that is there but cannot be read must not be replaced.
+  if (!read && GetLastError() != ERROR_FILE_NOT_FOUND) return FALSE;
+  std::vector<Line> lines = read.value_or(std::vector<Line>{});
+  if (key == nullptr || value == nullptr) {
+    return !Delete(lines, section, key) || WriteLines(fileName, lines) ? TRUE : FALSE;
+  }
+  SetValue(lines, section, key, value);
+  return WriteLines(fileName, lines) ? TRUE : FALSE;
+}

@@ -1,0 +1,94 @@
+// The client's application and main window on the headless host: the window
+// string 505 names, its 800x600 client area, and closing with the Yes/No box.
+#include "CAppWndCl.h"
+#include "CZorvAppCl.h"
+
+#include <layer/headless.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The close box's texts in code page 932.
+const std::string kCloseCaption =
+    "\x81w\x83]\x83\x8B\x83\x94\x83"
+    "B\x83"
+    "A\x81x\x8FI\x97\xB9\x8Am\x94"
+    "F";
+
+class ZorvAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    layer::headless::Reset();
+    ASSERT_TRUE(app_.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
+    ASSERT_NE(app_.m_pMainWnd, nullptr);
+    window_ = app_.m_pMainWnd->m_hWnd;
+  }
+  void TearDown() override { layer::headless::Reset(); }
+
+  CZorvAppCl app_;
+  HWND window_ = nullptr;
+};
+
+TEST_F(ZorvAppTest, OpensTheShownMainWindowNamedByString505) {
+  EXPECT_STREQ(app_.m_szClassName, "ZORV");
+  char name[16];
+  ASSERT_EQ(GetClassNameA(window_, name, sizeof(name)), 4);
+  EXPECT_STREQ(name, "ZORV");
+  RECT client{};
+  ASSERT_TRUE(GetClientRect(window_, &client));
+  EXPECT_EQ(client.right, 800);
+  EXPECT_EQ(client.bottom, 600);
+  EXPECT_EQ(GetClassLongA(window_, GCL_STYLE), 0x2Bu);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window_, GWL_STYLE)), 0x06CE0000u | WS_VISIBLE);
+  EXPECT_TRUE(layer::headless::SurfaceVisible(window_));
+  EXPECT_NE(app_.m_pMainWnd->m_hAccel, nullptr);
+  EXPECT_EQ(GetForegroundWindow(), window_);
+  app_.m_bConfirmClose = 0;
+  PostMessageA(window_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app_.Run(), 0);
+}
+
+TEST_F(ZorvAppTest, CloseAnsweredYesEndsRunWithZero) {
+  layer::headless::AnswerNextMessageBox(IDYES);
+  layer::headless::PressCloseButton(window_);
+  EXPECT_EQ(app_.Run(), 0);
+  ASSERT_EQ(layer::headless::MessageBoxes().size(), 1u);
+  const auto& box = layer::headless::MessageBoxes()[0];
+  EXPECT_EQ(box.caption, kCloseCaption);
+  EXPECT_EQ(box.owner, window_);
+  EXPECT_EQ(box.type, static_cast<UINT>(MB_YESNO | MB_ICONEXCLAMATION));
+  EXPECT_EQ(app_.m_bClosing, 1);
+  EXPECT_FALSE(IsWindow(window_));
+  EXPECT_EQ(app_.m_pMainWnd, nullptr);
+}
+
+TEST_F(ZorvAppTest, CloseAnsweredNoKeepsTheProgramRunning) {
+  layer::headless::AnswerNextMessageBox(IDNO);
+  layer::headless::PressCloseButton(window_);
+  int waits = 0;
+  bool aliveAfterNo = false;
+  layer::headless::SetWaitHook([&] {
+    if (++waits > 1) return false;
+    aliveAfterNo = IsWindow(window_) && layer::headless::MessageBoxes().size() == 1;
+    layer::headless::AnswerNextMessageBox(IDYES);
+    layer::headless::PressCloseButton(window_);
+    return true;
+  });
+  EXPECT_EQ(app_.Run(), 0);
+  EXPECT_TRUE(aliveAfterNo);
+  EXPECT_EQ(layer::headless::MessageBoxes().size(), 2u);
+}
+
+TEST_F(ZorvAppTest, MinimumTrackSizeIsTheAdjusted800x600) {
+  MINMAXINFO info{};
+  EXPECT_EQ(SendMessageA(window_, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info)), 0);
+  EXPECT_EQ(info.ptMinTrackSize.x, 800);
+  EXPECT_EQ(info.ptMinTrackSize.y, 600);
+  app_.m_bConfirmClose = 0;
+  PostMessageA(window_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app_.Run(), 0);
+  EXPECT_TRUE(layer::headless::MessageBoxes().empty());
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Sys_CCRCTable.h"
+#include "Sys_CustomAssert.h"
+#include "Sys_ExNameCRC.h"
+
+namespace {
+
+// Bit by bit, starting at 0 and without inversion: the reference for the
+// table-driven forms.
+uint32_t BitwiseCrc(uint32_t value, const std::vector<uint8_t>& data) {
+  for (uint8_t b : data) {
+    value ^= b;
+    for (int i = 0; i < 8; ++i) value = (value >> 1) ^ ((value & 1) ? 0xEDB88320u : 0);
+  }
+  return value;
+}
+
+class CrcTest : public ::testing::Test {
+ protected:
+  void SetUp() override { qvk::NSetAssertOptions(11); }
+};
+
+TEST_F(CrcTest, KnownAnswers) {
+  EXPECT_EQ(CalcCRCHashVal("abc"), 0xCA6598D0u);
+  EXPECT_EQ(CalcCRCDataVal("abc", 3), 0xCA6598D0u);
+  qvk::CCRCTable table;
+  ASSERT_TRUE(table.Create(7));
+  EXPECT_EQ(table.CalcFinal("abc", 3), 0x352441C2u);
+  EXPECT_EQ(table.CalcFinal("123456789", 9), 0xCBF43926u);
+  EXPECT_EQ(CalcCRCHashVal(""), 0u);
+  EXPECT_EQ(CalcCRCHashVal(nullptr), 0u);
+  EXPECT_EQ(CalcCRCDataVal("abc", 0), 0u);
+}
+
+TEST_F(CrcTest, EveryLengthAndAlignmentMatchesBitwise) {
+  std::vector<uint8_t> data(80);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 37 + 11);
+  qvk::CCRCTable table;
+  ASSERT_TRUE(table.Create(0));
+  for (size_t start = 0; start < 9; ++start) {
+    for (size_t length = 1; start + length <= data.size(); ++length) {
+      const std::vector<uint8_t> part(data.begin() + start, data.begin() + start + length);
+      const uint32_t expected = BitwiseCrc(0, part);
+      ASSERT_EQ(CalcCRCDataVal(part.data(), static_cast<uint32_t>(length)), expected)
+          << start << "+" << length;
+      ASSERT_EQ(table.Calc(0x12345678, part.data(), static_cast<int>(length)), BitwiseCrc(0x12345678, part));
+    }
+  }
+}
+
+TEST_F(CrcTest, NameHashStopsAfter100000Characters) {
+  const std::string name(100005, 'n');
+  const uint32_t limited = CalcCRCDataVal(name.data(), 100000);
+  EXPECT_EQ(CalcCRCHashVal(name.c_str()), limited);
+  EXPECT_EQ(CalcCRCHashVal(name.substr(0, 100000).c_str()), limited);
+  EXPECT_NE(CalcCRCHashVal(name.substr(0, 99999).c_str()), limited);
+}
+
+TEST_F(CrcTest, TableObjectLifecycle) {
+  qvk::CCRCTable table;
+  EXPECT_FALSE(table.IsTable());
+  EXPECT_EQ(table.GetValue(), 0xFFFFFFFFu);
+  EXPECT_EQ(table.Calc(0, "abc", 3), 0u);  // no table yet
+  ASSERT_TRUE(table.Create(42));
+  EXPECT_TRUE(table.IsTable());
+  EXPECT_EQ(table.GetValue(), 42u);
+  EXPECT_EQ(table.Calc(0, nullptr, 3), 0u);
+  EXPECT_EQ(table.Calc(0, "abc", 0), 0u);
+  EXPECT_EQ(table.Calc(0, "abc", -1), 0u);
+  // Calc chains: the CRC of a whole equals the CRC of its parts in turn.
+  EXPECT_EQ(table.Calc(table.Calc(0xFFFFFFFFu, "1234", 4), "56789", 5), ~0xCBF43926u);
+}
+
+}  // namespace

@@ -1,0 +1,417 @@
+// Both LZ formats: hand-built streams, what the encoders write, round trips,
+// and damaged streams decoded into exact-size buffers (the sanitizers catch
+// any access outside them).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <list>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Sys_CNLZComp.h"
+#include "Sys_CNLzComp2.h"
+#include "Sys_CustomAssert.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes FromText(const std::string& text) {
+  return Bytes(text.begin(), text.end());
+}
+
+// A heap block of exactly the given size, so that any overrun is caught.
+struct ExactBuffer {
+  explicit ExactBuffer(uint32_t n) : size(n), data(new uint8_t[n ? n : 1]) {}
+  ExactBuffer(const uint8_t* from, uint32_t n) : ExactBuffer(n) {
+    if (n) std::memcpy(data.get(), from, n);
+  }
+  uint32_t size;
+  std::unique_ptr<uint8_t[]> data;
+};
+
+struct Lz1 {
+  static bool Compress(void* dst, uint32_t dstSize, uint32_t& out, const void* src, uint32_t srcSize) {
+    return qvk::NLZCompress(dst, dstSize, out, src, srcSize);
+  }
+  static bool Decompress(void* dst, uint32_t dstSize, uint32_t& out, const void* src, uint32_t srcSize) {
+    return qvk::NLZDecompress(dst, dstSize, out, src, srcSize);
+  }
+};
+
+struct Lz2 {
+  static bool Compress(void* dst, uint32_t dstSize, uint32_t& out, const void* src, uint32_t srcSize) {
+    qvk::CNLzComp2 codec;
+    return codec.Compress(dst, dstSize, out, src, srcSize);
+  }
+  static bool Decompress(void* dst, uint32_t dstSize, uint32_t& out, const void* src, uint32_t srcSize) {
+    return qvk::NLZDecompress2(dst, dstSize, out, src, srcSize);
+  }
+};
+
+template <typename Codec>
+Bytes Encode(const Bytes& input) {
+  Bytes out(input.size() * 2 + 16);
+  uint32_t written = 0xDEAD;
+  EXPECT_TRUE(Codec::Compress(out.data(), static_cast<uint32_t>(out.size()), written, input.data(),
+                              static_cast<uint32_t>(input.size())));
+  out.resize(written);
+  return out;
+}
+
+// Decodes into a buffer of exactly `capacity` bytes; a failure must report 0 bytes.
+template <typename Codec>
+bool Decode(const Bytes& stream, uint32_t capacity, Bytes& result) {
+  ExactBuffer src(stream.data(), static_cast<uint32_t>(stream.size()));
+  ExactBuffer dst(capacity);
+  uint32_t written = 0xDEAD;
+  const bool ok = Codec::Decompress(dst.data.get(), capacity, written, src.data.get(), src.size);
+  EXPECT_LE(written, capacity);
+  if (!ok) {
+    EXPECT_EQ(written, 0u);
+  }
+  result.assign(dst.data.get(), dst.data.get() + written);
+  return ok;
+}
+
+Bytes RandomBytes(size_t n, uint32_t seed, int alphabet = 256) {
+  std::mt19937 rng(seed);
+  Bytes out(n);
+  for (auto& b : out) b = static_cast<uint8_t>(rng() % alphabet);
+  return out;
+}
+
+// Words from a small vocabulary: long repeats at many distances.
+Bytes TextLike(size_t n, uint32_t seed) {
+  static const char* const kWords[] = {"the ",    "file ", "system ", "loads ",  "archive ",
+                                       "member ", "name ", "queue ",  "worker ", "thread ",
+                                       "\r\n",    "0123 ", "budget "};
+  std::mt19937 rng(seed);
+  Bytes out;
+  while (out.size() < n) {
+    const char* w = kWords[rng() % std::size(kWords)];
+    out.insert(out.end(), w, w + std::strlen(w));
+  }
+  out.resize(n);
+  return out;
+}
+
+class LzFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { qvk::NSetAssertOptions(11); }
+};
+
+template <typename Codec>
+class LzBothTest : public LzFixture {};
+using Codecs = ::testing::Types<Lz1, Lz2>;
+TYPED_TEST_SUITE(LzBothTest, Codecs);
+
+TYPED_TEST(LzBothTest, RoundTrips) {
+  const struct {
+    const char* name;
+    Bytes input;
+  } cases[] = {
+      {"one byte", {0x5A}},
+      {"two equal bytes", {7, 7}},
+      {"highly repetitive", Bytes(100000, 'a')},
+      {"short period", FromText(std::string(3000, 'x') + "abcabcabcabcabcabcabc" + std::string(5000, 'x'))},
+      {"random", RandomBytes(70000, 1)},
+      {"four letters (fills and recycles the dictionary)", RandomBytes(300000, 2, 4)},
+      {"every byte value",
+       [] {
+         Bytes b(4096);
+         for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 7);
+         return b;
+       }()},
+      {"1 MB text-like", TextLike(1 << 20, 3)},
+      {"1 MB mixed",
+       [] {
+         Bytes b = TextLike(1 << 19, 4);
+         Bytes r = RandomBytes(1 << 19, 5);
+         b.insert(b.end(), r.begin(), r.end());
+         return b;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes stream = Encode<TypeParam>(c.input);
+    Bytes back;
+    EXPECT_TRUE(Decode<TypeParam>(stream, static_cast<uint32_t>(c.input.size()), back));
+    EXPECT_TRUE(back == c.input);
+    // One byte less room than the output needs is refused (no room at all is
+    // LZ1's empty success).
+    if (c.input.size() > 1) {
+      EXPECT_FALSE(Decode<TypeParam>(stream, static_cast<uint32_t>(c.input.size() - 1), back));
+    }
+  }
+}
+
+TYPED_TEST(LzBothTest, EncoderRefusesSmallDestination) {
+  const Bytes input = TextLike(5000, 6);
+  const Bytes stream = Encode<TypeParam>(input);
+  Bytes out(stream.size() - 1);
+  uint32_t written = 0xDEAD;
+  EXPECT_FALSE(TypeParam::Compress(out.data(), static_cast<uint32_t>(out.size()), written, input.data(),
+                                   static_cast<uint32_t>(input.size())));
+  EXPECT_EQ(written, 0u);
+}
+
+TYPED_TEST(LzBothTest, DamagedStreamsStayInBounds) {
+  const Bytes input = TextLike(8000, 7);
+  const Bytes stream = Encode<TypeParam>(input);
+  std::mt19937 rng(8);
+  Bytes out;
+  for (int round = 0; round < 3000; ++round) {
+    Bytes damaged = stream;
+    switch (round % 3) {
+      case 0:  // flipped bits
+        for (int i = 0; i < 1 + round % 5; ++i) damaged[rng() % damaged.size()] ^= 1u << (rng() % 8);
+        break;
+      case 1:  // random bytes
+        for (int i = 0; i < 1 + round % 5; ++i) damaged[rng() % damaged.size()] = static_cast<uint8_t>(rng());
+        break;
+      default:  // cut short
+        damaged.resize(1 + rng() % (damaged.size() - 1));
+        break;
+    }
+    const uint32_t capacity = round % 2 ? static_cast<uint32_t>(input.size()) : 1 + rng() % 4000;
+    Decode<TypeParam>(damaged, capacity, out);
+  }
+  for (int round = 0; round < 500; ++round) Decode<TypeParam>(RandomBytes(1 + round, 100 + round), 5000, out);
+}
+
+// LZ1
+
+class Lz1Test : public LzFixture {};
+
+TEST_F(Lz1Test, DecodesHandBuiltStream) {
+  // 0 'a' | 0 'b' | 1 0 (width 1: "ab") | 1 10 (width 2: "bab") | one bit of padding
+  Bytes out;
+  EXPECT_TRUE(Decode<Lz1>({0x30, 0x98, 0xAC}, 100, out));
+  EXPECT_EQ(std::string(out.begin(), out.end()), "ababbab");
+}
+
+TEST_F(Lz1Test, RepeatedByteGrowsEntriesAndIndexWidth) {
+  // Literal a twice, then entries of lengths 2, 3, 5, 8 and 13 whose indices
+  // (0, 1, 3, 6, 11) take 1, 2, 3, 3 and 4 bits.
+  const Bytes input(1 + 1 + 2 + 3 + 5 + 8 + 13, 'a');
+  const Bytes expected = {0x30, 0x98, 0x6B, 0x7D, 0xB0};
+  EXPECT_EQ(Encode<Lz1>(input), expected);
+  Bytes out;
+  EXPECT_TRUE(Decode<Lz1>(expected, 100, out));
+  EXPECT_EQ(out, input);
+}
+
+TEST_F(Lz1Test, EmptyAndEndingCases) {
+  EXPECT_TRUE(Encode<Lz1>({}).empty());
+  Bytes out;
+  EXPECT_TRUE(Decode<Lz1>({}, 10, out));
+  EXPECT_TRUE(out.empty());
+  // A symbol cut short ends the stream successfully: 'a' and half of 'b'.
+  EXPECT_TRUE(Decode<Lz1>({0x30, 0x98}, 10, out));
+  EXPECT_EQ(out, FromText("a"));
+  // No room at all is success with nothing written, whatever the input.
+  EXPECT_TRUE(Decode<Lz1>({0x30, 0x98, 0xAC}, 0, out));
+  EXPECT_TRUE(out.empty());
+}
+
+TEST_F(Lz1Test, RejectsUndefinedCodes) {
+  Bytes out;
+  EXPECT_FALSE(Decode<Lz1>({0x80}, 10, out));        // an entry before any exists
+  EXPECT_FALSE(Decode<Lz1>({0x30, 0xC0}, 10, out));  // 'a', then entry 0 with none defined
+  // 'a' 'b' then index 1 at width 1: only entry 0 exists.
+  EXPECT_FALSE(Decode<Lz1>({0x30, 0x98, 0xB0}, 10, out));
+}
+
+// The LZ1 encoder written plainly from the format: ordered maps for the
+// children and a std::list for recency. The codec's faster structures must
+// give the same stream bit for bit.
+class Lz1Model {
+ public:
+  Bytes Encode(const Bytes& in) {
+    std::string bits;
+    int prev = -1;
+    for (size_t pos = 0; pos < in.size();) {
+      int code = in[pos];
+      size_t len = 1;
+      for (auto it = m_children.end(); pos + len < in.size(); ++len) {
+        it = m_children.find({code, in[pos + len]});
+        if (it == m_children.end()) break;
+        code = it->second;
+      }
+      Touch(code);
+      if (code < 256) {
+        bits += "0" + Binary(code, 8);
+      } else {
+        bits += "1" + Binary(code - 256, std::max(1, static_cast<int>(std::bit_width(m_count))));
+      }
+      if (prev >= 0) Learn(prev, &in[pos], len);
+      prev = code;
+      pos += len;
+    }
+    bits += "0000000";
+    Bytes out;
+    for (size_t i = 0; i + 8 <= bits.size(); i += 8)
+      out.push_back(static_cast<uint8_t>(std::stoi(bits.substr(i, 8), nullptr, 2)));
+    return out;
+  }
+
+ private:
+  struct Entry {
+    int parent;
+    uint8_t byte;
+    size_t len;
+  };
+
+  static std::string Binary(int value, int width) {
+    std::string s;
+    for (int bit = width - 1; bit >= 0; --bit) s += (value >> bit) & 1 ? '1' : '0';
+    return s;
+  }
+  size_t Len(int code) const { return code < 256 ? 1 : m_entries.at(code).len; }
+  void Front(int code) {
+    m_recency.erase(m_where.at(code));
+    m_recency.push_front(code);
+    m_where[code] = m_recency.begin();
+  }
+  void Touch(int code) {
+    for (; code >= 256; code = m_entries[code].parent) Front(code);
+  }
+  void Learn(int node, const uint8_t* s, size_t len) {
+    const size_t prevLen = Len(node);
+    for (size_t i = 0; i < len && prevLen + i + 1 <= 256; ++i) {
+      const auto found = m_children.find({node, s[i]});
+      if (found != m_children.end()) {
+        node = found->second;
+        continue;
+      }
+      int code;
+      if (m_count < 3840) {
+        code = 256 + m_count++;
+      } else {
+        code = m_recency.back();
+        if (code == node) return;
+        m_recency.pop_back();
+        m_where.erase(code);
+        m_children.erase({m_entries[code].parent, m_entries[code].byte});
+      }
+      m_entries[code] = {node, s[i], Len(node) + 1};
+      m_children[{node, s[i]}] = code;
+      const auto at = node < 256 ? m_recency.begin() : std::next(m_where.at(node));
+      m_where[code] = m_recency.insert(at, code);
+      node = code;
+    }
+  }
+
+  uint32_t m_count = 0;
+  std::map<int, Entry> m_entries;
+  std::map<std::pair<int, int>, int> m_children;
+  std::list<int> m_recency;
+  std::map<int, std::list<int>::iterator> m_where;
+};
+
+TEST_F(Lz1Test, EncoderMatchesPlainModel) {
+  // Words, four-letter noise that recycles entries, and a long run that
+  // reaches the 256-byte string limit.
+  Bytes input = TextLike(30000, 9);
+  const Bytes noise = RandomBytes(30000, 10, 4);
+  input.insert(input.end(), noise.begin(), noise.end());
+  input.insert(input.end(), 20000, 'z');
+  const Bytes expected = Lz1Model().Encode(input);
+  EXPECT_TRUE(Encode<Lz1>(input) == expected);
+  Bytes out;
+  EXPECT_TRUE(Decode<Lz1>(expected, static_cast<uint32_t>(input.size()), out));
+  EXPECT_TRUE(out == input);
+}
+
+// LZ2
+
+class Lz2Test : public LzFixture {};
+
+TEST_F(Lz2Test, OneByteEncodesToFourBytes) {
+  EXPECT_EQ(Encode<Lz2>({'x'}), (Bytes{0x40, 'x', 0, 0}));
+}
+
+TEST_F(Lz2Test, DecodesHandBuiltStreams) {
+  const struct {
+    const char* name;
+    Bytes stream;
+    std::string expected;
+  } cases[] = {
+      // flags 0 0 | 1 0 | 1 1 | 1 0: a, b, long (distance 2, length 6), short (distance 1, length 3), end
+      {"overlapping copies", {0x2E, 'a', 'b', 0x00, 0x23, 0x01, 0x00, 0x00, 0x00}, "ababababbbb"},
+      // The second flag of the short match sits in the next flag byte, which
+      // stands right behind the seventh literal.
+      {"token across flag bytes",
+       {0x01, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 0xC0, 0x07, 0x00, 0x00, 0x00},
+       "abcdefgabc"},
+      {"short match of 258", {0x70, 'q', 0x01, 0xFF, 0x00, 0x00}, "q" + std::string(258, 'q')},
+      {"long match at distance 4,095",
+       [] {
+         Bytes s;
+         for (int block = 0; block < 512; ++block) {  // 4,096 literals: 512 zero flag bytes
+           s.push_back(0x00);
+           for (int i = 0; i < 8; ++i) s.push_back(static_cast<uint8_t>(block * 8 + i));
+         }
+         const Bytes tail = {0xA0, 0xFF, 0xFF, 0x00, 0x00};  // 1 0 | 1 0: distance 4,095, length 18; end
+         s.insert(s.end(), tail.begin(), tail.end());
+         return s;
+       }(),
+       [] {
+         std::string t;
+         for (int i = 0; i < 4096; ++i) t += static_cast<char>(i);
+         return t + t.substr(1, 18);
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes out;
+    EXPECT_TRUE(Decode<Lz2>(c.stream, 5000, out));
+    EXPECT_EQ(std::string(out.begin(), out.end()), c.expected);
+  }
+}
+
+TEST_F(Lz2Test, RejectsBrokenStreams) {
+  const struct {
+    const char* name;
+    Bytes stream;
+  } cases[] = {
+      {"no end token", {0x00, 'a'}},
+      {"tokens decode but the end is missing", {0x2E, 'a', 'b', 0x00, 0x23, 0x01, 0x00}},
+      {"end token cut short", {0x40, 'x', 0x00}},
+      {"flag byte missing before a literal", {0x00, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}},
+      {"short match distance 0", {0x70, 'a', 0x00, 0x00, 0x00, 0x00}},
+      {"short match before the start", {0x70, 'a', 0x02, 0x00, 0x00, 0x00}},
+      {"long match distance 0", {0x50, 'a', 0x00, 0x05, 0x00, 0x00}},
+      {"long match before the start", {0x50, 'a', 0x00, 0x20, 0x00, 0x00}},
+      {"match at the very start", {0xC0, 0x01, 0x00}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes out;
+    EXPECT_FALSE(Decode<Lz2>(c.stream, 5000, out));
+  }
+}
+
+TEST_F(Lz2Test, RefusesEmptyInputAndNullBuffers) {
+  uint8_t dst[16];
+  const uint8_t src[4] = {0x40, 'x', 0, 0};
+  uint32_t out = 0xDEAD;
+  qvk::CNLzComp2 codec;
+  EXPECT_FALSE(codec.Compress(dst, sizeof(dst), out, src, 0));
+  EXPECT_EQ(out, 0u);
+  EXPECT_FALSE(codec.Compress(dst, 4, out, src, 1));  // needs more than 4 bytes of room
+  EXPECT_FALSE(codec.Compress(nullptr, sizeof(dst), out, src, 1));
+  EXPECT_FALSE(codec.Decompress(dst, sizeof(dst), out, src, 0));
+  EXPECT_FALSE(codec.Decompress(dst, sizeof(dst), out, nullptr, 4));
+  EXPECT_FALSE(codec.Decompress(nullptr, sizeof(dst), out, src, 4));
+  EXPECT_TRUE(codec.Decompress(dst, sizeof(dst), out, src, 4));
+  EXPECT_EQ(out, 1u);
+}
+
+}  // namespace
