@@ -1,5 +1,7 @@
 #include "CGameInterfaceCl.h"
 
+#include "CGameCl.h"
+
 #include <Gam_CNBaseGame.h>
 #include <Gam_CNTaskSys.h>
 #include <Gam_CNVrpSys.h>
@@ -25,7 +27,7 @@ CGameInterfaceCl::~CGameInterfaceCl() {
 }
 
 void CGameInterfaceCl::CreateServices() {
-  m_pBaseGame = new qvk::CNBaseGame;
+  m_pBaseGame = new CGameCl;
   m_pVrpSys = new qvk::CNVrpSys;
 }
 

@@ -1,37 +1,32 @@
 #include "CZorvAppCl.h"
 
 #include "CAppWndCl.h"
+#include "CGameInterfaceCl.h"
 #include "ClientResourceIds.h"
 #include "ClientResources.h"
-#include "Sys_CustomAssert.h"
+
+#include <Bas_GNStr.h>
+#include <Gam_CNBaseGame.h>
+#include <Sys_CustomAssert.h>
+#include <Sys_NFileFunc.h>
+#include <Sys_NRand.h>
 
 #include <new>
 
 namespace {
 
-// Code page 932.
-constexpr const char* kCaptionException = "\x97\xE1\x8AO";
-constexpr const char* kCaptionError = "\x83G\x83\x89\x81[";
-constexpr const char* kWindowAllocFailed =
-    "\x83"
-    "A\x83v\x83\x8A\x83P\x81[\x83V\x83\x87\x83\x93\x83"
-    "E\x83"
-    "B\x83\x93\x83h\x83"
-    "E\x8Am\x95\xDB\x82\xC5\x97\xE1\x8AO\x94\xAD\x90\xB6";
-constexpr const char* kWindowCreateFailed =
-    "\x83"
-    "A\x83v\x83\x8A\x83P\x81[\x83V\x83\x87\x83\x93\x83"
-    "E\x83"
-    "B\x83\x93\x83h\x83"
-    "E\x90\xB6\x90\xAC\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
-
 // Assertions stay silent: no box, no debugger output, no clipboard.
 constexpr uint32_t kAssertOptions = 11;
 
-bool Fail(const char* text, const char* caption) {
-  MessageBoxA(nullptr, text, caption, MB_ICONEXCLAMATION);
+// Shows a start-up failure (texts in UTF-16, shown in the program's code
+// page) and answers false.
+bool Fail(const char16_t* pszText, const char16_t* pszCaption, UINT uType = MB_ICONEXCLAMATION) {
+  MessageBoxA(nullptr, qvk::NToString(pszText).c_str(), qvk::NToString(pszCaption).c_str(), uType);
   return false;
 }
+
+constexpr const char16_t* kCaptionException = u"例外";
+constexpr const char16_t* kCaptionError = u"エラー";
 
 }  // namespace
 
@@ -44,21 +39,80 @@ bool CZorvAppCl::InitInstance(HINSTANCE hInstance, int nCmdShow, LPSTR pszCmdLin
   layer::RegisterResources(hInstance, &ClientResources());
   if (!CNBaseApp::InitInstance(hInstance, nCmdShow, pszCmdLine)) return false;
   LoadStringA(hInstance, IDS_APP_CLASSNAME, m_szClassName, sizeof(m_szClassName));
+  qvk::NCreateDirectory("./log", true);
+  qvk::NCreateDirectory("./userdata", true);
   qvk::NSetAssertOptions(kAssertOptions);
+  if (!m_Log.Open("./log/client", "log", true))
+    return Fail(u"ログファイルの初期化に失敗しました。", kCaptionException);
+  qvk::NSetGlobalLog(&m_Log);
+  m_RichEditLib.Load("RICHED32.DLL");  // a missing library is not an error
+  if (!CheckDesktopDepth()) return false;
+  qvk::NSeedGlobalRand(timeGetTime());
+  GetWindowRect(GetDesktopWindow(), &m_rcDesktop);
+  if (!CreateMainWindow(nCmdShow) || !StartGame()) return false;
+  SetForegroundWindow(m_pMainWnd != nullptr ? m_pMainWnd->m_hWnd : nullptr);
+  return true;
+}
 
+// 15, 16 and 32 bits a pixel can be drawn to; 8 or fewer and 24 cannot.
+bool CZorvAppCl::CheckDesktopDepth() {
+  qvk::NGetDisplayInfo(m_Display);
+  if (m_Display.m_nBitsPerPixel > 8 && m_Display.m_nBitsPerPixel != 24) return true;
+  const char16_t* pszText = u"デスクトップカラーが16bitカラーまたは32bitカラーでなければ実行できません。";
+  qvk::NLogPrintf(&m_Log, "%s", qvk::NToString(pszText).c_str());
+  return Fail(pszText, kCaptionError, MB_OK);
+}
+
+bool CZorvAppCl::CreateMainWindow(int nCmdShow) {
   RECT rcWindow{0, 0, CAppWndCl::kClientWidth, CAppWndCl::kClientHeight};
   AdjustWindowRect(&rcWindow, CAppWndCl::kWindowStyle, FALSE);
-  qvk::CNBaseWnd::m_hInst = hInstance;
+  qvk::CNBaseWnd::m_hInst = m_hInstance;
   qvk::CNBaseWnd::m_nCmdShow = nCmdShow;
 
   CAppWndCl* pWnd = new (std::nothrow) CAppWndCl;
-  if (pWnd == nullptr) return Fail(kWindowAllocFailed, kCaptionException);
+  if (pWnd == nullptr) return Fail(u"アプリケーションウィンドウ確保で例外発生", kCaptionException);
   m_pMainWnd = pWnd;
   if (!pWnd->Create(m_szClassName, rcWindow.right - rcWindow.left, rcWindow.bottom - rcWindow.top)) {
     delete m_pMainWnd;
     m_pMainWnd = nullptr;
-    return Fail(kWindowCreateFailed, kCaptionError);
+    return Fail(u"アプリケーションウィンドウ生成に失敗しました", kCaptionError);
   }
-  SetForegroundWindow(m_pMainWnd->m_hWnd);
   return true;
+}
+
+bool CZorvAppCl::StartGame() {
+  CGameInterfaceCl* pInterface = new (std::nothrow) CGameInterfaceCl;
+  if (pInterface == nullptr) return Fail(u"ゲームインターフェース確保で例外発生", kCaptionException);
+  SetGameInterface(pInterface);
+  if (!pInterface->Create(m_pMainWnd))
+    return Fail(u"ゲームインターフェースCreateに失敗しました", kCaptionError);
+  try {
+    if (pInterface->m_pBaseGame->Init()) return true;
+  } catch (int) {
+  } catch (...) {
+    return Fail(u"ゲーム初期化時に例外発生", kCaptionException);
+  }
+  return Fail(u"ゲーム初期化に失敗しました", kCaptionError);
+}
+
+void CZorvAppCl::ExitInstance() {
+  if (g_pGameInterface != nullptr) {
+    if (g_pGameInterface->m_pBaseGame != nullptr) g_pGameInterface->m_pBaseGame->Term();
+    g_pGameInterface->Release();
+    delete g_pGameInterface;
+    SetGameInterface(nullptr);
+  }
+  m_RichEditLib.Free();
+  m_Log.Close();
+  qvk::NSetGlobalLog(nullptr);
+  CNBaseApp::ExitInstance();
+}
+
+bool CZorvAppCl::UsePeekMessage() {
+  return g_pGameInterface != nullptr && g_pGameInterface->m_pBaseGame != nullptr &&
+         g_pGameInterface->m_pBaseGame->IsInited();
+}
+
+void CZorvAppCl::OnIdle() {
+  if (UsePeekMessage()) g_pGameInterface->m_pBaseGame->ExecFrame();
 }

@@ -2,17 +2,36 @@
 // the clean-up.
 #pragma once
 
+#include "Sys_CNLoadLibrary.h"
+#include "Sys_ExLogFile.h"
+#include "Sys_NDisplayInfo.h"
 #include "Win_CBaseApp.h"
 
 class CZorvAppCl : public qvk::CNBaseApp {
  public:
-  // Binds the program's resources, opens the main window with an 800x600
-  // client area; false after a box when that fails.
+  // Opens the folders, the log and the main window with an 800x600 client
+  // area, then creates and starts the game; false after a box when that fails.
   bool InitInstance(HINSTANCE hInstance, int nCmdShow, LPSTR pszCmdLine) override;
+  // Ends the game and its services, then the log; tolerates a start-up that
+  // stopped half-way.
+  void ExitInstance() override;
+  // True once the game object is initialised: the loop polls from then on.
+  bool UsePeekMessage() override;
+  // Runs one frame of the initialised game.
+  void OnIdle() override;
 
   char m_szClassName[MAX_PATH] = {};  // class name and caption (string 505)
   BYTE m_bClosing = 0;                // set when the main window accepts WM_CLOSE
   BYTE m_bConfirmClose = 1;           // ask before closing the main window
+  qvk::CNLogFile m_Log;
+  qvk::CNLoadLibrary m_RichEditLib;
+  qvk::t_NDisplayInfo m_Display;
+  RECT m_rcDesktop = {};
+
+ private:
+  bool CheckDesktopDepth();
+  bool CreateMainWindow(int nCmdShow);
+  bool StartGame();
 };
 
 // The application object, or null.

@@ -242,16 +242,8 @@ bool CNBlowFish::SetKeyString(const char* pszKey) {
   return SetKey(pszKey, iLen);
 }
 
-bool CNBlowFish::Decrypt(void* pDst, uint32_t nDstSize, const void* pSrc, uint32_t nSrcSize) const {
-  return Transform(pDst, nDstSize, pSrc, nSrcSize, false);
-}
-
-bool CNBlowFish::Encrypt(void* pDst, uint32_t nDstSize, const void* pSrc, uint32_t nSrcSize) const {
-  return Transform(pDst, nDstSize, pSrc, nSrcSize, true);
-}
-
-bool CNBlowFish::Transform(void* pDst, uint32_t nDstSize, const void* pSrc, uint32_t nSrcSize,
-                           bool encipher) const {
+template <bool kEncipher>
+bool CNBlowFish::Transform(void* pDst, uint32_t nDstSize, const void* pSrc, uint32_t nSrcSize) const {
   NASSERT(pDst != 0 && pSrc != 0);
   if (!pDst || !pSrc) return false;
   if (nSrcSize % kBlock != 0 || nDstSize < nSrcSize) {
@@ -263,7 +255,7 @@ bool CNBlowFish::Transform(void* pDst, uint32_t nDstSize, const void* pSrc, uint
   for (uint32_t at = 0; at < nSrcSize; at += kBlock) {
     uint32_t left = LoadLE32(src + at);
     uint32_t right = LoadLE32(src + at + 4);
-    if (encipher) {
+    if constexpr (kEncipher) {
       EncipherBlock(left, right);
     } else {
       DecipherBlock(left, right);
@@ -272,6 +264,14 @@ bool CNBlowFish::Transform(void* pDst, uint32_t nDstSize, const void* pSrc, uint
     StoreLE32(dst + at + 4, right);
   }
   return true;
+}
+
+bool CNBlowFish::Decrypt(void* pDst, uint32_t nDstSize, const void* pSrc, uint32_t nSrcSize) const {
+  return Transform<false>(pDst, nDstSize, pSrc, nSrcSize);
+}
+
+bool CNBlowFish::Encrypt(void* pDst, uint32_t nDstSize, const void* pSrc, uint32_t nSrcSize) const {
+  return Transform<true>(pDst, nDstSize, pSrc, nSrcSize);
 }
 
 }  // namespace qvk

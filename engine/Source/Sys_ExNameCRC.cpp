@@ -14,8 +14,9 @@ constexpr uint32_t kPolynomial = 0xEDB88320u;
 constexpr uint32_t kMaxNameChars = 100000;
 
 // Row 0 is the byte table; row k advances a byte by k more zero bytes, so
-// eight bytes are folded in at a time.
-using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+// that kFold bytes are folded in at a time, each through its own row.
+constexpr size_t kFold = 16;
+using CrcTables = std::array<std::array<uint32_t, 256>, kFold>;
 
 constexpr CrcTables MakeTables() {
   CrcTables t{};
@@ -25,13 +26,13 @@ constexpr CrcTables MakeTables() {
     t[0][i] = v;
   }
   for (uint32_t i = 0; i < 256; ++i) {
-    for (int k = 1; k < 8; ++k) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+    for (size_t k = 1; k < kFold; ++k) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
   }
   return t;
 }
 
 constexpr CrcTables kTables = MakeTables();
-static_assert(std::endian::native == std::endian::little, "the eight-byte fold reads little-endian words");
+static_assert(std::endian::native == std::endian::little, "the fold reads a little-endian word");
 
 uint32_t UpdateByte(uint32_t value, uint8_t byte) {
   return (value >> 8) ^ kTables[0][(value ^ byte) & 0xFF];
@@ -45,15 +46,13 @@ const uint32_t* NGetCRCTable() {
 
 uint32_t NUpdateCRC(uint32_t value, const void* data, size_t size) {
   const uint8_t* p = static_cast<const uint8_t*>(data);
-  for (; size >= 8; p += 8, size -= 8) {
-    uint32_t lo;
-    uint32_t hi;
-    std::memcpy(&lo, p, 4);
-    std::memcpy(&hi, p + 4, 4);
-    lo ^= value;
-    value = kTables[7][lo & 0xFF] ^ kTables[6][(lo >> 8) & 0xFF] ^ kTables[5][(lo >> 16) & 0xFF] ^
-            kTables[4][lo >> 24] ^ kTables[3][hi & 0xFF] ^ kTables[2][(hi >> 8) & 0xFF] ^
-            kTables[1][(hi >> 16) & 0xFF] ^ kTables[0][hi >> 24];
+  for (; size >= kFold; p += kFold, size -= kFold) {
+    uint32_t first;
+    std::memcpy(&first, p, 4);
+    first ^= value;
+    value = 0;
+    for (size_t j = 0; j < 4; ++j) value ^= kTables[kFold - 1 - j][(first >> (8 * j)) & 0xFF];
+    for (size_t j = 4; j < kFold; ++j) value ^= kTables[kFold - 1 - j][p[j]];
   }
   for (; size; --size) value = UpdateByte(value, *p++);
   return value;

@@ -33,7 +33,8 @@ class CNBlowFish {
 
  private:
   uint32_t Round(uint32_t x) const;
-  bool Transform(void* pDst, uint32_t nDstSize, const void* pSrc, uint32_t nSrcSize, bool encipher) const;
+  template <bool kEncipher>
+  bool Transform(void* pDst, uint32_t nDstSize, const void* pSrc, uint32_t nSrcSize) const;
 
   std::unique_ptr<uint32_t[]> m_pP;  // 18 words
   std::unique_ptr<uint32_t[]> m_pS;  // four S-boxes of 256 words

@@ -98,6 +98,7 @@ DWORD GetFileAttributesA(LPCSTR fileName);
 // Lists the entries of one folder that match the last part of the pattern
 // ('*' and '?', "*.*" matching every name, compared without regard to case),
 // "." and ".." included, sorted as NTFS would (upper-cased names, ordinal).
+// Names that code page 932 cannot spell are left out (they could not be opened).
 // FindFirstFileA gives INVALID_HANDLE_VALUE with ERROR_FILE_NOT_FOUND when
 // nothing matches; FindNextFileA gives FALSE with ERROR_NO_MORE_FILES at the end.
 HANDLE FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findData);

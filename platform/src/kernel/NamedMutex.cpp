@@ -91,7 +91,8 @@ int TakeName(const std::string& name, bool create, bool& existed) {
     SetLastError(ErrorOfErrno(errno));
     return -1;
   }
-  int fd = open(LockPath(name, ".lock").c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0), 0600);
+  int fd =
+      open(LockPath(name, ".lock").c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0), 0600);
   if (fd < 0) {
     SetLastError(ErrorOfErrno(errno));
     return -1;

@@ -3,9 +3,14 @@
 #include "CAppWndCl.h"
 #include "CZorvAppCl.h"
 
+#include "ScratchFolder.h"
+
 #include <layer/headless.h>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -26,6 +31,7 @@ class ZorvAppTest : public ::testing::Test {
   }
   void TearDown() override { layer::headless::Reset(); }
 
+  ScratchFolder folder_;  // start-up writes ./log and ./userdata here
   CZorvAppCl app_;
   HWND window_ = nullptr;
 };
@@ -65,19 +71,35 @@ TEST_F(ZorvAppTest, CloseAnsweredYesEndsRunWithZero) {
 
 TEST_F(ZorvAppTest, CloseAnsweredNoKeepsTheProgramRunning) {
   layer::headless::AnswerNextMessageBox(IDNO);
+  SendMessageA(window_, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(window_));
+  EXPECT_EQ(app_.m_bClosing, 0);
+  MSG msg{};
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+
+  layer::headless::AnswerNextMessageBox(IDYES);
   layer::headless::PressCloseButton(window_);
-  int waits = 0;
-  bool aliveAfterNo = false;
-  layer::headless::SetWaitHook([&] {
-    if (++waits > 1) return false;
-    aliveAfterNo = IsWindow(window_) && layer::headless::MessageBoxes().size() == 1;
-    layer::headless::AnswerNextMessageBox(IDYES);
-    layer::headless::PressCloseButton(window_);
-    return true;
-  });
   EXPECT_EQ(app_.Run(), 0);
-  EXPECT_TRUE(aliveAfterNo);
   EXPECT_EQ(layer::headless::MessageBoxes().size(), 2u);
+}
+
+TEST_F(ZorvAppTest, StartUpOpensTheLogAndStartsTheGameShutdownEndsBoth) {
+  EXPECT_TRUE(folder_.Exists("userdata"));
+  EXPECT_TRUE(folder_.Exists("log/client_0.log"));
+  EXPECT_TRUE(app_.UsePeekMessage());  // the loop polls and runs frames from now on
+
+  app_.m_bConfirmClose = 0;
+  PostMessageA(window_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app_.Run(), 0);
+  EXPECT_FALSE(app_.UsePeekMessage());
+
+  // UTF-16LE: the end banner is the last line, after the start-up lines.
+  const std::string bytes = folder_.Read("log/client_0.log");
+  std::u16string text(bytes.size() / 2, u'\0');
+  std::memcpy(text.data(), bytes.data(), text.size() * 2);
+  EXPECT_NE(text.find(u"Client Initialize Completed."), std::u16string::npos);
+  EXPECT_NE(text.find(u" log end. "), std::u16string::npos);
+  EXPECT_GT(text.find(u" log end. "), text.find(u"Client Initialize Completed."));
 }
 
 TEST_F(ZorvAppTest, MinimumTrackSizeIsTheAdjusted800x600) {

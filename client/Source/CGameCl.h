@@ -1,0 +1,18 @@
+// The client's game object: starts and stops the game's services around the
+// engine's fixed-step loop and runs the virtual processes every step.
+#pragma once
+
+#include "Gam_CNBaseGame.h"
+
+class CGameCl : public qvk::CNBaseGame {
+ public:
+  bool Init() override;
+  void Term() override;
+  // Once per frame before the steps: flushes the client log.
+  void OnFrameBegin() override;
+  // One step: runs the virtual processes with the step record.
+  void FrameProcess(uint32_t stepIndex, uint32_t stepCount, uint32_t elapsedMs) override;
+
+  static constexpr uint32_t kMaxDueSteps = 60;
+  static constexpr int kLogFlushThreshold = 50;
+};
