@@ -3,6 +3,7 @@
 #include "CGameCl.h"
 
 #include <Gam_CNBaseGame.h>
+#include <Gam_CNFileSys.h>
 #include <Gam_CNTaskSys.h>
 #include <Gam_CNVrpSys.h>
 #include <Sys_CNAllPurposeDataMap.h>
@@ -53,5 +54,6 @@ void CGameInterfaceCl::Release() {
   DeleteService(m_pDataMap);
   DeleteService(m_pTaskSys);
   DeleteService(m_pVrpSys);
+  DeleteService(m_pFileSys);
   DeleteService(m_pBaseGame);
 }

@@ -26,6 +26,7 @@ bool IsWaitSignalled(HANDLE hEvent, DWORD dwTimeOut) {
 
 CNFileThread::~CNFileThread() {
   if (m_bExecute) Stop();
+  CloseEvents();
 }
 
 void CNFileThread::Start(CNFileSys* pFileSys, int nPriority) {
@@ -37,7 +38,9 @@ void CNFileThread::Start(CNFileSys* pFileSys, int nPriority) {
     hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     if (!hEvent) NASSERT(0);
   }
-  if (CNBaseThread::Start(0)) SetThreadPriority(m_hThread, nPriority);
+  // Without a thread the worker counts as never started, so nothing waits for it.
+  if (!CNBaseThread::Start(0)) return;
+  SetThreadPriority(m_hThread, nPriority);
   m_bExecute = true;
 }
 

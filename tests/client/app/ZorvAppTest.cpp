@@ -1,6 +1,7 @@
 // The client's application and main window on the headless host: the window
 // string 505 names, its 800x600 client area, and closing with the Yes/No box.
 #include "CAppWndCl.h"
+#include "CGameInterfaceCl.h"
 #include "CZorvAppCl.h"
 
 #include "ScratchFolder.h"
@@ -83,20 +84,24 @@ TEST_F(ZorvAppTest, CloseAnsweredNoKeepsTheProgramRunning) {
   EXPECT_EQ(layer::headless::MessageBoxes().size(), 2u);
 }
 
-TEST_F(ZorvAppTest, StartUpOpensTheLogAndStartsTheGameShutdownEndsBoth) {
+TEST_F(ZorvAppTest, StartUpOpensTheLogAndStartsTheGameWithItsFileSystemShutdownEndsThem) {
   EXPECT_TRUE(folder_.Exists("userdata"));
   EXPECT_TRUE(folder_.Exists("log/client_0.log"));
   EXPECT_TRUE(app_.UsePeekMessage());  // the loop polls and runs frames from now on
+  ASSERT_NE(g_pGameInterface, nullptr);
+  EXPECT_NE(g_pGameInterface->m_pFileSys, nullptr);
 
   app_.m_bConfirmClose = 0;
   PostMessageA(window_, WM_CLOSE, 0, 0);
   EXPECT_EQ(app_.Run(), 0);
   EXPECT_FALSE(app_.UsePeekMessage());
+  EXPECT_EQ(g_pGameInterface, nullptr);
 
   // UTF-16LE: the end banner is the last line, after the start-up lines.
   const std::string bytes = folder_.Read("log/client_0.log");
   std::u16string text(bytes.size() / 2, u'\0');
   std::memcpy(text.data(), bytes.data(), text.size() * 2);
+  EXPECT_NE(text.find(u"FileSystem Initialized."), std::u16string::npos);
   EXPECT_NE(text.find(u"Client Initialize Completed."), std::u16string::npos);
   EXPECT_NE(text.find(u" log end. "), std::u16string::npos);
   EXPECT_GT(text.find(u" log end. "), text.find(u"Client Initialize Completed."));
