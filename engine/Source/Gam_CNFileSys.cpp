@@ -61,9 +61,10 @@ int ReleaseResult(uint32_t dwStatus) {
 
 }  // namespace
 
-CNFileSys::CNFileSys(float fMemoryRate, uint32_t dwFixMemory, uint32_t dwReadTmpSize, uint32_t nCount,
+// The memory rate is only checked; the count takes no part in loading.
+CNFileSys::CNFileSys(float fMemoryRate, uint32_t dwFixMemory, uint32_t dwReadTmpSize, uint32_t /*nCount*/,
                      uint32_t nIdleLimit)
-    : m_fMemoryRate(fMemoryRate), m_dwFixMemory(dwFixMemory), m_nCount(nCount), m_nIdleLimit(nIdleLimit) {
+    : m_dwFixMemory(dwFixMemory), m_nIdleLimit(nIdleLimit) {
   NASSERT(fMemoryRate > 0.0f);
   NASSERT(dwFixMemory > 0);
   NASSERT(dwReadTmpSize > 0);

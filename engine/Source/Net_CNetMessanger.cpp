@@ -94,15 +94,16 @@ t_NNetMessageInfo* CNNetMessanger::Alloc() {
 
 bool CNNetMessanger::Send(SHORT tyToNetUserNo, WORD ushSendFlg, const void* pMsg,
                           t_NNetMessangerHandle* pHandle) {
-  NASSERT(this != 0);
   if (pHandle) {
     if (pHandle->m_pInfo) pHandle->m_pInfo->m_byHold = 0;
     pHandle->Detach();
   }
   if (!m_pNetSys || !m_pNetSys->IsNetConnect() || !pMsg) return false;
-  t_NNetMessangerData head;
-  std::memcpy(&head, pMsg, sizeof(head));
   m_pNetSys->SendData(tyToNetUserNo, static_cast<BYTE>(ushSendFlg), pMsg);
+  // Read after the send: the net module numbers the message in place. Only
+  // the nine bytes every message has are read.
+  t_NNetMessangerData head{};
+  std::memcpy(&head, pMsg, NNETMSG_MIN_SIZE);
   t_NNetMessageInfo* pInfo = Alloc();
   if (!pInfo) {
     NASSERT_FAIL("t_NNetMessageInfoをalloc出来ませんでした");
@@ -110,7 +111,7 @@ bool CNNetMessanger::Send(SHORT tyToNetUserNo, WORD ushSendFlg, const void* pMsg
   }
   try {
     const auto* pBytes = static_cast<const BYTE*>(pMsg);
-    pInfo->m_Msg.assign(pBytes, pBytes + std::max<size_t>(head.m_usSize, sizeof(head)));
+    pInfo->m_Msg.assign(pBytes, pBytes + std::max<size_t>(head.m_usSize, NNETMSG_MIN_SIZE));
   } catch (const std::bad_alloc&) {
     pInfo->m_pNext = m_pFree;
     m_pFree = pInfo;
@@ -174,7 +175,6 @@ void CNNetMessanger::Delete(t_NNetMessageInfo* pInfo, const t_NNetMessangerHandl
 }
 
 void CNNetMessanger::Release(t_NNetMessangerHandle* pHandle) {
-  NASSERT(this != 0);
   if (!pHandle || !pHandle->m_pInfo) return;
   t_NNetMessageInfo* pInfo = pHandle->m_pInfo;
   pHandle->Detach();
@@ -246,7 +246,6 @@ void CNNetMessanger::Fail(t_NNetMessageInfo* pInfo, const CNTimeCnt& now) {
 }
 
 int CNNetMessanger::Update(DWORD* pdwMaxWait) {
-  NASSERT(this != 0);
   if (pdwMaxWait) *pdwMaxWait = 0;
   if (m_NetMsgLinkRoot.m_pNext == &m_NetMsgLinkRoot) return 0;
   CNTimeCnt now;

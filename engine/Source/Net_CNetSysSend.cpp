@@ -25,7 +25,6 @@ bool HoldsLoose(BYTE tySendFlg) {
 }  // namespace
 
 void CNNetSys::SendData(SHORT tySendNetUserNo, BYTE tySendFlg, const void* pMsg) {
-  NASSERT(this != 0);
   NASSERT((tySendNetUserNo == (-16)) || (tySendNetUserNo == (-17)));
   if (tySendNetUserNo != NETUSER_TO_ALL && tySendNetUserNo != NETUSER_TO_SERVER) return;
   BuildUserBlock(tySendNetUserNo, nullptr, 0, tySendFlg, pMsg, nullptr, 0);

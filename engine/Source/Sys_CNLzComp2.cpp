@@ -96,25 +96,31 @@ class CLz2Writer {
 };
 
 // Hash chains over the two bytes at each position, limited to the window.
+// The tables are kept per thread and reused: each call moves a base past the
+// positions of the calls before, so their entries read as empty without
+// clearing 256 KB for every (often tiny) message.
 class CLz2MatchFinder {
  public:
-  CLz2MatchFinder(const uint8_t* src, uint32_t size)
-      : m_pSrc(src), m_nSize(size), m_heads(65536, -1), m_links(kWindow) {}
+  static CLz2MatchFinder& ForThread(const uint8_t* src, uint32_t size) {
+    thread_local CLz2MatchFinder finder;
+    finder.Begin(src, size);
+    return finder;
+  }
 
   void Enter(uint32_t pos) {
     if (pos + 1 >= m_nSize) return;
-    int32_t& head = m_heads[Key(pos)];
+    uint32_t& head = m_heads[Key(pos)];
     m_links[pos % kWindow] = head;
-    head = static_cast<int32_t>(pos);
+    head = m_nBase + pos + 1;
   }
 
   // The longest earlier match at pos (the most recent of equal length).
   uint32_t Find(uint32_t pos, uint32_t& dist) const {
     const uint32_t maxLen = std::min(kMaxShortLen, m_nSize - pos);
     uint32_t best = 0;
-    int32_t cand = m_heads[Key(pos)];
-    for (uint32_t tries = 0; cand >= 0 && tries < kMaxCandidates; ++tries) {
-      const uint32_t from = static_cast<uint32_t>(cand);
+    uint32_t cand = m_heads[Key(pos)];
+    for (uint32_t tries = 0; cand > m_nBase && tries < kMaxCandidates; ++tries) {
+      const uint32_t from = cand - m_nBase - 1;
       if (pos - from >= kWindow) break;
       uint32_t len = 0;
       while (len < maxLen && m_pSrc[from + len] == m_pSrc[pos + len]) ++len;
@@ -129,12 +135,25 @@ class CLz2MatchFinder {
   }
 
  private:
+  CLz2MatchFinder() : m_heads(65536, 0), m_links(kWindow, 0) {}
+
+  void Begin(const uint8_t* src, uint32_t size) {
+    m_nBase += m_nSize + 1;
+    if (m_nBase > UINT32_MAX - size - 1) {  // stored positions would wrap: start clean
+      std::fill(m_heads.begin(), m_heads.end(), 0u);
+      m_nBase = 0;
+    }
+    m_pSrc = src;
+    m_nSize = size;
+  }
+
   uint32_t Key(uint32_t pos) const { return (m_pSrc[pos] << 8) | m_pSrc[pos + 1]; }
 
-  const uint8_t* m_pSrc;
-  uint32_t m_nSize;
-  std::vector<int32_t> m_heads;
-  std::vector<int32_t> m_links;
+  const uint8_t* m_pSrc = nullptr;
+  uint32_t m_nSize = 0;
+  uint32_t m_nBase = 0;  // stored value = base + position + 1; at most base = empty
+  std::vector<uint32_t> m_heads;
+  std::vector<uint32_t> m_links;
 };
 
 bool RefuseStream(const char* reason, const uint8_t* begin, const uint8_t* dst) {
@@ -157,7 +176,7 @@ bool CNLzComp2::Compress(void* pDst, uint32_t nDstMax, uint32_t& outSize, const 
 
   const uint8_t* src = static_cast<const uint8_t*>(pSrc);
   CLz2Writer out(static_cast<uint8_t*>(pDst), nDstMax);
-  CLz2MatchFinder finder(src, nSrcSize);
+  CLz2MatchFinder& finder = CLz2MatchFinder::ForThread(src, nSrcSize);
   for (uint32_t pos = 0; pos < nSrcSize;) {
     uint32_t dist = 0;
     uint32_t len = nSrcSize - pos >= kMinMatch ? finder.Find(pos, dist) : 0;

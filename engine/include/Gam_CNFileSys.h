@@ -172,9 +172,7 @@ class CNFileSys {
   void Collect(bool bTimeLimit);
   bool IsListsEmpty() const;
 
-  float m_fMemoryRate;
   uint32_t m_dwFixMemory;
-  uint32_t m_nCount;
   std::unique_ptr<BYTE[]> m_pReadTmp;
   TNref_ptr<CNFatIface> m_FatIface;
   uint32_t m_nIdleLimit;

@@ -129,7 +129,6 @@ class CNNetMessanger {
   int m_iGrow = 0;
   int m_iUseNum = 0;
   int m_iUseMax = 0;
-  const char* m_pszName = "Unknown";
   t_NNetMessageInfo m_NetMsgLinkRoot;  // sentinel of the circular live list
   CNNetSys* m_pNetSys = nullptr;
   int m_iLastError = NETMSG_ERR_NON;

@@ -337,6 +337,20 @@ TEST_F(Lz2Test, OneByteEncodesToFourBytes) {
   EXPECT_EQ(Encode<Lz2>({'x'}), (Bytes{0x40, 'x', 0, 0}));
 }
 
+// The encoder keeps its match tables between calls; nothing of an earlier
+// message may leak into the next one's matches.
+TEST_F(Lz2Test, SuccessiveMessagesMatchOnlyWithinThemselves) {
+  const Bytes first(300, 'a');
+  Bytes second(300, 'a');
+  second[0] = 'b';  // the same pairs as the first message, at other positions
+  const Bytes tiny{'a', 'a', 'a', 'a'};
+  for (const Bytes* input : std::initializer_list<const Bytes*>{&first, &second, &tiny, &first}) {
+    Bytes decoded;
+    ASSERT_TRUE(Decode<Lz2>(Encode<Lz2>(*input), static_cast<uint32_t>(input->size()), decoded));
+    EXPECT_EQ(decoded, *input);
+  }
+}
+
 TEST_F(Lz2Test, DecodesHandBuiltStreams) {
   const struct {
     const char* name;
