@@ -12,14 +12,6 @@ namespace {
 // Every eighth process yields the rest of the time slice.
 constexpr uint32_t kVrpSleepInterval = 8;
 
-// The loader's budget: 12 MB a dispatch, 10 MB of read buffers, 256 requests,
-// and the worker suspended after 180 idle frames.
-constexpr float kFsMemoryRate = 0.6f;
-constexpr uint32_t kFsFixMemory = 0xC00000;
-constexpr uint32_t kFsReadTmpSize = 0xA00000;
-constexpr uint32_t kFsRequestCount = 256;
-constexpr uint32_t kFsIdleFrames = 180;
-
 // A failed start-up step: logged, then shown in a box (text in UTF-16 with
 // one %08x for the result).
 bool FailInit(const char16_t* pszFormat, int32_t result) {
@@ -39,8 +31,6 @@ bool CGameCl::Init() {
   }
   qvk::NLogPrintf(pLog, "GameBase...Initialized.");
 
-  g_pGameInterface->m_pFileSys =
-      new qvk::CNFileSys(kFsMemoryRate, kFsFixMemory, kFsReadTmpSize, kFsRequestCount, kFsIdleFrames);
   if (const int result = g_pGameInterface->m_pFileSys->Create({}, "data", nullptr); result != 0)
     return FailInit(u"ファイルシステムの初期化に失敗しました。\nhr = %08x", result);
   qvk::NLogPrintf(pLog, "FileSystem Initialized.");
@@ -55,11 +45,8 @@ bool CGameCl::Init() {
 void CGameCl::Term() {
   if (g_pGameInterface != nullptr) {
     if (g_pGameInterface->m_pVrpSys != nullptr) g_pGameInterface->m_pVrpSys->DestroyAllProcesses();
-    if (qvk::CNFileSys*& pFileSys = g_pGameInterface->m_pFileSys) {
-      pFileSys->Destroy();  // ends the loader thread
-      delete pFileSys;
-      pFileSys = nullptr;
-    }
+    // The loader thread ends here; the game interface deletes the object.
+    if (g_pGameInterface->m_pFileSys != nullptr) g_pGameInterface->m_pFileSys->Destroy();
   }
   CNBaseGame::Term();
 }

@@ -16,6 +16,14 @@ void SetGameInterface(CGameInterfaceCl* pInterface) {
 }
 
 namespace {
+// The loader's budget: 12 MB a dispatch, 10 MB of read buffers, 256 requests,
+// and the worker suspended after 180 idle frames.
+constexpr float kFsMemoryRate = 0.6f;
+constexpr uint32_t kFsFixMemory = 0xC00000;
+constexpr uint32_t kFsReadTmpSize = 0xA00000;
+constexpr uint32_t kFsRequestCount = 256;
+constexpr uint32_t kFsIdleFrames = 180;
+
 template <class T>
 void DeleteService(T*& pService) {
   delete pService;
@@ -29,6 +37,8 @@ CGameInterfaceCl::~CGameInterfaceCl() {
 
 void CGameInterfaceCl::CreateServices() {
   m_pBaseGame = new CGameCl;
+  m_pFileSys =
+      new qvk::CNFileSys(kFsMemoryRate, kFsFixMemory, kFsReadTmpSize, kFsRequestCount, kFsIdleFrames);
   m_pVrpSys = new qvk::CNVrpSys;
 }
 

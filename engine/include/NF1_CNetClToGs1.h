@@ -10,6 +10,7 @@ class CNNetClToGs1 : public CNNetModBase<t_NNetUserClToGs> {
  public:
   void OnNetClose(t_NNetUserBase* pUser) override;
   void ReceiveDataFuncCall(t_NNetUserBase* pUser, const BYTE* pData, int iSize) override;
+  using CNNetModBase1::Create;
   // Creates with messenger size 32 and the link's retry settings.
   bool Create(const t_NNetModParam& param, CNNetCtlCL1* pNetCtl);
 

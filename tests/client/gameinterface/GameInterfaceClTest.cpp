@@ -36,6 +36,7 @@ TEST_F(GameInterfaceClTest, ServicesAreNullUntilCreated) {
   EXPECT_EQ(gi.m_pMainWnd, nullptr);
   EXPECT_EQ(gi.m_pBaseGame, nullptr);
   EXPECT_EQ(gi.m_pVrpSys, nullptr);
+  EXPECT_EQ(gi.m_pFileSys, nullptr);
   EXPECT_EQ(gi.m_pGraphics, nullptr);
   EXPECT_EQ(gi.m_pImageBankMap, nullptr);
   EXPECT_EQ(gi.m_pGameOption, nullptr);
@@ -53,13 +54,14 @@ TEST_F(GameInterfaceClTest, SetsTheOnePointerForClientAndEngine) {
   EXPECT_EQ(qvk::g_pNGameInterface, nullptr);
 }
 
-TEST_F(GameInterfaceClTest, CreateMakesTheGameObjectAndTheProcessSystem) {
+TEST_F(GameInterfaceClTest, CreateMakesTheGameObjectFileSystemAndProcessSystem) {
   CGameInterfaceCl gi;
   ASSERT_TRUE(gi.Create(FakeWindow()));
   EXPECT_EQ(gi.m_pMainWnd, FakeWindow());
   ASSERT_NE(gi.m_pBaseGame, nullptr);
   EXPECT_FALSE(gi.m_pBaseGame->IsInited());
   EXPECT_NE(gi.m_pVrpSys, nullptr);
+  EXPECT_NE(gi.m_pFileSys, nullptr);
   EXPECT_EQ(gi.m_pTaskSys, nullptr);
   EXPECT_EQ(gi.m_pDataMap, nullptr);
   gi.Release();
