@@ -3,19 +3,12 @@
 #include "CZorvAppCl.h"
 #include "ClientResourceIds.h"
 
+#include <Bas_GNStr.h>
+
 namespace {
 
-// Code page 932.
-constexpr const char* kCloseText =
-    "\x81w\x83]\x83\x8B\x83\x94\x83"
-    "B\x83"
-    "A\x81x\x82\xF0\x8FI\x97\xB9\x82\xB5\x82\xDC\x82\xB7\x81"
-    "B\n\x82\xE6\x82\xEB\x82\xB5\x82\xA2\x82\xC5\x82\xB7\x82\xA9\x81H";
-constexpr const char* kCloseCaption =
-    "\x81w\x83]\x83\x8B\x83\x94\x83"
-    "B\x83"
-    "A\x81x\x8FI\x97\xB9\x8Am\x94"
-    "F";
+constexpr const char16_t* kCloseText = u"『ゾルヴィア』を終了します。\nよろしいですか？";
+constexpr const char16_t* kCloseCaption = u"『ゾルヴィア』終了確認";
 
 }  // namespace
 
@@ -54,7 +47,8 @@ LRESULT CAppWndCl::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 LRESULT CAppWndCl::OnCloseRequest(WPARAM wParam, LPARAM lParam) {
   CZorvAppCl* pApp = GetZorvApp();
   if (pApp != nullptr && pApp->m_bConfirmClose &&
-      MessageBoxA(m_hWnd, kCloseText, kCloseCaption, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+      MessageBoxA(m_hWnd, qvk::NToString(kCloseText).c_str(), qvk::NToString(kCloseCaption).c_str(),
+                  MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
     return 0;
   if (pApp != nullptr) pApp->m_bClosing = 1;
   return CNBaseAppWnd::WindowProc(WM_CLOSE, wParam, lParam);

@@ -277,7 +277,7 @@ bool CNFileThread::ReadRange(CNFile& File, uint32_t dwFileOfs, BYTE* pBuffer, ui
     dwReadSize += dwNumberOfBytesRead;
   }
   if (dwReadSize != dwDataSize) {
-    NASSERT_FAIL("\x82\xB1\x82\xB1\x82\xDC\x82\xC5\x97\x88\x82\xC8\x82\xA2\x82\xCD\x82\xB8");
+    NASSERT_FAIL("ここまで来ないはず");
     return false;
   }
   return true;

@@ -270,7 +270,7 @@ CNXML_Tag* CChunkFile::NextTag(CNXML_Tag* pTag) {
     // The root is its own parent: climbing past it never ends.
     // "無限ループの可能性" in code page 932
     if (nSteps + 1 >= kWalkLimit) {
-      NASSERT_FAIL("\x96\xB3\x8C\xC0\x83\x8B\x81[\x83v\x82\xCC\x89\xC2\x94\\\x90\xAB");
+      NASSERT_FAIL("無限ループの可能性");
     }
     CheckInfinityLoop(nSteps, kWalkLimit, __FILE__, __LINE__);
   }
@@ -466,7 +466,7 @@ bool CChunkFile::DecodeEntities(std::u16string_view text, std::u16string& out) {
     size_t nSemicolon = text.find(u';', i);
     if (nSemicolon == std::u16string_view::npos) {
       // "&...;ルールになっていない" in code page 932
-      NASSERT_FAIL("&...;\x83\x8B\x81[\x83\x8B\x82\xC9\x82\xC8\x82\xC1\x82\xC4\x82\xA2\x82\xC8\x82\xA2");
+      NASSERT_FAIL("&...;ルールになっていない");
       continue;  // the lone '&' is dropped
     }
     std::u16string_view entity = text.substr(i, nSemicolon - i + 1);

@@ -30,7 +30,7 @@ TagScan FindTag(std::u16string_view text, size_t pos, size_t& start, size_t& end
       continue;
     } else if (ch == u'<') {
       if (bStarted) {
-        NASSERT_FAIL("\x83l\x83X\x83g <");  // "ネスト <" in code page 932
+        NASSERT_FAIL("ネスト <");
         return TagScan::Bad;
       }
       bStarted = true;

@@ -1,9 +1,11 @@
 #include "Sys_CustomAssert.h"
 
+#include "Bas_GNStr.h"
 #include "Sys_NClipboard.h"
 
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 namespace qvk {
 namespace {
@@ -15,18 +17,11 @@ constexpr size_t kDebugLineSize = 512;
 constexpr UINT kBoxStyle =
     MB_ABORTRETRYIGNORE | MB_ICONHAND | MB_DEFBUTTON2 | MB_TASKMODAL | MB_SETFOREGROUND;
 
-// Texts in code page 932.
-constexpr const char* kCommentMode = "\x83R\x83\x81\x83\x93\x83g\x83\x82\x81[\x83h";
-constexpr const char* kInternalError = "_CustomAssert \x93\xE0\x95\x94\x83G\x83\x89\x81[";
-constexpr const char* kIgnoreTail =
-    "(\x82\xB1\x82\xCC"
-    "Assert\x82\xF0\x96\xB3\x8E\x8B\x82\xB7\x82\xE9\x82\xC6\x93\xF1\x93x\x82\xC6\x82\xC5\x82\xDC\x82\xB9\x82"
-    "\xF1)"
-    "\r\n\r\n";
-#define NASSERT_CONDITION_LABEL "\x8F\xF0\x8C\x8F"
-#define NASSERT_CONTENT_LABEL \
-  "\x93\xE0\x97"              \
-  "e"
+// The handler's own texts are source text (UTF-8); the report is shown,
+// copied and written in the program's code page.
+constexpr const char* kCommentMode = "コメントモード";
+constexpr const char* kInternalError = "_CustomAssert 内部エラー";
+constexpr const char* kIgnoreTail = "(このAssertを無視すると二度とでません)\r\n\r\n";
 
 typedef int(WINAPI* MessageBoxFn)(HWND, LPCSTR, LPCSTR, UINT);
 typedef HWND(WINAPI* GetActiveWindowFn)();
@@ -100,18 +95,28 @@ int ShowBox(const char* report, const char* caption) {
   return functions.messageBox(owner, report, caption, style);
 }
 
+// A text in the program's code page: source text (UTF-8) is converted, text
+// that is not UTF-8 (already in the code page) goes as it stands.
+std::string ReportText(const char* text) {
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0) == 0) return text;
+  return NToString(NUtf8ToWString(text));
+}
+
 void FormatReport(char (&report)[kReportSize], const char* message, const char* condition, const char* file,
                   int line, const char* tail) {
+  static const std::string s_conditionLabel = ReportText("条件");
+  static const std::string s_contentLabel = ReportText("内容");
+  const std::string conditionText = ReportText(condition ? condition : kInternalError);
+  const std::string tailText = ReportText(tail);
   if (message != nullptr && condition != nullptr) {
     std::snprintf(report, sizeof(report),
-                  "Debug assertion Failed!\r\n\r\nFile: %s\r\nLine: %d\r\n\r\n" NASSERT_CONDITION_LABEL
-                  ": %s\r\n\r\n" NASSERT_CONTENT_LABEL ": %s\r\n\r\n%s",
-                  file, line, condition, message, tail);
+                  "Debug assertion Failed!\r\n\r\nFile: %s\r\nLine: %d\r\n\r\n%s: %s\r\n\r\n%s: %s\r\n\r\n%s",
+                  file, line, s_conditionLabel.c_str(), conditionText.c_str(), s_contentLabel.c_str(),
+                  ReportText(message).c_str(), tailText.c_str());
   } else {
     std::snprintf(report, sizeof(report),
-                  "Debug assertion Failed!\r\n\r\nFile: %s\r\nLine: %d\r\n\r\n" NASSERT_CONDITION_LABEL
-                  ": %s\r\n\r\n%s",
-                  file, line, condition ? condition : kInternalError, tail);
+                  "Debug assertion Failed!\r\n\r\nFile: %s\r\nLine: %d\r\n\r\n%s: %s\r\n\r\n%s", file, line,
+                  s_conditionLabel.c_str(), conditionText.c_str(), tailText.c_str());
   }
 }
 

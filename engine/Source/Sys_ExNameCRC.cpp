@@ -67,7 +67,7 @@ uint32_t CalcCRCHashVal(const char* pszName) {
   for (uint32_t count = 0; pszName[count] != '\0'; ++count) {
     if (count == qvk::kMaxNameChars) {
       // "Possible endless loop", in code page 932.
-      NASSERT_FAIL("\x96\xB3\x8C\xC0\x83\x8B\x81[\x83v\x82\xCC\x89\xC2\x94\x5C\x90\xAB: CalcCRCHashVal");
+      NASSERT_FAIL("無限ループの可能性: CalcCRCHashVal");
       break;
     }
     value = qvk::UpdateByte(value, static_cast<uint8_t>(pszName[count]));

@@ -72,10 +72,11 @@ TEST_F(CustomAssertTest, BoxAnswersDecideTheResultAndTheSiteFlag) {
   EXPECT_EQ(layer::headless::MessageBoxes().at(0).caption, "CustomAssert!");
 }
 
+// Assertion texts are source text (UTF-8); the report is in code page 932.
 TEST_F(CustomAssertTest, ReportGoesToClipboardAndDebuggerInItsForm) {
   qvk::NSetAssertOptions(1);
   bool site = false;
-  _CustomAssert(1, "\x97L\x82\xE8\x93\xBE\x82\xC8\x82\xA2", "ignored", "Source/Sys_ExLogFile.cpp", 42, &site);
+  _CustomAssert(1, "有り得ない", "ignored", "Source/Sys_ExLogFile.cpp", 42, &site);
   std::string report = layer::headless::ClipboardText();
   EXPECT_EQ(report,
             "Debug assertion Failed!\r\n\r\nFile: Source/Sys_ExLogFile.cpp\r\nLine: 42\r\n\r\n"
@@ -90,6 +91,13 @@ TEST_F(CustomAssertTest, ReportGoesToClipboardAndDebuggerInItsForm) {
   EXPECT_EQ(debug.rfind("Source/Sys_ExLogFile.cpp(42) : Assert!\n", 0), 0u) << debug;
   EXPECT_TRUE(layer::headless::MessageBoxes().empty());
   EXPECT_TRUE(site);
+}
+
+TEST_F(CustomAssertTest, MessageAlreadyInTheCodePageIsKept) {
+  qvk::NSetAssertOptions(1 | 2);
+  const char* cp932 = "\x97L\x82\xE8\x93\xBE\x82\xC8\x82\xA2";  // 有り得ない
+  _CustomAssert(0, cp932, "c", "f.cpp", 3, nullptr);
+  EXPECT_NE(layer::headless::ClipboardText().find(std::string(": ") + cp932 + "\r\n"), std::string::npos);
 }
 
 TEST_F(CustomAssertTest, MissingConditionIsReportedAsInternalError) {
