@@ -11,13 +11,7 @@
 namespace qvk {
 
 namespace {
-// "ファイル読み込み待ちでタイムアウトが発生しました" in code page 932.
-#define NFT_WAIT_TIMEOUT_TEXT                                                  \
-  "\x83t\x83@\x83"                                                             \
-  "C\x83\x8B\x93\xC7\x82\xDD\x8D\x9E\x82\xDD\x91\xD2\x82\xBF\x82\xC5\x83^\x83" \
-  "C\x83\x80\x83"                                                              \
-  "A\x83"                                                                      \
-  "E\x83g\x82\xAA\x94\xAD\x90\xB6\x82\xB5\x82\xDC\x82\xB5\x82\xBD"
+constexpr const char* kWaitTimeoutText = "ファイル読み込み待ちでタイムアウトが発生しました";
 
 bool IsWaitSignalled(HANDLE hEvent, DWORD dwTimeOut) {
   return WaitForSingleObject(hEvent, dwTimeOut) == WAIT_OBJECT_0;
@@ -117,7 +111,7 @@ bool CNFileThread::WaitIdle(DWORD dwTimeOut) {
   const DWORD dwResult = WaitForSingleObject(m_hEvHandles[EV_SUSPEND], dwTimeOut);
   if (dwResult == WAIT_OBJECT_0) return true;
   if (dwResult == WAIT_TIMEOUT) {
-    NASSERT_REPORT_(1, NFT_WAIT_TIMEOUT_TEXT, nullptr);
+    NASSERT_REPORT_(1, kWaitTimeoutText, nullptr);
   } else {
     NASSERT(0);
   }

@@ -268,7 +268,6 @@ CNXML_Tag* CChunkFile::NextTag(CNXML_Tag* pTag) {
       return nullptr;
     }
     // The root is its own parent: climbing past it never ends.
-    // "無限ループの可能性" in code page 932
     if (nSteps + 1 >= kWalkLimit) {
       NASSERT_FAIL("無限ループの可能性");
     }
@@ -465,7 +464,6 @@ bool CChunkFile::DecodeEntities(std::u16string_view text, std::u16string& out) {
     }
     size_t nSemicolon = text.find(u';', i);
     if (nSemicolon == std::u16string_view::npos) {
-      // "&...;ルールになっていない" in code page 932
       NASSERT_FAIL("&...;ルールになっていない");
       continue;  // the lone '&' is dropped
     }

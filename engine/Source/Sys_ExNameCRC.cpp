@@ -66,7 +66,6 @@ uint32_t CalcCRCHashVal(const char* pszName) {
   uint32_t value = 0;
   for (uint32_t count = 0; pszName[count] != '\0'; ++count) {
     if (count == qvk::kMaxNameChars) {
-      // "Possible endless loop", in code page 932.
       NASSERT_FAIL("無限ループの可能性: CalcCRCHashVal");
       break;
     }
