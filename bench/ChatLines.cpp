@@ -57,7 +57,7 @@ bool AnswerTo(const BYTE* pLine, uint32_t uiSize, BYTE (&answer)[kResultSize]) {
   if (uiSize < 13 || pLine[0] != CNNetChatCL::MSG_CHAT) return false;
   answer[0] = CNNetChatCL::MSG_RESULT;
   std::memcpy(answer + 1, pLine + 9, 4);
-  NNet2Put32(answer + 5, kDelivered);
+  NPutLE32(answer + 5, kDelivered);
   answer[9] = 0;
   return true;
 }
@@ -151,22 +151,22 @@ class TcpChatServer {
     ULONG nonBlocking = 1;
     ioctlsocket(m_hConn, FIONBIO, &nonBlocking);
     BYTE id[8];
-    NNet2Put64(id, kServerId);
+    NPutLE64(id, kServerId);
     Queue(CNNet2Tcp::TYPE_HELLO, id, sizeof id);
   }
   void Queue(uint16_t wType, const BYTE* pPayload, uint32_t uiSize) {
     BYTE content[t_Net2TcpConn::kBufSize];
-    NNet2Put16(content, wType);
-    NNet2Put16(content + 2, static_cast<uint16_t>(uiSize));
+    NPutLE16(content, wType);
+    NPutLE16(content + 2, static_cast<uint16_t>(uiSize));
     std::memcpy(content + CNNet2Tcp::kContentHead, pPayload, uiSize);
     BYTE frame[CNNet2Tcp::kFrameHead + t_Net2TcpConn::kBufSize];
     uint32_t uiPacked = 0;
     if (!m_Lz.Compress(frame + CNNet2Tcp::kFrameHead, t_Net2TcpConn::kBufSize, uiPacked, content,
                        uiSize + CNNet2Tcp::kContentHead))
       return;
-    NNet2Put32(frame, NET2_PACKET_MAGIC);
-    NNet2Put16(frame + 4, static_cast<uint16_t>(uiSize + CNNet2Tcp::kContentHead));
-    NNet2Put16(frame + 6, static_cast<uint16_t>(uiPacked));
+    NPutLE32(frame, NET2_PACKET_MAGIC);
+    NPutLE16(frame + 4, static_cast<uint16_t>(uiSize + CNNet2Tcp::kContentHead));
+    NPutLE16(frame + 6, static_cast<uint16_t>(uiPacked));
     m_Out.insert(m_Out.end(), frame, frame + CNNet2Tcp::kFrameHead + uiPacked);
   }
   void Read() {
@@ -177,7 +177,7 @@ class TcpChatServer {
     size_t off = 0;
     while (m_In.size() - off >= CNNet2Tcp::kFrameHead) {
       const BYTE* pFrame = m_In.data() + off;
-      const uint32_t uiPacked = NNet2Get16(pFrame + 6);
+      const uint32_t uiPacked = NGetLE16(pFrame + 6);
       if (m_In.size() - off < CNNet2Tcp::kFrameHead + uiPacked) break;
       Handle(pFrame, uiPacked);
       off += CNNet2Tcp::kFrameHead + uiPacked;
@@ -187,11 +187,11 @@ class TcpChatServer {
   void Handle(const BYTE* pFrame, uint32_t uiPacked) {
     BYTE content[t_Net2TcpConn::kBufSize];
     uint32_t uiSize = 0;
-    if (NNet2Get32(pFrame) != NET2_PACKET_MAGIC ||
+    if (NGetLE32(pFrame) != NET2_PACKET_MAGIC ||
         !m_Lz.Decompress(content, sizeof content, uiSize, pFrame + CNNet2Tcp::kFrameHead, uiPacked) ||
         uiSize < CNNet2Tcp::kContentHead)
       return;
-    const uint16_t wType = NNet2Get16(content);
+    const uint16_t wType = NGetLE16(content);
     const uint32_t uiPayload = uiSize - CNNet2Tcp::kContentHead;
     BYTE answer[kResultSize];
     if (wType == CNNet2Tcp::TYPE_HELLO) m_bClient = true;

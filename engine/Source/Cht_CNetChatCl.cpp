@@ -40,7 +40,7 @@ struct Field {
 
 // Sender, target and text of a chat line the client sent.
 void LineFields(const BYTE* p, Field (&f)[3]) {
-  const uint32_t s = p[27], t = p[28], x = NNet2Get16(p + 29);
+  const uint32_t s = p[27], t = p[28], x = NGetLE16(p + 29);
   f[0] = {31, s};
   f[1] = {33 + 2 * s, t};
   f[2] = {35 + 2 * s + 2 * t, x};
@@ -48,7 +48,7 @@ void LineFields(const BYTE* p, Field (&f)[3]) {
 
 // Sender, target, text and channel name of a chat line from the server.
 void ChatInFields(const BYTE* p, Field (&f)[4]) {
-  const uint32_t s = p[27], t = p[28], x = NNet2Get16(p + 29), c = p[31];
+  const uint32_t s = p[27], t = p[28], x = NGetLE16(p + 29), c = p[31];
   f[0] = {32, s};
   f[1] = {34 + 2 * s, t};
   f[2] = {36 + 2 * s + 2 * t, x};
@@ -57,14 +57,13 @@ void ChatInFields(const BYTE* p, Field (&f)[4]) {
 
 std::u16string ReadUnits(const BYTE* p, const Field& f) {
   std::u16string text(f.m_uiUnits, u'\0');
-  for (uint32_t i = 0; i < f.m_uiUnits; ++i)
-    text[i] = static_cast<char16_t>(NNet2Get16(p + f.m_uiOff + 2 * i));
+  for (uint32_t i = 0; i < f.m_uiUnits; ++i) text[i] = static_cast<char16_t>(NGetLE16(p + f.m_uiOff + 2 * i));
   return text;
 }
 
 BYTE* WriteUnits(BYTE* p, std::u16string_view text) {
-  for (char16_t unit : text) p = (NNet2Put16(p, unit), p + 2);
-  NNet2Put16(p, 0);
+  for (char16_t unit : text) p = (NPutLE16(p, unit), p + 2);
+  NPutLE16(p, 0);
   return p + 2;
 }
 
@@ -259,14 +258,14 @@ uint32_t CNNetChatCL::BuildLine(const LineHead& head, std::u16string_view sender
   BYTE* p = m_vScratch.data();
   std::memset(p, 0, kLineHead);
   p[0] = MSG_CHAT;
-  NNet2Put64(p + 1, head.m_qwOwnId);
-  NNet2Put32(p + 9, head.m_dwSerial);
+  NPutLE64(p + 1, head.m_qwOwnId);
+  NPutLE32(p + 9, head.m_dwSerial);
   p[17] = head.m_byKind;
-  NNet2Put32(p + 19, head.m_dwA);
-  NNet2Put32(p + 23, head.m_dwB);
+  NPutLE32(p + 19, head.m_dwA);
+  NPutLE32(p + 23, head.m_dwB);
   p[27] = static_cast<BYTE>(sender.size());
   p[28] = static_cast<BYTE>(target.size());
-  NNet2Put16(p + 29, static_cast<uint16_t>(text.size()));
+  NPutLE16(p + 29, static_cast<uint16_t>(text.size()));
   WriteUnits(WriteUnits(WriteUnits(p + kLineHead, sender), target), text);
   return uiSize;
 }
@@ -304,7 +303,7 @@ int CNNetChatCL::OnReceive(uint64_t, const void* pData, uint32_t uiSize) {
   uint32_t uiNeed = 0;
   switch (p[0]) {
     case MSG_CHAT_IN:
-      if (uiSize >= kChatInHead) uiNeed = 40 + 2 * (p[27] + p[28] + NNet2Get16(p + 29) + p[31]);
+      if (uiSize >= kChatInHead) uiNeed = 40 + 2 * (p[27] + p[28] + NGetLE16(p + 29) + p[31]);
       break;
     case MSG_RESULT:
       uiNeed = kResultMinSize;
@@ -316,7 +315,7 @@ int CNNetChatCL::OnReceive(uint64_t, const void* pData, uint32_t uiSize) {
       uiNeed = kChannelMsgSize;
       break;
     case MSG_CHANNEL_TEXT:
-      if (uiSize >= kChannelTextHead) uiNeed = kChannelTextHead + 2 * (p[5] + NNet2Get16(p + 6));
+      if (uiSize >= kChannelTextHead) uiNeed = kChannelTextHead + 2 * (p[5] + NGetLE16(p + 6));
       break;
     case MSG_VALUE:
       uiNeed = kValueMsgSize;
@@ -344,11 +343,11 @@ int CNNetChatCL::OnReceive(uint64_t, const void* pData, uint32_t uiSize) {
 }
 
 int CNNetChatCL::OnResult(const BYTE* pMsg, uint32_t) {
-  auto it = m_mapPending.find(NNet2Get32(pMsg + 1));
+  auto it = m_mapPending.find(NGetLE32(pMsg + 1));
   if (it == m_mapPending.end()) return 1;
   // Codes without a kind of their own count as a failed line.
   uint32_t dwKind = KIND_LOST;
-  switch (NNet2Get32(pMsg + 5)) {
+  switch (NGetLE32(pMsg + 5)) {
     case 8:
       dwKind = KIND_RESULT_8;
       break;
@@ -377,7 +376,7 @@ bool CNNetChatCL::RetargetLine(Block& line, uint32_t uiTargetLen) {
   // Never longer than the stored name: nothing is read beyond the line.
   std::u16string target = ReadUnits(p, f[1]);
   target.resize(std::min<size_t>(target.size(), uiTargetLen));
-  const LineHead head{NNet2Get64(p + 1), NNet2Get32(p + 9), p[17], NNet2Get32(p + 19), NNet2Get32(p + 23)};
+  const LineHead head{NGetLE64(p + 1), NGetLE32(p + 9), p[17], NGetLE32(p + 19), NGetLE32(p + 23)};
   const uint32_t uiSize = BuildLine(head, ReadUnits(p, f[0]), target, ReadUnits(p, f[2]));
   m_Pool.Free(line.m_pData);
   line.m_pData = nullptr;
@@ -395,7 +394,7 @@ void CNNetChatCL::SwitchToTcp() {
 int CNNetChatCL::OnDeliveryReport(uint64_t, const void* pData, uint32_t uiSize) {
   const BYTE* p = static_cast<const BYTE*>(pData);
   if (uiSize < 13 || p[0] != MSG_CHAT) return 1;
-  auto it = m_mapPending.find(NNet2Get32(p + 9));
+  auto it = m_mapPending.find(NGetLE32(p + 9));
   if (it == m_mapPending.end()) return 1;
   m_lstQueue.push_back(Record{KIND_LOST, it->second});
   m_mapPending.erase(it);
@@ -437,9 +436,9 @@ int CNNetChatCL::Decode(const Record& rec, const Outputs& out) {
       if (!CopyOut(out.m_pwszTgtName, out.m_cchTgtName, p, f[1], kTgtTooSmall)) return bDelivered ? -3 : -2;
       if (bDelivered && !CopyOut(out.m_pwszChat, out.m_cchChat, p, f[2], kChatTooSmall)) return -4;
       SetOut(out.m_piKind, static_cast<int>(p[17]));
-      SetOut(out.m_pdwA, NNet2Get32(p + 19));
-      SetOut(out.m_pdwB, NNet2Get32(p + 23));
-      if (bDelivered) SetOut(out.m_pqwSender, NNet2Get64(p + 1));
+      SetOut(out.m_pdwA, NGetLE32(p + 19));
+      SetOut(out.m_pdwB, NGetLE32(p + 23));
+      if (bDelivered) SetOut(out.m_pqwSender, NGetLE64(p + 1));
       return bDelivered ? 1 : rec.m_dwKind == KIND_RESULT_12 ? 3 : 4;
     }
     case KIND_CHAT_IN: {
@@ -450,17 +449,17 @@ int CNNetChatCL::Decode(const Record& rec, const Outputs& out) {
       if (!CopyOut(out.m_pwszChat, out.m_cchChat, p, f[2], kChatTooSmall)) return -4;
       if (!CopyOut(out.m_pwszChName, out.m_cchChName, p, f[3], kChTooSmall)) return -5;
       SetOut(out.m_piKind, static_cast<int>(p[5]));
-      SetOut(out.m_pdwA, NNet2Get32(p + 6));
-      SetOut(out.m_pdwB, NNet2Get32(p + 10));
-      SetOut(out.m_pdwC, NNet2Get32(p + 14));
+      SetOut(out.m_pdwA, NGetLE32(p + 6));
+      SetOut(out.m_pdwB, NGetLE32(p + 10));
+      SetOut(out.m_pdwC, NGetLE32(p + 14));
       SetOut(out.m_pbyFlag, p[26]);
-      SetOut(out.m_pqwSender, NNet2Get64(p + 18));
+      SetOut(out.m_pqwSender, NGetLE64(p + 18));
       return 2;
     }
     case KIND_CHANNEL: {
       // A fixed field of 64 units, ended by its first 0 and cut to fit.
       uint32_t uiUnits = 0;
-      while (uiUnits < kChannelUnits - 1 && NNet2Get16(p + 5 + 2 * uiUnits) != 0) ++uiUnits;
+      while (uiUnits < kChannelUnits - 1 && NGetLE16(p + 5 + 2 * uiUnits) != 0) ++uiUnits;
       if (out.m_pwszChName && out.m_cchChName < static_cast<int>(kChannelUnits)) {
         NASSERT_MSG(false, kChTooSmall);
         return -5;
@@ -469,14 +468,14 @@ int CNNetChatCL::Decode(const Record& rec, const Outputs& out) {
       return 5;
     }
     case KIND_VALUE:
-      SetOut(out.m_pdwD, NNet2Get32(p + 1));
+      SetOut(out.m_pdwD, NGetLE32(p + 1));
       return 5;
     case KIND_CHANNEL_TEXT: {
       const uint32_t c = p[5];
       if (!CopyOut(out.m_pwszChName, out.m_cchChName, p, Field{8, c}, kChTooSmall)) return -5;
-      if (!CopyOut(out.m_pwszChat, out.m_cchChat, p, Field{10 + 2 * c, NNet2Get16(p + 6)}, kChatTooSmall))
+      if (!CopyOut(out.m_pwszChat, out.m_cchChat, p, Field{10 + 2 * c, NGetLE16(p + 6)}, kChatTooSmall))
         return -4;
-      SetOut(out.m_pdwD, NNet2Get32(p + 1));
+      SetOut(out.m_pdwD, NGetLE32(p + 1));
       return 5;
     }
     default:

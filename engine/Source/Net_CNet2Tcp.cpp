@@ -191,9 +191,9 @@ bool CNNet2Tcp::CompleteSend(t_Net2TcpConn& conn) {
 
 bool CNNet2Tcp::DecodeFrame(const BYTE* pFrame, BYTE* pContent, uint32_t& uiSize) {
   uiSize = 0;
-  if (NNet2Get32(pFrame) != NET2_PACKET_MAGIC) return false;
-  const uint32_t uiPlain = NNet2Get16(pFrame + 4);
-  const uint32_t uiPacked = NNet2Get16(pFrame + 6);
+  if (NGetLE32(pFrame) != NET2_PACKET_MAGIC) return false;
+  const uint32_t uiPlain = NGetLE16(pFrame + 4);
+  const uint32_t uiPacked = NGetLE16(pFrame + 6);
   return m_Lz.Decompress(pContent, kBuf - 1, uiSize, pFrame + kFrameHead, uiPacked) && uiSize == uiPlain;
 }
 
@@ -214,7 +214,7 @@ bool CNNet2Tcp::PumpReceive(t_Net2TcpConn& conn) {
       NLogPrintf(NGetGlobalLog(), "Net2Tcp: frame content of %u bytes.", uiSize);
       return false;
     }
-    const uint16_t wType = NNet2Get16(abyContent);
+    const uint16_t wType = NGetLE16(abyContent);
     if (wType == TYPE_HELLO) return OnHello(conn, abyContent, uiSize);  // conn has moved
     if (wType == TYPE_DATA && m_pApp)
       m_pApp->OnReceive(conn.m_qwPeerId, abyContent + kContentHead, uiSize - kContentHead);
@@ -225,9 +225,9 @@ bool CNNet2Tcp::PumpReceive(t_Net2TcpConn& conn) {
 int CNNet2Tcp::ExtractFrame(t_Net2TcpConn& conn, BYTE* pContent, uint32_t& uiSize) {
   if (!IsUsable()) return -1;
   if (conn.m_uiRecvSize < kFrameHead) return 0;
-  const uint32_t uiFrame = NNet2Get16(conn.m_abyRecv + 6) + kFrameHead;
+  const uint32_t uiFrame = NGetLE16(conn.m_abyRecv + 6) + kFrameHead;
   // A frame longer than the buffer could never be held whole.
-  if (NNet2Get32(conn.m_abyRecv) != NET2_PACKET_MAGIC || uiFrame > kBuf) {
+  if (NGetLE32(conn.m_abyRecv) != NET2_PACKET_MAGIC || uiFrame > kBuf) {
     NLogPrintf(NGetGlobalLog(), "Net2Tcp: bad frame head.");
     return -1;
   }
@@ -248,7 +248,7 @@ bool CNNet2Tcp::OnHello(t_Net2TcpConn& conn, const BYTE* pContent, uint32_t uiSi
     NLogPrintf(NGetGlobalLog(), "Net2Tcp: hello of %u bytes.", uiSize);
     return false;
   }
-  const uint64_t qwPeerId = NNet2Get64(pContent + kContentHead);
+  const uint64_t qwPeerId = NGetLE64(pContent + kContentHead);
   const SOCKET hSock = conn.m_hSock;
   conn.m_qwPeerId = qwPeerId;
   conn.m_tLast = time(nullptr);
@@ -296,8 +296,8 @@ int CNNet2Tcp::Send(t_Net2TcpConn* pConn, uint16_t wType, const void* pData, uin
   if (!pConn) return 1;
   if (uiSize + kContentHead > kBuf) return 2;
   BYTE abyContent[kBuf];
-  NNet2Put16(abyContent, wType);
-  NNet2Put16(abyContent + 2, static_cast<uint16_t>(uiSize));
+  NPutLE16(abyContent, wType);
+  NPutLE16(abyContent + 2, static_cast<uint16_t>(uiSize));
   if (uiSize) std::memcpy(abyContent + kContentHead, pData, uiSize);
   return SendFrame(pConn, abyContent, uiSize + kContentHead);
 }
@@ -308,9 +308,9 @@ int CNNet2Tcp::SendFrame(t_Net2TcpConn* pConn, const BYTE* pContent, uint32_t ui
   BYTE abyFrame[kFrameHead + kBuf];
   uint32_t uiPacked = 0;
   if (!m_Lz.Compress(abyFrame + kFrameHead, kBuf, uiPacked, pContent, uiSize)) return 3;
-  NNet2Put32(abyFrame, NET2_PACKET_MAGIC);
-  NNet2Put16(abyFrame + 4, static_cast<uint16_t>(uiSize));
-  NNet2Put16(abyFrame + 6, static_cast<uint16_t>(uiPacked));
+  NPutLE32(abyFrame, NET2_PACKET_MAGIC);
+  NPutLE16(abyFrame + 4, static_cast<uint16_t>(uiSize));
+  NPutLE16(abyFrame + 6, static_cast<uint16_t>(uiPacked));
   return QueueFrame(pConn, abyFrame, uiPacked + kFrameHead);
 }
 
@@ -323,7 +323,7 @@ int CNNet2Tcp::QueueFrame(t_Net2TcpConn* pConn, const BYTE* pFrame, uint32_t uiS
 
 void CNNet2Tcp::SendHello(t_Net2TcpConn* pConn) {
   BYTE abyId[8];
-  NNet2Put64(abyId, m_qwOwnId);
+  NPutLE64(abyId, m_qwOwnId);
   Send(pConn, TYPE_HELLO, abyId, sizeof abyId);
 }
 

@@ -99,11 +99,11 @@ int CNNet2Udp::SendDatagram(uint64_t qwDestId, const void* pMsg, uint32_t uiSize
   BYTE abyDatagram[kDatagramMax];
   uint32_t uiPacked = 0;
   if (!m_Lz.Compress(abyDatagram + kHead, kDatagramMax - kHead, uiPacked, pMsg, uiSize)) return 3;
-  NNet2Put32(abyDatagram, NET2_PACKET_MAGIC);
-  NNet2Put64(abyDatagram + 4, m_qwOwnId);
-  NNet2Put64(abyDatagram + 12, qwDestId);
-  NNet2Put16(abyDatagram + 20, static_cast<uint16_t>(uiSize));
-  NNet2Put16(abyDatagram + 22, static_cast<uint16_t>(uiPacked));
+  NPutLE32(abyDatagram, NET2_PACKET_MAGIC);
+  NPutLE64(abyDatagram + 4, m_qwOwnId);
+  NPutLE64(abyDatagram + 12, qwDestId);
+  NPutLE16(abyDatagram + 20, static_cast<uint16_t>(uiSize));
+  NPutLE16(abyDatagram + 22, static_cast<uint16_t>(uiPacked));
   const sockaddr_in& to = it->second.m_Addr;
   if (sendto(m_hSock, reinterpret_cast<const char*>(abyDatagram), static_cast<int>(kHead + uiPacked), 0,
              reinterpret_cast<const sockaddr*>(&to), sizeof to) == SOCKET_ERROR)
@@ -131,13 +131,13 @@ int CNNet2Udp::ReceiveDatagram(uint64_t* pMappedId, uint32_t* pSize, t_Net2Datag
   if (got == SOCKET_ERROR) return WSAGetLastError() == WSAEWOULDBLOCK ? -1 : 1;
   if (got == 0) return -1;
   const uint32_t uiGot = static_cast<uint32_t>(got);
-  if (uiGot < kHead || NNet2Get32(abyIn) != NET2_PACKET_MAGIC) {
+  if (uiGot < kHead || NGetLE32(abyIn) != NET2_PACKET_MAGIC) {
     NLogPrintf(NGetGlobalLog(), "Net2Udp: datagram of %u bytes without the magic.", uiGot);
     return 2;
   }
   std::memcpy(pRecord->m_abyHead, abyIn, kHead);
-  const uint32_t uiPlain = NNet2Get16(abyIn + 20);
-  const uint32_t uiPacked = NNet2Get16(abyIn + 22);
+  const uint32_t uiPlain = NGetLE16(abyIn + 20);
+  const uint32_t uiPacked = NGetLE16(abyIn + 22);
   const uint32_t uiRoom = uiCapacity > kHead + 1 ? uiCapacity - kHead - 1 : 0;
   uint32_t uiOut = 0;
   if (uiPacked > uiGot - kHead ||
@@ -149,7 +149,7 @@ int CNNet2Udp::ReceiveDatagram(uint64_t* pMappedId, uint32_t* pSize, t_Net2Datag
     NLogPrintf(NGetGlobalLog(), "Net2Udp: datagram decodes to %u bytes, head says %u.", uiOut, uiPlain);
     return 4;
   }
-  const uint64_t qwClaimed = NNet2Get64(abyIn + 4);
+  const uint64_t qwClaimed = NGetLE64(abyIn + 4);
   uint64_t qwMapped = NET2_UNKNOWN_ID;
   auto it = m_mapUser.find(qwClaimed);
   if (it != m_mapUser.end()) {

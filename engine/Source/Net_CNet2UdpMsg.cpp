@@ -20,9 +20,9 @@ constexpr uint32_t kReceivedKeepMs = 28000;
 constexpr time_t kHelloRetrySec = 60;
 
 void PutMsgHead(BYTE* p, uint16_t wType, uint32_t dwSeq) {
-  NNet2Put32(p, CNNet2UdpMsg::kMsgMagic);
-  NNet2Put16(p + 4, wType);
-  NNet2Put32(p + 6, dwSeq);
+  NPutLE32(p, CNNet2UdpMsg::kMsgMagic);
+  NPutLE16(p + 4, wType);
+  NPutLE32(p + 6, dwSeq);
 }
 }  // namespace
 
@@ -143,12 +143,12 @@ void CNNet2UdpMsg::Update() {
 
 void CNNet2UdpMsg::HandleDatagram(uint64_t qwSender, uint64_t qwClaimed, const sockaddr_in& from,
                                   const BYTE* pMsg, uint32_t uiSize) {
-  if (uiSize < kMsgHead || NNet2Get32(pMsg) != kMsgMagic) {
+  if (uiSize < kMsgHead || NGetLE32(pMsg) != kMsgMagic) {
     NLogPrintf(NGetGlobalLog(), "Net2Udp: message of %u bytes without the magic.", uiSize);
     return;
   }
-  const uint16_t wType = NNet2Get16(pMsg + 4);
-  const uint32_t dwSeq = NNet2Get32(pMsg + 6);
+  const uint16_t wType = NGetLE16(pMsg + 4);
+  const uint32_t dwSeq = NGetLE32(pMsg + 6);
   if (qwSender == NET2_UNKNOWN_ID) {
     if (wType == TYPE_HELLO)
       OnHello(qwClaimed, from, dwSeq);

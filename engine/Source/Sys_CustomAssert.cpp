@@ -3,6 +3,8 @@
 #include "Bas_GNStr.h"
 #include "Sys_NClipboard.h"
 
+#include <layer/modules.h>
+
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -42,7 +44,7 @@ struct BoxFunctions {
 
 template <typename F>
 F Bind(HMODULE module, const char* name) {
-  return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+  return layer::ProcAs<F>(GetProcAddress(module, name));
 }
 
 BoxFunctions LoadBoxFunctions() {

@@ -1,19 +1,13 @@
 #include "Sys_NFileFunc.h"
 
+#include "Bas_GNStr.h"
 #include "Sys_CNFile.h"
 
-#include <cstring>
 #include <vector>
 
 namespace qvk {
 
 namespace {
-
-// Bounded copy of the engine's path buffers: at most size - 1 characters, always terminated.
-void CopyPath260(char (&out)[MAX_PATH], const char* source) {
-  std::strncpy(out, source, MAX_PATH - 1);
-  out[MAX_PATH - 1] = '\0';
-}
 
 bool IsFolder(const char* path) {
   const DWORD attributes = GetFileAttributesA(path);
@@ -43,7 +37,7 @@ bool NGetFileTime(const char* path, LPFILETIME creation, LPFILETIME lastAccess, 
 void NCreateDirectory(const char* path, bool) {
   if (IsStrEmpty(path)) return;
   char buffer[MAX_PATH];
-  CopyPath260(buffer, path);
+  StrCopyN(buffer, sizeof(buffer), path, MAX_PATH);
   // The separators, found over whole characters: a trail byte may be 0x5C or 0x2F.
   std::vector<size_t> separators;
   size_t length = 0;

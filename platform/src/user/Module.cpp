@@ -5,24 +5,16 @@
 #include "UserState.h"
 
 namespace user {
-namespace {
-
-// Through the generic function pointer type, which any function casts to freely.
-template <typename F>
-FARPROC ExportOf(F* function) {
-  return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(function));
-}
-
-}  // namespace
 
 void RegisterModule() {
-  layer::RegisterModule("user32.dll", {
-                                          {"MessageBoxA", ExportOf(&MessageBoxA)},
-                                          {"GetActiveWindow", ExportOf(&GetActiveWindow)},
-                                          {"GetLastActivePopup", ExportOf(&GetLastActivePopup)},
-                                          {"GetProcessWindowStation", ExportOf(&GetProcessWindowStation)},
-                                          {"GetUserObjectInformationA", ExportOf(&GetUserObjectInformationA)},
-                                      });
+  layer::RegisterModule("user32.dll",
+                        {
+                            {"MessageBoxA", layer::ExportOf(&MessageBoxA)},
+                            {"GetActiveWindow", layer::ExportOf(&GetActiveWindow)},
+                            {"GetLastActivePopup", layer::ExportOf(&GetLastActivePopup)},
+                            {"GetProcessWindowStation", layer::ExportOf(&GetProcessWindowStation)},
+                            {"GetUserObjectInformationA", layer::ExportOf(&GetUserObjectInformationA)},
+                        });
 }
 
 }  // namespace user
