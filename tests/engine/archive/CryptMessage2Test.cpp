@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "AssertRecorder.h"
 
 #include <functional>
 #include <string>
@@ -52,6 +53,8 @@ TEST_F(CryptMessage2Test, OneBufferServesEveryLookup) {
 }
 
 TEST_F(CryptMessage2Test, LoadResults) {
+  testsupport::ExpectAssert("Sys_CCryptMessage2.cpp: dwFileSize > 0");
+  testsupport::ExpectAssert("Sys_CCryptMessage2.cpp: 0", 7);
   const std::string good = BuildSms2({{1, u"one"}, {2, u"two"}});
   const struct {
     const char* name;

@@ -1,3 +1,4 @@
+#include "AssertRecorder.h"
 #include "ChunkWriter.h"
 #include "ScratchFolder.h"
 #include "Sys_CChunkFile.h"
@@ -153,6 +154,7 @@ TEST_F(ChunkFileTest, SameDataWalksTheSameWayInEveryForm) {
 }
 
 TEST_F(ChunkFileTest, AttachedBufferServesAFileThatFits) {
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: dwSize <= m_nBufSize");
   std::string bytes = SampleData().Binary(kMagic, 1);
   std::string path = Write("f.dat", bytes);
   std::vector<uint32_t> buffer(bytes.size() / 4);
@@ -172,6 +174,8 @@ TEST_F(ChunkFileTest, AttachedBufferServesAFileThatFits) {
 }
 
 TEST_F(ChunkFileTest, OpenReportsEachFailure) {
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: 0", 7);
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: m_pFileHead != 0", 2);
   ChunkWriter w = SampleData();
   std::string good = w.Binary(kMagic, 1);
   std::string farFirst = good;
@@ -289,6 +293,9 @@ TEST_F(ChunkFileTest, StringsAreCutToTheBufferAndBoundedByTheirChunk) {
 }
 
 TEST_F(ChunkFileTest, WrongIdentityOrTypeLeavesTheCursorInPlace) {
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: bSameChunk", 2);
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: bSameType", 2);
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: bSameTypeName", 2);
   ChunkWriter w;
   w.Int(10, u"Index", 1).Open(1, u"Action").Close();
   for (bool text : {false, true}) {
@@ -360,6 +367,7 @@ TEST_F(ChunkFileTest, BinaryLeaveOutsideAnyGroupDoesNothing) {
 }
 
 TEST_F(ChunkFileTest, TextValuesConvertAsWritten) {
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: !\"&...;ルールになっていない\"");
   const std::string doc =
       "<R><Header Version=\"3\" Flag=\"5\" ChunkVersion=\"1\"/>"
       "<V Type=\"vec2\" Value=\" 1.5 , 2.5\" Seq=\"65537\"/>"
@@ -402,6 +410,7 @@ TEST_F(ChunkFileTest, TextValuesConvertAsWritten) {
 }
 
 TEST_F(ChunkFileTest, TextWithoutHeaderOpensWithoutAVersion) {
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: m_pFileHead != 0");
   ChunkWriter w;
   w.Int(10, u"Index", 4);
   CChunkFile file(true);
@@ -414,6 +423,7 @@ TEST_F(ChunkFileTest, TextWithoutHeaderOpensWithoutAVersion) {
 }
 
 TEST_F(ChunkFileTest, DecodeEntitiesReportsUnknownOnes) {
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: !\"&...;ルールになっていない\"", 2);
   const struct {
     const char16_t* text;
     const char16_t* decoded;
@@ -433,6 +443,8 @@ TEST_F(ChunkFileTest, DecodeEntitiesReportsUnknownOnes) {
 }
 
 TEST_F(ChunkFileTest, TextWalkThatClimbsWithoutEndThrows) {
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: !\"無限ループの可能性\"");
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: pNextChunk != 0");
   qvk::CNXML_Tag root;
   root.m_pParent = &root;  // as a parsed root: its own parent
   try {
