@@ -97,7 +97,8 @@ DWORD StallTime() {
 }
 
 int ShowMessageBox(const MessageBoxRequest& request) {
-  headless::MessageBoxRecord record{request.owner, request.text, request.caption, request.type, 0, false};
+  headless::MessageBoxRecord record{request.owner, request.text,  request.caption, request.type, 0,
+                                    false,         request.labels};
   {
     std::lock_guard guard(g_state.lock);
     if (!g_state.answers.empty()) {
@@ -137,10 +138,15 @@ RECT DesktopRect() {
   return RECT{0, 0, 1024, 768};
 }
 
+int RefreshRate() {
+  return 60;
+}
+
 const HostOps g_ops = {
     "headless",     Open,           Close,           CreateSurface, DestroySurface, ShowSurface,
     SurfaceSize,    SetSurfaceIcon, PollEvent,       WaitEvent,     StallTime,      ShowMessageBox,
     StoreClipboard, ReadClipboard,  ShowCursorImage, DesktopRect,
+    RefreshRate,
 };
 
 }  // namespace

@@ -39,7 +39,8 @@ struct HostEvent {
 };
 
 // What a message box asks of the host. Texts are code page 932 as the
-// program gave them; buttons are the IDOK... answers in order.
+// program gave them; buttons are the IDOK... answers in order, each with its
+// label (code page 932, '&' before the access key, "&&" for '&').
 struct MessageBoxRequest {
   HWND owner = nullptr;
   std::string text;
@@ -47,6 +48,7 @@ struct MessageBoxRequest {
   UINT type = 0;
   std::vector<int> buttons;
   int defaultIndex = 0;
+  std::vector<std::string> labels;
 };
 
 // A cursor as the host shows it: a system cursor id (IDC_*) or an image
@@ -102,6 +104,10 @@ struct HostOps {
   void (*SetCursor)(const CursorImage& cursor);
   // The desktop's rectangle.
   RECT (*DesktopRect)();
+
+  // Display mode beyond the desktop's size.
+  // The display's refresh rate in hertz; 0 when the host cannot tell.
+  int (*RefreshRate)();
 };
 
 // The host in use; the headless host until a program chooses another.
@@ -109,9 +115,13 @@ const HostOps& CurrentHost();
 // Makes the host current after opening it; false (and no change) when it
 // cannot open. The previous host is closed.
 bool UseHost(const HostOps& host);
-// The sdl host when a display is available, else the headless one. Programs
-// call this once at start.
-const HostOps& SelectHost();
+// Environment variable that makes SelectHost take the headless host (tests
+// that run a program set it to 1).
+constexpr const char* kHeadlessVariable = "ZORV_HEADLESS";
+// The headless host when kHeadlessVariable is 1, else the sdl host on the
+// display (DISPLAY or WAYLAND_DISPLAY); null, and the headless host stays,
+// when there is no display that SDL can open. Programs call this once at start.
+const HostOps* SelectHost();
 
 const HostOps& HeadlessHost();
 const HostOps& SdlHost();

@@ -120,6 +120,9 @@ HWND WindowToPaint(HWND filter);
 
 // Turns every pending host event into window messages.
 void PumpHostEvents();
+// Destroys the calling thread's windows when a termination signal came for it
+// (layer/signals.h).
+void EndIfTerminationRequested();
 // The layer's clock in milliseconds.
 DWORD Now();
 

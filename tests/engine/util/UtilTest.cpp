@@ -58,13 +58,14 @@ TEST_F(UtilTest, TimePeriod) {
   EXPECT_EQ(period.GetPeriod(), 0u);
 }
 
+// The headless display: a 1024x768 desktop at 32 bits and 60 Hz.
 TEST_F(UtilTest, DisplayInfoReadsTheDesktop) {
   qvk::t_NDisplayInfo info;
   EXPECT_TRUE(qvk::NGetDisplayInfo(info));
-  EXPECT_GT(info.m_nWidth, 0);
-  EXPECT_GT(info.m_nHeight, 0);
+  EXPECT_EQ(info.m_nWidth, 1024);
+  EXPECT_EQ(info.m_nHeight, 768);
   EXPECT_EQ(info.m_nBitsPerPixel, 32);
-  EXPECT_GE(info.m_nRefreshRate, 0);
+  EXPECT_EQ(info.m_nRefreshRate, 60);
 }
 
 }  // namespace
