@@ -102,6 +102,15 @@ struct HostOps {
   void (*SetCursor)(const CursorImage& cursor);
   // The desktop's rectangle.
   RECT (*DesktopRect)();
+
+  // Audio output
+  // The names of the output devices; none when there is no sound hardware.
+  std::vector<std::string> (*AudioDevices)();
+  // Opens the output (device index in AudioDevices, or -1 for the default)
+  // at 44100 frames a second, 16-bit stereo, pulling its frames from
+  // layer::MixAudio; false when no device opens.
+  bool (*OpenAudio)(int device);
+  void (*CloseAudio)();
 };
 
 // The host in use; the headless host until a program chooses another.
