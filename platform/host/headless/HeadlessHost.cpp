@@ -2,6 +2,7 @@
 // boxes take scripted answers, the clipboard is a string.
 #include <layer/headless.h>
 
+#include "HeadlessAudio.h"
 #include "HostInternal.h"
 #include "user/UserState.h"
 
@@ -147,6 +148,8 @@ const HostOps g_ops = {
     SurfaceSize,    SetSurfaceIcon, PollEvent,       WaitEvent,     StallTime,      ShowMessageBox,
     StoreClipboard, ReadClipboard,  ShowCursorImage, DesktopRect,
     RefreshRate,
+    // Audio output
+    headless_audio::AudioDevices, headless_audio::OpenAudio, headless_audio::CloseAudio,
 };
 
 }  // namespace

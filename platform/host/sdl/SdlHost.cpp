@@ -2,6 +2,7 @@
 // events, SDL's message box, clipboard and cursors. Texts cross in UTF-8.
 #include <layer/host.h>
 
+#include "SdlAudio.h"
 #include "SdlKeys.h"
 
 #include <SDL.h>
@@ -338,6 +339,8 @@ const HostOps g_ops = {
     SurfaceSize,    SetSurfaceIcon, PollEvent,       WaitEvent,     StallTime,      ShowMessageBox,
     StoreClipboard, ReadClipboard,  ShowCursorImage, DesktopRect,
     RefreshRate,
+    // Audio output
+    sdl_audio::AudioDevices, sdl_audio::OpenAudio, sdl_audio::CloseAudio,
 };
 
 }  // namespace

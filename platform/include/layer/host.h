@@ -108,6 +108,14 @@ struct HostOps {
   // Display mode beyond the desktop's size.
   // The display's refresh rate in hertz; 0 when the host cannot tell.
   int (*RefreshRate)();
+  // Audio output
+  // The names of the output devices; none when there is no sound hardware.
+  std::vector<std::string> (*AudioDevices)();
+  // Opens the output (device index in AudioDevices, or -1 for the default)
+  // at 44100 frames a second, 16-bit stereo, pulling its frames from
+  // layer::MixAudio; false when no device opens.
+  bool (*OpenAudio)(int device);
+  void (*CloseAudio)();
 };
 
 // The host in use; the headless host until a program chooses another.
