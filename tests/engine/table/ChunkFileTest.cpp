@@ -1,5 +1,6 @@
 #include "AssertRecorder.h"
 #include "ChunkWriter.h"
+#include "LeBytes.h"
 #include "ScratchFolder.h"
 #include "Sys_CChunkFile.h"
 #include "Sys_CNInfinityLoopException.h"
@@ -120,6 +121,14 @@ const std::vector<std::string> kSampleTrace = {"enter Action 1",
                                                "leave Action 0",
                                                "end 0"};
 
+// The binary form steps onto its terminating chunk as a data chunk (1); the
+// text form's last tag is the end (0).
+std::vector<std::string> SampleTrace(bool text) {
+  std::vector<std::string> trace = kSampleTrace;
+  if (!text) trace[trace.size() - 2] = "leave Action 1";
+  return trace;
+}
+
 class ChunkFileTest : public ::testing::Test {
  protected:
   void SetUp() override { qvk::NSetAssertOptions(11); }
@@ -148,7 +157,7 @@ TEST_F(ChunkFileTest, SameDataWalksTheSameWayInEveryForm) {
     CChunkFile file(form.text);
     ASSERT_EQ(file.Open(Write("f.dat", form.bytes).c_str(), kMagic, kRoot.c_str()), qvk::NCHUNK_OK);
     EXPECT_EQ(file.GetVersion(), 2u);
-    EXPECT_EQ(Walk(file, form.text), kSampleTrace);
+    EXPECT_EQ(Walk(file, form.text), SampleTrace(form.text));
     EXPECT_EQ(file.Next(), 0);
   }
 }
@@ -168,9 +177,9 @@ TEST_F(ChunkFileTest, AttachedBufferServesAFileThatFits) {
   ASSERT_EQ(file.Open(path.c_str(), kMagic, nullptr), qvk::NCHUNK_OK);
   EXPECT_EQ(file.GetVersion(), 1u);
   EXPECT_EQ(std::memcmp(buffer.data(), bytes.data(), bytes.size()), 0);
-  EXPECT_EQ(Walk(file, false), kSampleTrace);
+  EXPECT_EQ(Walk(file, false), SampleTrace(false));
   ASSERT_EQ(file.Open(path.c_str(), kMagic, nullptr), qvk::NCHUNK_OK);  // the buffer is reused
-  EXPECT_EQ(Walk(file, false), kSampleTrace);
+  EXPECT_EQ(Walk(file, false), SampleTrace(false));
 }
 
 TEST_F(ChunkFileTest, OpenReportsEachFailure) {
@@ -235,6 +244,76 @@ TEST_F(ChunkFileTest, ChunkRunningPastTheEndStopsTheWalk) {
     EXPECT_EQ(file.Peek(&id), 0);
     EXPECT_EQ(id, 0xFFFF);
     EXPECT_EQ(file.Next(), 0);
+  }
+}
+
+// A binary file written by hand: the 16-byte head (first chunk at 16), then
+// the given chunks.
+std::string HandFile(const std::string& chunks) {
+  std::string bytes(16, '\0');
+  zorvtest::PutLE32(bytes, 0, kMagic);
+  zorvtest::PutLE32(bytes, 4, 1);
+  zorvtest::PutLE32(bytes, 12, 16);
+  return bytes + chunks;
+}
+
+// An int chunk: ID 10, three units, type 3, sequence 5, value 0x11223344.
+const std::string kIntChunk("\x0A\x00\x03\x03\x05\x00\x00\x00\x44\x33\x22\x11", 12);
+// The terminating chunk: ID 0, one unit, type 0.
+const std::string kEndChunk("\x00\x00\x01\x00", 4);
+
+TEST_F(ChunkFileTest, StepOntoTheTerminatingChunkGivesDataThenPeekGivesTheEnd) {
+  CChunkFile file;
+  ASSERT_EQ(file.Open(Write("f.dat", HandFile(kIntChunk + kEndChunk)).c_str(), kMagic, nullptr),
+            qvk::NCHUNK_OK);
+  int value = 0;
+  WORD seq = 0;
+  int next = -1;
+  EXPECT_EQ(file.ReadDataInt(10, u"Index", &value, &seq, &next), qvk::NCHUNK_OK);
+  EXPECT_EQ(value, 0x11223344);
+  EXPECT_EQ(seq, 5);
+  EXPECT_EQ(next, qvk::NCHUNK_KIND_DATA);
+  WORD id = 0;
+  EXPECT_EQ(file.Peek(&id), qvk::NCHUNK_KIND_END);
+  EXPECT_EQ(id, 0xFFFF);
+  EXPECT_EQ(file.Next(), qvk::NCHUNK_KIND_END);
+}
+
+// The first chunk's head must lie inside the file: at size - 4 it opens, at
+// size - 3 the file is refused.
+TEST_F(ChunkFileTest, FirstChunkOpensUpToFourBytesBeforeTheEnd) {
+  const struct {
+    uint32_t first;
+    int result;
+  } kCases[] = {{16, qvk::NCHUNK_OK}, {17, qvk::NCHUNK_ERR_READ}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.first);
+    std::string bytes = HandFile(kEndChunk);
+    zorvtest::PutLE32(bytes, 12, c.first);
+    CChunkFile file;
+    EXPECT_EQ(file.Open(Write("f.dat", bytes).c_str(), kMagic, nullptr), c.result);
+  }
+}
+
+// A file that ends inside the last chunk's value gives the past-end error;
+// one that holds the value exactly reads it and ends the walk there.
+TEST_F(ChunkFileTest, IntValueCutByOneByteIsPastTheEnd) {
+  const struct {
+    size_t cut;
+    int result;
+    int next;
+  } kCases[] = {{0, qvk::NCHUNK_OK, qvk::NCHUNK_ERR_PAST_END}, {1, qvk::NCHUNK_ERR_PAST_END, 7}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.cut);
+    std::string bytes = HandFile(kIntChunk);
+    bytes.resize(bytes.size() - c.cut);
+    CChunkFile file;
+    ASSERT_EQ(file.Open(Write("f.dat", bytes).c_str(), kMagic, nullptr), qvk::NCHUNK_OK);
+    int value = 0;
+    int next = 7;
+    EXPECT_EQ(file.ReadDataInt(10, u"Index", &value, nullptr, &next), c.result);
+    EXPECT_EQ(value, c.result == qvk::NCHUNK_OK ? 0x11223344 : 0);
+    EXPECT_EQ(next, c.next);
   }
 }
 
