@@ -2,6 +2,7 @@
 // boxes take scripted answers, the clipboard is a string.
 #include <layer/headless.h>
 
+#include "HeadlessInput.h"
 #include "HostInternal.h"
 #include "user/UserState.h"
 
@@ -141,6 +142,9 @@ const HostOps g_ops = {
     "headless",     Open,           Close,           CreateSurface, DestroySurface, ShowSurface,
     SurfaceSize,    SetSurfaceIcon, PollEvent,       WaitEvent,     StallTime,      ShowMessageBox,
     StoreClipboard, ReadClipboard,  ShowCursorImage, DesktopRect,
+    // Input devices and text input
+    headless_input::OpenInputDevices, headless_input::CloseInputDevices, headless_input::PollDeviceEvent,
+    headless_input::SetCompositionPoint, headless_input::CancelComposition,
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // events, SDL's message box, clipboard and cursors. Texts cross in UTF-8.
 #include <layer/host.h>
 
+#include "SdlInput.h"
 #include "SdlKeys.h"
 
 #include <SDL.h>
@@ -159,9 +160,10 @@ bool Translate(const SDL_Event& in, HostEvent* out) {
       return out->vk != 0;
     case SDL_TEXTINPUT:
       out->window = WindowOf(in.text.windowID);
-      out->kind = HostEvent::kText;
-      out->text = FromUtf8(in.text.text);
-      return true;
+      return sdl::TranslateText(in, FromUtf8(in.text.text), out);
+    case SDL_TEXTEDITING:
+      out->window = WindowOf(in.edit.windowID);
+      return sdl::TranslateText(in, FromUtf8(in.edit.text), out);
     case SDL_MOUSEMOTION:
       out->window = WindowOf(in.motion.windowID);
       out->kind = HostEvent::kMouseMove;
@@ -338,6 +340,9 @@ const HostOps g_ops = {
     "sdl",          Open,           Close,           CreateSurface, DestroySurface, ShowSurface,
     SurfaceSize,    SetSurfaceIcon, PollEvent,       WaitEvent,     StallTime,      ShowMessageBox,
     StoreClipboard, ReadClipboard,  ShowCursorImage, DesktopRect,
+    // Input devices and text input
+    sdl::OpenInputDevices, sdl::CloseInputDevices, sdl::PollDeviceEvent, sdl::SetCompositionPoint,
+    sdl::CancelComposition,
 };
 
 }  // namespace
