@@ -3,6 +3,7 @@
 #include <layer/headless.h>
 
 #include "HeadlessAudio.h"
+#include "HeadlessInput.h"
 #include "HostInternal.h"
 #include "user/UserState.h"
 
@@ -150,6 +151,9 @@ const HostOps g_ops = {
     RefreshRate,
     // Audio output
     headless_audio::AudioDevices, headless_audio::OpenAudio, headless_audio::CloseAudio,
+    // Input devices and text input
+    headless_input::OpenInputDevices, headless_input::CloseInputDevices, headless_input::PollDeviceEvent,
+    headless_input::SetCompositionPoint, headless_input::CancelComposition,
 };
 
 }  // namespace
