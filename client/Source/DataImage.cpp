@@ -3,6 +3,7 @@
 #include "CDataImage.h"
 
 #include <Sys_CNBlowFish.h>
+#include <Sys_CNFile.h>
 #include <Sys_ExLogFile.h>
 #include <Sys_NSha1.h>
 
@@ -406,4 +407,19 @@ int32_t FindSortedRecord(const uint8_t* pTable, uint32_t nSize, int32_t nKey) {
     index = (low + high) / 2;
   }
   return -1;
+}
+
+bool LoadDataImageFile(const char* pszPath, int (*pCheck)(uint8_t*, uint32_t), std::vector<uint8_t>* pBytes) {
+  pBytes->clear();
+  qvk::CNFile file;
+  if (!pszPath || !file.OpenRead(pszPath)) return false;
+  const DWORD size = file.GetSize(nullptr);
+  if (size == 0) return true;
+  pBytes->resize(size);
+  DWORD got = 0;
+  if (!file.Read(pBytes->data(), size, &got) || got != size || pCheck(pBytes->data(), size) <= 0) {
+    pBytes->clear();
+    return false;
+  }
+  return true;
 }

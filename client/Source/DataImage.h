@@ -12,9 +12,10 @@
 // through CDataImage. No pointer is ever written into the image.
 #pragma once
 
-#include <cstdint>
+#include "CDataImage.h"
 
-class CDataImage;
+#include <cstdint>
+#include <vector>
 
 // Sprite-animation data ("ANMD", version 1): 1, or 0 when refused.
 int RelocateAnmdImage(uint8_t* pImage, uint32_t nSize);
@@ -58,3 +59,28 @@ uint32_t FindMapImageEntry(const CDataImage& image, uint32_t nId);
 // is not above the key, 0 for key 0, -1 outside the keys or for a table that
 // is not whole.
 int32_t FindSortedRecord(const uint8_t* pTable, uint32_t nSize, int32_t nKey);
+
+// Reads a data-image file whole and checks it with its kind's routine. True
+// with the checked image in *pBytes, or with no bytes for an empty file;
+// false for a file that cannot be opened or read, or an image refused.
+bool LoadDataImageFile(const char* pszPath, int (*pCheck)(uint8_t*, uint32_t), std::vector<uint8_t>* pBytes);
+
+// Loads a data-image file (LoadDataImageFile) and reads each entry of its
+// table {count at 16, offset at 20} into a record with read(image, entry
+// offset, record*) → false for an entry it refuses (which fails the load).
+// *pRecords is replaced only by a whole load; the u32 at 24 goes to *pWord24
+// when given. An empty file loads no records.
+template <class Record, class Read>
+bool ReadDataImageEntries(const char* pszPath, int (*pCheck)(uint8_t*, uint32_t), uint32_t nEntrySize,
+                          Read read, std::vector<Record>* pRecords, uint32_t* pWord24 = nullptr) {
+  std::vector<uint8_t> bytes;
+  if (!LoadDataImageFile(pszPath, pCheck, &bytes)) return false;
+  if (bytes.empty()) return true;
+  const CDataImage image(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  std::vector<Record> records(image.CountAt(16));
+  for (uint32_t i = 0; i < records.size(); ++i)
+    if (!read(image, image.EntryAt(16, 20, nEntrySize, i), &records[i])) return false;
+  *pRecords = std::move(records);
+  if (pWord24) *pWord24 = image.Read32(24);
+  return true;
+}
