@@ -18,7 +18,9 @@ std::u16string ToWide(UINT codePage, DWORD flags, const char* text, int length) 
   if (need <= 0) return {};
   std::u16string wide(static_cast<size_t>(need), u'\0');
   if (MultiByteToWideChar(codePage, flags, text, length, wide.data(), need) != need) std::abort();
-  if (MultiByteToWideChar(codePage, flags, text, length, wide.data(), need - 1) != 0) std::abort();
+  // A room of 0 would ask for the count again.
+  if (need > 1 && MultiByteToWideChar(codePage, flags, text, length, wide.data(), need - 1) != 0)
+    std::abort();
   return wide;
 }
 
@@ -30,7 +32,8 @@ std::string ToMulti(UINT codePage, DWORD flags, const char16_t* wide, int length
   std::string multi(static_cast<size_t>(need), '\0');
   if (WideCharToMultiByte(codePage, flags, wide, length, multi.data(), need, nullptr, pUsedDefault) != need)
     std::abort();
-  if (WideCharToMultiByte(codePage, flags, wide, length, multi.data(), need - 1, nullptr, pUsedDefault) != 0)
+  if (need > 1 &&
+      WideCharToMultiByte(codePage, flags, wide, length, multi.data(), need - 1, nullptr, pUsedDefault) != 0)
     std::abort();
   return multi;
 }
