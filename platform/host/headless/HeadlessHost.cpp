@@ -2,6 +2,8 @@
 // boxes take scripted answers, the clipboard is a string.
 #include <layer/headless.h>
 
+#include "HeadlessAudio.h"
+#include "HeadlessInput.h"
 #include "HostInternal.h"
 #include "user/UserState.h"
 
@@ -147,6 +149,11 @@ const HostOps g_ops = {
     SurfaceSize,    SetSurfaceIcon, PollEvent,       WaitEvent,     StallTime,      ShowMessageBox,
     StoreClipboard, ReadClipboard,  ShowCursorImage, DesktopRect,
     RefreshRate,
+    // Audio output
+    headless_audio::AudioDevices, headless_audio::OpenAudio, headless_audio::CloseAudio,
+    // Input devices and text input
+    headless_input::OpenInputDevices, headless_input::CloseInputDevices, headless_input::PollDeviceEvent,
+    headless_input::SetCompositionPoint, headless_input::CancelComposition,
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 // events, SDL's message box, clipboard and cursors. Texts cross in UTF-8.
 #include <layer/host.h>
 
+#include "SdlAudio.h"
+#include "SdlInput.h"
 #include "SdlKeys.h"
 
 #include <SDL.h>
@@ -164,9 +166,10 @@ bool Translate(const SDL_Event& in, HostEvent* out) {
       return out->vk != 0;
     case SDL_TEXTINPUT:
       out->window = WindowOf(in.text.windowID);
-      out->kind = HostEvent::kText;
-      out->text = FromUtf8(in.text.text);
-      return true;
+      return sdl::TranslateText(in, FromUtf8(in.text.text), out);
+    case SDL_TEXTEDITING:
+      out->window = WindowOf(in.edit.windowID);
+      return sdl::TranslateText(in, FromUtf8(in.edit.text), out);
     case SDL_MOUSEMOTION:
       out->window = WindowOf(in.motion.windowID);
       out->kind = HostEvent::kMouseMove;
@@ -338,6 +341,11 @@ const HostOps g_ops = {
     SurfaceSize,    SetSurfaceIcon, PollEvent,       WaitEvent,     StallTime,      ShowMessageBox,
     StoreClipboard, ReadClipboard,  ShowCursorImage, DesktopRect,
     RefreshRate,
+    // Audio output
+    sdl_audio::AudioDevices, sdl_audio::OpenAudio, sdl_audio::CloseAudio,
+    // Input devices and text input
+    sdl::OpenInputDevices, sdl::CloseInputDevices, sdl::PollDeviceEvent, sdl::SetCompositionPoint,
+    sdl::CancelComposition,
 };
 
 }  // namespace

@@ -70,4 +70,12 @@ const CursorImage& Cursor();
 
 const std::vector<std::string>& LogLines();
 
+// Audio output: the device names the host reports (one, "Headless Output",
+// unless set; none is a machine without sound hardware), whether the output
+// is open, and the next frames of the mix as interleaved 16-bit stereo at
+// 44100 Hz (empty while the output is closed). Nothing plays unless pulled.
+void SetAudioDevices(std::vector<std::string> names);
+bool AudioOpen();
+std::vector<int16_t> PullAudio(int frames);
+
 }  // namespace layer::headless

@@ -15,6 +15,10 @@
 
 namespace user {
 
+// Two clicks make a double click within this time and this distance.
+constexpr DWORD kDoubleClickTime = 500;
+constexpr int kDoubleClickSlop = 2;
+
 struct WindowClass {
   std::string name;
   ATOM atom = 0;

@@ -1,3 +1,4 @@
+#include "AssertRecorder.h"
 #include "Sys_CNLoadLibrary.h"
 #include "Sys_CNTimePeriod.h"
 #include "Sys_CustomAssert.h"
@@ -37,6 +38,7 @@ TEST_F(UtilTest, LoadLibraryKeepsTheFirstModule) {
 }
 
 TEST_F(UtilTest, LoadLibraryFailureHoldsNothing) {
+  testsupport::ExpectAssert("Sys_CNLoadLibrary.cpp: pszFileName != 0");
   qvk::CNLoadLibrary missing("no_such_library.dll");
   EXPECT_EQ(missing.GetModule(), nullptr);
   EXPECT_EQ(missing.GetFileName(), "");
