@@ -3,6 +3,8 @@
 // from the real formats and the replay tests walk every reader's main paths.
 //   write_fuzz_corpus <corpus folder>
 #include "ChunkWriter.h"
+#include "CsvbWriter.h"
+#include "DataImageWriter.h"
 #include "PkdfWriter.h"
 #include "Sms2Writer.h"
 #include "fake/FakeChatServer.h"
@@ -196,6 +198,26 @@ void Status() {
   Write("StatusClientFuzz", "cut.bin", Bytes(answers.begin(), answers.begin() + 30));
 }
 
+void GameData() {
+  const std::vector<std::vector<std::u16string>> rows = {{u"id", u"名前"}, {u"1", u"剣"}, {u"2", u""}};
+  Write("CsvbFuzz", "wide-enciphered.bcv", zorvtest::BuildCsvb(rows));
+  Write("CsvbFuzz", "narrow-plain.bcv", zorvtest::BuildCsvb(rows, {1, 0}));
+  Write("IdTableFuzz", "ids.idtb", zorvtest::BuildIdtb({{1, "HUMAN"}, {5, "ELF"}}, 8));
+  Write("IdTableFuzz", "sets.crsd", zorvtest::BuildCrsd({{1, "SET_A", "chr\\a", "a.atd", "a.cpd", 0}}));
+  Write("IdTableFuzz", "pairs.nntb", zorvtest::BuildNntb({{"HUMAN", "SET_A"}}));
+  Write(
+      "DataImageFuzz", "motions.atdt",
+      zorvtest::BuildAtdt({{"WALK", "", 1, {{"S", "walk.pkd", "s.anm", 0}, {"N", "walk.pkd", "n.anm", 1}}}}));
+  Write("DataImageFuzz", "parts.cpdt",
+        zorvtest::BuildCpdt({{"HEAD", "H01", "pal.pkd", "anm.pkd", "a.pal", "x", "y"}}));
+  Write("DataImageFuzz", "anim.anmd", zorvtest::BuildAnmd({1, 2}, {1}));
+  Write("DataImageFuzz", "bank.bnkd", zorvtest::BuildBnkdHead(1));
+  Write("DataImageFuzz", "map.mapd", zorvtest::BuildMapd({1, 7}, {2}));
+  Write("DataImageFuzz", "map.mapi", zorvtest::BuildMapi({1, 2}, 2));
+  Write("DataImageFuzz", "effect.eff", zorvtest::BuildEffectFile({1, 2, 3, 4}));
+  Write("DataImageFuzz", "ids.idtb", zorvtest::BuildIdtb({{1, "HUMAN"}}, 4));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -212,5 +234,6 @@ int main(int argc, char** argv) {
   Codecs();
   Chat();
   Status();
+  GameData();
   return 0;
 }
