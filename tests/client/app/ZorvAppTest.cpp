@@ -4,13 +4,13 @@
 #include "CGameInterfaceCl.h"
 #include "CZorvAppCl.h"
 
+#include "ClientProcess.h"
 #include "ScratchFolder.h"
 
 #include <layer/headless.h>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -98,9 +98,7 @@ TEST_F(ZorvAppTest, StartUpOpensTheLogAndStartsTheGameWithItsFileSystemShutdownE
   EXPECT_EQ(g_pGameInterface, nullptr);
 
   // UTF-16LE: the end banner is the last line, after the start-up lines.
-  const std::string bytes = folder_.Read("log/client_0.log");
-  std::u16string text(bytes.size() / 2, u'\0');
-  std::memcpy(text.data(), bytes.data(), text.size() * 2);
+  const std::u16string text = zorvtest::ReadUtf16File(folder_.Path() / "log" / "client_0.log");
   EXPECT_NE(text.find(u"FileSystem Initialized."), std::u16string::npos);
   EXPECT_NE(text.find(u"Client Initialize Completed."), std::u16string::npos);
   EXPECT_NE(text.find(u" log end. "), std::u16string::npos);
