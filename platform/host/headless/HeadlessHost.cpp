@@ -141,6 +141,8 @@ const HostOps g_ops = {
     "headless",     Open,           Close,           CreateSurface, DestroySurface, ShowSurface,
     SurfaceSize,    SetSurfaceIcon, PollEvent,       WaitEvent,     StallTime,      ShowMessageBox,
     StoreClipboard, ReadClipboard,  ShowCursorImage, DesktopRect,
+    // Direct3D presentation
+    HeadlessPresentFrame,
 };
 
 }  // namespace

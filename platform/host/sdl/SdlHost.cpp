@@ -2,7 +2,9 @@
 // events, SDL's message box, clipboard and cursors. Texts cross in UTF-8.
 #include <layer/host.h>
 
+#include "HostInternal.h"
 #include "SdlKeys.h"
+#include "SdlWindows.h"
 
 #include <SDL.h>
 
@@ -338,9 +340,17 @@ const HostOps g_ops = {
     "sdl",          Open,           Close,           CreateSurface, DestroySurface, ShowSurface,
     SurfaceSize,    SetSurfaceIcon, PollEvent,       WaitEvent,     StallTime,      ShowMessageBox,
     StoreClipboard, ReadClipboard,  ShowCursorImage, DesktopRect,
+    // Direct3D presentation
+    SdlPresentFrame,
 };
 
 }  // namespace
+
+namespace sdl {
+SDL_Window* WindowOf(HWND window) {
+  return SdlWindowOf(window);
+}
+}  // namespace sdl
 
 const HostOps& SdlHost() {
   return g_ops;

@@ -44,3 +44,11 @@ int ReleaseDC(HWND window, HDC dc);
 // pixel and 96 dots per inch. VREFRESH is 0, Windows' answer for the
 // hardware's default rate, as the hosts do not report one. Other indexes give 0.
 int GetDeviceCaps(HDC dc, int index);
+
+// A palette colour; Direct3D keeps alpha in peFlags.
+typedef struct tagPALETTEENTRY {
+  BYTE peRed;
+  BYTE peGreen;
+  BYTE peBlue;
+  BYTE peFlags;
+} PALETTEENTRY, *LPPALETTEENTRY;
