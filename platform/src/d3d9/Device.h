@@ -8,6 +8,7 @@
 
 #include <array>
 #include <map>
+#include <type_traits>
 #include <vector>
 
 namespace layer::d3d9 {
@@ -137,7 +138,7 @@ class Device final : public Counted<IDirect3DDevice9> {
   void ApplyState(const DeviceState& values, const StateMask& mask);
   // Texture bindings counted on the textures (state blocks hold them too).
   template <class Child>
-  static void Rebind(Child** slot, Child* object) {
+  static void Rebind(Child** slot, std::type_identity_t<Child>* object) {
     if (object) object->Bind();
     if (*slot) (*slot)->Unbind();
     *slot = object;
