@@ -154,6 +154,8 @@ const HostOps g_ops = {
     // Input devices and text input
     headless_input::OpenInputDevices, headless_input::CloseInputDevices, headless_input::PollDeviceEvent,
     headless_input::SetCompositionPoint, headless_input::CancelComposition,
+    // Direct3D presentation
+    HeadlessPresentFrame,
 };
 
 }  // namespace

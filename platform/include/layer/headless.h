@@ -77,5 +77,14 @@ const std::vector<std::string>& LogLines();
 void SetAudioDevices(std::vector<std::string> names);
 bool AudioOpen();
 std::vector<int16_t> PullAudio(int frames);
+// The last frame Direct3D presented in a window (X8R8G8B8 rows), and how
+// many frames it presented there.
+struct PresentedFrame {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  int count = 0;
+};
+PresentedFrame LastPresentedFrame(HWND window);
 
 }  // namespace layer::headless

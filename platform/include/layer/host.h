@@ -170,6 +170,10 @@ struct HostOps {
   void (*SetCompositionPoint)(HWND window, int x, int y);
   // Drops the input method's composition in progress.
   void (*CancelComposition)();
+  // Direct3D presentation
+  // Shows a frame (rows of X8R8G8B8 pixels) in the window's surface, scaled
+  // to the surface's size.
+  void (*PresentFrame)(HWND window, const uint32_t* pixels, int width, int height);
 };
 
 // The host in use; the headless host until a program chooses another.
