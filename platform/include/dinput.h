@@ -11,9 +11,9 @@
 //   programs keep seeing the devices.
 // - A device with DISCL_FOREGROUND is lost (DIERR_INPUTLOST, then
 //   DIERR_NOTACQUIRED) once its window is no longer the foreground window;
-//   Acquire fails with DIERR_OTHERAPPHASPRIO while it is not. When the
-//   foreground window changes, every key and button counts as released, so
-//   nothing stays down that was let go while another window had the input.
+//   Acquire fails with DIERR_OTHERAPPHASPRIO while it is not. The host
+//   releases every key and button it reported down when its window loses
+//   the focus, so nothing stays down that was let go elsewhere.
 // - Joysticks report up to 8 axes (X, Y, Z, Rx, Ry, Rz, two sliders), 128
 //   buttons and 4 hats; Poll never needs to be called but answers DI_OK.
 // - Properties: DIPROP_BUFFERSIZE, DIPROP_RANGE, DIPROP_DEADZONE (set and

@@ -9,7 +9,6 @@ std::shared_ptr<Hub> Hub::Open() {
   if (std::shared_ptr<Hub> hub = s_hub.lock()) return hub;
   if (!layer::CurrentHost().OpenInputDevices()) return nullptr;
   std::shared_ptr<Hub> hub(new Hub);
-  hub->m_foreground = GetForegroundWindow();
   s_hub = hub;
   return hub;
 }
@@ -35,15 +34,6 @@ const Stick* Hub::FindStick(int id) const {
 
 Stick* Hub::MutableStick(int id) {
   return const_cast<Stick*>(static_cast<const Hub*>(this)->FindStick(id));
-}
-
-// Keys let go while another window had the input never reach us.
-void Hub::CheckForeground() {
-  HWND foreground = GetForegroundWindow();
-  if (foreground == m_foreground) return;
-  m_foreground = foreground;
-  m_keys.fill(0);
-  m_mouseButtons.fill(0);
 }
 
 void Hub::Apply(const layer::DeviceEvent& event) {
@@ -81,7 +71,6 @@ void Hub::Apply(const layer::DeviceEvent& event) {
 }
 
 void Hub::Drain() {
-  CheckForeground();
   layer::DeviceEvent event;
   while (layer::CurrentHost().PollDeviceEvent(&event)) {
     Apply(event);
