@@ -244,6 +244,16 @@ BOOL ImmGetConversionStatus(HIMC handle, LPDWORD conversion, LPDWORD sentence) {
   return TRUE;
 }
 
+BOOL ImmSetConversionStatus(HIMC handle, DWORD conversion, DWORD sentence) {
+  imm::Context* context = imm::Find(handle);
+  if (context == nullptr) return FALSE;
+  bool changed = context->conversion != conversion;
+  context->conversion = conversion;
+  context->sentence = sentence;
+  if (changed) imm::Notify(imm::WindowUsing(handle), IMN_SETCONVERSIONMODE);
+  return TRUE;
+}
+
 DWORD ImmGetProperty(HKL, DWORD index) {
   return index == IGP_PROPERTY ? IME_PROP_AT_CARET | IME_PROP_UNICODE : 0;
 }

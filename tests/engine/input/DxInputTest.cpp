@@ -19,7 +19,7 @@ class DxInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InputWindow::CurrentHook() = [this](HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-      input_.MsgProc(hWnd, uMsg, wParam, lParam);
+      return input_.MsgProc(hWnd, uMsg, wParam, lParam) != 0;
     };
   }
   void TearDown() override {
