@@ -10,7 +10,7 @@
 
 namespace qvk {
 
-class CNWindowsIME {
+class CNWindowsIME final {
  public:
   // Events of the state callback.
   enum { kStateCompositionStart = 1, kStateCompositionEnd = 2, kStateOpened = 3, kStateClosed = 4 };
