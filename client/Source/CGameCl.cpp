@@ -56,8 +56,8 @@ bool CGameCl::InitDirectInput() {
   const qvk::CNGameProperty* pOption = g_pGameInterface->m_pGameOption;
   const bool bWheelByMessage = pOption != nullptr && pOption->GetInt(kOptDirectInputWheel) == 0;
   qvk::CNDxInput* pInput = g_pGameInterface->m_pInput;
-  if (const int32_t result = pInput->Create(qvk::CNBaseWnd::m_hInst, g_pGameInterface->m_pMainWnd->GetHandle(),
-                                            bWheelByMessage);
+  if (const int32_t result =
+          pInput->Create(qvk::CNBaseWnd::m_hInst, g_pGameInterface->m_pMainWnd->GetHandle(), bWheelByMessage);
       result != 0)
     return FailInit(u"DirectInputの初期化に失敗しました。\nhr = %08x", result);
   // Acquired when the window is active.

@@ -79,8 +79,8 @@ void CNKeyMapManager::ClearTimeTables() {
 }
 
 bool CNKeyMapManager::IsNearPress(int32_t nPressX, int32_t nPressY, int32_t nX, int32_t nY) const {
-  return nX - m_nDblClkWidth / 2 <= nPressX && nPressX < nX + m_nDblClkWidth && nY - m_nDblClkHeight / 2 <= nPressY &&
-         nPressY < nY + m_nDblClkHeight;
+  return nX - m_nDblClkWidth / 2 <= nPressX && nPressX < nX + m_nDblClkWidth &&
+         nY - m_nDblClkHeight / 2 <= nPressY && nPressY < nY + m_nDblClkHeight;
 }
 
 void CNKeyMapManager::UpdateDblClk(uint16_t wKey, NMouseDblClk& r, const NKeyStateBuffer& state) {
@@ -139,7 +139,8 @@ void CNKeyMapManager::Update() {
     if (state.m_byKeyState[k] != 0) m_dwDownTime[k] = dwSinceStart;
     if (m_byTrigger[k] != 0) m_dwPressTime[k] = dwSinceStart;
   }
-  for (int i = 0; i < kMouseButtons; ++i) UpdateDblClk(static_cast<uint16_t>(NDIKEX_MSBTNL + i), m_MouseDblClk[i], state);
+  for (int i = 0; i < kMouseButtons; ++i)
+    UpdateDblClk(static_cast<uint16_t>(NDIKEX_MSBTNL + i), m_MouseDblClk[i], state);
   m_nKeyMapStateID = nNew;
   m_bSampled = true;
 }
@@ -182,7 +183,8 @@ void CNKeyMapManager::UnregisterKeyCnf(uint16_t wKey, uint16_t wFlags) {
   if (wFlags & NKEYMOD_ANY) return;
   NKeyCnf& cnf = m_KeyCnf[wKey];
   NKeyCnf::Pair* pEnd = cnf.m_Pair + cnf.m_nKeyRegNum;
-  NKeyCnf::Pair* pPair = std::find_if(cnf.m_Pair, pEnd, [&](const NKeyCnf::Pair& p) { return p.m_wFlags == wFlags; });
+  NKeyCnf::Pair* pPair =
+      std::find_if(cnf.m_Pair, pEnd, [&](const NKeyCnf::Pair& p) { return p.m_wFlags == wFlags; });
   if (pPair == pEnd || --pPair->m_wCount != 0) return;
   std::copy(pPair + 1, pEnd, pPair);
   --cnf.m_nKeyRegNum;
@@ -205,7 +207,8 @@ bool CNKeyMapManager::IsMouseInClient(bool bCheckChildren) const {
   ClientToScreen(m_hWnd, &point);
   for (HWND hChild = GetTopWindow(m_hWnd); hChild != nullptr; hChild = GetWindow(hChild, GW_HWNDNEXT)) {
     RECT rect{};
-    if (IsWindowVisible(hChild) && IsWindowEnabled(hChild) && GetWindowRect(hChild, &rect) && ContainsPoint(rect, point))
+    if (IsWindowVisible(hChild) && IsWindowEnabled(hChild) && GetWindowRect(hChild, &rect) &&
+        ContainsPoint(rect, point))
       return false;
   }
   return true;

@@ -45,7 +45,8 @@ uint32_t CNKeyMapper::MaskOf(uint16_t wKey, uint16_t wFlags) const {
   return m_pMaskFunc != nullptr ? m_pMaskFunc(wKey, wFlags) : 0;
 }
 
-void CNKeyMapper::Create(CNKeyMapManager* pKeyMapMan, const NKeyMapDef* pDefKeyMapData, NKeyMaskFunc pMaskFunc) {
+void CNKeyMapper::Create(CNKeyMapManager* pKeyMapMan, const NKeyMapDef* pDefKeyMapData,
+                         NKeyMaskFunc pMaskFunc) {
   m_pKeyMapMan = pKeyMapMan;
   int32_t nMaxID = -1;
   for (const NKeyMapDef* pDef = pDefKeyMapData; pDef != nullptr && pDef->m_nKeyMapID != -1; ++pDef)
@@ -135,8 +136,9 @@ void CNKeyMapper::UpdateRepeat(NKeyMapSlot& slot, uint32_t dwNow, const uint8_t*
   }
 }
 
-void CNKeyMapper::Update(uint32_t dwUpdateMask, uint32_t dwNow, const uint8_t* pbyKeys, const uint8_t* pbyTrigger,
-                         const uint8_t* pbyRelease, const uint32_t*, const uint32_t*) {
+void CNKeyMapper::Update(uint32_t dwUpdateMask, uint32_t dwNow, const uint8_t* pbyKeys,
+                         const uint8_t* pbyTrigger, const uint8_t* pbyRelease, const uint32_t*,
+                         const uint32_t*) {
   const NMouseState& mouse = m_pKeyMapMan->GetCurrentState().m_MouseState;
   uint16_t wMods = 0;
   if (pbyKeys[NDIKEX_SHIFT]) wMods |= NKEYMOD_SHIFT;
@@ -213,7 +215,8 @@ void CNKeyMapper::ResetByMask(uint32_t dwMask) {
     bool bReset = false;
     for (NKeyMapSlot& slot : entry.m_Slot) {
       if (slot.m_wKey == 0) continue;
-      const uint32_t dwGroup = m_pMaskFunc != nullptr ? m_pMaskFunc(slot.m_wKey, slot.m_wFlags) : slot.m_dwMask;
+      const uint32_t dwGroup =
+          m_pMaskFunc != nullptr ? m_pMaskFunc(slot.m_wKey, slot.m_wFlags) : slot.m_dwMask;
       if ((dwGroup & dwMask) == 0) continue;
       ResetSlot(slot);
       std::memset(slot.m_byOutput, 0, sizeof(slot.m_byOutput));

@@ -16,7 +16,8 @@ struct ModifierName {
   uint16_t wFlag;
   const char* pszName;
 };
-constexpr ModifierName kModifiers[] = {{NKEYMOD_SHIFT, "SHIFT"}, {NKEYMOD_CTRL, "CTRL"}, {NKEYMOD_ALT, "ALT"}};
+constexpr ModifierName kModifiers[] = {
+    {NKEYMOD_SHIFT, "SHIFT"}, {NKEYMOD_CTRL, "CTRL"}, {NKEYMOD_ALT, "ALT"}};
 
 }  // namespace
 

@@ -21,11 +21,8 @@ struct Language {
   const char16_t* pszFont;
 };
 constexpr Language kLanguages[] = {
-    {0, 0, 1, u"Tahoma"},
-    {1028, 950, 136, u"新細明體"},
-    {1041, 932, 128, u"ＭＳ Ｐゴシック"},
-    {1042, 949, 129, u"굴림"},
-    {2052, 936, 134, u"新宋体"},
+    {0, 0, 1, u"Tahoma"},      {1028, 950, 136, u"新細明體"}, {1041, 932, 128, u"ＭＳ Ｐゴシック"},
+    {1042, 949, 129, u"굴림"}, {2052, 936, 134, u"新宋体"},
 };
 
 int32_t LanguageOf(HKL hKL) {
@@ -72,7 +69,8 @@ CNWindowsIME::~CNWindowsIME() {
 void CNWindowsIME::SetLanguageFont(HKL hKL, const char* pszFontName) {
   if (pszFontName != nullptr) {
     NStrCopy(m_szFontName, pszFontName, kFontNameMax);
-    if (MultiByteToWideChar(m_uCodePage, 0, m_szFontName, -1, m_wszFontName, kFontNameMax) == 0) m_wszFontName[0] = 0;
+    if (MultiByteToWideChar(m_uCodePage, 0, m_szFontName, -1, m_wszFontName, kFontNameMax) == 0)
+      m_wszFontName[0] = 0;
     return;
   }
   if (hKL == nullptr) hKL = GetKeyboardLayout(0);
@@ -81,7 +79,8 @@ void CNWindowsIME::SetLanguageFont(HKL hKL, const char* pszFontName) {
   m_uCodePage = language.uCodePage != 0 ? language.uCodePage : GetACP();
   m_byCharset = language.byCharset;
   NStrCopyW(m_wszFontName, language.pszFont, kFontNameMax);
-  if (WideCharToMultiByte(m_uCodePage, 0, m_wszFontName, -1, m_szFontName, kFontNameMax, nullptr, nullptr) == 0)
+  if (WideCharToMultiByte(m_uCodePage, 0, m_wszFontName, -1, m_szFontName, kFontNameMax, nullptr, nullptr) ==
+      0)
     m_szFontName[0] = 0;
   m_dwProperty = ImmGetProperty(hKL, IGP_PROPERTY);
 }
@@ -185,7 +184,8 @@ void CNWindowsIME::SetCompositionWindow(COMPOSITIONFORM* pForm) {
 }
 
 void CNWindowsIME::SetCaretPos(int32_t x, int32_t y, bool bForce) {
-  COMPOSITIONFORM form{bForce ? DWORD{CFS_FORCE_POSITION | CFS_POINT} : DWORD{CFS_POINT}, POINT{x, y}, RECT{}};
+  COMPOSITIONFORM form{bForce ? DWORD{CFS_FORCE_POSITION | CFS_POINT} : DWORD{CFS_POINT}, POINT{x, y},
+                       RECT{}};
   SetCompositionWindow(&form);
 }
 
@@ -252,21 +252,24 @@ void CNWindowsIME::GetComposition(HWND hWnd, WPARAM, LPARAM lFlags) {
   HIMC hIMC = context.Get();
   if (hIMC == nullptr) return;
   std::memset(m_wszComposition, 0, sizeof(m_wszComposition));
-  m_nComposition = (lFlags & GCS_COMPSTR)
-                       ? ReadString(hIMC, GCS_COMPSTR, m_wszComposition, (kCompositionMax - 1) * sizeof(char16_t)) / 2
-                       : 0;
+  m_nComposition =
+      (lFlags & GCS_COMPSTR)
+          ? ReadString(hIMC, GCS_COMPSTR, m_wszComposition, (kCompositionMax - 1) * sizeof(char16_t)) / 2
+          : 0;
   m_nAttribute = (lFlags & GCS_COMPATTR) ? ReadString(hIMC, GCS_COMPATTR, m_byAttribute, kAttributeMax) : 0;
   m_nClause = (lFlags & GCS_COMPCLAUSE) ? ReadString(hIMC, GCS_COMPCLAUSE, m_byClause, kClauseMax) : 0;
   std::memset(m_wszResult, 0, sizeof(m_wszResult));
   m_nResult = m_nResultClause = 0;
   if (lFlags & GCS_RESULTSTR) {
-    if (lFlags & GCS_RESULTCLAUSE) m_nResultClause = ReadString(hIMC, GCS_RESULTCLAUSE, m_byResultClause, kClauseMax);
+    if (lFlags & GCS_RESULTCLAUSE)
+      m_nResultClause = ReadString(hIMC, GCS_RESULTCLAUSE, m_byResultClause, kClauseMax);
     m_nResult = ReadString(hIMC, GCS_RESULTSTR, m_wszResult, kCompositionMax * sizeof(char16_t)) / 2;
-    if (m_nResult > 0 && m_Result.m_pFunc != nullptr) m_Result.m_pFunc(m_wszResult, m_nResult, m_Result.m_User);
+    if (m_nResult > 0 && m_Result.m_pFunc != nullptr)
+      m_Result.m_pFunc(m_wszResult, m_nResult, m_Result.m_User);
   }
   if (m_Composition.m_pFunc != nullptr)
-    m_Composition.m_pFunc(m_wszComposition, m_nComposition, m_byAttribute, m_nAttribute, m_byClause, m_nClause,
-                          m_Composition.m_User);
+    m_Composition.m_pFunc(m_wszComposition, m_nComposition, m_byAttribute, m_nAttribute, m_byClause,
+                          m_nClause, m_Composition.m_User);
 }
 
 void CNWindowsIME::GetCandidateList(HWND hWnd, bool bOpening) {

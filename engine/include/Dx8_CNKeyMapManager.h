@@ -66,7 +66,9 @@ class CNKeyMapManager {
   bool HasSampled() const { return m_bSampled; }
   const NKeyStateBuffer& GetKeyStateBuffer(int32_t nID) const { return m_KeyState[nID]; }
   // The current state (readers call this once GetKeyMapStateID is 0 or more).
-  const NKeyStateBuffer& GetCurrentState() const { return m_KeyState[m_nKeyMapStateID < 0 ? 0 : m_nKeyMapStateID]; }
+  const NKeyStateBuffer& GetCurrentState() const {
+    return m_KeyState[m_nKeyMapStateID < 0 ? 0 : m_nKeyMapStateID];
+  }
   const uint8_t* GetTrigger() const { return m_byTrigger; }
   const uint8_t* GetRelease() const { return m_byRelease; }
   const uint32_t* GetPressTime() const { return m_dwPressTime; }

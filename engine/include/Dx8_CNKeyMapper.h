@@ -41,7 +41,7 @@ static_assert(sizeof(NKeyMapSlot) == 40);
 
 struct NKeyMapEntry {
   uint8_t m_byState[NKMS_MAX];
-  uint32_t m_dwOption;  // NKEYMAP_OPT_*
+  uint32_t m_dwOption;    // NKEYMAP_OPT_*
   const char* m_pszName;  // the INI key; null: never saved or loaded
   NKeyMapSlot m_Slot[3];
 };
@@ -77,8 +77,9 @@ class CNKeyMapper {
   // Builds the key maps from the default table and registers their bindings.
   void Create(CNKeyMapManager* pKeyMapMan, const NKeyMapDef* pDefKeyMapData, NKeyMaskFunc pMaskFunc);
   // One step: slots whose group meets the update mask are reset.
-  virtual void Update(uint32_t dwUpdateMask, uint32_t dwNow, const uint8_t* pbyKeys, const uint8_t* pbyTrigger,
-                      const uint8_t* pbyRelease, const uint32_t* pdwDownTime, const uint32_t* pdwPressTime);
+  virtual void Update(uint32_t dwUpdateMask, uint32_t dwNow, const uint8_t* pbyKeys,
+                      const uint8_t* pbyTrigger, const uint8_t* pbyRelease, const uint32_t* pdwDownTime,
+                      const uint32_t* pdwPressTime);
 
   uint32_t GetKeyMapIDMax() const { return static_cast<uint32_t>(m_Entries.size()); }
   // The state bytes of a key map (all zero for a bad id).

@@ -25,8 +25,8 @@ class CNWindowsIME final {
   typedef void (*CharFunc)(char16_t wch, uint32_t dwRepeat, LPARAM lParam, uintptr_t user);
   typedef void (*KeyFunc)(WPARAM wParam, LPARAM lParam, uintptr_t user);
   typedef void (*ResultFunc)(const char16_t* pszResult, int32_t nLength, uintptr_t user);
-  typedef void (*CompositionFunc)(const char16_t* pszComp, int32_t nLength, const uint8_t* pbyAttr, int32_t nAttr,
-                                  const uint8_t* pbyClause, int32_t nClause, uintptr_t user);
+  typedef void (*CompositionFunc)(const char16_t* pszComp, int32_t nLength, const uint8_t* pbyAttr,
+                                  int32_t nAttr, const uint8_t* pbyClause, int32_t nClause, uintptr_t user);
   typedef void (*StateFunc)(int32_t nEvent, uintptr_t user);
   typedef void (*UIFunc)(int32_t nKind, bool bShown, uintptr_t user);
 

@@ -80,8 +80,8 @@
 #define DIJOFS_RX 12
 #define DIJOFS_RY 16
 #define DIJOFS_RZ 20
-#define DIJOFS_SLIDER(n) (24 + (n) * 4)
-#define DIJOFS_POV(n) (32 + (n) * 4)
+#define DIJOFS_SLIDER(n) (24 + (n)*4)
+#define DIJOFS_POV(n) (32 + (n)*4)
 #define DIJOFS_BUTTON(n) (48 + (n))
 
 // Keyboard scan codes (the byte index into the keyboard state).
@@ -222,7 +222,8 @@ class IDirectInputDevice8A {
   // The state in the device's data format; cbData must be its size.
   virtual HRESULT GetDeviceState(DWORD cbData, LPVOID data) = 0;
   // Buffered events, oldest first; data null with *inOut INFINITE flushes.
-  virtual HRESULT GetDeviceData(DWORD cbObjectData, LPDIDEVICEOBJECTDATA data, LPDWORD inOut, DWORD flags) = 0;
+  virtual HRESULT GetDeviceData(DWORD cbObjectData, LPDIDEVICEOBJECTDATA data, LPDWORD inOut,
+                                DWORD flags) = 0;
   virtual HRESULT SetDataFormat(LPCDIDATAFORMAT format) = 0;
   virtual HRESULT SetCooperativeLevel(HWND window, DWORD flags) = 0;
   virtual HRESULT GetDeviceInfo(LPDIDEVICEINSTANCEA instance) = 0;
@@ -240,7 +241,8 @@ class IDirectInput8A {
   virtual ULONG Release() = 0;
   // GUID_SysKeyboard, GUID_SysMouse or a joystick's instance GUID; outer must be null.
   virtual HRESULT CreateDevice(REFGUID guid, LPDIRECTINPUTDEVICE8A* device, void* outer) = 0;
-  virtual HRESULT EnumDevices(DWORD devClass, LPDIENUMDEVICESCALLBACKA callback, LPVOID context, DWORD flags) = 0;
+  virtual HRESULT EnumDevices(DWORD devClass, LPDIENUMDEVICESCALLBACKA callback, LPVOID context,
+                              DWORD flags) = 0;
 
  protected:
   ~IDirectInput8A() = default;

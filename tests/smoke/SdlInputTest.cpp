@@ -33,8 +33,8 @@ class SdlInputTest : public ::testing::Test {
     info.lpfnWndProc = Proc;
     info.lpszClassName = "SdlInputSmoke";
     ASSERT_NE(RegisterClassExA(&info), 0);
-    window_ = CreateWindowExA(0, "SdlInputSmoke", kTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 240, nullptr,
-                              nullptr, nullptr, nullptr);
+    window_ = CreateWindowExA(0, "SdlInputSmoke", kTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 240,
+                              nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window_, nullptr);
     SetForegroundWindow(window_);
     ASSERT_EQ(input_.Create(nullptr, window_, false), 0);
@@ -82,13 +82,15 @@ class SdlInputTest : public ::testing::Test {
 
 TEST_F(SdlInputTest, TypedKeysArriveAsExtendedKeyCodes) {
   ASSERT_TRUE(Xdotool("keydown Shift_L keydown a"));
-  EXPECT_EQ(ReadUntil({DIK_A, DIK_LSHIFT, qvk::NDIKEX_SHIFT}), (std::vector<int>{DIK_A, DIK_LSHIFT, qvk::NDIKEX_SHIFT}));
+  EXPECT_EQ(ReadUntil({DIK_A, DIK_LSHIFT, qvk::NDIKEX_SHIFT}),
+            (std::vector<int>{DIK_A, DIK_LSHIFT, qvk::NDIKEX_SHIFT}));
   ASSERT_TRUE(Xdotool("keyup a keyup Shift_L"));
   EXPECT_EQ(ReadUntil({}), std::vector<int>{});
 
   // Extended keys carry bit 7; keypad Enter makes ENTER as Return does.
   // (Right-hand modifiers are left out: xdotool presses the left one with them.)
-  const std::vector<int> extended = {DIK_NUMPADENTER, 181 /* keypad / */, 199 /* Home */, DIK_RIGHT, qvk::NDIKEX_ENTER};
+  const std::vector<int> extended = {DIK_NUMPADENTER, 181 /* keypad / */, 199 /* Home */, DIK_RIGHT,
+                                     qvk::NDIKEX_ENTER};
   ASSERT_TRUE(Xdotool("keydown KP_Enter keydown KP_Divide keydown Home keydown Right"));
   EXPECT_EQ(ReadUntil(extended), extended);
   ASSERT_TRUE(Xdotool("keyup Right keyup Home keyup KP_Divide keyup KP_Enter"));

@@ -21,8 +21,8 @@ class InputWindow {
     info.lpfnWndProc = Proc;
     info.lpszClassName = kClassName;
     RegisterClassExA(&info);
-    m_hWnd = CreateWindowExA(0, kClassName, "", WS_OVERLAPPED | WS_VISIBLE, 10, 20, 640, 480, nullptr, nullptr,
-                             nullptr, nullptr);
+    m_hWnd = CreateWindowExA(0, kClassName, "", WS_OVERLAPPED | WS_VISIBLE, 10, 20, 640, 480, nullptr,
+                             nullptr, nullptr, nullptr);
     SetForegroundWindow(m_hWnd);
     SetFocus(m_hWnd);
     Pump();

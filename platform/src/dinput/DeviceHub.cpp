@@ -53,7 +53,8 @@ void Hub::Apply(const layer::DeviceEvent& event) {
       std::erase_if(m_sticks, [&](const Stick& stick) { return stick.id == event.device; });
       break;
     case DeviceEvent::kJoystickAxis:
-      if (Stick* stick = MutableStick(event.device); stick && event.index >= 0 && event.index < layer::kAxisCount)
+      if (Stick* stick = MutableStick(event.device);
+          stick && event.index >= 0 && event.index < layer::kAxisCount)
         stick->axes[static_cast<size_t>(event.index)] = event.value;
       break;
     case DeviceEvent::kJoystickButton:

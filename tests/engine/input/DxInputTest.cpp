@@ -43,8 +43,10 @@ class DxInputTest : public ::testing::Test {
   std::vector<int> Down() const {
     std::vector<int> down;
     for (int i = 0; i < qvk::NDIKEX_MAX; ++i) {
-      if (keys_[static_cast<size_t>(i)] == 0x80) down.push_back(i);
-      else EXPECT_EQ(keys_[static_cast<size_t>(i)], 0) << "key " << i;
+      if (keys_[static_cast<size_t>(i)] == 0x80)
+        down.push_back(i);
+      else
+        EXPECT_EQ(keys_[static_cast<size_t>(i)], 0) << "key " << i;
     }
     return down;
   }
@@ -65,7 +67,8 @@ TEST_F(DxInputTest, KeysModifiersAndMouseButtonsShareOneTable) {
   layer::headless::DeviceKey(DIK_LCONTROL, true);
   layer::headless::DeviceMouseButton(4, true);
   Read();
-  EXPECT_EQ(Down(), (std::vector<int>{DIK_LCONTROL, DIK_RSHIFT, DIK_NUMPADENTER, DIK_RMENU, 256, 257, 258, 259, 264}));
+  EXPECT_EQ(Down(), (std::vector<int>{DIK_LCONTROL, DIK_RSHIFT, DIK_NUMPADENTER, DIK_RMENU, 256, 257, 258,
+                                      259, 264}));
   EXPECT_EQ(joystickCount_, 0);
 }
 
@@ -165,11 +168,16 @@ TEST_F(DxInputTest, JoystickAxesCrossIntoDirectionsAtHalfTravel) {
     std::vector<int> down;
   };
   const Case cases[] = {
-      {layer::kAxisX, 16384, {qvk::NDIKEX_JS1_RIGHT}},   {layer::kAxisX, 16383, {}},
-      {layer::kAxisX, -16384, {qvk::NDIKEX_JS1_LEFT}},   {layer::kAxisX, -16256, {}},
-      {layer::kAxisY, -32768, {qvk::NDIKEX_JS1_UP}},     {layer::kAxisY, 32767, {qvk::NDIKEX_JS1_DOWN}},
-      {layer::kAxisSlider0, -16384, {qvk::NDIKEX_JS1_UP2}}, {layer::kAxisSlider0, 16384, {qvk::NDIKEX_JS1_DOWN2}},
-      {layer::kAxisRz, 16384, {qvk::NDIKEX_JS1_RIGHT2}}, {layer::kAxisRz, -16384, {qvk::NDIKEX_JS1_LEFT2}},
+      {layer::kAxisX, 16384, {qvk::NDIKEX_JS1_RIGHT}},
+      {layer::kAxisX, 16383, {}},
+      {layer::kAxisX, -16384, {qvk::NDIKEX_JS1_LEFT}},
+      {layer::kAxisX, -16256, {}},
+      {layer::kAxisY, -32768, {qvk::NDIKEX_JS1_UP}},
+      {layer::kAxisY, 32767, {qvk::NDIKEX_JS1_DOWN}},
+      {layer::kAxisSlider0, -16384, {qvk::NDIKEX_JS1_UP2}},
+      {layer::kAxisSlider0, 16384, {qvk::NDIKEX_JS1_DOWN2}},
+      {layer::kAxisRz, 16384, {qvk::NDIKEX_JS1_RIGHT2}},
+      {layer::kAxisRz, -16384, {qvk::NDIKEX_JS1_LEFT2}},
       {layer::kAxisZ, 32767, {}},
   };
   for (const Case& c : cases) {
@@ -195,9 +203,10 @@ TEST_F(DxInputTest, HatSectorsAndButtonsBecomeKeys) {
   const int up = qvk::NDIKEX_JS1_UP3, down = qvk::NDIKEX_JS1_DOWN3, right = qvk::NDIKEX_JS1_RIGHT3,
             left = qvk::NDIKEX_JS1_LEFT3;
   const std::pair<int, K> cases[] = {
-      {0, {up}},           {2249, {up}},          {2250, {up, right}},  {6749, {up, right}}, {6750, {right}},
-      {11250, {down, right}}, {15750, {down}},    {20250, {down, left}}, {24750, {left}},    {29250, {up, left}},
-      {33749, {up, left}}, {33750, {up}},         {-1, {}},
+      {0, {up}},       {2249, {up}},           {2250, {up, right}}, {6749, {up, right}},
+      {6750, {right}}, {11250, {down, right}}, {15750, {down}},     {20250, {down, left}},
+      {24750, {left}}, {29250, {up, left}},    {33749, {up, left}}, {33750, {up}},
+      {-1, {}},
   };
   for (const auto& [pov, keys] : cases) {
     layer::headless::JoystickHat(id, pov);
@@ -247,8 +256,8 @@ TEST(KeyNames, NamesRoundTripAndUnknownsAreReported) {
   }
   EXPECT_EQ(hexNamed, 111);
   const std::pair<uint16_t, const char*> named[] = {
-      {1, "ESC"}, {51, "),"}, {84, "x54"}, {162, "PLAYPASUE"}, {255, "xFF"}, {256, "ENTER"}, {264, "MSBTNS2"},
-      {276, "JS1_LEFT3"}, {292, "JS1_BTN16"}};
+      {1, "ESC"},     {51, "),"},       {84, "x54"},        {162, "PLAYPASUE"}, {255, "xFF"},
+      {256, "ENTER"}, {264, "MSBTNS2"}, {276, "JS1_LEFT3"}, {292, "JS1_BTN16"}};
   for (const auto& [key, name] : named) EXPECT_STREQ(qvk::NKeyToName(key), name);
   EXPECT_EQ(qvk::NKeyFromName("ctrl"), 258);
   EXPECT_EQ(qvk::NKeyFromName("none"), 0);

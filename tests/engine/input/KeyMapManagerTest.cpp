@@ -76,33 +76,47 @@ TEST(KeyMapManager, MouseDoubleClicksNeedTheTimeAndTheRectangle) {
   const int width = GetSystemMetrics(SM_CXDOUBLECLK);
   steps.Step();
   using R = std::vector<uint8_t>;
-  EXPECT_EQ(DoubleClickResults(steps, {{true, 100, 16}, {false, 100, 16}, {true, 100, 16}, {false, 100, 16}, {true, 100, 16}}),
-            (R{0, 0, 0, 0x80, 0}));
+  EXPECT_EQ(
+      DoubleClickResults(
+          steps, {{true, 100, 16}, {false, 100, 16}, {true, 100, 16}, {false, 100, 16}, {true, 100, 16}}),
+      (R{0, 0, 0, 0x80, 0}));
   // The press point must lie from half the rectangle left of the mouse to a
   // whole rectangle right of it: the mouse may move up to w/2 right, w-1 left.
   steps.Step(window + 1);
-  EXPECT_EQ(DoubleClickResults(steps, {{false, 100, 16}, {true, 200, 16}, {false, 200, 16}, {true, 200 + width / 2, 16},
+  EXPECT_EQ(DoubleClickResults(steps, {{false, 100, 16},
+                                       {true, 200, 16},
+                                       {false, 200, 16},
+                                       {true, 200 + width / 2, 16},
                                        {false, 200 + width / 2, 16}}),
             (R{0, 0, 0, 0, 0x80}));
   steps.Step(window + 1);
-  EXPECT_EQ(DoubleClickResults(steps, {{true, 200, 16}, {false, 200, 16}, {true, 200 - width + 1, 16},
-                                       {false, 200 - width + 1, 16}}),
-            (R{0, 0, 0, 0x80}));
+  EXPECT_EQ(
+      DoubleClickResults(
+          steps,
+          {{true, 200, 16}, {false, 200, 16}, {true, 200 - width + 1, 16}, {false, 200 - width + 1, 16}}),
+      (R{0, 0, 0, 0x80}));
   steps.Step(window + 1);
   // The second press outside ends the sequence; the third press only starts one.
-  EXPECT_EQ(DoubleClickResults(steps, {{true, 300, 16}, {false, 300, 16}, {true, 300 + width / 2 + 1, 16},
-                                       {false, 300, 16}, {true, 300, 16}, {false, 300, 16}}),
+  EXPECT_EQ(DoubleClickResults(steps, {{true, 300, 16},
+                                       {false, 300, 16},
+                                       {true, 300 + width / 2 + 1, 16},
+                                       {false, 300, 16},
+                                       {true, 300, 16},
+                                       {false, 300, 16}}),
             (R{0, 0, 0, 0, 0, 0}));
   steps.Step(window + 1);
   // A release outside the rectangle ends it too.
-  EXPECT_EQ(DoubleClickResults(steps, {{true, 400, 16}, {false, 400 - width, 16}, {true, 400, 16}, {false, 400, 16}}),
+  EXPECT_EQ(DoubleClickResults(
+                steps, {{true, 400, 16}, {false, 400 - width, 16}, {true, 400, 16}, {false, 400, 16}}),
             (R{0, 0, 0, 0}));
   steps.Step(window + 1);
   // The second release may come exactly the double-click time after the first press.
-  EXPECT_EQ(DoubleClickResults(steps, {{true, 500, 16}, {false, 500, 16}, {true, 500, 16}, {false, 500, window - 32}}),
+  EXPECT_EQ(DoubleClickResults(
+                steps, {{true, 500, 16}, {false, 500, 16}, {true, 500, 16}, {false, 500, window - 32}}),
             (R{0, 0, 0, 0x80}));
   steps.Step(window + 1);
-  EXPECT_EQ(DoubleClickResults(steps, {{true, 500, 16}, {false, 500, 16}, {true, 500, 16}, {false, 500, window - 31}}),
+  EXPECT_EQ(DoubleClickResults(
+                steps, {{true, 500, 16}, {false, 500, 16}, {true, 500, 16}, {false, 500, window - 31}}),
             (R{0, 0, 0, 0}));
 }
 
@@ -162,13 +176,13 @@ TEST(KeyMapManager, RepeatSettingsBecomeMilliseconds) {
 
 TEST(KeyMapManager, MouseInClientSkipsVisibleEnabledChildren) {
   InputSteps steps;
-  HWND child = CreateWindowExA(0, "InputTestWindow", "", WS_CHILD | WS_VISIBLE, 100, 100, 50, 50, steps.Window(),
-                               nullptr, nullptr, nullptr);
+  HWND child = CreateWindowExA(0, "InputTestWindow", "", WS_CHILD | WS_VISIBLE, 100, 100, 50, 50,
+                               steps.Window(), nullptr, nullptr, nullptr);
   ASSERT_NE(child, nullptr);
   qvk::CNKeyMapManager& man = steps.KeyMapMan();
   const std::tuple<int, int, bool, bool> cases[] = {
-      {0, 0, true, true},      {99, 120, true, true}, {100, 100, true, false}, {149, 149, true, false},
-      {150, 120, true, true},  {640, 10, false, false}, {10, 480, false, false},
+      {0, 0, true, true},     {99, 120, true, true},   {100, 100, true, false}, {149, 149, true, false},
+      {150, 120, true, true}, {640, 10, false, false}, {10, 480, false, false},
   };
   for (const auto& [x, y, inClient, notCovered] : cases) {
     steps.MoveMouse(x, y);

@@ -64,12 +64,15 @@ class KeyMapperTest : public ::testing::Test {
   }
 
   // One step with the given keys going down (true) or up (false) first.
-  void Step(std::initializer_list<std::pair<BYTE, bool>> keys = {}, uint32_t elapsed = 16, uint32_t mask = 0) {
+  void Step(std::initializer_list<std::pair<BYTE, bool>> keys = {}, uint32_t elapsed = 16,
+            uint32_t mask = 0) {
     for (const auto& [key, down] : keys) layer::headless::DeviceKey(key, down);
     steps_.Step(elapsed);
     manager_.UpdateAll(mask);
   }
-  uint8_t State(int32_t id, int index) const { return mapper_->GetKeyMapState(static_cast<uint16_t>(id))[index]; }
+  uint8_t State(int32_t id, int index) const {
+    return mapper_->GetKeyMapState(static_cast<uint16_t>(id))[index];
+  }
   bool Pressed(int32_t id) const { return State(id, qvk::NKMS_PRESSED) == 0x80; }
 
   InputSteps steps_;
@@ -89,7 +92,8 @@ TEST_F(KeyMapperTest, DefaultsFillSlotsAndRegisterTheirKeys) {
   EXPECT_EQ(jump->m_Slot[0].m_dwMask, kGroupText);
   EXPECT_EQ(steps_.KeyMapMan().GetKeyCnf(DIK_A).m_nKeyRegNum, 3);
   EXPECT_EQ(steps_.KeyMapMan().GetKeyCnf(DIK_W).m_nKeyRegNum, 0);  // any-modifier binding
-  EXPECT_EQ(mapper_->GetKeyMapEntry(kDouble)->m_dwOption, qvk::NKEYMAP_OPT_DBLCLK | qvk::NKEYMAP_OPT_NOSEARCH);
+  EXPECT_EQ(mapper_->GetKeyMapEntry(kDouble)->m_dwOption,
+            qvk::NKEYMAP_OPT_DBLCLK | qvk::NKEYMAP_OPT_NOSEARCH);
   EXPECT_EQ(manager_.GetKeyMapper(2), mapper_.Get());
   EXPECT_EQ(manager_.GetKeyMapper(3), nullptr);
 }
@@ -128,8 +132,9 @@ TEST_F(KeyMapperTest, ModifiersPickTheBindingThatClaimsThem) {
 }
 
 TEST_F(KeyMapperTest, RepeatStartsOneDelayAfterThePressThenEveryInterval) {
-  const uint32_t delay = steps_.KeyMapMan().GetRepeatDelay(), interval = steps_.KeyMapMan().GetRepeatInterval();
-  ASSERT_EQ(delay, 500u);   // the layer's keyboard delay setting 1
+  const uint32_t delay = steps_.KeyMapMan().GetRepeatDelay(),
+                 interval = steps_.KeyMapMan().GetRepeatInterval();
+  ASSERT_EQ(delay, 500u);    // the layer's keyboard delay setting 1
   ASSERT_EQ(interval, 28u);  // its speed setting 31
   Step({{DIK_D, true}});
   EXPECT_TRUE(Pressed(kRepeat));
@@ -166,7 +171,8 @@ TEST_F(KeyMapperTest, DoubleClickShowsInTheSecondReleaseStepOnly) {
   Step({{DIK_S, false}}, steps_.KeyMapMan().GetDblClkTime() + 1);
   seen.clear();
   const int x = 300, away = 300 + 50;
-  for (auto [down, mouseX] : {std::pair{true, x}, {false, away}, {true, x}, {false, x}, {true, x}, {false, x}}) {
+  for (auto [down, mouseX] :
+       {std::pair{true, x}, {false, away}, {true, x}, {false, x}, {true, x}, {false, x}}) {
     steps_.MoveMouse(mouseX, 40);
     layer::headless::DeviceMouseButton(0, down);
     Step();
@@ -237,7 +243,8 @@ TEST_F(KeyMapperTest, BindingsRoundTripAsKeyTexts) {
     stale << "[Keys]\r\nMenu=F2\r\n";  // back to defaults: the key goes
   }
   manager_.SaveAll(path.c_str(), "Keys");
-  EXPECT_EQ(ReadText(path), "[Keys]\r\nJump=*|SHIFT+CTRL+F1|*\r\nShot=NONE|*|*\r\nRepeat=*|*|ALT+JS1_BTN3\r\n");
+  EXPECT_EQ(ReadText(path),
+            "[Keys]\r\nJump=*|SHIFT+CTRL+F1|*\r\nShot=NONE|*|*\r\nRepeat=*|*|ALT+JS1_BTN3\r\n");
 
   manager_.ResetAllKeys();
   manager_.LoadAll(path.c_str(), "Keys");
@@ -254,10 +261,10 @@ TEST_F(KeyMapperTest, LoadedTextsFollowTheKeyTextRules) {
   {
     std::ofstream file(path);
     file << "[Keys]\n"
-            "Jump=shift+ctrl+f1|*|NONE\n"      // slot 2 was unassigned already
-            "Dash=  CTRL+ALT\n"                 // only modifiers: key 0, flags 6
-            "Menu=|ESC\n"                       // an empty first text ends the entry
-            "Shot=nokey+a\n"                    // no key named: key 0, flags 0
+            "Jump=shift+ctrl+f1|*|NONE\n"  // slot 2 was unassigned already
+            "Dash=  CTRL+ALT\n"            // only modifiers: key 0, flags 6
+            "Menu=|ESC\n"                  // an empty first text ends the entry
+            "Shot=nokey+a\n"               // no key named: key 0, flags 0
             "Any=alt+SHIFT+RETURN+ignored|x54\n"
             "Double=\n";
   }
@@ -285,7 +292,10 @@ TEST_F(KeyMapperTest, LoadedTextsFollowTheKeyTextRules) {
 TEST(KeyComboText, TextsOfKeysAndModifiers) {
   char text[256];
   const std::tuple<uint16_t, uint16_t, const char*> cases[] = {
-      {30, 5, "SHIFT+ALT+a"}, {0, 7, "NONE"}, {DIK_F12, 15, "SHIFT+CTRL+ALT+F12"}, {DIK_PAUSE, 8, "PAUSE"},
+      {30, 5, "SHIFT+ALT+a"},
+      {0, 7, "NONE"},
+      {DIK_F12, 15, "SHIFT+CTRL+ALT+F12"},
+      {DIK_PAUSE, 8, "PAUSE"},
   };
   for (const auto& [key, flags, expected] : cases) {
     qvk::NKeyComboToText(text, sizeof(text), key, flags);

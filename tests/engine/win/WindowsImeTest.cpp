@@ -35,10 +35,12 @@ void OnComposition(const char16_t* text, int32_t length, const uint8_t* attr, in
                    int32_t nClause, uintptr_t) {
   std::string attrs;
   for (int32_t i = 0; i < nAttr; ++i) attrs += std::to_string(attr[i]);
-  g_events.push_back("composition " + Utf8(text, length) + " attr " + attrs + " clause " + std::to_string(nClause));
+  g_events.push_back("composition " + Utf8(text, length) + " attr " + attrs + " clause " +
+                     std::to_string(nClause));
 }
 void OnChar(char16_t wch, uint32_t repeat, LPARAM lParam, uintptr_t) {
-  g_events.push_back("char " + std::to_string(wch) + " " + std::to_string(repeat) + " " + std::to_string(lParam));
+  g_events.push_back("char " + std::to_string(wch) + " " + std::to_string(repeat) + " " +
+                     std::to_string(lParam));
 }
 
 class WindowsImeTest : public ::testing::Test {
