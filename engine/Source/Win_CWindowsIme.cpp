@@ -99,7 +99,9 @@ void CNWindowsIME::Detach(HWND hWnd) {
   m_bActive = false;
   if (m_hWnd == nullptr) return;
   if (hWnd == m_hWnd) m_hWnd = nullptr;
-  if (ImmAssociateContext(hWnd, m_hOldIMC) == m_hNewIMC && m_hNewIMC != nullptr) {
+  // A window already gone hands nothing back; its context is ours to free.
+  const HIMC hHandedBack = ImmAssociateContext(hWnd, m_hOldIMC);
+  if (m_hNewIMC != nullptr && (hHandedBack == m_hNewIMC || !IsWindow(hWnd))) {
     ImmDestroyContext(m_hNewIMC);
     m_hNewIMC = nullptr;
   }

@@ -53,7 +53,10 @@ class SdlInputTest : public ::testing::Test {
     const DWORD end = GetTickCount() + milliseconds;
     do {
       MSG msg;
-      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
       Sleep(5);
     } while (static_cast<int32_t>(end - GetTickCount()) > 0);
   }

@@ -169,9 +169,12 @@ int Watch(void*, SDL_Event* event) {
 // A composition going on at SDL's input method.
 bool g_composing = false;
 
-bool IsPlainText(const char* text) {
-  for (const char* c = text; *c; ++c) {
-    if (static_cast<unsigned char>(*c) >= 0x80) return false;
+// ASCII and half-width kana are typed as they are; anything that takes two
+// bytes in code page 932 comes from the input method.
+bool IsPlainText(const std::string& text) {
+  for (char c : text) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if ((byte >= 0x81 && byte <= 0x9F) || byte >= 0xE0) return false;
   }
   return true;
 }
@@ -234,7 +237,7 @@ bool TranslateText(const SDL_Event& in, std::string text, HostEvent* out) {
     out->y = in.edit.length;
     return true;
   }
-  bool result = g_composing || !IsPlainText(in.text.text);
+  bool result = g_composing || !IsPlainText(out->text);
   g_composing = false;
   out->kind = result ? HostEvent::kCompositionResult : HostEvent::kText;
   return true;

@@ -128,7 +128,7 @@ void Finish(HWND window, Context& context, std::u16string result) {
   context.resultClauses = WholeClause(context.result);
   WPARAM first = context.result.empty() ? 0 : context.result.front();
   user::Send(window, WM_IME_COMPOSITION, first, GCS_RESULTSTR | GCS_RESULTCLAUSE);
-  if (Find(ContextOf(window)) == &context) EndComposition(window, context);
+  EndComposition(window, context);
 }
 
 template <class T>

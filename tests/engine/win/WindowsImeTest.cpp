@@ -202,4 +202,19 @@ TEST_F(WindowsImeTest, CaretMovesTheCompositionWindowAndDetachGivesTheContextBac
   EXPECT_FALSE(ImmDestroyContext(own));  // already destroyed
 }
 
+TEST_F(WindowsImeTest, TheContextOfADestroyedWindowIsFreedAtDestruction) {
+  HWND other = CreateWindowExA(0, "InputTestWindow", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                               nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  HIMC own = nullptr;
+  {
+    qvk::CNWindowsIME ime;
+    ime.Attach(other);
+    own = ImmGetContext(other);
+    ASSERT_NE(own, nullptr);
+    DestroyWindow(other);  // nobody passed WM_DESTROY on to the object
+  }
+  EXPECT_FALSE(ImmDestroyContext(own));  // already freed
+}
+
 }  // namespace
