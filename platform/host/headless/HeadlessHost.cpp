@@ -239,6 +239,7 @@ void MouseMove(HWND window, int x, int y) {
 }
 
 void Focus(HWND window, bool gained) {
+  if (!gained) headless_input::ReleaseHeld();
   HostEvent event;
   event.kind = HostEvent::kFocus;
   event.window = window;
