@@ -29,7 +29,8 @@ struct MessageBoxRecord {
   std::string caption;  // code page 932, as given
   UINT type = 0;
   int answer = 0;
-  bool scripted = false;  // false: nobody answered, the default button was taken
+  bool scripted = false;            // false: nobody answered, the default button was taken
+  std::vector<std::string> labels;  // the buttons' labels in order (code page 932)
 };
 
 // Forgets scripted answers, recorded boxes, posted input, the wait hook, the
