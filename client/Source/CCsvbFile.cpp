@@ -47,6 +47,8 @@ class CCellReader {
     const uint32_t bytes = cell->m_dwLength * (m_bWide ? 2 : 1);
     std::string raw(bytes, '\0');
     if (!ReadExact(m_File, raw.data(), bytes)) return nullptr;
+    // The cipher works in whole 8-byte blocks; a cut cell is bad data, not a caller's fault.
+    if (m_bCipher && bytes % 8 != 0) return nullptr;
     if (m_bCipher && !m_Cipher.Decrypt(raw.data(), bytes, raw.data(), bytes)) return nullptr;
     cell->m_strText = m_bWide ? WideText(raw) : qvk::NToWString(raw.c_str());
     return cell;

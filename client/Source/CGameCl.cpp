@@ -11,15 +11,15 @@
 namespace {
 // Every eighth process yields the rest of the time slice.
 constexpr uint32_t kVrpSleepInterval = 8;
+constexpr const char* kDataFolder = "data";
 
-// A failed start-up step: logged, then shown in a box (text in UTF-16 with
-// one %08x for the result).
-bool FailInit(const char16_t* pszFormat, int32_t result) {
+// A failed start-up step: logged, then shown in a box and on standard error
+// with the path concerned (text in UTF-16 with one %08x for the result).
+bool FailInit(const char16_t* pszFormat, int32_t result, const char* pszPath) {
   char szText[256];
   qvk::NSPrintf(szText, sizeof(szText), qvk::NToString(pszFormat).c_str(), result);
   qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, %s\n", szText);
-  MessageBoxA(nullptr, szText, qvk::NToString(u"ゲーム初期化エラー").c_str(), MB_ICONHAND);
-  return false;
+  return CZorvAppCl::FailStartup(qvk::NToWString(szText), u"ゲーム初期化エラー", MB_ICONHAND, pszPath);
 }
 }  // namespace
 
@@ -31,8 +31,8 @@ bool CGameCl::Init() {
   }
   qvk::NLogPrintf(pLog, "GameBase...Initialized.");
 
-  if (const int result = g_pGameInterface->m_pFileSys->Create({}, "data", nullptr); result != 0)
-    return FailInit(u"ファイルシステムの初期化に失敗しました。\nhr = %08x", result);
+  if (const int result = g_pGameInterface->m_pFileSys->Create({}, kDataFolder, nullptr); result != 0)
+    return FailInit(u"ファイルシステムの初期化に失敗しました。\nhr = %08x", result, kDataFolder);
   qvk::NLogPrintf(pLog, "FileSystem Initialized.");
 
   SetMaxDueSteps(kMaxDueSteps);

@@ -2,6 +2,7 @@
 
 #include "Sys_CustomAssert.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace qvk {
@@ -10,17 +11,27 @@ namespace {
 constexpr uint32_t kLastTaskID = std::numeric_limits<uint32_t>::max();
 }
 
+size_t CNTaskList::LowerBound(uint32_t id) const {
+  return static_cast<size_t>(
+      std::partition_point(m_Tasks.begin(), m_Tasks.end(), [id](const auto& e) { return e.first < id; }) -
+      m_Tasks.begin());
+}
+
+size_t CNTaskList::UpperBound(uint32_t id) const {
+  return id == kLastTaskID ? m_Tasks.size() : LowerBound(id + 1);
+}
+
 template <class Fn>
 void CNTaskList::ForEachTask(uint32_t first, uint32_t last, Fn fn) {
-  auto it = m_Tasks.lower_bound(first);
-  while (it != m_Tasks.end() && it->first <= last) {
-    const uint32_t id = it->first;
+  size_t at = LowerBound(first);
+  while (at < m_Tasks.size() && m_Tasks[at].first <= last) {
+    const uint32_t id = m_Tasks[at].first;
     const uint64_t changes = m_uChangeCount;
-    fn(it->second);
+    fn(m_Tasks[at].second);
     if (id == kLastTaskID) break;
     // The next entry is taken after the call: unchanged list, plain step;
     // otherwise look the successor up again by ID.
-    it = (changes == m_uChangeCount) ? std::next(it) : m_Tasks.upper_bound(id);
+    at = (changes == m_uChangeCount) ? at + 1 : UpperBound(id);
   }
 }
 
@@ -30,7 +41,8 @@ CNTaskList::~CNTaskList() {
 
 void CNTaskList::TakeOut(CNTask* pTask) {
   pTask->Term();
-  m_Tasks.erase(pTask->m_tyTaskID);
+  const size_t at = LowerBound(pTask->m_tyTaskID);
+  if (at < m_Tasks.size() && m_Tasks[at].first == pTask->m_tyTaskID) m_Tasks.erase(m_Tasks.begin() + at);
   ++m_uChangeCount;
   pTask->m_uFlags &= ~CNTask::FLAG_REGISTED;
   pTask->m_pOwner = nullptr;
@@ -82,8 +94,8 @@ void CNTaskList::Exec(const t_NTaskFrameInfo& info) {
 
   // Looked up again by ID: a Term run here may take other tasks down.
   for (uint32_t id : m_AfterWalk) {
-    auto it = m_Tasks.find(id);
-    if (it != m_Tasks.end() && (it->second->m_uFlags & CNTask::FLAG_KILL_AFTER_WALK)) TakeOut(it->second);
+    CNTask* pTask = Lookup(id);
+    if (pTask && (pTask->m_uFlags & CNTask::FLAG_KILL_AFTER_WALK)) TakeOut(pTask);
   }
   m_AfterWalk.clear();
 }
@@ -106,23 +118,26 @@ CNTask* CNTaskList::AddTask(uint32_t tyTaskID, CNTask* pTask, uint32_t addFlags)
   pTask->m_tyTaskID = tyTaskID;
   pTask->m_pOwner = this;
   if (addFlags & ADD_SLEEP) pTask->Sleep((addFlags & ADD_SLEEP_ONE) ? 1 : 0);
-  m_Tasks.emplace(tyTaskID, pTask);
+  m_Tasks.emplace(m_Tasks.begin() + LowerBound(tyTaskID), tyTaskID, pTask);
   ++m_uChangeCount;
   return pTask;
 }
 
+CNTask* CNTaskList::Lookup(uint32_t tyTaskID) const {
+  const size_t at = LowerBound(tyTaskID);
+  return at < m_Tasks.size() && m_Tasks[at].first == tyTaskID ? m_Tasks[at].second : nullptr;
+}
+
 CNTask* CNTaskList::FindTask(uint32_t tyTaskID) {
   NASSERT(tyTaskID != 0);
-  auto it = m_Tasks.find(tyTaskID);
-  return it == m_Tasks.end() ? nullptr : it->second;
+  return Lookup(tyTaskID);
 }
 
 bool CNTaskList::KillTask(CNTask* pTask, int kind) {
   if (pTask == nullptr) return false;
   if (pTask->IsKilled()) return true;
   if (kind == CNTask::KILL_AFTER_WALK || pTask == m_pNowExecTask) return pTask->Kill(kind);
-  auto it = m_Tasks.find(pTask->m_tyTaskID);
-  if (it == m_Tasks.end() || it->second != pTask) {
+  if (Lookup(pTask->m_tyTaskID) != pTask) {
     NASSERT(0);
     return pTask->Kill(kind);
   }
@@ -171,7 +186,7 @@ bool CNTaskList::WakeupTaskRange(uint32_t from, uint32_t to) {
 
 uint32_t CNTaskList::GetFreeTaskID(uint32_t start) {
   uint32_t id = (start == 0) ? 1 : start;
-  for (auto it = m_Tasks.lower_bound(id); it != m_Tasks.end() && it->first == id; ++it) ++id;
+  for (size_t at = LowerBound(id); at < m_Tasks.size() && m_Tasks[at].first == id; ++at) ++id;
   return id;
 }
 
@@ -189,7 +204,7 @@ void CNTaskList::KillAllTasks() {
     NASSERT(m_pNowExecTask == 0);
     return;
   }
-  while (!m_Tasks.empty()) TakeOut(m_Tasks.begin()->second);
+  while (!m_Tasks.empty()) TakeOut(m_Tasks.front().second);
   m_bPendingRemoval = false;
 }
 

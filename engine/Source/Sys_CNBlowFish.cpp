@@ -161,6 +161,48 @@ void StoreLE32(uint8_t* p, uint32_t v) {
   p[3] = static_cast<uint8_t>(v >> 24);
 }
 
+// Blocks taken together in one pass of the rounds: each block's rounds form
+// one serial chain, so independent blocks fill the gaps between its steps.
+constexpr uint32_t kLanes = 8;
+
+inline uint32_t Feistel(const uint32_t* s, uint32_t x) {
+  // Kept in a general register: the look-ups are scalar loads, and vector
+  // code for several blocks would only shuffle lanes in and out for them.
+  asm("" : "+r"(x));
+  return ((s[x >> 24] + s[256 + ((x >> 16) & 0xFF)]) ^ s[512 + ((x >> 8) & 0xFF)]) + s[768 + (x & 0xFF)];
+}
+
+// The 16 rounds over N blocks' halves, the P-array forwards to encipher and
+// backwards to decipher.
+template <bool kEncipher, uint32_t N>
+[[gnu::always_inline]] inline void Rounds(const uint32_t* p, const uint32_t* s, uint32_t* left,
+                                          uint32_t* right) {
+  uint32_t l[N], r[N];
+  for (uint32_t n = 0; n < N; ++n) l[n] = left[n], r[n] = right[n];
+#pragma GCC unroll 8
+  for (int i = 0; i < kRounds; i += 2) {
+    const uint32_t k0 = kEncipher ? p[i] : p[kRounds + 1 - i];
+    const uint32_t k1 = kEncipher ? p[i + 1] : p[kRounds - i];
+#pragma GCC unroll 8
+    for (uint32_t n = 0; n < N; ++n) l[n] ^= k0, r[n] ^= Feistel(s, l[n]);
+#pragma GCC unroll 8
+    for (uint32_t n = 0; n < N; ++n) r[n] ^= k1, l[n] ^= Feistel(s, r[n]);
+  }
+  const uint32_t lastL = kEncipher ? p[kRounds + 1] : p[0];
+  const uint32_t lastR = kEncipher ? p[kRounds] : p[1];
+  for (uint32_t n = 0; n < N; ++n) left[n] = r[n] ^ lastL, right[n] = l[n] ^ lastR;
+}
+
+template <bool kEncipher, uint32_t N>
+void TransformBlocks(const uint32_t* p, const uint32_t* s, uint8_t* dst, const uint8_t* src) {
+  uint32_t left[N], right[N];
+  for (uint32_t n = 0; n < N; ++n)
+    left[n] = LoadLE32(src + n * kBlock), right[n] = LoadLE32(src + n * kBlock + 4);
+  Rounds<kEncipher, N>(p, s, left, right);
+  for (uint32_t n = 0; n < N; ++n)
+    StoreLE32(dst + n * kBlock, left[n]), StoreLE32(dst + n * kBlock + 4, right[n]);
+}
+
 }  // namespace
 
 CNBlowFish::CNBlowFish() : m_pP(new uint32_t[kRounds + 2]), m_pS(new uint32_t[4 * 256]) {
@@ -170,37 +212,12 @@ CNBlowFish::CNBlowFish() : m_pP(new uint32_t[kRounds + 2]), m_pS(new uint32_t[4 
 
 CNBlowFish::~CNBlowFish() = default;
 
-uint32_t CNBlowFish::Round(uint32_t x) const {
-  const uint32_t* s = m_pS.get();
-  return ((s[x >> 24] + s[256 + ((x >> 16) & 0xFF)]) ^ s[512 + ((x >> 8) & 0xFF)]) + s[768 + (x & 0xFF)];
-}
-
 void CNBlowFish::EncipherBlock(uint32_t& left, uint32_t& right) const {
-  const uint32_t* p = m_pP.get();
-  uint32_t l = left;
-  uint32_t r = right;
-  for (int i = 0; i < kRounds; i += 2) {
-    l ^= p[i];
-    r ^= Round(l);
-    r ^= p[i + 1];
-    l ^= Round(r);
-  }
-  left = r ^ p[kRounds + 1];
-  right = l ^ p[kRounds];
+  Rounds<true, 1>(m_pP.get(), m_pS.get(), &left, &right);
 }
 
 void CNBlowFish::DecipherBlock(uint32_t& left, uint32_t& right) const {
-  const uint32_t* p = m_pP.get();
-  uint32_t l = left;
-  uint32_t r = right;
-  for (int i = kRounds + 1; i > 1; i -= 2) {
-    l ^= p[i];
-    r ^= Round(l);
-    r ^= p[i - 1];
-    l ^= Round(r);
-  }
-  left = r ^ p[0];
-  right = l ^ p[1];
+  Rounds<false, 1>(m_pP.get(), m_pS.get(), &left, &right);
 }
 
 bool CNBlowFish::SetKey(const void* key, int nKeybytes) {
@@ -252,17 +269,12 @@ bool CNBlowFish::Transform(void* pDst, uint32_t nDstSize, const void* pSrc, uint
   }
   const uint8_t* src = static_cast<const uint8_t*>(pSrc);
   uint8_t* dst = static_cast<uint8_t*>(pDst);
-  for (uint32_t at = 0; at < nSrcSize; at += kBlock) {
-    uint32_t left = LoadLE32(src + at);
-    uint32_t right = LoadLE32(src + at + 4);
-    if constexpr (kEncipher) {
-      EncipherBlock(left, right);
-    } else {
-      DecipherBlock(left, right);
-    }
-    StoreLE32(dst + at, left);
-    StoreLE32(dst + at + 4, right);
-  }
+  const uint32_t* p = m_pP.get();
+  const uint32_t* s = m_pS.get();
+  uint32_t at = 0;
+  for (; nSrcSize - at >= kLanes * kBlock; at += kLanes * kBlock)
+    TransformBlocks<kEncipher, kLanes>(p, s, dst + at, src + at);
+  for (; at < nSrcSize; at += kBlock) TransformBlocks<kEncipher, 1>(p, s, dst + at, src + at);
   return true;
 }
 

@@ -96,6 +96,8 @@ using BlocksFn = void (*)(uint32_t hash[5], const uint8_t* data, size_t count);
     const __m128i eSave = e0;
     __m128i w[4];  // the last four groups of schedule words
     __m128i prev = abcd;
+    // Unrolled whole, so that each group's round function is a constant.
+#pragma GCC unroll 20
     for (int group = 0; group < 20; ++group) {
       __m128i& m = w[group & 3];
       if (group < 4) {

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <vector>
 
 namespace qvk {
@@ -51,8 +51,14 @@ class CNTaskList {
   size_t GetTaskCount() const { return m_Tasks.size(); }
 
  private:
-  using TaskMap = std::map<uint32_t, CNTask*>;
+  // Sorted by ID: the walk every frame reads it in order from one block.
+  using TaskMap = std::vector<std::pair<uint32_t, CNTask*>>;
 
+  // The index of the first task whose ID is at least / above id.
+  size_t LowerBound(uint32_t id) const;
+  size_t UpperBound(uint32_t id) const;
+  // The task with the ID, or null.
+  CNTask* Lookup(uint32_t tyTaskID) const;
   // Term, out of the list, Release.
   void TakeOut(CNTask* pTask);
   // Runs Init and Exec of an awake task and settles its own kill request.

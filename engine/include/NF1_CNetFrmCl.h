@@ -235,6 +235,7 @@ class CNNetCtlCL1 {
   void SendRoomIn(BYTE byResult, WORD ushRoomNo, DWORD dwRoomKey, DWORD tySvNetUID, int iSlot);
   void ChgLbyRoom(int eStandType, DWORD dwAddr, int iFirstPort, int iLastPort, const BYTE* pAdapter,
                   DWORD dwRoomValue);
+  bool IsSameRoomServer(int eStandType, DWORD dwAddr, int iFirstPort, const BYTE* pAdapter) const;
   bool StartRoomNet(int eStandType, DWORD dwAddr, int iPort);
   bool StartStandalone();
   int CheckChgLbyRoom();

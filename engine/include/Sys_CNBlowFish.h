@@ -35,7 +35,6 @@ class CNBlowFish {
   void DecipherBlock(uint32_t& left, uint32_t& right) const;
 
  private:
-  uint32_t Round(uint32_t x) const;
   template <bool kEncipher>
   bool Transform(void* pDst, uint32_t nDstSize, const void* pSrc, uint32_t nSrcSize) const;
 

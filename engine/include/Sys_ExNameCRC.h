@@ -18,5 +18,9 @@ namespace qvk {
 const uint32_t* NGetCRCTable();
 // The table-driven update of value by the bytes, without any inversion.
 uint32_t NUpdateCRC(uint32_t value, const void* data, size_t size);
+// Uses the processor's carry-less multiplication where it has it (the
+// default), or the table alone; true when the instructions are in use. Both
+// give the same values.
+bool NCrcUseInstructions(bool use);
 
 }  // namespace qvk

@@ -29,7 +29,8 @@ struct MessageBoxRecord {
   std::string caption;  // code page 932, as given
   UINT type = 0;
   int answer = 0;
-  bool scripted = false;  // false: nobody answered, the default button was taken
+  bool scripted = false;            // false: nobody answered, the default button was taken
+  std::vector<std::string> labels;  // the buttons' labels in order (code page 932)
 };
 
 // Forgets scripted answers, recorded boxes, posted input, the wait hook, the
@@ -68,5 +69,13 @@ bool SurfaceVisible(HWND window);
 const CursorImage& Cursor();
 
 const std::vector<std::string>& LogLines();
+
+// Audio output: the device names the host reports (one, "Headless Output",
+// unless set; none is a machine without sound hardware), whether the output
+// is open, and the next frames of the mix as interleaved 16-bit stereo at
+// 44100 Hz (empty while the output is closed). Nothing plays unless pulled.
+void SetAudioDevices(std::vector<std::string> names);
+bool AudioOpen();
+std::vector<int16_t> PullAudio(int frames);
 
 }  // namespace layer::headless

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "AssertRecorder.h"
 
 #include <cstring>
 #include <functional>
@@ -67,6 +68,7 @@ TEST_F(PkdImageTest, OpensWriterArchivesAndGivesMembers) {
 }
 
 TEST_F(PkdImageTest, DamagedArchivesAreRefused) {
+  testsupport::ExpectAssert("Gam_Pkd.cpp: 0", 13);
   const std::string good = BuildPkdf(kMembers, {kKey, true});
   const size_t entry0 = PkdfEntryOffset(good, 0);
   const struct {

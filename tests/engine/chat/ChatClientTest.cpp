@@ -1,6 +1,7 @@
 // The chat client and its link against fake chat servers on loopback, with
 // the layer's test clock driving the resend, keep-alive and reconnect timers.
 #include <gtest/gtest.h>
+#include "AssertRecorder.h"
 
 #include <layer/clock.h>
 
@@ -135,6 +136,8 @@ TEST_F(ChatClientTest, ChatLineLayoutAndLengthLimits) {
 }
 
 TEST_F(ChatClientTest, ReceivedRecordsAreDecodedIntoTheBuffers) {
+  testsupport::ExpectAssert("Sys_ExLogFile.cpp: pLog != 0");
+  testsupport::ExpectAssert("Cht_CNetChatCl.cpp: false", 2);
   ConnectUdp({S(0).Entry()});
   FakeChatServer& s = S(0);
   s.SendToClient(FakeChatServer::ChatIn(4, 1, 2, 3, 0xABCDEF, 1, u"them", u"me", u"text", u"room"));
@@ -246,6 +249,7 @@ TEST_F(ChatClientTest, LinkKeepsFiveServersAndSkipsThoseWithoutUdp) {
 }
 
 TEST_F(ChatClientTest, TcpModeMovesToTheNextServerAfterATimeOut) {
+  testsupport::ExpectAssert("Sys_ExLogFile.cpp: pLog != 0", 2);
   S(0).m_bTcpSilent = true;
   const std::vector<qvk::t_NetChatServer> list = {S(0).Entry(), S(1).Entry()};
   ASSERT_TRUE(client.Connect(list.data(), 2, kOwnId, qvk::CNNetChatCL::MODE_TCP));

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include "AssertRecorder.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "Sys_CNBlowFish.h"
 #include "Sys_CustomAssert.h"
@@ -95,7 +98,46 @@ TEST_F(BlowFishTest, InPlaceBlocksAreIndependent) {
   EXPECT_EQ(0, std::memcmp(data + 8, plain, 8));
 }
 
+// Buffers are taken several blocks at a time: every block of every count
+// around that group, from unaligned addresses, must equal the one-block
+// rounds in both directions.
+TEST_F(BlowFishTest, BuffersMatchBlockByBlock) {
+  qvk::CNBlowFish bf;
+  ASSERT_TRUE(bf.SetKeyString("lanes of blocks"));
+  std::mt19937 rng(7);
+  std::vector<uint8_t> in(8 * 40 + 3);
+  for (uint8_t& b : in) b = static_cast<uint8_t>(rng());
+  std::vector<uint8_t> out(in.size());
+  for (size_t offset = 0; offset < 4; ++offset) {
+    for (uint32_t blocks = 0; blocks <= 40 && offset + 8 * blocks <= in.size(); ++blocks) {
+      const uint8_t* src = in.data() + offset;
+      uint8_t* dst = out.data() + 3 - offset;
+      const uint32_t size = 8 * blocks;
+      for (bool encipher : {false, true}) {
+        ASSERT_TRUE(encipher ? bf.Encrypt(dst, size, src, size) : bf.Decrypt(dst, size, src, size));
+        for (uint32_t b = 0; b < blocks; ++b) {
+          uint32_t left, right;
+          std::memcpy(&left, src + 8 * b, 4);
+          std::memcpy(&right, src + 8 * b + 4, 4);
+          encipher ? bf.EncipherBlock(left, right) : bf.DecipherBlock(left, right);
+          uint32_t gotLeft, gotRight;
+          std::memcpy(&gotLeft, dst + 8 * b, 4);
+          std::memcpy(&gotRight, dst + 8 * b + 4, 4);
+          ASSERT_EQ(gotLeft, left) << blocks << " blocks, block " << b << (encipher ? " enciphered" : "");
+          ASSERT_EQ(gotRight, right) << blocks << " blocks, block " << b << (encipher ? " enciphered" : "");
+        }
+      }
+    }
+  }
+}
+
 TEST_F(BlowFishTest, RefusedCalls) {
+  testsupport::ExpectAssert("Sys_CNBlowFish.cpp: pszKey != 0");
+  testsupport::ExpectAssert("Sys_CNBlowFish.cpp: iLen > 0");
+  testsupport::ExpectAssert("Sys_CNBlowFish.cpp: key != 0");
+  testsupport::ExpectAssert("Sys_CNBlowFish.cpp: nKeybytes > 0");
+  testsupport::ExpectAssert("Sys_CNBlowFish.cpp: 0", 2);
+  testsupport::ExpectAssert("Sys_CNBlowFish.cpp: pDst != 0 && pSrc != 0", 2);
   qvk::CNBlowFish bf;
   EXPECT_FALSE(bf.SetKeyString(nullptr));
   EXPECT_FALSE(bf.SetKeyString(""));

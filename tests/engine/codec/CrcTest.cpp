@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include "AssertRecorder.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ class CrcTest : public ::testing::Test {
 };
 
 TEST_F(CrcTest, KnownAnswers) {
+  testsupport::ExpectAssert("Sys_ExNameCRC.cpp: pszName != 0");
   EXPECT_EQ(CalcCRCHashVal("abc"), 0xCA6598D0u);
   EXPECT_EQ(CalcCRCDataVal("abc", 3), 0xCA6598D0u);
   qvk::CCRCTable table;
@@ -53,6 +56,7 @@ TEST_F(CrcTest, EveryLengthAndAlignmentMatchesBitwise) {
 }
 
 TEST_F(CrcTest, NameHashStopsAfter100000Characters) {
+  testsupport::ExpectAssert("Sys_ExNameCRC.cpp: !\"無限ループの可能性: CalcCRCHashVal\"");
   const std::string name(100005, 'n');
   const uint32_t limited = CalcCRCDataVal(name.data(), 100000);
   EXPECT_EQ(CalcCRCHashVal(name.c_str()), limited);
@@ -61,6 +65,8 @@ TEST_F(CrcTest, NameHashStopsAfter100000Characters) {
 }
 
 TEST_F(CrcTest, TableObjectLifecycle) {
+  testsupport::ExpectAssert("Sys_CCRCTable.cpp: IsTable()");
+  testsupport::ExpectAssert("Sys_CCRCTable.cpp: 0", 3);
   qvk::CCRCTable table;
   EXPECT_FALSE(table.IsTable());
   EXPECT_EQ(table.GetValue(), 0xFFFFFFFFu);
@@ -73,6 +79,30 @@ TEST_F(CrcTest, TableObjectLifecycle) {
   EXPECT_EQ(table.Calc(0, "abc", -1), 0u);
   // Calc chains: the CRC of a whole equals the CRC of its parts in turn.
   EXPECT_EQ(table.Calc(table.Calc(0xFFFFFFFFu, "1234", 4), "56789", 5), ~0xCBF43926u);
+}
+
+// The carry-less-multiply fold against the table alone: every length around
+// the lane and four-lane blocks, from every alignment, with any start value.
+TEST_F(CrcTest, InstructionPathMatchesTablePath) {
+  std::mt19937 rng(2024);
+  std::vector<uint8_t> data(70000);
+  for (uint8_t& b : data) b = static_cast<uint8_t>(rng());
+  std::vector<size_t> lengths;
+  for (size_t n = 0; n <= 600; ++n) lengths.push_back(n);
+  for (size_t n : {1023u, 1024u, 1025u, 4095u, 4096u, 4097u, 65535u, 65536u, 65537u}) lengths.push_back(n);
+  for (size_t start = 0; start < 16; ++start) {
+    for (size_t length : lengths) {
+      const uint32_t seed = static_cast<uint32_t>(rng());
+      qvk::NCrcUseInstructions(false);
+      const uint32_t table = qvk::NUpdateCRC(seed, data.data() + start, length);
+      qvk::NCrcUseInstructions(true);
+      ASSERT_EQ(qvk::NUpdateCRC(seed, data.data() + start, length), table) << start << "+" << length;
+    }
+  }
+  // Both against the bitwise reference on a long run.
+  const std::vector<uint8_t> part(data.begin() + 3, data.begin() + 3 + 5000);
+  EXPECT_EQ(qvk::NUpdateCRC(0xFFFFFFFFu, part.data(), part.size()), BitwiseCrc(0xFFFFFFFFu, part));
+  EXPECT_EQ(CalcCRCDataVal(part.data(), static_cast<uint32_t>(part.size())), BitwiseCrc(0, part));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and damaged streams decoded into exact-size buffers (the sanitizers catch
 // any access outside them).
 #include <gtest/gtest.h>
+#include "AssertRecorder.h"
 
 #include <algorithm>
 #include <bit>
@@ -413,6 +414,10 @@ TEST_F(Lz2Test, RejectsBrokenStreams) {
 }
 
 TEST_F(Lz2Test, RefusesEmptyInputAndNullBuffers) {
+  testsupport::ExpectAssert("Sys_CNLzComp2.cpp: nSrcSize > 0", 2);
+  testsupport::ExpectAssert("Sys_CNLzComp2.cpp: nDstMax > 4");
+  testsupport::ExpectAssert("Sys_CNLzComp2.cpp: pDst != 0", 2);
+  testsupport::ExpectAssert("Sys_CNLzComp2.cpp: pSrc != 0");
   uint8_t dst[16];
   const uint8_t src[4] = {0x40, 'x', 0, 0};
   uint32_t out = 0xDEAD;

@@ -1,5 +1,6 @@
 #include <Gam_CNVrpSys.h>
 #include <Sys_CustomAssert.h>
+#include "AssertRecorder.h"
 
 #include <layer/clock.h>
 
@@ -62,6 +63,9 @@ TEST_F(VrpSysTest, FirstProcessIsForegroundAndCurrentAtOnce) {
 }
 
 TEST_F(VrpSysTest, RefusalsRegisterNothing) {
+  testsupport::ExpectAssert("Gam_CNVrpSys.cpp: !\"名前がすでに使われています\"");
+  testsupport::ExpectAssert("Gam_CNVrpSys.cpp: !\"名前が設定されていない\"", 2);
+  testsupport::ExpectAssert("Gam_CNVrpSys.cpp: pProcess != 0");
   ASSERT_EQ(m_sys.CreateProcess("main", new ProbeProcess("main")), 1u);
   ProbeProcess refused("x");
   EXPECT_EQ(m_sys.CreateProcess("main", &refused), 0u);
@@ -73,6 +77,7 @@ TEST_F(VrpSysTest, RefusalsRegisterNothing) {
 }
 
 TEST_F(VrpSysTest, NumberingMustBeStartedFirst) {
+  testsupport::ExpectAssert("Gam_CNVrpSys.cpp: !\"ＩＤを取得できなかった\"");
   CNVrpSys fresh;
   ProbeProcess p("p");
   EXPECT_EQ(fresh.CreateProcess("p", &p), 0u);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <layer/clock.h>
+#include "AssertRecorder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -220,20 +221,46 @@ TEST_F(FrameClient, LoginAnswersEndInTheirStatus) {
   EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(FrameClient, LastPostOfAFrameWinsAndSendFailuresKeepTheLinks) {
+TEST_F(FrameClient, SendFailuresKeepTheLinks) {
   Login();
-  ctl.PostError(NETFRMCL1_ERR_STARTGS_SA);
-  ctl.PostError(NETFRMCL1_ERR_MS_SENDMSG);
-  Frame();
-  Frame();
-  EXPECT_EQ(std::vector<int>{NETFRMCL1_ERR_MS_SENDMSG}, errors);
-  EXPECT_EQ(NETFRMCL1_CLTOMS_STS_OK, ctl.GetStatusClToMs());
-  EXPECT_EQ(4242u, ctl.GetAccountId());
-  errors.clear();
-  ctl.PostError(NETFRMCL1_ERR_GS_SENDMSG);
-  Frame();
-  EXPECT_EQ(std::vector<int>{NETFRMCL1_ERR_GS_SENDMSG}, errors);
-  EXPECT_EQ(NETFRMCL1_CLTOMS_STS_OK, ctl.GetStatusClToMs());
+  for (int code : {NETFRMCL1_ERR_MS_SENDMSG, NETFRMCL1_ERR_GS_SENDMSG}) {
+    errors.clear();
+    ctl.PostError(code);
+    Frame();
+    Frame();
+    EXPECT_EQ(std::vector<int>{code}, errors);
+    EXPECT_EQ(NETFRMCL1_CLTOMS_STS_OK, ctl.GetStatusClToMs());
+    EXPECT_EQ(4242u, ctl.GetAccountId());
+  }
+}
+
+// Of two codes posted in one frame the last wins, unless it is a send failure
+// and the first one is more specific; a send failure after a code that was
+// moved but not taken does not replace it either.
+TEST_F(FrameClient, LastPostWinsButASendFailureNeverHidesAnUntakenCode) {
+  testsupport::ExpectAssert("前回のエラーを受取っていない", 3);
+  struct Case {
+    int first;
+    int second;
+    bool moveBetween;
+    int taken;
+  } cases[] = {
+      {NETFRMCL1_ERR_STARTGS_SA, NETFRMCL1_ERR_ROOM_ACNTID, false, NETFRMCL1_ERR_ROOM_ACNTID},
+      {NETFRMCL1_ERR_ENDGS_MSG, NETFRMCL1_ERR_MS_SENDMSG, false, NETFRMCL1_ERR_ENDGS_MSG},
+      {NETFRMCL1_ERR_ROOM_MSG, NETFRMCL1_ERR_GS_SENDMSG, true, NETFRMCL1_ERR_ROOM_MSG},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    errors.clear();
+    Login();
+    ctl.PostError(c.first);
+    if (c.moveBetween) ctl.Update();
+    ctl.PostError(c.second);
+    Frame();
+    Settle();
+    EXPECT_EQ(std::vector<int>{c.taken}, errors);
+    EXPECT_TRUE(LinksDown());
+  }
 }
 
 TEST_F(FrameClient, HostTextIsCut) {
@@ -326,6 +353,7 @@ TEST_F(FrameClient, RefusedMasterConnectionPostsItsCode) {
 }
 
 TEST_F(FrameClient, LoginWithoutAnswerTimesOutInTheMessenger) {
+  testsupport::ExpectAssert("Sys_ExLogFile.cpp: pLog != 0");
   Connect();
   layer::UseTestClock(true);
   ms.drop.insert(32);
@@ -432,6 +460,24 @@ TEST_F(FrameClient, GameServerFailuresPostOneCodeAndEndBothLinks) {
     ExpectOneErrorAndLinksDown(c.code);
     Settle();
   }
+}
+
+// The messenger gives up on the account id; its own send failure follows a
+// frame later and must not hide the code that ends the links.
+TEST_F(FrameClient, UnansweredAccountIdEndsBothLinksWithItsOwnCode) {
+  testsupport::ExpectAssert("前回のエラーを受取っていない", testsupport::kOneOrMore);
+  testsupport::ExpectAssert("Sys_ExLogFile.cpp: pLog != 0", testsupport::kOneOrMore);
+  Login();
+  gs.drop.insert(4);
+  ms.rooms.push_back({static_cast<WORD>(gs.Port()), 3});
+  ASSERT_EQ(1, ctl.StartLobbyRoom(3));
+  ASSERT_TRUE(Until([&] { return ctl.GetStatusClToGs() == NETFRMCL1_CLTOGS_STS_STARTING6; }, 6000));
+  layer::UseTestClock(true);
+  Advance(200000, 1000);
+  Settle();
+  EXPECT_EQ(std::vector<int>{NETFRMCL1_ERR_ROOM_ACNTID}, errors);
+  EXPECT_EQ(-8, ctl.GetStartStatusClToGs());
+  EXPECT_TRUE(LinksDown());
 }
 
 TEST_F(FrameClient, SilentGameServerIsGivenUpAfterFourMinutes) {

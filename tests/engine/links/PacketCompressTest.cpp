@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "AssertRecorder.h"
 
 #include <cstring>
 #include <vector>
@@ -68,6 +69,7 @@ TEST_F(PacketCompress, RoundTripsOverManySizes) {
 }
 
 TEST_F(PacketCompress, NotWantedOrNotShrinkingLeavesTheMessage) {
+  testsupport::ExpectAssert("NF0_CNetFrmBase.cpp: nEncodeSize < static_cast<uint32_t>(nSrcDataSize + 100)");
   std::vector<uint8_t> out;
   EXPECT_EQ(Compress(Repetitive(20000), false, out), 0);
   EXPECT_EQ(Compress(Noise(3000, 7), true, out), 0);
@@ -100,6 +102,7 @@ TEST_F(PacketCompress, EqualLengthCountsAsSmaller) {
 }
 
 TEST_F(PacketCompress, HeadBufferBelowSixteenBytesIsUntouched) {
+  testsupport::ExpectAssert("NF0_CNetFrmBase.cpp: kHeadSize <= nResultBuffMax");
   auto msg = Repetitive(500);
   std::vector<uint8_t> buf(15, 0xAB);
   int size = 77;
@@ -118,6 +121,9 @@ TEST_F(PacketCompress, PlainPayloadPassesThroughUntouched) {
 }
 
 TEST_F(PacketCompress, DamagedHeadsAreRefusedWithinThePayload) {
+  testsupport::ExpectAssert("NF0_CNetFrmBase.cpp: false", 3);
+  testsupport::ExpectAssert("Sys_ExLogFile.cpp: pLog != 0", 6);
+  testsupport::ExpectAssert("NF0_CNetFrmBase.cpp: !\"展開失敗\"");
   auto msg = Repetitive(2000);
   std::vector<uint8_t> packed, out;
   ASSERT_EQ(Compress(msg, true, packed), 1);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "AssertRecorder.h"
 
 #include <cstdlib>
 #include <vector>
@@ -119,6 +120,9 @@ TEST_F(Scramble, TimeChangesTheWholeBlockAndKeyMustMatch) {
 }
 
 TEST_F(Scramble, BadBlocksAreRefusedBeforeAnyWork) {
+  testsupport::ExpectAssert("Net_Scramble.cpp: nSrcSize >= 12", 4);
+  testsupport::ExpectAssert("Net_Scramble.cpp: (nSrcSize & 3) == 0");
+  testsupport::ExpectAssert("Net_Scramble.cpp: nBufMax >= nSrcSize");
   auto block = Block(Payload(30, 1), 1000);
   struct Case {
     int size;
@@ -141,6 +145,8 @@ TEST_F(Scramble, TwelveByteBlocksNeverYieldPayload) {
 }
 
 TEST_F(Scramble, RefusesEmptyPayloadAndTooSmallDestination) {
+  testsupport::ExpectAssert("Net_Scramble.cpp: nSrcSize > 0");
+  testsupport::ExpectAssert("Net_Scramble.cpp: 0", 120);
   std::vector<uint8_t> dst(64);
   uint8_t one = 1;
   EXPECT_EQ(NScramble(&crc, dst.data(), 64, &one, 0, NSCRAMBLE_KEY, 0), 0);

@@ -1,3 +1,5 @@
+#include "AssertRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -99,11 +101,17 @@ struct Damage {
   std::function<Bytes()> bytes;
   std::vector<Bytes> delivered;
   bool connected;
+  const char* report = nullptr;  // the assertion report the case makes
 };
+
+void PrintTo(const Damage& damage, std::ostream* os) {
+  *os << damage.name;
+}
 
 class NetSysDamage : public NetSysStream, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(NetSysDamage, IsSkippedOrRefused) {
+  if (GetParam().report) testsupport::ExpectAssert(GetParam().report);
   ASSERT_TRUE(raw.Send(GetParam().bytes()));
   Settle(40);
   EXPECT_EQ(Payloads(), GetParam().delivered);
@@ -119,9 +127,10 @@ Bytes Damaged(const Bytes& block, size_t at, BYTE value) {
   return b;
 }
 
-Bytes LengthPastTheBlock() {
+// A block with three bytes of user data whose container names another length.
+Bytes WithLength(WORD length) {
   Bytes b = FromServer({1, 2, 3});
-  reinterpret_cast<t_NNetDataUserOne*>(b.data())->m_Cont.m_ushUserBufSize = 2000;
+  reinterpret_cast<t_NNetDataUserOne*>(b.data())->m_Cont.m_ushUserBufSize = length;
   return b;
 }
 
@@ -188,13 +197,26 @@ INSTANTIATE_TEST_SUITE_P(
                                return Cat({EchoBlock(), FromServer(kTail)});
                              },
                              {},
+                             true,
+                             "!\"ProcessBlock\""},
+                      Damage{"LengthShorterThanTheBlock",
+                             [] {
+                               return Cat({WithLength(2), FromServer(kTail)});
+                             },
+                             {{1, 2}, kTail},
+                             true},
+                      Damage{"LengthOneIntoTheEndCode",
+                             [] {
+                               return Cat({WithLength(4), FromServer(kTail)});
+                             },
+                             {kTail},
                              true},
                       Damage{"LengthPastTheBlock",
                              [] {
-                               return Cat({LengthPastTheBlock(), FromServer(kTail)});
+                               return Cat({WithLength(2000), FromServer(kTail)});
                              },
-                             {},
-                             false},
+                             {kTail},
+                             true},
                       Damage{"FixedSizeBroken",
                              [] {
                                return Cat({FlagBlockOf37Bytes(), FromServer(kTail)});
