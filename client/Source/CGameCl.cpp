@@ -1,7 +1,9 @@
 #include "CGameCl.h"
 
 #include "CGameInterfaceCl.h"
+#include "CStaticGameDataCl.h"
 #include "CZorvAppCl.h"
+#include "DataKeys.h"
 
 #include <Bas_GNStr.h>
 #include <Gam_CNFileSys.h>
@@ -23,6 +25,12 @@ bool FailInit(const char16_t* pszFormat, int32_t result, const char* pszPath) {
 }
 }  // namespace
 
+bool CGameCl::LoadData() {
+  CGameInterfaceCl* gi = g_pGameInterface;
+  return gi->m_pStaticData &&
+         gi->m_pStaticData->Load(*gi->m_pFileSys, gi->m_pPkdFileMap, GetNgWordKeySetting().c_str());
+}
+
 bool CGameCl::Init() {
   qvk::CNLogFile* pLog = qvk::NGetGlobalLog();
   if (!CNBaseGame::Init()) {
@@ -35,6 +43,8 @@ bool CGameCl::Init() {
     return FailInit(u"ファイルシステムの初期化に失敗しました。\nhr = %08x", result, kDataFolder);
   qvk::NLogPrintf(pLog, "FileSystem Initialized.");
 
+  if (!LoadData()) return FailInit(u"LoadData Initialize Failed.", 0, kDataFolder);
+
   SetMaxDueSteps(kMaxDueSteps);
   ResetFrameClock();
   SetRecordPerform(true);
@@ -45,6 +55,7 @@ bool CGameCl::Init() {
 void CGameCl::Term() {
   if (g_pGameInterface != nullptr) {
     if (g_pGameInterface->m_pVrpSys != nullptr) g_pGameInterface->m_pVrpSys->DestroyAllProcesses();
+    if (g_pGameInterface->m_pStaticData != nullptr) g_pGameInterface->m_pStaticData->Release();
     // The loader thread ends here; the game interface deletes the object.
     if (g_pGameInterface->m_pFileSys != nullptr) g_pGameInterface->m_pFileSys->Destroy();
   }

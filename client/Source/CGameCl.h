@@ -14,5 +14,9 @@ class CGameCl : public qvk::CNBaseGame {
   void FrameProcess(uint32_t stepIndex, uint32_t stepCount, uint32_t elapsedMs) override;
 
   static constexpr uint32_t kMaxDueSteps = 60;
+
+ private:
+  // Loads the static game data; false ends the start-up.
+  bool LoadData();
   static constexpr int kLogFlushThreshold = 50;
 };

@@ -1,9 +1,12 @@
 #include "CGameInterfaceCl.h"
 
 #include "CGameCl.h"
+#include "CStaticGameDataCl.h"
+#include "DataKeys.h"
 
 #include <Gam_CNBaseGame.h>
 #include <Gam_CNFileSys.h>
+#include <Gam_CNPkdFileMap.h>
 #include <Gam_CNTaskSys.h>
 #include <Gam_CNVrpSys.h>
 #include <Sys_CNAllPurposeDataMap.h>
@@ -40,6 +43,13 @@ void CGameInterfaceCl::CreateServices() {
   m_pFileSys =
       new qvk::CNFileSys(kFsMemoryRate, kFsFixMemory, kFsReadTmpSize, kFsRequestCount, kFsIdleFrames);
   m_pVrpSys = new qvk::CNVrpSys;
+  CreateDataServices();
+}
+
+void CGameInterfaceCl::CreateDataServices() {
+  m_pPkdFileMap = new qvk::CNPkdFileMap;
+  m_pPkdFileMap->Create(m_pFileSys, GetArchiveKeySetting().c_str());
+  m_pStaticData = new CStaticGameDataCl;
 }
 
 bool CGameInterfaceCl::Create(qvk::CNBaseAppWnd* pMainWnd) {
@@ -61,6 +71,8 @@ bool CGameInterfaceCl::Create(qvk::CNBaseAppWnd* pMainWnd) {
 // file system, game object.
 void CGameInterfaceCl::Release() {
   m_pMainWnd = nullptr;
+  DeleteService(m_pStaticData);
+  DeleteService(m_pPkdFileMap);
   DeleteService(m_pDataMap);
   DeleteService(m_pTaskSys);
   DeleteService(m_pVrpSys);

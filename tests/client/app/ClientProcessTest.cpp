@@ -1,6 +1,8 @@
 // The built client as a Linux process: without a display it says so and
 // exits; the termination signals end it through its normal shutdown; a
 // start-up failure reaches standard error.
+#include "ClientLog.h"
+#include "GameDataFiles.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -74,14 +76,6 @@ bool WaitForFile(const fs::path& file) {
   return true;
 }
 
-// The UTF-16LE log as text.
-std::u16string LogText(const ScratchFolder& folder) {
-  const std::string bytes = folder.Read("log/client_0.log");
-  std::u16string text(bytes.size() / 2, u'\0');
-  std::memcpy(text.data(), bytes.data(), text.size() * 2);
-  return text;
-}
-
 class ClientProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -101,6 +95,7 @@ TEST_F(ClientProcessTest, WithoutADisplayItSaysSoAndExitsNonZero) {
 // Each signal ends the running client as its window's destruction does: no
 // question, exit code 0, the log closed with its end banner.
 TEST_F(ClientProcessTest, TerminationSignalsRunTheNormalShutdown) {
+  zorvtest::WriteStaticDataFiles(folder_, "data");
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
     fs::remove_all(folder_.Path() / "log");
@@ -111,7 +106,7 @@ TEST_F(ClientProcessTest, TerminationSignalsRunTheNormalShutdown) {
     const int status = WaitForExit(pid);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::u16string log = LogText(folder_);
+    const std::u16string log = ClientLogText(folder_);
     const size_t completed = log.find(u"Client Initialize Completed.");
     ASSERT_NE(completed, std::u16string::npos);
     const size_t end = log.find(u" log end. ");

@@ -4,6 +4,7 @@
 #include "CGameInterfaceCl.h"
 #include "CZorvAppCl.h"
 
+#include "GameDataFiles.h"
 #include "ScratchFolder.h"
 
 #include <layer/headless.h>
@@ -26,6 +27,7 @@ class ZorvAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
     layer::headless::Reset();
+    zorvtest::WriteStaticDataFiles(folder_, "data");
     ASSERT_TRUE(app_.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
     ASSERT_NE(app_.m_pMainWnd, nullptr);
     window_ = app_.m_pMainWnd->m_hWnd;
