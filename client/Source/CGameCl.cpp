@@ -1,7 +1,9 @@
 #include "CGameCl.h"
 
 #include "CGameInterfaceCl.h"
+#include "CStaticGameDataCl.h"
 #include "CZorvAppCl.h"
+#include "DataKeys.h"
 
 #include <Bas_GNStr.h>
 #include <Dx8_CNDxInput.h>
@@ -28,6 +30,12 @@ bool FailInit(const char16_t* pszFormat, int32_t result, const char* pszPath = n
 }
 }  // namespace
 
+bool CGameCl::LoadData() {
+  CGameInterfaceCl* gi = g_pGameInterface;
+  return gi->m_pStaticData &&
+         gi->m_pStaticData->Load(*gi->m_pFileSys, gi->m_pPkdFileMap, GetNgWordKeySetting().c_str());
+}
+
 bool CGameCl::Init() {
   qvk::CNLogFile* pLog = qvk::NGetGlobalLog();
   if (!CNBaseGame::Init()) {
@@ -42,6 +50,8 @@ bool CGameCl::Init() {
   qvk::NLogPrintf(pLog, "FileSystem Initialized.");
   InitKeyMaps();
   InitIme();
+
+  if (!LoadData()) return FailInit(u"LoadData Initialize Failed.", 0, kDataFolder);
 
   SetMaxDueSteps(kMaxDueSteps);
   ResetFrameClock();
@@ -79,6 +89,7 @@ void CGameCl::InitIme() {
 void CGameCl::Term() {
   if (g_pGameInterface != nullptr) {
     if (g_pGameInterface->m_pVrpSys != nullptr) g_pGameInterface->m_pVrpSys->DestroyAllProcesses();
+    if (g_pGameInterface->m_pStaticData != nullptr) g_pGameInterface->m_pStaticData->Release();
     // The loader thread ends here; the game interface deletes the object.
     if (g_pGameInterface->m_pFileSys != nullptr) g_pGameInterface->m_pFileSys->Destroy();
     if (g_pGameInterface->m_pInput != nullptr) g_pGameInterface->m_pInput->Release();

@@ -22,5 +22,7 @@ class CGameCl : public qvk::CNBaseGame {
   bool InitDirectInput();
   void InitKeyMaps();
   void InitIme();
+  // Loads the static game data; false ends the start-up.
+  bool LoadData();
   static constexpr int kLogFlushThreshold = 50;
 };

@@ -1,12 +1,15 @@
 #include "CGameInterfaceCl.h"
 
 #include "CGameCl.h"
+#include "CStaticGameDataCl.h"
+#include "DataKeys.h"
 
 #include <Dx8_CNDxInput.h>
 #include <Dx8_CNKeyMapManager.h>
 #include <Dx8_CNKeyMapperManager.h>
 #include <Gam_CNBaseGame.h>
 #include <Gam_CNFileSys.h>
+#include <Gam_CNPkdFileMap.h>
 #include <Gam_CNTaskSys.h>
 #include <Gam_CNVrpSys.h>
 #include <Sys_CNAllPurposeDataMap.h>
@@ -50,6 +53,13 @@ void CGameInterfaceCl::CreateServices() {
   m_pInput = new qvk::CNDxInput(kInputJoystickMax, kInputBufferLen, kInputBufferLen, kInputBufferLen);
   m_pKeyMapMan = new qvk::CNKeyMapManager;
   m_pWindowsIME = new qvk::CNWindowsIME;
+  CreateDataServices();
+}
+
+void CGameInterfaceCl::CreateDataServices() {
+  m_pPkdFileMap = new qvk::CNPkdFileMap;
+  m_pPkdFileMap->Create(m_pFileSys, GetArchiveKeySetting().c_str());
+  m_pStaticData = new CStaticGameDataCl;
 }
 
 bool CGameInterfaceCl::Create(qvk::CNBaseAppWnd* pMainWnd) {
@@ -71,6 +81,8 @@ bool CGameInterfaceCl::Create(qvk::CNBaseAppWnd* pMainWnd) {
 // file system, game object.
 void CGameInterfaceCl::Release() {
   m_pMainWnd = nullptr;
+  DeleteService(m_pStaticData);
+  DeleteService(m_pPkdFileMap);
   DeleteService(m_pDataMap);
   DeleteService(m_pWindowsIME);
   DeleteService(m_pKeyMapperMan);

@@ -7,6 +7,7 @@
 #include "ClientProcess.h"
 #include "Dx8_CNKeyMapManager.h"
 #include "Gam_CNBaseGame.h"
+#include "GameDataFiles.h"
 #include "Win_CWindowsIme.h"
 
 #include "ScratchFolder.h"
@@ -30,6 +31,7 @@ class ZorvAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
     layer::headless::Reset();
+    zorvtest::WriteStaticDataFiles(folder_, "data");
     ASSERT_TRUE(app_.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
     ASSERT_NE(app_.m_pMainWnd, nullptr);
     window_ = app_.m_pMainWnd->m_hWnd;
