@@ -203,9 +203,9 @@ std::vector<BYTE> FrameBytes(WORD type, WORD size, DWORD number, const std::vect
 // A 70-byte protected text record as the test's routine makes it: check
 // value 0, length, the text, zeros.
 std::vector<BYTE> TextRecord(const std::string& text) {
-  std::vector<BYTE> r = {0, 0, static_cast<BYTE>(text.size()), 0};
-  r.insert(r.end(), text.begin(), text.end());
-  r.resize(70, 0);
+  std::vector<BYTE> r(70, 0);
+  r[2] = static_cast<BYTE>(text.size());
+  std::copy(text.begin(), text.end(), r.begin() + 4);
   return r;
 }
 
