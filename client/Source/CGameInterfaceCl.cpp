@@ -1,6 +1,7 @@
 #include "CGameInterfaceCl.h"
 
 #include "CGameCl.h"
+#include "CGameGraphicsCl.h"
 
 #include <Gam_CNBaseGame.h>
 #include <Gam_CNFileSys.h>
@@ -37,6 +38,7 @@ CGameInterfaceCl::~CGameInterfaceCl() {
 
 void CGameInterfaceCl::CreateServices() {
   m_pBaseGame = new CGameCl;
+  m_pGraphics = new CGameGraphicsCl;
   m_pFileSys =
       new qvk::CNFileSys(kFsMemoryRate, kFsFixMemory, kFsReadTmpSize, kFsRequestCount, kFsIdleFrames);
   m_pVrpSys = new qvk::CNVrpSys;
@@ -62,6 +64,7 @@ bool CGameInterfaceCl::Create(qvk::CNBaseAppWnd* pMainWnd) {
 void CGameInterfaceCl::Release() {
   m_pMainWnd = nullptr;
   DeleteService(m_pDataMap);
+  DeleteService(m_pGraphics);
   DeleteService(m_pTaskSys);
   DeleteService(m_pVrpSys);
   DeleteService(m_pFileSys);
