@@ -4,6 +4,8 @@
 #include "CGameInterfaceCl.h"
 #include "CZorvAppCl.h"
 
+#include "AssertRecorder.h"
+#include "GameDataFiles.h"
 #include "ScratchFolder.h"
 
 #include <DX9_CNDxGraphics.h>
@@ -23,6 +25,7 @@ class GraphicsStep : public ::testing::Test {
   void SetUp() override {
     layer::headless::Reset();
     layer::d3d9control::Clear();
+    zorvtest::WriteStaticDataFiles(folder_, "data");
   }
   void TearDown() override {
     layer::d3d9control::Clear();
@@ -81,6 +84,8 @@ TEST_F(GraphicsStep, ALostDeviceThatCannotBeResetClosesWithoutAsking) {
 
 TEST_F(GraphicsStep, AFailedDeviceShowsTheBoxAndEndsTheStartUp) {
   layer::d3d9control::FailCreateDevice(0, 1000, D3DERR_NOTAVAILABLE);
+  // The failed start-up leaves the main window to the object's destructor.
+  testsupport::ExpectAssert("m_hWnd == 0", testsupport::kOneOrMore);
   layer::headless::AnswerNextMessageBox(IDOK);
   layer::headless::AnswerNextMessageBox(IDOK);
   EXPECT_FALSE(app_.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));

@@ -1,6 +1,7 @@
 // The client's graphics object on the headless host: creation with its
 // choices and fall-backs, the device events in their order, loss and reset,
 // pause and window messages, dialog-box and display-change counters.
+#include "AssertRecorder.h"
 #include "CGameGraphicsCl.h"
 
 #include <DX9_CNDxDeviceObjSetContainer.h>
@@ -241,6 +242,9 @@ TEST_F(GameGraphics, PausesNestAndWindowMessagesHoldThem) {
 }
 
 TEST_F(GameGraphics, DialogBoxModeAndDisplayChangeLockCount) {
+  // Misuse on purpose: each refusal reports.
+  testsupport::ExpectAssert("m_iSetDialogBoxMode > 0");
+  testsupport::ExpectAssert("m_iForbitDisplayChange > 0");
   ASSERT_EQ(Create(), S_OK);
   EXPECT_EQ(graphics_.PopDialogBoxMode(), S_OK);  // no holder: stays 0
   EXPECT_EQ(graphics_.m_iSetDialogBoxMode, 0);
@@ -292,6 +296,9 @@ TEST_F(GameGraphics, ALeakedDeviceReferenceIsReportedAtCleanup) {
 }
 
 TEST(DxFormat, BytesPitchAndNames) {
+  // Misuse on purpose: each refusal reports.
+  testsupport::ExpectAssert("!\"NDxGetFormatBytes: a format without a pixel size\"", 2);
+  testsupport::ExpectAssert("!\"NDxGetFormatName: unknown format\"");
   qvk::NSetAssertOptions(11);
   struct Case {
     D3DFORMAT format;

@@ -1,5 +1,6 @@
 // Device objects: counted releases, the keyed set container, palettes and
 // their table.
+#include "AssertRecorder.h"
 #include <DX9_CNDxDeviceObjSetContainer.h>
 #include <DX9_CNDxPalette.h>
 #include <DX9_CNDxPaletteContainer.h>
@@ -63,6 +64,9 @@ TEST_F(DeviceObj, ReleaseDestroysAtTheLastReferenceAndLeavesTheContainer) {
 }
 
 TEST_F(DeviceObj, KeysAreUniqueAndOrderedByKindLengthAndBytes) {
+  // Misuse on purpose: each refusal reports.
+  testsupport::ExpectAssert("!\"すでに登録されているオブジェクト\"", 2);
+  testsupport::ExpectAssert("!\"登録されていないオブジェクト\"");
   qvk::CNDxDeviceObjSetContainer container;
   Probe ab("ab", 5), b("b", 5), a("a", 7), empty("", 0), plain1("p1", 0, false), plain2("p2", 0, false);
   Probe twin("ab", 5);
@@ -93,6 +97,10 @@ TEST_F(DeviceObj, FindWithTheCrcKindFindsAFileKey) {
 }
 
 TEST_F(DeviceObj, PaletteTableTakesPalettesAtTheirNumbers) {
+  // Misuse on purpose: each refusal reports.
+  testsupport::ExpectAssert("m_PaletteArray[pPalette->GetIndex()] == 0");
+  testsupport::ExpectAssert("pPalette->GetIndex() >= 0 && pPalette->GetIndex() < (int)m_PaletteArray.size()");
+  testsupport::ExpectAssert("pPalette != 0");
   qvk::CNDxPaletteContainer table;
   ASSERT_TRUE(table.Init(4, true, true, 0, 100));
   EXPECT_EQ(table.GetRangeCount(), 4);

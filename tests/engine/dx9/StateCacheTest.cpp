@@ -1,5 +1,6 @@
 // The state setters skip what the device already has, unless it is pure;
 // blend presets and viewport helpers set what their tables say.
+#include "AssertRecorder.h"
 #include "../../platform/d3d9/DeviceFixture.h"
 
 #include <DX9_CNDxViewportStateBlock.h>
@@ -71,6 +72,8 @@ TEST_F(StateCache, ABoundTextureIsNotSetAgainAndKeepsItsCount) {
 }
 
 TEST_F(StateCache, AnotherDeviceIsSetWithoutReadBack) {
+  // Misuse on purpose: each refusal reports.
+  testsupport::ExpectAssert("!\"指定されたデバイスとの整合性が取れない\"");
   Attach(false);
   D3DPRESENT_PARAMETERS p = Parameters(16, 16, D3DFMT_X8R8G8B8, D3DFMT_UNKNOWN);
   IDirect3DDevice9* other = nullptr;
@@ -84,6 +87,8 @@ TEST_F(StateCache, AnotherDeviceIsSetWithoutReadBack) {
 }
 
 TEST_F(StateCache, BlendPresetsSetOpSourceAndDestination) {
+  // Misuse on purpose: each refusal reports.
+  testsupport::ExpectAssert("!\"NDxSetBlendMode: unknown preset\"");
   Attach(false);
   const DWORD table[8][3] = {{D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
                              {D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
@@ -106,6 +111,8 @@ TEST_F(StateCache, BlendPresetsSetOpSourceAndDestination) {
 }
 
 TEST_F(StateCache, ViewportsAreClippedAtTheLeftAndTopOnly) {
+  // Misuse on purpose: each refusal reports.
+  testsupport::ExpectAssert("prcViewport != 0");
   Attach(false);
   struct Case {
     int x, y, w, h;
