@@ -5,6 +5,7 @@
 #include "ChunkWriter.h"
 #include "CsvbWriter.h"
 #include "DataImageWriter.h"
+#include "NgWordListWriter.h"
 #include "PkdfWriter.h"
 #include "Sms2Writer.h"
 #include "fake/FakeChatServer.h"
@@ -218,6 +219,13 @@ void GameData() {
   Write("DataImageFuzz", "ids.idtb", zorvtest::BuildIdtb({{1, "HUMAN"}}, 4));
 }
 
+void WordLists() {
+  Write("WordListFuzz", "words.dat", zorvtest::BuildNgWordList({u"悪口", u"abc", u"", u"ＡＢ"}));
+  // An entry announcing more units than the data holds.
+  Write("WordListFuzz", "cut-entry.dat",
+        zorvtest::BuildNgWordListData(std::string("\x02\0a\0b\0\x09\0c\0", 10)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -235,5 +243,6 @@ int main(int argc, char** argv) {
   Chat();
   Status();
   GameData();
+  WordLists();
   return 0;
 }
