@@ -2,6 +2,7 @@
 // exits; the termination signals end it through its normal shutdown; a
 // start-up failure reaches standard error.
 #include "ClientProcess.h"
+#include "GameDataFiles.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ TEST_F(ClientProcessTest, WithoutADisplayItSaysSoAndExitsNonZero) {
 // Each signal ends the running client as its window's destruction does: no
 // question, exit code 0, the log closed with its end banner.
 TEST_F(ClientProcessTest, TerminationSignalsRunTheNormalShutdown) {
+  zorvtest::WriteStaticDataFiles(folder_, "data");
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
     std::filesystem::remove_all(folder_.Path() / "log");
