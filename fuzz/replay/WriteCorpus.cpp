@@ -5,6 +5,7 @@
 #include "ChunkWriter.h"
 #include "CsvbWriter.h"
 #include "DataImageWriter.h"
+#include "NgWordListWriter.h"
 #include "PkdfWriter.h"
 #include "Sms2Writer.h"
 #include "fake/FakeChatServer.h"
@@ -218,6 +219,11 @@ void GameData() {
   Write("DataImageFuzz", "ids.idtb", zorvtest::BuildIdtb({{1, "HUMAN"}}, 4));
 }
 
+void WordLists() {
+  Write("WordListFuzz", "two-words.dat", zorvtest::BuildNgWordList({u"悪口", u"abc"}));
+  Write("WordListFuzz", "empty.dat", zorvtest::BuildNgWordList({}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -235,5 +241,6 @@ int main(int argc, char** argv) {
   Chat();
   Status();
   GameData();
+  WordLists();
   return 0;
 }
