@@ -67,7 +67,8 @@ bool LoadDataImageFile(const char* pszPath, int (*pCheck)(uint8_t*, uint32_t), s
 
 // Loads a data-image file (LoadDataImageFile) and reads each entry of its
 // table {count at 16, offset at 20} into a record with read(image, entry
-// offset, record*) → false for an entry it refuses (which fails the load).
+// offset, record*) → false for an entry it refuses (which fails the load);
+// a table that does not fit in the image fails it too.
 // *pRecords is replaced only by a whole load; the u32 at 24 goes to *pWord24
 // when given. An empty file loads no records.
 template <class Record, class Read>
@@ -77,6 +78,9 @@ bool ReadDataImageEntries(const char* pszPath, int (*pCheck)(uint8_t*, uint32_t)
   if (!LoadDataImageFile(pszPath, pCheck, &bytes)) return false;
   if (bytes.empty()) return true;
   const CDataImage image(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  // A table that does not fit in the image is refused before room is made
+  // for its count of records.
+  if (image.CountAt(16) > 0 && image.EntryAt(16, 20, nEntrySize, 0) == 0) return false;
   std::vector<Record> records(image.CountAt(16));
   for (uint32_t i = 0; i < records.size(); ++i)
     if (!read(image, image.EntryAt(16, 20, nEntrySize, i), &records[i])) return false;
