@@ -174,12 +174,12 @@ void CNDsBgmManager::HandleRequest(t_PlayerInfo& p) {
       }
       return;
     case NBGM_REQ_FADE_OUT:
-      if (nState == NBGM_PLAYING || nState == NBGM_FADING_IN) return StartFadeOut(p);
+      if (nState == NBGM_PLAYING || nState == NBGM_FADING_IN) return StartFade(p, true);
       p.nRequest = NBGM_REQ_NONE;
       if (nState == NBGM_STOPPED) p.Stop();
       return;
     case NBGM_REQ_FADE_IN:
-      if (nState == NBGM_STOPPED || nState == NBGM_FADING_OUT) return StartFadeIn(p);
+      if (nState == NBGM_STOPPED || nState == NBGM_FADING_OUT) return StartFade(p, false);
       p.nRequest = NBGM_REQ_NONE;
       return;
     default:
@@ -218,31 +218,18 @@ void CNDsBgmManager::OpenAndPlay(t_PlayerInfo& p) {
   p.Run();
 }
 
-void CNDsBgmManager::StartFadeIn(t_PlayerInfo& p) {
+// A fade starts from its fresh state (silence into a new track, or full
+// level out of a playing one) or turns round at the present level.
+void CNDsBgmManager::StartFade(t_PlayerInfo& p, bool bOut) {
   const int nOld = p.nState;
   p.nRequest = NBGM_REQ_NONE;
-  p.nState = NBGM_FADING_IN;
-  p.bFadingOut = false;
+  p.nState = bOut ? NBGM_FADING_OUT : NBGM_FADING_IN;
+  p.bFadingOut = bOut;
   p.dwFadeLength = m_dwFadeTime;
-  if (nOld == NBGM_STOPPED) {
-    p.fFadeLevel = 0.0f;
+  if (nOld == (bOut ? NBGM_PLAYING : NBGM_STOPPED)) {
+    p.fFadeLevel = bOut ? NVOLUME_FULL : 0.0f;
     p.dwFadeElapsed = 0;
-    OpenAndPlay(p);
-  } else {
-    p.dwFadeElapsed = p.dwFadeLength - p.dwFadeElapsed;
-  }
-  p.dwLastTick = timeGetTime();
-}
-
-void CNDsBgmManager::StartFadeOut(t_PlayerInfo& p) {
-  const int nOld = p.nState;
-  p.nRequest = NBGM_REQ_NONE;
-  p.nState = NBGM_FADING_OUT;
-  p.bFadingOut = true;
-  p.dwFadeLength = m_dwFadeTime;
-  if (nOld == NBGM_PLAYING) {
-    p.fFadeLevel = NVOLUME_FULL;
-    p.dwFadeElapsed = 0;
+    if (!bOut) OpenAndPlay(p);
   } else {
     p.dwFadeElapsed = p.dwFadeLength - p.dwFadeElapsed;
   }

@@ -103,8 +103,7 @@ class CNDsBgmManager {
   void AdvanceState(t_PlayerInfo& p);
   void StartTrack(t_PlayerInfo& p);
   void OpenAndPlay(t_PlayerInfo& p);
-  void StartFadeIn(t_PlayerInfo& p);
-  void StartFadeOut(t_PlayerInfo& p);
+  void StartFade(t_PlayerInfo& p, bool bOut);
   void FadeStep(t_PlayerInfo& p);
   void ApplyVolume(t_PlayerInfo& p) const;
   float EffectiveVolume(const t_PlayerInfo& p) const;
