@@ -4,6 +4,7 @@
 #include "Gam_CNGameSound2.h"
 
 #include "AssertRecorder.h"
+#include "Eventually.h"
 #include "MediaWriter.h"
 #include "ScratchFolder.h"
 #include "SoundTestRig.h"
@@ -12,22 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 using qvk::CNDsBgmManager;
 
 namespace {
-
-template <class Condition>
-bool Eventually(Condition condition) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
 
 class BgmTest : public ::testing::Test {
  protected:
