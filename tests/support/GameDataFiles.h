@@ -4,6 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "Sms2Writer.h"
 
 class ScratchFolder;
 
@@ -16,5 +19,18 @@ namespace zorvtest {
 // Written as resource/cid0.idt, resource/crsid.crs, resource/cty2rs.nnt and
 // resource/cid1.idt below the folder's sub-folder `root`.
 void WriteIdDataFiles(const ScratchFolder& folder, const std::string& root);
+
+// The word list N (1 to 9) holds u"ng" followed by its number (u"ng3"),
+// list 1 also u"悪口".
+std::u16string NgWordOfList(int list);
+// The first message table's default messages: 1300 "戦士", 1301 "%d", 1307
+// "なし", 3040 "sixteen", 5104 "(chat)", 5106 "(items)".
+std::vector<Sms2Message> DefaultMessages();
+
+// Everything the static game data loads: the ID data above, the nine word
+// lists resource/dataf01.dat to dataf09.dat, and the three message tables
+// (the first with the given messages, the others with message 1000).
+void WriteStaticDataFiles(const ScratchFolder& folder, const std::string& root,
+                          const std::vector<Sms2Message>& messages = DefaultMessages());
 
 }  // namespace zorvtest

@@ -179,6 +179,60 @@ TEST_F(FrameClient, LogsInKeepsAliveAndLogsOut) {
   EXPECT_TRUE(errors.empty());
 }
 
+// Bytes written here from the message table: flags 0, type, size, the
+// module's number, then the fields.
+std::vector<BYTE> FrameBytes(WORD type, WORD size, DWORD number, const std::vector<BYTE>& fields) {
+  std::vector<BYTE> b = {0, static_cast<BYTE>(type), static_cast<BYTE>(type >> 8), static_cast<BYTE>(size),
+                         static_cast<BYTE>(size >> 8)};
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<BYTE>(number >> (8 * i)));
+  b.insert(b.end(), fields.begin(), fields.end());
+  return b;
+}
+
+// A 70-byte protected text record as the test's routine makes it: check
+// value 0, length, the text, zeros.
+std::vector<BYTE> TextRecord(const std::string& text) {
+  std::vector<BYTE> r = {0, 0, static_cast<BYTE>(text.size()), 0};
+  r.insert(r.end(), text.begin(), text.end());
+  r.resize(70, 0);
+  return r;
+}
+
+TEST_F(FrameClient, LoginAndRoomRequestsAreLaidOutAsSpecified) {
+  Login();
+  const fake::FrameMsg* login = nullptr;
+  for (const fake::FrameMsg& m : ms.received)
+    if (m.Type() == 32) login = &m;
+  ASSERT_NE(login, nullptr);
+  EXPECT_NE(login->MsgNo(), 0xFFFFFFFFu) << "numbered by the module";
+  std::vector<BYTE> fields = TextRecord("player");
+  const std::vector<BYTE> password = TextRecord("secret");
+  fields.insert(fields.end(), password.begin(), password.end());
+  EXPECT_EQ(login->data, FrameBytes(32, 149, login->MsgNo(), fields));
+
+  layer::UseTestClock(true);
+  ASSERT_EQ(1, ctl.StartLobbyRoom(5));
+  Advance(33000, 1000);
+  std::vector<const fake::FrameMsg*> requests;
+  for (const fake::FrameMsg& m : ms.received)
+    if (m.Type() == 18) requests.push_back(&m);
+  ASSERT_EQ(requests.size(), 2u) << "one room request each 15 seconds";
+  const DWORD seq = NGetLE32(requests[0]->data.data() + 11);
+  for (DWORD i = 0; i < 2; ++i) {
+    const std::vector<BYTE> room = {5,
+                                    0,
+                                    static_cast<BYTE>(seq + i),
+                                    static_cast<BYTE>((seq + i) >> 8),
+                                    static_cast<BYTE>((seq + i) >> 16),
+                                    static_cast<BYTE>((seq + i) >> 24),
+                                    0,
+                                    0,
+                                    0,
+                                    0};
+    EXPECT_EQ(requests[i]->data, FrameBytes(18, 19, requests[i]->MsgNo(), room)) << i;
+  }
+}
+
 TEST_F(FrameClient, LoginAnswersEndInTheirStatus) {
   struct Case {
     int result;
