@@ -7,7 +7,9 @@
 #include "DataImageWriter.h"
 #include "NgWordListWriter.h"
 #include "PkdfWriter.h"
+#include "SePackWriter.h"
 #include "Sms2Writer.h"
+#include "WaveWriter.h"
 #include "fake/FakeChatServer.h"
 #include "fake/FakeStatusServer.h"
 
@@ -226,6 +228,23 @@ void WordLists() {
         zorvtest::BuildNgWordListData(std::string("\x02\0a\0b\0\x09\0c\0", 10)));
 }
 
+// The sound-effect readers: a leading 0 for a WAVE image, 1 for a pack.
+void SoundFiles() {
+  const std::string tone = zorvtest::Pcm16Bytes({0, 1000, 2000, 1000, 0, -1000, -2000, -1000});
+  Write("SoundFileFuzz", "mono.wav", std::string(1, '\0') + zorvtest::BuildWave({1, 22050, 16}, tone));
+  Write("SoundFileFuzz", "stereo8.wav",
+        std::string(1, '\0') + zorvtest::BuildWave({2, 11025, 8}, std::string(16, '\x80')));
+  Write("SoundFileFuzz", "chunks.wav",
+        std::string(1, '\0') +
+            zorvtest::WaveImage({zorvtest::WaveChunk("LIST", "info"),
+                                 zorvtest::WaveChunk("fmt ", zorvtest::WaveFormatBytes({1, 44100, 16})),
+                                 zorvtest::WaveChunk("data", tone), zorvtest::WaveChunk("data", "ab")}));
+  const std::vector<zorvtest::SePackMember> members{{"a.wav", zorvtest::BuildWave({1, 22050, 16}, tone)},
+                                                    {"b.wav", "not a wave"}};
+  Write("SoundFileFuzz", "pack.pkd", std::string(1, '\1') + zorvtest::BuildSePack(members));
+  Write("SoundFileFuzz", "plain.pkd", std::string(1, '\1') + zorvtest::BuildSePack(members, {"", false}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -244,5 +263,6 @@ int main(int argc, char** argv) {
   Status();
   GameData();
   WordLists();
+  SoundFiles();
   return 0;
 }
