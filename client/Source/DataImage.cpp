@@ -417,7 +417,10 @@ bool LoadDataImageFile(const char* pszPath, int (*pCheck)(uint8_t*, uint32_t), s
   if (size == 0) return true;
   pBytes->resize(size);
   DWORD got = 0;
-  if (!file.Read(pBytes->data(), size, &got) || got != size || pCheck(pBytes->data(), size) <= 0) {
+  const bool read = file.Read(pBytes->data(), size, &got) && got == size;
+  const bool claimed = read && CDataImage(pBytes->data(), size).IsRelocated();
+  if (claimed) Refuse(pszPath, "flags of a checked image in a file");
+  if (!read || claimed || pCheck(pBytes->data(), size) <= 0) {
     pBytes->clear();
     return false;
   }

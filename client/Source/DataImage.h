@@ -62,7 +62,9 @@ int32_t FindSortedRecord(const uint8_t* pTable, uint32_t nSize, int32_t nKey);
 
 // Reads a data-image file whole and checks it with its kind's routine. True
 // with the checked image in *pBytes, or with no bytes for an empty file;
-// false for a file that cannot be opened or read, or an image refused.
+// false for a file that cannot be opened or read, an image refused, or one
+// whose flags claim it was checked already (files carry 0: the claim would
+// skip the digest and the deciphering).
 bool LoadDataImageFile(const char* pszPath, int (*pCheck)(uint8_t*, uint32_t), std::vector<uint8_t>* pBytes);
 
 // Loads a data-image file (LoadDataImageFile) and reads each entry of its
@@ -77,7 +79,9 @@ bool ReadDataImageEntries(const char* pszPath, int (*pCheck)(uint8_t*, uint32_t)
   if (!LoadDataImageFile(pszPath, pCheck, &bytes)) return false;
   if (bytes.empty()) return true;
   const CDataImage image(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  std::vector<Record> records(image.CountAt(16));
+  const uint32_t count = image.CountAt(16);
+  if (count != 0 && image.EntryAt(16, 20, nEntrySize, 0) == 0) return false;
+  std::vector<Record> records(count);
   for (uint32_t i = 0; i < records.size(); ++i)
     if (!read(image, image.EntryAt(16, 20, nEntrySize, i), &records[i])) return false;
   *pRecords = std::move(records);

@@ -10,6 +10,7 @@
 #include "DataImageWriter.h"
 #include "Gam_CNFileSys.h"
 #include "GameDataFiles.h"
+#include "LeBytes.h"
 #include "NameIdTables.h"
 #include "ScratchFolder.h"
 #include "Sys_CustomAssert.h"
@@ -105,6 +106,21 @@ TEST(IdTableTest, RepeatedAndEmptyNames) {
   EXPECT_EQ(table.FindId(""), 0) << "but never by name";
   EXPECT_EQ(table.FindId("C"), 0);
   EXPECT_EQ(table.GetMaxId(), 8u);
+}
+
+// A file whose flags claim the in-memory check would skip the digest and the
+// deciphering: refused, as is one with a huge entry count behind that claim.
+TEST(IdTableTest, FileClaimingToBeCheckedIsRefused) {
+  ScratchFolder folder;
+  std::string bytes = BuildIdtb({{4, "A"}}, 4);
+  bytes[6] = 1;
+  folder.Write("flagged.idt", bytes);
+  PutLE32(bytes, 16, 0x10000000);
+  folder.Write("counted.idt", bytes);
+  CIdTable table;
+  EXPECT_FALSE(table.Load("flagged.idt"));
+  EXPECT_FALSE(table.Load("counted.idt"));
+  EXPECT_EQ(table.GetCount(), 0u);
 }
 
 TEST(NameIdTablesTest, FixedTablesAnswerTheirLookups) {
