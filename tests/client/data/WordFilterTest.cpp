@@ -157,6 +157,27 @@ TEST_F(WordFilterTest, WordsAreNeverReadableInMemory) {
   EXPECT_EQ(filter.GetWords()[1], Scrambled(plain));
 }
 
+// A list laid out by hand: one entry {2, "bc" scrambled (each unit XOR
+// 0xFFFF)} and two zero bytes of padding, its digest, then enciphered.
+TEST_F(WordFilterTest, HandWrittenList) {
+  uint8_t data[8] = {0x02, 0x00, 0x9D, 0xFF, 0x9C, 0xFF, 0x00, 0x00};
+  uint8_t digest[qvk::NSHA1_DIGEST_SIZE];
+  qvk::NCalcSha1(digest, data, sizeof data);
+  qvk::CNBlowFish cipher;
+  cipher.SetKeyString(NgWordListKey().c_str());
+  cipher.Encrypt(data, sizeof data, data, sizeof data);
+  std::string file(2, '\0');
+  file.append(reinterpret_cast<const char*>(digest), sizeof digest);
+  file.append(reinterpret_cast<const char*>(data), sizeof data);
+  ASSERT_EQ(Load(file), 0);
+  ASSERT_EQ(filter.GetWords().size(), 2u) << "the word and an empty one from the padding";
+  EXPECT_EQ(Scrambled(filter.GetWords()[0]), u"bc");
+  EXPECT_EQ(filter.GetWords()[1], u"");
+  int count = 0;
+  EXPECT_EQ(Mask(u"abcd", &count), u"a**d");
+  EXPECT_EQ(Load(file.substr(0, file.size() - 1)), -4) << "one byte short";
+}
+
 TEST(TextScrambleTest, CheckDigest) {
   uint8_t digest[qvk::NSHA1_DIGEST_SIZE];
   qvk::NCalcSha1(digest, "abc", 3);
