@@ -7,6 +7,7 @@
 
 #include "CGameIDData.h"
 #include "CIdTable.h"
+#include "DataFolder.h"
 #include "DataImageWriter.h"
 #include "Gam_CNFileSys.h"
 #include "GameDataFiles.h"
@@ -19,25 +20,14 @@ namespace {
 
 using namespace zorvtest;
 
-class GameIDDataTest : public ::testing::Test {
+class GameIDDataTest : public ::testing::Test, protected DataFolder {
  protected:
-  void SetUp() override {
-    qvk::NSetAssertOptions(11);
-    WriteIdDataFiles(folder, "data");
-    fileSys = std::make_unique<qvk::CNFileSys>(0.6f, 0xC00000, 1024, 16, 180);
-    ASSERT_EQ(fileSys->Create({}, "data", nullptr), 0);
-  }
-  void TearDown() override {
-    ReleaseGameIDData();
-    fileSys->Destroy();
-  }
+  void SetUp() override { WriteIdDataFiles(folder, "data"); }
+  void TearDown() override { ReleaseGameIDData(); }
   bool Create() {
     return CreateGameIDData(*fileSys, "resource/cid0.idt", "resource/crsid.crs", "resource/cty2rs.nnt",
                             "resource/cid1.idt");
   }
-
-  ScratchFolder folder;
-  std::unique_ptr<qvk::CNFileSys> fileSys;
 };
 
 TEST_F(GameIDDataTest, LoadsTheTablesAndMapsTypesToSets) {

@@ -9,6 +9,7 @@
 #include "CCharaResManager.h"
 #include "CIdTable.h"
 #include "CResSetTable.h"
+#include "DataFolder.h"
 #include "Gam_CNFileSys.h"
 #include "Gam_CNPkdFileMap.h"
 #include "ScratchFolder.h"
@@ -83,25 +84,16 @@ TEST(HandWrittenImagesTest, ResourceSetTable) {
   EXPECT_EQ(record.m_iKind, -2) << "the kind byte is signed";
 }
 
-class HandWrittenTablesTest : public ::testing::Test {
+class HandWrittenTablesTest : public ::testing::Test, protected zorvtest::DataFolder {
  protected:
   void SetUp() override {
-    fileSys = std::make_unique<qvk::CNFileSys>(0.6f, 0xC00000, 1024, 16, 180);
-    ASSERT_EQ(fileSys->Create({}, "data", nullptr), 0);
-    pkdMap.Create(fileSys.get(), "brim tav");
     manager.Init(fileSys.get(), &pkdMap, nullptr);
     manager.RegisterMotionName(1, "F_WAIT");
     manager.RegisterDirName(7, "DR");
     manager.RegisterPartIdName(10, "BODY_01");
     manager.RegisterPartKindName(5 << 16 | 9, "HAIR");
   }
-  void TearDown() override {
-    manager.Clear();
-    fileSys->Destroy();
-  }
-  ScratchFolder folder;
-  std::unique_ptr<qvk::CNFileSys> fileSys;
-  qvk::CNPkdFileMap pkdMap;
+  void TearDown() override { manager.Clear(); }
   CCharaResManager manager;
 };
 
