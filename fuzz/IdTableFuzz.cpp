@@ -2,16 +2,18 @@
 // NNTB), and the look-ups on what loaded.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "CIdTable.h"
 #include "CNamePairList.h"
 #include "CResSetTable.h"
-#include "FuzzFile.h"
 #include "Sys_CustomAssert.h"
+#include "support/FuzzFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvk::NSetAssertOptions(11);
-  const char* path = WriteFuzzFile(data, size, ".idt");
+  const std::string file = fuzzsupport::WriteInputFile("in.idt", data, size);
+  const char* path = file.c_str();
   CIdTable ids;
   if (ids.Load(path)) ids.FindId(ids.GetCount() ? ids.GetRecords()[0].m_strName.c_str() : "");
   CResSetTable sets;

@@ -27,8 +27,8 @@ HRESULT SetBufferSize(IDirectInputDevice8A* pDevice, DWORD dwSize) {
 }
 
 void SetAxisRange(IDirectInputDevice8A* pDevice, DWORD dwOffset) {
-  DIPROPRANGE prop{{sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), dwOffset, DIPH_BYOFFSET}, kAxisRangeMin,
-                   kAxisRangeMax};
+  DIPROPRANGE prop{
+      {sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), dwOffset, DIPH_BYOFFSET}, kAxisRangeMin, kAxisRangeMax};
   pDevice->SetProperty(DIPROP_RANGE, &prop.diph);
 }
 
@@ -44,7 +44,8 @@ void MarkPressed(const std::vector<DIDEVICEOBJECTDATA>& events, DWORD nCount, DW
                  uint8_t* pbyState) {
   for (DWORD i = 0; i < nCount; ++i) {
     const DIDEVICEOBJECTDATA& event = events[i];
-    if (event.dwOfs >= dwFirst && event.dwOfs < dwEnd && (event.dwData & 0x80)) pbyState[event.dwOfs - dwFirst] = 0x80;
+    if (event.dwOfs >= dwFirst && event.dwOfs < dwEnd && (event.dwData & 0x80))
+      pbyState[event.dwOfs - dwFirst] = 0x80;
   }
 }
 
@@ -96,7 +97,8 @@ int32_t CNDxInput::Create(HINSTANCE hInstance, HWND hWnd, bool bWheelByMessage) 
   m_bWheelByMessage = bWheelByMessage;
   m_nWheelAccum = 0;
 
-  if (FAILED(m_DIContainer.m_pDI->CreateDevice(GUID_SysKeyboard, &m_DIContainer.m_pDIDeviceKeyboard, nullptr)))
+  if (FAILED(
+          m_DIContainer.m_pDI->CreateDevice(GUID_SysKeyboard, &m_DIContainer.m_pDIDeviceKeyboard, nullptr)))
     return kCreateKeyboardFailed;
   if (FAILED(m_DIContainer.m_pDI->CreateDevice(GUID_SysMouse, &m_DIContainer.m_pDIDeviceMouse, nullptr)))
     return kCreateMouseFailed;
@@ -119,7 +121,8 @@ BOOL CALLBACK CNDxInput::EnumJoystick(LPCDIDEVICEINSTANCEA pInstance, LPVOID pCo
   auto* pThis = static_cast<CNDxInput*>(pContext);
   DIContainer& container = pThis->m_DIContainer;
   IDirectInputDevice8A* pDevice = nullptr;
-  if (FAILED(container.m_pDI->CreateDevice(pInstance->guidInstance, &pDevice, nullptr))) return DIENUM_CONTINUE;
+  if (FAILED(container.m_pDI->CreateDevice(pInstance->guidInstance, &pDevice, nullptr)))
+    return DIENUM_CONTINUE;
   container.m_pDIDeviceJoystick[static_cast<size_t>(container.m_nJoystick++)] = pDevice;
   return container.m_nJoystick < container.m_nJoystickMax ? DIENUM_CONTINUE : DIENUM_STOP;
 }
@@ -135,7 +138,8 @@ void CNDxInput::SetupJoysticks() {
     IDirectInputDevice8A* pJoystick = m_DIContainer.m_pDIDeviceJoystick[static_cast<size_t>(i)];
     pJoystick->SetDataFormat(&c_dfDIJoystick2);
     pJoystick->SetCooperativeLevel(m_hWnd, kDeviceCooperation);
-    for (DWORD dwOffset : {DIJOFS_X, DIJOFS_Y, DIJOFS_SLIDER(0), DIJOFS_RZ}) SetAxisRange(pJoystick, dwOffset);
+    for (DWORD dwOffset : {DIJOFS_X, DIJOFS_Y, DIJOFS_SLIDER(0), DIJOFS_RZ})
+      SetAxisRange(pJoystick, dwOffset);
     SetBufferSize(pJoystick, m_nJoystickBufferLen);
   }
 }
@@ -161,7 +165,8 @@ int32_t CNDxInput::ResetJoysticks() {
   ReleaseJoysticks();
   SetupJoysticks();
   if (m_bAcquire) {
-    for (int32_t i = 0; i < m_DIContainer.m_nJoystick; ++i) m_DIContainer.m_pDIDeviceJoystick[static_cast<size_t>(i)]->Acquire();
+    for (int32_t i = 0; i < m_DIContainer.m_nJoystick; ++i)
+      m_DIContainer.m_pDIDeviceJoystick[static_cast<size_t>(i)]->Acquire();
   }
   return 0;
 }
@@ -185,7 +190,8 @@ void CNDxInput::SetBufferSizes(bool bEnable) {
     SetBufferSize(m_DIContainer.m_pDIDeviceKeyboard, bEnable ? m_nKeyboardBufferLen : 0);
     SetBufferSize(m_DIContainer.m_pDIDeviceMouse, bEnable ? m_nMouseBufferLen : 0);
     for (int32_t i = 0; i < m_DIContainer.m_nJoystick; ++i)
-      SetBufferSize(m_DIContainer.m_pDIDeviceJoystick[static_cast<size_t>(i)], bEnable ? m_nJoystickBufferLen : 0);
+      SetBufferSize(m_DIContainer.m_pDIDeviceJoystick[static_cast<size_t>(i)],
+                    bEnable ? m_nJoystickBufferLen : 0);
   }
   Acquire();
 }
@@ -203,7 +209,8 @@ int32_t CNDxInput::Acquire() {
   m_bAcquire = true;
   m_DIContainer.m_pDIDeviceKeyboard->Acquire();
   m_DIContainer.m_pDIDeviceMouse->Acquire();
-  for (int32_t i = 0; i < m_DIContainer.m_nJoystick; ++i) m_DIContainer.m_pDIDeviceJoystick[static_cast<size_t>(i)]->Acquire();
+  for (int32_t i = 0; i < m_DIContainer.m_nJoystick; ++i)
+    m_DIContainer.m_pDIDeviceJoystick[static_cast<size_t>(i)]->Acquire();
   return 0;
 }
 
@@ -212,7 +219,8 @@ int32_t CNDxInput::Unacquire() {
   m_bAcquire = false;
   m_DIContainer.m_pDIDeviceKeyboard->Unacquire();
   m_DIContainer.m_pDIDeviceMouse->Unacquire();
-  for (int32_t i = 0; i < m_DIContainer.m_nJoystick; ++i) m_DIContainer.m_pDIDeviceJoystick[static_cast<size_t>(i)]->Unacquire();
+  for (int32_t i = 0; i < m_DIContainer.m_nJoystick; ++i)
+    m_DIContainer.m_pDIDeviceJoystick[static_cast<size_t>(i)]->Unacquire();
   return 0;
 }
 
@@ -295,7 +303,8 @@ void CNDxInput::ReadJoysticks() {
     const DWORD nEvents = ReadEvents(pJoystick, m_dido_joystick, false);
     for (DWORD e = 0; e < nEvents; ++e) {
       const DIDEVICEOBJECTDATA& event = m_dido_joystick[e];
-      if (event.dwOfs < DIJOFS_BUTTON(0) || event.dwOfs >= DIJOFS_BUTTON(32) || !(event.dwData & 0x80)) continue;
+      if (event.dwOfs < DIJOFS_BUTTON(0) || event.dwOfs >= DIJOFS_BUTTON(32) || !(event.dwData & 0x80))
+        continue;
       NASSERT(event.dwOfs < DIJOFS_BUTTON(kJoystickKeyButtons));
       state.rgbButtons[event.dwOfs - DIJOFS_BUTTON(0)] = 0x80;
     }
@@ -368,7 +377,8 @@ void CNDxInput::GetState(uint8_t* pbyKeyStateTbl, int32_t nKeyStateTblMax, NMous
   pbyKeyStateTbl[NDIKEX_ALT] = pbyKeyStateTbl[DIK_LMENU] | pbyKeyStateTbl[DIK_RMENU];
   for (int i = 0; i < 5; ++i) pbyKeyStateTbl[NDIKEX_MSBTNL + i] = mouse.rgbButtons[i];
   if (nJoystick > 0) {
-    for (int i = 0; i < kJoystickKeyButtons; ++i) pbyKeyStateTbl[NDIKEX_JS1_BTN1 + i] = m_joystate[0].rgbButtons[i];
+    for (int i = 0; i < kJoystickKeyButtons; ++i)
+      pbyKeyStateTbl[NDIKEX_JS1_BTN1 + i] = m_joystate[0].rgbButtons[i];
   }
 }
 

@@ -584,7 +584,7 @@ void CNNetCtlCL1::OnNetCloseMs() {
   m_eStatusClToMs = NETFRMCL1_CLTOMS_STS_NON;
 }
 
-void CNNetCtlCL1::ReceiveMs(t_NNetUserBase* pUser, const BYTE* pData, int iSize, bool bAccepted) {
+void CNNetCtlCL1::ReceiveMs(const BYTE* pData, int iSize, bool bAccepted) {
   int iType = NGetLE16(pData + 1);
   DWORD tyMsgNo = NGetLE32(pData + 5);
   if (!bAccepted) {
@@ -621,9 +621,12 @@ void CNNetCtlCL1::ReceiveMs(t_NNetUserBase* pUser, const BYTE* pData, int iSize,
           iSize >= 13 ? std::min<DWORD>(static_cast<DWORD>(iSize), LoginAnswerSize(NGetLE32(pData + 9)))
                       : static_cast<DWORD>(iSize));
       return;
-    case 48:
-      m_pNetClToMs->HandleErrorNotice(pUser, pData, iSize);
+    case 48: {
+      // The master server is acknowledged directly, like its keep-alive.
+      BYTE ack[NNETMSG_MIN_SIZE];
+      if (m_pNetClToMs->TakeErrorNotice(pData, iSize, ack)) SendDirectMs(ack);
       return;
+    }
     default:
       return;
   }

@@ -91,6 +91,7 @@ class CNDxInput {
   IDirectInputDevice8A* GetJoystickDevice(int32_t nIndex) const;
   void SetJoystickMax(int32_t nCount);
   int32_t GetJoystickCount() const { return m_DIContainer.m_nJoystick; }
+  HWND GetWindow() const { return m_hWnd; }
   uint32_t GetUserValue() const { return m_dwUserValue; }
   int32_t GetMouseTotalX() const { return m_nMouseTotalX; }
   int32_t GetMouseTotalY() const { return m_nMouseTotalY; }

@@ -202,7 +202,7 @@ class CNNetCtlCL1 {
   void OnNetCloseMs();
   void OnNetCloseGs();
   // A master message the game accepted (bAccepted) or refused.
-  void ReceiveMs(t_NNetUserBase* pUser, const BYTE* pData, int iSize, bool bAccepted);
+  void ReceiveMs(const BYTE* pData, int iSize, bool bAccepted);
 
  private:
   // Master link (NF1_CNetFrmCl.cpp).

@@ -11,9 +11,9 @@
 //   programs keep seeing the devices.
 // - A device with DISCL_FOREGROUND is lost (DIERR_INPUTLOST, then
 //   DIERR_NOTACQUIRED) once its window is no longer the foreground window;
-//   Acquire fails with DIERR_OTHERAPPHASPRIO while it is not. When the
-//   foreground window changes, every key and button counts as released, so
-//   nothing stays down that was let go while another window had the input.
+//   Acquire fails with DIERR_OTHERAPPHASPRIO while it is not. The host
+//   releases every key and button it reported down when its window loses
+//   the focus, so nothing stays down that was let go elsewhere.
 // - Joysticks report up to 8 axes (X, Y, Z, Rx, Ry, Rz, two sliders), 128
 //   buttons and 4 hats; Poll never needs to be called but answers DI_OK.
 // - Properties: DIPROP_BUFFERSIZE, DIPROP_RANGE, DIPROP_DEADZONE (set and
@@ -80,8 +80,8 @@
 #define DIJOFS_RX 12
 #define DIJOFS_RY 16
 #define DIJOFS_RZ 20
-#define DIJOFS_SLIDER(n) (24 + (n) * 4)
-#define DIJOFS_POV(n) (32 + (n) * 4)
+#define DIJOFS_SLIDER(n) (24 + (n)*4)
+#define DIJOFS_POV(n) (32 + (n)*4)
 #define DIJOFS_BUTTON(n) (48 + (n))
 
 // Keyboard scan codes (the byte index into the keyboard state).
@@ -222,7 +222,8 @@ class IDirectInputDevice8A {
   // The state in the device's data format; cbData must be its size.
   virtual HRESULT GetDeviceState(DWORD cbData, LPVOID data) = 0;
   // Buffered events, oldest first; data null with *inOut INFINITE flushes.
-  virtual HRESULT GetDeviceData(DWORD cbObjectData, LPDIDEVICEOBJECTDATA data, LPDWORD inOut, DWORD flags) = 0;
+  virtual HRESULT GetDeviceData(DWORD cbObjectData, LPDIDEVICEOBJECTDATA data, LPDWORD inOut,
+                                DWORD flags) = 0;
   virtual HRESULT SetDataFormat(LPCDIDATAFORMAT format) = 0;
   virtual HRESULT SetCooperativeLevel(HWND window, DWORD flags) = 0;
   virtual HRESULT GetDeviceInfo(LPDIDEVICEINSTANCEA instance) = 0;
@@ -240,7 +241,8 @@ class IDirectInput8A {
   virtual ULONG Release() = 0;
   // GUID_SysKeyboard, GUID_SysMouse or a joystick's instance GUID; outer must be null.
   virtual HRESULT CreateDevice(REFGUID guid, LPDIRECTINPUTDEVICE8A* device, void* outer) = 0;
-  virtual HRESULT EnumDevices(DWORD devClass, LPDIENUMDEVICESCALLBACKA callback, LPVOID context, DWORD flags) = 0;
+  virtual HRESULT EnumDevices(DWORD devClass, LPDIENUMDEVICESCALLBACKA callback, LPVOID context,
+                              DWORD flags) = 0;
 
  protected:
   ~IDirectInput8A() = default;

@@ -107,6 +107,8 @@ BOOL ImmGetOpenStatus(HIMC context);
 // the state changes; closing drops a composition in progress.
 BOOL ImmSetOpenStatus(HIMC context, BOOL open);
 BOOL ImmGetConversionStatus(HIMC context, LPDWORD conversion, LPDWORD sentence);
+// Sends IMN_SETCONVERSIONMODE to the focus window when it uses the context.
+BOOL ImmSetConversionStatus(HIMC context, DWORD conversion, DWORD sentence);
 DWORD ImmGetProperty(HKL layout, DWORD index);
 // NI_COMPOSITIONSTR with CPS_CANCEL (drop) or CPS_COMPLETE (take the
 // composition as the result); other actions answer FALSE.

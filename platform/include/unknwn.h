@@ -7,13 +7,20 @@
 
 #include <cstring>
 
+#define STDMETHOD(method) virtual HRESULT STDMETHODCALLTYPE method
+#define STDMETHOD_(type, method) virtual type STDMETHODCALLTYPE method
+
 struct IUnknown {
-  virtual HRESULT QueryInterface(REFIID riid, void** ppv) = 0;
-  virtual ULONG AddRef() = 0;
-  virtual ULONG Release() = 0;
+  // S_OK and a counted reference when the object has the interface, else
+  // E_NOINTERFACE and a null result.
+  STDMETHOD(QueryInterface)(REFIID riid, void** object) = 0;
+  // The new reference count.
+  STDMETHOD_(ULONG, AddRef)() = 0;
+  // The new reference count; the object is gone when it reaches 0.
+  STDMETHOD_(ULONG, Release)() = 0;
 
  protected:
-  ~IUnknown() = default;
+  virtual ~IUnknown() = default;
 };
 typedef IUnknown* LPUNKNOWN;
 
@@ -24,4 +31,5 @@ inline bool operator==(REFGUID a, REFGUID b) {
   return IsEqualGUID(a, b);
 }
 
+// IID of IUnknown.
 extern const IID IID_IUnknown;

@@ -1,5 +1,5 @@
 // A visible top-level window of the headless host that has the focus, for
-// input tests; every message also goes to a hook the test may set.
+// input tests; every message goes first to a hook the test may set.
 #pragma once
 
 #include <layer/headless.h>
@@ -10,7 +10,8 @@
 
 class InputWindow {
  public:
-  using Hook = std::function<void(HWND, UINT, WPARAM, LPARAM)>;
+  // True: the message was handled and DefWindowProcA does not see it.
+  using Hook = std::function<bool(HWND, UINT, WPARAM, LPARAM)>;
 
   InputWindow() {
     layer::headless::Reset();
@@ -20,8 +21,8 @@ class InputWindow {
     info.lpfnWndProc = Proc;
     info.lpszClassName = kClassName;
     RegisterClassExA(&info);
-    m_hWnd = CreateWindowExA(0, kClassName, "", WS_OVERLAPPED | WS_VISIBLE, 10, 20, 640, 480, nullptr, nullptr,
-                             nullptr, nullptr);
+    m_hWnd = CreateWindowExA(0, kClassName, "", WS_OVERLAPPED | WS_VISIBLE, 10, 20, 640, 480, nullptr,
+                             nullptr, nullptr, nullptr);
     SetForegroundWindow(m_hWnd);
     SetFocus(m_hWnd);
     Pump();
@@ -37,7 +38,7 @@ class InputWindow {
   InputWindow& operator=(const InputWindow&) = delete;
 
   HWND Handle() const { return m_hWnd; }
-  // What every message also goes to.
+  // What every message goes to first.
   static Hook& CurrentHook() {
     static Hook s_hook;
     return s_hook;
@@ -55,7 +56,7 @@ class InputWindow {
   static constexpr const char* kClassName = "InputTestWindow";
 
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (CurrentHook()) CurrentHook()(window, message, wParam, lParam);
+    if (CurrentHook() && CurrentHook()(window, message, wParam, lParam)) return 0;
     return DefWindowProcA(window, message, wParam, lParam);
   }
 

@@ -154,6 +154,8 @@ const HostOps g_ops = {
     // Input devices and text input
     headless_input::OpenInputDevices, headless_input::CloseInputDevices, headless_input::PollDeviceEvent,
     headless_input::SetCompositionPoint, headless_input::CancelComposition,
+    // Direct3D presentation
+    HeadlessPresentFrame,
 };
 
 }  // namespace
@@ -237,6 +239,7 @@ void MouseMove(HWND window, int x, int y) {
 }
 
 void Focus(HWND window, bool gained) {
+  if (!gained) headless_input::ReleaseHeld();
   HostEvent event;
   event.kind = HostEvent::kFocus;
   event.window = window;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace layer {
 namespace {
@@ -22,6 +23,8 @@ struct State {
   std::deque<DeviceEvent> events;
   std::map<int, std::string> sticks;
   int nextStick = 1;
+  std::set<int> heldKeys;
+  std::set<int> heldButtons;
   POINT compositionPoint{};
   int cancels = 0;
 } g_input;
@@ -89,11 +92,34 @@ void CancelComposition() {
   ++g_input.cancels;
 }
 
+// As a desktop does when the window loses the focus.
+void ReleaseHeld() {
+  std::set<int> keys, buttons;
+  {
+    std::lock_guard guard(g_input.lock);
+    keys.swap(g_input.heldKeys);
+    buttons.swap(g_input.heldButtons);
+  }
+  for (int key : keys) Queue(DeviceEvent::Of(DeviceEvent::kKey, 0, key, 0, false, 0));
+  for (int button : buttons) Queue(DeviceEvent::Of(DeviceEvent::kMouseButton, 0, button, 0, false, 0));
+}
+
 }  // namespace headless_input
 
 namespace headless {
 
+// Notes what is held, so that a focus loss can let it go.
+void Hold(std::set<int>& held, int index, bool down) {
+  std::lock_guard guard(g_input.lock);
+  if (down) {
+    held.insert(index);
+  } else {
+    held.erase(index);
+  }
+}
+
 void DeviceKey(BYTE dik, bool down) {
+  Hold(g_input.heldKeys, dik, down);
   Queue(DeviceEvent::Of(DeviceEvent::kKey, 0, dik, 0, down, 0));
 }
 
@@ -104,6 +130,7 @@ void DeviceMouseMotion(int dx, int dy) {
 }
 
 void DeviceMouseButton(int button, bool down) {
+  Hold(g_input.heldButtons, button, down);
   Queue(DeviceEvent::Of(DeviceEvent::kMouseButton, 0, button, 0, down, 0));
 }
 
@@ -164,6 +191,8 @@ void ResetInput() {
   std::lock_guard guard(g_input.lock);
   g_input.events.clear();
   g_input.sticks.clear();
+  g_input.heldKeys.clear();
+  g_input.heldButtons.clear();
   g_input.compositionPoint = POINT{};
   g_input.cancels = 0;
 }

@@ -10,5 +10,7 @@ void CloseInputDevices();
 bool PollDeviceEvent(DeviceEvent* event);
 void SetCompositionPoint(HWND window, int x, int y);
 void CancelComposition();
+// Lets go of every key and button held (the window lost the focus).
+void ReleaseHeld();
 
 }  // namespace layer::headless_input

@@ -4,7 +4,9 @@
 
 #include "SdlAudio.h"
 #include "SdlInput.h"
+#include "HostInternal.h"
 #include "SdlKeys.h"
+#include "SdlWindows.h"
 
 #include <SDL.h>
 
@@ -346,9 +348,17 @@ const HostOps g_ops = {
     // Input devices and text input
     sdl::OpenInputDevices, sdl::CloseInputDevices, sdl::PollDeviceEvent, sdl::SetCompositionPoint,
     sdl::CancelComposition,
+    // Direct3D presentation
+    SdlPresentFrame,
 };
 
 }  // namespace
+
+namespace sdl {
+SDL_Window* WindowOf(HWND window) {
+  return SdlWindowOf(window);
+}
+}  // namespace sdl
 
 const HostOps& SdlHost() {
   return g_ops;

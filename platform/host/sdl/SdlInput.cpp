@@ -3,9 +3,9 @@
 #include "SdlKeys.h"
 
 #include <deque>
-#include <utility>
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace layer::sdl {
 namespace {
@@ -116,7 +116,8 @@ void Note(const SDL_Event& in) {
     case SDL_KEYUP:
       if (in.key.repeat) break;
       if (BYTE dik = DikOf(in.key.keysym.scancode))
-        g_input.events.push_back(DeviceEvent::Of(DeviceEvent::kKey, 0, dik, 0, in.key.state == SDL_PRESSED, time));
+        g_input.events.push_back(
+            DeviceEvent::Of(DeviceEvent::kKey, 0, dik, 0, in.key.state == SDL_PRESSED, time));
       break;
     case SDL_MOUSEMOTION: {
       DeviceEvent event = DeviceEvent::Of(DeviceEvent::kMouseMotion, 0, 0, in.motion.xrel, false, time);
@@ -126,12 +127,13 @@ void Note(const SDL_Event& in) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      g_input.events.push_back(DeviceEvent::Of(DeviceEvent::kMouseButton, 0, MouseButtonOf(in.button.button), 0,
-                                    in.type == SDL_MOUSEBUTTONDOWN, time));
+      g_input.events.push_back(DeviceEvent::Of(DeviceEvent::kMouseButton, 0, MouseButtonOf(in.button.button),
+                                               0, in.type == SDL_MOUSEBUTTONDOWN, time));
       break;
     case SDL_MOUSEWHEEL: {
       int notches = in.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -in.wheel.y : in.wheel.y;
-      g_input.events.push_back(DeviceEvent::Of(DeviceEvent::kMouseWheel, 0, 0, notches * WHEEL_DELTA, false, time));
+      g_input.events.push_back(
+          DeviceEvent::Of(DeviceEvent::kMouseWheel, 0, 0, notches * WHEEL_DELTA, false, time));
       break;
     }
     case SDL_JOYDEVICEADDED:
@@ -142,16 +144,17 @@ void Note(const SDL_Event& in) {
       break;
     case SDL_JOYAXISMOTION:
       if (int axis = AxisOf(in.jaxis.axis); axis >= 0)
-        g_input.events.push_back(DeviceEvent::Of(DeviceEvent::kJoystickAxis, in.jaxis.which, axis, in.jaxis.value, false, time));
+        g_input.events.push_back(
+            DeviceEvent::Of(DeviceEvent::kJoystickAxis, in.jaxis.which, axis, in.jaxis.value, false, time));
       break;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
-      g_input.events.push_back(DeviceEvent::Of(DeviceEvent::kJoystickButton, in.jbutton.which, in.jbutton.button, 0,
-                                    in.type == SDL_JOYBUTTONDOWN, time));
+      g_input.events.push_back(DeviceEvent::Of(DeviceEvent::kJoystickButton, in.jbutton.which,
+                                               in.jbutton.button, 0, in.type == SDL_JOYBUTTONDOWN, time));
       break;
     case SDL_JOYHATMOTION:
-      g_input.events.push_back(
-          DeviceEvent::Of(DeviceEvent::kJoystickHat, in.jhat.which, in.jhat.hat, HatOf(in.jhat.value), false, time));
+      g_input.events.push_back(DeviceEvent::Of(DeviceEvent::kJoystickHat, in.jhat.which, in.jhat.hat,
+                                               HatOf(in.jhat.value), false, time));
       break;
   }
 }
@@ -166,9 +169,12 @@ int Watch(void*, SDL_Event* event) {
 // A composition going on at SDL's input method.
 bool g_composing = false;
 
-bool IsPlainText(const char* text) {
-  for (const char* c = text; *c; ++c) {
-    if (static_cast<unsigned char>(*c) >= 0x80) return false;
+// ASCII and half-width kana are typed as they are; anything that takes two
+// bytes in code page 932 comes from the input method.
+bool IsPlainText(const std::string& text) {
+  for (char c : text) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if ((byte >= 0x81 && byte <= 0x9F) || byte >= 0xE0) return false;
   }
   return true;
 }
@@ -231,7 +237,7 @@ bool TranslateText(const SDL_Event& in, std::string text, HostEvent* out) {
     out->y = in.edit.length;
     return true;
   }
-  bool result = g_composing || !IsPlainText(in.text.text);
+  bool result = g_composing || !IsPlainText(out->text);
   g_composing = false;
   out->kind = result ? HostEvent::kCompositionResult : HostEvent::kText;
   return true;

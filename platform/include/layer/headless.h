@@ -51,7 +51,8 @@ void Key(HWND window, BYTE vk, bool down, const std::string& text = {});
 // A mouse button at a client point: 0 left, 1 right, 2 middle.
 void MouseButton(HWND window, int button, bool down, int x, int y);
 void MouseMove(HWND window, int x, int y);
-// The surface gaining or losing the keyboard focus.
+// The surface gaining or losing the keyboard focus; a loss lets go of the
+// keys and buttons held on the input devices, as a desktop does.
 void Focus(HWND window, bool gained);
 
 // See the top of the file.
@@ -77,5 +78,14 @@ const std::vector<std::string>& LogLines();
 void SetAudioDevices(std::vector<std::string> names);
 bool AudioOpen();
 std::vector<int16_t> PullAudio(int frames);
+// The last frame Direct3D presented in a window (X8R8G8B8 rows), and how
+// many frames it presented there.
+struct PresentedFrame {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  int count = 0;
+};
+PresentedFrame LastPresentedFrame(HWND window);
 
 }  // namespace layer::headless

@@ -75,15 +75,15 @@ struct IconImage {
 // DirectInput reads. Joysticks are known by the id their kJoystickAdded gave.
 struct DeviceEvent {
   enum Kind : BYTE {
-    kKey,               // index: the DirectInput key code (DIK_*), down
-    kMouseMotion,       // value, value2: relative motion x, y
-    kMouseButton,       // index: button 0..7, down
-    kMouseWheel,        // value: WHEEL_DELTA per notch
-    kJoystickAdded,     // device, name, axes, buttons, hats
-    kJoystickRemoved,   // device
-    kJoystickAxis,      // device, index (DeviceAxis), value -32768..32767
-    kJoystickButton,    // device, index 0..127, down
-    kJoystickHat,       // device, index, value: hundredths of a degree clockwise from up, or -1 centred
+    kKey,              // index: the DirectInput key code (DIK_*), down
+    kMouseMotion,      // value, value2: relative motion x, y
+    kMouseButton,      // index: button 0..7, down
+    kMouseWheel,       // value: WHEEL_DELTA per notch
+    kJoystickAdded,    // device, name, axes, buttons, hats
+    kJoystickRemoved,  // device
+    kJoystickAxis,     // device, index (DeviceAxis), value -32768..32767
+    kJoystickButton,   // device, index 0..127, down
+    kJoystickHat,      // device, index, value: hundredths of a degree clockwise from up, or -1 centred
   };
   Kind kind = kKey;
   int device = 0;
@@ -110,7 +110,17 @@ struct DeviceEvent {
 };
 
 // The axes of a joystick in DirectInput's order.
-enum DeviceAxis : int { kAxisX, kAxisY, kAxisZ, kAxisRx, kAxisRy, kAxisRz, kAxisSlider0, kAxisSlider1, kAxisCount };
+enum DeviceAxis : int {
+  kAxisX,
+  kAxisY,
+  kAxisZ,
+  kAxisRx,
+  kAxisRy,
+  kAxisRz,
+  kAxisSlider0,
+  kAxisSlider1,
+  kAxisCount
+};
 
 // Exit code of a message loop that waited with nothing able to arrive
 // (Windows's "still active").
@@ -170,6 +180,10 @@ struct HostOps {
   void (*SetCompositionPoint)(HWND window, int x, int y);
   // Drops the input method's composition in progress.
   void (*CancelComposition)();
+  // Direct3D presentation
+  // Shows a frame (rows of X8R8G8B8 pixels) in the window's surface, scaled
+  // to the surface's size.
+  void (*PresentFrame)(HWND window, const uint32_t* pixels, int width, int height);
 };
 
 // The host in use; the headless host until a program chooses another.

@@ -45,3 +45,11 @@ int ReleaseDC(HWND window, HDC dc);
 // Windows' answer for the hardware's default rate, when the display does not
 // tell). Other indexes give 0.
 int GetDeviceCaps(HDC dc, int index);
+
+// A palette colour; Direct3D keeps alpha in peFlags.
+typedef struct tagPALETTEENTRY {
+  BYTE peRed;
+  BYTE peGreen;
+  BYTE peBlue;
+  BYTE peFlags;
+} PALETTEENTRY, *LPPALETTEENTRY;

@@ -9,7 +9,6 @@ std::shared_ptr<Hub> Hub::Open() {
   if (std::shared_ptr<Hub> hub = s_hub.lock()) return hub;
   if (!layer::CurrentHost().OpenInputDevices()) return nullptr;
   std::shared_ptr<Hub> hub(new Hub);
-  hub->m_foreground = GetForegroundWindow();
   s_hub = hub;
   return hub;
 }
@@ -37,15 +36,6 @@ Stick* Hub::MutableStick(int id) {
   return const_cast<Stick*>(static_cast<const Hub*>(this)->FindStick(id));
 }
 
-// Keys let go while another window had the input never reach us.
-void Hub::CheckForeground() {
-  HWND foreground = GetForegroundWindow();
-  if (foreground == m_foreground) return;
-  m_foreground = foreground;
-  m_keys.fill(0);
-  m_mouseButtons.fill(0);
-}
-
 void Hub::Apply(const layer::DeviceEvent& event) {
   using layer::DeviceEvent;
   BYTE pressed = event.down ? 0x80 : 0;
@@ -63,7 +53,8 @@ void Hub::Apply(const layer::DeviceEvent& event) {
       std::erase_if(m_sticks, [&](const Stick& stick) { return stick.id == event.device; });
       break;
     case DeviceEvent::kJoystickAxis:
-      if (Stick* stick = MutableStick(event.device); stick && event.index >= 0 && event.index < layer::kAxisCount)
+      if (Stick* stick = MutableStick(event.device);
+          stick && event.index >= 0 && event.index < layer::kAxisCount)
         stick->axes[static_cast<size_t>(event.index)] = event.value;
       break;
     case DeviceEvent::kJoystickButton:
@@ -81,7 +72,6 @@ void Hub::Apply(const layer::DeviceEvent& event) {
 }
 
 void Hub::Drain() {
-  CheckForeground();
   layer::DeviceEvent event;
   while (layer::CurrentHost().PollDeviceEvent(&event)) {
     Apply(event);

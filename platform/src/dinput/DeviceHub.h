@@ -52,14 +52,12 @@ class Hub {
  private:
   Hub() = default;
   void Apply(const layer::DeviceEvent& event);
-  void CheckForeground();
   Stick* MutableStick(int id);
 
   std::array<BYTE, 256> m_keys{};
   std::array<BYTE, 8> m_mouseButtons{};
   std::vector<Stick> m_sticks;
   std::vector<DeviceSink*> m_sinks;
-  HWND m_foreground = nullptr;
 };
 
 }  // namespace dinput

@@ -20,8 +20,10 @@ const GUID DIPROP_PRODUCTNAME = {19, 0, 0, {}};
 
 const GUID GUID_SysKeyboard = {0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0, 0}};
 const GUID GUID_SysMouse = {0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0, 0}};
-const GUID IID_IDirectInput8A = {0xBF798030, 0x483A, 0x4DA2, {0xAA, 0x99, 0x5D, 0x64, 0xED, 0x36, 0x97, 0x00}};
-const GUID IID_IDirectInputDevice8A = {0x54D41080, 0xDC15, 0x4833, {0xA4, 0x1B, 0x74, 0x8F, 0x73, 0xA3, 0x81, 0x79}};
+const GUID IID_IDirectInput8A = {
+    0xBF798030, 0x483A, 0x4DA2, {0xAA, 0x99, 0x5D, 0x64, 0xED, 0x36, 0x97, 0x00}};
+const GUID IID_IDirectInputDevice8A = {
+    0x54D41080, 0xDC15, 0x4833, {0xA4, 0x1B, 0x74, 0x8F, 0x73, 0xA3, 0x81, 0x79}};
 
 namespace dinput {
 namespace {
@@ -94,7 +96,8 @@ struct AxisSetting {
 
   LONG Scale(int raw) const {
     int64_t centre = min + (static_cast<int64_t>(max) - min) / 2;
-    if (static_cast<int64_t>(std::abs(raw)) * 10000 < static_cast<int64_t>(deadZone) * 32768) return static_cast<LONG>(centre);
+    if (static_cast<int64_t>(std::abs(raw)) * 10000 < static_cast<int64_t>(deadZone) * 32768)
+      return static_cast<LONG>(centre);
     if (raw >= 0) return static_cast<LONG>(centre + raw * (max - centre) / 32767);
     return static_cast<LONG>(centre + raw * (centre - min) / 32768);
   }
@@ -102,7 +105,8 @@ struct AxisSetting {
 
 class Device final : public Counted<IDirectInputDevice8A, IID_IDirectInputDevice8A>, DeviceSink {
  public:
-  Device(std::shared_ptr<Hub> hub, Kind kind, int stickId) : m_hub(std::move(hub)), m_kind(kind), m_stickId(stickId) {
+  Device(std::shared_ptr<Hub> hub, Kind kind, int stickId)
+      : m_hub(std::move(hub)), m_kind(kind), m_stickId(stickId) {
     m_hub->Attach(this);
   }
   ~Device() override { m_hub->Detach(this); }
@@ -183,8 +187,8 @@ void Device::OnEvent(const layer::DeviceEvent& event) {
       break;
     case DeviceEvent::kJoystickAxis:
       if (event.index >= 0 && event.index < layer::kAxisCount)
-        Buffer(static_cast<DWORD>(event.index) * 4, static_cast<DWORD>(m_axes[event.index].Scale(event.value)),
-               event.time);
+        Buffer(static_cast<DWORD>(event.index) * 4,
+               static_cast<DWORD>(m_axes[event.index].Scale(event.value)), event.time);
       break;
     case DeviceEvent::kJoystickButton:
       if (event.index >= 0 && event.index < kStickButtons)
@@ -250,8 +254,10 @@ void Device::FillJoystick(DIJOYSTATE2* state) const {
   const Stick* stick = m_hub->FindStick(m_stickId);
   if (stick == nullptr) return;
   LONG* axes = &state->lX;  // X, Y, Z, Rx, Ry, Rz and the two sliders lie in a row
-  for (int axis = 0; axis < layer::kAxisCount; ++axis) axes[axis] = m_axes[axis].Scale(stick->axes[static_cast<size_t>(axis)]);
-  for (int hat = 0; hat < kStickHats; ++hat) state->rgdwPOV[hat] = static_cast<DWORD>(stick->hats[static_cast<size_t>(hat)]);
+  for (int axis = 0; axis < layer::kAxisCount; ++axis)
+    axes[axis] = m_axes[axis].Scale(stick->axes[static_cast<size_t>(axis)]);
+  for (int hat = 0; hat < kStickHats; ++hat)
+    state->rgdwPOV[hat] = static_cast<DWORD>(stick->hats[static_cast<size_t>(hat)]);
   std::copy(stick->buttons.begin(), stick->buttons.end(), state->rgbButtons);
 }
 
@@ -278,7 +284,8 @@ HRESULT Device::GetDeviceData(DWORD cbObjectData, LPDIDEVICEOBJECTDATA data, LPD
   if (HRESULT ready = ReadyToRead(); ready != DI_OK) return ready;
   size_t count = std::min<size_t>(*inOut, m_buffer.size());
   if (data != nullptr) std::copy_n(m_buffer.begin(), count, data);
-  if (!(flags & DIGDD_PEEK)) m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<ptrdiff_t>(count));
+  if (!(flags & DIGDD_PEEK))
+    m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<ptrdiff_t>(count));
   *inOut = static_cast<DWORD>(count);
   return std::exchange(m_overflow, false) ? DI_BUFFEROVERFLOW : DI_OK;
 }
@@ -427,8 +434,10 @@ class DirectInput final : public Counted<IDirectInput8A, IID_IDirectInput8A> {
     if (callback == nullptr || devClass > DI8DEVCLASS_GAMECTRL) return DIERR_INVALIDPARAM;
     m_hub->Drain();
     std::vector<DIDEVICEINSTANCEA> found;
-    if (devClass == DI8DEVCLASS_ALL || devClass == DI8DEVCLASS_KEYBOARD) found.push_back(InstanceOf(Kind::kKeyboard, nullptr));
-    if (devClass == DI8DEVCLASS_ALL || devClass == DI8DEVCLASS_POINTER) found.push_back(InstanceOf(Kind::kMouse, nullptr));
+    if (devClass == DI8DEVCLASS_ALL || devClass == DI8DEVCLASS_KEYBOARD)
+      found.push_back(InstanceOf(Kind::kKeyboard, nullptr));
+    if (devClass == DI8DEVCLASS_ALL || devClass == DI8DEVCLASS_POINTER)
+      found.push_back(InstanceOf(Kind::kMouse, nullptr));
     if (devClass == DI8DEVCLASS_ALL || devClass == DI8DEVCLASS_GAMECTRL) {
       for (const Stick& stick : m_hub->Sticks()) found.push_back(InstanceOf(Kind::kJoystick, &stick));
     }

@@ -128,7 +128,7 @@ void Finish(HWND window, Context& context, std::u16string result) {
   context.resultClauses = WholeClause(context.result);
   WPARAM first = context.result.empty() ? 0 : context.result.front();
   user::Send(window, WM_IME_COMPOSITION, first, GCS_RESULTSTR | GCS_RESULTCLAUSE);
-  if (Find(ContextOf(window)) == &context) EndComposition(window, context);
+  EndComposition(window, context);
 }
 
 template <class T>
@@ -241,6 +241,16 @@ BOOL ImmGetConversionStatus(HIMC handle, LPDWORD conversion, LPDWORD sentence) {
   if (context == nullptr) return FALSE;
   if (conversion) *conversion = context->conversion;
   if (sentence) *sentence = context->sentence;
+  return TRUE;
+}
+
+BOOL ImmSetConversionStatus(HIMC handle, DWORD conversion, DWORD sentence) {
+  imm::Context* context = imm::Find(handle);
+  if (context == nullptr) return FALSE;
+  bool changed = context->conversion != conversion;
+  context->conversion = conversion;
+  context->sentence = sentence;
+  if (changed) imm::Notify(imm::WindowUsing(handle), IMN_SETCONVERSIONMODE);
   return TRUE;
 }
 

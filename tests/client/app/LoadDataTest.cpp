@@ -7,7 +7,7 @@
 #include "MsgText.h"
 
 #include "AssertRecorder.h"
-#include "ClientLog.h"
+#include "ClientProcess.h"
 #include "GameDataFiles.h"
 #include "ScratchFolder.h"
 
@@ -46,7 +46,7 @@ TEST_F(LoadDataTest, StartUpLoadsTheStaticDataAndTheTextsAnswer) {
     EXPECT_EQ(GetMsgText(1300), u"") << "no static data after shutdown";
   }
   EXPECT_TRUE(layer::headless::MessageBoxes().empty());
-  EXPECT_NE(ClientLogText(folder_).find(u"Client Initialize Completed."), std::u16string::npos);
+  EXPECT_NE(zorvtest::ReadUtf16File(folder_.Path() / "log" / "client_0.log").find(u"Client Initialize Completed."), std::u16string::npos);
 }
 
 TEST_F(LoadDataTest, AMissingOrDamagedFileEndsTheStartUp) {
@@ -79,7 +79,7 @@ TEST_F(LoadDataTest, AMissingOrDamagedFileEndsTheStartUp) {
       ASSERT_GE(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].text, "LoadData Initialize Failed.");
       EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_ICONHAND));
-      const std::u16string log = ClientLogText(folder_);
+      const std::u16string log = zorvtest::ReadUtf16File(folder_.Path() / "log" / "client_0.log");
       EXPECT_NE(log.find(u"Error, LoadData Initialize Failed."), std::u16string::npos);
       EXPECT_EQ(log.find(u"Client Initialize Completed."), std::u16string::npos);
       folder_.Write(path, good);

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
 #include "AssertRecorder.h"
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
@@ -9,6 +10,7 @@
 #include "Gam_Pkd.h"
 #include "LeBytes.h"
 #include "PkdfWriter.h"
+#include "Sys_CNBlowFish.h"
 #include "Sys_CustomAssert.h"
 
 namespace {
@@ -68,7 +70,7 @@ TEST_F(PkdImageTest, OpensWriterArchivesAndGivesMembers) {
 }
 
 TEST_F(PkdImageTest, DamagedArchivesAreRefused) {
-  testsupport::ExpectAssert("Gam_Pkd.cpp: 0", 13);
+  testsupport::ExpectAssert("Gam_Pkd.cpp: 0", 15);
   const std::string good = BuildPkdf(kMembers, {kKey, true});
   const size_t entry0 = PkdfEntryOffset(good, 0);
   const struct {
@@ -94,6 +96,10 @@ TEST_F(PkdImageTest, DamagedArchivesAreRefused) {
       {"data size past the end", [&](std::string& a) { PutLE32(a, entry0 + 8, 0x7FFFFFFFu); }, true,
        qvk::NPKD_FAIL_HEAD},
       {"block past the end", [](std::string& a) { PutLE32(a, 12, 50); }, true, qvk::NPKD_FAIL_HEAD},
+      {"block size word past the image",
+       [](std::string& a) { PutLE32(a, zorvtest::GetLE32(a, 16), 0x7FFFFFFFu); }, true, qvk::NPKD_FAIL_HEAD},
+      {"last block one byte past the image", [](std::string& a) { a.resize(a.size() - 1); }, true,
+       qvk::NPKD_FAIL_HEAD},
       {"further table past the end", [](std::string& a) { PutLE32(a, 24, static_cast<uint32_t>(a.size())); },
        true, qvk::NPKD_FAIL_HEAD},
       {"member digest differs", [&](std::string& a) { a[entry0 + 12] ^= 1; }, true, qvk::NPKD_FAIL_DIGEST},
@@ -111,6 +117,25 @@ TEST_F(PkdImageTest, DamagedArchivesAreRefused) {
       EXPECT_EQ(image.bytes, before);
     }
   }
+}
+
+TEST_F(PkdImageTest, NameThatNoLongerEndsOnceDecipheredFailsTheHeaderCheck) {
+  testsupport::ExpectAssert("Gam_Pkd.cpp: 0");
+  Image image(zorvtest::PkdfNameInsideItsBlock());
+  ASSERT_EQ(image.bytes.size(), 104u);
+  qvk::CNBlowFish key;
+  ASSERT_TRUE(key.SetKeyString(kKey));
+  uint8_t plain[8];
+  ASSERT_TRUE(key.Decrypt(plain, 8, image.bytes.data() + 96, 8));
+  ASSERT_EQ(std::memchr(plain, 0, 8), nullptr) << "the fixture's block must decipher without a NUL";
+  EXPECT_EQ(image.View().Open(kKey), qvk::NPKD_FAIL_HEAD);
+  // Unenciphered, the same name ends inside the image and the archive opens.
+  std::string unenciphered = zorvtest::PkdfNameInsideItsBlock();
+  PutLE32(unenciphered, 8, 0);
+  Image plainImage(unenciphered);
+  qvk::CNPkdImage view = plainImage.View();
+  ASSERT_EQ(view.Open(kKey), qvk::NPKD_FAIL_NONE);
+  EXPECT_STREQ(view.GetEntryName(0), "abcdefg");
 }
 
 TEST_F(PkdImageTest, WrongKeyFailsTheMemberDigests) {

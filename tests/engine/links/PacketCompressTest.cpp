@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
 #include "AssertRecorder.h"
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
@@ -66,6 +67,27 @@ TEST_F(PacketCompress, RoundTripsOverManySizes) {
     ASSERT_EQ(Expand(packed, back), 1) << n;
     EXPECT_EQ(back, msg) << n;
   }
+}
+
+// 33 bytes 'a' against the head and stream written here: kind 1, reserved 0,
+// 33 plain bytes, 5 LZ1 bytes (literal a twice, then the entries of lengths
+// 2, 3, 5, 8 and 13), and the CRC with initial value 0 and no inversion.
+TEST_F(PacketCompress, HeadCarriesKindSizesAndCrc) {
+  const std::vector<uint8_t> msg(33, 'a');
+  uint32_t crc = 0;
+  for (uint8_t b : msg) {
+    crc ^= b;
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+  }
+  std::vector<uint8_t> want = {1, 0, 0, 0, 33, 0, 0, 0, 5, 0, 0, 0};
+  for (int i = 0; i < 4; ++i) want.push_back(static_cast<uint8_t>(crc >> (8 * i)));
+  for (uint8_t b : {0x30, 0x98, 0x6B, 0x7D, 0xB0}) want.push_back(b);
+  std::vector<uint8_t> packed;
+  ASSERT_EQ(Compress(msg, true, packed), 1);
+  EXPECT_EQ(packed, want);
+  std::vector<uint8_t> back;
+  ASSERT_EQ(Expand(want, back), 1);
+  EXPECT_EQ(back, msg);
 }
 
 TEST_F(PacketCompress, NotWantedOrNotShrinkingLeavesTheMessage) {

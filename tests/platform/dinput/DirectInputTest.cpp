@@ -201,7 +201,8 @@ TEST_F(DirectInputTest, JoysticksComeAndGoWithRangesDeadZonesAndName) {
 
 TEST(DirectInputCreate, RefusesOtherVersionsInterfacesAndAggregation) {
   void* object = reinterpret_cast<void*>(1);
-  EXPECT_EQ(DirectInput8Create(nullptr, 0x0700, IID_IDirectInput8A, &object, nullptr), DIERR_OLDDIRECTINPUTVERSION);
+  EXPECT_EQ(DirectInput8Create(nullptr, 0x0700, IID_IDirectInput8A, &object, nullptr),
+            DIERR_OLDDIRECTINPUTVERSION);
   EXPECT_EQ(object, nullptr);
   EXPECT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInputDevice8A, &object, nullptr),
             DIERR_NOINTERFACE);
