@@ -3,13 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "CCharaResManager.h"
 #include "DataImage.h"
-#include "FuzzFile.h"
 #include "Gam_CNFileSys.h"
 #include "Gam_CNPkdFileMap.h"
 #include "Sys_CustomAssert.h"
+#include "support/FuzzFiles.h"
 
 namespace {
 
@@ -25,20 +27,21 @@ bool Loader(const qvk::CNFileSys*, qvk::CNPkdFileMap*, const char*, const char*,
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvk::NSetAssertOptions(11);
-  // Never started: the tables take their paths from it, and the input's
-  // path is absolute, so it is used as it stands.
+  // Never started: the tables only take their paths from it.
   static qvk::CNFileSys* fileSys = new qvk::CNFileSys(0.6f, 0x100000, 1024, 4, 180);
   static qvk::CNPkdFileMap pkdMap;
   pkdMap.Create(fileSys, "brim tav");
-  const char* path = WriteFuzzFile(data, size, ".res");
+  // Absolute, so that the set's empty folder leaves it as it stands.
+  const std::string path =
+      (fuzzsupport::RunFolder() / fuzzsupport::WriteInputFile("in.res", data, size)).string();
   CCharaResManager manager;
   manager.Init(fileSys, &pkdMap, Loader);
   manager.RegisterMotionName(1, "F_WAIT");
   manager.RegisterDirName(0, "D");
   manager.RegisterPartIdName(10, "BODY_01");
   manager.RegisterPartKindName(0x10003, "BODY");
-  manager.CreateSet(1, "", path, "", nullptr);
-  manager.CreateSet(2, "", "", path, nullptr);
+  manager.CreateSet(1, "", path.c_str(), "", nullptr);
+  manager.CreateSet(2, "", "", path.c_str(), nullptr);
   if (CCharaResSet* set = manager.FindSet(1)) {
     CDataImage image = set->m_MotionTable.GetImage();
     FindAtdRecordByCode(image, set->m_MotionTable.FindEntry(1), 0);

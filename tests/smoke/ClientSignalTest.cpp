@@ -1,6 +1,7 @@
 // The built client on a real display ends on SIGTERM through its normal
 // shutdown: the display's library must not take the signal for itself.
 #include "ClientProcess.h"
+#include "GameDataFiles.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 TEST(ClientSignal, SigtermOnARealDisplayRunsTheNormalShutdown) {
   ASSERT_FALSE(zorvtest::ClientProgram().empty()) << "client/Zorv_CL not found in the build tree";
   ScratchFolder folder;
+  zorvtest::WriteStaticDataFiles(folder, "data");
   const pid_t pid = zorvtest::StartClient(folder.Path(), zorvtest::ClientDisplay::kInherit);
   ASSERT_TRUE(zorvtest::WaitForFile(folder.Path() / "log" / "client_0.log"));
   kill(pid, SIGTERM);
