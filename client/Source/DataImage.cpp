@@ -14,7 +14,7 @@ namespace {
 
 constexpr uint32_t kTableAlign = 4;
 constexpr uint32_t kBlockUnit = 8;
-// Counts that the original walks kept in 16 bits.
+// Part and track counts of sprite-animation data are 16-bit quantities.
 constexpr uint32_t kMaxSubCount = 0xFFFF;
 
 // Logs why an image was refused; gives the result the caller returns.

@@ -4,12 +4,12 @@
 // bit 0 of the flags is set, so several users may hand it the same buffer.
 // An image it refuses is left exactly as it was read, and a log line says why.
 //
-// Where the images of the original platform had their offsets turned into
-// pointers, these routines verify instead that every stored offset they
-// would have turned (offset 0 means none) lies past the kind's head and
-// inside the image with room for what it names, tables 4-byte aligned, and
-// that every enciphered block is whole; readers then follow the offsets
-// through CDataImage. No pointer is ever written into the image.
+// The stored offsets stay offsets (pointers do not fit the 32-bit fields on
+// this platform): the routines verify that every reference field of the
+// kind (offset 0 means none) lies past the kind's head and inside the image
+// with room for what it names, tables 4-byte aligned, and that every
+// enciphered block is whole; readers then follow the offsets through
+// CDataImage. No pointer is ever written into the image.
 #pragma once
 
 #include "CDataImage.h"
