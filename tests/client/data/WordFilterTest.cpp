@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CWordFilter.h"
+#include "LogCapture.h"
 #include "NgWordListWriter.h"
 #include "ScratchFolder.h"
 #include "Sys_CNBlowFish.h"
@@ -132,6 +133,14 @@ TEST_F(WordFilterTest, RefusedFilesLeaveTheListUnchanged) {
   EXPECT_EQ(filter.Load("", "key"), -1);
   EXPECT_EQ(filter.Load("list.dat", ""), -1);
   EXPECT_EQ(filter.Load(nullptr, "key"), -1);
+}
+
+TEST_F(WordFilterTest, RefusalsAreLogged) {
+  LogCapture log(folder.Path());
+  std::string bytes = BuildNgWordList({u"x"});
+  bytes[2] ^= 1;
+  EXPECT_EQ(Load(bytes), -4);
+  EXPECT_NE(log.Text().find("Word list list.dat refused: digest mismatch"), std::string::npos);
 }
 
 TEST_F(WordFilterTest, EntryRunningPastTheDataIsNotTaken) {
