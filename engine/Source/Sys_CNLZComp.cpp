@@ -88,7 +88,7 @@ bool RefuseStream(const char* reason, uint32_t at) {
 
 CNLZComp::CNLZComp() {
   std::memset(m_aNodes, 0, sizeof(m_aNodes));
-  std::memset(m_aulRootStamp, 0, sizeof(m_aulRootStamp));
+  std::memset(m_ausRootChild, 0, sizeof(m_ausRootChild));
   std::memset(m_aucStr, 0, sizeof(m_aucStr));
   for (uint32_t i = 0; i < kCodes; ++i) {
     m_aNodes[i].ucByte = static_cast<uint8_t>(i);
@@ -99,10 +99,6 @@ CNLZComp::CNLZComp() {
 
 void CNLZComp::Reset() {
   m_nEntries = 0;
-  if (++m_ulStamp == 0) {
-    std::memset(m_aulRootStamp, 0, sizeof(m_aulRootStamp));
-    m_ulStamp = 1;
-  }
   m_aNodes[kNone].usNewer = kNone;
   m_aNodes[kNone].usOlder = kNone;
 }
@@ -112,16 +108,14 @@ uint32_t CNLZComp::IndexWidth() const {
   return width ? width : 1;
 }
 
-uint16_t* CNLZComp::RootRow(uint16_t root) {
-  if (m_aulRootStamp[root] != m_ulStamp) {
-    m_aulRootStamp[root] = m_ulStamp;
-    std::memset(m_ausRootChild[root], 0, sizeof(m_ausRootChild[root]));
-  }
-  return m_ausRootChild[root];
-}
-
 uint16_t CNLZComp::FindChild(uint16_t node, uint8_t byte) const {
-  if (node < 256) return m_aulRootStamp[node] == m_ulStamp ? m_ausRootChild[node][byte] : kNone;
+  if (node < 256) {
+    // A row may still name entries of an earlier call; only a live entry
+    // with this parent and byte is the child, and there is at most one.
+    const uint16_t child = m_ausRootChild[node][byte];
+    const bool live = child >= 256 && child < 256 + m_nEntries;
+    return live && m_aNodes[child].usParent == node && m_aNodes[child].ucByte == byte ? child : kNone;
+  }
   uint16_t child = m_aNodes[node].usFirstChild;
   while (child != kNone && m_aNodes[child].ucByte != byte) child = m_aNodes[child].usSibling;
   return child;
@@ -145,7 +139,7 @@ void CNLZComp::AddChild(uint16_t code) {
   t_Node& n = m_aNodes[code];
   n.usFirstChild = kNone;
   if (n.usParent < 256) {
-    RootRow(n.usParent)[n.ucByte] = code;
+    m_ausRootChild[n.usParent][n.ucByte] = code;
     return;
   }
   const uint16_t first = m_aNodes[n.usParent].usFirstChild;

@@ -44,8 +44,6 @@ class CNLZComp {
   uint16_t TakeCode(uint16_t keep);
   void Unlink(uint16_t code);
   void InsertAfter(uint16_t at, uint16_t code);
-  // The children of a single byte, emptied first when stale.
-  uint16_t* RootRow(uint16_t root);
   void AddChild(uint16_t code);
   void RemoveChild(uint16_t code);
 
@@ -63,11 +61,10 @@ class CNLZComp {
 
   uint32_t m_nEntries = 0;  // D: entries that exist
   t_Node m_aNodes[kCodes];
-  // The children of the single bytes, which may be many, by byte. A row is
-  // valid while its stamp equals m_ulStamp, so a reset clears nothing.
+  // The children of the single bytes, which may be many, by byte. A reset
+  // clears nothing: FindChild believes a slot only when it names a live
+  // entry with that parent and byte.
   uint16_t m_ausRootChild[256][256];
-  uint32_t m_aulRootStamp[256];
-  uint32_t m_ulStamp = 0;
   uint8_t m_aucStr[kMaxString];  // the encoder's copy of a coded string
 };
 
