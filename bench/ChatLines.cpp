@@ -232,33 +232,38 @@ void Report(benchmark::State& state, long long delivered, size_t lineSize) {
       benchmark::Counter(static_cast<double>(delivered) / static_cast<double>(state.iterations()));
 }
 
-// Connects the client to the server; false (the benchmark skipped) when it
-// does not come up.
+// A loopback server of one kind and a chat client.
 template <class Server>
-bool ConnectChat(benchmark::State& state, Server& server, CNNetChatCL& client, uint32_t dwMode) {
-  if (!server.IsOpen() || !client.Initialize(t_NetChatInit{nullptr, 1})) {
-    state.SkipWithError("loopback chat server or client did not open");
+struct ChatSession {
+  // Connects the client; false (the benchmark skipped) when it does not come up.
+  bool Connect(benchmark::State& state, uint32_t dwMode) {
+    if (!server.IsOpen() || !client.Initialize(t_NetChatInit{nullptr, 1})) {
+      state.SkipWithError("loopback chat server or client did not open");
+      return false;
+    }
+    const t_NetChatServer entry = server.Entry();
+    const bool bStarted = client.Connect(&entry, 1, kClientId, dwMode);
+    auto ready = [&] { return client.GetState() == CNNetChatCL::STATE_CONNECTED && server.HasClient(); };
+    for (int i = 0; bStarted && i < kSettleRounds && !ready(); ++i) {
+      server.Pump();
+      client.Update();
+    }
+    if (ready()) return true;
+    client.Terminate();
+    state.SkipWithError("the chat client did not connect");
     return false;
   }
-  const t_NetChatServer entry = server.Entry();
-  const bool bStarted = client.Connect(&entry, 1, kClientId, dwMode);
-  auto ready = [&] { return client.GetState() == CNNetChatCL::STATE_CONNECTED && server.HasClient(); };
-  for (int i = 0; bStarted && i < kSettleRounds && !ready(); ++i) {
-    server.Pump();
-    client.Update();
-  }
-  if (ready()) return true;
-  client.Terminate();
-  state.SkipWithError("the chat client did not connect");
-  return false;
-}
-
-template <class Server>
-void ChatLines(benchmark::State& state, uint32_t dwMode) {
   WinsockScope winsock;
   Server server;
   CNNetChatCL client;
-  if (!ConnectChat(state, server, client, dwMode)) return;
+};
+
+template <class Server>
+void ChatLines(benchmark::State& state, uint32_t dwMode) {
+  ChatSession<Server> session;
+  if (!session.Connect(state, dwMode)) return;
+  Server& server = session.server;
+  CNNetChatCL& client = session.client;
   const std::u16string text = LineText(static_cast<size_t>(state.range(0)));
   long long delivered = 0, other = 0, ignored = 0;
   auto round = [&] {
@@ -295,12 +300,10 @@ BENCHMARK(ChatLinesTcp)->Arg(16)->Arg(64)->Arg(200)->UseRealTime();
 // One frame of a connected chat client with nothing to send or receive.
 template <class Server>
 void ChatIdleFrame(benchmark::State& state, uint32_t dwMode) {
-  WinsockScope winsock;
-  Server server;
-  CNNetChatCL client;
-  if (!ConnectChat(state, server, client, dwMode)) return;
-  for (auto _ : state) client.Update();
-  client.Terminate();
+  ChatSession<Server> session;
+  if (!session.Connect(state, dwMode)) return;
+  for (auto _ : state) session.client.Update();
+  session.client.Terminate();
 }
 
 void ChatIdleFrameUdp(benchmark::State& state) {

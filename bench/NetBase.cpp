@@ -91,10 +91,12 @@ struct Net {
     // Lets the announcements and send-ok flags settle on every side.
     for (int f = 0; f < 100; ++f) Frame();
   }
-  bool Ready() const {
-    for (const auto& c : clients)
-      if (c->sys.GetNetType() != NET_CLIENT) return false;
-    return server.sys.GetUserNum() == static_cast<int>(clients.size()) + 1;
+  // True when every client is connected; otherwise the benchmark is skipped.
+  bool Ready(benchmark::State& state) const {
+    bool ready = server.sys.GetUserNum() == static_cast<int>(clients.size()) + 1;
+    for (const auto& c : clients) ready = ready && c->sys.GetNetType() == NET_CLIENT;
+    if (!ready) state.SkipWithError("the clients did not connect");
+    return ready;
   }
   void Frame() {
     for (auto& c : clients) c->sys.Update();
@@ -112,10 +114,7 @@ void SetPayloadFigures(benchmark::State& state, int blocks, long long payloadByt
 
 void NetSysBlocks(benchmark::State& state) {
   Net net(1);
-  if (!net.Ready()) {
-    state.SkipWithError("the client did not connect");
-    return;
-  }
+  if (!net.Ready(state)) return;
   CNNetSys& client = net.clients[0]->sys;
   std::vector<BYTE> msg(static_cast<size_t>(state.range(0)), 0x5A);
   const int blocks = BlocksPerFrame(msg.size());
@@ -216,10 +215,7 @@ BENCHMARK(PlainSockets)->Arg(64)->Arg(1024)->Arg(8192)->Arg(32768)->UseRealTime(
 // One frame of a connected client with nothing to send or receive.
 void NetSysIdleClientFrame(benchmark::State& state) {
   Net net(1);
-  if (!net.Ready()) {
-    state.SkipWithError("the client did not connect");
-    return;
-  }
+  if (!net.Ready(state)) return;
   CNNetSys& client = net.clients[0]->sys;
   for (auto _ : state) client.Update();
 }
@@ -229,10 +225,7 @@ BENCHMARK(NetSysIdleClientFrame);
 // look for new connections and the update.
 void NetSysIdleServerFrame8(benchmark::State& state) {
   Net net(8);
-  if (!net.Ready()) {
-    state.SkipWithError("the clients did not connect");
-    return;
-  }
+  if (!net.Ready(state)) return;
   for (auto _ : state) ServerFrame(net.server.sys);
 }
 BENCHMARK(NetSysIdleServerFrame8);
