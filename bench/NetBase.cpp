@@ -127,8 +127,8 @@ void NetSysBlocks(benchmark::State& state) {
 BENCHMARK(NetSysBlocks)->Arg(64)->Arg(1024)->Arg(8192)->Arg(32768)->UseRealTime();
 
 // A connected pair of non-blocking loopback sockets; with buffer sizes given,
-// the client's are set before it connects and the listener's before it
-// listens, from which the accepted socket takes them.
+// the engine's options are set on the client before it connects and on the
+// listener before it listens, from which the accepted socket takes them.
 struct PlainPair {
   PlainPair(int iClientBuffer, int iServerBuffer) {
     SOCKET l = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -153,9 +153,12 @@ struct PlainPair {
     closesocket(c);
     closesocket(s);
   }
+  // The engine's socket options: fixed buffer sizes and Nagle off.
   static void SetBuffers(SOCKET sock, int size) {
     setsockopt(sock, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&size), sizeof size);
     setsockopt(sock, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&size), sizeof size);
+    const DWORD noDelay = 1;
+    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
   }
   // Takes whatever has arrived.
   void Drain() {
@@ -181,7 +184,7 @@ struct PlainPair {
 };
 
 // The limit for the engine: its wire bytes for each block (head, payload,
-// end code), sent a block at a time in its steps, with its buffer sizes.
+// end code), sent a block at a time in its steps, with its socket options.
 void PlainSocketsLikeEngine(benchmark::State& state) {
   PlainPair pair(kClientBuffer, kServerBuffer);
   const size_t payload = static_cast<size_t>(state.range(0));
