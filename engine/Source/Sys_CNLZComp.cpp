@@ -108,7 +108,9 @@ uint32_t CNLZComp::IndexWidth() const {
   return width ? width : 1;
 }
 
-uint16_t CNLZComp::FindChild(uint16_t node, uint8_t byte) const {
+// The dictionary steps below run for nearly every byte coded: they are
+// inlined into Learn, TouchPath and Compress.
+[[gnu::always_inline]] inline uint16_t CNLZComp::FindChild(uint16_t node, uint8_t byte) const {
   if (node < 256) {
     // A row may still name entries of an earlier call; only a live entry
     // with this parent and byte is the child, and there is at most one.
@@ -121,13 +123,13 @@ uint16_t CNLZComp::FindChild(uint16_t node, uint8_t byte) const {
   return child;
 }
 
-void CNLZComp::Unlink(uint16_t code) {
+[[gnu::always_inline]] inline void CNLZComp::Unlink(uint16_t code) {
   const t_Node& n = m_aNodes[code];
   m_aNodes[n.usNewer].usOlder = n.usOlder;
   m_aNodes[n.usOlder].usNewer = n.usNewer;
 }
 
-void CNLZComp::InsertAfter(uint16_t at, uint16_t code) {
+[[gnu::always_inline]] inline void CNLZComp::InsertAfter(uint16_t at, uint16_t code) {
   const uint16_t older = m_aNodes[at].usOlder;
   m_aNodes[code].usNewer = at;
   m_aNodes[code].usOlder = older;
@@ -135,7 +137,7 @@ void CNLZComp::InsertAfter(uint16_t at, uint16_t code) {
   m_aNodes[older].usNewer = code;
 }
 
-void CNLZComp::AddChild(uint16_t code) {
+[[gnu::always_inline]] inline void CNLZComp::AddChild(uint16_t code) {
   t_Node& n = m_aNodes[code];
   n.usFirstChild = kNone;
   if (n.usParent < 256) {
@@ -149,7 +151,7 @@ void CNLZComp::AddChild(uint16_t code) {
   m_aNodes[n.usParent].usFirstChild = code;
 }
 
-void CNLZComp::RemoveChild(uint16_t code) {
+[[gnu::always_inline]] inline void CNLZComp::RemoveChild(uint16_t code) {
   const t_Node& n = m_aNodes[code];
   if (n.usParent < 256) {
     m_ausRootChild[n.usParent][n.ucByte] = kNone;
@@ -177,7 +179,7 @@ void CNLZComp::TouchPath(uint16_t code, uint8_t* end) {
   end[-1] = static_cast<uint8_t>(code);
 }
 
-uint16_t CNLZComp::TakeCode(uint16_t keep) {
+[[gnu::always_inline]] inline uint16_t CNLZComp::TakeCode(uint16_t keep) {
   if (m_nEntries < kMaxEntries) return static_cast<uint16_t>(256 + m_nEntries++);
   // Parents stand before their children in the list, so the last entry is a leaf.
   const uint16_t last = m_aNodes[kNone].usNewer;

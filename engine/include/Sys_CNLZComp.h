@@ -32,7 +32,7 @@ class CNLZComp {
   // Bits of an entry index while the dictionary holds m_nEntries entries.
   uint32_t IndexWidth() const;
   // The child of node for byte, or kNone.
-  uint16_t FindChild(uint16_t node, uint8_t byte) const;
+  inline uint16_t FindChild(uint16_t node, uint8_t byte) const;
   // Writes code's string backwards so that it ends at end, and moves the
   // entries on its path to the front of the recency list, the one nearest
   // the single byte first.
@@ -41,11 +41,11 @@ class CNLZComp {
   void Learn(uint16_t prev, const uint8_t* str, uint32_t len);
   // A free code or the recycled least recently used entry; kNone when the only
   // candidate is keep.
-  uint16_t TakeCode(uint16_t keep);
-  void Unlink(uint16_t code);
-  void InsertAfter(uint16_t at, uint16_t code);
-  void AddChild(uint16_t code);
-  void RemoveChild(uint16_t code);
+  inline uint16_t TakeCode(uint16_t keep);
+  inline void Unlink(uint16_t code);
+  inline void InsertAfter(uint16_t at, uint16_t code);
+  inline void AddChild(uint16_t code);
+  inline void RemoveChild(uint16_t code);
 
   // One code's links, kept together so that each step touches one line.
   struct alignas(16) t_Node {
