@@ -167,16 +167,34 @@ uint32_t CNLZComp::IndexWidth() const {
 
 void CNLZComp::TouchPath(uint16_t code, uint8_t* end) {
   // Moving each entry to the front while climbing leaves the path in order
-  // from the single byte down, and every parent before its children.
+  // from the single byte down, and every parent before its children. A path
+  // mostly stands in that order already, each entry right behind its parent,
+  // only not at the front: such a run moves as one piece.
   while (code >= 256) {
+    const uint16_t last = code;
+    uint16_t first = code;
     *--end = m_aNodes[code].ucByte;
-    if (m_aNodes[kNone].usOlder != code) {
-      Unlink(code);
-      InsertAfter(kNone, code);
-    }
     code = m_aNodes[code].usParent;
+    while (code >= 256 && m_aNodes[first].usNewer == code) {
+      first = code;
+      *--end = m_aNodes[code].ucByte;
+      code = m_aNodes[code].usParent;
+    }
+    if (m_aNodes[kNone].usOlder != first) MoveToFront(first, last);
   }
   end[-1] = static_cast<uint8_t>(code);
+}
+
+[[gnu::always_inline]] inline void CNLZComp::MoveToFront(uint16_t first, uint16_t last) {
+  const uint16_t newer = m_aNodes[first].usNewer;
+  const uint16_t older = m_aNodes[last].usOlder;
+  m_aNodes[newer].usOlder = older;
+  m_aNodes[older].usNewer = newer;
+  const uint16_t front = m_aNodes[kNone].usOlder;
+  m_aNodes[first].usNewer = kNone;
+  m_aNodes[last].usOlder = front;
+  m_aNodes[front].usNewer = last;
+  m_aNodes[kNone].usOlder = first;
 }
 
 [[gnu::always_inline]] inline uint16_t CNLZComp::TakeCode(uint16_t keep) {

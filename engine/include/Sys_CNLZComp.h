@@ -44,6 +44,9 @@ class CNLZComp {
   inline uint16_t TakeCode(uint16_t keep);
   inline void Unlink(uint16_t code);
   inline void InsertAfter(uint16_t at, uint16_t code);
+  // Moves the entries first..last, adjacent in the recency list with first
+  // the most recent, to its front.
+  inline void MoveToFront(uint16_t first, uint16_t last);
   inline void AddChild(uint16_t code);
   inline void RemoveChild(uint16_t code);
 
