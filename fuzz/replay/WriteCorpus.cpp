@@ -219,8 +219,6 @@ void GameData() {
   Write("DataImageFuzz", "map.mapi", zorvtest::BuildMapi({1, 2}, 2));
   Write("DataImageFuzz", "effect.eff", zorvtest::BuildEffectFile({1, 2, 3, 4}));
   Write("DataImageFuzz", "ids.idtb", zorvtest::BuildIdtb({{1, "HUMAN"}}, 4));
-  Write("WordListFuzz", "words.dat", zorvtest::BuildNgWordList({u"abc", u"悪口", u""}));
-  Write("WordListFuzz", "empty.dat", zorvtest::BuildNgWordList({}));
   Write("ResSetFuzz", "motions.atdt",
         zorvtest::BuildAtdt({{"F_WAIT", "", 1, {{"D", "a.pkd", "w_d", 0}, {"UL", "", "w_ul", 1}}}}));
   Write("ResSetFuzz", "parts.cpdt",
