@@ -8,6 +8,7 @@
 #include "DataImageWriter.h"
 #include "PkdfWriter.h"
 #include "Sms2Writer.h"
+#include "TimWriter.h"
 #include "fake/FakeChatServer.h"
 #include "fake/FakeStatusServer.h"
 
@@ -222,6 +223,20 @@ void GameData() {
 
 }  // namespace
 
+void ColourTables() {
+  Write("ColourTableFuzz", "clut.tim", zorvtest::WriteTimClutFile(16, 1, std::vector<uint16_t>(16, 0x7C1F)));
+  zorvtest::Clt2File clt;
+  clt.colours.assign(256 * 4, '\x40');
+  Write("ColourTableFuzz", "swapped.cl2", zorvtest::WriteClt2(clt));
+  clt.alignment = 1;
+  clt.colourType = 0x41;
+  clt.imageType = 4;
+  clt.colourCount = 16;
+  clt.imageSize = 8;
+  clt.colours.assign(16 * 2, '\x1F');
+  Write("ColourTableFuzz", "short.cl2", zorvtest::WriteClt2(clt));
+}
+
 // A small picture saved in every kind the D3DX readers know.
 void Images() {
   IDirect3DSurface9* surface = nullptr;
@@ -261,5 +276,6 @@ int main(int argc, char** argv) {
   Status();
   GameData();
   Images();
+  ColourTables();
   return 0;
 }
