@@ -6,14 +6,14 @@
 
 #include "Bas_GNStr.h"
 #include "CWordFilter.h"
-#include "FuzzFile.h"
 #include "Sys_CustomAssert.h"
+#include "support/FuzzFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvk::NSetAssertOptions(11);
   static const std::string key = qvk::NToString(u"ぬまのかぜふくこみちに");
   CWordFilter filter(u'*');
-  if (filter.Load(WriteFuzzFile(data, size, ".dat"), key.c_str()) == 0) {
+  if (filter.Load(fuzzsupport::WriteInputFile("in.dat", data, size).c_str(), key.c_str()) == 0) {
     std::u16string text;
     CTextScramble::Scramble(text, u"abc 悪口 xyz");
     std::u16string out;

@@ -3,6 +3,7 @@
 #include "CGameCl.h"
 #include "CStaticGameDataCl.h"
 #include "DataKeys.h"
+#include "CGameGraphicsCl.h"
 
 #include <Dx8_CNDxInput.h>
 #include <Dx8_CNKeyMapManager.h>
@@ -47,6 +48,7 @@ CGameInterfaceCl::~CGameInterfaceCl() {
 
 void CGameInterfaceCl::CreateServices() {
   m_pBaseGame = new CGameCl;
+  m_pGraphics = new CGameGraphicsCl;
   m_pFileSys =
       new qvk::CNFileSys(kFsMemoryRate, kFsFixMemory, kFsReadTmpSize, kFsRequestCount, kFsIdleFrames);
   m_pVrpSys = new qvk::CNVrpSys;
@@ -84,6 +86,7 @@ void CGameInterfaceCl::Release() {
   DeleteService(m_pStaticData);
   DeleteService(m_pPkdFileMap);
   DeleteService(m_pDataMap);
+  DeleteService(m_pGraphics);
   DeleteService(m_pWindowsIME);
   DeleteService(m_pKeyMapperMan);
   DeleteService(m_pKeyMapMan);

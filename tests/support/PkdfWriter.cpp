@@ -71,4 +71,28 @@ size_t PkdfEntryOffset(const std::string& archive, size_t index) {
   return GetLE32(archive, 32) + kEntrySize * index;
 }
 
+// 104 bytes written by hand: header, one entry whose name lies in the only
+// block and has no data, the block {size 8, 8 enciphered bytes}. The stored
+// bytes end in a NUL, so the name ends inside the image as read; deciphered
+// they do not.
+std::string PkdfNameInsideItsBlock() {
+  std::string a(104, '\0');
+  a.replace(0, 4, "PKDF");
+  PutLE32(a, 8, 1);    // enciphered
+  PutLE32(a, 12, 1);   // one block
+  PutLE32(a, 16, 92);  // at 92
+  PutLE32(a, 20, 92);  // head and tables
+  PutLE32(a, 28, 1);   // one entry
+  PutLE32(a, 32, 60);  // at 60
+  PutLE32(a, 56, 44);  // digested area: 60 to 104
+  PutLE32(a, 60, 96);  // name at 96, inside the block
+  const char kEmptySha1[] =
+      "\xda\x39\xa3\xee\x5e\x6b\x4b\x0d\x32\x55\xbf\xef\x95\x60\x18\x90\xaf\xd8\x07\x09";
+  a.replace(72, 20, kEmptySha1, 20);
+  PutLE32(a, 92, 8);
+  a.replace(96, 8, std::string("abcdefg\0", 8));
+  ResealPkdf(a);
+  return a;
+}
+
 }  // namespace zorvtest

@@ -27,5 +27,9 @@ std::string BuildPkdf(const std::vector<PkdfMember>& members, const PkdfOptions&
 void ResealPkdf(std::string& archive);
 // Where the index-th entry (32 bytes) begins.
 size_t PkdfEntryOffset(const std::string& archive, size_t index);
+// 104 bytes written by hand, digests right: one member without data whose
+// name lies in the only enciphered block and ends inside the image only
+// before the block is deciphered with the key "brim tav".
+std::string PkdfNameInsideItsBlock();
 
 }  // namespace zorvtest

@@ -43,6 +43,7 @@ struct Control {
   int resetFailCount = 0;
   HRESULT resetFailResult = D3DERR_DEVICELOST;
   std::vector<Device*> devices;
+  layer::d3d9control::StateCalls calls;
 } g_control;
 
 const UINT kModeSizes[][2] = {{640, 480},   {800, 600},  {1024, 768}, {1280, 720},
@@ -186,6 +187,10 @@ void ForgetDevice(Device* device) {
   devices.erase(std::remove(devices.begin(), devices.end(), device), devices.end());
 }
 
+void CountStateCall(bool set) {
+  ++(set ? g_control.calls.sets : g_control.calls.gets);
+}
+
 HRESULT TakeResetFailure() {
   if (g_control.resetFailCount == 0) return S_OK;
   --g_control.resetFailCount;
@@ -286,6 +291,11 @@ void Clear() {
   g_control.pure = true;
   g_control.failCount = 0;
   g_control.resetFailCount = 0;
+  g_control.calls = StateCalls{};
+}
+
+StateCalls CountedStateCalls() {
+  return g_control.calls;
 }
 
 int LiveDevices() {

@@ -264,6 +264,20 @@ TEST_F(FileMapTest, DamagedArchivesAreRefused) {
   }
 }
 
+// Deciphering leaves the member name without its end: the archive fails its
+// header check and gives no member.
+TEST_F(FileMapTest, NameThatRunsOffOnceDecipheredFailsTheArchive) {
+  testsupport::ExpectAssert("Gam_Pkd.cpp: 0");
+  m_scratch.Write("data/name.pkd", zorvtest::PkdfNameInsideItsBlock());
+  CNPkdFileHandle* pPkd = LoadPkd("name.pkd", true, true);
+  ASSERT_NE(pPkd, nullptr);
+  EXPECT_EQ(pPkd->GetFailure(), qvk::NPKD_FAIL_HEAD);
+  EXPECT_FALSE(pPkd->IsReady());
+  EXPECT_TRUE(m_log.calls.empty());
+  EXPECT_EQ(pPkd->FindEntry("abcdefg"), -1);
+  EXPECT_EQ(pPkd->Release(), 0);
+}
+
 TEST_F(FileMapTest, ArchiveWithAnotherKeyFailsItsMemberDigests) {
   m_scratch.Write("data/pack.pkd", BuildPkdf(kMembers, {"other key", true}));
   CNPkdFileHandle* pPkd = LoadPkd("pack.pkd", true, true);

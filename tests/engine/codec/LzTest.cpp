@@ -255,9 +255,9 @@ class Lz1Model {
       }
       Touch(code);
       if (code < 256) {
-        bits += "0" + Binary(code, 8);
+        bits.append("0").append(Binary(code, 8));
       } else {
-        bits += "1" + Binary(code - 256, std::max(1, static_cast<int>(std::bit_width(m_count))));
+        bits.append("1").append(Binary(code - 256, std::max(1, static_cast<int>(std::bit_width(m_count)))));
       }
       if (prev >= 0) Learn(prev, &in[pos], len);
       prev = code;

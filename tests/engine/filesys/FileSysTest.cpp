@@ -259,7 +259,7 @@ TEST_F(FileSysTest, BudgetHoldsRequestsBackToTheNextDispatch) {
     Start(100);
     std::vector<std::unique_ptr<CFileHandleHolder>> holders;
     for (size_t i = 0; i < c.sizes.size(); ++i) {
-      const std::string name = "f" + std::to_string(i) + ".bin";
+      const std::string name = std::string("f").append(std::to_string(i)).append(".bin");
       m_scratch.Write("data/" + name, Pattern(c.sizes[i], 'b'));
       holders.push_back(std::make_unique<CFileHandleHolder>());
       CNFileHandle* pHandle = nullptr;

@@ -1,10 +1,12 @@
+#include "AssertRecorder.h"
+
 #include <gtest/gtest.h>
 #include <layer/clock.h>
-#include "AssertRecorder.h"
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,10 +15,12 @@
 #include "Net_LeBytes.h"
 #include "Net_NetMessangerData.h"
 #include "Net_Scramble.h"
+#include "Sys_CCRCTable.h"
 #include "Sys_CustomAssert.h"
 #include "fake/FakeGameServer.h"
 #include "fake/FakeMasterServer.h"
 #include "net/NetTestPeer.h"
+#include "net/TcpTap.h"
 
 using namespace qvk;
 
@@ -66,13 +70,7 @@ class FrameClient : public ::testing::Test {
     NScrambleTableInit();
     ASSERT_TRUE(ms.Start());
     ASSERT_TRUE(gs.Start());
-    t_NNetModParam mod{4096, 65536, 2, 0, 0, 0, 0, 1, 65535, nullptr, nullptr};
-    t_NNetCtlParam param{0, mod, mod, ms.Port(), 0, 0};
-    ASSERT_TRUE(ctl.Create(param));
-    ctl.GetNetClToGs()->m_iReceiveTypeMax = ctl.GetNetClToGs()->m_iSendTypeMax = 461;
-    ctl.GetNetClToMs()->m_iReceiveTypeMax = ctl.GetNetClToMs()->m_iSendTypeMax = 63;
-    ctl.GetNetClToGs()->m_pfnReceive = GsReceive;
-    ctl.GetNetClToMs()->m_pfnReceive = MsReceive;
+    CreateController(ms.Port());
     g_refuseBinds = 0;
     ctl.SetProtectTextFunc(ProtectText);
     g_dispatch = &dispatch;
@@ -83,8 +81,20 @@ class FrameClient : public ::testing::Test {
     layer::UseTestClock(false);
   }
 
+  // The controller with its master server at the port given.
+  void CreateController(int masterPort) {
+    t_NNetModParam mod{4096, 65536, 2, 0, 0, 0, 0, 1, 65535, nullptr, nullptr};
+    t_NNetCtlParam param{0, mod, mod, masterPort, 0, 0};
+    ASSERT_TRUE(ctl.Create(param));
+    ctl.GetNetClToGs()->m_iReceiveTypeMax = ctl.GetNetClToGs()->m_iSendTypeMax = 461;
+    ctl.GetNetClToMs()->m_iReceiveTypeMax = ctl.GetNetClToMs()->m_iSendTypeMax = 63;
+    ctl.GetNetClToGs()->m_pfnReceive = GsReceive;
+    ctl.GetNetClToMs()->m_pfnReceive = MsReceive;
+  }
+
   // One client frame; every error taken is kept.
   void Frame() {
+    if (tap) tap->Pump();
     ctl.Update();
     if (int e = ctl.TakeErrorCode()) errors.push_back(e);
   }
@@ -138,6 +148,7 @@ class FrameClient : public ::testing::Test {
   }
 
   nettest::WinsockSession winsock;
+  std::unique_ptr<nettest::TcpTap> tap;  // between the client and the master server, when a test asks
   fake::FakeMasterServer ms;
   fake::FakeGameServer gs;
   CNNetCtlCL1 ctl;
@@ -192,9 +203,9 @@ std::vector<BYTE> FrameBytes(WORD type, WORD size, DWORD number, const std::vect
 // A 70-byte protected text record as the test's routine makes it: check
 // value 0, length, the text, zeros.
 std::vector<BYTE> TextRecord(const std::string& text) {
-  std::vector<BYTE> r = {0, 0, static_cast<BYTE>(text.size()), 0};
-  r.insert(r.end(), text.begin(), text.end());
-  r.resize(70, 0);
+  std::vector<BYTE> r(70, 0);
+  r[2] = static_cast<BYTE>(text.size());
+  std::copy(text.begin(), text.end(), r.begin() + 4);
   return r;
 }
 
@@ -315,6 +326,48 @@ TEST_F(FrameClient, LastPostWinsButASendFailureNeverHidesAnUntakenCode) {
     EXPECT_EQ(std::vector<int>{c.taken}, errors);
     EXPECT_TRUE(LinksDown());
   }
+}
+
+// The blocks 1029 the client sent, each with its descrambled message.
+std::vector<std::pair<std::vector<BYTE>, std::vector<BYTE>>> UserBlocks(const std::vector<BYTE>& stream) {
+  CCRCTable crc;
+  crc.Create(0);
+  std::vector<std::pair<std::vector<BYTE>, std::vector<BYTE>>> blocks;
+  for (size_t at = 0; at + 18 <= stream.size();) {
+    const size_t size = NGetLE16(stream.data() + at + 4);
+    if (size < 18 || at + size > stream.size()) break;
+    const std::vector<BYTE> block(stream.begin() + static_cast<long>(at),
+                                  stream.begin() + static_cast<long>(at + size));
+    at += size;
+    if (NGetLE16(block.data() + 6) != 1029 || size < 36) continue;
+    const int length = NGetLE16(block.data() + 30);
+    std::vector<BYTE> message(static_cast<size_t>(length));
+    const int n = NDescramble(&crc, message.data(), length, block.data() + 36, length, NSCRAMBLE_KEY);
+    message.resize(static_cast<size_t>(std::max(n, 0)));
+    blocks.emplace_back(block, message);
+  }
+  return blocks;
+}
+
+// The master server's error notice is acknowledged directly: a block 1029
+// addressed to the server (-17) with send flags 4 and no receiver listed.
+TEST_F(FrameClient, MasterErrorNoticeIsAcknowledgedDirectly) {
+  ctl.Release();
+  tap = std::make_unique<nettest::TcpTap>(ms.Port());
+  CreateController(tap->Port());
+  Login();
+  ms.SendError(3);
+  ASSERT_TRUE(Until([&] { return !errors.empty(); }));
+  int acks = 0;
+  for (const auto& [block, message] : UserBlocks(tap->FromClient())) {
+    if (message.size() < 9 || NGetLE16(message.data() + 1) != 49) continue;
+    ++acks;
+    EXPECT_EQ(block[18], SEND_FLG_DIRECT_LOOSE);
+    EXPECT_EQ(block[19], 0) << "no receiver listed";
+    EXPECT_EQ(NGetLE16(block.data() + 20), 0xFFEF) << "addressed to the server";
+  }
+  EXPECT_EQ(acks, 1);
+  EXPECT_EQ(errors, std::vector<int>{3});
 }
 
 TEST_F(FrameClient, HostTextIsCut) {

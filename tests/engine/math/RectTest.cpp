@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace {
@@ -12,8 +13,9 @@ struct R {
 };
 
 std::string Str(const RECT& rc) {
-  return "{" + std::to_string(rc.left) + ", " + std::to_string(rc.top) + ", " + std::to_string(rc.right) +
-         ", " + std::to_string(rc.bottom) + "}";
+  std::ostringstream text;
+  text << "{" << rc.left << ", " << rc.top << ", " << rc.right << ", " << rc.bottom << "}";
+  return text.str();
 }
 
 void ExpectRect(const qvk::CNRect& rc, R want) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -50,8 +51,8 @@ TEST(NetSysData, FindingHeadsInBytes) {
       {"whole block", whole, 2, 0},
       {"after garbage",
        [&] {
-         Bytes b(10, 0x12);
-         b.insert(b.end(), whole.begin(), whole.end());
+         Bytes b(10 + whole.size(), 0x12);
+         std::copy(whole.begin(), whole.end(), b.begin() + 10);
          return b;
        }(),
        2, 10},

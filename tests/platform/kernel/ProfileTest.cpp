@@ -153,7 +153,8 @@ TEST(ProfileWrite, ThreadsDoNotLoseEachOthersKeys) {
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([t] {
       for (int i = 0; i < 20; ++i) {
-        const std::string key = "k" + std::to_string(t) + "_" + std::to_string(i);
+        const std::string key =
+            std::string("k").append(std::to_string(t)).append("_").append(std::to_string(i));
         WritePrivateProfileStringA("S", key.c_str(), "1", "shared.ini");
       }
     });
@@ -161,7 +162,8 @@ TEST(ProfileWrite, ThreadsDoNotLoseEachOthersKeys) {
   for (std::thread& thread : threads) thread.join();
   for (int t = 0; t < 4; ++t) {
     for (int i = 0; i < 20; ++i) {
-      const std::string key = "k" + std::to_string(t) + "_" + std::to_string(i);
+      const std::string key =
+          std::string("k").append(std::to_string(t)).append("_").append(std::to_string(i));
       EXPECT_EQ(GetPrivateProfileIntA("S", key.c_str(), 0, "shared.ini"), 1u) << key;
     }
   }

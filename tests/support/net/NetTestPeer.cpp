@@ -54,16 +54,21 @@ WinsockSession::~WinsockSession() {
   WSACleanup();
 }
 
-RawServer::RawServer() {
-  listen_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+SOCKET ListenLoopback(int& port) {
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = inet_addr("127.0.0.1");
-  bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  listen(listen_, 4);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  listen(s, 4);
   int len = sizeof a;
-  getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-  port_ = ntohs(a.sin_port);
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  port = ntohs(a.sin_port);
+  return s;
+}
+
+RawServer::RawServer() {
+  listen_ = ListenLoopback(port_);
 }
 
 RawServer::~RawServer() {

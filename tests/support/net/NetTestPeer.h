@@ -22,6 +22,9 @@ class WinsockSession {
   ~WinsockSession();
 };
 
+// A socket listening on 127.0.0.1 at an ephemeral port, written to `port`.
+SOCKET ListenLoopback(int& port);
+
 // A listening socket on 127.0.0.1 and the one connection it accepts.
 class RawServer {
  public:
