@@ -16,16 +16,7 @@
 // - DDS is written uncompressed in the surface's format; DIB as a BMP file.
 #pragma once
 
-#include <d3d9.h>
-
-#ifndef D3DX_DEFAULT
-#define D3DX_DEFAULT ((UINT)-1)
-#define D3DX_FILTER_NONE (1 << 0)
-#define D3DX_FILTER_POINT (2 << 0)
-#define D3DX_FILTER_LINEAR (3 << 0)
-#define D3DX_FILTER_TRIANGLE (4 << 0)
-#define D3DX_FILTER_BOX (5 << 0)
-#endif
+#include <d3dx9tex.h>
 #define D3DX_FILTER_MIRROR_U (1 << 16)
 #define D3DX_FILTER_MIRROR_V (2 << 16)
 #define D3DX_FILTER_DITHER (1 << 19)
