@@ -2,6 +2,7 @@
 // with the test-support writers and fake servers, so that the fuzzers start
 // from the real formats and the replay tests walk every reader's main paths.
 //   write_fuzz_corpus <corpus folder>
+#include "../support/FuzzDevice.h"
 #include "ChunkWriter.h"
 #include "CsvbWriter.h"
 #include "DataImageWriter.h"
@@ -10,11 +11,13 @@
 #include "SePackWriter.h"
 #include "Sms2Writer.h"
 #include "WaveWriter.h"
+#include "TimWriter.h"
 #include "fake/FakeChatServer.h"
 #include "fake/FakeStatusServer.h"
 
 #include <Sys_CNLZComp.h>
 #include <Sys_CNLzComp2.h>
+#include <d3dx9image.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -252,6 +255,43 @@ void SoundFiles() {
 
 }  // namespace
 
+void ColourTables() {
+  Write("ColourTableFuzz", "clut.tim", zorvtest::WriteTimClutFile(16, 1, std::vector<uint16_t>(16, 0x7C1F)));
+  zorvtest::Clt2File clt;
+  clt.colours.assign(256 * 4, '\x40');
+  Write("ColourTableFuzz", "swapped.cl2", zorvtest::WriteClt2(clt));
+  clt.alignment = 1;
+  clt.colourType = 0x41;
+  clt.imageType = 4;
+  clt.colourCount = 16;
+  clt.imageSize = 8;
+  clt.colours.assign(16 * 2, '\x1F');
+  Write("ColourTableFuzz", "short.cl2", zorvtest::WriteClt2(clt));
+}
+
+// A small picture saved in every kind the D3DX readers know.
+void Images() {
+  IDirect3DSurface9* surface = nullptr;
+  if (fuzzsupport::FuzzDevice()->CreateOffscreenPlainSurface(3, 2, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                                             &surface, nullptr) != D3D_OK)
+    return;
+  D3DLOCKED_RECT locked;
+  surface->LockRect(&locked, nullptr, 0);
+  for (int y = 0; y < 2; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+    for (int x = 0; x < 3; ++x)
+      row[x] = 0x80000000u | (uint32_t(x) * 0x600000u) | (uint32_t(y) * 0x9000u) | 0x30u;
+  }
+  surface->UnlockRect();
+  const char* names[] = {"image.bmp", "image.jpg", "image.tga", "image.png", "image.dds", "image.ppm"};
+  for (int kind = 0; kind < 6; ++kind) {
+    const fs::path path = g_root / "D3dxImageFuzz" / names[kind];
+    fs::create_directories(path.parent_path());
+    D3DXSaveSurfaceToFileA(path.c_str(), static_cast<D3DXIMAGE_FILEFORMAT>(kind), surface, nullptr, nullptr);
+  }
+  surface->Release();
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -269,5 +309,7 @@ int main(int argc, char** argv) {
   GameData();
   WordLists();
   SoundFiles();
+  Images();
+  ColourTables();
   return 0;
 }
