@@ -230,7 +230,7 @@ TEST_F(DirectSoundMix, ThreeDimensionalSourceGains) {
   ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
   const struct {
     const char* where;
-    DSVECTOR position;
+    D3DVECTOR position;
     double left;
     double right;
   } cases[] = {
