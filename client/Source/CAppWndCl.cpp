@@ -1,9 +1,11 @@
 #include "CAppWndCl.h"
 
+#include "CGameInterfaceCl.h"
 #include "CZorvAppCl.h"
 #include "ClientResourceIds.h"
 
 #include <Bas_GNStr.h>
+#include <DX9_CNDxGraphics.h>
 
 namespace {
 
@@ -19,6 +21,12 @@ bool CAppWndCl::Create(LPCSTR pszName, int iWidth, int iHeight) {
 }
 
 LRESULT CAppWndCl::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  // The graphics object takes its share of every message first.
+  if (g_pGameInterface != nullptr && g_pGameInterface->m_pGraphics != nullptr) {
+    LRESULT result = 0;
+    if (g_pGameInterface->m_pGraphics->HandleWindowMessage(m_hWnd, uMsg, wParam, lParam, &result))
+      return result;
+  }
   switch (uMsg) {
     case WM_DESTROY:
       PostQuitMessage(0);

@@ -1,6 +1,9 @@
 #include "CGameCl.h"
 
+#include "CGameGraphicsCl.h"
 #include "CGameInterfaceCl.h"
+#include "CGameSndSrcData.h"
+#include "CSoundFrontCl.h"
 #include "CStaticGameDataCl.h"
 #include "CZorvAppCl.h"
 #include "DataKeys.h"
@@ -8,8 +11,10 @@
 #include <Bas_GNStr.h>
 #include <Dx8_CNDxInput.h>
 #include <Dx8_CNKeyMapManager.h>
+#include <DX9_NDxFormat.h>
 #include <Gam_CNFileSys.h>
 #include <Gam_CNGameProperty.h>
+#include <Gam_CNGameSound2.h>
 #include <Gam_CNVrpSys.h>
 #include <Sys_ExLogFile.h>
 #include <Win_CBaseWnd.h>
@@ -28,12 +33,94 @@ bool FailInit(const char16_t* pszFormat, int32_t result, const char* pszPath = n
   qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, %s\n", szText);
   return CZorvAppCl::FailStartup(qvk::NToWString(szText), u"ゲーム初期化エラー", MB_ICONHAND, pszPath);
 }
+
+// Game option ids read at start-up.
+constexpr int32_t kOptionFrameBufferDepth = 14;
+
+HRESULT LogDisplayError(HRESULT result, int type, const char* text) {
+  qvk::NLogPrintf(qvk::NGetGlobalLog(), "GraphicsDisplayError: hr = %08x, type = %d %s",
+                  static_cast<uint32_t>(result), type, text != nullptr ? text : "");
+  return result;
+}
+
+// The failed creation's result with the name of a well-known code.
+std::string DescribeResult(HRESULT result) {
+  struct Known {
+    HRESULT hr;
+    const char* name;
+  };
+  static const Known kKnown[] = {{D3DERR_OUTOFVIDEOMEMORY, "D3DERR_OUTOFVIDEOMEMORY"},
+                                 {E_OUTOFMEMORY, "E_OUTOFMEMORY"},
+                                 {D3DERR_NOTAVAILABLE, "D3DERR_NOTAVAILABLE"},
+                                 {D3DERR_INVALIDCALL, "D3DERR_INVALIDCALL"}};
+  char szText[64];
+  qvk::NSPrintf(szText, sizeof(szText), "hr = %08x", static_cast<uint32_t>(result));
+  for (const Known& known : kKnown) {
+    if (known.hr == result)
+      qvk::NSPrintf(szText, sizeof(szText), "hr = %08x(%s)", static_cast<uint32_t>(result), known.name);
+  }
+  return szText;
+}
+
+void LogPresentParams(const qvk::CNDxGraphics& graphics) {
+  qvk::CNLogFile* pLog = qvk::NGetGlobalLog();
+  const D3DPRESENT_PARAMETERS& pp = graphics.m_d3dpp;
+  qvk::NLogPrintf(pLog, "d3dpp.Windowed = %d", pp.Windowed);
+  qvk::NLogPrintf(pLog, "d3dpp.BackBufferCount = %d", pp.BackBufferCount);
+  qvk::NLogPrintf(pLog, "d3dpp.MultiSampleType = %d", pp.MultiSampleType);
+  qvk::NLogPrintf(pLog, "d3dpp.MultiSampleQuality = %d", pp.MultiSampleQuality);
+  qvk::NLogPrintf(pLog, "d3dpp.SwapEffect = %d", pp.SwapEffect);
+  qvk::NLogPrintf(pLog, "d3dpp.EnableAutoDepthStencli = %d", pp.EnableAutoDepthStencil);
+  qvk::NLogPrintf(pLog, "d3dpp.hDeviceWindow = %08x",
+                  static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pp.hDeviceWindow)));
+  qvk::NLogPrintf(pLog, "d3dpp.Flags = %08x", pp.Flags);
+  qvk::NLogPrintf(pLog, "d3dpp.AutoStencilFormat = %s", qvk::NDxGetFormatName(pp.AutoDepthStencilFormat));
+  qvk::NLogPrintf(pLog, "d3dpp.BackBufferWidth = %d", pp.BackBufferWidth);
+  qvk::NLogPrintf(pLog, "d3dpp.BackBufferHeight = %d", pp.BackBufferHeight);
+  qvk::NLogPrintf(pLog, "d3dpp.BackBufferFormat = %s", qvk::NDxGetFormatName(pp.BackBufferFormat));
+  qvk::NLogPrintf(pLog, "d3dpp.FullScreen_RefreshRateInHz = %d", pp.FullScreen_RefreshRateInHz);
+  qvk::NLogPrintf(pLog, "d3dpp.PresentationInterval = 0x%08x", pp.PresentationInterval);
+  qvk::NLogPrintf(pLog, "BehaviorFlags = %08x", graphics.m_dwRequestedBehaviorFlags);
+}
+
+qvk::CNDxGraphics* Graphics() {
+  return g_pGameInterface != nullptr ? g_pGameInterface->m_pGraphics : nullptr;
+}
 }  // namespace
 
 bool CGameCl::LoadData() {
   CGameInterfaceCl* gi = g_pGameInterface;
   return gi->m_pStaticData &&
          gi->m_pStaticData->Load(*gi->m_pFileSys, gi->m_pPkdFileMap, GetNgWordKeySetting().c_str());
+}
+
+bool CGameCl::InitGraphics() {
+  qvk::CNDxGraphics* pGraphics = Graphics();
+  if (pGraphics == nullptr) return false;
+  const qvk::CNGameProperty* pOptions = g_pGameInterface->m_pGameOption;
+  const int depth = (pOptions != nullptr && pOptions->GetInt(kOptionFrameBufferDepth) != 0) ? 32 : 16;
+  HWND hWnd = g_pGameInterface->m_pMainWnd != nullptr ? g_pGameInterface->m_pMainWnd->m_hWnd : nullptr;
+  HINSTANCE hInstance = qvk::CNBaseWnd::m_hInst;
+  pGraphics->SetDisplayErrorCallback(LogDisplayError);
+  HRESULT hr = pGraphics->Create(hInstance, hWnd, kScreenWidth, kScreenHeight, depth, 0, 1, kPaletteCapacity);
+  if (FAILED(hr)) {
+    pGraphics->Shutdown();
+    hr = pGraphics->Create(hInstance, hWnd, kScreenWidth, kScreenHeight, 16, 0, 1, kPaletteCapacity);
+    if (FAILED(hr)) {
+      char szText[256];
+      qvk::NSPrintf(szText, sizeof(szText),
+                    qvk::NToString(u"DirectGraphicsの初期化に失敗しました。\n%s, %d").c_str(),
+                    DescribeResult(hr).c_str(), pGraphics->m_nInitStage);
+      qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, %s\n", szText);
+      CZorvAppCl::FailStartup(qvk::NToWString(szText), u"ゲーム初期化エラー", MB_ICONHAND, nullptr);
+      LogPresentParams(*pGraphics);
+      pGraphics->Shutdown();
+      return false;
+    }
+  }
+  pGraphics->SetRenderCallback(&CGameCl::RenderFrame);
+  qvk::NLogPrintf(qvk::NGetGlobalLog(), "DirectGraphics Initialized.");
+  return true;
 }
 
 bool CGameCl::Init() {
@@ -44,10 +131,12 @@ bool CGameCl::Init() {
   }
   qvk::NLogPrintf(pLog, "GameBase...Initialized.");
 
+  if (!InitGraphics()) return false;
   if (!InitDirectInput()) return false;
   if (const int result = g_pGameInterface->m_pFileSys->Create({}, kDataFolder, nullptr); result != 0)
     return FailInit(u"ファイルシステムの初期化に失敗しました。\nhr = %08x", result, kDataFolder);
   qvk::NLogPrintf(pLog, "FileSystem Initialized.");
+  SetupSound();
   InitKeyMaps();
   InitIme();
 
@@ -76,6 +165,15 @@ bool CGameCl::InitDirectInput() {
   return true;
 }
 
+// Without sound hardware the front is still made: the effects stay silent
+// and the start-up goes on, so the result is not looked at.
+void CGameCl::SetupSound() {
+  constexpr uint32_t kSeSlots = 10;
+  CSoundFrontCl front(g_pGameInterface->m_pSound2);
+  CGameSndSrcData().Setup(&front, g_pGameInterface->m_pMainWnd->GetHandle(),
+                          g_pGameInterface->m_pFileSys->GetRootPath(), kSeSlots, 0);
+}
+
 void CGameCl::InitKeyMaps() {
   g_pGameInterface->m_pKeyMapMan->Init(g_pGameInterface->m_pMainWnd->GetHandle(), g_pGameInterface->m_pInput);
 }
@@ -87,13 +185,20 @@ void CGameCl::InitIme() {
 }
 
 void CGameCl::Term() {
+  qvk::CNDxGraphics* pGraphics = Graphics();
+  if (pGraphics != nullptr) {
+    pGraphics->SetPause(true);
+    pGraphics->SetClosing();
+  }
   if (g_pGameInterface != nullptr) {
     if (g_pGameInterface->m_pVrpSys != nullptr) g_pGameInterface->m_pVrpSys->DestroyAllProcesses();
     if (g_pGameInterface->m_pStaticData != nullptr) g_pGameInterface->m_pStaticData->Release();
+    if (g_pGameInterface->m_pSound2 != nullptr) g_pGameInterface->m_pSound2->Term();
     // The loader thread ends here; the game interface deletes the object.
     if (g_pGameInterface->m_pFileSys != nullptr) g_pGameInterface->m_pFileSys->Destroy();
     if (g_pGameInterface->m_pInput != nullptr) g_pGameInterface->m_pInput->Release();
   }
+  if (pGraphics != nullptr) pGraphics->Shutdown();
   CNBaseGame::Term();
 }
 
@@ -109,4 +214,39 @@ void CGameCl::FrameProcess(uint32_t stepIndex, uint32_t stepCount, uint32_t elap
   if (elapsedMs != 0 && g_pGameInterface->m_pKeyMapMan != nullptr) g_pGameInterface->m_pKeyMapMan->Update();
   const qvk::t_NFrameInfo info{stepIndex + 1 == stepCount, stepCount, stepIndex, elapsedMs};
   g_pGameInterface->m_pVrpSys->Exec(info, kVrpSleepInterval);
+}
+
+void CGameCl::OnFrameEnd() {
+  qvk::NUpdateFpsMeter();
+  qvk::CNDxGraphics* pGraphics = Graphics();
+  if (pGraphics == nullptr || !pGraphics->m_bActive || SUCCEEDED(pGraphics->RestoreLostDevice())) return;
+  if (CZorvAppCl* pApp = GetZorvApp()) pApp->m_bConfirmClose = 0;
+  HWND hWnd = g_pGameInterface->m_pMainWnd != nullptr ? g_pGameInterface->m_pMainWnd->m_hWnd : nullptr;
+  PostMessageA(hWnd, WM_CLOSE, 0, 0);
+}
+
+bool CGameCl::SkipFrameWait() {
+  qvk::CNDxGraphics* pGraphics = Graphics();
+  return pGraphics != nullptr && pGraphics->Present() == S_OK;
+}
+
+uint32_t CGameCl::GetFps() {
+  qvk::CNDxGraphics* pGraphics = Graphics();
+  if (pGraphics == nullptr || pGraphics->m_pd3dDevice == nullptr) return 0;
+  uint32_t rate = pGraphics->m_d3dDisplayMode.RefreshRate;
+  if (rate != 0) return rate;
+  rate = pGraphics->m_d3dpp.Windowed ? static_cast<uint32_t>(GetDeviceCaps(nullptr, VREFRESH))
+                                     : pGraphics->m_d3dpp.FullScreen_RefreshRateInHz;
+  return rate < 60 ? 60 : rate;
+}
+
+// Until the render manager draws the frame's packets, the frame is the
+// cleared screen.
+HRESULT CGameCl::RenderFrame(qvk::CNDxGraphics* pGraphics) {
+  IDirect3DDevice9* pDevice = pGraphics->m_pd3dDevice;
+  if (FAILED(pDevice->BeginScene())) return S_OK;
+  const DWORD flags = D3DCLEAR_TARGET | (pGraphics->m_d3dpp.EnableAutoDepthStencil ? D3DCLEAR_ZBUFFER : 0);
+  pDevice->Clear(0, nullptr, flags, 0xFF000000, 1.0f, 0);
+  pDevice->EndScene();
+  return S_OK;
 }

@@ -4,6 +4,12 @@
 
 #include "Gam_CNBaseGame.h"
 
+#include <d3d9.h>
+
+namespace qvk {
+class CNDxGraphics;
+}
+
 class CGameCl : public qvk::CNBaseGame {
  public:
   bool Init() override;
@@ -12,6 +18,15 @@ class CGameCl : public qvk::CNBaseGame {
   void OnFrameBegin() override;
   // One step: runs the virtual processes with the step record.
   void FrameProcess(uint32_t stepIndex, uint32_t stepCount, uint32_t elapsedMs) override;
+  // After the steps: the frame-rate meter, then the lost-device check with the
+  // frame's drawing; a device that cannot come back closes the program.
+  void OnFrameEnd() override;
+  // Presents the frame; true when it was shown (the engine then skips its wait).
+  bool SkipFrameWait() override;
+  // The display's refresh rate as the step rate (0: no device).
+  uint32_t GetFps() override;
+  // The graphics object's render callback: the frame in one scene.
+  static HRESULT RenderFrame(qvk::CNDxGraphics* pGraphics);
 
   static constexpr uint32_t kMaxDueSteps = 60;
   // The input method's context mode: its own windows shown through the callback.
@@ -22,7 +37,16 @@ class CGameCl : public qvk::CNBaseGame {
   bool InitDirectInput();
   void InitKeyMaps();
   void InitIme();
+  // The sound front and the program's sound tables.
+  void SetupSound();
   // Loads the static game data; false ends the start-up.
   bool LoadData();
   static constexpr int kLogFlushThreshold = 50;
+  static constexpr int kScreenWidth = 800;
+  static constexpr int kScreenHeight = 600;
+  static constexpr int kPaletteCapacity = 0x400;
+
+ private:
+  // The "Direct3D 9 device" step of Init; false when it failed.
+  bool InitGraphics();
 };

@@ -3,12 +3,14 @@
 #include "CGameCl.h"
 #include "CStaticGameDataCl.h"
 #include "DataKeys.h"
+#include "CGameGraphicsCl.h"
 
 #include <Dx8_CNDxInput.h>
 #include <Dx8_CNKeyMapManager.h>
 #include <Dx8_CNKeyMapperManager.h>
 #include <Gam_CNBaseGame.h>
 #include <Gam_CNFileSys.h>
+#include <Gam_CNGameSound2.h>
 #include <Gam_CNPkdFileMap.h>
 #include <Gam_CNTaskSys.h>
 #include <Gam_CNVrpSys.h>
@@ -47,6 +49,7 @@ CGameInterfaceCl::~CGameInterfaceCl() {
 
 void CGameInterfaceCl::CreateServices() {
   m_pBaseGame = new CGameCl;
+  m_pGraphics = new CGameGraphicsCl;
   m_pFileSys =
       new qvk::CNFileSys(kFsMemoryRate, kFsFixMemory, kFsReadTmpSize, kFsRequestCount, kFsIdleFrames);
   m_pVrpSys = new qvk::CNVrpSys;
@@ -60,6 +63,7 @@ void CGameInterfaceCl::CreateDataServices() {
   m_pPkdFileMap = new qvk::CNPkdFileMap;
   m_pPkdFileMap->Create(m_pFileSys, GetArchiveKeySetting().c_str());
   m_pStaticData = new CStaticGameDataCl;
+  m_pSound2 = new qvk::CNGameSound2;
 }
 
 bool CGameInterfaceCl::Create(qvk::CNBaseAppWnd* pMainWnd) {
@@ -81,9 +85,11 @@ bool CGameInterfaceCl::Create(qvk::CNBaseAppWnd* pMainWnd) {
 // file system, game object.
 void CGameInterfaceCl::Release() {
   m_pMainWnd = nullptr;
+  DeleteService(m_pSound2);
   DeleteService(m_pStaticData);
   DeleteService(m_pPkdFileMap);
   DeleteService(m_pDataMap);
+  DeleteService(m_pGraphics);
   DeleteService(m_pWindowsIME);
   DeleteService(m_pKeyMapperMan);
   DeleteService(m_pKeyMapMan);

@@ -69,7 +69,8 @@ bool LoadDataImageFile(const char* pszPath, int (*pCheck)(uint8_t*, uint32_t), s
 
 // Loads a data-image file (LoadDataImageFile) and reads each entry of its
 // table {count at 16, offset at 20} into a record with read(image, entry
-// offset, record*) → false for an entry it refuses (which fails the load).
+// offset, record*) → false for an entry it refuses (which fails the load);
+// a table that does not fit in the image fails it too.
 // *pRecords is replaced only by a whole load; the u32 at 24 goes to *pWord24
 // when given. An empty file loads no records.
 template <class Record, class Read>

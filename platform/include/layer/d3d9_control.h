@@ -22,6 +22,14 @@ void SetPureDeviceSupported(bool supported);
 // Forgets every failure set above and ends any loss.
 void Clear();
 
+// Calls that set a render, sampler or texture-stage state, a texture or the
+// vertex format, and calls that read one back, on every device since Clear.
+struct StateCalls {
+  int sets = 0;
+  int gets = 0;
+};
+StateCalls CountedStateCalls();
+
 // Devices alive now (their count is above 0).
 int LiveDevices();
 

@@ -454,6 +454,7 @@ HRESULT Device::LightEnable(DWORD, BOOL) {
 }
 
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
+  CountStateCall(true);
   if (!IsRenderState(state)) return D3DERR_INVALIDCALL;
   if (Recording()) {
     recording_->Values().render[state] = value;
@@ -465,6 +466,7 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
 }
 
 HRESULT Device::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
+  CountStateCall(false);
   if (value == nullptr || !IsRenderState(state) || Pure()) return D3DERR_INVALIDCALL;
   *value = state_.render[state];
   return D3D_OK;
@@ -496,6 +498,7 @@ HRESULT Device::EndStateBlock(IDirect3DStateBlock9** stateBlock) {
 }
 
 HRESULT Device::GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) {
+  CountStateCall(false);
   if (texture == nullptr || stage >= kSamplers) return D3DERR_INVALIDCALL;
   *texture = state_.textures[stage];
   if (*texture) (*texture)->AddRef();
@@ -503,6 +506,7 @@ HRESULT Device::GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) {
 }
 
 HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
+  CountStateCall(true);
   if (stage >= kSamplers) return D3DERR_INVALIDCALL;
   auto* ours = static_cast<Texture*>(texture);
   if (ours != nullptr &&
@@ -518,12 +522,14 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
 }
 
 HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) {
+  CountStateCall(false);
   if (value == nullptr || stage >= kStages || type >= kStageStates || Pure()) return D3DERR_INVALIDCALL;
   *value = state_.stage[stage][type];
   return D3D_OK;
 }
 
 HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
+  CountStateCall(true);
   if (stage >= kStages || type == 0 || type >= kStageStates) return D3DERR_INVALIDCALL;
   if (Recording()) {
     recording_->Values().stage[stage][type] = value;
@@ -535,12 +541,14 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
 }
 
 HRESULT Device::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) {
+  CountStateCall(false);
   if (value == nullptr || sampler >= kSamplers || type >= kSamplerStates || Pure()) return D3DERR_INVALIDCALL;
   *value = state_.sampler[sampler][type];
   return D3D_OK;
 }
 
 HRESULT Device::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) {
+  CountStateCall(true);
   if (sampler >= kSamplers || type == 0 || type >= kSamplerStates) return D3DERR_INVALIDCALL;
   if (Recording()) {
     recording_->Values().sampler[sampler][type] = value;
@@ -577,6 +585,7 @@ HRESULT Device::GetCurrentTexturePalette(UINT* paletteNumber) {
 }
 
 HRESULT Device::SetFVF(DWORD fvf) {
+  CountStateCall(true);
   if (Recording()) {
     recording_->Values().fvf = fvf;
     recording_->Mask().fvf = true;
@@ -587,6 +596,7 @@ HRESULT Device::SetFVF(DWORD fvf) {
 }
 
 HRESULT Device::GetFVF(DWORD* fvf) {
+  CountStateCall(false);
   if (fvf == nullptr) return D3DERR_INVALIDCALL;
   *fvf = state_.fvf;
   return D3D_OK;

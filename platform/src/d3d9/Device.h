@@ -22,6 +22,8 @@ bool PureDeviceSupported();
 // (S_OK when none is due).
 void ForgetDevice(Device* device);
 HRESULT TakeResetFailure();
+// Counts a state set or read for the test control.
+void CountStateCall(bool set);
 
 class Device final : public Counted<IDirect3DDevice9> {
  public:

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <vector>
 
-const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const IID IID_IDirect3D9 = {0x81bdcbca, 0x64d4, 0x426d, {0xae, 0x8d, 0xad, 0x01, 0x47, 0xf4, 0x27, 0x5c}};
 const IID IID_IDirect3DDevice9 = {
     0xd0223b96, 0xbf7a, 0x43fd, {0x92, 0xbd, 0xa4, 0x3b, 0x0d, 0x82, 0xb9, 0xeb}};
@@ -43,6 +42,7 @@ struct Control {
   int resetFailCount = 0;
   HRESULT resetFailResult = D3DERR_DEVICELOST;
   std::vector<Device*> devices;
+  layer::d3d9control::StateCalls calls;
 } g_control;
 
 const UINT kModeSizes[][2] = {{640, 480},   {800, 600},  {1024, 768}, {1280, 720},
@@ -186,6 +186,10 @@ void ForgetDevice(Device* device) {
   devices.erase(std::remove(devices.begin(), devices.end(), device), devices.end());
 }
 
+void CountStateCall(bool set) {
+  ++(set ? g_control.calls.sets : g_control.calls.gets);
+}
+
 HRESULT TakeResetFailure() {
   if (g_control.resetFailCount == 0) return S_OK;
   --g_control.resetFailCount;
@@ -286,6 +290,11 @@ void Clear() {
   g_control.pure = true;
   g_control.failCount = 0;
   g_control.resetFailCount = 0;
+  g_control.calls = StateCalls{};
+}
+
+StateCalls CountedStateCalls() {
+  return g_control.calls;
 }
 
 int LiveDevices() {

@@ -156,17 +156,25 @@ HRESULT Texture::SetAutoGenFilterType(D3DTEXTUREFILTERTYPE filterType) {
 }
 
 void Texture::GenerateMipSubLevels() {
-  for (size_t i = 1; i < levels_.size(); ++i) {
-    Image& from = levels_[i - 1]->Pixels();
+  FilterLevels(0);
+}
+
+HRESULT Texture::FilterLevels(UINT from) {
+  if (from >= levels_.size() ||
+      (Pool() == D3DPOOL_DEFAULT && !(usage_ & (D3DUSAGE_DYNAMIC | D3DUSAGE_AUTOGENMIPMAP))))
+    return D3DERR_INVALIDCALL;
+  for (size_t i = from + 1; i < levels_.size(); ++i) {
+    Image& source = levels_[i - 1]->Pixels();
     Image& to = levels_[i]->Pixels();
     for (UINT y = 0; y < to.height; ++y) {
       for (UINT x = 0; x < to.width; ++x) {
         WritePixel(to.format, to.Row(static_cast<int>(y)) + x * ColourBytes(to.format),
-                   Box(from, x * 2, y * 2));
+                   Box(source, x * 2, y * 2));
       }
     }
     to.MarkChanged();
   }
+  return D3D_OK;
 }
 
 HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {

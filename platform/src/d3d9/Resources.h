@@ -158,6 +158,10 @@ class Texture final : public Resource<IDirect3DTexture9> {
   HRESULT STDMETHODCALLTYPE UnlockRect(UINT level) override;
   HRESULT STDMETHODCALLTYPE AddDirtyRect(const RECT* dirtyRect) override;
 
+  // Fills the levels below `from` from the level above each; D3DERR_INVALIDCALL
+  // for a level past the last or a texture that cannot be locked.
+  HRESULT FilterLevels(UINT from);
+
   // Level 0 as sampled.
   Image& Top() { return levels_[0]->Pixels(); }
 

@@ -1,0 +1,103 @@
+// The client's "Direct3D 9 device" start-up step on the headless host: the
+// device in the main window, frames cleared and presented, the log lines, the
+// 16-bit retry and the failure box; shutdown releases the device.
+#include "CGameInterfaceCl.h"
+#include "CZorvAppCl.h"
+
+#include "AssertRecorder.h"
+#include "GameDataFiles.h"
+#include "ScratchFolder.h"
+
+#include <DX9_CNDxGraphics.h>
+#include <Gam_CNBaseGame.h>
+#include <layer/d3d9_control.h>
+#include <layer/headless.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class GraphicsStep : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    layer::headless::Reset();
+    layer::d3d9control::Clear();
+    zorvtest::WriteStaticDataFiles(folder_, "data");
+  }
+  void TearDown() override {
+    layer::d3d9control::Clear();
+    layer::headless::Reset();
+  }
+  std::u16string Log() {
+    const std::string bytes = folder_.Read("log/client_0.log");
+    std::u16string text(bytes.size() / 2, u'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * 2);
+    return text;
+  }
+  void Close() {
+    app_.m_bConfirmClose = 0;
+    PostMessageA(app_.m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(app_.Run(), 0);
+  }
+
+  ScratchFolder folder_;
+  CZorvAppCl app_;
+};
+
+TEST_F(GraphicsStep, FramesAreClearedToBlackAndPresentedInTheMainWindow) {
+  ASSERT_TRUE(app_.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
+  HWND window = app_.m_pMainWnd->m_hWnd;
+  qvk::CNDxGraphics* graphics = g_pGameInterface->m_pGraphics;
+  ASSERT_NE(graphics, nullptr);
+  ASSERT_NE(graphics->m_pd3dDevice, nullptr);
+  EXPECT_EQ(graphics->m_d3dsdBackBuffer.Format, D3DFMT_R5G6B5);  // FrameBufferDepth 0: 16 bits
+  // Something else in the back buffer first, so that the frame's clear shows.
+  graphics->m_pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1, 0);
+  for (int i = 0; i < 3; ++i) g_pGameInterface->m_pBaseGame->ExecFrame();
+  layer::headless::PresentedFrame frame = layer::headless::LastPresentedFrame(window);
+  EXPECT_GE(frame.count, 3);
+  ASSERT_EQ(frame.width, 800);
+  ASSERT_EQ(frame.height, 600);
+  for (uint32_t pixel : frame.pixels) ASSERT_EQ(pixel & 0xFFFFFF, 0u);
+  Close();
+  EXPECT_EQ(layer::d3d9control::LiveDevices(), 0);
+  const std::u16string log = Log();
+  EXPECT_NE(log.find(u"DirectGraphics Initialized."), std::u16string::npos);
+  EXPECT_LT(log.find(u"GameBase...Initialized."), log.find(u"DirectGraphics Initialized."));
+  EXPECT_LT(log.find(u"DirectGraphics Initialized."), log.find(u"FileSystem Initialized."));
+}
+
+TEST_F(GraphicsStep, ALostDeviceThatCannotBeResetClosesWithoutAsking) {
+  ASSERT_TRUE(app_.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
+  layer::d3d9control::LoseDevices();
+  g_pGameInterface->m_pBaseGame->ExecFrame();  // the present finds the loss
+  layer::d3d9control::EndDeviceLoss();
+  layer::d3d9control::FailReset(1, D3DERR_INVALIDCALL);
+  g_pGameInterface->m_pBaseGame->ExecFrame();  // the reset fails: WM_CLOSE is posted
+  EXPECT_EQ(app_.m_bConfirmClose, 0);
+  EXPECT_EQ(app_.Run(), 0);
+  EXPECT_TRUE(layer::headless::MessageBoxes().empty());
+}
+
+TEST_F(GraphicsStep, AFailedDeviceShowsTheBoxAndEndsTheStartUp) {
+  layer::d3d9control::FailCreateDevice(0, 1000, D3DERR_NOTAVAILABLE);
+  // The failed start-up leaves the main window to the object's destructor.
+  testsupport::ExpectAssert("m_hWnd == 0", testsupport::kOneOrMore);
+  layer::headless::AnswerNextMessageBox(IDOK);
+  layer::headless::AnswerNextMessageBox(IDOK);
+  EXPECT_FALSE(app_.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
+  app_.ExitInstance();
+  ASSERT_FALSE(layer::headless::MessageBoxes().empty());
+  const std::string& text = layer::headless::MessageBoxes()[0].text;
+  EXPECT_NE(text.find("hr = 8876086a(D3DERR_NOTAVAILABLE), 7"), std::string::npos) << text;
+  const std::u16string log = Log();
+  EXPECT_NE(log.find(u"Error, DirectGraphics"), std::u16string::npos);
+  EXPECT_NE(log.find(u"d3dpp.BackBufferFormat = D3DFMT_R5G6B5"), std::u16string::npos);
+  EXPECT_NE(log.find(u"GraphicsDisplayError: hr = 8876086a, type = 2 "), std::u16string::npos);
+  EXPECT_EQ(layer::d3d9control::LiveDevices(), 0);
+}
+
+}  // namespace
