@@ -5,6 +5,7 @@
 #include "CZorvAppCl.h"
 
 #include <Bas_GNStr.h>
+#include <DX9_NDxDraw.h>
 #include <DX9_NDxFormat.h>
 #include <Gam_CNFileSys.h>
 #include <Gam_CNGameProperty.h>
@@ -105,6 +106,8 @@ bool CGameCl::InitGraphics() {
     }
   }
   pGraphics->SetRenderCallback(&CGameCl::RenderFrame);
+  if (!qvk::NDxDrawInit(kDrawTriangles))
+    return FailInit(u"描画ライブラリの初期化に失敗しました。\nhr = %08x", hr);
   qvk::NLogPrintf(qvk::NGetGlobalLog(), "DirectGraphics Initialized.");
   return true;
 }
@@ -141,6 +144,7 @@ void CGameCl::Term() {
     // The loader thread ends here; the game interface deletes the object.
     if (g_pGameInterface->m_pFileSys != nullptr) g_pGameInterface->m_pFileSys->Destroy();
   }
+  qvk::NDxDrawTerm();
   if (pGraphics != nullptr) pGraphics->Shutdown();
   CNBaseGame::Term();
 }
