@@ -50,7 +50,8 @@ std::vector<uint16_t> SpriteTexels() {
     for (int x = 0; x < kSprite; ++x) {
       int dx = x - 16, dy = y - 16;
       bool inside = dx * dx + dy * dy < 15 * 15;
-      texels[y * kSprite + x] = static_cast<uint16_t>((inside ? 0x8000 : 0) | ((x & 31) << 10) | ((y & 31) << 5) | 0x10);
+      texels[y * kSprite + x] =
+          static_cast<uint16_t>((inside ? 0x8000 : 0) | ((x & 31) << 10) | ((y & 31) << 5) | 0x10);
     }
   }
   return texels;
@@ -64,8 +65,8 @@ class D3DScene {
     info.lpfnWndProc = DefWindowProcA;
     info.lpszClassName = "RasterBench";
     RegisterClassExA(&info);
-    window_ = CreateWindowExA(0, "RasterBench", "", WS_OVERLAPPED, 0, 0, kWidth, kHeight, nullptr, nullptr, nullptr,
-                              nullptr);
+    window_ = CreateWindowExA(0, "RasterBench", "", WS_OVERLAPPED, 0, 0, kWidth, kHeight, nullptr, nullptr,
+                              nullptr, nullptr);
     d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
     D3DPRESENT_PARAMETERS p{};
     p.BackBufferWidth = kWidth;
@@ -79,7 +80,8 @@ class D3DScene {
     d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device_);
     sprite_ = Texture(kSprite, kSprite, SpriteTexels());
     std::vector<uint16_t> background(1024 * 1024);
-    for (size_t i = 0; i < background.size(); ++i) background[i] = static_cast<uint16_t>(0x8000 | (i * 2654435761u >> 16));
+    for (size_t i = 0; i < background.size(); ++i)
+      background[i] = static_cast<uint16_t>(0x8000 | (i * 2654435761u >> 16));
     background_ = Texture(1024, 1024, background);
     std::vector<uint16_t> glyphs(256 * 256);
     for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = (i * 7 % 5) ? 0xFFFF : 0;
@@ -120,7 +122,8 @@ class D3DScene {
     Filter(D3DTEXF_POINT);
     std::vector<TLVertex> list;
     for (const Position& p : glyphPositions_) AddPair(&list, p.x, p.y, 16, 16, 256, 256, 0xFFFFFFFF);
-    device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(list.size() / 3), list.data(), sizeof(TLVertex));
+    device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(list.size() / 3), list.data(),
+                             sizeof(TLVertex));
     device_->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
   }
   void Tiles() {
@@ -128,8 +131,10 @@ class D3DScene {
     device_->SetTexture(0, background_);
     Filter(D3DTEXF_POINT);
     std::vector<TLVertex> list;
-    for (int i = 0; i < kTiles; ++i) AddPair(&list, (i % 13) * 64 - 32, (i / 13 % 20) * 32 - 16, 64, 32, 1024, 1024, 0xFFFFFFFF);
-    device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(list.size() / 3), list.data(), sizeof(TLVertex));
+    for (int i = 0; i < kTiles; ++i)
+      AddPair(&list, (i % 13) * 64 - 32, (i / 13 % 20) * 32 - 16, 64, 32, 1024, 1024, 0xFFFFFFFF);
+    device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(list.size() / 3), list.data(),
+                             sizeof(TLVertex));
   }
   void Frame() {
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
@@ -167,7 +172,8 @@ class D3DScene {
                      {x1, y0, 0.5f, 1, colour, 0, u1, 0}};
     device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TLVertex));
   }
-  static void AddPair(std::vector<TLVertex>* list, int x, int y, int w, int h, int tw, int th, D3DCOLOR colour) {
+  static void AddPair(std::vector<TLVertex>* list, int x, int y, int w, int h, int tw, int th,
+                      D3DCOLOR colour) {
     const float x0 = x - 0.5f, y0 = y - 0.5f, x1 = x0 + w, y1 = y0 + h;
     const float u1 = static_cast<float>(w) / tw, v1 = static_cast<float>(h) / th;
     const TLVertex tl{x0, y0, 0.5f, 1, colour, 0, 0, 0}, tr{x1, y0, 0.5f, 1, colour, 0, u1, 0};
@@ -200,13 +206,14 @@ void SpritesSdl(benchmark::State& state) {
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
   std::vector<uint16_t> texels = SpriteTexels();
-  SDL_Surface* spriteSurface = SDL_CreateRGBSurfaceWithFormatFrom(texels.data(), kSprite, kSprite, 16, kSprite * 2,
-                                                                  SDL_PIXELFORMAT_ARGB1555);
+  SDL_Surface* spriteSurface = SDL_CreateRGBSurfaceWithFormatFrom(texels.data(), kSprite, kSprite, 16,
+                                                                  kSprite * 2, SDL_PIXELFORMAT_ARGB1555);
   SDL_Texture* sprite = SDL_CreateTextureFromSurface(renderer, spriteSurface);
   SDL_SetTextureBlendMode(sprite, SDL_BLENDMODE_BLEND);
   SDL_SetTextureAlphaMod(sprite, 0xC0);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  SDL_Surface* backgroundSurface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 16, SDL_PIXELFORMAT_ARGB1555);
+  SDL_Surface* backgroundSurface =
+      SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 16, SDL_PIXELFORMAT_ARGB1555);
   SDL_Texture* background = SDL_CreateTextureFromSurface(renderer, backgroundSurface);
   SDL_SetTextureBlendMode(background, SDL_BLENDMODE_NONE);
   const std::vector<Position> positions = Positions(kSprites, kSprite, kSprite);
