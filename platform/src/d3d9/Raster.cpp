@@ -302,6 +302,7 @@ struct ColourPlanes {
 // on one thread, so one cached map serves consecutive draws.
 struct ColourLut {
   uint8_t a[256], r[256], g[256], b[256];
+  bool identity;  // every channel maps to itself
   uint32_t Map(uint32_t texel) const {
     return (uint32_t{a[texel >> 24]} << 24) | (uint32_t{r[(texel >> 16) & 255]} << 16) |
            (uint32_t{g[(texel >> 8) & 255]} << 8) | b[texel & 255];
@@ -332,6 +333,11 @@ const ColourLut* LutFor(const PixelState& s, const Colour& diffuse, const Colour
       s_lut.r[v] = static_cast<uint8_t>(out >> 16);
       s_lut.g[v] = static_cast<uint8_t>(out >> 8);
       s_lut.b[v] = static_cast<uint8_t>(out);
+    }
+    s_lut.identity = true;
+    for (uint32_t v = 0; v < 256; ++v) {
+      s_lut.identity =
+          s_lut.identity && s_lut.a[v] == v && s_lut.r[v] == v && s_lut.g[v] == v && s_lut.b[v] == v;
     }
     s_key = key;
     s_valid = true;
@@ -376,6 +382,22 @@ inline void Store565(uint8_t* p, uint32_t argb) {
 
 // Stores for whole spans with every channel written: no blending or
 // ordinary alpha blending, on 32-bit and R5G6B5 targets.
+// R5G6B5 packing after the ordered dither, by table: for each of the 16
+// thresholds and each 8-bit value, the 5-bit and 6-bit results.
+struct DitherTables {
+  uint8_t five[16][256];
+  uint8_t six[16][256];
+  DitherTables() {
+    for (uint32_t t = 0; t < 16; ++t) {
+      for (uint32_t v = 0; v < 256; ++v) {
+        five[t][v] = static_cast<uint8_t>(DitherChannel(v, 5, t) >> 3);
+        six[t][v] = static_cast<uint8_t>(DitherChannel(v, 6, t) >> 2);
+      }
+    }
+  }
+};
+const DitherTables kDither;
+
 template <bool kBlend, D3DFORMAT kFormat>
 void StoreRun(const PixelState& s, int y, int x0, int n, const uint32_t* argb) {
   constexpr int kBytes = kFormat == D3DFMT_R5G6B5 ? 2 : 4;
@@ -400,10 +422,13 @@ void StoreRun(const PixelState& s, int y, int x0, int n, const uint32_t* argb) {
     if constexpr (kFormat == D3DFMT_R5G6B5) {
       if (dither) {
         const uint32_t t = kBayer[y & 3][(x0 + k) & 3];
-        out = (DitherChannel((out >> 16) & 255, 5, t) << 16) | (DitherChannel((out >> 8) & 255, 6, t) << 8) |
-              DitherChannel(out & 255, 5, t);
+        const uint16_t v =
+            static_cast<uint16_t>((kDither.five[t][(out >> 16) & 255] << 11) |
+                                  (kDither.six[t][(out >> 8) & 255] << 5) | kDither.five[t][out & 255]);
+        std::memcpy(pixel, &v, 2);
+      } else {
+        Store565(pixel, out);
       }
-      Store565(pixel, out);
     } else {
       if (kFormat == D3DFMT_X8R8G8B8) out |= 0xFF000000u;
       std::memcpy(pixel, &out, 4);
@@ -483,17 +508,17 @@ struct TriangleShader {
     store = FastStore(st);
   }
 
-  void Texels(int y, int x0, int n, uint32_t* out) const {
+  // The span's texels: straight from the texture row when a 1:1 run lies
+  // inside it, else sampled into the buffer.
+  const uint32_t* Texels(int y, int x0, int n, uint32_t* buffer) const {
     const Texel& tex = state->texture;
     if (copy) {
       const int64_t bias = linear ? 128 : 0;
       const int64_t i0 = ((copyS - bias) >> 8) + x0, j = ((copyT - bias) >> 8) + y;
-      if (i0 >= 0 && i0 + n <= tex.width && j >= 0 && j < tex.height) {
-        std::copy_n(tex.argb + static_cast<size_t>(j) * tex.width + i0, n, out);
-      } else {
-        for (int k = 0; k < n; ++k) out[k] = Fetch(tex, i0 + k, j);
-      }
-      return;
+      if (i0 >= 0 && i0 + n <= tex.width && j >= 0 && j < tex.height)
+        return tex.argb + static_cast<size_t>(j) * tex.width + i0;
+      for (int k = 0; k < n; ++k) buffer[k] = Fetch(tex, i0 + k, j);
+      return buffer;
     }
     for (int k = 0; k < n; ++k) {
       const int x = x0 + k;
@@ -503,12 +528,14 @@ struct TriangleShader {
         ss /= w;
         tt /= w;
       }
-      out[k] = SampleTexture(tex, ToSubtexel(ss), ToSubtexel(tt), linear);
+      buffer[k] = SampleTexture(tex, ToSubtexel(ss), ToSubtexel(tt), linear);
     }
+    return buffer;
   }
 
-  void Colours(int y, int x0, int n, const uint32_t* texel, uint32_t* out) const {
+  const uint32_t* Colours(int y, int x0, int n, const uint32_t* texel, uint32_t* out) const {
     if (lut != nullptr) {
+      if (lut->identity) return texel;
       for (int k = 0; k < n; ++k) out[k] = lut->Map(texel[k]);
     } else if (constantColour) {
       std::fill_n(out, n, colourValue);
@@ -517,15 +544,16 @@ struct TriangleShader {
         out[k] = ShadeColour(*state, texel[k], diffuse.At(x0 + k, y), specular.At(x0 + k, y));
       }
     }
+    return out;
   }
 
   void Span(int y, int x0, int x1) const {
-    uint32_t texel[kChunk] = {};
-    uint32_t colour[kChunk];
+    uint32_t texelBuffer[kChunk];
+    uint32_t colourBuffer[kChunk];
     for (int start = x0; start < x1; start += kChunk) {
       const int n = std::min(kChunk, x1 - start);
-      if (state->texture.argb != nullptr) Texels(y, start, n, texel);
-      Colours(y, start, n, texel, colour);
+      const uint32_t* texel = state->texture.argb != nullptr ? Texels(y, start, n, texelBuffer) : texelBuffer;
+      const uint32_t* colour = Colours(y, start, n, texel, colourBuffer);
       if (testsFree && store != nullptr) {
         store(*state, y, start, n, colour);
         continue;
