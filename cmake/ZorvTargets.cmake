@@ -4,22 +4,38 @@ function(zorv_glob_sources out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# One test program per test file: a broken suite never hides the others, and
-# `ninja <name>` builds just the suite being worked on.
-# Name: the path below tests/ with '/' turned into '_' and the ending dropped.
-function(zorv_add_test_files root)
-  cmake_parse_arguments(ARG "" "" "FILES;LIBS" ${ARGN})
-  foreach(file IN LISTS ARG_FILES)
-    file(RELATIVE_PATH rel "${root}" "${file}")
-    string(REGEX REPLACE "\\.cpp$" "" rel "${rel}")
-    string(REPLACE "/" "_" name "test_${rel}")
-    add_executable(${name} "${file}")
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-      TIMEOUT 300)
+# One test program per test folder: linking dominates the build, so the files
+# of a folder share one program, and CTest still runs every case on its own
+# (GoogleTest discovers them; a crash or leak fails only its case).
+# Program: the folder below tests/ with '/' turned into '_', after "test_";
+# cases: "<folder>.<Suite>.<Case>", so `ctest -R engine_codec` runs a folder.
+# A new file in a folder needs no edit here.
+function(zorv_add_test_folders root)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS" ${ARGN})
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB sources CONFIGURE_DEPENDS "${root}/${folder}/*.cpp")
+    if(NOT sources)
+      continue()
+    endif()
+    string(REPLACE "/" "_" stem "${folder}")
+    add_executable(test_${stem} ${sources})
+    target_link_libraries(test_${stem} PRIVATE ${ARG_LIBS} test_main)
+    gtest_discover_tests(test_${stem} TEST_PREFIX "${stem}." DISCOVERY_MODE PRE_TEST
+                         DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   endforeach()
+endfunction()
+
+# The folders below `root` that hold test files, relative to it.
+function(zorv_test_folders out root)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE "${root}" ${ARGN})
+  set(folders "")
+  foreach(file IN LISTS files)
+    get_filename_component(folder "${file}" DIRECTORY)
+    list(APPEND folders "${folder}")
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  list(SORT folders)
+  set(${out} ${folders} PARENT_SCOPE)
 endfunction()
 
 # A static library of the given sources, or an interface library while the

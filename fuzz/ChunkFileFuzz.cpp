@@ -1,28 +1,15 @@
 // Fuzz target: chunk files in both forms, walked with every reading call.
 #include "Sys_CChunkFile.h"
 #include "Sys_CustomAssert.h"
-
-#include <unistd.h>
+#include "support/FuzzFiles.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
-
-// One file for the whole run, rewritten for every input.
-const std::string& InputPath() {
-  static const std::string path = [] {
-    char name[] = "/tmp/zorv-chunk-fuzz-XXXXXX";
-    int fd = mkstemp(name);
-    if (fd >= 0) close(fd);
-    return std::string(name);
-  }();
-  return path;
-}
 
 void Walk(qvk::CChunkFile& file) {
   for (int step = 0; step < 4096; ++step) {
@@ -56,17 +43,14 @@ void Walk(qvk::CChunkFile& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvk::NSetAssertOptions(11);
-  FILE* out = std::fopen(InputPath().c_str(), "wb");
-  if (out == nullptr) return 0;
-  std::fwrite(data, 1, size, out);
-  std::fclose(out);
+  const std::string path = fuzzsupport::WriteInputFile("in.chunk", data, size);
 
   DWORD magic = 0;
   std::memcpy(&magic, data, size < 4 ? size : 4);
   qvk::CChunkFile binary(false);
-  if (binary.Open(InputPath().c_str(), magic, nullptr) == qvk::NCHUNK_OK) Walk(binary);
+  if (binary.Open(path.c_str(), magic, nullptr) == qvk::NCHUNK_OK) Walk(binary);
 
   qvk::CChunkFile text(true);
-  if (text.Open(InputPath().c_str(), 0, u"R") == qvk::NCHUNK_OK) Walk(text);
+  if (text.Open(path.c_str(), 0, u"R") == qvk::NCHUNK_OK) Walk(text);
   return 0;
 }

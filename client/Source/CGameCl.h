@@ -14,5 +14,15 @@ class CGameCl : public qvk::CNBaseGame {
   void FrameProcess(uint32_t stepIndex, uint32_t stepCount, uint32_t elapsedMs) override;
 
   static constexpr uint32_t kMaxDueSteps = 60;
+  // The input method's context mode: its own windows shown through the callback.
+  static constexpr uint32_t kImeContextMode = 2;
+
+ private:
+  // Start-up steps of the input: devices, key states, input method.
+  bool InitDirectInput();
+  void InitKeyMaps();
+  void InitIme();
+  // Loads the static game data; false ends the start-up.
+  bool LoadData();
   static constexpr int kLogFlushThreshold = 50;
 };

@@ -1,12 +1,19 @@
 #include "CGameInterfaceCl.h"
 
 #include "CGameCl.h"
+#include "CStaticGameDataCl.h"
+#include "DataKeys.h"
 
+#include <Dx8_CNDxInput.h>
+#include <Dx8_CNKeyMapManager.h>
+#include <Dx8_CNKeyMapperManager.h>
 #include <Gam_CNBaseGame.h>
 #include <Gam_CNFileSys.h>
+#include <Gam_CNPkdFileMap.h>
 #include <Gam_CNTaskSys.h>
 #include <Gam_CNVrpSys.h>
 #include <Sys_CNAllPurposeDataMap.h>
+#include <Win_CWindowsIme.h>
 
 CGameInterfaceCl* g_pGameInterface = nullptr;
 
@@ -23,6 +30,9 @@ constexpr uint32_t kFsFixMemory = 0xC00000;
 constexpr uint32_t kFsReadTmpSize = 0xA00000;
 constexpr uint32_t kFsRequestCount = 256;
 constexpr uint32_t kFsIdleFrames = 180;
+// Joystick places and the event buffers of keyboard, mouse and joysticks.
+constexpr int32_t kInputJoystickMax = 64;
+constexpr uint32_t kInputBufferLen = 256;
 
 template <class T>
 void DeleteService(T*& pService) {
@@ -40,6 +50,16 @@ void CGameInterfaceCl::CreateServices() {
   m_pFileSys =
       new qvk::CNFileSys(kFsMemoryRate, kFsFixMemory, kFsReadTmpSize, kFsRequestCount, kFsIdleFrames);
   m_pVrpSys = new qvk::CNVrpSys;
+  m_pInput = new qvk::CNDxInput(kInputJoystickMax, kInputBufferLen, kInputBufferLen, kInputBufferLen);
+  m_pKeyMapMan = new qvk::CNKeyMapManager;
+  m_pWindowsIME = new qvk::CNWindowsIME;
+  CreateDataServices();
+}
+
+void CGameInterfaceCl::CreateDataServices() {
+  m_pPkdFileMap = new qvk::CNPkdFileMap;
+  m_pPkdFileMap->Create(m_pFileSys, GetArchiveKeySetting().c_str());
+  m_pStaticData = new CStaticGameDataCl;
 }
 
 bool CGameInterfaceCl::Create(qvk::CNBaseAppWnd* pMainWnd) {
@@ -61,7 +81,13 @@ bool CGameInterfaceCl::Create(qvk::CNBaseAppWnd* pMainWnd) {
 // file system, game object.
 void CGameInterfaceCl::Release() {
   m_pMainWnd = nullptr;
+  DeleteService(m_pStaticData);
+  DeleteService(m_pPkdFileMap);
   DeleteService(m_pDataMap);
+  DeleteService(m_pWindowsIME);
+  DeleteService(m_pKeyMapperMan);
+  DeleteService(m_pKeyMapMan);
+  DeleteService(m_pInput);
   DeleteService(m_pTaskSys);
   DeleteService(m_pVrpSys);
   DeleteService(m_pFileSys);

@@ -26,6 +26,8 @@ class CGameInterfaceCl : public CGameInterfaceCommonCl {
 
  private:
   void CreateServices();
+  // The archive map (with the archive key setting) and the static data.
+  void CreateDataServices();
 };
 
 // The one interface of the run; null before the start-up creates it and after

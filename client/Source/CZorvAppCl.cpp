@@ -11,6 +11,8 @@
 #include <Sys_NFileFunc.h>
 #include <Sys_NRand.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <new>
 
 namespace {
@@ -18,17 +20,23 @@ namespace {
 // Assertions stay silent: no box, no debugger output, no clipboard.
 constexpr uint32_t kAssertOptions = 11;
 
-// Shows a start-up failure (texts in UTF-16, shown in the program's code
-// page) and answers false.
-bool Fail(const char16_t* pszText, const char16_t* pszCaption, UINT uType = MB_ICONEXCLAMATION) {
-  MessageBoxA(nullptr, qvk::NToString(pszText).c_str(), qvk::NToString(pszCaption).c_str(), uType);
-  return false;
-}
-
 constexpr const char16_t* kCaptionException = u"例外";
 constexpr const char16_t* kCaptionError = u"エラー";
+constexpr const char* kLogPath = "./log/client";
 
 }  // namespace
+
+// On standard error too: a box alone says nothing to whoever started the
+// program from a terminal or a script.
+bool CZorvAppCl::FailStartup(const std::u16string& text, const char16_t* pszCaption, UINT uType,
+                             const char* pszPath) {
+  std::string line = "Zorv_CL: " + qvk::NToUtf8String(text.c_str());
+  if (pszPath != nullptr)
+    line += std::string(": ") + std::filesystem::absolute(pszPath).lexically_normal().string();
+  std::fprintf(stderr, "%s\n", line.c_str());
+  MessageBoxA(nullptr, qvk::NToString(text).c_str(), qvk::NToString(pszCaption).c_str(), uType);
+  return false;
+}
 
 CZorvAppCl* GetZorvApp() {
   return static_cast<CZorvAppCl*>(qvk::CNBaseApp::ms_pInstApp);
@@ -42,8 +50,9 @@ bool CZorvAppCl::InitInstance(HINSTANCE hInstance, int nCmdShow, LPSTR pszCmdLin
   qvk::NCreateDirectory("./log", true);
   qvk::NCreateDirectory("./userdata", true);
   qvk::NSetAssertOptions(kAssertOptions);
-  if (!m_Log.Open("./log/client", "log", true))
-    return Fail(u"ログファイルの初期化に失敗しました。", kCaptionException);
+  if (!m_Log.Open(kLogPath, "log", true))
+    return FailStartup(u"ログファイルの初期化に失敗しました。", kCaptionException, MB_ICONEXCLAMATION,
+                       kLogPath);
   qvk::NSetGlobalLog(&m_Log);
   m_RichEditLib.Load("RICHED32.DLL");  // a missing library is not an error
   if (!CheckDesktopDepth()) return false;
@@ -60,7 +69,7 @@ bool CZorvAppCl::CheckDesktopDepth() {
   if (m_Display.m_nBitsPerPixel > 8 && m_Display.m_nBitsPerPixel != 24) return true;
   const char16_t* pszText = u"デスクトップカラーが16bitカラーまたは32bitカラーでなければ実行できません。";
   qvk::NLogPrintf(&m_Log, "%s", qvk::NToString(pszText).c_str());
-  return Fail(pszText, kCaptionError, MB_OK);
+  return FailStartup(pszText, kCaptionError, MB_OK);
 }
 
 bool CZorvAppCl::CreateMainWindow(int nCmdShow) {
@@ -70,29 +79,29 @@ bool CZorvAppCl::CreateMainWindow(int nCmdShow) {
   qvk::CNBaseWnd::m_nCmdShow = nCmdShow;
 
   CAppWndCl* pWnd = new (std::nothrow) CAppWndCl;
-  if (pWnd == nullptr) return Fail(u"アプリケーションウィンドウ確保で例外発生", kCaptionException);
+  if (pWnd == nullptr) return FailStartup(u"アプリケーションウィンドウ確保で例外発生", kCaptionException);
   m_pMainWnd = pWnd;
   if (!pWnd->Create(m_szClassName, rcWindow.right - rcWindow.left, rcWindow.bottom - rcWindow.top)) {
     delete m_pMainWnd;
     m_pMainWnd = nullptr;
-    return Fail(u"アプリケーションウィンドウ生成に失敗しました", kCaptionError);
+    return FailStartup(u"アプリケーションウィンドウ生成に失敗しました", kCaptionError);
   }
   return true;
 }
 
 bool CZorvAppCl::StartGame() {
   CGameInterfaceCl* pInterface = new (std::nothrow) CGameInterfaceCl;
-  if (pInterface == nullptr) return Fail(u"ゲームインターフェース確保で例外発生", kCaptionException);
+  if (pInterface == nullptr) return FailStartup(u"ゲームインターフェース確保で例外発生", kCaptionException);
   SetGameInterface(pInterface);
   if (!pInterface->Create(m_pMainWnd))
-    return Fail(u"ゲームインターフェースCreateに失敗しました", kCaptionError);
+    return FailStartup(u"ゲームインターフェースCreateに失敗しました", kCaptionError);
   try {
     if (pInterface->m_pBaseGame->Init()) return true;
   } catch (int) {
   } catch (...) {
-    return Fail(u"ゲーム初期化時に例外発生", kCaptionException);
+    return FailStartup(u"ゲーム初期化時に例外発生", kCaptionException);
   }
-  return Fail(u"ゲーム初期化に失敗しました", kCaptionError);
+  return FailStartup(u"ゲーム初期化に失敗しました", kCaptionError);
 }
 
 void CZorvAppCl::ExitInstance() {

@@ -7,6 +7,8 @@
 #include "Sys_NDisplayInfo.h"
 #include "Win_CBaseApp.h"
 
+#include <string>
+
 class CZorvAppCl : public qvk::CNBaseApp {
  public:
   // Opens the folders, the log and the main window with an 800x600 client
@@ -19,6 +21,10 @@ class CZorvAppCl : public qvk::CNBaseApp {
   bool UsePeekMessage() override;
   // Runs one frame of the initialised game.
   void OnIdle() override;
+  // Reports a start-up failure in a box (texts in UTF-16) and on standard
+  // error with the path concerned (null: none); answers false.
+  static bool FailStartup(const std::u16string& text, const char16_t* pszCaption,
+                          UINT uType = MB_ICONEXCLAMATION, const char* pszPath = nullptr);
 
   char m_szClassName[MAX_PATH] = {};  // class name and caption (string 505)
   BYTE m_bClosing = 0;                // set when the main window accepts WM_CLOSE

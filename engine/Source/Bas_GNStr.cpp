@@ -107,6 +107,17 @@ size_t WideLen(const char16_t* psz) {
   return std::char_traits<char16_t>::length(psz);
 }
 
+// Each 16-bit unit gives at most three bytes (two in code page 932).
+std::string WideToMulti(UINT codePage, const char16_t* psz) {
+  if (!psz || !*psz) return {};
+  const int cb = static_cast<int>(WideLen(psz)) * 3 + 1;
+  std::string out(static_cast<size_t>(cb), '\0');
+  const int n = WideCharToMultiByte(codePage, 0, psz, -1, out.data(), cb, nullptr, nullptr);
+  if (n <= 0) return {};
+  out.resize(static_cast<size_t>(n - 1));
+  return out;
+}
+
 // A file name used as it stands: rooted, relative to '.', or with a drive.
 bool IsPathAsItStands(const char* pszFile) {
   if (!pszFile[0] || !pszFile[1]) return false;
@@ -282,18 +293,15 @@ std::u16string NUtf8ToWString(const char* psz) {
 }
 
 std::string NToString(const char16_t* psz) {
-  if (!psz || !*psz) return {};
-  // Each 16-bit unit gives at most two bytes.
-  const int cb = static_cast<int>(WideLen(psz)) * 2 + 1;
-  std::string out(static_cast<size_t>(cb), '\0');
-  const int n = WideCharToMultiByte(CP_ACP, 0, psz, -1, out.data(), cb, nullptr, nullptr);
-  if (n <= 0) return {};
-  out.resize(static_cast<size_t>(n - 1));
-  return out;
+  return WideToMulti(CP_ACP, psz);
 }
 
 std::string NToString(const std::u16string& str) {
   return NToString(str.c_str());
+}
+
+std::string NToUtf8String(const char16_t* psz) {
+  return WideToMulti(CP_UTF8, psz);
 }
 
 }  // namespace qvk

@@ -122,14 +122,21 @@ bool CNPkdImage::HoldsBlocks() const {
   return ForEachBlock([](uint8_t*, uint32_t) {});
 }
 
+bool CNPkdImage::HoldsNames() const {
+  for (uint32_t i = 0; i < GetEntryCount(); ++i) {
+    if (!GetEntryName(i)) return false;
+  }
+  return true;
+}
+
 bool CNPkdImage::CheckLayout(bool bDataInside) const {
   if (!HoldsEntryTable()) return false;
   const uint32_t further = Read32(kOfsFurtherTable);
   if (further != 0 && further >= m_nSize) return false;
   if (IsEnciphered() && !HoldsBlocks()) return false;
-  for (uint32_t i = 0; i < GetEntryCount(); ++i) {
-    if (!GetEntryName(i)) return false;
-    if (bDataInside && GetEntryDataOffset(i) != 0 && !GetEntryData(i)) return false;
+  if (!HoldsNames()) return false;
+  for (uint32_t i = 0; bDataInside && i < GetEntryCount(); ++i) {
+    if (GetEntryDataOffset(i) != 0 && !GetEntryData(i)) return false;
   }
   return true;
 }
@@ -161,6 +168,11 @@ uint32_t CNPkdImage::Open(const char* pszKey) {
   if (IsEnciphered()) {
     CNBlowFish key;
     if (!key.SetKeyString(pszKey) || !DecipherBlocks(key)) return NPKD_FAIL_HEAD;
+    // A name inside a block must still end inside the image once deciphered.
+    if (!HoldsNames()) {
+      Refuse("a member name runs past the end once deciphered");
+      return NPKD_FAIL_HEAD;
+    }
   }
   uint32_t failure = NPKD_FAIL_NONE;
   for (uint32_t i = 0; i < GetEntryCount(); ++i) {

@@ -42,9 +42,11 @@ void CNNetClToGs1::HandleFrameMessage(t_NNetUserClToGs* pUser, const BYTE* pData
     case 5:
       SetAnswer(NGetLE32(pData + 5), nullptr, 0);
       return;
-    case 48:
-      HandleErrorNotice(pUser, pData, iSize);
+    case 48: {
+      BYTE ack[NNETMSG_MIN_SIZE];
+      if (TakeErrorNotice(pData, iSize, ack)) AnswerUser(pUser, ack);
       return;
+    }
     default:
       return;
   }

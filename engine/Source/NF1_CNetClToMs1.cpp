@@ -18,7 +18,7 @@ void CNNetClToMs1::OnNetClose(t_NNetUserBase* pUser) {
 void CNNetClToMs1::ReceiveDataFuncCall(t_NNetUserBase* pUser, const BYTE* pData, int iSize) {
   int r = ReceiveDataFuncCall_Sub(pUser, pData, iSize);
   if (r == NETMOD_RECV_REFUSED) return;
-  if (m_pNetCtl) m_pNetCtl->ReceiveMs(pUser, pData, iSize, r == NETMOD_RECV_OK);
+  if (m_pNetCtl) m_pNetCtl->ReceiveMs(pData, iSize, r == NETMOD_RECV_OK);
 }
 
 }  // namespace qvk

@@ -70,6 +70,12 @@ void StoreNotice(t_NLoginResult& result, DWORD dwKind, const BYTE* pData, int iT
   result.m_pResultNoti = std::move(p);
 }
 
+// A failed messenger send: the module's own report, which follows the
+// specific code of the request that was given up.
+bool IsSendFailure(int eCode) {
+  return eCode == NETFRMCL1_ERR_GS_SENDMSG || eCode == NETFRMCL1_ERR_MS_SENDMSG;
+}
+
 }  // namespace
 
 CNNetCtlCL1::CNNetCtlCL1() = default;
@@ -124,6 +130,10 @@ void CNNetCtlCL1::Release() {
 void CNNetCtlCL1::PostError(int eCode) {
   NASSERT(NETFRMCL1_ERR_NON <= eCode && eCode < NETFRMCL1_ERR_END);
   NASSERT_MSG(m_eErrorCodePost == 0 && m_eErrorCode == 0, "前回のエラーを受取っていない");
+  // The last post wins, but a send failure never hides a code the game has
+  // not received: that code carries the kind and ends the links.
+  if (IsSendFailure(eCode) && (m_eErrorCodePost != NETFRMCL1_ERR_NON || m_eErrorCode != NETFRMCL1_ERR_NON))
+    return;
   m_eErrorCodePost = eCode;
 }
 
@@ -172,7 +182,7 @@ void CNNetCtlCL1::MoveError() {
   if (m_eErrorCodePost == NETFRMCL1_ERR_NON) return;
   m_eErrorCode = m_eErrorCodePost;
   m_eErrorCodePost = NETFRMCL1_ERR_NON;
-  if (m_eErrorCode == NETFRMCL1_ERR_GS_SENDMSG || m_eErrorCode == NETFRMCL1_ERR_MS_SENDMSG) return;
+  if (IsSendFailure(m_eErrorCode)) return;
   if (IsUseGs() && m_pNetClToGs) EndClToGs();
   DisconnectClToMs();
 }
@@ -574,7 +584,7 @@ void CNNetCtlCL1::OnNetCloseMs() {
   m_eStatusClToMs = NETFRMCL1_CLTOMS_STS_NON;
 }
 
-void CNNetCtlCL1::ReceiveMs(t_NNetUserBase* pUser, const BYTE* pData, int iSize, bool bAccepted) {
+void CNNetCtlCL1::ReceiveMs(const BYTE* pData, int iSize, bool bAccepted) {
   int iType = NGetLE16(pData + 1);
   DWORD tyMsgNo = NGetLE32(pData + 5);
   if (!bAccepted) {
@@ -611,9 +621,12 @@ void CNNetCtlCL1::ReceiveMs(t_NNetUserBase* pUser, const BYTE* pData, int iSize,
           iSize >= 13 ? std::min<DWORD>(static_cast<DWORD>(iSize), LoginAnswerSize(NGetLE32(pData + 9)))
                       : static_cast<DWORD>(iSize));
       return;
-    case 48:
-      m_pNetClToMs->HandleErrorNotice(pUser, pData, iSize);
+    case 48: {
+      // The master server is acknowledged directly, like its keep-alive.
+      BYTE ack[NNETMSG_MIN_SIZE];
+      if (m_pNetClToMs->TakeErrorNotice(pData, iSize, ack)) SendDirectMs(ack);
       return;
+    }
     default:
       return;
   }

@@ -231,6 +231,20 @@ void CNNetCtlCL1::RoomBindInstruction(const BYTE* pData, int iSize, bool bAccept
   m_RoomBind = bind;
 }
 
+// Only a client knows its server's adapter address; any other net type
+// cannot be on that room server already.
+bool CNNetCtlCL1::IsSameRoomServer(int eStandType, DWORD dwAddr, int iFirstPort, const BYTE* pAdapter) const {
+  CNNetSys* pSys = m_pNetClToGs->GetNetSys();
+  if (pSys->GetNetType() != NET_CLIENT || eStandType != CHGLBY_STAND_TYPE_CL) return false;
+  CNNetUserSys* pServer = pSys->GetUserNum() > 0 ? pSys->GetNetUserSys(0) : nullptr;
+  if (!pServer || pServer->m_TcpAddr.sin_addr.s_addr != dwAddr || pSys->GetPort(PORT_TYPE_TCP) != iFirstPort)
+    return false;
+  if (!pAdapter) return true;
+  BYTE svAdapter[6];
+  pSys->GetSvAdapterAddr(svAdapter);
+  return std::memcmp(svAdapter, pAdapter, 6) == 0;
+}
+
 void CNNetCtlCL1::ChgLbyRoom(int eStandType, DWORD dwAddr, int iFirstPort, int iLastPort,
                              const BYTE* pAdapter, DWORD dwRoomValue) {
   m_dwRoomValue = dwRoomValue;
@@ -242,12 +256,7 @@ void CNNetCtlCL1::ChgLbyRoom(int eStandType, DWORD dwAddr, int iFirstPort, int i
       m_eChgLbyRoomRes = NETFRMCL1_CLR_RES_SAME_SA;
       return;
     }
-    BYTE svAdapter[6];
-    pSys->GetSvAdapterAddr(svAdapter);
-    CNNetUserSys* pServer = pSys->GetUserNum() > 0 ? pSys->GetNetUserSys(0) : nullptr;
-    if (pSys->GetNetType() == NET_CLIENT && eStandType == CHGLBY_STAND_TYPE_CL && pServer &&
-        pServer->m_TcpAddr.sin_addr.s_addr == dwAddr && pSys->GetPort(PORT_TYPE_TCP) == iFirstPort &&
-        (!pAdapter || std::memcmp(svAdapter, pAdapter, 6) == 0)) {
+    if (IsSameRoomServer(eStandType, dwAddr, iFirstPort, pAdapter)) {
       m_eChgLbyRoomRes = NETFRMCL1_CLR_RES_SAME_CL;
       return;
     }

@@ -333,15 +333,14 @@ void CNNetModBase1::AnswerUser(t_NNetUserBase* pUser, const BYTE* pMsg) {
   m_pNetSys->SendDataAll(users, 1, SEND_FLG_DIRECT_LOOSE, pMsg);
 }
 
-void CNNetModBase1::HandleErrorNotice(t_NNetUserBase* pUser, const BYTE* pData, int iSize) {
+bool CNNetModBase1::TakeErrorNotice(const BYTE* pData, int iSize, BYTE (&ack)[NNETMSG_MIN_SIZE]) {
   if (iSize < 13) {
     NLogPrintf(NGetGlobalLog(), "net module: error notice of %d bytes refused\n", iSize);
-    return;
+    return false;
   }
   if (m_pNetCtl) m_pNetCtl->PostError(static_cast<int>(NGetLE32(pData + 9)));
-  BYTE ack[NNETMSG_MIN_SIZE];
   NPutFrameHead(ack, 49, NNETMSG_MIN_SIZE, NGetLE32(pData + 5));
-  AnswerUser(pUser, ack);
+  return true;
 }
 
 void CNNetModBase1::SendData(CNNetModBase1* pMod, SHORT tyToNetUserNo, BYTE tySendFlg, const void* pMsg) {

@@ -3,6 +3,7 @@
 
 #include "Net_CNetSys.h"
 #include "Sys_CustomAssert.h"
+#include "Sys_ExLogFile.h"
 
 namespace qvk {
 namespace {
@@ -28,11 +29,21 @@ bool NeedsKnownSender(SHORT id) {
 
 // The user data of a user block must fill it exactly, so that nothing past
 // the block is ever read as data.
-bool HasConsistentUserData(const t_NNetDataHead* pHead) {
+// The user data must end before the block's end code; a length shorter than
+// the block delivers that many bytes.
+bool HoldsUserData(const t_NNetDataHead* pHead) {
   int header = NNetDataGetHeaderSize(pHead);
-  const t_NNetDataUserCont* pCont = NNetDataGetUserCont(pHead);
-  return pHead->m_ushSize == header + pCont->m_ushUserBufSize + 4 &&
-         pHead->m_ushEndCodeOfs == pHead->m_ushSize - 4;
+  return header + NNetDataGetUserCont(pHead)->m_ushUserBufSize + 4 <= pHead->m_ushSize;
+}
+
+// A user block whose data would run past it is dropped; the connection stays.
+int CheckUserBlock(const t_NNetDataHead* pHead) {
+  if (pHead->m_ushSize <= NNetDataGetHeaderSize(pHead)) return -2;
+  if (HoldsUserData(pHead)) return 1;
+  if (CNLogFile* pLog = NGetGlobalLog())
+    pLog->Printf("Error, net: block %d of %d bytes names %d bytes of user data.", pHead->m_shID,
+                 pHead->m_ushSize, NNetDataGetUserCont(pHead)->m_ushUserBufSize);
+  return -1;
 }
 
 // Keeps the bytes of an incomplete block for the next read.
@@ -271,9 +282,8 @@ int CNNetSys::CheckBlock(const t_NNetDataHead* pHead, bool bDatagram) const {
     case DATA_ID_DEL_USER:
       return (!bDatagram && size >= 28) ? 1 : -2;
     case DATA_ID_USER_ANY:
-      return (size > 80 && HasConsistentUserData(pHead)) ? 1 : -2;
     case DATA_ID_USER_ONE:
-      return (size > 36 && HasConsistentUserData(pHead)) ? 1 : -2;
+      return CheckUserBlock(pHead);
     case DATA_ID_SET_SENDOKFLG:
       return size == 36 ? 1 : -2;
     case DATA_ID_NATFLG:

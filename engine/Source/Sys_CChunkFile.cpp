@@ -254,7 +254,8 @@ int CChunkFile::Next() {
     return Fail(NCHUNK_ERR_PAST_END);
   }
   m_nCurChunk = nNext;
-  return Peek(nullptr);
+  // The terminating chunk counts as data here; Peek then reports the end.
+  return KindOfType(CurType());
 }
 
 CNXML_Tag* CChunkFile::NextTag(CNXML_Tag* pTag) {

@@ -99,11 +99,10 @@ bool CCryptMessage2::ReadEntries() {
   }
   for (uint32_t i = 0; i < m_nCount; ++i) {
     const uint8_t* entry = bytes + kHeadSize + i * kEntrySize;
-    const t_Entry info = {Read32(entry + 4), Read32(entry + 8)};
-    if (static_cast<uint64_t>(info.ulOffset) + info.ulSize > m_nFileSize || info.ulSize % 8 != 0) {
-      return RefuseTable("text outside the file or not whole cipher blocks");
-    }
-    m_Map.emplace(Read32(entry), info);
+    const uint32_t ulOffset = Read32(entry + 4);
+    const uint32_t ulSize = Read32(entry + 8);
+    const bool bInside = static_cast<uint64_t>(ulOffset) + ulSize <= m_nFileSize && ulSize % 8 == 0;
+    m_Map.emplace(Read32(entry), t_Entry{ulOffset, ulSize, bInside});
   }
   return true;
 }
@@ -113,6 +112,11 @@ const char16_t* CCryptMessage2::GetMessage(uint32_t nNumber) {
   const auto found = m_Map.find(nNumber);
   if (found == m_Map.end()) return nullptr;
   const t_Entry& entry = found->second;
+  if (!entry.bInside) {
+    if (CNLogFile* log = NGetGlobalLog())
+      log->Printf("SMS2 message %u unavailable: text outside the file or not whole cipher blocks", nNumber);
+    return nullptr;
+  }
   const uint32_t needed = entry.ulSize > 0 ? entry.ulSize : 1;
   if (m_nWcharBuffSize < needed) {
     m_pWcharBuff.reset();

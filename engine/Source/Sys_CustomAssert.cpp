@@ -13,6 +13,7 @@ namespace qvk {
 namespace {
 
 std::atomic<uint32_t> g_assertOptions{0};
+std::atomic<NAssertObserver> g_assertObserver{nullptr};
 
 constexpr size_t kReportSize = 2048;
 constexpr size_t kDebugLineSize = 512;
@@ -132,11 +133,17 @@ void NSetAssertOptions(uint32_t bits) {
   g_assertOptions.store(bits, std::memory_order_relaxed);
 }
 
+void NSetAssertObserver(NAssertObserver observer) {
+  g_assertObserver.store(observer, std::memory_order_relaxed);
+}
+
 }  // namespace qvk
 
 bool _CustomAssert(int flags, const char* message, const char* condition, const char* file, int line,
                    bool* siteFlag) {
   using namespace qvk;
+  if (NAssertObserver observer = g_assertObserver.load(std::memory_order_relaxed))
+    observer(message, condition, file, line);
   if (siteFlag != nullptr && *siteFlag) return false;
   if (flags & 1) condition = kCommentMode;
   if (file == nullptr) file = "";

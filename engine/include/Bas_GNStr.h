@@ -67,6 +67,8 @@ std::u16string NUtf8ToWString(const char* psz);
 // To the ANSI code page.
 std::string NToString(const char16_t* psz);
 std::string NToString(const std::u16string& str);
+// To UTF-8 (for the terminal).
+std::string NToUtf8String(const char16_t* psz);
 
 // printf into 64 bytes, cut as NSPrintf.
 template <class... Args>

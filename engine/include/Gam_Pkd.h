@@ -77,6 +77,8 @@ class CNPkdImage {
   bool Holds(uint64_t nOffset, uint64_t nLength) const { return nOffset + nLength <= m_nSize; }
   bool HoldsEntryTable() const;
   bool HoldsBlocks() const;
+  // Every member name ends inside the image.
+  bool HoldsNames() const;
   // Calls visit(bytes, size) for each block in order; false at the first
   // that does not lie within the image.
   template <typename Visit>

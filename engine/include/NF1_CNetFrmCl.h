@@ -202,7 +202,7 @@ class CNNetCtlCL1 {
   void OnNetCloseMs();
   void OnNetCloseGs();
   // A master message the game accepted (bAccepted) or refused.
-  void ReceiveMs(t_NNetUserBase* pUser, const BYTE* pData, int iSize, bool bAccepted);
+  void ReceiveMs(const BYTE* pData, int iSize, bool bAccepted);
 
  private:
   // Master link (NF1_CNetFrmCl.cpp).
@@ -235,6 +235,7 @@ class CNNetCtlCL1 {
   void SendRoomIn(BYTE byResult, WORD ushRoomNo, DWORD dwRoomKey, DWORD tySvNetUID, int iSlot);
   void ChgLbyRoom(int eStandType, DWORD dwAddr, int iFirstPort, int iLastPort, const BYTE* pAdapter,
                   DWORD dwRoomValue);
+  bool IsSameRoomServer(int eStandType, DWORD dwAddr, int iFirstPort, const BYTE* pAdapter) const;
   bool StartRoomNet(int eStandType, DWORD dwAddr, int iPort);
   bool StartStandalone();
   int CheckChgLbyRoom();

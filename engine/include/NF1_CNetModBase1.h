@@ -12,6 +12,7 @@
 #include "NF0_CNetFrmBase.h"
 #include "Net_CNetMessanger.h"
 #include "Net_CNetSys.h"
+#include "Net_NetMessangerData.h"
 
 namespace qvk {
 
@@ -104,8 +105,10 @@ class CNNetModBase1 {
   int GetLastReceiveSize() const { return m_iLastReceiveSize; }
   // Takes the module error, clearing it.
   int TakeNetError();
-  // Posts the code of a type-48 notice and acknowledges it with type 49.
-  void HandleErrorNotice(t_NNetUserBase* pUser, const BYTE* pData, int iSize);
+  // Posts the code of a type-48 notice and writes its type-49
+  // acknowledgement (the notice's number) to ack; false for a notice too
+  // short to hold a code. Each link sends the acknowledgement its own way.
+  bool TakeErrorNotice(const BYTE* pData, int iSize, BYTE (&ack)[NNETMSG_MIN_SIZE]);
 
   // The game's send wrappers; each tolerates a null module. A messenger
   // send that fails (or a missing messenger) sets the module error 1.

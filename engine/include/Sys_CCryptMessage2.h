@@ -26,10 +26,13 @@ class CCryptMessage2 {
 
   // Reads a table, clearing the object first. 0 success; 1 the file cannot
   // be opened or read, or is empty; 2 out of memory; 3 not a valid table
-  // (magic, version, or an entry outside the file).
+  // (magic, version, or an entry table past the end). An entry whose text
+  // lies outside the file or is not whole cipher blocks leaves only its own
+  // message unavailable.
   int Load(const char* pszPath);
   // The message's text in the table's one text buffer, valid until the next
-  // call; null when nothing is loaded or the number is not in the table.
+  // call; null when nothing is loaded, the number is not in the table or its
+  // entry is damaged (noted in the log).
   const char16_t* GetMessage(uint32_t nNumber);
   // Frees everything; nothing is loaded afterwards.
   void Clear();
@@ -38,6 +41,7 @@ class CCryptMessage2 {
   struct t_Entry {
     uint32_t ulOffset;
     uint32_t ulSize;
+    bool bInside;  // whole cipher blocks within the file
   };
 
   // Checks the head and the entries of the bytes read; false for a table that

@@ -27,6 +27,9 @@ class CNBlowFish {
   // that make enciphered files.
   bool Encrypt(void* pDst, uint32_t nDstSize, const void* pSrc, uint32_t nSrcSize) const;
 
+  // The length rounded up to whole 8-byte blocks.
+  static uint32_t AlignSize(uint32_t length) { return (length + 7) & ~7u; }
+
   // One block as its two halves.
   void EncipherBlock(uint32_t& left, uint32_t& right) const;
   void DecipherBlock(uint32_t& left, uint32_t& right) const;

@@ -20,6 +20,12 @@ bool NIsAssertBreak();
 // Replaces the option bits.
 void NSetAssertOptions(uint32_t bits);
 
+// Sees every failed check, whatever the options and the site's flag say;
+// test harnesses install one to fail a test on a report it did not expect.
+using NAssertObserver = void (*)(const char* message, const char* condition, const char* file, int line);
+// Replaces the observer (null: none).
+void NSetAssertObserver(NAssertObserver observer);
+
 }  // namespace qvk
 
 // Reports a failed check; true only when the user chose Retry.

@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace layer {
 namespace {
@@ -43,10 +44,12 @@ bool UseHost(const HostOps& host) {
   return true;
 }
 
-const HostOps& SelectHost() {
-  if (HasDisplay() && UseHost(SdlHost())) return SdlHost();
-  UseHost(HeadlessHost());
-  return CurrentHost();
+const HostOps* SelectHost() {
+  const char* headless = std::getenv(kHeadlessVariable);
+  if (headless && std::string_view(headless) == "1")
+    return UseHost(HeadlessHost()) ? &HeadlessHost() : nullptr;
+  if (HasDisplay() && UseHost(SdlHost())) return &SdlHost();
+  return nullptr;
 }
 
 void Log(const char* format, ...) {

@@ -1,6 +1,8 @@
 // The client's main window on a real display: the SDL host shows it with an
 // 800x600 client area, and the close command ends the loop.
 #include "CZorvAppCl.h"
+#include "GameDataFiles.h"
+#include "ScratchFolder.h"
 
 #include <layer/host.h>
 
@@ -8,6 +10,8 @@
 
 TEST(SdlMainWindow, ShowsAn800x600ClientAreaAndCloses) {
   ASSERT_TRUE(layer::UseHost(layer::SdlHost()));
+  ScratchFolder folder;  // the client's log, settings and data
+  zorvtest::WriteStaticDataFiles(folder, "data");
   CZorvAppCl app;
   ASSERT_TRUE(app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
   HWND window = app.m_pMainWnd->m_hWnd;

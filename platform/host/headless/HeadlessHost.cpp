@@ -2,6 +2,8 @@
 // boxes take scripted answers, the clipboard is a string.
 #include <layer/headless.h>
 
+#include "HeadlessAudio.h"
+#include "HeadlessInput.h"
 #include "HostInternal.h"
 #include "user/UserState.h"
 
@@ -97,7 +99,8 @@ DWORD StallTime() {
 }
 
 int ShowMessageBox(const MessageBoxRequest& request) {
-  headless::MessageBoxRecord record{request.owner, request.text, request.caption, request.type, 0, false};
+  headless::MessageBoxRecord record{request.owner, request.text,  request.caption, request.type, 0,
+                                    false,         request.labels};
   {
     std::lock_guard guard(g_state.lock);
     if (!g_state.answers.empty()) {
@@ -137,10 +140,22 @@ RECT DesktopRect() {
   return RECT{0, 0, 1024, 768};
 }
 
+int RefreshRate() {
+  return 60;
+}
+
 const HostOps g_ops = {
     "headless",     Open,           Close,           CreateSurface, DestroySurface, ShowSurface,
     SurfaceSize,    SetSurfaceIcon, PollEvent,       WaitEvent,     StallTime,      ShowMessageBox,
     StoreClipboard, ReadClipboard,  ShowCursorImage, DesktopRect,
+    RefreshRate,
+    // Audio output
+    headless_audio::AudioDevices, headless_audio::OpenAudio, headless_audio::CloseAudio,
+    // Input devices and text input
+    headless_input::OpenInputDevices, headless_input::CloseInputDevices, headless_input::PollDeviceEvent,
+    headless_input::SetCompositionPoint, headless_input::CancelComposition,
+    // Direct3D presentation
+    HeadlessPresentFrame,
 };
 
 }  // namespace
@@ -224,6 +239,7 @@ void MouseMove(HWND window, int x, int y) {
 }
 
 void Focus(HWND window, bool gained) {
+  if (!gained) headless_input::ReleaseHeld();
   HostEvent event;
   event.kind = HostEvent::kFocus;
   event.window = window;

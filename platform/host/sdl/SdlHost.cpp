@@ -2,7 +2,11 @@
 // events, SDL's message box, clipboard and cursors. Texts cross in UTF-8.
 #include <layer/host.h>
 
+#include "SdlAudio.h"
+#include "SdlInput.h"
+#include "HostInternal.h"
 #include "SdlKeys.h"
+#include "SdlWindows.h"
 
 #include <SDL.h>
 
@@ -49,8 +53,13 @@ SDL_Window* SdlWindowOf(HWND window) {
   return it == g_windows.end() ? nullptr : it->second;
 }
 
+// The layer handles the termination signals itself (layer/signals.h); SDL's
+// own handlers would turn them into an event nobody reads.
 bool Open() {
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  Log("SDL_InitSubSystem: %s", SDL_GetError());
+  return false;
 }
 
 void Close() {
@@ -159,9 +168,10 @@ bool Translate(const SDL_Event& in, HostEvent* out) {
       return out->vk != 0;
     case SDL_TEXTINPUT:
       out->window = WindowOf(in.text.windowID);
-      out->kind = HostEvent::kText;
-      out->text = FromUtf8(in.text.text);
-      return true;
+      return sdl::TranslateText(in, FromUtf8(in.text.text), out);
+    case SDL_TEXTEDITING:
+      out->window = WindowOf(in.edit.windowID);
+      return sdl::TranslateText(in, FromUtf8(in.edit.text), out);
     case SDL_MOUSEMOTION:
       out->window = WindowOf(in.motion.windowID);
       out->kind = HostEvent::kMouseMove;
@@ -205,28 +215,14 @@ DWORD StallTime() {
   return 0;
 }
 
-const char* ButtonText(int id) {
-  switch (id) {
-    case IDOK:
-      return "OK";
-    case IDCANCEL:
-      return "Cancel";
-    case IDABORT:
-      return "Abort";
-    case IDRETRY:
-      return "Retry";
-    case IDIGNORE:
-      return "Ignore";
-    case IDYES:
-      return "Yes";
-    case IDNO:
-      return "No";
-    case IDTRYAGAIN:
-      return "Try Again";
-    case IDCONTINUE:
-      return "Continue";
+// SDL's boxes have no access keys: "はい(&Y)" shows as "はい(Y)".
+std::string ButtonText(const std::string& label) {
+  std::string shown;
+  for (size_t i = 0; i < label.size(); ++i) {
+    if (label[i] == '&' && i + 1 < label.size()) ++i;
+    shown += label[i];
   }
-  return "?";
+  return ToUtf8(shown);
 }
 
 Uint32 BoxFlags(UINT type) {
@@ -249,11 +245,13 @@ int EscapeAnswer(const std::vector<int>& buttons) {
 
 int ShowMessageBox(const MessageBoxRequest& request) {
   std::vector<SDL_MessageBoxButtonData> buttons;
+  std::vector<std::string> labels;
+  for (const std::string& label : request.labels) labels.push_back(ButtonText(label));
   int escape = EscapeAnswer(request.buttons);
   for (size_t i = 0; i < request.buttons.size(); ++i) {
     Uint32 flags = static_cast<int>(i) == request.defaultIndex ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;
     if (request.buttons[i] == escape) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    buttons.push_back(SDL_MessageBoxButtonData{flags, request.buttons[i], ButtonText(request.buttons[i])});
+    buttons.push_back(SDL_MessageBoxButtonData{flags, request.buttons[i], labels[i].c_str()});
   }
   std::string text = ToUtf8(request.text), caption = ToUtf8(request.caption);
   SDL_MessageBoxData data{BoxFlags(request.type),
@@ -334,13 +332,33 @@ RECT DesktopRect() {
   return RECT{0, 0, mode.w, mode.h};
 }
 
+int RefreshRate() {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
 const HostOps g_ops = {
     "sdl",          Open,           Close,           CreateSurface, DestroySurface, ShowSurface,
     SurfaceSize,    SetSurfaceIcon, PollEvent,       WaitEvent,     StallTime,      ShowMessageBox,
     StoreClipboard, ReadClipboard,  ShowCursorImage, DesktopRect,
+    RefreshRate,
+    // Audio output
+    sdl_audio::AudioDevices, sdl_audio::OpenAudio, sdl_audio::CloseAudio,
+    // Input devices and text input
+    sdl::OpenInputDevices, sdl::CloseInputDevices, sdl::PollDeviceEvent, sdl::SetCompositionPoint,
+    sdl::CancelComposition,
+    // Direct3D presentation
+    SdlPresentFrame,
 };
 
 }  // namespace
+
+namespace sdl {
+SDL_Window* WindowOf(HWND window) {
+  return SdlWindowOf(window);
+}
+}  // namespace sdl
 
 const HostOps& SdlHost() {
   return g_ops;

@@ -29,7 +29,8 @@ struct MessageBoxRecord {
   std::string caption;  // code page 932, as given
   UINT type = 0;
   int answer = 0;
-  bool scripted = false;  // false: nobody answered, the default button was taken
+  bool scripted = false;            // false: nobody answered, the default button was taken
+  std::vector<std::string> labels;  // the buttons' labels in order (code page 932)
 };
 
 // Forgets scripted answers, recorded boxes, posted input, the wait hook, the
@@ -50,7 +51,8 @@ void Key(HWND window, BYTE vk, bool down, const std::string& text = {});
 // A mouse button at a client point: 0 left, 1 right, 2 middle.
 void MouseButton(HWND window, int button, bool down, int x, int y);
 void MouseMove(HWND window, int x, int y);
-// The surface gaining or losing the keyboard focus.
+// The surface gaining or losing the keyboard focus; a loss lets go of the
+// keys and buttons held on the input devices, as a desktop does.
 void Focus(HWND window, bool gained);
 
 // See the top of the file.
@@ -68,5 +70,22 @@ bool SurfaceVisible(HWND window);
 const CursorImage& Cursor();
 
 const std::vector<std::string>& LogLines();
+
+// Audio output: the device names the host reports (one, "Headless Output",
+// unless set; none is a machine without sound hardware), whether the output
+// is open, and the next frames of the mix as interleaved 16-bit stereo at
+// 44100 Hz (empty while the output is closed). Nothing plays unless pulled.
+void SetAudioDevices(std::vector<std::string> names);
+bool AudioOpen();
+std::vector<int16_t> PullAudio(int frames);
+// The last frame Direct3D presented in a window (X8R8G8B8 rows), and how
+// many frames it presented there.
+struct PresentedFrame {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  int count = 0;
+};
+PresentedFrame LastPresentedFrame(HWND window);
 
 }  // namespace layer::headless

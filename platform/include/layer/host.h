@@ -23,6 +23,8 @@ struct HostEvent {
     kFocus,        // down: gained (true) or lost
     kExpose,       // the surface must be painted again
     kMove,         // x, y: new top-left corner of the client area on the screen
+    kComposition,  // text: the input method's composition so far (code page 932), empty when it was dropped
+    kCompositionResult,  // text: what the input method's composition became (code page 932)
   };
   Kind kind = kClose;
   HWND window = nullptr;
@@ -39,7 +41,8 @@ struct HostEvent {
 };
 
 // What a message box asks of the host. Texts are code page 932 as the
-// program gave them; buttons are the IDOK... answers in order.
+// program gave them; buttons are the IDOK... answers in order, each with its
+// label (code page 932, '&' before the access key, "&&" for '&').
 struct MessageBoxRequest {
   HWND owner = nullptr;
   std::string text;
@@ -47,6 +50,7 @@ struct MessageBoxRequest {
   UINT type = 0;
   std::vector<int> buttons;
   int defaultIndex = 0;
+  std::vector<std::string> labels;
 };
 
 // A cursor as the host shows it: a system cursor id (IDC_*) or an image
@@ -65,6 +69,57 @@ struct IconImage {
   int width = 0;
   int height = 0;
   std::vector<uint32_t> argb;
+};
+
+// A change an input device reports, apart from window messages: what
+// DirectInput reads. Joysticks are known by the id their kJoystickAdded gave.
+struct DeviceEvent {
+  enum Kind : BYTE {
+    kKey,              // index: the DirectInput key code (DIK_*), down
+    kMouseMotion,      // value, value2: relative motion x, y
+    kMouseButton,      // index: button 0..7, down
+    kMouseWheel,       // value: WHEEL_DELTA per notch
+    kJoystickAdded,    // device, name, axes, buttons, hats
+    kJoystickRemoved,  // device
+    kJoystickAxis,     // device, index (DeviceAxis), value -32768..32767
+    kJoystickButton,   // device, index 0..127, down
+    kJoystickHat,      // device, index, value: hundredths of a degree clockwise from up, or -1 centred
+  };
+  Kind kind = kKey;
+  int device = 0;
+  int index = 0;
+  int value = 0;
+  int value2 = 0;
+  bool down = false;
+  int axes = 0;
+  int buttons = 0;
+  int hats = 0;
+  std::string name;
+  DWORD time = 0;  // milliseconds of the layer's clock
+
+  static DeviceEvent Of(Kind kind, int device, int index, int value, bool down, DWORD time) {
+    DeviceEvent event;
+    event.kind = kind;
+    event.device = device;
+    event.index = index;
+    event.value = value;
+    event.down = down;
+    event.time = time;
+    return event;
+  }
+};
+
+// The axes of a joystick in DirectInput's order.
+enum DeviceAxis : int {
+  kAxisX,
+  kAxisY,
+  kAxisZ,
+  kAxisRx,
+  kAxisRy,
+  kAxisRz,
+  kAxisSlider0,
+  kAxisSlider1,
+  kAxisCount
 };
 
 // Exit code of a message loop that waited with nothing able to arrive
@@ -102,6 +157,33 @@ struct HostOps {
   void (*SetCursor)(const CursorImage& cursor);
   // The desktop's rectangle.
   RECT (*DesktopRect)();
+
+  // Display mode beyond the desktop's size.
+  // The display's refresh rate in hertz; 0 when the host cannot tell.
+  int (*RefreshRate)();
+  // Audio output
+  // The names of the output devices; none when there is no sound hardware.
+  std::vector<std::string> (*AudioDevices)();
+  // Opens the output (device index in AudioDevices, or -1 for the default)
+  // at 44100 frames a second, 16-bit stereo, pulling its frames from
+  // layer::MixAudio; false when no device opens.
+  bool (*OpenAudio)(int device);
+  void (*CloseAudio)();
+  // Input devices and text input.
+  // Starts reporting device events; the joysticks present come first as
+  // kJoystickAdded. False when the host has no devices to offer.
+  bool (*OpenInputDevices)();
+  void (*CloseInputDevices)();
+  // Takes the next device event, oldest first; false when none waits.
+  bool (*PollDeviceEvent)(DeviceEvent* event);
+  // Where the input method shows its composition: a client point of the window.
+  void (*SetCompositionPoint)(HWND window, int x, int y);
+  // Drops the input method's composition in progress.
+  void (*CancelComposition)();
+  // Direct3D presentation
+  // Shows a frame (rows of X8R8G8B8 pixels) in the window's surface, scaled
+  // to the surface's size.
+  void (*PresentFrame)(HWND window, const uint32_t* pixels, int width, int height);
 };
 
 // The host in use; the headless host until a program chooses another.
@@ -109,9 +191,13 @@ const HostOps& CurrentHost();
 // Makes the host current after opening it; false (and no change) when it
 // cannot open. The previous host is closed.
 bool UseHost(const HostOps& host);
-// The sdl host when a display is available, else the headless one. Programs
-// call this once at start.
-const HostOps& SelectHost();
+// Environment variable that makes SelectHost take the headless host (tests
+// that run a program set it to 1).
+constexpr const char* kHeadlessVariable = "ZORV_HEADLESS";
+// The headless host when kHeadlessVariable is 1, else the sdl host on the
+// display (DISPLAY or WAYLAND_DISPLAY); null, and the headless host stays,
+// when there is no display that SDL can open. Programs call this once at start.
+const HostOps* SelectHost();
 
 const HostOps& HeadlessHost();
 const HostOps& SdlHost();

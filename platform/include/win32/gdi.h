@@ -41,6 +41,15 @@ int ReleaseDC(HWND window, HDC dc);
 #define LOGPIXELSY 90
 #define VREFRESH 116
 // The display behind every context: the desktop's size in pixels, 32 bits per
-// pixel and 96 dots per inch. VREFRESH is 0, Windows' answer for the
-// hardware's default rate, as the hosts do not report one. Other indexes give 0.
+// pixel, 96 dots per inch and the host's refresh rate (headless: 60; 0,
+// Windows' answer for the hardware's default rate, when the display does not
+// tell). Other indexes give 0.
 int GetDeviceCaps(HDC dc, int index);
+
+// A palette colour; Direct3D keeps alpha in peFlags.
+typedef struct tagPALETTEENTRY {
+  BYTE peRed;
+  BYTE peGreen;
+  BYTE peBlue;
+  BYTE peFlags;
+} PALETTEENTRY, *LPPALETTEENTRY;

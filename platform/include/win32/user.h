@@ -533,3 +533,23 @@ BOOL IsClipboardFormatAvailable(UINT format);
 // The one window station, always visible.
 HWINSTA GetProcessWindowStation();
 BOOL GetUserObjectInformationA(HANDLE object, int index, LPVOID info, DWORD length, LPDWORD needed);
+
+// Input settings: the double-click time and rectangle (GetSystemMetrics
+// knows only SM_CXDOUBLECLK and SM_CYDOUBLECLK and answers 0 for any other
+// index), the keyboard repeat settings (SystemParametersInfoA knows only the
+// two below: delay 0..3, speed 0..31, as a UINT).
+#define SM_CXDOUBLECLK 36
+#define SM_CYDOUBLECLK 37
+#define SPI_GETKEYBOARDSPEED 0x000A
+#define SPI_GETKEYBOARDDELAY 0x0016
+UINT GetDoubleClickTime();
+int GetSystemMetrics(int index);
+BOOL SystemParametersInfoA(UINT action, UINT param, LPVOID value, UINT winIni);
+// The cursor's screen position, as the host's mouse events last put it.
+BOOL GetCursorPos(LPPOINT point);
+
+// Walking the children of a window from the top of the z-order.
+#define GW_HWNDNEXT 2
+HWND GetTopWindow(HWND window);
+HWND GetWindow(HWND window, UINT command);
+BOOL IsWindowEnabled(HWND window);

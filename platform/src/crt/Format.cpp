@@ -155,7 +155,7 @@ class Formatter {
   std::string CSpec(const Spec& spec, const char* size) const {
     std::string out = "%" + spec.flags;
     if (spec.width >= 0) out += std::to_string(spec.width);
-    if (spec.precision >= 0) out += "." + std::to_string(spec.precision);
+    if (spec.precision >= 0) out.append(".").append(std::to_string(spec.precision));
     return out + size + spec.conversion;
   }
 

@@ -25,6 +25,8 @@ int GetDeviceCaps(HDC, int index) {
     case LOGPIXELSX:
     case LOGPIXELSY:
       return kDotsPerInch;
+    case VREFRESH:
+      return layer::CurrentHost().RefreshRate();
     default:
       return 0;
   }

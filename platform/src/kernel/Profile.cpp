@@ -194,7 +194,7 @@ void SetValue(std::vector<Line>& lines, LPCSTR section, LPCSTR key, LPCSTR value
   const std::optional<Range> range = FindSection(lines, section);
   if (!range) {
     if (!lines.empty()) EndLine(lines, lines.size() - 1);
-    lines.push_back({"[" + std::string(section) + "]", "\r\n"});
+    lines.push_back({std::string("[").append(section).append("]"), "\r\n"});
     lines.push_back({text, "\r\n"});
     return;
   }

@@ -1,5 +1,8 @@
 // What a window does with a message its procedure passes on.
 #include "UserState.h"
+#include "imm/ImmHost.h"
+
+#include <imm.h>
 
 namespace {
 
@@ -83,6 +86,10 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return ContextMenu(window, wParam, lParam);
     case WM_SYSKEYDOWN:
       return SystemKeyDown(window, wParam, lParam);
+    case WM_IME_COMPOSITION:
+    case WM_IME_CHAR:
+      imm::DefaultImeMessage(window, message, wParam, lParam);
+      return 0;
   }
   return 0;
 }

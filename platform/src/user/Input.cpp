@@ -3,6 +3,7 @@
 #include <layer/host.h>
 
 #include "UserState.h"
+#include "imm/ImmHost.h"
 
 #include <array>
 #include <atomic>
@@ -10,9 +11,6 @@
 
 namespace user {
 namespace {
-
-constexpr DWORD kDoubleClickTime = 500;
-constexpr int kDoubleClickSlop = 2;
 
 std::array<std::atomic<BYTE>, 256> g_asyncKeys{};
 thread_local std::array<BYTE, 256> t_keys{};
@@ -154,6 +152,10 @@ void Translate(const layer::HostEvent& event) {
       break;
     case HostEvent::kText:
       OnText(event);
+      break;
+    case HostEvent::kComposition:
+    case HostEvent::kCompositionResult:
+      imm::OnHostComposition(KeyboardTarget(event.window), event);
       break;
     case HostEvent::kMouseMove:
     case HostEvent::kMouseButton:

@@ -1,7 +1,8 @@
-// Message boxes: the buttons a box type offers, its default button, and the
-// host that shows it.
+// Message boxes: the buttons a box type offers, their labels, its default
+// button, and the host that shows it.
 #include <layer/host.h>
 
+#include "../kernel/CodePage.h"
 #include "UserState.h"
 
 namespace {
@@ -24,6 +25,30 @@ std::vector<int> ButtonsOf(UINT type) {
   return {IDOK};
 }
 
+// The labels a Japanese system puts on the buttons, as the box texts around
+// them are Japanese; '&' marks the access key.
+const char16_t* LabelOf(int id) {
+  switch (id) {
+    case IDCANCEL:
+      return u"キャンセル";
+    case IDABORT:
+      return u"中止(&A)";
+    case IDRETRY:
+      return u"再試行(&R)";
+    case IDIGNORE:
+      return u"無視(&I)";
+    case IDYES:
+      return u"はい(&Y)";
+    case IDNO:
+      return u"いいえ(&N)";
+    case IDTRYAGAIN:
+      return u"再実行(&T)";
+    case IDCONTINUE:
+      return u"続行(&C)";
+  }
+  return u"OK";
+}
+
 }  // namespace
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
@@ -37,6 +62,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   request.caption = caption ? caption : "Error";
   request.type = type;
   request.buttons = ButtonsOf(type);
+  for (int id : request.buttons) request.labels.push_back(kernel::Utf16ToCp932(LabelOf(id)));
   int defaultIndex = static_cast<int>((type & MB_DEFMASK) >> 8);
   request.defaultIndex = defaultIndex < static_cast<int>(request.buttons.size()) ? defaultIndex : 0;
   return layer::CurrentHost().MessageBox(request);

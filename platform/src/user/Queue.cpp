@@ -39,6 +39,7 @@ MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // Posted messages first, then the quit message, then WM_PAINT, as on Windows.
 bool Take(MSG* msg, HWND filter, UINT low, UINT high, bool remove) {
+  EndIfTerminationRequested();
   PumpHostEvents();
   ThreadQueue& queue = CurrentQueue();
   {

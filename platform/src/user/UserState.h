@@ -15,6 +15,10 @@
 
 namespace user {
 
+// Two clicks make a double click within this time and this distance.
+constexpr DWORD kDoubleClickTime = 500;
+constexpr int kDoubleClickSlop = 2;
+
 struct WindowClass {
   std::string name;
   ATOM atom = 0;
@@ -120,6 +124,9 @@ HWND WindowToPaint(HWND filter);
 
 // Turns every pending host event into window messages.
 void PumpHostEvents();
+// Destroys the calling thread's windows when a termination signal came for it
+// (layer/signals.h).
+void EndIfTerminationRequested();
 // The layer's clock in milliseconds.
 DWORD Now();
 

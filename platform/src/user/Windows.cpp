@@ -2,6 +2,7 @@
 #include <layer/host.h>
 
 #include "UserState.h"
+#include "imm/ImmHost.h"
 
 #include <algorithm>
 #include <cstring>
@@ -106,6 +107,7 @@ void DestroyTree(HWND handle) {
   if (window == nullptr) return;
   window->destroying = true;
   ForgetWindow(handle);
+  imm::ForgetWindow(handle);
   Send(handle, WM_DESTROY, 0, 0);
   window = Find(handle);
   std::vector<HWND> children = window ? window->children : std::vector<HWND>{};

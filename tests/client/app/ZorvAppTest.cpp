@@ -4,13 +4,18 @@
 #include "CGameInterfaceCl.h"
 #include "CZorvAppCl.h"
 
+#include "ClientProcess.h"
+#include "Dx8_CNKeyMapManager.h"
+#include "Gam_CNBaseGame.h"
+#include "GameDataFiles.h"
+#include "Win_CWindowsIme.h"
+
 #include "ScratchFolder.h"
 
 #include <layer/headless.h>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -26,6 +31,7 @@ class ZorvAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
     layer::headless::Reset();
+    zorvtest::WriteStaticDataFiles(folder_, "data");
     ASSERT_TRUE(app_.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
     ASSERT_NE(app_.m_pMainWnd, nullptr);
     window_ = app_.m_pMainWnd->m_hWnd;
@@ -98,13 +104,31 @@ TEST_F(ZorvAppTest, StartUpOpensTheLogAndStartsTheGameWithItsFileSystemShutdownE
   EXPECT_EQ(g_pGameInterface, nullptr);
 
   // UTF-16LE: the end banner is the last line, after the start-up lines.
-  const std::string bytes = folder_.Read("log/client_0.log");
-  std::u16string text(bytes.size() / 2, u'\0');
-  std::memcpy(text.data(), bytes.data(), text.size() * 2);
+  const std::u16string text = zorvtest::ReadUtf16File(folder_.Path() / "log" / "client_0.log");
   EXPECT_NE(text.find(u"FileSystem Initialized."), std::u16string::npos);
+  EXPECT_LT(text.find(u"DirectInput Initialized."), text.find(u"FileSystem Initialized."));
   EXPECT_NE(text.find(u"Client Initialize Completed."), std::u16string::npos);
   EXPECT_NE(text.find(u" log end. "), std::u16string::npos);
   EXPECT_GT(text.find(u" log end. "), text.find(u"Client Initialize Completed."));
+}
+
+TEST_F(ZorvAppTest, StartUpBindsInputKeyMapsAndImeToTheWindowAndStepsSampleTheKeys) {
+  ASSERT_NE(g_pGameInterface, nullptr);
+  EXPECT_EQ(g_pGameInterface->m_pInput->GetWindow(), window_);
+  qvk::CNKeyMapManager* keyMapMan = g_pGameInterface->m_pKeyMapMan;
+  EXPECT_EQ(keyMapMan->GetKeyMapStateID(), 0);
+  EXPECT_TRUE(g_pGameInterface->m_pWindowsIME->HasContext());
+  EXPECT_EQ(g_pGameInterface->m_pKeyMapperMan, nullptr);
+
+  // A step after a clock reset (elapsed 0) does not sample; one that advances does.
+  g_pGameInterface->m_pBaseGame->FrameProcess(0, 1, 0);
+  EXPECT_FALSE(keyMapMan->HasSampled());
+  g_pGameInterface->m_pBaseGame->FrameProcess(0, 1, 16);
+  EXPECT_TRUE(keyMapMan->HasSampled());
+  EXPECT_EQ(keyMapMan->GetKeyMapStateID(), 1);
+  app_.m_bConfirmClose = 0;
+  PostMessageA(window_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app_.Run(), 0);
 }
 
 TEST_F(ZorvAppTest, MinimumTrackSizeIsTheAdjusted800x600) {

@@ -64,8 +64,15 @@ TEST_F(GameInterfaceClTest, CreateMakesTheGameObjectFileSystemAndProcessSystem) 
   EXPECT_NE(gi.m_pFileSys, nullptr);
   EXPECT_EQ(gi.m_pTaskSys, nullptr);
   EXPECT_EQ(gi.m_pDataMap, nullptr);
+  EXPECT_NE(gi.m_pInput, nullptr);
+  EXPECT_NE(gi.m_pKeyMapMan, nullptr);
+  EXPECT_NE(gi.m_pWindowsIME, nullptr);
+  EXPECT_EQ(gi.m_pKeyMapperMan, nullptr);
   gi.Release();
   gi.Release();  // twice is harmless
+  EXPECT_EQ(gi.m_pInput, nullptr);
+  EXPECT_EQ(gi.m_pKeyMapMan, nullptr);
+  EXPECT_EQ(gi.m_pWindowsIME, nullptr);
   EXPECT_EQ(gi.m_pBaseGame, nullptr);
   EXPECT_EQ(gi.m_pVrpSys, nullptr);
 }

@@ -1,3 +1,5 @@
+#include "AssertRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +11,7 @@
 #include "Sms2Writer.h"
 #include "Sys_CCryptMessage2.h"
 #include "Sys_CustomAssert.h"
+#include "Sys_ExLogFile.h"
 
 namespace {
 
@@ -52,6 +55,8 @@ TEST_F(CryptMessage2Test, OneBufferServesEveryLookup) {
 }
 
 TEST_F(CryptMessage2Test, LoadResults) {
+  testsupport::ExpectAssert("Sys_CCryptMessage2.cpp: dwFileSize > 0");
+  testsupport::ExpectAssert("Sys_CCryptMessage2.cpp: 0", 4);
   const std::string good = BuildSms2({{1, u"one"}, {2, u"two"}});
   const struct {
     const char* name;
@@ -76,21 +81,6 @@ TEST_F(CryptMessage2Test, LoadResults) {
          return b;
        },
        3},
-      {"text past the end",
-       [&] {
-         std::string b = good;
-         PutLE32(b, 12 + 4, static_cast<uint32_t>(b.size() - 4));
-         return b;
-       },
-       3},
-      {"text size not whole blocks",
-       [&] {
-         std::string b = good;
-         PutLE32(b, 12 + 8, 6);
-         return b;
-       },
-       3},
-      {"file cut inside a text", [&] { return good.substr(0, good.size() - 3); }, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,6 +88,66 @@ TEST_F(CryptMessage2Test, LoadResults) {
     EXPECT_EQ(m_table.GetMessage(1), nullptr);
   }
   EXPECT_EQ(m_table.Load("missing.sms"), 1);
+}
+
+// One damaged entry costs only its own message, with a line in the log; the
+// table loads and every other message stays readable.
+TEST_F(CryptMessage2Test, DamagedEntryMakesOnlyItsMessageUnavailable) {
+  const std::string good = BuildSms2({{1, u"one"}, {2, u"two"}});
+  const uint32_t lastText = zorvtest::GetLE32(good, 12 + 16 + 4);
+  const struct {
+    const char* name;
+    std::string bytes;
+    uint32_t lost;
+  } cases[] = {
+      {"text one byte past the end", good.substr(0, good.size() - 1), 2},
+      {"text offset past the end",
+       [&] {
+         std::string b = good;
+         PutLE32(b, 12 + 4, static_cast<uint32_t>(b.size() - 4));
+         return b;
+       }(),
+       1},
+      {"text size not whole blocks",
+       [&] {
+         std::string b = good;
+         PutLE32(b, 12 + 8, 6);
+         return b;
+       }(),
+       1},
+  };
+  ASSERT_EQ(lastText + 8u, good.size()) << "the last text fills the file exactly";
+  qvk::CNLogFile log;
+  ASSERT_TRUE(log.Open((m_folder.Path() / "client").string().c_str(), "log"));
+  qvk::NSetGlobalLog(&log);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Load(c.bytes), 0);
+    EXPECT_EQ(m_table.GetMessage(c.lost), nullptr);
+    const uint32_t kept = c.lost == 1 ? 2 : 1;
+    ASSERT_NE(m_table.GetMessage(kept), nullptr);
+    EXPECT_EQ(std::u16string(m_table.GetMessage(kept)), kept == 1 ? u"one" : u"two");
+  }
+  qvk::NSetGlobalLog(nullptr);
+  log.Close();
+  const std::string text = m_folder.Read("client_0.log");
+  for (const char* line : {"SMS2 message 2 unavailable", "SMS2 message 1 unavailable"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+// The entry table must be whole: a head and one entry of 28 bytes load (the
+// entry's empty text ends the file), 27 bytes do not.
+TEST_F(CryptMessage2Test, EntryTableIsRefusedOneByteShort) {
+  testsupport::ExpectAssert("Sys_CCryptMessage2.cpp: 0");
+  std::string bytes("SMS2\0\0\0\0", 8);
+  bytes += std::string("\x01\0\0\0", 4);                             // one entry
+  bytes += std::string("\x05\0\0\0\x1C\0\0\0\0\0\0\0\0\0\0\0", 16);  // number 5, text at 28, 0 bytes
+  ASSERT_EQ(bytes.size(), 28u);
+  EXPECT_EQ(Load(bytes), 0);
+  ASSERT_NE(m_table.GetMessage(5), nullptr);
+  EXPECT_EQ(std::u16string(m_table.GetMessage(5)), u"");
+  EXPECT_EQ(Load(bytes.substr(0, 27)), 3);
+  EXPECT_EQ(m_table.GetMessage(5), nullptr);
 }
 
 TEST_F(CryptMessage2Test, ReloadAndClearForgetTheOldTable) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "AssertRecorder.h"
 
 #include <chrono>
 #include <filesystem>
@@ -110,6 +111,8 @@ class FileMapTest : public ::testing::Test {
 };
 
 TEST_F(FileMapTest, QueuedArchiveLoadsInLaterFramesAndGivesItsMembers) {
+  testsupport::ExpectAssert("Gam_CNPkdFileHandle.cpp: pszFileName != 0 && pszFileName[0] != '\\0'", 4);
+  testsupport::ExpectAssert("Gam_CNPkdFileHandle.cpp: 0", 4);
   for (bool encipher : {true, false}) {
     SCOPED_TRACE(encipher ? "enciphered" : "plain");
     m_log.calls.clear();
@@ -210,6 +213,7 @@ TEST_F(FileMapTest, SharedLoadsShareOneRecordAndUniqueLoadsDoNot) {
 }
 
 TEST_F(FileMapTest, DamagedArchivesAreRefused) {
+  testsupport::ExpectAssert("Gam_Pkd.cpp: 0", 16);
   const std::string good = BuildPkdf(kMembers);
   const size_t entry0 = zorvtest::PkdfEntryOffset(good, 0);
   const struct {
@@ -270,6 +274,8 @@ TEST_F(FileMapTest, ArchiveWithAnotherKeyFailsItsMemberDigests) {
 }
 
 TEST_F(FileMapTest, LoadsThatCannotBeRequestedGiveNothing) {
+  testsupport::ExpectAssert("Gam_CNFileMapBase.cpp: ", 9);
+  testsupport::ExpectAssert("Gam_CNFileMapBase.cpp: !\"CNFileSysが必要です\"");
   m_scratch.Write("data/empty.pkd", "");
   const struct {
     const char* name;
@@ -294,6 +300,9 @@ TEST_F(FileMapTest, LoadsThatCannotBeRequestedGiveNothing) {
 }
 
 TEST_F(FileMapTest, ALoadThatFailsLaterFailsTheRecordAtItsNextSharedLoad) {
+  testsupport::ExpectAssert("Gam_CNFileThread.cpp: bDataReadOK");
+  testsupport::ExpectAssert("Gam_CNFileThread.cpp: \"ファイルオープンが10回失敗しました\" == 0");
+  testsupport::ExpectAssert("Gam_CNFileSys.cpp: pHandle->GetStatus() == FS_STATUS_PROCESSWAIT");
   m_scratch.Write("data/gone.pkd", BuildPkdf(kMembers));
   CNPkdFileHandle* pPkd = LoadPkd("gone.pkd", true, false, 1);
   ASSERT_NE(pPkd, nullptr);
@@ -341,6 +350,7 @@ TEST_F(FileMapTest, RemovedCallbacksAndReleasedRecordsAreNotCalled) {
 }
 
 TEST_F(FileMapTest, ARecordReleasedAfterItsMapIsDestroyedDoesNotReachIt) {
+  testsupport::ExpectAssert("Gam_CNFileMapBase.cpp: m_FileKeyMap.empty()");
   m_scratch.Write("data/file.bin", "bytes");
   CNSharedFileHandle* pFile = nullptr;
   {

@@ -1,3 +1,5 @@
+#include "AssertRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +10,7 @@
 #include "Gam_Pkd.h"
 #include "LeBytes.h"
 #include "PkdfWriter.h"
+#include "Sys_CNBlowFish.h"
 #include "Sys_CustomAssert.h"
 
 namespace {
@@ -67,6 +70,7 @@ TEST_F(PkdImageTest, OpensWriterArchivesAndGivesMembers) {
 }
 
 TEST_F(PkdImageTest, DamagedArchivesAreRefused) {
+  testsupport::ExpectAssert("Gam_Pkd.cpp: 0", 15);
   const std::string good = BuildPkdf(kMembers, {kKey, true});
   const size_t entry0 = PkdfEntryOffset(good, 0);
   const struct {
@@ -92,6 +96,10 @@ TEST_F(PkdImageTest, DamagedArchivesAreRefused) {
       {"data size past the end", [&](std::string& a) { PutLE32(a, entry0 + 8, 0x7FFFFFFFu); }, true,
        qvk::NPKD_FAIL_HEAD},
       {"block past the end", [](std::string& a) { PutLE32(a, 12, 50); }, true, qvk::NPKD_FAIL_HEAD},
+      {"block size word past the image",
+       [](std::string& a) { PutLE32(a, zorvtest::GetLE32(a, 16), 0x7FFFFFFFu); }, true, qvk::NPKD_FAIL_HEAD},
+      {"last block one byte past the image", [](std::string& a) { a.resize(a.size() - 1); }, true,
+       qvk::NPKD_FAIL_HEAD},
       {"further table past the end", [](std::string& a) { PutLE32(a, 24, static_cast<uint32_t>(a.size())); },
        true, qvk::NPKD_FAIL_HEAD},
       {"member digest differs", [&](std::string& a) { a[entry0 + 12] ^= 1; }, true, qvk::NPKD_FAIL_DIGEST},
@@ -109,6 +117,49 @@ TEST_F(PkdImageTest, DamagedArchivesAreRefused) {
       EXPECT_EQ(image.bytes, before);
     }
   }
+}
+
+// 104 bytes written by hand: header, one entry whose name lies in the only
+// block and has no data, the block {size 8, 8 enciphered bytes}. The stored
+// bytes end in a NUL, so the name ends inside the image as read; deciphered
+// they do not.
+std::string NameInsideTheBlock() {
+  std::string a(104, '\0');
+  a.replace(0, 4, "PKDF");
+  PutLE32(a, 8, 1);    // enciphered
+  PutLE32(a, 12, 1);   // one block
+  PutLE32(a, 16, 92);  // at 92
+  PutLE32(a, 20, 92);  // head and tables
+  PutLE32(a, 28, 1);   // one entry
+  PutLE32(a, 32, 60);  // at 60
+  PutLE32(a, 56, 44);  // digested area: 60 to 104
+  PutLE32(a, 60, 96);  // name at 96, inside the block
+  const char kEmptySha1[] =
+      "\xda\x39\xa3\xee\x5e\x6b\x4b\x0d\x32\x55\xbf\xef\x95\x60\x18\x90\xaf\xd8\x07\x09";
+  a.replace(72, 20, kEmptySha1, 20);
+  PutLE32(a, 92, 8);
+  a.replace(96, 8, std::string("abcdefg\0", 8));
+  zorvtest::ResealPkdf(a);
+  return a;
+}
+
+TEST_F(PkdImageTest, NameThatNoLongerEndsOnceDecipheredFailsTheHeaderCheck) {
+  testsupport::ExpectAssert("Gam_Pkd.cpp: 0");
+  Image image(NameInsideTheBlock());
+  ASSERT_EQ(image.bytes.size(), 104u);
+  qvk::CNBlowFish key;
+  ASSERT_TRUE(key.SetKeyString(kKey));
+  uint8_t plain[8];
+  ASSERT_TRUE(key.Decrypt(plain, 8, image.bytes.data() + 96, 8));
+  ASSERT_EQ(std::memchr(plain, 0, 8), nullptr) << "the fixture's block must decipher without a NUL";
+  EXPECT_EQ(image.View().Open(kKey), qvk::NPKD_FAIL_HEAD);
+  // Unenciphered, the same name ends inside the image and the archive opens.
+  std::string unenciphered = NameInsideTheBlock();
+  PutLE32(unenciphered, 8, 0);
+  Image plainImage(unenciphered);
+  qvk::CNPkdImage view = plainImage.View();
+  ASSERT_EQ(view.Open(kKey), qvk::NPKD_FAIL_NONE);
+  EXPECT_STREQ(view.GetEntryName(0), "abcdefg");
 }
 
 TEST_F(PkdImageTest, WrongKeyFailsTheMemberDigests) {

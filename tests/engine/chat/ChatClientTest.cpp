@@ -1,5 +1,7 @@
 // The chat client and its link against fake chat servers on loopback, with
 // the layer's test clock driving the resend, keep-alive and reconnect timers.
+#include "AssertRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <layer/clock.h>
@@ -135,6 +137,8 @@ TEST_F(ChatClientTest, ChatLineLayoutAndLengthLimits) {
 }
 
 TEST_F(ChatClientTest, ReceivedRecordsAreDecodedIntoTheBuffers) {
+  testsupport::ExpectAssert("Sys_ExLogFile.cpp: pLog != 0");
+  testsupport::ExpectAssert("Cht_CNetChatCl.cpp: false", 2);
   ConnectUdp({S(0).Entry()});
   FakeChatServer& s = S(0);
   s.SendToClient(FakeChatServer::ChatIn(4, 1, 2, 3, 0xABCDEF, 1, u"them", u"me", u"text", u"room"));
@@ -171,6 +175,31 @@ TEST_F(ChatClientTest, ReceivedRecordsAreDecodedIntoTheBuffers) {
   EXPECT_EQ(Pop(1024, 5, 64).result, -2);   // sender name of 11 units
   EXPECT_EQ(client.GetQueuedCount(), 0u);
   EXPECT_EQ(Pop().result, 0);
+}
+
+// A name of 11 units needs 12: into 11 it is refused (-2, with the report
+// naming the buffer), into 12 it arrives with its terminator.
+TEST_F(ChatClientTest, ReceivedNameNeedsRoomForItsTerminator) {
+  testsupport::ExpectAssert("Cht_CNetChatCl.cpp: false");
+  ConnectUdp({S(0).Entry()});
+  for (int i = 0; i < 2; ++i)
+    S(0).SendToClient(FakeChatServer::ChatIn(4, 1, 2, 3, 7, 0, u"a-long-name", u"", u"x", u""));
+  ASSERT_TRUE(StepUntil([&] { return client.GetQueuedCount() == 2; }));
+  for (int cch : {11, 12}) {
+    SCOPED_TRACE(cch);
+    std::vector<char16_t> chat(64), send(cch, u'#'), target(32), channel(64);
+    int kind = 0;
+    const int result =
+        client.PopMessage(&kind, chat.data(), 64, send.data(), cch, target.data(), 32, channel.data(), 64,
+                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (cch == 11) {
+      EXPECT_EQ(result, -2);
+    } else {
+      EXPECT_EQ(result, 2);
+      EXPECT_EQ(std::u16string(send.data(), 11), u"a-long-name");
+      EXPECT_EQ(send[11], u'\0');
+    }
+  }
 }
 
 TEST_F(ChatClientTest, KeepAliveGoesToEveryServerAfterFiftySeconds) {
@@ -246,6 +275,7 @@ TEST_F(ChatClientTest, LinkKeepsFiveServersAndSkipsThoseWithoutUdp) {
 }
 
 TEST_F(ChatClientTest, TcpModeMovesToTheNextServerAfterATimeOut) {
+  testsupport::ExpectAssert("Sys_ExLogFile.cpp: pLog != 0", 2);
   S(0).m_bTcpSilent = true;
   const std::vector<qvk::t_NetChatServer> list = {S(0).Entry(), S(1).Entry()};
   ASSERT_TRUE(client.Connect(list.data(), 2, kOwnId, qvk::CNNetChatCL::MODE_TCP));

@@ -1,6 +1,7 @@
 // Net2 TCP frames against the fake chat server: hellos, frames cut at every
 // byte and several in one read, limits, refused and silent servers.
 #include <gtest/gtest.h>
+#include "AssertRecorder.h"
 
 #include <layer/clock.h>
 
@@ -114,6 +115,7 @@ TEST_F(Net2TcpTest, SendLimitsAndTheQueue) {
 }
 
 TEST_F(Net2TcpTest, RefusedConnectFails) {
+  testsupport::ExpectAssert("Sys_ExLogFile.cpp: pLog != 0");
   // A bound socket that does not listen refuses connections.
   SOCKET bound = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   sockaddr_in addr{};
@@ -132,6 +134,7 @@ TEST_F(Net2TcpTest, RefusedConnectFails) {
 }
 
 TEST_F(Net2TcpTest, SilentServerTimesOutAfterFiveSeconds) {
+  testsupport::ExpectAssert("Sys_ExLogFile.cpp: pLog != 0");
   server.m_bTcpSilent = true;
   ASSERT_TRUE(tcp.Start("127.0.0.1", server.TcpPort(), kClientId));
   for (int i = 0; i < 100; ++i) Step();
@@ -144,6 +147,7 @@ TEST_F(Net2TcpTest, SilentServerTimesOutAfterFiveSeconds) {
 }
 
 TEST_F(Net2TcpTest, BrokenFrameOrClosedPeerEndsTheConnection) {
+  testsupport::ExpectAssert("Sys_ExLogFile.cpp: pLog != 0");
   Connect();
   server.DropTcp();
   for (int i = 0; i < 2000 && tcp.IsConnected(); ++i) tcp.Update();

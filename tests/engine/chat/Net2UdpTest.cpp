@@ -1,6 +1,7 @@
 // Reliable Net2 UDP messages between two engine objects through a lossy
 // relay, and the datagram format against a raw socket.
 #include <gtest/gtest.h>
+#include "AssertRecorder.h"
 
 #include <layer/clock.h>
 
@@ -149,6 +150,7 @@ TEST_F(Net2UdpTest, RefusedMessageComesAgainAndRepeatsAreNotDeliveredTwice) {
 }
 
 TEST_F(Net2UdpTest, MessageSizeLimits) {
+  testsupport::ExpectAssert("Sys_ExLogFile.cpp: pLog != 0", 7);
   Connect(nullptr, serverPort);
   const std::string big(990, 'a');
   // A 1,000-byte message goes out but the receiver decodes at most 999 bytes.
@@ -177,6 +179,7 @@ TEST_F(Net2UdpTest, SendToServerBeforeTheAnswerSendsNothing) {
 
 // A raw socket plays the server to check the bytes on the wire.
 TEST_F(Net2UdpTest, HelloDatagramLayoutAndAnswerFromTheServerAddress) {
+  testsupport::ExpectAssert("Sys_ExLogFile.cpp: pLog != 0", 3);
   int rawPort = 0;
   SOCKET raw = fake::OpenLoopbackUdp(&rawPort);
   ASSERT_TRUE(client.Start("127.0.0.1", rawPort, kClientId));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "AssertRecorder.h"
 
 #include <algorithm>
 #include <array>
@@ -131,6 +132,12 @@ TEST_F(BlowFishTest, BuffersMatchBlockByBlock) {
 }
 
 TEST_F(BlowFishTest, RefusedCalls) {
+  testsupport::ExpectAssert("Sys_CNBlowFish.cpp: pszKey != 0");
+  testsupport::ExpectAssert("Sys_CNBlowFish.cpp: iLen > 0");
+  testsupport::ExpectAssert("Sys_CNBlowFish.cpp: key != 0");
+  testsupport::ExpectAssert("Sys_CNBlowFish.cpp: nKeybytes > 0");
+  testsupport::ExpectAssert("Sys_CNBlowFish.cpp: 0", 2);
+  testsupport::ExpectAssert("Sys_CNBlowFish.cpp: pDst != 0 && pSrc != 0", 2);
   qvk::CNBlowFish bf;
   EXPECT_FALSE(bf.SetKeyString(nullptr));
   EXPECT_FALSE(bf.SetKeyString(""));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "AssertRecorder.h"
 
 #include <random>
 #include <string>
@@ -26,6 +27,7 @@ class CrcTest : public ::testing::Test {
 };
 
 TEST_F(CrcTest, KnownAnswers) {
+  testsupport::ExpectAssert("Sys_ExNameCRC.cpp: pszName != 0");
   EXPECT_EQ(CalcCRCHashVal("abc"), 0xCA6598D0u);
   EXPECT_EQ(CalcCRCDataVal("abc", 3), 0xCA6598D0u);
   qvk::CCRCTable table;
@@ -54,6 +56,7 @@ TEST_F(CrcTest, EveryLengthAndAlignmentMatchesBitwise) {
 }
 
 TEST_F(CrcTest, NameHashStopsAfter100000Characters) {
+  testsupport::ExpectAssert("Sys_ExNameCRC.cpp: !\"無限ループの可能性: CalcCRCHashVal\"");
   const std::string name(100005, 'n');
   const uint32_t limited = CalcCRCDataVal(name.data(), 100000);
   EXPECT_EQ(CalcCRCHashVal(name.c_str()), limited);
@@ -62,6 +65,8 @@ TEST_F(CrcTest, NameHashStopsAfter100000Characters) {
 }
 
 TEST_F(CrcTest, TableObjectLifecycle) {
+  testsupport::ExpectAssert("Sys_CCRCTable.cpp: IsTable()");
+  testsupport::ExpectAssert("Sys_CCRCTable.cpp: 0", 3);
   qvk::CCRCTable table;
   EXPECT_FALSE(table.IsTable());
   EXPECT_EQ(table.GetValue(), 0xFFFFFFFFu);

@@ -2,6 +2,7 @@
 // and damaged streams decoded into exact-size buffers (the sanitizers catch
 // any access outside them).
 #include <gtest/gtest.h>
+#include "AssertRecorder.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Sys_CNLZComp.h"
@@ -161,30 +163,6 @@ TYPED_TEST(LzBothTest, EncoderRefusesSmallDestination) {
   EXPECT_EQ(written, 0u);
 }
 
-TYPED_TEST(LzBothTest, DamagedStreamsStayInBounds) {
-  const Bytes input = TextLike(8000, 7);
-  const Bytes stream = Encode<TypeParam>(input);
-  std::mt19937 rng(8);
-  Bytes out;
-  for (int round = 0; round < 3000; ++round) {
-    Bytes damaged = stream;
-    switch (round % 3) {
-      case 0:  // flipped bits
-        for (int i = 0; i < 1 + round % 5; ++i) damaged[rng() % damaged.size()] ^= 1u << (rng() % 8);
-        break;
-      case 1:  // random bytes
-        for (int i = 0; i < 1 + round % 5; ++i) damaged[rng() % damaged.size()] = static_cast<uint8_t>(rng());
-        break;
-      default:  // cut short
-        damaged.resize(1 + rng() % (damaged.size() - 1));
-        break;
-    }
-    const uint32_t capacity = round % 2 ? static_cast<uint32_t>(input.size()) : 1 + rng() % 4000;
-    Decode<TypeParam>(damaged, capacity, out);
-  }
-  for (int round = 0; round < 500; ++round) Decode<TypeParam>(RandomBytes(1 + round, 100 + round), 5000, out);
-}
-
 // LZ1
 
 class Lz1Test : public LzFixture {};
@@ -233,6 +211,37 @@ TEST_F(Lz1Test, RejectsUndefinedCodes) {
 // give the same stream bit for bit.
 class Lz1Model {
  public:
+  // Decodes as the format says; false for an undefined code or a byte that
+  // does not fit, true when the bits run out.
+  bool Decode(const Bytes& in, uint32_t capacity, Bytes& out) {
+    out.clear();
+    if (capacity == 0) return true;
+    size_t bit = 0;
+    auto read = [&](int width, int& value) {
+      if (bit + width > in.size() * 8) return false;
+      value = 0;
+      for (int i = 0; i < width; ++i, ++bit) value = value << 1 | ((in[bit / 8] >> (7 - bit % 8)) & 1);
+      return true;
+    };
+    int prev = -1;
+    for (;;) {
+      int flag = 0;
+      int code = 0;
+      if (!read(1, flag)) return true;
+      if (!read(flag ? std::max(1, static_cast<int>(std::bit_width(m_count))) : 8, code)) return true;
+      if (flag) code += 256;
+      if (code >= 256 + static_cast<int>(m_count)) return Fail(out);
+      Bytes text;
+      for (int c = code; c >= 0; c = c < 256 ? -1 : m_entries.at(c).parent)
+        text.insert(text.begin(), c < 256 ? static_cast<uint8_t>(c) : m_entries.at(c).byte);
+      Touch(code);
+      if (out.size() + text.size() > capacity) return Fail(out);
+      out.insert(out.end(), text.begin(), text.end());
+      if (prev >= 0) Learn(prev, text.data(), text.size());
+      prev = code;
+    }
+  }
+
   Bytes Encode(const Bytes& in) {
     std::string bits;
     int prev = -1;
@@ -268,6 +277,10 @@ class Lz1Model {
     size_t len;
   };
 
+  static bool Fail(Bytes& out) {
+    out.clear();
+    return false;
+  }
   static std::string Binary(int value, int width) {
     std::string s;
     for (int bit = width - 1; bit >= 0; --bit) s += (value >> bit) & 1 ? '1' : '0';
@@ -342,6 +355,58 @@ TEST_F(Lz1Test, SuccessiveCallsStartFromEmptyDictionary) {
     Bytes out;
     ASSERT_TRUE(Decode<Lz1>(expected, static_cast<uint32_t>(input.size()), out));
     ASSERT_TRUE(out == input) << input.size();
+  }
+}
+
+bool Lz2Fail(Bytes& out) {
+  out.clear();
+  return false;
+}
+
+// The LZ2 decoder written plainly from the format.
+bool Lz2ModelDecode(const Bytes& in, uint32_t capacity, Bytes& out) {
+  out.clear();
+  size_t at = 0;
+  // The flags not yet used, oldest first.
+  std::vector<int> queue;
+  auto nextFlag = [&](int& value) {
+    if (queue.empty()) {
+      if (at >= in.size()) return false;
+      for (int b = 7; b >= 0; --b) queue.push_back((in[at] >> b) & 1);
+      ++at;
+    }
+    value = queue.front();
+    queue.erase(queue.begin());
+    return true;
+  };
+  auto copy = [&](size_t distance, size_t length) {
+    if (distance == 0 || distance > out.size()) return false;
+    for (size_t i = 0; i < length; ++i) {
+      if (out.size() >= capacity) return false;
+      out.push_back(out[out.size() - distance]);
+    }
+    return true;
+  };
+  for (;;) {
+    int first = 0;
+    int second = 0;
+    if (!nextFlag(first)) return Lz2Fail(out);
+    if (first == 0) {
+      if (at >= in.size() || out.size() >= capacity) return Lz2Fail(out);
+      out.push_back(in[at++]);
+      continue;
+    }
+    if (!nextFlag(second) || at + 2 > in.size()) return Lz2Fail(out);
+    const uint8_t b0 = in[at];
+    const uint8_t b1 = in[at + 1];
+    at += 2;
+    if (second == 1) {
+      if (!copy(b0, b1 + 3u)) return Lz2Fail(out);
+      continue;
+    }
+    const unsigned value = b0 << 8 | b1;
+    if (value == 0) return true;
+    if (!copy(value >> 4, (value & 15) + 3u)) return Lz2Fail(out);
   }
 }
 
@@ -429,6 +494,10 @@ TEST_F(Lz2Test, RejectsBrokenStreams) {
 }
 
 TEST_F(Lz2Test, RefusesEmptyInputAndNullBuffers) {
+  testsupport::ExpectAssert("Sys_CNLzComp2.cpp: nSrcSize > 0", 2);
+  testsupport::ExpectAssert("Sys_CNLzComp2.cpp: nDstMax > 4");
+  testsupport::ExpectAssert("Sys_CNLzComp2.cpp: pDst != 0", 2);
+  testsupport::ExpectAssert("Sys_CNLzComp2.cpp: pSrc != 0");
   uint8_t dst[16];
   const uint8_t src[4] = {0x40, 'x', 0, 0};
   uint32_t out = 0xDEAD;
@@ -442,6 +511,58 @@ TEST_F(Lz2Test, RefusesEmptyInputAndNullBuffers) {
   EXPECT_FALSE(codec.Decompress(nullptr, sizeof(dst), out, src, 4));
   EXPECT_TRUE(codec.Decompress(dst, sizeof(dst), out, src, 4));
   EXPECT_EQ(out, 1u);
+}
+
+// The result the format gives a stream, from the plain decoders above.
+template <typename Codec>
+bool ModelDecode(const Bytes& stream, uint32_t capacity, Bytes& out) {
+  if constexpr (std::is_same_v<Codec, Lz1>) {
+    return Lz1Model().Decode(stream, capacity, out);
+  } else {
+    return Lz2ModelDecode(stream, capacity, out);
+  }
+}
+
+// The plain LZ1 model is slow under the sanitizers: it checks every tenth stream.
+template <typename Codec>
+constexpr int ModelEvery() {
+  return std::is_same_v<Codec, Lz1> ? 10 : 1;
+}
+
+// Damaged streams decode in bounds and give the result and the bytes the
+// format gives them.
+TYPED_TEST(LzBothTest, DamagedStreamsStayInBoundsAndGiveTheFormatsResult) {
+  const Bytes input = TextLike(8000, 7);
+  const Bytes stream = Encode<TypeParam>(input);
+  std::mt19937 rng(8);
+  Bytes out;
+  for (int round = 0; round < 3000; ++round) {
+    Bytes damaged = stream;
+    switch (round % 3) {
+      case 0:  // flipped bits
+        for (int i = 0; i < 1 + round % 5; ++i) damaged[rng() % damaged.size()] ^= 1u << (rng() % 8);
+        break;
+      case 1:  // random bytes
+        for (int i = 0; i < 1 + round % 5; ++i) damaged[rng() % damaged.size()] = static_cast<uint8_t>(rng());
+        break;
+      default:  // cut short
+        damaged.resize(1 + rng() % (damaged.size() - 1));
+        break;
+    }
+    const uint32_t capacity = round % 2 ? static_cast<uint32_t>(input.size()) : 1 + rng() % 4000;
+    const bool ok = Decode<TypeParam>(damaged, capacity, out);
+    if (round % ModelEvery<TypeParam>() != 0) continue;
+    Bytes expected;
+    ASSERT_EQ(ok, ModelDecode<TypeParam>(damaged, capacity, expected)) << "round " << round;
+    ASSERT_TRUE(out == expected) << "round " << round;
+  }
+  for (int round = 0; round < 500; ++round) {
+    const Bytes noise = RandomBytes(1 + round, 100 + round);
+    Bytes expected;
+    const bool want = ModelDecode<TypeParam>(noise, 5000, expected);
+    ASSERT_EQ(Decode<TypeParam>(noise, 5000, out), want) << "noise " << round;
+    ASSERT_TRUE(out == expected) << "noise " << round;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "AssertRecorder.h"
 
 #include <cstring>
 #include <vector>
@@ -59,6 +60,10 @@ TEST_F(TmpMemTest, BlockGrowsOnlyToTheLargestWrite) {
 }
 
 TEST_F(TmpMemTest, EmptyAndRefusedCalls) {
+  testsupport::ExpectAssert("Sys_CNTmpMem.cpp: m_dwUseSize > 0");
+  testsupport::ExpectAssert("Sys_CNTmpMem.cpp: pBuff != 0", 2);
+  testsupport::ExpectAssert("Sys_CNTmpMem.cpp: dwWriteSize > 0");
+  testsupport::ExpectAssert("Sys_CNTmpMem.cpp: dwReadSize > 0");
   qvk::CNTmpMem mem(0);
   uint8_t buf[8] = {};
   uint32_t done = 77;

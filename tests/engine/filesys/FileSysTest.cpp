@@ -1,6 +1,7 @@
 #include <Gam_CFileHandleHolder.h>
 #include <Gam_CNFileSys.h>
 #include <Sys_CustomAssert.h>
+#include "AssertRecorder.h"
 
 #include <layer/clock.h>
 
@@ -132,6 +133,10 @@ TEST_F(FileSysTest, LoadNowReadsWholeFilesAndRanges) {
 }
 
 TEST_F(FileSysTest, BadRequestsAreRefusedWithoutARequest) {
+  testsupport::ExpectAssert(
+      "Gam_CNFileSys.cpp: !\"ハンドルを受け取らないのにコールバックがないのはおかしい\"", 2);
+  testsupport::ExpectAssert(
+      "Gam_CNFileSys.cpp: !\"FATシステムが設定されていないのでファイルＩＤは使用できない\"", 2);
   m_scratch.Write("data/empty.bin", "");
   m_scratch.Write("data/small.bin", "12345");
   Start();
@@ -202,6 +207,7 @@ int HandOverText(CNFileSys*, qvk::CNThreadCritSec* pLock, CNFsQueue* pQueue, uin
 }
 
 TEST_F(FileSysTest, LoadersRunOnTheWorkerForQueuedRequestsAndHandTheirBuffer) {
+  testsupport::ExpectAssert("Gam_CNFileSys.cpp: pHandle->GetStatus() == FS_STATUS_PROCESSWAIT", 2);
   m_scratch.Write("data/x.bin", "file bytes");
   Start();
   std::thread::id loaderThread;
@@ -277,6 +283,9 @@ TEST_F(FileSysTest, BudgetHoldsRequestsBackToTheNextDispatch) {
 }
 
 TEST_F(FileSysTest, AFileTheWorkerCannotOpenFailsAfterTenAttemptsAndTheNextStillLoads) {
+  testsupport::ExpectAssert("Gam_CNFileThread.cpp: bDataReadOK");
+  testsupport::ExpectAssert("Gam_CNFileThread.cpp: \"ファイルオープンが10回失敗しました\" == 0");
+  testsupport::ExpectAssert("Gam_CNFileSys.cpp: pHandle->GetStatus() == FS_STATUS_PROCESSWAIT");
   m_scratch.Write("data/gone.bin", "soon gone");
   m_scratch.Write("data/kept.bin", "kept");
   Start();
@@ -301,6 +310,7 @@ TEST_F(FileSysTest, AFileTheWorkerCannotOpenFailsAfterTenAttemptsAndTheNextStill
 }
 
 TEST_F(FileSysTest, ReleaseRequestCancelsWhereverTheRequestIs) {
+  testsupport::ExpectAssert("Gam_CNFileSys.cpp: 0");
   m_scratch.Write("data/a.bin", Pattern(64, 'c'));
   Start();
   CFileHandleHolder waiting;
@@ -433,6 +443,7 @@ TEST_F(FileSysTest, DestroyGivesUpQueuedRequestsAndHandlesOutliveIt) {
 }
 
 TEST_F(FileSysTest, NamesAreJoinedToTheRootUnlessTheyStandAlone) {
+  testsupport::ExpectAssert("Gam_CNFileSys.cpp: pszName != 0 && pszName[0] != '\\0'", 2);
   Start();
   const std::string root = m_pFs->GetRootPath();
   ASSERT_FALSE(root.empty());
@@ -500,6 +511,8 @@ class FakeFat : public qvk::CNFatIface {
 };
 
 TEST_F(FileSysTest, FileIdsGoThroughTheTable) {
+  testsupport::ExpectAssert(
+      "Gam_CNFileSys.cpp: nFileID >= m_FatIface->GetMinFileID() && nFileID <= m_FatIface->GetMaxFileID()", 2);
   m_scratch.Write("data/id11.bin", "eleven");
   auto* pFat = new FakeFat(true);
   qvk::TNref_ptr<qvk::CNFatIface> fat(pFat);

@@ -1,5 +1,6 @@
 #include <Sys_CNAllPurposeDataMap.h>
 #include <Sys_CustomAssert.h>
+#include "AssertRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ TEST_F(AllPurposeDataMapTest, TakeOfAnAbsentIdChangesNothing) {
 }
 
 TEST_F(AllPurposeDataMapTest, SecondRegisterKeepsTheFirstReference) {
+  testsupport::ExpectAssert("Sys_CNAllPurposeDataMap.cpp: !IsRegisted(nID)");
   ASSERT_TRUE(m_map.Register(2, TNref_ptr<ModeData>(new ModeData(1))));
   EXPECT_FALSE(m_map.Register(2, TNref_ptr<ModeData>(new ModeData(2))));
   EXPECT_EQ(ModeData::destroyed, 1);  // the refused one, at its last release

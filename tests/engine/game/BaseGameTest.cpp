@@ -1,5 +1,6 @@
 #include <Gam_CNBaseGame.h>
 #include <Sys_CustomAssert.h>
+#include "AssertRecorder.h"
 
 #include <layer/clock.h>
 #include <win32.h>
@@ -154,6 +155,7 @@ TEST_F(BaseGameTest, StepCounterWrapsToOneNeverZero) {
 }
 
 TEST_F(BaseGameTest, OneStepModeRunsAtMostOneStepAndDropsTheRest) {
+  testsupport::ExpectAssert("Gam_CNBaseGame.cpp: m_nOneExecFrameProcessSetCount > 0");
   SettleAfterReset();
   m_game.SetOneExecFrameProcess();
   EXPECT_EQ(Frame(50), (Steps{{0, 1, 50}}));

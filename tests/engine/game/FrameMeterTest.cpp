@@ -2,6 +2,7 @@
 #include <Gam_CNPerformHistory.h>
 #include <Gam_NTimeStamp.h>
 #include <Sys_CustomAssert.h>
+#include "AssertRecorder.h"
 
 #include <layer/clock.h>
 
@@ -65,6 +66,7 @@ qvk::t_NPerformRecord RecordOf(uint64_t value) {
 }
 
 TEST(PerformHistory, RingKeepsTheNewestSamplesAndTheirSum) {
+  testsupport::ExpectAssert("Gam_CNPerformHistory.cpp: i >= 0 && i < m_nNum", 3);
   qvk::CNPerformHistory history(3);
   EXPECT_EQ(history.GetSample(0), nullptr);
   for (uint64_t v : {10u, 20u, 30u, 40u}) history.Push(RecordOf(v));
@@ -86,6 +88,7 @@ TEST(PerformHistory, AverageCoversTheNewestSixty) {
 }
 
 TEST(PerformHistory, WithoutStorageHoldsNothing) {
+  testsupport::ExpectAssert("Gam_CNPerformHistory.cpp: i >= 0 && i < m_nNum");
   qvk::CNPerformHistory history(0);
   history.Push(RecordOf(5));
   EXPECT_EQ(history.GetNum(), 0);

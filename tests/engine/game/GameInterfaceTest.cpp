@@ -1,5 +1,6 @@
 #include <Sys_CustomAssert.h>
 #include <ZivA_CNGameInterfaceX.h>
+#include "AssertRecorder.h"
 
 #include <layer/debug_output.h>
 
@@ -29,6 +30,26 @@ T* Fake() {
 // Assertion sites report once per process, so the two cases share one test:
 // a clean interface first (no report), then one with every member set.
 TEST(GameInterface, DestructorsReportEveryServiceStillSetGraphicsFirst) {
+  testsupport::ExpectAssert("ZivA_CNGameInterfaceX.cpp: m_pGraphics == 0");
+  testsupport::ExpectAssert("ZivA_CNGameInterfaceX.cpp: m_pRenderMan == 0");
+  testsupport::ExpectAssert("ZivA_CNGameInterfaceX.cpp: m_pFontMan == 0");
+  testsupport::ExpectAssert("ZivA_CNGameInterfaceX.cpp: m_pIconMan == 0");
+  testsupport::ExpectAssert("ZivA_CNGameInterfaceX.cpp: m_pInput == 0");
+  testsupport::ExpectAssert("ZivA_CNGameInterfaceX.cpp: m_pKeyMapMan == 0");
+  testsupport::ExpectAssert("ZivA_CNGameInterfaceX.cpp: m_pKeyMapperMan == 0");
+  testsupport::ExpectAssert("ZivA_CNGameInterfaceX.cpp: m_pImageMap == 0");
+  testsupport::ExpectAssert("ZivA_CNGameInterfaceX.cpp: m_pColorMap == 0");
+  testsupport::ExpectAssert("ZivA_CNGameInterfaceX.cpp: m_pSound == 0");
+  testsupport::ExpectAssert("ZivA_CNGameInterfaceX.cpp: m_pSound2 == 0");
+  testsupport::ExpectAssert("Gam_CNGameInterface.cpp: m_pBaseGame == 0");
+  testsupport::ExpectAssert("Gam_CNGameInterface.cpp: m_pFileSys == 0");
+  testsupport::ExpectAssert("Gam_CNGameInterface.cpp: m_pTaskSys == 0");
+  testsupport::ExpectAssert("Gam_CNGameInterface.cpp: m_pWindowsIME == 0");
+  testsupport::ExpectAssert("Gam_CNGameInterface.cpp: m_pWinMsgRouter == 0");
+  testsupport::ExpectAssert("Gam_CNGameInterface.cpp: m_pDataMap == 0");
+  testsupport::ExpectAssert("Gam_CNGameInterface.cpp: m_pPkdFileMap == 0");
+  testsupport::ExpectAssert("Gam_CNGameInterface.cpp: m_pSharedFileMap == 0");
+  testsupport::ExpectAssert("Gam_CNGameInterface.cpp: m_pVrpSys == 0");
   qvk::NSetAssertOptions(qvk::NASSERT_OPT_NO_MESSAGEBOX | qvk::NASSERT_OPT_NO_CLIPBOARD);
   layer::CaptureDebugOutput(true);
   layer::TakeDebugOutput();

@@ -1,5 +1,6 @@
 #include <Gam_CNTaskSys.h>
 #include <Sys_CustomAssert.h>
+#include "AssertRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,10 @@ TEST_F(TaskSysTest, TaskAddedDuringTheWalkRunsNowWhenBehindTheCurrentOne) {
 }
 
 TEST_F(TaskSysTest, RefusesATakenIdOrATaskRegisteredTwice) {
+  testsupport::ExpectAssert("Gam_CNTaskList.cpp: p == 0");
+  testsupport::ExpectAssert("Gam_CNTaskList.cpp: !pTask->IsRegisted()");
+  testsupport::ExpectAssert("Gam_CNTaskList.cpp: tyTaskID != 0");
+  testsupport::ExpectAssert("Gam_CNTaskList.cpp: pTask != 0");
   ProbeTask* task = Add(4);
   ProbeTask other;
   EXPECT_EQ(m_sys.AddTask(4, &other, 0), nullptr);
@@ -238,6 +243,7 @@ TEST_F(TaskSysTest, SleepMissesExactlyTheCountedWalks) {
 }
 
 TEST_F(TaskSysTest, SleepOfZeroLastsUntilWoken) {
+  testsupport::ExpectAssert("Gam_CNTask.cpp: IsSleeping()");
   ProbeTask* task = Add(4);
   EXPECT_TRUE(m_sys.SleepTaskID(4, 0));
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Walk(), Events{});
@@ -265,6 +271,7 @@ TEST_F(TaskSysTest, SleepAndWakeRanges) {
 }
 
 TEST_F(TaskSysTest, KilledTasksNeitherSleepNorWake) {
+  testsupport::ExpectAssert("Gam_CNTask.cpp: !IsKilled()", 2);
   ProbeTask* task = Add(4);
   task->Kill(CNTask::KILL_AFTER_WALK);
   EXPECT_FALSE(m_sys.SleepTask(task, 2));
@@ -293,6 +300,7 @@ TEST_F(TaskSysTest, MessagesGoToOneTaskOrToAll) {
 }
 
 TEST_F(TaskSysTest, ListCannotBeWalkedOrClearedFromInsideATask) {
+  testsupport::ExpectAssert("Gam_CNTaskList.cpp: m_pNowExecTask == 0", 2);
   Add(2, [](ProbeTask&, const t_NTaskFrameInfo& info) {
     info.m_pTaskSys->KillAllTasks();
     info.m_pTaskSys->Exec(info);
@@ -382,6 +390,7 @@ TEST_F(ModeTest, DeferredSwitchWaitsForTheGo) {
 }
 
 TEST_F(ModeTest, SecondRequestWhilePendingIsRefused) {
+  testsupport::ExpectAssert("Gam_CNTaskCtrl.cpp: 0");
   ASSERT_TRUE(m_sys.RequestMode(1, EnterA, LeaveA, nullptr, true));
   EXPECT_FALSE(m_sys.RequestMode(2, EnterB, LeaveB, nullptr, false));
   m_ctrl->SetGo();
@@ -391,6 +400,7 @@ TEST_F(ModeTest, SecondRequestWhilePendingIsRefused) {
 }
 
 TEST_F(ModeTest, ShutdownLeavesTheCurrentModeAndForgetsTheController) {
+  testsupport::ExpectAssert("Gam_CNTaskSys.cpp: GetTaskCtrl() != 0");
   ASSERT_TRUE(m_sys.RequestMode(1, EnterA, LeaveA, nullptr, false));
   Walk();
   m_sys.Shutdown();
@@ -400,12 +410,15 @@ TEST_F(ModeTest, ShutdownLeavesTheCurrentModeAndForgetsTheController) {
 }
 
 TEST_F(ModeTest, KillingTheControllerAnyWayForgetsIt) {
+  testsupport::ExpectAssert("Gam_CNTaskSys.cpp: GetTaskCtrl() != 0");
   EXPECT_TRUE(m_sys.KillTaskID(1, CNTask::KILL_NOW));
   EXPECT_EQ(m_sys.GetTaskCtrl(), nullptr);
   EXPECT_FALSE(m_sys.RequestMode(2, EnterB, LeaveB, nullptr, false));
 }
 
 TEST_F(ModeTest, SecondControllerOrTakenIdIsRefused) {
+  testsupport::ExpectAssert("Gam_CNTaskSys.cpp: m_pTaskCtrl == 0");
+  testsupport::ExpectAssert("Gam_CNTaskList.cpp: p == 0");
   CNTaskCtrl other;
   EXPECT_FALSE(m_sys.SetTaskCtrl(2, &other));
   EXPECT_FALSE(m_sys.SetTaskCtrl(2, nullptr));

@@ -1,5 +1,6 @@
 #include <Gam_CNVrpSys.h>
 #include <Sys_CustomAssert.h>
+#include "AssertRecorder.h"
 
 #include <layer/clock.h>
 
@@ -19,7 +20,12 @@ std::vector<std::string> g_events;
 class ProbeProcess : public CNVrpProcess {
  public:
   explicit ProbeProcess(std::string tag) : m_tag(std::move(tag)) {}
-  ~ProbeProcess() override { g_events.push_back("delete:" + m_tag); }
+  // Notes which process is current while this one is destroyed.
+  ~ProbeProcess() override {
+    const auto* current =
+        GetOwner() ? static_cast<const ProbeProcess*>(GetOwner()->GetCurrentProcess()) : nullptr;
+    g_events.push_back("delete:" + m_tag + " current:" + (current ? current->m_tag : "none"));
+  }
   void Exec(const t_NFrameInfo& info, bool bForeground) override {
     m_last = info;
     g_events.push_back("exec:" + m_tag + (bForeground ? ":fg" : ""));
@@ -62,6 +68,9 @@ TEST_F(VrpSysTest, FirstProcessIsForegroundAndCurrentAtOnce) {
 }
 
 TEST_F(VrpSysTest, RefusalsRegisterNothing) {
+  testsupport::ExpectAssert("Gam_CNVrpSys.cpp: !\"名前がすでに使われています\"");
+  testsupport::ExpectAssert("Gam_CNVrpSys.cpp: !\"名前が設定されていない\"", 2);
+  testsupport::ExpectAssert("Gam_CNVrpSys.cpp: pProcess != 0");
   ASSERT_EQ(m_sys.CreateProcess("main", new ProbeProcess("main")), 1u);
   ProbeProcess refused("x");
   EXPECT_EQ(m_sys.CreateProcess("main", &refused), 0u);
@@ -73,6 +82,7 @@ TEST_F(VrpSysTest, RefusalsRegisterNothing) {
 }
 
 TEST_F(VrpSysTest, NumberingMustBeStartedFirst) {
+  testsupport::ExpectAssert("Gam_CNVrpSys.cpp: !\"ＩＤを取得できなかった\"");
   CNVrpSys fresh;
   ProbeProcess p("p");
   EXPECT_EQ(fresh.CreateProcess("p", &p), 0u);
@@ -107,8 +117,11 @@ TEST_F(VrpSysTest, DestroyAllKillsTheForegroundLast) {
   for (const char* name : {"main", "b", "c"}) m_sys.CreateProcess(name, new ProbeProcess(name));
   g_events.clear();
   m_sys.DestroyAllProcesses();
-  EXPECT_EQ(g_events, (std::vector<std::string>{"kill:b", "delete:b", "kill:c", "delete:c", "kill:main",
-                                                "delete:main"}));
+  // A background process is current during its OnKill; once it is taken out
+  // the foreground process is current again while it is destroyed.
+  EXPECT_EQ(g_events,
+            (std::vector<std::string>{"kill:b", "delete:b current:main", "kill:c", "delete:c current:main",
+                                      "kill:main", "delete:main current:none"}));
   EXPECT_EQ(m_sys.GetProcessCount(), 0u);
   EXPECT_EQ(m_sys.FindProcessByName("main"), nullptr);
   EXPECT_EQ(m_sys.GetFgProcess(), nullptr);

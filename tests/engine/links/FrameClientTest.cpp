@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <layer/clock.h>
+#include "AssertRecorder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -178,6 +179,60 @@ TEST_F(FrameClient, LogsInKeepsAliveAndLogsOut) {
   EXPECT_TRUE(errors.empty());
 }
 
+// Bytes written here from the message table: flags 0, type, size, the
+// module's number, then the fields.
+std::vector<BYTE> FrameBytes(WORD type, WORD size, DWORD number, const std::vector<BYTE>& fields) {
+  std::vector<BYTE> b = {0, static_cast<BYTE>(type), static_cast<BYTE>(type >> 8), static_cast<BYTE>(size),
+                         static_cast<BYTE>(size >> 8)};
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<BYTE>(number >> (8 * i)));
+  b.insert(b.end(), fields.begin(), fields.end());
+  return b;
+}
+
+// A 70-byte protected text record as the test's routine makes it: check
+// value 0, length, the text, zeros.
+std::vector<BYTE> TextRecord(const std::string& text) {
+  std::vector<BYTE> r = {0, 0, static_cast<BYTE>(text.size()), 0};
+  r.insert(r.end(), text.begin(), text.end());
+  r.resize(70, 0);
+  return r;
+}
+
+TEST_F(FrameClient, LoginAndRoomRequestsAreLaidOutAsSpecified) {
+  Login();
+  const fake::FrameMsg* login = nullptr;
+  for (const fake::FrameMsg& m : ms.received)
+    if (m.Type() == 32) login = &m;
+  ASSERT_NE(login, nullptr);
+  EXPECT_NE(login->MsgNo(), 0xFFFFFFFFu) << "numbered by the module";
+  std::vector<BYTE> fields = TextRecord("player");
+  const std::vector<BYTE> password = TextRecord("secret");
+  fields.insert(fields.end(), password.begin(), password.end());
+  EXPECT_EQ(login->data, FrameBytes(32, 149, login->MsgNo(), fields));
+
+  layer::UseTestClock(true);
+  ASSERT_EQ(1, ctl.StartLobbyRoom(5));
+  Advance(33000, 1000);
+  std::vector<const fake::FrameMsg*> requests;
+  for (const fake::FrameMsg& m : ms.received)
+    if (m.Type() == 18) requests.push_back(&m);
+  ASSERT_EQ(requests.size(), 2u) << "one room request each 15 seconds";
+  const DWORD seq = NGetLE32(requests[0]->data.data() + 11);
+  for (DWORD i = 0; i < 2; ++i) {
+    const std::vector<BYTE> room = {5,
+                                    0,
+                                    static_cast<BYTE>(seq + i),
+                                    static_cast<BYTE>((seq + i) >> 8),
+                                    static_cast<BYTE>((seq + i) >> 16),
+                                    static_cast<BYTE>((seq + i) >> 24),
+                                    0,
+                                    0,
+                                    0,
+                                    0};
+    EXPECT_EQ(requests[i]->data, FrameBytes(18, 19, requests[i]->MsgNo(), room)) << i;
+  }
+}
+
 TEST_F(FrameClient, LoginAnswersEndInTheirStatus) {
   struct Case {
     int result;
@@ -220,20 +275,46 @@ TEST_F(FrameClient, LoginAnswersEndInTheirStatus) {
   EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(FrameClient, LastPostOfAFrameWinsAndSendFailuresKeepTheLinks) {
+TEST_F(FrameClient, SendFailuresKeepTheLinks) {
   Login();
-  ctl.PostError(NETFRMCL1_ERR_STARTGS_SA);
-  ctl.PostError(NETFRMCL1_ERR_MS_SENDMSG);
-  Frame();
-  Frame();
-  EXPECT_EQ(std::vector<int>{NETFRMCL1_ERR_MS_SENDMSG}, errors);
-  EXPECT_EQ(NETFRMCL1_CLTOMS_STS_OK, ctl.GetStatusClToMs());
-  EXPECT_EQ(4242u, ctl.GetAccountId());
-  errors.clear();
-  ctl.PostError(NETFRMCL1_ERR_GS_SENDMSG);
-  Frame();
-  EXPECT_EQ(std::vector<int>{NETFRMCL1_ERR_GS_SENDMSG}, errors);
-  EXPECT_EQ(NETFRMCL1_CLTOMS_STS_OK, ctl.GetStatusClToMs());
+  for (int code : {NETFRMCL1_ERR_MS_SENDMSG, NETFRMCL1_ERR_GS_SENDMSG}) {
+    errors.clear();
+    ctl.PostError(code);
+    Frame();
+    Frame();
+    EXPECT_EQ(std::vector<int>{code}, errors);
+    EXPECT_EQ(NETFRMCL1_CLTOMS_STS_OK, ctl.GetStatusClToMs());
+    EXPECT_EQ(4242u, ctl.GetAccountId());
+  }
+}
+
+// Of two codes posted in one frame the last wins, unless it is a send failure
+// and the first one is more specific; a send failure after a code that was
+// moved but not taken does not replace it either.
+TEST_F(FrameClient, LastPostWinsButASendFailureNeverHidesAnUntakenCode) {
+  testsupport::ExpectAssert("前回のエラーを受取っていない", 3);
+  struct Case {
+    int first;
+    int second;
+    bool moveBetween;
+    int taken;
+  } cases[] = {
+      {NETFRMCL1_ERR_STARTGS_SA, NETFRMCL1_ERR_ROOM_ACNTID, false, NETFRMCL1_ERR_ROOM_ACNTID},
+      {NETFRMCL1_ERR_ENDGS_MSG, NETFRMCL1_ERR_MS_SENDMSG, false, NETFRMCL1_ERR_ENDGS_MSG},
+      {NETFRMCL1_ERR_ROOM_MSG, NETFRMCL1_ERR_GS_SENDMSG, true, NETFRMCL1_ERR_ROOM_MSG},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    errors.clear();
+    Login();
+    ctl.PostError(c.first);
+    if (c.moveBetween) ctl.Update();
+    ctl.PostError(c.second);
+    Frame();
+    Settle();
+    EXPECT_EQ(std::vector<int>{c.taken}, errors);
+    EXPECT_TRUE(LinksDown());
+  }
 }
 
 TEST_F(FrameClient, HostTextIsCut) {
@@ -326,6 +407,7 @@ TEST_F(FrameClient, RefusedMasterConnectionPostsItsCode) {
 }
 
 TEST_F(FrameClient, LoginWithoutAnswerTimesOutInTheMessenger) {
+  testsupport::ExpectAssert("Sys_ExLogFile.cpp: pLog != 0");
   Connect();
   layer::UseTestClock(true);
   ms.drop.insert(32);
@@ -432,6 +514,24 @@ TEST_F(FrameClient, GameServerFailuresPostOneCodeAndEndBothLinks) {
     ExpectOneErrorAndLinksDown(c.code);
     Settle();
   }
+}
+
+// The messenger gives up on the account id; its own send failure follows a
+// frame later and must not hide the code that ends the links.
+TEST_F(FrameClient, UnansweredAccountIdEndsBothLinksWithItsOwnCode) {
+  testsupport::ExpectAssert("前回のエラーを受取っていない", testsupport::kOneOrMore);
+  testsupport::ExpectAssert("Sys_ExLogFile.cpp: pLog != 0", testsupport::kOneOrMore);
+  Login();
+  gs.drop.insert(4);
+  ms.rooms.push_back({static_cast<WORD>(gs.Port()), 3});
+  ASSERT_EQ(1, ctl.StartLobbyRoom(3));
+  ASSERT_TRUE(Until([&] { return ctl.GetStatusClToGs() == NETFRMCL1_CLTOGS_STS_STARTING6; }, 6000));
+  layer::UseTestClock(true);
+  Advance(200000, 1000);
+  Settle();
+  EXPECT_EQ(std::vector<int>{NETFRMCL1_ERR_ROOM_ACNTID}, errors);
+  EXPECT_EQ(-8, ctl.GetStartStatusClToGs());
+  EXPECT_TRUE(LinksDown());
 }
 
 TEST_F(FrameClient, SilentGameServerIsGivenUpAfterFourMinutes) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "AssertRecorder.h"
 
 #include <string>
 
@@ -43,6 +44,7 @@ TEST_F(FrmErr, FakeLinkCodesShareTheirTexts) {
 }
 
 TEST_F(FrmErr, CodesOutsideTheTableAreUnknown) {
+  testsupport::ExpectAssert("NF1_CFrmErr.cpp: !\"未対応\"", 5);
   for (int code : {51, 52, 1000, -1, -51})
     EXPECT_EQ(std::u16string(NGetFrmErrTextW(code)), u"未対応のコード") << code;
   for (int code = 0; code < NETFRMCL1_ERR_END; ++code)
@@ -50,6 +52,7 @@ TEST_F(FrmErr, CodesOutsideTheTableAreUnknown) {
 }
 
 TEST_F(FrmErr, EightBitTextsAreTheCodePageFormAndStable) {
+  testsupport::ExpectAssert("NF1_CFrmErr.cpp: !\"未対応\"", 3);
   for (int code = -1; code <= NETFRMCL1_ERR_END; ++code) {
     const char* text = NGetFrmErrText(code);
     EXPECT_EQ(NToWString(text), NGetFrmErrTextW(code)) << code;

@@ -1,4 +1,5 @@
 #include <layer/clock.h>
+#include "AssertRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,7 @@ TEST_F(Messanger, AnswersPairByNumber) {
 }
 
 TEST_F(Messanger, ForgottenRecordsGoAfterFiveMinutesUnlessHeld) {
+  testsupport::ExpectAssert("Net_CNetMessanger.cpp: false", 36);
   t_NNetMessangerHandle held;
   ASSERT_TRUE(msg.Send(NETUSER_TO_SERVER, SEND_FLG_DIRECT_LOOSE, Message(40, 600).data(), nullptr));
   ASSERT_TRUE(msg.Send(NETUSER_TO_SERVER, SEND_FLG_DIRECT_LOOSE, Message(40, 601).data(), &held));

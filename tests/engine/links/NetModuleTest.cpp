@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "AssertRecorder.h"
 
 #include <cstring>
 #include <vector>
@@ -85,6 +86,14 @@ TEST_F(NetModule, NumbersUnnumberedMessagesAndWrapsBeforeTheReservedValue) {
 }
 
 TEST_F(NetModule, SendRefusalsLeaveTheRightDestination) {
+  testsupport::ExpectAssert(
+      "NF1_CNetModBase1.cpp: "
+      "!\"規定外のタイプを送信しようとしました(CNNetModBase<NETUSER>::SendDataFuncCall)\"",
+      2);
+  testsupport::ExpectAssert(
+      "NF1_CNetModBase1.cpp: "
+      "!\"送信バッファをオーバーするサイズのデータを送信しようとしました(CNNetModBase<NETUSER>::"
+      "SendDataFuncCall)\"");
   Make(0);
   struct Case {
     const char* what;
@@ -132,6 +141,11 @@ TEST_F(NetModule, ScrambledAndCompressedMessagesComeBackWhole) {
 }
 
 TEST_F(NetModule, ReceiveRefusesWhatTheGameMustNotSee) {
+  testsupport::ExpectAssert(
+      "NF1_CNetModBase1.cpp: "
+      "!\"規定外のタイプを受信しました(CNNetModBase<NETUSER>::ReceiveDataFuncCall_Sub)\"",
+      2);
+  testsupport::ExpectAssert("Sys_ExLogFile.cpp: pLog != 0", 2);
   Make(0);
   std::vector<BYTE> atLimit = Message(461, 12), typeZero = Message(0, 12), ok = Message(100, 12);
   std::vector<BYTE> shortPayload(5, 0);  // no compressed mark, no room for a header
@@ -148,6 +162,9 @@ TEST_F(NetModule, ReceiveRefusesWhatTheGameMustNotSee) {
 }
 
 TEST_F(NetModule, ScrambledModuleRefusesUnscrambledOrDamagedPayloads) {
+  testsupport::ExpectAssert("NF1_CNetModBase1.cpp: !\"デコードエラー(CNNetClToGs1::ReceiveDataFuncCallGs)\"",
+                            2);
+  testsupport::ExpectAssert("Sys_ExLogFile.cpp: pLog != 0", 2);
   Make(1);
   auto msg = Message(60, 24);
   std::vector<BYTE> dst(256);

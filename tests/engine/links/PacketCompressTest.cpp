@@ -1,3 +1,5 @@
+#include "AssertRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -67,7 +69,29 @@ TEST_F(PacketCompress, RoundTripsOverManySizes) {
   }
 }
 
+// 33 bytes 'a' against the head and stream written here: kind 1, reserved 0,
+// 33 plain bytes, 5 LZ1 bytes (literal a twice, then the entries of lengths
+// 2, 3, 5, 8 and 13), and the CRC with initial value 0 and no inversion.
+TEST_F(PacketCompress, HeadCarriesKindSizesAndCrc) {
+  const std::vector<uint8_t> msg(33, 'a');
+  uint32_t crc = 0;
+  for (uint8_t b : msg) {
+    crc ^= b;
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+  }
+  std::vector<uint8_t> want = {1, 0, 0, 0, 33, 0, 0, 0, 5, 0, 0, 0};
+  for (int i = 0; i < 4; ++i) want.push_back(static_cast<uint8_t>(crc >> (8 * i)));
+  for (uint8_t b : {0x30, 0x98, 0x6B, 0x7D, 0xB0}) want.push_back(b);
+  std::vector<uint8_t> packed;
+  ASSERT_EQ(Compress(msg, true, packed), 1);
+  EXPECT_EQ(packed, want);
+  std::vector<uint8_t> back;
+  ASSERT_EQ(Expand(want, back), 1);
+  EXPECT_EQ(back, msg);
+}
+
 TEST_F(PacketCompress, NotWantedOrNotShrinkingLeavesTheMessage) {
+  testsupport::ExpectAssert("NF0_CNetFrmBase.cpp: nEncodeSize < static_cast<uint32_t>(nSrcDataSize + 100)");
   std::vector<uint8_t> out;
   EXPECT_EQ(Compress(Repetitive(20000), false, out), 0);
   EXPECT_EQ(Compress(Noise(3000, 7), true, out), 0);
@@ -100,6 +124,7 @@ TEST_F(PacketCompress, EqualLengthCountsAsSmaller) {
 }
 
 TEST_F(PacketCompress, HeadBufferBelowSixteenBytesIsUntouched) {
+  testsupport::ExpectAssert("NF0_CNetFrmBase.cpp: kHeadSize <= nResultBuffMax");
   auto msg = Repetitive(500);
   std::vector<uint8_t> buf(15, 0xAB);
   int size = 77;
@@ -118,6 +143,9 @@ TEST_F(PacketCompress, PlainPayloadPassesThroughUntouched) {
 }
 
 TEST_F(PacketCompress, DamagedHeadsAreRefusedWithinThePayload) {
+  testsupport::ExpectAssert("NF0_CNetFrmBase.cpp: false", 3);
+  testsupport::ExpectAssert("Sys_ExLogFile.cpp: pLog != 0", 6);
+  testsupport::ExpectAssert("NF0_CNetFrmBase.cpp: !\"展開失敗\"");
   auto msg = Repetitive(2000);
   std::vector<uint8_t> packed, out;
   ASSERT_EQ(Compress(msg, true, packed), 1);

@@ -1,6 +1,9 @@
+#include "AssertRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "Net_LeBytes.h"
@@ -45,6 +48,46 @@ class Scramble : public ::testing::Test {
   }
   CCRCTable crc;
 };
+
+// One block built here step by step from the scrambler's rules: the
+// permutation from MT19937 with the engine's table seed, the fill length from
+// the Windows rand sequence after srand(1234), the standard CRC-32, the
+// substitution offset and the key XOR.
+TEST_F(Scramble, BlockForAFixedSeedAndRandStateIsLaidOutAsSpecified) {
+  constexpr uint32_t kTableSeed = 0x5A3C9E71u;
+  constexpr uint32_t kKey = 0xC0FFEE42u;
+  constexpr uint32_t kTime = 0x00ABCDEFu;
+  uint8_t forward[256];
+  bool taken[256] = {};
+  std::mt19937 mt(kTableSeed);
+  for (int i = 0; i < 256;) {
+    const uint8_t v = static_cast<uint8_t>(mt());
+    if (!taken[v]) taken[v] = true, forward[i++] = v;
+  }
+  const uint32_t state = 1234u * 214013u + 2531011u;
+  const int r = static_cast<int>(((state >> 16) & 0x7FFF) * 12 / 32768);
+  const std::vector<uint8_t> payload = {'h', 'e', 'l', 'l', 'o'};
+  const size_t p = (payload.size() + r + 3) & ~size_t{3};
+  std::vector<uint8_t> want = payload;
+  for (size_t i = payload.size(); i < p; ++i) want.push_back(forward[i % 256]);
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) want.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  put32(static_cast<uint32_t>(payload.size()));
+  uint32_t c = 0xFFFFFFFFu;
+  for (uint8_t b : want) {
+    c ^= b;
+    for (int bit = 0; bit < 8; ++bit) c = c & 1 ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+  }
+  put32(~c);
+  const uint8_t k = static_cast<uint8_t>((kTime >> 16) + (kKey >> 17) + (kKey << 7) + kTime);
+  for (uint8_t& b : want) b = forward[static_cast<uint8_t>(b + k)];
+  put32(kTime);
+  for (size_t i = 0; i < want.size(); ++i) want[i] ^= static_cast<uint8_t>(kKey >> (8 * (i % 4)));
+
+  srand(1234);
+  EXPECT_EQ(Block(payload, kTime, kKey), want);
+}
 
 TEST_F(Scramble, TablesArePermutationAndItsInverse) {
   const uint8_t* fwd = NScrambleForwardTable();
@@ -119,6 +162,9 @@ TEST_F(Scramble, TimeChangesTheWholeBlockAndKeyMustMatch) {
 }
 
 TEST_F(Scramble, BadBlocksAreRefusedBeforeAnyWork) {
+  testsupport::ExpectAssert("Net_Scramble.cpp: nSrcSize >= 12", 4);
+  testsupport::ExpectAssert("Net_Scramble.cpp: (nSrcSize & 3) == 0");
+  testsupport::ExpectAssert("Net_Scramble.cpp: nBufMax >= nSrcSize");
   auto block = Block(Payload(30, 1), 1000);
   struct Case {
     int size;
@@ -141,6 +187,7 @@ TEST_F(Scramble, TwelveByteBlocksNeverYieldPayload) {
 }
 
 TEST_F(Scramble, RefusesEmptyPayloadAndTooSmallDestination) {
+  testsupport::ExpectAssert("Net_Scramble.cpp: nSrcSize > 0");
   std::vector<uint8_t> dst(64);
   uint8_t one = 1;
   EXPECT_EQ(NScramble(&crc, dst.data(), 64, &one, 0, NSCRAMBLE_KEY, 0), 0);
@@ -152,6 +199,7 @@ TEST_F(Scramble, RefusesEmptyPayloadAndTooSmallDestination) {
     (NScramble(&crc, dst.data(), 56, payload.data(), 40, NSCRAMBLE_KEY, 0) ? fits : refused)++;
   EXPECT_GT(fits, 0);
   EXPECT_GT(refused, 0);
+  testsupport::ExpectAssert("Net_Scramble.cpp: 0", 1 + refused);  // one report a refusal
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "AssertRecorder.h"
 #include "Sys_CNBaseThread.h"
 #include "Sys_CustomAssert.h"
 #include "Sys_ExLogFile.h"
@@ -279,6 +280,7 @@ TEST_F(LogFileTest, AnyThreadMayQueueLines) {
 }
 
 TEST_F(LogFileTest, GlobalLogIsNullUntilSetAndANullLogWritesNothing) {
+  testsupport::ExpectAssert("Sys_ExLogFile.cpp: pLog != 0", 2);
   EXPECT_EQ(qvk::NGetGlobalLog(), nullptr);
   qvk::NLogPrintf(nullptr, "nothing %d", 1);
   qvk::NLogPrintfNow(nullptr, "nothing");

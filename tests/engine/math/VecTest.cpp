@@ -1,3 +1,4 @@
+#include "AssertRecorder.h"
 #include "Sys_CNEtc.h"
 #include "Sys_CNVec.h"
 #include "Sys_CustomAssert.h"
@@ -33,6 +34,7 @@ TEST_F(VecTest, LineThroughTwoPointsHasAUnitNormalAndPassesThroughBoth) {
 }
 
 TEST_F(VecTest, LineThroughEqualPointsIsAllZero) {
+  testsupport::ExpectAssert("Sys_CNEtc.cpp: vNrm.IsNormalized()");
   CNLine2 line;
   line.SetFromPoints(CNVec2(2, 3), CNVec2(2, 3));
   EXPECT_EQ(line.a, 0.0f);
@@ -102,6 +104,24 @@ TEST_F(VecTest, Vec3NormalizeAndZeroTest) {
 }
 
 TEST_F(VecTest, ValidVec3RejectsNonFiniteFillPatternsAndFltMax) {
+  testsupport::ExpectAssert("Sys_CNVec.cpp: !\"v.x == FLT_MAX\"");
+  testsupport::ExpectAssert("Sys_CNVec.cpp: !\"v.y == FLT_MAX\"");
+  testsupport::ExpectAssert("Sys_CNVec.cpp: !\"v.z == FLT_MAX\"");
+  testsupport::ExpectAssert("Sys_CNVec.cpp: !\"v.x == -FLT_MAX\"");
+  testsupport::ExpectAssert("Sys_CNVec.cpp: !\"v.y == -FLT_MAX\"");
+  testsupport::ExpectAssert("Sys_CNVec.cpp: !\"v.z == -FLT_MAX\"");
+  testsupport::ExpectAssert("Sys_CNVec.cpp: !\"!_finite(v.x)\"", 3);
+  testsupport::ExpectAssert("Sys_CNVec.cpp: !\"!_finite(v.y)\"", 3);
+  testsupport::ExpectAssert("Sys_CNVec.cpp: !\"!_finite(v.z)\"", 3);
+  testsupport::ExpectAssert("Sys_CNVec.cpp: !\"v.x == 0xcccccccc\"");
+  testsupport::ExpectAssert("Sys_CNVec.cpp: !\"v.y == 0xcccccccc\"");
+  testsupport::ExpectAssert("Sys_CNVec.cpp: !\"v.z == 0xcccccccc\"");
+  testsupport::ExpectAssert("Sys_CNVec.cpp: !\"v.x == 0xcdcdcdcd\"");
+  testsupport::ExpectAssert("Sys_CNVec.cpp: !\"v.y == 0xcdcdcdcd\"");
+  testsupport::ExpectAssert("Sys_CNVec.cpp: !\"v.z == 0xcdcdcdcd\"");
+  testsupport::ExpectAssert("Sys_CNVec.cpp: !\"v.x == 0xfefefefe\"");
+  testsupport::ExpectAssert("Sys_CNVec.cpp: !\"v.y == 0xfefefefe\"");
+  testsupport::ExpectAssert("Sys_CNVec.cpp: !\"v.z == 0xfefefefe\"");
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {

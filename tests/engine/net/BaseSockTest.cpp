@@ -1,5 +1,6 @@
 #include <layer/clock.h>
 #include <layer/winsock.h>
+#include "AssertRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,7 @@ TEST_F(BaseSock, RetryLimitStopsAFullSocketAndReportsTheRest) {
 }
 
 TEST_F(BaseSock, AddressesPortsAndOptions) {
+  testsupport::ExpectAssert("Net_CBaseSock.cpp: (iPort > 1024) && (iPort < (0xffff - 2))");
   CNBaseSock sock;
   EXPECT_EQ(sock.ResolveAddr("localhost", 0), 0u);
   EXPECT_EQ(sock.ResolveAddr("10.0.0.1", 0), htonl(0x0A000001));

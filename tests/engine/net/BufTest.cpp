@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "AssertRecorder.h"
 
 #include <algorithm>
 #include <random>
@@ -53,6 +54,7 @@ TEST(Buf, ARemainderOf28BytesOrLessIsNotSplitOff) {
 }
 
 TEST(Buf, ExhaustionThenFreeingEverythingInAnyOrderLeavesOneBlock) {
+  testsupport::ExpectAssert("Sys_CBuf.cpp: !\"Error!! Not get memory!!!  t_NAllocHead()!!!\n\"", 20);
   std::mt19937 rng(7);
   for (int round = 0; round < 20; ++round) {
     CNBuf buf;
@@ -75,6 +77,8 @@ TEST(Buf, ExhaustionThenFreeingEverythingInAnyOrderLeavesOneBlock) {
 }
 
 TEST(Buf, BadFreesAreRefusedAndDoubleFreesChangeNothing) {
+  testsupport::ExpectAssert("Sys_CBuf.cpp: !\"Error!! Not get memory!!!  t_NAllocHead()!!!\n\"", 2);
+  testsupport::ExpectAssert("Sys_CBuf.cpp: nBytes > 0");
   CNBuf buf;
   ASSERT_TRUE(buf.SetBuffer(256));
   BYTE* a = static_cast<BYTE*>(buf.Alloc(16, 0));

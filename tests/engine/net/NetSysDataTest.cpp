@@ -56,6 +56,14 @@ TEST(NetSysData, FindingHeadsInBytes) {
        }(),
        2, 10},
       {"incomplete block", Bytes(whole.begin(), whole.begin() + 30), 1, 0},
+      {"user block whole", Block(DATA_ID_USER_ONE, 140, 136), 2, 0},
+      {"user block missing its last byte",
+       [] {
+         Bytes b = Block(DATA_ID_USER_ONE, 140, 136);
+         b.pop_back();
+         return b;
+       }(),
+       1, 0},
       {"a start code cut short", Bytes{0x00, 0x12, 0x34}, 1, 1},
       {"nothing", Bytes{1, 2, 3, 4, 5}, 0, 0},
       {"id 1034",

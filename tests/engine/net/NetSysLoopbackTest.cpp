@@ -1,4 +1,5 @@
 #include <layer/clock.h>
+#include "AssertRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,7 @@ TEST(NetSysStandalone, DeliversToItselfOnly) {
 }
 
 TEST(NetSysConnect, RegisteredPortsFailAtOnce) {
+  testsupport::ExpectAssert("Net_CBaseSock.cpp: (iPort > 1024) && (iPort < (0xffff - 2))", 2);
   nettest::WinsockSession winsock;
   struct Case {
     int tcp, udp;

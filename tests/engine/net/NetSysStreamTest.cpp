@@ -1,3 +1,5 @@
+#include "AssertRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -94,16 +96,84 @@ TEST_F(NetSysStream, EveryCutOfTheStreamGivesTheSameBlocks) {
   EXPECT_EQ(client.sys.GetMyNetUserSys()->m_pRcvStatus, nullptr);
 }
 
+// The bytes the client keeps of an incomplete block (0: no record).
+int Carried(nettest::Endpoint& client) {
+  const t_NNetRcvStatus* pCarry = client.sys.GetMyNetUserSys()->m_pRcvStatus;
+  return pCarry ? pCarry->GetSize() : 0;
+}
+
+// Pumps (bounded) until the client keeps exactly `size` bytes.
+bool PumpUntilCarried(nettest::Endpoint& client, int size) {
+  for (int i = 0; i < 2000; ++i) {
+    client.Pump();
+    if (Carried(client) == size) return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return false;
+}
+
+// A block missing only its last byte is kept whole and nothing is delivered;
+// the last byte completes it.
+TEST_F(NetSysStream, BlockMissingItsLastByteIsKeptUntilItCompletes) {
+  const Bytes block = FromServer(Bytes(100, 0x33));
+  ASSERT_TRUE(raw.Send(Bytes(block.begin(), block.end() - 1)));
+  ASSERT_TRUE(PumpUntilCarried(client, static_cast<int>(block.size()) - 1));
+  EXPECT_TRUE(client.received.empty());
+  ASSERT_TRUE(raw.Send({block.back()}));
+  ASSERT_TRUE(nettest::PumpUntil({&client}, [&] { return !client.received.empty(); }));
+  EXPECT_EQ(Payloads(), std::vector<Bytes>{Bytes(100, 0x33)});
+  EXPECT_EQ(Carried(client), 0);
+}
+
+// A kept block may grow 301 times; the 302nd growth gives it up (with its
+// report) and the stream goes on with the next whole block.
+TEST_F(NetSysStream, CarryOverIsGivenUpAtItsThreeHundredAndSecondGrowth) {
+  const Bytes block = FromServer(Bytes(400, 0x44));
+  const int size = static_cast<int>(block.size());
+  for (int growths : {301, 302}) {
+    SCOPED_TRACE(growths);
+    client.received.clear();
+    // The first bytes make the record; each later byte but the last is a growth.
+    const int first = size - growths - 1;
+    ASSERT_TRUE(raw.Send(Bytes(block.begin(), block.begin() + first)));
+    ASSERT_TRUE(PumpUntilCarried(client, first));
+    for (int at = first; at < size - 1; ++at) {
+      ASSERT_TRUE(raw.Send({block[static_cast<size_t>(at)]}));
+      const bool givenUp = at == first + 301;
+      ASSERT_TRUE(PumpUntilCarried(client, givenUp ? 0 : at + 1)) << at;
+      if (givenUp) break;
+    }
+    if (growths == 301) {
+      ASSERT_EQ(client.sys.GetMyNetUserSys()->m_pRcvStatus->m_shTryCnt, 301);
+      ASSERT_TRUE(raw.Send({block.back()}));
+      ASSERT_TRUE(nettest::PumpUntil({&client}, [&] { return !client.received.empty(); }));
+      EXPECT_EQ(Payloads(), std::vector<Bytes>{Bytes(400, 0x44)});
+    } else {
+      testsupport::ExpectAssert("!\"m_shTryCnt\"");
+      ASSERT_TRUE(raw.Send(Cat({Bytes(block.begin() + first + 302, block.end()), FromServer({9})})));
+      ASSERT_TRUE(nettest::PumpUntil({&client}, [&] { return !client.received.empty(); }));
+      EXPECT_EQ(Payloads(), std::vector<Bytes>{{9}}) << "the rest of the given-up block is skipped";
+    }
+    EXPECT_EQ(Carried(client), 0);
+  }
+}
+
 struct Damage {
   const char* name;
   std::function<Bytes()> bytes;
   std::vector<Bytes> delivered;
   bool connected;
+  const char* report = nullptr;  // the assertion report the case makes
 };
+
+void PrintTo(const Damage& damage, std::ostream* os) {
+  *os << damage.name;
+}
 
 class NetSysDamage : public NetSysStream, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(NetSysDamage, IsSkippedOrRefused) {
+  if (GetParam().report) testsupport::ExpectAssert(GetParam().report);
   ASSERT_TRUE(raw.Send(GetParam().bytes()));
   Settle(40);
   EXPECT_EQ(Payloads(), GetParam().delivered);
@@ -119,9 +189,10 @@ Bytes Damaged(const Bytes& block, size_t at, BYTE value) {
   return b;
 }
 
-Bytes LengthPastTheBlock() {
+// A block with three bytes of user data whose container names another length.
+Bytes WithLength(WORD length) {
   Bytes b = FromServer({1, 2, 3});
-  reinterpret_cast<t_NNetDataUserOne*>(b.data())->m_Cont.m_ushUserBufSize = 2000;
+  reinterpret_cast<t_NNetDataUserOne*>(b.data())->m_Cont.m_ushUserBufSize = length;
   return b;
 }
 
@@ -188,13 +259,26 @@ INSTANTIATE_TEST_SUITE_P(
                                return Cat({EchoBlock(), FromServer(kTail)});
                              },
                              {},
+                             true,
+                             "!\"ProcessBlock\""},
+                      Damage{"LengthShorterThanTheBlock",
+                             [] {
+                               return Cat({WithLength(2), FromServer(kTail)});
+                             },
+                             {{1, 2}, kTail},
+                             true},
+                      Damage{"LengthOneIntoTheEndCode",
+                             [] {
+                               return Cat({WithLength(4), FromServer(kTail)});
+                             },
+                             {kTail},
                              true},
                       Damage{"LengthPastTheBlock",
                              [] {
-                               return Cat({LengthPastTheBlock(), FromServer(kTail)});
+                               return Cat({WithLength(2000), FromServer(kTail)});
                              },
-                             {},
-                             false},
+                             {kTail},
+                             true},
                       Damage{"FixedSizeBroken",
                              [] {
                                return Cat({FlagBlockOf37Bytes(), FromServer(kTail)});

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "AssertRecorder.h"
 
 #include <vector>
 
@@ -80,6 +81,7 @@ TEST_F(Table, LookUpsByUserIdInAllThreeForms) {
 }
 
 TEST(SendPool, KeepsDataInOrderAndShortensAfterAPartialSend) {
+  testsupport::ExpectAssert("Sys_CBuf.cpp: !\"Error!! Not get memory!!!  t_NAllocHead()!!!\n\"");
   CNSendPool pool(nullptr);
   ASSERT_TRUE(pool.Create(200));
   const BYTE first[] = {1, 2, 3, 4, 5};

@@ -1,3 +1,4 @@
+#include "AssertRecorder.h"
 #include "Gam_CNGameProperty.h"
 #include "Sys_CIniFile.h"
 #include "Sys_CustomAssert.h"
@@ -131,6 +132,9 @@ TEST_F(GamePropertyTest, ToggleFlipsTheLowestBit) {
 }
 
 TEST_F(GamePropertyTest, MisuseIsRefusedAndChangesNothing) {
+  testsupport::ExpectAssert("Gam_CNGameProperty.cpp: !\"すでに使用されているＩＤ\"");
+  testsupport::ExpectAssert("Gam_CNGameProperty.cpp: 0", 8);
+  testsupport::ExpectAssert("Sys_CNValue.cpp: 0");
   props.AddInt(ID_NAME, "Other", 9);  // ID in use: the first key and default stay
   EXPECT_EQ(std::u16string(props.GetString(ID_NAME)), u"\u30ad\u30e3\u30e9");
 

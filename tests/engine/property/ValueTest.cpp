@@ -1,3 +1,4 @@
+#include "AssertRecorder.h"
 #include "Sys_CNValue.h"
 #include "Sys_CustomAssert.h"
 
@@ -46,6 +47,7 @@ TEST_F(ValueTest, EachTypeKeepsItsValue) {
 }
 
 TEST_F(ValueTest, AGetterOfAnotherTypeGivesZeroOrTheEmptyText) {
+  testsupport::ExpectAssert("Sys_CNValue.cpp: 0", 8);
   const CNValue text = Text(u"abc");
   EXPECT_EQ(text.GetInt(), 0);
   EXPECT_EQ(text.GetHex(), 0u);
@@ -71,6 +73,7 @@ TEST_F(ValueTest, ANumberReplacesTextAndTextKeepsTheOldNumber) {
 }
 
 TEST_F(ValueTest, CopiesCarryTypeAndValueAndAnEmptySourceLeavesTheTargetEmpty) {
+  testsupport::ExpectAssert("Sys_CNValue.cpp: 0");
   const CNValue sources[] = {Int(-1), Float(1.5f), Hex(0xABCDu), Text(u"copy")};
   for (const CNValue& src : sources) {
     CNValue constructed(src);

@@ -1,4 +1,6 @@
+#include "AssertRecorder.h"
 #include "ChunkWriter.h"
+#include "LeBytes.h"
 #include "ScratchFolder.h"
 #include "Sys_CChunkFile.h"
 #include "Sys_CNInfinityLoopException.h"
@@ -119,6 +121,14 @@ const std::vector<std::string> kSampleTrace = {"enter Action 1",
                                                "leave Action 0",
                                                "end 0"};
 
+// The binary form steps onto its terminating chunk as a data chunk (1); the
+// text form's last tag is the end (0).
+std::vector<std::string> SampleTrace(bool text) {
+  std::vector<std::string> trace = kSampleTrace;
+  if (!text) trace[trace.size() - 2] = "leave Action 1";
+  return trace;
+}
+
 class ChunkFileTest : public ::testing::Test {
  protected:
   void SetUp() override { qvk::NSetAssertOptions(11); }
@@ -147,12 +157,13 @@ TEST_F(ChunkFileTest, SameDataWalksTheSameWayInEveryForm) {
     CChunkFile file(form.text);
     ASSERT_EQ(file.Open(Write("f.dat", form.bytes).c_str(), kMagic, kRoot.c_str()), qvk::NCHUNK_OK);
     EXPECT_EQ(file.GetVersion(), 2u);
-    EXPECT_EQ(Walk(file, form.text), kSampleTrace);
+    EXPECT_EQ(Walk(file, form.text), SampleTrace(form.text));
     EXPECT_EQ(file.Next(), 0);
   }
 }
 
 TEST_F(ChunkFileTest, AttachedBufferServesAFileThatFits) {
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: dwSize <= m_nBufSize");
   std::string bytes = SampleData().Binary(kMagic, 1);
   std::string path = Write("f.dat", bytes);
   std::vector<uint32_t> buffer(bytes.size() / 4);
@@ -166,12 +177,14 @@ TEST_F(ChunkFileTest, AttachedBufferServesAFileThatFits) {
   ASSERT_EQ(file.Open(path.c_str(), kMagic, nullptr), qvk::NCHUNK_OK);
   EXPECT_EQ(file.GetVersion(), 1u);
   EXPECT_EQ(std::memcmp(buffer.data(), bytes.data(), bytes.size()), 0);
-  EXPECT_EQ(Walk(file, false), kSampleTrace);
+  EXPECT_EQ(Walk(file, false), SampleTrace(false));
   ASSERT_EQ(file.Open(path.c_str(), kMagic, nullptr), qvk::NCHUNK_OK);  // the buffer is reused
-  EXPECT_EQ(Walk(file, false), kSampleTrace);
+  EXPECT_EQ(Walk(file, false), SampleTrace(false));
 }
 
 TEST_F(ChunkFileTest, OpenReportsEachFailure) {
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: 0", 7);
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: m_pFileHead != 0", 2);
   ChunkWriter w = SampleData();
   std::string good = w.Binary(kMagic, 1);
   std::string farFirst = good;
@@ -234,6 +247,76 @@ TEST_F(ChunkFileTest, ChunkRunningPastTheEndStopsTheWalk) {
   }
 }
 
+// A binary file written by hand: the 16-byte head (first chunk at 16), then
+// the given chunks.
+std::string HandFile(const std::string& chunks) {
+  std::string bytes(16, '\0');
+  zorvtest::PutLE32(bytes, 0, kMagic);
+  zorvtest::PutLE32(bytes, 4, 1);
+  zorvtest::PutLE32(bytes, 12, 16);
+  return bytes + chunks;
+}
+
+// An int chunk: ID 10, three units, type 3, sequence 5, value 0x11223344.
+const std::string kIntChunk("\x0A\x00\x03\x03\x05\x00\x00\x00\x44\x33\x22\x11", 12);
+// The terminating chunk: ID 0, one unit, type 0.
+const std::string kEndChunk("\x00\x00\x01\x00", 4);
+
+TEST_F(ChunkFileTest, StepOntoTheTerminatingChunkGivesDataThenPeekGivesTheEnd) {
+  CChunkFile file;
+  ASSERT_EQ(file.Open(Write("f.dat", HandFile(kIntChunk + kEndChunk)).c_str(), kMagic, nullptr),
+            qvk::NCHUNK_OK);
+  int value = 0;
+  WORD seq = 0;
+  int next = -1;
+  EXPECT_EQ(file.ReadDataInt(10, u"Index", &value, &seq, &next), qvk::NCHUNK_OK);
+  EXPECT_EQ(value, 0x11223344);
+  EXPECT_EQ(seq, 5);
+  EXPECT_EQ(next, qvk::NCHUNK_KIND_DATA);
+  WORD id = 0;
+  EXPECT_EQ(file.Peek(&id), qvk::NCHUNK_KIND_END);
+  EXPECT_EQ(id, 0xFFFF);
+  EXPECT_EQ(file.Next(), qvk::NCHUNK_KIND_END);
+}
+
+// The first chunk's head must lie inside the file: at size - 4 it opens, at
+// size - 3 the file is refused.
+TEST_F(ChunkFileTest, FirstChunkOpensUpToFourBytesBeforeTheEnd) {
+  const struct {
+    uint32_t first;
+    int result;
+  } kCases[] = {{16, qvk::NCHUNK_OK}, {17, qvk::NCHUNK_ERR_READ}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.first);
+    std::string bytes = HandFile(kEndChunk);
+    zorvtest::PutLE32(bytes, 12, c.first);
+    CChunkFile file;
+    EXPECT_EQ(file.Open(Write("f.dat", bytes).c_str(), kMagic, nullptr), c.result);
+  }
+}
+
+// A file that ends inside the last chunk's value gives the past-end error;
+// one that holds the value exactly reads it and ends the walk there.
+TEST_F(ChunkFileTest, IntValueCutByOneByteIsPastTheEnd) {
+  const struct {
+    size_t cut;
+    int result;
+    int next;
+  } kCases[] = {{0, qvk::NCHUNK_OK, qvk::NCHUNK_ERR_PAST_END}, {1, qvk::NCHUNK_ERR_PAST_END, 7}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.cut);
+    std::string bytes = HandFile(kIntChunk);
+    bytes.resize(bytes.size() - c.cut);
+    CChunkFile file;
+    ASSERT_EQ(file.Open(Write("f.dat", bytes).c_str(), kMagic, nullptr), qvk::NCHUNK_OK);
+    int value = 0;
+    int next = 7;
+    EXPECT_EQ(file.ReadDataInt(10, u"Index", &value, nullptr, &next), c.result);
+    EXPECT_EQ(value, c.result == qvk::NCHUNK_OK ? 0x11223344 : 0);
+    EXPECT_EQ(next, c.next);
+  }
+}
+
 TEST_F(ChunkFileTest, MalformedFileIsNotedInTheLog) {
   ChunkWriter w;
   w.Int(10, u"Index", 1);
@@ -289,6 +372,9 @@ TEST_F(ChunkFileTest, StringsAreCutToTheBufferAndBoundedByTheirChunk) {
 }
 
 TEST_F(ChunkFileTest, WrongIdentityOrTypeLeavesTheCursorInPlace) {
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: bSameChunk", 2);
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: bSameType", 2);
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: bSameTypeName", 2);
   ChunkWriter w;
   w.Int(10, u"Index", 1).Open(1, u"Action").Close();
   for (bool text : {false, true}) {
@@ -360,6 +446,7 @@ TEST_F(ChunkFileTest, BinaryLeaveOutsideAnyGroupDoesNothing) {
 }
 
 TEST_F(ChunkFileTest, TextValuesConvertAsWritten) {
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: !\"&...;ルールになっていない\"");
   const std::string doc =
       "<R><Header Version=\"3\" Flag=\"5\" ChunkVersion=\"1\"/>"
       "<V Type=\"vec2\" Value=\" 1.5 , 2.5\" Seq=\"65537\"/>"
@@ -402,6 +489,7 @@ TEST_F(ChunkFileTest, TextValuesConvertAsWritten) {
 }
 
 TEST_F(ChunkFileTest, TextWithoutHeaderOpensWithoutAVersion) {
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: m_pFileHead != 0");
   ChunkWriter w;
   w.Int(10, u"Index", 4);
   CChunkFile file(true);
@@ -414,6 +502,7 @@ TEST_F(ChunkFileTest, TextWithoutHeaderOpensWithoutAVersion) {
 }
 
 TEST_F(ChunkFileTest, DecodeEntitiesReportsUnknownOnes) {
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: !\"&...;ルールになっていない\"", 2);
   const struct {
     const char16_t* text;
     const char16_t* decoded;
@@ -433,6 +522,8 @@ TEST_F(ChunkFileTest, DecodeEntitiesReportsUnknownOnes) {
 }
 
 TEST_F(ChunkFileTest, TextWalkThatClimbsWithoutEndThrows) {
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: !\"無限ループの可能性\"");
+  testsupport::ExpectAssert("Sys_CChunkFile.cpp: pNextChunk != 0");
   qvk::CNXML_Tag root;
   root.m_pParent = &root;  // as a parsed root: its own parent
   try {

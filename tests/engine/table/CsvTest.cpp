@@ -1,3 +1,4 @@
+#include "AssertRecorder.h"
 #include "Bas_GNStr.h"
 #include "ScratchFolder.h"
 #include "Sys_CNCsvFile.h"
@@ -125,6 +126,9 @@ TEST_F(CsvTest, ParseStopsAtTheGivenSizeOrANul) {
 }
 
 TEST_F(CsvTest, ParseAppendsRowsAndHandlesEmptyOrBadInput) {
+  testsupport::ExpectAssert("Sys_CNCsvFile.cpp: pbyBuff != 0");
+  testsupport::ExpectAssert("Sys_TNCsvText.cpp: !\"未対応のCSVフォーマットタイプ\"");
+  testsupport::ExpectAssert("Sys_CNCsvTextFileW.cpp: pwchBuff != 0");
   qvk::CNCsvFile csv;
   EXPECT_TRUE(csv.Parse("", 1, 0));
   EXPECT_TRUE(csv.Parse("x", 0, 0));
@@ -277,6 +281,7 @@ TEST_F(CsvTest, BuildFromCellsMakesRowsOfTheGivenWidth) {
 }
 
 TEST_F(CsvTest, BuildFromCellsRefusesACellListOfAnotherSize) {
+  testsupport::ExpectAssert("Sys_CNCsvFileW.cpp: bCountsValid", 5);
   qvk::t_NCsvCell a{1, u"a"};
   std::vector<qvk::t_NCsvCell*> cells = {&a, &a, &a};
   const struct { int columns, rows; } kBadCounts[] = {{2, 2}, {2, 1}, {0, 3}, {-1, -3}, {3, -1}};

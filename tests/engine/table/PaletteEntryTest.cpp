@@ -1,3 +1,4 @@
+#include "AssertRecorder.h"
 #include "Sys_CNPaletteEntry.h"
 #include "Sys_CustomAssert.h"
 
@@ -56,6 +57,10 @@ TEST_F(PaletteEntryTest, SetRangeCopiesOnlyItsEntries) {
 }
 
 TEST_F(PaletteEntryTest, SetRangeRefusesBadArguments) {
+  testsupport::ExpectAssert("Sys_CNPaletteEntry.cpp: pPalette != 0", 2);
+  testsupport::ExpectAssert("Sys_CNPaletteEntry.cpp: iPalNoSt >= 0 && iPalNoSt <= 255", 4);
+  testsupport::ExpectAssert("Sys_CNPaletteEntry.cpp: iPalNoEd >= 0 && iPalNoEd <= 255", 4);
+  testsupport::ExpectAssert("Sys_CNPaletteEntry.cpp: iPalNoSt <= iPalNoEd", 2);
   const struct {
     bool nullSource;
     int first, last;

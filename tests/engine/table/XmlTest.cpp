@@ -1,3 +1,4 @@
+#include "AssertRecorder.h"
 #include "ChunkWriter.h"
 #include "ScratchFolder.h"
 #include "Sys_CXml.h"
@@ -105,6 +106,8 @@ TEST_F(XmlTest, AttributesKeepTheirOrderAndLoseTheirQuotes) {
 }
 
 TEST_F(XmlTest, MalformedTextGivesItsErrorAndNoTree) {
+  testsupport::ExpectAssert("Sys_CXml.cpp: !\"ネスト <\"");
+  testsupport::ExpectAssert("Sys_CXml.cpp: !\"NoStart >\"", 2);
   const struct {
     const char16_t* text;
     int error;

@@ -1,3 +1,4 @@
+#include "AssertRecorder.h"
 #include "Bas_GNStr.h"
 #include "Sys_CustomAssert.h"
 
@@ -49,6 +50,9 @@ TEST_F(GNStrTest, CopyCutsToTheBufferAndAlwaysTerminates) {
 }
 
 TEST_F(GNStrTest, CopyOfBadArgumentsWritesNothingOutside) {
+  testsupport::ExpectAssert("Bas_GNStr.cpp: pSrc != 0");
+  testsupport::ExpectAssert("Bas_GNStr.cpp: cchMaxCount > 0");
+  testsupport::ExpectAssert("Bas_GNStr.cpp: pDst != 0");
   char buf[4] = {'X', 'X', 'X', 'X'};
   NStrCopy(buf, nullptr, sizeof buf);
   EXPECT_STREQ(buf, "");
@@ -68,6 +72,7 @@ TEST_F(GNStrTest, WideCopyCountsSixteenBitUnits) {
 }
 
 TEST_F(GNStrTest, CopyNTakesTheSmallerOfCountAndBuffer) {
+  testsupport::ExpectAssert("Bas_GNStr.cpp: cchCount < cchMaxCount");
   char buf[8];
   EXPECT_STREQ(NStrCopyN(buf, sizeof buf, "abcdef", 3), "abc");
   EXPECT_STREQ(NStrCopyN(buf, 4, "abcdef", 6), "abc");  // reported, and still cut to the buffer
@@ -236,6 +241,7 @@ TEST_F(GNStrTest, MakePath) {
 }
 
 TEST_F(GNStrTest, MakePathThatDoesNotFit) {
+  testsupport::ExpectAssert("Bas_GNStr.cpp: 0", 3);
   Guarded<char, 10> g;
   EXPECT_FALSE(NMakePath(g.buf, 10, "folder", "file.txt"));
   EXPECT_STREQ(g.buf, "folder\\fi");
@@ -256,6 +262,7 @@ TEST_F(GNStrTest, MakePathThatDoesNotFit) {
 }
 
 TEST_F(GNStrTest, Skipping) {
+  testsupport::ExpectAssert("Bas_GNStr.cpp: nptr != 0");
   const char* s = "key=value";
   EXPECT_STREQ(NStrSkipPast(s, '='), "value");
   EXPECT_STREQ(NStrSkipPast(s, '#'), "");
@@ -277,6 +284,7 @@ TEST_F(GNStrTest, Skipping) {
 }
 
 TEST_F(GNStrTest, MatchPrefixIgnoringCase) {
+  testsupport::ExpectAssert("Bas_GNStr.cpp: string1 != 0");
   struct Case {
     const char16_t* s1;
     const char16_t* s2;

@@ -1,3 +1,4 @@
+#include "AssertRecorder.h"
 #include "Sys_CustomAssert.h"
 #include "Sys_TNSecureStrBuff.h"
 
@@ -40,6 +41,7 @@ TEST_F(SecureStrBuffTest, TextComesBackAndNeverStaysPlain) {
 }
 
 TEST_F(SecureStrBuffTest, LongTextIsCutToCapacityLessOne) {
+  testsupport::ExpectAssert("Sys_TNSecureStrBuff.cpp: nDstBytes >= nSrcBytes", 2);
   const std::string text70(70, 'k');
   TNSecureStrBuff<65> rec;
   EXPECT_EQ(rec.SetString(text70.c_str()), 64);

@@ -1,3 +1,4 @@
+#include "AssertRecorder.h"
 #include "Sys_CIniFile.h"
 #include "Sys_CustomAssert.h"
 
@@ -64,12 +65,16 @@ TEST_F(IniFileTest, GetString) {
 }
 
 TEST_F(IniFileTest, LongValuesAreCutTo1023Characters) {
+  testsupport::ExpectAssert("Sys_CIniFile.cpp: cchStringMax < sizeof szTmp");
   char out[2048];
   EXPECT_EQ(CIniFile(path.c_str()).GetString("Login", "Long", out, sizeof out, ""), 0);
   EXPECT_EQ(std::string(out), std::string(1023, 'L'));
 }
 
 TEST_F(IniFileTest, GetStringRefusesMissingArguments) {
+  testsupport::ExpectAssert("Sys_CIniFile.cpp: pszSection != 0");
+  testsupport::ExpectAssert("Sys_CIniFile.cpp: pszKey != 0");
+  testsupport::ExpectAssert("Sys_CIniFile.cpp: pszString != 0");
   const CIniFile ini(path.c_str());
   char out[8] = "keep";
   EXPECT_EQ(ini.GetString("Login", "Host", out, 0, "def"), -2);
@@ -80,6 +85,9 @@ TEST_F(IniFileTest, GetStringRefusesMissingArguments) {
 }
 
 TEST_F(IniFileTest, GetIntAndGetInt2) {
+  testsupport::ExpectAssert("Sys_CIniFile.cpp: pszSection != 0");
+  testsupport::ExpectAssert("Sys_CIniFile.cpp: pszKey != 0");
+  testsupport::ExpectAssert("Sys_CIniFile.cpp: pValue != 0", 2);
   const CIniFile ini(path.c_str());
   int n = 0;
   EXPECT_EQ(ini.GetInt("Login", "Offset", &n, 9), 0);
@@ -140,6 +148,8 @@ TEST_F(IniFileTest, WritingKeepsTheOtherLines) {
 }
 
 TEST_F(IniFileTest, WriteFailuresAndMissingArguments) {
+  testsupport::ExpectAssert("Sys_CIniFile.cpp: pszSection != 0", 3);
+  testsupport::ExpectAssert("Sys_CIniFile.cpp: pszKey != 0", 2);
   const std::string noFolder = (dir.Path() / "missing/x.ini").string();
   const CIniFile broken(noFolder.c_str());
   EXPECT_EQ(broken.WriteString("S", "K", "v"), -1);
@@ -156,6 +166,7 @@ TEST_F(IniFileTest, WriteFailuresAndMissingArguments) {
 }
 
 TEST_F(IniFileTest, PathIsKeptTo259Characters) {
+  testsupport::ExpectAssert("Sys_CIniFile.cpp: pszIniFile != 0");
   const std::string longPath(400, 'p');
   CIniFile ini(longPath.c_str());
   EXPECT_EQ(std::strlen(ini.GetPath()), 259u);

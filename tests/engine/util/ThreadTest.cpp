@@ -1,3 +1,4 @@
+#include "AssertRecorder.h"
 #include "Sys_CNBaseThread.h"
 #include "Sys_CNThreadCritSec.h"
 #include "Sys_CustomAssert.h"
@@ -60,6 +61,7 @@ class WaitingThread : public qvk::CNBaseThread {
 };
 
 TEST_F(ThreadTest, StartWhileAThreadIsHeldStartsNoSecondOne) {
+  testsupport::ExpectAssert("Sys_CNBaseThread.cpp: m_hThread == 0");
   WaitingThread thread;
   HANDLE first = thread.Start(1);
   ASSERT_NE(first, nullptr);

@@ -1,3 +1,4 @@
+#include "AssertRecorder.h"
 #include "Sys_CNLoadLibrary.h"
 #include "Sys_CNTimePeriod.h"
 #include "Sys_CustomAssert.h"
@@ -37,6 +38,7 @@ TEST_F(UtilTest, LoadLibraryKeepsTheFirstModule) {
 }
 
 TEST_F(UtilTest, LoadLibraryFailureHoldsNothing) {
+  testsupport::ExpectAssert("Sys_CNLoadLibrary.cpp: pszFileName != 0");
   qvk::CNLoadLibrary missing("no_such_library.dll");
   EXPECT_EQ(missing.GetModule(), nullptr);
   EXPECT_EQ(missing.GetFileName(), "");
@@ -56,13 +58,14 @@ TEST_F(UtilTest, TimePeriod) {
   EXPECT_EQ(period.GetPeriod(), 0u);
 }
 
+// The headless display: a 1024x768 desktop at 32 bits and 60 Hz.
 TEST_F(UtilTest, DisplayInfoReadsTheDesktop) {
   qvk::t_NDisplayInfo info;
   EXPECT_TRUE(qvk::NGetDisplayInfo(info));
-  EXPECT_GT(info.m_nWidth, 0);
-  EXPECT_GT(info.m_nHeight, 0);
+  EXPECT_EQ(info.m_nWidth, 1024);
+  EXPECT_EQ(info.m_nHeight, 768);
   EXPECT_EQ(info.m_nBitsPerPixel, 32);
-  EXPECT_GE(info.m_nRefreshRate, 0);
+  EXPECT_EQ(info.m_nRefreshRate, 60);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The engine's message loop and its two callback lists.
+#include "AssertRecorder.h"
 #include "Win_CBaseApp.h"
 #include "Win_CWinMsgRouter.h"
 
@@ -160,6 +161,8 @@ TEST_F(BaseAppTest, DialogsTakeTheirMessagesFirst) {
 }
 
 TEST_F(BaseAppTest, CallbackListsRefuseRepeatsAndAllowRemovalDuringTheWalk) {
+  testsupport::ExpectAssert("Win_TNCallbackList.h: pCallback != 0");
+  testsupport::ExpectAssert("Win_TNCallbackList.h: 0");
   qvk::CNWinMsgRouter router;
   CountingCallback a, b, c, absent;
   EXPECT_FALSE(router.AddCallback(nullptr));

@@ -1,5 +1,6 @@
 // The engine window: binding at WM_NCCREATE, unbinding after WM_NCDESTROY,
 // and which routed messages answer with the handler's value.
+#include "AssertRecorder.h"
 #include "Win_CBaseWnd.h"
 
 #include <layer/headless.h>
@@ -114,6 +115,7 @@ TEST_F(BaseWndTest, RoutedMessagesAnswerTheHandlersValueOnlyWhereTheTableSays) {
 }
 
 TEST_F(BaseWndTest, CloseDestroysTheWindowAndMessagesWithoutObjectGoToDefault) {
+  testsupport::ExpectAssert("Win_CBaseWnd.cpp: pCwd->CheckData()");
   ProbeWnd wnd;
   ASSERT_TRUE(wnd.Create("BaseWndTest", "w", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, 0, nullptr));
   HWND handle = wnd.m_hWnd;
@@ -130,6 +132,7 @@ TEST_F(BaseWndTest, CloseDestroysTheWindowAndMessagesWithoutObjectGoToDefault) {
 }
 
 TEST_F(BaseWndTest, ObjectDestroyedBeforeItsWindowLeavesNoDanglingBinding) {
+  testsupport::ExpectAssert("Win_CBaseWnd.cpp: m_hWnd == 0");
   HWND handle;
   {
     ProbeWnd wnd;

@@ -1,5 +1,6 @@
 // The assertion handler: silent with the client's options, the box's answers
 // with none, and the report's form.
+#include "AssertRecorder.h"
 #include "Sys_CustomAssert.h"
 
 #include <layer/debug_output.h>
@@ -25,6 +26,7 @@ class CustomAssertTest : public ::testing::Test {
 };
 
 TEST_F(CustomAssertTest, ClientOptionsMakeAFailureSilentAndMarkTheSite) {
+  testsupport::ExpectAssert("Sys_Test.cpp: nptr != 0", 2);
   qvk::NSetAssertOptions(11);
   EXPECT_FALSE(qvk::NIsAssertBreak());
   bool site = false;
@@ -37,6 +39,7 @@ TEST_F(CustomAssertTest, ClientOptionsMakeAFailureSilentAndMarkTheSite) {
 }
 
 TEST_F(CustomAssertTest, SilentMacroGoesOnBehindTheCheck) {
+  testsupport::ExpectAssert("CustomAssertTest.cpp: i < 0", 3);
   qvk::NSetAssertOptions(11);
   int reached = 0;
   for (int i = 0; i < 3; ++i) {
@@ -47,6 +50,7 @@ TEST_F(CustomAssertTest, SilentMacroGoesOnBehindTheCheck) {
 }
 
 TEST_F(CustomAssertTest, BoxAnswersDecideTheResultAndTheSiteFlag) {
+  testsupport::ExpectAssert("A.cpp: x", 3);
   struct Case {
     int answer;
     bool result;
@@ -74,6 +78,7 @@ TEST_F(CustomAssertTest, BoxAnswersDecideTheResultAndTheSiteFlag) {
 
 // Assertion texts are source text (UTF-8); the report is in code page 932.
 TEST_F(CustomAssertTest, ReportGoesToClipboardAndDebuggerInItsForm) {
+  testsupport::ExpectAssert("Sys_ExLogFile.cpp: ignored");
   qvk::NSetAssertOptions(1);
   bool site = false;
   _CustomAssert(1, "有り得ない", "ignored", "Source/Sys_ExLogFile.cpp", 42, &site);
@@ -94,6 +99,7 @@ TEST_F(CustomAssertTest, ReportGoesToClipboardAndDebuggerInItsForm) {
 }
 
 TEST_F(CustomAssertTest, MessageAlreadyInTheCodePageIsKept) {
+  testsupport::ExpectAssert("f.cpp: c");
   qvk::NSetAssertOptions(1 | 2);
   const char* cp932 = "\x97L\x82\xE8\x93\xBE\x82\xC8\x82\xA2";  // 有り得ない
   _CustomAssert(0, cp932, "c", "f.cpp", 3, nullptr);
@@ -101,6 +107,7 @@ TEST_F(CustomAssertTest, MessageAlreadyInTheCodePageIsKept) {
 }
 
 TEST_F(CustomAssertTest, MissingConditionIsReportedAsInternalError) {
+  testsupport::ExpectAssert("f.cpp: ");
   qvk::NSetAssertOptions(1 | 2);
   _CustomAssert(0, nullptr, nullptr, "f.cpp", 3, nullptr);
   EXPECT_NE(layer::headless::ClipboardText().find("_CustomAssert \x93\xE0\x95\x94\x83G\x83\x89\x81["),
@@ -108,6 +115,7 @@ TEST_F(CustomAssertTest, MissingConditionIsReportedAsInternalError) {
 }
 
 TEST_F(CustomAssertTest, LongReportIsCutToItsBuffer) {
+  testsupport::ExpectAssert("f.cpp: " + std::string(5000, 'c'));
   qvk::NSetAssertOptions(1 | 2);
   std::string condition(5000, 'c');
   _CustomAssert(0, nullptr, condition.c_str(), "f.cpp", 3, nullptr);

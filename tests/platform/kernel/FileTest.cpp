@@ -86,6 +86,46 @@ TEST(CreateFile, FailsWithTheReasonWindowsGives) {
   }
 }
 
+// A path of 259 characters is used, one of 260 is too long. The folders keep
+// each name within what Linux allows.
+TEST(CreateFile, PathLengthLimitIsAtTwoHundredSixtyCharacters) {
+  ScratchFolder scratch;
+  const std::string folders = std::string(100, 'x') + "\\" + std::string(100, 'y') + "\\";
+  scratch.Write(std::string(100, 'x') + "/" + std::string(100, 'y') + "/keep", "");
+  const struct {
+    size_t length;
+    bool opens;
+    DWORD error;
+  } cases[] = {{259, true, ERROR_SUCCESS}, {260, false, ERROR_FILENAME_EXCED_RANGE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    const std::string path = folders + std::string(c.length - folders.size(), 'z');
+    ASSERT_EQ(path.size(), c.length);
+    SetLastError(ERROR_SUCCESS);
+    HANDLE file = Open(path.c_str(), GENERIC_WRITE, 0, CREATE_ALWAYS);
+    EXPECT_EQ(file != INVALID_HANDLE_VALUE, c.opens);
+    EXPECT_EQ(GetLastError(), c.error);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  }
+}
+
+// Names fold case where a character has a case: "A÷" finds "a÷", but ÷ and
+// × (U+00F7, U+00D7) have none and stay two names.
+TEST(CreateFile, CaseFoldingKeepsDivisionAndMultiplicationSignsApart) {
+  ScratchFolder scratch;
+  const char* divide = "a\x81\x80";    // a÷ in code page 932
+  const char* divideUp = "A\x81\x80";  // A÷
+  const char* multiply = "a\x81\x7E";  // a×
+  HANDLE file = Open(divide, GENERIC_WRITE, 0, CREATE_NEW);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  file = Open(divideUp, GENERIC_READ, 0, OPEN_EXISTING);
+  EXPECT_NE(file, INVALID_HANDLE_VALUE);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  EXPECT_EQ(Open(multiply, GENERIC_READ, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
 TEST(CreateFile, ReadsWritesSeeksAndSizes) {
   ScratchFolder scratch;
   HANDLE file = Open("data.bin", GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);

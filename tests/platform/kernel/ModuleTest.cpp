@@ -46,7 +46,7 @@ TEST(Modules, TheProgramItself) {
   const DWORD length = GetModuleFileNameA(nullptr, name, sizeof name);
   ASSERT_GT(length, 0u);
   EXPECT_EQ(std::string(name, 3), "C:\\");
-  EXPECT_NE(std::string(name).find("ModuleTest"), std::string::npos);
+  EXPECT_NE(std::string(name).find("test_platform_kernel"), std::string::npos);
   EXPECT_EQ(GetModuleFileNameA(program, name, 4), 4u);  // cut and terminated
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
   EXPECT_STREQ(name, "C:\\");

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -43,6 +44,18 @@ TEST(Waits, WaitAnyGivesTheLowestSignalledIndex) {
   SetEvent(events[0]);
   EXPECT_EQ(WaitForMultipleObjects(3, events, TRUE, 0), WAIT_OBJECT_0);
   EXPECT_EQ(WaitForMultipleObjects(0, events, FALSE, 0), WAIT_FAILED);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  for (HANDLE event : events) CloseHandle(event);
+}
+
+// MAXIMUM_WAIT_OBJECTS is 64: a wait on 64 handles works, on 65 it fails.
+TEST(Waits, SixtyFourHandlesWorkSixtyFiveFail) {
+  std::vector<HANDLE> events;
+  for (int i = 0; i < 65; ++i) events.push_back(Event(true, false));
+  SetEvent(events[63]);
+  EXPECT_EQ(WaitForMultipleObjects(64, events.data(), FALSE, 0), WAIT_OBJECT_0 + 63);
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_EQ(WaitForMultipleObjects(65, events.data(), FALSE, 0), WAIT_FAILED);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   for (HANDLE event : events) CloseHandle(event);
 }

@@ -1,0 +1,239 @@
+// Writes the fuzz targets' seed corpora: a few sound inputs per target, made
+// with the test-support writers and fake servers, so that the fuzzers start
+// from the real formats and the replay tests walk every reader's main paths.
+//   write_fuzz_corpus <corpus folder>
+#include "ChunkWriter.h"
+#include "CsvbWriter.h"
+#include "DataImageWriter.h"
+#include "PkdfWriter.h"
+#include "Sms2Writer.h"
+#include "fake/FakeChatServer.h"
+#include "fake/FakeStatusServer.h"
+
+#include <Sys_CNLZComp.h>
+#include <Sys_CNLzComp2.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+fs::path g_root;
+
+void Write(const std::string& target, const std::string& name, const std::string& bytes) {
+  const fs::path folder = g_root / target;
+  fs::create_directories(folder);
+  std::ofstream(folder / name, std::ios::binary) << bytes;
+}
+
+void Write(const std::string& target, const std::string& name, const Bytes& bytes) {
+  Write(target, name, std::string(bytes.begin(), bytes.end()));
+}
+
+void PutLE(Bytes& out, uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void PutBE32(Bytes& out, uint32_t value) {
+  for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// Messages behind 2-byte little-endian lengths, as the targets cut them.
+Bytes Prefixed(const std::vector<Bytes>& messages) {
+  Bytes out;
+  for (const Bytes& message : messages) {
+    PutLE(out, message.size(), 2);
+    out.insert(out.end(), message.begin(), message.end());
+  }
+  return out;
+}
+
+std::string Utf16Le(const std::u16string& text) {
+  std::string out;
+  for (char16_t c : text) {
+    out += static_cast<char>(c & 0xFF);
+    out += static_cast<char>(c >> 8);
+  }
+  return out;
+}
+
+void Archives() {
+  const std::vector<zorvtest::PkdfMember> members = {
+      {"se\\hit01.wav", std::string(40, 'w')}, {"none.dat", ""}, {"list.txt", "track list"}};
+  const std::string sealed = zorvtest::BuildPkdf(members);
+  Write("ArchiveMapFuzz", "three-members.pkd", sealed);
+  Write("ArchiveMapFuzz", "plain.pkd", zorvtest::BuildPkdf(members, {"brim tav", false}));
+  Write("ArchiveMapFuzz", "empty.pkd", zorvtest::BuildPkdf({}));
+  Write("PkdfFuzz", "three-members.pkd", sealed);
+  Write("PkdfFuzz", "plain.pkd", zorvtest::BuildPkdf(members, {"brim tav", false}));
+}
+
+void MessageTables() {
+  Write("MessageTableFuzz", "two.sms",
+        zorvtest::BuildSms2({{1, u"はい"}, {100, u"サーバーに接続できません。"}}));
+  Write("MessageTableFuzz", "unterminated.sms", zorvtest::BuildSms2({{7, u"12345678", false}}));
+  Write("MessageTableFuzz", "empty.sms", zorvtest::BuildSms2({}));
+}
+
+void Chunks() {
+  zorvtest::ChunkWriter writer;
+  writer.Open(1, u"Group").Int(2, u"Count", 3).Float(3, u"Rate", 0.5f).Close();
+  writer.Dword(4, u"Flags", 0x80000001u).Vec2(5, u"Pos", 1.0f, -2.0f).Str(6, u"Name", "abc");
+  Write("ChunkFileFuzz", "binary.chunk", writer.Binary(0x4B4E4843u, 1));
+  Write("ChunkFileFuzz", "text-utf8.xml", writer.XmlUtf8(u"R", 1, 0));
+  const std::string xml16 = writer.XmlUtf16(u"R", 1, 0);
+  Write("ChunkFileFuzz", "text-utf16.xml", xml16);
+  // The XML reader takes the text without its byte-order mark.
+  Write("XmlFuzz", "document.xml", Utf16Le(u"<R a=\"1\"><G><D>text</D></G><E/></R>"));
+  Write("XmlFuzz", "chunks.xml", xml16.substr(2));
+}
+
+void Tables() {
+  // First byte: the encoding and whole-file scan (CsvFileFuzz), the separator (CsvFuzz).
+  Write("CsvFileFuzz", "ansi-comma.csv", std::string("\x00", 1) + "id,name\r\n1,\"a,b\"\r\n2,\x83\x5C\r\n");
+  Write("CsvFileFuzz", "utf8-bom-tab.csv", "\x04\xEF\xBB\xBFid\tname\r\n1\t\xE3\x81\x82\r\n");
+  Write("CsvFileFuzz", "utf16-bom.csv", "\x02" + Utf16Le(u"\xFEFFid,name\r\n1,x\r\n"));
+  Write("CsvFuzz", "comma.csv", "\x01id,name\r\n1,\"a\\\"b\"\r\n");
+  Write("CsvFuzz", "tab.csv", "\x02id\tname\r\n1\tx\r\n");
+  Write("IniFileFuzz", "gameoption.ini",
+        "[GameProperty]\r\nWindowed=0\r\nFullScreenReso_W=1024\r\nShowSysCursor=1\r\nColor=0xFF000000\r\n"
+        "\r\n[Other]\r\nName=\"quoted value\"\r\n");
+  Write("IniFileFuzz", "odd.ini", "no section=1\n[A]\nkey\n[a]\nKEY=2\n[");
+}
+
+void Text() {
+  Write("CodePageFuzz", "cp932.txt",
+        std::string("\x00", 1) +
+            "\x83\x5C\x95\x5C\x82\xA0"
+            "abc\x81");
+  Write("CodePageFuzz", "utf8-strict.txt", "\x03\xE3\x81\x82\xF0\x9F\x98\x80\xC3");
+  Write("CodePageFuzz", "utf16.txt", "\x02" + Utf16Le(u"あ\xD800x\xDC00\x20AC"));
+}
+
+// The bytes compressed by one of the engine's LZ coders.
+template <class Coder>
+Bytes Packed(const Bytes& plain) {
+  Bytes packed(plain.size() * 2 + 64);
+  uint32_t size = 0;
+  Coder coder;
+  coder.Compress(packed.data(), static_cast<uint32_t>(packed.size()), size, plain.data(),
+                 static_cast<uint32_t>(plain.size()));
+  packed.resize(size);
+  return packed;
+}
+
+void Codecs() {
+  const std::string text = "abcabcabcabc the quick brown fox abcabc";
+  Bytes lz1 = {0x01, 0x00};  // room for 1,024 bytes
+  const Bytes packed1 = Packed<qvk::CNLZComp>(Bytes(text.begin(), text.end()));
+  lz1.insert(lz1.end(), packed1.begin(), packed1.end());
+  Write("LzFuzz", "lz1.bin", lz1);
+  Bytes lz2 = {0x01, 0x00};
+  const Bytes packed2 = Packed<qvk::CNLzComp2>(Bytes(text.begin(), text.end()));
+  lz2.insert(lz2.end(), packed2.begin(), packed2.end());
+  Write("LzFuzz", "lz2.bin", lz2);
+  Write("NetDecompressFuzz", "text.bin", std::string("\x02\x00", 2) + text);
+  Write("ScrambleFuzz", "block.bin", std::string("\x00\x10\x20\x30\x40", 5) + text);
+  // Start code, then a block head's worth of bytes.
+  Write("NetDataBlockFuzz", "stream.bin",
+        std::string("\x08\x10\x00\x12\x34\x56\x78", 7) + std::string(24, '\0') + "\x78\x56\x34\x12");
+}
+
+void Chat() {
+  constexpr uint64_t kServer = 0x0000000500000001ull;
+  constexpr uint64_t kClient = 0x0000000100000002ull;
+  const fake::Bytes line =
+      fake::FakeChatServer::ChatIn(1, 2, 3, 4, 77, 0, u"送り手", u"", u"こんにちは", u"");
+  const fake::Bytes result = fake::FakeChatServer::Result(1, 11, 0);
+  Write("ChatReceiveFuzz", "line-and-result.bin", Prefixed({line, result}));
+
+  // TCP: the server's hello, then data frames.
+  Bytes hello;
+  PutLE(hello, kServer, 8);
+  Bytes tcp;
+  for (const fake::Bytes& frame :
+       {fake::FakeChatServer::Frame(3, hello), fake::FakeChatServer::Frame(1, line),
+        fake::FakeChatServer::Frame(1, result)})
+    tcp.insert(tcp.end(), frame.begin(), frame.end());
+  Write("Net2FrameFuzz", "hello-and-data.bin", tcp);
+
+  // UDP: messages (magic, type, sequence, payload) in compressed datagrams.
+  auto datagram = [&](uint16_t type, uint32_t seq, const Bytes& payload) {
+    Bytes message;
+    PutLE(message, 0x58B20DD3u, 4);
+    PutLE(message, type, 2);
+    PutLE(message, seq, 4);
+    message.insert(message.end(), payload.begin(), payload.end());
+    const Bytes packed = Packed<qvk::CNLzComp2>(message);
+    Bytes out;
+    PutLE(out, 0xE01B74F2u, 4);
+    PutLE(out, kServer, 8);
+    PutLE(out, kClient, 8);
+    PutLE(out, message.size(), 2);
+    PutLE(out, packed.size(), 2);
+    out.insert(out.end(), packed.begin(), packed.end());
+    return out;
+  };
+  Write("Net2DatagramFuzz", "hello-data-ack.bin",
+        Prefixed({datagram(3, 1, {}), datagram(1, 2, line), datagram(1, 2, line), datagram(2, 1, {})}));
+}
+
+void Status() {
+  Bytes answers;
+  PutBE32(answers, 3);
+  PutBE32(answers, 2);
+  for (const char* name : {"World A", "World B"}) {
+    PutBE32(answers, 5);
+    const auto record = fake::FakeStatusServer::Record(0x7F000001u, 120, name, 0x01, 500, 1000);
+    answers.insert(answers.end(), record.begin(), record.end());
+  }
+  Write("StatusClientFuzz", "count-and-records.bin", answers);
+  Write("StatusClientFuzz", "cut.bin", Bytes(answers.begin(), answers.begin() + 30));
+}
+
+void GameData() {
+  const std::vector<std::vector<std::u16string>> rows = {{u"id", u"名前"}, {u"1", u"剣"}, {u"2", u""}};
+  Write("CsvbFuzz", "wide-enciphered.bcv", zorvtest::BuildCsvb(rows));
+  Write("CsvbFuzz", "narrow-plain.bcv", zorvtest::BuildCsvb(rows, {1, 0}));
+  Write("IdTableFuzz", "ids.idtb", zorvtest::BuildIdtb({{1, "HUMAN"}, {5, "ELF"}}, 8));
+  Write("IdTableFuzz", "sets.crsd", zorvtest::BuildCrsd({{1, "SET_A", "chr\\a", "a.atd", "a.cpd", 0}}));
+  Write("IdTableFuzz", "pairs.nntb", zorvtest::BuildNntb({{"HUMAN", "SET_A"}}));
+  Write(
+      "DataImageFuzz", "motions.atdt",
+      zorvtest::BuildAtdt({{"WALK", "", 1, {{"S", "walk.pkd", "s.anm", 0}, {"N", "walk.pkd", "n.anm", 1}}}}));
+  Write("DataImageFuzz", "parts.cpdt",
+        zorvtest::BuildCpdt({{"HEAD", "H01", "pal.pkd", "anm.pkd", "a.pal", "x", "y"}}));
+  Write("DataImageFuzz", "anim.anmd", zorvtest::BuildAnmd({1, 2}, {1}));
+  Write("DataImageFuzz", "bank.bnkd", zorvtest::BuildBnkdHead(1));
+  Write("DataImageFuzz", "map.mapd", zorvtest::BuildMapd({1, 7}, {2}));
+  Write("DataImageFuzz", "map.mapi", zorvtest::BuildMapi({1, 2}, 2));
+  Write("DataImageFuzz", "effect.eff", zorvtest::BuildEffectFile({1, 2, 3, 4}));
+  Write("DataImageFuzz", "ids.idtb", zorvtest::BuildIdtb({{1, "HUMAN"}}, 4));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    return 2;
+  }
+  g_root = argv[1];
+  Archives();
+  MessageTables();
+  Chunks();
+  Tables();
+  Text();
+  Codecs();
+  Chat();
+  Status();
+  GameData();
+  return 0;
+}

@@ -1,0 +1,28 @@
+// Test control of the layer's Direct3D 9: device loss and failures on demand.
+#pragma once
+
+#include <d3d9.h>
+
+namespace layer::d3d9control {
+
+// Every device is lost: Present and TestCooperativeLevel report
+// D3DERR_DEVICELOST until EndDeviceLoss, then D3DERR_DEVICENOTRESET until Reset.
+void LoseDevices();
+void EndDeviceLoss();
+
+// The next `count` CreateDevice calls whose behaviour flags hold every bit
+// of `flags` fail with `result` (0 flags: any call).
+void FailCreateDevice(DWORD flags, int count, HRESULT result = D3DERR_NOTAVAILABLE);
+// The next `count` Reset calls fail with `result`.
+void FailReset(int count, HRESULT result = D3DERR_DEVICELOST);
+// Direct3DCreate9 answers null while set.
+void FailDirect3DCreate(bool fail);
+// Whether the adapter's caps offer a pure device (on by default).
+void SetPureDeviceSupported(bool supported);
+// Forgets every failure set above and ends any loss.
+void Clear();
+
+// Devices alive now (their count is above 0).
+int LiveDevices();
+
+}  // namespace layer::d3d9control

@@ -1,0 +1,483 @@
+// The draw calls: vertex decoding, transformation, clipping and primitive
+// assembly in front of the rasteriser.
+#include "Device.h"
+
+#include <layer/host.h>
+
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace layer::d3d9 {
+namespace {
+
+constexpr double kGuardBand = 8192.0;
+constexpr double kMinW = 1e-6;
+constexpr UINT kMaxPrimitives = 0xFFFFF;
+
+struct VertexLayout {
+  bool transformed = false;  // XYZRHW
+  UINT size = 0;
+  int diffuse = -1;
+  int specular = -1;
+  int uv = -1;
+  int uvFloats = 0;
+};
+
+bool DecodeFvf(DWORD fvf, VertexLayout* layout) {
+  UINT size = 0;
+  switch (fvf & D3DFVF_POSITION_MASK) {
+    case D3DFVF_XYZ:
+      size = 12;
+      break;
+    case D3DFVF_XYZRHW:
+      layout->transformed = true;
+      size = 16;
+      break;
+    case D3DFVF_XYZB1:
+    case D3DFVF_XYZB2:
+    case D3DFVF_XYZB3:
+    case D3DFVF_XYZB4:
+    case D3DFVF_XYZB5:
+      size = 12 + 4 * (((fvf & D3DFVF_POSITION_MASK) - D3DFVF_XYZ) / 2);
+      break;
+    default:
+      return false;
+  }
+  if (fvf & D3DFVF_NORMAL) size += 12;
+  if (fvf & D3DFVF_PSIZE) size += 4;
+  if (fvf & D3DFVF_DIFFUSE) {
+    layout->diffuse = static_cast<int>(size);
+    size += 4;
+  }
+  if (fvf & D3DFVF_SPECULAR) {
+    layout->specular = static_cast<int>(size);
+    size += 4;
+  }
+  const UINT sets = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
+  if (sets > 8) return false;
+  for (UINT i = 0; i < sets; ++i) {
+    static constexpr int kFloats[4] = {2, 3, 4, 1};
+    const int floats = kFloats[(fvf >> (16 + 2 * i)) & 3];
+    if (i == 0) {
+      layout->uv = static_cast<int>(size);
+      layout->uvFloats = floats;
+    }
+    size += 4 * static_cast<UINT>(floats);
+  }
+  layout->size = size;
+  return true;
+}
+
+float LoadFloat(const uint8_t* p) {
+  float v;
+  std::memcpy(&v, p, sizeof(v));
+  return v;
+}
+uint32_t LoadColour(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, sizeof(v));
+  return v;
+}
+
+// A vertex in homogeneous form, ready for clipping.
+struct ClipVertex {
+  double x, y, z, w;
+  uint32_t diffuse, specular;
+  float u, v;
+  // A pre-transformed vertex keeps its own screen values while unclipped.
+  bool original = false;
+  float sx = 0, sy = 0, sz = 0, rhw = 0;
+};
+
+struct ClipPlane {
+  double x, y, z, w;
+  double Distance(const ClipVertex& v) const { return x * v.x + y * v.y + z * v.z + w * v.w; }
+};
+
+uint32_t MixColour(uint32_t a, uint32_t b, double t) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    double ca = (a >> shift) & 255, cb = (b >> shift) & 255;
+    out |= static_cast<uint32_t>(std::nearbyint(ca + (cb - ca) * t)) << shift;
+  }
+  return out;
+}
+
+ClipVertex Mix(const ClipVertex& a, const ClipVertex& b, double t) {
+  return ClipVertex{a.x + (b.x - a.x) * t,
+                    a.y + (b.y - a.y) * t,
+                    a.z + (b.z - a.z) * t,
+                    a.w + (b.w - a.w) * t,
+                    MixColour(a.diffuse, b.diffuse, t),
+                    MixColour(a.specular, b.specular, t),
+                    static_cast<float>(a.u + (b.u - a.u) * t),
+                    static_cast<float>(a.v + (b.v - a.v) * t)};
+}
+
+// The vertices of one draw in homogeneous form, the planes that bound them,
+// and the mapping to the screen.
+class Geometry {
+ public:
+  Geometry(const PixelState& pixels, const D3DVIEWPORT9& viewport, bool transformed)
+      : pixels_(pixels), viewport_(viewport), transformed_(transformed) {
+    planes_.push_back(ClipPlane{0, 0, 0, 1});  // w > 0 (with kMinW below)
+    if (transformed) {
+      for (double sign : {1.0, -1.0}) {
+        planes_.push_back(ClipPlane{sign, 0, 0, kGuardBand});
+        planes_.push_back(ClipPlane{0, sign, 0, kGuardBand});
+      }
+      return;
+    }
+    planes_.push_back(ClipPlane{0, 0, 1, 0});   // z >= 0
+    planes_.push_back(ClipPlane{0, 0, -1, 1});  // z <= w
+    const double w = viewport.Width, h = viewport.Height, vx = viewport.X, vy = viewport.Y;
+    if (w <= 0 || h <= 0) return;
+    const double left = (-kGuardBand - vx) * 2 / w - 1, right = (kGuardBand - vx) * 2 / w - 1;
+    const double top = 1 - (-kGuardBand - vy) * 2 / h, bottom = 1 - (kGuardBand - vy) * 2 / h;
+    planes_.push_back(ClipPlane{1, 0, 0, -left});
+    planes_.push_back(ClipPlane{-1, 0, 0, right});
+    planes_.push_back(ClipPlane{0, 1, 0, -bottom});
+    planes_.push_back(ClipPlane{0, -1, 0, top});
+  }
+
+  void Triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
+    ClipVertex polygon[16] = {a, b, c};
+    int count = 3;
+    if (!Inside(a) || !Inside(b) || !Inside(c)) count = ClipPolygon(polygon);
+    if (count < 3) return;
+    ScreenVertex s[16];
+    for (int i = 0; i < count; ++i) s[i] = Project(polygon[i]);
+    for (int i = 1; i + 1 < count; ++i) DrawTriangle(pixels_, s[0], s[i], s[i + 1]);
+  }
+
+  void Line(ClipVertex a, ClipVertex b) {
+    for (const ClipPlane& plane : planes_) {
+      const double da = Margin(plane, a), db = Margin(plane, b);
+      if (da < 0 && db < 0) return;
+      if (da < 0) a = Mix(a, b, da / (da - db));
+      if (db < 0) b = Mix(b, a, db / (db - da));
+    }
+    DrawLine(pixels_, Project(a), Project(b));
+  }
+
+ private:
+  double Margin(const ClipPlane& plane, const ClipVertex& v) const {
+    return plane.Distance(v) - ((plane.w == 1 && plane.x == 0 && plane.y == 0 && plane.z == 0) ? kMinW : 0);
+  }
+  bool Inside(const ClipVertex& v) const {
+    for (const ClipPlane& plane : planes_) {
+      if (!(Margin(plane, v) >= 0)) return false;
+    }
+    return true;
+  }
+  // Sutherland-Hodgman against each plane; the result has at most 3 + planes vertices.
+  int ClipPolygon(ClipVertex (&polygon)[16]) const {
+    int count = 3;
+    for (const ClipPlane& plane : planes_) {
+      ClipVertex out[16];
+      int n = 0;
+      for (int i = 0; i < count; ++i) {
+        const ClipVertex& p = polygon[i];
+        const ClipVertex& q = polygon[(i + 1) % count];
+        const double dp = Margin(plane, p), dq = Margin(plane, q);
+        if (dp >= 0) out[n++] = p;
+        if ((dp >= 0) != (dq >= 0)) out[n++] = Mix(p, q, dp / (dp - dq));
+      }
+      count = n;
+      std::copy(out, out + n, polygon);
+      if (count < 3) return 0;
+    }
+    return count;
+  }
+  ScreenVertex Project(const ClipVertex& v) const {
+    const double rhw = 1.0 / v.w;
+    ScreenVertex s;
+    if (v.original) {
+      s.x = v.sx;
+      s.y = v.sy;
+      s.z = v.sz;
+    } else if (transformed_) {
+      s.x = static_cast<float>(v.x * rhw);
+      s.y = static_cast<float>(v.y * rhw);
+      s.z = static_cast<float>(v.z * rhw);
+    } else {
+      s.x = static_cast<float>(viewport_.X + (1 + v.x * rhw) * viewport_.Width / 2);
+      s.y = static_cast<float>(viewport_.Y + (1 - v.y * rhw) * viewport_.Height / 2);
+      s.z = static_cast<float>(viewport_.MinZ + v.z * rhw * (viewport_.MaxZ - viewport_.MinZ));
+    }
+    s.rhw = v.original ? v.rhw : static_cast<float>(rhw);
+    s.diffuse = v.diffuse;
+    s.specular = v.specular;
+    s.u = v.u;
+    s.v = v.v;
+    return s;
+  }
+
+  const PixelState& pixels_;
+  D3DVIEWPORT9 viewport_;
+  bool transformed_;
+  std::vector<ClipPlane> planes_;
+};
+
+void LogOnce(const std::string& what) {
+  static std::set<std::string> logged;
+  if (logged.insert(what).second) Log("IDirect3DDevice9: draw refused, %s is not drawn", what.c_str());
+}
+
+bool SupportedStage(const StageOp& op) {
+  if (op.op < D3DTOP_DISABLE || op.op > D3DTOP_MODULATE) return false;
+  for (DWORD arg : {op.arg1, op.arg2}) {
+    if ((arg & D3DTA_SELECTMASK) > D3DTA_SPECULAR || (arg & ~0x3Fu) != 0) return false;
+  }
+  return true;
+}
+
+UINT VertexCount(D3DPRIMITIVETYPE type, UINT primitives) {
+  switch (type) {
+    case D3DPT_LINELIST:
+      return primitives * 2;
+    case D3DPT_LINESTRIP:
+      return primitives + 1;
+    case D3DPT_TRIANGLELIST:
+      return primitives * 3;
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN:
+      return primitives + 2;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+bool Device::ReadPixelState(PixelState* p) {
+  const DWORD* rs = state_.render;
+  const DWORD* s0 = state_.sampler[0];
+  const DWORD* t0 = state_.stage[0];
+  const char* refused = nullptr;
+  if (rs[D3DRS_FILLMODE] != D3DFILL_SOLID) refused = "a fill mode other than solid";
+  if (rs[D3DRS_FOGENABLE]) refused = "fog";
+  if (rs[D3DRS_STENCILENABLE]) refused = "stencil";
+  if (rs[D3DRS_CLIPPLANEENABLE]) refused = "a user clip plane";
+  if (rs[D3DRS_ZENABLE] == D3DZB_USEW) refused = "a W buffer";
+  if (rs[D3DRS_SEPARATEALPHABLENDENABLE]) refused = "separate alpha blending";
+  if (state_.stage[1][D3DTSS_COLOROP] != D3DTOP_DISABLE) refused = "a texture stage above 0";
+  if (t0[D3DTSS_TEXCOORDINDEX] != 0 || t0[D3DTSS_TEXTURETRANSFORMFLAGS] != D3DTTFF_DISABLE)
+    refused = "generated or transformed texture coordinates";
+  p->colour = StageOp{t0[D3DTSS_COLOROP], t0[D3DTSS_COLORARG1], t0[D3DTSS_COLORARG2]};
+  p->alpha = StageOp{t0[D3DTSS_ALPHAOP], t0[D3DTSS_ALPHAARG1], t0[D3DTSS_ALPHAARG2]};
+  if (!SupportedStage(p->colour) || !SupportedStage(p->alpha)) refused = "this texture-stage operation";
+  p->blend = rs[D3DRS_ALPHABLENDENABLE] != 0;
+  p->blendOp = rs[D3DRS_BLENDOP];
+  p->srcBlend = rs[D3DRS_SRCBLEND];
+  p->destBlend = rs[D3DRS_DESTBLEND];
+  if (p->blend && (p->blendOp < D3DBLENDOP_ADD || p->blendOp > D3DBLENDOP_MAX ||
+                   p->srcBlend < D3DBLEND_ZERO || p->srcBlend > D3DBLEND_INVDESTCOLOR ||
+                   p->destBlend < D3DBLEND_ZERO || p->destBlend > D3DBLEND_INVDESTCOLOR))
+    refused = "this blend";
+  p->alphaTest = rs[D3DRS_ALPHATESTENABLE] != 0;
+  p->alphaFunc = rs[D3DRS_ALPHAFUNC];
+  p->alphaRef = rs[D3DRS_ALPHAREF] & 0xFF;
+  p->zFunc = rs[D3DRS_ZFUNC];
+  if (p->alphaFunc < D3DCMP_NEVER || p->alphaFunc > D3DCMP_ALWAYS || p->zFunc < D3DCMP_NEVER ||
+      p->zFunc > D3DCMP_ALWAYS)
+    refused = "this comparison function";
+  const DWORD cull = rs[D3DRS_CULLMODE];
+  if (cull < D3DCULL_NONE || cull > D3DCULL_CCW) refused = "this cull mode";
+  Texture* texture = state_.textures[0];
+  if (texture != nullptr) {
+    for (DWORD a : {s0[D3DSAMP_ADDRESSU], s0[D3DSAMP_ADDRESSV]}) {
+      if (a < D3DTADDRESS_WRAP || a > D3DTADDRESS_MIRRORONCE) refused = "this texture address mode";
+    }
+    for (DWORD f : {s0[D3DSAMP_MINFILTER], s0[D3DSAMP_MAGFILTER]}) {
+      if (f > D3DTEXF_LINEAR) refused = "this texture filter";
+    }
+  }
+  if (refused != nullptr) {
+    LogOnce(refused);
+    return false;
+  }
+  p->target = &renderTarget_->Pixels();
+  p->depth = depthStencil_ ? &depthStencil_->Pixels() : nullptr;
+  const D3DVIEWPORT9& vp = state_.viewport;
+  p->clipLeft = static_cast<int>(vp.X);
+  p->clipTop = static_cast<int>(vp.Y);
+  p->clipRight = static_cast<int>(vp.X + vp.Width);
+  p->clipBottom = static_cast<int>(vp.Y + vp.Height);
+  if (texture != nullptr) {
+    Image& top = texture->Top();
+    p->texture.argb = top.Argb();
+    p->texture.width = static_cast<int>(top.width);
+    p->texture.height = static_cast<int>(top.height);
+    p->texture.addressU = s0[D3DSAMP_ADDRESSU];
+    p->texture.addressV = s0[D3DSAMP_ADDRESSV];
+    p->texture.borderColour = s0[D3DSAMP_BORDERCOLOR];
+    p->texture.minFilter = s0[D3DSAMP_MINFILTER];
+    p->texture.magFilter = s0[D3DSAMP_MAGFILTER];
+  }
+  p->textureFactor = rs[D3DRS_TEXTUREFACTOR];
+  p->flatShade = rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT;
+  p->specular = rs[D3DRS_SPECULARENABLE] != 0;
+  p->zTest = rs[D3DRS_ZENABLE] != D3DZB_FALSE && p->depth != nullptr;
+  p->zWrite = rs[D3DRS_ZWRITEENABLE] != 0;
+  p->writeMask = rs[D3DRS_COLORWRITEENABLE];
+  p->dither = rs[D3DRS_DITHERENABLE] != 0;
+  p->cull = cull;
+  return true;
+}
+
+HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* vertices, size_t vertexBytes,
+                     UINT stride, const void* indices, UINT indexBytes, UINT indexBase, UINT vertexLimit) {
+  VertexLayout layout;
+  if (!DecodeFvf(state_.fvf, &layout) || stride < layout.size) return D3DERR_INVALIDCALL;
+  if (!layout.transformed && state_.render[D3DRS_LIGHTING]) {
+    LogOnce("lighting");
+    return D3DERR_INVALIDCALL;
+  }
+  PixelState pixels;
+  if (!ReadPixelState(&pixels)) return D3DERR_INVALIDCALL;
+  const UINT count = VertexCount(type, primitiveCount);
+  // Every index must name a vertex inside the data.
+  auto indexAt = [&](UINT i) -> UINT {
+    if (indices == nullptr) return i;
+    const auto* bytes = static_cast<const uint8_t*>(indices) + static_cast<size_t>(i) * indexBytes;
+    return indexBytes == 2 ? static_cast<UINT>(bytes[0] | (bytes[1] << 8)) : LoadColour(bytes);
+  };
+  for (UINT i = 0; i < count; ++i) {
+    const uint64_t index = static_cast<uint64_t>(indexAt(i)) + indexBase;
+    if (index >= vertexLimit || (index + 1) * stride > vertexBytes) return D3DERR_INVALIDCALL;
+  }
+  if (CheckLoss()) return D3D_OK;
+
+  D3DMATRIX world_view, wvp;
+  MultiplyMatrix(state_.transforms[0], state_.transforms[1], &world_view);
+  MultiplyMatrix(world_view, state_.transforms[2], &wvp);
+  auto fetch = [&](UINT i) {
+    const uint8_t* v = vertices + (static_cast<size_t>(indexAt(i)) + indexBase) * stride;
+    ClipVertex c;
+    const double x = LoadFloat(v), y = LoadFloat(v + 4), z = LoadFloat(v + 8);
+    if (layout.transformed) {
+      c.original = true;
+      c.sx = LoadFloat(v);
+      c.sy = LoadFloat(v + 4);
+      c.sz = LoadFloat(v + 8);
+      c.rhw = LoadFloat(v + 12);
+      c.w = 1.0 / c.rhw;
+      c.x = x * c.w;
+      c.y = y * c.w;
+      c.z = z * c.w;
+    } else {
+      const D3DMATRIX& m = wvp;
+      c.x = x * m._11 + y * m._21 + z * m._31 + m._41;
+      c.y = x * m._12 + y * m._22 + z * m._32 + m._42;
+      c.z = x * m._13 + y * m._23 + z * m._33 + m._43;
+      c.w = x * m._14 + y * m._24 + z * m._34 + m._44;
+    }
+    c.diffuse = layout.diffuse >= 0 ? LoadColour(v + layout.diffuse) : 0xFFFFFFFF;
+    c.specular = layout.specular >= 0 ? LoadColour(v + layout.specular) : 0;
+    c.u = layout.uv >= 0 ? LoadFloat(v + layout.uv) : 0.0f;
+    c.v = layout.uv >= 0 && layout.uvFloats >= 2 ? LoadFloat(v + layout.uv + 4) : 0.0f;
+    return c;
+  };
+  Geometry geometry(pixels, state_.viewport, layout.transformed);
+  switch (type) {
+    case D3DPT_LINELIST:
+    case D3DPT_LINESTRIP:
+      for (UINT i = 0; i < primitiveCount; ++i) {
+        const UINT first = type == D3DPT_LINELIST ? 2 * i : i;
+        geometry.Line(fetch(first), fetch(first + 1));
+      }
+      break;
+    case D3DPT_TRIANGLELIST:
+      for (UINT i = 0; i < primitiveCount; ++i)
+        geometry.Triangle(fetch(3 * i), fetch(3 * i + 1), fetch(3 * i + 2));
+      break;
+    case D3DPT_TRIANGLESTRIP:
+      for (UINT i = 0; i < primitiveCount; ++i) {
+        // Odd triangles swap their first two vertices to keep the winding.
+        if (i % 2 == 0) {
+          geometry.Triangle(fetch(i), fetch(i + 1), fetch(i + 2));
+        } else {
+          geometry.Triangle(fetch(i + 1), fetch(i), fetch(i + 2));
+        }
+      }
+      break;
+    case D3DPT_TRIANGLEFAN:
+      for (UINT i = 0; i < primitiveCount; ++i) geometry.Triangle(fetch(0), fetch(i + 1), fetch(i + 2));
+      break;
+    default:
+      break;
+  }
+  return D3D_OK;
+}
+
+namespace {
+
+bool ValidDraw(D3DPRIMITIVETYPE type, UINT primitiveCount) {
+  return VertexCount(type, primitiveCount) != 0 && primitiveCount > 0 && primitiveCount <= kMaxPrimitives;
+}
+
+}  // namespace
+
+HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* data, UINT stride) {
+  if (data == nullptr || !ValidDraw(type, primitiveCount) || Recording()) return D3DERR_INVALIDCALL;
+  const UINT count = VertexCount(type, primitiveCount);
+  HRESULT hr = Draw(type, primitiveCount, static_cast<const uint8_t*>(data),
+                    static_cast<size_t>(count) * stride, stride, nullptr, 0, 0, count);
+  // Drawing from user memory unbinds the stream, as Direct3D does.
+  Rebind(&state_.stream, nullptr);
+  state_.streamOffset = state_.streamStride = 0;
+  return hr;
+}
+
+HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minVertexIndex, UINT numVertices,
+                                       UINT primitiveCount, const void* indexData, D3DFORMAT indexFormat,
+                                       const void* data, UINT stride) {
+  if (data == nullptr || indexData == nullptr || !ValidDraw(type, primitiveCount) || Recording() ||
+      (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32) || numVertices == 0)
+    return D3DERR_INVALIDCALL;
+  const uint64_t limit = static_cast<uint64_t>(minVertexIndex) + numVertices;
+  if (limit > 0xFFFFFFFFull) return D3DERR_INVALIDCALL;
+  HRESULT hr =
+      Draw(type, primitiveCount, static_cast<const uint8_t*>(data), static_cast<size_t>(limit) * stride,
+           stride, indexData, indexFormat == D3DFMT_INDEX16 ? 2 : 4, 0, static_cast<UINT>(limit));
+  Rebind(&state_.stream, nullptr);
+  Rebind(&state_.indices, nullptr);
+  state_.streamOffset = state_.streamStride = 0;
+  return hr;
+}
+
+HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
+  if (state_.stream == nullptr || !ValidDraw(type, primitiveCount) || Recording()) return D3DERR_INVALIDCALL;
+  const std::vector<uint8_t>& bytes = state_.stream->Bytes();
+  if (state_.streamOffset > bytes.size() || state_.streamStride == 0) return D3DERR_INVALIDCALL;
+  const size_t available = bytes.size() - state_.streamOffset;
+  const UINT count = VertexCount(type, primitiveCount);
+  const uint64_t limit = static_cast<uint64_t>(startVertex) + count;
+  if (limit > 0xFFFFFFFFull) return D3DERR_INVALIDCALL;
+  return Draw(type, primitiveCount, bytes.data() + state_.streamOffset, available, state_.streamStride,
+              nullptr, 0, startVertex, static_cast<UINT>(limit));
+}
+
+HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertexIndex, UINT minVertexIndex,
+                                     UINT numVertices, UINT startIndex, UINT primitiveCount) {
+  if (state_.stream == nullptr || state_.indices == nullptr || !ValidDraw(type, primitiveCount) ||
+      Recording() || baseVertexIndex < 0 || numVertices == 0)
+    return D3DERR_INVALIDCALL;
+  const std::vector<uint8_t>& bytes = state_.stream->Bytes();
+  const std::vector<uint8_t>& indexBytes = state_.indices->Bytes();
+  const UINT indexSize = state_.indices->IndexBytes();
+  const uint64_t indexEnd =
+      (static_cast<uint64_t>(startIndex) + VertexCount(type, primitiveCount)) * indexSize;
+  if (state_.streamOffset > bytes.size() || state_.streamStride == 0 || indexEnd > indexBytes.size())
+    return D3DERR_INVALIDCALL;
+  const uint64_t limit = static_cast<uint64_t>(baseVertexIndex) + minVertexIndex + numVertices;
+  if (limit > 0xFFFFFFFFull) return D3DERR_INVALIDCALL;
+  return Draw(type, primitiveCount, bytes.data() + state_.streamOffset, bytes.size() - state_.streamOffset,
+              state_.streamStride, indexBytes.data() + static_cast<size_t>(startIndex) * indexSize, indexSize,
+              static_cast<UINT>(baseVertexIndex), static_cast<UINT>(limit));
+}
+
+}  // namespace layer::d3d9

@@ -1,0 +1,67 @@
+// Everything a device can set, with Direct3D's defaults.
+#pragma once
+
+#include <d3d9.h>
+
+#include <bitset>
+
+namespace layer::d3d9 {
+
+class Texture;
+class VertexBuffer;
+class IndexBuffer;
+
+constexpr int kRenderStates = 256;
+constexpr int kSamplers = 16;
+constexpr int kSamplerStates = 14;
+constexpr int kStages = 8;
+constexpr int kStageStates = 33;
+constexpr int kTransforms = 3 + kStages;  // world, view, projection, texture 0-7
+constexpr int kPalettes = 256;
+
+struct DeviceState {
+  DWORD render[kRenderStates];
+  DWORD sampler[kSamplers][kSamplerStates];
+  DWORD stage[kStages][kStageStates];
+  Texture* textures[kSamplers];
+  DWORD fvf;
+  D3DVIEWPORT9 viewport;
+  D3DMATRIX transforms[kTransforms];
+  D3DMATERIAL9 material;
+  VertexBuffer* stream;
+  UINT streamOffset;
+  UINT streamStride;
+  IndexBuffer* indices;
+};
+
+// What a state block holds: one bit for each value it records.
+struct StateMask {
+  std::bitset<kRenderStates> render;
+  std::bitset<kSamplers * kSamplerStates> sampler;
+  std::bitset<kStages * kStageStates> stage;
+  std::bitset<kSamplers> textures;
+  std::bitset<kTransforms> transforms;
+  bool fvf = false;
+  bool viewport = false;
+  bool material = false;
+  bool stream = false;
+  bool indices = false;
+
+  void SetAll();
+};
+
+// Direct3D's defaults: nothing bound, the viewport over the whole target, Z
+// on when the device has an automatic depth buffer.
+void SetDefaultState(DeviceState* state, UINT width, UINT height, bool autoDepth);
+
+// The index of a transform state in DeviceState::transforms; -1 when the
+// device does not keep it.
+int TransformIndex(D3DTRANSFORMSTATETYPE type);
+
+// out = a * b (row vectors: a applies first).
+void MultiplyMatrix(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX* out);
+
+// Whether a render-state number is one Direct3D 9 defines.
+bool IsRenderState(DWORD state);
+
+}  // namespace layer::d3d9

@@ -1,0 +1,90 @@
+// The start-up step that loads the static game data: with every data file
+// the start-up completes and the texts answer; with one missing or damaged it
+// ends with the log line and the box, and nothing crashes.
+#include "CGameInterfaceCl.h"
+#include "CStaticGameDataCl.h"
+#include "CZorvAppCl.h"
+#include "MsgText.h"
+
+#include "AssertRecorder.h"
+#include "ClientProcess.h"
+#include "GameDataFiles.h"
+#include "ScratchFolder.h"
+
+#include <layer/headless.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class LoadDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    layer::headless::Reset();
+    zorvtest::WriteStaticDataFiles(folder_, "data");
+  }
+  void TearDown() override { layer::headless::Reset(); }
+
+  ScratchFolder folder_;
+};
+
+TEST_F(LoadDataTest, StartUpLoadsTheStaticDataAndTheTextsAnswer) {
+  {
+    CZorvAppCl app;
+    ASSERT_TRUE(app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
+    ASSERT_NE(g_pGameInterface->m_pStaticData, nullptr);
+    EXPECT_TRUE(g_pGameInterface->m_pStaticData->IsLoaded());
+    EXPECT_NE(g_pGameInterface->m_pPkdFileMap, nullptr);
+    EXPECT_EQ(GetMsgText(1300), u"戦士");
+    EXPECT_EQ(g_pGameInterface->m_pStaticData->GetMessage(1, 1000), std::u16string(u"second"));
+    app.m_bConfirmClose = 0;
+    PostMessageA(app.m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(GetMsgText(1300), u"") << "no static data after shutdown";
+  }
+  EXPECT_TRUE(layer::headless::MessageBoxes().empty());
+  EXPECT_NE(zorvtest::ReadUtf16File(folder_.Path() / "log" / "client_0.log").find(u"Client Initialize Completed."), std::u16string::npos);
+}
+
+TEST_F(LoadDataTest, AMissingOrDamagedFileEndsTheStartUp) {
+  // The clean-up after a failed start-up deletes the main window's object
+  // while its window still exists, which the window base reports.
+  testsupport::ExpectAssert("m_hWnd == 0", testsupport::kOneOrMore);
+  // A damaged message table is refused with the engine's own report.
+  testsupport::ExpectAssert("Sys_CCryptMessage2.cpp: 0", testsupport::kOneOrMore);
+  const char* files[] = {"cid0.idt",    "crsid.crs",   "cty2rs.nnt",     "cid1.idt",
+                         "dataf01.dat", "dataf09.dat", "zorvmsg_jp.sms", "zorvmsg3_jp.sms"};
+  for (const char* file : files) {
+    for (bool damaged : {false, true}) {
+      SCOPED_TRACE(std::string(file) + (damaged ? " damaged" : " missing"));
+      layer::headless::Reset();
+      const std::string path = std::string("data/resource/") + file;
+      const std::string good = folder_.Read(path);
+      if (damaged) {
+        folder_.Write(path, good.substr(0, good.size() / 2));
+      } else {
+        std::filesystem::remove(folder_.Path() / path);
+      }
+      std::filesystem::remove_all(folder_.Path() / "log");
+      {
+        CZorvAppCl app;
+        EXPECT_FALSE(app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
+        app.ExitInstance();  // as the program's entry does
+      }
+      // The step's own box comes first; the start-up's general one follows.
+      const auto& boxes = layer::headless::MessageBoxes();
+      ASSERT_GE(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, "LoadData Initialize Failed.");
+      EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_ICONHAND));
+      const std::u16string log = zorvtest::ReadUtf16File(folder_.Path() / "log" / "client_0.log");
+      EXPECT_NE(log.find(u"Error, LoadData Initialize Failed."), std::u16string::npos);
+      EXPECT_EQ(log.find(u"Client Initialize Completed."), std::u16string::npos);
+      folder_.Write(path, good);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// A window on the headless host and a windowed device with a lockable back
+// buffer, for the Direct3D tests.
+#pragma once
+
+#include <d3d9.h>
+#include <layer/d3d9_control.h>
+#include <layer/headless.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <vector>
+
+// A pre-transformed vertex (FVF 0x1C4).
+struct TLVertex {
+  float x, y, z, rhw;
+  D3DCOLOR diffuse, specular;
+  float u, v;
+};
+constexpr DWORD kTLFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;
+
+class DeviceFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    layer::headless::Reset();
+    layer::d3d9control::Clear();
+    WNDCLASSEXA info{};
+    info.cbSize = sizeof(info);
+    info.lpfnWndProc = DefWindowProcA;
+    info.lpszClassName = "D3DTest";
+    RegisterClassExA(&info);
+    window_ =
+        CreateWindowExA(0, "D3DTest", "", WS_OVERLAPPED, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window_, nullptr);
+    d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(d3d_, nullptr);
+  }
+  void TearDown() override {
+    if (device_) {
+      EXPECT_EQ(device_->Release(), 0u);
+    }
+    EXPECT_EQ(d3d_->Release(), 0u);
+    DestroyWindow(window_);
+    UnregisterClassA("D3DTest", nullptr);
+    layer::d3d9control::Clear();
+  }
+
+  D3DPRESENT_PARAMETERS Parameters(UINT width, UINT height, D3DFORMAT format, D3DFORMAT depth) {
+    D3DPRESENT_PARAMETERS p{};
+    p.BackBufferWidth = width;
+    p.BackBufferHeight = height;
+    p.BackBufferFormat = format;
+    p.BackBufferCount = 1;
+    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    p.hDeviceWindow = window_;
+    p.Windowed = TRUE;
+    p.EnableAutoDepthStencil = depth != D3DFMT_UNKNOWN;
+    p.AutoDepthStencilFormat = depth;
+    p.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+    return p;
+  }
+
+  void MakeDevice(UINT width = 16, UINT height = 16, D3DFORMAT format = D3DFMT_X8R8G8B8,
+                  D3DFORMAT depth = D3DFMT_UNKNOWN, DWORD behavior = D3DCREATE_SOFTWARE_VERTEXPROCESSING) {
+    D3DPRESENT_PARAMETERS p = Parameters(width, height, format, depth);
+    ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, behavior, &p, &device_), D3D_OK);
+    device_->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device_->SetFVF(kTLFvf);
+  }
+
+  // The back buffer as ARGB (formats of 16 bits expanded).
+  std::vector<uint32_t> Pixels() {
+    IDirect3DSurface9* back = nullptr;
+    EXPECT_EQ(device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    D3DSURFACE_DESC desc;
+    back->GetDesc(&desc);
+    D3DLOCKED_RECT locked;
+    EXPECT_EQ(back->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    std::vector<uint32_t> out;
+    for (UINT y = 0; y < desc.Height; ++y) {
+      const auto* row = static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch;
+      for (UINT x = 0; x < desc.Width; ++x) {
+        if (desc.Format == D3DFMT_X8R8G8B8 || desc.Format == D3DFMT_A8R8G8B8) {
+          out.push_back(row[x * 4] | (row[x * 4 + 1] << 8) | (row[x * 4 + 2] << 16) |
+                        (uint32_t(row[x * 4 + 3]) << 24));
+        } else {
+          out.push_back(row[x * 2] | (row[x * 2 + 1] << 8));  // the raw 16-bit value
+        }
+      }
+    }
+    back->UnlockRect();
+    back->Release();
+    return out;
+  }
+
+  // A quad as a strip in Direct3D's order: bottom-left, top-left, bottom-right, top-right.
+  HRESULT Quad(float x0, float y0, float x1, float y1, D3DCOLOR colour, float z = 0.5f, float u0 = 0,
+               float v0 = 0, float u1 = 1, float v1 = 1, float rhwTop = 1, float rhwBottom = 1) {
+    TLVertex v[4] = {{x0, y1, z, rhwBottom, colour, 0, u0, v1},
+                     {x0, y0, z, rhwTop, colour, 0, u0, v0},
+                     {x1, y1, z, rhwBottom, colour, 0, u1, v1},
+                     {x1, y0, z, rhwTop, colour, 0, u1, v0}};
+    return device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TLVertex));
+  }
+
+  // Additive blending, so that a pixel drawn twice shows it.
+  void CountDraws() {
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  }
+
+  // A texture of the given ARGB texels in A8R8G8B8 (managed pool).
+  IDirect3DTexture9* MakeTexture(UINT width, UINT height, const std::vector<uint32_t>& texels) {
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_EQ(
+        device_->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+        D3D_OK);
+    D3DLOCKED_RECT locked;
+    EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (UINT y = 0; y < height; ++y) {
+      auto* row = reinterpret_cast<uint8_t*>(locked.pBits) + y * locked.Pitch;
+      for (UINT x = 0; x < width; ++x) {
+        uint32_t c = texels[y * width + x];
+        for (int b = 0; b < 4; ++b) row[x * 4 + b] = static_cast<uint8_t>(c >> (8 * b));
+      }
+    }
+    texture->UnlockRect(0);
+    return texture;
+  }
+
+  HWND window_ = nullptr;
+  IDirect3D9* d3d_ = nullptr;
+  IDirect3DDevice9* device_ = nullptr;
+};

@@ -1,0 +1,107 @@
+// Keys typed into the real window of the SDL host (through xdotool on the
+// virtual display) arrive as the extended key codes of the engine's input.
+#include "Dx8_CNDxInput.h"
+
+#include <layer/host.h>
+#include <win32.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kTitle = "ZorvSdlInputSmoke";
+
+LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool Xdotool(const std::string& arguments) {
+  return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+class SdlInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(layer::UseHost(layer::SdlHost()));
+    WNDCLASSEXA info{};
+    info.cbSize = sizeof(info);
+    info.lpfnWndProc = Proc;
+    info.lpszClassName = "SdlInputSmoke";
+    ASSERT_NE(RegisterClassExA(&info), 0);
+    window_ = CreateWindowExA(0, "SdlInputSmoke", kTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 240,
+                              nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window_, nullptr);
+    SetForegroundWindow(window_);
+    ASSERT_EQ(input_.Create(nullptr, window_, false), 0);
+    ASSERT_TRUE(Xdotool(std::string("search --sync --name ") + kTitle + " windowfocus --sync"));
+    Pump(200);
+  }
+  void TearDown() override {
+    input_.Release();
+    DestroyWindow(window_);
+    UnregisterClassA("SdlInputSmoke", nullptr);
+    EXPECT_TRUE(layer::UseHost(layer::HeadlessHost()));
+  }
+
+  // Delivers window messages for a while.
+  static void Pump(DWORD milliseconds) {
+    const DWORD end = GetTickCount() + milliseconds;
+    do {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+      Sleep(5);
+    } while (static_cast<int32_t>(end - GetTickCount()) > 0);
+  }
+
+  // Reads until the keys down are the wanted ones, for up to five seconds.
+  std::vector<int> ReadUntil(const std::vector<int>& wanted) {
+    std::vector<int> down;
+    const DWORD end = GetTickCount() + 5000;
+    while (static_cast<int32_t>(end - GetTickCount()) > 0) {
+      Pump(20);
+      std::array<uint8_t, qvk::NDIKEX_MAX> keys{};
+      qvk::NMouseState mouse{};
+      input_.GetState(keys.data(), qvk::NDIKEX_MAX, &mouse, nullptr, 0, nullptr);
+      down.clear();
+      for (int i = 0; i < qvk::NDIKEX_MAX; ++i) {
+        if (keys[static_cast<size_t>(i)] & 0x80) down.push_back(i);
+      }
+      if (down == wanted) break;
+    }
+    return down;
+  }
+
+  HWND window_ = nullptr;
+  qvk::CNDxInput input_{64, 256, 256, 256};
+};
+
+TEST_F(SdlInputTest, TypedKeysArriveAsExtendedKeyCodes) {
+  ASSERT_TRUE(Xdotool("keydown Shift_L keydown a"));
+  EXPECT_EQ(ReadUntil({DIK_A, DIK_LSHIFT, qvk::NDIKEX_SHIFT}),
+            (std::vector<int>{DIK_A, DIK_LSHIFT, qvk::NDIKEX_SHIFT}));
+  ASSERT_TRUE(Xdotool("keyup a keyup Shift_L"));
+  EXPECT_EQ(ReadUntil({}), std::vector<int>{});
+
+  // Extended keys carry bit 7; keypad Enter makes ENTER as Return does.
+  // (Right-hand modifiers are left out: xdotool presses the left one with them.)
+  const std::vector<int> extended = {DIK_NUMPADENTER, 181 /* keypad / */, 199 /* Home */, DIK_RIGHT,
+                                     qvk::NDIKEX_ENTER};
+  ASSERT_TRUE(Xdotool("keydown KP_Enter keydown KP_Divide keydown Home keydown Right"));
+  EXPECT_EQ(ReadUntil(extended), extended);
+  ASSERT_TRUE(Xdotool("keyup Right keyup Home keyup KP_Divide keyup KP_Enter"));
+  EXPECT_EQ(ReadUntil({}), std::vector<int>{});
+
+  // A key pressed and released between two reads is seen down once.
+  ASSERT_TRUE(Xdotool("key Escape"));
+  EXPECT_EQ(ReadUntil({DIK_ESCAPE}), std::vector<int>{DIK_ESCAPE});
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "ClientProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace zorvtest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto kBound = std::chrono::seconds(60);
+
+}  // namespace
+
+fs::path ClientProgram() {
+  for (fs::path dir = fs::read_symlink("/proc/self/exe").parent_path(); dir.has_relative_path();
+       dir = dir.parent_path()) {
+    if (fs::exists(dir / "client" / "Zorv_CL")) return dir / "client" / "Zorv_CL";
+  }
+  return {};
+}
+
+pid_t StartClient(const fs::path& folder, ClientDisplay display) {
+  const fs::path program = ClientProgram();
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  const int err = open((folder / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (chdir(folder.c_str()) != 0 || err < 0 || dup2(err, STDERR_FILENO) < 0) _exit(120);
+  unsetenv("ZORV_HEADLESS");
+  if (display != ClientDisplay::kInherit) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+  }
+  if (display == ClientDisplay::kHeadless) setenv("ZORV_HEADLESS", "1", 1);
+  execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+  _exit(121);
+}
+
+int WaitForExit(pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + kBound;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << "the client did not end";
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return status;
+}
+
+bool WaitForFile(const fs::path& file) {
+  const auto deadline = std::chrono::steady_clock::now() + kBound;
+  while (!fs::exists(file)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+std::u16string ReadUtf16File(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::u16string text(bytes.size() / 2, u'\0');
+  std::memcpy(text.data(), bytes.data(), text.size() * 2);
+  return text;
+}
+
+}  // namespace zorvtest

@@ -1,0 +1,33 @@
+// The built client run as a Linux process by a test: started in a folder with
+// the display it is given, its standard error kept in "stderr.txt" there,
+// waited for with a bound, and its log read back.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace zorvtest {
+
+// The client program of this build (the test program lives in the same build
+// tree, the client in its client/ folder); empty when there is none.
+std::filesystem::path ClientProgram();
+
+enum class ClientDisplay {
+  kNone,      // no display variables at all
+  kHeadless,  // none, and the headless host asked for
+  kInherit,   // the test's own display
+};
+
+// Starts the client in the folder; its pid.
+pid_t StartClient(const std::filesystem::path& folder, ClientDisplay display);
+// The child's wait status; kills it and fails the test when it does not end
+// within 60 s (then -1).
+int WaitForExit(pid_t pid);
+// Waits up to 60 s for the file to exist.
+bool WaitForFile(const std::filesystem::path& file);
+// A UTF-16LE file (the client's log) as text; empty when missing.
+std::u16string ReadUtf16File(const std::filesystem::path& file);
+
+}  // namespace zorvtest

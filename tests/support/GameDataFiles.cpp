@@ -1,0 +1,41 @@
+#include "GameDataFiles.h"
+
+#include "DataImageWriter.h"
+#include "NgWordListWriter.h"
+#include "ScratchFolder.h"
+
+namespace zorvtest {
+
+void WriteIdDataFiles(const ScratchFolder& folder, const std::string& root) {
+  folder.Write(root + "/resource/cid0.idt", BuildIdtb({{1, "PC_A"}, {2, "PC_B"}, {5, "NPC_C"}, {6, ""}}, 9));
+  folder.Write(root + "/resource/crsid.crs", BuildCrsd({{1, "hero", "chr/hero/", "hero.atd", "hero.cpd", 1},
+                                                        {2, "mage", "chr/mage/", "mage.atd", "", 2}}));
+  folder.Write(
+      root + "/resource/cty2rs.nnt",
+      BuildNntb(
+          {{"PC_A", "hero"}, {"PC_B", "ghost"}, {"NOBODY", "mage"}, {"NPC_C", "mage"}, {"PC_A", "mage"}}));
+  folder.Write(root + "/resource/cid1.idt", BuildIdtb({{10, "BODY_01"}, {11, "HAIR_01"}}, 11));
+}
+
+std::u16string NgWordOfList(int list) {
+  return u"ng" + std::u16string(1, static_cast<char16_t>(u'0' + list));
+}
+
+std::vector<Sms2Message> DefaultMessages() {
+  return {{1300, u"戦士"}, {1301, u"%d"}, {1307, u"なし"}, {3040, u"sixteen"}, {5104, u"(chat)"}, {5106, u"(items)"}};
+}
+
+void WriteStaticDataFiles(const ScratchFolder& folder, const std::string& root,
+                          const std::vector<Sms2Message>& messages) {
+  WriteIdDataFiles(folder, root);
+  for (int list = 1; list <= 9; ++list) {
+    std::vector<std::u16string> words = {NgWordOfList(list)};
+    if (list == 1) words.push_back(u"悪口");
+    folder.Write(root + "/resource/dataf0" + std::to_string(list) + ".dat", BuildNgWordList(words));
+  }
+  folder.Write(root + "/resource/zorvmsg_jp.sms", BuildSms2(messages));
+  folder.Write(root + "/resource/zorvmsg2_jp.sms", BuildSms2({{1000, u"second"}}));
+  folder.Write(root + "/resource/zorvmsg3_jp.sms", BuildSms2({{1000, u"third"}}));
+}
+
+}  // namespace zorvtest
