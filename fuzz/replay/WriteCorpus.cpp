@@ -6,10 +6,13 @@
 #include "ChunkWriter.h"
 #include "CsvbWriter.h"
 #include "DataImageWriter.h"
+#include "NgWordListWriter.h"
 #include "PkdfWriter.h"
+#include "SePackWriter.h"
 #include "Sms2Writer.h"
 #include "TgaWriter.h"
 #include "TimWriter.h"
+#include "WaveWriter.h"
 #include "fake/FakeChatServer.h"
 #include "fake/FakeStatusServer.h"
 
@@ -220,6 +223,35 @@ void GameData() {
   Write("DataImageFuzz", "map.mapi", zorvtest::BuildMapi({1, 2}, 2));
   Write("DataImageFuzz", "effect.eff", zorvtest::BuildEffectFile({1, 2, 3, 4}));
   Write("DataImageFuzz", "ids.idtb", zorvtest::BuildIdtb({{1, "HUMAN"}}, 4));
+  Write("ResSetFuzz", "motions.atdt",
+        zorvtest::BuildAtdt({{"F_WAIT", "", 1, {{"D", "a.pkd", "w_d", 0}, {"UL", "", "w_ul", 1}}}}));
+  Write("ResSetFuzz", "parts.cpdt",
+        zorvtest::BuildCpdt({{"BODY", "BODY_01", "", "", "body.cl2", "b0", "b1"},
+                             {"BODY", "BODY_01", "p.pkd", "", "h.cl2", "h0", ""}}));
+}
+
+void WordLists() {
+  Write("WordListFuzz", "words.dat", zorvtest::BuildNgWordList({u"悪口", u"abc", u"", u"ＡＢ"}));
+  // An entry announcing more units than the data holds.
+  Write("WordListFuzz", "cut-entry.dat",
+        zorvtest::BuildNgWordListData(std::string("\x02\0a\0b\0\x09\0c\0", 10)));
+}
+
+// The sound-effect readers: a leading 0 for a WAVE image, 1 for a pack.
+void SoundFiles() {
+  const std::string tone = zorvtest::Pcm16Bytes({0, 1000, 2000, 1000, 0, -1000, -2000, -1000});
+  Write("SoundFileFuzz", "mono.wav", std::string(1, '\0') + zorvtest::BuildWave({1, 22050, 16}, tone));
+  Write("SoundFileFuzz", "stereo8.wav",
+        std::string(1, '\0') + zorvtest::BuildWave({2, 11025, 8}, std::string(16, '\x80')));
+  Write("SoundFileFuzz", "chunks.wav",
+        std::string(1, '\0') +
+            zorvtest::WaveImage({zorvtest::WaveChunk("LIST", "info"),
+                                 zorvtest::WaveChunk("fmt ", zorvtest::WaveFormatBytes({1, 44100, 16})),
+                                 zorvtest::WaveChunk("data", tone), zorvtest::WaveChunk("data", "ab")}));
+  const std::vector<zorvtest::SePackMember> members{{"a.wav", zorvtest::BuildWave({1, 22050, 16}, tone)},
+                                                    {"b.wav", "not a wave"}};
+  Write("SoundFileFuzz", "pack.pkd", std::string(1, '\1') + zorvtest::BuildSePack(members));
+  Write("SoundFileFuzz", "plain.pkd", std::string(1, '\1') + zorvtest::BuildSePack(members, {"", false}));
 }
 
 }  // namespace
@@ -308,6 +340,8 @@ int main(int argc, char** argv) {
   Chat();
   Status();
   GameData();
+  WordLists();
+  SoundFiles();
   Images();
   ColourTables();
   EngineImages();
