@@ -1,6 +1,7 @@
 #include "DX9_NDxScreenShot.h"
 
 #include "Bas_GNStr.h"
+#include "DX9_NDxFormat.h"
 #include "Sys_CNFile.h"
 #include "Sys_CustomAssert.h"
 #include "Sys_NFileFunc.h"
@@ -38,18 +39,9 @@ void ToBgr(D3DFORMAT format, const BYTE* pixel, BYTE* out) {
   }
 }
 
-int PixelBytes(D3DFORMAT format) {
-  switch (format) {
-    case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8:
-      return 4;
-    case D3DFMT_R5G6B5:
-    case D3DFMT_X1R5G5B5:
-    case D3DFMT_A1R5G5B5:
-      return 2;
-    default:
-      return 0;
-  }
+bool IsBmpSource(D3DFORMAT format) {
+  return format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8 || format == D3DFMT_R5G6B5 ||
+         format == D3DFMT_X1R5G5B5 || format == D3DFMT_A1R5G5B5;
 }
 
 void Put32(BYTE* at, uint32_t value) {
@@ -103,11 +95,11 @@ IDirect3DSurface9* ShotSurface(IDirect3DDevice9* pDevice, bool bUseBackBuffer, U
 }  // namespace
 
 bool NDxSaveSurfaceToBmp(const char* pszPath, IDirect3DSurface9* pSurface, const D3DSURFACE_DESC* pDesc) {
-  const int bytes = PixelBytes(pDesc->Format);
-  if (bytes == 0) {
+  if (!IsBmpSource(pDesc->Format)) {
     NASSERT_FAIL("未サポートのサーフェースピクセルフォーマット");
     return false;
   }
+  const UINT bytes = NDxGetFormatBytes(pDesc->Format);
   D3DLOCKED_RECT locked{};
   if (FAILED(pSurface->LockRect(&locked, nullptr, D3DLOCK_READONLY | D3DLOCK_NOSYSLOCK))) return false;
   const DWORD rowBytes = (pDesc->Width * 3 + 3) & ~3u;
