@@ -1,9 +1,9 @@
 // Chat lines per second through the chat client, over its reliable UDP link
 // and over its TCP link, to a loopback server made of the engine's own parts
 // that answers every line as delivered; beside them the same bytes through a
-// plain pair of UDP sockets. Every round tops the lines in flight up to a
-// window, pumps each side once as a game frame would, and counts the lines
-// whose answer came back.
+// plain pair of UDP sockets; and one idle frame of the client on either
+// link. Every round tops the lines in flight up to a window, pumps each side
+// once as a game frame would, and counts the lines whose answer came back.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -232,27 +232,38 @@ void Report(benchmark::State& state, long long delivered, size_t lineSize) {
       benchmark::Counter(static_cast<double>(delivered) / static_cast<double>(state.iterations()));
 }
 
+// A loopback server of one kind and a chat client.
 template <class Server>
-void ChatLines(benchmark::State& state, uint32_t dwMode) {
+struct ChatSession {
+  // Connects the client; false (the benchmark skipped) when it does not come up.
+  bool Connect(benchmark::State& state, uint32_t dwMode) {
+    if (!server.IsOpen() || !client.Initialize(t_NetChatInit{nullptr, 1})) {
+      state.SkipWithError("loopback chat server or client did not open");
+      return false;
+    }
+    const t_NetChatServer entry = server.Entry();
+    const bool bStarted = client.Connect(&entry, 1, kClientId, dwMode);
+    auto ready = [&] { return client.GetState() == CNNetChatCL::STATE_CONNECTED && server.HasClient(); };
+    for (int i = 0; bStarted && i < kSettleRounds && !ready(); ++i) {
+      server.Pump();
+      client.Update();
+    }
+    if (ready()) return true;
+    client.Terminate();
+    state.SkipWithError("the chat client did not connect");
+    return false;
+  }
   WinsockScope winsock;
   Server server;
   CNNetChatCL client;
-  if (!server.IsOpen() || !client.Initialize(t_NetChatInit{nullptr, 1})) {
-    state.SkipWithError("loopback chat server or client did not open");
-    return;
-  }
-  const t_NetChatServer entry = server.Entry();
-  const bool bStarted = client.Connect(&entry, 1, kClientId, dwMode);
-  auto ready = [&] { return client.GetState() == CNNetChatCL::STATE_CONNECTED && server.HasClient(); };
-  for (int i = 0; bStarted && i < kSettleRounds && !ready(); ++i) {
-    server.Pump();
-    client.Update();
-  }
-  if (!ready()) {
-    client.Terminate();
-    state.SkipWithError("the chat client did not connect");
-    return;
-  }
+};
+
+template <class Server>
+void ChatLines(benchmark::State& state, uint32_t dwMode) {
+  ChatSession<Server> session;
+  if (!session.Connect(state, dwMode)) return;
+  Server& server = session.server;
+  CNNetChatCL& client = session.client;
   const std::u16string text = LineText(static_cast<size_t>(state.range(0)));
   long long delivered = 0, other = 0, ignored = 0;
   auto round = [&] {
@@ -285,6 +296,25 @@ void ChatLinesTcp(benchmark::State& state) {
   ChatLines<TcpChatServer>(state, CNNetChatCL::MODE_TCP);
 }
 BENCHMARK(ChatLinesTcp)->Arg(16)->Arg(64)->Arg(200)->UseRealTime();
+
+// One frame of a connected chat client with nothing to send or receive.
+template <class Server>
+void ChatIdleFrame(benchmark::State& state, uint32_t dwMode) {
+  ChatSession<Server> session;
+  if (!session.Connect(state, dwMode)) return;
+  for (auto _ : state) session.client.Update();
+  session.client.Terminate();
+}
+
+void ChatIdleFrameUdp(benchmark::State& state) {
+  ChatIdleFrame<UdpChatServer>(state, CNNetChatCL::MODE_UDP);
+}
+BENCHMARK(ChatIdleFrameUdp);
+
+void ChatIdleFrameTcp(benchmark::State& state) {
+  ChatIdleFrame<TcpChatServer>(state, CNNetChatCL::MODE_TCP);
+}
+BENCHMARK(ChatIdleFrameTcp);
 
 SOCKET OpenLoopbackUdp(sockaddr_in& addr) {
   SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);

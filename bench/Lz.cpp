@@ -1,5 +1,8 @@
-// LZ1 and LZ2 decoding beside memcpy of the decoded size, the physical limit.
+// LZ1 and LZ2 decoding beside LZ4's decoder on the same inputs, and memcpy
+// of the decoded size, the physical limit. The inputs are what the codecs
+// carry: batches of game messages of one size, and a 1 MB data file.
 #include <benchmark/benchmark.h>
+#include <lz4.h>
 
 #include <cstring>
 #include <random>
@@ -12,24 +15,85 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-enum Content { kText, kMixed };
+constexpr uint32_t kDataFile = 1 << 20;
+// Messages of one size decoded per round, so that one round is not one tiny call.
+constexpr size_t kBatch = 64;
 
-// 1 MB of words from a small vocabulary, or half that and half random bytes.
-Bytes MakeInput(Content content) {
-  static const char* const kWords[] = {"the ",    "file ", "system ", "loads ",  "archive ",
-                                       "member ", "name ", "queue ",  "worker ", "thread ",
-                                       "\r\n",    "0123 ", "budget "};
-  std::mt19937 rng(content);
-  const size_t size = 1 << 20;
-  const size_t textSize = content == kText ? size : size / 2;
-  Bytes out;
-  while (out.size() < textSize) {
-    const char* w = kWords[rng() % std::size(kWords)];
-    out.insert(out.end(), w, w + std::strlen(w));
+void PutLE(Bytes& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// A name in 8-bit Japanese text: two-byte katakana, sometimes a Latin tail.
+void PutName(Bytes& out, std::mt19937& rng) {
+  static const uint8_t kKana[] = {0x41, 0x43, 0x45, 0x4A, 0x4C, 0x4E, 0x5E, 0x60, 0x69, 0x8B, 0x93};
+  const uint32_t units = 2 + rng() % 5;
+  for (uint32_t i = 0; i < units; ++i) {
+    out.push_back(0x83);
+    out.push_back(kKana[rng() % std::size(kKana)]);
   }
-  out.resize(textSize);
-  while (out.size() < size) out.push_back(static_cast<uint8_t>(rng()));
+  if (rng() % 4 == 0) out.insert(out.end(), {'_', 'B', 'o', 'w'});
+  out.push_back(0);
+}
+
+// One record as the server sends them: a kind, a sequence number, a
+// character out of a small crowd, a position that moves a little, a few
+// small values and now and then a name or a chat line.
+void PutRecord(Bytes& out, std::mt19937& rng, uint32_t& seq, int32_t (&pos)[2]) {
+  static const char* const kChat[] = {"\x82\xa8\x82\xcd\x82\xe6\x82\xa4", "lfg north gate",
+                                      "\x82\xa0\x82\xe8\x82\xaa\x82\xc6", "trade 3x potion"};
+  const uint32_t kind = rng() % 6;
+  PutLE(out, 0x0400 + kind, 2);
+  PutLE(out, seq++, 4);
+  PutLE(out, 0x00A10000u + rng() % 40, 4);
+  for (int32_t& p : pos) {
+    p += static_cast<int32_t>(rng() % 9) - 4;
+    PutLE(out, static_cast<uint32_t>(p), 4);
+  }
+  PutLE(out, 100 + rng() % 900, 2);
+  PutLE(out, rng() % 4, 1);
+  if (kind == 2) PutName(out, rng);
+  if (kind == 5) {
+    const char* line = kChat[rng() % std::size(kChat)];
+    out.insert(out.end(), line, line + std::strlen(line) + 1);
+  }
+}
+
+Bytes MakeMessage(uint32_t size, uint32_t seed) {
+  std::mt19937 rng(seed);
+  uint32_t seq = rng() % 100000;
+  int32_t pos[2] = {static_cast<int32_t>(rng() % 4096), static_cast<int32_t>(rng() % 4096)};
+  Bytes out;
+  while (out.size() < size) PutRecord(out, rng, seq, pos);
+  out.resize(size);
   return out;
+}
+
+// A data file: fixed 96-byte item records (ID, name, class, stats, price,
+// flags, zero padding) behind a short header.
+Bytes MakeDataFile() {
+  std::mt19937 rng(99);
+  Bytes out = {'I', 'T', 'E', 'M', 1, 0, 0, 0};
+  for (uint32_t id = 1; out.size() < kDataFile; ++id) {
+    const size_t start = out.size();
+    PutLE(out, id, 4);
+    PutName(out, rng);
+    out.resize(start + 32, 0);
+    PutLE(out, rng() % 12, 2);
+    for (int i = 0; i < 8; ++i) PutLE(out, rng() % 4 ? rng() % 50 : 0, 2);
+    PutLE(out, (1 + rng() % 200) * 10, 4);
+    PutLE(out, rng() % 2 ? 0x10 : 0x11, 4);
+    out.resize(start + 96, 0);
+  }
+  out.resize(kDataFile);
+  return out;
+}
+
+// The inputs for one size: kBatch messages, or the one data file.
+std::vector<Bytes> MakeInputs(uint32_t size) {
+  if (size == kDataFile) return {MakeDataFile()};
+  std::vector<Bytes> inputs;
+  for (uint32_t i = 0; i < kBatch; ++i) inputs.push_back(MakeMessage(size, i + 1));
+  return inputs;
 }
 
 template <typename Encode>
@@ -42,48 +106,83 @@ Bytes Compress(const Bytes& input, Encode encode) {
   return out;
 }
 
-template <typename Decode>
-void RunDecode(benchmark::State& state, const Bytes& input, const Bytes& stream, Decode decode) {
-  Bytes out(input.size());
-  for (auto _ : state) {
-    uint32_t written = 0;
-    decode(out.data(), static_cast<uint32_t>(out.size()), written, stream.data(),
-           static_cast<uint32_t>(stream.size()));
-    benchmark::DoNotOptimize(out.data());
-    if (written != input.size()) state.SkipWithError("decoded size differs");
+bool Lz4Encode(void* dst, uint32_t dstSize, uint32_t& written, const void* src, uint32_t srcSize) {
+  const int n = LZ4_compress_default(static_cast<const char*>(src), static_cast<char*>(dst),
+                                     static_cast<int>(srcSize), static_cast<int>(dstSize));
+  written = static_cast<uint32_t>(n);
+  return n > 0;
+}
+
+bool Lz4Decode(void* dst, uint32_t dstSize, uint32_t& written, const void* src, uint32_t srcSize) {
+  const int n = LZ4_decompress_safe(static_cast<const char*>(src), static_cast<char*>(dst),
+                                    static_cast<int>(srcSize), static_cast<int>(dstSize));
+  written = n < 0 ? 0 : static_cast<uint32_t>(n);
+  return n >= 0;
+}
+
+// Decodes every stream of the batch each round; the output is checked once
+// after timing.
+template <typename Encode, typename Decode>
+void RunDecode(benchmark::State& state, Encode encode, Decode decode) {
+  const std::vector<Bytes> inputs = MakeInputs(static_cast<uint32_t>(state.range(0)));
+  std::vector<Bytes> streams;
+  size_t inBytes = 0, streamBytes = 0;
+  for (const Bytes& input : inputs) {
+    streams.push_back(Compress(input, encode));
+    inBytes += input.size();
+    streamBytes += streams.back().size();
   }
-  if (out != input) state.SkipWithError("decoded bytes differ");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
-  state.counters["ratio"] = static_cast<double>(stream.size()) / static_cast<double>(input.size());
+  std::vector<Bytes> outs(inputs.size());
+  for (size_t i = 0; i < inputs.size(); ++i) outs[i].resize(inputs[i].size());
+  for (auto _ : state) {
+    for (size_t i = 0; i < inputs.size(); ++i) {
+      uint32_t written = 0;
+      decode(outs[i].data(), static_cast<uint32_t>(outs[i].size()), written, streams[i].data(),
+             static_cast<uint32_t>(streams[i].size()));
+      if (written != inputs[i].size()) state.SkipWithError("decoded size differs");
+    }
+    benchmark::ClobberMemory();
+  }
+  if (outs != inputs) state.SkipWithError("decoded bytes differ");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * inBytes));
+  state.counters["ratio"] = static_cast<double>(streamBytes) / static_cast<double>(inBytes);
 }
 
 void BM_Lz1Decode(benchmark::State& state) {
-  const Bytes input = MakeInput(static_cast<Content>(state.range(0)));
-  const Bytes stream = Compress(input, qvk::NLZCompress);
-  RunDecode(state, input, stream, qvk::NLZDecompress);
+  RunDecode(state, qvk::NLZCompress, qvk::NLZDecompress);
 }
 
 void BM_Lz2Decode(benchmark::State& state) {
-  const Bytes input = MakeInput(static_cast<Content>(state.range(0)));
   qvk::CNLzComp2 codec;
-  const Bytes stream = Compress(input, [&](auto&&... args) { return codec.Compress(args...); });
-  RunDecode(state, input, stream, qvk::NLZDecompress2);
+  RunDecode(
+      state, [&](auto&&... args) { return codec.Compress(args...); }, qvk::NLZDecompress2);
+}
+
+void BM_Lz4Decode(benchmark::State& state) {
+  RunDecode(state, Lz4Encode, Lz4Decode);
 }
 
 void BM_MemcpyOutput(benchmark::State& state) {
-  const Bytes input = MakeInput(static_cast<Content>(state.range(0)));
-  Bytes out(input.size());
+  const std::vector<Bytes> inputs = MakeInputs(static_cast<uint32_t>(state.range(0)));
+  std::vector<Bytes> outs = inputs;
+  size_t bytes = 0;
+  for (const Bytes& input : inputs) bytes += input.size();
   for (auto _ : state) {
-    std::memcpy(out.data(), input.data(), input.size());
-    benchmark::DoNotOptimize(out.data());
+    for (size_t i = 0; i < inputs.size(); ++i)
+      std::memcpy(outs[i].data(), inputs[i].data(), inputs[i].size());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+// Argument: the message size of a batch of messages, or 1 MB for the data file.
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int64_t size : {64, 256, 1024, 4096, static_cast<int>(kDataFile)}) b->Arg(size);
 }
 
 }  // namespace
 
-// Argument: 0 text-like, 1 half text and half random bytes.
-BENCHMARK(BM_Lz1Decode)->Arg(kText)->Arg(kMixed);
-BENCHMARK(BM_Lz2Decode)->Arg(kText)->Arg(kMixed);
-BENCHMARK(BM_MemcpyOutput)->Arg(kText);
+BENCHMARK(BM_Lz1Decode)->Apply(Sizes);
+BENCHMARK(BM_Lz2Decode)->Apply(Sizes);
+BENCHMARK(BM_Lz4Decode)->Apply(Sizes);
+BENCHMARK(BM_MemcpyOutput)->Apply(Sizes);

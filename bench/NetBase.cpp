@@ -1,12 +1,17 @@
-// Blocks per second and bytes per second through a loopback client and
-// server of the network system, pumped once a frame as the game pumps them,
-// beside the same bytes through a plain pair of non-blocking sockets.
+// The network system on loopback, pumped once a frame as the game pumps it:
+// - blocks per second and payload bytes per second from a client to its
+//   server, beside the same wire bytes through a plain socket pair sent the
+//   way the engine sends them (the like-for-like limit) and beside the
+//   payload alone through an unconstrained pair (the physical limit);
+// - one idle frame of a client and of a server with 8 members.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "Net_CNetSys.h"
+#include "Net_CNetSysData.h"
 
 using namespace qvk;
 
@@ -15,10 +20,21 @@ namespace {
 constexpr int kBlocksPerFrameMax = 32;
 // What one frame sends stays within a peer's send pool, so nothing is lost.
 constexpr int kBytesPerFrame = 48000;
+// The engine's socket set-up: sends go out in steps of this many bytes, and
+// the buffers are fixed at these sizes on both sides.
+constexpr int kSendStep = 1400;
+constexpr int kClientBuffer = 40000;
+constexpr int kServerBuffer = 60000;
+constexpr int kSettleFrames = 100000;
 
 int BlocksPerFrame(size_t size) {
   int n = static_cast<int>(kBytesPerFrame / size);
   return n < 1 ? 1 : n > kBlocksPerFrameMax ? kBlocksPerFrameMax : n;
+}
+
+// A user block for the server on the wire: its head, the payload and the end code.
+size_t WireBlockSize(size_t payload) {
+  return sizeof(t_NNetDataUserOne) + payload + sizeof(NNETDATA_CODE);
 }
 
 int CopyMessage(SHORT, BYTE* pDst, int iCapacity, const void* pMsg, void*) {
@@ -32,107 +48,189 @@ void CountDelivery(t_NNetUserBase*, const BYTE*, int iSize, void* pContext) {
   *static_cast<long long*>(pContext) += iSize;
 }
 
-struct Link {
-  Link() {
-    NWSAStartup();
-    for (CNNetSys* sys : {&server, &client}) {
-      sys->Create(0, false, 0, 65534, 65536, sizeof(t_NNetUserBase), 4, 99999);
-      sys->SetSendFuncCall(CopyMessage, nullptr);
-    }
-    server.SetReceiveFuncCall(CountDelivery, &received);
-    client.SetReceiveFuncCall(CountDelivery, &ignored);
-    server.SetPort(PORT_TYPE_TCP, 0);
-    server.Connect(NET_SERVER1, "127.0.0.1", 0);
-    server.GetConnectStatus();
-    server.SetSendOkFlg(1, NETUSER_TO_ALL);
-    client.SetPort(PORT_TYPE_TCP, server.GetPort(PORT_TYPE_TCP));
-    client.Connect(NET_CLIENT, "127.0.0.1", 0);
-    for (int i = 0; i < 100000 && client.GetNetType() != NET_CLIENT; ++i) {
-      server.AcceptUsers(4);
-      server.Update();
-      client.GetConnectStatus();
-    }
-    client.SetSendOkFlg(1, NETUSER_TO_ALL);
-  }
-  ~Link() {
-    client.Shutdown();
-    server.Shutdown();
-    WSACleanup();
-  }
-  void Frame() {
-    client.Update();
-    server.AcceptUsers(4);
-    server.Update();
-  }
-  CNNetSys server;
-  CNNetSys client;
-  long long received = 0;
-  long long ignored = 0;
+struct WinsockScope {
+  WinsockScope() { NWSAStartup(); }
+  ~WinsockScope() { WSACleanup(); }
 };
 
-void NetSysBlocks(benchmark::State& state) {
-  Link link;
-  std::vector<BYTE> msg(static_cast<size_t>(state.range(0)), 0x5A);
-  long long sent = 0;
-  int blocks = BlocksPerFrame(msg.size());
-  for (auto _ : state) {
-    for (int i = 0; i < blocks; ++i) link.client.SendData(NETUSER_TO_SERVER, SEND_FLG_DIRECT_LOOSE, &msg);
-    sent += blocks * static_cast<long long>(msg.size());
-    link.Frame();
+// A network system with the bench's sizes, counting what it is handed.
+struct Endpoint {
+  explicit Endpoint(int iCapacity) {
+    sys.Create(0, false, 0, 65534, 65536, sizeof(t_NNetUserBase), iCapacity, 99999);
+    sys.SetSendFuncCall(CopyMessage, nullptr);
+    sys.SetReceiveFuncCall(CountDelivery, &received);
   }
-  for (int i = 0; i < 100000 && link.received < sent; ++i) link.Frame();
+  ~Endpoint() { sys.Shutdown(); }
+  CNNetSys sys;
+  long long received = 0;
+};
+
+void ServerFrame(CNNetSys& server) {
+  server.AcceptUsers(4);
+  server.Update();
+}
+
+// A loopback server and its clients, every one connected and ready to send.
+struct Net {
+  explicit Net(int iClients) : server(iClients + 1) {
+    server.sys.SetPort(PORT_TYPE_TCP, 0);
+    server.sys.Connect(NET_SERVER1, "127.0.0.1", 0);
+    server.sys.GetConnectStatus();
+    server.sys.SetSendOkFlg(1, NETUSER_TO_ALL);
+    for (int i = 0; i < iClients; ++i) {
+      clients.push_back(std::make_unique<Endpoint>(iClients + 1));
+      CNNetSys& client = clients.back()->sys;
+      client.SetPort(PORT_TYPE_TCP, server.sys.GetPort(PORT_TYPE_TCP));
+      client.Connect(NET_CLIENT, "127.0.0.1", 0);
+      for (int f = 0; f < kSettleFrames && client.GetNetType() != NET_CLIENT; ++f) {
+        ServerFrame(server.sys);
+        client.GetConnectStatus();
+      }
+      client.SetSendOkFlg(1, NETUSER_TO_ALL);
+    }
+    // Lets the announcements and send-ok flags settle on every side.
+    for (int f = 0; f < 100; ++f) Frame();
+  }
+  // True when every client is connected; otherwise the benchmark is skipped.
+  bool Ready(benchmark::State& state) const {
+    bool ready = server.sys.GetUserNum() == static_cast<int>(clients.size()) + 1;
+    for (const auto& c : clients) ready = ready && c->sys.GetNetType() == NET_CLIENT;
+    if (!ready) state.SkipWithError("the clients did not connect");
+    return ready;
+  }
+  void Frame() {
+    for (auto& c : clients) c->sys.Update();
+    ServerFrame(server.sys);
+  }
+  WinsockScope winsock;
+  Endpoint server;
+  std::vector<std::unique_ptr<Endpoint>> clients;
+};
+
+void SetPayloadFigures(benchmark::State& state, int blocks, long long payloadBytes) {
   state.SetItemsProcessed(state.iterations() * blocks);
-  state.SetBytesProcessed(link.received);
+  state.SetBytesProcessed(payloadBytes);
+}
+
+void NetSysBlocks(benchmark::State& state) {
+  Net net(1);
+  if (!net.Ready(state)) return;
+  CNNetSys& client = net.clients[0]->sys;
+  std::vector<BYTE> msg(static_cast<size_t>(state.range(0)), 0x5A);
+  const int blocks = BlocksPerFrame(msg.size());
+  for (auto _ : state) {
+    for (int i = 0; i < blocks; ++i) client.SendData(NETUSER_TO_SERVER, SEND_FLG_DIRECT_LOOSE, &msg);
+    net.Frame();
+  }
+  SetPayloadFigures(state, blocks, net.server.received);
 }
 BENCHMARK(NetSysBlocks)->Arg(64)->Arg(1024)->Arg(8192)->Arg(32768)->UseRealTime();
 
-// The limit: the same bytes through two plain non-blocking sockets.
-void PlainSockets(benchmark::State& state) {
-  NWSAStartup();
-  SOCKET l = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = inet_addr("127.0.0.1");
-  bind(l, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  listen(l, 1);
-  int len = sizeof a;
-  getsockname(l, reinterpret_cast<sockaddr*>(&a), &len);
-  SOCKET c = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  SOCKET s = accept(l, nullptr, nullptr);
-  ULONG on = 1;
-  ioctlsocket(c, FIONBIO, &on);
-  ioctlsocket(s, FIONBIO, &on);
-  std::vector<char> msg(static_cast<size_t>(state.range(0)), 0x5A);
-  std::vector<char> sink(65536);
-  long long sent = 0, received = 0;
-  int blocks = BlocksPerFrame(msg.size());
-  auto drain = [&] {
+// A connected pair of non-blocking loopback sockets; with buffer sizes given,
+// the engine's options are set on the client before it connects and on the
+// listener before it listens, from which the accepted socket takes them.
+struct PlainPair {
+  PlainPair(int iClientBuffer, int iServerBuffer) {
+    SOCKET l = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    c = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (iClientBuffer) SetBuffers(c, iClientBuffer);
+    if (iServerBuffer) SetBuffers(l, iServerBuffer);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = inet_addr("127.0.0.1");
+    bind(l, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(l, 1);
+    int len = sizeof a;
+    getsockname(l, reinterpret_cast<sockaddr*>(&a), &len);
+    connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    s = accept(l, nullptr, nullptr);
+    closesocket(l);
+    ULONG on = 1;
+    ioctlsocket(c, FIONBIO, &on);
+    ioctlsocket(s, FIONBIO, &on);
+  }
+  ~PlainPair() {
+    closesocket(c);
+    closesocket(s);
+  }
+  // The engine's socket options: fixed buffer sizes and Nagle off.
+  static void SetBuffers(SOCKET sock, int size) {
+    setsockopt(sock, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&size), sizeof size);
+    setsockopt(sock, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&size), sizeof size);
+    const DWORD noDelay = 1;
+    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
+  }
+  // Takes whatever has arrived.
+  void Drain() {
     int n;
     while ((n = recv(s, sink.data(), static_cast<int>(sink.size()), 0)) > 0) received += n;
-  };
-  for (auto _ : state) {
-    for (int i = 0; i < blocks; ++i) {
-      int off = 0;
-      while (off < static_cast<int>(msg.size())) {
-        int n = send(c, msg.data() + off, static_cast<int>(msg.size()) - off, 0);
-        if (n > 0)
-          off += n;
-        else
-          drain();
-      }
-      sent += static_cast<long long>(msg.size());
-    }
-    drain();
   }
-  for (int i = 0; i < 100000 && received < sent; ++i) drain();
-  state.SetItemsProcessed(state.iterations() * blocks);
-  state.SetBytesProcessed(received);
-  closesocket(c);
-  closesocket(s);
-  closesocket(l);
-  WSACleanup();
+  // Sends all of the bytes, at most `step` a call, draining the other side
+  // whenever the socket takes nothing.
+  void SendAll(const char* p, int size, int step) {
+    for (int off = 0; off < size;) {
+      const int n = send(c, p + off, size - off < step ? size - off : step, 0);
+      if (n > 0)
+        off += n;
+      else
+        Drain();
+    }
+  }
+  WinsockScope winsock;
+  SOCKET c;
+  SOCKET s;
+  std::vector<char> sink = std::vector<char>(65536);
+  long long received = 0;
+};
+
+// The limit for the engine: its wire bytes for each block (head, payload,
+// end code), sent a block at a time in its steps, with its socket options.
+void PlainSocketsLikeEngine(benchmark::State& state) {
+  PlainPair pair(kClientBuffer, kServerBuffer);
+  const size_t payload = static_cast<size_t>(state.range(0));
+  std::vector<char> block(WireBlockSize(payload), 0x5A);
+  const int blocks = BlocksPerFrame(payload);
+  for (auto _ : state) {
+    for (int i = 0; i < blocks; ++i) pair.SendAll(block.data(), static_cast<int>(block.size()), kSendStep);
+    pair.Drain();
+  }
+  // Whole blocks delivered, counted as their payload.
+  SetPayloadFigures(state, blocks,
+                    pair.received / static_cast<long long>(block.size()) * static_cast<long long>(payload));
+}
+BENCHMARK(PlainSocketsLikeEngine)->Arg(64)->Arg(1024)->Arg(8192)->Arg(32768)->UseRealTime();
+
+// The physical limit: the payload alone through a pair with the system's
+// default buffers, each block in one call.
+void PlainSockets(benchmark::State& state) {
+  PlainPair pair(0, 0);
+  std::vector<char> msg(static_cast<size_t>(state.range(0)), 0x5A);
+  const int blocks = BlocksPerFrame(msg.size());
+  for (auto _ : state) {
+    for (int i = 0; i < blocks; ++i)
+      pair.SendAll(msg.data(), static_cast<int>(msg.size()), static_cast<int>(msg.size()));
+    pair.Drain();
+  }
+  SetPayloadFigures(state, blocks, pair.received);
 }
 BENCHMARK(PlainSockets)->Arg(64)->Arg(1024)->Arg(8192)->Arg(32768)->UseRealTime();
+
+// One frame of a connected client with nothing to send or receive.
+void NetSysIdleClientFrame(benchmark::State& state) {
+  Net net(1);
+  if (!net.Ready(state)) return;
+  CNNetSys& client = net.clients[0]->sys;
+  for (auto _ : state) client.Update();
+}
+BENCHMARK(NetSysIdleClientFrame);
+
+// One frame of a server with 8 connected members and no traffic: the
+// look for new connections and the update.
+void NetSysIdleServerFrame8(benchmark::State& state) {
+  Net net(8);
+  if (!net.Ready(state)) return;
+  for (auto _ : state) ServerFrame(net.server.sys);
+}
+BENCHMARK(NetSysIdleServerFrame8);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The per-frame cost of the engine's scheduling: one walk of a task system
 // holding 1,000 tasks, and one ExecFrame of the game object when no step is
-// due (the idle hook's usual case between display periods).
+// due (the idle hook's usual case between display periods): a real frame on
+// the real clock, its sleep included, beside the bookkeeping alone.
 #include <Gam_CNBaseGame.h>
 #include <Gam_CNTaskSys.h>
 
@@ -30,14 +31,25 @@ void BM_TaskSysStep1000(benchmark::State& state) {
 }
 BENCHMARK(BM_TaskSysStep1000);
 
-// Presents every frame, so only the 1 ms sleep remains, which the test clock
-// turns into a clock move; the clock is put back before each frame so that
-// no step ever becomes due.
+// Presents every frame, so only the 1 ms sleep remains.
 class IdleGame : public qvk::CNBaseGame {
  public:
   bool SkipFrameWait() override { return true; }
 };
 
+// A frame as the game runs it: the real clock and a real sleep. A step falls
+// due now and then, but with no tasks it adds nothing to the frame.
+void BM_ExecFrameRealClock(benchmark::State& state) {
+  IdleGame game;
+  game.Init();
+  game.ResetFrameClock();
+  for (auto _ : state) game.ExecFrame();
+  benchmark::DoNotOptimize(game.GetFrameCounter());
+}
+BENCHMARK(BM_ExecFrameRealClock)->UseRealTime();
+
+// The bookkeeping alone: the test clock turns the sleep into a clock move,
+// and is put back before each frame so that no step ever becomes due.
 void BM_ExecFrameNoDueStep(benchmark::State& state) {
   layer::UseTestClock(true);
   constexpr uint32_t kTime = 1000000;

@@ -2,6 +2,8 @@
 
 #include "CGameGraphicsCl.h"
 #include "CGameInterfaceCl.h"
+#include "CGameSndSrcData.h"
+#include "CSoundFrontCl.h"
 #include "CStaticGameDataCl.h"
 #include "CZorvAppCl.h"
 #include "DataKeys.h"
@@ -12,6 +14,7 @@
 #include <DX9_NDxFormat.h>
 #include <Gam_CNFileSys.h>
 #include <Gam_CNGameProperty.h>
+#include <Gam_CNGameSound2.h>
 #include <Gam_CNVrpSys.h>
 #include <Sys_ExLogFile.h>
 #include <Win_CBaseWnd.h>
@@ -133,6 +136,7 @@ bool CGameCl::Init() {
   if (const int result = g_pGameInterface->m_pFileSys->Create({}, kDataFolder, nullptr); result != 0)
     return FailInit(u"ファイルシステムの初期化に失敗しました。\nhr = %08x", result, kDataFolder);
   qvk::NLogPrintf(pLog, "FileSystem Initialized.");
+  SetupSound();
   InitKeyMaps();
   InitIme();
 
@@ -161,6 +165,15 @@ bool CGameCl::InitDirectInput() {
   return true;
 }
 
+// Without sound hardware the front is still made: the effects stay silent
+// and the start-up goes on, so the result is not looked at.
+void CGameCl::SetupSound() {
+  constexpr uint32_t kSeSlots = 10;
+  CSoundFrontCl front(g_pGameInterface->m_pSound2);
+  CGameSndSrcData().Setup(&front, g_pGameInterface->m_pMainWnd->GetHandle(),
+                          g_pGameInterface->m_pFileSys->GetRootPath(), kSeSlots, 0);
+}
+
 void CGameCl::InitKeyMaps() {
   g_pGameInterface->m_pKeyMapMan->Init(g_pGameInterface->m_pMainWnd->GetHandle(), g_pGameInterface->m_pInput);
 }
@@ -180,6 +193,7 @@ void CGameCl::Term() {
   if (g_pGameInterface != nullptr) {
     if (g_pGameInterface->m_pVrpSys != nullptr) g_pGameInterface->m_pVrpSys->DestroyAllProcesses();
     if (g_pGameInterface->m_pStaticData != nullptr) g_pGameInterface->m_pStaticData->Release();
+    if (g_pGameInterface->m_pSound2 != nullptr) g_pGameInterface->m_pSound2->Term();
     // The loader thread ends here; the game interface deletes the object.
     if (g_pGameInterface->m_pFileSys != nullptr) g_pGameInterface->m_pFileSys->Destroy();
     if (g_pGameInterface->m_pInput != nullptr) g_pGameInterface->m_pInput->Release();

@@ -37,6 +37,8 @@ class CGameCl : public qvk::CNBaseGame {
   bool InitDirectInput();
   void InitKeyMaps();
   void InitIme();
+  // The sound front and the program's sound tables.
+  void SetupSound();
   // Loads the static game data; false ends the start-up.
   bool LoadData();
   static constexpr int kLogFlushThreshold = 50;

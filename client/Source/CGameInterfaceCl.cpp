@@ -10,6 +10,7 @@
 #include <Dx8_CNKeyMapperManager.h>
 #include <Gam_CNBaseGame.h>
 #include <Gam_CNFileSys.h>
+#include <Gam_CNGameSound2.h>
 #include <Gam_CNPkdFileMap.h>
 #include <Gam_CNTaskSys.h>
 #include <Gam_CNVrpSys.h>
@@ -62,6 +63,7 @@ void CGameInterfaceCl::CreateDataServices() {
   m_pPkdFileMap = new qvk::CNPkdFileMap;
   m_pPkdFileMap->Create(m_pFileSys, GetArchiveKeySetting().c_str());
   m_pStaticData = new CStaticGameDataCl;
+  m_pSound2 = new qvk::CNGameSound2;
 }
 
 bool CGameInterfaceCl::Create(qvk::CNBaseAppWnd* pMainWnd) {
@@ -83,6 +85,7 @@ bool CGameInterfaceCl::Create(qvk::CNBaseAppWnd* pMainWnd) {
 // file system, game object.
 void CGameInterfaceCl::Release() {
   m_pMainWnd = nullptr;
+  DeleteService(m_pSound2);
   DeleteService(m_pStaticData);
   DeleteService(m_pPkdFileMap);
   DeleteService(m_pDataMap);

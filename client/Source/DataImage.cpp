@@ -14,7 +14,7 @@ namespace {
 
 constexpr uint32_t kTableAlign = 4;
 constexpr uint32_t kBlockUnit = 8;
-// Counts that the original walks kept in 16 bits.
+// Part and track counts of sprite-animation data are 16-bit quantities.
 constexpr uint32_t kMaxSubCount = 0xFFFF;
 
 // Logs why an image was refused; gives the result the caller returns.
@@ -417,7 +417,10 @@ bool LoadDataImageFile(const char* pszPath, int (*pCheck)(uint8_t*, uint32_t), s
   if (size == 0) return true;
   pBytes->resize(size);
   DWORD got = 0;
-  if (!file.Read(pBytes->data(), size, &got) || got != size || pCheck(pBytes->data(), size) <= 0) {
+  const bool read = file.Read(pBytes->data(), size, &got) && got == size;
+  const bool claimed = read && CDataImage(pBytes->data(), size).IsRelocated();
+  if (claimed) Refuse(pszPath, "flags of a checked image in a file");
+  if (!read || claimed || pCheck(pBytes->data(), size) <= 0) {
     pBytes->clear();
     return false;
   }

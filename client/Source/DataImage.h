@@ -4,12 +4,12 @@
 // bit 0 of the flags is set, so several users may hand it the same buffer.
 // An image it refuses is left exactly as it was read, and a log line says why.
 //
-// Where the images of the original platform had their offsets turned into
-// pointers, these routines verify instead that every stored offset they
-// would have turned (offset 0 means none) lies past the kind's head and
-// inside the image with room for what it names, tables 4-byte aligned, and
-// that every enciphered block is whole; readers then follow the offsets
-// through CDataImage. No pointer is ever written into the image.
+// The stored offsets stay offsets (pointers do not fit the 32-bit fields on
+// this platform): the routines verify that every reference field of the
+// kind (offset 0 means none) lies past the kind's head and inside the image
+// with room for what it names, tables 4-byte aligned, and that every
+// enciphered block is whole; readers then follow the offsets through
+// CDataImage. No pointer is ever written into the image.
 #pragma once
 
 #include "CDataImage.h"
@@ -62,12 +62,15 @@ int32_t FindSortedRecord(const uint8_t* pTable, uint32_t nSize, int32_t nKey);
 
 // Reads a data-image file whole and checks it with its kind's routine. True
 // with the checked image in *pBytes, or with no bytes for an empty file;
-// false for a file that cannot be opened or read, or an image refused.
+// false for a file that cannot be opened or read, an image refused, or one
+// whose flags claim it was checked already (files carry 0: the claim would
+// skip the digest and the deciphering).
 bool LoadDataImageFile(const char* pszPath, int (*pCheck)(uint8_t*, uint32_t), std::vector<uint8_t>* pBytes);
 
 // Loads a data-image file (LoadDataImageFile) and reads each entry of its
 // table {count at 16, offset at 20} into a record with read(image, entry
-// offset, record*) → false for an entry it refuses (which fails the load).
+// offset, record*) → false for an entry it refuses (which fails the load);
+// a table that does not fit in the image fails it too.
 // *pRecords is replaced only by a whole load; the u32 at 24 goes to *pWord24
 // when given. An empty file loads no records.
 template <class Record, class Read>
@@ -77,7 +80,9 @@ bool ReadDataImageEntries(const char* pszPath, int (*pCheck)(uint8_t*, uint32_t)
   if (!LoadDataImageFile(pszPath, pCheck, &bytes)) return false;
   if (bytes.empty()) return true;
   const CDataImage image(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  std::vector<Record> records(image.CountAt(16));
+  const uint32_t count = image.CountAt(16);
+  if (count != 0 && image.EntryAt(16, 20, nEntrySize, 0) == 0) return false;
+  std::vector<Record> records(count);
   for (uint32_t i = 0; i < records.size(); ++i)
     if (!read(image, image.EntryAt(16, 20, nEntrySize, i), &records[i])) return false;
   *pRecords = std::move(records);

@@ -425,6 +425,11 @@ int CBaseSound::ReleaseBuffer(uint16_t tyBuffNo) {
   return NBSOUND_OK;
 }
 
+void CBaseSound::FreeRecord(uint16_t tyBuffNo) {
+  if (tyBuffNo < NBSOUND_BUFFER_MAX && !m_Buffer[tyBuffNo].m_bSndBufAlloc)
+    m_Buffer[tyBuffNo] = t_BufferRecord{};
+}
+
 int CBaseSound::ReleaseGroup(uint32_t dwGroup) {
   if (m_lpDS == nullptr) return NBSOUND_NO_DEVICE;
   for (uint16_t no = 0; no < NBSOUND_BUFFER_MAX; ++no) {

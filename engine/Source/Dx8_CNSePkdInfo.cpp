@@ -21,15 +21,17 @@ bool CNSePkdInfo::Setup(const std::string& strName, std::unique_ptr<uint8_t[]> p
   CNPkdImage image(m_pHead.get(), m_nHeadSize);
   CNBlowFish key;
   // Names may lie in the enciphered blocks: decipher first, then check.
-  const bool bBlocks = !image.IsEnciphered() || (key.SetKeyString(pszKey) && image.DecipherBlocks(key));
-  if (!image.IsValidHead() || !bBlocks || !image.CheckLayout(false)) {
+  if (!image.IsValidHead() ||
+      (image.IsEnciphered() && !(key.SetKeyString(pszKey) && image.DecipherBlocks(key))) ||
+      !image.CheckLayout(false)) {
     if (CNLogFile* pLog = NGetGlobalLog())
-      pLog->Printf("sound pack %s refused: a table, name or block lies past its leading part",
-                   strName.c_str());
+      pLog->Printf("sound pack %s refused: a table, name or block lies past its leading part", strName.c_str());
     return false;
   }
   m_pHead[kOfsFlags] |= kDeciphered;
-  for (uint32_t i = 0; i < image.GetEntryCount(); ++i) m_Members.emplace(image.GetEntryName(i), i);
+  // The mark may change a table laid over the header: names are looked up again.
+  for (uint32_t i = 0; i < image.GetEntryCount(); ++i)
+    if (const char* pszName = image.GetEntryName(i)) m_Members.emplace(pszName, i);
   return true;
 }
 

@@ -56,7 +56,8 @@ void CNTaskList::TakeOutKilled() {
   m_bPendingRemoval = false;
 }
 
-void CNTaskList::RunTask(CNTask* pTask, const t_NTaskFrameInfo& info) {
+// Inlined into the walk, which runs it for every awake task every step.
+[[gnu::always_inline]] inline void CNTaskList::RunTask(CNTask* pTask, const t_NTaskFrameInfo& info) {
   if (!pTask->IsInited()) {
     pTask->Init();
     pTask->m_uFlags |= CNTask::FLAG_INITED;

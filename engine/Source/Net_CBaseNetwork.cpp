@@ -76,6 +76,10 @@ int CNBaseNetwork::Create(DWORD dwFlags, const char* pszHost) {
 
 CNNetMember* CNBaseNetwork::Accept(CNNetMember** ppExisting) {
   NASSERT(m_tyType & TYPE_SERVER);
+  if (m_bListenQuiet) {
+    m_bListenQuiet = false;
+    return nullptr;
+  }
   SOCKET s;
   sockaddr_in addr;
   if (!m_TcpSock.Accept(&s, &addr)) return nullptr;
@@ -126,7 +130,7 @@ int CNBaseNetwork::SendToMember(CNNetMember* pMem, const void* pData, int iSize,
 int CNBaseNetwork::RecvFromMember(CNNetMember* pMem, void* pBuf, int iSize, SOCKET* pFailedSock) {
   if (pMem->m_Sock == m_TcpSock.m_Socket) return 0;
   NASSERT(pMem->m_Sock != INVALID_SOCKET);
-  if (pMem->m_Sock == INVALID_SOCKET) return 0;
+  if (pMem->m_Sock == INVALID_SOCKET || TakeQuiet(pMem->m_Sock)) return 0;
   int iRes = m_TcpSock.RecvFrom(pMem->m_Sock, pBuf, iSize);
   if (iRes == -1) {
     if (pFailedSock) *pFailedSock = pMem->m_Sock;
@@ -155,6 +159,39 @@ int CNBaseNetwork::SendICMP(const sockaddr_in& to, const void* pData, int iSize)
 int CNBaseNetwork::RecvICMP(sockaddr_in* pFrom, void* pBuf, int iSize) {
   NASSERT(m_tyType & TYPE_ICMP);
   return m_IcmpSock.RecvFrom(pFrom, pBuf, iSize);
+}
+
+void CNBaseNetwork::CheckReadiness() {
+  NASSERT(m_tyType & TYPE_SERVER);
+  m_bChecked = true;
+  m_bListenQuiet = false;
+  m_QuietMembers.clear();
+  fd_set ready;
+  FD_ZERO(&ready);
+  FD_SET(m_TcpSock.m_Socket, &ready);
+  // Members beyond the set's room are not checked: their reads go to the socket.
+  for (const CNNetMember* pMem : m_Members)
+    if (pMem != m_MyMember && pMem->m_Sock != INVALID_SOCKET && ready.fd_count < FD_SETSIZE)
+      FD_SET(pMem->m_Sock, &ready);
+  const fd_set checked = ready;
+  const timeval now{0, 0};
+  if (select(0, &ready, nullptr, nullptr, &now) < 0) return;
+  m_bListenQuiet = !FD_ISSET(m_TcpSock.m_Socket, &ready);
+  for (UINT i = 1; i < checked.fd_count; ++i)
+    if (!FD_ISSET(checked.fd_array[i], &ready)) m_QuietMembers.push_back(checked.fd_array[i]);
+}
+
+void CNBaseNetwork::CheckReadinessForPass() {
+  if (!m_bChecked) CheckReadiness();
+  m_bChecked = false;
+}
+
+bool CNBaseNetwork::TakeQuiet(SOCKET s) {
+  auto it = std::find(m_QuietMembers.begin(), m_QuietMembers.end(), s);
+  if (it == m_QuietMembers.end()) return false;
+  *it = m_QuietMembers.back();
+  m_QuietMembers.pop_back();
+  return true;
 }
 
 CNNetMember* CNBaseNetwork::FindMemberFromSock(SOCKET s) const {

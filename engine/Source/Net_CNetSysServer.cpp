@@ -110,6 +110,8 @@ int CNNetSys::AcceptUsers(int iMax) {
   NASSERT(GetNetType() & NET_BASE_SEREVER);
   NASSERT(iMax < 100);
   if (!IsServer()) return 0;
+  // The frame's one readiness check: no accept call when nothing waits.
+  if (m_pNet != nullptr) m_pNet->CheckReadiness();
   int kept = 0;
   for (int i = 0; i < iMax; ++i) {
     t_NNetUserBase* pUser = AcceptUser();
@@ -164,6 +166,7 @@ void CNNetSys::CloseConnection(SOCKET sock, CNNetMember* pMem) {
 
 int CNNetSys::ReceiveMembers() {
   int iResult = 1;
+  if (m_pNet != nullptr) m_pNet->CheckReadinessForPass();
   for (int i = 0; i < m_UserNum; ++i) {
     CNNetUserSys* pUserSys = m_pUserSys[i];
     if (pUserSys == m_pMyUserSys || !pUserSys->IsNetOk() || pUserSys->m_pMem == nullptr) continue;

@@ -88,7 +88,7 @@ bool RefuseStream(const char* reason, uint32_t at) {
 
 CNLZComp::CNLZComp() {
   std::memset(m_aNodes, 0, sizeof(m_aNodes));
-  std::memset(m_aulRootStamp, 0, sizeof(m_aulRootStamp));
+  std::memset(m_ausRootChild, 0, sizeof(m_ausRootChild));
   std::memset(m_aucStr, 0, sizeof(m_aucStr));
   for (uint32_t i = 0; i < kCodes; ++i) {
     m_aNodes[i].ucByte = static_cast<uint8_t>(i);
@@ -99,10 +99,6 @@ CNLZComp::CNLZComp() {
 
 void CNLZComp::Reset() {
   m_nEntries = 0;
-  if (++m_ulStamp == 0) {
-    std::memset(m_aulRootStamp, 0, sizeof(m_aulRootStamp));
-    m_ulStamp = 1;
-  }
   m_aNodes[kNone].usNewer = kNone;
   m_aNodes[kNone].usOlder = kNone;
 }
@@ -112,28 +108,28 @@ uint32_t CNLZComp::IndexWidth() const {
   return width ? width : 1;
 }
 
-uint16_t* CNLZComp::RootRow(uint16_t root) {
-  if (m_aulRootStamp[root] != m_ulStamp) {
-    m_aulRootStamp[root] = m_ulStamp;
-    std::memset(m_ausRootChild[root], 0, sizeof(m_ausRootChild[root]));
+// The dictionary steps below run for nearly every byte coded: they are
+// inlined into Learn, TouchPath and Compress.
+[[gnu::always_inline]] inline uint16_t CNLZComp::FindChild(uint16_t node, uint8_t byte) const {
+  if (node < 256) {
+    // A row may still name entries of an earlier call; only a live entry
+    // with this parent and byte is the child, and there is at most one.
+    const uint16_t child = m_ausRootChild[node][byte];
+    const bool live = child >= 256 && child < 256 + m_nEntries;
+    return live && m_aNodes[child].usParent == node && m_aNodes[child].ucByte == byte ? child : kNone;
   }
-  return m_ausRootChild[root];
-}
-
-uint16_t CNLZComp::FindChild(uint16_t node, uint8_t byte) const {
-  if (node < 256) return m_aulRootStamp[node] == m_ulStamp ? m_ausRootChild[node][byte] : kNone;
   uint16_t child = m_aNodes[node].usFirstChild;
   while (child != kNone && m_aNodes[child].ucByte != byte) child = m_aNodes[child].usSibling;
   return child;
 }
 
-void CNLZComp::Unlink(uint16_t code) {
+[[gnu::always_inline]] inline void CNLZComp::Unlink(uint16_t code) {
   const t_Node& n = m_aNodes[code];
   m_aNodes[n.usNewer].usOlder = n.usOlder;
   m_aNodes[n.usOlder].usNewer = n.usNewer;
 }
 
-void CNLZComp::InsertAfter(uint16_t at, uint16_t code) {
+[[gnu::always_inline]] inline void CNLZComp::InsertAfter(uint16_t at, uint16_t code) {
   const uint16_t older = m_aNodes[at].usOlder;
   m_aNodes[code].usNewer = at;
   m_aNodes[code].usOlder = older;
@@ -141,11 +137,11 @@ void CNLZComp::InsertAfter(uint16_t at, uint16_t code) {
   m_aNodes[older].usNewer = code;
 }
 
-void CNLZComp::AddChild(uint16_t code) {
+[[gnu::always_inline]] inline void CNLZComp::AddChild(uint16_t code) {
   t_Node& n = m_aNodes[code];
   n.usFirstChild = kNone;
   if (n.usParent < 256) {
-    RootRow(n.usParent)[n.ucByte] = code;
+    m_ausRootChild[n.usParent][n.ucByte] = code;
     return;
   }
   const uint16_t first = m_aNodes[n.usParent].usFirstChild;
@@ -155,7 +151,7 @@ void CNLZComp::AddChild(uint16_t code) {
   m_aNodes[n.usParent].usFirstChild = code;
 }
 
-void CNLZComp::RemoveChild(uint16_t code) {
+[[gnu::always_inline]] inline void CNLZComp::RemoveChild(uint16_t code) {
   const t_Node& n = m_aNodes[code];
   if (n.usParent < 256) {
     m_ausRootChild[n.usParent][n.ucByte] = kNone;
@@ -171,19 +167,37 @@ void CNLZComp::RemoveChild(uint16_t code) {
 
 void CNLZComp::TouchPath(uint16_t code, uint8_t* end) {
   // Moving each entry to the front while climbing leaves the path in order
-  // from the single byte down, and every parent before its children.
+  // from the single byte down, and every parent before its children. A path
+  // mostly stands in that order already, each entry right behind its parent,
+  // only not at the front: such a run moves as one piece.
   while (code >= 256) {
+    const uint16_t last = code;
+    uint16_t first = code;
     *--end = m_aNodes[code].ucByte;
-    if (m_aNodes[kNone].usOlder != code) {
-      Unlink(code);
-      InsertAfter(kNone, code);
-    }
     code = m_aNodes[code].usParent;
+    while (code >= 256 && m_aNodes[first].usNewer == code) {
+      first = code;
+      *--end = m_aNodes[code].ucByte;
+      code = m_aNodes[code].usParent;
+    }
+    if (m_aNodes[kNone].usOlder != first) MoveToFront(first, last);
   }
   end[-1] = static_cast<uint8_t>(code);
 }
 
-uint16_t CNLZComp::TakeCode(uint16_t keep) {
+[[gnu::always_inline]] inline void CNLZComp::MoveToFront(uint16_t first, uint16_t last) {
+  const uint16_t newer = m_aNodes[first].usNewer;
+  const uint16_t older = m_aNodes[last].usOlder;
+  m_aNodes[newer].usOlder = older;
+  m_aNodes[older].usNewer = newer;
+  const uint16_t front = m_aNodes[kNone].usOlder;
+  m_aNodes[first].usNewer = kNone;
+  m_aNodes[last].usOlder = front;
+  m_aNodes[front].usNewer = last;
+  m_aNodes[kNone].usOlder = first;
+}
+
+[[gnu::always_inline]] inline uint16_t CNLZComp::TakeCode(uint16_t keep) {
   if (m_nEntries < kMaxEntries) return static_cast<uint16_t>(256 + m_nEntries++);
   // Parents stand before their children in the list, so the last entry is a leaf.
   const uint16_t last = m_aNodes[kNone].usNewer;

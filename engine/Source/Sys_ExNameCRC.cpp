@@ -67,7 +67,9 @@ constexpr size_t kLane = 16;
 constexpr size_t kLanes = 4;
 constexpr size_t kMinFold = 2 * kLanes * kLane;
 
-// x^(n*8+32) and x^(n*8-32) mod P, bit-reflected, for n = 64 and 16 bytes.
+// Folding a lane n bytes forward: its low half times x^(8n+32) mod P, its
+// high half times x^(8n-32) mod P, both bit-reflected and shifted left by
+// one, for n = 64 (four lanes) and 16 (one lane).
 constexpr uint64_t kFold64Lo = 0x154442BD4ull, kFold64Hi = 0x1C6E41596ull;
 constexpr uint64_t kFold16Lo = 0x1751997D0ull, kFold16Hi = 0x0CCAA009Eull;
 

@@ -113,6 +113,8 @@ class CNDxGraphics {
   void MoveWindowBounds(int x, int y);
 
   int GetPauseCount() const { return m_nPauseCount; }
+  bool IsInited() const { return m_bInited; }
+  IDirect3DDevice9* GetD3DDevice() const { return m_pd3dDevice; }
   const t_NDxDeviceSettings& GetSettings() const { return m_Settings; }
   t_NDxDeviceSettings& Settings() { return m_Settings; }
   CNDxEnumeration& Enumeration() { return m_Enumeration; }

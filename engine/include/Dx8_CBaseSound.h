@@ -110,6 +110,8 @@ class CBaseSound {
   uint16_t FindFreeBuffer() const;
   void RestoreBuffer(uint16_t tyBuffNo);
   int ReleaseBuffer(uint16_t tyBuffNo);
+  // Clears a record that is reserved but has no buffer (its load failed).
+  void FreeRecord(uint16_t tyBuffNo);
   int ReleaseGroup(uint32_t dwGroup);
 
   bool HasDevice() const { return m_lpDS != nullptr; }

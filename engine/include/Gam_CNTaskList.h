@@ -62,7 +62,7 @@ class CNTaskList {
   // Term, out of the list, Release.
   void TakeOut(CNTask* pTask);
   // Runs Init and Exec of an awake task and settles its own kill request.
-  void RunTask(CNTask* pTask, const t_NTaskFrameInfo& info);
+  inline void RunTask(CNTask* pTask, const t_NTaskFrameInfo& info);
   void TakeOutKilled();
   // Calls fn for every task with first <= ID <= last in ID order; a change of
   // the list inside fn is allowed (the walk resumes behind the current ID).

@@ -55,6 +55,13 @@ class CNBaseNetwork {
   int SendICMP(const sockaddr_in& to, const void* pData, int iSize);
   int RecvICMP(sockaddr_in* pFrom, void* pBuf, int iSize);
 
+  // Server: one readiness check of the listening socket and the members for
+  // the frame. Until the next check, Accept and RecvFromMember leave out the
+  // socket call (once each) where the check found nothing waiting.
+  void CheckReadiness();
+  // Server, before a pass over the members: the check, unless one was made
+  // since the last pass.
+  void CheckReadinessForPass();
   CNNetMember* FindMemberFromSock(SOCKET s) const;
   // Ends one connection: half-close, drain, close, forget the member.
   void CloseMember(CNNetMember* pMem);
@@ -77,7 +84,13 @@ class CNBaseNetwork {
   int CreateSocket(CNBaseSockEx& sock, DWORD dwSockType, const char* pszHost, int iPortType, int iBackLog);
   void DrainAndClose(SOCKET s, bool own);
 
+  // Takes s out of the quiet sockets; true when it was there.
+  bool TakeQuiet(SOCKET s);
+
   std::vector<CNNetMember*> m_Members;  // owned
+  bool m_bChecked = false;              // a check was made since the last member pass
+  bool m_bListenQuiet = false;          // the check found no connection waiting
+  std::vector<SOCKET> m_QuietMembers;   // member sockets the check found with nothing to read
 };
 
 }  // namespace qvk

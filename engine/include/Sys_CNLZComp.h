@@ -32,7 +32,7 @@ class CNLZComp {
   // Bits of an entry index while the dictionary holds m_nEntries entries.
   uint32_t IndexWidth() const;
   // The child of node for byte, or kNone.
-  uint16_t FindChild(uint16_t node, uint8_t byte) const;
+  inline uint16_t FindChild(uint16_t node, uint8_t byte) const;
   // Writes code's string backwards so that it ends at end, and moves the
   // entries on its path to the front of the recency list, the one nearest
   // the single byte first.
@@ -41,13 +41,14 @@ class CNLZComp {
   void Learn(uint16_t prev, const uint8_t* str, uint32_t len);
   // A free code or the recycled least recently used entry; kNone when the only
   // candidate is keep.
-  uint16_t TakeCode(uint16_t keep);
-  void Unlink(uint16_t code);
-  void InsertAfter(uint16_t at, uint16_t code);
-  // The children of a single byte, emptied first when stale.
-  uint16_t* RootRow(uint16_t root);
-  void AddChild(uint16_t code);
-  void RemoveChild(uint16_t code);
+  inline uint16_t TakeCode(uint16_t keep);
+  inline void Unlink(uint16_t code);
+  inline void InsertAfter(uint16_t at, uint16_t code);
+  // Moves the entries first..last, adjacent in the recency list with first
+  // the most recent, to its front.
+  inline void MoveToFront(uint16_t first, uint16_t last);
+  inline void AddChild(uint16_t code);
+  inline void RemoveChild(uint16_t code);
 
   // One code's links, kept together so that each step touches one line.
   struct alignas(16) t_Node {
@@ -63,11 +64,10 @@ class CNLZComp {
 
   uint32_t m_nEntries = 0;  // D: entries that exist
   t_Node m_aNodes[kCodes];
-  // The children of the single bytes, which may be many, by byte. A row is
-  // valid while its stamp equals m_ulStamp, so a reset clears nothing.
+  // The children of the single bytes, which may be many, by byte. A reset
+  // clears nothing: FindChild believes a slot only when it names a live
+  // entry with that parent and byte.
   uint16_t m_ausRootChild[256][256];
-  uint32_t m_aulRootStamp[256];
-  uint32_t m_ulStamp = 0;
   uint8_t m_aucStr[kMaxString];  // the encoder's copy of a coded string
 };
 

@@ -2,16 +2,22 @@
 // with the test-support writers and fake servers, so that the fuzzers start
 // from the real formats and the replay tests walk every reader's main paths.
 //   write_fuzz_corpus <corpus folder>
+#include "../support/FuzzDevice.h"
 #include "ChunkWriter.h"
 #include "CsvbWriter.h"
 #include "DataImageWriter.h"
+#include "NgWordListWriter.h"
 #include "PkdfWriter.h"
+#include "SePackWriter.h"
 #include "Sms2Writer.h"
+#include "WaveWriter.h"
+#include "TimWriter.h"
 #include "fake/FakeChatServer.h"
 #include "fake/FakeStatusServer.h"
 
 #include <Sys_CNLZComp.h>
 #include <Sys_CNLzComp2.h>
+#include <d3dx9image.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -216,9 +222,75 @@ void GameData() {
   Write("DataImageFuzz", "map.mapi", zorvtest::BuildMapi({1, 2}, 2));
   Write("DataImageFuzz", "effect.eff", zorvtest::BuildEffectFile({1, 2, 3, 4}));
   Write("DataImageFuzz", "ids.idtb", zorvtest::BuildIdtb({{1, "HUMAN"}}, 4));
+  Write("ResSetFuzz", "motions.atdt",
+        zorvtest::BuildAtdt({{"F_WAIT", "", 1, {{"D", "a.pkd", "w_d", 0}, {"UL", "", "w_ul", 1}}}}));
+  Write("ResSetFuzz", "parts.cpdt",
+        zorvtest::BuildCpdt({{"BODY", "BODY_01", "", "", "body.cl2", "b0", "b1"},
+                             {"BODY", "BODY_01", "p.pkd", "", "h.cl2", "h0", ""}}));
+}
+
+void WordLists() {
+  Write("WordListFuzz", "words.dat", zorvtest::BuildNgWordList({u"悪口", u"abc", u"", u"ＡＢ"}));
+  // An entry announcing more units than the data holds.
+  Write("WordListFuzz", "cut-entry.dat",
+        zorvtest::BuildNgWordListData(std::string("\x02\0a\0b\0\x09\0c\0", 10)));
+}
+
+// The sound-effect readers: a leading 0 for a WAVE image, 1 for a pack.
+void SoundFiles() {
+  const std::string tone = zorvtest::Pcm16Bytes({0, 1000, 2000, 1000, 0, -1000, -2000, -1000});
+  Write("SoundFileFuzz", "mono.wav", std::string(1, '\0') + zorvtest::BuildWave({1, 22050, 16}, tone));
+  Write("SoundFileFuzz", "stereo8.wav",
+        std::string(1, '\0') + zorvtest::BuildWave({2, 11025, 8}, std::string(16, '\x80')));
+  Write("SoundFileFuzz", "chunks.wav",
+        std::string(1, '\0') +
+            zorvtest::WaveImage({zorvtest::WaveChunk("LIST", "info"),
+                                 zorvtest::WaveChunk("fmt ", zorvtest::WaveFormatBytes({1, 44100, 16})),
+                                 zorvtest::WaveChunk("data", tone), zorvtest::WaveChunk("data", "ab")}));
+  const std::vector<zorvtest::SePackMember> members{{"a.wav", zorvtest::BuildWave({1, 22050, 16}, tone)},
+                                                    {"b.wav", "not a wave"}};
+  Write("SoundFileFuzz", "pack.pkd", std::string(1, '\1') + zorvtest::BuildSePack(members));
+  Write("SoundFileFuzz", "plain.pkd", std::string(1, '\1') + zorvtest::BuildSePack(members, {"", false}));
 }
 
 }  // namespace
+
+void ColourTables() {
+  Write("ColourTableFuzz", "clut.tim", zorvtest::WriteTimClutFile(16, 1, std::vector<uint16_t>(16, 0x7C1F)));
+  zorvtest::Clt2File clt;
+  clt.colours.assign(256 * 4, '\x40');
+  Write("ColourTableFuzz", "swapped.cl2", zorvtest::WriteClt2(clt));
+  clt.alignment = 1;
+  clt.colourType = 0x41;
+  clt.imageType = 4;
+  clt.colourCount = 16;
+  clt.imageSize = 8;
+  clt.colours.assign(16 * 2, '\x1F');
+  Write("ColourTableFuzz", "short.cl2", zorvtest::WriteClt2(clt));
+}
+
+// A small picture saved in every kind the D3DX readers know.
+void Images() {
+  IDirect3DSurface9* surface = nullptr;
+  if (fuzzsupport::FuzzDevice()->CreateOffscreenPlainSurface(3, 2, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                                             &surface, nullptr) != D3D_OK)
+    return;
+  D3DLOCKED_RECT locked;
+  surface->LockRect(&locked, nullptr, 0);
+  for (int y = 0; y < 2; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+    for (int x = 0; x < 3; ++x)
+      row[x] = 0x80000000u | (uint32_t(x) * 0x600000u) | (uint32_t(y) * 0x9000u) | 0x30u;
+  }
+  surface->UnlockRect();
+  const char* names[] = {"image.bmp", "image.jpg", "image.tga", "image.png", "image.dds", "image.ppm"};
+  for (int kind = 0; kind < 6; ++kind) {
+    const fs::path path = g_root / "D3dxImageFuzz" / names[kind];
+    fs::create_directories(path.parent_path());
+    D3DXSaveSurfaceToFileA(path.c_str(), static_cast<D3DXIMAGE_FILEFORMAT>(kind), surface, nullptr, nullptr);
+  }
+  surface->Release();
+}
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -235,5 +307,9 @@ int main(int argc, char** argv) {
   Chat();
   Status();
   GameData();
+  WordLists();
+  SoundFiles();
+  Images();
+  ColourTables();
   return 0;
 }

@@ -22,12 +22,14 @@ inline const std::filesystem::path& RunFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zorv-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     std::filesystem::current_path(pattern);
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(RunFolder(), ignored);
-    });
     return std::filesystem::path(pattern);
   }();
+  // Registered once the path is made, so it runs while the path still lives.
+  static const bool removedAtExit = std::atexit([] {
+                                      std::error_code ignored;
+                                      std::filesystem::remove_all(RunFolder(), ignored);
+                                    }) == 0;
+  (void)removedAtExit;
   return folder;
 }
 

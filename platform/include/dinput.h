@@ -2,9 +2,7 @@
 // from the host's input devices. Main thread only.
 //
 // What differs from Windows:
-// - The interfaces carry QueryInterface, AddRef and Release themselves; the
-//   layer has no IUnknown base for them. QueryInterface knows only the
-//   interface's own IID.
+// - QueryInterface knows only IID_IUnknown and the interface's own IID.
 // - Only the three standard data formats (c_dfDIKeyboard, c_dfDIMouse2,
 //   c_dfDIJoystick2) are known; any other format is DIERR_INVALIDPARAM.
 // - Exclusive cooperation is accepted and acts as non-exclusive: other
@@ -21,6 +19,7 @@
 //   DIERR_UNSUPPORTED.
 #pragma once
 
+#include <unknwn.h>
 #include <win32.h>
 
 #define DIRECTINPUT_VERSION 0x0800
@@ -210,11 +209,7 @@ extern const GUID GUID_SysMouse;
 extern const GUID IID_IDirectInput8A;
 extern const GUID IID_IDirectInputDevice8A;
 
-class IDirectInputDevice8A {
- public:
-  virtual HRESULT QueryInterface(REFIID iid, void** object) = 0;
-  virtual ULONG AddRef() = 0;
-  virtual ULONG Release() = 0;
+struct IDirectInputDevice8A : IUnknown {
   virtual HRESULT GetProperty(REFGUID property, LPDIPROPHEADER header) = 0;
   virtual HRESULT SetProperty(REFGUID property, LPCDIPROPHEADER header) = 0;
   virtual HRESULT Acquire() = 0;
@@ -234,11 +229,7 @@ class IDirectInputDevice8A {
 };
 typedef IDirectInputDevice8A* LPDIRECTINPUTDEVICE8A;
 
-class IDirectInput8A {
- public:
-  virtual HRESULT QueryInterface(REFIID iid, void** object) = 0;
-  virtual ULONG AddRef() = 0;
-  virtual ULONG Release() = 0;
+struct IDirectInput8A : IUnknown {
   // GUID_SysKeyboard, GUID_SysMouse or a joystick's instance GUID; outer must be null.
   virtual HRESULT CreateDevice(REFGUID guid, LPDIRECTINPUTDEVICE8A* device, void* outer) = 0;
   virtual HRESULT EnumDevices(DWORD devClass, LPDIENUMDEVICESCALLBACKA callback, LPVOID context,

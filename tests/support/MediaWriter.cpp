@@ -159,7 +159,7 @@ bool WriteTone(const std::string& path, const Tone& tone, ToneFormat format) {
 }
 
 bool WriteClip(const std::string& path, const Clip& clip) {
-  Muxer muxer(path, "avi");
+  Muxer muxer(path, "matroska");
   const int video = muxer.AddStream("mpeg4", [&](AVCodecContext* c, const AVCodec*) {
     c->width = clip.width;
     c->height = clip.height;

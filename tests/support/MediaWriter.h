@@ -1,5 +1,5 @@
 // Writes small media files at test time with FFmpeg's encoders: a sine tone
-// (Ogg Vorbis, MP3 or FLAC) and video clips (MPEG-4 in AVI) whose frames are
+// (Ogg Vorbis, MP3 or FLAC) and video clips (MPEG-4 in Matroska) whose frames are
 // each one flat colour, optionally with a tone beside them.
 #pragma once
 

@@ -189,6 +189,8 @@ typedef const CLSID& REFCLSID;
 #define E_HANDLE ((HRESULT)0x80070006)
 #define E_OUTOFMEMORY ((HRESULT)0x8007000E)
 #define E_INVALIDARG ((HRESULT)0x80070057)
+#define HRESULT_FROM_WIN32(x) \
+  ((HRESULT)(x) <= 0 ? (HRESULT)(x) : MAKE_HRESULT(1, 7, (uint32_t)(x) & 0xFFFF))
 
 // System error codes, as GetLastError reports them.
 #define ERROR_SUCCESS 0L

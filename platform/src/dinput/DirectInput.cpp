@@ -3,6 +3,7 @@
 #include <dinput.h>
 
 #include "DeviceHub.h"
+#include "com/ComObject.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,10 +29,6 @@ const GUID IID_IDirectInputDevice8A = {
 namespace dinput {
 namespace {
 
-bool SameGuid(const GUID& a, const GUID& b) {
-  return std::memcmp(&a, &b, sizeof(GUID)) == 0;
-}
-
 // Joysticks are named by the host's id in an instance GUID of our own.
 constexpr WORD kStickGuidMark = 0x4A53;
 
@@ -43,30 +40,16 @@ bool IsStickGuid(const GUID& guid) {
   return guid.Data2 == kStickGuidMark && guid.Data3 == 0;
 }
 
-// Reference counting and the one interface an object answers to.
+// A counted object that answers to IUnknown and its one interface.
 template <class Interface, const GUID& kIid>
-class Counted : public Interface {
+class Counted : public layer::ComObject<Interface> {
  public:
   HRESULT QueryInterface(REFIID iid, void** object) override {
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
-    if (!SameGuid(iid, kIid)) return DIERR_NOINTERFACE;
-    AddRef();
-    *object = static_cast<Interface*>(this);
-    return DI_OK;
+    if (iid != IID_IUnknown && iid != kIid) return DIERR_NOINTERFACE;
+    return this->Give(static_cast<Interface*>(this), object);
   }
-  ULONG AddRef() override { return ++m_refs; }
-  ULONG Release() override {
-    ULONG left = --m_refs;
-    if (left == 0) delete this;
-    return left;
-  }
-
- protected:
-  virtual ~Counted() = default;
-
- private:
-  ULONG m_refs = 1;
 };
 
 enum class Kind { kKeyboard, kMouse, kJoystick };
@@ -316,13 +299,13 @@ AxisSetting* Device::AxisAt(const DIPROPHEADER& header) {
 HRESULT Device::SetProperty(REFGUID property, LPCDIPROPHEADER header) {
   if (header == nullptr || header->dwHeaderSize != sizeof(DIPROPHEADER)) return DIERR_INVALIDPARAM;
   if (m_acquired) return DIERR_ACQUIRED;
-  if (SameGuid(property, DIPROP_BUFFERSIZE)) {
+  if (property == DIPROP_BUFFERSIZE) {
     if (header->dwSize != sizeof(DIPROPDWORD) || header->dwHow != DIPH_DEVICE) return DIERR_INVALIDPARAM;
     m_bufferSize = reinterpret_cast<const DIPROPDWORD*>(header)->dwData;
     m_buffer.clear();
     return DI_OK;
   }
-  bool range = SameGuid(property, DIPROP_RANGE), deadZone = SameGuid(property, DIPROP_DEADZONE);
+  bool range = property == DIPROP_RANGE, deadZone = property == DIPROP_DEADZONE;
   if (!range && !deadZone) return DIERR_UNSUPPORTED;
   AxisSetting* axis = AxisAt(*header);
   if (axis == nullptr) return DIERR_INVALIDPARAM;
@@ -341,7 +324,7 @@ HRESULT Device::SetProperty(REFGUID property, LPCDIPROPHEADER header) {
 
 HRESULT Device::GetProperty(REFGUID property, LPDIPROPHEADER header) {
   if (header == nullptr || header->dwHeaderSize != sizeof(DIPROPHEADER)) return DIERR_INVALIDPARAM;
-  if (SameGuid(property, DIPROP_PRODUCTNAME)) {
+  if (property == DIPROP_PRODUCTNAME) {
     if (header->dwSize != sizeof(DIPROPSTRING) || header->dwHow != DIPH_DEVICE) return DIERR_INVALIDPARAM;
     DIDEVICEINSTANCEA info{};
     info.dwSize = sizeof(info);
@@ -350,12 +333,12 @@ HRESULT Device::GetProperty(REFGUID property, LPDIPROPHEADER header) {
     if (MultiByteToWideChar(CP_UTF8, 0, info.tszProductName, -1, text->wsz, MAX_PATH) == 0) text->wsz[0] = 0;
     return DI_OK;
   }
-  if (SameGuid(property, DIPROP_BUFFERSIZE)) {
+  if (property == DIPROP_BUFFERSIZE) {
     if (header->dwSize != sizeof(DIPROPDWORD) || header->dwHow != DIPH_DEVICE) return DIERR_INVALIDPARAM;
     reinterpret_cast<DIPROPDWORD*>(header)->dwData = m_bufferSize;
     return DI_OK;
   }
-  bool range = SameGuid(property, DIPROP_RANGE), deadZone = SameGuid(property, DIPROP_DEADZONE);
+  bool range = property == DIPROP_RANGE, deadZone = property == DIPROP_DEADZONE;
   if (!range && !deadZone) return DIERR_UNSUPPORTED;
   const AxisSetting* axis = AxisAt(*header);
   if (axis == nullptr) return DIERR_INVALIDPARAM;
@@ -418,9 +401,9 @@ class DirectInput final : public Counted<IDirectInput8A, IID_IDirectInput8A> {
     *device = nullptr;
     if (outer != nullptr) return DIERR_NOAGGREGATION;
     m_hub->Drain();
-    if (SameGuid(guid, GUID_SysKeyboard)) {
+    if (guid == GUID_SysKeyboard) {
       *device = new Device(m_hub, Kind::kKeyboard, 0);
-    } else if (SameGuid(guid, GUID_SysMouse)) {
+    } else if (guid == GUID_SysMouse) {
       *device = new Device(m_hub, Kind::kMouse, 0);
     } else if (IsStickGuid(guid) && m_hub->FindStick(static_cast<int>(guid.Data1))) {
       *device = new Device(m_hub, Kind::kJoystick, static_cast<int>(guid.Data1));
@@ -459,7 +442,7 @@ HRESULT DirectInput8Create(HINSTANCE, DWORD version, REFIID iid, LPVOID* out, vo
   *out = nullptr;
   if (outer != nullptr) return DIERR_NOAGGREGATION;
   if (version < DIRECTINPUT_VERSION) return DIERR_OLDDIRECTINPUTVERSION;
-  if (std::memcmp(&iid, &IID_IDirectInput8A, sizeof(GUID)) != 0) return DIERR_NOINTERFACE;
+  if (iid != IID_IDirectInput8A) return DIERR_NOINTERFACE;
   std::shared_ptr<dinput::Hub> hub = dinput::Hub::Open();
   if (hub == nullptr) return E_FAIL;
   *out = static_cast<IDirectInput8A*>(new dinput::DirectInput(std::move(hub)));

@@ -114,7 +114,7 @@ int Interpolate(const ResampleInput& in, double* pos, double step, float* out, i
       p = std::fmod(p, frames);
     }
     int64_t whole = static_cast<int64_t>(p);
-    int phase = static_cast<int>(std::lround((p - static_cast<double>(whole)) * kPhases));
+    int phase = static_cast<int>((p - static_cast<double>(whole)) * kPhases + 0.5);
     if (phase == kPhases) {
       phase = 0;
       ++whole;

@@ -7,6 +7,7 @@
 
 #include "CCharaResManager.h"
 #include "CGameIDData.h"
+#include "DataFolder.h"
 #include "DataImageWriter.h"
 #include "Gam_CNFileSys.h"
 #include "Gam_CNPkdFileMap.h"
@@ -28,13 +29,10 @@ bool CountingLoader(const qvk::CNFileSys*, qvk::CNPkdFileMap*, const char*, cons
   return true;
 }
 
-class CharaResManagerTest : public ::testing::Test {
+class CharaResManagerTest : public ::testing::Test, protected DataFolder {
  protected:
   void SetUp() override {
     g_loads = 0;
-    fileSys = std::make_unique<qvk::CNFileSys>(0.6f, 0xC00000, 1024, 16, 180);
-    ASSERT_EQ(fileSys->Create({}, "data", nullptr), 0);
-    pkdMap.Create(fileSys.get(), "brim tav");
     manager.Init(fileSys.get(), &pkdMap, CountingLoader);
     manager.RegisterMotionName(1, "F_WAIT");
     manager.RegisterMotionName(3, "F_RUN");
@@ -47,13 +45,9 @@ class CharaResManagerTest : public ::testing::Test {
   void TearDown() override {
     manager.Clear();
     ReleaseGameIDData();
-    fileSys->Destroy();
   }
   CDataImage Image(CResImageTable& table) { return table.GetImage(); }
 
-  ScratchFolder folder;
-  std::unique_ptr<qvk::CNFileSys> fileSys;
-  qvk::CNPkdFileMap pkdMap;
   CCharaResManager manager;
 };
 

@@ -6,6 +6,7 @@
 #include "CCsvbFile.h"
 #include "CsvbWriter.h"
 #include "LeBytes.h"
+#include "LogCapture.h"
 #include "ScratchFolder.h"
 #include "Sys_CNCsvFileW.h"
 
@@ -115,6 +116,13 @@ TEST_F(CsvbFileTest, CellLimits) {
       EXPECT_EQ(file.GetCells().back()->m_strText, text);
     }
   }
+}
+
+TEST_F(CsvbFileTest, RefusalsAreLogged) {
+  LogCapture log(folder.Path());
+  CCsvbFile file;
+  EXPECT_FALSE(LoadBytes("CSVX" + std::string(28, '\0'), file));
+  EXPECT_NE(log.Text().find("CSV-binary table t.bcv refused: wrong magic"), std::string::npos);
 }
 
 TEST_F(CsvbFileTest, EncipheredCellNotInWholeBlocksIsRefused) {

@@ -9,6 +9,8 @@
 #include "DataImage.h"
 #include "DataImageWriter.h"
 #include "LeBytes.h"
+#include "LogCapture.h"
+#include "ScratchFolder.h"
 #include "Sys_NSha1.h"
 
 namespace {
@@ -421,6 +423,30 @@ TEST(DataImageTest, FindSortedRecord) {
   std::vector<uint8_t> cut(three.begin(), three.end() - 1);
   EXPECT_EQ(FindSortedRecord(cut.data(), static_cast<uint32_t>(cut.size()), 12), -1)
       << "a table one byte short";
+}
+
+}  // namespace
+
+namespace {
+
+// Every refusal leaves a line in the engine log that names the kind and why.
+TEST(DataImageLogTest, RefusalsAreLogged) {
+  ScratchFolder folder;
+  LogCapture log(folder.Path());
+  std::string digest = BuildIdtb({{1, "A"}}, 1);
+  digest.back() ^= 1;
+  EXPECT_EQ(Image(digest).Run(RelocateIdtbImage), 0);
+  std::string table = BuildCrsd({{1, "a", "", "", "", 1}});
+  PutLE32(table, 20, 0x80000000u);
+  EXPECT_EQ(Image(table).Run(RelocateCrsdImage), 0);
+  EXPECT_EQ(Image(BuildBnkdHead(9)).Run(CheckBnkdHead), -2);
+  EXPECT_EQ(Image(BuildEffectFile({1, 9})).Run(LinkEffectTree), 0);
+  const std::string text = log.Text();
+  for (const char* line : {"Data image IDTB refused: digest mismatch",
+                           "Data image CRSD refused: a table or reference outside the image",
+                           "Data image BNKD refused: wrong version", "Data image effect refused"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  }
 }
 
 }  // namespace

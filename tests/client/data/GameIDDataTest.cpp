@@ -7,9 +7,11 @@
 
 #include "CGameIDData.h"
 #include "CIdTable.h"
+#include "DataFolder.h"
 #include "DataImageWriter.h"
 #include "Gam_CNFileSys.h"
 #include "GameDataFiles.h"
+#include "LeBytes.h"
 #include "NameIdTables.h"
 #include "ScratchFolder.h"
 #include "Sys_CustomAssert.h"
@@ -18,25 +20,14 @@ namespace {
 
 using namespace zorvtest;
 
-class GameIDDataTest : public ::testing::Test {
+class GameIDDataTest : public ::testing::Test, protected DataFolder {
  protected:
-  void SetUp() override {
-    qvk::NSetAssertOptions(11);
-    WriteIdDataFiles(folder, "data");
-    fileSys = std::make_unique<qvk::CNFileSys>(0.6f, 0xC00000, 1024, 16, 180);
-    ASSERT_EQ(fileSys->Create({}, "data", nullptr), 0);
-  }
-  void TearDown() override {
-    ReleaseGameIDData();
-    fileSys->Destroy();
-  }
+  void SetUp() override { WriteIdDataFiles(folder, "data"); }
+  void TearDown() override { ReleaseGameIDData(); }
   bool Create() {
     return CreateGameIDData(*fileSys, "resource/cid0.idt", "resource/crsid.crs", "resource/cty2rs.nnt",
                             "resource/cid1.idt");
   }
-
-  ScratchFolder folder;
-  std::unique_ptr<qvk::CNFileSys> fileSys;
 };
 
 TEST_F(GameIDDataTest, LoadsTheTablesAndMapsTypesToSets) {
@@ -105,6 +96,21 @@ TEST(IdTableTest, RepeatedAndEmptyNames) {
   EXPECT_EQ(table.FindId(""), 0) << "but never by name";
   EXPECT_EQ(table.FindId("C"), 0);
   EXPECT_EQ(table.GetMaxId(), 8u);
+}
+
+// A file whose flags claim the in-memory check would skip the digest and the
+// deciphering: refused, as is one with a huge entry count behind that claim.
+TEST(IdTableTest, FileClaimingToBeCheckedIsRefused) {
+  ScratchFolder folder;
+  std::string bytes = BuildIdtb({{4, "A"}}, 4);
+  bytes[6] = 1;
+  folder.Write("flagged.idt", bytes);
+  PutLE32(bytes, 16, 0x10000000);
+  folder.Write("counted.idt", bytes);
+  CIdTable table;
+  EXPECT_FALSE(table.Load("flagged.idt"));
+  EXPECT_FALSE(table.Load("counted.idt"));
+  EXPECT_EQ(table.GetCount(), 0u);
 }
 
 TEST(NameIdTablesTest, FixedTablesAnswerTheirLookups) {

@@ -8,6 +8,7 @@
 #include "CGameIDData.h"
 #include "CItemKeyIdMap.h"
 #include "CStaticGameDataCl.h"
+#include "DataFolder.h"
 #include "Gam_CNFileSys.h"
 #include "Gam_CNPkdFileMap.h"
 #include "GameDataFiles.h"
@@ -18,22 +19,11 @@ namespace {
 
 using namespace zorvtest;
 
-class StaticGameDataTest : public ::testing::Test {
+class StaticGameDataTest : public ::testing::Test, protected DataFolder {
  protected:
-  void SetUp() override {
-    fileSys = std::make_unique<qvk::CNFileSys>(0.6f, 0xC00000, 1024, 16, 180);
-    ASSERT_EQ(fileSys->Create({}, "data", nullptr), 0);
-    pkdMap.Create(fileSys.get(), "brim tav");
-  }
-  void TearDown() override {
-    data.Release();
-    fileSys->Destroy();
-  }
+  void TearDown() override { data.Release(); }
   bool Load() { return data.Load(*fileSys, &pkdMap, NgWordListKey().c_str()); }
 
-  ScratchFolder folder;
-  std::unique_ptr<qvk::CNFileSys> fileSys;
-  qvk::CNPkdFileMap pkdMap;
   CStaticGameDataCl data;
 };
 

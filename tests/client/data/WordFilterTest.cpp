@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CWordFilter.h"
+#include "LogCapture.h"
 #include "NgWordListWriter.h"
 #include "ScratchFolder.h"
 #include "Sys_CNBlowFish.h"
@@ -134,6 +135,14 @@ TEST_F(WordFilterTest, RefusedFilesLeaveTheListUnchanged) {
   EXPECT_EQ(filter.Load(nullptr, "key"), -1);
 }
 
+TEST_F(WordFilterTest, RefusalsAreLogged) {
+  LogCapture log(folder.Path());
+  std::string bytes = BuildNgWordList({u"x"});
+  bytes[2] ^= 1;
+  EXPECT_EQ(Load(bytes), -4);
+  EXPECT_NE(log.Text().find("Word list list.dat refused: digest mismatch"), std::string::npos);
+}
+
 TEST_F(WordFilterTest, EntryRunningPastTheDataIsNotTaken) {
   // "ab" whole, then an entry announcing 9 units where 2 remain.
   std::string data("\x02\0a\0b\0\x09\0c\0", 10);
@@ -155,6 +164,27 @@ TEST_F(WordFilterTest, WordsAreNeverReadableInMemory) {
   EXPECT_EQ(heap.find("SECRETWORD"), std::string::npos);
   EXPECT_EQ(folder.Read("list.dat").find(wide), std::string::npos);
   EXPECT_EQ(filter.GetWords()[1], Scrambled(plain));
+}
+
+// A list laid out by hand: one entry {2, "bc" scrambled (each unit XOR
+// 0xFFFF)} and two zero bytes of padding, its digest, then enciphered.
+TEST_F(WordFilterTest, HandWrittenList) {
+  uint8_t data[8] = {0x02, 0x00, 0x9D, 0xFF, 0x9C, 0xFF, 0x00, 0x00};
+  uint8_t digest[qvk::NSHA1_DIGEST_SIZE];
+  qvk::NCalcSha1(digest, data, sizeof data);
+  qvk::CNBlowFish cipher;
+  cipher.SetKeyString(NgWordListKey().c_str());
+  cipher.Encrypt(data, sizeof data, data, sizeof data);
+  std::string file(2, '\0');
+  file.append(reinterpret_cast<const char*>(digest), sizeof digest);
+  file.append(reinterpret_cast<const char*>(data), sizeof data);
+  ASSERT_EQ(Load(file), 0);
+  ASSERT_EQ(filter.GetWords().size(), 2u) << "the word and an empty one from the padding";
+  EXPECT_EQ(Scrambled(filter.GetWords()[0]), u"bc");
+  EXPECT_EQ(filter.GetWords()[1], u"");
+  int count = 0;
+  EXPECT_EQ(Mask(u"abcd", &count), u"a**d");
+  EXPECT_EQ(Load(file.substr(0, file.size() - 1)), -4) << "one byte short";
 }
 
 TEST(TextScrambleTest, CheckDigest) {

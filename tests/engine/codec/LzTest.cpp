@@ -342,6 +342,22 @@ TEST_F(Lz1Test, EncoderMatchesPlainModel) {
   EXPECT_TRUE(out == input);
 }
 
+// Nothing of one call may leak into the next: after inputs that use every
+// single byte's children, each stream must still be what a fresh
+// dictionary gives.
+TEST_F(Lz1Test, SuccessiveCallsStartFromEmptyDictionary) {
+  const Bytes inputs[] = {RandomBytes(40000, 21, 256), TextLike(300, 22),
+                          RandomBytes(5000, 23, 256),  TextLike(64, 24),
+                          RandomBytes(700, 25, 16),    TextLike(20000, 26)};
+  for (const Bytes& input : inputs) {
+    const Bytes expected = Lz1Model().Encode(input);
+    ASSERT_TRUE(Encode<Lz1>(input) == expected) << input.size();
+    Bytes out;
+    ASSERT_TRUE(Decode<Lz1>(expected, static_cast<uint32_t>(input.size()), out));
+    ASSERT_TRUE(out == input) << input.size();
+  }
+}
+
 bool Lz2Fail(Bytes& out) {
   out.clear();
   return false;

@@ -3,10 +3,9 @@
 // record, foreground and flush gating, and the key-name table.
 #include "Dx8_CNDxInput.h"
 
+#include "AssertRecorder.h"
 #include "InputWindow.h"
 #include "Sys_CustomAssert.h"
-
-#include <layer/debug_output.h>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +217,7 @@ TEST_F(DxInputTest, HatSectorsAndButtonsBecomeKeys) {
   layer::headless::JoystickButton(id, 0, true);
   layer::headless::JoystickButton(id, 15, true);
   layer::headless::JoystickButton(id, 16, true);  // no key beyond the sixteenth
+  testsupport::ExpectAssert("Dx8_CNDxInput.cpp: event.dwOfs < DIJOFS_BUTTON(kJoystickKeyButtons)");
   Read();
   EXPECT_EQ(Down(), (K{qvk::NDIKEX_JS1_BTN1, qvk::NDIKEX_JS1_BTN1 + 15}));
 }
@@ -244,8 +244,6 @@ TEST(DxInputBare, AcquireBeforeCreateAnswersNotInitialised) {
 
 TEST(KeyNames, NamesRoundTripAndUnknownsAreReported) {
   qvk::NSetAssertOptions(qvk::NASSERT_OPT_NO_MESSAGEBOX | qvk::NASSERT_OPT_NO_CLIPBOARD);
-  layer::CaptureDebugOutput(true);
-  layer::TakeDebugOutput();
   int hexNamed = 0;
   for (uint16_t key = 1; key < qvk::NDIKEX_MAX; ++key) {
     const std::string name = qvk::NKeyToName(key);
@@ -261,15 +259,13 @@ TEST(KeyNames, NamesRoundTripAndUnknownsAreReported) {
   for (const auto& [key, name] : named) EXPECT_STREQ(qvk::NKeyToName(key), name);
   EXPECT_EQ(qvk::NKeyFromName("ctrl"), 258);
   EXPECT_EQ(qvk::NKeyFromName("none"), 0);
-  EXPECT_EQ(layer::TakeDebugOutput(), "");
 
+  testsupport::ExpectAssert("Dx8_NKeyName.cpp: !\"unknown key name\"", 2);
+  testsupport::ExpectAssert("Dx8_NKeyName.cpp: wKey > 0 && wKey < NDIKEX_MAX", 2);
   EXPECT_EQ(qvk::NKeyFromName("KEYSTRINGEND"), 0);
   EXPECT_EQ(qvk::NKeyFromName(""), 0);
-  EXPECT_NE(layer::TakeDebugOutput(), "");
   EXPECT_STREQ(qvk::NKeyToName(0), "NONE");
   EXPECT_STREQ(qvk::NKeyToName(293), "NONE");
-  EXPECT_NE(layer::TakeDebugOutput().find("wKey > 0 && wKey < NDIKEX_MAX"), std::string::npos);
-  layer::CaptureDebugOutput(false);
 }
 
 }  // namespace

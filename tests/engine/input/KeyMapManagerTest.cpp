@@ -2,10 +2,9 @@
 // clicks at the system's interval and rectangle, and bindings counted per key.
 #include "Dx8_CNKeyMapManager.h"
 
+#include "AssertRecorder.h"
 #include "InputSteps.h"
 #include "Sys_CustomAssert.h"
-
-#include <layer/debug_output.h>
 
 #include <gtest/gtest.h>
 
@@ -148,14 +147,11 @@ TEST(KeyMapManager, BindingsAreCountedPerModifierSet) {
   EXPECT_EQ(fresh.GetKeyCnf(DIK_Z).m_nKeyRegNum, 10);
 
   qvk::NSetAssertOptions(qvk::NASSERT_OPT_NO_MESSAGEBOX | qvk::NASSERT_OPT_NO_CLIPBOARD);
-  layer::CaptureDebugOutput(true);
-  layer::TakeDebugOutput();
+  testsupport::ExpectAssert("Dx8_CNKeyMapManager.cpp: pKeyCnf->m_nKeyRegNum < 10");
+  testsupport::ExpectAssert("Dx8_CNKeyMapManager.cpp: wKey >= 0 && wKey < NDIKEX_MAX");
   fresh.RegisterKeyCnf(DIK_Z, 64);  // an eleventh set is dropped
-  EXPECT_NE(layer::TakeDebugOutput().find("pKeyCnf->m_nKeyRegNum < 10"), std::string::npos);
   EXPECT_EQ(fresh.GetKeyCnf(DIK_Z).m_nKeyRegNum, 10);
   fresh.RegisterKeyCnf(qvk::NDIKEX_MAX, 0);
-  EXPECT_NE(layer::TakeDebugOutput().find("wKey >= 0 && wKey < NDIKEX_MAX"), std::string::npos);
-  layer::CaptureDebugOutput(false);
 }
 
 TEST(KeyMapManager, RepeatSettingsBecomeMilliseconds) {
@@ -165,13 +161,9 @@ TEST(KeyMapManager, RepeatSettingsBecomeMilliseconds) {
   for (const auto& [setting, ms] : intervals) EXPECT_EQ(qvk::CNKeyMapManager::RepeatIntervalOf(setting), ms);
 
   qvk::NSetAssertOptions(qvk::NASSERT_OPT_NO_MESSAGEBOX | qvk::NASSERT_OPT_NO_CLIPBOARD);
-  layer::CaptureDebugOutput(true);
-  layer::TakeDebugOutput();
+  testsupport::ExpectAssert("Dx8_CNKeyMapManager.cpp: !\"未対応の数値\"", 2);
   EXPECT_EQ(qvk::CNKeyMapManager::RepeatDelayOf(4), 500u);
-  EXPECT_NE(layer::TakeDebugOutput().find("未対応の数値"), std::string::npos);
   EXPECT_EQ(qvk::CNKeyMapManager::RepeatIntervalOf(32), 33u);
-  EXPECT_NE(layer::TakeDebugOutput().find("未対応の数値"), std::string::npos);
-  layer::CaptureDebugOutput(false);
 }
 
 TEST(KeyMapManager, MouseInClientSkipsVisibleEnabledChildren) {

@@ -3,12 +3,11 @@
 // key texts of the configuration file.
 #include "Dx8_CNKeyMapperManager.h"
 
+#include "AssertRecorder.h"
 #include "InputSteps.h"
 #include "ScratchFolder.h"
 #include "Sys_CIniFile.h"
 #include "Sys_CustomAssert.h"
-
-#include <layer/debug_output.h>
 
 #include <gtest/gtest.h>
 
@@ -50,19 +49,12 @@ class KeyMapperTest : public ::testing::Test {
  protected:
   void SetUp() override {
     qvk::NSetAssertOptions(qvk::NASSERT_OPT_NO_MESSAGEBOX | qvk::NASSERT_OPT_NO_CLIPBOARD);
-    layer::CaptureDebugOutput(true);
-    layer::TakeDebugOutput();
     mapper_ = qvk::TNref_ptr<qvk::CNKeyMapper>(new qvk::CNKeyMapper);
     mapper_->Create(&steps_.KeyMapMan(), kDefaults, GroupOf);
     ASSERT_TRUE(manager_.AddKeyMapper(2, mapper_));
     steps_.Step();
     manager_.UpdateAll(0);
   }
-  void TearDown() override {
-    EXPECT_EQ(layer::TakeDebugOutput(), "") << "an assertion nobody expected";
-    layer::CaptureDebugOutput(false);
-  }
-
   // One step with the given keys going down (true) or up (false) first.
   void Step(std::initializer_list<std::pair<BYTE, bool>> keys = {}, uint32_t elapsed = 16,
             uint32_t mask = 0) {
@@ -204,8 +196,8 @@ TEST_F(KeyMapperTest, FindKeyMapsListsBindingsOfACombination) {
   EXPECT_EQ(mapper_->FindKeyMaps(DIK_W, 0, nullptr), 1);  // flags compare without the any bit
   EXPECT_EQ(mapper_->FindKeyMaps(DIK_S, 0, nullptr), 0);  // left out of searches
   EXPECT_EQ(mapper_->FindKeyMaps(DIK_A, NKEYMOD_ALT, nullptr), 0);
+  testsupport::ExpectAssert("Dx8_CNKeyMapper.cpp: wKey != NDIKEX_NONE");
   EXPECT_EQ(mapper_->FindKeyMaps(0, 0, nullptr), 0);
-  EXPECT_NE(layer::TakeDebugOutput().find("wKey != NDIKEX_NONE"), std::string::npos);
 }
 
 TEST_F(KeyMapperTest, SetKeyMovesRegistrationsAndResetRestoresDefaults) {
@@ -218,11 +210,11 @@ TEST_F(KeyMapperTest, SetKeyMovesRegistrationsAndResetRestoresDefaults) {
   EXPECT_EQ(steps_.KeyMapMan().GetKeyCnf(DIK_X).m_nKeyRegNum, 0);
   EXPECT_EQ(steps_.KeyMapMan().GetKeyCnf(DIK_A).m_nKeyRegNum, 3);
 
+  testsupport::ExpectAssert("Dx8_CNKeyMapper.cpp: idx >= 0 && idx < 3");
+  testsupport::ExpectAssert("Dx8_CNKeyMapper.cpp: wKeyMapID < GetKeyMapIDMax()", 2);
   mapper_->SetKey(kDash, 3, DIK_X, 0);
-  EXPECT_NE(layer::TakeDebugOutput().find("idx >= 0 && idx < 3"), std::string::npos);
   EXPECT_EQ(mapper_->GetKeyMapEntry(99), nullptr);
   EXPECT_EQ(mapper_->GetKeyMapState(99)[qvk::NKMS_DOWN], 0);
-  EXPECT_NE(layer::TakeDebugOutput().find("wKeyMapID < GetKeyMapIDMax()"), std::string::npos);
 }
 
 std::string ReadText(const std::string& path) {
@@ -268,6 +260,7 @@ TEST_F(KeyMapperTest, LoadedTextsFollowTheKeyTextRules) {
             "Any=alt+SHIFT+RETURN+ignored|x54\n"
             "Double=\n";
   }
+  testsupport::ExpectAssert("Dx8_NKeyName.cpp: !\"unknown key name\"");  // "nokey"
   manager_.LoadAll(path.c_str(), "Keys");
   const qvk::NKeyMapEntry* jump = mapper_->GetKeyMapEntry(kJump);
   EXPECT_EQ(jump->m_Slot[0].m_wKey, DIK_F1);
@@ -280,7 +273,6 @@ TEST_F(KeyMapperTest, LoadedTextsFollowTheKeyTextRules) {
   EXPECT_EQ(mapper_->GetKeyMapEntry(kMenu)->m_Slot[1].m_wKey, DIK_F1);
   EXPECT_EQ(mapper_->GetKeyMapEntry(kShot)->m_Slot[0].m_wKey, 0);
   EXPECT_EQ(mapper_->GetKeyMapEntry(kShot)->m_Slot[0].m_wFlags, 0);
-  EXPECT_NE(layer::TakeDebugOutput(), "");  // the unknown key name is reported
   const qvk::NKeyMapEntry* any = mapper_->GetKeyMapEntry(kAnyA);
   EXPECT_EQ(any->m_Slot[0].m_wKey, DIK_RETURN);
   EXPECT_EQ(any->m_Slot[0].m_wFlags, NKEYMOD_SHIFT | NKEYMOD_ALT);
@@ -319,8 +311,6 @@ TEST(KeyComboText, TextsOfKeysAndModifiers) {
 
 TEST(KeyMapperManager, NothingUpdatesBeforeTheFirstSampleAndIdsAreUnique) {
   qvk::NSetAssertOptions(qvk::NASSERT_OPT_NO_MESSAGEBOX | qvk::NASSERT_OPT_NO_CLIPBOARD);
-  layer::CaptureDebugOutput(true);
-  layer::TakeDebugOutput();
   InputWindow window;
   qvk::CNKeyMapManager keyMapMan;
   keyMapMan.Init(window.Handle(), nullptr);
@@ -334,11 +324,9 @@ TEST(KeyMapperManager, NothingUpdatesBeforeTheFirstSampleAndIdsAreUnique) {
   entry->m_byState[qvk::NKMS_DOWN] = 0x80;
   manager.UpdateAll(0);
   EXPECT_EQ(entry->m_byState[qvk::NKMS_DOWN], 0x80);  // untouched
-  EXPECT_EQ(layer::TakeDebugOutput(), "");
 
+  testsupport::ExpectAssert("Dx8_CNKeyMapperManager.cpp: pr.second == true");
   EXPECT_FALSE(manager.AddKeyMapper(1, qvk::TNref_ptr<qvk::CNKeyMapper>(new qvk::CNKeyMapper)));
-  EXPECT_NE(layer::TakeDebugOutput().find("pr.second == true"), std::string::npos);
-  layer::CaptureDebugOutput(false);
 }
 
 }  // namespace

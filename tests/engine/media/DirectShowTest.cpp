@@ -7,14 +7,13 @@
 #include <layer/video.h>
 #include <objbase.h>
 
+#include "Eventually.h"
 #include "MediaWriter.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace {
 
@@ -26,17 +25,6 @@ T* Query(IUnknown* from, REFIID iid) {
   T* p = nullptr;
   EXPECT_EQ(from->QueryInterface(iid, reinterpret_cast<void**>(&p)), S_OK);
   return p;
-}
-
-// Waits in real time for the graph's thread to catch up with the test clock.
-template <class Condition>
-bool Eventually(Condition condition) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
 }
 
 class DirectShowTest : public ::testing::Test {

@@ -161,6 +161,37 @@ TEST_F(NetSysLoopback, BlocksWaitForTheSendOkFlagWithTheLooseFlagOnly) {
   EXPECT_EQ(server.received[0].data, std::vector<BYTE>{2});
 }
 
+// The server looks once a frame for what waits; members must still be read
+// when the look came before their data, when Update runs without
+// AcceptUsers, and a connection must still be taken after a look that found
+// none.
+TEST_F(NetSysLoopback, ServerReadsWhatArrivesAfterItsReadinessCheck) {
+  Endpoint a;
+  ASSERT_TRUE(Join(a));
+  ASSERT_TRUE(Flags({&server, &a}));
+  auto serverUpdatesUntil = [&](size_t count) {
+    for (int frame = 0; frame < 3000 && server.received.size() < count; ++frame) {
+      a.sys.Update();
+      server.sys.Update();
+    }
+    return server.received.size() == count;
+  };
+  // The check finds the member quiet; its data arrives before the pass.
+  server.sys.AcceptUsers(4);
+  a.Send(NETUSER_TO_SERVER, {1});
+  a.sys.Update();
+  ASSERT_TRUE(serverUpdatesUntil(1));
+  // Update alone, frame after frame.
+  a.Send(NETUSER_TO_SERVER, {2});
+  ASSERT_TRUE(serverUpdatesUntil(2));
+  EXPECT_EQ(server.received[1].data, std::vector<BYTE>{2});
+  // A connection made after a check that found none.
+  server.sys.AcceptUsers(4);
+  Endpoint b;
+  ASSERT_TRUE(Join(b));
+  EXPECT_EQ(server.sys.GetUserNum(), 3);
+}
+
 TEST_F(NetSysLoopback, SendsFromInsideADeliveryGoOutAfterIt) {
   Endpoint client;
   ASSERT_TRUE(Join(client));

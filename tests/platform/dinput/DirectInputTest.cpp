@@ -67,6 +67,33 @@ TEST_F(DirectInputTest, KeyboardStateAndBufferSeeAPressAndReleaseBetweenReads) {
   EXPECT_EQ(keyboard->GetDeviceData(sizeof(DIDEVICEOBJECTDATA) - 1, events, nullptr, 0), DIERR_INVALIDPARAM);
 }
 
+// Both interfaces are COM objects: IUnknown and their own IID give the same
+// object with one more reference; any other IID gives nothing.
+TEST_F(DirectInputTest, ObjectsAnswerIUnknownAndTheirOwnInterfaceOnly) {
+  IDirectInputDevice8A* keyboard = Create(GUID_SysKeyboard, c_dfDIKeyboard, 4);
+  ASSERT_NE(keyboard, nullptr);
+  const struct {
+    IUnknown* object;
+    const IID& own;
+    const IID& other;
+  } cases[] = {{di_, IID_IDirectInput8A, IID_IDirectInputDevice8A},
+               {keyboard, IID_IDirectInputDevice8A, IID_IDirectInput8A}};
+  for (const auto& c : cases) {
+    for (const IID* iid : {&IID_IUnknown, &c.own}) {
+      void* answer = nullptr;
+      ASSERT_EQ(c.object->QueryInterface(*iid, &answer), DI_OK);
+      EXPECT_EQ(answer, static_cast<void*>(c.object));
+      EXPECT_EQ(c.object->AddRef(), 3u);  // the creation's, the answer's and this one
+      EXPECT_EQ(c.object->Release(), 2u);
+      EXPECT_EQ(c.object->Release(), 1u);
+    }
+    void* answer = reinterpret_cast<void*>(1);
+    EXPECT_EQ(c.object->QueryInterface(c.other, &answer), DIERR_NOINTERFACE);
+    EXPECT_EQ(answer, nullptr);
+    EXPECT_EQ(c.object->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
+  }
+}
+
 TEST_F(DirectInputTest, AFullBufferKeepsTheNewestEventsAndReportsTheOverflow) {
   IDirectInputDevice8A* keyboard = Create(GUID_SysKeyboard, c_dfDIKeyboard, 2);
   ASSERT_EQ(keyboard->Acquire(), DI_OK);
