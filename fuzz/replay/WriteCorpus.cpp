@@ -6,12 +6,13 @@
 #include "ChunkWriter.h"
 #include "CsvbWriter.h"
 #include "DataImageWriter.h"
+#include "IcndWriter.h"
 #include "NgWordListWriter.h"
 #include "PkdfWriter.h"
 #include "SePackWriter.h"
 #include "Sms2Writer.h"
-#include "WaveWriter.h"
 #include "TimWriter.h"
+#include "WaveWriter.h"
 #include "fake/FakeChatServer.h"
 #include "fake/FakeStatusServer.h"
 
@@ -292,6 +293,17 @@ void Images() {
   surface->Release();
 }
 
+void IconFiles() {
+  using zorvtest::IcndStore;
+  const uint32_t side = 16;
+  Write("IcdFuzz", "three-kinds.icd",
+        zorvtest::BuildIcnd(side, {{"Weapon", 0, 10}, {"Potion", 2, 20}},
+                            {{IcndStore::Plain, zorvtest::IcndPattern(side, 1)},
+                             {IcndStore::Lz2, zorvtest::IcndPattern(side, 2)},
+                             {IcndStore::NoData, {}}}));
+  Write("IcdFuzz", "empty.icd", zorvtest::BuildIcnd(side, {}, {}));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -311,5 +323,6 @@ int main(int argc, char** argv) {
   SoundFiles();
   Images();
   ColourTables();
+  IconFiles();
   return 0;
 }
