@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace layer::d3d9 {
 namespace {
 
@@ -367,6 +369,42 @@ inline uint32_t BlendOver(uint32_t src, uint32_t dst) {
   return rb | (ag << 8);
 }
 
+// BlendOver of four pixels in SSE2, channel for channel the same arithmetic
+// (16-bit lanes: t = x m + 128, (t + (t >> 8)) >> 8, sums limited to 255).
+inline __m128i Mul8Lanes(__m128i x, __m128i m) {
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, m), _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+inline __m128i BlendOverHalf(__m128i src, __m128i dst) {
+  __m128i a = _mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3));
+  a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+  const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  return _mm_min_epi16(_mm_add_epi16(Mul8Lanes(src, a), Mul8Lanes(dst, ia)), _mm_set1_epi16(255));
+}
+
+inline __m128i BlendOver4(__m128i src, __m128i dst) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lo = BlendOverHalf(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+  const __m128i hi = BlendOverHalf(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+  return _mm_packus_epi16(lo, hi);
+}
+
+// Four blended pixels of a 32-bit target; pixels with alpha 0 keep the
+// bytes they had, as the one-pixel path leaves them.
+template <D3DFORMAT kFormat>
+void BlendStore4(uint8_t* pixel, const uint32_t* argb) {
+  const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(argb));
+  const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i dst = kFormat == D3DFMT_X8R8G8B8 ? _mm_or_si128(raw, opaque) : raw;
+  __m128i out = BlendOver4(src, dst);
+  if (kFormat == D3DFMT_X8R8G8B8) out = _mm_or_si128(out, opaque);
+  const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(src, opaque), _mm_setzero_si128());
+  out = _mm_or_si128(_mm_and_si128(clear, raw), _mm_andnot_si128(clear, out));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), out);
+}
+
 inline uint32_t Load565(const uint8_t* p) {
   uint16_t v;
   std::memcpy(&v, p, 2);
@@ -403,7 +441,11 @@ void StoreRun(const PixelState& s, int y, int x0, int n, const uint32_t* argb) {
   constexpr int kBytes = kFormat == D3DFMT_R5G6B5 ? 2 : 4;
   uint8_t* pixel = s.target->Row(y) + x0 * kBytes;
   const bool dither = kFormat == D3DFMT_R5G6B5 && s.dither;
-  for (int k = 0; k < n; ++k, pixel += kBytes) {
+  int k = 0;
+  if constexpr (kBlend && kFormat != D3DFMT_R5G6B5) {
+    for (; k + 4 <= n; k += 4, pixel += 16) BlendStore4<kFormat>(pixel, argb + k);
+  }
+  for (; k < n; ++k, pixel += kBytes) {
     uint32_t out = argb[k];
     if (kBlend) {
       const uint32_t a = out >> 24;
