@@ -405,6 +405,45 @@ void BlendStore4(uint8_t* pixel, const uint32_t* argb) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), out);
 }
 
+// Four R5G6B5 pixels as ARGB (alpha 255), expanded as ReadPixel does.
+inline __m128i Expand565x4(const uint8_t* pixel) {
+  const __m128i v =
+      _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel)), _mm_setzero_si128());
+  const __m128i r = _mm_and_si128(_mm_srli_epi32(v, 11), _mm_set1_epi32(31));
+  const __m128i g = _mm_and_si128(_mm_srli_epi32(v, 5), _mm_set1_epi32(63));
+  const __m128i b = _mm_and_si128(v, _mm_set1_epi32(31));
+  const __m128i r8 = _mm_or_si128(_mm_slli_epi32(r, 3), _mm_srli_epi32(r, 2));
+  const __m128i g8 = _mm_or_si128(_mm_slli_epi32(g, 2), _mm_srli_epi32(g, 4));
+  const __m128i b8 = _mm_or_si128(_mm_slli_epi32(b, 3), _mm_srli_epi32(b, 2));
+  return _mm_or_si128(_mm_or_si128(_mm_set1_epi32(static_cast<int>(0xFF000000u)), _mm_slli_epi32(r8, 16)),
+                      _mm_or_si128(_mm_slli_epi32(g8, 8), b8));
+}
+
+// Four ARGB pixels to R5G6B5 after adding the dither thresholds (bytes,
+// saturating at 255: the dither rule), stored.
+inline void Pack565x4(uint8_t* pixel, __m128i argb, __m128i thresholds) {
+  const __m128i x = _mm_adds_epu8(argb, thresholds);
+  const __m128i r = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(x, 19), _mm_set1_epi32(31)), 11);
+  const __m128i g = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(x, 10), _mm_set1_epi32(63)), 5);
+  const __m128i b = _mm_and_si128(_mm_srli_epi32(x, 3), _mm_set1_epi32(31));
+  const __m128i bias = _mm_set1_epi32(0x8000);
+  const __m128i v = _mm_sub_epi32(_mm_or_si128(_mm_or_si128(r, g), b), bias);
+  const __m128i packed = _mm_add_epi16(_mm_packs_epi32(v, v), _mm_set1_epi16(static_cast<short>(0x8000)));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(pixel), packed);
+}
+
+// The thresholds of four pixels from x on row y (x a multiple of 4 apart
+// repeats them): 5-bit channels take t >> 1, the 6-bit one t >> 2.
+inline __m128i DitherThresholds(int x, int y, bool dither) {
+  if (!dither) return _mm_setzero_si128();
+  uint32_t lanes[4];
+  for (int i = 0; i < 4; ++i) {
+    const uint32_t t = kBayer[y & 3][(x + i) & 3];
+    lanes[i] = ((t >> 1) << 16) | ((t >> 2) << 8) | (t >> 1);
+  }
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes));
+}
+
 inline uint32_t Load565(const uint8_t* p) {
   uint16_t v;
   std::memcpy(&v, p, 2);
@@ -444,6 +483,29 @@ void StoreRun(const PixelState& s, int y, int x0, int n, const uint32_t* argb) {
   int k = 0;
   if constexpr (kBlend && kFormat != D3DFMT_R5G6B5) {
     for (; k + 4 <= n; k += 4, pixel += 16) BlendStore4<kFormat>(pixel, argb + k);
+  }
+  if constexpr (kFormat == D3DFMT_R5G6B5) {
+    const __m128i thresholds = DitherThresholds(x0, y, dither);
+    for (; k + 4 <= n; k += 4, pixel += 8) {
+      __m128i out = _mm_loadu_si128(reinterpret_cast<const __m128i*>(argb + k));
+      if (kBlend) {
+        const __m128i raw = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel));
+        out = BlendOver4(out, Expand565x4(pixel));
+        // Without dither, alpha 0 leaves the pixel as it was.
+        if (!dither) {
+          const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+          const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(argb + k));
+          const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(src, opaque), _mm_setzero_si128());
+          Pack565x4(pixel, out, thresholds);
+          const __m128i clear16 = _mm_packs_epi32(clear, clear);
+          const __m128i written = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel));
+          _mm_storel_epi64(reinterpret_cast<__m128i*>(pixel),
+                           _mm_or_si128(_mm_and_si128(clear16, raw), _mm_andnot_si128(clear16, written)));
+          continue;
+        }
+      }
+      Pack565x4(pixel, out, thresholds);
+    }
   }
   for (; k < n; ++k, pixel += kBytes) {
     uint32_t out = argb[k];
