@@ -662,10 +662,20 @@ struct TriangleShader {
         store(*state, y, start, n, colour);
         continue;
       }
+      // Pixels are independent, so the tests may run ahead of the stores;
+      // the passing runs then take the fast store.
+      bool pass[kChunk];
       for (int k = 0; k < n; ++k) {
         const int x = start + k;
-        const double depth = static_cast<float>(z.At(x, y));
-        if (Passes(*state, colour[k] >> 24, x, y, depth)) Store(*state, x, y, colour[k]);
+        pass[k] = Passes(*state, colour[k] >> 24, x, y, static_cast<float>(z.At(x, y)));
+        if (pass[k] && store == nullptr) Store(*state, x, y, colour[k]);
+      }
+      if (store == nullptr) continue;
+      for (int k = 0; k < n;) {
+        int end = k;
+        while (end < n && pass[end]) ++end;
+        if (end > k) store(*state, y, start + k, end - k, colour + k);
+        k = end + 1;
       }
     }
   }
