@@ -190,9 +190,8 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND destWindowOverride, const
   if (inScene_) return D3DERR_INVALIDCALL;
   const Image& image = backBuffer_->Pixels();
   for (UINT y = 0; y < image.height; ++y) {
-    for (UINT x = 0; x < image.width; ++x) {
-      front_[y * image.width + x] = image.Read(static_cast<int>(x), static_cast<int>(y));
-    }
+    ReadRow(image.format, image.Row(static_cast<int>(y)), static_cast<int>(image.width),
+            front_.data() + static_cast<size_t>(y) * image.width);
   }
   HWND window = destWindowOverride ? destWindowOverride : window_;
   CurrentHost().PresentFrame(window, front_.data(), static_cast<int>(image.width),

@@ -24,7 +24,8 @@ const uint32_t* Image::Argb() {
   if (argbStale_) {
     argb_.resize(static_cast<size_t>(width) * height);
     for (UINT y = 0; y < height; ++y) {
-      for (UINT x = 0; x < width; ++x) argb_[y * width + x] = Read(static_cast<int>(x), static_cast<int>(y));
+      ReadRow(format, Row(static_cast<int>(y)), static_cast<int>(width),
+              argb_.data() + static_cast<size_t>(y) * width);
     }
     argbStale_ = false;
   }
