@@ -359,9 +359,12 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
   }
   if (CheckLoss()) return D3D_OK;
 
-  D3DMATRIX world_view, wvp;
-  MultiplyMatrix(state_.transforms[0], state_.transforms[1], &world_view);
-  MultiplyMatrix(world_view, state_.transforms[2], &wvp);
+  D3DMATRIX wvp{};
+  if (!layout.transformed) {
+    D3DMATRIX worldView;
+    MultiplyMatrix(state_.transforms[0], state_.transforms[1], &worldView);
+    MultiplyMatrix(worldView, state_.transforms[2], &wvp);
+  }
   auto fetch = [&](UINT i) {
     const uint8_t* v = vertices + (static_cast<size_t>(indexAt(i)) + indexBase) * stride;
     ClipVertex c;
