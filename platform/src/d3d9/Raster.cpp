@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 namespace layer::d3d9 {
 namespace {
@@ -20,6 +21,9 @@ Colour Unpack(uint32_t argb) {
 uint32_t Pack(const Colour& c) {
   return (c.a << 24) | (c.r << 16) | (c.g << 8) | c.b;
 }
+
+// Whether the fast paths may use AVX2 where the processor has it.
+bool g_avx2 = true;
 
 // 4x4 ordered-dither thresholds (0..15).
 constexpr uint8_t kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
@@ -444,6 +448,97 @@ inline __m128i DitherThresholds(int x, int y, bool dither) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes));
 }
 
+// The same four-pixel steps eight at a time in AVX2 (lane-local unpacks and
+// packs keep the pixel order), used when the processor has it.
+#define LAYER_AVX2 __attribute__((target("avx2")))
+
+LAYER_AVX2 inline __m256i Mul8Lanes8(__m256i x, __m256i m) {
+  const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, m), _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+LAYER_AVX2 inline __m256i BlendOverHalf8(__m256i src, __m256i dst) {
+  __m256i a = _mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3));
+  a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+  const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  return _mm256_min_epi16(_mm256_add_epi16(Mul8Lanes8(src, a), Mul8Lanes8(dst, ia)), _mm256_set1_epi16(255));
+}
+
+LAYER_AVX2 inline __m256i BlendOver8(__m256i src, __m256i dst) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo = BlendOverHalf8(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(dst, zero));
+  const __m256i hi = BlendOverHalf8(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero));
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// Blended runs of eight on a 32-bit target; answers how many pixels it did.
+template <D3DFORMAT kFormat>
+LAYER_AVX2 int BlendRun32Avx2(uint8_t* pixel, const uint32_t* argb, int n) {
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int k = 0;
+  for (; k + 8 <= n; k += 8, pixel += 32) {
+    const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k));
+    const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel));
+    const __m256i dst = kFormat == D3DFMT_X8R8G8B8 ? _mm256_or_si256(raw, opaque) : raw;
+    __m256i out = BlendOver8(src, dst);
+    if (kFormat == D3DFMT_X8R8G8B8) out = _mm256_or_si256(out, opaque);
+    const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(src, opaque), _mm256_setzero_si256());
+    out = _mm256_blendv_epi8(out, raw, clear);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), out);
+  }
+  return k;
+}
+
+// Runs of eight on an R5G6B5 target (blended or not, dithered or not).
+template <bool kBlend>
+LAYER_AVX2 int Run565Avx2(uint8_t* pixel, const uint32_t* argb, int n, __m128i thresholds4, bool dither) {
+  const __m256i thresholds = _mm256_broadcastsi128_si256(thresholds4);
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int k = 0;
+  for (; k + 8 <= n; k += 8, pixel += 16) {
+    const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k));
+    __m256i out = src;
+    const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
+    if (kBlend) {
+      const __m256i v = _mm256_cvtepu16_epi32(raw);
+      const __m256i r = _mm256_and_si256(_mm256_srli_epi32(v, 11), _mm256_set1_epi32(31));
+      const __m256i g = _mm256_and_si256(_mm256_srli_epi32(v, 5), _mm256_set1_epi32(63));
+      const __m256i b = _mm256_and_si256(v, _mm256_set1_epi32(31));
+      const __m256i dst = _mm256_or_si256(
+          _mm256_or_si256(opaque, _mm256_slli_epi32(
+                                      _mm256_or_si256(_mm256_slli_epi32(r, 3), _mm256_srli_epi32(r, 2)), 16)),
+          _mm256_or_si256(
+              _mm256_slli_epi32(_mm256_or_si256(_mm256_slli_epi32(g, 2), _mm256_srli_epi32(g, 4)), 8),
+              _mm256_or_si256(_mm256_slli_epi32(b, 3), _mm256_srli_epi32(b, 2))));
+      out = BlendOver8(src, dst);
+    }
+    const __m256i x = _mm256_adds_epu8(out, thresholds);
+    const __m256i r5 =
+        _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(x, 19), _mm256_set1_epi32(31)), 11);
+    const __m256i g6 =
+        _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(x, 10), _mm256_set1_epi32(63)), 5);
+    const __m256i b5 = _mm256_and_si256(_mm256_srli_epi32(x, 3), _mm256_set1_epi32(31));
+    const __m256i packed32 = _mm256_or_si256(_mm256_or_si256(r5, g6), b5);
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(packed32, packed32), 0x08);
+    __m128i written = _mm256_castsi256_si128(packed);
+    if (kBlend && !dither) {
+      const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(src, opaque), _mm256_setzero_si256());
+      const __m128i clear16 =
+          _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packs_epi32(clear, clear), 0x08));
+      written = _mm_or_si128(_mm_and_si128(clear16, raw), _mm_andnot_si128(clear16, written));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), written);
+  }
+  return k;
+}
+
+// Static initialisation may run before the processor checks are set up.
+bool ProcessorHasAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}
+const bool kHasAvx2 = ProcessorHasAvx2();
+
 inline uint32_t Load565(const uint8_t* p) {
   uint16_t v;
   std::memcpy(&v, p, 2);
@@ -482,10 +577,18 @@ void StoreRun(const PixelState& s, int y, int x0, int n, const uint32_t* argb) {
   const bool dither = kFormat == D3DFMT_R5G6B5 && s.dither;
   int k = 0;
   if constexpr (kBlend && kFormat != D3DFMT_R5G6B5) {
+    if (kHasAvx2 && g_avx2) {
+      k = BlendRun32Avx2<kFormat>(pixel, argb, n);
+      pixel += k * kBytes;
+    }
     for (; k + 4 <= n; k += 4, pixel += 16) BlendStore4<kFormat>(pixel, argb + k);
   }
   if constexpr (kFormat == D3DFMT_R5G6B5) {
     const __m128i thresholds = DitherThresholds(x0, y, dither);
+    if (kHasAvx2 && g_avx2) {
+      k = Run565Avx2<kBlend>(pixel, argb, n, thresholds, dither);
+      pixel += k * kBytes;
+    }
     for (; k + 4 <= n; k += 4, pixel += 8) {
       __m128i out = _mm_loadu_si128(reinterpret_cast<const __m128i*>(argb + k));
       if (kBlend) {
@@ -714,6 +817,10 @@ int64_t Snap(float v) {
 
 void EnableFastSpans(bool enable) {
   g_fastSpans = enable;
+}
+
+void EnableAvx2(bool enable) {
+  g_avx2 = enable;
 }
 
 bool Compare(DWORD func, uint32_t value, uint32_t reference) {
