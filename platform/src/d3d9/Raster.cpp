@@ -913,17 +913,46 @@ void DrawTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVe
   shader.Prepare();
   Edge e[3] = {MakeEdge(x[0], y[0], x[1], y[1], left, top), MakeEdge(x[1], y[1], x[2], y[2], left, top),
                MakeEdge(x[2], y[2], x[0], y[0], left, top)};
+  // Each edge bounds a row's run: value + stepX (px - left) + bias >= 0 with
+  // value growing by stepY a row. floor(value / |stepX|) is kept as a
+  // quotient and remainder stepped row by row, so no division runs per row.
+  struct RowBound {
+    int64_t q, r, dq, dr, d;
+    int sign;  // +1: the edge bounds the run's start, -1: its end, 0: horizontal
+    int64_t value;
+  } bounds[3];
+  for (int i = 0; i < 3; ++i) {
+    RowBound& b = bounds[i];
+    b.value = e[i].value + e[i].bias;
+    b.sign = e[i].stepX > 0 ? 1 : e[i].stepX < 0 ? -1 : 0;
+    if (b.sign == 0) continue;
+    b.d = e[i].stepX > 0 ? e[i].stepX : -e[i].stepX;
+    b.q = FloorDiv(b.value, b.d);
+    b.r = b.value - b.q * b.d;
+    b.dq = FloorDiv(e[i].stepY, b.d);
+    b.dr = e[i].stepY - b.dq * b.d;
+  }
   for (int64_t py = top; py <= bottom; ++py) {
-    // Each edge bounds the row's run: value + stepX (px - left) + bias >= 0.
     int64_t first = left, last = right;
-    for (const Edge& edge : e) {
-      const int64_t value = edge.value + edge.stepY * (py - top) + edge.bias;
-      if (edge.stepX > 0) {
-        first = std::max(first, left + CeilDiv(-value, edge.stepX));
-      } else if (edge.stepX < 0) {
-        last = std::min(last, left + FloorDiv(value, -edge.stepX));
-      } else if (value < 0) {
+    for (int i = 0; i < 3; ++i) {
+      RowBound& b = bounds[i];
+      if (b.sign > 0) {
+        first = std::max(first, left - b.q);
+      } else if (b.sign < 0) {
+        last = std::min(last, left + b.q);
+      } else if (b.value < 0) {
         last = first - 1;
+      }
+      // On to the next row.
+      if (b.sign == 0) {
+        b.value += e[i].stepY;
+        continue;
+      }
+      b.q += b.dq;
+      b.r += b.dr;
+      if (b.r >= b.d) {
+        b.r -= b.d;
+        ++b.q;
       }
     }
     if (first <= last) shader.Span(static_cast<int>(py), static_cast<int>(first), static_cast<int>(last) + 1);
