@@ -9,41 +9,34 @@
 
 namespace qvk {
 
-bool CNTaskFade::StartFadeOut(CNTaskCtrl* pCtrl, NRdPacketCallback fnDraw, int32_t frames) {
-  m_nState = STATE_OUT;
-  m_fLevel = 0.0f;
-  m_bKillWhenDone = m_bDone = m_bOutFinished = false;
+bool CNTaskFade::Start(int32_t state, NRdPacketCallback fnDraw, int32_t frames) {
+  m_nState = state;
+  m_fLevel = state == STATE_OUT ? 0.0f : 1.0f;
+  m_bKillWhenDone = state == STATE_IN;
+  m_bDone = false;
+  (state == STATE_OUT ? m_bOutFinished : m_bInFinished) = false;
   m_nProgress = 0;
   m_nFrames = frames;
   m_fnDraw = fnDraw;
-  if (frames == 0) {
-    m_fLevel = 1.0f;
-    m_nState = STATE_IDLE;
-    m_bDone = m_bOutFinished = true;
-    if (pCtrl != nullptr) pCtrl->SetGo();
-    Sleep(0);
-    return false;
+  if (frames != 0) {
+    if (IsSleeping()) Wakeup();
+    return true;
   }
-  if (IsSleeping()) Wakeup();
-  return true;
+  m_fLevel = 1.0f - m_fLevel;
+  m_nState = STATE_IDLE;
+  Sleep(0);
+  return false;
+}
+
+bool CNTaskFade::StartFadeOut(CNTaskCtrl* pCtrl, NRdPacketCallback fnDraw, int32_t frames) {
+  if (Start(STATE_OUT, fnDraw, frames)) return true;
+  m_bDone = m_bOutFinished = true;
+  if (pCtrl != nullptr) pCtrl->SetGo();
+  return false;
 }
 
 bool CNTaskFade::StartFadeIn(CNTaskCtrl*, NRdPacketCallback fnDraw, int32_t frames) {
-  m_nState = STATE_IN;
-  m_fLevel = 1.0f;
-  m_bKillWhenDone = true;
-  m_bDone = m_bInFinished = false;
-  m_nProgress = 0;
-  m_nFrames = frames;
-  m_fnDraw = fnDraw;
-  if (frames == 0) {
-    m_fLevel = 0.0f;
-    m_nState = STATE_IDLE;
-    Sleep(0);
-    return false;
-  }
-  if (IsSleeping()) Wakeup();
-  return true;
+  return Start(STATE_IN, fnDraw, frames);
 }
 
 void CNTaskFade::Advance(const t_NTaskFrameInfo& info) {

@@ -33,6 +33,8 @@ class CNTaskFade : public CNTask {
   bool IsInFinished() const { return m_bInFinished; }
 
  private:
+  // Sets up a fade from its state's start; 0 frames end it at once (false).
+  bool Start(int32_t state, NRdPacketCallback fnDraw, int32_t frames);
   // One advancing step of a running fade.
   void Advance(const t_NTaskFrameInfo& info);
 
