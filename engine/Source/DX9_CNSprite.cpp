@@ -91,7 +91,21 @@ void RecordMatrix(const t_NSpriteParam& p, D3DMATRIX& m) {
   m._43 = p.m_fPos[2];
 }
 
+// Only a move: the sum is what the full product gives for it, at a fraction of the cost.
+bool IsTranslation(const D3DMATRIX& m) {
+  return m._11 == 1 && m._12 == 0 && m._13 == 0 && m._14 == 0 && m._21 == 0 && m._22 == 1 && m._23 == 0 &&
+         m._24 == 0 && m._31 == 0 && m._32 == 0 && m._33 == 1 && m._34 == 0 && m._44 == 1;
+}
+
 void Transform(Quad& q, const D3DMATRIX& m) {
+  if (IsTranslation(m)) {
+    for (Corner& c : q) {
+      c.x += m._41;
+      c.y += m._42;
+      c.z += m._43;
+    }
+    return;
+  }
   for (Corner& c : q) {
     const float x = c.x, y = c.y, z = c.z;
     const float tx = x * m._11 + y * m._21 + z * m._31 + m._41;
