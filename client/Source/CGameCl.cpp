@@ -9,9 +9,10 @@
 #include "DataKeys.h"
 
 #include <Bas_GNStr.h>
+#include <DX9_CNDxDeviceObjSetContainer.h>
+#include <DX9_NDxFormat.h>
 #include <Dx8_CNDxInput.h>
 #include <Dx8_CNKeyMapManager.h>
-#include <DX9_NDxFormat.h>
 #include <Gam_CNFileSys.h>
 #include <Gam_CNGameProperty.h>
 #include <Gam_CNGameSound2.h>
@@ -19,6 +20,8 @@
 #include <Sys_ExLogFile.h>
 #include <Win_CBaseWnd.h>
 #include <Win_CWindowsIme.h>
+#include <ZivA_CNIconManager.h>
+#include <ZivA_CNStdIcon.h>
 
 namespace {
 // Every eighth process yields the rest of the time slice.
@@ -136,6 +139,7 @@ bool CGameCl::Init() {
   if (const int result = g_pGameInterface->m_pFileSys->Create({}, kDataFolder, nullptr); result != 0)
     return FailInit(u"ファイルシステムの初期化に失敗しました。\nhr = %08x", result, kDataFolder);
   qvk::NLogPrintf(pLog, "FileSystem Initialized.");
+  if (!InitIcons()) return false;
   SetupSound();
   InitKeyMaps();
   InitIme();
@@ -146,6 +150,22 @@ bool CGameCl::Init() {
   ResetFrameClock();
   SetRecordPerform(true);
   qvk::NLogPrintf(pLog, "Client Initialize Completed.");
+  return true;
+}
+
+// The item icons: the set stands in the graphics object's high container
+// through the icon manager, which passes device loss on to it.
+bool CGameCl::InitIcons() {
+  constexpr int kIconSetItem = 1;
+  constexpr int kIconPageSize = 512;
+  constexpr int kIconPageLimit = 4;
+  qvk::CNIconManager* pIconMan = g_pGameInterface->m_pIconMan;
+  pIconMan->SetContainer(Graphics()->m_pDeviceObjHighContainer);
+  auto* pIconSet = new qvk::CNStdIcon(Graphics());
+  qvk::TNref_ptr<qvk::CNIconSet> iconSet(pIconSet);
+  const std::string path = g_pGameInterface->m_pFileSys->GetFullPathString("resource/icon_item.icd");
+  if (pIconSet->Load(path.c_str(), kIconPageSize, kIconPageSize, kIconPageLimit) != 0) return false;
+  pIconMan->AddIconSet(kIconSetItem, iconSet);
   return true;
 }
 
@@ -194,6 +214,10 @@ void CGameCl::Term() {
     if (g_pGameInterface->m_pVrpSys != nullptr) g_pGameInterface->m_pVrpSys->DestroyAllProcesses();
     if (g_pGameInterface->m_pStaticData != nullptr) g_pGameInterface->m_pStaticData->Release();
     if (g_pGameInterface->m_pSound2 != nullptr) g_pGameInterface->m_pSound2->Term();
+    if (qvk::CNIconManager* pIconMan = g_pGameInterface->m_pIconMan) {
+      pIconMan->SetContainer(nullptr);
+      pIconMan->ReleaseAll();
+    }
     // The loader thread ends here; the game interface deletes the object.
     if (g_pGameInterface->m_pFileSys != nullptr) g_pGameInterface->m_pFileSys->Destroy();
     if (g_pGameInterface->m_pInput != nullptr) g_pGameInterface->m_pInput->Release();

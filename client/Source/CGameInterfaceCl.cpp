@@ -1,9 +1,9 @@
 #include "CGameInterfaceCl.h"
 
 #include "CGameCl.h"
+#include "CGameGraphicsCl.h"
 #include "CStaticGameDataCl.h"
 #include "DataKeys.h"
-#include "CGameGraphicsCl.h"
 
 #include <Dx8_CNDxInput.h>
 #include <Dx8_CNKeyMapManager.h>
@@ -16,6 +16,7 @@
 #include <Gam_CNVrpSys.h>
 #include <Sys_CNAllPurposeDataMap.h>
 #include <Win_CWindowsIme.h>
+#include <ZivA_CNIconManager.h>
 
 CGameInterfaceCl* g_pGameInterface = nullptr;
 
@@ -50,6 +51,7 @@ CGameInterfaceCl::~CGameInterfaceCl() {
 void CGameInterfaceCl::CreateServices() {
   m_pBaseGame = new CGameCl;
   m_pGraphics = new CGameGraphicsCl;
+  m_pIconMan = new qvk::CNIconManager(m_pGraphics);
   m_pFileSys =
       new qvk::CNFileSys(kFsMemoryRate, kFsFixMemory, kFsReadTmpSize, kFsRequestCount, kFsIdleFrames);
   m_pVrpSys = new qvk::CNVrpSys;
@@ -89,6 +91,8 @@ void CGameInterfaceCl::Release() {
   DeleteService(m_pStaticData);
   DeleteService(m_pPkdFileMap);
   DeleteService(m_pDataMap);
+  if (m_pIconMan != nullptr) m_pIconMan->SetContainer(nullptr);
+  DeleteService(m_pIconMan);
   DeleteService(m_pGraphics);
   DeleteService(m_pWindowsIME);
   DeleteService(m_pKeyMapperMan);
