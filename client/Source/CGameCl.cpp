@@ -10,6 +10,7 @@
 
 #include <Bas_GNStr.h>
 #include <DX9_CNDxDeviceObjSetContainer.h>
+#include <DX9_NDxDraw.h>
 #include <DX9_NDxFormat.h>
 #include <Dx8_CNDxInput.h>
 #include <Dx8_CNKeyMapManager.h>
@@ -122,6 +123,8 @@ bool CGameCl::InitGraphics() {
     }
   }
   pGraphics->SetRenderCallback(&CGameCl::RenderFrame);
+  if (!qvk::NDxDrawInit(kDrawTriangles))
+    return FailInit(u"描画ライブラリの初期化に失敗しました。\nhr = %08x", hr);
   qvk::NLogPrintf(qvk::NGetGlobalLog(), "DirectGraphics Initialized.");
   return true;
 }
@@ -222,6 +225,7 @@ void CGameCl::Term() {
     if (g_pGameInterface->m_pFileSys != nullptr) g_pGameInterface->m_pFileSys->Destroy();
     if (g_pGameInterface->m_pInput != nullptr) g_pGameInterface->m_pInput->Release();
   }
+  qvk::NDxDrawTerm();
   if (pGraphics != nullptr) pGraphics->Shutdown();
   CNBaseGame::Term();
 }

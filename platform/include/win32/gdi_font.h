@@ -89,16 +89,7 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
                   DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
                   DWORD quality, DWORD pitchAndFamily, LPCWSTR faceName);
 
-// The object's description: a font gives its LOGFONTA as requested (at
-// most `size` bytes of it; a null buffer gives its size). Bytes copied,
-// 0 for an object the layer does not have.
-int GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
-// Frees a font; FALSE for an object the layer does not have. A font still
-// selected into a context stays usable there until it is replaced.
-BOOL DeleteObject(HGDIOBJ object);
-// Selects a font into a context and returns the previous one (the stock
-// system font for a context that had none); null for an unknown object.
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+// SelectObject, DeleteObject and GetObjectA (gdi.h) take fonts too.
 
 #define SYSTEM_FONT 13
 #define DEFAULT_GUI_FONT 17

@@ -1,12 +1,13 @@
 // The object functions, dispatched on the kind of object a handle names.
+#include "Bitmaps.h"
 #include "TextState.h"
 
 #include <algorithm>
 #include <cstring>
 
-int GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
+int GetObjectA(HANDLE object, int size, LPVOID buffer) {
   std::shared_ptr<gdi::Font> font = gdi::FindFont(object);
-  if (!font) return 0;
+  if (!font) return gdi::DescribeBitmap(object, size, buffer);
   constexpr int kSize = sizeof(LOGFONTA);
   if (buffer == nullptr) return kSize;
   const int copied = std::clamp(size, 0, kSize);
@@ -15,12 +16,13 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-  return gdi::DeleteFont(object) ? TRUE : FALSE;
+  if (gdi::DeleteFont(object)) return TRUE;
+  return gdi::DeleteBitmap(object);
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   std::shared_ptr<gdi::Font> font = gdi::FindFont(object);
-  if (!font) return nullptr;
+  if (!font) return gdi::SelectBitmap(dc, object);
   HGDIOBJ previous = nullptr;
   gdi::WithTextState(dc, [&](gdi::TextState& state) {
     previous = state.fontHandle;
