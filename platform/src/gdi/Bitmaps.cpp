@@ -14,6 +14,7 @@ struct Bitmap {
   BITMAP record{};
   std::vector<uint8_t> pixels;
   HDC selectedInto = nullptr;
+  bool topDown = false;
 };
 
 struct MemoryContext {
@@ -66,6 +67,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
   const LONG stride = ((h.biWidth * h.biBitCount + 31) / 32) * 4;
   bitmap->pixels.assign(static_cast<size_t>(stride) * height, 0);
   bitmap->record = BITMAP{0, h.biWidth, height, stride, 1, h.biBitCount, bitmap->pixels.data()};
+  bitmap->topDown = h.biHeight < 0;
   if (bits != nullptr) *bits = bitmap->pixels.data();
   HBITMAP handle = reinterpret_cast<HBITMAP>(bitmap.get());
   std::lock_guard guard(g_lock);
@@ -80,13 +82,14 @@ bool IsBitmap(HGDIOBJ object) {
   return object == StockBitmap() || g_bitmaps.count(static_cast<HBITMAP>(object)) != 0;
 }
 
-bool SelectedBitmap(HDC dc, BITMAP& record) {
+bool SelectedBitmap(HDC dc, BITMAP& record, bool& topDown) {
   std::lock_guard guard(g_lock);
   auto context = g_contexts.find(dc);
   if (context == g_contexts.end()) return false;
   auto bitmap = g_bitmaps.find(context->second->selected);
   if (bitmap == g_bitmaps.end()) return false;
   record = bitmap->second->record;
+  topDown = bitmap->second->topDown;
   return true;
 }
 

@@ -6,9 +6,9 @@
 namespace gdi {
 
 bool IsBitmap(HGDIOBJ object);
-// The record of the bitmap selected into a memory context; false for other
-// contexts and for the stock bitmap.
-bool SelectedBitmap(HDC dc, BITMAP& record);
+// The record and row order of the bitmap selected into a memory context;
+// false for other contexts and for the stock bitmap.
+bool SelectedBitmap(HDC dc, BITMAP& record, bool& topDown);
 // SelectObject, DeleteObject and GetObjectA for bitmaps.
 HGDIOBJ SelectBitmap(HDC dc, HGDIOBJ object);
 BOOL DeleteBitmap(HGDIOBJ object);
