@@ -1,0 +1,155 @@
+#include "Page.h"
+
+#include "PageContainer.h"
+
+#include <algorithm>
+
+namespace layer::browser {
+
+namespace {
+
+// The browser's own base style: which elements are blocks, hidden, tables
+// or lists, and the usual spacing.
+constexpr char kBaseStyle[] = R"(
+html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, frameset, h1, h2, h3, h4, h5, h6,
+noframes, ol, p, ul, center, dir, hr, menu, pre { display: block; }
+head, script, style, title, meta, link, option { display: none; }
+li { display: list-item; }
+table { display: table; border-spacing: 2px; }
+tr { display: table-row; }
+thead { display: table-header-group; }
+tbody { display: table-row-group; }
+tfoot { display: table-footer-group; }
+col { display: table-column; }
+td, th { display: table-cell; padding: 1px; }
+caption { display: table-caption; text-align: center; }
+th { font-weight: bold; text-align: center; }
+body { margin: 8px; }
+h1 { font-size: 2em; margin: .67em 0; font-weight: bold; }
+h2 { font-size: 1.5em; margin: .75em 0; font-weight: bold; }
+h3 { font-size: 1.17em; margin: .83em 0; font-weight: bold; }
+p, ul, ol, dl, blockquote { margin: 1em 0; }
+ul, ol { padding-left: 40px; }
+b, strong { font-weight: bold; }
+i, em { font-style: italic; }
+a { color: #0000ee; text-decoration: underline; }
+pre { white-space: pre; }
+br { display: block; }
+input, select, textarea, button { display: inline-block; }
+)";
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
+  return text;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+  return text;
+}
+
+// Elements are the nodes with a tag (text, spaces and comments have none),
+// in document order; walked without recursion, as pages may nest deeply.
+void Collect(const litehtml::element::ptr& root, std::vector<litehtml::element::ptr>& out) {
+  std::vector<litehtml::element::ptr> pending{root};
+  while (!pending.empty()) {
+    litehtml::element::ptr node = pending.back();
+    pending.pop_back();
+    const char* tag = node->get_tagName();
+    if (tag != nullptr && *tag != 0) out.push_back(node);
+    for (size_t i = node->get_children_count(); i-- > 0;)
+      pending.push_back(node->get_child(static_cast<int>(i)));
+  }
+}
+
+}  // namespace
+
+struct Page::Impl {
+  explicit Impl(const TextMetrics& metrics) : container(metrics) {
+    context.load_master_stylesheet(kBaseStyle);
+  }
+
+  PageContainer container;
+  litehtml::context context;
+  litehtml::document::ptr document;
+  std::vector<litehtml::element::ptr> elements;
+  std::map<const litehtml::element*, size_t> positions;
+  std::map<size_t, std::map<std::string, std::optional<std::string>>> attributes;
+  std::map<size_t, std::string> texts;
+};
+
+std::unique_ptr<Page> Page::Parse(const std::string& html, const TextMetrics& metrics) {
+  auto impl = std::make_unique<Impl>(metrics);
+  impl->document = litehtml::document::createFromString(html.c_str(), &impl->container, &impl->context);
+  if (impl->document != nullptr && impl->document->root() != nullptr)
+    Collect(impl->document->root(), impl->elements);
+  for (size_t i = 0; i < impl->elements.size(); ++i) impl->positions[impl->elements[i].get()] = i;
+  return std::unique_ptr<Page>(new Page(std::move(impl)));
+}
+
+Page::Page(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+
+Page::~Page() = default;
+
+size_t Page::Count() const {
+  return m_impl->elements.size();
+}
+
+std::string Page::Tag(size_t element) const {
+  return Upper(m_impl->elements.at(element)->get_tagName());
+}
+
+std::optional<std::string> Page::Attribute(size_t element, const std::string& name) const {
+  const std::string key = Lower(name);
+  const auto set = m_impl->attributes.find(element);
+  if (set != m_impl->attributes.end()) {
+    const auto found = set->second.find(key);
+    if (found != set->second.end()) return found->second;
+  }
+  const std::string tag = Tag(element);
+  if (key == "value" && tag == "TEXTAREA") return Text(element);
+  const char* written = m_impl->elements.at(element)->get_attr(key.c_str());
+  if (written != nullptr) return std::string(written);
+  if (key == "value" && tag == "OPTION") return Text(element);
+  return std::nullopt;
+}
+
+void Page::SetAttribute(size_t element, const std::string& name, std::optional<std::string> value) {
+  const std::string key = Lower(name);
+  if (key == "value" && Tag(element) == "TEXTAREA" && value.has_value()) {
+    SetText(element, *value);
+    return;
+  }
+  m_impl->attributes[element][key] = std::move(value);
+}
+
+std::string Page::Text(size_t element) const {
+  const auto set = m_impl->texts.find(element);
+  if (set != m_impl->texts.end()) return set->second;
+  litehtml::tstring text;
+  m_impl->elements.at(element)->get_text(text);
+  return text;
+}
+
+void Page::SetText(size_t element, const std::string& text) {
+  m_impl->texts[element] = text;
+}
+
+std::vector<size_t> Page::Options(size_t select) const {
+  std::vector<size_t> options;
+  for (size_t i = select + 1; i < Count(); ++i)
+    if (Tag(i) == "OPTION" && SelectOf(i) == select) options.push_back(i);
+  return options;
+}
+
+size_t Page::SelectOf(size_t option) const {
+  for (auto node = m_impl->elements.at(option)->parent(); node != nullptr; node = node->parent()) {
+    const auto found = m_impl->positions.find(node.get());
+    if (found != m_impl->positions.end() && Tag(found->second) == "SELECT") return found->second;
+  }
+  return Count();
+}
+
+}  // namespace layer::browser
