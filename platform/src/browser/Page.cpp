@@ -3,6 +3,7 @@
 #include "PageContainer.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace layer::browser {
 
@@ -64,6 +65,52 @@ void Collect(const litehtml::element::ptr& root, std::vector<litehtml::element::
   }
 }
 
+// Tags that hold no content or that the parser closes by itself: they add
+// no depth. A "/>" ends no other element: the parser ignores it.
+bool AddsNoDepth(const std::string& tag) {
+  static const char* const kTags[] = {"area",   "base", "br",    "col",    "embed", "hr",  "img", "input",
+                                      "link",   "meta", "param", "source", "track", "wbr", "p",   "li",
+                                      "option", "td",   "th",    "tr",     "dt",    "dd",  "!--", "!doctype"};
+  for (const char* name : kTags)
+    if (tag == name) return true;
+  return false;
+}
+
+// An upper bound of how deep the page's tags nest, from the text alone.
+size_t NestingEstimate(const std::string& html) {
+  size_t depth = 0, deepest = 0;
+  for (size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+    const bool closing = at + 1 < html.size() && html[at + 1] == '/';
+    size_t end = at + (closing ? 2 : 1);
+    while (end < html.size() &&
+           (std::isalnum(static_cast<unsigned char>(html[end])) || html[end] == '!' || html[end] == '-'))
+      ++end;
+    const std::string tag = Lower(html.substr(at + (closing ? 2 : 1), end - at - (closing ? 2 : 1)));
+    if (tag.empty() || AddsNoDepth(tag)) continue;
+    if (closing) {
+      depth -= depth > 0 ? 1 : 0;
+    } else {
+      deepest = std::max(deepest, ++depth);
+    }
+  }
+  return deepest;
+}
+
+// The page's text without its tags, as a page of plain text.
+std::string PlainTextPage(const std::string& html) {
+  std::string page = "<html><body><p>";
+  bool inTag = false;
+  for (char c : html) {
+    if (c == '<') inTag = true;
+    if (!inTag) page += c == '&' ? std::string("&amp;") : std::string(1, c);
+    if (c == '>') inTag = false;
+  }
+  return page + "</p></body></html>";
+}
+
+// Deeper pages are shown as their text: the layout walks the tree recursively.
+constexpr size_t kDeepestNesting = 256;
+
 }  // namespace
 
 struct Page::Impl {
@@ -82,7 +129,8 @@ struct Page::Impl {
 
 std::unique_ptr<Page> Page::Parse(const std::string& html, const TextMetrics& metrics) {
   auto impl = std::make_unique<Impl>(metrics);
-  impl->document = litehtml::document::createFromString(html.c_str(), &impl->container, &impl->context);
+  const std::string shown = NestingEstimate(html) > kDeepestNesting ? PlainTextPage(html) : html;
+  impl->document = litehtml::document::createFromString(shown.c_str(), &impl->container, &impl->context);
   if (impl->document != nullptr && impl->document->root() != nullptr)
     Collect(impl->document->root(), impl->elements);
   for (size_t i = 0; i < impl->elements.size(); ++i) impl->positions[impl->elements[i].get()] = i;

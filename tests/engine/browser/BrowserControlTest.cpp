@@ -231,6 +231,16 @@ TEST_F(BrowserPage, MalformedPagesStillGiveADocument) {
   char buffer[16];
   ASSERT_EQ(m_browser.GetValue("a", 0, buffer, sizeof buffer), 1);
   EXPECT_EQ(std::string(buffer), "x");
+
+  // 10 MB of nesting is shown as its text
+  std::string deep;
+  for (int i = 0; i < 2000000; ++i) deep += "<div>";
+  deep += "deep text<input name=\"a\" value=\"y\">";
+  ASSERT_EQ(m_browser.WriteHtml(deep.c_str()), 1);
+  EXPECT_EQ(m_browser.GetValue("a", 0, buffer, sizeof buffer), 0);
+  ASSERT_EQ(m_browser.WriteHtml("<div><div><input name=\"a\" value=\"z\"></div></div>"), 1);
+  ASSERT_EQ(m_browser.GetValue("a", 0, buffer, sizeof buffer), 1);
+  EXPECT_EQ(std::string(buffer), "z");
 }
 
 }  // namespace
