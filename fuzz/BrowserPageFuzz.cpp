@@ -62,29 +62,35 @@ void Write(IHTMLDocument2* document, const uint8_t* data, size_t size) {
   SafeArrayDestroy(array);
 }
 
+// Item i of a collection as the interface, or null.
+template <class I, class Collection>
+I* ItemAt(Collection* collection, LONG i, REFIID iid) {
+  VARIANT index, zero;
+  VariantInit(&index);
+  VariantInit(&zero);
+  index.vt = VT_I4;
+  index.lVal = i;
+  IDispatch* item = nullptr;
+  collection->item(index, zero, &item);
+  I* answer = nullptr;
+  if (item != nullptr) item->QueryInterface(iid, reinterpret_cast<void**>(&answer));
+  if (item != nullptr) item->Release();
+  return answer;
+}
+
 void ReadOptions(IHTMLElement* element) {
   IHTMLSelectElement* select = nullptr;
   if (FAILED(element->QueryInterface(IID_IHTMLSelectElement, reinterpret_cast<void**>(&select)))) return;
   LONG count = 0;
   select->get_length(&count);
   for (LONG i = 0; i < count; ++i) {
-    VARIANT index, zero;
-    VariantInit(&index);
-    VariantInit(&zero);
-    index.vt = VT_I4;
-    index.lVal = i;
-    IDispatch* item = nullptr;
-    select->item(index, zero, &item);
-    IHTMLOptionElement* option = nullptr;
-    if (item != nullptr &&
-        SUCCEEDED(item->QueryInterface(IID_IHTMLOptionElement, reinterpret_cast<void**>(&option)))) {
-      BSTR text = nullptr;
-      option->get_text(&text);
-      SysFreeString(text);
-      option->put_selected(VARIANT_TRUE);
-      option->Release();
-    }
-    if (item != nullptr) item->Release();
+    IHTMLOptionElement* option = ItemAt<IHTMLOptionElement>(select, i, IID_IHTMLOptionElement);
+    if (option == nullptr) continue;
+    BSTR text = nullptr;
+    option->get_text(&text);
+    SysFreeString(text);
+    option->put_selected(VARIANT_TRUE);
+    option->Release();
   }
   select->Release();
 }
@@ -100,22 +106,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   all->get_length(&count);
   BSTR valueName = SysAllocString(u"value");
   for (LONG i = 0; i < count; ++i) {
-    VARIANT index, zero, value;
-    VariantInit(&index);
-    VariantInit(&zero);
-    index.vt = VT_I4;
-    index.lVal = i;
-    IDispatch* item = nullptr;
-    all->item(index, zero, &item);
-    IHTMLElement* element = nullptr;
-    if (item != nullptr &&
-        SUCCEEDED(item->QueryInterface(IID_IHTMLElement, reinterpret_cast<void**>(&element)))) {
-      element->getAttribute(valueName, 0, &value);
-      VariantClear(&value);
-      ReadOptions(element);
-      element->Release();
-    }
-    if (item != nullptr) item->Release();
+    IHTMLElement* element = ItemAt<IHTMLElement>(all, i, IID_IHTMLElement);
+    if (element == nullptr) continue;
+    VARIANT value;
+    element->getAttribute(valueName, 0, &value);
+    VariantClear(&value);
+    ReadOptions(element);
+    element->Release();
   }
   SysFreeString(valueName);
   all->Release();
