@@ -57,6 +57,11 @@ class Document final : public ComObject<IHTMLDocument2, ICustomDoc> {
   // The installed handler object of "dragstart" or "selectstart", or null.
   IDispatch* Handler(const std::u16string& type) const;
   void Detach() { m_window = nullptr; }
+  // A click at a point of the page: checks a check box, focuses a text
+  // field, or gives the address of the link to follow.
+  std::optional<std::u16string> Click(int x, int y);
+  // A character typed into the focused text field; 8 takes the last one away.
+  void Type(char16_t c);
 
  private:
   Document(std::unique_ptr<Page> page, Window* window);
@@ -68,6 +73,7 @@ class Document final : public ComObject<IHTMLDocument2, ICustomDoc> {
   VARIANT m_onselectstart{};
   IDocHostUIHandler* m_uiHandler = nullptr;
   std::u16string m_written;
+  std::optional<size_t> m_focus;
 };
 
 class Element final : public ComObject<IHTMLElement, IHTMLSelectElement, IHTMLOptionElement> {

@@ -36,7 +36,10 @@ i, em { font-style: italic; }
 a { color: #0000ee; text-decoration: underline; }
 pre { white-space: pre; }
 br { display: block; }
-input, select, textarea, button { display: inline-block; }
+input, select, textarea, button { display: inline-block; width: 150px; height: 20px; }
+textarea { width: 300px; height: 60px; }
+input[type=checkbox], input[type=radio] { width: 13px; height: 13px; }
+input[type=hidden] { display: none; }
 )";
 
 std::string Upper(std::string text) {
@@ -198,6 +201,23 @@ size_t Page::SelectOf(size_t option) const {
     if (found != m_impl->positions.end() && Tag(found->second) == "SELECT") return found->second;
   }
   return Count();
+}
+
+void Page::Layout(int width) {
+  if (m_impl->document != nullptr) m_impl->document->render(width);
+}
+
+std::optional<size_t> Page::ActiveAt(int x, int y) const {
+  if (m_impl->document == nullptr || m_impl->document->root() == nullptr) return std::nullopt;
+  for (auto node = m_impl->document->root()->get_element_by_point(x, y, x, y); node != nullptr;
+       node = node->parent()) {
+    const auto found = m_impl->positions.find(node.get());
+    if (found == m_impl->positions.end()) continue;
+    const std::string tag = Tag(found->second);
+    if ((tag == "A" && Attribute(found->second, "href").has_value()) || tag == "INPUT" || tag == "TEXTAREA")
+      return found->second;
+  }
+  return std::nullopt;
 }
 
 }  // namespace layer::browser

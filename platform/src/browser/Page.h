@@ -34,6 +34,10 @@ class Page {
   std::vector<size_t> Options(size_t select) const;
   // The select an option belongs to, or Count().
   size_t SelectOf(size_t option) const;
+  // Lays the page out at a width in pixels.
+  void Layout(int width);
+  // The innermost link or form field at a point of the laid-out page.
+  std::optional<size_t> ActiveAt(int x, int y) const;
 
  private:
   struct Impl;

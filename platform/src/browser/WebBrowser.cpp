@@ -95,6 +95,15 @@ std::string ErrorPage(const std::u16string& url) {
   return "<html><body><h1>This page cannot be shown</h1><p>" + address + "</p></body></html>";
 }
 
+// A link's address: one with a scheme or a drive as it stands, another in
+// the current page's folder.
+std::u16string Resolve(const std::u16string& href, const std::u16string& location) {
+  const size_t colon = href.find(u':');
+  if (colon != std::u16string::npos && href.find_first_of(u"/\\") > colon) return href;
+  const size_t folder = location.find_last_of(u"/\\");
+  return folder == std::u16string::npos ? href : location.substr(0, folder + 1) + href;
+}
+
 }  // namespace
 
 UINT RunNavigationsMessage() {
@@ -136,9 +145,27 @@ HRESULT WebBrowser::Navigate2(VARIANT* URL, VARIANT* Flags, VARIANT* TargetFrame
   request.url = VariantText(URL);
   request.flags = Flags != nullptr && Flags->vt == VT_I4 ? Flags->lVal : 0;
   request.target = VariantText(TargetFrameName);
-  m_pending.push_back(request);
-  PostMessageA(m_host, RunNavigationsMessage(), 0, 0);
+  Queue(request);
   return S_OK;
+}
+
+void WebBrowser::Queue(Request request) {
+  m_pending.push_back(std::move(request));
+  PostMessageA(m_host, RunNavigationsMessage(), 0, 0);
+}
+
+void WebBrowser::Click(int x, int y) {
+  Document* document = m_window->GetDocument();
+  if (document == nullptr || m_quit) return;
+  const std::optional<std::u16string> href = document->Click(x, y);
+  if (!href.has_value()) return;
+  Request request;
+  request.url = Resolve(*href, m_location);
+  Queue(request);
+}
+
+void WebBrowser::Type(char16_t c) {
+  if (Document* document = m_window->GetDocument()) document->Type(c);
 }
 
 void WebBrowser::RunNavigations() {

@@ -39,6 +39,11 @@ class WebBrowser final
 
   // Runs the queued navigations (the host window's posted message).
   void RunNavigations();
+  // Mouse and keys of the document window: a click follows a link (its
+  // navigation is queued like Navigate2's), checks a box or focuses a text
+  // field; typed characters go to the focused field.
+  void Click(int x, int y);
+  void Type(char16_t c);
   // The host settings the document last read (DOCHOSTUIFLAG_*).
   DWORD HostFlags() const { return m_hostFlags; }
 
@@ -54,6 +59,7 @@ class WebBrowser final
   void Run(const Request& request);
   // The page at the address, or a failure (the error page's reason).
   bool Load(const std::u16string& url, std::string& html);
+  void Queue(Request request);
   bool BeforeNavigate(const Request& request);
   bool NavigateError(const Request& request, LONG status);
   void FireFrame(DISPID id, const std::u16string& url);

@@ -211,6 +211,36 @@ TEST_F(BrowserPage, CommandLinksRunAndThePageStays) {
   EXPECT_EQ(Value("textarea", "contents", 1), "second");  // cancelled: still the form
 }
 
+TEST_F(BrowserPage, ClicksAndTypingReachTheFieldsAndLinks) {
+  Show("<body style=\"margin:0\"><div style=\"height:30px\"><input name=\"t\" value=\"ab\"></div>"
+       "<div style=\"height:30px\"><input type=\"checkbox\" name=\"c\"></div>"
+       "<div style=\"height:30px\"><a href=\"cmd:[gmcall:5]\">link</a></div></body>");
+  HWND page = GetTopWindow(m_browser.GetHwnd());
+  ASSERT_NE(page, nullptr);
+  char className[64] = {};
+  GetClassNameA(page, className, sizeof className);
+  EXPECT_EQ(std::string(className), "Internet Explorer_Server");
+  const auto click = [&](int x, int y) {
+    SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(page, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  };
+  click(5, 5);
+  for (BYTE c : {BYTE('c'), BYTE(0x82), BYTE(0xA0), BYTE(8), BYTE('d')}) SendMessageA(page, WM_CHAR, c, 0);
+  char buffer[16];
+  ASSERT_EQ(m_browser.GetValue("t", 0, buffer, sizeof buffer), 1);
+  EXPECT_EQ(std::string(buffer), "abcd");
+  click(5, 35);
+  int checked = 0;
+  m_browser.GetChecked("c", 0, &checked);
+  EXPECT_EQ(checked, 1);
+  SendMessageA(page, WM_CHAR, 'x', 0);  // the field lost the focus with the click
+  m_browser.GetValue("t", 0, buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer), "abcd");
+  click(5, 65);
+  InputWindow::Pump();
+  EXPECT_EQ(m_calls, (std::vector<std::string>{"5"}));
+}
+
 TEST_F(BrowserPage, PagesWrittenFromMemoryReplaceTheDocument) {
   ASSERT_EQ(m_browser.WriteHtml("<p><input name=\"a\" value=\"\x82\xa0\"></p>"), 1);
   char buffer[16];
