@@ -53,6 +53,7 @@ class Document final : public ComObject<IHTMLDocument2, ICustomDoc> {
   HRESULT SetUIHandler(IDocHostUIHandler* handler) override;
 
   Page& GetPage() { return *m_page; }
+  const Page& GetPage() const { return *m_page; }
   IDocHostUIHandler* UIHandler() const { return m_uiHandler; }
   // The installed handler object of "dragstart" or "selectstart", or null.
   IDispatch* Handler(const std::u16string& type) const;

@@ -1,5 +1,6 @@
 #include "Page.h"
 
+#include "Canvas.h"
 #include "PageContainer.h"
 
 #include <algorithm>
@@ -205,6 +206,14 @@ size_t Page::SelectOf(size_t option) const {
 
 void Page::Layout(int width) {
   if (m_impl->document != nullptr) m_impl->document->render(width);
+}
+
+void Page::Paint(uint32_t* pixels, int width, int height, int scrollY) const {
+  Canvas canvas{pixels, width, height};
+  canvas.Fill(0, 0, width, height, 0xFF, 0xFF, 0xFF, 0xFF);
+  if (m_impl->document == nullptr) return;
+  const litehtml::position clip(0, 0, width, height);
+  m_impl->document->draw(reinterpret_cast<litehtml::uint_ptr>(&canvas), 0, -scrollY, &clip);
 }
 
 std::optional<size_t> Page::ActiveAt(int x, int y) const {

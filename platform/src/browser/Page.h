@@ -6,6 +6,7 @@
 
 #include "TextMetrics.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,6 +37,9 @@ class Page {
   size_t SelectOf(size_t option) const;
   // Lays the page out at a width in pixels.
   void Layout(int width);
+  // Paints the laid-out page, scrolled down by scrollY pixels, over a white
+  // canvas of width x height pixels (X8R8G8B8 rows).
+  void Paint(uint32_t* pixels, int width, int height, int scrollY) const;
   // The innermost link or form field at a point of the laid-out page.
   std::optional<size_t> ActiveAt(int x, int y) const;
 

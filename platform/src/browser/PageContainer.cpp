@@ -1,5 +1,7 @@
 #include "PageContainer.h"
 
+#include "Canvas.h"
+
 #include <algorithm>
 
 namespace layer::browser {
@@ -27,6 +29,36 @@ void PageContainer::delete_font(litehtml::uint_ptr) {}
 
 int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) {
   return m_metrics.Width(text != nullptr ? text : "", static_cast<int>(font));
+}
+
+namespace {
+
+void Fill(litehtml::uint_ptr hdc, const litehtml::position& box, const litehtml::web_color& color) {
+  reinterpret_cast<Canvas*>(hdc)->Fill(box.x, box.y, box.width, box.height, color.red, color.green,
+                                       color.blue, color.alpha);
+}
+
+}  // namespace
+
+void PageContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) {
+  Fill(hdc, bg.clip_box, bg.color);
+}
+
+void PageContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders,
+                                 const litehtml::position& box, bool) {
+  const auto edge = [hdc](const litehtml::border& border, int x, int y, int w, int h) {
+    if (border.width > 0 && border.style != litehtml::border_style_none &&
+        border.style != litehtml::border_style_hidden)
+      Fill(hdc, litehtml::position(x, y, w, h), border.color);
+  };
+  edge(borders.top, box.x, box.y, box.width, borders.top.width);
+  edge(borders.bottom, box.x, box.bottom() - borders.bottom.width, box.width, borders.bottom.width);
+  edge(borders.left, box.x, box.y, borders.left.width, box.height);
+  edge(borders.right, box.right() - borders.right.width, box.y, borders.right.width, box.height);
+}
+
+void PageContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) {
+  Fill(hdc, marker.pos, marker.color);
 }
 
 void PageContainer::get_image_size(const litehtml::tchar_t*, const litehtml::tchar_t*, litehtml::size& sz) {

@@ -1,6 +1,8 @@
-// The document container litehtml lays a page out with: fonts measured
-// through the text metrics, nothing fetched (no style sheets, no images from
-// elsewhere), no drawing yet.
+// The document container litehtml lays a page out and paints it with:
+// fonts measured through the text metrics, nothing fetched (no style sheets,
+// no images from elsewhere). Painting fills backgrounds, borders and list
+// markers into a Canvas (the hdc litehtml passes); text is not drawn until
+// the text metrics can draw glyphs, and images are not drawn.
 #pragma once
 
 #include "TextMetrics.h"
@@ -23,11 +25,12 @@ class PageContainer final : public litehtml::document_container {
   int pt_to_px(int pt) const override { return pt * 96 / 72; }
   int get_default_font_size() const override { return 16; }
   const litehtml::tchar_t* get_default_font_name() const override { return "MS PGothic"; }
-  void draw_list_marker(litehtml::uint_ptr, const litehtml::list_marker&) override {}
+  void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override;
   void load_image(const litehtml::tchar_t*, const litehtml::tchar_t*, bool) override {}
   void get_image_size(const litehtml::tchar_t*, const litehtml::tchar_t*, litehtml::size& sz) override;
-  void draw_background(litehtml::uint_ptr, const litehtml::background_paint&) override {}
-  void draw_borders(litehtml::uint_ptr, const litehtml::borders&, const litehtml::position&, bool) override {}
+  void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override;
+  void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders,
+                    const litehtml::position& draw_pos, bool root) override;
   void set_caption(const litehtml::tchar_t*) override {}
   void set_base_url(const litehtml::tchar_t*) override {}
   void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}

@@ -115,12 +115,29 @@ WebBrowser* WebBrowser::Create(HWND host) {
   return new WebBrowser(host);
 }
 
+namespace {
+std::vector<WebBrowser*>& Controls() {
+  static std::vector<WebBrowser*> controls;
+  return controls;
+}
+}  // namespace
+
+const std::vector<WebBrowser*>& WebBrowser::All() {
+  return Controls();
+}
+
+void WebBrowser::Paint(uint32_t* pixels, int width, int height) const {
+  if (const Document* document = m_window->GetDocument()) document->GetPage().Paint(pixels, width, height, 0);
+}
+
 WebBrowser::WebBrowser(HWND host)
     : m_host(host), m_window(Window::Create()), m_point(ConnectionPoint::Create(DIID_DWebBrowserEvents2)) {
   m_window->SetDocument(Document::Create(Page::Parse("", DefaultMetrics()), m_window));
+  Controls().push_back(this);
 }
 
 WebBrowser::~WebBrowser() {
+  std::erase(Controls(), this);
   m_point->DisconnectAll();
   m_point->Release();
   m_window->SetDocument(nullptr);

@@ -14,6 +14,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace layer::browser {
 
@@ -44,6 +45,12 @@ class WebBrowser final
   // field; typed characters go to the focused field.
   void Click(int x, int y);
   void Type(char16_t c);
+  // The host window and its page painted at the window's size.
+  HWND Host() const { return m_host; }
+  void Paint(uint32_t* pixels, int width, int height) const;
+  // Every control alive, oldest first.
+  static const std::vector<WebBrowser*>& All();
+
   // The host settings the document last read (DOCHOSTUIFLAG_*).
   DWORD HostFlags() const { return m_hostFlags; }
 

@@ -8,6 +8,7 @@
 #include <Win_CNBrowserWindow.h>
 #include <atlhost.h>
 #include <exdisp.h>
+#include <layer/browser.h>
 
 #include <gtest/gtest.h>
 
@@ -212,9 +213,10 @@ TEST_F(BrowserPage, CommandLinksRunAndThePageStays) {
 }
 
 TEST_F(BrowserPage, ClicksAndTypingReachTheFieldsAndLinks) {
-  Show("<body style=\"margin:0\"><div style=\"height:30px\"><input name=\"t\" value=\"ab\"></div>"
-       "<div style=\"height:30px\"><input type=\"checkbox\" name=\"c\"></div>"
-       "<div style=\"height:30px\"><a href=\"cmd:[gmcall:5]\">link</a></div></body>");
+  Show(
+      "<body style=\"margin:0\"><div style=\"height:30px\"><input name=\"t\" value=\"ab\"></div>"
+      "<div style=\"height:30px\"><input type=\"checkbox\" name=\"c\"></div>"
+      "<div style=\"height:30px\"><a href=\"cmd:[gmcall:5]\">link</a></div></body>");
   HWND page = GetTopWindow(m_browser.GetHwnd());
   ASSERT_NE(page, nullptr);
   char className[64] = {};
@@ -239,6 +241,41 @@ TEST_F(BrowserPage, ClicksAndTypingReachTheFieldsAndLinks) {
   click(5, 65);
   InputWindow::Pump();
   EXPECT_EQ(m_calls, (std::vector<std::string>{"5"}));
+}
+
+// How many pixels of a frame region are near the colour (each channel within 24).
+int CountNear(const std::vector<uint32_t>& frame, int width, RECT region, uint32_t colour) {
+  int count = 0;
+  for (int y = region.top; y < region.bottom; ++y)
+    for (int x = region.left; x < region.right; ++x) {
+      const uint32_t pixel = frame[y * width + x];
+      bool near = true;
+      for (int shift : {0, 8, 16})
+        near = near && std::abs(int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) <= 24;
+      count += near ? 1 : 0;
+    }
+  return count;
+}
+
+TEST_F(BrowserPage, ThePageIsPaintedOverTheFrameAtTheBrowserWindowsPlace) {
+  Show(
+      "<body style=\"margin:0\"><div style=\"width:100px;height:50px;background:#ff0000;"
+      "border:4px solid #0000ff\"></div><table style=\"background-color:#00c000\"><tr>"
+      "<td style=\"width:60px;height:30px\">\x93\xfa\x96\x7b</td></tr></table><ul><li>one</li></ul></body>");
+  std::vector<uint32_t> frame(800 * 600, 0xFF000000u);
+  layer::CompositeBrowserWindows(m_window.Handle(), frame.data(), 800, 600);
+  // the browser covers 80,60 - 640,480: red block inside its blue border, the table's green, white page
+  EXPECT_EQ(CountNear(frame, 800, {90, 70, 170, 100}, 0xFF0000), 80 * 30);
+  EXPECT_EQ(CountNear(frame, 800, {80, 60, 180, 64}, 0x0000FF), 100 * 4);
+  EXPECT_GT(CountNear(frame, 800, {80, 118, 140, 140}, 0x00C000), 60 * 15);
+  EXPECT_EQ(CountNear(frame, 800, {400, 300, 640, 480}, 0xFFFFFF), 240 * 180);
+  // the game's frame outside stays as it was
+  EXPECT_EQ(CountNear(frame, 800, {0, 0, 80, 600}, 0x000000), 80 * 600);
+  EXPECT_EQ(CountNear(frame, 800, {640, 0, 800, 600}, 0x000000), 160 * 600);
+  ShowWindow(m_browser.GetHwnd(), SW_HIDE);
+  std::vector<uint32_t> hidden(800 * 600, 0xFF000000u);
+  layer::CompositeBrowserWindows(m_window.Handle(), hidden.data(), 800, 600);
+  EXPECT_EQ(CountNear(hidden, 800, {80, 60, 640, 480}, 0x000000), 560 * 420);
 }
 
 TEST_F(BrowserPage, PagesWrittenFromMemoryReplaceTheDocument) {
