@@ -1,6 +1,6 @@
 // Automation strings and variants, as far as the layer's objects hand them
 // out: BSTR (UTF-16, length-prefixed, terminated) and VARIANT holding an
-// empty value, a 32-bit integer or a BSTR.
+// empty value, a 32-bit integer (signed or not), a BSTR or a VARIANT_BOOL.
 #pragma once
 
 #include <win32.h>
@@ -13,6 +13,11 @@ typedef WORD VARTYPE;
 #define VT_EMPTY 0
 #define VT_I4 3
 #define VT_BSTR 8
+#define VT_BOOL 11
+#define VT_UI4 19
+typedef short VARIANT_BOOL;
+#define VARIANT_TRUE ((VARIANT_BOOL)-1)
+#define VARIANT_FALSE ((VARIANT_BOOL)0)
 #define DISP_E_TYPEMISMATCH ((HRESULT)0x80020005)
 
 typedef struct tagVARIANT {
@@ -22,7 +27,9 @@ typedef struct tagVARIANT {
   WORD wReserved3;
   union {
     LONG lVal;
+    ULONG ulVal;
     BSTR bstrVal;
+    VARIANT_BOOL boolVal;
   };
 } VARIANT, *LPVARIANT;
 
