@@ -18,6 +18,7 @@
 //   buffer is silent and its samples are gone after Restore.
 #pragma once
 
+#include <d3d9types.h>
 #include <unknwn.h>
 #include <win32.h>
 
@@ -119,19 +120,13 @@ typedef const DSBUFFERDESC* LPCDSBUFFERDESC;
 // The size the engine states in dwSize (the platform's 32-bit layout).
 #define DSBUFFERDESC_SIZE 36
 
-typedef struct _D3DVECTOR_DS {
-  float x;
-  float y;
-  float z;
-} DSVECTOR;
-
 typedef struct _DS3DBUFFER {
   DWORD dwSize;
-  DSVECTOR vPosition;
-  DSVECTOR vVelocity;
+  D3DVECTOR vPosition;
+  D3DVECTOR vVelocity;
   DWORD dwInsideConeAngle;
   DWORD dwOutsideConeAngle;
-  DSVECTOR vConeOrientation;
+  D3DVECTOR vConeOrientation;
   LONG lConeOutsideVolume;
   float flMinDistance;
   float flMaxDistance;

@@ -9,7 +9,7 @@
 namespace layer::dsound {
 namespace {
 
-Vector3 Sub(const Vector3& a, const DSVECTOR& b) {
+Vector3 Sub(const Vector3& a, const D3DVECTOR& b) {
   return {b.x - a.x, b.y - a.y, b.z - a.z};
 }
 float Dot(const Vector3& a, const Vector3& b) {

@@ -95,6 +95,15 @@ TEST_F(DirectShowTest, PlaysToCompletionOnTheClockAndSeekingStartsAgain) {
   IMediaSeeking* seeking = Query<IMediaSeeking>(m_graph, IID_IMediaSeeking);
   LONG code = 0;
   EXPECT_EQ(events->WaitForCompletion(0, &code), VFW_E_WRONG_STATE);
+  // The end is also posted to a window that asks for it.
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "GraphNotify";
+  RegisterClassExA(&wc);
+  HWND notify =
+      CreateWindowExA(0, "GraphNotify", "", WS_POPUP, 0, 0, 8, 8, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_EQ(events->SetNotifyWindow(reinterpret_cast<OAHWND>(notify), WM_APP + 1, 7), S_OK);
   ASSERT_EQ(control->Run(), S_OK);
   layer::AdvanceTestClock(400);
   EXPECT_EQ(events->WaitForCompletion(50, &code), E_ABORT);
@@ -106,6 +115,10 @@ TEST_F(DirectShowTest, PlaysToCompletionOnTheClockAndSeekingStartsAgain) {
   ASSERT_EQ(events->GetEvent(&code, &p1, &p2, 0), S_OK);
   EXPECT_EQ(code, EC_COMPLETE);
   EXPECT_EQ(events->GetEvent(&code, &p1, &p2, 0), E_ABORT);
+  MSG message{};
+  ASSERT_TRUE(PeekMessageA(&message, notify, WM_APP + 1, WM_APP + 1, PM_REMOVE));
+  EXPECT_EQ(message.lParam, 7);
+  DestroyWindow(notify);
   // A seek while running clears the end; the clock goes on from there.
   LONGLONG start = 1000000;
   ASSERT_EQ(seeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning),

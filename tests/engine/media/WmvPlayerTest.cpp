@@ -8,6 +8,7 @@
 #include "MediaWriter.h"
 #include "ScratchFolder.h"
 
+#include <d3d9.h>
 #include <layer/clock.h>
 #include <layer/headless.h>
 #include <layer/video.h>
@@ -155,6 +156,55 @@ TEST_F(WmvPlayerTest, DestroyingAPlayingMovieSilencesAndReleasesIt) {
   testsupport::ExpectAssert("!\"the movie is still playing\"");
   delete player;
   EXPECT_TRUE(layer::VideoWindows().empty());
+}
+
+TEST_F(WmvPlayerTest, PresentedFrameShowsTheMovieInItsChildWindowsPlace) {
+  // The main window (800 x 600, m_owner) holds the movie window at (100, 50);
+  // a 160 x 120 movie centred in its 320 x 240 client area lands at (180, 110).
+  HWND movieWindow = CreateWindowExA(0, "MovieWindow", "", WS_CHILD | WS_VISIBLE, 100, 50, 320, 240, m_owner,
+                                     nullptr, nullptr, nullptr);
+  ASSERT_NE(movieWindow, nullptr);
+  Clip clip;
+  clip.width = 160;
+  clip.height = 120;
+  clip.colours = {0x00FF00, 0x00FF00};
+  const std::string path = Movie("green.avi", clip);
+  IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+  D3DPRESENT_PARAMETERS p{};
+  p.BackBufferWidth = 800;
+  p.BackBufferHeight = 600;
+  p.BackBufferFormat = D3DFMT_X8R8G8B8;
+  p.BackBufferCount = 1;
+  p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  p.hDeviceWindow = m_owner;
+  p.Windowed = TRUE;
+  IDirect3DDevice9* device = nullptr;
+  ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, m_owner, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device),
+            D3D_OK);
+  qvk::CNDsWmvPlayer player;
+  ASSERT_TRUE(player.Open(path.c_str(), nullptr));
+  ASSERT_TRUE(player.SetOwnerWindow(movieWindow));
+  ASSERT_TRUE(player.FitToOwner(false));
+  ASSERT_TRUE(player.Run());
+  layer::AdvanceTestClock(50);
+  ASSERT_TRUE(Eventually([] { return layer::VideoWindows().at(0).frame.time >= 0; }));
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1, 0);
+  ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  const layer::headless::PresentedFrame frame = layer::headless::LastPresentedFrame(m_owner);
+  ASSERT_EQ(frame.width, 800);
+  const auto at = [&](int x, int y) { return frame.pixels[static_cast<size_t>(y) * 800 + x] & 0xFFFFFF; };
+  EXPECT_EQ(at(179, 170), 0x0000FFu);  // just left of the movie: the drawn picture
+  EXPECT_EQ(at(260, 109), 0x0000FFu);  // just above it
+  EXPECT_EQ(at(340, 170), 0x0000FFu);  // just right of it
+  for (const auto& [x, y] : {std::pair{180, 110}, std::pair{260, 170}, std::pair{339, 229}}) {
+    EXPECT_GT((at(x, y) >> 8) & 0xFF, 200u) << x << "," << y;
+    EXPECT_LT(at(x, y) & 0xFF, 60u) << x << "," << y;
+  }
+  player.Stop();
+  player.Close();
+  EXPECT_EQ(device->Release(), 0u);
+  EXPECT_EQ(d3d->Release(), 0u);
+  DestroyWindow(movieWindow);
 }
 
 }  // namespace

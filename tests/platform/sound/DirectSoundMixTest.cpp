@@ -230,7 +230,7 @@ TEST_F(DirectSoundMix, ThreeDimensionalSourceGains) {
   ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
   const struct {
     const char* where;
-    DSVECTOR position;
+    D3DVECTOR position;
     double left;
     double right;
   } cases[] = {
@@ -375,6 +375,32 @@ TEST_F(DirectSoundMix, EchoRepeatsAfterHalfASecondAndOthersPassThrough) {
   EXPECT_EQ(chorus->SetFX(1, &effect, nullptr), DSERR_INVALIDCALL);
   IDirectSoundBuffer8* plain = Buffer(Constant(16, 0), 1, kRate, 0);
   EXPECT_EQ(plain->SetFX(1, &effect, nullptr), DSERR_CONTROLUNAVAIL);
+}
+
+TEST_F(DirectSoundMix, ReverbLeavesATailAfterTheSound) {
+  // 100 ms of sound in a long silent loop: with the reverb the silence after
+  // it is no longer silent; without it, it is.
+  std::vector<int16_t> burst(44100, 0);
+  for (size_t i = 0; i < 4410; ++i) burst[i] = static_cast<int16_t>(i % 50 < 25 ? 8000 : -8000);
+  const GUID reverbs[] = {GUID_DSFX_WAVES_REVERB, GUID_DSFX_STANDARD_I3DL2REVERB};
+  for (const GUID& reverb : reverbs) {
+    IDirectSoundBuffer8* dry = Buffer(burst, 1, kRate, DSBCAPS_CTRLFX);
+    IDirectSoundBuffer8* wet = Buffer(burst, 1, kRate, DSBCAPS_CTRLFX);
+    DSEFFECTDESC effect{DSEFFECTDESC_SIZE, 0, reverb, 0, 0};
+    ASSERT_EQ(wet->SetFX(1, &effect, nullptr), DS_OK);
+    for (IDirectSoundBuffer8* buffer : {dry, wet}) {
+      ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+      const std::vector<Frame> out = Pull(8820);
+      double tail = 0;
+      for (size_t i = 6615; i < out.size(); ++i) tail += std::abs(out[i].left);  // 150 to 200 ms
+      if (buffer == dry) {
+        EXPECT_EQ(tail, 0.0);
+      } else {
+        EXPECT_GT(tail / 2205, 50.0);
+      }
+      buffer->Stop();
+    }
+  }
 }
 
 struct Enumerated {
