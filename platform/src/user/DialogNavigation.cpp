@@ -72,7 +72,9 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   std::vector<HWND> order = user::ControlsInOrder(dialog);
   if (previous) std::reverse(order.begin(), order.end());
   auto from = std::find(order.begin(), order.end(), control);
-  size_t start = from == order.end() ? order.size() : static_cast<size_t>(from - order.begin());
+  if (order.empty()) return nullptr;
+  // Without a control to start from, the search begins at the first one.
+  size_t start = from == order.end() ? order.size() - 1 : static_cast<size_t>(from - order.begin());
   for (size_t step = 1; step <= order.size(); ++step) {
     HWND candidate = order[(start + step) % order.size()];
     if (CanTakeFocus(candidate)) return candidate;

@@ -112,6 +112,7 @@ TEST_F(DialogTest, TabMovesOverEnabledVisibleTabStopsInTemplateOrderAndWraps) {
   // check box and the hidden button are passed over.
   const Step steps[] = {{false, kList},    {false, kReport},     {false, kReset},  {false, IDOK},
                         {false, IDCANCEL}, {false, kFullScreen}, {true, IDCANCEL}, {true, IDOK}};
+  EXPECT_EQ(GetNextDlgTabItem(dialog, nullptr, TRUE), Item(IDCANCEL));
   SetFocus(Item(kFullScreen));
   for (const Step& step : steps) {
     if (step.shift) layer::headless::Key(dialog, VK_SHIFT, true);
