@@ -8,6 +8,7 @@
 #include "OptionTool.h"
 #include "ScratchFolder.h"
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,12 @@ using Step = std::function<void(HWND dialog)>;
 class OptionToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The tool's mutex is seen by every process of the user: parallel test
+    // programs keep theirs apart in their own folders.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    oldRuntime_ = runtime ? runtime : "";
+    hadRuntime_ = runtime != nullptr;
+    setenv("XDG_RUNTIME_DIR", folder_.Path().c_str(), 1);
     layer::headless::Reset();
     OptionValues = {{0, ""}, {1, ""}, {2, ""}};
     ResolutionTexts.clear();
@@ -47,6 +54,11 @@ class OptionToolTest : public ::testing::Test {
   void TearDown() override {
     layer::RegisterResources(nullptr, nullptr);
     layer::headless::Reset();
+    if (hadRuntime_) {
+      setenv("XDG_RUNTIME_DIR", oldRuntime_.c_str(), 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
+    }
   }
   // Runs the tool; each time its dialog waits, the next step acts on it.
   void Run(std::vector<Step> steps) {
@@ -80,6 +92,8 @@ class OptionToolTest : public ::testing::Test {
 
   ScratchFolder folder_;
   bool dialogShown_ = false;
+  std::string oldRuntime_;
+  bool hadRuntime_ = false;
 };
 
 TEST_F(OptionToolTest, AFirstStartCreatesTheDefaultFileAndShowsWindowedWithTheListOffAndCancelKeepsIt) {
