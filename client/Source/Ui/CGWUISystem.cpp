@@ -2,12 +2,33 @@
 
 #include "CGWBase.h"
 
+#include <Dx8_CNKeyMapper.h>
+
 #include <win32.h>
 
 #include <algorithm>
 #include <vector>
 
 namespace {
+
+// Key-map ids of the UI key mapper.
+constexpr uint16_t kMapButton[] = {0, 1, 2};  // left, right, middle
+constexpr uint16_t kMapModifierCount = 6;     // ids 0-5: buttons, Ctrl, Shift, Alt
+constexpr uint32_t kModifierFlag[] = {0x1, 0x2, 0x4, 0x8, 0x10, 0x20};
+
+// The keys offered to the focus window each frame, in this order.
+struct KeyRow {
+  uint16_t keyMapID;
+  int uiKey;
+};
+constexpr KeyRow kKeyTable[] = {
+    {3, 1},   {4, 2},   {5, 3},   {6, 13}, {7, 4},  {8, 5},   {9, 6},   {10, 12}, {11, 14},
+    {12, 15}, {13, 16}, {14, 17}, {15, 8}, {16, 9}, {17, 10}, {18, 11}, {19, 7},
+};
+
+bool Flag(qvk::CNKeyMapper* keys, uint16_t id, int index) {
+  return keys->GetKeyMapState(id)[index] != 0;
+}
 
 bool Contains(const std::list<CGWBase*>& list, const CGWBase* w) {
   return std::find(list.begin(), list.end(), w) != list.end();
@@ -26,6 +47,9 @@ bool CGWUISystem::Init(CGWBase* desktop) {
   m_pDesktop = desktop;
   m_nDragMode = kDragNone;
   m_ptMouse = {0, 0};
+  m_ptMousePrev = {-1, -1};
+  m_pClickWnd = nullptr;
+  m_nClickButtons = m_nClickMods = 0;
   m_bFocusNoQuery = true;
   m_ModalList.clear();
   m_PopupList.clear();
@@ -52,6 +76,165 @@ void CGWUISystem::Term() {
   m_nDragMode = kDragNone;
   m_bFocusNoQuery = true;
   m_bTerminated = true;
+}
+
+// ---- per-frame input ----
+
+CGWUISystem::FrameInput CGWUISystem::ReadInput(qvk::CNKeyMapper* keys) {
+  FrameInput in{};
+  const qvk::CNKeyMapManager* man = keys->GetKeyMapManager();
+  if (man) {
+    const qvk::NMouseState& mouse = man->GetCurrentState().m_MouseState;
+    in.pos = {mouse.x, mouse.y};
+    in.wheel = mouse.wheel;
+  }
+  const bool dblClkCounts = man && man->IsMouseInClient(true);
+  for (int i = 0; i < 3; ++i) {
+    const uint32_t bit = 1u << i;
+    if (Flag(keys, kMapButton[i], qvk::NKMS_PRESSED)) in.pressed |= bit;
+    if (Flag(keys, kMapButton[i], qvk::NKMS_RELEASED)) in.released |= bit;
+    if (dblClkCounts && Flag(keys, kMapButton[i], qvk::NKMS_DBLCLK)) in.dblclk |= bit;
+  }
+  for (uint16_t id = 0; id < kMapModifierCount; ++id) {
+    if (Flag(keys, id, qvk::NKMS_DOWN)) in.mods |= kModifierFlag[id];
+  }
+  return in;
+}
+
+CGWBase* CGWUISystem::ChooseTarget(const POINT& pos) {
+  if (m_pCaptureWnd) return m_pCaptureWnd;
+  CGWBase* target = PickWindow(&pos);
+  if (HasModal()) {
+    CGWBase* modal = m_ModalList.back();
+    if (m_pActiveWnd != modal) ActivateWindow(modal);
+    if (!modal->IsSelfOrAncestorOf(target)) target = modal;
+  }
+  return target ? target : m_pDesktop;
+}
+
+template <typename Fn>
+int CGWUISystem::Bubble(CGWBase* wnd, const Fn& handler) {
+  for (CGWBase* w = wnd;;) {
+    const int r = handler(w);
+    CGWBase* parent = w->GetParent();
+    if (r != 0 || parent == nullptr || w == m_pDesktop || parent == m_pDesktop) return r;
+    w = parent;
+  }
+}
+
+int CGWUISystem::DispatchButtonDown(Path path, uint32_t buttons, const FrameInput& in, CGWBase* target) {
+  m_pClickWnd = target;
+  m_nClickButtons = buttons;
+  m_nClickMods = in.mods;
+  return Bubble(target, [&](CGWBase* w) {
+    if (path == Path::kNonClient) return w->OnNcButtonDown(buttons, in.mods, in.pos.x, in.pos.y);
+    POINT pt;
+    w->ScreenToClientPt(&pt, &in.pos);
+    return w->OnButtonDown(buttons, in.mods, pt.x, pt.y);
+  });
+}
+
+int CGWUISystem::DispatchButtonUp(Path path, uint32_t buttons, const FrameInput& in, CGWBase* target) {
+  const bool click = (buttons & m_nClickButtons) != 0 && m_pClickWnd == target;
+  if (click) {
+    m_pClickWnd = nullptr;
+    m_nClickButtons = 0;
+  }
+  const int r = Bubble(target, [&](CGWBase* w) {
+    if (path == Path::kNonClient) return w->OnNcButtonUp(buttons, in.mods, in.pos.x, in.pos.y);
+    POINT pt;
+    w->ScreenToClientPt(&pt, &in.pos);
+    return w->OnButtonUp(buttons, in.mods, pt.x, pt.y);
+  });
+  if (r == GW_RESULT_HANDLED && click && buttons == 0x2) {
+    if (path == Path::kNonClient) {
+      target->OnNcContextMenu(in.mods, in.pos.x, in.pos.y);
+    } else {
+      target->OnContextMenu(in.mods, in.pos.x, in.pos.y);
+    }
+  }
+  return r;
+}
+
+int CGWUISystem::DispatchMouse(Path path, const FrameInput& in, bool moved, CGWBase* target) {
+  int sum = 0;
+  if (moved) {
+    sum |= Bubble(target, [&](CGWBase* w) {
+      if (path == Path::kNonClient) return w->OnNcMouseMove(in.mods, in.pos.x, in.pos.y);
+      POINT pt;
+      w->ScreenToClientPt(&pt, &in.pos);
+      return w->OnMouseMove(in.mods, pt.x, pt.y);
+    });
+  }
+  if (in.pressed) sum |= DispatchButtonDown(path, in.pressed, in, target);
+  if (in.released) sum |= DispatchButtonUp(path, in.released, in, target);
+  if (in.dblclk) {
+    sum |= Bubble(target, [&](CGWBase* w) {
+      if (path == Path::kNonClient) return w->OnNcButtonDblClk(in.dblclk, in.mods, in.pos.x, in.pos.y);
+      POINT pt;
+      w->ScreenToClientPt(&pt, &in.pos);
+      return w->OnButtonDblClk(in.dblclk, in.mods, pt.x, pt.y);
+    });
+  }
+  return sum;
+}
+
+int CGWUISystem::DispatchWheel(const FrameInput& in, CGWBase* target) {
+  return Bubble(target, [&](CGWBase* w) {
+    POINT pt;
+    w->ScreenToClientPt(&pt, &in.pos);
+    return w->OnMouseWheel(in.mods, pt.x, pt.y, in.wheel);
+  });
+}
+
+void CGWUISystem::DispatchKeys(qvk::CNKeyMapper* keys, uint32_t mods) {
+  for (const KeyRow& row : kKeyTable) {
+    // A handler may move the focus: later keys go to the new focus window.
+    if (m_pFocusWnd && Flag(keys, row.keyMapID, qvk::NKMS_PRESSED)) DispatchKey(m_pFocusWnd, row.uiKey, mods);
+  }
+}
+
+uint32_t CGWUISystem::ProcessInput(qvk::CNKeyMapper* keys, bool blocked, uint8_t) {
+  if (m_pDesktop == nullptr) return 0x80000000u;
+  const FrameInput in = ReadInput(keys);
+  m_nWheel = in.wheel;
+  const bool moved = in.pos.x != m_ptMousePrev.x || in.pos.y != m_ptMousePrev.y;
+  m_ptMouse = in.pos;
+  CGWBase* target = ChooseTarget(in.pos);
+  if (blocked || !m_bUIShown) {
+    if (m_pCaptureWnd) ReleaseCapture();
+    target = m_pDesktop;
+  }
+  const int hit = target->HitTest(in.pos);
+  int sum = 0;
+  bool cursorSet = false;
+  if (hit != 1 && m_pCaptureWnd == nullptr) {
+    if (!blocked) cursorSet = (target->OnSetCursor(hit), true);
+    if (in.pressed && m_nDragMode == kDragNone) ActivateWindow(target);
+    sum |= DispatchMouse(Path::kNonClient, in, moved, target);
+  }
+  if (hit == 1 || (m_pCaptureWnd && m_pCaptureWnd == target)) {
+    if (!blocked && !cursorSet) target->OnSetCursor(hit);
+    if (in.pressed && m_nDragMode == kDragNone) ActivateWindow(target);
+    sum |= DispatchMouse(Path::kClient, in, moved, target);
+  }
+  if (in.wheel != 0) {
+    if (CGWBase* w = PickWindow(&in.pos)) {
+      if (HasModal()) w = target;
+      int r = (w->HitTest(in.pos) == 1) ? DispatchWheel(in, w) : 0;
+      if (r == 0 && w != target) r = DispatchWheel(in, target);
+      sum |= r;
+    }
+  }
+  if (m_pFocusWnd) DispatchKeys(keys, in.mods);
+  UpdateWindows();
+  DestroyPendingWindows();
+  uint32_t result = 0;
+  if (m_pFocusWnd && m_pFocusWnd != m_pDesktop) result |= kInputFocus;
+  if (m_pCaptureWnd && m_pCaptureWnd != m_pDesktop) result |= kInputCapture;
+  if (sum & 1) result |= kInputConsumed;
+  if (HasModal()) result |= kInputModal;
+  return result;
 }
 
 // ---- focus and activation ----
@@ -244,6 +427,7 @@ void CGWUISystem::DestroyPendingWindows() {
 }
 
 void CGWUISystem::ForgetWindow(CGWBase* wnd) {
+  if (m_pClickWnd == wnd) m_pClickWnd = nullptr;
   RemoveUpdateWindow(wnd);
   m_DestroyList.remove(wnd);
 }

@@ -11,6 +11,10 @@
 
 class CGWBase;
 
+namespace qvk {
+class CNKeyMapper;
+}
+
 class CGWUISystem : public CGWMetrics {
  public:
   // Drag modes.
@@ -28,6 +32,17 @@ class CGWUISystem : public CGWMetrics {
   // Destroys and deletes the desktop with its whole tree.
   void Term();
   CGWBase* GetDesktop() const { return m_pDesktop; }
+
+  // Result flags of ProcessInput.
+  static constexpr uint32_t kInputFocus = 0x2;     // the focus is a window other than the desktop
+  static constexpr uint32_t kInputCapture = 0x4;   // the capture is a window other than the desktop
+  static constexpr uint32_t kInputConsumed = 0x8;  // a mouse event was consumed
+  static constexpr uint32_t kInputModal = 0x10;    // a modal window exists
+
+  // One frame of mouse, wheel and key input from the UI key mapper, then the
+  // update list and the deferred destruction; 0x80000000 without a desktop.
+  // blocked keeps the mouse away from the windows.
+  uint32_t ProcessInput(qvk::CNKeyMapper* keys, bool blocked, uint8_t reserved);
 
   CGWBase* GetFocus() const { return m_pFocusWnd; }
   void SetFocus(CGWBase* wnd);
@@ -78,6 +93,25 @@ class CGWUISystem : public CGWMetrics {
   bool m_bFocusNoQuery = true;
 
  private:
+  // The mouse and modifier state of one frame.
+  struct FrameInput {
+    POINT pos;
+    int wheel;
+    uint32_t pressed, released, dblclk, mods;
+  };
+  enum class Path { kClient, kNonClient };
+
+  static FrameInput ReadInput(qvk::CNKeyMapper* keys);
+  CGWBase* ChooseTarget(const POINT& pos);
+  // Calls the handler of the window and, while it answers 0, of its parents below the desktop.
+  template <typename Fn>
+  int Bubble(CGWBase* wnd, const Fn& handler);
+  int DispatchMouse(Path path, const FrameInput& in, bool moved, CGWBase* target);
+  int DispatchButtonDown(Path path, uint32_t buttons, const FrameInput& in, CGWBase* target);
+  int DispatchButtonUp(Path path, uint32_t buttons, const FrameInput& in, CGWBase* target);
+  int DispatchWheel(const FrameInput& in, CGWBase* target);
+  void DispatchKeys(qvk::CNKeyMapper* keys, uint32_t mods);
+
   std::list<CGWBase*> m_ModalList;
   std::list<CGWBase*> m_PopupList;
   std::list<CGWBase*> m_UpdateList;
@@ -93,7 +127,12 @@ class CGWUISystem : public CGWMetrics {
   bool m_bDragFlag = false;
   CGWBase* m_pCaptureWnd = nullptr;
   CGWBase* m_pDragWnd = nullptr;
+  CGWBase* m_pClickWnd = nullptr;
+  uint32_t m_nClickButtons = 0;
+  uint32_t m_nClickMods = 0;
   POINT m_ptMouse{0, 0};
+  POINT m_ptMousePrev{-1, -1};
+  int m_nWheel = 0;
   CGWBase* m_pFocusWnd = nullptr;
   bool m_bTerminated = false;
 };
