@@ -5,7 +5,7 @@
 
 #include <d3dx9image.h>
 
-#include "support/FuzzDevice.h"
+#include "support/FuzzGraphics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -84,8 +84,11 @@ bool CCsvbFile::Load(const char* pszPath) {
   uint8_t head[kHeadSize];
   if (!ReadExact(file, head, sizeof head)) return Refuse(pszPath, "head cut short");
   if (std::memcmp(head, "CSVB", 4) != 0) return Refuse(pszPath, "wrong magic");
-  const int columns = static_cast<int>(qvk::NGetLE32(head + 12));
-  const int rows = static_cast<int>(qvk::NGetLE32(head + 16));
+  int columns = static_cast<int>(qvk::NGetLE32(head + 12));
+  int rows = static_cast<int>(qvk::NGetLE32(head + 16));
+  // A grid without cells is 0 x 0: a count beside a 0 (or a negative one)
+  // would only make its readers walk or build rows that hold nothing.
+  if (columns <= 0 || rows <= 0) columns = rows = 0;
   CCellReader reader(file, qvk::NGetLE16(head + 4) >= kWideVersion, qvk::NGetLE32(head + 20) == kCipherOn);
   std::vector<std::unique_ptr<t_CsvbCell>> cells;
   for (int r = 0; r < rows; ++r) {

@@ -27,7 +27,8 @@ class CCsvbFile {
   CCsvbFile(const CCsvbFile&) = delete;
   CCsvbFile& operator=(const CCsvbFile&) = delete;
 
-  // Reads a table and appends its cells. False, with a log line, for a file
+  // Reads a table and appends its cells; a grid without cells (a count of 0
+  // or below) reads as 0 x 0. False, with a log line, for a file
   // that cannot be opened, a wrong magic, a file cut short or a cell over
   // the limits; the object then keeps what it held.
   bool Load(const char* pszPath);

@@ -9,6 +9,7 @@
 #include "DataKeys.h"
 
 #include <Bas_GNStr.h>
+#include <DX9_NDxDraw.h>
 #include <Dx8_CNDxInput.h>
 #include <Dx8_CNKeyMapManager.h>
 #include <DX9_NDxFormat.h>
@@ -119,6 +120,8 @@ bool CGameCl::InitGraphics() {
     }
   }
   pGraphics->SetRenderCallback(&CGameCl::RenderFrame);
+  if (!qvk::NDxDrawInit(kDrawTriangles))
+    return FailInit(u"描画ライブラリの初期化に失敗しました。\nhr = %08x", hr);
   qvk::NLogPrintf(qvk::NGetGlobalLog(), "DirectGraphics Initialized.");
   return true;
 }
@@ -198,6 +201,7 @@ void CGameCl::Term() {
     if (g_pGameInterface->m_pFileSys != nullptr) g_pGameInterface->m_pFileSys->Destroy();
     if (g_pGameInterface->m_pInput != nullptr) g_pGameInterface->m_pInput->Release();
   }
+  qvk::NDxDrawTerm();
   if (pGraphics != nullptr) pGraphics->Shutdown();
   CNBaseGame::Term();
 }

@@ -45,6 +45,7 @@ class CGameCl : public qvk::CNBaseGame {
   static constexpr int kScreenWidth = 800;
   static constexpr int kScreenHeight = 600;
   static constexpr int kPaletteCapacity = 0x400;
+  static constexpr int kDrawTriangles = 64;
 
  private:
   // The "Direct3D 9 device" step of Init; false when it failed.

@@ -1,6 +1,7 @@
 #include "CStaticGameDataCl.h"
 
 #include "CGameIDData.h"
+#include "PaletteFile.h"
 
 #include <Bas_GNStr.h>
 #include <Gam_CNFileSys.h>
@@ -56,8 +57,7 @@ bool CStaticGameDataCl::Load(const qvk::CNFileSys& fileSys, qvk::CNPkdFileMap* p
     return false;
   }
   CopyCharaTypeResMap(m_CharaTypeResMap);
-  // No palette loader yet: palettes keep no colours until the image readers exist.
-  m_pCharaResManager->Init(&fileSys, pPkdMap, nullptr);
+  m_pCharaResManager->Init(&fileSys, pPkdMap, LoadCharaPaletteFile);
   if (!LoadLists(fileSys, pszNgKey) || !LoadMessages(fileSys)) {
     Release();
     return false;

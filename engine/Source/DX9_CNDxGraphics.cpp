@@ -37,7 +37,7 @@ void ReleaseCom(T*& p) {
 }
 
 template <class T>
-void DeleteObject(T*& p) {
+void DeleteOwned(T*& p) {
   delete p;
   p = nullptr;
 }
@@ -296,9 +296,9 @@ HRESULT CNDxGraphics::Shutdown() {
 }
 
 HRESULT CNDxGraphics::FinalRelease() {
-  DeleteObject(m_pPaletteContainer);
-  DeleteObject(m_pDeviceObjContainer);
-  DeleteObject(m_pDeviceObjHighContainer);
+  DeleteOwned(m_pPaletteContainer);
+  DeleteOwned(m_pDeviceObjContainer);
+  DeleteOwned(m_pDeviceObjHighContainer);
   return S_OK;
 }
 

@@ -4,6 +4,7 @@
 #include "DX9_CNDxGraphics.h"
 #include "DX9_CNDxPalette.h"
 #include "DX9_CNDxPaletteContainer.h"
+#include "DX9_NDxCanvasTexture.h"
 #include "DX9_NDxFormat.h"
 #include "Sys_CNFile.h"
 #include "Sys_CNLZComp.h"
@@ -362,35 +363,19 @@ HRESULT CNDxStdTexture::Default_CreateTextureCallback(
     source = buffer.data();
     available = needed;
   }
-  IDirect3DTexture9* pTexture = nullptr;
-  HRESULT hr = D3DXCreateTexture(pGraphics->GetD3DDevice(), width, height, 1, usage, format, pool, &pTexture);
-  if (FAILED(hr)) return pGraphics->DisplayError(hr, 3, "Default_CreateTextureCallback::D3DXCreateTexture");
-  IDirect3DSurface9* pSurface = nullptr;
-  hr = pTexture->GetSurfaceLevel(0, &pSurface);
-  if (FAILED(hr)) {
-    pTexture->Release();
-    return pGraphics->DisplayError(hr, 3, "Default_CreateTextureCallback::GetSurfaceLevel");
-  }
   if (pitch == 0) {
     NASSERT(pitch != 0);
-    pSurface->Release();
-    pTexture->Release();
     return pGraphics->DisplayError(D3DERR_INVALIDCALL, 3,
                                    "Default_CreateTextureCallback::NDxCalcFormatPitch");
   }
-  const RECT srcRect{0, 0, LONG(width), LONG(height)};
-  // Data shorter than its pixels would be read past its end: the load is refused.
-  hr = available < needed ? D3DERR_INVALIDCALL
-                          : D3DXLoadSurfaceFromMemory(pSurface, nullptr, nullptr, source, srcFormat, pitch,
-                                                      pSrcPalette, &srcRect, filter, colorKey);
-  pSurface->Release();
-  if (FAILED(hr)) {
-    pTexture->Release();
-    return pGraphics->DisplayError(hr, 3, "Default_CreateTextureCallback::D3DXLoadSurfaceFromMemory");
+  // Data shorter than its pixels would be read past its end: refused as a failed load.
+  if (available < needed) {
+    return pGraphics->DisplayError(D3DERR_INVALIDCALL, 3,
+                                   "Default_CreateTextureCallback::D3DXLoadSurfaceFromMemory");
   }
-  if (mipLevels != 1 && !(usage & D3DUSAGE_AUTOGENMIPMAP)) NDxGenerateMipMaps(pTexture, mipLevels, mipFilter);
-  *ppTexture = pTexture;
-  return S_OK;
+  const t_NDxCanvas canvas{source, srcFormat, pitch, width, height, pSrcPalette};
+  return NDxCreateTextureFromCanvas(pGraphics, "Default_CreateTextureCallback", canvas, width, height,
+                                    mipLevels, usage, format, pool, filter, mipFilter, colorKey, ppTexture);
 }
 
 bool CNDxStdTexture::SetupPalette(int nPalette) {

@@ -2,7 +2,7 @@
 // with the test-support writers and fake servers, so that the fuzzers start
 // from the real formats and the replay tests walk every reader's main paths.
 //   write_fuzz_corpus <corpus folder>
-#include "../support/FuzzDevice.h"
+#include "../support/FuzzGraphics.h"
 #include "ChunkWriter.h"
 #include "CsvbWriter.h"
 #include "DataImageWriter.h"
@@ -10,8 +10,9 @@
 #include "PkdfWriter.h"
 #include "SePackWriter.h"
 #include "Sms2Writer.h"
-#include "WaveWriter.h"
+#include "TgaWriter.h"
 #include "TimWriter.h"
+#include "WaveWriter.h"
 #include "fake/FakeChatServer.h"
 #include "fake/FakeStatusServer.h"
 
@@ -269,6 +270,38 @@ void ColourTables() {
   Write("ColourTableFuzz", "short.cl2", zorvtest::WriteClt2(clt));
 }
 
+// TGA files of each depth, raw and run-length, and TIM images of each mode.
+void EngineImages() {
+  const uint8_t depths[] = {8, 16, 24, 32};
+  for (uint8_t depth : depths) {
+    for (uint8_t type : {uint8_t(depth == 8 ? 1 : 2), uint8_t(depth == 8 ? 9 : 10)}) {
+      zorvtest::TgaImage tga;
+      tga.imageType = type;
+      tga.depth = depth;
+      tga.width = 5;
+      tga.height = 3;
+      tga.descriptor = 0x20;
+      tga.version2 = type > 8;
+      tga.pixels = {1, 1, 1, 2, 3, 4, 4, 5, 6, 7, 7, 7, 7, 7, 8};
+      if (depth == 8) {
+        tga.mapBits = 24;
+        tga.map = {0x102030, 0x405060, 0x708090, 0xA0B0C0, 0, 1, 2, 3, 4};
+      }
+      Write("TextureTGAFuzz", "d" + std::to_string(depth) + "t" + std::to_string(type) + ".tga",
+            zorvtest::WriteTga(tga));
+    }
+  }
+  for (int mode = 0; mode < 4; ++mode) {
+    zorvtest::TimImage tim;
+    tim.mode = mode;
+    tim.clut = {0x001F, 0x03E0, 0x7C00, 0x7FFF};
+    tim.width16 = 2;
+    tim.height = 2;
+    tim.pixels = mode == 3 ? std::string(18, '\x21') : std::string(8, '\x21');
+    Write("TextureTIMFuzz", "mode" + std::to_string(mode) + ".tim", zorvtest::WriteTim(tim));
+  }
+}
+
 // A small picture saved in every kind the D3DX readers know.
 void Images() {
   IDirect3DSurface9* surface = nullptr;
@@ -311,5 +344,6 @@ int main(int argc, char** argv) {
   SoundFiles();
   Images();
   ColourTables();
+  EngineImages();
   return 0;
 }

@@ -3,6 +3,7 @@
 // through DisplayError, and the device's loss, reset and re-creation.
 #pragma once
 
+#include <DX9_CNDxDeviceObjSetContainer.h>
 #include <DX9_CNDxGraphics.h>
 #include <Sys_CustomAssert.h>
 #include <layer/d3d9_control.h>

@@ -30,6 +30,10 @@ struct StateCalls {
 };
 StateCalls CountedStateCalls();
 
+// Whether triangles use the rasteriser's span fast paths (on by default);
+// off, every pixel takes the reference path, for comparing the two.
+void UseFastSpans(bool use);
+
 // Devices alive now (their count is above 0).
 int LiveDevices();
 

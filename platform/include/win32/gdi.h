@@ -53,3 +53,60 @@ typedef struct tagPALETTEENTRY {
   BYTE peBlue;
   BYTE peFlags;
 } PALETTEENTRY, *LPPALETTEENTRY;
+
+// Device-independent bitmaps.
+#define BI_RGB 0L
+#define DIB_RGB_COLORS 0
+#define OBJ_BITMAP 7
+
+typedef struct tagBITMAPINFOHEADER {
+  DWORD biSize;
+  LONG biWidth;
+  LONG biHeight;  // positive: bottom-up rows
+  WORD biPlanes;
+  WORD biBitCount;
+  DWORD biCompression;
+  DWORD biSizeImage;
+  LONG biXPelsPerMeter;
+  LONG biYPelsPerMeter;
+  DWORD biClrUsed;
+  DWORD biClrImportant;
+} BITMAPINFOHEADER;
+
+typedef struct tagRGBQUAD {
+  BYTE rgbBlue;
+  BYTE rgbGreen;
+  BYTE rgbRed;
+  BYTE rgbReserved;
+} RGBQUAD;
+
+typedef struct tagBITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[1];
+} BITMAPINFO;
+
+typedef struct tagBITMAP {
+  LONG bmType;
+  LONG bmWidth;
+  LONG bmHeight;
+  LONG bmWidthBytes;  // rows are padded to 4 bytes
+  WORD bmPlanes;
+  WORD bmBitsPixel;
+  LPVOID bmBits;
+} BITMAP;
+
+// A memory device context, into which bitmaps are selected. The layer's
+// memory contexts hold bitmaps only (text drawing comes with fonts).
+HDC CreateCompatibleDC(HDC dc);
+BOOL DeleteDC(HDC dc);
+// A DIB section of 16, 24 or 32 bits a pixel, uncompressed, its pixels
+// zero-filled at *bits; null for other formats or sizes (at most 16384 a side).
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
+// Selects a bitmap into a memory context and answers the one it replaces
+// (initially a 1x1 stock bitmap); null for anything else.
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+// Deletes a bitmap; FALSE while it is selected into a context or for an
+// unknown object.
+BOOL DeleteObject(HGDIOBJ object);
+// The BITMAP record of a bitmap (the bytes written), or 0.
+int GetObjectA(HANDLE object, int size, LPVOID out);

@@ -371,18 +371,22 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
   const DWORD areas = count == 0 ? 1 : count;
   Image& target = renderTarget_->Pixels();
   const int bytes = ColourBytes(target.format);
+  uint8_t packed[4];
+  WritePixel(target.format, packed, color);
   for (DWORD i = 0; i < areas; ++i) {
     const D3DRECT& r = count == 0 ? whole : rects[i];
     const LONG left = std::max(r.x1, whole.x1), right = std::min(r.x2, whole.x2);
     const LONG top = std::max(r.y1, whole.y1), bottom = std::min(r.y2, whole.y2);
     for (LONG y = top; y < bottom; ++y) {
       for (LONG x = left; x < right && (flags & D3DCLEAR_TARGET); ++x)
-        WritePixel(target.format, target.Row(y) + x * bytes, color);
+        std::memcpy(target.Row(y) + x * bytes, packed, bytes);
       if (!(flags & D3DCLEAR_ZBUFFER)) continue;
       Image& depth = depthStencil_->Pixels();
       const uint32_t value =
           static_cast<uint32_t>(std::clamp(z, 0.0f, 1.0f) * static_cast<double>(depth.depthMax) + 0.5);
-      for (LONG x = left; x < right; ++x) depth.depth[static_cast<size_t>(y) * depth.width + x] = value;
+      if (left < right)
+        std::fill_n(depth.depth.begin() + static_cast<std::ptrdiff_t>(y) * depth.width + left, right - left,
+                    value);
     }
   }
   return D3D_OK;

@@ -291,10 +291,15 @@ void Clear() {
   g_control.failCount = 0;
   g_control.resetFailCount = 0;
   g_control.calls = StateCalls{};
+  d3d9::EnableFastSpans(true);
 }
 
 StateCalls CountedStateCalls() {
   return g_control.calls;
+}
+
+void UseFastSpans(bool use) {
+  d3d9::EnableFastSpans(use);
 }
 
 int LiveDevices() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace layer::d3d9 {
 namespace {
@@ -197,43 +198,60 @@ struct Fragment {
   int64_t s256, t256;
 };
 
-void ShadePixel(const PixelState& s, bool linear, const Fragment& f) {
-  Colour texel{255, 255, 255, 255};
+// Stage 0 and the specular add: the fragment's colour before the tests.
+uint32_t ShadeColour(const PixelState& s, uint32_t texelArgb, const Colour& diffuse, const Colour& specular) {
   const bool hasTexture = s.texture.argb != nullptr;
-  if (hasTexture) texel = Unpack(SampleTexture(s.texture, f.s256, f.t256, linear));
-  Colour rgb = Combine(s.colour, f.diffuse, texel, f.specular, s.textureFactor, hasTexture);
-  Colour alpha = Combine(s.alpha, f.diffuse, texel, f.specular, s.textureFactor, hasTexture);
+  const Colour texel = hasTexture ? Unpack(texelArgb) : Colour{255, 255, 255, 255};
+  Colour rgb = Combine(s.colour, diffuse, texel, specular, s.textureFactor, hasTexture);
+  Colour alpha = Combine(s.alpha, diffuse, texel, specular, s.textureFactor, hasTexture);
   Colour out{alpha.a, rgb.r, rgb.g, rgb.b};
   if (s.specular) {
-    out.r = std::min<uint32_t>(255, out.r + f.specular.r);
-    out.g = std::min<uint32_t>(255, out.g + f.specular.g);
-    out.b = std::min<uint32_t>(255, out.b + f.specular.b);
+    out.r = std::min<uint32_t>(255, out.r + specular.r);
+    out.g = std::min<uint32_t>(255, out.g + specular.g);
+    out.b = std::min<uint32_t>(255, out.b + specular.b);
   }
-  if (s.alphaTest && !Compare(s.alphaFunc, out.a, s.alphaRef)) return;
-  if (!(f.z >= 0.0 && f.z <= 1.0)) return;
+  return Pack(out);
+}
+
+// The alpha test, the depth range and the Z test (with its write).
+bool Passes(const PixelState& s, uint32_t alpha, int x, int y, double z) {
+  if (s.alphaTest && !Compare(s.alphaFunc, alpha, s.alphaRef)) return false;
+  if (!(z >= 0.0 && z <= 1.0)) return false;
   if (s.depth != nullptr && s.zTest) {
-    uint32_t& stored = s.depth->depth[static_cast<size_t>(f.y) * s.depth->width + f.x];
-    uint32_t z = static_cast<uint32_t>(f.z * s.depth->depthMax + 0.5);
-    if (!Compare(s.zFunc, z, stored)) return;
-    if (s.zWrite) stored = z;
+    uint32_t& stored = s.depth->depth[static_cast<size_t>(y) * s.depth->width + x];
+    const uint32_t value = static_cast<uint32_t>(z * s.depth->depthMax + 0.5);
+    if (!Compare(s.zFunc, value, stored)) return false;
+    if (s.zWrite) stored = value;
   }
+  return true;
+}
+
+// Blending, the write mask, dither and the store of one pixel.
+void Store(const PixelState& s, int x, int y, uint32_t argb) {
   if ((s.writeMask & 0xF) == 0) return;
   Image& target = *s.target;
-  uint8_t* pixel = target.Row(f.y) + f.x * ColourBytes(target.format);
-  Colour dst = Unpack(ReadPixel(target.format, pixel));
+  uint8_t* pixel = target.Row(y) + x * ColourBytes(target.format);
+  Colour out = Unpack(argb);
+  const Colour dst = Unpack(ReadPixel(target.format, pixel));
   if (s.blend) out = Blend(s, out, dst);
   if (!(s.writeMask & D3DCOLORWRITEENABLE_RED)) out.r = dst.r;
   if (!(s.writeMask & D3DCOLORWRITEENABLE_GREEN)) out.g = dst.g;
   if (!(s.writeMask & D3DCOLORWRITEENABLE_BLUE)) out.b = dst.b;
   if (!(s.writeMask & D3DCOLORWRITEENABLE_ALPHA)) out.a = dst.a;
   if (s.dither) {
-    ChannelBits bits = ChannelBitsOf(target.format);
-    uint32_t threshold = kBayer[f.y & 3][f.x & 3];
+    const ChannelBits bits = ChannelBitsOf(target.format);
+    const uint32_t threshold = kBayer[y & 3][x & 3];
     out.r = DitherChannel(out.r, bits.r, threshold);
     out.g = DitherChannel(out.g, bits.g, threshold);
     out.b = DitherChannel(out.b, bits.b, threshold);
   }
   WritePixel(target.format, pixel, Pack(out));
+}
+
+void ShadePixel(const PixelState& s, bool linear, const Fragment& f) {
+  const uint32_t texel = s.texture.argb != nullptr ? SampleTexture(s.texture, f.s256, f.t256, linear) : 0;
+  const uint32_t argb = ShadeColour(s, texel, f.diffuse, f.specular);
+  if (Passes(s, argb >> 24, f.x, f.y, f.z)) Store(s, f.x, f.y, argb);
 }
 
 // An attribute over the triangle: value = a + b x + c y at pixel centres.
@@ -278,34 +296,273 @@ struct ColourPlanes {
   }
 };
 
+// A per-channel map from texel to fragment colour, valid while the stage's
+// other inputs are constant and no colour argument replicates the texel's
+// alpha; built by running the stage itself on grey texels. The device runs
+// on one thread, so one cached map serves consecutive draws.
+struct ColourLut {
+  uint8_t a[256], r[256], g[256], b[256];
+  bool identity;  // every channel maps to itself
+  uint32_t Map(uint32_t texel) const {
+    return (uint32_t{a[texel >> 24]} << 24) | (uint32_t{r[(texel >> 16) & 255]} << 16) |
+           (uint32_t{g[(texel >> 8) & 255]} << 8) | b[texel & 255];
+  }
+};
+
+struct LutKey {
+  StageOp colour, alpha;
+  uint32_t factor, diffuse, specular;
+  bool specularOn;
+  bool operator==(const LutKey& o) const {
+    return colour.op == o.colour.op && colour.arg1 == o.colour.arg1 && colour.arg2 == o.colour.arg2 &&
+           alpha.op == o.alpha.op && alpha.arg1 == o.alpha.arg1 && alpha.arg2 == o.alpha.arg2 &&
+           factor == o.factor && diffuse == o.diffuse && specular == o.specular && specularOn == o.specularOn;
+  }
+};
+
+const ColourLut* LutFor(const PixelState& s, const Colour& diffuse, const Colour& specular) {
+  if ((s.colour.arg1 | s.colour.arg2) & D3DTA_ALPHAREPLICATE) return nullptr;
+  static LutKey s_key{};
+  static ColourLut s_lut{};
+  static bool s_valid = false;
+  const LutKey key{s.colour, s.alpha, s.textureFactor, Pack(diffuse), Pack(specular), s.specular};
+  if (!s_valid || !(key == s_key)) {
+    for (uint32_t v = 0; v < 256; ++v) {
+      const uint32_t out = ShadeColour(s, v * 0x01010101u, diffuse, specular);
+      s_lut.a[v] = static_cast<uint8_t>(out >> 24);
+      s_lut.r[v] = static_cast<uint8_t>(out >> 16);
+      s_lut.g[v] = static_cast<uint8_t>(out >> 8);
+      s_lut.b[v] = static_cast<uint8_t>(out);
+    }
+    s_lut.identity = true;
+    for (uint32_t v = 0; v < 256; ++v) {
+      s_lut.identity =
+          s_lut.identity && s_lut.a[v] == v && s_lut.r[v] == v && s_lut.g[v] == v && s_lut.b[v] == v;
+    }
+    s_key = key;
+    s_valid = true;
+  }
+  return &s_lut;
+}
+
+// Mul8 of two channels at once: lanes in bits 0-7 and 16-23.
+inline uint32_t Mul8Pair(uint32_t lanes, uint32_t m) {
+  const uint32_t t = lanes * m + 0x00800080u;
+  return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// Two lanes of 9-bit sums, each limited to 255.
+inline uint32_t SaturatePair(uint32_t sum) {
+  const uint32_t over = sum & 0x01000100u;
+  return (sum | (over - (over >> 8))) & 0x00FF00FFu;
+}
+
+// Ordinary alpha blending (ADD, SRCALPHA, INVSRCALPHA) of one pixel: every
+// channel, alpha included, is src * a + dst * (255 - a).
+inline uint32_t BlendOver(uint32_t src, uint32_t dst) {
+  const uint32_t a = src >> 24, ia = 255 - a;
+  const uint32_t rb = SaturatePair(Mul8Pair(src & 0x00FF00FFu, a) + Mul8Pair(dst & 0x00FF00FFu, ia));
+  const uint32_t ag =
+      SaturatePair(Mul8Pair((src >> 8) & 0x00FF00FFu, a) + Mul8Pair((dst >> 8) & 0x00FF00FFu, ia));
+  return rb | (ag << 8);
+}
+
+inline uint32_t Load565(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  const uint32_t r = v >> 11, g = (v >> 5) & 63, b = v & 31;
+  return 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+}
+
+inline void Store565(uint8_t* p, uint32_t argb) {
+  const uint16_t v =
+      static_cast<uint16_t>((((argb >> 19) & 31) << 11) | (((argb >> 10) & 63) << 5) | ((argb >> 3) & 31));
+  std::memcpy(p, &v, 2);
+}
+
+// Stores for whole spans with every channel written: no blending or
+// ordinary alpha blending, on 32-bit and R5G6B5 targets.
+// R5G6B5 packing after the ordered dither, by table: for each of the 16
+// thresholds and each 8-bit value, the 5-bit and 6-bit results.
+struct DitherTables {
+  uint8_t five[16][256];
+  uint8_t six[16][256];
+  DitherTables() {
+    for (uint32_t t = 0; t < 16; ++t) {
+      for (uint32_t v = 0; v < 256; ++v) {
+        five[t][v] = static_cast<uint8_t>(DitherChannel(v, 5, t) >> 3);
+        six[t][v] = static_cast<uint8_t>(DitherChannel(v, 6, t) >> 2);
+      }
+    }
+  }
+};
+const DitherTables kDither;
+
+template <bool kBlend, D3DFORMAT kFormat>
+void StoreRun(const PixelState& s, int y, int x0, int n, const uint32_t* argb) {
+  constexpr int kBytes = kFormat == D3DFMT_R5G6B5 ? 2 : 4;
+  uint8_t* pixel = s.target->Row(y) + x0 * kBytes;
+  const bool dither = kFormat == D3DFMT_R5G6B5 && s.dither;
+  for (int k = 0; k < n; ++k, pixel += kBytes) {
+    uint32_t out = argb[k];
+    if (kBlend) {
+      const uint32_t a = out >> 24;
+      if (a == 0 && !dither) continue;  // the destination stays as it is (dither would still move it)
+      if (a != 255) {
+        uint32_t dst;
+        if constexpr (kFormat == D3DFMT_R5G6B5) {
+          dst = Load565(pixel);
+        } else {
+          std::memcpy(&dst, pixel, 4);
+          if (kFormat == D3DFMT_X8R8G8B8) dst |= 0xFF000000u;
+        }
+        out = BlendOver(out, dst);
+      }
+    }
+    if constexpr (kFormat == D3DFMT_R5G6B5) {
+      if (dither) {
+        const uint32_t t = kBayer[y & 3][(x0 + k) & 3];
+        const uint16_t v =
+            static_cast<uint16_t>((kDither.five[t][(out >> 16) & 255] << 11) |
+                                  (kDither.six[t][(out >> 8) & 255] << 5) | kDither.five[t][out & 255]);
+        std::memcpy(pixel, &v, 2);
+      } else {
+        Store565(pixel, out);
+      }
+    } else {
+      if (kFormat == D3DFMT_X8R8G8B8) out |= 0xFF000000u;
+      std::memcpy(pixel, &out, 4);
+    }
+  }
+}
+
+using StoreFunction = void (*)(const PixelState&, int, int, int, const uint32_t*);
+
+StoreFunction FastStore(const PixelState& s) {
+  if ((s.writeMask & 0xF) != 0xF) return nullptr;
+  const bool over = s.blend && s.blendOp == D3DBLENDOP_ADD && s.srcBlend == D3DBLEND_SRCALPHA &&
+                    s.destBlend == D3DBLEND_INVSRCALPHA;
+  const bool copy =
+      !s.blend || (s.blendOp == D3DBLENDOP_ADD && s.srcBlend == D3DBLEND_ONE && s.destBlend == D3DBLEND_ZERO);
+  if (!over && !copy) return nullptr;
+  switch (s.target->format) {
+    case D3DFMT_A8R8G8B8:
+      return over ? StoreRun<true, D3DFMT_A8R8G8B8> : StoreRun<false, D3DFMT_A8R8G8B8>;
+    case D3DFMT_X8R8G8B8:
+      return over ? StoreRun<true, D3DFMT_X8R8G8B8> : StoreRun<false, D3DFMT_X8R8G8B8>;
+    case D3DFMT_R5G6B5:
+      return over ? StoreRun<true, D3DFMT_R5G6B5> : StoreRun<false, D3DFMT_R5G6B5>;
+    default:
+      return nullptr;
+  }
+}
+
+// Whether a plane value times 256 is a whole number small enough that adding
+// pixel coordinates stays exact.
+bool OnSubtexelGrid(double value, int64_t* scaled) {
+  const double v = value * kSubpixel;
+  if (!(std::fabs(v) < 268435456.0) || std::floor(v) != v) return false;
+  *scaled = static_cast<int64_t>(v);
+  return true;
+}
+
+constexpr int kChunk = 64;
+
+bool g_fastSpans = true;
+
 struct TriangleShader {
   const PixelState* state;
   bool linear;
   bool perspective;
   Plane z, s, t, q;
   ColourPlanes diffuse, specular;
+  // Fast paths, decided once per triangle; each gives the pixels the
+  // per-pixel path would.
+  bool copy = false;  // texels 1:1 on the subtexel grid: s256 = copyS + 256 x, t256 = copyT + 256 y
+  int64_t copyS = 0, copyT = 0;
+  const ColourLut* lut = nullptr;
+  bool constantColour = false;  // untextured with constant colours
+  uint32_t colourValue = 0;
+  bool testsFree = false;  // no alpha test, no Z test, depth always inside [0, 1]
+  StoreFunction store = nullptr;
+
+  void Prepare() {
+    if (!g_fastSpans) return;
+    const PixelState& st = *state;
+    const bool textured = st.texture.argb != nullptr;
+    if (textured && !perspective && s.b == 1.0 && s.c == 0.0 && t.b == 0.0 && t.c == 1.0 &&
+        OnSubtexelGrid(s.a, &copyS) && OnSubtexelGrid(t.a, &copyT))
+      copy = !linear || (((copyS - 128) & 255) == 0 && ((copyT - 128) & 255) == 0);
+    if (diffuse.constant && specular.constant) {
+      if (textured) {
+        lut = LutFor(st, diffuse.value, specular.value);
+      } else {
+        constantColour = true;
+        colourValue = ShadeColour(st, 0, diffuse.value, specular.value);
+      }
+    }
+    const bool zConstant = z.b == 0.0 && z.c == 0.0;
+    const double zValue = static_cast<float>(z.a);
+    testsFree =
+        !st.alphaTest && !(st.depth != nullptr && st.zTest) && zConstant && zValue >= 0.0 && zValue <= 1.0;
+    store = FastStore(st);
+  }
+
+  // The span's texels: straight from the texture row when a 1:1 run lies
+  // inside it, else sampled into the buffer.
+  const uint32_t* Texels(int y, int x0, int n, uint32_t* buffer) const {
+    const Texel& tex = state->texture;
+    if (copy) {
+      const int64_t bias = linear ? 128 : 0;
+      const int64_t i0 = ((copyS - bias) >> 8) + x0, j = ((copyT - bias) >> 8) + y;
+      if (i0 >= 0 && i0 + n <= tex.width && j >= 0 && j < tex.height)
+        return tex.argb + static_cast<size_t>(j) * tex.width + i0;
+      for (int k = 0; k < n; ++k) buffer[k] = Fetch(tex, i0 + k, j);
+      return buffer;
+    }
+    for (int k = 0; k < n; ++k) {
+      const int x = x0 + k;
+      double ss = s.At(x, y), tt = t.At(x, y);
+      if (perspective) {
+        const double w = q.At(x, y);
+        ss /= w;
+        tt /= w;
+      }
+      buffer[k] = SampleTexture(tex, ToSubtexel(ss), ToSubtexel(tt), linear);
+    }
+    return buffer;
+  }
+
+  const uint32_t* Colours(int y, int x0, int n, const uint32_t* texel, uint32_t* out) const {
+    if (lut != nullptr) {
+      if (lut->identity) return texel;
+      for (int k = 0; k < n; ++k) out[k] = lut->Map(texel[k]);
+    } else if (constantColour) {
+      std::fill_n(out, n, colourValue);
+    } else {
+      for (int k = 0; k < n; ++k) {
+        out[k] = ShadeColour(*state, texel[k], diffuse.At(x0 + k, y), specular.At(x0 + k, y));
+      }
+    }
+    return out;
+  }
 
   void Span(int y, int x0, int x1) const {
-    for (int x = x0; x < x1; ++x) {
-      Fragment f;
-      f.x = x;
-      f.y = y;
-      f.z = static_cast<float>(z.At(x, y));
-      f.diffuse = diffuse.At(x, y);
-      f.specular = specular.At(x, y);
-      if (state->texture.argb != nullptr) {
-        double ss = s.At(x, y), tt = t.At(x, y);
-        if (perspective) {
-          double w = q.At(x, y);
-          ss /= w;
-          tt /= w;
-        }
-        f.s256 = ToSubtexel(ss);
-        f.t256 = ToSubtexel(tt);
-      } else {
-        f.s256 = f.t256 = 0;
+    uint32_t texelBuffer[kChunk];
+    uint32_t colourBuffer[kChunk];
+    for (int start = x0; start < x1; start += kChunk) {
+      const int n = std::min(kChunk, x1 - start);
+      const uint32_t* texel = state->texture.argb != nullptr ? Texels(y, start, n, texelBuffer) : texelBuffer;
+      const uint32_t* colour = Colours(y, start, n, texel, colourBuffer);
+      if (testsFree && store != nullptr) {
+        store(*state, y, start, n, colour);
+        continue;
       }
-      ShadePixel(*state, linear, f);
+      for (int k = 0; k < n; ++k) {
+        const int x = start + k;
+        const double depth = static_cast<float>(z.At(x, y));
+        if (Passes(*state, colour[k] >> 24, x, y, depth)) Store(*state, x, y, colour[k]);
+      }
     }
   }
 };
@@ -340,6 +597,10 @@ int64_t Snap(float v) {
 }
 
 }  // namespace
+
+void EnableFastSpans(bool enable) {
+  g_fastSpans = enable;
+}
 
 bool Compare(DWORD func, uint32_t value, uint32_t reference) {
   switch (func) {
@@ -428,21 +689,23 @@ void DrawTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVe
     }
   }
 
+  shader.Prepare();
   Edge e[3] = {MakeEdge(x[0], y[0], x[1], y[1], left, top), MakeEdge(x[1], y[1], x[2], y[2], left, top),
                MakeEdge(x[2], y[2], x[0], y[0], left, top)};
   for (int64_t py = top; py <= bottom; ++py) {
-    int64_t row[3];
-    for (int i = 0; i < 3; ++i) row[i] = e[i].value + e[i].stepY * (py - top) + e[i].bias;
-    int runStart = -1;
-    for (int64_t px = left; px <= right + 1; ++px) {
-      bool inside = px <= right && row[0] >= 0 && row[1] >= 0 && row[2] >= 0;
-      if (inside && runStart < 0) runStart = static_cast<int>(px);
-      if (!inside && runStart >= 0) {
-        shader.Span(static_cast<int>(py), runStart, static_cast<int>(px));
-        runStart = -1;
+    // Each edge bounds the row's run: value + stepX (px - left) + bias >= 0.
+    int64_t first = left, last = right;
+    for (const Edge& edge : e) {
+      const int64_t value = edge.value + edge.stepY * (py - top) + edge.bias;
+      if (edge.stepX > 0) {
+        first = std::max(first, left + CeilDiv(-value, edge.stepX));
+      } else if (edge.stepX < 0) {
+        last = std::min(last, left + FloorDiv(value, -edge.stepX));
+      } else if (value < 0) {
+        last = first - 1;
       }
-      for (int i = 0; i < 3; ++i) row[i] += e[i].stepX;
     }
+    if (first <= last) shader.Span(static_cast<int>(py), static_cast<int>(first), static_cast<int>(last) + 1);
   }
 }
 

@@ -79,6 +79,9 @@ bool Compare(DWORD func, uint32_t value, uint32_t reference);
 // at 128 + 256 i), point or bilinear.
 uint32_t SampleTexture(const Texel& texture, int64_t s256, int64_t t256, bool linear);
 
+// The span fast paths (on by default); off, every pixel takes the reference path.
+void EnableFastSpans(bool enable);
+
 void DrawTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b,
                   const ScreenVertex& c);
 void DrawLine(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b);

@@ -85,9 +85,15 @@ TEST_F(CsvbFileTest, ZeroRowsOrColumnsLoadEmpty) {
   ASSERT_TRUE(LoadBytes(BuildCsvb({}), file));
   EXPECT_TRUE(file.GetCells().empty());
   std::string noColumns = BuildCsvb({});
-  PutLE32(noColumns, 16, 5);
+  PutLE32(noColumns, 16, 0x7FFFFFFF);
   ASSERT_TRUE(LoadBytes(noColumns, file));
   EXPECT_TRUE(file.GetCells().empty());
+  EXPECT_EQ(file.GetRowCount(), 0) << "no rows of nothing";
+  EXPECT_EQ(file.GetColumnCount(), 0);
+  std::string negative = BuildCsvb({{u"a"}});
+  PutLE32(negative, 16, 0xFFFFFFFF);
+  ASSERT_TRUE(LoadBytes(negative, file));
+  EXPECT_EQ(file.GetRowCount(), 0);
   EXPECT_FALSE(file.Load("missing.bcv"));
 }
 

@@ -1,0 +1,30 @@
+// The draw list sorted back to front: largest z first, equal keys in the
+// order added. The vector keeps its room between frames.
+#pragma once
+
+#include "DX9_CNDrawList.h"
+
+#include <vector>
+
+namespace qvk {
+
+class CNZSortDrawList : public CNDrawList {
+ public:
+  // Room for n elements; the list is emptied.
+  bool Create(int32_t n);
+  void Clear() override { m_Elements.clear(); }
+  void Add(float z, NDrawListFunc func, void* pvoData) override;
+  void Sort() override;
+  int32_t Draw(uint32_t argument) override;
+  int32_t GetCount() const override { return static_cast<int32_t>(m_Elements.size()); }
+
+ private:
+  struct Element {
+    float z;
+    void* pData;
+    NDrawListFunc m_func;
+  };
+  std::vector<Element> m_Elements;
+};
+
+}  // namespace qvk

@@ -1,0 +1,79 @@
+// Zorv_CL on a real display: the device presents its frames in the SDL
+// window, and the pixels the X server holds are the frame's.
+#include "CGameInterfaceCl.h"
+#include "CZorvAppCl.h"
+
+#include <DX9_CNDxGraphics.h>
+#include <Gam_CNBaseGame.h>
+#include <layer/host.h>
+
+#include <gtest/gtest.h>
+// After gtest: Xlib's macros (None, Bool) clash with gtest's names.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// SDL's own connection to the X server (one of our own would leave Xlib's
+// allocations behind at exit).
+Display* SdlDisplay() {
+  for (Uint32 id = 1; id < 16; ++id) {
+    SDL_Window* window = SDL_GetWindowFromID(id);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+      return info.info.x11.display;
+  }
+  return nullptr;
+}
+
+// The client area's pixels as the X server shows them (RGB), or empty.
+std::vector<uint32_t> ScreenPixels(HWND window, int width, int height) {
+  Display* display = SdlDisplay();
+  if (display == nullptr) return {};
+  XSync(display, False);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  XImage* image = XGetImage(display, DefaultRootWindow(display), origin.x, origin.y,
+                            static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  std::vector<uint32_t> pixels;
+  if (image != nullptr) {
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x)
+        pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+    }
+    XDestroyImage(image);
+  }
+  return pixels;
+}
+
+bool AllOf(const std::vector<uint32_t>& pixels, uint32_t colour) {
+  if (pixels.empty()) return false;
+  for (uint32_t pixel : pixels) {
+    if (pixel != colour) return false;
+  }
+  return true;
+}
+
+TEST(SdlFramePresent, TheClientsFramesReachTheXServer) {
+  ASSERT_TRUE(layer::UseHost(layer::SdlHost()));
+  CZorvAppCl app;
+  ASSERT_TRUE(app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
+  HWND window = app.m_pMainWnd->m_hWnd;
+  qvk::CNDxGraphics* graphics = g_pGameInterface->m_pGraphics;
+  ASSERT_NE(graphics->m_pd3dDevice, nullptr);
+  // A colour of our own first, so that the test sees the frame change.
+  graphics->m_pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1, 0);
+  ASSERT_EQ(graphics->Present(), S_OK);
+  EXPECT_TRUE(AllOf(ScreenPixels(window, 800, 600), 0xFF0000));
+  for (int i = 0; i < 3; ++i) g_pGameInterface->m_pBaseGame->ExecFrame();
+  EXPECT_TRUE(AllOf(ScreenPixels(window, 800, 600), 0x000000));
+  app.m_bConfirmClose = 0;
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_TRUE(layer::UseHost(layer::HeadlessHost()));
+}
+
+}  // namespace
