@@ -5,6 +5,7 @@
 #include "../support/FuzzGraphics.h"
 #include "ChunkWriter.h"
 #include "CsvbWriter.h"
+#include "SkinFileWriter.h"
 #include "DataImageWriter.h"
 #include "NgWordListWriter.h"
 #include "PkdfWriter.h"
@@ -325,6 +326,13 @@ void Images() {
   surface->Release();
 }
 
+void Skins() {
+  zorvtest::SkinPartRow normal{"button_normal", "ui\\image\\ui_test.tga", {0, 0, 16, 16}, {1, 1, -2, -2}};
+  zorvtest::SkinPartRow push{"button_push", "ui\\image\\ui_test.tga", {16, 0, 16, 16}};
+  Write("SkinFileFuzz", "two-parts.bcv", zorvtest::BuildSkinFile({normal, push}));
+  Write("SkinFileFuzz", "plain-version3.bcv", zorvtest::BuildSkinFile({normal}, "3", {2, 0}));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -340,6 +348,7 @@ int main(int argc, char** argv) {
   Chat();
   Status();
   GameData();
+  Skins();
   WordLists();
   SoundFiles();
   Images();
