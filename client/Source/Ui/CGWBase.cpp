@@ -67,10 +67,12 @@ bool CGWBase::Create(CGWUISystem* ui, const char16_t* text, int x, int y, int w,
   m_bInUpdateList = 0;
   m_pParent = cp.m_pParent;
   m_pOwner = cp.m_pOwner ? cp.m_pOwner : cp.m_pParent;
+  m_pUIObject = std::make_unique<CGWUIObject>();
   if (OnNcCreate(&cp) == GW_RESULT_FAIL || OnCreate(&cp) == GW_RESULT_FAIL) {
     if (m_pParent) m_pParent->RemoveChild(this);
     m_pParent = nullptr;
     m_pOwner = nullptr;
+    m_pUIObject.reset();
     return false;
   }
   if (ui && (m_dwStyle & GWS_POPUP)) ui->AddPopup(this);
@@ -89,6 +91,7 @@ bool CGWBase::InitScreenWindow(CGWUISystem* ui, int x, int y, int w, int h, uint
   m_rcWindow = {x, y, x + w, y + h};
   m_rcClient = m_rcWindow;
   m_strText = u"screen window";
+  m_pUIObject = std::make_unique<CGWUIObject>();
   m_nFontID = static_cast<uint32_t>(Metric(GWM_DEFAULT_FONT));
   UpdateVisibleRects(false);
   m_bCreated = 1;
@@ -108,6 +111,7 @@ int CGWBase::OnNcCreate(const CGWCreateParams* params) {
   m_rcWindow = params->m_rcWindow;
   CalcClientRect(&m_rcClient, &m_rcWindow, m_dwStyle & ~kScrollBits, m_dwExStyle);
   UpdateVisibleRects(false);
+  PlaceParts();
   return GW_RESULT_HANDLED;
 }
 
@@ -153,6 +157,7 @@ int CGWBase::OnNcDestroy() {
   m_pParent = nullptr;
   m_pOwner = nullptr;
   m_listChild.clear();
+  m_pUIObject.reset();
   m_bCreated = 0;
   return GW_RESULT_HANDLED;
 }
@@ -359,6 +364,9 @@ void CGWBase::SetWindowPosScreen(int x, int y, int w, int h, uint32_t flags) {
   }
   if (!(flags & GW_SWP_NOMOVE)) OnMoveTo(x, y);
   if (!(flags & GW_SWP_NOSIZE)) OnResize(w, h);
+  if (!(m_dwStyle & GWS_MINIMIZED)) {
+    RelayoutParts(m_rcWindow.right - m_rcWindow.left, m_rcWindow.bottom - m_rcWindow.top);
+  }
 }
 
 void CGWBase::SetSize(int w, int h) {
@@ -492,10 +500,6 @@ CGWBase* CGWBase::ChildWindowFromPoint(const POINT* screen) {
   return this;
 }
 
-int CGWBase::HitTest(POINT screen) {
-  return PtIn(m_rcClient, screen) ? 1 : 0;
-}
-
 // ---- show states ----
 
 int CGWBase::GetShowState() const {
@@ -600,12 +604,6 @@ int CGWBase::OnShowStateChanged() {
   return GW_RESULT_HANDLED;
 }
 
-int CGWBase::OnButtonUp(uint32_t, uint32_t, int, int) {
-  CGWUISystem* ui = m_pUISystem;
-  if (ui && ui->GetDragMode() != CGWUISystem::kDragNone && ui->GetDragWindow() == this) ui->EndDragMode(this);
-  return MouseDefault();
-}
-
 int CGWBase::OnMouseWheel(uint32_t, int, int, int) {
   return (m_dwStyle & GWS_INPUTPASS) ? GW_RESULT_PASS : GW_RESULT_UNHANDLED;
 }
@@ -617,6 +615,7 @@ int CGWBase::OnNcMouseLeave(uint32_t, uint32_t, uint32_t) {
 
 int CGWBase::SetWindowText(const char16_t* text) {
   m_strText = text ? text : u"";
+  LayoutCaption(m_rcWindow.right - m_rcWindow.left);
   return 0;
 }
 
@@ -868,4 +867,235 @@ int CGWBase::WindowProc(CGWBase* sender, uint32_t msg, uintptr_t a, uintptr_t b,
     default:
       return 0;
   }
+}
+
+// ---- non-client area ----
+
+void CGWBase::PlaceParts() {
+  if (!m_pUIObject) return;
+  CGWUIObject& ui = *m_pUIObject;
+  const int w = m_rcWindow.right - m_rcWindow.left;
+  const int h = m_rcWindow.bottom - m_rcWindow.top;
+  const int bh = Metric(GWM_BORDER_H);
+  const int box = Metric(30);
+  const int close = Metric(35);
+  ui.SetPart(GW_PART_CAPTION, 0, 0, w - 2 * bh, Metric(23), true, true, true);
+  ui.SetPart(GW_PART_CLOSE, close - 4, 4, box, box, false, true, true);
+  ui.SetPart(GW_PART_MINIMIZE, (m_dwStyle & GWS_NORMALBOX) ? close - 36 : close - 20, 4, box, box, false,
+             true, true);
+  ui.SetPart(GW_PART_NORMALIZE, close - 20, 4, box, box, false, true, true);
+  ui.SetPart(GW_PART_EDGE_LEFT, 0, 0, bh, h, true, true, true);
+  ui.SetPart(GW_PART_EDGE_RIGHT, -bh, 0, bh, h, false, true, true);
+  ui.SetPart(GW_PART_EDGE_TOP, 0, 0, w, bh, true, true, true);
+  ui.SetPart(GW_PART_EDGE_BOTTOM, 0, -bh, w, bh, true, false, true);
+  if (m_dwExStyle & GWS_EX_VCAPTION) return;
+  int boxes = (m_dwStyle & GWS_BORDER) ? Metric(GWM_BORDER_W) : 0;
+  for (uint32_t bit : {GWS_CLOSEBOX, GWS_MINBOX, GWS_NORMALBOX}) {
+    if (m_dwStyle & bit) boxes += box;
+  }
+  ui.SetPartSize(GW_PART_CAPTION, w - 2 * bh - (boxes + 40), Metric(GWM_CAPTION_H));
+  LayoutEdges(w, h);
+}
+
+void CGWBase::RelayoutParts(int w, int h) {
+  if (!m_pUIObject) return;
+  CGWUIObject& ui = *m_pUIObject;
+  const int caption = Metric(GWM_CAPTION_H);
+  const int box = Metric(GWM_FACESTRIP_H);
+  if (m_dwExStyle & GWS_EX_VCAPTION) {
+    ui.SetPartSize(GW_PART_CAPTION, caption, h);
+  } else {
+    ui.SetPartSize(GW_PART_CAPTION, w, caption);
+  }
+  for (int part : {GW_PART_CLOSE, GW_PART_MINIMIZE, GW_PART_NORMALIZE}) ui.SetPartSize(part, box, box);
+  if (m_dwExStyle & GWS_EX_VCAPTION) {
+    const int bw = Metric(GWM_BORDER_W);
+    ui.Part(GW_PART_EDGE_TOP).SetHitRect(0, 0, caption, bw);
+    ui.Part(GW_PART_EDGE_BOTTOM).SetHitRect(0, h - bw, caption, bw);
+  }
+  LayoutEdges(w, h);
+}
+
+void CGWBase::LayoutCaption(int width) {
+  if (m_pUIObject) m_pUIObject->SetPartSize(GW_PART_CAPTION, width, Metric(GWM_CAPTION_H));
+}
+
+void CGWBase::LayoutEdges(int w, int h) {
+  if (!m_pUIObject) return;
+  const int bw = Metric(GWM_BORDER_W);
+  m_pUIObject->SetPartSize(GW_PART_EDGE_LEFT, bw, h);
+  m_pUIObject->SetPartSize(GW_PART_EDGE_RIGHT, bw, h);
+  m_pUIObject->SetPartSize(GW_PART_EDGE_TOP, w, bw);
+  m_pUIObject->SetPartSize(GW_PART_EDGE_BOTTOM, w, bw);
+}
+
+bool CGWBase::HitsPart(int part, const POINT& pt) const {
+  return m_pUIObject && m_pUIObject->HitPart(part, &pt, &m_rcWindow);
+}
+
+int CGWBase::HitTestPoint(const POINT* screen) const {
+  const POINT& pt = *screen;
+  if (m_rcWindow.left >= m_rcWindow.right || m_rcWindow.top >= m_rcWindow.bottom || !PtIn(m_rcWindow, pt)) {
+    return GW_HT_NONE;
+  }
+  if (IsFrameLike()) {
+    if ((m_dwStyle & GWS_CLOSEBOX) && HitsPart(GW_PART_CLOSE, pt)) return GW_HT_CLOSE;
+    if ((m_dwStyle & GWS_NORMALBOX) && HitsPart(GW_PART_NORMALIZE, pt)) return GW_HT_NORMALIZE;
+    if ((m_dwStyle & GWS_MINBOX) && HitsPart(GW_PART_MINIMIZE, pt)) return GW_HT_MINIMIZE;
+  }
+  if (!(m_dwStyle & GWS_MINIMIZED)) {
+    if (m_dwStyle & GWS_SIZEEDGE) {
+      const bool top = HitsPart(GW_PART_EDGE_TOP, pt);
+      const bool bottom = HitsPart(GW_PART_EDGE_BOTTOM, pt);
+      if (HitsPart(GW_PART_EDGE_LEFT, pt)) {
+        return top ? GW_HT_RESIZE_TOPLEFT : bottom ? GW_HT_RESIZE_BOTTOMLEFT : GW_HT_RESIZE_LEFT;
+      }
+      if (HitsPart(GW_PART_EDGE_RIGHT, pt)) {
+        return top ? GW_HT_RESIZE_TOPRIGHT : bottom ? GW_HT_RESIZE_BOTTOMRIGHT : GW_HT_RESIZE_RIGHT;
+      }
+      if (top) return GW_HT_RESIZE_TOP;
+      if (bottom) return GW_HT_RESIZE_BOTTOM;
+    }
+    const int inner = Metric(GWM_INNER_W);
+    if ((m_dwStyle & GWS_STATUSBAR) && pt.y >= m_rcWindow.bottom - inner - Metric(GWM_STATUSBAR_H) &&
+        pt.x < m_rcWindow.right - inner) {
+      return GW_HT_STATUSBAR;
+    }
+  }
+  if ((m_dwStyle & GWS_CAPTION) && HitsPart(GW_PART_CAPTION, pt)) return GW_HT_CAPTION;
+  return GW_HT_CLIENT;
+}
+
+int CGWBase::OnSetCursor(int hit) {
+  // Cursor shapes need the animated-cursor manager; the answers say which hits have one.
+  switch (hit) {
+    case GW_HT_CLIENT:
+    case GW_HT_CAPTION:
+    case GW_HT_CLOSE:
+    case GW_HT_MINIMIZE:
+    case GW_HT_NORMALIZE:
+      return GW_RESULT_HANDLED;
+    default:
+      return (hit >= GW_HT_RESIZE_TOP && hit <= GW_HT_RESIZE_BOTTOMRIGHT) ? GW_RESULT_HANDLED : 0;
+  }
+}
+
+int CGWBase::OnNcButtonDown(uint32_t buttons, uint32_t keys, int x, int y) {
+  CGWUISystem* ui = m_pUISystem;
+  if (!IsFrameLike() || ui == nullptr || ui->GetDragMode() != CGWUISystem::kDragNone || !(buttons & 1)) {
+    return GW_RESULT_HANDLED;
+  }
+  const int hit = HitTest(POINT{x, y});
+  m_nPressedHit = hit;
+  if (hit == GW_HT_CAPTION) {
+    if (!IsMoveLocked()) ui->BeginDragMode(CGWUISystem::kDragMove, this, 0);
+    if ((m_dwStyle & GWS_HIDEPROTECT) && (keys & 0x20)) m_dwStyle &= ~GWS_HIDEPROTECT;
+  } else if (hit >= GW_HT_CLOSE && hit <= GW_HT_NORMALIZE) {
+    ui->BeginDragMode(CGWUISystem::kDragBox, this, hit - GW_HT_CLOSE + 1);
+  } else if (hit >= GW_HT_RESIZE_TOP && hit <= GW_HT_RESIZE_BOTTOMRIGHT && !IsMoveLocked()) {
+    ui->BeginDragMode(hit - 14, this, 0);
+  }
+  return GW_RESULT_HANDLED;
+}
+
+int CGWBase::OnMouseMove(uint32_t, int x, int y) {
+  CGWUISystem* ui = m_pUISystem;
+  if (ui == nullptr || ui->GetDragMode() == CGWUISystem::kDragNone || ui->GetCapture() != this ||
+      !IsFrameLike()) {
+    return MouseDefault();
+  }
+  POINT pt{x, y};
+  ClientToScreen(&pt);
+  if (!ui->IsDragArmed()) {
+    const POINT* start = ui->GetDragStartPos();
+    if (pt.x != start->x || pt.y != start->y) {
+      ui->EndDragMode(this);
+      return GW_RESULT_HANDLED;
+    }
+    ui->SetDragArmed();
+  }
+  DragTo(pt);
+  return GW_RESULT_HANDLED;
+}
+
+namespace {
+
+// v within [lo, hi]; lo wins when the limits cross.
+LONG Clamp(LONG v, LONG lo, LONG hi) {
+  return std::max(lo, std::min(v, hi));
+}
+
+}  // namespace
+
+void CGWBase::DragTo(const POINT& screen) {
+  CGWUISystem* ui = m_pUISystem;
+  const int mode = ui->GetDragMode();
+  const POINT* start = ui->GetDragStartPos();
+  const int dx = screen.x - start->x;
+  const int dy = screen.y - start->y;
+  RECT rc = ui->GetDragStartRect();
+  if (mode == CGWUISystem::kDragMove) {
+    SetWindowPosScreen(rc.left + dx, rc.top + dy, 0, 0, GW_SWP_NOSIZE);
+    return;
+  }
+  if (mode < 2 || mode > 9) return;
+  RECT mm;
+  GetMinMaxSize(&mm);
+  RECT screenRc;
+  ui->GetScreenRect(&screenRc);
+  const LONG maxW = std::min<LONG>(mm.right, screenRc.right);
+  const LONG maxH = std::min<LONG>(mm.bottom, screenRc.bottom);
+  // Modes 2-9: top, bottom, left, right, top-left, top-right, bottom-left, bottom-right.
+  const bool top = mode == 2 || mode == 6 || mode == 7;
+  const bool bottom = mode == 3 || mode == 8 || mode == 9;
+  const bool left = mode == 4 || mode == 6 || mode == 8;
+  const bool right = mode == 5 || mode == 7 || mode == 9;
+  const RECT from = rc;
+  if (top) rc.top = std::max<LONG>(Clamp(from.top + dy, from.bottom - maxH, from.bottom - mm.top), 0);
+  if (bottom)
+    rc.bottom = std::min(Clamp(from.bottom + dy, from.top + mm.top, from.top + maxH), screenRc.bottom);
+  if (left) rc.left = std::max<LONG>(Clamp(from.left + dx, from.right - maxW, from.right - mm.left), 0);
+  if (right)
+    rc.right = std::min(Clamp(from.right + dx, from.left + mm.left, from.left + maxW), screenRc.right);
+  ApplySizingRect(mode - 1, &rc);
+}
+
+int CGWBase::ApplySizingRect(int, const RECT* rect) {
+  const int border = (m_dwStyle & GWS_BORDER) ? 2 * Metric(GWM_BORDER_W) : 0;
+  const int box = Metric(GWM_FACESTRIP_H);
+  int minW = border;
+  int minH = border;
+  if (m_dwStyle & GWS_CAPTION) {
+    minW += 4 * box;
+    minH += Metric(GWM_CAPTION_H) + ((m_dwStyle & GWS_STATUSBAR) ? Metric(GWM_STATUSBAR_H) : 0);
+  } else {
+    minW += box + ((m_dwStyle & GWS_VSCROLL) ? Metric(17) : 0);
+  }
+  SetWindowPosScreen(rect->left, rect->top, std::max<int>(rect->right - rect->left, minW),
+                     std::max<int>(rect->bottom - rect->top, minH), 0);
+  return GW_RESULT_HANDLED;
+}
+
+int CGWBase::OnButtonUp(uint32_t, uint32_t, int x, int y) {
+  CGWUISystem* ui = m_pUISystem;
+  if (!(m_dwStyle & (GWS_SCREENCOORD | GWS_OVERLAPPED | GWS_POPUP))) return GW_RESULT_HANDLED;
+  if (ui && ui->GetDragMode() != CGWUISystem::kDragNone && ui->GetCapture() == this) {
+    m_nPressedHit = 0;
+    const int box = ui->GetDragBox();
+    const int mode = ui->GetDragMode();
+    ui->EndDragMode(this);
+    POINT pt{x, y};
+    ClientToScreen(&pt);
+    if (mode == CGWUISystem::kDragBox && box >= 1 && box <= 3 && HitTest(pt) == GW_HT_CLOSE + box - 1) {
+      PostNotify(this, static_cast<uint32_t>(box), 0, 0, 0, this);
+    }
+  }
+  return GW_RESULT_HANDLED;
+}
+
+int CGWBase::OnNcButtonDblClk(uint32_t, uint32_t, int x, int y) {
+  if (HitTest(POINT{x, y}) == GW_HT_CAPTION && (m_dwStyle & GWS_MINBOX)) {
+    ShowWindow((m_dwStyle & GWS_MINIMIZED) ? GW_SW_NORMAL : GW_SW_MINIMIZE);
+  }
+  return GW_RESULT_HANDLED;
 }

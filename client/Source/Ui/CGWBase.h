@@ -6,11 +6,13 @@
 
 #include "CGWCreateParams.h"
 #include "CGWPlacement.h"
+#include "CGWUIObject.h"
 
 #include <win32.h>
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -81,6 +83,23 @@ constexpr uint32_t GWS_EX_INNERBORDER = 0x1;
 constexpr uint32_t GWS_EX_VCAPTION = 0x800;
 constexpr uint32_t GWS_EX_KEYSCROLL = 0x2000;
 
+// Hit codes of the default hit test.
+constexpr int GW_HT_NONE = 0;
+constexpr int GW_HT_CLIENT = 1;
+constexpr int GW_HT_STATUSBAR = 2;
+constexpr int GW_HT_CAPTION = 3;
+constexpr int GW_HT_CLOSE = 5;
+constexpr int GW_HT_MINIMIZE = 6;
+constexpr int GW_HT_NORMALIZE = 7;
+constexpr int GW_HT_RESIZE_TOP = 16;
+constexpr int GW_HT_RESIZE_BOTTOM = 17;
+constexpr int GW_HT_RESIZE_LEFT = 18;
+constexpr int GW_HT_RESIZE_RIGHT = 19;
+constexpr int GW_HT_RESIZE_TOPLEFT = 20;
+constexpr int GW_HT_RESIZE_TOPRIGHT = 21;
+constexpr int GW_HT_RESIZE_BOTTOMLEFT = 22;
+constexpr int GW_HT_RESIZE_BOTTOMRIGHT = 23;
+
 // Show states and commands.
 constexpr int GW_SW_HIDE = 0;
 constexpr int GW_SW_NORMAL = 1;
@@ -129,7 +148,7 @@ class CGWBase {
   /* 22 */ virtual int OnButtonDown(uint32_t, uint32_t, int, int) { return MouseDefault(); }
   /* 23 */ virtual int OnButtonUp(uint32_t buttons, uint32_t keys, int x, int y);
   /* 24 */ virtual int OnButtonDblClk(uint32_t, uint32_t, int, int) { return MouseDefault(); }
-  /* 25 */ virtual int OnMouseMove(uint32_t, int, int) { return MouseDefault(); }
+  /* 25 */ virtual int OnMouseMove(uint32_t keys, int x, int y);
   /* 26 */ virtual int OnMouseWheel(uint32_t keys, int x, int y, int delta);
   /* 27 */ virtual int OnMouseReserved27(uint32_t, uint32_t, uint32_t) { return MouseDefault(); }
   /* 28 */ virtual int OnMouseReserved28(uint32_t, uint32_t, uint32_t) { return MouseDefault(); }
@@ -148,12 +167,12 @@ class CGWBase {
   /* 41 */ virtual int OnMessage33(uint32_t, uint32_t, uint32_t) { return 0; }
   /* 42 */ virtual int OnMessage32(uint32_t, uint32_t, uint32_t) { return 0; }
   /* 43 */ virtual int OnMessage34(uint32_t, uint32_t, uint32_t) { return 0; }
-  /* 44 */ virtual int OnSetCursor(int) { return 0; }
+  /* 44 */ virtual int OnSetCursor(int hit);
   /* 45 */ virtual int OnToolTip(int event, uint32_t time, CGWBase* window);
   /* 46 */ virtual int Hook46(uint32_t, uint32_t) { return 0; }
   /* 47 */ virtual int Hook47(uint32_t) { return 0; }
   /* 48 */ virtual int SetVisibleFlag(bool visible);
-  /* 49 */ virtual int ApplySizingRect(int, const RECT*) { return 1; }
+  /* 49 */ virtual int ApplySizingRect(int side, const RECT* rect);
   /* 50 */ virtual int OnResize(int w, int h);
   /* 51 */ virtual int OnMoveTo(int x, int y);
   /* 52 */ virtual int ApplySkin() { return 1; }
@@ -178,10 +197,10 @@ class CGWBase {
   /* 68 */ virtual int OnMessage39(uint32_t, uint32_t, uint32_t) { return 0; }
   /* 69 */ virtual int OnDrawItem(CGWDrawContext*, int, CGWBase*) { return 0; }
   /* 70 */ virtual int OnMessage36(uint32_t, uint32_t, uint32_t) { return 0; }
-  /* 71 */ virtual int HitTest(POINT screen);  // 1: the client area
-  /* 72 */ virtual int OnNcButtonDown(uint32_t, uint32_t, int, int) { return 1; }
+  /* 71 */ virtual int HitTest(POINT screen) { return HitTestPoint(&screen); }
+  /* 72 */ virtual int OnNcButtonDown(uint32_t buttons, uint32_t keys, int x, int y);
   /* 73 */ virtual int OnNcButtonUp(uint32_t, uint32_t, int, int) { return 1; }
-  /* 74 */ virtual int OnNcButtonDblClk(uint32_t, uint32_t, int, int) { return 1; }
+  /* 74 */ virtual int OnNcButtonDblClk(uint32_t buttons, uint32_t keys, int x, int y);
   /* 75 */ virtual int OnNcMouseMove(uint32_t, int, int) { return 1; }
   /* 76 */ virtual int Hook76(uint32_t, uint32_t, uint32_t, uint32_t) { return 1; }
   /* 77 */ virtual int Hook77(uint32_t, uint32_t, uint32_t) { return 1; }
@@ -269,6 +288,14 @@ class CGWBase {
   bool IsEnabledAndVisible() const;
   bool IsMoveLocked() const;
   bool EnableWindow(bool enable);
+
+  // ---- non-client area ----
+  // The hit code of a screen point.
+  int HitTestPoint(const POINT* screen) const;
+  void LayoutCaption(int width);
+  void LayoutEdges(int w, int h);
+  CGWUIObject* GetUIObject() const { return m_pUIObject.get(); }
+  int GetPressedHit() const { return m_nPressedHit; }
   int GetShowState() const;
 
   // ---- style, text, colour, skin ----
@@ -323,6 +350,12 @@ class CGWBase {
 
  private:
   void MoveChildrenBy(int dx, int dy);
+  bool IsFrameLike() const { return (m_dwStyle & (GWS_OVERLAPPED | GWS_POPUP)) != 0; }
+  bool HitsPart(int part, const POINT& pt) const;
+  void PlaceParts();
+  void RelayoutParts(int w, int h);
+  // Moves or resizes the window by the mouse during a drag mode.
+  void DragTo(const POINT& screen);
   // Sets the style bits of a show command; false for a command that stops there.
   bool ApplyShowCommand(int cmd);
   int ApplyFirstPlacement();
@@ -335,7 +368,8 @@ class CGWBase {
   void VisitDescendants(bool descendantsFirst, const Fn& fn);
   bool IsPendingDestroy(const CGWBase* w) const;
 
-  std::list<CGWBase*> m_listChild;  // front (topmost) first
+  std::unique_ptr<CGWUIObject> m_pUIObject;  // the non-client parts, from Create to OnNcDestroy
+  std::list<CGWBase*> m_listChild;           // front (topmost) first
   uint8_t m_bInUpdateList = 0;
   uint32_t m_dwListFlags = 0;
   CGWUISystem* m_pUISystem = nullptr;

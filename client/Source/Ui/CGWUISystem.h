@@ -64,6 +64,11 @@ class CGWUISystem : public CGWMetrics {
   int GetDragMode() const { return m_nDragMode; }
   CGWBase* GetDragWindow() const { return m_pDragWnd; }
   POINT* GetDragStartPos() { return &m_ptDragStart; }
+  const RECT& GetDragStartRect() const { return m_rcDragStart; }
+  int GetDragBox() const { return m_nDragBox; }
+  // The first move report of a drag at the press point arms it.
+  bool IsDragArmed() const { return m_bDragFlag; }
+  void SetDragArmed() { m_bDragFlag = true; }
 
   bool HasModal() const { return !m_ModalList.empty(); }
   void AddModal(CGWBase* wnd);
