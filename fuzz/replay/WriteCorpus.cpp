@@ -7,6 +7,7 @@
 #include "CsvbWriter.h"
 #include "SkinFileWriter.h"
 #include "DataImageWriter.h"
+#include "IcndWriter.h"
 #include "NgWordListWriter.h"
 #include "PkdfWriter.h"
 #include "SePackWriter.h"
@@ -333,6 +334,17 @@ void Skins() {
   Write("SkinFileFuzz", "plain-version3.bcv", zorvtest::BuildSkinFile({normal}, "3", {2, 0}));
 }
 
+void IconFiles() {
+  using zorvtest::IcndStore;
+  const uint32_t side = 16;
+  Write("IcdFuzz", "three-kinds.icd",
+        zorvtest::BuildIcnd(side, {{"Weapon", 0, 10}, {"Potion", 2, 20}},
+                            {{IcndStore::Plain, zorvtest::IcndPattern(side, 1)},
+                             {IcndStore::Lz2, zorvtest::IcndPattern(side, 2)},
+                             {IcndStore::NoData, {}}}));
+  Write("IcdFuzz", "empty.icd", zorvtest::BuildIcnd(side, {}, {}));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -354,5 +366,6 @@ int main(int argc, char** argv) {
   Images();
   ColourTables();
   EngineImages();
+  IconFiles();
   return 0;
 }
