@@ -3,6 +3,7 @@
 #include "CGWBase.h"
 
 #include <Dx8_CNKeyMapper.h>
+#include <Sys_CNRect.h>
 
 #include <win32.h>
 
@@ -311,6 +312,35 @@ CGWBase* CGWUISystem::PickWindow(const POINT* screen) const {
 
 void CGWUISystem::GetScreenRect(RECT* out) const {
   *out = {0, 0, GetMetric(GWM_SCREEN_W), GetMetric(GWM_SCREEN_H)};
+}
+
+bool CGWUISystem::KeepOnScreen(CGWBase* wnd) {
+  if (wnd == nullptr) return false;
+  RECT screen;
+  GetScreenRect(&screen);
+  qvk::CNRect rc(wnd->WindowRect());
+  rc.ClampInside(&screen);
+  wnd->SetWindowPosScreen(rc.left, rc.top, 0, 0, GW_SWP_NOSIZE);  // rc is in screen coordinates
+  return true;
+}
+
+bool CGWUISystem::AdjustWindowRect(RECT* rc, uint32_t style, uint32_t exStyle, bool withBars) const {
+  if (withBars && (style & GWS_FACESTRIP)) rc->top -= GetMetric(GWM_FACESTRIP_H);
+  if (style & GWS_BORDER) {
+    rc->left -= GetMetric(GWM_BORDER_W);
+    rc->right += GetMetric(GWM_BORDER_W);
+    rc->top -= GetMetric(GWM_BORDER_H);
+    rc->bottom += GetMetric(GWM_BORDER_H);
+    if (style & GWS_CAPTION) rc->top -= GetMetric(GWM_CAPTION_H);
+  }
+  if (withBars && (style & GWS_STATUSBAR)) rc->bottom += GetMetric(GWM_STATUSBAR_H);
+  if (exStyle & GWS_EX_INNERBORDER) {
+    rc->left -= GetMetric(GWM_INNER_W);
+    rc->right += GetMetric(GWM_INNER_W);
+    rc->top -= GetMetric(GWM_INNER_H);
+    rc->bottom += GetMetric(GWM_INNER_H);
+  }
+  return true;
 }
 
 // ---- capture and drag modes ----

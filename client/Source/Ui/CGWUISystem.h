@@ -55,6 +55,10 @@ class CGWUISystem : public CGWMetrics {
   CGWBase* FindTopLevelByCtrlID(uint32_t ctrlID) const;
   CGWBase* PickWindow(const POINT* screen) const;
   void GetScreenRect(RECT* out) const;
+  // Moves the window inside the screen rectangle, keeping its size; false for null.
+  bool KeepOnScreen(CGWBase* wnd);
+  // Grows a client rectangle into the window rectangle of the styles; always true.
+  bool AdjustWindowRect(RECT* rc, uint32_t style, uint32_t exStyle, bool withBars) const;
 
   CGWBase* SetCapture(CGWBase* wnd);
   CGWBase* GetCapture() const { return m_pCaptureWnd; }
