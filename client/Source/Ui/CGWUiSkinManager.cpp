@@ -1,11 +1,11 @@
 #include "CGWUiSkinManager.h"
 
 #include "CCsvbFile.h"
-#include "CGameInterfaceCl.h"
 
 #include <Gam_CNFileSys.h>
 #include <Sys_CNCsvFileW.h>
 #include <Sys_ExLogFile.h>
+#include <ZivA_CNGameInterfaceX.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -42,9 +42,10 @@ float ToFloat(const std::u16string& cell) {
 }
 
 std::string FullPath(const char* file) {
-  if (g_pGameInterface == nullptr || g_pGameInterface->m_pFileSys == nullptr) return file ? file : "";
+  const qvk::CNGameInterfaceX* services = qvk::g_pNGameInterface;
+  if (services == nullptr || services->m_pFileSys == nullptr) return file ? file : "";
   char path[kPathMax] = {};
-  if (!g_pGameInterface->m_pFileSys->MakeFullPath(path, kPathMax, file)) return {};
+  if (!services->m_pFileSys->MakeFullPath(path, kPathMax, file)) return {};
   return path;
 }
 

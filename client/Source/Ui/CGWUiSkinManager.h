@@ -19,8 +19,8 @@ class CGWUiSkinManager {
 
   virtual ~CGWUiSkinManager() = default;
 
-  // Reads the file (below the file system's root when a game interface
-  // exists). False for a file that cannot be read or a head other than
+  // Reads the file (below the engine file system's root when the engine's
+  // services exist). False for a file that cannot be read or a head other than
   // "VUIS" version 2; the parts then stay as they were.
   bool Load(const char* bcvFile, const CGWSkinPartName* table);
   void Clear();

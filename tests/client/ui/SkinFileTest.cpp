@@ -3,6 +3,7 @@
 // short rows; duplicate names; the name table's 100-entry limit.
 #include "CGWUiSkinManager.h"
 #include "CsvbWriter.h"
+#include "FileSysInterface.h"
 #include "LogCapture.h"
 #include "ScratchFolder.h"
 #include "SkinFileWriter.h"
@@ -176,6 +177,13 @@ TEST_F(SkinFileTest, NameTableIsSearchedForAHundredEntriesAtMost) {
       m_skin.Load(Put("k.bcv", zorvtest::BuildCsvb(Rows{Head(u"VUIS", u"2"), lost})).c_str(), kNames));
   EXPECT_EQ(Count(log.Text(), Cp932(u"スキンマネージャーで例外発生")), 2u)
       << "only a table without its end among 100 entries logs";
+}
+
+TEST_F(SkinFileTest, NamesAreReadBelowTheFileSystemRoot) {
+  Put("ui/button.bcv", zorvtest::BuildSkinFile({{"button_push", "x.tga"}}));
+  FileSysInterface services(m_folder.Path().string().c_str());
+  ASSERT_TRUE(m_skin.Load("ui\\button.bcv", kNames));
+  EXPECT_EQ(m_skin.Parts().GetID(0), 8u);
 }
 
 TEST_F(SkinFileTest, AccessorsAnswerDefaultsOutsideTheParts) {
