@@ -5,6 +5,7 @@
 #include "../support/FuzzGraphics.h"
 #include "ChunkWriter.h"
 #include "CsvbWriter.h"
+#include "SkinFileWriter.h"
 #include "DataImageWriter.h"
 #include "IcndWriter.h"
 #include "NgWordListWriter.h"
@@ -326,6 +327,13 @@ void Images() {
   surface->Release();
 }
 
+void Skins() {
+  zorvtest::SkinPartRow normal{"button_normal", "ui\\image\\ui_test.tga", {0, 0, 16, 16}, {1, 1, -2, -2}};
+  zorvtest::SkinPartRow push{"button_push", "ui\\image\\ui_test.tga", {16, 0, 16, 16}};
+  Write("SkinFileFuzz", "two-parts.bcv", zorvtest::BuildSkinFile({normal, push}));
+  Write("SkinFileFuzz", "plain-version3.bcv", zorvtest::BuildSkinFile({normal}, "3", {2, 0}));
+}
+
 // Pages for the browser's document: a help form, a table, and broken markup.
 void Pages() {
   Write(
@@ -365,6 +373,7 @@ int main(int argc, char** argv) {
   Chat();
   Status();
   GameData();
+  Skins();
   WordLists();
   SoundFiles();
   Images();
