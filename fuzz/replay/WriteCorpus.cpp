@@ -3,6 +3,7 @@
 // from the real formats and the replay tests walk every reader's main paths.
 //   write_fuzz_corpus <corpus folder>
 #include "../support/FuzzGraphics.h"
+#include "AnmdWriter.h"
 #include "ChunkWriter.h"
 #include "CsvbWriter.h"
 #include "DataImageWriter.h"
@@ -326,6 +327,18 @@ void Images() {
   surface->Release();
 }
 
+void AnimData() {
+  using namespace zorvtest;
+  const AnmdCell cell{-1,
+                      2,
+                      {AnmdImagePart(0, 0, 0, 0, 16, 16, 1, 1, 0.5f), AnmdHitPart(1, -4, -4, 8, 8),
+                       AnmdNestPart(3, 4, 1, 1, 7, 0, 2), AnmdAnimPart(0, 0, 1, true)}};
+  const AnmdTrack keys{30, {{0, 0}, {10, 1, 2, 3}, {20, 0}}, 7, 1, true};
+  const AnmdTrack hits{12, {{0, 1, 0, 0, 5, 2}, {6, 0, 0, 0, -3, 8}}, 9, 0, false, 1};
+  Write("AnimDataFuzz", "cells-and-tracks.amd", BuildAnmdImage({cell, {}}, {{30, {keys, hits}}, {0, {}}}));
+  Write("AnimDataFuzz", "empty.amd", BuildAnmdImage({}, {}));
+}
+
 void IconFiles() {
   using zorvtest::IcndStore;
   const uint32_t side = 16;
@@ -358,5 +371,6 @@ int main(int argc, char** argv) {
   ColourTables();
   EngineImages();
   IconFiles();
+  AnimData();
   return 0;
 }
