@@ -12,9 +12,7 @@ CSprAnimData::CSprAnimData(CSprAnimMap* pMap, const char* pszFileName, const cha
     : m_strFileName(pszFileName), m_strArchiveName(pszArchiveName ? pszArchiveName : ""), m_pMap(pMap) {}
 
 CSprAnimData::~CSprAnimData() {
-  if (!m_Request.IsNull() && m_Request->GetStatus() < qvk::FS_STATUS_COMPLETE)
-    m_Request->GetFileSys()->ReleaseRequest(m_Request.Get());
-  ReleaseFileHandle(m_Request);
+  CancelFileRequest(m_Request);
   if (m_pArchive) {
     m_pArchive->RemoveCallback(this);
     m_pArchive->Release();
@@ -24,7 +22,7 @@ CSprAnimData::~CSprAnimData() {
 uint32_t CSprAnimData::Release() {
   const uint32_t left = --m_nUse;
   if (left == 0) {
-    if (m_pMap) m_pMap->Remove(this);
+    if (m_pMap) m_pMap->m_Entries.Remove(this);
     delete this;
   }
   return left;

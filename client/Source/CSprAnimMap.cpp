@@ -1,11 +1,9 @@
 #include "CSprAnimMap.h"
 
-#include <Sys_ExNameCRC.h>
-
 namespace {
 
 // Running number of unshared keys, for the whole process.
-int g_nUniqueNo = 0;
+uint32_t g_dwUniqueNo = 0;
 
 }  // namespace
 
@@ -27,19 +25,15 @@ void CSprAnimMap::Get(CSprAnimData** ppOut, const char* pszFileName, const char*
   *ppOut = nullptr;
   if (!pszFileName || !*pszFileName) return;
   const bool inArchive = pszArchiveName && *pszArchiveName;
-  std::string key = "spranimmap:";
-  key += inArchive ? std::string(pszArchiveName) + "::" + pszFileName : pszFileName;
-  if (!bShared) key += "-" + std::to_string(++g_nUniqueNo);
-  const t_Key mapKey{CalcCRCHashVal(key.c_str()), key};
-  if (bShared) {
-    if (auto found = m_Entries.find(mapKey); found != m_Entries.end()) {
-      found->second->AddUse();
-      *ppOut = found->second;
-      return;
-    }
+  const std::string name = inArchive ? std::string(pszArchiveName) + "::" + pszFileName : pszFileName;
+  const auto key = TNamedRegistry<CSprAnimData>::MakeKey("spranimmap:" + name, bShared, &g_dwUniqueNo);
+  if (CSprAnimData* found = bShared ? m_Entries.Find(key) : nullptr) {
+    found->AddUse();
+    *ppOut = found;
+    return;
   }
   auto* data = new CSprAnimData(this, pszFileName, inArchive ? pszArchiveName : "");
-  m_Entries[mapKey] = data;
+  m_Entries.Add(key, data);
   const bool started = inArchive ? data->LoadFromArchive(m_pPkdMap, m_bSyncLoad, m_pKeep)
                                  : data->LoadFile(m_pFileSys, m_bSyncLoad);
   data->AddUse();
@@ -58,21 +52,6 @@ void CSprAnimMap::Clear() {
 }
 
 void CSprAnimMap::ForgetEntries() {
-  for (auto& [key, data] : m_Entries) data->DetachFromMap();
-  m_Entries.clear();
-}
-
-std::string CSprAnimMap::GetEntryKey(const CSprAnimData* pData) const {
-  for (const auto& [key, data] : m_Entries)
-    if (data == pData) return key.second;
-  return {};
-}
-
-void CSprAnimMap::Remove(const CSprAnimData* pData) {
-  for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it) {
-    if (it->second == pData) {
-      m_Entries.erase(it);
-      return;
-    }
-  }
+  m_Entries.ForEach([](CSprAnimData* data) { data->DetachFromMap(); });
+  m_Entries.Clear();
 }

@@ -6,11 +6,10 @@
 #pragma once
 
 #include "CSprAnimData.h"
+#include "TNamedRegistry.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
-#include <utility>
 
 class CPkdKeepMap;
 namespace qvk {
@@ -36,20 +35,16 @@ class CSprAnimMap {
   void Clear();
   // Forgets every entry and keeps the services.
   void ForgetEntries();
-  size_t GetEntryNum() const { return m_Entries.size(); }
+  size_t GetEntryNum() const { return m_Entries.Size(); }
   // The key an entry is registered under; empty when not in the cache.
-  std::string GetEntryKey(const CSprAnimData* pData) const;
+  std::string GetEntryKey(const CSprAnimData* pData) const { return m_Entries.KeyOf(pData); }
 
  private:
   friend class CSprAnimData;
-  using t_Key = std::pair<uint32_t, std::string>;
-
-  // An entry of this cache taking itself out.
-  void Remove(const CSprAnimData* pData);
 
   qvk::CNFileSys* m_pFileSys = nullptr;
   qvk::CNPkdFileMap* m_pPkdMap = nullptr;
   CPkdKeepMap* m_pKeep = nullptr;
   bool m_bSyncLoad = false;
-  std::map<t_Key, CSprAnimData*> m_Entries;
+  TNamedRegistry<CSprAnimData> m_Entries;
 };

@@ -4,6 +4,7 @@
 //   write_fuzz_corpus <corpus folder>
 #include "../support/FuzzGraphics.h"
 #include "AnmdWriter.h"
+#include "BnkdWriter.h"
 #include "ChunkWriter.h"
 #include "CsvbWriter.h"
 #include "DataImageWriter.h"
@@ -339,6 +340,16 @@ void AnimData() {
   Write("AnimDataFuzz", "empty.amd", BuildAnmdImage({}, {}));
 }
 
+void ImageBanks() {
+  using namespace zorvtest;
+  BnkdImage packed = BnkdSolid("packed", 2, 2, 0xFF00FF00);
+  packed.compression = 3;
+  const std::vector<BnkdImage> images = {BnkdSolid("Red", 2, 2, 0xFFFF0000),
+                                         BnkdIndexed("", 2, 2, 1, {0, 0x80FFFFFF}), packed};
+  Write("ImageBankFuzz", "three-images.bnd", BuildBnkd(images));
+  Write("ImageBankFuzz", "version-1.bnd", BuildBnkd(images, 1));
+}
+
 void IconFiles() {
   using zorvtest::IcndStore;
   const uint32_t side = 16;
@@ -372,5 +383,6 @@ int main(int argc, char** argv) {
   EngineImages();
   IconFiles();
   AnimData();
+  ImageBanks();
   return 0;
 }
