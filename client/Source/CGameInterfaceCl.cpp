@@ -1,10 +1,12 @@
 #include "CGameInterfaceCl.h"
 
 #include "CGameCl.h"
+#include "CGameGraphicsCl.h"
 #include "CStaticGameDataCl.h"
 #include "DataKeys.h"
-#include "CGameGraphicsCl.h"
+#include "GameColorDefs.h"
 
+#include <DX9_CNRenderManager.h>
 #include <Dx8_CNDxInput.h>
 #include <Dx8_CNKeyMapManager.h>
 #include <Dx8_CNKeyMapperManager.h>
@@ -16,6 +18,8 @@
 #include <Gam_CNVrpSys.h>
 #include <Sys_CNAllPurposeDataMap.h>
 #include <Win_CWindowsIme.h>
+#include <ZivA_CNImageMap.h>
+#include <ZivA_CNStdColorMapper.h>
 
 CGameInterfaceCl* g_pGameInterface = nullptr;
 
@@ -50,6 +54,7 @@ CGameInterfaceCl::~CGameInterfaceCl() {
 void CGameInterfaceCl::CreateServices() {
   m_pBaseGame = new CGameCl;
   m_pGraphics = new CGameGraphicsCl;
+  m_pRenderMan = new qvk::CNRenderManager;
   m_pFileSys =
       new qvk::CNFileSys(kFsMemoryRate, kFsFixMemory, kFsReadTmpSize, kFsRequestCount, kFsIdleFrames);
   m_pVrpSys = new qvk::CNVrpSys;
@@ -62,6 +67,11 @@ void CGameInterfaceCl::CreateServices() {
 void CGameInterfaceCl::CreateDataServices() {
   m_pPkdFileMap = new qvk::CNPkdFileMap;
   m_pPkdFileMap->Create(m_pFileSys, GetArchiveKeySetting().c_str());
+  m_pImageMap = new qvk::CNImageMap;
+  m_pImageMap->Init(m_pGraphics, m_pFileSys);
+  auto* pColorMap = new qvk::CNStdColorMapper;
+  pColorMap->Create(kGameColorCount, GetGameColorDefs());
+  m_pColorMap = pColorMap;
   m_pStaticData = new CStaticGameDataCl;
   m_pSound2 = new qvk::CNGameSound2;
 }
@@ -87,8 +97,11 @@ void CGameInterfaceCl::Release() {
   m_pMainWnd = nullptr;
   DeleteService(m_pSound2);
   DeleteService(m_pStaticData);
+  DeleteService(m_pColorMap);
+  DeleteService(m_pImageMap);
   DeleteService(m_pPkdFileMap);
   DeleteService(m_pDataMap);
+  DeleteService(m_pRenderMan);
   DeleteService(m_pGraphics);
   DeleteService(m_pWindowsIME);
   DeleteService(m_pKeyMapperMan);
