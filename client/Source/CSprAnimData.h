@@ -29,6 +29,8 @@ class CSprAnimData {
   // load still pending and deletes it. The uses left.
   uint32_t Release();
   uint32_t GetUseCount() const { return m_nUse; }
+  // One use more, for a holder that keeps an entry it was handed.
+  void AddUse() { ++m_nUse; }
 
   // Loading: no image and not failed.
   bool IsLoaded() const { return !m_Image.IsEmpty(); }
@@ -45,7 +47,6 @@ class CSprAnimData {
   CSprAnimData(CSprAnimMap* pMap, const char* pszFileName, const char* pszArchiveName);
   ~CSprAnimData();
 
-  void AddUse() { ++m_nUse; }
   void DetachFromMap() { m_pMap = nullptr; }
   // Starts the load of a loose file or of an archive member; false when the
   // request failed (the entry is then marked failed). A file refused on
