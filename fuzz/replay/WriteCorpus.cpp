@@ -8,6 +8,7 @@
 #include "ChunkWriter.h"
 #include "CsvbWriter.h"
 #include "DataImageWriter.h"
+#include "EmoteListWriter.h"
 #include "IcndWriter.h"
 #include "NgWordListWriter.h"
 #include "PkdfWriter.h"
@@ -350,6 +351,10 @@ void ImageBanks() {
   Write("ImageBankFuzz", "version-1.bnd", BuildBnkd(images, 1));
 }
 
+void EmoteLists() {
+  Write("EmoteListFuzz", "two.bin", zorvtest::BuildEmoteBalloonList({{101000, "a.amd"}, {1020, "g.amd"}}));
+}
+
 void IconFiles() {
   using zorvtest::IcndStore;
   const uint32_t side = 16;
@@ -384,5 +389,6 @@ int main(int argc, char** argv) {
   IconFiles();
   AnimData();
   ImageBanks();
+  EmoteLists();
   return 0;
 }
