@@ -6,6 +6,7 @@
 #include "ChunkWriter.h"
 #include "CsvbWriter.h"
 #include "DataImageWriter.h"
+#include "IcndWriter.h"
 #include "NgWordListWriter.h"
 #include "PkdfWriter.h"
 #include "SePackWriter.h"
@@ -325,6 +326,17 @@ void Images() {
   surface->Release();
 }
 
+void IconFiles() {
+  using zorvtest::IcndStore;
+  const uint32_t side = 16;
+  Write("IcdFuzz", "three-kinds.icd",
+        zorvtest::BuildIcnd(side, {{"Weapon", 0, 10}, {"Potion", 2, 20}},
+                            {{IcndStore::Plain, zorvtest::IcndPattern(side, 1)},
+                             {IcndStore::Lz2, zorvtest::IcndPattern(side, 2)},
+                             {IcndStore::NoData, {}}}));
+  Write("IcdFuzz", "empty.icd", zorvtest::BuildIcnd(side, {}, {}));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -345,5 +357,6 @@ int main(int argc, char** argv) {
   Images();
   ColourTables();
   EngineImages();
+  IconFiles();
   return 0;
 }

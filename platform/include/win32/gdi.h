@@ -4,6 +4,7 @@
 #pragma once
 
 #include "types.h"
+#include "gdi_font.h"
 
 // The record BeginPaint fills and EndPaint takes back.
 typedef struct tagPAINTSTRUCT {
@@ -15,7 +16,7 @@ typedef struct tagPAINTSTRUCT {
   BYTE rgbReserved[32];
 } PAINTSTRUCT, *LPPAINTSTRUCT;
 
-// Stock objects.
+// Stock objects (SYSTEM_FONT and DEFAULT_GUI_FONT are in gdi_font.h).
 #define WHITE_BRUSH 0
 #define LTGRAY_BRUSH 1
 #define GRAY_BRUSH 2

@@ -1,5 +1,5 @@
 // DIB sections and the memory contexts they are selected into.
-#include <win32.h>
+#include "Bitmaps.h"
 
 #include <cstring>
 #include <map>
@@ -71,7 +71,9 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
   return handle;
 }
 
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+namespace gdi {
+
+HGDIOBJ SelectBitmap(HDC dc, HGDIOBJ object) {
   std::lock_guard guard(g_lock);
   auto context = g_contexts.find(dc);
   HBITMAP wanted = static_cast<HBITMAP>(object);
@@ -87,15 +89,15 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   return previous;
 }
 
-BOOL DeleteObject(HGDIOBJ object) {
+bool DeleteBitmap(HGDIOBJ object) {
   std::lock_guard guard(g_lock);
   auto it = g_bitmaps.find(static_cast<HBITMAP>(object));
-  if (it == g_bitmaps.end() || it->second->selectedInto != nullptr) return FALSE;
+  if (it == g_bitmaps.end() || it->second->selectedInto != nullptr) return false;
   g_bitmaps.erase(it);
-  return TRUE;
+  return true;
 }
 
-int GetObjectA(HANDLE object, int size, LPVOID out) {
+int GetBitmapObject(HGDIOBJ object, int size, LPVOID out) {
   std::lock_guard guard(g_lock);
   HBITMAP handle = static_cast<HBITMAP>(object);
   const Bitmap* bitmap = handle == StockBitmap() ? &g_stockBitmap : nullptr;
@@ -107,3 +109,5 @@ int GetObjectA(HANDLE object, int size, LPVOID out) {
   std::memcpy(out, &bitmap->record, sizeof(BITMAP));
   return sizeof(BITMAP);
 }
+
+}  // namespace gdi

@@ -1,4 +1,5 @@
 #include "DeviceContexts.h"
+#include "TextState.h"
 
 #include <layer/host.h>
 
@@ -7,6 +8,7 @@ HDC GetDC(HWND window) {
 }
 
 int ReleaseDC(HWND, HDC dc) {
+  gdi::ForgetTextState(dc);
   return gdi::CloseWindowDC(dc) ? 1 : 0;
 }
 

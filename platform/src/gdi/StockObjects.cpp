@@ -1,4 +1,6 @@
 // Stock brushes: fixed objects that are never freed.
+#include "Fonts.h"
+
 #include <win32.h>
 
 namespace {
@@ -16,6 +18,7 @@ const StockBrush g_stockBrushes[] = {
 }  // namespace
 
 HGDIOBJ GetStockObject(int index) {
+  if (index == SYSTEM_FONT || index == DEFAULT_GUI_FONT) return gdi::StockFont();
   if (index < 0 || index >= static_cast<int>(std::size(g_stockBrushes))) return nullptr;
   return const_cast<StockBrush*>(&g_stockBrushes[index]);
 }

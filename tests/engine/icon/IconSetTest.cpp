@@ -1,0 +1,203 @@
+// Icon sets on a device: icons decoded into pages, the use stamp and
+// eviction, device loss, groups, and the manager's registry.
+#include "AssertRecorder.h"
+#include "GraphicsFixture.h"
+#include "IcndWriter.h"
+#include "ScratchFolder.h"
+
+#include <DX9_CNDxDeviceObjSetContainer.h>
+#include <DX9_CNDxStdTexture.h>
+#include <ZivA_CNIconManager.h>
+#include <ZivA_CNStdIcon.h>
+
+namespace {
+
+using testsupport::ExpectAssert;
+using zorvtest::IcndStore;
+
+constexpr uint32_t kSide = 16;
+
+class IconSet : public GraphicsFixture {
+ protected:
+  void SetUp() override {
+    GraphicsFixture::SetUp();
+    std::vector<zorvtest::IcndIcon> icons;
+    for (uint32_t i = 0; i < 12; ++i)
+      icons.push_back({i % 2 ? IcndStore::Lz2 : IcndStore::Plain, Pattern(i)});
+    icons.push_back({IcndStore::NoData, {}});  // icon 12
+    m_scratch.Write("icon.icd", zorvtest::BuildIcnd(kSide, {{"Weapon", 0, 7}, {"Potion", 5, 9}}, icons));
+  }
+  static std::vector<uint16_t> Pattern(uint32_t icon) { return zorvtest::IcndPattern(kSide, icon + 1); }
+
+  // The 16-bit texels of an icon's rectangle on its page.
+  static std::vector<uint16_t> Texels(const qvk::t_IconImageInfo& info) {
+    std::vector<uint16_t> out;
+    D3DLOCKED_RECT locked;
+    IDirect3DTexture9* texture = info.m_pTexture->GetD3DTexture();
+    const RECT rect{LONG(info.m_fLeft), LONG(info.m_fTop), LONG(info.m_fRight), LONG(info.m_fBottom)};
+    if (FAILED(texture->LockRect(0, &locked, &rect, D3DLOCK_READONLY))) return out;
+    for (LONG y = 0; y < rect.bottom - rect.top; ++y) {
+      const auto* row =
+          reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
+      out.insert(out.end(), row, row + (rect.right - rect.left));
+    }
+    texture->UnlockRect(0);
+    return out;
+  }
+  std::vector<uint16_t> Drawn(qvk::CNStdIcon& set, int icon) {
+    qvk::t_IconImageInfo info{};
+    if (!set.GetIcon(&info, icon, 0, true)) return {};
+    return Texels(info);
+  }
+
+  ScratchFolder m_scratch;
+};
+
+TEST_F(IconSet, EveryIconDecodesIntoItsSlot) {
+  qvk::CNStdIcon set(&graphics_);
+  ASSERT_EQ(set.Load("icon.icd", 256, 256, 2), 0);
+  EXPECT_EQ(set.GetIconWidth(), 16);
+  EXPECT_EQ(set.GetIconCount(), 13);
+  EXPECT_EQ(set.GetPageCount(), 1);
+  for (int icon = 0; icon < 12; ++icon) EXPECT_EQ(Drawn(set, icon), Pattern(icon)) << "icon " << icon;
+  const std::vector<uint16_t> clear(kSide * kSide, 0);
+  EXPECT_EQ(Drawn(set, 12), clear);   // no data
+  EXPECT_EQ(Drawn(set, 500), clear);  // beyond the count
+
+  qvk::t_IconImageInfo info{};
+  ASSERT_TRUE(set.GetIcon(&info, 1, 0, false));
+  EXPECT_EQ(info.m_nWidth, 16);
+  EXPECT_FLOAT_EQ(info.m_fLeft, 17.0f);  // one pixel apart
+  EXPECT_FLOAT_EQ(info.m_fRight, 33.0f);
+  EXPECT_EQ(info.m_pTexture->GetFormat(), D3DFMT_A1R5G5B5);
+  info.m_nWidth = 99;
+  EXPECT_FALSE(set.GetIcon(&info, -1, 0, true));
+  EXPECT_EQ(info.m_nWidth, 0);
+  EXPECT_EQ(info.m_pTexture, nullptr);
+}
+
+TEST_F(IconSet, DecodingWaitsForTheFlushUnlessAskedNow) {
+  qvk::CNStdIcon set(&graphics_);
+  ASSERT_EQ(set.Load("icon.icd", 64, 64, 1), 0);
+  qvk::t_IconImageInfo info{};
+  ASSERT_TRUE(set.GetIcon(&info, 3, 0, false));
+  EXPECT_NE(Texels(info), Pattern(3));
+  set.FlushPendingIcons();
+  EXPECT_EQ(Texels(info), Pattern(3));
+}
+
+TEST_F(IconSet, UnusedIconsAreEvictedLowestFirstAndUsedOnesNever) {
+  qvk::CNIconManager manager(&graphics_);
+  auto* set = new qvk::CNStdIcon(&graphics_);
+  ASSERT_EQ(manager.AddIconSet(1, qvk::TNref_ptr<qvk::CNIconSet>(set)), 1);
+  ASSERT_EQ(set->Load("icon.icd", 64, 64, 1), 0);  // 3 x 3 slots, one page
+  manager.Update();
+  for (int icon = 0; icon < 9; ++icon) EXPECT_EQ(Drawn(*set, icon), Pattern(icon));
+  ExpectAssert("IconInfo.m_pInfo != 0");
+  EXPECT_TRUE(Drawn(*set, 9).empty());  // every slot used this frame
+
+  manager.Update();
+  for (int icon = 1; icon < 9; ++icon) ASSERT_TRUE(set->GetIcon(nullptr, icon, 0, false));
+  EXPECT_EQ(Drawn(*set, 9), Pattern(9));  // took icon 0's slot
+  for (int icon = 1; icon < 10; ++icon) EXPECT_EQ(Drawn(*set, icon), Pattern(icon)) << "icon " << icon;
+  EXPECT_EQ(set->GetPageCount(), 1);
+
+  manager.Update();
+  for (int icon = 2; icon < 10; ++icon) ASSERT_TRUE(set->GetIcon(nullptr, icon, 0, false));
+  EXPECT_EQ(Drawn(*set, 0), Pattern(0));  // icon 1 was the one left unused
+  EXPECT_EQ(Drawn(*set, 2), Pattern(2));
+}
+
+TEST_F(IconSet, DeviceLossAndFlushDropThePagesAndIconsComeBack) {
+  auto* manager = new qvk::CNIconManager(&graphics_);
+  manager->AddRef();
+  ASSERT_TRUE(manager->SetContainer(graphics_.m_pDeviceObjHighContainer));
+  auto* set = new qvk::CNStdIcon(&graphics_);
+  manager->AddIconSet(1, qvk::TNref_ptr<qvk::CNIconSet>(set));
+  ASSERT_EQ(set->Load("icon.icd", 64, 64, 2), 0);
+  EXPECT_EQ(Drawn(*set, 4), Pattern(4));
+
+  ResetDevice();
+  EXPECT_EQ(set->GetPageCount(), 0);
+  EXPECT_EQ(Drawn(*set, 4), Pattern(4));
+  EXPECT_EQ(Drawn(*set, 5), Pattern(5));
+
+  manager->FlushAllCaches();
+  EXPECT_EQ(set->GetPageCount(), 0);
+  EXPECT_EQ(Drawn(*set, 5), Pattern(5));
+  manager->ReleaseAll();
+  manager->Release();
+}
+
+TEST_F(IconSet, PagesShrinkToTheDeviceAndTheLimitGrowsInProportion) {
+  graphics_.m_d3dCaps.MaxTextureWidth = 32;
+  graphics_.m_d3dCaps.MaxTextureHeight = 64;
+  qvk::CNStdIcon set(&graphics_);
+  ASSERT_EQ(set.Load("icon.icd", 64, 64, 3), 0);
+  EXPECT_EQ(set.GetPageWidth(), 32);
+  EXPECT_EQ(set.GetPageHeight(), 64);
+  EXPECT_EQ(set.GetPageLimit(), 6);
+  EXPECT_EQ(set.GetPageTexture(0)->GetWidth(), 32u);
+  EXPECT_EQ(set.GetPageTexture(1), nullptr);
+  EXPECT_EQ(set.GetPageTexture(-1), nullptr);
+}
+
+TEST_F(IconSet, GroupsByNameAndIndex) {
+  qvk::CNStdIcon set(&graphics_);
+  EXPECT_EQ(set.GetGroupCount(), 0);
+  EXPECT_EQ(set.FindGroupFirstIcon("Potion"), 0u);
+  ASSERT_EQ(set.Load("icon.icd", 64, 64, 1), 0);
+  EXPECT_EQ(set.GetGroupCount(), 2);
+  EXPECT_STREQ(set.GetGroupName(1), "Potion");
+  EXPECT_EQ(set.GetGroupName(2), nullptr);
+  EXPECT_EQ(set.GetGroupFirstIcon(1), 5u);
+  EXPECT_EQ(set.GetGroupFirstIcon(-1), 0u);
+  EXPECT_EQ(set.FindGroupFirstIcon("POTION"), 5u);
+  EXPECT_EQ(set.FindGroupValue("Potion"), 9u);
+  EXPECT_EQ(set.FindGroupValue("potion"), 0u);
+  EXPECT_EQ(set.FindGroupValue(""), 0u);
+  EXPECT_EQ(set.FindGroupValue(nullptr), 0u);
+}
+
+TEST_F(IconSet, FilesThatCannotServeFailTheLoad) {
+  qvk::CNStdIcon set(&graphics_);
+  ExpectAssert("ZivA_CNStdIcon.cpp: 0");
+  EXPECT_LT(set.Load("resource/icon_item.icd", 64, 64, 1), 0);
+
+  std::string version2 = zorvtest::BuildIcnd(kSide, {}, {});
+  version2[4] = 2;
+  m_scratch.Write("v2.icd", version2);
+  ExpectAssert("ZivA_Icd.cpp: 0");
+  ExpectAssert("ZivA_CNStdIcon.cpp: 0");
+  EXPECT_LT(set.Load("v2.icd", 64, 64, 1), 0);
+  EXPECT_EQ(set.GetIconCount(), 0);
+  ExpectAssert("IconInfo.m_pInfo != 0", 2);  // without a file, and for an icon larger than the page
+  EXPECT_FALSE(set.GetIcon(nullptr, 0, 0, true));
+
+  // An icon larger than the page leaves no slot to draw into.
+  m_scratch.Write("big.icd", zorvtest::BuildIcnd(128, {}, {{IcndStore::NoData, {}}}));
+  ASSERT_EQ(set.Load("big.icd", 64, 64, 1), 0);
+  EXPECT_FALSE(set.GetIcon(nullptr, 0, 0, true));
+}
+
+TEST(IconManager, IdsFollowTheRegistryRules) {
+  qvk::CNIconManager manager(nullptr);
+  auto make = [] { return qvk::TNref_ptr<qvk::CNIconSet>(new qvk::CNStdIcon(nullptr)); };
+  ExpectAssert("nIconSetID != NICONSET_ID_NONE");
+  EXPECT_EQ(manager.AddIconSet(0, make()), 0);
+  ExpectAssert("この範囲のＩＤは予約済みです");
+  EXPECT_EQ(manager.AddIconSet(65537, make()), 0);
+  EXPECT_EQ(manager.AddIconSet(1, make()), 1);
+  ExpectAssert("m_Map.count(nId) == 0");
+  EXPECT_EQ(manager.AddIconSet(1, make()), 0);
+  EXPECT_EQ(manager.AddIconSet(65536, make()), 65537);
+  EXPECT_EQ(manager.AddIconSet(65536, make()), 65538);
+  EXPECT_EQ(manager.GetIconSet(65537)->GetId(), 65537);
+  EXPECT_EQ(manager.GetIconSet(2), nullptr);
+
+  manager.SetFrameCounter(0xFFFFFFFF);
+  manager.Update();
+  EXPECT_EQ(manager.GetFrameCounter(), 1u);
+}
+
+}  // namespace
