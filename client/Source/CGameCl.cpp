@@ -21,6 +21,7 @@
 #include <Sys_ExLogFile.h>
 #include <Win_CBaseWnd.h>
 #include <Win_CWindowsIme.h>
+#include <ZivA_CNFontManager.h>
 #include <ZivA_CNIconManager.h>
 #include <ZivA_CNStdIcon.h>
 
@@ -156,13 +157,14 @@ bool CGameCl::Init() {
   return true;
 }
 
-// The item icons: the set stands in the graphics object's high container
-// through the icon manager, which passes device loss on to it.
+// The font and icon managers stand in the graphics object's high container,
+// which passes device loss on to the fonts and the item icons.
 bool CGameCl::InitIcons() {
   constexpr int kIconSetItem = 1;
   constexpr int kIconPageSize = 512;
   constexpr int kIconPageLimit = 4;
   qvk::CNIconManager* pIconMan = g_pGameInterface->m_pIconMan;
+  g_pGameInterface->m_pFontMan->SetContainer(Graphics()->m_pDeviceObjHighContainer);
   pIconMan->SetContainer(Graphics()->m_pDeviceObjHighContainer);
   auto* pIconSet = new qvk::CNStdIcon(Graphics());
   qvk::TNref_ptr<qvk::CNIconSet> iconSet(pIconSet);
@@ -220,6 +222,10 @@ void CGameCl::Term() {
     if (qvk::CNIconManager* pIconMan = g_pGameInterface->m_pIconMan) {
       pIconMan->SetContainer(nullptr);
       pIconMan->ReleaseAll();
+    }
+    if (qvk::CNFontManager* pFontMan = g_pGameInterface->m_pFontMan) {
+      pFontMan->SetContainer(nullptr);
+      pFontMan->ReleaseAll();
     }
     // The loader thread ends here; the game interface deletes the object.
     if (g_pGameInterface->m_pFileSys != nullptr) g_pGameInterface->m_pFileSys->Destroy();

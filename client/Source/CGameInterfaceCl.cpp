@@ -16,6 +16,7 @@
 #include <Gam_CNVrpSys.h>
 #include <Sys_CNAllPurposeDataMap.h>
 #include <Win_CWindowsIme.h>
+#include <ZivA_CNFontManager.h>
 #include <ZivA_CNIconManager.h>
 
 CGameInterfaceCl* g_pGameInterface = nullptr;
@@ -51,6 +52,7 @@ CGameInterfaceCl::~CGameInterfaceCl() {
 void CGameInterfaceCl::CreateServices() {
   m_pBaseGame = new CGameCl;
   m_pGraphics = new CGameGraphicsCl;
+  m_pFontMan = new qvk::CNFontManager(m_pGraphics);
   m_pIconMan = new qvk::CNIconManager(m_pGraphics);
   m_pFileSys =
       new qvk::CNFileSys(kFsMemoryRate, kFsFixMemory, kFsReadTmpSize, kFsRequestCount, kFsIdleFrames);
@@ -93,6 +95,8 @@ void CGameInterfaceCl::Release() {
   DeleteService(m_pDataMap);
   if (m_pIconMan != nullptr) m_pIconMan->SetContainer(nullptr);
   DeleteService(m_pIconMan);
+  if (m_pFontMan != nullptr) m_pFontMan->SetContainer(nullptr);
+  DeleteService(m_pFontMan);
   DeleteService(m_pGraphics);
   DeleteService(m_pWindowsIME);
   DeleteService(m_pKeyMapperMan);
