@@ -4,7 +4,9 @@
 #include "CGameGraphicsCl.h"
 #include "CStaticGameDataCl.h"
 #include "DataKeys.h"
+#include "GameColorDefs.h"
 
+#include <DX9_CNRenderManager.h>
 #include <Dx8_CNDxInput.h>
 #include <Dx8_CNKeyMapManager.h>
 #include <Dx8_CNKeyMapperManager.h>
@@ -18,6 +20,8 @@
 #include <Win_CWindowsIme.h>
 #include <ZivA_CNFontManager.h>
 #include <ZivA_CNIconManager.h>
+#include <ZivA_CNImageMap.h>
+#include <ZivA_CNStdColorMapper.h>
 
 CGameInterfaceCl* g_pGameInterface = nullptr;
 
@@ -53,6 +57,7 @@ void CGameInterfaceCl::CreateServices() {
   m_pBaseGame = new CGameCl;
   m_pGraphics = new CGameGraphicsCl;
   m_pFontMan = new qvk::CNFontManager(m_pGraphics);
+  m_pRenderMan = new qvk::CNRenderManager;
   m_pIconMan = new qvk::CNIconManager(m_pGraphics);
   m_pFileSys =
       new qvk::CNFileSys(kFsMemoryRate, kFsFixMemory, kFsReadTmpSize, kFsRequestCount, kFsIdleFrames);
@@ -66,6 +71,11 @@ void CGameInterfaceCl::CreateServices() {
 void CGameInterfaceCl::CreateDataServices() {
   m_pPkdFileMap = new qvk::CNPkdFileMap;
   m_pPkdFileMap->Create(m_pFileSys, GetArchiveKeySetting().c_str());
+  m_pImageMap = new qvk::CNImageMap;
+  m_pImageMap->Init(m_pGraphics, m_pFileSys);
+  auto* pColorMap = new qvk::CNStdColorMapper;
+  pColorMap->Create(kGameColorCount, GetGameColorDefs());
+  m_pColorMap = pColorMap;
   m_pStaticData = new CStaticGameDataCl;
   m_pSound2 = new qvk::CNGameSound2;
 }
@@ -91,12 +101,15 @@ void CGameInterfaceCl::Release() {
   m_pMainWnd = nullptr;
   DeleteService(m_pSound2);
   DeleteService(m_pStaticData);
+  DeleteService(m_pColorMap);
+  DeleteService(m_pImageMap);
   DeleteService(m_pPkdFileMap);
   DeleteService(m_pDataMap);
   if (m_pIconMan != nullptr) m_pIconMan->SetContainer(nullptr);
   DeleteService(m_pIconMan);
   if (m_pFontMan != nullptr) m_pFontMan->SetContainer(nullptr);
   DeleteService(m_pFontMan);
+  DeleteService(m_pRenderMan);
   DeleteService(m_pGraphics);
   DeleteService(m_pWindowsIME);
   DeleteService(m_pKeyMapperMan);

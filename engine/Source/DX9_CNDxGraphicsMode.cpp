@@ -46,25 +46,27 @@ bool CNDxGraphics::FindWindowedMode(bool bRequireHAL, bool bRequireREF) {
   t_NDxEnumAdapterInfo* pBestAdapter = nullptr;
   t_NDxEnumDeviceInfo* pBestDevice = nullptr;
   t_NDxEnumDeviceCombo* pBestCombo = nullptr;
-  for (auto& pAdapter : m_Enumeration.m_AdapterInfoList) {
-    for (auto& pDevice : pAdapter->DeviceInfoList) {
-      if (Skipped(*pDevice, bRequireHAL, bRequireREF)) continue;
-      const bool hal = pDevice->DevType == D3DDEVTYPE_HAL;
-      for (auto& pCombo : pDevice->DeviceComboList) {
-        if (!pCombo->IsWindowed || pCombo->AdapterFormat != desktop.Format) continue;
-        const bool isWanted = IsWanted(m_pD3D, m_Enumeration, *pCombo, wanted);
-        const bool matches = pCombo->BackBufferFormat == pCombo->AdapterFormat;
-        if (pBestCombo == nullptr || (pBestDevice->DevType != D3DDEVTYPE_HAL && hal) ||
-            (hal && (matches || isWanted))) {
-          pBestAdapter = pAdapter.get();
-          pBestDevice = pDevice.get();
-          pBestCombo = pCombo.get();
-          if (hal && isWanted) goto found;
+  // Walks the lists in order; stops at a HAL combination with the wanted format.
+  [&] {
+    for (auto& pAdapter : m_Enumeration.m_AdapterInfoList) {
+      for (auto& pDevice : pAdapter->DeviceInfoList) {
+        if (Skipped(*pDevice, bRequireHAL, bRequireREF)) continue;
+        const bool hal = pDevice->DevType == D3DDEVTYPE_HAL;
+        for (auto& pCombo : pDevice->DeviceComboList) {
+          if (!pCombo->IsWindowed || pCombo->AdapterFormat != desktop.Format) continue;
+          const bool isWanted = IsWanted(m_pD3D, m_Enumeration, *pCombo, wanted);
+          const bool matches = pCombo->BackBufferFormat == pCombo->AdapterFormat;
+          if (pBestCombo == nullptr || (pBestDevice->DevType != D3DDEVTYPE_HAL && hal) ||
+              (hal && (matches || isWanted))) {
+            pBestAdapter = pAdapter.get();
+            pBestDevice = pDevice.get();
+            pBestCombo = pCombo.get();
+            if (hal && isWanted) return;
+          }
         }
       }
     }
-  }
-found:
+  }();
   if (pBestCombo == nullptr) return false;
   m_Settings.pWindowed_AdapterInfo = pBestAdapter;
   m_Settings.pWindowed_DeviceInfo = pBestDevice;
@@ -89,30 +91,32 @@ bool CNDxGraphics::FindFullscreenMode(bool bRequireHAL, bool bRequireREF) {
   t_NDxEnumDeviceInfo* pBestDevice = nullptr;
   t_NDxEnumDeviceCombo* pBestCombo = nullptr;
   D3DDISPLAYMODE bestDesktop{};
-  for (auto& pAdapter : m_Enumeration.m_AdapterInfoList) {
-    D3DDISPLAYMODE desktop{};
-    m_pD3D->GetAdapterDisplayMode(pAdapter->AdapterOrdinal, &desktop);
-    for (auto& pDevice : pAdapter->DeviceInfoList) {
-      if (Skipped(*pDevice, bRequireHAL, bRequireREF)) continue;
-      const bool hal = pDevice->DevType == D3DDEVTYPE_HAL;
-      for (auto& pCombo : pDevice->DeviceComboList) {
-        if (pCombo->IsWindowed) continue;
-        const bool isWanted = IsWanted(m_pD3D, m_Enumeration, *pCombo, wanted);
-        const bool matchesAdapter = pCombo->BackBufferFormat == pCombo->AdapterFormat;
-        const bool matchesDesktop = pCombo->AdapterFormat == desktop.Format;
-        if (pBestCombo == nullptr || (pBestDevice->DevType != D3DDEVTYPE_HAL && hal) ||
-            (hal && pBestCombo->AdapterFormat != bestDesktop.Format && matchesDesktop) ||
-            (hal && (matchesAdapter || isWanted))) {
-          pBestAdapter = pAdapter.get();
-          pBestDevice = pDevice.get();
-          pBestCombo = pCombo.get();
-          bestDesktop = desktop;
-          if (hal && isWanted) goto found;
+  // Walks the lists in order; stops at a HAL combination with the wanted format.
+  [&] {
+    for (auto& pAdapter : m_Enumeration.m_AdapterInfoList) {
+      D3DDISPLAYMODE desktop{};
+      m_pD3D->GetAdapterDisplayMode(pAdapter->AdapterOrdinal, &desktop);
+      for (auto& pDevice : pAdapter->DeviceInfoList) {
+        if (Skipped(*pDevice, bRequireHAL, bRequireREF)) continue;
+        const bool hal = pDevice->DevType == D3DDEVTYPE_HAL;
+        for (auto& pCombo : pDevice->DeviceComboList) {
+          if (pCombo->IsWindowed) continue;
+          const bool isWanted = IsWanted(m_pD3D, m_Enumeration, *pCombo, wanted);
+          const bool matchesAdapter = pCombo->BackBufferFormat == pCombo->AdapterFormat;
+          const bool matchesDesktop = pCombo->AdapterFormat == desktop.Format;
+          if (pBestCombo == nullptr || (pBestDevice->DevType != D3DDEVTYPE_HAL && hal) ||
+              (hal && pBestCombo->AdapterFormat != bestDesktop.Format && matchesDesktop) ||
+              (hal && (matchesAdapter || isWanted))) {
+            pBestAdapter = pAdapter.get();
+            pBestDevice = pDevice.get();
+            pBestCombo = pCombo.get();
+            bestDesktop = desktop;
+            if (hal && isWanted) return;
+          }
         }
       }
     }
-  }
-found:
+  }();
   if (pBestCombo == nullptr) return false;
   const D3DDISPLAYMODE* pChosen = nullptr;
   for (const D3DDISPLAYMODE& mode : pBestAdapter->DisplayModeList) {

@@ -2,6 +2,8 @@
 // window, and the pixels the X server holds are the frame's.
 #include "CGameInterfaceCl.h"
 #include "CZorvAppCl.h"
+#include "GameDataFiles.h"
+#include "ScratchFolder.h"
 
 #include <DX9_CNDxGraphics.h>
 #include <Gam_CNBaseGame.h>
@@ -58,6 +60,8 @@ bool AllOf(const std::vector<uint32_t>& pixels, uint32_t colour) {
 }
 
 TEST(SdlFramePresent, TheClientsFramesReachTheXServer) {
+  ScratchFolder folder;
+  zorvtest::WriteStaticDataFiles(folder, "data");
   ASSERT_TRUE(layer::UseHost(layer::SdlHost()));
   CZorvAppCl app;
   ASSERT_TRUE(app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));

@@ -33,6 +33,9 @@ StateCalls CountedStateCalls();
 // Whether triangles use the rasteriser's span fast paths (on by default);
 // off, every pixel takes the reference path, for comparing the two.
 void UseFastSpans(bool use);
+// Whether the fast paths take their AVX2 steps where the processor has AVX2
+// (on by default); off, their SSE2 steps.
+void UseAvx2(bool use);
 
 // Devices alive now (their count is above 0).
 int LiveDevices();

@@ -1,6 +1,7 @@
 #include "Device.h"
 
 #include <layer/host.h>
+#include <layer/browser.h>
 #include <layer/video.h>
 
 #include <algorithm>
@@ -191,13 +192,13 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND destWindowOverride, const
   if (inScene_) return D3DERR_INVALIDCALL;
   const Image& image = backBuffer_->Pixels();
   for (UINT y = 0; y < image.height; ++y) {
-    for (UINT x = 0; x < image.width; ++x) {
-      front_[y * image.width + x] = image.Read(static_cast<int>(x), static_cast<int>(y));
-    }
+    ReadRow(image.format, image.Row(static_cast<int>(y)), static_cast<int>(image.width),
+            front_.data() + static_cast<size_t>(y) * image.width);
   }
   HWND window = destWindowOverride ? destWindowOverride : window_;
   // Movies play in video windows laid over the presented picture.
   CompositeVideoWindows(window, front_.data(), static_cast<int>(image.width), static_cast<int>(image.height));
+  CompositeBrowserWindows(window, front_.data(), static_cast<int>(image.width), static_cast<int>(image.height));
   CurrentHost().PresentFrame(window, front_.data(), static_cast<int>(image.width),
                              static_cast<int>(image.height));
   return D3D_OK;
@@ -371,15 +372,16 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
   const DWORD areas = count == 0 ? 1 : count;
   Image& target = renderTarget_->Pixels();
   const int bytes = ColourBytes(target.format);
-  uint8_t packed[4];
-  WritePixel(target.format, packed, color);
+  // One row of the packed colour, copied into every row of each area.
+  std::vector<uint8_t> row(static_cast<size_t>(target.width) * bytes);
+  for (UINT x = 0; x < target.width; ++x) WritePixel(target.format, row.data() + x * bytes, color);
   for (DWORD i = 0; i < areas; ++i) {
     const D3DRECT& r = count == 0 ? whole : rects[i];
     const LONG left = std::max(r.x1, whole.x1), right = std::min(r.x2, whole.x2);
     const LONG top = std::max(r.y1, whole.y1), bottom = std::min(r.y2, whole.y2);
     for (LONG y = top; y < bottom; ++y) {
-      for (LONG x = left; x < right && (flags & D3DCLEAR_TARGET); ++x)
-        std::memcpy(target.Row(y) + x * bytes, packed, bytes);
+      if ((flags & D3DCLEAR_TARGET) && left < right)
+        std::memcpy(target.Row(y) + left * bytes, row.data(), static_cast<size_t>(right - left) * bytes);
       if (!(flags & D3DCLEAR_ZBUFFER)) continue;
       Image& depth = depthStencil_->Pixels();
       const uint32_t value =

@@ -292,6 +292,7 @@ void Clear() {
   g_control.resetFailCount = 0;
   g_control.calls = StateCalls{};
   d3d9::EnableFastSpans(true);
+  d3d9::EnableAvx2(true);
 }
 
 StateCalls CountedStateCalls() {
@@ -300,6 +301,10 @@ StateCalls CountedStateCalls() {
 
 void UseFastSpans(bool use) {
   d3d9::EnableFastSpans(use);
+}
+
+void UseAvx2(bool use) {
+  d3d9::EnableAvx2(use);
 }
 
 int LiveDevices() {

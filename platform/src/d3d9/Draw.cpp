@@ -122,30 +122,33 @@ class Geometry {
  public:
   Geometry(const PixelState& pixels, const D3DVIEWPORT9& viewport, bool transformed)
       : pixels_(pixels), viewport_(viewport), transformed_(transformed) {
-    planes_.push_back(ClipPlane{0, 0, 0, 1});  // w > 0 (with kMinW below)
+    Add(ClipPlane{0, 0, 0, 1});  // w > 0 (with kMinW below)
     if (transformed) {
       for (double sign : {1.0, -1.0}) {
-        planes_.push_back(ClipPlane{sign, 0, 0, kGuardBand});
-        planes_.push_back(ClipPlane{0, sign, 0, kGuardBand});
+        Add(ClipPlane{sign, 0, 0, kGuardBand});
+        Add(ClipPlane{0, sign, 0, kGuardBand});
       }
       return;
     }
-    planes_.push_back(ClipPlane{0, 0, 1, 0});   // z >= 0
-    planes_.push_back(ClipPlane{0, 0, -1, 1});  // z <= w
+    Add(ClipPlane{0, 0, 1, 0});   // z >= 0
+    Add(ClipPlane{0, 0, -1, 1});  // z <= w
     const double w = viewport.Width, h = viewport.Height, vx = viewport.X, vy = viewport.Y;
     if (w <= 0 || h <= 0) return;
     const double left = (-kGuardBand - vx) * 2 / w - 1, right = (kGuardBand - vx) * 2 / w - 1;
     const double top = 1 - (-kGuardBand - vy) * 2 / h, bottom = 1 - (kGuardBand - vy) * 2 / h;
-    planes_.push_back(ClipPlane{1, 0, 0, -left});
-    planes_.push_back(ClipPlane{-1, 0, 0, right});
-    planes_.push_back(ClipPlane{0, 1, 0, -bottom});
-    planes_.push_back(ClipPlane{0, -1, 0, top});
+    Add(ClipPlane{1, 0, 0, -left});
+    Add(ClipPlane{-1, 0, 0, right});
+    Add(ClipPlane{0, 1, 0, -bottom});
+    Add(ClipPlane{0, -1, 0, top});
   }
 
   void Triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
+    if (Inside(a) && Inside(b) && Inside(c)) {
+      DrawTriangle(pixels_, Project(a), Project(b), Project(c));
+      return;
+    }
     ClipVertex polygon[16] = {a, b, c};
-    int count = 3;
-    if (!Inside(a) || !Inside(b) || !Inside(c)) count = ClipPolygon(polygon);
+    const int count = ClipPolygon(polygon);
     if (count < 3) return;
     ScreenVertex s[16];
     for (int i = 0; i < count; ++i) s[i] = Project(polygon[i]);
@@ -153,7 +156,8 @@ class Geometry {
   }
 
   void Line(ClipVertex a, ClipVertex b) {
-    for (const ClipPlane& plane : planes_) {
+    for (int p = 0; p < planeCount_; ++p) {
+      const ClipPlane& plane = planes_[p];
       const double da = Margin(plane, a), db = Margin(plane, b);
       if (da < 0 && db < 0) return;
       if (da < 0) a = Mix(a, b, da / (da - db));
@@ -167,15 +171,16 @@ class Geometry {
     return plane.Distance(v) - ((plane.w == 1 && plane.x == 0 && plane.y == 0 && plane.z == 0) ? kMinW : 0);
   }
   bool Inside(const ClipVertex& v) const {
-    for (const ClipPlane& plane : planes_) {
-      if (!(Margin(plane, v) >= 0)) return false;
+    for (int p = 0; p < planeCount_; ++p) {
+      if (!(Margin(planes_[p], v) >= 0)) return false;
     }
     return true;
   }
-  // Sutherland-Hodgman against each plane; the result has at most 3 + planes vertices.
+  // Sutherland-Hodgman against each plane; the result has at most 3 + 7 vertices.
   int ClipPolygon(ClipVertex (&polygon)[16]) const {
     int count = 3;
-    for (const ClipPlane& plane : planes_) {
+    for (int p = 0; p < planeCount_; ++p) {
+      const ClipPlane& plane = planes_[p];
       ClipVertex out[16];
       int n = 0;
       for (int i = 0; i < count; ++i) {
@@ -218,7 +223,10 @@ class Geometry {
   const PixelState& pixels_;
   D3DVIEWPORT9 viewport_;
   bool transformed_;
-  std::vector<ClipPlane> planes_;
+  void Add(const ClipPlane& plane) { planes_[planeCount_++] = plane; }
+
+  ClipPlane planes_[7];
+  int planeCount_ = 0;
 };
 
 void LogOnce(const std::string& what) {
@@ -351,9 +359,12 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
   }
   if (CheckLoss()) return D3D_OK;
 
-  D3DMATRIX world_view, wvp;
-  MultiplyMatrix(state_.transforms[0], state_.transforms[1], &world_view);
-  MultiplyMatrix(world_view, state_.transforms[2], &wvp);
+  D3DMATRIX wvp{};
+  if (!layout.transformed) {
+    D3DMATRIX worldView;
+    MultiplyMatrix(state_.transforms[0], state_.transforms[1], &worldView);
+    MultiplyMatrix(worldView, state_.transforms[2], &wvp);
+  }
   auto fetch = [&](UINT i) {
     const uint8_t* v = vertices + (static_cast<size_t>(indexAt(i)) + indexBase) * stride;
     ClipVertex c;

@@ -1,5 +1,7 @@
 #include "Formats.h"
 
+#include <algorithm>
+
 namespace layer::d3d9 {
 namespace {
 
@@ -87,6 +89,34 @@ uint32_t ReadPixel(D3DFORMAT format, const uint8_t* pixel) {
     }
     default:
       return 0;
+  }
+}
+
+namespace {
+
+template <D3DFORMAT kFormat>
+void ReadRowOf(const uint8_t* row, int count, uint32_t* out) {
+  for (int x = 0; x < count; ++x) out[x] = ReadPixel(kFormat, row + x * ColourBytes(kFormat));
+}
+
+}  // namespace
+
+void ReadRow(D3DFORMAT format, const uint8_t* row, int count, uint32_t* out) {
+  switch (format) {
+    case D3DFMT_A8R8G8B8:
+      return ReadRowOf<D3DFMT_A8R8G8B8>(row, count, out);
+    case D3DFMT_X8R8G8B8:
+      return ReadRowOf<D3DFMT_X8R8G8B8>(row, count, out);
+    case D3DFMT_R5G6B5:
+      return ReadRowOf<D3DFMT_R5G6B5>(row, count, out);
+    case D3DFMT_X1R5G5B5:
+      return ReadRowOf<D3DFMT_X1R5G5B5>(row, count, out);
+    case D3DFMT_A1R5G5B5:
+      return ReadRowOf<D3DFMT_A1R5G5B5>(row, count, out);
+    case D3DFMT_A4R4G4B4:
+      return ReadRowOf<D3DFMT_A4R4G4B4>(row, count, out);
+    default:
+      std::fill_n(out, count, 0u);
   }
 }
 

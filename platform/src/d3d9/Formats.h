@@ -19,6 +19,8 @@ uint32_t DepthMax(D3DFORMAT format);
 // (c << 2) | (c >> 4), 4-bit as c * 17, a 1-bit alpha as 0 or 255; formats
 // without alpha read 255.
 uint32_t ReadPixel(D3DFORMAT format, const uint8_t* pixel);
+// A row of pixels as ARGB8888 (ReadPixel for each, the format decided once).
+void ReadRow(D3DFORMAT format, const uint8_t* row, int count, uint32_t* out);
 // Stores ARGB8888 by truncating each channel to the format's width.
 void WritePixel(D3DFORMAT format, uint8_t* pixel, uint32_t argb);
 

@@ -1,5 +1,7 @@
 #include "Image.h"
 
+#include <algorithm>
+
 namespace layer::d3d9 {
 
 Image::Image(D3DFORMAT format_, UINT width_, UINT height_)
@@ -20,14 +22,25 @@ uint32_t Image::Read(int x, int y) const {
   return ReadPixel(format, Row(y) + x * ColourBytes(format));
 }
 
-const uint32_t* Image::Argb() {
-  if (argbStale_) {
-    argb_.resize(static_cast<size_t>(width) * height);
-    for (UINT y = 0; y < height; ++y) {
-      for (UINT x = 0; x < width; ++x) argb_[y * width + x] = Read(static_cast<int>(x), static_cast<int>(y));
-    }
-    argbStale_ = false;
+void Image::MarkChanged(const RECT& area) {
+  if (stale_.left >= stale_.right) {
+    stale_ = area;
+    return;
   }
+  stale_ = RECT{std::min(stale_.left, area.left), std::min(stale_.top, area.top),
+                std::max(stale_.right, area.right), std::max(stale_.bottom, area.bottom)};
+}
+
+const uint32_t* Image::Argb() {
+  if (argb_.size() != static_cast<size_t>(width) * height) {
+    argb_.resize(static_cast<size_t>(width) * height);
+    MarkChanged();
+  }
+  for (LONG y = stale_.top; y < stale_.bottom && stale_.left < stale_.right; ++y) {
+    ReadRow(format, Row(y) + stale_.left * ColourBytes(format), stale_.right - stale_.left,
+            argb_.data() + static_cast<size_t>(y) * width + stale_.left);
+  }
+  stale_ = RECT{0, 0, 0, 0};
   return argb_.data();
 }
 

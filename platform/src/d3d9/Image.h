@@ -23,13 +23,15 @@ struct Image {
   const uint8_t* Row(int y) const { return bits.data() + static_cast<size_t>(y) * pitch; }
   uint32_t Read(int x, int y) const;
 
-  // The pixels as ARGB8888 for sampling, rebuilt after a change.
+  // The pixels as ARGB8888 for sampling; what changed is converted again
+  // before the next sample.
   const uint32_t* Argb();
-  void MarkChanged() { argbStale_ = true; }
+  void MarkChanged() { MarkChanged(RECT{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)}); }
+  void MarkChanged(const RECT& area);
 
  private:
   std::vector<uint32_t> argb_;
-  bool argbStale_ = true;
+  RECT stale_{0, 0, 0, 0};  // empty: the copy is current
 };
 
 }  // namespace layer::d3d9

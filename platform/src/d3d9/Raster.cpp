@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+#include <immintrin.h>
+
 namespace layer::d3d9 {
 namespace {
 
@@ -18,6 +21,9 @@ Colour Unpack(uint32_t argb) {
 uint32_t Pack(const Colour& c) {
   return (c.a << 24) | (c.r << 16) | (c.g << 8) | c.b;
 }
+
+// Whether the fast paths may use AVX2 where the processor has it.
+bool g_avx2 = true;
 
 // 4x4 ordered-dither thresholds (0..15).
 constexpr uint8_t kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
@@ -367,6 +373,172 @@ inline uint32_t BlendOver(uint32_t src, uint32_t dst) {
   return rb | (ag << 8);
 }
 
+// BlendOver of four pixels in SSE2, channel for channel the same arithmetic
+// (16-bit lanes: t = x m + 128, (t + (t >> 8)) >> 8, sums limited to 255).
+inline __m128i Mul8Lanes(__m128i x, __m128i m) {
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, m), _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+inline __m128i BlendOverHalf(__m128i src, __m128i dst) {
+  __m128i a = _mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3));
+  a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+  const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  return _mm_min_epi16(_mm_add_epi16(Mul8Lanes(src, a), Mul8Lanes(dst, ia)), _mm_set1_epi16(255));
+}
+
+inline __m128i BlendOver4(__m128i src, __m128i dst) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lo = BlendOverHalf(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+  const __m128i hi = BlendOverHalf(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+  return _mm_packus_epi16(lo, hi);
+}
+
+// Four blended pixels of a 32-bit target; pixels with alpha 0 keep the
+// bytes they had, as the one-pixel path leaves them.
+template <D3DFORMAT kFormat>
+void BlendStore4(uint8_t* pixel, const uint32_t* argb) {
+  const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(argb));
+  const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i dst = kFormat == D3DFMT_X8R8G8B8 ? _mm_or_si128(raw, opaque) : raw;
+  __m128i out = BlendOver4(src, dst);
+  if (kFormat == D3DFMT_X8R8G8B8) out = _mm_or_si128(out, opaque);
+  const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(src, opaque), _mm_setzero_si128());
+  out = _mm_or_si128(_mm_and_si128(clear, raw), _mm_andnot_si128(clear, out));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), out);
+}
+
+// Four R5G6B5 pixels as ARGB (alpha 255), expanded as ReadPixel does.
+inline __m128i Expand565x4(const uint8_t* pixel) {
+  const __m128i v =
+      _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel)), _mm_setzero_si128());
+  const __m128i r = _mm_and_si128(_mm_srli_epi32(v, 11), _mm_set1_epi32(31));
+  const __m128i g = _mm_and_si128(_mm_srli_epi32(v, 5), _mm_set1_epi32(63));
+  const __m128i b = _mm_and_si128(v, _mm_set1_epi32(31));
+  const __m128i r8 = _mm_or_si128(_mm_slli_epi32(r, 3), _mm_srli_epi32(r, 2));
+  const __m128i g8 = _mm_or_si128(_mm_slli_epi32(g, 2), _mm_srli_epi32(g, 4));
+  const __m128i b8 = _mm_or_si128(_mm_slli_epi32(b, 3), _mm_srli_epi32(b, 2));
+  return _mm_or_si128(_mm_or_si128(_mm_set1_epi32(static_cast<int>(0xFF000000u)), _mm_slli_epi32(r8, 16)),
+                      _mm_or_si128(_mm_slli_epi32(g8, 8), b8));
+}
+
+// Four ARGB pixels to R5G6B5 after adding the dither thresholds (bytes,
+// saturating at 255: the dither rule), stored.
+inline void Pack565x4(uint8_t* pixel, __m128i argb, __m128i thresholds) {
+  const __m128i x = _mm_adds_epu8(argb, thresholds);
+  const __m128i r = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(x, 19), _mm_set1_epi32(31)), 11);
+  const __m128i g = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(x, 10), _mm_set1_epi32(63)), 5);
+  const __m128i b = _mm_and_si128(_mm_srli_epi32(x, 3), _mm_set1_epi32(31));
+  const __m128i bias = _mm_set1_epi32(0x8000);
+  const __m128i v = _mm_sub_epi32(_mm_or_si128(_mm_or_si128(r, g), b), bias);
+  const __m128i packed = _mm_add_epi16(_mm_packs_epi32(v, v), _mm_set1_epi16(static_cast<short>(0x8000)));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(pixel), packed);
+}
+
+// The thresholds of four pixels from x on row y (x a multiple of 4 apart
+// repeats them): 5-bit channels take t >> 1, the 6-bit one t >> 2.
+inline __m128i DitherThresholds(int x, int y, bool dither) {
+  if (!dither) return _mm_setzero_si128();
+  uint32_t lanes[4];
+  for (int i = 0; i < 4; ++i) {
+    const uint32_t t = kBayer[y & 3][(x + i) & 3];
+    lanes[i] = ((t >> 1) << 16) | ((t >> 2) << 8) | (t >> 1);
+  }
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes));
+}
+
+// The same four-pixel steps eight at a time in AVX2 (lane-local unpacks and
+// packs keep the pixel order), used when the processor has it.
+#define LAYER_AVX2 __attribute__((target("avx2")))
+
+LAYER_AVX2 inline __m256i Mul8Lanes8(__m256i x, __m256i m) {
+  const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, m), _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+LAYER_AVX2 inline __m256i BlendOverHalf8(__m256i src, __m256i dst) {
+  __m256i a = _mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3));
+  a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+  const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  return _mm256_min_epi16(_mm256_add_epi16(Mul8Lanes8(src, a), Mul8Lanes8(dst, ia)), _mm256_set1_epi16(255));
+}
+
+LAYER_AVX2 inline __m256i BlendOver8(__m256i src, __m256i dst) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo = BlendOverHalf8(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(dst, zero));
+  const __m256i hi = BlendOverHalf8(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero));
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// Blended runs of eight on a 32-bit target; answers how many pixels it did.
+template <D3DFORMAT kFormat>
+LAYER_AVX2 int BlendRun32Avx2(uint8_t* pixel, const uint32_t* argb, int n) {
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int k = 0;
+  for (; k + 8 <= n; k += 8, pixel += 32) {
+    const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k));
+    const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel));
+    const __m256i dst = kFormat == D3DFMT_X8R8G8B8 ? _mm256_or_si256(raw, opaque) : raw;
+    __m256i out = BlendOver8(src, dst);
+    if (kFormat == D3DFMT_X8R8G8B8) out = _mm256_or_si256(out, opaque);
+    const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(src, opaque), _mm256_setzero_si256());
+    out = _mm256_blendv_epi8(out, raw, clear);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), out);
+  }
+  return k;
+}
+
+// Runs of eight on an R5G6B5 target (blended or not, dithered or not).
+template <bool kBlend>
+LAYER_AVX2 int Run565Avx2(uint8_t* pixel, const uint32_t* argb, int n, __m128i thresholds4, bool dither) {
+  const __m256i thresholds = _mm256_broadcastsi128_si256(thresholds4);
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int k = 0;
+  for (; k + 8 <= n; k += 8, pixel += 16) {
+    const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k));
+    __m256i out = src;
+    const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
+    if (kBlend) {
+      const __m256i v = _mm256_cvtepu16_epi32(raw);
+      const __m256i r = _mm256_and_si256(_mm256_srli_epi32(v, 11), _mm256_set1_epi32(31));
+      const __m256i g = _mm256_and_si256(_mm256_srli_epi32(v, 5), _mm256_set1_epi32(63));
+      const __m256i b = _mm256_and_si256(v, _mm256_set1_epi32(31));
+      const __m256i dst = _mm256_or_si256(
+          _mm256_or_si256(opaque, _mm256_slli_epi32(
+                                      _mm256_or_si256(_mm256_slli_epi32(r, 3), _mm256_srli_epi32(r, 2)), 16)),
+          _mm256_or_si256(
+              _mm256_slli_epi32(_mm256_or_si256(_mm256_slli_epi32(g, 2), _mm256_srli_epi32(g, 4)), 8),
+              _mm256_or_si256(_mm256_slli_epi32(b, 3), _mm256_srli_epi32(b, 2))));
+      out = BlendOver8(src, dst);
+    }
+    const __m256i x = _mm256_adds_epu8(out, thresholds);
+    const __m256i r5 =
+        _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(x, 19), _mm256_set1_epi32(31)), 11);
+    const __m256i g6 =
+        _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(x, 10), _mm256_set1_epi32(63)), 5);
+    const __m256i b5 = _mm256_and_si256(_mm256_srli_epi32(x, 3), _mm256_set1_epi32(31));
+    const __m256i packed32 = _mm256_or_si256(_mm256_or_si256(r5, g6), b5);
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(packed32, packed32), 0x08);
+    __m128i written = _mm256_castsi256_si128(packed);
+    if (kBlend && !dither) {
+      const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(src, opaque), _mm256_setzero_si256());
+      const __m128i clear16 =
+          _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packs_epi32(clear, clear), 0x08));
+      written = _mm_or_si128(_mm_and_si128(clear16, raw), _mm_andnot_si128(clear16, written));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), written);
+  }
+  return k;
+}
+
+// Static initialisation may run before the processor checks are set up.
+bool ProcessorHasAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}
+const bool kHasAvx2 = ProcessorHasAvx2();
+
 inline uint32_t Load565(const uint8_t* p) {
   uint16_t v;
   std::memcpy(&v, p, 2);
@@ -403,7 +575,42 @@ void StoreRun(const PixelState& s, int y, int x0, int n, const uint32_t* argb) {
   constexpr int kBytes = kFormat == D3DFMT_R5G6B5 ? 2 : 4;
   uint8_t* pixel = s.target->Row(y) + x0 * kBytes;
   const bool dither = kFormat == D3DFMT_R5G6B5 && s.dither;
-  for (int k = 0; k < n; ++k, pixel += kBytes) {
+  int k = 0;
+  if constexpr (kBlend && kFormat != D3DFMT_R5G6B5) {
+    if (kHasAvx2 && g_avx2) {
+      k = BlendRun32Avx2<kFormat>(pixel, argb, n);
+      pixel += k * kBytes;
+    }
+    for (; k + 4 <= n; k += 4, pixel += 16) BlendStore4<kFormat>(pixel, argb + k);
+  }
+  if constexpr (kFormat == D3DFMT_R5G6B5) {
+    const __m128i thresholds = DitherThresholds(x0, y, dither);
+    if (kHasAvx2 && g_avx2) {
+      k = Run565Avx2<kBlend>(pixel, argb, n, thresholds, dither);
+      pixel += k * kBytes;
+    }
+    for (; k + 4 <= n; k += 4, pixel += 8) {
+      __m128i out = _mm_loadu_si128(reinterpret_cast<const __m128i*>(argb + k));
+      if (kBlend) {
+        const __m128i raw = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel));
+        out = BlendOver4(out, Expand565x4(pixel));
+        // Without dither, alpha 0 leaves the pixel as it was.
+        if (!dither) {
+          const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+          const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(argb + k));
+          const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(src, opaque), _mm_setzero_si128());
+          Pack565x4(pixel, out, thresholds);
+          const __m128i clear16 = _mm_packs_epi32(clear, clear);
+          const __m128i written = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel));
+          _mm_storel_epi64(reinterpret_cast<__m128i*>(pixel),
+                           _mm_or_si128(_mm_and_si128(clear16, raw), _mm_andnot_si128(clear16, written)));
+          continue;
+        }
+      }
+      Pack565x4(pixel, out, thresholds);
+    }
+  }
+  for (; k < n; ++k, pixel += kBytes) {
     uint32_t out = argb[k];
     if (kBlend) {
       const uint32_t a = out >> 24;
@@ -558,10 +765,20 @@ struct TriangleShader {
         store(*state, y, start, n, colour);
         continue;
       }
+      // Pixels are independent, so the tests may run ahead of the stores;
+      // the passing runs then take the fast store.
+      bool pass[kChunk];
       for (int k = 0; k < n; ++k) {
         const int x = start + k;
-        const double depth = static_cast<float>(z.At(x, y));
-        if (Passes(*state, colour[k] >> 24, x, y, depth)) Store(*state, x, y, colour[k]);
+        pass[k] = Passes(*state, colour[k] >> 24, x, y, static_cast<float>(z.At(x, y)));
+        if (pass[k] && store == nullptr) Store(*state, x, y, colour[k]);
+      }
+      if (store == nullptr) continue;
+      for (int k = 0; k < n;) {
+        int end = k;
+        while (end < n && pass[end]) ++end;
+        if (end > k) store(*state, y, start + k, end - k, colour + k);
+        k = end + 1;
       }
     }
   }
@@ -600,6 +817,10 @@ int64_t Snap(float v) {
 
 void EnableFastSpans(bool enable) {
   g_fastSpans = enable;
+}
+
+void EnableAvx2(bool enable) {
+  g_avx2 = enable;
 }
 
 bool Compare(DWORD func, uint32_t value, uint32_t reference) {
@@ -692,17 +913,46 @@ void DrawTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVe
   shader.Prepare();
   Edge e[3] = {MakeEdge(x[0], y[0], x[1], y[1], left, top), MakeEdge(x[1], y[1], x[2], y[2], left, top),
                MakeEdge(x[2], y[2], x[0], y[0], left, top)};
+  // Each edge bounds a row's run: value + stepX (px - left) + bias >= 0 with
+  // value growing by stepY a row. floor(value / |stepX|) is kept as a
+  // quotient and remainder stepped row by row, so no division runs per row.
+  struct RowBound {
+    int64_t q, r, dq, dr, d;
+    int sign;  // +1: the edge bounds the run's start, -1: its end, 0: horizontal
+    int64_t value;
+  } bounds[3];
+  for (int i = 0; i < 3; ++i) {
+    RowBound& b = bounds[i];
+    b.value = e[i].value + e[i].bias;
+    b.sign = e[i].stepX > 0 ? 1 : e[i].stepX < 0 ? -1 : 0;
+    if (b.sign == 0) continue;
+    b.d = e[i].stepX > 0 ? e[i].stepX : -e[i].stepX;
+    b.q = FloorDiv(b.value, b.d);
+    b.r = b.value - b.q * b.d;
+    b.dq = FloorDiv(e[i].stepY, b.d);
+    b.dr = e[i].stepY - b.dq * b.d;
+  }
   for (int64_t py = top; py <= bottom; ++py) {
-    // Each edge bounds the row's run: value + stepX (px - left) + bias >= 0.
     int64_t first = left, last = right;
-    for (const Edge& edge : e) {
-      const int64_t value = edge.value + edge.stepY * (py - top) + edge.bias;
-      if (edge.stepX > 0) {
-        first = std::max(first, left + CeilDiv(-value, edge.stepX));
-      } else if (edge.stepX < 0) {
-        last = std::min(last, left + FloorDiv(value, -edge.stepX));
-      } else if (value < 0) {
+    for (int i = 0; i < 3; ++i) {
+      RowBound& b = bounds[i];
+      if (b.sign > 0) {
+        first = std::max(first, left - b.q);
+      } else if (b.sign < 0) {
+        last = std::min(last, left + b.q);
+      } else if (b.value < 0) {
         last = first - 1;
+      }
+      // On to the next row.
+      if (b.sign == 0) {
+        b.value += e[i].stepY;
+        continue;
+      }
+      b.q += b.dq;
+      b.r += b.dr;
+      if (b.r >= b.d) {
+        b.r -= b.d;
+        ++b.q;
       }
     }
     if (first <= last) shader.Span(static_cast<int>(py), static_cast<int>(first), static_cast<int>(last) + 1);

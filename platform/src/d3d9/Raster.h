@@ -81,6 +81,9 @@ uint32_t SampleTexture(const Texel& texture, int64_t s256, int64_t t256, bool li
 
 // The span fast paths (on by default); off, every pixel takes the reference path.
 void EnableFastSpans(bool enable);
+// The AVX2 steps of the fast paths (on by default, used where the processor
+// has AVX2); off, they take their SSE2 steps.
+void EnableAvx2(bool enable);
 
 void DrawTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b,
                   const ScreenVertex& c);

@@ -69,13 +69,14 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD fl
   lockedRect->pBits = image_.Row(area.top) + area.left * bytes;
   locked_ = true;
   readOnlyLock_ = (flags & D3DLOCK_READONLY) != 0;
+  lockedArea_ = area;
   return D3D_OK;
 }
 
 HRESULT Surface::UnlockRect() {
   if (!locked_) return D3DERR_INVALIDCALL;
   locked_ = false;
-  if (!readOnlyLock_) image_.MarkChanged();
+  if (!readOnlyLock_) image_.MarkChanged(lockedArea_);
   return D3D_OK;
 }
 

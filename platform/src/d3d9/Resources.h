@@ -137,6 +137,7 @@ class Surface final : public Resource<IDirect3DSurface9> {
   bool lockable_;
   bool locked_ = false;
   bool readOnlyLock_ = false;
+  RECT lockedArea_{};
 };
 
 class Texture final : public Resource<IDirect3DTexture9> {

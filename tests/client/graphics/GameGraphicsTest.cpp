@@ -276,6 +276,17 @@ TEST_F(GameGraphics, FullScreenModesComeFromTheModeList) {
   EXPECT_TRUE(graphics_.m_d3dpp.Flags & D3DPRESENTFLAG_LOCKABLE_BACKBUFFER);
   EXPECT_EQ(GetWindowLongA(window_, GWL_STYLE),
             LONG(WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU));
+  // The client's cursor mode -1: the procedure keeps its own cursor handling.
+  LRESULT result = 0;
+  EXPECT_FALSE(graphics_.HandleWindowMessage(window_, WM_SETCURSOR, 0, 0, &result));
+  EXPECT_EQ(result, TRUE);
+  EXPECT_TRUE(graphics_.HandleWindowMessage(window_, WM_NCHITTEST, 0, 0, &result));
+  EXPECT_EQ(result, HTCLIENT);
+  // Maximised from minimised: one pause released.
+  graphics_.HandleWindowMessage(window_, WM_SIZE, SIZE_MINIMIZED, 0, &result);
+  EXPECT_EQ(graphics_.GetPauseCount(), 1);
+  graphics_.HandleWindowMessage(window_, WM_SIZE, SIZE_MAXIMIZED, 0, &result);
+  EXPECT_EQ(graphics_.GetPauseCount(), 0);
   // A width the list lacks: the desktop's size is taken (the headless desktop is 1024x768).
   graphics_.Shutdown();
   graphics_.SetPause(true);

@@ -1,5 +1,6 @@
 // The immediate 2D primitives and GDI bitmaps in textures, drawn by the
 // software device.
+#include "AssertRecorder.h"
 #include "../../platform/d3d9/DeviceFixture.h"
 
 #include <DX9_NDxBitmapTexture.h>
@@ -42,6 +43,7 @@ TEST_F(Draw2D, FillRectDrawsOnlyForDepthsInZeroToOne) {
   device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1, 0);
   EXPECT_EQ(qvk::NDxFillRectR(device_, &rect, 1.0f, 0xFFFFFFFF), S_OK);
   EXPECT_EQ(Lit(Pixels()), 8);
+  testsupport::ExpectAssert("prc != 0");
   EXPECT_EQ(qvk::NDxFillRectR(device_, nullptr, 1.0f, 0xFFFFFFFF), E_FAIL);
 }
 

@@ -81,13 +81,16 @@ class FastSpans : public DeviceFixture {
 };
 
 TEST_F(FastSpans, GiveTheReferencePixelsOnEveryTarget) {
-  for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_A8R8G8B8, D3DFMT_A1R5G5B5}) {
-    for (uint32_t seed = 1; seed <= 12; ++seed) {
-      std::vector<uint32_t> reference = Scene(seed, false, format);
-      std::vector<uint32_t> fast = Scene(seed, true, format);
-      int differing = 0;
-      for (size_t i = 0; i < reference.size(); ++i) differing += reference[i] != fast[i];
-      EXPECT_EQ(differing, 0) << "format " << format << " seed " << seed;
+  for (bool avx2 : {false, true}) {
+    layer::d3d9control::UseAvx2(avx2);
+    for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_A8R8G8B8, D3DFMT_A1R5G5B5}) {
+      for (uint32_t seed = 1; seed <= 12; ++seed) {
+        std::vector<uint32_t> reference = Scene(seed, false, format);
+        std::vector<uint32_t> fast = Scene(seed, true, format);
+        int differing = 0;
+        for (size_t i = 0; i < reference.size(); ++i) differing += reference[i] != fast[i];
+        EXPECT_EQ(differing, 0) << "avx2 " << avx2 << " format " << format << " seed " << seed;
+      }
     }
   }
 }

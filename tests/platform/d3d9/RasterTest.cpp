@@ -257,6 +257,27 @@ TEST_F(Raster, MinusHalfQuadsCopyTexturesOneToOneUnderBothFilters) {
   texture->Release();
 }
 
+TEST_F(Raster, ALockedSubRectangleIsSampledAfterItsUnlock) {
+  MakeDevice();
+  IDirect3DTexture9* texture = MakeTexture(4, 4, std::vector<uint32_t>(16, 0xFF000010));
+  device_->SetTexture(0, texture);
+  ASSERT_EQ(Quad(-0.5f, -0.5f, 3.5f, 3.5f, 0xFFFFFFFF), D3D_OK);  // samples (and converts) the texture
+  RECT area{1, 2, 3, 3};
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(texture->LockRect(0, &locked, &area, 0), D3D_OK);
+  for (int x = 0; x < 2; ++x) static_cast<uint32_t*>(locked.pBits)[x] = 0xFF0000F0u + x;
+  texture->UnlockRect(0);
+  ASSERT_EQ(Quad(-0.5f, -0.5f, 3.5f, 3.5f, 0xFFFFFFFF), D3D_OK);
+  std::vector<uint32_t> pixels = Pixels();
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const bool changed = y == 2 && (x == 1 || x == 2);
+      EXPECT_EQ(pixels[y * 16 + x] & 0xFFFFFF, changed ? 0x0000F0u + (x - 1) : 0x000010u) << x << "," << y;
+    }
+  }
+  texture->Release();
+}
+
 TEST_F(Raster, SamplingAtTexelEdgesFollowsAddressModesAndBilinearWeights) {
   MakeDevice();
   // One row of four texels: red channel 0x10, 0x30, 0x70, 0xF0.
