@@ -18,9 +18,10 @@
 #include <Gam_CNVrpSys.h>
 #include <Sys_CNAllPurposeDataMap.h>
 #include <Win_CWindowsIme.h>
+#include <ZivA_CNFontManager.h>
+#include <ZivA_CNIconManager.h>
 #include <ZivA_CNImageMap.h>
 #include <ZivA_CNStdColorMapper.h>
-#include <ZivA_CNIconManager.h>
 
 CGameInterfaceCl* g_pGameInterface = nullptr;
 
@@ -55,6 +56,7 @@ CGameInterfaceCl::~CGameInterfaceCl() {
 void CGameInterfaceCl::CreateServices() {
   m_pBaseGame = new CGameCl;
   m_pGraphics = new CGameGraphicsCl;
+  m_pFontMan = new qvk::CNFontManager(m_pGraphics);
   m_pRenderMan = new qvk::CNRenderManager;
   m_pIconMan = new qvk::CNIconManager(m_pGraphics);
   m_pFileSys =
@@ -105,6 +107,8 @@ void CGameInterfaceCl::Release() {
   DeleteService(m_pDataMap);
   if (m_pIconMan != nullptr) m_pIconMan->SetContainer(nullptr);
   DeleteService(m_pIconMan);
+  if (m_pFontMan != nullptr) m_pFontMan->SetContainer(nullptr);
+  DeleteService(m_pFontMan);
   DeleteService(m_pRenderMan);
   DeleteService(m_pGraphics);
   DeleteService(m_pWindowsIME);

@@ -335,6 +335,8 @@ void Skins() {
   zorvtest::SkinPartRow push{"button_push", "ui\\image\\ui_test.tga", {16, 0, 16, 16}};
   Write("SkinFileFuzz", "two-parts.bcv", zorvtest::BuildSkinFile({normal, push}));
   Write("SkinFileFuzz", "plain-version3.bcv", zorvtest::BuildSkinFile({normal}, "3", {2, 0}));
+}
+
 void AnimData() {
   using namespace zorvtest;
   const AnmdCell cell{-1,
