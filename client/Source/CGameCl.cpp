@@ -11,6 +11,7 @@
 #include <Bas_GNStr.h>
 #include <DX9_CNRdPacketList.h>
 #include <DX9_CNRenderManager.h>
+#include <DX9_CNDxDeviceObjSetContainer.h>
 #include <DX9_NDxDraw.h>
 #include <DX9_NDxFormat.h>
 #include <Dx8_CNDxInput.h>
@@ -22,6 +23,8 @@
 #include <Sys_ExLogFile.h>
 #include <Win_CBaseWnd.h>
 #include <Win_CWindowsIme.h>
+#include <ZivA_CNIconManager.h>
+#include <ZivA_CNStdIcon.h>
 
 namespace {
 // Every eighth process yields the rest of the time slice.
@@ -141,6 +144,7 @@ bool CGameCl::Init() {
   if (const int result = g_pGameInterface->m_pFileSys->Create({}, kDataFolder, nullptr); result != 0)
     return FailInit(u"ファイルシステムの初期化に失敗しました。\nhr = %08x", result, kDataFolder);
   qvk::NLogPrintf(pLog, "FileSystem Initialized.");
+  if (!InitIcons()) return false;
   SetupSound();
   if (!InitRenderManager()) return false;
   InitKeyMaps();
@@ -152,6 +156,22 @@ bool CGameCl::Init() {
   ResetFrameClock();
   SetRecordPerform(true);
   qvk::NLogPrintf(pLog, "Client Initialize Completed.");
+  return true;
+}
+
+// The item icons: the set stands in the graphics object's high container
+// through the icon manager, which passes device loss on to it.
+bool CGameCl::InitIcons() {
+  constexpr int kIconSetItem = 1;
+  constexpr int kIconPageSize = 512;
+  constexpr int kIconPageLimit = 4;
+  qvk::CNIconManager* pIconMan = g_pGameInterface->m_pIconMan;
+  pIconMan->SetContainer(Graphics()->m_pDeviceObjHighContainer);
+  auto* pIconSet = new qvk::CNStdIcon(Graphics());
+  qvk::TNref_ptr<qvk::CNIconSet> iconSet(pIconSet);
+  const std::string path = g_pGameInterface->m_pFileSys->GetFullPathString("resource/icon_item.icd");
+  if (pIconSet->Load(path.c_str(), kIconPageSize, kIconPageSize, kIconPageLimit) != 0) return false;
+  pIconMan->AddIconSet(kIconSetItem, iconSet);
   return true;
 }
 
@@ -212,6 +232,10 @@ void CGameCl::Term() {
     if (g_pGameInterface->m_pVrpSys != nullptr) g_pGameInterface->m_pVrpSys->DestroyAllProcesses();
     if (g_pGameInterface->m_pStaticData != nullptr) g_pGameInterface->m_pStaticData->Release();
     if (g_pGameInterface->m_pSound2 != nullptr) g_pGameInterface->m_pSound2->Term();
+    if (qvk::CNIconManager* pIconMan = g_pGameInterface->m_pIconMan) {
+      pIconMan->SetContainer(nullptr);
+      pIconMan->ReleaseAll();
+    }
     if (g_pGameInterface->m_pRenderMan != nullptr) g_pGameInterface->m_pRenderMan->Term();
     // The loader thread ends here; the game interface deletes the object.
     if (g_pGameInterface->m_pFileSys != nullptr) g_pGameInterface->m_pFileSys->Destroy();

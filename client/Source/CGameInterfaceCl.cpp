@@ -20,6 +20,7 @@
 #include <Win_CWindowsIme.h>
 #include <ZivA_CNImageMap.h>
 #include <ZivA_CNStdColorMapper.h>
+#include <ZivA_CNIconManager.h>
 
 CGameInterfaceCl* g_pGameInterface = nullptr;
 
@@ -55,6 +56,7 @@ void CGameInterfaceCl::CreateServices() {
   m_pBaseGame = new CGameCl;
   m_pGraphics = new CGameGraphicsCl;
   m_pRenderMan = new qvk::CNRenderManager;
+  m_pIconMan = new qvk::CNIconManager(m_pGraphics);
   m_pFileSys =
       new qvk::CNFileSys(kFsMemoryRate, kFsFixMemory, kFsReadTmpSize, kFsRequestCount, kFsIdleFrames);
   m_pVrpSys = new qvk::CNVrpSys;
@@ -101,6 +103,8 @@ void CGameInterfaceCl::Release() {
   DeleteService(m_pImageMap);
   DeleteService(m_pPkdFileMap);
   DeleteService(m_pDataMap);
+  if (m_pIconMan != nullptr) m_pIconMan->SetContainer(nullptr);
+  DeleteService(m_pIconMan);
   DeleteService(m_pRenderMan);
   DeleteService(m_pGraphics);
   DeleteService(m_pWindowsIME);
