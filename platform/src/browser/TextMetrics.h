@@ -1,7 +1,8 @@
 // How the page measures its text. Layout asks only for a font's line metrics
-// and the width of a run of UTF-8 text; the drawing side will go through the
-// gdi component's fonts. Until then the cell metrics below are used: half an
-// em for each single-byte character, a full em for every other character.
+// and the width of a run of UTF-8 text. Pages measure with the gdi
+// component's fonts (the proportional Japanese system face); the cell
+// metrics (half an em for each single-byte character, a full em for every
+// other) are a fixed reference.
 #pragma once
 
 #include <string>
@@ -26,6 +27,20 @@ class CellTextMetrics final : public TextMetrics {
  public:
   FontMetrics Metrics(int pixelSize) const override;
   int Width(const std::string& utf8, int pixelSize) const override;
+};
+
+class GdiTextMetrics final : public TextMetrics {
+ public:
+  GdiTextMetrics();
+  ~GdiTextMetrics() override;
+  FontMetrics Metrics(int pixelSize) const override;
+  int Width(const std::string& utf8, int pixelSize) const override;
+
+ private:
+  // Selects the font of the size into the context, made on first use.
+  void Select(int pixelSize) const;
+  struct Fonts;
+  Fonts* m_fonts;
 };
 
 // The metrics pages are laid out with.

@@ -243,6 +243,24 @@ TEST_F(BrowserPage, ClicksAndTypingReachTheFieldsAndLinks) {
   EXPECT_EQ(m_calls, (std::vector<std::string>{"5"}));
 }
 
+TEST_F(BrowserPage, TextIsLaidOutWithTheFontsWidths) {
+  // narrow letters of the proportional face put the link close behind them
+  Show("<body style=\"margin:0;font-size:16px\">iiiiiiii<a href=\"cmd:[gmcall:1]\">WW</a></body>");
+  HWND page = GetTopWindow(m_browser.GetHwnd());
+  SIZE narrow{};
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT font = CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                           u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF");
+  SelectObject(dc, font);
+  GetTextExtentPoint32W(dc, u"iiiiiiii", 8, &narrow);
+  DeleteDC(dc);
+  DeleteObject(font);
+  ASSERT_LT(narrow.cx, 48);
+  SendMessageA(page, WM_LBUTTONUP, 0, MAKELPARAM(narrow.cx + 4, 8));
+  InputWindow::Pump();
+  EXPECT_EQ(m_calls, (std::vector<std::string>{"1"}));
+}
+
 // How many pixels of a frame region are near the colour (each channel within 24).
 int CountNear(const std::vector<uint32_t>& frame, int width, RECT region, uint32_t colour) {
   int count = 0;
