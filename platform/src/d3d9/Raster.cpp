@@ -533,19 +533,30 @@ LAYER_AVX2 inline __m256i Channel16(__m256i first, __m256i second, int shift) {
                              _mm256_and_si256(_mm256_srli_epi32(second, shift), byte));
 }
 
-// One channel of ordinary alpha blending, dithered, in 16-bit lanes: the
-// arithmetic of BlendOver, then the saturating threshold add.
-LAYER_AVX2 inline __m256i BlendChannel16(__m256i src, __m256i dst, __m256i a, __m256i ia, __m256i threshold) {
+// One channel of sixteen pixels as it will be packed: blended over the
+// target's channel with the arithmetic of BlendOver when kBlend, then the
+// saturating threshold add when kDither.
+template <bool kBlend, bool kDither>
+LAYER_AVX2 inline __m256i StoredChannel16(__m256i src, __m256i dst, __m256i a, __m256i ia,
+                                          __m256i threshold) {
   const __m256i max = _mm256_set1_epi16(255);
-  const __m256i blended = _mm256_min_epi16(_mm256_add_epi16(Mul8Lanes8(src, a), Mul8Lanes8(dst, ia)), max);
-  return _mm256_min_epi16(_mm256_add_epi16(blended, threshold), max);
+  __m256i out = src;
+  if (kBlend) out = _mm256_min_epi16(_mm256_add_epi16(Mul8Lanes8(src, a), Mul8Lanes8(dst, ia)), max);
+  if (kDither) out = _mm256_min_epi16(_mm256_add_epi16(out, threshold), max);
+  return out;
 }
 
-// Blended runs of sixteen on an R5G6B5 target with each channel in its own
-// register (no lanes spent on alpha); answers how many pixels it did. The
-// row is read and written in the pack's group order, and the dither
-// thresholds repeat every four pixels, so that order needs no care.
-LAYER_AVX2 int Blend565Planar(uint8_t* pixel, const uint32_t* argb, int n, __m128i thresholds4, bool dither) {
+// A 5- or 6-bit channel in 16-bit lanes widened to 8 bits, as ReadPixel does.
+LAYER_AVX2 inline __m256i Widen16(__m256i c, int up, int down) {
+  return _mm256_or_si256(_mm256_slli_epi16(c, up), _mm256_srli_epi16(c, down));
+}
+
+// Runs of sixteen on an R5G6B5 target with each channel in its own register
+// (no lanes spent on alpha); answers how many pixels it did. The row is read
+// and written in the pack's group order, and the dither thresholds repeat
+// every four pixels, so that order needs no care.
+template <bool kBlend, bool kDither>
+LAYER_AVX2 int Run565Planar(uint8_t* pixel, const uint32_t* argb, int n, __m128i thresholds4) {
   const __m256i thresholds = _mm256_broadcastsi128_si256(thresholds4);
   const __m256i t5 = Channel16(thresholds, thresholds, 0), t6 = Channel16(thresholds, thresholds, 8);
   const __m256i zero = _mm256_setzero_si256();
@@ -555,28 +566,24 @@ LAYER_AVX2 int Blend565Planar(uint8_t* pixel, const uint32_t* argb, int n, __m12
     const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k + 8));
     const __m256i a = Channel16(first, second, 24);
     const __m256i clear = _mm256_cmpeq_epi16(a, zero);
-    // Without dither, alpha 0 leaves the pixel as it was.
-    if (!dither && _mm256_movemask_epi8(clear) == -1) continue;
-    const __m256i raw =
-        _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel)), 0xD8);
-    const __m256i r5 = _mm256_srli_epi16(raw, 11);
-    const __m256i g6 = _mm256_and_si256(_mm256_srli_epi16(raw, 5), _mm256_set1_epi16(63));
-    const __m256i b5 = _mm256_and_si256(raw, _mm256_set1_epi16(31));
+    // Blended without dither, alpha 0 leaves the pixel as it was.
+    if (kBlend && !kDither && _mm256_movemask_epi8(clear) == -1) continue;
+    __m256i raw = zero, r8 = zero, g8 = zero, b8 = zero;
+    if (kBlend) {
+      raw = _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel)), 0xD8);
+      r8 = Widen16(_mm256_srli_epi16(raw, 11), 3, 2);
+      g8 = Widen16(_mm256_and_si256(_mm256_srli_epi16(raw, 5), _mm256_set1_epi16(63)), 2, 4);
+      b8 = Widen16(_mm256_and_si256(raw, _mm256_set1_epi16(31)), 3, 2);
+    }
     const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
-    const __m256i r =
-        BlendChannel16(Channel16(first, second, 16),
-                       _mm256_or_si256(_mm256_slli_epi16(r5, 3), _mm256_srli_epi16(r5, 2)), a, ia, t5);
-    const __m256i g =
-        BlendChannel16(Channel16(first, second, 8),
-                       _mm256_or_si256(_mm256_slli_epi16(g6, 2), _mm256_srli_epi16(g6, 4)), a, ia, t6);
-    const __m256i b =
-        BlendChannel16(Channel16(first, second, 0),
-                       _mm256_or_si256(_mm256_slli_epi16(b5, 3), _mm256_srli_epi16(b5, 2)), a, ia, t5);
+    const __m256i r = StoredChannel16<kBlend, kDither>(Channel16(first, second, 16), r8, a, ia, t5);
+    const __m256i g = StoredChannel16<kBlend, kDither>(Channel16(first, second, 8), g8, a, ia, t6);
+    const __m256i b = StoredChannel16<kBlend, kDither>(Channel16(first, second, 0), b8, a, ia, t5);
     __m256i out =
         _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(r, _mm256_set1_epi16(0xF8)), 8),
                                         _mm256_slli_epi16(_mm256_and_si256(g, _mm256_set1_epi16(0xFC)), 3)),
                         _mm256_srli_epi16(b, 3));
-    if (!dither) out = _mm256_blendv_epi8(out, raw, clear);
+    if (kBlend && !kDither) out = _mm256_blendv_epi8(out, raw, clear);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), _mm256_permute4x64_epi64(out, 0xD8));
   }
   return k;
@@ -587,7 +594,8 @@ template <bool kBlend>
 LAYER_AVX2 int Run565Avx2(uint8_t* pixel, const uint32_t* argb, int n, __m128i thresholds4, bool dither) {
   const __m256i thresholds = _mm256_broadcastsi128_si256(thresholds4);
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-  int k = kBlend ? Blend565Planar(pixel, argb, n, thresholds4, dither) : 0;
+  int k = dither ? Run565Planar<kBlend, true>(pixel, argb, n, thresholds4)
+                 : Run565Planar<kBlend, false>(pixel, argb, n, thresholds4);
   pixel += 2 * k;
   for (; k + 8 <= n; k += 8, pixel += 16) {
     const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k));
