@@ -781,6 +781,22 @@ bool OnSubtexelGrid(double value, int64_t* scaled) {
   return true;
 }
 
+// Whether each alpha value passes the alpha test; the device runs on one
+// thread, so one cached table serves consecutive draws.
+const bool* AlphaPasses(DWORD func, uint32_t reference) {
+  static DWORD s_func = D3DCMP_ALWAYS;
+  static uint32_t s_reference = 0;
+  static bool s_pass[256] = {};
+  static bool s_valid = false;
+  if (!s_valid || func != s_func || reference != s_reference) {
+    for (uint32_t v = 0; v < 256; ++v) s_pass[v] = Compare(func, v, reference);
+    s_func = func;
+    s_reference = reference;
+    s_valid = true;
+  }
+  return s_pass;
+}
+
 constexpr int kChunk = 64;
 
 bool g_fastSpans = true;
@@ -798,7 +814,9 @@ struct TriangleShader {
   const ColourLut* lut = nullptr;
   bool constantColour = false;  // untextured with constant colours
   uint32_t colourValue = 0;
-  bool testsFree = false;  // no alpha test, no Z test, depth always inside [0, 1]
+  bool depthFree = false;             // no Z test, depth always inside [0, 1]
+  bool testsFree = false;             // depth free and no alpha test
+  const bool* alphaPasses = nullptr;  // depth free with an alpha test: whether each alpha passes
   StoreFunction store = nullptr;
 
   void Prepare() {
@@ -818,8 +836,9 @@ struct TriangleShader {
     }
     const bool zConstant = z.b == 0.0 && z.c == 0.0;
     const double zValue = static_cast<float>(z.a);
-    testsFree =
-        !st.alphaTest && !(st.depth != nullptr && st.zTest) && zConstant && zValue >= 0.0 && zValue <= 1.0;
+    depthFree = !(st.depth != nullptr && st.zTest) && zConstant && zValue >= 0.0 && zValue <= 1.0;
+    testsFree = depthFree && !st.alphaTest;
+    if (depthFree && st.alphaTest) alphaPasses = AlphaPasses(st.alphaFunc, st.alphaRef);
     store = FastStore(st);
   }
 
@@ -877,12 +896,16 @@ struct TriangleShader {
       // Pixels are independent, so the tests may run ahead of the stores;
       // the passing runs then take the fast store.
       bool pass[kChunk];
-      for (int k = 0; k < n; ++k) {
-        const int x = start + k;
-        pass[k] = Passes(*state, colour[k] >> 24, x, y, static_cast<float>(z.At(x, y)));
-        if (pass[k] && store == nullptr) Store(*state, x, y, colour[k]);
+      if (alphaPasses != nullptr && store != nullptr) {
+        for (int k = 0; k < n; ++k) pass[k] = alphaPasses[colour[k] >> 24];
+      } else {
+        for (int k = 0; k < n; ++k) {
+          const int x = start + k;
+          pass[k] = Passes(*state, colour[k] >> 24, x, y, static_cast<float>(z.At(x, y)));
+          if (pass[k] && store == nullptr) Store(*state, x, y, colour[k]);
+        }
+        if (store == nullptr) continue;
       }
-      if (store == nullptr) continue;
       for (int k = 0; k < n;) {
         int end = k;
         while (end < n && pass[end]) ++end;
@@ -923,7 +946,9 @@ int64_t Snap(float v) {
 }
 
 // A triangle ready for its rows: snapped corners in clockwise order, the
-// pixel box inside the viewport, and the shader.
+// pixel box inside the viewport, and the shader's planes (its fast paths are
+// chosen by Prepare, once the triangle is known to draw alone or as one
+// rectangle).
 struct PreparedTriangle {
   int64_t x[3], y[3];
   int64_t left, right, top, bottom;
@@ -988,7 +1013,6 @@ bool SetUpTriangle(const PixelState& state, const ScreenVertex& a, const ScreenV
       shader.t = setup.Make(v[0]->v * th, v[1]->v * th, v[2]->v * th);
     }
   }
-  shader.Prepare();
   return true;
 }
 
@@ -1096,6 +1120,7 @@ bool DrawRectangle(const PixelState& state, const ScreenVertex* first, const Scr
       !SetUpTriangle(state, second[0], second[1], second[2], &b) || !TileBox(a, b, box) ||
       !SameShading(a.shader, b.shader))
     return false;
+  a.shader.Prepare();
   // Left and top sides are in, right and bottom out.
   const int64_t left = std::max<int64_t>(CeilDiv(box[0], 256), state.clipLeft);
   const int64_t right = std::min<int64_t>(CeilDiv(box[1], 256), state.clipRight);
@@ -1149,7 +1174,9 @@ uint32_t SampleTexture(const Texel& texture, int64_t s256, int64_t t256, bool li
 void DrawTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b,
                   const ScreenVertex& c) {
   PreparedTriangle triangle;
-  if (SetUpTriangle(state, a, b, c, &triangle)) DrawRows(triangle);
+  if (!SetUpTriangle(state, a, b, c, &triangle)) return;
+  triangle.shader.Prepare();
+  DrawRows(triangle);
 }
 
 void DrawTrianglePair(const PixelState& state, const ScreenVertex* first, const ScreenVertex* second) {

@@ -1,6 +1,7 @@
 // The span fast paths give the reference path's pixels for runs of every
 // length around the vector widths, at every start modulo four, on each
-// target format, under each blend preset, with and without dither.
+// target format, under each blend preset, with and without dither and
+// alpha test.
 #include "DeviceFixture.h"
 
 namespace {
@@ -15,7 +16,7 @@ class SpanSweep : public DeviceFixture {
   // One 1:1 textured run per row: length 1 + row / kStarts, starting at
   // row % kStarts, over a background of random texels.
   std::vector<uint32_t> Scene(bool fast, D3DFORMAT format, const BlendPreset& preset, bool dither,
-                              D3DCOLOR diffuse) {
+                              D3DCOLOR diffuse, bool alphaTest) {
     layer::d3d9control::UseFastSpans(fast);
     MakeDevice(kWidth, kHeight, format);
     Random random(format * 131 + preset.destBlend * 17 + preset.srcBlend + dither);
@@ -35,6 +36,9 @@ class SpanSweep : public DeviceFixture {
          kHeight / 256.0f);
     device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     SetBlend(preset);
+    device_->SetRenderState(D3DRS_ALPHATESTENABLE, alphaTest);
+    device_->SetRenderState(D3DRS_ALPHAREF, 0x80);
+    device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
     device_->SetTexture(0, front);
     for (UINT row = 0; row < kHeight; ++row) {
       const float x = static_cast<float>(row % kStarts), length = static_cast<float>(1 + row / kStarts);
@@ -51,16 +55,18 @@ class SpanSweep : public DeviceFixture {
   }
 };
 
-TEST_F(SpanSweep, GivesTheReferencePixelsForEveryLengthStartFormatPresetAndDither) {
+TEST_F(SpanSweep, GivesTheReferencePixelsForEveryLengthStartFormatPresetDitherAndAlphaTest) {
   for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_A8R8G8B8}) {
     for (const BlendPreset& preset : kBlendPresets) {
       for (bool dither : {false, true}) {
         for (D3DCOLOR diffuse : {0xFFFFFFFFu, 0xC0FFFFFFu, 0x80C04020u}) {
-          ExpectFastMatchesReference([&](bool fast) { return Scene(fast, format, preset, dither, diffuse); },
-                                     "format " + std::to_string(format) + " blend " +
-                                         std::to_string(preset.srcBlend) + "/" +
-                                         std::to_string(preset.destBlend) + " dither " +
-                                         std::to_string(dither) + " diffuse " + std::to_string(diffuse));
+          for (bool alphaTest : {false, true}) {
+            ExpectFastMatchesReference(
+                [&](bool fast) { return Scene(fast, format, preset, dither, diffuse, alphaTest); },
+                "format " + std::to_string(format) + " blend " + std::to_string(preset.srcBlend) + "/" +
+                    std::to_string(preset.destBlend) + " dither " + std::to_string(dither) + " diffuse " +
+                    std::to_string(diffuse) + " alpha test " + std::to_string(alphaTest));
+          }
         }
       }
     }
