@@ -14,10 +14,7 @@
 
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool) clash with gtest's names.
-#include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "SdlDisplay.h"
 
 #include <filesystem>
 #include <fstream>
@@ -26,17 +23,6 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-
-Display* SdlDisplay() {
-  for (Uint32 id = 1; id < 16; ++id) {
-    SDL_Window* window = SDL_GetWindowFromID(id);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-      return info.info.x11.display;
-  }
-  return nullptr;
-}
 
 // The client area as the X server shows it, written as a binary PPM; the
 // number of pixels that are not black.
