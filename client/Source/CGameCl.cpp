@@ -7,12 +7,13 @@
 #include "CStaticGameDataCl.h"
 #include "CZorvAppCl.h"
 #include "DataKeys.h"
+#include "GameOptions.h"
 
 #include <Bas_GNStr.h>
 #include <DX9_NDxDraw.h>
+#include <DX9_NDxFormat.h>
 #include <Dx8_CNDxInput.h>
 #include <Dx8_CNKeyMapManager.h>
-#include <DX9_NDxFormat.h>
 #include <Gam_CNFileSys.h>
 #include <Gam_CNGameProperty.h>
 #include <Gam_CNGameSound2.h>
@@ -34,9 +35,6 @@ bool FailInit(const char16_t* pszFormat, int32_t result, const char* pszPath = n
   qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, %s\n", szText);
   return CZorvAppCl::FailStartup(qvk::NToWString(szText), u"ゲーム初期化エラー", MB_ICONHAND, pszPath);
 }
-
-// Game option ids read at start-up.
-constexpr int32_t kOptionFrameBufferDepth = 14;
 
 HRESULT LogDisplayError(HRESULT result, int type, const char* text) {
   qvk::NLogPrintf(qvk::NGetGlobalLog(), "GraphicsDisplayError: hr = %08x, type = %d %s",
@@ -99,7 +97,7 @@ bool CGameCl::InitGraphics() {
   qvk::CNDxGraphics* pGraphics = Graphics();
   if (pGraphics == nullptr) return false;
   const qvk::CNGameProperty* pOptions = g_pGameInterface->m_pGameOption;
-  const int depth = (pOptions != nullptr && pOptions->GetInt(kOptionFrameBufferDepth) != 0) ? 32 : 16;
+  const int depth = (pOptions != nullptr && pOptions->GetInt(kOptFrameBufferDepth) != 0) ? 32 : 16;
   HWND hWnd = g_pGameInterface->m_pMainWnd != nullptr ? g_pGameInterface->m_pMainWnd->m_hWnd : nullptr;
   HINSTANCE hInstance = qvk::CNBaseWnd::m_hInst;
   pGraphics->SetDisplayErrorCallback(LogDisplayError);
@@ -133,7 +131,7 @@ bool CGameCl::Init() {
     return false;
   }
   qvk::NLogPrintf(pLog, "GameBase...Initialized.");
-
+  LoadOptions();
   if (!InitGraphics()) return false;
   if (!InitDirectInput()) return false;
   if (const int result = g_pGameInterface->m_pFileSys->Create({}, kDataFolder, nullptr); result != 0)
@@ -152,9 +150,25 @@ bool CGameCl::Init() {
   return true;
 }
 
+// Before the device: the options choose its colour depth.
+void CGameCl::LoadOptions() {
+  qvk::CNGameProperty* pOptions = g_pGameInterface->m_pGameOption;
+  if (pOptions == nullptr) return;
+  RegisterGameOptions(*pOptions);
+  LoadGameOptions(*pOptions);
+  qvk::NLogPrintf(qvk::NGetGlobalLog(), "Property Loaded.");
+}
+
+// Written back when changed, or when the file is missing so that the user
+// finds every key to edit.
+void CGameCl::SaveOptions() {
+  qvk::CNGameProperty* pOptions = g_pGameInterface->m_pGameOption;
+  if (pOptions == nullptr || (!pOptions->IsModified() && GameOptionFileExists())) return;
+  SaveGameOptions(*pOptions);
+}
+
 // The wheel comes from window messages when the option turns the device's off.
 bool CGameCl::InitDirectInput() {
-  constexpr int32_t kOptDirectInputWheel = 18;
   const qvk::CNGameProperty* pOption = g_pGameInterface->m_pGameOption;
   const bool bWheelByMessage = pOption != nullptr && pOption->GetInt(kOptDirectInputWheel) == 0;
   qvk::CNDxInput* pInput = g_pGameInterface->m_pInput;
@@ -195,6 +209,7 @@ void CGameCl::Term() {
   }
   if (g_pGameInterface != nullptr) {
     if (g_pGameInterface->m_pVrpSys != nullptr) g_pGameInterface->m_pVrpSys->DestroyAllProcesses();
+    SaveOptions();
     if (g_pGameInterface->m_pStaticData != nullptr) g_pGameInterface->m_pStaticData->Release();
     if (g_pGameInterface->m_pSound2 != nullptr) g_pGameInterface->m_pSound2->Term();
     // The loader thread ends here; the game interface deletes the object.

@@ -39,6 +39,9 @@ class CGameCl : public qvk::CNBaseGame {
   void InitIme();
   // The sound front and the program's sound tables.
   void SetupSound();
+  // The game options: registered and read at start-up, saved at the end.
+  void LoadOptions();
+  void SaveOptions();
   // Loads the static game data; false ends the start-up.
   bool LoadData();
   static constexpr int kLogFlushThreshold = 50;

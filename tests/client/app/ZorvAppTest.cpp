@@ -106,6 +106,10 @@ TEST_F(ZorvAppTest, StartUpOpensTheLogAndStartsTheGameWithItsFileSystemShutdownE
   // UTF-16LE: the end banner is the last line, after the start-up lines.
   const std::u16string text = zorvtest::ReadUtf16File(folder_.Path() / "log" / "client_0.log");
   EXPECT_NE(text.find(u"FileSystem Initialized."), std::u16string::npos);
+  // The options steer the device, so they come first; a missing file is written with every key.
+  EXPECT_LT(text.find(u"GameBase...Initialized."), text.find(u"Property Loaded."));
+  EXPECT_LT(text.find(u"Property Loaded."), text.find(u"DirectGraphics Initialized."));
+  EXPECT_NE(folder_.Read("userdata/gameoption.ini").find("FrameBufferDepth=0"), std::string::npos);
   EXPECT_LT(text.find(u"DirectInput Initialized."), text.find(u"FileSystem Initialized."));
   EXPECT_NE(text.find(u"Client Initialize Completed."), std::u16string::npos);
   EXPECT_NE(text.find(u" log end. "), std::u16string::npos);
