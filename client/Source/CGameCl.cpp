@@ -5,6 +5,7 @@
 #include "CGameSndSrcData.h"
 #include "CSoundFrontCl.h"
 #include "CStaticGameDataCl.h"
+#include "CVrpProcessCl.h"
 #include "CZorvAppCl.h"
 #include "DataKeys.h"
 #include "GameOptions.h"
@@ -19,6 +20,7 @@
 #include <Gam_CNGameSound2.h>
 #include <Gam_CNVrpSys.h>
 #include <Sys_ExLogFile.h>
+#include <Sys_NRand.h>
 #include <Win_CBaseWnd.h>
 #include <Win_CWindowsIme.h>
 
@@ -26,6 +28,7 @@ namespace {
 // Every eighth process yields the rest of the time slice.
 constexpr uint32_t kVrpSleepInterval = 8;
 constexpr const char* kDataFolder = "data";
+constexpr const char* kMainProcessName = "main";
 
 // A failed start-up step: logged, then shown in a box and on standard error
 // with the path concerned (text in UTF-16 with one %08x for the result).
@@ -142,12 +145,31 @@ bool CGameCl::Init() {
   InitIme();
 
   if (!LoadData()) return FailInit(u"LoadData Initialize Failed.", 0, kDataFolder);
+  qvk::NSeedGlobalRand(timeGetTime());
+  if (!StartMainProcess()) return false;
 
   SetMaxDueSteps(kMaxDueSteps);
   ResetFrameClock();
   SetRecordPerform(true);
   qvk::NLogPrintf(pLog, "Client Initialize Completed.");
   return true;
+}
+
+// The process "main" runs the game; a process that cannot start throws the
+// start-up's int.
+bool CGameCl::StartMainProcess() {
+  qvk::CNVrpSys* pVrpSys = g_pGameInterface->m_pVrpSys;
+  if (!pVrpSys->ResetProcessId()) return false;
+  auto* pProcess = new CVrpProcessCl;
+  if (!pProcess->Create() || !pProcess->Start(false, -1, false, nullptr, nullptr)) {
+    pProcess->OnKill();
+    delete pProcess;
+    throw -1;
+  }
+  if (pVrpSys->CreateProcess(kMainProcessName, pProcess) != 0) return true;
+  pProcess->OnKill();
+  delete pProcess;
+  return false;
 }
 
 // Before the device: the options choose its colour depth.

@@ -42,6 +42,8 @@ class CGameCl : public qvk::CNBaseGame {
   // The game options: registered and read at start-up, saved at the end.
   void LoadOptions();
   void SaveOptions();
+  // Creates, starts and registers the process "main".
+  bool StartMainProcess();
   // Loads the static game data; false ends the start-up.
   bool LoadData();
   static constexpr int kLogFlushThreshold = 50;

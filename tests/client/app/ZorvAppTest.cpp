@@ -1,12 +1,16 @@
 // The client's application and main window on the headless host: the window
 // string 505 names, its 800x600 client area, and closing with the Yes/No box.
 #include "CAppWndCl.h"
+#include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
+#include "CVrpProcessCl.h"
 #include "CZorvAppCl.h"
 
 #include "ClientProcess.h"
 #include "Dx8_CNKeyMapManager.h"
 #include "Gam_CNBaseGame.h"
+#include "Gam_CNTaskSys.h"
+#include "Gam_CNVrpSys.h"
 #include "GameDataFiles.h"
 #include "Win_CWindowsIme.h"
 
@@ -17,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -133,6 +138,65 @@ TEST_F(ZorvAppTest, StartUpBindsInputKeyMapsAndImeToTheWindowAndStepsSampleTheKe
   app_.m_bConfirmClose = 0;
   PostMessageA(window_, WM_CLOSE, 0, 0);
   EXPECT_EQ(app_.Run(), 0);
+}
+
+// Records the step records the task system hands it, and its end.
+class ProbeTask : public qvk::CNTask {
+ public:
+  explicit ProbeTask(std::vector<qvk::t_NTaskFrameInfo>* pSeen, bool* pEnded)
+      : seen_(pSeen), ended_(pEnded) {}
+  void Exec(const qvk::t_NTaskFrameInfo& info) override { seen_->push_back(info); }
+  void Term() override { *ended_ = true; }
+
+ private:
+  std::vector<qvk::t_NTaskFrameInfo>* seen_;
+  bool* ended_;
+};
+
+TEST_F(ZorvAppTest, TheProcessMainRunsItsTaskSystemEachStepAndEndsWithTheGame) {
+  ASSERT_NE(g_pGameInterface, nullptr);
+  qvk::CNVrpSys* vrpSys = g_pGameInterface->m_pVrpSys;
+  ASSERT_EQ(vrpSys->GetProcessCount(), 1u);
+  qvk::CNVrpProcess* process = vrpSys->FindProcessByName("main");
+  ASSERT_NE(process, nullptr);
+  EXPECT_EQ(vrpSys->GetFgProcess(), process);
+  EXPECT_EQ(process->GetProcessId(), 1u);
+  CGameContextCl* context = GetGameContext();
+  ASSERT_NE(context, nullptr);
+  EXPECT_EQ(context, static_cast<CVrpProcessCl*>(process)->m_pGameContext);
+  qvk::CNTaskSys* taskSys = context->m_pTaskSys;
+  ASSERT_NE(taskSys, nullptr);
+  ASSERT_NE(taskSys->GetTaskCtrl(), nullptr);
+  EXPECT_EQ(taskSys->FindTask(1), taskSys->GetTaskCtrl());
+
+  std::vector<qvk::t_NTaskFrameInfo> seen;
+  bool ended = false;
+  ASSERT_NE(taskSys->AddTask(50, new ProbeTask(&seen, &ended), 0), nullptr);
+  // Three due steps: only the last one draws; elapsed passes unchanged.
+  for (uint32_t step = 0; step < 3; ++step) g_pGameInterface->m_pBaseGame->FrameProcess(step, 3, 16);
+  ASSERT_EQ(seen.size(), 3u);
+  for (uint32_t step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(seen[step].m_pTaskSys, taskSys);
+    EXPECT_TRUE(seen[step].m_bForeground);
+    EXPECT_EQ(seen[step].m_bDraw, step == 2);
+    EXPECT_EQ(seen[step].m_uStepCount, 3u);
+    EXPECT_EQ(seen[step].m_uStepIndex, step);
+    EXPECT_EQ(seen[step].m_uElapsedMs, 16u);
+  }
+
+  app_.m_bConfirmClose = 0;
+  PostMessageA(window_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app_.Run(), 0);
+  EXPECT_TRUE(ended);  // the shutdown killed the process's tasks
+  const std::u16string text = zorvtest::ReadUtf16File(folder_.Path() / "log" / "client_0.log");
+  const size_t contextLine = text.find(u"GameContext Initialized.");
+  const size_t taskSysLine = text.find(u"CNTaskSys Initialized.");
+  ASSERT_NE(contextLine, std::u16string::npos);
+  ASSERT_NE(taskSysLine, std::u16string::npos);
+  EXPECT_LT(text.find(u"FileSystem Initialized."), contextLine);
+  EXPECT_LT(contextLine, taskSysLine);
+  EXPECT_LT(taskSysLine, text.find(u"Client Initialize Completed."));
 }
 
 TEST_F(ZorvAppTest, MinimumTrackSizeIsTheAdjusted800x600) {
