@@ -30,13 +30,18 @@ constexpr uint32_t kVrpSleepInterval = 8;
 constexpr const char* kDataFolder = "data";
 constexpr const char* kMainProcessName = "main";
 
-// A failed start-up step: logged, then shown in a box and on standard error
-// with the path concerned (text in UTF-16 with one %08x for the result).
+// A failed start-up step: logged (the log ends the line itself), then shown
+// in a box and on standard error with the path concerned.
+bool ShowInitError(const char* pszText, const char* pszPath) {
+  qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, %s", pszText);
+  return CZorvAppCl::FailStartup(qvk::NToWString(pszText), u"ゲーム初期化エラー", MB_ICONHAND, pszPath);
+}
+
+// The same with a text in UTF-16 holding one %08x for the result.
 bool FailInit(const char16_t* pszFormat, int32_t result, const char* pszPath = nullptr) {
   char szText[256];
   qvk::NSPrintf(szText, sizeof(szText), qvk::NToString(pszFormat).c_str(), result);
-  qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, %s\n", szText);
-  return CZorvAppCl::FailStartup(qvk::NToWString(szText), u"ゲーム初期化エラー", MB_ICONHAND, pszPath);
+  return ShowInitError(szText, pszPath);
 }
 
 HRESULT LogDisplayError(HRESULT result, int type, const char* text) {
@@ -113,8 +118,7 @@ bool CGameCl::InitGraphics() {
       qvk::NSPrintf(szText, sizeof(szText),
                     qvk::NToString(u"DirectGraphicsの初期化に失敗しました。\n%s, %d").c_str(),
                     DescribeResult(hr).c_str(), pGraphics->m_nInitStage);
-      qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, %s\n", szText);
-      CZorvAppCl::FailStartup(qvk::NToWString(szText), u"ゲーム初期化エラー", MB_ICONHAND, nullptr);
+      ShowInitError(szText, nullptr);
       LogPresentParams(*pGraphics);
       pGraphics->Shutdown();
       return false;
