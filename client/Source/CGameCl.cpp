@@ -255,10 +255,21 @@ void CGameCl::OnFrameBegin() {
 
 void CGameCl::FrameProcess(uint32_t stepIndex, uint32_t stepCount, uint32_t elapsedMs) {
   if (g_pGameInterface == nullptr || g_pGameInterface->m_pVrpSys == nullptr) return;
-  // Only steps that advance the clock sample the keys.
-  if (elapsedMs != 0 && g_pGameInterface->m_pKeyMapMan != nullptr) g_pGameInterface->m_pKeyMapMan->Update();
+  // Only steps that advance the clock yield and sample the keys.
+  if (elapsedMs != 0) {
+    if (YieldsBeforeStep(stepIndex, stepCount)) Sleep(0);
+    if (g_pGameInterface->m_pKeyMapMan != nullptr) g_pGameInterface->m_pKeyMapMan->Update();
+  }
   const qvk::t_NFrameInfo info{stepIndex + 1 == stepCount, stepCount, stepIndex, elapsedMs};
   g_pGameInterface->m_pVrpSys->Exec(info, kVrpSleepInterval);
+}
+
+// A long catch-up with one process gives the rest of its time slice away at
+// every even step inside the run, so that the loader thread gets its turn.
+bool CGameCl::YieldsBeforeStep(uint32_t stepIndex, uint32_t stepCount) {
+  constexpr uint32_t kMinYieldSteps = 4;
+  return g_pGameInterface->m_pVrpSys->GetProcessCount() == 1 && stepCount >= kMinYieldSteps &&
+         stepIndex % 2 == 0 && stepIndex != 0 && stepIndex + 1 != stepCount;
 }
 
 void CGameCl::OnFrameEnd() {

@@ -5,10 +5,12 @@
 #include "CGameInterfaceCl.h"
 #include "CVrpProcessCl.h"
 #include "CZorvAppCl.h"
+#include "GameOptions.h"
 
 #include "ClientProcess.h"
 #include "Dx8_CNKeyMapManager.h"
 #include "Gam_CNBaseGame.h"
+#include "Gam_CNGameProperty.h"
 #include "Gam_CNTaskSys.h"
 #include "Gam_CNVrpSys.h"
 #include "GameDataFiles.h"
@@ -16,10 +18,12 @@
 
 #include "ScratchFolder.h"
 
+#include <layer/clock.h>
 #include <layer/headless.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -197,6 +201,51 @@ TEST_F(ZorvAppTest, TheProcessMainRunsItsTaskSystemEachStepAndEndsWithTheGame) {
   EXPECT_LT(text.find(u"FileSystem Initialized."), contextLine);
   EXPECT_LT(contextLine, taskSysLine);
   EXPECT_LT(taskSysLine, text.find(u"Client Initialize Completed."));
+}
+
+// With one process a catch-up of five steps yields before step 2 only: 0 is
+// the first, 4 the last, odd steps never; fewer than four steps never yield.
+TEST_F(ZorvAppTest, ALongCatchUpYieldsAtTheEvenStepsInside) {
+  const struct {
+    uint32_t count;
+    std::vector<uint32_t> yielding;
+  } kFrames[] = {{5, {2}}, {6, {2, 4}}, {3, {}}, {4, {2}}};
+  layer::UseTestClock(true);
+  for (const auto& frame : kFrames) {
+    SCOPED_TRACE(frame.count);
+    std::vector<uint32_t> yielded;
+    for (uint32_t step = 0; step < frame.count; ++step) {
+      layer::TakeTestClockSleeps();
+      g_pGameInterface->m_pBaseGame->FrameProcess(step, frame.count, 16);
+      const std::vector<uint32_t> sleeps = layer::TakeTestClockSleeps();
+      if (std::count(sleeps.begin(), sleeps.end(), 0u) != 0) yielded.push_back(step);
+    }
+    EXPECT_EQ(yielded, frame.yielding);
+  }
+  // A step that does not advance the clock never yields.
+  g_pGameInterface->m_pBaseGame->FrameProcess(2, 5, 0);
+  EXPECT_TRUE(layer::TakeTestClockSleeps().empty());
+  layer::UseTestClock(false);
+  app_.m_bConfirmClose = 0;
+  PostMessageA(window_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app_.Run(), 0);
+}
+
+// Over the client area the system cursor hides while the game runs, unless
+// the option ShowSysCursor asks for it; outside, the engine decides.
+TEST_F(ZorvAppTest, TheSystemCursorFollowsTheShowSysCursorOption) {
+  for (const int option : {0, 1}) {
+    SCOPED_TRACE(option);
+    g_pGameInterface->m_pGameOption->SetInt(kOptShowSysCursor, option);
+    SetCursor(nullptr);
+    EXPECT_EQ(SendMessageA(window_, WM_SETCURSOR, reinterpret_cast<WPARAM>(window_),
+                           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+              1);
+    EXPECT_EQ(layer::headless::Cursor().systemId != 0, option == 1);
+  }
+  app_.m_bConfirmClose = 0;
+  PostMessageA(window_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app_.Run(), 0);
 }
 
 TEST_F(ZorvAppTest, MinimumTrackSizeIsTheAdjusted800x600) {
