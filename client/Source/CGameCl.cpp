@@ -23,6 +23,7 @@
 #include <Sys_NRand.h>
 #include <Win_CBaseWnd.h>
 #include <Win_CWindowsIme.h>
+#include <winsock2.h>
 
 namespace {
 // Every eighth process yields the rest of the time slice.
@@ -133,6 +134,8 @@ bool CGameCl::InitGraphics() {
 
 bool CGameCl::Init() {
   qvk::CNLogFile* pLog = qvk::NGetGlobalLog();
+  WSADATA wsaData;
+  if (WSAStartup(MAKEWORD(1, 1), &wsaData) != 0) return false;
   if (!CNBaseGame::Init()) {
     qvk::NLogPrintf(pLog, "GameBase Initialize Failed.");
     return false;
@@ -245,6 +248,7 @@ void CGameCl::Term() {
   qvk::NDxDrawTerm();
   if (pGraphics != nullptr) pGraphics->Shutdown();
   CNBaseGame::Term();
+  WSACleanup();
 }
 
 void CGameCl::OnFrameBegin() {
