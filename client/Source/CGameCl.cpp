@@ -11,6 +11,8 @@
 #include "GameOptions.h"
 
 #include <Bas_GNStr.h>
+#include <DX9_CNRdPacketList.h>
+#include <DX9_CNRenderManager.h>
 #include <DX9_NDxDraw.h>
 #include <DX9_NDxFormat.h>
 #include <Dx8_CNDxInput.h>
@@ -148,6 +150,7 @@ bool CGameCl::Init() {
     return FailInit(u"ファイルシステムの初期化に失敗しました。\nhr = %08x", result, kDataFolder);
   qvk::NLogPrintf(pLog, "FileSystem Initialized.");
   SetupSound();
+  if (!InitRenderManager()) return false;
   InitKeyMaps();
   InitIme();
 
@@ -220,6 +223,18 @@ void CGameCl::SetupSound() {
                           g_pGameInterface->m_pFileSys->GetRootPath(), kSeSlots, 0);
 }
 
+bool CGameCl::InitRenderManager() {
+  constexpr uint32_t kPacketMemory = 0x10000;
+  qvk::CNRenderManager* pMan = g_pGameInterface->m_pRenderMan;
+  const bool created =
+      pMan != nullptr &&
+      pMan->Create(Graphics(), qvk::TNref_ptr<qvk::CNRenderIfaceBase>(new qvk::CNRenderIfaceBase),
+                   qvk::TNref_ptr<qvk::CNRdPacketListBase>(new qvk::CNRdPacketList<3>(pMan)), kPacketMemory);
+  if (!created) return FailInit(u"レンダーマネージャーの初期化に失敗しました。", 0);
+  qvk::NLogPrintf(qvk::NGetGlobalLog(), "RenderSystem Initialized.");
+  return true;
+}
+
 void CGameCl::InitKeyMaps() {
   g_pGameInterface->m_pKeyMapMan->Init(g_pGameInterface->m_pMainWnd->GetHandle(), g_pGameInterface->m_pInput);
 }
@@ -241,6 +256,7 @@ void CGameCl::Term() {
     SaveOptions();
     if (g_pGameInterface->m_pStaticData != nullptr) g_pGameInterface->m_pStaticData->Release();
     if (g_pGameInterface->m_pSound2 != nullptr) g_pGameInterface->m_pSound2->Term();
+    if (g_pGameInterface->m_pRenderMan != nullptr) g_pGameInterface->m_pRenderMan->Term();
     // The loader thread ends here; the game interface deletes the object.
     if (g_pGameInterface->m_pFileSys != nullptr) g_pGameInterface->m_pFileSys->Destroy();
     if (g_pGameInterface->m_pInput != nullptr) g_pGameInterface->m_pInput->Release();
@@ -264,6 +280,7 @@ void CGameCl::FrameProcess(uint32_t stepIndex, uint32_t stepCount, uint32_t elap
     if (YieldsBeforeStep(stepIndex, stepCount)) Sleep(0);
     if (g_pGameInterface->m_pKeyMapMan != nullptr) g_pGameInterface->m_pKeyMapMan->Update();
   }
+  if (g_pGameInterface->m_pRenderMan != nullptr) g_pGameInterface->m_pRenderMan->ResetPackets();
   const qvk::t_NFrameInfo info{stepIndex + 1 == stepCount, stepCount, stepIndex, elapsedMs};
   g_pGameInterface->m_pVrpSys->Exec(info, kVrpSleepInterval);
 }
@@ -300,13 +317,13 @@ uint32_t CGameCl::GetFps() {
   return rate < 60 ? 60 : rate;
 }
 
-// Until the render manager draws the frame's packets, the frame is the
-// cleared screen.
+// The frame's packets. Until a draw task begins every frame by clearing the
+// screen, the screen is cleared here first.
 HRESULT CGameCl::RenderFrame(qvk::CNDxGraphics* pGraphics) {
   IDirect3DDevice9* pDevice = pGraphics->m_pd3dDevice;
-  if (FAILED(pDevice->BeginScene())) return S_OK;
   const DWORD flags = D3DCLEAR_TARGET | (pGraphics->m_d3dpp.EnableAutoDepthStencil ? D3DCLEAR_ZBUFFER : 0);
   pDevice->Clear(0, nullptr, flags, 0xFF000000, 1.0f, 0);
-  pDevice->EndScene();
+  if (g_pGameInterface != nullptr && g_pGameInterface->m_pRenderMan != nullptr)
+    g_pGameInterface->m_pRenderMan->Render(nullptr);
   return S_OK;
 }

@@ -35,6 +35,8 @@ class CGameCl : public qvk::CNBaseGame {
  private:
   // Start-up steps of the input: devices, key states, input method.
   bool InitDirectInput();
+  // The render manager with its packet list and render interface.
+  bool InitRenderManager();
   void InitKeyMaps();
   void InitIme();
   // The sound front and the program's sound tables.

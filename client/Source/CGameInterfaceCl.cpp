@@ -4,7 +4,9 @@
 #include "CGameGraphicsCl.h"
 #include "CStaticGameDataCl.h"
 #include "DataKeys.h"
+#include "GameColorDefs.h"
 
+#include <DX9_CNRenderManager.h>
 #include <Dx8_CNDxInput.h>
 #include <Dx8_CNKeyMapManager.h>
 #include <Dx8_CNKeyMapperManager.h>
@@ -58,6 +60,7 @@ void CGameInterfaceCl::CreateServices() {
       new qvk::CNFileSys(kFsMemoryRate, kFsFixMemory, kFsReadTmpSize, kFsRequestCount, kFsIdleFrames);
   m_pVrpSys = new qvk::CNVrpSys;
   m_pGraphics = new CGameGraphicsCl;
+  m_pRenderMan = new qvk::CNRenderManager;
   m_pInput = new qvk::CNDxInput(kInputJoystickMax, kInputBufferLen, kInputBufferLen, kInputBufferLen);
   m_pKeyMapMan = new qvk::CNKeyMapManager;
   m_pWindowsIME = new qvk::CNWindowsIME;
@@ -71,7 +74,9 @@ void CGameInterfaceCl::CreateDataServices() {
   m_pPkdFileMap = new qvk::CNPkdFileMap;
   m_pSharedFileMap = new qvk::CNSharedFileMap;
   m_pImageMap = new qvk::CNImageMap;
-  m_pColorMap = new qvk::CNStdColorMapper;
+  auto* pColorMap = new qvk::CNStdColorMapper;
+  pColorMap->Create(kGameColorCount, GetGameColorDefs());
+  m_pColorMap = pColorMap;
   m_pStaticData = new CStaticGameDataCl;
   m_pGameOption = new qvk::CNGameProperty;
   m_pSound2 = new qvk::CNGameSound2;
@@ -112,6 +117,7 @@ void CGameInterfaceCl::Release() {
   DeleteService(m_pKeyMapperMan);
   DeleteService(m_pKeyMapMan);
   DeleteService(m_pInput);
+  DeleteService(m_pRenderMan);
   DeleteService(m_pGraphics);
   DeleteService(m_pTaskSys);
   DeleteService(m_pVrpSys);

@@ -24,7 +24,7 @@ void CNZSortDrawList::Sort() {
                    [](const Element& a, const Element& b) { return a.z > b.z; });
 }
 
-int32_t CNZSortDrawList::Draw(uint32_t argument) {
+int32_t CNZSortDrawList::Draw(uintptr_t argument) {
   for (const Element& elm : m_Elements) {
     NASSERT(elm.m_func != 0);
     if (elm.m_func == nullptr) continue;

@@ -5,8 +5,9 @@
 
 namespace qvk {
 
-// A deferred draw: a negative result stops the walk.
-using NDrawListFunc = int32_t (*)(uint32_t argument, void* pData);
+// A deferred draw: a negative result stops the walk. The argument is
+// pointer-sized: callers pass the device through it.
+using NDrawListFunc = int32_t (*)(uintptr_t argument, void* pData);
 
 class CNDrawList {
  public:
@@ -15,7 +16,7 @@ class CNDrawList {
   virtual void Add(float z, NDrawListFunc func, void* pvoData) = 0;
   virtual void Sort() {}
   // Calls the functions in the list's order; the first negative result, else 0.
-  virtual int32_t Draw(uint32_t argument) = 0;
+  virtual int32_t Draw(uintptr_t argument) = 0;
   virtual int32_t GetCount() const { return 0; }
 };
 

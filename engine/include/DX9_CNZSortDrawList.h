@@ -15,7 +15,7 @@ class CNZSortDrawList : public CNDrawList {
   void Clear() override { m_Elements.clear(); }
   void Add(float z, NDrawListFunc func, void* pvoData) override;
   void Sort() override;
-  int32_t Draw(uint32_t argument) override;
+  int32_t Draw(uintptr_t argument) override;
   int32_t GetCount() const override { return static_cast<int32_t>(m_Elements.size()); }
 
  private:

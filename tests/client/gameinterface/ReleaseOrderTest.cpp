@@ -2,6 +2,7 @@
 // program's own operator delete: this test program replaces the global
 // allocation functions and, while recording, notes every freed address.
 #include <CGameInterfaceCl.h>
+#include <DX9_CNRenderManager.h>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,7 @@ TEST(GameInterfaceReleaseOrder, ServicesGoInTheOrderOppositeToTheirDependence) {
                                                                {gi.m_pWindowsIME, "IME"},
                                                                {gi.m_pKeyMapMan, "key-map manager"},
                                                                {gi.m_pInput, "input"},
+                                                               {gi.m_pRenderMan, "render manager"},
                                                                {gi.m_pGraphics, "graphics"},
                                                                {gi.m_pVrpSys, "virtual-process system"},
                                                                {gi.m_pFileSys, "file system"},

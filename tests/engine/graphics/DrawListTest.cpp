@@ -16,7 +16,7 @@ using testsupport::ExpectAssert;
 
 std::vector<std::string> g_calls;
 
-int32_t Note(uint32_t argument, void* pData) {
+int32_t Note(uintptr_t argument, void* pData) {
   g_calls.push_back(*static_cast<std::string*>(pData) + ":" + std::to_string(argument));
   return *static_cast<std::string*>(pData) == "stop" ? -5 : 0;
 }
