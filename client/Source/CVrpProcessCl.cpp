@@ -5,6 +5,7 @@
 #include <Gam_CNTaskSys.h>
 #include <Sys_CNAllPurposeDataMap.h>
 #include <Sys_ExLogFile.h>
+#include <ZivA_CNTaskFunctions.h>
 
 #include <new>
 
@@ -51,6 +52,7 @@ bool CVrpProcessCl::StartTaskSys() {
     return false;
   }
   qvk::NLogPrintf(pLog, "CNTaskSys Initialized.");
+  qvk::NSetFadeTaskId(kFadeTaskId);
   return true;
 }
 

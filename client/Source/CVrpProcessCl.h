@@ -25,6 +25,8 @@ class CVrpProcessCl : public qvk::CNVrpProcess {
              const char* pszText2);
 
   static constexpr uint32_t kTaskCtrlId = 1;
+  // Above the modes' draw tasks, below the error watch.
+  static constexpr uint32_t kFadeTaskId = 200;
 
   CGameContextCl* m_pGameContext = nullptr;
   bool m_bSilentStart = false;

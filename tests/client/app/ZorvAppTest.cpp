@@ -18,6 +18,7 @@
 
 #include "ScratchFolder.h"
 
+#include <ZivA_CNTaskFunctions.h>
 #include <layer/clock.h>
 #include <layer/headless.h>
 
@@ -172,6 +173,7 @@ TEST_F(ZorvAppTest, TheProcessMainRunsItsTaskSystemEachStepAndEndsWithTheGame) {
   ASSERT_NE(taskSys, nullptr);
   ASSERT_NE(taskSys->GetTaskCtrl(), nullptr);
   EXPECT_EQ(taskSys->FindTask(1), taskSys->GetTaskCtrl());
+  EXPECT_EQ(qvk::NGetFadeTaskId(), 200u);
 
   std::vector<qvk::t_NTaskFrameInfo> seen;
   bool ended = false;
