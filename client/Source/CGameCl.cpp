@@ -259,10 +259,11 @@ void CGameCl::Term() {
     if (g_pGameInterface->m_pRenderMan != nullptr) g_pGameInterface->m_pRenderMan->Term();
     // The loader thread ends here; the game interface deletes the object.
     if (g_pGameInterface->m_pFileSys != nullptr) g_pGameInterface->m_pFileSys->Destroy();
-    if (g_pGameInterface->m_pInput != nullptr) g_pGameInterface->m_pInput->Release();
   }
   qvk::NDxDrawTerm();
   if (pGraphics != nullptr) pGraphics->Shutdown();
+  if (g_pGameInterface != nullptr && g_pGameInterface->m_pInput != nullptr)
+    g_pGameInterface->m_pInput->Release();
   CNBaseGame::Term();
   WSACleanup();
 }
