@@ -11,6 +11,7 @@
 #include "GameOptions.h"
 
 #include <Bas_GNStr.h>
+#include <DX9_CNDxDeviceObjSetContainer.h>
 #include <DX9_CNRdPacketList.h>
 #include <DX9_CNRenderManager.h>
 #include <DX9_NDxDraw.h>
@@ -25,6 +26,8 @@
 #include <Sys_NRand.h>
 #include <Win_CBaseWnd.h>
 #include <Win_CWindowsIme.h>
+#include <ZivA_CNIconManager.h>
+#include <ZivA_CNStdIcon.h>
 #include <winsock2.h>
 
 namespace {
@@ -149,6 +152,7 @@ bool CGameCl::Init() {
   if (const int result = g_pGameInterface->m_pFileSys->Create({}, kDataFolder, nullptr); result != 0)
     return FailInit(u"ファイルシステムの初期化に失敗しました。\nhr = %08x", result, kDataFolder);
   qvk::NLogPrintf(pLog, "FileSystem Initialized.");
+  if (!InitIcons()) return false;
   SetupSound();
   if (!InitRenderManager()) return false;
   InitKeyMaps();
@@ -197,6 +201,22 @@ void CGameCl::SaveOptions() {
   qvk::CNGameProperty* pOptions = g_pGameInterface->m_pGameOption;
   if (pOptions == nullptr || (!pOptions->IsModified() && GameOptionFileExists())) return;
   SaveGameOptions(*pOptions);
+}
+
+// The item icons: the set stands in the graphics object's high container
+// through the icon manager, which passes device loss on to it.
+bool CGameCl::InitIcons() {
+  constexpr int kIconSetItem = 1;
+  constexpr int kIconPageSize = 512;
+  constexpr int kIconPageLimit = 4;
+  qvk::CNIconManager* pIconMan = g_pGameInterface->m_pIconMan;
+  pIconMan->SetContainer(Graphics()->m_pDeviceObjHighContainer);
+  auto* pIconSet = new qvk::CNStdIcon(Graphics());
+  qvk::TNref_ptr<qvk::CNIconSet> iconSet(pIconSet);
+  const std::string path = g_pGameInterface->m_pFileSys->GetFullPathString("resource/icon_item.icd");
+  if (pIconSet->Load(path.c_str(), kIconPageSize, kIconPageSize, kIconPageLimit) != 0) return false;
+  pIconMan->AddIconSet(kIconSetItem, iconSet);
+  return true;
 }
 
 // The wheel comes from window messages when the option turns the device's off.
@@ -256,6 +276,10 @@ void CGameCl::Term() {
     SaveOptions();
     if (g_pGameInterface->m_pStaticData != nullptr) g_pGameInterface->m_pStaticData->Release();
     if (g_pGameInterface->m_pSound2 != nullptr) g_pGameInterface->m_pSound2->Term();
+    if (qvk::CNIconManager* pIconMan = g_pGameInterface->m_pIconMan) {
+      pIconMan->SetContainer(nullptr);
+      pIconMan->ReleaseAll();
+    }
     if (g_pGameInterface->m_pRenderMan != nullptr) g_pGameInterface->m_pRenderMan->Term();
     // The loader thread ends here; the game interface deletes the object.
     if (g_pGameInterface->m_pFileSys != nullptr) g_pGameInterface->m_pFileSys->Destroy();

@@ -50,6 +50,7 @@ class CGameCl : public qvk::CNBaseGame {
   bool StartMainProcess();
   // Loads the static game data; false ends the start-up.
   bool LoadData();
+  bool InitIcons();
   static constexpr int kLogFlushThreshold = 50;
   static constexpr int kScreenWidth = 800;
   static constexpr int kScreenHeight = 600;

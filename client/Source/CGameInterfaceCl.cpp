@@ -21,6 +21,7 @@
 #include <Sys_CNAllPurposeDataMap.h>
 #include <Win_CWinMsgRouter.h>
 #include <Win_CWindowsIme.h>
+#include <ZivA_CNIconManager.h>
 #include <ZivA_CNImageMap.h>
 #include <ZivA_CNStdColorMapper.h>
 
@@ -61,6 +62,7 @@ void CGameInterfaceCl::CreateServices() {
   m_pVrpSys = new qvk::CNVrpSys;
   m_pGraphics = new CGameGraphicsCl;
   m_pRenderMan = new qvk::CNRenderManager;
+  m_pIconMan = new qvk::CNIconManager(m_pGraphics);
   m_pInput = new qvk::CNDxInput(kInputJoystickMax, kInputBufferLen, kInputBufferLen, kInputBufferLen);
   m_pKeyMapMan = new qvk::CNKeyMapManager;
   m_pWindowsIME = new qvk::CNWindowsIME;
@@ -117,6 +119,8 @@ void CGameInterfaceCl::Release() {
   DeleteService(m_pKeyMapperMan);
   DeleteService(m_pKeyMapMan);
   DeleteService(m_pInput);
+  if (m_pIconMan != nullptr) m_pIconMan->SetContainer(nullptr);
+  DeleteService(m_pIconMan);
   DeleteService(m_pRenderMan);
   DeleteService(m_pGraphics);
   DeleteService(m_pTaskSys);

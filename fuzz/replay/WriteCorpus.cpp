@@ -326,6 +326,19 @@ void Images() {
   surface->Release();
 }
 
+// Pages for the browser's document: a help form, a table, and broken markup.
+void Pages() {
+  Write(
+      "BrowserPageFuzz", "form.htm",
+      "<html><body><form><select name=\"mode\"><option value=\"0\">\x8e\xbf\x96\xe2</option>"
+      "<option value=\"1\" selected>b</option></select><textarea name=\"contents\">\x82\xa0</textarea>"
+      "<input type=\"checkbox\" name=\"agree\" checked><a href=\"cmd:[next]\">next</a></form></body></html>");
+  Write("BrowserPageFuzz", "table.htm",
+        "<style>td{color:#c00;background:#eef}</style><table border=1><tr><th>a<td>\x93\xfa<tr><td colspan=2>"
+        "<img src=\"x.png\" width=8 height=8></table>");
+  Write("BrowserPageFuzz", "broken.htm", "<div><p><b><i>text</div></b><select><option>x<table><tr><td><");
+}
+
 void IconFiles() {
   using zorvtest::IcndStore;
   const uint32_t side = 16;
@@ -358,5 +371,6 @@ int main(int argc, char** argv) {
   ColourTables();
   EngineImages();
   IconFiles();
+  Pages();
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "GameDataFiles.h"
 
 #include "DataImageWriter.h"
+#include "IcndWriter.h"
 #include "NgWordListWriter.h"
 #include "ScratchFolder.h"
 
@@ -22,7 +23,8 @@ std::u16string NgWordOfList(int list) {
 }
 
 std::vector<Sms2Message> DefaultMessages() {
-  return {{1300, u"戦士"}, {1301, u"%d"}, {1307, u"なし"}, {3040, u"sixteen"}, {5104, u"(chat)"}, {5106, u"(items)"}};
+  return {{1300, u"戦士"},    {1301, u"%d"},     {1307, u"なし"},
+          {3040, u"sixteen"}, {5104, u"(chat)"}, {5106, u"(items)"}};
 }
 
 void WriteStaticDataFiles(const ScratchFolder& folder, const std::string& root,
@@ -36,6 +38,13 @@ void WriteStaticDataFiles(const ScratchFolder& folder, const std::string& root,
   folder.Write(root + "/resource/zorvmsg_jp.sms", BuildSms2(messages));
   folder.Write(root + "/resource/zorvmsg2_jp.sms", BuildSms2({{1000, u"second"}}));
   folder.Write(root + "/resource/zorvmsg3_jp.sms", BuildSms2({{1000, u"third"}}));
+  WriteIconFile(folder, root);
+}
+
+void WriteIconFile(const ScratchFolder& folder, const std::string& root) {
+  constexpr uint32_t kSide = 24;
+  folder.Write(root + "/resource/icon_item.icd",
+               BuildIcnd(kSide, {{"Weapon", 0, 1}}, {{IcndStore::Lz2, IcndPattern(kSide, 1)}}));
 }
 
 }  // namespace zorvtest

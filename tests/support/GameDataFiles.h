@@ -27,10 +27,12 @@ std::u16string NgWordOfList(int list);
 // "なし", 3040 "sixteen", 5104 "(chat)", 5106 "(items)".
 std::vector<Sms2Message> DefaultMessages();
 
-// Everything the static game data loads: the ID data above, the nine word
-// lists resource/dataf01.dat to dataf09.dat, and the three message tables
-// (the first with the given messages, the others with message 1000).
+// Everything the start-up loads: the ID data above, the nine word lists
+// resource/dataf01.dat to dataf09.dat, the three message tables (the first
+// with the given messages, the others with message 1000) and the icon file.
 void WriteStaticDataFiles(const ScratchFolder& folder, const std::string& root,
                           const std::vector<Sms2Message>& messages = DefaultMessages());
+// resource/icon_item.icd: one 24-pixel icon in group "Weapon".
+void WriteIconFile(const ScratchFolder& folder, const std::string& root);
 
 }  // namespace zorvtest

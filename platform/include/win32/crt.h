@@ -50,6 +50,9 @@ int _strnicmp(const char* a, const char* b, size_t count);
 // one character, and full-width Latin capitals fold to their small letters.
 int _mbsicmp(const unsigned char* a, const unsigned char* b);
 int _mbsicmp(const char* a, const char* b);
+// As _mbsicmp over at most `count` bytes of a.
+int _mbsnbicmp(const unsigned char* a, const unsigned char* b, size_t count);
+int _mbsnbicmp(const char* a, const char* b, size_t count);
 // True for 'A'-'Z' and the full-width capitals 0x8260-0x8279.
 int _ismbcupper(unsigned int c);
 

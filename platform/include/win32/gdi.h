@@ -3,8 +3,8 @@
 // here (the game presents through Direct3D).
 #pragma once
 
-#include "types.h"
 #include "gdi_font.h"
+#include "types.h"
 
 // The record BeginPaint fills and EndPaint takes back.
 typedef struct tagPAINTSTRUCT {
@@ -96,18 +96,22 @@ typedef struct tagBITMAP {
   LPVOID bmBits;
 } BITMAP;
 
-// A memory device context, into which bitmaps are selected. The layer's
-// memory contexts hold bitmaps only (text drawing comes with fonts).
+// A memory device context, into which bitmaps and fonts are selected; text is
+// drawn into its bitmap (gdi_font.h).
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
 // A DIB section of 16, 24 or 32 bits a pixel, uncompressed, its pixels
 // zero-filled at *bits; null for other formats or sizes (at most 16384 a side).
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD offset);
 // Selects a bitmap into a memory context and answers the one it replaces
-// (initially a 1x1 stock bitmap); null for anything else.
+// (initially a 1x1 stock bitmap); selects a font into any context and answers
+// the previous font (the stock system font at first); null for anything else.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
-// Deletes a bitmap; FALSE while it is selected into a context or for an
-// unknown object.
+// Deletes a bitmap (FALSE while it is selected into a context) or a font (one
+// still selected stays usable there until replaced); FALSE for an unknown object.
 BOOL DeleteObject(HGDIOBJ object);
-// The BITMAP record of a bitmap (the bytes written), or 0.
+// The BITMAP record of a bitmap (the bytes written, 0 when `size` is short),
+// or a font's LOGFONTA as requested (at most `size` bytes of it); a null
+// buffer gives the record's size; 0 for an unknown object.
 int GetObjectA(HANDLE object, int size, LPVOID out);

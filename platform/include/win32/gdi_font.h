@@ -12,6 +12,12 @@
 
 #define LF_FACESIZE 32
 
+// GDI colours are 0x00BBGGRR.
+#define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
+#define GetRValue(c) ((BYTE)(c))
+#define GetGValue(c) ((BYTE)((c) >> 8))
+#define GetBValue(c) ((BYTE)((c) >> 16))
+
 // Weights.
 #define FW_DONTCARE 0
 #define FW_NORMAL 400
@@ -89,16 +95,7 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
                   DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
                   DWORD quality, DWORD pitchAndFamily, LPCWSTR faceName);
 
-// The object's description: a font gives its LOGFONTA as requested (at
-// most `size` bytes of it; a null buffer gives its size). Bytes copied,
-// 0 for an object the layer does not have.
-int GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
-// Frees a font; FALSE for an object the layer does not have. A font still
-// selected into a context stays usable there until it is replaced.
-BOOL DeleteObject(HGDIOBJ object);
-// Selects a font into a context and returns the previous one (the stock
-// system font for a context that had none); null for an unknown object.
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+// SelectObject, DeleteObject and GetObjectA (gdi.h) take fonts too.
 
 #define SYSTEM_FONT 13
 #define DEFAULT_GUI_FONT 17
@@ -205,3 +202,26 @@ int AddFontResourceA(LPCSTR fileName);
 int AddFontResourceExA(LPCSTR fileName, DWORD flags, LPVOID reserved);
 BOOL RemoveFontResourceA(LPCSTR fileName);
 BOOL RemoveFontResourceExA(LPCSTR fileName, DWORD flags, LPVOID reserved);
+
+// Text drawing into the DIB section selected into a memory context, at the
+// cell's top-left corner: glyph coverage blends the text colour over the
+// pixels (antialiased edges stay opaque blends, as on Windows); an opaque
+// background mode fills the text's cells with the background colour first.
+// ETO_OPAQUE fills the rectangle with the background colour (also with no
+// text), ETO_CLIPPED keeps the drawing inside it. `dx` gives each
+// character's advance when not null. 8-bit text is code page 932. FALSE for
+// a context with no DIB section selected (window contexts draw nothing here),
+// null text with a count, or (TextOut) a negative count.
+#define ETO_OPAQUE 0x0002
+#define ETO_CLIPPED 0x0004
+BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
+                 const INT* dx);
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
+                 const INT* dx);
+BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
+BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count);
+// Drawing is done when the call returns: TRUE, nothing waits.
+BOOL GdiFlush();
+// Only MM_TEXT (one logical unit a pixel) exists; other modes fail with 0.
+#define MM_TEXT 1
+int SetMapMode(HDC dc, int mode);

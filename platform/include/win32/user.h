@@ -494,6 +494,10 @@ SHORT GetAsyncKeyState(int virtualKey);
 // Window procedures and the queue.
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A message number (0xC000 to 0xFFFF) for a name, the same for the same name
+// (compared without case) for the whole run; 0 for an empty name or when
+// the range is used up.
+UINT RegisterWindowMessageA(LPCSTR name);
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);

@@ -1,6 +1,6 @@
 // BSTR: a 32-bit byte count, then the characters and a terminator; the
 // pointer handed out is to the characters.
-#include <oleauto.h>
+#include <oaidl.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -9,12 +9,16 @@ BSTR SysAllocString(const OLECHAR* psz) {
   if (psz == nullptr) return nullptr;
   size_t length = 0;
   while (psz[length] != 0) ++length;
-  auto* block = static_cast<char*>(std::malloc(sizeof(uint32_t) + (length + 1) * sizeof(OLECHAR)));
+  return SysAllocStringLen(psz, static_cast<UINT>(length));
+}
+
+BSTR SysAllocStringLen(const OLECHAR* psz, UINT len) {
+  auto* block = static_cast<char*>(std::calloc(1, sizeof(uint32_t) + (size_t{len} + 1) * sizeof(OLECHAR)));
   if (block == nullptr) return nullptr;
-  const uint32_t bytes = static_cast<uint32_t>(length * sizeof(OLECHAR));
+  const uint32_t bytes = static_cast<uint32_t>(len * sizeof(OLECHAR));
   std::memcpy(block, &bytes, sizeof(bytes));
   auto* text = reinterpret_cast<OLECHAR*>(block + sizeof(uint32_t));
-  std::memcpy(text, psz, (length + 1) * sizeof(OLECHAR));
+  if (psz != nullptr) std::memcpy(text, psz, size_t{len} * sizeof(OLECHAR));
   return text;
 }
 
@@ -35,7 +39,13 @@ void VariantInit(VARIANT* pvarg) {
 
 HRESULT VariantClear(VARIANT* pvarg) {
   if (pvarg == nullptr) return E_INVALIDARG;
-  if (pvarg->vt == VT_BSTR) SysFreeString(pvarg->bstrVal);
+  if ((pvarg->vt & VT_ARRAY) != 0) {
+    if (pvarg->parray != nullptr && FAILED(SafeArrayDestroy(pvarg->parray))) return DISP_E_ARRAYISLOCKED;
+  } else if (pvarg->vt == VT_BSTR) {
+    SysFreeString(pvarg->bstrVal);
+  } else if ((pvarg->vt == VT_DISPATCH || pvarg->vt == VT_UNKNOWN) && pvarg->punkVal != nullptr) {
+    pvarg->punkVal->Release();
+  }
   VariantInit(pvarg);
   return S_OK;
 }

@@ -50,16 +50,27 @@ int _strnicmp(const char* a, const char* b, size_t count) {
 }
 
 int _mbsicmp(const unsigned char* a, const unsigned char* b) {
-  for (;;) {
+  return _mbsnbicmp(a, b, static_cast<size_t>(-1));
+}
+
+int _mbsnbicmp(const unsigned char* a, const unsigned char* b, size_t count) {
+  const unsigned char* start = a;
+  while (static_cast<size_t>(a - start) < count) {
     const unsigned x = NextFolded(a);
     const unsigned y = NextFolded(b);
     if (x != y) return x < y ? -1 : 1;
     if (x == 0) return 0;
   }
+  return 0;
 }
 
 int _mbsicmp(const char* a, const char* b) {
   return _mbsicmp(reinterpret_cast<const unsigned char*>(a), reinterpret_cast<const unsigned char*>(b));
+}
+
+int _mbsnbicmp(const char* a, const char* b, size_t count) {
+  return _mbsnbicmp(reinterpret_cast<const unsigned char*>(a), reinterpret_cast<const unsigned char*>(b),
+                    count);
 }
 
 int _ismbcupper(unsigned int c) {

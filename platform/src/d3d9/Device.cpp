@@ -1,6 +1,7 @@
 #include "Device.h"
 
 #include <layer/host.h>
+#include <layer/browser.h>
 #include <layer/video.h>
 
 #include <algorithm>
@@ -197,6 +198,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND destWindowOverride, const
   HWND window = destWindowOverride ? destWindowOverride : window_;
   // Movies play in video windows laid over the presented picture.
   CompositeVideoWindows(window, front_.data(), static_cast<int>(image.width), static_cast<int>(image.height));
+  CompositeBrowserWindows(window, front_.data(), static_cast<int>(image.width), static_cast<int>(image.height));
   CurrentHost().PresentFrame(window, front_.data(), static_cast<int>(image.width),
                              static_cast<int>(image.height));
   return D3D_OK;

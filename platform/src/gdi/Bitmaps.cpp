@@ -1,5 +1,6 @@
 // DIB sections and the memory contexts they are selected into.
 #include "Bitmaps.h"
+#include "TextState.h"
 
 #include <cstring>
 #include <map>
@@ -13,6 +14,7 @@ struct Bitmap {
   BITMAP record{};
   std::vector<uint8_t> pixels;
   HDC selectedInto = nullptr;
+  bool topDown = false;
 };
 
 struct MemoryContext {
@@ -42,6 +44,7 @@ HDC CreateCompatibleDC(HDC) {
 }
 
 BOOL DeleteDC(HDC dc) {
+  gdi::ForgetTextState(dc);
   std::lock_guard guard(g_lock);
   auto it = g_contexts.find(dc);
   if (it == g_contexts.end()) return FALSE;
@@ -64,6 +67,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
   const LONG stride = ((h.biWidth * h.biBitCount + 31) / 32) * 4;
   bitmap->pixels.assign(static_cast<size_t>(stride) * height, 0);
   bitmap->record = BITMAP{0, h.biWidth, height, stride, 1, h.biBitCount, bitmap->pixels.data()};
+  bitmap->topDown = h.biHeight < 0;
   if (bits != nullptr) *bits = bitmap->pixels.data();
   HBITMAP handle = reinterpret_cast<HBITMAP>(bitmap.get());
   std::lock_guard guard(g_lock);
@@ -72,6 +76,22 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
 }
 
 namespace gdi {
+
+bool IsBitmap(HGDIOBJ object) {
+  std::lock_guard guard(g_lock);
+  return object == StockBitmap() || g_bitmaps.count(static_cast<HBITMAP>(object)) != 0;
+}
+
+bool SelectedBitmap(HDC dc, BITMAP& record, bool& topDown) {
+  std::lock_guard guard(g_lock);
+  auto context = g_contexts.find(dc);
+  if (context == g_contexts.end()) return false;
+  auto bitmap = g_bitmaps.find(context->second->selected);
+  if (bitmap == g_bitmaps.end()) return false;
+  record = bitmap->second->record;
+  topDown = bitmap->second->topDown;
+  return true;
+}
 
 HGDIOBJ SelectBitmap(HDC dc, HGDIOBJ object) {
   std::lock_guard guard(g_lock);
@@ -89,15 +109,15 @@ HGDIOBJ SelectBitmap(HDC dc, HGDIOBJ object) {
   return previous;
 }
 
-bool DeleteBitmap(HGDIOBJ object) {
+BOOL DeleteBitmap(HGDIOBJ object) {
   std::lock_guard guard(g_lock);
   auto it = g_bitmaps.find(static_cast<HBITMAP>(object));
-  if (it == g_bitmaps.end() || it->second->selectedInto != nullptr) return false;
+  if (it == g_bitmaps.end() || it->second->selectedInto != nullptr) return FALSE;
   g_bitmaps.erase(it);
-  return true;
+  return TRUE;
 }
 
-int GetBitmapObject(HGDIOBJ object, int size, LPVOID out) {
+int DescribeBitmap(HANDLE object, int size, LPVOID out) {
   std::lock_guard guard(g_lock);
   HBITMAP handle = static_cast<HBITMAP>(object);
   const Bitmap* bitmap = handle == StockBitmap() ? &g_stockBitmap : nullptr;

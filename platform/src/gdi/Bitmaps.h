@@ -1,14 +1,17 @@
-// The bitmap side of the object functions: DIB sections selected into
-// memory contexts. Each answers as the object function does for a bitmap, and
-// a null result or false for a handle that names no bitmap.
+// What the object functions and text drawing need of the bitmaps.
 #pragma once
 
 #include <win32.h>
 
 namespace gdi {
 
+bool IsBitmap(HGDIOBJ object);
+// The record and row order of the bitmap selected into a memory context;
+// false for other contexts and for the stock bitmap.
+bool SelectedBitmap(HDC dc, BITMAP& record, bool& topDown);
+// SelectObject, DeleteObject and GetObjectA for bitmaps.
 HGDIOBJ SelectBitmap(HDC dc, HGDIOBJ object);
-bool DeleteBitmap(HGDIOBJ object);
-int GetBitmapObject(HGDIOBJ object, int size, LPVOID buffer);
+BOOL DeleteBitmap(HGDIOBJ object);
+int DescribeBitmap(HANDLE object, int size, LPVOID out);
 
 }  // namespace gdi

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-int GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
+int GetObjectA(HANDLE object, int size, LPVOID buffer) {
   std::shared_ptr<gdi::Font> font = gdi::FindFont(object);
-  if (!font) return gdi::GetBitmapObject(object, size, buffer);
+  if (!font) return gdi::DescribeBitmap(object, size, buffer);
   constexpr int kSize = sizeof(LOGFONTA);
   if (buffer == nullptr) return kSize;
   const int copied = std::clamp(size, 0, kSize);
@@ -16,7 +16,8 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-  return gdi::DeleteFont(object) || gdi::DeleteBitmap(object) ? TRUE : FALSE;
+  if (gdi::DeleteFont(object)) return TRUE;
+  return gdi::DeleteBitmap(object);
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {

@@ -60,7 +60,7 @@ TEST_F(ClientStartupTest, EveryStepWritesItsLineInOrderAndTheLogEndsWithItsBanne
 struct BrokenInput {
   const char* what;
   void (*breakIt)(const ScratchFolder& folder);
-  const char16_t* lastLine;  // the failed step's line; null: the start-up completes
+  const char16_t* lastLine;  // the last line before the end banner; null: the start-up completes
   const char* boxText;       // on standard error with the boxes
 };
 
@@ -73,9 +73,10 @@ const BrokenInput kBrokenInputs[] = {
     {"a damaged word list",
      [](const ScratchFolder& folder) { folder.Write("data/resource/dataf03.dat", "junk"); },
      u"Error, LoadData Initialize Failed.", "Zorv_CL: LoadData Initialize Failed."},
+    // The item icons are read first and fail without a line or box of their own.
     {"no data folder",
      [](const ScratchFolder& folder) { std::filesystem::remove_all(folder.Path() / "data"); },
-     u"Error, LoadData Initialize Failed.", "Zorv_CL: LoadData Initialize Failed."},
+     u"FileSystem Initialized.", "Zorv_CL: ゲーム初期化に失敗しました"},
     {"a damaged options file",
      [](const ScratchFolder& folder) {
        folder.Write("userdata/gameoption.ini", "\xFF\xFE[GameProperty\nFrameBufferDepth=junk\n\x81=\n[\n");

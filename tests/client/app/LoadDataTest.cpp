@@ -1,6 +1,7 @@
-// The start-up step that loads the static game data: with every data file
-// the start-up completes and the texts answer; with one missing or damaged it
-// ends with the log line and the box, and nothing crashes.
+// The start-up steps that load the item icons and the static game data: with
+// every data file the start-up completes, the icons are set 1 and the texts
+// answer; with one missing or damaged it ends (the static data with its log
+// line and box), and nothing crashes.
 #include "CGameInterfaceCl.h"
 #include "CStaticGameDataCl.h"
 #include "CZorvAppCl.h"
@@ -11,11 +12,13 @@
 #include "GameDataFiles.h"
 #include "ScratchFolder.h"
 
+#include <ZivA_CNIconManager.h>
 #include <layer/headless.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -46,7 +49,9 @@ TEST_F(LoadDataTest, StartUpLoadsTheStaticDataAndTheTextsAnswer) {
     EXPECT_EQ(GetMsgText(1300), u"") << "no static data after shutdown";
   }
   EXPECT_TRUE(layer::headless::MessageBoxes().empty());
-  EXPECT_NE(zorvtest::ReadUtf16File(folder_.Path() / "log" / "client_0.log").find(u"Client Initialize Completed."), std::u16string::npos);
+  EXPECT_NE(
+      zorvtest::ReadUtf16File(folder_.Path() / "log" / "client_0.log").find(u"Client Initialize Completed."),
+      std::u16string::npos);
 }
 
 TEST_F(LoadDataTest, AMissingOrDamagedFileEndsTheStartUp) {
@@ -84,6 +89,49 @@ TEST_F(LoadDataTest, AMissingOrDamagedFileEndsTheStartUp) {
       EXPECT_EQ(log.find(u"Client Initialize Completed."), std::u16string::npos);
       folder_.Write(path, good);
     }
+  }
+}
+
+TEST_F(LoadDataTest, TheItemIconsComeFirstAsSetOne) {
+  CZorvAppCl app;
+  ASSERT_TRUE(app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
+  qvk::CNIconSet* set = g_pGameInterface->m_pIconMan->GetIconSet(1);
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->GetIconWidth(), 24);
+  EXPECT_EQ(set->FindGroupFirstIcon("weapon"), 0u);
+  qvk::t_IconImageInfo info{};
+  EXPECT_TRUE(set->GetIcon(&info, 0, 0, true));
+  EXPECT_EQ(set->GetPageCount(), 1);
+  EXPECT_NE(g_pGameInterface->m_pIconMan->GetContainer(), nullptr);
+  app.m_bConfirmClose = 0;
+  PostMessageA(app.m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app.Run(), 0);
+}
+
+TEST_F(LoadDataTest, AMissingOrDamagedIconFileEndsTheStartUp) {
+  testsupport::ExpectAssert("m_hWnd == 0", testsupport::kOneOrMore);
+  testsupport::ExpectAssert("ZivA_CNStdIcon.cpp: 0", 2);
+  testsupport::ExpectAssert("ZivA_Icd.cpp: 0");
+  const std::string path = "data/resource/icon_item.icd";
+  const std::string good = folder_.Read(path);
+  for (bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged" : "missing");
+    layer::headless::Reset();
+    if (damaged) {
+      folder_.Write(path, "ICNX" + good.substr(4));
+    } else {
+      std::filesystem::remove(folder_.Path() / path);
+    }
+    std::filesystem::remove_all(folder_.Path() / "log");
+    {
+      CZorvAppCl app;
+      EXPECT_FALSE(app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
+      app.ExitInstance();
+    }
+    const std::u16string log = zorvtest::ReadUtf16File(folder_.Path() / "log" / "client_0.log");
+    EXPECT_NE(log.find(u"FileSystem Initialized."), std::u16string::npos);
+    EXPECT_EQ(log.find(u"LoadData"), std::u16string::npos);
+    EXPECT_EQ(log.find(u"Client Initialize Completed."), std::u16string::npos);
   }
 }
 

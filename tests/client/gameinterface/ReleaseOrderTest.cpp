@@ -91,6 +91,7 @@ TEST(GameInterfaceReleaseOrder, ServicesGoInTheOrderOppositeToTheirDependence) {
                                                                {gi.m_pWindowsIME, "IME"},
                                                                {gi.m_pKeyMapMan, "key-map manager"},
                                                                {gi.m_pInput, "input"},
+      {gi.m_pIconMan, "icon manager"},
                                                                {gi.m_pRenderMan, "render manager"},
                                                                {gi.m_pGraphics, "graphics"},
                                                                {gi.m_pVrpSys, "virtual-process system"},

@@ -1,0 +1,310 @@
+#include "WebBrowser.h"
+
+#include "kernel/Path.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace layer::browser {
+
+namespace {
+
+constexpr LONG kNotFound = 404;
+constexpr LONG kNoNetwork = 0x800C0005;  // the resource could not be found: nothing is fetched
+
+// Arguments of one event, given first to last; handed over last first.
+class EventArgs {
+ public:
+  ~EventArgs() {
+    for (VARIANT& value : m_values) VariantClear(&value);
+  }
+  void Dispatch(IDispatch* value) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_DISPATCH;
+    v.pdispVal = value;  // not counted: lives longer than the event
+    m_args.push_back(v);
+  }
+  void Text(const std::u16string& text) {
+    ByRef(Owned(VT_BSTR))->bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  }
+  void Long(LONG value) { ByRef(Owned(VT_I4))->lVal = value; }
+  void Empty() { ByRef(Owned(VT_EMPTY)); }
+  void Cancel(VARIANT_BOOL* cancel) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BYREF | VT_BOOL;
+    v.pboolVal = cancel;
+    m_args.push_back(v);
+  }
+  void Fire(ConnectionPoint* point, DISPID id) {
+    std::vector<VARIANT> lastFirst(m_args.rbegin(), m_args.rend());
+    DISPPARAMS params{lastFirst.data(), nullptr, static_cast<UINT>(lastFirst.size()), 0};
+    point->Fire(id, &params);
+  }
+
+ private:
+  VARIANT* Owned(VARTYPE vt) {
+    m_values.emplace_back();
+    VariantInit(&m_values.back());
+    m_values.back().vt = vt;
+    return &m_values.back();
+  }
+  VARIANT* ByRef(VARIANT* target) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BYREF | VT_VARIANT;
+    v.pvarVal = target;
+    m_args.push_back(v);
+    return target;
+  }
+  std::deque<VARIANT> m_values;  // stable addresses for the references
+  std::vector<VARIANT> m_args;
+};
+
+std::u16string VariantText(const VARIANT* v) {
+  if (v != nullptr && v->vt == (VT_BYREF | VT_VARIANT)) v = v->pvarVal;
+  if (v == nullptr || v->vt != VT_BSTR || v->bstrVal == nullptr) return {};
+  return std::u16string(v->bstrVal, SysStringLen(v->bstrVal));
+}
+
+bool StartsWith(const std::u16string& text, const std::u16string& prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (towlower(text[i]) != prefix[i]) return false;
+  return true;
+}
+
+// Pages are UTF-8 when they read as such, otherwise code page 932.
+std::string AsUtf8(const std::string& bytes) {
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
+                          nullptr, 0) > 0 ||
+      bytes.empty())
+    return bytes;
+  const int length = MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::u16string text(static_cast<size_t>(length), u'\0');
+  MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), length);
+  return Utf8(text);
+}
+
+std::string ErrorPage(const std::u16string& url) {
+  std::string address;
+  for (char c : Utf8(url))
+    address += c == '<' ? std::string("&lt;") : c == '&' ? std::string("&amp;") : std::string(1, c);
+  return "<html><body><h1>This page cannot be shown</h1><p>" + address + "</p></body></html>";
+}
+
+// A link's address: one with a scheme or a drive as it stands, another in
+// the current page's folder.
+std::u16string Resolve(const std::u16string& href, const std::u16string& location) {
+  const size_t colon = href.find(u':');
+  if (colon != std::u16string::npos && href.find_first_of(u"/\\") > colon) return href;
+  const size_t folder = location.find_last_of(u"/\\");
+  return folder == std::u16string::npos ? href : location.substr(0, folder + 1) + href;
+}
+
+}  // namespace
+
+UINT RunNavigationsMessage() {
+  static const UINT message = RegisterWindowMessageA("LayerBrowserNavigate");
+  return message;
+}
+
+WebBrowser* WebBrowser::Create(HWND host) {
+  return new WebBrowser(host);
+}
+
+namespace {
+std::vector<WebBrowser*>& Controls() {
+  static std::vector<WebBrowser*> controls;
+  return controls;
+}
+}  // namespace
+
+const std::vector<WebBrowser*>& WebBrowser::All() {
+  return Controls();
+}
+
+void WebBrowser::Paint(uint32_t* pixels, int width, int height) const {
+  if (const Document* document = m_window->GetDocument()) document->GetPage().Paint(pixels, width, height, 0);
+}
+
+WebBrowser::WebBrowser(HWND host)
+    : m_host(host), m_window(Window::Create()), m_point(ConnectionPoint::Create(DIID_DWebBrowserEvents2)) {
+  m_window->SetDocument(Document::Create(Page::Parse("", DefaultMetrics()), m_window));
+  Controls().push_back(this);
+}
+
+WebBrowser::~WebBrowser() {
+  std::erase(Controls(), this);
+  m_point->DisconnectAll();
+  m_point->Release();
+  m_window->SetDocument(nullptr);
+  m_window->Release();
+}
+
+HRESULT WebBrowser::QueryInterface(REFIID riid, void** ppv) {
+  if (ppv == nullptr) return E_POINTER;
+  *ppv = nullptr;
+  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IWebBrowser2)
+    return Give(static_cast<IWebBrowser2*>(this), ppv);
+  if (riid == IID_IConnectionPointContainer) return Give(static_cast<IConnectionPointContainer*>(this), ppv);
+  if (riid == IID_IOleControl) return Give(static_cast<IOleControl*>(this), ppv);
+  if (riid == IID_IOleInPlaceActiveObject) return Give(static_cast<IOleInPlaceActiveObject*>(this), ppv);
+  return E_NOINTERFACE;
+}
+
+HRESULT WebBrowser::Navigate2(VARIANT* URL, VARIANT* Flags, VARIANT* TargetFrameName, VARIANT*, VARIANT*) {
+  if (URL == nullptr) return E_POINTER;
+  if (m_quit) return E_FAIL;
+  Request request;
+  request.url = VariantText(URL);
+  request.flags = Flags != nullptr && Flags->vt == VT_I4 ? Flags->lVal : 0;
+  request.target = VariantText(TargetFrameName);
+  Queue(request);
+  return S_OK;
+}
+
+void WebBrowser::Queue(Request request) {
+  m_pending.push_back(std::move(request));
+  PostMessageA(m_host, RunNavigationsMessage(), 0, 0);
+}
+
+void WebBrowser::Click(int x, int y) {
+  Document* document = m_window->GetDocument();
+  if (document == nullptr || m_quit) return;
+  const std::optional<std::u16string> href = document->Click(x, y);
+  if (!href.has_value()) return;
+  Request request;
+  request.url = Resolve(*href, m_location);
+  Queue(request);
+}
+
+void WebBrowser::Type(char16_t c) {
+  if (Document* document = m_window->GetDocument()) document->Type(c);
+}
+
+void WebBrowser::RunNavigations() {
+  AddRef();  // a handler may let the control go
+  while (!m_pending.empty() && !m_quit) {
+    const Request request = m_pending.front();
+    m_pending.pop_front();
+    Run(request);
+  }
+  Release();
+}
+
+void WebBrowser::Run(const Request& request) {
+  if (BeforeNavigate(request)) return;
+  std::string html;
+  if (!Load(request.url, html)) {
+    const bool http = StartsWith(request.url, u"http:") || StartsWith(request.url, u"https:");
+    if (NavigateError(request, http ? kNoNetwork : kNotFound)) return;
+    html = ErrorPage(request.url);
+  }
+  m_location = request.url;
+  m_window->SetDocument(Document::Create(Page::Parse(html, DefaultMetrics()), m_window));
+  FireFrame(DISPID_NAVIGATECOMPLETE2, request.url);
+  FireFrame(DISPID_DOCUMENTCOMPLETE, request.url);
+}
+
+bool WebBrowser::Load(const std::u16string& url, std::string& html) {
+  html.clear();
+  if (StartsWith(url, u"about:blank")) return true;
+  if (StartsWith(url, u"http:") || StartsWith(url, u"https:") || StartsWith(url, u"about:")) return false;
+  std::u16string path = StartsWith(url, u"file:///") ? url.substr(8)
+                        : StartsWith(url, u"file:")  ? url.substr(5)
+                                                     : url;
+  const int length = WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0,
+                                         nullptr, nullptr);
+  std::string windowsPath(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), windowsPath.data(), length,
+                      nullptr, nullptr);
+  std::string hostPath;
+  if (!kernel::TranslatePath(windowsPath.c_str(), hostPath)) return false;
+  std::ifstream file(hostPath, std::ios::binary);
+  if (!file) return false;
+  html = AsUtf8(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+  return true;
+}
+
+bool WebBrowser::BeforeNavigate(const Request& request) {
+  VARIANT_BOOL cancel = VARIANT_FALSE;
+  EventArgs args;
+  args.Dispatch(static_cast<IHTMLWindow2*>(m_window));
+  args.Text(request.url);
+  args.Long(request.flags);
+  args.Text(request.target);
+  args.Empty();
+  args.Text(u"");
+  args.Cancel(&cancel);
+  args.Fire(m_point, DISPID_BEFORENAVIGATE2);
+  return cancel != VARIANT_FALSE;
+}
+
+bool WebBrowser::NavigateError(const Request& request, LONG status) {
+  VARIANT_BOOL cancel = VARIANT_FALSE;
+  EventArgs args;
+  args.Dispatch(static_cast<IHTMLWindow2*>(m_window));
+  args.Text(request.url);
+  args.Text(request.target);
+  args.Long(status);
+  args.Cancel(&cancel);
+  args.Fire(m_point, DISPID_NAVIGATEERROR);
+  return cancel != VARIANT_FALSE;
+}
+
+void WebBrowser::FireFrame(DISPID id, const std::u16string& url) {
+  EventArgs args;
+  args.Dispatch(static_cast<IHTMLWindow2*>(m_window));
+  args.Text(url);
+  args.Fire(m_point, id);
+}
+
+HRESULT WebBrowser::get_LocationURL(BSTR* LocationURL) {
+  if (LocationURL == nullptr) return E_POINTER;
+  *LocationURL = SysAllocStringLen(m_location.data(), static_cast<UINT>(m_location.size()));
+  return S_OK;
+}
+
+HRESULT WebBrowser::get_Document(IDispatch** ppDisp) {
+  if (ppDisp == nullptr) return E_POINTER;
+  *ppDisp = nullptr;
+  Document* document = m_window->GetDocument();
+  if (document == nullptr) return S_FALSE;
+  return document->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(ppDisp));
+}
+
+HRESULT WebBrowser::Quit() {
+  if (m_quit) return S_OK;
+  m_quit = true;
+  m_pending.clear();
+  EventArgs none;
+  none.Fire(m_point, DISPID_ONQUIT);
+  return S_OK;
+}
+
+HRESULT WebBrowser::FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) {
+  if (ppCP == nullptr) return E_POINTER;
+  *ppCP = nullptr;
+  if (riid != DIID_DWebBrowserEvents2) return CONNECT_E_NOCONNECTION;
+  m_point->AddRef();
+  *ppCP = m_point;
+  return S_OK;
+}
+
+HRESULT WebBrowser::OnAmbientPropertyChange(DISPID dispID) {
+  Document* document = m_window->GetDocument();
+  if (dispID != DISPID_UNKNOWN || document == nullptr || document->UIHandler() == nullptr) return S_OK;
+  DOCHOSTUIINFO info{};
+  info.cbSize = sizeof info;
+  if (SUCCEEDED(document->UIHandler()->GetHostInfo(&info))) m_hostFlags = info.dwFlags;
+  return S_OK;
+}
+
+HRESULT WebBrowser::TranslateAccelerator(LPMSG) {
+  return S_FALSE;
+}
+
+}  // namespace layer::browser

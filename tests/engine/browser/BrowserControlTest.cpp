@@ -1,0 +1,313 @@
+// The layer's web-browser control on the ActiveX host, with the engine's
+// browser window over it: events in the control's order from the message
+// loop, local pages and pages written from memory, no network, command
+// links, and form fields read and written by the game.
+#include "InputWindow.h"
+#include "ScratchFolder.h"
+
+#include <Win_CNBrowserWindow.h>
+#include <atlhost.h>
+#include <exdisp.h>
+#include <layer/browser.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records the events of a control by id, with the frame they name.
+class EventLog final : public IDispatch {
+ public:
+  std::vector<DISPID> ids;
+  std::vector<IDispatch*> frames;
+  bool cancel = false;
+  HRESULT QueryInterface(REFIID iid, void** ppv) override {
+    *ppv = nullptr;
+    if (iid != IID_IDispatch && iid != IID_IUnknown && iid != DIID_DWebBrowserEvents2) return E_NOINTERFACE;
+    *ppv = this;
+    return S_OK;
+  }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
+    ids.push_back(id);
+    if (params != nullptr && params->cArgs >= 2) frames.push_back(params->rgvarg[params->cArgs - 1].pdispVal);
+    if (id == DISPID_BEFORENAVIGATE2 && cancel) *params->rgvarg[0].pboolVal = VARIANT_TRUE;
+    return S_OK;
+  }
+};
+
+class BrowserControl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(AtlAxWinInit());
+    m_host = CreateWindowExA(0, "AtlAxWin71", "Shell.Explorer", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300,
+                             m_window.Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    auto* control =
+        reinterpret_cast<IUnknown*>(SendMessageA(m_host, RegisterWindowMessageA("WM_ATLGETCONTROL"), 0, 0));
+    ASSERT_NE(control, nullptr);
+    control->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&m_browser));
+    IConnectionPointContainer* container = nullptr;
+    control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container));
+    container->FindConnectionPoint(DIID_DWebBrowserEvents2, &m_point);
+    container->Release();
+    m_point->Advise(&m_log, &m_cookie);
+  }
+  void TearDown() override {
+    m_point->Unadvise(m_cookie);
+    m_point->Release();
+    m_browser->Release();
+    DestroyWindow(m_host);
+    AtlAxWinTerm();
+  }
+  void Navigate(const std::u16string& url) {
+    VARIANT address;
+    VariantInit(&address);
+    address.vt = VT_BSTR;
+    address.bstrVal = SysAllocString(url.c_str());
+    m_browser->Navigate2(&address, nullptr, nullptr, nullptr, nullptr);
+    VariantClear(&address);
+  }
+  std::u16string Location() {
+    BSTR text = nullptr;
+    m_browser->get_LocationURL(&text);
+    std::u16string location = text != nullptr ? text : u"";
+    SysFreeString(text);
+    return location;
+  }
+
+  InputWindow m_window;
+  HWND m_host = nullptr;
+  IWebBrowser2* m_browser = nullptr;
+  IConnectionPoint* m_point = nullptr;
+  DWORD m_cookie = 0;
+  EventLog m_log;
+};
+
+TEST_F(BrowserControl, NavigationEventsComeFromTheMessageLoopInOrder) {
+  Navigate(u"about:blank");
+  EXPECT_TRUE(m_log.ids.empty());  // nothing inside Navigate2
+  InputWindow::Pump();
+  EXPECT_EQ(m_log.ids,
+            (std::vector<DISPID>{DISPID_BEFORENAVIGATE2, DISPID_NAVIGATECOMPLETE2, DISPID_DOCUMENTCOMPLETE}));
+  ASSERT_EQ(m_log.frames.size(), 3u);
+  EXPECT_EQ(m_log.frames[1], m_log.frames[2]);  // the top frame of both completions
+  EXPECT_EQ(Location(), u"about:blank");
+}
+
+TEST_F(BrowserControl, ACancelledNavigationLeavesThePage) {
+  Navigate(u"about:blank");
+  InputWindow::Pump();
+  m_log.ids.clear();
+  m_log.cancel = true;
+  Navigate(u"file:///nowhere.htm");
+  InputWindow::Pump();
+  EXPECT_EQ(m_log.ids, (std::vector<DISPID>{DISPID_BEFORENAVIGATE2}));
+  EXPECT_EQ(Location(), u"about:blank");
+}
+
+TEST_F(BrowserControl, NetworkAndMissingPagesRaiseNavigateErrorAndShowAnErrorPage) {
+  for (const std::u16string url :
+       {u"http://example.invalid/", u"https://example.invalid/", u"missing/page.htm"}) {
+    m_log.ids.clear();
+    Navigate(url);
+    InputWindow::Pump();
+    EXPECT_EQ(m_log.ids, (std::vector<DISPID>{DISPID_BEFORENAVIGATE2, DISPID_NAVIGATEERROR,
+                                              DISPID_NAVIGATECOMPLETE2, DISPID_DOCUMENTCOMPLETE}));
+    EXPECT_EQ(Location(), url);
+  }
+}
+
+TEST_F(BrowserControl, QuitEndsTheEventsAndRefusesNavigation) {
+  m_browser->Quit();
+  EXPECT_EQ(m_log.ids, (std::vector<DISPID>{DISPID_ONQUIT}));
+  VARIANT address;
+  VariantInit(&address);
+  EXPECT_EQ(m_browser->Navigate2(&address, nullptr, nullptr, nullptr, nullptr), E_FAIL);
+}
+
+// The engine's browser window on the real control.
+class BrowserPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(AtlAxWinInit());
+    RECT area{80, 60, 640, 480};
+    ASSERT_EQ(m_browser.Create(m_window.Handle(), &area), 1);
+    m_browser.SetCommandTable(m_table);
+    InputWindow::Pump();
+  }
+  void TearDown() override {
+    m_browser.Destroy();
+    AtlAxWinTerm();
+  }
+  void Show(const std::string& html) {
+    std::ofstream("page.htm", std::ios::binary) << html;
+    m_browser.Navigate("page.htm", nullptr);
+    EXPECT_EQ(m_browser.IsDocumentComplete(), 0);
+    InputWindow::Pump();
+    ASSERT_EQ(m_browser.IsDocumentComplete(), 1);
+  }
+  std::string Value(const char* tag, const char* name, int index) {
+    char buffer[64];
+    return m_browser.GetAttributeString(tag, name, index, "value", buffer, sizeof buffer) ? buffer : "(none)";
+  }
+
+  static void Call(void* user, const char* argument, const qvk::t_NBrowserNavigateInfo*) {
+    static_cast<std::vector<std::string>*>(user)->push_back(argument != nullptr ? argument : "(null)");
+  }
+
+  ScratchFolder m_folder;
+  InputWindow m_window;
+  qvk::CNBrowserWindow m_browser;
+  std::vector<std::string> m_calls;
+  qvk::t_NBrowserCommand m_table[2] = {{"gmcall", Call, &m_calls}, {nullptr, nullptr, nullptr}};
+};
+
+// The help form, in code page 932 as the game's pages are.
+const char kForm[] =
+    "<html><body><form>"
+    "<select name=\"mode\"><option value=\"0\">\x8e\xbf\x96\xe2</option>"
+    "<option value=\"1\" selected>\x95\x73\x8b\xef\x8d\x87</option></select>"
+    "<textarea name=\"contents\">\x82\xa0\x82\xa2</textarea>"
+    "<input type=\"text\" name=\"contents\" value=\"mid\">"
+    "<textarea name=\"contents\">second</textarea>"
+    "<input type=\"checkbox\" name=\"agree\" checked>"
+    "<a href=\"cmd:[gmcall:12]\">call</a>"
+    "</form></body></html>";
+
+TEST_F(BrowserPage, TheGameReadsAndWritesTheFormFields) {
+  Show(kForm);
+  EXPECT_EQ(Value("textarea", "contents", 0), "\x82\xa0\x82\xa2");
+  EXPECT_EQ(Value("textarea", "contents", 1), "second");
+  EXPECT_EQ(Value(nullptr, "contents", 1), "mid");
+  char buffer[32];
+  ASSERT_EQ(m_browser.GetSelectedValue("mode", 0, buffer, sizeof buffer), 1);
+  EXPECT_EQ(std::string(buffer), "1");
+  ASSERT_EQ(m_browser.SelectOption("mode", 0, "0"), 1);
+  m_browser.GetSelectedValue("mode", 0, buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer), "0");
+  ASSERT_EQ(m_browser.GetOptionText("mode", 0, "1", buffer, sizeof buffer), 1);
+  EXPECT_EQ(std::string(buffer), "\x95\x73\x8b\xef\x8d\x87");
+  int checked = 0;
+  ASSERT_EQ(m_browser.GetChecked("agree", 0, &checked), 1);
+  EXPECT_EQ(checked, 1);
+  m_browser.SetChecked("agree", 0, 0);
+  m_browser.GetChecked("agree", 0, &checked);
+  EXPECT_EQ(checked, 0);
+  ASSERT_EQ(m_browser.SetValue("contents", 0, "\x93\xfa\x96\x7b"), 1);
+  EXPECT_EQ(Value("textarea", "contents", 0), "\x93\xfa\x96\x7b");
+}
+
+TEST_F(BrowserPage, CommandLinksRunAndThePageStays) {
+  Show(kForm);
+  m_browser.Navigate("cmd:[gmcall:12]", nullptr);
+  InputWindow::Pump();
+  EXPECT_EQ(m_calls, (std::vector<std::string>{"12"}));
+  EXPECT_EQ(Value("textarea", "contents", 1), "second");  // cancelled: still the form
+}
+
+TEST_F(BrowserPage, ClicksAndTypingReachTheFieldsAndLinks) {
+  Show(
+      "<body style=\"margin:0\"><div style=\"height:30px\"><input name=\"t\" value=\"ab\"></div>"
+      "<div style=\"height:30px\"><input type=\"checkbox\" name=\"c\"></div>"
+      "<div style=\"height:30px\"><a href=\"cmd:[gmcall:5]\">link</a></div></body>");
+  HWND page = GetTopWindow(m_browser.GetHwnd());
+  ASSERT_NE(page, nullptr);
+  char className[64] = {};
+  GetClassNameA(page, className, sizeof className);
+  EXPECT_EQ(std::string(className), "Internet Explorer_Server");
+  const auto click = [&](int x, int y) {
+    SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(page, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  };
+  click(5, 5);
+  for (BYTE c : {BYTE('c'), BYTE(0x82), BYTE(0xA0), BYTE(8), BYTE('d')}) SendMessageA(page, WM_CHAR, c, 0);
+  char buffer[16];
+  ASSERT_EQ(m_browser.GetValue("t", 0, buffer, sizeof buffer), 1);
+  EXPECT_EQ(std::string(buffer), "abcd");
+  click(5, 35);
+  int checked = 0;
+  m_browser.GetChecked("c", 0, &checked);
+  EXPECT_EQ(checked, 1);
+  SendMessageA(page, WM_CHAR, 'x', 0);  // the field lost the focus with the click
+  m_browser.GetValue("t", 0, buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer), "abcd");
+  click(5, 65);
+  InputWindow::Pump();
+  EXPECT_EQ(m_calls, (std::vector<std::string>{"5"}));
+}
+
+// How many pixels of a frame region are near the colour (each channel within 24).
+int CountNear(const std::vector<uint32_t>& frame, int width, RECT region, uint32_t colour) {
+  int count = 0;
+  for (int y = region.top; y < region.bottom; ++y)
+    for (int x = region.left; x < region.right; ++x) {
+      const uint32_t pixel = frame[y * width + x];
+      bool near = true;
+      for (int shift : {0, 8, 16})
+        near = near && std::abs(int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) <= 24;
+      count += near ? 1 : 0;
+    }
+  return count;
+}
+
+TEST_F(BrowserPage, ThePageIsPaintedOverTheFrameAtTheBrowserWindowsPlace) {
+  Show(
+      "<body style=\"margin:0\"><div style=\"width:100px;height:50px;background:#ff0000;"
+      "border:4px solid #0000ff\"></div><table style=\"background-color:#00c000\"><tr>"
+      "<td style=\"width:60px;height:30px\">\x93\xfa\x96\x7b</td></tr></table><ul><li>one</li></ul></body>");
+  std::vector<uint32_t> frame(800 * 600, 0xFF000000u);
+  layer::CompositeBrowserWindows(m_window.Handle(), frame.data(), 800, 600);
+  // the browser covers 80,60 - 640,480: red block inside its blue border, the table's green, white page
+  EXPECT_EQ(CountNear(frame, 800, {90, 70, 170, 100}, 0xFF0000), 80 * 30);
+  EXPECT_EQ(CountNear(frame, 800, {80, 60, 180, 64}, 0x0000FF), 100 * 4);
+  EXPECT_GT(CountNear(frame, 800, {80, 118, 140, 140}, 0x00C000), 60 * 15);
+  EXPECT_EQ(CountNear(frame, 800, {400, 300, 640, 480}, 0xFFFFFF), 240 * 180);
+  // the game's frame outside stays as it was
+  EXPECT_EQ(CountNear(frame, 800, {0, 0, 80, 600}, 0x000000), 80 * 600);
+  EXPECT_EQ(CountNear(frame, 800, {640, 0, 800, 600}, 0x000000), 160 * 600);
+  ShowWindow(m_browser.GetHwnd(), SW_HIDE);
+  std::vector<uint32_t> hidden(800 * 600, 0xFF000000u);
+  layer::CompositeBrowserWindows(m_window.Handle(), hidden.data(), 800, 600);
+  EXPECT_EQ(CountNear(hidden, 800, {80, 60, 640, 480}, 0x000000), 560 * 420);
+}
+
+TEST_F(BrowserPage, PagesWrittenFromMemoryReplaceTheDocument) {
+  ASSERT_EQ(m_browser.WriteHtml("<p><input name=\"a\" value=\"\x82\xa0\"></p>"), 1);
+  char buffer[16];
+  ASSERT_EQ(m_browser.GetValue("a", 0, buffer, sizeof buffer), 1);
+  EXPECT_EQ(std::string(buffer), "\x82\xa0");
+}
+
+TEST_F(BrowserPage, MalformedPagesStillGiveADocument) {
+  const std::string pages[] = {"<table><tr><td><input name=a value=x<p><b><i></table></b>",
+                               std::string("\0\xff\xfe<<<>>>&&&;;", 14),
+                               "<select name=s><option value=1>one<option value=2 selected>two",
+                               std::string(20000, '<') + "<input name=a value=x>"};
+  for (const std::string& page : pages) {
+    ASSERT_EQ(m_browser.WriteHtml(page.c_str()), 1);
+    char buffer[16];
+    m_browser.GetValue("a", 0, buffer, sizeof buffer);
+  }
+  char buffer[16];
+  ASSERT_EQ(m_browser.GetValue("a", 0, buffer, sizeof buffer), 1);
+  EXPECT_EQ(std::string(buffer), "x");
+
+  // 10 MB of nesting is shown as its text
+  std::string deep;
+  for (int i = 0; i < 2000000; ++i) deep += "<div>";
+  deep += "deep text<input name=\"a\" value=\"y\">";
+  ASSERT_EQ(m_browser.WriteHtml(deep.c_str()), 1);
+  EXPECT_EQ(m_browser.GetValue("a", 0, buffer, sizeof buffer), 0);
+  ASSERT_EQ(m_browser.WriteHtml("<div><div><input name=\"a\" value=\"z\"></div></div>"), 1);
+  ASSERT_EQ(m_browser.GetValue("a", 0, buffer, sizeof buffer), 1);
+  EXPECT_EQ(std::string(buffer), "z");
+}
+
+}  // namespace
