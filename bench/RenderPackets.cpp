@@ -1,8 +1,9 @@
 // A frame of 5,000 16x16 sprites through render packets (one function packet
 // a sprite, queued in the render manager and played by Render through the
 // render interface and CNSprite), against the same quads sent straight to
-// the device with DrawPrimitiveUP inside one scene. The difference is the
-// packet layer's overhead. Headless host, one core, 32-bit 800x600 target.
+// the device with DrawPrimitiveUP inside one scene, and those quads with the
+// states each sprite sets for itself. Headless host, one core, 32-bit
+// 800x600 target.
 #include <benchmark/benchmark.h>
 
 #include <DX9_CNDxGraphics.h>
@@ -120,7 +121,28 @@ void BM_DirectFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSprites);
 }
 
+// The direct quads with the states a sprite sets for itself before each draw,
+// and the draw wrapper's cooperative-level check: what the packet path pays
+// per sprite by its drawing rules rather than for the packets.
+void BM_DirectFrameSpriteStates(benchmark::State& state) {
+  Scene& s = TheScene();
+  for (auto _ : state) {
+    s.device->BeginScene();
+    for (const Scene::Quad& q : s.quads) {
+      qvk::NDxSetBlendMode(s.device, 0);
+      qvk::NDxSetRenderState(s.device, D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
+      qvk::NDxSetRenderState(s.device, D3DRS_SPECULARMATERIALSOURCE, D3DMCS_COLOR2);
+      qvk::NDxSetTexture(s.device, 0, s.texture->GetD3DTexture());
+      qvk::NDxSetFVF(s.device, qvk::NDX_FVF_TLVERTEX);
+      qvk::NDxDrawPrimitiveUP(s.device, 0, D3DPT_TRIANGLESTRIP, 2, q.v, sizeof(q.v[0]));
+    }
+    s.device->EndScene();
+  }
+  state.SetItemsProcessed(state.iterations() * kSprites);
+}
+
 BENCHMARK(BM_PacketFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectFrameSpriteStates)->Unit(benchmark::kMillisecond);
 
 }  // namespace

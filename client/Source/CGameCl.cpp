@@ -26,6 +26,7 @@
 #include <Sys_NRand.h>
 #include <Win_CBaseWnd.h>
 #include <Win_CWindowsIme.h>
+#include <ZivA_CNFontManager.h>
 #include <ZivA_CNIconManager.h>
 #include <ZivA_CNStdIcon.h>
 #include <winsock2.h>
@@ -203,13 +204,14 @@ void CGameCl::SaveOptions() {
   SaveGameOptions(*pOptions);
 }
 
-// The item icons: the set stands in the graphics object's high container
-// through the icon manager, which passes device loss on to it.
+// The font and icon managers stand in the graphics object's high container,
+// which passes device loss on to the fonts and the item icons.
 bool CGameCl::InitIcons() {
   constexpr int kIconSetItem = 1;
   constexpr int kIconPageSize = 512;
   constexpr int kIconPageLimit = 4;
   qvk::CNIconManager* pIconMan = g_pGameInterface->m_pIconMan;
+  g_pGameInterface->m_pFontMan->SetContainer(Graphics()->m_pDeviceObjHighContainer);
   pIconMan->SetContainer(Graphics()->m_pDeviceObjHighContainer);
   auto* pIconSet = new qvk::CNStdIcon(Graphics());
   qvk::TNref_ptr<qvk::CNIconSet> iconSet(pIconSet);
@@ -279,6 +281,10 @@ void CGameCl::Term() {
     if (qvk::CNIconManager* pIconMan = g_pGameInterface->m_pIconMan) {
       pIconMan->SetContainer(nullptr);
       pIconMan->ReleaseAll();
+    }
+    if (qvk::CNFontManager* pFontMan = g_pGameInterface->m_pFontMan) {
+      pFontMan->SetContainer(nullptr);
+      pFontMan->ReleaseAll();
     }
     if (g_pGameInterface->m_pRenderMan != nullptr) g_pGameInterface->m_pRenderMan->Term();
     // The loader thread ends here; the game interface deletes the object.

@@ -21,6 +21,7 @@
 #include <Sys_CNAllPurposeDataMap.h>
 #include <Win_CWinMsgRouter.h>
 #include <Win_CWindowsIme.h>
+#include <ZivA_CNFontManager.h>
 #include <ZivA_CNIconManager.h>
 #include <ZivA_CNImageMap.h>
 #include <ZivA_CNStdColorMapper.h>
@@ -62,6 +63,7 @@ void CGameInterfaceCl::CreateServices() {
   m_pVrpSys = new qvk::CNVrpSys;
   m_pGraphics = new CGameGraphicsCl;
   m_pRenderMan = new qvk::CNRenderManager;
+  m_pFontMan = new qvk::CNFontManager(m_pGraphics);
   m_pIconMan = new qvk::CNIconManager(m_pGraphics);
   m_pInput = new qvk::CNDxInput(kInputJoystickMax, kInputBufferLen, kInputBufferLen, kInputBufferLen);
   m_pKeyMapMan = new qvk::CNKeyMapManager;
@@ -121,6 +123,8 @@ void CGameInterfaceCl::Release() {
   DeleteService(m_pInput);
   if (m_pIconMan != nullptr) m_pIconMan->SetContainer(nullptr);
   DeleteService(m_pIconMan);
+  if (m_pFontMan != nullptr) m_pFontMan->SetContainer(nullptr);
+  DeleteService(m_pFontMan);
   DeleteService(m_pRenderMan);
   DeleteService(m_pGraphics);
   DeleteService(m_pTaskSys);

@@ -1,5 +1,7 @@
 #include "Gam_CFileHandleHolder.h"
 
+#include "Gam_CNFileSys.h"
+
 CFileHandleHolder::~CFileHandleHolder() {
   ReleaseFileHandle(*this);
 }
@@ -15,4 +17,10 @@ CFileHandleHolder& AssignFileHandle(CFileHandleHolder& holder, qvk::CNFileHandle
 void ReleaseFileHandle(CFileHandleHolder& holder) {
   if (holder.m_pHandle) holder.m_pHandle->Release();
   holder.m_pHandle = nullptr;
+}
+
+void CancelFileRequest(CFileHandleHolder& holder) {
+  if (holder.m_pHandle && holder.m_pHandle->GetStatus() < qvk::FS_STATUS_COMPLETE)
+    holder.m_pHandle->GetFileSys()->ReleaseRequest(holder.m_pHandle);
+  ReleaseFileHandle(holder);
 }

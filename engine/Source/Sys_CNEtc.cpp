@@ -138,4 +138,17 @@ void NMatGetScale(const D3DMATRIX* pMat, CNVec3* pOut) {
   *pOut = CNVec3(column(0), column(1), column(2));
 }
 
+void NMatMultiply(D3DMATRIX* pOut, const D3DMATRIX* a, const D3DMATRIX* b) {
+  D3DMATRIX product;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      product.m[r][c] = a->m[r][0] * b->m[0][c] + a->m[r][1] * b->m[1][c] + a->m[r][2] * b->m[2][c] +
+                        a->m[r][3] * b->m[3][c];
+  *pOut = product;
+}
+
+CNVec2 NMatTransformPoint2(const D3DMATRIX* m, float x, float y) {
+  return {x * m->_11 + y * m->_21 + m->_41, x * m->_12 + y * m->_22 + m->_42};
+}
+
 }  // namespace qvk

@@ -9,7 +9,6 @@
 #include "Sys_CustomAssert.h"
 #include "Sys_ExNameCRC.h"
 
-
 #include <cstring>
 #include <new>
 

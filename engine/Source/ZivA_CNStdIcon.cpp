@@ -6,6 +6,7 @@
 #include "Sys_CNFile.h"
 #include "Sys_CustomAssert.h"
 #include "ZivA_Icd.h"
+#include "ZivA_NPageCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,9 +145,10 @@ bool CNStdIcon::RenderIcon(t_IconInfo* pIconInfo, int nIcon) {
 }
 
 t_IconInfo* CNStdIcon::AllocIcon(int nIcon) {
-  TNref_ptr<CNIconTexture> page = FirstPageWithFreeSlot();
+  TNref_ptr<CNIconTexture> page = NFirstPageWithFreeSlot(m_Pages);
   if (page.IsEmpty() && GetPageCount() < m_nPageLimit) page = CreateIconPage();
-  if (page.IsEmpty()) page = EvictIcon();
+  if (page.IsEmpty())
+    page = NEvictUnused(m_IconMap, m_Pending, m_dwUseStamp, [](const t_IconInfo&) { return true; });
   t_IconTexInfo* pSlot = page ? page->TakeSlot() : nullptr;
   if (pSlot == nullptr) {
     NASSERT_REPORT_(0, nullptr, "IconInfo.m_pInfo != 0");
@@ -155,40 +157,6 @@ t_IconInfo* CNStdIcon::AllocIcon(int nIcon) {
   t_IconInfo& IconInfo = m_IconMap[nIcon];
   IconInfo = t_IconInfo{nIcon, false, page, pSlot};
   return &IconInfo;
-}
-
-TNref_ptr<CNIconTexture> CNStdIcon::FirstPageWithFreeSlot() const {
-  for (const TNref_ptr<CNIconTexture>& page : m_Pages) {
-    if (page->HasFreeSlot()) return page;
-  }
-  return {};
-}
-
-// The lowest-numbered icon the current frame has not used gives up its slot.
-TNref_ptr<CNIconTexture> CNStdIcon::EvictIcon() {
-  for (auto it = m_IconMap.begin(); it != m_IconMap.end(); ++it) {
-    t_IconInfo& victim = it->second;
-    if (victim.m_pInfo->m_dwStamp == m_dwUseStamp) continue;
-    TNref_ptr<CNIconTexture> page = victim.m_Page;
-    page->FreeSlot(victim.m_pInfo);
-    m_Pending.erase(&victim);
-    m_IconMap.erase(it);
-    return page;
-  }
-  return {};
-}
-
-void CNStdIcon::FitPageToDevice() {
-  const auto maxWidth = static_cast<int>(m_pGraphics->m_d3dCaps.MaxTextureWidth);
-  const auto maxHeight = static_cast<int>(m_pGraphics->m_d3dCaps.MaxTextureHeight);
-  m_nPageWidth = maxWidth > 0 ? std::min(m_nReqPageWidth, maxWidth) : m_nReqPageWidth;
-  m_nPageHeight = maxHeight > 0 ? std::min(m_nReqPageHeight, maxHeight) : m_nReqPageHeight;
-  const bool reduced = m_nPageWidth < m_nReqPageWidth || m_nPageHeight < m_nReqPageHeight;
-  if (m_nReqPageLimit > 0 && reduced && m_nPageWidth > 0 && m_nPageHeight > 0) {
-    const double pages = (static_cast<double>(m_nReqPageWidth) / m_nPageWidth) *
-                         (static_cast<double>(m_nReqPageHeight) / m_nPageHeight) * m_nReqPageLimit;
-    m_nPageLimit = static_cast<int>(std::ceil(pages));
-  }
 }
 
 TNref_ptr<CNIconTexture> CNStdIcon::CreateIconPage() {
@@ -201,7 +169,8 @@ TNref_ptr<CNIconTexture> CNStdIcon::CreateIconPage() {
     NASSERT(0);
     return {};
   }
-  FitPageToDevice();
+  NFitPageToDevice(*m_pGraphics, m_nReqPageWidth, m_nReqPageHeight, m_nReqPageLimit, m_nPageWidth,
+                   m_nPageHeight, m_nPageLimit);
   auto* pTexture = new CNDxStdTexture(m_pGraphics);
   pTexture->AddRef();
   const HRESULT hr = pTexture->CreateTextureNull(0, D3DPOOL_MANAGED, D3DFMT_A1R5G5B5, m_nPageWidth,

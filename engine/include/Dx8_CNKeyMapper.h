@@ -81,6 +81,8 @@ class CNKeyMapper {
                       const uint8_t* pbyTrigger, const uint8_t* pbyRelease, const uint32_t* pdwDownTime,
                       const uint32_t* pdwPressTime);
 
+  // The key-state manager the mapper reads (null before Create).
+  CNKeyMapManager* GetKeyMapManager() const { return m_pKeyMapMan; }
   uint32_t GetKeyMapIDMax() const { return static_cast<uint32_t>(m_Entries.size()); }
   // The state bytes of a key map (all zero for a bad id).
   const uint8_t* GetKeyMapState(uint16_t wKeyMapID) const;

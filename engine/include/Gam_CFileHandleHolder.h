@@ -18,6 +18,7 @@ class CFileHandleHolder {
  private:
   friend CFileHandleHolder& AssignFileHandle(CFileHandleHolder& holder, qvk::CNFileHandle* pHandle);
   friend void ReleaseFileHandle(CFileHandleHolder& holder);
+  friend void CancelFileRequest(CFileHandleHolder& holder);
 
   qvk::CNFileHandle* m_pHandle = nullptr;
 };
@@ -27,3 +28,6 @@ class CFileHandleHolder {
 CFileHandleHolder& AssignFileHandle(CFileHandleHolder& holder, qvk::CNFileHandle* pHandle);
 // Releases the held handle, if any, and empties the holder.
 void ReleaseFileHandle(CFileHandleHolder& holder);
+// Gives up the held handle's request while it has not completed, then
+// releases the handle.
+void CancelFileRequest(CFileHandleHolder& holder);

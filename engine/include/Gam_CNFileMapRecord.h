@@ -30,6 +30,8 @@ class CNFileMapRecord {
   // One reference less; the last one takes the record out of its map and
   // deletes it. The count left.
   int Release();
+  // One reference more, for a holder that keeps a record it was handed.
+  void AddRef() { ++m_nRefCount; }
   int GetRefCount() const { return m_nRefCount; }
   // The file name as requested.
   const char* GetName() const { return m_strName.c_str(); }
@@ -62,7 +64,6 @@ class CNFileMapRecord {
     void* pValue;
   };
 
-  void AddRef() { ++m_nRefCount; }
   // Adds the callback when there is one and runs the list when ready.
   void AddCallback(const NFileMapCallback& fn, void* pValue);
   void RunCallbacks();

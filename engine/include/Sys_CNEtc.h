@@ -56,6 +56,10 @@ void NMatRotateZ(D3DMATRIX* pMat, float angle);
 void NMatRotateYawPitchRoll(D3DMATRIX* pMat, float x, float y, float z);
 // Upper 3x3 = R x upper 3x3.
 void NMatPreMultiply3x3(D3DMATRIX* pMat, const float R[3][3]);
+// pOut = a x b: a applied first, then b. pOut may be a or b.
+void NMatMultiply(D3DMATRIX* pOut, const D3DMATRIX* a, const D3DMATRIX* b);
+// The point (x, y, 0, 1) through the matrix, without division by w.
+CNVec2 NMatTransformPoint2(const D3DMATRIX* m, float x, float y);
 // The lengths of the three columns of the upper 3x3.
 void NMatGetScale(const D3DMATRIX* pMat, CNVec3* pOut);
 

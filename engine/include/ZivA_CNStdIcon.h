@@ -57,11 +57,8 @@ class CNStdIcon : public CNIconSet {
   const void* FileData() const { return m_pFile.get(); }
   void Unload();
   t_IconInfo* AllocIcon(int nIcon);
-  TNref_ptr<CNIconTexture> FirstPageWithFreeSlot() const;
-  TNref_ptr<CNIconTexture> EvictIcon();
   void QueueIcon(t_IconInfo* pIconInfo, int nIcon);
   bool RenderIcon(t_IconInfo* pIconInfo, int nIcon);
-  void FitPageToDevice();
   TNref_ptr<CNIconTexture> CreateIconPage();
 
   CNDxGraphics* m_pGraphics;

@@ -3,9 +3,13 @@
 // from the real formats and the replay tests walk every reader's main paths.
 //   write_fuzz_corpus <corpus folder>
 #include "../support/FuzzGraphics.h"
+#include "AnmdWriter.h"
+#include "BnkdWriter.h"
 #include "ChunkWriter.h"
 #include "CsvbWriter.h"
+#include "SkinFileWriter.h"
 #include "DataImageWriter.h"
+#include "EmoteListWriter.h"
 #include "IcndWriter.h"
 #include "NgWordListWriter.h"
 #include "PkdfWriter.h"
@@ -326,6 +330,39 @@ void Images() {
   surface->Release();
 }
 
+void Skins() {
+  zorvtest::SkinPartRow normal{"button_normal", "ui\\image\\ui_test.tga", {0, 0, 16, 16}, {1, 1, -2, -2}};
+  zorvtest::SkinPartRow push{"button_push", "ui\\image\\ui_test.tga", {16, 0, 16, 16}};
+  Write("SkinFileFuzz", "two-parts.bcv", zorvtest::BuildSkinFile({normal, push}));
+  Write("SkinFileFuzz", "plain-version3.bcv", zorvtest::BuildSkinFile({normal}, "3", {2, 0}));
+}
+
+void AnimData() {
+  using namespace zorvtest;
+  const AnmdCell cell{-1,
+                      2,
+                      {AnmdImagePart(0, 0, 0, 0, 16, 16, 1, 1, 0.5f), AnmdHitPart(1, -4, -4, 8, 8),
+                       AnmdNestPart(3, 4, 1, 1, 7, 0, 2), AnmdAnimPart(0, 0, 1, true)}};
+  const AnmdTrack keys{30, {{0, 0}, {10, 1, 2, 3}, {20, 0}}, 7, 1, true};
+  const AnmdTrack hits{12, {{0, 1, 0, 0, 5, 2}, {6, 0, 0, 0, -3, 8}}, 9, 0, false, 1};
+  Write("AnimDataFuzz", "cells-and-tracks.amd", BuildAnmdImage({cell, {}}, {{30, {keys, hits}}, {0, {}}}));
+  Write("AnimDataFuzz", "empty.amd", BuildAnmdImage({}, {}));
+}
+
+void ImageBanks() {
+  using namespace zorvtest;
+  BnkdImage packed = BnkdSolid("packed", 2, 2, 0xFF00FF00);
+  packed.compression = 3;
+  const std::vector<BnkdImage> images = {BnkdSolid("Red", 2, 2, 0xFFFF0000),
+                                         BnkdIndexed("", 2, 2, 1, {0, 0x80FFFFFF}), packed};
+  Write("ImageBankFuzz", "three-images.bnd", BuildBnkd(images));
+  Write("ImageBankFuzz", "version-1.bnd", BuildBnkd(images, 1));
+}
+
+void EmoteLists() {
+  Write("EmoteListFuzz", "two.bin", zorvtest::BuildEmoteBalloonList({{101000, "a.amd"}, {1020, "g.amd"}}));
+}
+
 // Pages for the browser's document: a help form, a table, and broken markup.
 void Pages() {
   Write(
@@ -365,12 +402,16 @@ int main(int argc, char** argv) {
   Chat();
   Status();
   GameData();
+  Skins();
   WordLists();
   SoundFiles();
   Images();
   ColourTables();
   EngineImages();
   IconFiles();
+  AnimData();
+  ImageBanks();
+  EmoteLists();
   Pages();
   return 0;
 }

@@ -1,7 +1,8 @@
 // Automation strings and variants, as far as the layer's objects hand them
 // out: BSTR (UTF-16, length-prefixed, terminated) and VARIANT holding an
-// empty or null value, an integer, a boolean, a BSTR, an interface, a safe
-// array (oaidl.h) or a reference to one of these.
+// empty or null value, a 32-bit integer (signed or not) or a smaller one, a
+// boolean, a BSTR, an interface, a safe array (oaidl.h) or a reference to one
+// of these.
 #pragma once
 
 #include <win32.h>
@@ -30,6 +31,7 @@ typedef SHORT VARIANT_BOOL;
 #define VT_VARIANT 12
 #define VT_UNKNOWN 13
 #define VT_UI1 17
+#define VT_UI4 19
 #define VT_ARRAY 0x2000
 #define VT_BYREF 0x4000
 #define DISP_E_TYPEMISMATCH ((HRESULT)0x80020005)
@@ -42,6 +44,7 @@ typedef struct tagVARIANT {
   WORD wReserved3;
   union {
     LONG lVal;
+    ULONG ulVal;
     BYTE bVal;
     SHORT iVal;
     VARIANT_BOOL boolVal;

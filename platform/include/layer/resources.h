@@ -1,6 +1,6 @@
 // A program's resources as code: Linux programs carry no resource section,
 // so each program hands the layer a table that LoadStringA, LoadIconA,
-// LoadCursorA and LoadAcceleratorsA read for its module handle.
+// LoadCursorA, LoadAcceleratorsA and the dialog functions read for its module handle.
 #pragma once
 
 #include <win32.h>
@@ -38,11 +38,37 @@ struct AcceleratorResource {
   std::span<const ACCEL> entries;
 };
 
+// One control of a dialog template; position and size in dialog units.
+struct DialogItemResource {
+  int id;
+  const char* className;  // "BUTTON", "EDIT", "STATIC", "COMBOBOX" or a registered class
+  const char* text;       // code page 932
+  DWORD style;            // WS_CHILD and WS_VISIBLE are the caller's to give
+  DWORD exStyle;
+  short x, y, cx, cy;
+};
+
+// A dialog template: the window's style, its size in dialog units, the font
+// whose size sets the dialog units, and the controls in tab order.
+struct DialogResource {
+  WORD id;
+  const char* title;  // code page 932
+  DWORD style;
+  DWORD exStyle;
+  short cx, cy;
+  const char* fontFace;  // code page 932
+  WORD pointSize;
+  BOOL italic;
+  BYTE charSet;
+  std::span<const DialogItemResource> items;
+};
+
 struct ResourceTable {
   std::span<const StringResource> strings;
   std::span<const ImageResource> icons;
   std::span<const ImageResource> cursors;
   std::span<const AcceleratorResource> accelerators;
+  std::span<const DialogResource> dialogs = {};
 };
 
 // Binds a table to a module handle (null: the program's module); a null table
@@ -55,6 +81,7 @@ const StringResource* FindString(HINSTANCE module, UINT id);
 const ImageResource* FindIcon(HINSTANCE module, LPCSTR name);
 const ImageResource* FindCursor(HINSTANCE module, LPCSTR name);
 const AcceleratorResource* FindAccelerators(HINSTANCE module, LPCSTR name);
+const DialogResource* FindDialog(HINSTANCE module, LPCSTR name);
 
 // The picture as ARGB pixels, top row first; characters without a colour are transparent.
 std::vector<uint32_t> DecodeImage(const ImageResource& image);

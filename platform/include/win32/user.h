@@ -506,8 +506,8 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
 BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageA(const MSG* msg);
-// Dispatches a message meant for the dialog or one of its children; there is
-// no keyboard navigation between controls.
+// Takes the dialog's navigation keys (user_dialogs.h) and dispatches any other
+// message meant for the dialog or one of its children.
 BOOL IsDialogMessageA(HWND dialog, LPMSG msg);
 
 // Painting: the whole client area is the update region.
@@ -557,3 +557,5 @@ BOOL GetCursorPos(LPPOINT point);
 HWND GetTopWindow(HWND window);
 HWND GetWindow(HWND window, UINT command);
 BOOL IsWindowEnabled(HWND window);
+
+#include "user_dialogs.h"

@@ -4,6 +4,7 @@
 
 #include <layer/host.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -153,6 +154,19 @@ class Geometry {
     ScreenVertex s[16];
     for (int i = 0; i < count; ++i) s[i] = Project(polygon[i]);
     for (int i = 1; i + 1 < count; ++i) DrawTriangle(pixels_, s[0], s[i], s[i + 1]);
+  }
+
+  // Two triangles; unclipped, they may draw as one rectangle.
+  void Pair(const ClipVertex (&first)[3], const ClipVertex (&second)[3]) {
+    if (!std::all_of(first, first + 3, [this](const ClipVertex& v) { return Inside(v); }) ||
+        !std::all_of(second, second + 3, [this](const ClipVertex& v) { return Inside(v); })) {
+      Triangle(first[0], first[1], first[2]);
+      Triangle(second[0], second[1], second[2]);
+      return;
+    }
+    const ScreenVertex a[3] = {Project(first[0]), Project(first[1]), Project(first[2])};
+    const ScreenVertex b[3] = {Project(second[0]), Project(second[1]), Project(second[2])};
+    DrawTrianglePair(pixels_, a, b);
   }
 
   void Line(ClipVertex a, ClipVertex b) {
@@ -402,19 +416,30 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
       }
       break;
     case D3DPT_TRIANGLELIST:
-      for (UINT i = 0; i < primitiveCount; ++i)
-        geometry.Triangle(fetch(3 * i), fetch(3 * i + 1), fetch(3 * i + 2));
-      break;
-    case D3DPT_TRIANGLESTRIP:
-      for (UINT i = 0; i < primitiveCount; ++i) {
-        // Odd triangles swap their first two vertices to keep the winding.
-        if (i % 2 == 0) {
-          geometry.Triangle(fetch(i), fetch(i + 1), fetch(i + 2));
-        } else {
-          geometry.Triangle(fetch(i + 1), fetch(i), fetch(i + 2));
-        }
+    case D3DPT_TRIANGLESTRIP: {
+      // Odd strip triangles swap their first two vertices to keep the winding.
+      auto triangle = [&](UINT i, ClipVertex(&out)[3]) {
+        const bool list = type == D3DPT_TRIANGLELIST;
+        const UINT first = list ? 3 * i : i;
+        const bool swap = !list && i % 2 == 1;
+        out[0] = fetch(swap ? first + 1 : first);
+        out[1] = fetch(swap ? first : first + 1);
+        out[2] = fetch(first + 2);
+      };
+      UINT i = 0;
+      for (; i + 1 < primitiveCount; i += 2) {
+        ClipVertex one[3], two[3];
+        triangle(i, one);
+        triangle(i + 1, two);
+        geometry.Pair(one, two);
+      }
+      if (i < primitiveCount) {
+        ClipVertex last[3];
+        triangle(i, last);
+        geometry.Triangle(last[0], last[1], last[2]);
       }
       break;
+    }
     case D3DPT_TRIANGLEFAN:
       for (UINT i = 0; i < primitiveCount; ++i) geometry.Triangle(fetch(0), fetch(i + 1), fetch(i + 2));
       break;

@@ -302,13 +302,23 @@ struct ColourPlanes {
   }
 };
 
+// Each channel times the matching channel of a scale, by Mul8.
+uint32_t ScaleChannels(uint32_t argb, uint32_t scale) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    out |= Mul8((argb >> shift) & 255, (scale >> shift) & 255) << shift;
+  return out;
+}
+
 // A per-channel map from texel to fragment colour, valid while the stage's
 // other inputs are constant and no colour argument replicates the texel's
 // alpha; built by running the stage itself on grey texels. The device runs
 // on one thread, so one cached map serves consecutive draws.
 struct ColourLut {
   uint8_t a[256], r[256], g[256], b[256];
-  bool identity;  // every channel maps to itself
+  bool identity;   // every channel maps to itself
+  bool scales;     // each channel c maps v to Mul8(v, c[255]): a modulation
+  uint32_t scale;  // the ARGB of c[255]
   uint32_t Map(uint32_t texel) const {
     return (uint32_t{a[texel >> 24]} << 24) | (uint32_t{r[(texel >> 16) & 255]} << 16) |
            (uint32_t{g[(texel >> 8) & 255]} << 8) | b[texel & 255];
@@ -341,9 +351,13 @@ const ColourLut* LutFor(const PixelState& s, const Colour& diffuse, const Colour
       s_lut.b[v] = static_cast<uint8_t>(out);
     }
     s_lut.identity = true;
+    s_lut.scales = true;
+    s_lut.scale = s_lut.Map(0xFFFFFFFFu);
     for (uint32_t v = 0; v < 256; ++v) {
       s_lut.identity =
           s_lut.identity && s_lut.a[v] == v && s_lut.r[v] == v && s_lut.g[v] == v && s_lut.b[v] == v;
+      s_lut.scales =
+          s_lut.scales && s_lut.Map(v * 0x01010101u) == ScaleChannels(v * 0x01010101u, s_lut.scale);
     }
     s_key = key;
     s_valid = true;
@@ -380,6 +394,20 @@ inline __m128i Mul8Lanes(__m128i x, __m128i m) {
   return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
+// ScaleChannels over a run, four pixels at a time; answers how many it did.
+int ScaleRun(const uint32_t* in, uint32_t scale, int n, uint32_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i m = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(scale)), zero);
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+    const __m128i lo = Mul8Lanes(_mm_unpacklo_epi8(x, zero), m);
+    const __m128i hi = Mul8Lanes(_mm_unpackhi_epi8(x, zero), m);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(lo, hi));
+  }
+  return k;
+}
+
 inline __m128i BlendOverHalf(__m128i src, __m128i dst) {
   __m128i a = _mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3));
   a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
@@ -406,6 +434,14 @@ void BlendStore4(uint8_t* pixel, const uint32_t* argb) {
   if (kFormat == D3DFMT_X8R8G8B8) out = _mm_or_si128(out, opaque);
   const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(src, opaque), _mm_setzero_si128());
   out = _mm_or_si128(_mm_and_si128(clear, raw), _mm_andnot_si128(clear, out));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), out);
+}
+
+// Four unblended pixels of a 32-bit target.
+template <D3DFORMAT kFormat>
+void CopyStore4(uint8_t* pixel, const uint32_t* argb) {
+  __m128i out = _mm_loadu_si128(reinterpret_cast<const __m128i*>(argb));
+  if (kFormat == D3DFMT_X8R8G8B8) out = _mm_or_si128(out, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), out);
 }
 
@@ -489,12 +525,78 @@ LAYER_AVX2 int BlendRun32Avx2(uint8_t* pixel, const uint32_t* argb, int n) {
   return k;
 }
 
+// One channel (at bit `shift`) of sixteen ARGB pixels in 16-bit lanes; the
+// pack puts the groups of four pixels in the order 0, 2, 1, 3.
+LAYER_AVX2 inline __m256i Channel16(__m256i first, __m256i second, int shift) {
+  const __m256i byte = _mm256_set1_epi32(255);
+  return _mm256_packus_epi32(_mm256_and_si256(_mm256_srli_epi32(first, shift), byte),
+                             _mm256_and_si256(_mm256_srli_epi32(second, shift), byte));
+}
+
+// One channel of sixteen pixels as it will be packed: blended over the
+// target's channel with the arithmetic of BlendOver when kBlend, then the
+// saturating threshold add when kDither.
+template <bool kBlend, bool kDither>
+LAYER_AVX2 inline __m256i StoredChannel16(__m256i src, __m256i dst, __m256i a, __m256i ia,
+                                          __m256i threshold) {
+  const __m256i max = _mm256_set1_epi16(255);
+  __m256i out = src;
+  if (kBlend) out = _mm256_min_epi16(_mm256_add_epi16(Mul8Lanes8(src, a), Mul8Lanes8(dst, ia)), max);
+  if (kDither) out = _mm256_min_epi16(_mm256_add_epi16(out, threshold), max);
+  return out;
+}
+
+// A 5- or 6-bit channel in 16-bit lanes widened to 8 bits, as ReadPixel does.
+LAYER_AVX2 inline __m256i Widen16(__m256i c, int up, int down) {
+  return _mm256_or_si256(_mm256_slli_epi16(c, up), _mm256_srli_epi16(c, down));
+}
+
+// Runs of sixteen on an R5G6B5 target with each channel in its own register
+// (no lanes spent on alpha); answers how many pixels it did. The row is read
+// and written in the pack's group order, and the dither thresholds repeat
+// every four pixels, so that order needs no care.
+template <bool kBlend, bool kDither>
+LAYER_AVX2 int Run565Planar(uint8_t* pixel, const uint32_t* argb, int n, __m128i thresholds4) {
+  const __m256i thresholds = _mm256_broadcastsi128_si256(thresholds4);
+  const __m256i t5 = Channel16(thresholds, thresholds, 0), t6 = Channel16(thresholds, thresholds, 8);
+  const __m256i zero = _mm256_setzero_si256();
+  int k = 0;
+  for (; k + 16 <= n; k += 16, pixel += 32) {
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k));
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k + 8));
+    const __m256i a = Channel16(first, second, 24);
+    const __m256i clear = _mm256_cmpeq_epi16(a, zero);
+    // Blended without dither, alpha 0 leaves the pixel as it was.
+    if (kBlend && !kDither && _mm256_movemask_epi8(clear) == -1) continue;
+    __m256i raw = zero, r8 = zero, g8 = zero, b8 = zero;
+    if (kBlend) {
+      raw = _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel)), 0xD8);
+      r8 = Widen16(_mm256_srli_epi16(raw, 11), 3, 2);
+      g8 = Widen16(_mm256_and_si256(_mm256_srli_epi16(raw, 5), _mm256_set1_epi16(63)), 2, 4);
+      b8 = Widen16(_mm256_and_si256(raw, _mm256_set1_epi16(31)), 3, 2);
+    }
+    const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    const __m256i r = StoredChannel16<kBlend, kDither>(Channel16(first, second, 16), r8, a, ia, t5);
+    const __m256i g = StoredChannel16<kBlend, kDither>(Channel16(first, second, 8), g8, a, ia, t6);
+    const __m256i b = StoredChannel16<kBlend, kDither>(Channel16(first, second, 0), b8, a, ia, t5);
+    __m256i out =
+        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(r, _mm256_set1_epi16(0xF8)), 8),
+                                        _mm256_slli_epi16(_mm256_and_si256(g, _mm256_set1_epi16(0xFC)), 3)),
+                        _mm256_srli_epi16(b, 3));
+    if (kBlend && !kDither) out = _mm256_blendv_epi8(out, raw, clear);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), _mm256_permute4x64_epi64(out, 0xD8));
+  }
+  return k;
+}
+
 // Runs of eight on an R5G6B5 target (blended or not, dithered or not).
 template <bool kBlend>
 LAYER_AVX2 int Run565Avx2(uint8_t* pixel, const uint32_t* argb, int n, __m128i thresholds4, bool dither) {
   const __m256i thresholds = _mm256_broadcastsi128_si256(thresholds4);
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-  int k = 0;
+  int k = dither ? Run565Planar<kBlend, true>(pixel, argb, n, thresholds4)
+                 : Run565Planar<kBlend, false>(pixel, argb, n, thresholds4);
+  pixel += 2 * k;
   for (; k + 8 <= n; k += 8, pixel += 16) {
     const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k));
     __m256i out = src;
@@ -576,12 +678,18 @@ void StoreRun(const PixelState& s, int y, int x0, int n, const uint32_t* argb) {
   uint8_t* pixel = s.target->Row(y) + x0 * kBytes;
   const bool dither = kFormat == D3DFMT_R5G6B5 && s.dither;
   int k = 0;
-  if constexpr (kBlend && kFormat != D3DFMT_R5G6B5) {
-    if (kHasAvx2 && g_avx2) {
+  if constexpr (kFormat != D3DFMT_R5G6B5) {
+    if (kBlend && kHasAvx2 && g_avx2) {
       k = BlendRun32Avx2<kFormat>(pixel, argb, n);
       pixel += k * kBytes;
     }
-    for (; k + 4 <= n; k += 4, pixel += 16) BlendStore4<kFormat>(pixel, argb + k);
+    for (; k + 4 <= n; k += 4, pixel += 16) {
+      if (kBlend) {
+        BlendStore4<kFormat>(pixel, argb + k);
+      } else {
+        CopyStore4<kFormat>(pixel, argb + k);
+      }
+    }
   }
   if constexpr (kFormat == D3DFMT_R5G6B5) {
     const __m128i thresholds = DitherThresholds(x0, y, dither);
@@ -673,6 +781,22 @@ bool OnSubtexelGrid(double value, int64_t* scaled) {
   return true;
 }
 
+// Whether each alpha value passes the alpha test; the device runs on one
+// thread, so one cached table serves consecutive draws.
+const bool* AlphaPasses(DWORD func, uint32_t reference) {
+  static DWORD s_func = D3DCMP_ALWAYS;
+  static uint32_t s_reference = 0;
+  static bool s_pass[256] = {};
+  static bool s_valid = false;
+  if (!s_valid || func != s_func || reference != s_reference) {
+    for (uint32_t v = 0; v < 256; ++v) s_pass[v] = Compare(func, v, reference);
+    s_func = func;
+    s_reference = reference;
+    s_valid = true;
+  }
+  return s_pass;
+}
+
 constexpr int kChunk = 64;
 
 bool g_fastSpans = true;
@@ -690,7 +814,9 @@ struct TriangleShader {
   const ColourLut* lut = nullptr;
   bool constantColour = false;  // untextured with constant colours
   uint32_t colourValue = 0;
-  bool testsFree = false;  // no alpha test, no Z test, depth always inside [0, 1]
+  bool depthFree = false;             // no Z test, depth always inside [0, 1]
+  bool testsFree = false;             // depth free and no alpha test
+  const bool* alphaPasses = nullptr;  // depth free with an alpha test: whether each alpha passes
   StoreFunction store = nullptr;
 
   void Prepare() {
@@ -710,8 +836,9 @@ struct TriangleShader {
     }
     const bool zConstant = z.b == 0.0 && z.c == 0.0;
     const double zValue = static_cast<float>(z.a);
-    testsFree =
-        !st.alphaTest && !(st.depth != nullptr && st.zTest) && zConstant && zValue >= 0.0 && zValue <= 1.0;
+    depthFree = !(st.depth != nullptr && st.zTest) && zConstant && zValue >= 0.0 && zValue <= 1.0;
+    testsFree = depthFree && !st.alphaTest;
+    if (depthFree && st.alphaTest) alphaPasses = AlphaPasses(st.alphaFunc, st.alphaRef);
     store = FastStore(st);
   }
 
@@ -743,7 +870,8 @@ struct TriangleShader {
   const uint32_t* Colours(int y, int x0, int n, const uint32_t* texel, uint32_t* out) const {
     if (lut != nullptr) {
       if (lut->identity) return texel;
-      for (int k = 0; k < n; ++k) out[k] = lut->Map(texel[k]);
+      for (int k = lut->scales ? ScaleRun(texel, lut->scale, n, out) : 0; k < n; ++k)
+        out[k] = lut->Map(texel[k]);
     } else if (constantColour) {
       std::fill_n(out, n, colourValue);
     } else {
@@ -768,12 +896,16 @@ struct TriangleShader {
       // Pixels are independent, so the tests may run ahead of the stores;
       // the passing runs then take the fast store.
       bool pass[kChunk];
-      for (int k = 0; k < n; ++k) {
-        const int x = start + k;
-        pass[k] = Passes(*state, colour[k] >> 24, x, y, static_cast<float>(z.At(x, y)));
-        if (pass[k] && store == nullptr) Store(*state, x, y, colour[k]);
+      if (alphaPasses != nullptr && store != nullptr) {
+        for (int k = 0; k < n; ++k) pass[k] = alphaPasses[colour[k] >> 24];
+      } else {
+        for (int k = 0; k < n; ++k) {
+          const int x = start + k;
+          pass[k] = Passes(*state, colour[k] >> 24, x, y, static_cast<float>(z.At(x, y)));
+          if (pass[k] && store == nullptr) Store(*state, x, y, colour[k]);
+        }
+        if (store == nullptr) continue;
       }
-      if (store == nullptr) continue;
       for (int k = 0; k < n;) {
         int end = k;
         while (end < n && pass[end]) ++end;
@@ -811,6 +943,192 @@ Edge MakeEdge(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t px, int64_
 
 int64_t Snap(float v) {
   return static_cast<int64_t>(std::nearbyint(static_cast<double>(v) * kSubpixel));
+}
+
+// A triangle ready for its rows: snapped corners in clockwise order, the
+// pixel box inside the viewport, and the shader's planes (its fast paths are
+// chosen by Prepare, once the triangle is known to draw alone or as one
+// rectangle).
+struct PreparedTriangle {
+  int64_t x[3], y[3];
+  int64_t left, right, top, bottom;
+  TriangleShader shader;
+};
+
+// False when the triangle is culled, degenerate or covers no pixel box.
+bool SetUpTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b,
+                   const ScreenVertex& c, PreparedTriangle* out) {
+  const ScreenVertex* v[3] = {&a, &b, &c};
+  int64_t* x = out->x;
+  int64_t* y = out->y;
+  for (int i = 0; i < 3; ++i) {
+    x[i] = Snap(v[i]->x);
+    y[i] = Snap(v[i]->y);
+  }
+  int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+  if (area == 0) return false;
+  // Positive area: clockwise on the screen (y grows downwards).
+  if ((state.cull == D3DCULL_CCW && area < 0) || (state.cull == D3DCULL_CW && area > 0)) return false;
+  const ScreenVertex* first = v[0];
+  if (area < 0) {
+    std::swap(v[1], v[2]);
+    std::swap(x[1], x[2]);
+    std::swap(y[1], y[2]);
+  }
+  out->left = std::max<int64_t>(CeilDiv(std::min({x[0], x[1], x[2]}), 256), state.clipLeft);
+  out->right = std::min<int64_t>(FloorDiv(std::max({x[0], x[1], x[2]}), 256), state.clipRight - 1);
+  out->top = std::max<int64_t>(CeilDiv(std::min({y[0], y[1], y[2]}), 256), state.clipTop);
+  out->bottom = std::min<int64_t>(FloorDiv(std::max({y[0], y[1], y[2]}), 256), state.clipBottom - 1);
+  if (out->left > out->right || out->top > out->bottom) return false;
+
+  Setup setup;
+  for (int i = 0; i < 3; ++i) {
+    setup.x[i] = static_cast<double>(x[i]) / kSubpixel;
+    setup.y[i] = static_cast<double>(y[i]) / kSubpixel;
+  }
+  setup.det = static_cast<double>(std::llabs(area)) / (kSubpixel * kSubpixel);
+
+  TriangleShader& shader = out->shader;
+  shader.state = &state;
+  shader.z = setup.Make(v[0]->z, v[1]->z, v[2]->z);
+  if (state.flatShade) {
+    shader.diffuse.Build(setup, first->diffuse, first->diffuse, first->diffuse);
+    shader.specular.Build(setup, first->specular, first->specular, first->specular);
+  } else {
+    shader.diffuse.Build(setup, v[0]->diffuse, v[1]->diffuse, v[2]->diffuse);
+    shader.specular.Build(setup, v[0]->specular, v[1]->specular, v[2]->specular);
+  }
+  shader.linear = false;
+  shader.perspective = false;
+  if (state.texture.argb != nullptr) {
+    const double tw = state.texture.width, th = state.texture.height;
+    shader.linear = UsesLinear(state.texture, v, setup.det);
+    shader.perspective = !(v[0]->rhw == v[1]->rhw && v[1]->rhw == v[2]->rhw);
+    if (shader.perspective) {
+      shader.s = setup.Make(v[0]->u * tw * v[0]->rhw, v[1]->u * tw * v[1]->rhw, v[2]->u * tw * v[2]->rhw);
+      shader.t = setup.Make(v[0]->v * th * v[0]->rhw, v[1]->v * th * v[1]->rhw, v[2]->v * th * v[2]->rhw);
+      shader.q = setup.Make(v[0]->rhw, v[1]->rhw, v[2]->rhw);
+    } else {
+      shader.s = setup.Make(v[0]->u * tw, v[1]->u * tw, v[2]->u * tw);
+      shader.t = setup.Make(v[0]->v * th, v[1]->v * th, v[2]->v * th);
+    }
+  }
+  return true;
+}
+
+void DrawRows(const PreparedTriangle& triangle) {
+  const int64_t* x = triangle.x;
+  const int64_t* y = triangle.y;
+  const int64_t left = triangle.left, right = triangle.right, top = triangle.top;
+  Edge e[3] = {MakeEdge(x[0], y[0], x[1], y[1], left, top), MakeEdge(x[1], y[1], x[2], y[2], left, top),
+               MakeEdge(x[2], y[2], x[0], y[0], left, top)};
+  // Each edge bounds a row's run: value + stepX (px - left) + bias >= 0 with
+  // value growing by stepY a row. floor(value / |stepX|) is kept as a
+  // quotient and remainder stepped row by row, so no division runs per row.
+  struct RowBound {
+    int64_t q, r, dq, dr, d;
+    int sign;  // +1: the edge bounds the run's start, -1: its end, 0: horizontal
+    int64_t value;
+  } bounds[3];
+  for (int i = 0; i < 3; ++i) {
+    RowBound& b = bounds[i];
+    b.value = e[i].value + e[i].bias;
+    b.sign = e[i].stepX > 0 ? 1 : e[i].stepX < 0 ? -1 : 0;
+    if (b.sign == 0) continue;
+    b.d = e[i].stepX > 0 ? e[i].stepX : -e[i].stepX;
+    b.q = FloorDiv(b.value, b.d);
+    b.r = b.value - b.q * b.d;
+    b.dq = FloorDiv(e[i].stepY, b.d);
+    b.dr = e[i].stepY - b.dq * b.d;
+  }
+  for (int64_t py = top; py <= triangle.bottom; ++py) {
+    int64_t first = left, last = right;
+    for (int i = 0; i < 3; ++i) {
+      RowBound& b = bounds[i];
+      if (b.sign > 0) {
+        first = std::max(first, left - b.q);
+      } else if (b.sign < 0) {
+        last = std::min(last, left + b.q);
+      } else if (b.value < 0) {
+        last = first - 1;
+      }
+      // On to the next row.
+      if (b.sign == 0) {
+        b.value += e[i].stepY;
+        continue;
+      }
+      b.q += b.dq;
+      b.r += b.dr;
+      if (b.r >= b.d) {
+        b.r -= b.d;
+        ++b.q;
+      }
+    }
+    if (first <= last)
+      triangle.shader.Span(static_cast<int>(py), static_cast<int>(first), static_cast<int>(last) + 1);
+  }
+}
+
+bool SamePlane(const Plane& a, const Plane& b) {
+  return a.a == b.a && a.b == b.b && a.c == b.c;
+}
+
+bool SameColours(const ColourPlanes& a, const ColourPlanes& b) {
+  if (a.constant || b.constant) return a.constant == b.constant && Pack(a.value) == Pack(b.value);
+  return std::equal(a.channel, a.channel + 4, b.channel, SamePlane);
+}
+
+// Whether two triangles give every pixel the same fragment.
+bool SameShading(const TriangleShader& a, const TriangleShader& b) {
+  return a.linear == b.linear && a.perspective == b.perspective && SamePlane(a.z, b.z) &&
+         SamePlane(a.s, b.s) && SamePlane(a.t, b.t) && SamePlane(a.q, b.q) &&
+         SameColours(a.diffuse, b.diffuse) && SameColours(a.specular, b.specular);
+}
+
+// The corners of an axis-aligned box (bit 0: right, bit 1: bottom) that a
+// triangle's snapped corners take; 0 when one lies off them. Three distinct
+// corners, since the triangle has an area.
+unsigned BoxCorners(const PreparedTriangle& t, const int64_t box[4]) {
+  unsigned corners = 0;
+  for (int i = 0; i < 3; ++i) {
+    const bool right = t.x[i] == box[1], bottom = t.y[i] == box[3];
+    if ((!right && t.x[i] != box[0]) || (!bottom && t.y[i] != box[2])) return 0;
+    corners |= 1u << ((right ? 1 : 0) | (bottom ? 2 : 0));
+  }
+  return corners;
+}
+
+// Whether two triangles tile the box of their corners, {x0, x1, y0, y1}:
+// each takes three of its corners and they miss opposite ones, so they meet
+// on a diagonal and the fill rule gives each pixel to one of them.
+bool TileBox(const PreparedTriangle& a, const PreparedTriangle& b, int64_t box[4]) {
+  box[0] = std::min({a.x[0], a.x[1], a.x[2], b.x[0], b.x[1], b.x[2]});
+  box[1] = std::max({a.x[0], a.x[1], a.x[2], b.x[0], b.x[1], b.x[2]});
+  box[2] = std::min({a.y[0], a.y[1], a.y[2], b.y[0], b.y[1], b.y[2]});
+  box[3] = std::max({a.y[0], a.y[1], a.y[2], b.y[0], b.y[1], b.y[2]});
+  const unsigned one = BoxCorners(a, box), two = BoxCorners(b, box);
+  const unsigned missing = (one ^ 15u) | (two ^ 15u);
+  return one != 0 && two != 0 && (missing == 9u || missing == 6u);
+}
+
+// Two triangles that tile an axis-aligned rectangle with the same shading
+// draw as whole rows of it; false when they do not.
+bool DrawRectangle(const PixelState& state, const ScreenVertex* first, const ScreenVertex* second) {
+  PreparedTriangle a, b;
+  int64_t box[4];
+  if (!SetUpTriangle(state, first[0], first[1], first[2], &a) ||
+      !SetUpTriangle(state, second[0], second[1], second[2], &b) || !TileBox(a, b, box) ||
+      !SameShading(a.shader, b.shader))
+    return false;
+  a.shader.Prepare();
+  // Left and top sides are in, right and bottom out.
+  const int64_t left = std::max<int64_t>(CeilDiv(box[0], 256), state.clipLeft);
+  const int64_t right = std::min<int64_t>(CeilDiv(box[1], 256), state.clipRight);
+  const int64_t top = std::max<int64_t>(CeilDiv(box[2], 256), state.clipTop);
+  const int64_t bottom = std::min<int64_t>(CeilDiv(box[3], 256), state.clipBottom);
+  for (int64_t py = top; py < bottom; ++py)
+    a.shader.Span(static_cast<int>(py), static_cast<int>(left), static_cast<int>(right));
+  return true;
 }
 
 }  // namespace
@@ -855,107 +1173,16 @@ uint32_t SampleTexture(const Texel& texture, int64_t s256, int64_t t256, bool li
 
 void DrawTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b,
                   const ScreenVertex& c) {
-  const ScreenVertex* v[3] = {&a, &b, &c};
-  int64_t x[3], y[3];
-  for (int i = 0; i < 3; ++i) {
-    x[i] = Snap(v[i]->x);
-    y[i] = Snap(v[i]->y);
-  }
-  int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
-  if (area == 0) return;
-  // Positive area: clockwise on the screen (y grows downwards).
-  if ((state.cull == D3DCULL_CCW && area < 0) || (state.cull == D3DCULL_CW && area > 0)) return;
-  const ScreenVertex* first = v[0];
-  if (area < 0) {
-    std::swap(v[1], v[2]);
-    std::swap(x[1], x[2]);
-    std::swap(y[1], y[2]);
-  }
-  int64_t left = std::max<int64_t>(CeilDiv(std::min({x[0], x[1], x[2]}), 256), state.clipLeft);
-  int64_t right = std::min<int64_t>(FloorDiv(std::max({x[0], x[1], x[2]}), 256), state.clipRight - 1);
-  int64_t top = std::max<int64_t>(CeilDiv(std::min({y[0], y[1], y[2]}), 256), state.clipTop);
-  int64_t bottom = std::min<int64_t>(FloorDiv(std::max({y[0], y[1], y[2]}), 256), state.clipBottom - 1);
-  if (left > right || top > bottom) return;
+  PreparedTriangle triangle;
+  if (!SetUpTriangle(state, a, b, c, &triangle)) return;
+  triangle.shader.Prepare();
+  DrawRows(triangle);
+}
 
-  Setup setup;
-  for (int i = 0; i < 3; ++i) {
-    setup.x[i] = static_cast<double>(x[i]) / kSubpixel;
-    setup.y[i] = static_cast<double>(y[i]) / kSubpixel;
-  }
-  setup.det = static_cast<double>(std::llabs(area)) / (kSubpixel * kSubpixel);
-
-  TriangleShader shader;
-  shader.state = &state;
-  shader.z = setup.Make(v[0]->z, v[1]->z, v[2]->z);
-  if (state.flatShade) {
-    shader.diffuse.Build(setup, first->diffuse, first->diffuse, first->diffuse);
-    shader.specular.Build(setup, first->specular, first->specular, first->specular);
-  } else {
-    shader.diffuse.Build(setup, v[0]->diffuse, v[1]->diffuse, v[2]->diffuse);
-    shader.specular.Build(setup, v[0]->specular, v[1]->specular, v[2]->specular);
-  }
-  shader.linear = false;
-  shader.perspective = false;
-  if (state.texture.argb != nullptr) {
-    const double tw = state.texture.width, th = state.texture.height;
-    shader.linear = UsesLinear(state.texture, v, setup.det);
-    shader.perspective = !(v[0]->rhw == v[1]->rhw && v[1]->rhw == v[2]->rhw);
-    if (shader.perspective) {
-      shader.s = setup.Make(v[0]->u * tw * v[0]->rhw, v[1]->u * tw * v[1]->rhw, v[2]->u * tw * v[2]->rhw);
-      shader.t = setup.Make(v[0]->v * th * v[0]->rhw, v[1]->v * th * v[1]->rhw, v[2]->v * th * v[2]->rhw);
-      shader.q = setup.Make(v[0]->rhw, v[1]->rhw, v[2]->rhw);
-    } else {
-      shader.s = setup.Make(v[0]->u * tw, v[1]->u * tw, v[2]->u * tw);
-      shader.t = setup.Make(v[0]->v * th, v[1]->v * th, v[2]->v * th);
-    }
-  }
-
-  shader.Prepare();
-  Edge e[3] = {MakeEdge(x[0], y[0], x[1], y[1], left, top), MakeEdge(x[1], y[1], x[2], y[2], left, top),
-               MakeEdge(x[2], y[2], x[0], y[0], left, top)};
-  // Each edge bounds a row's run: value + stepX (px - left) + bias >= 0 with
-  // value growing by stepY a row. floor(value / |stepX|) is kept as a
-  // quotient and remainder stepped row by row, so no division runs per row.
-  struct RowBound {
-    int64_t q, r, dq, dr, d;
-    int sign;  // +1: the edge bounds the run's start, -1: its end, 0: horizontal
-    int64_t value;
-  } bounds[3];
-  for (int i = 0; i < 3; ++i) {
-    RowBound& b = bounds[i];
-    b.value = e[i].value + e[i].bias;
-    b.sign = e[i].stepX > 0 ? 1 : e[i].stepX < 0 ? -1 : 0;
-    if (b.sign == 0) continue;
-    b.d = e[i].stepX > 0 ? e[i].stepX : -e[i].stepX;
-    b.q = FloorDiv(b.value, b.d);
-    b.r = b.value - b.q * b.d;
-    b.dq = FloorDiv(e[i].stepY, b.d);
-    b.dr = e[i].stepY - b.dq * b.d;
-  }
-  for (int64_t py = top; py <= bottom; ++py) {
-    int64_t first = left, last = right;
-    for (int i = 0; i < 3; ++i) {
-      RowBound& b = bounds[i];
-      if (b.sign > 0) {
-        first = std::max(first, left - b.q);
-      } else if (b.sign < 0) {
-        last = std::min(last, left + b.q);
-      } else if (b.value < 0) {
-        last = first - 1;
-      }
-      // On to the next row.
-      if (b.sign == 0) {
-        b.value += e[i].stepY;
-        continue;
-      }
-      b.q += b.dq;
-      b.r += b.dr;
-      if (b.r >= b.d) {
-        b.r -= b.d;
-        ++b.q;
-      }
-    }
-    if (first <= last) shader.Span(static_cast<int>(py), static_cast<int>(first), static_cast<int>(last) + 1);
+void DrawTrianglePair(const PixelState& state, const ScreenVertex* first, const ScreenVertex* second) {
+  if (!g_fastSpans || !DrawRectangle(state, first, second)) {
+    DrawTriangle(state, first[0], first[1], first[2]);
+    DrawTriangle(state, second[0], second[1], second[2]);
   }
 }
 

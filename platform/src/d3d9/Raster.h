@@ -87,6 +87,9 @@ void EnableAvx2(bool enable);
 
 void DrawTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b,
                   const ScreenVertex& c);
+// Two triangles in order (three vertices each); a pair that tiles an
+// axis-aligned rectangle draws as one, with the same pixels.
+void DrawTrianglePair(const PixelState& state, const ScreenVertex* first, const ScreenVertex* second);
 void DrawLine(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b);
 
 }  // namespace layer::d3d9

@@ -65,6 +65,10 @@ const AcceleratorResource* FindAccelerators(HINSTANCE module, LPCSTR name) {
   return FindByName(module, name, &ResourceTable::accelerators);
 }
 
+const DialogResource* FindDialog(HINSTANCE module, LPCSTR name) {
+  return FindByName(module, name, &ResourceTable::dialogs);
+}
+
 std::vector<uint32_t> DecodeImage(const ImageResource& image) {
   std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * static_cast<size_t>(image.height), 0);
   for (int y = 0; y < image.height; ++y) {

@@ -1,4 +1,5 @@
 // Window classes: registration, look-up and the class values.
+#include "Controls.h"
 #include "UserState.h"
 
 #include <strings.h>
@@ -32,6 +33,7 @@ WindowClass* FindOwnClass(LPCSTR name, HINSTANCE instance) {
 
 WindowClass* FindClass(LPCSTR name, HINSTANCE instance) {
   if (name == nullptr) return nullptr;
+  RegisterControlClasses();
   std::lock_guard guard(g_classLock);
   if (WindowClass* own = FindOwnClass(name, ModuleOrProgram(instance))) return own;
   for (auto& windowClass : g_classes) {

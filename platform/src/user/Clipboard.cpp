@@ -3,6 +3,7 @@
 // until it is emptied or replaced.
 #include <layer/host.h>
 
+#include "Controls.h"
 #include "UserState.h"
 
 #include <cstring>
@@ -95,3 +96,16 @@ BOOL IsClipboardFormatAvailable(UINT format) {
   std::string text;
   return format == CF_TEXT && layer::CurrentHost().GetClipboardText(&text) && !text.empty();
 }
+
+namespace user {
+
+bool CopyToClipboard(HWND owner, const std::string& text) {
+  if (!OpenClipboard(owner)) return false;
+  HGLOBAL block = BlockOf(text);
+  bool copied = block != nullptr && EmptyClipboard() && SetClipboardData(CF_TEXT, block) != nullptr;
+  if (!copied && block != nullptr) GlobalFree(block);
+  CloseClipboard();
+  return copied;
+}
+
+}  // namespace user

@@ -86,6 +86,10 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return ContextMenu(window, wParam, lParam);
     case WM_SYSKEYDOWN:
       return SystemKeyDown(window, wParam, lParam);
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+      return user::DefaultText(window, message, wParam, lParam);
     case WM_IME_COMPOSITION:
     case WM_IME_CHAR:
       imm::DefaultImeMessage(window, message, wParam, lParam);

@@ -214,11 +214,3 @@ LRESULT DispatchMessageA(const MSG* msg) {
   if (user::Require(msg->hwnd) == nullptr) return 0;
   return user::Send(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
-
-BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
-  if (msg == nullptr || !IsWindow(dialog)) return FALSE;
-  if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
-  TranslateMessage(msg);
-  DispatchMessageA(msg);
-  return TRUE;
-}

@@ -130,6 +130,9 @@ void EndIfTerminationRequested();
 // The layer's clock in milliseconds.
 DWORD Now();
 
+// WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH over the window's own text.
+LRESULT DefaultText(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Makes the component loadable as "user32.dll".
 void RegisterModule();
 

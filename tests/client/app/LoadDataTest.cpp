@@ -12,6 +12,7 @@
 #include "GameDataFiles.h"
 #include "ScratchFolder.h"
 
+#include <ZivA_CNFontManager.h>
 #include <ZivA_CNIconManager.h>
 #include <layer/headless.h>
 
@@ -103,6 +104,7 @@ TEST_F(LoadDataTest, TheItemIconsComeFirstAsSetOne) {
   EXPECT_TRUE(set->GetIcon(&info, 0, 0, true));
   EXPECT_EQ(set->GetPageCount(), 1);
   EXPECT_NE(g_pGameInterface->m_pIconMan->GetContainer(), nullptr);
+  EXPECT_EQ(g_pGameInterface->m_pFontMan->GetContainer(), g_pGameInterface->m_pIconMan->GetContainer());
   app.m_bConfirmClose = 0;
   PostMessageA(app.m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
   EXPECT_EQ(app.Run(), 0);

@@ -243,6 +243,24 @@ TEST_F(BrowserPage, ClicksAndTypingReachTheFieldsAndLinks) {
   EXPECT_EQ(m_calls, (std::vector<std::string>{"5"}));
 }
 
+TEST_F(BrowserPage, TextIsLaidOutWithTheFontsWidths) {
+  // narrow letters of the proportional face put the link close behind them
+  Show("<body style=\"margin:0;font-size:16px\">iiiiiiii<a href=\"cmd:[gmcall:1]\">WW</a></body>");
+  HWND page = GetTopWindow(m_browser.GetHwnd());
+  SIZE narrow{};
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT font = CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                           u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF");
+  SelectObject(dc, font);
+  GetTextExtentPoint32W(dc, u"iiiiiiii", 8, &narrow);
+  DeleteDC(dc);
+  DeleteObject(font);
+  ASSERT_LT(narrow.cx, 48);
+  SendMessageA(page, WM_LBUTTONUP, 0, MAKELPARAM(narrow.cx + 4, 8));
+  InputWindow::Pump();
+  EXPECT_EQ(m_calls, (std::vector<std::string>{"1"}));
+}
+
 // How many pixels of a frame region are near the colour (each channel within 24).
 int CountNear(const std::vector<uint32_t>& frame, int width, RECT region, uint32_t colour) {
   int count = 0;
@@ -276,6 +294,22 @@ TEST_F(BrowserPage, ThePageIsPaintedOverTheFrameAtTheBrowserWindowsPlace) {
   std::vector<uint32_t> hidden(800 * 600, 0xFF000000u);
   layer::CompositeBrowserWindows(m_window.Handle(), hidden.data(), 800, 600);
   EXPECT_EQ(CountNear(hidden, 800, {80, 60, 640, 480}, 0x000000), 560 * 420);
+}
+
+TEST_F(BrowserPage, JapaneseTextIsDrawnInItsColour) {
+  // 日本語のテキスト in dark red, 24 pixels, at the page's top left
+  Show(
+      "<body style=\"margin:0;font-size:24px;color:#800000\">\x93\xfa\x96\x7b\x8c\xea\x82\xcc"
+      "\x83\x65\x83\x4c\x83\x58\x83\x67</body>");
+  std::vector<uint32_t> frame(800 * 600, 0xFF000000u);
+  layer::CompositeBrowserWindows(m_window.Handle(), frame.data(), 800, 600);
+  // eight full-width characters: ink of the text colour across their 192 x 24 pixels, none below
+  const int ink = CountNear(frame, 800, {80, 60, 80 + 192, 60 + 30}, 0x800000);
+  EXPECT_GT(ink, 192 * 24 / 10);
+  EXPECT_LT(ink, 192 * 24 / 2);
+  EXPECT_GT(CountNear(frame, 800, {80 + 150, 60, 80 + 192, 60 + 30}, 0x800000),
+            0);  // the last characters too
+  EXPECT_EQ(CountNear(frame, 800, {80, 100, 640, 480}, 0xFFFFFF), 560 * 380);
 }
 
 TEST_F(BrowserPage, PagesWrittenFromMemoryReplaceTheDocument) {

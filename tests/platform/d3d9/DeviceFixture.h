@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <string>
 
 #include <vector>
 
@@ -19,6 +21,36 @@ struct TLVertex {
   float u, v;
 };
 constexpr DWORD kTLFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;
+
+// A seeded sequence for the randomised comparisons of fast and reference paths.
+struct Random {
+  explicit Random(uint32_t seed) : generator(seed) {}
+  uint32_t operator()() { return static_cast<uint32_t>(generator()); }
+  int Pick(int n) { return static_cast<int>((*this)() % static_cast<uint32_t>(n)); }
+  float Real(float lo, float hi) { return lo + (hi - lo) * static_cast<float>((*this)() % 10000) / 10000.0f; }
+  // Texels of random colour, a third of them with alpha 0, the rest opaque.
+  std::vector<uint32_t> Texels(size_t count) {
+    std::vector<uint32_t> texels(count);
+    for (uint32_t& t : texels) t = (*this)() | (Pick(3) == 0 ? 0 : 0xFF000000u);
+    return texels;
+  }
+  std::mt19937 generator;
+};
+
+// The blend presets: operation, source and destination factors.
+struct BlendPreset {
+  DWORD op, srcBlend, destBlend;
+};
+constexpr BlendPreset kBlendPresets[] = {
+    {D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+    {D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
+    {D3DBLENDOP_REVSUBTRACT, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
+    {D3DBLENDOP_ADD, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR},
+    {D3DBLENDOP_ADD, D3DBLEND_ONE, D3DBLEND_ZERO},
+    {D3DBLENDOP_ADD, D3DBLEND_ONE, D3DBLEND_ONE},
+    {D3DBLENDOP_ADD, D3DBLEND_DESTCOLOR, D3DBLEND_ZERO},
+    {D3DBLENDOP_ADD, D3DBLEND_INVDESTCOLOR, D3DBLEND_ZERO},
+};
 
 class DeviceFixture : public ::testing::Test {
  protected:
@@ -102,6 +134,27 @@ class DeviceFixture : public ::testing::Test {
                      {x1, y1, z, rhwBottom, colour, 0, u1, v1},
                      {x1, y0, z, rhwTop, colour, 0, u1, v0}};
     return device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TLVertex));
+  }
+
+  void SetBlend(const BlendPreset& preset) {
+    device_->SetRenderState(D3DRS_BLENDOP, preset.op);
+    device_->SetRenderState(D3DRS_SRCBLEND, preset.srcBlend);
+    device_->SetRenderState(D3DRS_DESTBLEND, preset.destBlend);
+  }
+
+  // Draws a scene (given whether to take the fast paths; it answers the back
+  // buffer) by the reference path and by the fast paths with SSE2 and with
+  // AVX2 steps: every pixel must agree.
+  static void ExpectFastMatchesReference(const std::function<std::vector<uint32_t>(bool fast)>& scene,
+                                         const std::string& what) {
+    const std::vector<uint32_t> reference = scene(false);
+    for (bool avx2 : {false, true}) {
+      layer::d3d9control::UseAvx2(avx2);
+      const std::vector<uint32_t> fast = scene(true);
+      int differing = 0;
+      for (size_t i = 0; i < reference.size(); ++i) differing += reference[i] != fast[i];
+      EXPECT_EQ(differing, 0) << what << " avx2 " << avx2;
+    }
   }
 
   // Additive blending, so that a pixel drawn twice shows it.

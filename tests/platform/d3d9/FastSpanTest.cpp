@@ -3,7 +3,6 @@
 #include "DeviceFixture.h"
 
 #include <cstring>
-#include <random>
 
 namespace {
 
@@ -13,61 +12,61 @@ class FastSpans : public DeviceFixture {
   std::vector<uint32_t> Scene(uint32_t seed, bool fast, D3DFORMAT format) {
     layer::d3d9control::UseFastSpans(fast);
     MakeDevice(48, 40, format, D3DFMT_D24S8);
-    std::mt19937 generator(seed);
-    auto random = [&generator] { return static_cast<uint32_t>(generator()); };
-    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
-    auto real = [&](float lo, float hi) {
-      return lo + (hi - lo) * static_cast<float>(random() % 10000) / 10000.0f;
-    };
-    std::vector<uint32_t> texels(16 * 8);
-    for (uint32_t& t : texels) t = random() | (pick(3) == 0 ? 0 : 0xFF000000u);
-    IDirect3DTexture9* texture = MakeTexture(16, 8, texels);
+    Random random(seed);
+    IDirect3DTexture9* texture = MakeTexture(16, 8, random.Texels(16 * 8));
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF336699, 1.0f, 0);
     const DWORD blends[][3] = {{D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
                                {D3DBLENDOP_ADD, D3DBLEND_ONE, D3DBLEND_ZERO},
                                {D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
                                {D3DBLENDOP_REVSUBTRACT, D3DBLEND_SRCALPHA, D3DBLEND_ONE}};
     for (int i = 0; i < 60; ++i) {
-      device_->SetTexture(0, pick(4) == 0 ? nullptr : texture);
-      const DWORD filter = pick(2) ? D3DTEXF_LINEAR : D3DTEXF_POINT;
+      device_->SetTexture(0, random.Pick(4) == 0 ? nullptr : texture);
+      const DWORD filter = random.Pick(2) ? D3DTEXF_LINEAR : D3DTEXF_POINT;
       device_->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
       device_->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
-      device_->SetSamplerState(0, D3DSAMP_ADDRESSU, pick(2) ? D3DTADDRESS_WRAP : D3DTADDRESS_CLAMP);
-      device_->SetRenderState(D3DRS_ALPHABLENDENABLE, pick(4) != 0);
-      const DWORD* blend = blends[pick(4)];
+      device_->SetSamplerState(0, D3DSAMP_ADDRESSU, random.Pick(2) ? D3DTADDRESS_WRAP : D3DTADDRESS_CLAMP);
+      device_->SetRenderState(D3DRS_ALPHABLENDENABLE, random.Pick(4) != 0);
+      const DWORD* blend = blends[random.Pick(4)];
       device_->SetRenderState(D3DRS_BLENDOP, blend[0]);
       device_->SetRenderState(D3DRS_SRCBLEND, blend[1]);
       device_->SetRenderState(D3DRS_DESTBLEND, blend[2]);
-      device_->SetRenderState(D3DRS_ALPHATESTENABLE, pick(3) == 0);
+      device_->SetRenderState(D3DRS_ALPHATESTENABLE, random.Pick(3) == 0);
       device_->SetRenderState(D3DRS_ALPHAREF, 0x80);
       device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
-      device_->SetRenderState(D3DRS_ZENABLE, pick(2));
-      device_->SetRenderState(D3DRS_DITHERENABLE, pick(2));
-      device_->SetRenderState(D3DRS_SPECULARENABLE, pick(2));
-      device_->SetRenderState(D3DRS_COLORWRITEENABLE, pick(5) == 0 ? 0x5 : 0xF);
-      device_->SetTextureStageState(0, D3DTSS_ALPHAOP, pick(2) ? D3DTOP_MODULATE : D3DTOP_SELECTARG1);
-      const D3DCOLOR diffuse = pick(2) ? 0xFFFFFFFF : (random() | 0x40000000u);
-      const D3DCOLOR specular = pick(2) ? 0 : (random() & 0x00FFFFFFu);
+      device_->SetRenderState(D3DRS_ZENABLE, random.Pick(2));
+      device_->SetRenderState(D3DRS_DITHERENABLE, random.Pick(2));
+      device_->SetRenderState(D3DRS_SPECULARENABLE, random.Pick(2));
+      device_->SetRenderState(D3DRS_COLORWRITEENABLE, random.Pick(5) == 0 ? 0x5 : 0xF);
+      device_->SetTextureStageState(0, D3DTSS_ALPHAOP, random.Pick(2) ? D3DTOP_MODULATE : D3DTOP_SELECTARG1);
+      const D3DCOLOR diffuse = random.Pick(2) ? 0xFFFFFFFF : (random() | 0x40000000u);
+      const D3DCOLOR specular = random.Pick(2) ? 0 : (random() & 0x00FFFFFFu);
       // Whole-pixel quads at -0.5 (1:1), scaled quads, and free triangles.
-      const float x = static_cast<float>(pick(40) - 4), y = static_cast<float>(pick(32) - 4);
-      const float w = static_cast<float>(pick(20) + 1), h = static_cast<float>(pick(16) + 1);
-      const float z = real(0.0f, 1.0f);
-      const int kind = pick(3);
+      const float x = static_cast<float>(random.Pick(40) - 4), y = static_cast<float>(random.Pick(32) - 4);
+      const float w = static_cast<float>(random.Pick(20) + 1), h = static_cast<float>(random.Pick(16) + 1);
+      const float z = random.Real(0.0f, 1.0f);
+      const int kind = random.Pick(3);
       if (kind == 0) {
-        const float u0 = static_cast<float>(pick(16)) / 16, v0 = static_cast<float>(pick(8)) / 8;
+        const float u0 = static_cast<float>(random.Pick(16)) / 16,
+                    v0 = static_cast<float>(random.Pick(8)) / 8;
         TLVertex v[4] = {{x - 0.5f, y + h - 0.5f, z, 1, diffuse, specular, u0, v0 + h / 8},
                          {x - 0.5f, y - 0.5f, z, 1, diffuse, specular, u0, v0},
                          {x + w - 0.5f, y + h - 0.5f, z, 1, diffuse, specular, u0 + w / 16, v0 + h / 8},
                          {x + w - 0.5f, y - 0.5f, z, 1, diffuse, specular, u0 + w / 16, v0}};
         device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TLVertex));
       } else if (kind == 1) {
-        Quad(real(-4, 44), real(-4, 36), real(-4, 52), real(-4, 44), diffuse, z, real(-1, 1), real(-1, 1),
-             real(-1, 2), real(-1, 2));
+        Quad(random.Real(-4, 44), random.Real(-4, 36), random.Real(-4, 52), random.Real(-4, 44), diffuse, z,
+             random.Real(-1, 1), random.Real(-1, 1), random.Real(-1, 2), random.Real(-1, 2));
       } else {
         TLVertex v[3];
         for (TLVertex& p : v)
-          p = TLVertex{real(-8, 56), real(-8, 48),        real(-0.2f, 1.2f), real(0.2f, 1.0f),
-                       random(),     random() & 0xFFFFFF, real(-1, 2),       real(-1, 2)};
+          p = TLVertex{random.Real(-8, 56),
+                       random.Real(-8, 48),
+                       random.Real(-0.2f, 1.2f),
+                       random.Real(0.2f, 1.0f),
+                       random(),
+                       random() & 0xFFFFFF,
+                       random.Real(-1, 2),
+                       random.Real(-1, 2)};
         device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
         device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, sizeof(TLVertex));
       }
@@ -81,16 +80,10 @@ class FastSpans : public DeviceFixture {
 };
 
 TEST_F(FastSpans, GiveTheReferencePixelsOnEveryTarget) {
-  for (bool avx2 : {false, true}) {
-    layer::d3d9control::UseAvx2(avx2);
-    for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_A8R8G8B8, D3DFMT_A1R5G5B5}) {
-      for (uint32_t seed = 1; seed <= 12; ++seed) {
-        std::vector<uint32_t> reference = Scene(seed, false, format);
-        std::vector<uint32_t> fast = Scene(seed, true, format);
-        int differing = 0;
-        for (size_t i = 0; i < reference.size(); ++i) differing += reference[i] != fast[i];
-        EXPECT_EQ(differing, 0) << "avx2 " << avx2 << " format " << format << " seed " << seed;
-      }
+  for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_A8R8G8B8, D3DFMT_A1R5G5B5}) {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+      ExpectFastMatchesReference([&](bool fast) { return Scene(seed, fast, format); },
+                                 "format " + std::to_string(format) + " seed " + std::to_string(seed));
     }
   }
 }

@@ -106,18 +106,6 @@ TEST_F(Raster, BlendPresetsFollowTheirEquations) {
   const uint32_t dst[3] = {0x40, 0xC0, 0xFF};
   const uint32_t src[3] = {0xFF, 0x80, 0x10};
   const uint32_t a = 0x80;
-  struct Preset {
-    DWORD op, srcBlend, destBlend;
-  } presets[] = {
-      {D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
-      {D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
-      {D3DBLENDOP_REVSUBTRACT, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
-      {D3DBLENDOP_ADD, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR},
-      {D3DBLENDOP_ADD, D3DBLEND_ONE, D3DBLEND_ZERO},
-      {D3DBLENDOP_ADD, D3DBLEND_ONE, D3DBLEND_ONE},
-      {D3DBLENDOP_ADD, D3DBLEND_DESTCOLOR, D3DBLEND_ZERO},
-      {D3DBLENDOP_ADD, D3DBLEND_INVDESTCOLOR, D3DBLEND_ZERO},
-  };
   auto expected = [&](int preset, uint32_t s, uint32_t d) -> uint32_t {
     switch (preset) {
       case 0:
@@ -139,9 +127,7 @@ TEST_F(Raster, BlendPresetsFollowTheirEquations) {
     }
   };
   for (int preset = 0; preset < 8; ++preset) {
-    device_->SetRenderState(D3DRS_BLENDOP, presets[preset].op);
-    device_->SetRenderState(D3DRS_SRCBLEND, presets[preset].srcBlend);
-    device_->SetRenderState(D3DRS_DESTBLEND, presets[preset].destBlend);
+    SetBlend(kBlendPresets[preset]);
     device_->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(dst[0], dst[1], dst[2]), 1, 0);
     ASSERT_EQ(Quad(0, 0, 4, 4, D3DCOLOR_ARGB(a, src[0], src[1], src[2])), D3D_OK);
     uint32_t got = Pixels()[0];

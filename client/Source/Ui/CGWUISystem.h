@@ -1,0 +1,147 @@
+// The runtime of the in-game window system: the desktop, focus, capture,
+// activation, the popup, modal, update and deferred-destroy lists.
+#pragma once
+
+#include "CGWMetrics.h"
+
+#include <win32.h>
+
+#include <cstdint>
+#include <list>
+
+class CGWBase;
+
+namespace qvk {
+class CNKeyMapper;
+}
+
+class CGWUISystem : public CGWMetrics {
+ public:
+  // Drag modes.
+  static constexpr int kDragNone = 0;
+  static constexpr int kDragMove = 1;
+  static constexpr int kDragBox = 10;
+
+  CGWUISystem(int screenW, int screenH);
+  ~CGWUISystem() override;
+  CGWUISystem(const CGWUISystem&) = delete;
+  CGWUISystem& operator=(const CGWUISystem&) = delete;
+
+  // Takes the desktop over; false for null or a second call.
+  bool Init(CGWBase* desktop);
+  // Destroys and deletes the desktop with its whole tree.
+  void Term();
+  CGWBase* GetDesktop() const { return m_pDesktop; }
+
+  // Result flags of ProcessInput.
+  static constexpr uint32_t kInputFocus = 0x2;     // the focus is a window other than the desktop
+  static constexpr uint32_t kInputCapture = 0x4;   // the capture is a window other than the desktop
+  static constexpr uint32_t kInputConsumed = 0x8;  // a mouse event was consumed
+  static constexpr uint32_t kInputModal = 0x10;    // a modal window exists
+
+  // One frame of mouse, wheel and key input from the UI key mapper, then the
+  // update list and the deferred destruction; 0x80000000 without a desktop.
+  // blocked keeps the mouse away from the windows.
+  uint32_t ProcessInput(qvk::CNKeyMapper* keys, bool blocked, uint8_t reserved);
+
+  CGWBase* GetFocus() const { return m_pFocusWnd; }
+  void SetFocus(CGWBase* wnd);
+  CGWBase* GetActiveWindow() const { return m_pActiveWnd; }
+  bool IsActiveWindow(const CGWBase* wnd) const { return wnd != nullptr && wnd == m_pActiveWnd; }
+  bool IsInActiveWindow(const CGWBase* wnd) const;
+  void ActivateWindow(CGWBase* wnd);
+  // The ancestor (or the window) whose parent is the desktop.
+  CGWBase* GetTopLevelWindow(CGWBase* wnd) const;
+  CGWBase* FindTopLevelByCtrlID(uint32_t ctrlID) const;
+  CGWBase* PickWindow(const POINT* screen) const;
+  void GetScreenRect(RECT* out) const;
+  // Moves the window inside the screen rectangle, keeping its size; false for null.
+  bool KeepOnScreen(CGWBase* wnd);
+  // Grows a client rectangle into the window rectangle of the styles; always true.
+  bool AdjustWindowRect(RECT* rc, uint32_t style, uint32_t exStyle, bool withBars) const;
+
+  CGWBase* SetCapture(CGWBase* wnd);
+  CGWBase* GetCapture() const { return m_pCaptureWnd; }
+  void ReleaseCapture();
+  void BeginDragMode(int mode, CGWBase* wnd, int box);
+  void EndDragMode(CGWBase* wnd);
+  int GetDragMode() const { return m_nDragMode; }
+  CGWBase* GetDragWindow() const { return m_pDragWnd; }
+  POINT* GetDragStartPos() { return &m_ptDragStart; }
+  const RECT& GetDragStartRect() const { return m_rcDragStart; }
+  int GetDragBox() const { return m_nDragBox; }
+  // The first move report of a drag at the press point arms it.
+  bool IsDragArmed() const { return m_bDragFlag; }
+  void SetDragArmed() { m_bDragFlag = true; }
+
+  bool HasModal() const { return !m_ModalList.empty(); }
+  void AddModal(CGWBase* wnd);
+  void RemoveModal(CGWBase* wnd);
+  void AddPopup(CGWBase* wnd);
+  void RemovePopup(CGWBase* wnd);
+
+  // A window is hidden: capture and focus inside it are given up.
+  void ReleaseWindowRefs(CGWBase* wnd);
+  // Slot 34 of the window, then of its ancestors while they answer 0 (never the desktop's but as the window).
+  void DispatchKey(CGWBase* wnd, int uiKey, uint32_t mods);
+
+  void DestroyWindowLater(CGWBase* wnd);
+  bool DestroyWindowNow(CGWBase* wnd);
+  bool IsDestroyPending(const CGWBase* wnd) const;
+  // The end of a frame: destroys the queued windows in order.
+  void DestroyPendingWindows();
+  // A window is gone: it leaves the update and deferred-destroy lists.
+  void ForgetWindow(CGWBase* wnd);
+
+  void AddUpdateWindow(CGWBase* wnd);
+  void RemoveUpdateWindow(CGWBase* wnd);
+  void UpdateWindows();
+
+  bool m_bUIShown = true;
+  bool m_bMoveLock = false;  // no window moves or resizes by mouse
+  bool m_bFocusNoQuery = true;
+
+ private:
+  // The mouse and modifier state of one frame.
+  struct FrameInput {
+    POINT pos;
+    int wheel;
+    uint32_t pressed, released, dblclk, mods;
+  };
+  enum class Path { kClient, kNonClient };
+
+  static FrameInput ReadInput(qvk::CNKeyMapper* keys);
+  CGWBase* ChooseTarget(const POINT& pos);
+  // Calls the handler of the window and, while it answers 0, of its parents below the desktop.
+  template <typename Fn>
+  int Bubble(CGWBase* wnd, const Fn& handler);
+  int DispatchMouse(Path path, const FrameInput& in, bool moved, CGWBase* target);
+  int DispatchButtonDown(Path path, uint32_t buttons, const FrameInput& in, CGWBase* target);
+  int DispatchButtonUp(Path path, uint32_t buttons, const FrameInput& in, CGWBase* target);
+  int DispatchWheel(const FrameInput& in, CGWBase* target);
+  void DispatchKeys(qvk::CNKeyMapper* keys, uint32_t mods);
+
+  std::list<CGWBase*> m_ModalList;
+  std::list<CGWBase*> m_PopupList;
+  std::list<CGWBase*> m_UpdateList;
+  std::list<CGWBase*> m_DestroyList;
+  CGWBase* m_pActiveWnd = nullptr;
+  CGWBase* m_pDesktop = nullptr;
+  int m_nDragMode = kDragNone;
+  POINT m_ptDragStart{0, 0};
+  RECT m_rcDragStart{0, 0, 0, 0};
+  CGWBase* m_pSavedCapture = nullptr;
+  int m_nDragBox = 0;
+  uint32_t m_dwDragTime = 0xFFFFFFFFu;
+  bool m_bDragFlag = false;
+  CGWBase* m_pCaptureWnd = nullptr;
+  CGWBase* m_pDragWnd = nullptr;
+  CGWBase* m_pClickWnd = nullptr;
+  uint32_t m_nClickButtons = 0;
+  uint32_t m_nClickMods = 0;
+  POINT m_ptMouse{0, 0};
+  POINT m_ptMousePrev{-1, -1};
+  int m_nWheel = 0;
+  CGWBase* m_pFocusWnd = nullptr;
+  bool m_bTerminated = false;
+};

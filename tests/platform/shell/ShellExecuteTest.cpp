@@ -1,0 +1,78 @@
+// The open verb on web addresses: xdg-open gets the address as one argument.
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace {
+
+// A PATH holding only a fake xdg-open that writes its arguments, one a line.
+class FakeOpener {
+ public:
+  explicit FakeOpener(bool present) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zorv-shell-XXXXXX").string();
+    m_folder = mkdtemp(pattern.data());
+    if (present) {
+      std::ofstream script(m_folder / "xdg-open");
+      script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << (m_folder / "args").string()
+             << "'; done\n";
+      script.close();
+      std::filesystem::permissions(m_folder / "xdg-open", std::filesystem::perms::owner_all);
+    }
+    const char* path = std::getenv("PATH");
+    m_oldPath = path ? path : "";
+    setenv("PATH", m_folder.c_str(), 1);
+  }
+  ~FakeOpener() {
+    setenv("PATH", m_oldPath.c_str(), 1);
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+  }
+  // What the opener was given, once it has run.
+  std::string Arguments() const {
+    for (int i = 0; i < 500 && !std::filesystem::exists(m_folder / "args"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(m_folder / "args");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+ private:
+  std::filesystem::path m_folder;
+  std::string m_oldPath;
+};
+
+INT_PTR Code(HINSTANCE result) {
+  return reinterpret_cast<INT_PTR>(result);
+}
+
+TEST(ShellExecuteTest, AWebAddressGoesToXdgOpenAsOneArgument) {
+  FakeOpener opener(true);
+  const char* address = "https://example.test/members/?a=1;touch x&b=$(id) 'q'";
+  EXPECT_GT(Code(ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL)), 32);
+  EXPECT_EQ(opener.Arguments(), std::string(address) + "\n");
+}
+
+TEST(ShellExecuteTest, WithoutAnOpenerOrForAnythingElseItFailsAsWithNoAssociation) {
+  {
+    FakeOpener opener(false);
+    EXPECT_EQ(Code(ShellExecuteA(nullptr, "open", "https://example.test/", nullptr, nullptr, SW_SHOWNORMAL)),
+              SE_ERR_NOASSOC);
+  }
+  FakeOpener opener(true);
+  EXPECT_EQ(Code(ShellExecuteA(nullptr, "edit", "https://example.test/", nullptr, nullptr, SW_SHOWNORMAL)),
+            SE_ERR_NOASSOC);
+  EXPECT_EQ(Code(ShellExecuteA(nullptr, "open", "/etc/passwd", nullptr, nullptr, SW_SHOWNORMAL)),
+            SE_ERR_NOASSOC);
+  EXPECT_EQ(Code(ShellExecuteA(nullptr, "open", nullptr, nullptr, nullptr, SW_SHOWNORMAL)), SE_ERR_NOASSOC);
+}
+
+}  // namespace
