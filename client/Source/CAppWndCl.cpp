@@ -1,11 +1,14 @@
 #include "CAppWndCl.h"
 
+#include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CZorvAppCl.h"
 #include "ClientResourceIds.h"
+#include "GameOptions.h"
 
 #include <Bas_GNStr.h>
 #include <DX9_CNDxGraphics.h>
+#include <Gam_CNGameProperty.h>
 
 namespace {
 
@@ -64,7 +67,10 @@ LRESULT CAppWndCl::OnCloseRequest(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CAppWndCl::OnSetCursorMsg(WPARAM wParam, LPARAM lParam) {
   if (LOWORD(lParam) != HTCLIENT) return CNBaseAppWnd::WindowProc(WM_SETCURSOR, wParam, lParam);
-  ::SetCursor(reinterpret_cast<HCURSOR>(GetClassLongPtrA(m_hWnd, GCLP_HCURSOR)));
+  // The game draws its own cursor once it runs, unless the options ask for the system's.
+  const bool bHide = GetGameContext() != nullptr && g_pGameInterface->m_pGameOption != nullptr &&
+                     g_pGameInterface->m_pGameOption->GetInt(kOptShowSysCursor) == 0;
+  ::SetCursor(bHide ? nullptr : reinterpret_cast<HCURSOR>(GetClassLongPtrA(m_hWnd, GCLP_HCURSOR)));
   return 1;
 }
 

@@ -5,8 +5,10 @@
 #include "CGameSndSrcData.h"
 #include "CSoundFrontCl.h"
 #include "CStaticGameDataCl.h"
+#include "CVrpProcessCl.h"
 #include "CZorvAppCl.h"
 #include "DataKeys.h"
+#include "GameOptions.h"
 
 #include <Bas_GNStr.h>
 #include <DX9_CNDxDeviceObjSetContainer.h>
@@ -21,28 +23,33 @@
 #include <Gam_CNGameSound2.h>
 #include <Gam_CNVrpSys.h>
 #include <Sys_ExLogFile.h>
+#include <Sys_NRand.h>
 #include <Win_CBaseWnd.h>
 #include <Win_CWindowsIme.h>
 #include <ZivA_CNFontManager.h>
 #include <ZivA_CNIconManager.h>
 #include <ZivA_CNStdIcon.h>
+#include <winsock2.h>
 
 namespace {
 // Every eighth process yields the rest of the time slice.
 constexpr uint32_t kVrpSleepInterval = 8;
 constexpr const char* kDataFolder = "data";
+constexpr const char* kMainProcessName = "main";
 
-// A failed start-up step: logged, then shown in a box and on standard error
-// with the path concerned (text in UTF-16 with one %08x for the result).
+// A failed start-up step: logged (the log ends the line itself), then shown
+// in a box and on standard error with the path concerned.
+bool ShowInitError(const char* pszText, const char* pszPath) {
+  qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, %s", pszText);
+  return CZorvAppCl::FailStartup(qvk::NToWString(pszText), u"ゲーム初期化エラー", MB_ICONHAND, pszPath);
+}
+
+// The same with a text in UTF-16 holding one %08x for the result.
 bool FailInit(const char16_t* pszFormat, int32_t result, const char* pszPath = nullptr) {
   char szText[256];
   qvk::NSPrintf(szText, sizeof(szText), qvk::NToString(pszFormat).c_str(), result);
-  qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, %s\n", szText);
-  return CZorvAppCl::FailStartup(qvk::NToWString(szText), u"ゲーム初期化エラー", MB_ICONHAND, pszPath);
+  return ShowInitError(szText, pszPath);
 }
-
-// Game option ids read at start-up.
-constexpr int32_t kOptionFrameBufferDepth = 14;
 
 HRESULT LogDisplayError(HRESULT result, int type, const char* text) {
   qvk::NLogPrintf(qvk::NGetGlobalLog(), "GraphicsDisplayError: hr = %08x, type = %d %s",
@@ -105,7 +112,7 @@ bool CGameCl::InitGraphics() {
   qvk::CNDxGraphics* pGraphics = Graphics();
   if (pGraphics == nullptr) return false;
   const qvk::CNGameProperty* pOptions = g_pGameInterface->m_pGameOption;
-  const int depth = (pOptions != nullptr && pOptions->GetInt(kOptionFrameBufferDepth) != 0) ? 32 : 16;
+  const int depth = (pOptions != nullptr && pOptions->GetInt(kOptFrameBufferDepth) != 0) ? 32 : 16;
   HWND hWnd = g_pGameInterface->m_pMainWnd != nullptr ? g_pGameInterface->m_pMainWnd->m_hWnd : nullptr;
   HINSTANCE hInstance = qvk::CNBaseWnd::m_hInst;
   pGraphics->SetDisplayErrorCallback(LogDisplayError);
@@ -118,8 +125,7 @@ bool CGameCl::InitGraphics() {
       qvk::NSPrintf(szText, sizeof(szText),
                     qvk::NToString(u"DirectGraphicsの初期化に失敗しました。\n%s, %d").c_str(),
                     DescribeResult(hr).c_str(), pGraphics->m_nInitStage);
-      qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, %s\n", szText);
-      CZorvAppCl::FailStartup(qvk::NToWString(szText), u"ゲーム初期化エラー", MB_ICONHAND, nullptr);
+      ShowInitError(szText, nullptr);
       LogPresentParams(*pGraphics);
       pGraphics->Shutdown();
       return false;
@@ -134,12 +140,14 @@ bool CGameCl::InitGraphics() {
 
 bool CGameCl::Init() {
   qvk::CNLogFile* pLog = qvk::NGetGlobalLog();
+  WSADATA wsaData;
+  if (WSAStartup(MAKEWORD(1, 1), &wsaData) != 0) return false;
   if (!CNBaseGame::Init()) {
     qvk::NLogPrintf(pLog, "GameBase Initialize Failed.");
     return false;
   }
   qvk::NLogPrintf(pLog, "GameBase...Initialized.");
-
+  LoadOptions();
   if (!InitGraphics()) return false;
   if (!InitDirectInput()) return false;
   if (const int result = g_pGameInterface->m_pFileSys->Create({}, kDataFolder, nullptr); result != 0)
@@ -152,12 +160,48 @@ bool CGameCl::Init() {
   InitIme();
 
   if (!LoadData()) return FailInit(u"LoadData Initialize Failed.", 0, kDataFolder);
+  qvk::NSeedGlobalRand(timeGetTime());
+  if (!StartMainProcess()) return false;
 
   SetMaxDueSteps(kMaxDueSteps);
   ResetFrameClock();
   SetRecordPerform(true);
   qvk::NLogPrintf(pLog, "Client Initialize Completed.");
   return true;
+}
+
+// The process "main" runs the game; a process that cannot start throws the
+// start-up's int.
+bool CGameCl::StartMainProcess() {
+  qvk::CNVrpSys* pVrpSys = g_pGameInterface->m_pVrpSys;
+  if (!pVrpSys->ResetProcessId()) return false;
+  auto* pProcess = new CVrpProcessCl;
+  if (!pProcess->Create() || !pProcess->Start(false, -1, false, nullptr, nullptr)) {
+    pProcess->OnKill();
+    delete pProcess;
+    throw -1;
+  }
+  if (pVrpSys->CreateProcess(kMainProcessName, pProcess) != 0) return true;
+  pProcess->OnKill();
+  delete pProcess;
+  return false;
+}
+
+// Before the device: the options choose its colour depth.
+void CGameCl::LoadOptions() {
+  qvk::CNGameProperty* pOptions = g_pGameInterface->m_pGameOption;
+  if (pOptions == nullptr) return;
+  RegisterGameOptions(*pOptions);
+  LoadGameOptions(*pOptions);
+  qvk::NLogPrintf(qvk::NGetGlobalLog(), "Property Loaded.");
+}
+
+// Written back when changed, or when the file is missing so that the user
+// finds every key to edit.
+void CGameCl::SaveOptions() {
+  qvk::CNGameProperty* pOptions = g_pGameInterface->m_pGameOption;
+  if (pOptions == nullptr || (!pOptions->IsModified() && GameOptionFileExists())) return;
+  SaveGameOptions(*pOptions);
 }
 
 // The font and icon managers stand in the graphics object's high container,
@@ -179,7 +223,6 @@ bool CGameCl::InitIcons() {
 
 // The wheel comes from window messages when the option turns the device's off.
 bool CGameCl::InitDirectInput() {
-  constexpr int32_t kOptDirectInputWheel = 18;
   const qvk::CNGameProperty* pOption = g_pGameInterface->m_pGameOption;
   const bool bWheelByMessage = pOption != nullptr && pOption->GetInt(kOptDirectInputWheel) == 0;
   qvk::CNDxInput* pInput = g_pGameInterface->m_pInput;
@@ -232,6 +275,7 @@ void CGameCl::Term() {
   }
   if (g_pGameInterface != nullptr) {
     if (g_pGameInterface->m_pVrpSys != nullptr) g_pGameInterface->m_pVrpSys->DestroyAllProcesses();
+    SaveOptions();
     if (g_pGameInterface->m_pStaticData != nullptr) g_pGameInterface->m_pStaticData->Release();
     if (g_pGameInterface->m_pSound2 != nullptr) g_pGameInterface->m_pSound2->Term();
     if (qvk::CNIconManager* pIconMan = g_pGameInterface->m_pIconMan) {
@@ -245,11 +289,13 @@ void CGameCl::Term() {
     if (g_pGameInterface->m_pRenderMan != nullptr) g_pGameInterface->m_pRenderMan->Term();
     // The loader thread ends here; the game interface deletes the object.
     if (g_pGameInterface->m_pFileSys != nullptr) g_pGameInterface->m_pFileSys->Destroy();
-    if (g_pGameInterface->m_pInput != nullptr) g_pGameInterface->m_pInput->Release();
   }
   qvk::NDxDrawTerm();
   if (pGraphics != nullptr) pGraphics->Shutdown();
+  if (g_pGameInterface != nullptr && g_pGameInterface->m_pInput != nullptr)
+    g_pGameInterface->m_pInput->Release();
   CNBaseGame::Term();
+  WSACleanup();
 }
 
 void CGameCl::OnFrameBegin() {
@@ -260,11 +306,22 @@ void CGameCl::OnFrameBegin() {
 
 void CGameCl::FrameProcess(uint32_t stepIndex, uint32_t stepCount, uint32_t elapsedMs) {
   if (g_pGameInterface == nullptr || g_pGameInterface->m_pVrpSys == nullptr) return;
-  // Only steps that advance the clock sample the keys.
-  if (elapsedMs != 0 && g_pGameInterface->m_pKeyMapMan != nullptr) g_pGameInterface->m_pKeyMapMan->Update();
+  // Only steps that advance the clock yield and sample the keys.
+  if (elapsedMs != 0) {
+    if (YieldsBeforeStep(stepIndex, stepCount)) Sleep(0);
+    if (g_pGameInterface->m_pKeyMapMan != nullptr) g_pGameInterface->m_pKeyMapMan->Update();
+  }
   if (g_pGameInterface->m_pRenderMan != nullptr) g_pGameInterface->m_pRenderMan->ResetPackets();
   const qvk::t_NFrameInfo info{stepIndex + 1 == stepCount, stepCount, stepIndex, elapsedMs};
   g_pGameInterface->m_pVrpSys->Exec(info, kVrpSleepInterval);
+}
+
+// A long catch-up with one process gives the rest of its time slice away at
+// every even step inside the run, so that the loader thread gets its turn.
+bool CGameCl::YieldsBeforeStep(uint32_t stepIndex, uint32_t stepCount) {
+  constexpr uint32_t kMinYieldSteps = 4;
+  return g_pGameInterface->m_pVrpSys->GetProcessCount() == 1 && stepCount >= kMinYieldSteps &&
+         stepIndex % 2 == 0 && stepIndex != 0 && stepIndex + 1 != stepCount;
 }
 
 void CGameCl::OnFrameEnd() {

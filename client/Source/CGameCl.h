@@ -41,6 +41,13 @@ class CGameCl : public qvk::CNBaseGame {
   void InitIme();
   // The sound front and the program's sound tables.
   void SetupSound();
+  // The game options: registered and read at start-up, saved at the end.
+  void LoadOptions();
+  void SaveOptions();
+  // Whether the step yields its time slice first.
+  static bool YieldsBeforeStep(uint32_t stepIndex, uint32_t stepCount);
+  // Creates, starts and registers the process "main".
+  bool StartMainProcess();
   // Loads the static game data; false ends the start-up.
   bool LoadData();
   bool InitIcons();

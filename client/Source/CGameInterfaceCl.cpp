@@ -14,11 +14,14 @@
 #include <Dx8_CNKeyMapperManager.h>
 #include <Gam_CNBaseGame.h>
 #include <Gam_CNFileSys.h>
+#include <Gam_CNGameProperty.h>
 #include <Gam_CNGameSound2.h>
 #include <Gam_CNPkdFileMap.h>
+#include <Gam_CNSharedFileMap.h>
 #include <Gam_CNTaskSys.h>
 #include <Gam_CNVrpSys.h>
 #include <Sys_CNAllPurposeDataMap.h>
+#include <Win_CWinMsgRouter.h>
 #include <Win_CWindowsIme.h>
 #include <ZivA_CNFontManager.h>
 #include <ZivA_CNIconManager.h>
@@ -57,32 +60,38 @@ CGameInterfaceCl::~CGameInterfaceCl() {
 
 void CGameInterfaceCl::CreateServices() {
   m_pBaseGame = new CGameCl;
-  m_pGraphics = new CGameGraphicsCl;
-  m_pFontMan = new qvk::CNFontManager(m_pGraphics);
-  m_pRenderMan = new qvk::CNRenderManager;
-  m_pIconMan = new qvk::CNIconManager(m_pGraphics);
   m_pFileSys =
       new qvk::CNFileSys(kFsMemoryRate, kFsFixMemory, kFsReadTmpSize, kFsRequestCount, kFsIdleFrames);
   m_pVrpSys = new qvk::CNVrpSys;
+  m_pGraphics = new CGameGraphicsCl;
+  m_pRenderMan = new qvk::CNRenderManager;
+  m_pFontMan = new qvk::CNFontManager(m_pGraphics);
+  m_pIconMan = new qvk::CNIconManager(m_pGraphics);
   m_pInput = new qvk::CNDxInput(kInputJoystickMax, kInputBufferLen, kInputBufferLen, kInputBufferLen);
   m_pKeyMapMan = new qvk::CNKeyMapManager;
   m_pWindowsIME = new qvk::CNWindowsIME;
+  m_pWinMsgRouter = new qvk::CNWinMsgRouter;
   CreateDataServices();
 }
 
+// The file maps, the image map and the client's own resources, then the
+// services are tied to the file system and the graphics.
 void CGameInterfaceCl::CreateDataServices() {
   m_pPkdFileMap = new qvk::CNPkdFileMap;
-  m_pPkdFileMap->Create(m_pFileSys, GetArchiveKeySetting().c_str());
+  m_pSharedFileMap = new qvk::CNSharedFileMap;
   m_pImageMap = new qvk::CNImageMap;
-  m_pImageMap->Init(m_pGraphics, m_pFileSys);
   auto* pColorMap = new qvk::CNStdColorMapper;
   pColorMap->Create(kGameColorCount, GetGameColorDefs());
   m_pColorMap = pColorMap;
   m_pStaticData = new CStaticGameDataCl;
+  m_pGameOption = new qvk::CNGameProperty;
   m_pImageBankMap = new CImageBankMap;
   m_pImageBankMap->Init(m_pFileSys, m_pGraphics);
   m_pImageSrcRegistry = new CImageSrcRegistry;
   m_pSound2 = new qvk::CNGameSound2;
+  m_pPkdFileMap->Create(m_pFileSys, GetArchiveKeySetting().c_str());
+  m_pSharedFileMap->Create(m_pFileSys);
+  m_pImageMap->Init(m_pGraphics, m_pFileSys);
 }
 
 bool CGameInterfaceCl::Create(qvk::CNBaseAppWnd* pMainWnd) {
@@ -107,21 +116,24 @@ void CGameInterfaceCl::Release() {
   DeleteService(m_pSound2);
   DeleteService(m_pImageSrcRegistry);
   DeleteService(m_pImageBankMap);
+  DeleteService(m_pGameOption);
   DeleteService(m_pStaticData);
   DeleteService(m_pColorMap);
   DeleteService(m_pImageMap);
+  DeleteService(m_pSharedFileMap);
   DeleteService(m_pPkdFileMap);
   DeleteService(m_pDataMap);
+  DeleteService(m_pWinMsgRouter);
+  DeleteService(m_pWindowsIME);
+  DeleteService(m_pKeyMapperMan);
+  DeleteService(m_pKeyMapMan);
+  DeleteService(m_pInput);
   if (m_pIconMan != nullptr) m_pIconMan->SetContainer(nullptr);
   DeleteService(m_pIconMan);
   if (m_pFontMan != nullptr) m_pFontMan->SetContainer(nullptr);
   DeleteService(m_pFontMan);
   DeleteService(m_pRenderMan);
   DeleteService(m_pGraphics);
-  DeleteService(m_pWindowsIME);
-  DeleteService(m_pKeyMapperMan);
-  DeleteService(m_pKeyMapMan);
-  DeleteService(m_pInput);
   DeleteService(m_pTaskSys);
   DeleteService(m_pVrpSys);
   DeleteService(m_pFileSys);

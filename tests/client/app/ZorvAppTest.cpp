@@ -1,22 +1,32 @@
 // The client's application and main window on the headless host: the window
 // string 505 names, its 800x600 client area, and closing with the Yes/No box.
 #include "CAppWndCl.h"
+#include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
+#include "CVrpProcessCl.h"
 #include "CZorvAppCl.h"
+#include "GameOptions.h"
 
 #include "ClientProcess.h"
 #include "Dx8_CNKeyMapManager.h"
 #include "Gam_CNBaseGame.h"
+#include "Gam_CNGameProperty.h"
+#include "Gam_CNTaskSys.h"
+#include "Gam_CNVrpSys.h"
 #include "GameDataFiles.h"
 #include "Win_CWindowsIme.h"
 
 #include "ScratchFolder.h"
 
+#include <ZivA_CNTaskFunctions.h>
+#include <layer/clock.h>
 #include <layer/headless.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -106,6 +116,10 @@ TEST_F(ZorvAppTest, StartUpOpensTheLogAndStartsTheGameWithItsFileSystemShutdownE
   // UTF-16LE: the end banner is the last line, after the start-up lines.
   const std::u16string text = zorvtest::ReadUtf16File(folder_.Path() / "log" / "client_0.log");
   EXPECT_NE(text.find(u"FileSystem Initialized."), std::u16string::npos);
+  // The options steer the device, so they come first; a missing file is written with every key.
+  EXPECT_LT(text.find(u"GameBase...Initialized."), text.find(u"Property Loaded."));
+  EXPECT_LT(text.find(u"Property Loaded."), text.find(u"DirectGraphics Initialized."));
+  EXPECT_NE(folder_.Read("userdata/gameoption.ini").find("FrameBufferDepth=0"), std::string::npos);
   EXPECT_LT(text.find(u"DirectInput Initialized."), text.find(u"FileSystem Initialized."));
   EXPECT_NE(text.find(u"Client Initialize Completed."), std::u16string::npos);
   EXPECT_NE(text.find(u" log end. "), std::u16string::npos);
@@ -126,6 +140,111 @@ TEST_F(ZorvAppTest, StartUpBindsInputKeyMapsAndImeToTheWindowAndStepsSampleTheKe
   g_pGameInterface->m_pBaseGame->FrameProcess(0, 1, 16);
   EXPECT_TRUE(keyMapMan->HasSampled());
   EXPECT_EQ(keyMapMan->GetKeyMapStateID(), 1);
+  app_.m_bConfirmClose = 0;
+  PostMessageA(window_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app_.Run(), 0);
+}
+
+// Records the step records the task system hands it, and its end.
+class ProbeTask : public qvk::CNTask {
+ public:
+  explicit ProbeTask(std::vector<qvk::t_NTaskFrameInfo>* pSeen, bool* pEnded)
+      : seen_(pSeen), ended_(pEnded) {}
+  void Exec(const qvk::t_NTaskFrameInfo& info) override { seen_->push_back(info); }
+  void Term() override { *ended_ = true; }
+
+ private:
+  std::vector<qvk::t_NTaskFrameInfo>* seen_;
+  bool* ended_;
+};
+
+TEST_F(ZorvAppTest, TheProcessMainRunsItsTaskSystemEachStepAndEndsWithTheGame) {
+  ASSERT_NE(g_pGameInterface, nullptr);
+  qvk::CNVrpSys* vrpSys = g_pGameInterface->m_pVrpSys;
+  ASSERT_EQ(vrpSys->GetProcessCount(), 1u);
+  qvk::CNVrpProcess* process = vrpSys->FindProcessByName("main");
+  ASSERT_NE(process, nullptr);
+  EXPECT_EQ(vrpSys->GetFgProcess(), process);
+  EXPECT_EQ(process->GetProcessId(), 1u);
+  CGameContextCl* context = GetGameContext();
+  ASSERT_NE(context, nullptr);
+  EXPECT_EQ(context, static_cast<CVrpProcessCl*>(process)->m_pGameContext);
+  qvk::CNTaskSys* taskSys = context->m_pTaskSys;
+  ASSERT_NE(taskSys, nullptr);
+  ASSERT_NE(taskSys->GetTaskCtrl(), nullptr);
+  EXPECT_EQ(taskSys->FindTask(1), taskSys->GetTaskCtrl());
+  EXPECT_EQ(qvk::NGetFadeTaskId(), 200u);
+
+  std::vector<qvk::t_NTaskFrameInfo> seen;
+  bool ended = false;
+  ASSERT_NE(taskSys->AddTask(50, new ProbeTask(&seen, &ended), 0), nullptr);
+  // Three due steps: only the last one draws; elapsed passes unchanged.
+  for (uint32_t step = 0; step < 3; ++step) g_pGameInterface->m_pBaseGame->FrameProcess(step, 3, 16);
+  ASSERT_EQ(seen.size(), 3u);
+  for (uint32_t step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(seen[step].m_pTaskSys, taskSys);
+    EXPECT_TRUE(seen[step].m_bForeground);
+    EXPECT_EQ(seen[step].m_bDraw, step == 2);
+    EXPECT_EQ(seen[step].m_uStepCount, 3u);
+    EXPECT_EQ(seen[step].m_uStepIndex, step);
+    EXPECT_EQ(seen[step].m_uElapsedMs, 16u);
+  }
+
+  app_.m_bConfirmClose = 0;
+  PostMessageA(window_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app_.Run(), 0);
+  EXPECT_TRUE(ended);  // the shutdown killed the process's tasks
+  const std::u16string text = zorvtest::ReadUtf16File(folder_.Path() / "log" / "client_0.log");
+  const size_t contextLine = text.find(u"GameContext Initialized.");
+  const size_t taskSysLine = text.find(u"CNTaskSys Initialized.");
+  ASSERT_NE(contextLine, std::u16string::npos);
+  ASSERT_NE(taskSysLine, std::u16string::npos);
+  EXPECT_LT(text.find(u"FileSystem Initialized."), contextLine);
+  EXPECT_LT(contextLine, taskSysLine);
+  EXPECT_LT(taskSysLine, text.find(u"Client Initialize Completed."));
+}
+
+// With one process a catch-up of five steps yields before step 2 only: 0 is
+// the first, 4 the last, odd steps never; fewer than four steps never yield.
+TEST_F(ZorvAppTest, ALongCatchUpYieldsAtTheEvenStepsInside) {
+  const struct {
+    uint32_t count;
+    std::vector<uint32_t> yielding;
+  } kFrames[] = {{5, {2}}, {6, {2, 4}}, {3, {}}, {4, {2}}};
+  layer::UseTestClock(true);
+  for (const auto& frame : kFrames) {
+    SCOPED_TRACE(frame.count);
+    std::vector<uint32_t> yielded;
+    for (uint32_t step = 0; step < frame.count; ++step) {
+      layer::TakeTestClockSleeps();
+      g_pGameInterface->m_pBaseGame->FrameProcess(step, frame.count, 16);
+      const std::vector<uint32_t> sleeps = layer::TakeTestClockSleeps();
+      if (std::count(sleeps.begin(), sleeps.end(), 0u) != 0) yielded.push_back(step);
+    }
+    EXPECT_EQ(yielded, frame.yielding);
+  }
+  // A step that does not advance the clock never yields.
+  g_pGameInterface->m_pBaseGame->FrameProcess(2, 5, 0);
+  EXPECT_TRUE(layer::TakeTestClockSleeps().empty());
+  layer::UseTestClock(false);
+  app_.m_bConfirmClose = 0;
+  PostMessageA(window_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app_.Run(), 0);
+}
+
+// Over the client area the system cursor hides while the game runs, unless
+// the option ShowSysCursor asks for it; outside, the engine decides.
+TEST_F(ZorvAppTest, TheSystemCursorFollowsTheShowSysCursorOption) {
+  for (const int option : {0, 1}) {
+    SCOPED_TRACE(option);
+    g_pGameInterface->m_pGameOption->SetInt(kOptShowSysCursor, option);
+    SetCursor(nullptr);
+    EXPECT_EQ(SendMessageA(window_, WM_SETCURSOR, reinterpret_cast<WPARAM>(window_),
+                           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+              1);
+    EXPECT_EQ(layer::headless::Cursor().systemId != 0, option == 1);
+  }
   app_.m_bConfirmClose = 0;
   PostMessageA(window_, WM_CLOSE, 0, 0);
   EXPECT_EQ(app_.Run(), 0);

@@ -3,6 +3,7 @@
 #include <Gam_CNBaseGame.h>
 #include <Gam_CNVrpSys.h>
 #include <Sys_CustomAssert.h>
+#include <ZivA_CNImageMap.h>
 
 #include <gtest/gtest.h>
 
@@ -68,10 +69,26 @@ TEST_F(GameInterfaceClTest, CreateMakesTheGameObjectFileSystemAndProcessSystem) 
   EXPECT_NE(gi.m_pKeyMapMan, nullptr);
   EXPECT_NE(gi.m_pWindowsIME, nullptr);
   EXPECT_EQ(gi.m_pKeyMapperMan, nullptr);
+  EXPECT_NE(gi.m_pWinMsgRouter, nullptr);
+  EXPECT_NE(gi.m_pPkdFileMap, nullptr);
+  EXPECT_NE(gi.m_pSharedFileMap, nullptr);
+  ASSERT_NE(gi.m_pImageMap, nullptr);
+  EXPECT_EQ(gi.m_pImageMap->GetFileSys(), gi.m_pFileSys);
+  EXPECT_EQ(gi.m_pImageMap->GetGraphics(), gi.m_pGraphics);
+  EXPECT_NE(gi.m_pColorMap, nullptr);
+  EXPECT_NE(gi.m_pStaticData, nullptr);
+  EXPECT_NE(gi.m_pGameOption, nullptr);
+  EXPECT_NE(gi.m_pSound2, nullptr);
   EXPECT_NE(gi.m_pImageBankMap, nullptr);
   EXPECT_NE(gi.m_pImageSrcRegistry, nullptr);
+  EXPECT_EQ(gi.m_pSound, nullptr);
   gi.Release();
   gi.Release();  // twice is harmless
+  EXPECT_EQ(gi.m_pWinMsgRouter, nullptr);
+  EXPECT_EQ(gi.m_pSharedFileMap, nullptr);
+  EXPECT_EQ(gi.m_pImageMap, nullptr);
+  EXPECT_EQ(gi.m_pColorMap, nullptr);
+  EXPECT_EQ(gi.m_pGameOption, nullptr);
   EXPECT_EQ(gi.m_pImageBankMap, nullptr);
   EXPECT_EQ(gi.m_pImageSrcRegistry, nullptr);
   EXPECT_EQ(gi.m_pInput, nullptr);

@@ -1,0 +1,72 @@
+#include "CVrpProcessCl.h"
+
+#include "CGameContextCl.h"
+
+#include <Gam_CNTaskSys.h>
+#include <Sys_CNAllPurposeDataMap.h>
+#include <Sys_ExLogFile.h>
+#include <ZivA_CNTaskFunctions.h>
+
+#include <new>
+
+CVrpProcessCl::~CVrpProcessCl() {
+  delete m_pGameContext;
+  m_pGameContext = nullptr;
+}
+
+bool CVrpProcessCl::Create() {
+  try {
+    m_pGameContext = new CGameContextCl;
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+bool CVrpProcessCl::Start(bool bSilentStart, int32_t iStartParam, bool bStartFlag, const char* pszText1,
+                          const char* pszText2) {
+  m_bSilentStart = bSilentStart;
+  m_iStartParam = iStartParam;
+  m_bStartFlag = bStartFlag;
+  if (pszText1 != nullptr) m_strStartText1 = pszText1;
+  if (pszText2 != nullptr) m_strStartText2 = pszText2;
+  return StartGameContext() && StartTaskSys();
+}
+
+bool CVrpProcessCl::StartGameContext() {
+  qvk::CNLogFile* pLog = qvk::NGetGlobalLog();
+  if (m_pGameContext == nullptr || !m_pGameContext->Create()) {
+    qvk::NLogPrintf(pLog, "GameContext Create Failed.");
+    return false;
+  }
+  qvk::NLogPrintf(pLog, "GameContext Initialized.");
+  return true;
+}
+
+bool CVrpProcessCl::StartTaskSys() {
+  qvk::CNLogFile* pLog = qvk::NGetGlobalLog();
+  qvk::CNTaskCtrl* pCtrl = new (std::nothrow) qvk::CNTaskCtrl;
+  if (pCtrl == nullptr || !m_pGameContext->m_pTaskSys->SetTaskCtrl(kTaskCtrlId, pCtrl)) {
+    delete pCtrl;  // a refused task stays the caller's
+    qvk::NLogPrintf(pLog, "Error, CNTaskSys Initialize Failed.");
+    return false;
+  }
+  qvk::NLogPrintf(pLog, "CNTaskSys Initialized.");
+  qvk::NSetFadeTaskId(kFadeTaskId);
+  return true;
+}
+
+void CVrpProcessCl::Exec(const qvk::t_NFrameInfo& info, bool bForeground) {
+  if (m_pGameContext == nullptr || m_pGameContext->m_pTaskSys == nullptr) return;
+  qvk::CNTaskSys* pTaskSys = m_pGameContext->m_pTaskSys;
+  const qvk::t_NTaskFrameInfo taskInfo{pTaskSys,          bForeground,       bForeground && info.m_bLastStep,
+                                       info.m_uStepCount, info.m_uStepIndex, info.m_uElapsedMs};
+  pTaskSys->Exec(taskInfo);
+}
+
+void CVrpProcessCl::OnKill() {
+  if (m_pGameContext == nullptr) return;
+  if (m_pGameContext->m_pTaskSys != nullptr) m_pGameContext->m_pTaskSys->KillAllTasks();
+  if (m_pGameContext->m_pDataMap != nullptr) m_pGameContext->m_pDataMap->Clear();
+  m_pGameContext->Release();
+}

@@ -1,0 +1,69 @@
+#include "GameOptions.h"
+
+#include <Gam_CNGameProperty.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr char kOptionFile[] = "userdata/gameoption.ini";
+constexpr char kOptionSection[] = "GameProperty";
+
+struct t_IntOption {
+  int32_t nID;
+  const char* pszKey;
+  int32_t nDefault;
+};
+
+// In registration order; 16 (hex) and 24 (text) are added between them.
+constexpr t_IntOption kIntOptions[] = {
+    {1, "Windowed", 1},
+    {2, "ShowSysCursor", 0},
+    {3, "EnableBGM", 1},
+    {4, "EnableSE", 1},
+    {5, "VolumeMaster", 50},
+    {6, "VolumeBGM", 100},
+    {7, "VolumeSE", 100},
+    {8, "Windowed_X", 0},
+    {9, "Windowed_Y", 0},
+    {10, "Windowed_W", 0},
+    {11, "Windowed_H", 0},
+    {12, "FullScreenReso_W", 0},
+    {13, "FullScreenRefreshRate", 0},
+    {14, "FrameBufferDepth", 0},
+    {15, "UsePureDevice", 1},
+    {17, "MinimumCacheMode", 0},
+    {18, "DirectInputWheel", 1},
+    {19, "AlwaysSetDlgBoxMode", 0},
+    {20, "EnableVOICE", 1},
+    {21, "VolumeVOICE", 100},
+    {22, "EnableVOICE_Me", 1},
+    {23, "EnableVOICE_Party", 1},
+    {25, "FontTextureSize", 0},
+};
+
+}  // namespace
+
+void RegisterGameOptions(qvk::CNGameProperty& store) {
+  for (const t_IntOption& option : kIntOptions) {
+    if (option.nID == 17) store.AddHex(16, "FieldMapCacheMode", 13);
+    if (option.nID == 25) store.AddString(24, "ScreenShotFormat", u"bmp");
+    store.AddInt(option.nID, option.pszKey, option.nDefault);
+  }
+}
+
+bool LoadGameOptions(qvk::CNGameProperty& store) {
+  store.ResetAllToDefault();
+  store.Load(kOptionFile, kOptionSection);
+  return true;
+}
+
+bool SaveGameOptions(const qvk::CNGameProperty& store) {
+  store.Save(kOptionFile, kOptionSection);
+  return true;
+}
+
+bool GameOptionFileExists() {
+  std::error_code error;
+  return std::filesystem::exists(kOptionFile, error);
+}
