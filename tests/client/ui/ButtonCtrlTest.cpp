@@ -33,22 +33,10 @@ constexpr POINT kOut{300, 300};
 class ButtonCtrlTest : public UiInputFixture {
  protected:
   void Make(uint32_t exStyle, uint32_t style = GWS_VISIBLE) {
-    ASSERT_TRUE(m_owner.Create(&Ui(), nullptr, 100, 100, 300, 200, GWS_VISIBLE, 0, Desktop(), nullptr, 0, 0, 0));
-    ASSERT_TRUE(m_button.Create(&Ui(), u"OK", 10, 10, 80, 20, style, exStyle, &m_owner, nullptr, kCtrlID, 0, 0));
-  }
-  // One frame of ms milliseconds with the mouse at pt.
-  void FrameAt(POINT pt, uint32_t ms = 16) {
-    m_input.MoveTo(pt.x, pt.y);
-    m_input.Step(ms);
-    Ui().ProcessInput(m_input.Mapper(), false, 0);
-  }
-  void Press(POINT pt, uint32_t ms = 16) {
-    m_input.Button(0, true);
-    FrameAt(pt, ms);
-  }
-  void Release(POINT pt) {
-    m_input.Button(0, false);
-    FrameAt(pt);
+    ASSERT_TRUE(
+        m_owner.Create(&Ui(), nullptr, 100, 100, 300, 200, GWS_VISIBLE, 0, Desktop(), nullptr, 0, 0, 0));
+    ASSERT_TRUE(
+        m_button.Create(&Ui(), u"OK", 10, 10, 80, 20, style, exStyle, &m_owner, nullptr, kCtrlID, 0, 0));
   }
   void Enter() {
     m_input.Key(DIK_RETURN, true);
@@ -67,13 +55,13 @@ class ButtonCtrlTable : public ButtonCtrlTest {
  public:
   void TestBody() override {}
   using ButtonCtrlTest::Enter;
-  using ButtonCtrlTest::FrameAt;
-  using ButtonCtrlTest::Make;
-  using ButtonCtrlTest::Press;
-  using ButtonCtrlTest::Release;
   using ButtonCtrlTest::m_button;
   using ButtonCtrlTest::m_owner;
+  using ButtonCtrlTest::Make;
+  using UiInputFixture::FrameAt;
   using UiInputFixture::m_input;
+  using UiInputFixture::Press;
+  using UiInputFixture::Release;
   CGWUISystem& UiSystem() { return Ui(); }
 };
 
@@ -107,8 +95,11 @@ TEST(ButtonCtrl, MouseAndKeysTable) {
        CGWButtonCtrl::kPressedOut},
       {"press, move out, release outside", 0,
        [](ButtonCtrlTable& t) { t.Press(kIn), t.FrameAt(kOut), t.Release(kOut); }, kNone, 0},
-      {"press, out, back in, release", 0,
-       [](ButtonCtrlTable& t) { t.Press(kIn), t.FrameAt(kOut), t.FrameAt(kIn), t.Release(kIn); }, {kClick}, 0},
+      {"press, out, back in, release",
+       0,
+       [](ButtonCtrlTable& t) { t.Press(kIn), t.FrameAt(kOut), t.FrameAt(kIn), t.Release(kIn); },
+       {kClick},
+       0},
       {"right click", 0,
        [](ButtonCtrlTable& t) {
          t.m_input.Button(1, true), t.FrameAt(kIn), t.m_input.Button(1, false), t.FrameAt(kIn);
@@ -118,11 +109,19 @@ TEST(ButtonCtrl, MouseAndKeysTable) {
        [](ButtonCtrlTable& t) { t.Press(kIn), t.m_input.Button(1, true), t.FrameAt(kIn); }, kNone,
        CGWButtonCtrl::kPressedIn},
       {"wheel +240", 0, [](ButtonCtrlTable& t) { t.m_input.Wheel(240), t.FrameAt(kIn); }, {"5 -1 10 10"}, 0},
-      {"wheel -120", 0, [](ButtonCtrlTable& t) { t.m_input.Wheel(-120), t.FrameAt({150, 125}); },
-       {"5 1 40 15"}, 0},
+      {"wheel -120",
+       0,
+       [](ButtonCtrlTable& t) {
+         t.m_input.Wheel(-120), t.FrameAt({150, 125});
+       },
+       {"5 1 40 15"},
+       0},
       {"wheel +60", 0, [](ButtonCtrlTable& t) { t.m_input.Wheel(60), t.FrameAt(kIn); }, {"5 0 10 10"}, 0},
-      {"ENTER with the focus", 0, [](ButtonCtrlTable& t) { t.UiSystem().SetFocus(&t.m_button), t.Enter(); },
-       {kClick}, 0},
+      {"ENTER with the focus",
+       0,
+       [](ButtonCtrlTable& t) { t.UiSystem().SetFocus(&t.m_button), t.Enter(); },
+       {kClick},
+       0},
       {"ENTER while the owner has the focus", 0,
        [](ButtonCtrlTable& t) { t.UiSystem().SetFocus(&t.m_owner), t.Enter(); }, kNone, 0},
       {"disabled, then press and release", 0,
@@ -160,18 +159,25 @@ TEST(ButtonCtrl, MouseAndKeysTable) {
          t.FrameAt(kIn, 50), t.FrameAt(kIn, 400);  // 450 ms inside: below the delay
        },
        kNone, CGWButtonCtrl::kPressedIn},
-      {"repeat: back inside counts the delay anew", GWBS_EX_AUTOREPEAT,
-       [](ButtonCtrlTable& t) { t.Press(kIn), t.FrameAt(kOut, 2000), t.FrameAt(kIn, 50), t.FrameAt(kIn, 450); },
-       {kClick}, CGWButtonCtrl::kPressedIn},
-      {"repeat: released outside", GWBS_EX_AUTOREPEAT,
+      {"repeat: back inside counts the delay anew",
+       GWBS_EX_AUTOREPEAT,
+       [](ButtonCtrlTable& t) {
+         t.Press(kIn), t.FrameAt(kOut, 2000), t.FrameAt(kIn, 50), t.FrameAt(kIn, 450);
+       },
+       {kClick},
+       CGWButtonCtrl::kPressedIn},
+      {"repeat: released outside",
+       GWBS_EX_AUTOREPEAT,
        [](ButtonCtrlTable& t) { t.Press(kIn), t.FrameAt(kIn, 500), t.FrameAt(kOut, 100), t.Release(kOut); },
-       {kClick}, 0},
+       {kClick},
+       0},
   };
   for (const Row& row : rows) RunRow(row);
 }
 
 TEST_F(ButtonCtrlTest, ReleaseWithoutAnOwnerPostsNothingAndEndsThePress) {
-  ASSERT_TRUE(m_button.Create(&Ui(), u"OK", 110, 110, 80, 20, GWS_VISIBLE, 0, Desktop(), nullptr, kCtrlID, 0, 0));
+  ASSERT_TRUE(
+      m_button.Create(&Ui(), u"OK", 110, 110, 80, 20, GWS_VISIBLE, 0, Desktop(), nullptr, kCtrlID, 0, 0));
   m_button.SetOwner(nullptr);
   Press(kIn);
   Release(kIn);
