@@ -56,6 +56,20 @@ class UiInputFixture : public ::testing::Test, public uitest::UiFixture {
     m_input.Button(button, false);
     return Frame();
   }
+  // One frame of ms milliseconds with the mouse at pt, and the left button going down or up in it.
+  void FrameAt(POINT pt, uint32_t ms = 16) {
+    m_input.MoveTo(pt.x, pt.y);
+    m_input.Step(ms);
+    Ui().ProcessInput(m_input.Mapper(), false, 0);
+  }
+  void Press(POINT pt, uint32_t ms = 16) {
+    m_input.Button(0, true);
+    FrameAt(pt, ms);
+  }
+  void Release(POINT pt) {
+    m_input.Button(0, false);
+    FrameAt(pt);
+  }
   uint32_t Frame() {
     m_input.Step();
     return Ui().ProcessInput(m_input.Mapper(), false, 0);

@@ -1,0 +1,50 @@
+// The push button: follows the mouse with a pressed state, tells its owner
+// of clicks, wheel turns and ENTER, and repeats the click while held.
+#pragma once
+
+#include "CGWBase.h"
+#include "CGWRepeatTimer.h"
+
+// Ex-style bits of the button.
+constexpr uint32_t GWBS_EX_OWNSKIN = 0x1000;     // no default skin; ENTER clicks without the focus
+constexpr uint32_t GWBS_EX_AUTOREPEAT = 0x2000;  // click repeats while held inside
+
+// Notification codes of the button.
+constexpr uint32_t GWBN_CLICKED = 4;
+constexpr uint32_t GWBN_WHEEL = 5;
+
+class CGWButtonCtrl : public CGWBase {
+ public:
+  enum State { kUp = 0, kPressedIn = 1, kPressedOut = 2 };
+  enum Kind { kNormal = 0, kNumInput = 1, kArrowUp = 2, kArrowDown = 3 };
+
+  CGWButtonCtrl() = default;
+  ~CGWButtonCtrl() override = default;
+
+  /* 3 */ int GetControlType() override { return 1; }
+  /* 10 */ int OnCreate(const CGWCreateParams* params) override;
+  /* 22 */ int OnButtonDown(uint32_t buttons, uint32_t keys, int x, int y) override;
+  /* 23 */ int OnButtonUp(uint32_t buttons, uint32_t keys, int x, int y) override;
+  /* 25 */ int OnMouseMove(uint32_t keys, int x, int y) override;
+  /* 26 */ int OnMouseWheel(uint32_t keys, int x, int y, int delta) override;
+  /* 33 */ void OnCaptureLost(CGWBase* window) override;
+  /* 34 */ int OnKeyDown(int key, uint32_t mods) override;
+  /* 63 */ int OnCancelMode() override;
+
+  void SetCaption(const char16_t* text) { SetText(text); }
+  int GetState() const { return m_nState; }
+  bool IsCaptured() const { return m_bCaptured; }
+
+  int m_nBtnKind = kNormal;  // set by the creating window right after Create
+
+ private:
+  bool HoldsCapture() const;
+  void TrackPointer(int x, int y);
+  void RepeatClicks();
+  void PostClick();
+
+  int m_nState = kUp;
+  bool m_bCaptured = false;
+  int m_nRepeatBtn = 0;
+  CGWRepeatTimer m_Repeat;
+};
