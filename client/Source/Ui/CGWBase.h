@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CGWCreateParams.h"
+#include "CGWDrawContext.h"
 #include "CGWPlacement.h"
 #include "CGWUIObject.h"
 
@@ -16,15 +17,8 @@
 #include <set>
 #include <string>
 
-namespace qvk {
-class CNDxGraphics;
-}
-
 class CGWUISystem;
 class CGWImageSrcManager;
-
-// The frame's draw context handed to the drawing slots.
-using CGWDrawContext = qvk::CNDxGraphics;
 
 // Handler answers.
 constexpr int GW_RESULT_UNHANDLED = 0;
