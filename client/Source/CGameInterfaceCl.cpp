@@ -2,6 +2,8 @@
 
 #include "CGameCl.h"
 #include "CGameGraphicsCl.h"
+#include "CImageBankMap.h"
+#include "CImageSrcRegistry.h"
 #include "CStaticGameDataCl.h"
 #include "DataKeys.h"
 #include "GameColorDefs.h"
@@ -77,6 +79,9 @@ void CGameInterfaceCl::CreateDataServices() {
   pColorMap->Create(kGameColorCount, GetGameColorDefs());
   m_pColorMap = pColorMap;
   m_pStaticData = new CStaticGameDataCl;
+  m_pImageBankMap = new CImageBankMap;
+  m_pImageBankMap->Init(m_pFileSys, m_pGraphics);
+  m_pImageSrcRegistry = new CImageSrcRegistry;
   m_pSound2 = new qvk::CNGameSound2;
 }
 
@@ -100,6 +105,8 @@ bool CGameInterfaceCl::Create(qvk::CNBaseAppWnd* pMainWnd) {
 void CGameInterfaceCl::Release() {
   m_pMainWnd = nullptr;
   DeleteService(m_pSound2);
+  DeleteService(m_pImageSrcRegistry);
+  DeleteService(m_pImageBankMap);
   DeleteService(m_pStaticData);
   DeleteService(m_pColorMap);
   DeleteService(m_pImageMap);

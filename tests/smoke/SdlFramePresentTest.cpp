@@ -11,25 +11,9 @@
 
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool) clash with gtest's names.
-#include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "SdlDisplay.h"
 
 namespace {
-
-// SDL's own connection to the X server (one of our own would leave Xlib's
-// allocations behind at exit).
-Display* SdlDisplay() {
-  for (Uint32 id = 1; id < 16; ++id) {
-    SDL_Window* window = SDL_GetWindowFromID(id);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-      return info.info.x11.display;
-  }
-  return nullptr;
-}
 
 // The client area's pixels as the X server shows them (RGB), or empty.
 std::vector<uint32_t> ScreenPixels(HWND window, int width, int height) {

@@ -40,6 +40,13 @@ void Fill(litehtml::uint_ptr hdc, const litehtml::position& box, const litehtml:
 
 }  // namespace
 
+void PageContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr font,
+                              litehtml::web_color color, const litehtml::position& pos) {
+  if (text == nullptr) return;
+  m_metrics.Draw(*reinterpret_cast<Canvas*>(hdc), pos.x, pos.y, text, static_cast<int>(font), color.red,
+                 color.green, color.blue);
+}
+
 void PageContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) {
   Fill(hdc, bg.clip_box, bg.color);
 }

@@ -1,8 +1,8 @@
 // The document container litehtml lays a page out and paints it with:
 // fonts measured through the text metrics, nothing fetched (no style sheets,
 // no images from elsewhere). Painting fills backgrounds, borders and list
-// markers into a Canvas (the hdc litehtml passes); text is not drawn until
-// the text metrics can draw glyphs, and images are not drawn.
+// markers into a Canvas (the hdc litehtml passes), and text through the text
+// metrics; images are not drawn.
 #pragma once
 
 #include "TextMetrics.h"
@@ -20,8 +20,8 @@ class PageContainer final : public litehtml::document_container {
                                  litehtml::font_metrics* fm) override;
   void delete_font(litehtml::uint_ptr font) override;
   int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) override;
-  void draw_text(litehtml::uint_ptr, const litehtml::tchar_t*, litehtml::uint_ptr, litehtml::web_color,
-                 const litehtml::position&) override {}
+  void draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr font,
+                 litehtml::web_color color, const litehtml::position& pos) override;
   int pt_to_px(int pt) const override { return pt * 96 / 72; }
   int get_default_font_size() const override { return 16; }
   const litehtml::tchar_t* get_default_font_name() const override { return "MS PGothic"; }

@@ -2,6 +2,7 @@
 
 #include <win32.h>
 
+#include <algorithm>
 #include <map>
 
 namespace layer::browser {
@@ -61,15 +62,65 @@ FontMetrics GdiTextMetrics::Metrics(int pixelSize) const {
   return metrics;
 }
 
+namespace {
+
+std::u16string Wide(const std::string& utf8) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::u16string text(static_cast<size_t>(std::max(length, 0)), u'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), length);
+  return text;
+}
+
+// Copies between the canvas and a box of it (outside the canvas: white).
+void CopyBox(Canvas& canvas, int x, int y, int width, int height, uint32_t* box, bool toCanvas) {
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column) {
+      const int cx = x + column, cy = y + row;
+      const bool inside = cx >= 0 && cy >= 0 && cx < canvas.width && cy < canvas.height;
+      uint32_t& pixel = box[row * width + column];
+      if (toCanvas && inside) canvas.pixels[cy * canvas.width + cx] = pixel | 0xFF000000u;
+      if (!toCanvas) pixel = inside ? canvas.pixels[cy * canvas.width + cx] : 0xFFFFFFFFu;
+    }
+}
+
+}  // namespace
+
 int GdiTextMetrics::Width(const std::string& utf8, int pixelSize) const {
   Select(pixelSize);
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::u16string text(static_cast<size_t>(length), u'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), length);
+  const std::u16string text = Wide(utf8);
   SIZE size{};
-  if (!GetTextExtentPoint32W(m_fonts->dc, text.data(), length, &size))
+  if (!GetTextExtentPoint32W(m_fonts->dc, text.data(), static_cast<int>(text.size()), &size))
     return CellTextMetrics().Width(utf8, pixelSize);
   return size.cx;
+}
+
+void GdiTextMetrics::Draw(Canvas& canvas, int x, int y, const std::string& utf8, int pixelSize, uint8_t red,
+                          uint8_t green, uint8_t blue) const {
+  Select(pixelSize);
+  const std::u16string text = Wide(utf8);
+  SIZE size{};
+  if (!GetTextExtentPoint32W(m_fonts->dc, text.data(), static_cast<int>(text.size()), &size) ||
+      size.cx <= 0 || size.cy <= 0)
+    return;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = size.cx;
+  info.bmiHeader.biHeight = -size.cy;  // top-down rows, as the canvas
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(m_fonts->dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap == nullptr) return;
+  HGDIOBJ previous = SelectObject(m_fonts->dc, bitmap);
+  auto* box = static_cast<uint32_t*>(bits);
+  CopyBox(canvas, x, y, size.cx, size.cy, box, false);
+  SetBkMode(m_fonts->dc, TRANSPARENT);
+  SetTextColor(m_fonts->dc, RGB(red, green, blue));
+  ExtTextOutW(m_fonts->dc, 0, 0, 0, nullptr, text.data(), static_cast<UINT>(text.size()), nullptr);
+  CopyBox(canvas, x, y, size.cx, size.cy, box, true);
+  SelectObject(m_fonts->dc, previous);
+  DeleteObject(bitmap);
 }
 
 const TextMetrics& DefaultMetrics() {

@@ -5,6 +5,8 @@
 // other) are a fixed reference.
 #pragma once
 
+#include "Canvas.h"
+
 #include <string>
 
 namespace layer::browser {
@@ -21,12 +23,17 @@ class TextMetrics {
   virtual ~TextMetrics() = default;
   virtual FontMetrics Metrics(int pixelSize) const = 0;
   virtual int Width(const std::string& utf8, int pixelSize) const = 0;
+  // Draws the text with its top left at x, y in the colour.
+  virtual void Draw(Canvas& canvas, int x, int y, const std::string& utf8, int pixelSize, uint8_t red,
+                    uint8_t green, uint8_t blue) const = 0;
 };
 
 class CellTextMetrics final : public TextMetrics {
  public:
   FontMetrics Metrics(int pixelSize) const override;
   int Width(const std::string& utf8, int pixelSize) const override;
+  // A reference for layout only: it has no glyphs and draws nothing.
+  void Draw(Canvas&, int, int, const std::string&, int, uint8_t, uint8_t, uint8_t) const override {}
 };
 
 class GdiTextMetrics final : public TextMetrics {
@@ -35,6 +42,9 @@ class GdiTextMetrics final : public TextMetrics {
   ~GdiTextMetrics() override;
   FontMetrics Metrics(int pixelSize) const override;
   int Width(const std::string& utf8, int pixelSize) const override;
+  // Glyphs drawn by the gdi component into a DIB section over the canvas pixels.
+  void Draw(Canvas& canvas, int x, int y, const std::string& utf8, int pixelSize, uint8_t red, uint8_t green,
+            uint8_t blue) const override;
 
  private:
   // Selects the font of the size into the context, made on first use.

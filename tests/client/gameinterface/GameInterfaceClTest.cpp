@@ -68,8 +68,12 @@ TEST_F(GameInterfaceClTest, CreateMakesTheGameObjectFileSystemAndProcessSystem) 
   EXPECT_NE(gi.m_pKeyMapMan, nullptr);
   EXPECT_NE(gi.m_pWindowsIME, nullptr);
   EXPECT_EQ(gi.m_pKeyMapperMan, nullptr);
+  EXPECT_NE(gi.m_pImageBankMap, nullptr);
+  EXPECT_NE(gi.m_pImageSrcRegistry, nullptr);
   gi.Release();
   gi.Release();  // twice is harmless
+  EXPECT_EQ(gi.m_pImageBankMap, nullptr);
+  EXPECT_EQ(gi.m_pImageSrcRegistry, nullptr);
   EXPECT_EQ(gi.m_pInput, nullptr);
   EXPECT_EQ(gi.m_pKeyMapMan, nullptr);
   EXPECT_EQ(gi.m_pWindowsIME, nullptr);

@@ -296,6 +296,22 @@ TEST_F(BrowserPage, ThePageIsPaintedOverTheFrameAtTheBrowserWindowsPlace) {
   EXPECT_EQ(CountNear(hidden, 800, {80, 60, 640, 480}, 0x000000), 560 * 420);
 }
 
+TEST_F(BrowserPage, JapaneseTextIsDrawnInItsColour) {
+  // 日本語のテキスト in dark red, 24 pixels, at the page's top left
+  Show(
+      "<body style=\"margin:0;font-size:24px;color:#800000\">\x93\xfa\x96\x7b\x8c\xea\x82\xcc"
+      "\x83\x65\x83\x4c\x83\x58\x83\x67</body>");
+  std::vector<uint32_t> frame(800 * 600, 0xFF000000u);
+  layer::CompositeBrowserWindows(m_window.Handle(), frame.data(), 800, 600);
+  // eight full-width characters: ink of the text colour across their 192 x 24 pixels, none below
+  const int ink = CountNear(frame, 800, {80, 60, 80 + 192, 60 + 30}, 0x800000);
+  EXPECT_GT(ink, 192 * 24 / 10);
+  EXPECT_LT(ink, 192 * 24 / 2);
+  EXPECT_GT(CountNear(frame, 800, {80 + 150, 60, 80 + 192, 60 + 30}, 0x800000),
+            0);  // the last characters too
+  EXPECT_EQ(CountNear(frame, 800, {80, 100, 640, 480}, 0xFFFFFF), 560 * 380);
+}
+
 TEST_F(BrowserPage, PagesWrittenFromMemoryReplaceTheDocument) {
   ASSERT_EQ(m_browser.WriteHtml("<p><input name=\"a\" value=\"\x82\xa0\"></p>"), 1);
   char buffer[16];
