@@ -1,16 +1,10 @@
 // Image sources over the engine's image map: records, textures requested on
 // first use and shared by file, and images drawn by sprites on the software
 // device, checked against pixels worked out from the image's placement.
-#include "FileSysInterface.h"
-#include "GraphicsFixture.h"
-#include "UiTextureSet.h"
-
-#include <CGWImageSrcManager.h>
-#include <DX9_NDxDraw.h>
-#include <DX9_NDxStateCache.h>
-#include <ZivA_CNImageMap.h>
+#include "UiImageFixture.h"
 
 #include <AssertRecorder.h>
+#include <CGWImageSrcManager.h>
 
 #include <memory>
 
@@ -23,31 +17,15 @@ using zorvtest::QuadrantTexture;
 constexpr uint32_t kBackground = 0xFF202020;
 constexpr char kQuadrants[] = "UI/image/quadrants.tga";
 
-class ImageSource : public GraphicsFixture {
+class ImageSource : public UiImageFixture {
  protected:
   void SetUp() override {
-    GraphicsFixture::SetUp();
-    ASSERT_TRUE(qvk::NDxDrawInit(64));
-    zorvtest::WriteUiTextureSet(m_Folder, "data");
-    m_Interface = std::make_unique<FileSysInterface>((m_Folder.Path() / "data").string().c_str());
-    m_Map.Init(&graphics_, m_Interface->m_pFileSys);
-    m_Interface->m_pGraphics = &graphics_;
-    m_Interface->m_pImageMap = &m_Map;
+    UiImageFixture::SetUp();
     m_Source = std::make_unique<CGWImageSrcManager>();
-    qvk::NDxSetRenderState(device_, D3DRS_LIGHTING, FALSE);
   }
   void TearDown() override {
     m_Source.reset();
-    m_Map.Term();
-    m_Interface->m_pGraphics = nullptr;
-    m_Interface->m_pImageMap = nullptr;
-    m_Interface.reset();
-    qvk::NDxDrawTerm();
-    GraphicsFixture::TearDown();
-  }
-  void FinishLoads() {
-    m_Interface->m_pFileSys->WaitAll(true);
-    m_Interface->m_pFileSys->Update();
+    UiImageFixture::TearDown();
   }
   void AddQuadrants(uint32_t id, const RECT& src, float scale) {
     m_Source->AddImage(id, kQuadrants, &src, scale, 0xFFFFFFFF, 0, false);
@@ -85,9 +63,6 @@ class ImageSource : public GraphicsFixture {
     return (t - half < kSeam) != (t + half < kSeam);
   }
 
-  ScratchFolder m_Folder;
-  std::unique_ptr<FileSysInterface> m_Interface;
-  qvk::CNImageMap m_Map;
   std::unique_ptr<CGWImageSrcManager> m_Source;
 };
 
