@@ -4,6 +4,7 @@
 
 #include "CGWImageSrcManager.h"
 #include "CGWMetrics.h"
+#include "CGWRenderSet.h"
 #include "CGWUIDragImageControl.h"
 
 #include <win32.h>
@@ -106,6 +107,7 @@ class CGWUISystem : public CGWMetrics {
   CGWUIDragImageControl* GetDragImageControl() { return &m_DragImageCtrl; }
   // The UI image list.
   CGWImageSrcManager* GetImageSrc() { return &m_ImageSrc; }
+  CGWRenderSet* GetRenderSet() { return &m_RenderSet; }
   void PreloadUIImages() { m_ImageSrc.LoadRange(1, 74); }
   void ReleaseUIImages() { m_ImageSrc.ClearTextures(); }
 
@@ -141,6 +143,7 @@ class CGWUISystem : public CGWMetrics {
   void DispatchKeys(qvk::CNKeyMapper* keys, uint32_t mods);
 
   CGWImageSrcManager m_ImageSrc;
+  CGWRenderSet m_RenderSet{this};
   CGWUIDragImageControl m_DragImageCtrl;
   std::list<CGWBase*> m_ModalList;
   std::list<CGWBase*> m_PopupList;

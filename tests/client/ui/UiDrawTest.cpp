@@ -2,7 +2,7 @@
 // z-order, each popup right above its own top-level window, the drag image
 // above everything; expected pixels are painted here in that order.
 #include "FramePicture.h"
-#include "GraphicsFixture.h"
+#include "UiImageFixture.h"
 #include "UiTestWindows.h"
 
 #include <CGWRenderSet.h>
@@ -37,16 +37,12 @@ class SquareImage : public CGWUIDragImage {
   RECT m_rc{330, 330, 500, 380};
 };
 
-class UiDraw : public GraphicsFixture, public uitest::UiFixture {
+class UiDraw : public UiImageFixture, public uitest::UiFixture {
  protected:
-  void SetUp() override {
-    GraphicsFixture::SetUp();
-    ASSERT_TRUE(qvk::NDxDrawInit(64));
-  }
   void TearDown() override {
     Ui().Term();
-    qvk::NDxDrawTerm();
-    GraphicsFixture::TearDown();
+    Ui().ReleaseUIImages();
+    UiImageFixture::TearDown();
   }
   PaintWindow* Make(uint32_t colour, CGWBase* parent, RECT rc, uint32_t style) {
     m_Windows.push_back(std::make_unique<PaintWindow>(colour));
@@ -107,6 +103,25 @@ TEST_F(UiDraw, DragImageIsDrawnAboveEverything) {
 TEST_F(UiDraw, HiddenWindowsAndTheirChildrenDrawNothing) {
   PaintWindow* hidden = Make(0xFFFF0000, Desktop(), {100, 100, 300, 300}, GWS_OVERLAPPED);
   Make(0xFF00FF00, hidden, {10, 10, 50, 50}, GWS_CHILD | GWS_VISIBLE);
+  ExpectFrame();
+}
+
+TEST_F(UiDraw, FrameWindowDrawsCaptionBarAndCloseBoxOverItsClient) {
+  // The UI samples linearly: source rectangles keep a texel clear of the quadrant seams.
+  const RECT red{1, 1, 3, 3}, green{5, 1, 7, 3}, blue{1, 5, 3, 7}, white{5, 5, 7, 7};
+  for (const auto& [id, src] : {std::pair{88u, red}, {89u, green}, {90u, blue}, {24u, white}})
+    Ui().GetImageSrc()->AddImage(id, "UI/image/quadrants.tga", &src, 1.0f, 0xFFFFFFFF, 0, false);
+  Ui().GetImageSrc()->LoadAll();
+  FinishLoads();
+  PaintWindow* w = Make(0xFF808000, Desktop(), {100, 100, 400, 300},
+                        GWS_VISIBLE | GWS_OVERLAPPED | GWS_CAPTION | GWS_CLOSEBOX);
+  Ui().ActivateWindow(w);
+  Paint(w, 0xFF808000);
+  // The active bar is the caption height (23) plus one high: 16-pixel caps, the middle between.
+  Paint({100, 100, 116, 124}, 0xFFFF0000);
+  Paint({116, 100, 384, 124}, 0xFF00FF00);
+  Paint({384, 100, 400, 124}, 0xFF0000FF);
+  Paint({380, 104, 396, 120}, 0xFFFFFFFF);  // the close box, 20 from the right, 4 down
   ExpectFrame();
 }
 
