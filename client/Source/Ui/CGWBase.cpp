@@ -3,6 +3,9 @@
 #include "CGWUISystem.h"
 
 #include <Bas_GNStr.h>
+#include <DX9_CNDxGraphics.h>
+#include <DX9_CNDxViewportStateBlock.h>
+#include <DX9_NDxStateCache.h>
 #include <Sys_CNRect.h>
 
 #include <algorithm>
@@ -1098,4 +1101,82 @@ int CGWBase::OnNcButtonDblClk(uint32_t, uint32_t, int x, int y) {
     ShowWindow((m_dwStyle & GWS_MINIMIZED) ? GW_SW_NORMAL : GW_SW_MINIMIZE);
   }
   return GW_RESULT_HANDLED;
+}
+
+// ---- non-client drawing ----
+
+namespace {
+
+constexpr int kDrawAbort = int(0x80000000);
+constexpr uint32_t kDefaultFace = 0xFFD4D0C8;
+
+// Sets the viewport to a rectangle for one drawing slot and puts the old one back after it.
+class ViewportScope {
+ public:
+  ViewportScope(CGWDrawContext* ctx, const RECT& rc) : m_pDevice(ctx->m_pd3dDevice) {
+    m_Saved.Save(m_pDevice);
+    qvk::NDxSetViewportRect(m_pDevice, &rc, 0.0f, 1.0f, nullptr);
+  }
+  ~ViewportScope() { m_Saved.Restore(m_pDevice); }
+  ViewportScope(const ViewportScope&) = delete;
+  ViewportScope& operator=(const ViewportScope&) = delete;
+
+ private:
+  IDirect3DDevice9* m_pDevice;
+  qvk::CNDxViewportStateBlock m_Saved;
+};
+
+bool Overlaps(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+int CGWBase::DrawNonClient(CGWDrawContext* ctx, uint32_t) {
+  if (ctx == nullptr || m_pUISystem == nullptr || qvk::CNRect(m_rcWindow).IsRectEmpty() ||
+      (m_dwStyle & GWS_MINIMIZED))
+    return GW_RESULT_HANDLED;
+  ViewportScope scope(ctx, m_rcVisible);
+  if (m_dwExStyle & GWS_EX_INNERBORDER) m_pUISystem->GetRenderSet()->DrawPlainBorder(ctx, &m_rcWindow);
+  return DrawSkinBackground(ctx) == kDrawAbort ? kDrawAbort : GW_RESULT_HANDLED;
+}
+
+int CGWBase::DrawFrame(CGWDrawContext* ctx) {
+  if (ctx == nullptr || m_pUISystem == nullptr || qvk::CNRect(m_rcWindow).IsRectEmpty())
+    return GW_RESULT_HANDLED;
+  ViewportScope scope(ctx, m_rcVisible);
+  RECT frame = m_rcWindow;
+  if (m_dwStyle & GWS_MINIMIZED) GetMinimizedFrameRect(&frame);
+  CGWRenderSet* set = m_pUISystem->GetRenderSet();
+  const bool active = m_pUISystem->IsActiveWindow(this);
+  if (m_dwStyle & GWS_FACESTRIP) DrawDefaultFace(ctx, &frame, &m_rcVisible);
+  if ((m_dwStyle & GWS_CAPTION) && PartShown(GW_PART_CAPTION))
+    set->DrawCaptionBar(ctx, &m_rcWindow, GetUIObject(), m_pUISystem->GetImageSrc(), m_dwStyle, active);
+  if ((m_dwStyle & GWS_CLOSEBOX) && PartShown(GW_PART_CLOSE))
+    set->DrawCloseBox(ctx, &m_rcWindow, GetUIObject(), m_nPressedHit == GW_HT_CLOSE);
+  const bool minimised = (m_dwStyle & GWS_MINIMIZED) != 0;
+  if ((m_dwStyle & GWS_NORMALBOX) && PartShown(GW_PART_NORMALIZE))
+    set->DrawNormalizeBox(ctx, &m_rcWindow, GetUIObject(), m_dwStyle, minimised,
+                          m_nPressedHit == GW_HT_NORMALIZE);
+  if ((m_dwStyle & GWS_MINBOX) && PartShown(GW_PART_MINIMIZE))
+    set->DrawMinimizeBox(ctx, &m_rcWindow, GetUIObject(), m_dwStyle, minimised,
+                         m_nPressedHit == GW_HT_MINIMIZE);
+  if (m_dwStyle & GWS_CAPTION) DrawCaptionText(ctx, &frame);
+  if (m_dwExStyle & GWS_EX_INNERBORDER) set->Draw3DBorder(ctx, &m_rcWindow, m_dwStyle, active);
+  return GW_RESULT_HANDLED;
+}
+
+bool CGWBase::PartShown(int part) const {
+  if (GetUIObject() == nullptr) return false;
+  RECT rc;
+  GetUIObject()->GetPartRect(part, &rc, &m_rcWindow);
+  return !qvk::CNRect(rc).IsRectEmpty() && Overlaps(rc, m_rcVisible);
+}
+
+void CGWBase::DrawDefaultFace(CGWDrawContext* ctx, const RECT* frame, const RECT*) {
+  if ((m_dwStyle & GWS_MINIMIZED) || frame == nullptr || m_pUISystem == nullptr) return;
+  const int b = (m_dwStyle & GWS_BORDER) ? m_pUISystem->GetMetric(GWM_BORDER_W) : 0;
+  const int c = (m_dwStyle & GWS_CAPTION) ? m_pUISystem->GetMetric(GWM_CAPTION_H) : 0;
+  const RECT strip{frame->left + b, frame->top + b + c, frame->right - b, frame->top + b + 2 * c};
+  m_pUISystem->GetRenderSet()->FillRect(ctx, &strip, kDefaultFace);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CGWCreateParams.h"
+#include "CGWDrawContext.h"
 #include "CGWPlacement.h"
 #include "CGWUIObject.h"
 
@@ -16,15 +17,8 @@
 #include <set>
 #include <string>
 
-namespace qvk {
-class CNDxGraphics;
-}
-
 class CGWUISystem;
 class CGWImageSrcManager;
-
-// The frame's draw context handed to the drawing slots.
-using CGWDrawContext = qvk::CNDxGraphics;
 
 // Handler answers.
 constexpr int GW_RESULT_UNHANDLED = 0;
@@ -125,7 +119,7 @@ class CGWBase {
   // ---- virtual operations, in slot order ----
   /* 0 */ virtual ~CGWBase();
   /* 1 */ virtual void DrawCaptionText(CGWDrawContext*, const RECT*) {}
-  /* 2 */ virtual void DrawDefaultFace(CGWDrawContext*, const RECT*, const RECT*) {}
+  /* 2 */ virtual void DrawDefaultFace(CGWDrawContext* ctx, const RECT* frame, const RECT* clip);
   /* 3 */ virtual int GetControlType() { return 0; }
   /* 4 */ virtual uint32_t GetID() { return m_dwID; }
   /* 5 */ virtual int Hook5(uint32_t) { return 1; }
@@ -207,8 +201,8 @@ class CGWBase {
   /* 78 */ virtual int Hook78(uint32_t, uint32_t, uint32_t) { return 1; }
   /* 79 */ virtual int Hook79(uint32_t, uint32_t, uint32_t) { return 1; }
   /* 80 */ virtual int DrawSkinBackground(CGWDrawContext*) { return 1; }
-  /* 81 */ virtual int DrawNonClient(CGWDrawContext*, uint32_t) { return 1; }
-  /* 82 */ virtual int DrawFrame(CGWDrawContext*) { return 1; }
+  /* 81 */ virtual int DrawNonClient(CGWDrawContext* ctx, uint32_t word);
+  /* 82 */ virtual int DrawFrame(CGWDrawContext* ctx);
   /* 83 */ virtual int OnNcContextMenu(uint32_t, int, int) { return 1; }
   /* 84 */ virtual int OnUpdate();
   /* 85 */ virtual int OnMessage42(uint32_t, uint32_t) { return 0; }
@@ -296,6 +290,8 @@ class CGWBase {
   void LayoutEdges(int w, int h);
   CGWUIObject* GetUIObject() const { return m_pUIObject.get(); }
   int GetPressedHit() const { return m_nPressedHit; }
+  // The non-client part is not empty and lies in the visible rectangle.
+  bool PartShown(int part) const;
   int GetShowState() const;
 
   // ---- style, text, colour, skin ----

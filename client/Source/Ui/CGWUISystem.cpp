@@ -2,6 +2,9 @@
 
 #include "CGWBase.h"
 
+#include <DX9_CNDxGraphics.h>
+#include <DX9_CNDxViewportStateBlock.h>
+#include <DX9_NDxStateCache.h>
 #include <Dx8_CNKeyMapper.h>
 #include <Sys_CNRect.h>
 
@@ -481,4 +484,104 @@ void CGWUISystem::UpdateWindows() {
     if (m_UpdateList.empty()) return;
     if (Contains(m_UpdateList, wnd)) wnd->OnUpdate();
   }
+}
+
+namespace {
+
+// Linear filtering, no culling, lighting or depth, alpha reference 1 while the UI draws.
+void SetUIStates(IDirect3DDevice9* device) {
+  qvk::NDxSetSamplerState(device, 0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+  qvk::NDxSetSamplerState(device, 0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+  qvk::NDxSetRenderState(device, D3DRS_CULLMODE, D3DCULL_NONE);
+  qvk::NDxSetRenderState(device, D3DRS_SPECULARENABLE, TRUE);
+  qvk::NDxSetRenderState(device, D3DRS_LIGHTING, FALSE);
+  qvk::NDxSetRenderState(device, D3DRS_ALPHAREF, 1);
+  qvk::NDxSetRenderState(device, D3DRS_ZENABLE, FALSE);
+  qvk::NDxSetRenderState(device, D3DRS_ZWRITEENABLE, FALSE);
+}
+
+void RestoreStates(IDirect3DDevice9* device) {
+  qvk::NDxSetRenderState(device, D3DRS_ALPHAREF, 255);
+  qvk::NDxSetRenderState(device, D3DRS_CULLMODE, D3DCULL_CCW);
+  qvk::NDxSetRenderState(device, D3DRS_SPECULARENABLE, FALSE);
+  qvk::NDxSetRenderState(device, D3DRS_LIGHTING, FALSE);
+}
+
+// A hidden window still lets its popups draw when, following each level's first
+// child down to one without children, the window reached last is a popup.
+bool LeadsToPopup(const CGWBase* wnd) {
+  const CGWBase* start = wnd;
+  for (;;) {
+    const auto& children = start->GetChildren();
+    if (children.empty()) return false;
+    const CGWBase* first = children.front();
+    if (first == nullptr || first->GetChildren().empty()) return (start->GetStyle() & GWS_POPUP) != 0;
+    start = first;
+  }
+}
+
+}  // namespace
+
+void CGWUISystem::Draw(CGWDrawContext* ctx, uint32_t param) {
+  IDirect3DDevice9* device = ctx != nullptr ? ctx->m_pd3dDevice : nullptr;
+  if (device == nullptr) return;
+  SetUIStates(device);
+  if (m_pDesktop == nullptr) return;
+  qvk::CNDxViewportStateBlock outer, inner;
+  outer.Save(device);
+  RECT visible;
+  m_pDesktop->GetVisibleRect(&visible);
+  qvk::NDxSetViewportRect(device, &visible, 0.0f, 1.0f, nullptr);
+  inner.Save(device);
+  DrawChildren(ctx, m_pDesktop->GetChildren(), true, true, param, VisiblePopups());
+  inner.Restore(device);
+  m_DragImageCtrl.Draw(ctx);
+  RestoreStates(device);
+  outer.Restore(device);
+}
+
+CGWUISystem::Popups CGWUISystem::VisiblePopups() const {
+  Popups out;
+  for (CGWBase* popup : m_PopupList)
+    if (popup != nullptr && popup->IsWindowVisible(false)) out.push_back(popup);
+  return out;
+}
+
+void CGWUISystem::DrawChildren(CGWDrawContext* ctx, const std::list<CGWBase*>& children, bool topLevel,
+                               bool parentDrawn, uint32_t param, const Popups& popups) {
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    CGWBase* wnd = *it;
+    if (wnd == nullptr) continue;
+    const uint32_t style = wnd->GetStyle();
+    if (!(style & GWS_VISIBLE)) {
+      if (LeadsToPopup(wnd)) DrawPopupsIn(ctx, wnd, param, popups);
+      continue;
+    }
+    if (!wnd->IsVisibleRectEmpty() && !(style & GWS_POPUP)) {
+      const bool prepared = wnd->PrepareDraw() == GW_RESULT_HANDLED;
+      const bool draw = prepared && (topLevel || parentDrawn);
+      if (draw) wnd->DrawNonClient(ctx, param);
+      if (!(style & GWS_MINIMIZED)) {
+        if (draw) wnd->OnDraw(ctx, param);
+        DrawChildren(ctx, wnd->GetChildren(), false, draw, param, popups);
+      }
+      if (draw) wnd->DrawFrame(ctx);
+    }
+    if (topLevel) DrawPopupsIn(ctx, wnd, param, popups);
+  }
+}
+
+void CGWUISystem::DrawPopupsIn(CGWDrawContext* ctx, const CGWBase* wnd, uint32_t param,
+                               const Popups& popups) {
+  for (CGWBase* popup : popups)
+    if (wnd->IsSelfOrAncestorOf(popup)) DrawWindow(ctx, popup, param, popups);
+}
+
+void CGWUISystem::DrawWindow(CGWDrawContext* ctx, CGWBase* wnd, uint32_t param, const Popups& popups) {
+  if (wnd->GetStyle() & GWS_MINIMIZED) return;
+  const bool prepared = wnd->PrepareDraw() == GW_RESULT_HANDLED;
+  if (prepared) wnd->DrawNonClient(ctx, param);
+  if (prepared) wnd->OnDraw(ctx, param);
+  DrawChildren(ctx, wnd->GetChildren(), false, prepared, param, popups);
+  if (prepared) wnd->DrawFrame(ctx);
 }

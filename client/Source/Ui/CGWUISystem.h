@@ -2,12 +2,16 @@
 // activation, the popup, modal, update and deferred-destroy lists.
 #pragma once
 
+#include "CGWImageSrcManager.h"
 #include "CGWMetrics.h"
+#include "CGWRenderSet.h"
+#include "CGWUIDragImageControl.h"
 
 #include <win32.h>
 
 #include <cstdint>
 #include <list>
+#include <vector>
 
 class CGWBase;
 
@@ -97,6 +101,16 @@ class CGWUISystem : public CGWMetrics {
   void RemoveUpdateWindow(CGWBase* wnd);
   void UpdateWindows();
 
+  // The whole UI of a frame: top-level windows back to front, each with its
+  // popups above it, then the drag image above all.
+  void Draw(CGWDrawContext* ctx, uint32_t param);
+  CGWUIDragImageControl* GetDragImageControl() { return &m_DragImageCtrl; }
+  // The UI image list.
+  CGWImageSrcManager* GetImageSrc() { return &m_ImageSrc; }
+  CGWRenderSet* GetRenderSet() { return &m_RenderSet; }
+  void PreloadUIImages() { m_ImageSrc.LoadRange(1, 74); }
+  void ReleaseUIImages() { m_ImageSrc.ClearTextures(); }
+
   bool m_bUIShown = true;
   bool m_bMoveLock = false;  // no window moves or resizes by mouse
   bool m_bFocusNoQuery = true;
@@ -110,6 +124,13 @@ class CGWUISystem : public CGWMetrics {
   };
   enum class Path { kClient, kNonClient };
 
+  using Popups = std::vector<CGWBase*>;
+  Popups VisiblePopups() const;
+  void DrawChildren(CGWDrawContext* ctx, const std::list<CGWBase*>& children, bool topLevel, bool parentDrawn,
+                    uint32_t param, const Popups& popups);
+  void DrawPopupsIn(CGWDrawContext* ctx, const CGWBase* wnd, uint32_t param, const Popups& popups);
+  void DrawWindow(CGWDrawContext* ctx, CGWBase* wnd, uint32_t param, const Popups& popups);
+
   static FrameInput ReadInput(qvk::CNKeyMapper* keys);
   CGWBase* ChooseTarget(const POINT& pos);
   // Calls the handler of the window and, while it answers 0, of its parents below the desktop.
@@ -121,6 +142,9 @@ class CGWUISystem : public CGWMetrics {
   int DispatchWheel(const FrameInput& in, CGWBase* target);
   void DispatchKeys(qvk::CNKeyMapper* keys, uint32_t mods);
 
+  CGWImageSrcManager m_ImageSrc;
+  CGWRenderSet m_RenderSet{this};
+  CGWUIDragImageControl m_DragImageCtrl;
   std::list<CGWBase*> m_ModalList;
   std::list<CGWBase*> m_PopupList;
   std::list<CGWBase*> m_UpdateList;

@@ -1,0 +1,22 @@
+// One numbered image of an image source: a rectangle of a texture file and how it is drawn.
+#pragma once
+
+#include <win32.h>
+
+#include <cstdint>
+
+struct CGWImageInfo {
+  uint32_t m_nID = 0;
+  char m_szFile[260] = {};  // empty: no picture
+  RECT m_rcSrc{};
+  uint32_t m_dwColor = 0xFFFFFFFF;
+  uint32_t m_dwColor2 = 0;
+  uint32_t m_dwColorKey = 0;
+  float m_fScale = 0.0f;  // 0: the whole texture; else the source rectangle
+  uint32_t m_nBlend = 0;
+  bool m_bSmoothAlpha = false;
+  bool m_bFlag1 = false;
+  bool m_bFlag2 = false;
+  bool m_bFlag4 = false;
+  bool m_bFlag8 = false;
+};

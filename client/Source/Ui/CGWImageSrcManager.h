@@ -1,0 +1,48 @@
+// An image source: numbered images and the textures they name, loaded on demand.
+#pragma once
+
+#include "CGWImageInfo.h"
+#include "CGWTextureManager.h"
+
+#include <map>
+
+class CGWImageSrcManager {
+ public:
+  CGWImageSrcManager();
+  virtual ~CGWImageSrcManager();
+  CGWImageSrcManager(const CGWImageSrcManager&) = delete;
+  CGWImageSrcManager& operator=(const CGWImageSrcManager&) = delete;
+
+  // Adds or overwrites a record; the second colour, blend mode and flags of an existing one stay.
+  void AddImage(uint32_t id, const char* file, const RECT* src, float scale, uint32_t color,
+                uint32_t colorKey, bool smoothAlpha);
+  bool HasImage(uint32_t id) const { return m_Images.count(int32_t(id)) != 0; }
+  CGWImageInfo* GetImageInfo(uint32_t id);
+  void SetImageColor(uint32_t id, uint32_t argb);
+  void SetImageColor2(uint32_t id, uint32_t value);
+  void SetImageFlag4(uint32_t id, bool on);
+  CGWTexture* GetTexture(const CGWImageInfo* info);
+  // Requests the record's texture when it is missing or holds no image.
+  void LoadImage(const CGWImageInfo* info);
+  // Requests the missing textures of the ids in [first, last).
+  void LoadRange(int first, int last);
+  void LoadAll();
+  bool AreAllLoaded() { return CountPending() == 0; }
+  // Textures whose image is neither failed nor on the device yet, each polled once.
+  int CountPending();
+  void ClearTextures() { m_Textures.Clear(); }
+  // False while the record is unknown or its texture is first requested.
+  bool DrawImage(CGWDrawContext* ctx, uint32_t id, const RECT* dst, const RECT* clip);
+
+  // Image sources alive in the process.
+  static int Instances() { return s_nInstances; }
+
+  int m_nInstance;
+
+ private:
+  void RequestIfMissing(const CGWImageInfo& info);
+
+  std::map<int32_t, CGWImageInfo> m_Images;
+  CGWTextureManager m_Textures;
+  static int s_nInstances;
+};

@@ -1,0 +1,27 @@
+// UI texture files made by the tests: our own shapes in pure colours, which
+// survive every texture format the UI loads with.
+#pragma once
+
+#include "ScratchFolder.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zorvtest {
+
+// An 8 x 8 texture of four 4 x 4 quadrants.
+struct QuadrantTexture {
+  static constexpr int kSize = 8;
+  static constexpr uint32_t kTopLeft = 0xFFFF0000;
+  static constexpr uint32_t kTopRight = 0xFF00FF00;
+  static constexpr uint32_t kBottomLeft = 0xFF0000FF;
+  static constexpr uint32_t kBottomRight = 0xFFFFFFFF;
+
+  static uint32_t Texel(int x, int y);
+  static std::string Tga();
+};
+
+// Writes the UI textures below folder/relative ("UI/image/<name>.tga").
+void WriteUiTextureSet(const ScratchFolder& folder, const std::string& relative);
+
+}  // namespace zorvtest
