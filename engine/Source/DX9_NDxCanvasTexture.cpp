@@ -4,8 +4,27 @@
 #include "DX9_CNDxGraphics.h"
 #include "DX9_CNDxStdTexture.h"
 #include "DX9_NDxFormat.h"
+#include "Sys_CustomAssert.h"
 
 namespace qvk {
+
+HRESULT NDxDecoderInput(CNDxGraphics* pGraphics, IDirect3DTexture9** ppTexture, const void* pData,
+                        int32_t dataSize, uint32_t srcFlags, uint32_t srcOffset, const BYTE** ppFile,
+                        uint32_t* pSize) {
+  NASSERT(pGraphics != 0);
+  NASSERT(pGraphics->IsInited());
+  NASSERT(pGraphics->GetD3DDevice() != 0);
+  if (ppTexture == nullptr) {
+    NASSERT(ppTexture != 0);
+    return D3DERR_INVALIDCALL;
+  }
+  *ppTexture = nullptr;
+  if (pGraphics == nullptr || pGraphics->GetD3DDevice() == nullptr || pData == nullptr)
+    return D3DERR_INVALIDCALL;
+  *ppFile = static_cast<const BYTE*>(pData) + ((srcFlags & NDXTEX_SRC_OFFSET) ? srcOffset : 0);
+  *pSize = dataSize > 0 ? uint32_t(dataSize) : 0;
+  return S_OK;
+}
 namespace {
 
 HRESULT Report(CNDxGraphics* pGraphics, HRESULT hr, const char* pszCaller, const char* pszStep) {

@@ -149,18 +149,11 @@ HRESULT fnNCreateTextureTGA(CNDxGraphics* pGraphics, uint32_t, D3DFORMAT format,
                             D3DFORMAT, uint32_t srcFlags, D3DCOLOR colorKey, const PALETTEENTRY* pSrcPalette,
                             int srcPaletteValid, PALETTEENTRY* pPaletteOut, int32_t* pPaletteUsed,
                             IDirect3DTexture9** ppTexture) {
-  NASSERT(pGraphics != 0);
-  NASSERT(pGraphics->IsInited());
-  NASSERT(pGraphics->GetD3DDevice() != 0);
-  if (ppTexture == nullptr) {
-    NASSERT(ppTexture != 0);
-    return D3DERR_INVALIDCALL;
-  }
-  *ppTexture = nullptr;
-  if (pGraphics == nullptr || pGraphics->GetD3DDevice() == nullptr || pData == nullptr)
-    return D3DERR_INVALIDCALL;
-  const BYTE* file = static_cast<const BYTE*>(pData) + ((srcFlags & NDXTEX_SRC_OFFSET) ? srcOffset : 0);
-  const uint32_t size = dataSize > 0 ? uint32_t(dataSize) : 0;
+  const BYTE* file = nullptr;
+  uint32_t size = 0;
+  if (const HRESULT hr = NDxDecoderInput(pGraphics, ppTexture, pData, dataSize, srcFlags, srcOffset, &file, &size);
+      FAILED(hr))
+    return hr;
   if (size < kFooter) {
     NASSERT(0);
     return Refuse(D3DERR_INVALIDCALL, "shorter than 26 bytes");

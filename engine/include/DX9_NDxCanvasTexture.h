@@ -20,6 +20,14 @@ struct t_NDxCanvas {
   const PALETTEENTRY* pPalette;  // for D3DFMT_P8
 };
 
+// The file a decode callback reads: at pData, or at pData + srcOffset with
+// the offset flag; *pSize is the file's size (0 for a negative one). Clears
+// the texture out; D3DERR_INVALIDCALL for a missing graphics object, device,
+// data or out pointer.
+HRESULT NDxDecoderInput(CNDxGraphics* pGraphics, IDirect3DTexture9** ppTexture, const void* pData,
+                        int32_t dataSize, uint32_t srcFlags, uint32_t srcOffset, const BYTE** ppFile,
+                        uint32_t* pSize);
+
 // The texture side for a canvas side: -1 gives the smallest power of two not
 // below it; any other value must be a power of two (GRAPHICS_ERR_NOT_POW2,
 // reported as "<caller>::(nW != nWidth)" or "(nH != nHeight)").
