@@ -144,10 +144,11 @@ HRESULT CNDxGraphics::Reset3DDevice() {
   return S_OK;
 }
 
-// The layer's windows are placed by the host; showing the window is what is
-// left of the move.
 void CNDxGraphics::PlaceWindow() {
-  if (m_bWindowed) ShowWindow(m_hWndDevice, SW_SHOW);
+  if (!m_bWindowed) return;
+  SetWindowPos(m_hWndDevice, HWND_NOTOPMOST, m_rcWindowBounds.left, m_rcWindowBounds.top,
+               m_rcWindowBounds.right - m_rcWindowBounds.left, m_rcWindowBounds.bottom - m_rcWindowBounds.top,
+               SWP_SHOWWINDOW);
 }
 
 HRESULT CNDxGraphics::SwitchFullscreen() {

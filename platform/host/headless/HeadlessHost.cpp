@@ -21,6 +21,8 @@ struct Surface {
   int width = 0;
   int height = 0;
   bool visible = false;
+  RECT placed{};
+  bool bordered = true;
 };
 
 struct State {
@@ -49,7 +51,7 @@ void Close() {
 bool CreateSurface(HWND window, const char* title, int* x, int* y, int width, int height) {
   if (*x == CW_USEDEFAULT) *x = *y = 0;
   std::lock_guard guard(g_state.lock);
-  g_state.surfaces[window] = Surface{title, width, height, false};
+  g_state.surfaces[window] = Surface{title, width, height, false, RECT{*x, *y, *x + width, *y + height}};
   return true;
 }
 
@@ -73,6 +75,16 @@ bool SurfaceSize(HWND window, SIZE* size) {
 }
 
 void SetSurfaceIcon(HWND, const IconImage&) {}
+
+void PlaceSurface(HWND window, const RECT& rect, bool bordered) {
+  std::lock_guard guard(g_state.lock);
+  auto it = g_state.surfaces.find(window);
+  if (it == g_state.surfaces.end()) return;
+  it->second.placed = rect;
+  it->second.width = rect.right - rect.left;
+  it->second.height = rect.bottom - rect.top;
+  it->second.bordered = bordered;
+}
 
 bool PollEvent(HostEvent* event) {
   std::lock_guard guard(g_state.lock);
@@ -156,6 +168,8 @@ const HostOps g_ops = {
     headless_input::SetCompositionPoint, headless_input::CancelComposition,
     // Direct3D presentation
     HeadlessPresentFrame,
+    // Surface placement
+    PlaceSurface,
 };
 
 }  // namespace
@@ -275,6 +289,15 @@ bool SurfaceVisible(HWND window) {
   std::lock_guard guard(g_state.lock);
   auto it = g_state.surfaces.find(window);
   return it != g_state.surfaces.end() && it->second.visible;
+}
+
+bool SurfacePlacement(HWND window, RECT* rect, bool* bordered) {
+  std::lock_guard guard(g_state.lock);
+  auto it = g_state.surfaces.find(window);
+  if (it == g_state.surfaces.end()) return false;
+  *rect = it->second.placed;
+  *bordered = it->second.bordered;
+  return true;
 }
 
 const CursorImage& Cursor() {

@@ -97,6 +97,14 @@ void ShowSurface(HWND window, bool visible) {
   }
 }
 
+void PlaceSurface(HWND window, const RECT& rect, bool bordered) {
+  SDL_Window* sdlWindow = SdlWindowOf(window);
+  if (sdlWindow == nullptr) return;
+  SDL_SetWindowBordered(sdlWindow, bordered ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowSize(sdlWindow, rect.right - rect.left, rect.bottom - rect.top);
+  SDL_SetWindowPosition(sdlWindow, rect.left, rect.top);
+}
+
 bool SurfaceSize(HWND window, SIZE* size) {
   SDL_Window* sdlWindow = SdlWindowOf(window);
   if (sdlWindow == nullptr) return false;
@@ -350,6 +358,8 @@ const HostOps g_ops = {
     sdl::CancelComposition,
     // Direct3D presentation
     SdlPresentFrame,
+    // Surface placement
+    PlaceSurface,
 };
 
 }  // namespace

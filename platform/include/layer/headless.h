@@ -66,6 +66,9 @@ void SetClipboardText(const std::string& text);
 // Whether the surface of a top-level window exists and is shown.
 bool SurfaceExists(HWND window);
 bool SurfaceVisible(HWND window);
+// Where the surface was last placed and whether it has a frame; false when
+// there is no surface.
+bool SurfacePlacement(HWND window, RECT* rect, bool* bordered);
 // The cursor last set (hidden: systemId 0 and no pixels).
 const CursorImage& Cursor();
 

@@ -184,6 +184,10 @@ struct HostOps {
   // Shows a frame (rows of X8R8G8B8 pixels) in the window's surface, scaled
   // to the surface's size.
   void (*PresentFrame)(HWND window, const uint32_t* pixels, int width, int height);
+  // Surface placement
+  // Moves and resizes a top-level surface to a screen rectangle, with or
+  // without the host's frame around it.
+  void (*PlaceSurface)(HWND window, const RECT& rect, bool bordered);
 };
 
 // The host in use; the headless host until a program chooses another.

@@ -163,6 +163,14 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define HWND_BROADCAST ((HWND)(ULONG_PTR)0xffff)
 #define HWND_DESKTOP ((HWND)0)
 #define HWND_MESSAGE ((HWND)(LONG_PTR)-3)
+// SetWindowPos: where in the z-order, and what to leave alone.
+#define HWND_TOP ((HWND)0)
+#define HWND_NOTOPMOST ((HWND)(LONG_PTR)-2)
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOACTIVATE 0x0010
+#define SWP_SHOWWINDOW 0x0040
 
 // WM_SYSCOMMAND commands.
 #define SC_SIZE 0xF000
@@ -425,6 +433,16 @@ typedef struct tagSTYLESTRUCT {
   DWORD styleNew;
 } STYLESTRUCT, *LPSTYLESTRUCT;
 
+typedef struct tagWINDOWPOS {
+  HWND hwnd;
+  HWND hwndInsertAfter;
+  int x;
+  int y;
+  int cx;
+  int cy;
+  UINT flags;
+} WINDOWPOS, *LPWINDOWPOS;
+
 typedef struct tagACCEL {
   BYTE fVirt;
   WORD key;
@@ -469,6 +487,13 @@ BOOL ScreenToClient(HWND window, LPPOINT point);
 BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 HWND GetDesktopWindow();
+// Sends WM_WINDOWPOSCHANGING (whose WINDOWPOS may alter the move), places the
+// window, sends WM_NCCALCSIZE unless SWP_NOSIZE, then WM_WINDOWPOSCHANGED,
+// which DefWindowProc turns into WM_MOVE and WM_SIZE for what changed. There
+// is one layer of windows: the z-order argument places nothing. A top-level
+// window's surface is framed unless its style is WS_POPUP.
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 // Extra bytes (index >= 0) and window values (GWL_*, GWLP_*).
 LONG GetWindowLongA(HWND window, int index);
 LONG SetWindowLongA(HWND window, int index, LONG value);

@@ -15,6 +15,15 @@ bool IsBackBufferFormat(D3DFORMAT format) {
          format == D3DFMT_X1R5G5B5 || format == D3DFMT_A1R5G5B5;
 }
 
+// A full-screen device leaves the display mode alone: its window covers the
+// desktop without a frame and presenting scales the back buffer to it.
+void CoverDesktop(const D3DPRESENT_PARAMETERS& parameters) {
+  if (parameters.Windowed) return;
+  const RECT desktop = CurrentHost().DesktopRect();
+  SetWindowPos(parameters.hDeviceWindow, HWND_TOP, desktop.left, desktop.top, desktop.right - desktop.left,
+               desktop.bottom - desktop.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
 }  // namespace
 
 void NoteDefaultPoolChild(Device* device, int change) {
@@ -39,6 +48,7 @@ Device::Device(IDirect3D9* d3d, HWND focusWindow, DWORD behaviorFlags,
       parameters_(parameters) {
   d3d_->AddRef();
   BuildSwapChain();
+  CoverDesktop(parameters_);
 }
 
 Device::~Device() {
@@ -182,6 +192,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
   parameters_ = wanted;
   window_ = wanted.hDeviceWindow;
   BuildSwapChain();
+  CoverDesktop(parameters_);
   loss_ = Loss::kNone;
   inScene_ = false;
   return D3D_OK;

@@ -50,6 +50,14 @@ LRESULT SystemKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+// The window's procedure hears of a completed move and resize this way.
+LRESULT PositionChanged(HWND window, LPARAM lParam) {
+  const WINDOWPOS* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+  if (!(pos->flags & SWP_NOMOVE)) SendMessageA(window, WM_MOVE, 0, MAKELPARAM(pos->x, pos->y));
+  if (!(pos->flags & SWP_NOSIZE)) SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(pos->cx, pos->cy));
+  return 0;
+}
+
 LRESULT Paint(HWND window) {
   PAINTSTRUCT paint;
   if (BeginPaint(window, &paint)) EndPaint(window, &paint);
@@ -80,6 +88,8 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return GetClassLongPtrA(window, GCLP_HBRBACKGROUND) != 0;
     case WM_PAINT:
       return Paint(window);
+    case WM_WINDOWPOSCHANGED:
+      return PositionChanged(window, lParam);
     case WM_RBUTTONUP:
       return RightButtonUp(window, lParam);
     case WM_CONTEXTMENU:

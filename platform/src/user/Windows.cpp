@@ -331,6 +331,63 @@ BOOL GetClientRect(HWND handle, LPRECT rect) {
   return TRUE;
 }
 
+namespace user {
+namespace {
+
+// The position a SetWindowPos call asks for, the parts it leaves alone filled
+// in from the window as it stands.
+WINDOWPOS RequestedPosition(HWND handle, const Window& window, HWND after, RECT wanted, UINT flags) {
+  const bool move = !(flags & SWP_NOMOVE), size = !(flags & SWP_NOSIZE);
+  return WINDOWPOS{handle,
+                   after,
+                   move ? wanted.left : window.rect.left,
+                   move ? wanted.top : window.rect.top,
+                   size ? Width(wanted) : Width(window.rect),
+                   size ? Height(wanted) : Height(window.rect),
+                   flags};
+}
+
+// Moves the window (and its surface) where the position says; the flags of
+// the position then tell what did not change.
+void ApplyPosition(Window& window, WINDOWPOS& pos) {
+  const RECT rect{pos.x, pos.y, pos.x + std::max(pos.cx, 0), pos.y + std::max(pos.cy, 0)};
+  if (rect.left == window.rect.left && rect.top == window.rect.top) pos.flags |= SWP_NOMOVE;
+  if (Width(rect) == Width(window.rect) && Height(rect) == Height(window.rect)) pos.flags |= SWP_NOSIZE;
+  window.rect = rect;
+  if (IsTopLevel(window)) layer::CurrentHost().PlaceSurface(pos.hwnd, rect, !(window.style & WS_POPUP));
+}
+
+}  // namespace
+}  // namespace user
+
+BOOL SetWindowPos(HWND handle, HWND after, int x, int y, int width, int height, UINT flags) {
+  Window* window = Require(handle);
+  if (window == nullptr) return FALSE;
+  WINDOWPOS pos = user::RequestedPosition(handle, *window, after, RECT{x, y, x + width, y + height}, flags);
+  user::Send(handle, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+  if ((window = Find(handle)) == nullptr) return FALSE;
+  user::ApplyPosition(*window, pos);
+  if (!(flags & SWP_NOSIZE)) {
+    RECT client = window->rect;
+    user::Send(handle, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
+    if ((window = Find(handle)) == nullptr) return FALSE;
+  }
+  if ((flags & SWP_SHOWWINDOW) && !window->visible) {
+    window->visible = window->needsPaint = window->needsErase = true;
+    if (user::IsTopLevel(*window)) layer::CurrentHost().ShowSurface(handle, true);
+  }
+  user::Send(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  if (!(flags & SWP_NOACTIVATE) && (window = Find(handle)) != nullptr && user::IsTopLevel(*window))
+    user::Activate(handle);
+  return TRUE;
+}
+
+BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) {
+  if (!SetWindowPos(handle, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE)) return FALSE;
+  if (repaint) InvalidateRect(handle, nullptr, TRUE);
+  return TRUE;
+}
+
 BOOL ClientToScreen(HWND handle, LPPOINT point) {
   const Window* window = Require(handle);
   if (window == nullptr || point == nullptr) return FALSE;

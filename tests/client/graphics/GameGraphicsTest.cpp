@@ -296,6 +296,76 @@ TEST_F(GameGraphics, FullScreenModesComeFromTheModeList) {
   EXPECT_EQ(graphics_.m_d3dpp.BackBufferFormat, D3DFMT_X8R8G8B8);
 }
 
+// Notes the placement messages the window gets, with their arguments.
+LRESULT CALLBACK RecordPlacement(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+  switch (message) {
+    case WM_STYLECHANGED:
+      g_events.push_back("style " + std::to_string(reinterpret_cast<const STYLESTRUCT*>(lParam)->styleNew));
+      break;
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+      g_events.push_back(std::string(message == WM_WINDOWPOSCHANGING ? "changing " : "changed ") +
+                         std::to_string(pos->x) + "," + std::to_string(pos->y) + " " +
+                         std::to_string(pos->cx) + "x" + std::to_string(pos->cy));
+      break;
+    case WM_MOVE:
+      g_events.push_back("move " + std::to_string(LOWORD(lParam)) + "," + std::to_string(HIWORD(lParam)));
+      break;
+    case WM_SIZE:
+      g_events.push_back("size " + std::to_string(LOWORD(lParam)) + "x" + std::to_string(HIWORD(lParam)));
+      break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(GameGraphics, FullScreenCoversTheDesktopWithoutAFrameAndWindowedComesBack) {
+  ASSERT_TRUE(MoveWindow(window_, 100, 50, 800, 600, FALSE));
+  ShowWindow(window_, SW_SHOW);
+  ASSERT_EQ(Create(32), S_OK);
+  SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordPlacement));
+  const auto placement = [this] {
+    RECT rect{};
+    bool bordered = false;
+    EXPECT_TRUE(layer::headless::SurfacePlacement(window_, &rect, &bordered));
+    return std::to_string(rect.left) + "," + std::to_string(rect.top) + "," + std::to_string(rect.right) +
+           "," + std::to_string(rect.bottom) + (bordered ? " framed" : " bare");
+  };
+  const auto presents = [this](int count) {
+    EXPECT_EQ(graphics_.RestoreLostDevice(), S_OK);
+    EXPECT_EQ(graphics_.Present(), S_OK);
+    const layer::headless::PresentedFrame frame = layer::headless::LastPresentedFrame(window_);
+    EXPECT_EQ(frame.count, count);
+    EXPECT_EQ(frame.width, 800);
+    EXPECT_EQ(frame.height, 600);
+  };
+  presents(1);
+
+  g_events.clear();
+  ASSERT_EQ(graphics_.SetWindowMode(3), S_OK);
+  // WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU; the headless desktop is 1024x768.
+  EXPECT_EQ(g_events, (std::vector<std::string>{"style 2517106688", "changing 0,0 1024x768",
+                                                "changed 0,0 1024x768", "move 0,0", "size 1024x768"}));
+  RECT rect{};
+  GetWindowRect(window_, &rect);
+  EXPECT_EQ(placement(), "0,0,1024,768 bare");
+  EXPECT_EQ(rect.right - rect.left, 1024);
+  EXPECT_TRUE(IsWindowVisible(window_));
+  presents(2);
+
+  g_events.clear();
+  ASSERT_EQ(graphics_.SetWindowMode(2), S_OK);
+  // WS_OVERLAPPED | WS_VISIBLE, then the windowed rectangle it had.
+  EXPECT_EQ(g_events, (std::vector<std::string>{"style 268435456", "changing 100,50 800x600",
+                                                "changed 100,50 800x600", "move 100,50", "size 800x600"}));
+  EXPECT_EQ(placement(), "100,50,900,650 framed");
+  GetClientRect(window_, &rect);
+  EXPECT_EQ(rect.right, 800);
+  EXPECT_EQ(rect.bottom, 600);
+  presents(3);
+  EXPECT_TRUE(g_errors.empty());
+}
+
 TEST_F(GameGraphics, ALeakedDeviceReferenceIsReportedAtCleanup) {
   ASSERT_EQ(Create(), S_OK);
   graphics_.m_pd3dDevice->AddRef();

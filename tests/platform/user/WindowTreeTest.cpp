@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,9 +16,15 @@ namespace {
 std::vector<std::pair<HWND, UINT>> g_log;
 LRESULT g_ncCreateAnswer = TRUE;
 LRESULT g_createAnswer = 0;
+// The widest a window lets WM_WINDOWPOSCHANGING make it; 0: no limit.
+int g_widthLimit = 0;
 
 LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   g_log.emplace_back(window, message);
+  if (message == WM_WINDOWPOSCHANGING && g_widthLimit > 0) {
+    auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+    pos->cx = std::min(pos->cx, g_widthLimit);
+  }
   if (message == WM_NCCREATE) return g_ncCreateAnswer;
   if (message == WM_CREATE) return g_createAnswer;
   return DefWindowProcA(window, message, wParam, lParam);
@@ -36,6 +43,7 @@ class WindowTreeTest : public ::testing::Test {
     g_log.clear();
     g_ncCreateAnswer = TRUE;
     g_createAnswer = 0;
+    g_widthLimit = 0;
   }
   void TearDown() override {
     for (HWND window : created_) DestroyWindow(window);
@@ -180,6 +188,60 @@ TEST_F(WindowTreeTest, WindowClientAndAdjustedRectanglesAgree) {
   ClientToScreen(window, &point);
   EXPECT_EQ(point.x, 15);
   EXPECT_EQ(point.y, 26);
+}
+
+TEST_F(WindowTreeTest, SetWindowPosAnnouncesTheMoveThenReportsWhatChanged) {
+  HWND window = Make(WS_OVERLAPPEDWINDOW);
+  g_log.clear();
+  ASSERT_TRUE(SetWindowPos(window, HWND_TOP, 40, 30, 640, 480, SWP_NOACTIVATE | SWP_SHOWWINDOW));
+  EXPECT_EQ(MessagesOf(window),
+            (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}));
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  EXPECT_EQ(rect.left, 40);
+  EXPECT_EQ(rect.top, 30);
+  EXPECT_EQ(rect.right, 680);
+  EXPECT_EQ(rect.bottom, 510);
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_TRUE(layer::headless::SurfaceVisible(window));
+  EXPECT_NE(GetActiveWindow(), window);
+  bool framed = false;
+  ASSERT_TRUE(layer::headless::SurfacePlacement(window, &rect, &framed));
+  EXPECT_EQ(rect.left, 40);
+  EXPECT_EQ(rect.right, 680);
+  EXPECT_TRUE(framed);
+
+  // Only the position: no WM_NCCALCSIZE and no WM_SIZE; the size asked is ignored.
+  g_log.clear();
+  ASSERT_TRUE(SetWindowPos(window, nullptr, 0, 0, 1, 1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+  EXPECT_EQ(MessagesOf(window), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE}));
+  GetWindowRect(window, &rect);
+  EXPECT_EQ(rect.right, 640);
+  EXPECT_EQ(rect.bottom, 480);
+}
+
+TEST_F(WindowTreeTest, SetWindowPosTakesWhatWindowPosChangingLeftAndFramesByStyle) {
+  HWND window = Make(WS_POPUP);
+  g_widthLimit = 500;
+  g_log.clear();
+  ASSERT_TRUE(SetWindowPos(window, HWND_TOP, 10, 20, 900, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
+  EXPECT_EQ(MessagesOf(window),
+            (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_SIZE}));
+  RECT rect{};
+  bool framed = true;
+  ASSERT_TRUE(layer::headless::SurfacePlacement(window, &rect, &framed));
+  EXPECT_EQ(rect.left, 10);
+  EXPECT_EQ(rect.top, 20);
+  EXPECT_EQ(rect.right, 510);
+  EXPECT_EQ(rect.bottom, 120);
+  EXPECT_FALSE(framed);
+  EXPECT_FALSE(IsWindowVisible(window));
+  ASSERT_TRUE(MoveWindow(window, 1, 2, 3, 4, FALSE));
+  GetClientRect(window, &rect);
+  EXPECT_EQ(rect.right, 3);
+  EXPECT_EQ(rect.bottom, 4);
+  EXPECT_FALSE(SetWindowPos(reinterpret_cast<HWND>(0x4), nullptr, 0, 0, 0, 0, SWP_NOZORDER));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_WINDOW_HANDLE));
 }
 
 TEST_F(WindowTreeTest, ClassesRegisterOncePerModuleAndStayWhileWindowsExist) {
