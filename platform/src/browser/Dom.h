@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Page.h"
+#include "PageView.h"
 #include "com/ComObject.h"
 
 #include <mshtmhst.h>
@@ -58,11 +59,8 @@ class Document final : public ComObject<IHTMLDocument2, ICustomDoc> {
   // The installed handler object of "dragstart" or "selectstart", or null.
   IDispatch* Handler(const std::u16string& type) const;
   void Detach() { m_window = nullptr; }
-  // A click at a point of the page: checks a check box, focuses a text
-  // field, or gives the address of the link to follow.
-  std::optional<std::u16string> Click(int x, int y);
-  // A character typed into the focused text field; 8 takes the last one away.
-  void Type(char16_t c);
+  // What the user does with the page; a new page starts a new view.
+  PageView& View() { return m_view; }
 
  private:
   Document(std::unique_ptr<Page> page, Window* window);
@@ -74,7 +72,7 @@ class Document final : public ComObject<IHTMLDocument2, ICustomDoc> {
   VARIANT m_onselectstart{};
   IDocHostUIHandler* m_uiHandler = nullptr;
   std::u16string m_written;
-  std::optional<size_t> m_focus;
+  PageView m_view;
 };
 
 class Element final : public ComObject<IHTMLElement, IHTMLSelectElement, IHTMLOptionElement> {

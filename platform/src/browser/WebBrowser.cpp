@@ -1,9 +1,7 @@
 #include "WebBrowser.h"
 
-#include "kernel/Path.h"
+#include "Address.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace layer::browser {
@@ -69,13 +67,6 @@ std::u16string VariantText(const VARIANT* v) {
   return std::u16string(v->bstrVal, SysStringLen(v->bstrVal));
 }
 
-bool StartsWith(const std::u16string& text, const std::u16string& prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (towlower(text[i]) != prefix[i]) return false;
-  return true;
-}
-
 // Pages are UTF-8 when they read as such, otherwise code page 932.
 std::string AsUtf8(const std::string& bytes) {
   if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
@@ -93,15 +84,6 @@ std::string ErrorPage(const std::u16string& url) {
   for (char c : Utf8(url))
     address += c == '<' ? std::string("&lt;") : c == '&' ? std::string("&amp;") : std::string(1, c);
   return "<html><body><h1>This page cannot be shown</h1><p>" + address + "</p></body></html>";
-}
-
-// A link's address: one with a scheme or a drive as it stands, another in
-// the current page's folder.
-std::u16string Resolve(const std::u16string& href, const std::u16string& location) {
-  const size_t colon = href.find(u':');
-  if (colon != std::u16string::npos && href.find_first_of(u"/\\") > colon) return href;
-  const size_t folder = location.find_last_of(u"/\\");
-  return folder == std::u16string::npos ? href : location.substr(0, folder + 1) + href;
 }
 
 }  // namespace
@@ -126,8 +108,18 @@ const std::vector<WebBrowser*>& WebBrowser::All() {
   return Controls();
 }
 
+Document* WebBrowser::Shown() const {
+  Document* document = m_window->GetDocument();
+  if (document == nullptr) return nullptr;
+  RECT client{};
+  GetClientRect(m_host, &client);
+  document->View().Resize(document->GetPage(), client.right, client.bottom);
+  return document;
+}
+
 void WebBrowser::Paint(uint32_t* pixels, int width, int height) const {
-  if (const Document* document = m_window->GetDocument()) document->GetPage().Paint(pixels, width, height, 0);
+  Canvas canvas{pixels, width, height};
+  if (Document* document = Shown()) document->View().Paint(document->GetPage(), canvas);
 }
 
 WebBrowser::WebBrowser(HWND host)
@@ -171,18 +163,35 @@ void WebBrowser::Queue(Request request) {
   PostMessageA(m_host, RunNavigationsMessage(), 0, 0);
 }
 
-void WebBrowser::Click(int x, int y) {
-  Document* document = m_window->GetDocument();
+void WebBrowser::MouseDown(int x, int y) {
+  if (Document* document = Shown()) document->View().Press(document->GetPage(), x, y);
+}
+
+void WebBrowser::MouseMove(int x, int y) {
+  if (Document* document = Shown()) document->View().Drag(document->GetPage(), x, y);
+}
+
+void WebBrowser::MouseUp(int x, int y) {
+  Document* document = Shown();
   if (document == nullptr || m_quit) return;
-  const std::optional<std::u16string> href = document->Click(x, y);
+  const std::optional<std::u16string> href = document->View().Release(document->GetPage(), x, y);
   if (!href.has_value()) return;
   Request request;
-  request.url = Resolve(*href, m_location);
+  request.url = ResolveAddress(*href, m_location);
   Queue(request);
 }
 
 void WebBrowser::Type(char16_t c) {
-  if (Document* document = m_window->GetDocument()) document->Type(c);
+  if (Document* document = Shown()) document->View().Type(document->GetPage(), c);
+}
+
+bool WebBrowser::Key(unsigned key, bool shift, bool control) {
+  Document* document = Shown();
+  return document != nullptr && document->View().Key(document->GetPage(), key, shift, control);
+}
+
+void WebBrowser::Wheel(int delta) {
+  if (Document* document = Shown()) document->View().Wheel(document->GetPage(), delta);
 }
 
 void WebBrowser::RunNavigations() {
@@ -199,33 +208,21 @@ void WebBrowser::Run(const Request& request) {
   if (BeforeNavigate(request)) return;
   std::string html;
   if (!Load(request.url, html)) {
-    const bool http = StartsWith(request.url, u"http:") || StartsWith(request.url, u"https:");
+    const bool http = StartsWithFolded(request.url, u"http:") || StartsWithFolded(request.url, u"https:");
     if (NavigateError(request, http ? kNoNetwork : kNotFound)) return;
     html = ErrorPage(request.url);
   }
   m_location = request.url;
-  m_window->SetDocument(Document::Create(Page::Parse(html, DefaultMetrics()), m_window));
+  m_window->SetDocument(Document::Create(Page::Parse(html, DefaultMetrics(), request.url), m_window));
   FireFrame(DISPID_NAVIGATECOMPLETE2, request.url);
   FireFrame(DISPID_DOCUMENTCOMPLETE, request.url);
 }
 
 bool WebBrowser::Load(const std::u16string& url, std::string& html) {
   html.clear();
-  if (StartsWith(url, u"about:blank")) return true;
-  if (StartsWith(url, u"http:") || StartsWith(url, u"https:") || StartsWith(url, u"about:")) return false;
-  std::u16string path = StartsWith(url, u"file:///") ? url.substr(8)
-                        : StartsWith(url, u"file:")  ? url.substr(5)
-                                                     : url;
-  const int length = WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0,
-                                         nullptr, nullptr);
-  std::string windowsPath(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), windowsPath.data(), length,
-                      nullptr, nullptr);
-  std::string hostPath;
-  if (!kernel::TranslatePath(windowsPath.c_str(), hostPath)) return false;
-  std::ifstream file(hostPath, std::ios::binary);
-  if (!file) return false;
-  html = AsUtf8(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+  if (StartsWithFolded(url, u"about:blank")) return true;
+  if (!ReadLocalFile(url, html)) return false;
+  html = AsUtf8(html);
   return true;
 }
 

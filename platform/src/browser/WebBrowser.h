@@ -40,11 +40,14 @@ class WebBrowser final
 
   // Runs the queued navigations (the host window's posted message).
   void RunNavigations();
-  // Mouse and keys of the document window: a click follows a link (its
-  // navigation is queued like Navigate2's), checks a box or focuses a text
-  // field; typed characters go to the focused field.
-  void Click(int x, int y);
+  // Mouse and keys of the document window (PageView): a click on a link
+  // queues its navigation like Navigate2's.
+  void MouseDown(int x, int y);
+  void MouseMove(int x, int y);
+  void MouseUp(int x, int y);
   void Type(char16_t c);
+  bool Key(unsigned key, bool shift, bool control);
+  void Wheel(int delta);
   // The host window and its page painted at the window's size.
   HWND Host() const { return m_host; }
   void Paint(uint32_t* pixels, int width, int height) const;
@@ -70,6 +73,8 @@ class WebBrowser final
   bool BeforeNavigate(const Request& request);
   bool NavigateError(const Request& request, LONG status);
   void FireFrame(DISPID id, const std::u16string& url);
+  // The current document laid out at the host window's size, or null.
+  Document* Shown() const;
 
   HWND m_host;
   Window* m_window;

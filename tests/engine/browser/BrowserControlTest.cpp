@@ -226,7 +226,7 @@ TEST_F(BrowserPage, ClicksAndTypingReachTheFieldsAndLinks) {
     SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     SendMessageA(page, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
   };
-  click(5, 5);
+  click(140, 5);  // right of the text: the caret goes to its end
   for (BYTE c : {BYTE('c'), BYTE(0x82), BYTE(0xA0), BYTE(8), BYTE('d')}) SendMessageA(page, WM_CHAR, c, 0);
   char buffer[16];
   ASSERT_EQ(m_browser.GetValue("t", 0, buffer, sizeof buffer), 1);
