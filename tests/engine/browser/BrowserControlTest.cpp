@@ -2,10 +2,8 @@
 // browser window over it: events in the control's order from the message
 // loop, local pages and pages written from memory, no network, command
 // links, and form fields read and written by the game.
-#include "InputWindow.h"
-#include "ScratchFolder.h"
+#include "BrowserPageFixture.h"
 
-#include <Win_CNBrowserWindow.h>
 #include <atlhost.h>
 #include <exdisp.h>
 #include <layer/browser.h>
@@ -132,43 +130,6 @@ TEST_F(BrowserControl, QuitEndsTheEventsAndRefusesNavigation) {
   EXPECT_EQ(m_browser->Navigate2(&address, nullptr, nullptr, nullptr, nullptr), E_FAIL);
 }
 
-// The engine's browser window on the real control.
-class BrowserPage : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(AtlAxWinInit());
-    RECT area{80, 60, 640, 480};
-    ASSERT_EQ(m_browser.Create(m_window.Handle(), &area), 1);
-    m_browser.SetCommandTable(m_table);
-    InputWindow::Pump();
-  }
-  void TearDown() override {
-    m_browser.Destroy();
-    AtlAxWinTerm();
-  }
-  void Show(const std::string& html) {
-    std::ofstream("page.htm", std::ios::binary) << html;
-    m_browser.Navigate("page.htm", nullptr);
-    EXPECT_EQ(m_browser.IsDocumentComplete(), 0);
-    InputWindow::Pump();
-    ASSERT_EQ(m_browser.IsDocumentComplete(), 1);
-  }
-  std::string Value(const char* tag, const char* name, int index) {
-    char buffer[64];
-    return m_browser.GetAttributeString(tag, name, index, "value", buffer, sizeof buffer) ? buffer : "(none)";
-  }
-
-  static void Call(void* user, const char* argument, const qvk::t_NBrowserNavigateInfo*) {
-    static_cast<std::vector<std::string>*>(user)->push_back(argument != nullptr ? argument : "(null)");
-  }
-
-  ScratchFolder m_folder;
-  InputWindow m_window;
-  qvk::CNBrowserWindow m_browser;
-  std::vector<std::string> m_calls;
-  qvk::t_NBrowserCommand m_table[2] = {{"gmcall", Call, &m_calls}, {nullptr, nullptr, nullptr}};
-};
-
 // The help form, in code page 932 as the game's pages are.
 const char kForm[] =
     "<html><body><form>"
@@ -259,20 +220,6 @@ TEST_F(BrowserPage, TextIsLaidOutWithTheFontsWidths) {
   SendMessageA(page, WM_LBUTTONUP, 0, MAKELPARAM(narrow.cx + 4, 8));
   InputWindow::Pump();
   EXPECT_EQ(m_calls, (std::vector<std::string>{"1"}));
-}
-
-// How many pixels of a frame region are near the colour (each channel within 24).
-int CountNear(const std::vector<uint32_t>& frame, int width, RECT region, uint32_t colour) {
-  int count = 0;
-  for (int y = region.top; y < region.bottom; ++y)
-    for (int x = region.left; x < region.right; ++x) {
-      const uint32_t pixel = frame[y * width + x];
-      bool near = true;
-      for (int shift : {0, 8, 16})
-        near = near && std::abs(int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) <= 24;
-      count += near ? 1 : 0;
-    }
-  return count;
 }
 
 TEST_F(BrowserPage, ThePageIsPaintedOverTheFrameAtTheBrowserWindowsPlace) {
