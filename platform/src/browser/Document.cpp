@@ -38,7 +38,7 @@ HRESULT Document::get_all(IHTMLElementCollection** p) {
   return S_OK;
 }
 
-// The window is the document's frame collection (with no frames).
+// The window is the document's frame collection.
 HRESULT Document::get_frames(IHTMLFramesCollection2** p) {
   if (p == nullptr) return E_POINTER;
   IHTMLWindow2* window = nullptr;

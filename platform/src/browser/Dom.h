@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace layer::browser {
 
@@ -118,26 +119,41 @@ class Collection final : public ComObject<IHTMLElementCollection> {
 
 class Window final : public ComObject<IHTMLWindow2> {
  public:
-  static Window* Create();
+  // A window; a frame's has the name and element of its frame in the page around it.
+  static Window* Create(std::u16string name = {}, size_t element = 0);
   HRESULT QueryInterface(REFIID riid, void** ppv) override;
   LAYER_NO_TYPE_INFO
-  // No frames: frame sets are shown as their fallback content.
-  HRESULT item(VARIANT*, VARIANT*) override { return E_INVALIDARG; }
+  // A frame of the shown document by position (VT_I4) or name (VT_BSTR).
+  HRESULT item(VARIANT* index, VARIANT* result) override;
   HRESULT get_length(LONG* p) override;
   HRESULT get_document(IHTMLDocument2** p) override;
   HRESULT get_event(IHTMLEventObj** p) override;
 
-  // Replaces the document (counted by the window).
+  // Replaces the document (counted by the window); the frames of the old one go.
   void SetDocument(Document* document);
   Document* GetDocument() const { return m_document; }
+  // Adds a frame of the shown document, in document order (counted).
+  void AddFrame(Window* frame);
+  const std::vector<Window*>& Frames() const { return m_frames; }
+  const std::u16string& Name() const { return m_name; }
+  size_t Element() const { return m_element; }
+  // The address of the shown document.
+  const std::u16string& Location() const { return m_location; }
+  void SetLocation(std::u16string location) { m_location = std::move(location); }
   // The event being handled, while a handler runs.
   void SetEvent(IHTMLEventObj* event) { m_event = event; }
 
  private:
-  Window() = default;
+  Window(std::u16string name, size_t element) : m_name(std::move(name)), m_element(element) {}
   ~Window() override;
+  void ReleaseFrames();
+
   Document* m_document = nullptr;
   IHTMLEventObj* m_event = nullptr;
+  std::vector<Window*> m_frames;
+  std::u16string m_name;
+  size_t m_element;
+  std::u16string m_location;
 };
 
 }  // namespace layer::browser

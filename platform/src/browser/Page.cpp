@@ -24,6 +24,7 @@ tbody { display: table-row-group; }
 tfoot { display: table-footer-group; }
 col { display: table-column; }
 td, th { display: table-cell; padding: 1px; }
+iframe { display: inline-block; width: 300px; height: 150px; border: 2px solid #a0a0a0; }
 caption { display: table-caption; text-align: center; }
 th { font-weight: bold; text-align: center; }
 body { margin: 8px; }
@@ -215,6 +216,16 @@ size_t Page::SelectOf(size_t option) const {
     if (found != m_impl->positions.end() && Tag(found->second) == "SELECT") return found->second;
   }
   return Count();
+}
+
+std::vector<size_t> Page::Children(size_t element) const {
+  std::vector<size_t> children;
+  const litehtml::element::ptr& node = m_impl->elements.at(element);
+  for (int i = 0; i < static_cast<int>(node->get_children_count()); ++i) {
+    const auto found = m_impl->positions.find(node->get_child(i).get());
+    if (found != m_impl->positions.end()) children.push_back(found->second);
+  }
+  return children;
 }
 
 void Page::Choose(size_t option) {

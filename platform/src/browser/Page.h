@@ -41,6 +41,8 @@ class Page {
   std::vector<size_t> Options(size_t select) const;
   // The select an option belongs to, or Count().
   size_t SelectOf(size_t option) const;
+  // The elements directly inside the element, in order.
+  std::vector<size_t> Children(size_t element) const;
   // Makes the option the chosen one of its select (the others are no longer chosen).
   void Choose(size_t option);
   // Lays the page out at a width in pixels (again only when the width changes).

@@ -100,11 +100,11 @@ void PageView::Drag(const Page& page, int x, int y) {
   m_focus.edit.Place(shown, layout.PositionAt(x, y + m_scrollY), true);
 }
 
-std::optional<std::u16string> PageView::Release(Page& page, int x, int y) {
+std::optional<size_t> PageView::Release(Page& page, int x, int y) {
   m_dragging = false;
   const std::optional<size_t> element = page.ActiveAt(x, y + m_scrollY);
   if (!element.has_value()) return std::nullopt;
-  if (page.Tag(*element) == "A") return Utf16(page.Attribute(*element, "href").value_or(""));
+  if (page.Tag(*element) == "A") return element;
   const std::string type = page.InputType(*element);
   if (type == "checkbox") {
     const bool checked = page.Attribute(*element, "checked").has_value();

@@ -24,9 +24,9 @@ class PageView {
   void Press(Page& page, int x, int y);
   // The mouse moves with the button down: the field's selection follows.
   void Drag(const Page& page, int x, int y);
-  // The button comes up: checks a box or a radio button, or gives the
-  // address of the link to follow.
-  std::optional<std::u16string> Release(Page& page, int x, int y);
+  // The button comes up: checks a box or a radio button, or gives the link
+  // to follow.
+  std::optional<size_t> Release(Page& page, int x, int y);
   // A typed character for the focused field; 8 takes one away.
   void Type(Page& page, char16_t c);
   // A key going down (virtual-key code); false when the page did nothing with it.

@@ -62,24 +62,32 @@ class WebBrowser final
     std::u16string url;
     LONG flags = 0;
     std::u16string target;
+    Window* window = nullptr;  // the frame it loads into (counted while queued), null for the top
   };
 
   explicit WebBrowser(HWND host);
   ~WebBrowser() override;
-  void Run(const Request& request);
+  // Loads the address into the window, then its frames (depth: of the window).
+  void Run(Window* window, const Request& request, int depth);
+  void LoadFrames(Window* window, int depth);
   // The page at the address, or a failure (the error page's reason).
   bool Load(const std::u16string& url, std::string& html);
   void Queue(Request request);
-  bool BeforeNavigate(const Request& request);
-  bool NavigateError(const Request& request, LONG status);
-  void FireFrame(DISPID id, const std::u16string& url);
-  // The current document laid out at the host window's size, or null.
-  Document* Shown() const;
+  bool BeforeNavigate(Window* window, const Request& request);
+  bool NavigateError(Window* window, const Request& request, LONG status);
+  void FireFrame(Window* window, DISPID id, const std::u16string& url);
+  // The host window's client area.
+  Rect View() const;
+  // The window that takes the keys: the frame clicked last (counted), or the top.
+  void SetKeyTarget(Window* window);
+  Window* KeyTarget() const { return m_keyTarget != nullptr ? m_keyTarget : m_window; }
+  // The frame a link's target attribute names, seen from the frame it is in.
+  Window* TargetOf(Window* from, const std::u16string& target) const;
 
   HWND m_host;
   Window* m_window;
   ConnectionPoint* m_point;
-  std::u16string m_location;
+  Window* m_keyTarget = nullptr;
   std::deque<Request> m_pending;
   DWORD m_hostFlags = 0;
   bool m_quit = false;

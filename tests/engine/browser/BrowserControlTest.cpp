@@ -7,9 +7,11 @@
 #include <atlhost.h>
 #include <exdisp.h>
 #include <layer/browser.h>
+#include <mshtml.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -80,6 +82,7 @@ class BrowserControl : public ::testing::Test {
     return location;
   }
 
+  ScratchFolder m_folder;
   InputWindow m_window;
   HWND m_host = nullptr;
   IWebBrowser2* m_browser = nullptr;
@@ -120,6 +123,75 @@ TEST_F(BrowserControl, NetworkAndMissingPagesRaiseNavigateErrorAndShowAnErrorPag
                                               DISPID_NAVIGATECOMPLETE2, DISPID_DOCUMENTCOMPLETE}));
     EXPECT_EQ(Location(), url);
   }
+}
+
+TEST_F(BrowserControl, FramesLoadWithTheirOwnEventsBeforeThePageCompletes) {
+  std::ofstream("set.htm") << "<frameset cols=\"50%,*\"><frame name=\"l\" src=\"a.htm\">"
+                              "<frame name=\"r\" src=\"missing.htm\"></frameset>";
+  std::ofstream("a.htm") << "<p>left</p>";
+  Navigate(u"set.htm");
+  InputWindow::Pump();
+  EXPECT_EQ(m_log.ids, (std::vector<DISPID>{DISPID_BEFORENAVIGATE2, DISPID_NAVIGATECOMPLETE2,
+                                            DISPID_BEFORENAVIGATE2, DISPID_NAVIGATECOMPLETE2,
+                                            DISPID_DOCUMENTCOMPLETE, DISPID_BEFORENAVIGATE2,
+                                            DISPID_NAVIGATEERROR, DISPID_NAVIGATECOMPLETE2,
+                                            DISPID_DOCUMENTCOMPLETE, DISPID_DOCUMENTCOMPLETE}));
+  ASSERT_EQ(m_log.frames.size(), 10u);
+  IDispatch* top = m_log.frames[0];
+  EXPECT_EQ(m_log.frames[1], top);
+  EXPECT_EQ(m_log.frames[9], top);  // the page completes last
+  EXPECT_NE(m_log.frames[2], top);
+  EXPECT_EQ(m_log.frames[4], m_log.frames[2]);
+  EXPECT_NE(m_log.frames[5], m_log.frames[2]);
+
+  // the document's frames collection holds both, by position and by name
+  IDispatch* dispatch = nullptr;
+  ASSERT_EQ(m_browser->get_Document(&dispatch), S_OK);
+  IHTMLDocument2* document = nullptr;
+  dispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&document));
+  dispatch->Release();
+  IHTMLFramesCollection2* frames = nullptr;
+  ASSERT_EQ(document->get_frames(&frames), S_OK);
+  LONG count = 0;
+  frames->get_length(&count);
+  EXPECT_EQ(count, 2);
+  VARIANT index, frame;
+  VariantInit(&index);
+  index.vt = VT_BSTR;
+  index.bstrVal = SysAllocString(u"r");
+  ASSERT_EQ(frames->item(&index, &frame), S_OK);
+  EXPECT_EQ(frame.pdispVal, m_log.frames[5]);
+  VariantClear(&frame);
+  VariantClear(&index);
+  frames->Release();
+  document->Release();
+
+  // a navigation aimed at a frame by name loads only that frame
+  m_log.ids.clear();
+  m_log.frames.clear();
+  VARIANT address, target;
+  VariantInit(&address);
+  VariantInit(&target);
+  address.vt = target.vt = VT_BSTR;
+  address.bstrVal = SysAllocString(u"a.htm");
+  target.bstrVal = SysAllocString(u"r");
+  m_browser->Navigate2(&address, nullptr, &target, nullptr, nullptr);
+  VariantClear(&address);
+  VariantClear(&target);
+  InputWindow::Pump();
+  EXPECT_EQ(m_log.ids,
+            (std::vector<DISPID>{DISPID_BEFORENAVIGATE2, DISPID_NAVIGATECOMPLETE2, DISPID_DOCUMENTCOMPLETE}));
+  EXPECT_EQ(m_log.frames, (std::vector<IDispatch*>(3, m_log.frames.empty() ? nullptr : m_log.frames[0])));
+  EXPECT_NE(m_log.frames.front(), top);
+  EXPECT_EQ(Location(), u"set.htm");
+}
+
+TEST_F(BrowserControl, APageHoldingItselfStopsLoadingFramesAtADepth) {
+  std::ofstream("self.htm") << "<iframe src=\"self.htm\"></iframe>";
+  Navigate(u"self.htm");
+  InputWindow::Pump();
+  const auto completes = std::count(m_log.ids.begin(), m_log.ids.end(), DISPID_DOCUMENTCOMPLETE);
+  EXPECT_EQ(completes, 5);  // the page and four frames, each inside the one before
 }
 
 TEST_F(BrowserControl, QuitEndsTheEventsAndRefusesNavigation) {

@@ -1,7 +1,7 @@
 // What the browser window draws besides text and boxes: images from local
-// files (as elements and as tiled backgrounds) and the form controls, with
-// the caret, the selection and a select's open list; a click on the list
-// and the arrow keys choose options.
+// files (as elements and as tiled backgrounds), the form controls with the
+// caret, the selection and a select's open list (a click on the list and
+// the arrow keys choose options), frame sets and inline frames.
 #include "BrowserPageFixture.h"
 
 namespace {
@@ -136,6 +136,46 @@ TEST_F(BrowserPage, ASelectsListOpensAndItsOptionsAreChosenByMouseAndKeys) {
   Click(50, 100);  // elsewhere: the select loses the focus
   Tap(VK_DOWN);
   EXPECT_EQ(chosen(), "1");
+}
+
+TEST_F(BrowserPage, FrameSetsShareTheWindowAndLinksLoadTheirTarget) {
+  std::ofstream("red.htm") << "<body style=\"margin:0;background:#ff0000\"><a href=\"green.htm\" target=\"r\" "
+                              "style=\"display:block;height:30px\">go</a><a href=\"green.htm\" "
+                              "style=\"display:block;height:30px\">here</a></body>";
+  std::ofstream("blue.htm") << "<body style=\"background:#0000ff\"></body>";
+  std::ofstream("green.htm") << "<body style=\"background:#00ff00\"></body>";
+  // 560 x 420: a 100-pixel row on top, its bottom cut 30% / the rest
+  Show("<frameset rows=\"100,*\"><frame src=\"blue.htm\"><frameset cols=\"30%,*\">"
+       "<frame name=\"l\" src=\"red.htm\"><frame name=\"r\" src=\"blue.htm\"></frameset></frameset>");
+  const std::vector<uint32_t> frame = Frame();
+  EXPECT_EQ(CountNear(frame, 800, Area(0, 0, 560, 100), kBlue), 560 * 100);
+  EXPECT_EQ(CountNear(frame, 800, Area(0, 160, 168, 420), kRed), 168 * 260);
+  EXPECT_EQ(CountNear(frame, 800, Area(168, 100, 560, 420), kBlue), 392 * 320);
+  Click(20, 110);  // the first link: into the frame "r"
+  InputWindow::Pump();
+  EXPECT_EQ(At(Frame(), 300, 200), kGreen);
+  EXPECT_EQ(At(Frame(), 20, 200), kRed);
+  Click(20, 140);  // the second: the frame it is in
+  InputWindow::Pump();
+  EXPECT_EQ(At(Frame(), 20, 200), kGreen);
+  EXPECT_EQ(At(Frame(), 300, 50), kBlue);
+}
+
+TEST_F(BrowserPage, InlineFramesShowTheirPageInsideTheirBoxAndScrollWithThePage) {
+  std::ofstream("red.htm") << "<body style=\"background:#ff0000\"><input name=\"inner\"></body>";
+  Show("<body style=\"margin:0\"><div style=\"height:50px\"></div><iframe src=\"red.htm\" "
+       "style=\"width:100px;height:60px;border:0\"></iframe><div style=\"height:1000px\"></div></body>");
+  const std::vector<uint32_t> frame = Frame();
+  EXPECT_EQ(CountNear(frame, 800, Area(0, 50, 100, 58), kRed), 100 * 8);  // above the frame's field
+  EXPECT_EQ(CountNear(frame, 800, Area(100, 50, 560, 110), kWhite), 460 * 60);
+  EXPECT_EQ(CountNear(frame, 800, Area(0, 0, 560, 50), kWhite), 560 * 50);
+  Click(300, 300);
+  SendMessageA(Document(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);  // 60 pixels down
+  const std::vector<uint32_t> scrolled = Frame();
+  // the frame now starts 10 pixels above the window, its field (8 to 30 inside it) at -2 to 20
+  EXPECT_EQ(CountNear(scrolled, 800, Area(0, 22, 100, 50), kRed), 100 * 28);
+  EXPECT_EQ(CountNear(scrolled, 800, Area(0, 0, 8, 50), kRed), 8 * 50);
+  EXPECT_EQ(CountNear(scrolled, 800, Area(0, 50, 100, 100), kWhite), 100 * 50);
 }
 
 }  // namespace
