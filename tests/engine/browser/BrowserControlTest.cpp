@@ -280,16 +280,9 @@ TEST_F(BrowserPage, TextIsLaidOutWithTheFontsWidths) {
   // narrow letters of the proportional face put the link close behind them
   Show("<body style=\"margin:0;font-size:16px\">iiiiiiii<a href=\"cmd:[gmcall:1]\">WW</a></body>");
   HWND page = GetTopWindow(m_browser.GetHwnd());
-  SIZE narrow{};
-  HDC dc = CreateCompatibleDC(nullptr);
-  HFONT font = CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
-                           u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF");
-  SelectObject(dc, font);
-  GetTextExtentPoint32W(dc, u"iiiiiiii", 8, &narrow);
-  DeleteDC(dc);
-  DeleteObject(font);
-  ASSERT_LT(narrow.cx, 48);
-  SendMessageA(page, WM_LBUTTONUP, 0, MAKELPARAM(narrow.cx + 4, 8));
+  const int narrow = TextWidth(u"iiiiiiii", 16);
+  ASSERT_LT(narrow, 48);
+  SendMessageA(page, WM_LBUTTONUP, 0, MAKELPARAM(narrow + 4, 8));
   InputWindow::Pump();
   EXPECT_EQ(m_calls, (std::vector<std::string>{"1"}));
 }

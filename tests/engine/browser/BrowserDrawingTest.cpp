@@ -92,22 +92,15 @@ TEST_F(BrowserPage, FormControlsAreDrawnWithTheirValues) {
 TEST_F(BrowserPage, TheFocusedFieldShowsItsCaretAndSelection) {
   Show("<body style=\"margin:0\"><input name=\"t\" value=\"iiii\"></body>");
   // the caret's column: behind the text, which starts 2 pixels inside the frame
-  HDC dc = CreateCompatibleDC(nullptr);
-  HFONT font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
-                           u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF");
-  SelectObject(dc, font);
-  SIZE text{};
-  GetTextExtentPoint32W(dc, u"iiii", 4, &text);
-  DeleteDC(dc);
-  DeleteObject(font);
-  const int caret = 1 + 2 + text.cx;
+  const int textWidth = TextWidth(u"iiii", 13);
+  const int caret = 1 + 2 + textWidth;
   const RECT column = Area(caret, 1, caret + 1, 21);
   EXPECT_LT(CountNear(Frame(), 800, column, 0x000000), 4);
   Click(140, 10);
   EXPECT_GE(CountNear(Frame(), 800, column, 0x000000), 10);
   EXPECT_EQ(CountNear(Frame(), 800, Area(1, 1, 151, 21), 0x99C9FF), 0);
   Keys({{VK_CONTROL, true}, {'A', true}, {'A', false}, {VK_CONTROL, false}});
-  EXPECT_GT(CountNear(Frame(), 800, Area(1, 1, caret, 21), 0x99C9FF), text.cx * 4);
+  EXPECT_GT(CountNear(Frame(), 800, Area(1, 1, caret, 21), 0x99C9FF), textWidth * 4);
   EXPECT_EQ(CountNear(Frame(), 800, Area(caret + 2, 1, 151, 21), 0x99C9FF), 0);
 }
 

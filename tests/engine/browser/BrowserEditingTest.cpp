@@ -111,7 +111,7 @@ TEST_F(BrowserPage, KeysEditTheFocusedFieldAndUseTheClipboard) {
   }
 }
 
-TEST_F(BrowserPage, DraggingTheMouseSelectsText) {
+TEST_F(BrowserPage, TheMousePlacesTheCaretAndDraggingSelects) {
   Show("<body style=\"margin:0\"><input name=\"f\" value=\"abcdef\"></body>");
   SendMessageA(Document(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 10));
   SendMessageA(Document(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(140, 10));
@@ -120,6 +120,13 @@ TEST_F(BrowserPage, DraggingTheMouseSelectsText) {
   layer::headless::Key(m_window.Handle(), 0, true, "Z");
   InputWindow::Pump();
   EXPECT_EQ(Value(nullptr, "f", 0), "Z");
+
+  // a click puts the caret at the character edge nearest to it
+  Show("<body style=\"margin:0\"><input name=\"f\" value=\"WWWWWW\"></body>");
+  Click(1 + 2 + TextWidth(u"WWW", 13) + 2, 10);  // frame, inset, three letters, a little into the fourth
+  layer::headless::Key(m_window.Handle(), 0, true, "-");
+  InputWindow::Pump();
+  EXPECT_EQ(Value(nullptr, "f", 0), "WWW-WWW");
 }
 
 TEST_F(BrowserPage, JapaneseFromTheInputMethodReachesTheField) {
