@@ -157,7 +157,7 @@ TEST_F(BrowserPage, FrameSetsShareTheWindowAndLinksLoadTheirTarget) {
 TEST_F(BrowserPage, InlineFramesShowTheirPageInsideTheirBoxAndScrollWithThePage) {
   std::ofstream("red.htm") << "<body style=\"background:#ff0000\"><input name=\"inner\"></body>";
   Show("<body style=\"margin:0\"><div style=\"height:50px\"></div><iframe src=\"red.htm\" "
-       "style=\"width:100px;height:60px;border:0\"></iframe><div style=\"height:1000px\"></div></body>");
+       "width=\"100\" height=\"60\" style=\"border:0\"></iframe><div style=\"height:1000px\"></div></body>");
   const std::vector<uint32_t> frame = Frame();
   EXPECT_EQ(CountNear(frame, 800, Area(0, 50, 100, 58), kRed), 100 * 8);  // above the frame's field
   EXPECT_EQ(CountNear(frame, 800, Area(100, 50, 560, 110), kWhite), 460 * 60);
