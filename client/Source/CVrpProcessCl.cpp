@@ -1,6 +1,7 @@
 #include "CVrpProcessCl.h"
 
 #include "CGameContextCl.h"
+#include "CTaskLibFrmCl.h"
 
 #include <Gam_CNTaskSys.h>
 #include <Sys_CNAllPurposeDataMap.h>
@@ -53,7 +54,13 @@ bool CVrpProcessCl::StartTaskSys() {
   }
   qvk::NLogPrintf(pLog, "CNTaskSys Initialized.");
   qvk::NSetFadeTaskId(kFadeTaskId);
+  AddResidentTask(CTaskLibFrmCl::kTaskId, new (std::nothrow) CTaskLibFrmCl);
   return true;
+}
+
+void CVrpProcessCl::AddResidentTask(uint32_t tyTaskID, qvk::CNTask* pTask) {
+  // A refused task stays the caller's.
+  if (pTask != nullptr && m_pGameContext->m_pTaskSys->AddTask(tyTaskID, pTask, 0) == nullptr) delete pTask;
 }
 
 void CVrpProcessCl::Exec(const qvk::t_NFrameInfo& info, bool bForeground) {
