@@ -29,6 +29,7 @@
 #include <ZivA_CNFontManager.h>
 #include <ZivA_CNIconManager.h>
 #include <ZivA_CNStdIcon.h>
+#include <atlhost.h>
 #include <winsock2.h>
 
 namespace {
@@ -147,6 +148,8 @@ bool CGameCl::Init() {
     return false;
   }
   qvk::NLogPrintf(pLog, "GameBase...Initialized.");
+  // The browser window of the help pages needs the host's window class.
+  AtlAxWinInit();
   LoadOptions();
   if (!InitGraphics()) return false;
   if (!InitDirectInput()) return false;
@@ -294,6 +297,7 @@ void CGameCl::Term() {
   if (pGraphics != nullptr) pGraphics->Shutdown();
   if (g_pGameInterface != nullptr && g_pGameInterface->m_pInput != nullptr)
     g_pGameInterface->m_pInput->Release();
+  AtlAxWinTerm();
   CNBaseGame::Term();
   WSACleanup();
 }
