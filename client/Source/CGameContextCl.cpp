@@ -1,5 +1,6 @@
 #include "CGameContextCl.h"
 
+#include "CGWUIManager.h"
 #include "CGameInterfaceCl.h"
 #include "CVrpProcessCl.h"
 
@@ -12,10 +13,13 @@
 bool CGameContextCl::Create() {
   m_pDataMap = new (std::nothrow) qvk::CNAllPurposeDataMap;
   m_pTaskSys = new (std::nothrow) qvk::CNTaskSys;
-  return m_pDataMap != nullptr && m_pTaskSys != nullptr;
+  m_pUIManager = new (std::nothrow) CGWUIManager;
+  return m_pDataMap != nullptr && m_pTaskSys != nullptr && m_pUIManager != nullptr;
 }
 
 void CGameContextCl::Release() {
+  delete m_pUIManager;
+  m_pUIManager = nullptr;
   delete m_pTaskSys;
   m_pTaskSys = nullptr;
   delete m_pDataMap;

@@ -1,11 +1,12 @@
-// What the process "main" keeps for one run: so far the mode-data map and
-// the task system that runs the game modes.
+// What the process "main" keeps for one run: so far the mode-data map, the
+// task system that runs the game modes and the UI manager.
 #pragma once
 
 namespace qvk {
 class CNAllPurposeDataMap;
 class CNTaskSys;
 }  // namespace qvk
+class CGWUIManager;
 
 class CGameContextCl {
  public:
@@ -22,6 +23,7 @@ class CGameContextCl {
 
   qvk::CNAllPurposeDataMap* m_pDataMap = nullptr;
   qvk::CNTaskSys* m_pTaskSys = nullptr;
+  CGWUIManager* m_pUIManager = nullptr;
 };
 
 // The game context of the running process; null when no process runs.
