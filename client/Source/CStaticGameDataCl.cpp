@@ -47,8 +47,7 @@ bool IsAsciiLetter(char16_t ch) {
 
 }  // namespace
 
-bool CStaticGameDataCl::Load(const qvk::CNFileSys& fileSys, qvk::CNPkdFileMap* pPkdMap,
-                             const char* pszNgKey) {
+bool CStaticGameDataCl::Load(qvk::CNFileSys& fileSys, qvk::CNPkdFileMap* pPkdMap, const char* pszNgKey) {
   m_pCharaResManager = std::make_unique<CCharaResManager>();
   for (auto& filter : m_apWordFilters) filter = std::make_unique<CWordFilter>(kReplace);
   for (auto& table : m_apMessages) table = std::make_unique<qvk::CCryptMessage2>();
