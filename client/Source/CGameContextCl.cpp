@@ -2,6 +2,8 @@
 
 #include "CGWUIManager.h"
 #include "CGameInterfaceCl.h"
+#include "CMsgBalloonManager.h"
+#include "CSpeechBalloonManager.h"
 #include "CVrpProcessCl.h"
 
 #include <Gam_CNTaskSys.h>
@@ -18,12 +20,27 @@ bool CGameContextCl::Create() {
 }
 
 void CGameContextCl::Release() {
+  ResetPlay();
   delete m_pUIManager;
   m_pUIManager = nullptr;
   delete m_pTaskSys;
   m_pTaskSys = nullptr;
   delete m_pDataMap;
   m_pDataMap = nullptr;
+}
+
+bool CGameContextCl::InitPlay() {
+  if (m_pSpeechBalloons == nullptr) m_pSpeechBalloons = new (std::nothrow) CSpeechBalloonManager;
+  if (m_pMsgBalloons == nullptr) m_pMsgBalloons = new (std::nothrow) CMsgBalloonManager;
+  return m_pUIManager != nullptr && m_pUIManager->InitPlayMain();
+}
+
+void CGameContextCl::ResetPlay() {
+  if (m_pUIManager != nullptr) m_pUIManager->ReleasePlayMain();
+  delete m_pMsgBalloons;
+  m_pMsgBalloons = nullptr;
+  delete m_pSpeechBalloons;
+  m_pSpeechBalloons = nullptr;
 }
 
 CGameContextCl* GetGameContext() {

@@ -6,19 +6,10 @@
 #include "AssertRecorder.h"
 #include "CGWChatWndManager.h"
 #include "CGWUIManager.h"
-#include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
-#include "CStaticGameDataCl.h"
-#include "CVrpProcessCl.h"
-#include "Gam_CNFileSys.h"
-#include "Gam_CNPkdFileMap.h"
-#include "Gam_CNVrpSys.h"
 #include "GameColorDefs.h"
-#include "GameDataFiles.h"
-#include "NgWordListWriter.h"
-#include "ScratchFolder.h"
+#include "PlayContextFixture.h"
 #include "SysMsgOutput.h"
-#include "ZivA_CNStdColorMapper.h"
 
 // Lines as the test shows them when they differ.
 void PrintTo(const CGWChatWndManager::t_Line& line, std::ostream* out) {
@@ -32,52 +23,24 @@ using namespace zorvtest;
 
 using Line = CGWChatWndManager::t_Line;
 
-constexpr uint32_t kSayColour = 0xFF102030;   // set on colour id 32
-constexpr uint32_t kItemColour = 0xFF405060;  // set on colour id 64
+constexpr uint32_t kSayColour = PlayContextFixture::kColour32;
+constexpr uint32_t kItemColour = PlayContextFixture::kColour64;
 
-// The client as far as system lines reach: static data with its message
-// table, the colour mapper, and the process "main" with its game context.
-class SysMsgOutputTest : public ::testing::Test {
+class SysMsgOutputTest : public PlayContextFixture {
  protected:
+  SysMsgOutputTest()
+      : PlayContextFixture({{5100, u"発言が制限されています"},
+                            {5102, u"アイテム操作が制限されています"},
+                            {1400, u"%sを%d個手に入れた"},
+                            {1401, u""}}) {}
   void SetUp() override {
-    std::vector<Sms2Message> messages = DefaultMessages();
-    messages.push_back({5100, u"発言が制限されています"});
-    messages.push_back({5102, u"アイテム操作が制限されています"});
-    messages.push_back({1400, u"%sを%d個手に入れた"});
-    messages.push_back({1401, u""});
-    WriteStaticDataFiles(folder, "data", messages);
-    gi.m_pFileSys = new qvk::CNFileSys(0.6f, 0xC00000, 1024, 16, 180);
-    ASSERT_EQ(gi.m_pFileSys->Create({}, "data", nullptr), 0);
-    gi.m_pStaticData = new CStaticGameDataCl;
-    auto* colours = new qvk::CNStdColorMapper;
-    colours->Create(kGameColorCount, GetGameColorDefs());
-    colours->SetColor(32, kSayColour);
-    colours->SetColor(64, kItemColour);
-    gi.m_pColorMap = colours;
-    gi.m_pVrpSys = new qvk::CNVrpSys;
-    gi.m_pVrpSys->ResetProcessId();
-    auto* process = new CVrpProcessCl;
-    ASSERT_NE(gi.m_pVrpSys->CreateProcess("main", process), 0u);
-    ASSERT_TRUE(process->Create());
-    ASSERT_TRUE(process->m_pGameContext->Create());
-    SetGameInterface(&gi);
-    ASSERT_TRUE(gi.m_pStaticData->Load(*gi.m_pFileSys, &pkdMap, NgWordListKey().c_str()));
-    ASSERT_EQ(GetGameContext(), process->m_pGameContext);
-    ui = process->m_pGameContext->m_pUIManager;
+    PlayContextFixture::SetUp();
+    ui = context->m_pUIManager;
     ASSERT_NE(ui, nullptr);
-    ASSERT_TRUE(ui->InitPlayMain());
-  }
-  void TearDown() override {
-    SetGameInterface(nullptr);
-    gi.m_pStaticData->Release();
-    gi.m_pFileSys->Destroy();
-    gi.Release();
+    ASSERT_EQ(ui->GetState(), 1) << "play has built the play screen";
   }
   const std::deque<Line>& History() const { return ui->GetChatManager()->GetHistory(); }
 
-  ScratchFolder folder;
-  qvk::CNPkdFileMap pkdMap;
-  CGameInterfaceCl gi;
   CGWUIManager* ui = nullptr;
 };
 
@@ -131,12 +94,12 @@ TEST_F(SysMsgOutputTest, UnknownColourIdsGiveWhite) {
 
 // Without a play screen, a game context or an interface the line is dropped.
 TEST_F(SysMsgOutputTest, LinesWithoutAPlayScreenAreDropped) {
-  ui->ReleasePlayMain();
+  context->ResetPlay();
   EXPECT_EQ(ui->GetState(), 0);
   EXPECT_EQ(ui->GetChatManager(), nullptr);
   PutSysMsgF(14, 32, u"dropped");
   PutSayRestrictedMsg();
-  ASSERT_TRUE(ui->InitPlayMain());
+  ASSERT_TRUE(context->InitPlay());
   EXPECT_EQ(ui->GetState(), 1);
   EXPECT_TRUE(History().empty()) << "a new play screen starts without history";
   ui->AddChatLine(14, 0, 0, 0xFFFFFFFF, nullptr);
