@@ -6,6 +6,7 @@
 
 #include "CCharaPalette.h"
 #include "CCharaResSet.h"
+#include "CPkdKeepMap.h"
 
 #include <map>
 #include <vector>
@@ -21,7 +22,7 @@ class CCharaResManager {
 
   // Stores the file system, the archive map and the palette loader (null for
   // none); numbers palettes from 1 again. True.
-  bool Init(const qvk::CNFileSys* pFileSys, qvk::CNPkdFileMap* pPkdMap, NPaletteLoader pLoader);
+  bool Init(qvk::CNFileSys* pFileSys, qvk::CNPkdFileMap* pPkdMap, NPaletteLoader pLoader);
   // Destroys every set and palette, empties the indexes, forgets what Init stored.
   void Clear();
 
@@ -67,6 +68,8 @@ class CCharaResManager {
   // A number below 65,535 that no key holds; -1 when none is free.
   int FindFreeNumber() const;
 
+  // Archives the sets' animation caches opened; outlives the sets.
+  CPkdKeepMap m_Keep;
   std::map<int, std::unique_ptr<CCharaResSet>> m_Sets;
   std::map<int, std::unique_ptr<CCharaPalette>> m_Palettes;
   std::map<std::string, int> m_PartIds;
@@ -74,7 +77,7 @@ class CCharaResManager {
   std::map<std::string, int> m_PaletteKeys;
   std::map<std::string, int> m_Dirs;
   std::map<std::string, int> m_PartKinds;
-  const qvk::CNFileSys* m_pFileSys = nullptr;
+  qvk::CNFileSys* m_pFileSys = nullptr;
   qvk::CNPkdFileMap* m_pPkdMap = nullptr;
   int m_iPaletteCounter = 1;
   NPaletteLoader m_pPaletteLoader = nullptr;

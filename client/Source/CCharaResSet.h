@@ -1,9 +1,10 @@
 // One character resource set: its part table and motion table, read from
-// files below its folder.
+// files below its folder, and the cache of its animation files.
 #pragma once
 
 #include "CAtdTable.h"
 #include "CCpdTable.h"
+#include "CSprAnimMap.h"
 
 #include <string>
 
@@ -19,6 +20,8 @@ class CCharaResSet {
 
   CCpdTable m_PartTable;
   CAtdTable m_MotionTable;
+  // Every animation file of the set loads through it, shared.
+  CSprAnimMap m_AnimMap;
   int m_iId;
   bool m_bFailed = false;
   CCharaResManager* m_pManager;

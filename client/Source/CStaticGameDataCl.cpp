@@ -47,7 +47,7 @@ bool IsAsciiLetter(char16_t ch) {
 
 }  // namespace
 
-bool CStaticGameDataCl::Load(const qvk::CNFileSys& fileSys, qvk::CNPkdFileMap* pPkdMap,
+bool CStaticGameDataCl::Load(qvk::CNFileSys& fileSys, qvk::CNPkdFileMap* pPkdMap,
                              const char* pszNgKey) {
   m_pCharaResManager = std::make_unique<CCharaResManager>();
   for (auto& filter : m_apWordFilters) filter = std::make_unique<CWordFilter>(kReplace);

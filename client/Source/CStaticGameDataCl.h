@@ -33,7 +33,7 @@ class CStaticGameDataCl {
   // Creates the members, the ID data (its failure ends the load at once),
   // then initialises the resource manager and loads the word lists (key
   // pszNgKey) and the message tables; a failure there releases everything.
-  bool Load(const qvk::CNFileSys& fileSys, qvk::CNPkdFileMap* pPkdMap, const char* pszNgKey);
+  bool Load(qvk::CNFileSys& fileSys, qvk::CNPkdFileMap* pPkdMap, const char* pszNgKey);
   // Frees the message tables (third to first), the word lists and the
   // resource manager, then releases the ID data. Safe on a partial load.
   void Release();
