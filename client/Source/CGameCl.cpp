@@ -390,12 +390,8 @@ uint32_t CGameCl::GetFps() {
   return rate < 60 ? 60 : rate;
 }
 
-// The frame's packets. Until a draw task begins every frame by clearing the
-// screen, the screen is cleared here first.
-HRESULT CGameCl::RenderFrame(qvk::CNDxGraphics* pGraphics) {
-  IDirect3DDevice9* pDevice = pGraphics->m_pd3dDevice;
-  const DWORD flags = D3DCLEAR_TARGET | (pGraphics->m_d3dpp.EnableAutoDepthStencil ? D3DCLEAR_ZBUFFER : 0);
-  pDevice->Clear(0, nullptr, flags, 0xFF000000, 1.0f, 0);
+// The frame's packets; the draw-begin task's packet clears the screen first.
+HRESULT CGameCl::RenderFrame(qvk::CNDxGraphics*) {
   if (g_pGameInterface != nullptr && g_pGameInterface->m_pRenderMan != nullptr)
     g_pGameInterface->m_pRenderMan->Render(nullptr);
   return S_OK;

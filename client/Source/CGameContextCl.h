@@ -1,6 +1,8 @@
-// What the process "main" keeps for one run: so far the mode-data map and
-// the task system that runs the game modes.
+// What the process "main" keeps for one run: so far the mode-data map, the
+// task system that runs the game modes and the screen's clear colour.
 #pragma once
+
+#include <cstdint>
 
 namespace qvk {
 class CNAllPurposeDataMap;
@@ -22,6 +24,8 @@ class CGameContextCl {
 
   qvk::CNAllPurposeDataMap* m_pDataMap = nullptr;
   qvk::CNTaskSys* m_pTaskSys = nullptr;
+  // What each drawn frame starts from (ARGB); modes may change it.
+  uint32_t m_dwClearColor = 0xFF000000;
 };
 
 // The game context of the running process; null when no process runs.

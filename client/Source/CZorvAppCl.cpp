@@ -150,6 +150,9 @@ void CZorvAppCl::ExitInstance() {
   m_Log.Close();
   qvk::NSetGlobalLog(nullptr);
   CoUninitialize();
+  // After a failed start-up the window still stands: it goes before its
+  // object, which its procedure would otherwise outlive.
+  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) DestroyWindow(m_pMainWnd->m_hWnd);
   CNBaseApp::ExitInstance();
 }
 
