@@ -21,7 +21,13 @@ struct QuadrantTexture {
   static std::string Tga();
 };
 
-// Writes the UI textures below folder/relative ("UI/image/<name>.tga").
+// The colour every texel of a UI image list piece has in the test set: its
+// own for each id, exact in 5-bit channels (A1R5G5B5 keeps it).
+uint32_t UiImageColour(uint32_t id);
+
+// Writes the UI textures below folder/relative ("UI/image/<name>.tga"): the
+// quadrant texture, and every file the UI image list names with each piece's
+// rectangle (and a one-texel rim, for linear sampling) in UiImageColour(id).
 void WriteUiTextureSet(const ScratchFolder& folder, const std::string& relative);
 
 }  // namespace zorvtest
