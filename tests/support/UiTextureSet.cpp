@@ -64,10 +64,21 @@ std::string PaintTexture(const std::vector<Piece>& pieces) {
 
 }  // namespace
 
+void AddTestPieces(CGWImageSrcManager* src, uint32_t first, uint32_t last) {
+  constexpr LONG kCell = 24, kSide = 16, kColumns = 16;
+  for (uint32_t id = first; id <= last; ++id) {
+    const LONG x = LONG(id % kColumns) * kCell + 4, y = LONG(id / kColumns) * kCell + 4;
+    const RECT rc{x, y, x + kSide, y + kSide};
+    src->AddImage(id, "UI\\image\\test_pieces.tga", &rc, 1.0f, 0xFFFFFFFF, 0, false);
+  }
+}
+
 void WriteUiTextureSet(const ScratchFolder& folder, const std::string& relative) {
   folder.Write(relative + "/UI/image/quadrants.tga", QuadrantTexture::Tga());
   CGWUISystem list(800, 600);
   list.GetRenderSet()->RegisterUIImages();
+  AddTestPieces(list.GetImageSrc(), 37, 55);
+  AddTestPieces(list.GetImageSrc(), 144, 159);
   std::map<std::string, std::vector<Piece>> files;
   for (uint32_t id = 0; id < 256; ++id) {
     const CGWImageInfo* info = list.GetImageSrc()->GetImageInfo(id);

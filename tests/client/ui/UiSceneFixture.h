@@ -48,12 +48,19 @@ class UiSceneFixture : public UiImageFixture, public UiFixture {
     layer::UseTestClock(false);
     UiImageFixture::TearDown();
   }
+  // What the frame's draw-begin sets: alpha blending, texture alpha modulated by the vertex alpha.
+  void FrameStates() {
+    qvk::NDxSetRenderState(device_, D3DRS_ALPHABLENDENABLE, TRUE);
+    qvk::NDxSetBlendMode(device_, 0);
+    qvk::NDxSetTextureStageState(device_, 0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    qvk::NDxSetTextureStageState(device_, 0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    qvk::NDxSetTextureStageState(device_, 0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+  }
   // One frame of the whole UI over the background, in the frame's alpha-blended 2D states.
   std::vector<uint32_t> DrawUi() {
     device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
     device_->BeginScene();
-    qvk::NDxSetRenderState(device_, D3DRS_ALPHABLENDENABLE, TRUE);
-    qvk::NDxSetBlendMode(device_, 0);
+    FrameStates();
     Ui().Draw(&graphics_, 0);
     device_->EndScene();
     return Frame();
