@@ -1,11 +1,10 @@
 #include "CGWBase.h"
 
 #include "CGWUISystem.h"
+#include "CGWViewportScope.h"
 
 #include <Bas_GNStr.h>
 #include <DX9_CNDxGraphics.h>
-#include <DX9_CNDxViewportStateBlock.h>
-#include <DX9_NDxStateCache.h>
 #include <Sys_CNRect.h>
 
 #include <algorithm>
@@ -648,7 +647,7 @@ int CGWBase::OnCancelMode() {
   return GW_RESULT_HANDLED;
 }
 
-int CGWBase::OnCommand(uint32_t code, uint32_t, uint32_t, uint32_t, CGWBase*) {
+int CGWBase::OnCommand(uint32_t code, uintptr_t, uintptr_t, uintptr_t, CGWBase*) {
   static constexpr uint32_t kBoxMessage[] = {0, 2, 50, 49};  // close, minimise, normalise boxes
   if (code >= 1 && code <= 3) SendMessage(this, kBoxMessage[code], 0, 0, 0);
   return 0;
@@ -773,7 +772,8 @@ int CGWBase::SendMessage(CGWBase* target, uint32_t msg, uintptr_t a, uintptr_t b
   return visited ? 0 : GW_RESULT_FAIL;
 }
 
-int CGWBase::PostNotify(CGWBase* target, uint32_t code, uint32_t a, uint32_t b, uint32_t c, CGWBase* sender) {
+int CGWBase::PostNotify(CGWBase* target, uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c,
+                        CGWBase* sender) {
   const uintptr_t route = reinterpret_cast<uintptr_t>(target);
   if (route > kLastRoute) return target->DispatchNotify(code, a, b, c, sender);
   const bool visited =
@@ -785,7 +785,7 @@ bool CGWBase::IsPendingDestroy(const CGWBase* w) const {
   return m_pUISystem != nullptr && m_pUISystem->IsDestroyPending(w);
 }
 
-int CGWBase::DispatchNotify(uint32_t code, uint32_t a, uint32_t b, uint32_t c, CGWBase* sender) {
+int CGWBase::DispatchNotify(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
   if (IsPendingDestroy(this)) return 0;
   const int key = static_cast<int>(code);
   if (sender && sender->m_pOwner == this && IsReflectCode(key) && !IsPendingDestroy(sender)) {
@@ -1110,22 +1110,6 @@ namespace {
 constexpr int kDrawAbort = int(0x80000000);
 constexpr uint32_t kDefaultFace = 0xFFD4D0C8;
 
-// Sets the viewport to a rectangle for one drawing slot and puts the old one back after it.
-class ViewportScope {
- public:
-  ViewportScope(CGWDrawContext* ctx, const RECT& rc) : m_pDevice(ctx->m_pd3dDevice) {
-    m_Saved.Save(m_pDevice);
-    qvk::NDxSetViewportRect(m_pDevice, &rc, 0.0f, 1.0f, nullptr);
-  }
-  ~ViewportScope() { m_Saved.Restore(m_pDevice); }
-  ViewportScope(const ViewportScope&) = delete;
-  ViewportScope& operator=(const ViewportScope&) = delete;
-
- private:
-  IDirect3DDevice9* m_pDevice;
-  qvk::CNDxViewportStateBlock m_Saved;
-};
-
 bool Overlaps(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -1136,7 +1120,7 @@ int CGWBase::DrawNonClient(CGWDrawContext* ctx, uint32_t) {
   if (ctx == nullptr || m_pUISystem == nullptr || qvk::CNRect(m_rcWindow).IsRectEmpty() ||
       (m_dwStyle & GWS_MINIMIZED))
     return GW_RESULT_HANDLED;
-  ViewportScope scope(ctx, m_rcVisible);
+  CGWViewportScope scope(ctx, m_rcVisible);
   if (m_dwExStyle & GWS_EX_INNERBORDER) m_pUISystem->GetRenderSet()->DrawPlainBorder(ctx, &m_rcWindow);
   return DrawSkinBackground(ctx) == kDrawAbort ? kDrawAbort : GW_RESULT_HANDLED;
 }
@@ -1144,7 +1128,7 @@ int CGWBase::DrawNonClient(CGWDrawContext* ctx, uint32_t) {
 int CGWBase::DrawFrame(CGWDrawContext* ctx) {
   if (ctx == nullptr || m_pUISystem == nullptr || qvk::CNRect(m_rcWindow).IsRectEmpty())
     return GW_RESULT_HANDLED;
-  ViewportScope scope(ctx, m_rcVisible);
+  CGWViewportScope scope(ctx, m_rcVisible);
   RECT frame = m_rcWindow;
   if (m_dwStyle & GWS_MINIMIZED) GetMinimizedFrameRect(&frame);
   CGWRenderSet* set = m_pUISystem->GetRenderSet();
