@@ -7,13 +7,14 @@
 #include "BnkdWriter.h"
 #include "ChunkWriter.h"
 #include "CsvbWriter.h"
-#include "SkinFileWriter.h"
 #include "DataImageWriter.h"
 #include "EmoteListWriter.h"
+#include "GameDataFiles.h"
 #include "IcndWriter.h"
 #include "NgWordListWriter.h"
 #include "PkdfWriter.h"
 #include "SePackWriter.h"
+#include "SkinFileWriter.h"
 #include "Sms2Writer.h"
 #include "TgaWriter.h"
 #include "TimWriter.h"
@@ -233,6 +234,14 @@ void GameData() {
   Write("ResSetFuzz", "parts.cpdt",
         zorvtest::BuildCpdt({{"BODY", "BODY_01", "", "", "body.cl2", "b0", "b1"},
                              {"BODY", "BODY_01", "p.pkd", "", "h.cl2", "h0", ""}}));
+  Write("BtlActFuzz", "actions.badt", zorvtest::DefaultBtlActData());
+  zorvtest::ChunkWriter v1;
+  v1.Open(0, u"Action").Int(1, u"ID", 3).Dword(2, u"Flag", 1);
+  v1.Open(0, u"Part").Int(1, u"Index", 0).Int(2, u"Type", 1).Int(3, u"Flag", 0x10101).Int(4, u"Start", -1);
+  v1.Vec2(10, u"Move", 1.0f, -2.0f).Close();
+  v1.Open(0, u"Part").Int(1, u"Index", 1).Int(2, u"Type", 4).Int(4, u"Start", 0).Int(6, u"End", 0);
+  v1.Str(21, u"SoundName", "SE_KICK1").Close().Close();
+  Write("BtlActFuzz", "version1.badt", v1.Binary(0x42414454, 1));
 }
 
 void WordLists() {
