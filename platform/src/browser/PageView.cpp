@@ -105,21 +105,29 @@ std::optional<size_t> PageView::Release(Page& page, int x, int y) {
   const std::optional<size_t> element = page.ActiveAt(x, y + m_scrollY);
   if (!element.has_value()) return std::nullopt;
   if (page.Tag(*element) == "A") return element;
-  const std::string type = page.InputType(*element);
-  if (type == "checkbox") {
-    const bool checked = page.Attribute(*element, "checked").has_value();
-    page.SetAttribute(*element, "checked", checked ? std::nullopt : std::optional<std::string>("checked"));
-  } else if (type == "radio") {
-    const std::optional<std::string> group = page.Attribute(*element, "name");
-    for (size_t other = 0; other < page.Count() && group.has_value(); ++other)
-      if (page.InputType(other) == "radio" && page.Attribute(other, "name") == group)
-        page.SetAttribute(other, "checked", std::nullopt);
-    page.SetAttribute(*element, "checked", std::string("checked"));
-  }
+  Check(page, *element);
   return std::nullopt;
 }
 
+void PageView::Check(Page& page, size_t element) {
+  const std::string type = page.InputType(element);
+  if (type == "checkbox") {
+    const bool checked = page.Attribute(element, "checked").has_value();
+    page.SetAttribute(element, "checked", checked ? std::nullopt : std::optional<std::string>("checked"));
+  } else if (type == "radio") {
+    const std::optional<std::string> group = page.Attribute(element, "name");
+    for (size_t other = 0; other < page.Count() && group.has_value(); ++other)
+      if (page.InputType(other) == "radio" && page.Attribute(other, "name") == group)
+        page.SetAttribute(other, "checked", std::nullopt);
+    page.SetAttribute(element, "checked", std::string("checked"));
+  }
+}
+
 void PageView::Type(Page& page, char16_t c) {
+  // Space works a focused check box or radio button as a click does.
+  if (c == u' ' && m_focus.element.has_value() && *m_focus.element < page.Count() &&
+      page.Tag(*m_focus.element) == "INPUT")
+    Check(page, *m_focus.element);
   if (!EditsText(page)) return;
   const bool multiline = page.Tag(*m_focus.element) == "TEXTAREA";
   std::u16string value = Utf16(page.Attribute(*m_focus.element, "value").value_or(""));

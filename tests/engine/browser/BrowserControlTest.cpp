@@ -268,6 +268,9 @@ TEST_F(BrowserPage, ClicksAndTypingReachTheFieldsAndLinks) {
   int checked = 0;
   m_browser.GetChecked("c", 0, &checked);
   EXPECT_EQ(checked, 1);
+  SendMessageA(page, WM_CHAR, ' ', 0);  // the box has the focus: the space turns it over again
+  m_browser.GetChecked("c", 0, &checked);
+  EXPECT_EQ(checked, 0);
   SendMessageA(page, WM_CHAR, 'x', 0);  // the field lost the focus with the click
   m_browser.GetValue("t", 0, buffer, sizeof buffer);
   EXPECT_EQ(std::string(buffer), "abcd");

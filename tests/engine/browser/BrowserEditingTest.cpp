@@ -129,6 +129,27 @@ TEST_F(BrowserPage, TheMousePlacesTheCaretAndDraggingSelects) {
   EXPECT_EQ(Value(nullptr, "f", 0), "WWW-WWW");
 }
 
+TEST_F(BrowserPage, RadioButtonsOfAGroupTakeTurns) {
+  Show(
+      "<body style=\"margin:0\"><div style=\"height:30px\"><input type=\"radio\" name=\"g\" checked></div>"
+      "<div style=\"height:30px\"><input type=\"radio\" name=\"g\"></div>"
+      "<div style=\"height:30px\"><input type=\"radio\" name=\"other\" checked></div></body>");
+  const auto checked = [this](const char* name, int index) {
+    int value = -1;
+    m_browser.GetChecked(name, index, &value);
+    return value;
+  };
+  Click(5, 35);
+  EXPECT_EQ(checked("g", 0), 0);
+  EXPECT_EQ(checked("g", 1), 1);
+  EXPECT_EQ(checked("other", 0), 1);  // another group keeps its choice
+  Click(5, 5);
+  layer::headless::Key(m_window.Handle(), VK_SPACE, true, " ");  // works like the click, never unchecks
+  InputWindow::Pump();
+  EXPECT_EQ(checked("g", 0), 1);
+  EXPECT_EQ(checked("g", 1), 0);
+}
+
 TEST_F(BrowserPage, JapaneseFromTheInputMethodReachesTheField) {
   Show("<body style=\"margin:0\"><input name=\"f\" value=\"\"></body>");
   Click(140, 10);
