@@ -131,6 +131,21 @@ TEST_F(BrowserPage, ASelectsListOpensAndItsOptionsAreChosenByMouseAndKeys) {
   EXPECT_EQ(chosen(), "1");
 }
 
+TEST_F(BrowserPage, TheBrowserWindowIsCutToItsParentsClientArea) {
+  Show("<body style=\"background:#ff0000\"></body>");
+  RECT parent{};
+  GetClientRect(m_window.Handle(), &parent);
+  ASSERT_LT(parent.right, 800 - 100);
+  ASSERT_LT(parent.bottom, 600 - 100);
+  // half of it past the parent's right and bottom edges
+  MoveWindow(m_browser.GetHwnd(), parent.right - 100, parent.bottom - 100, 200, 200, FALSE);
+  const std::vector<uint32_t> frame = Frame();
+  EXPECT_EQ(CountNear(frame, 800, {parent.right - 100, parent.bottom - 100, parent.right, parent.bottom}, kRed),
+            100 * 100);
+  EXPECT_EQ(CountNear(frame, 800, {parent.right, 0, 800, 600}, 0x000000), (800 - parent.right) * 600);
+  EXPECT_EQ(CountNear(frame, 800, {0, parent.bottom, 800, 600}, 0x000000), 800 * (600 - parent.bottom));
+}
+
 TEST_F(BrowserPage, FrameSetsShareTheWindowAndLinksLoadTheirTarget) {
   std::ofstream("red.htm") << "<body style=\"margin:0;background:#ff0000\"><a href=\"green.htm\" target=\"r\" "
                               "style=\"display:block;height:30px\">go</a><a href=\"green.htm\" "
