@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class EventLog final : public IDispatch {
   std::vector<DISPID> ids;
   std::vector<IDispatch*> frames;
   bool cancel = false;
+  std::function<void(DISPID)> then;  // runs inside the handler, after the event is logged
   HRESULT QueryInterface(REFIID iid, void** ppv) override {
     *ppv = nullptr;
     if (iid != IID_IDispatch && iid != IID_IUnknown && iid != DIID_DWebBrowserEvents2) return E_NOINTERFACE;
@@ -39,6 +41,7 @@ class EventLog final : public IDispatch {
     ids.push_back(id);
     if (params != nullptr && params->cArgs >= 2) frames.push_back(params->rgvarg[params->cArgs - 1].pdispVal);
     if (id == DISPID_BEFORENAVIGATE2 && cancel) *params->rgvarg[0].pboolVal = VARIANT_TRUE;
+    if (then) then(id);
     return S_OK;
   }
 };
@@ -184,6 +187,43 @@ TEST_F(BrowserControl, FramesLoadWithTheirOwnEventsBeforeThePageCompletes) {
   EXPECT_EQ(m_log.frames, (std::vector<IDispatch*>(3, m_log.frames.empty() ? nullptr : m_log.frames[0])));
   EXPECT_NE(m_log.frames.front(), top);
   EXPECT_EQ(Location(), u"set.htm");
+}
+
+TEST_F(BrowserControl, APageWrittenWhileFramesLoadStopsTheirLoading) {
+  std::ofstream("set.htm") << "<frameset cols=\"*,*,*\"><frame src=\"a.htm\"><frame src=\"a.htm\">"
+                              "<frame src=\"a.htm\"></frameset>";
+  std::ofstream("a.htm") << "<p>a</p>";
+  m_log.then = [this](DISPID id) {
+    if (id != DISPID_NAVIGATECOMPLETE2 || m_log.frames.size() != 4) return;  // the first frame's
+    IDispatch* dispatch = nullptr;
+    m_browser->get_Document(&dispatch);
+    IHTMLDocument2* document = nullptr;
+    dispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&document));
+    dispatch->Release();
+    VARIANT none;
+    VariantInit(&none);
+    document->open(nullptr, none, none, none, nullptr);
+    document->close();  // an empty page in place of the frame set, frames and all
+    document->Release();
+  };
+  Navigate(u"set.htm");
+  InputWindow::Pump();
+  m_log.then = nullptr;
+  EXPECT_EQ(m_log.ids, (std::vector<DISPID>{DISPID_BEFORENAVIGATE2, DISPID_NAVIGATECOMPLETE2,
+                                            DISPID_BEFORENAVIGATE2, DISPID_NAVIGATECOMPLETE2,
+                                            DISPID_DOCUMENTCOMPLETE, DISPID_DOCUMENTCOMPLETE}));
+  IDispatch* dispatch = nullptr;
+  m_browser->get_Document(&dispatch);
+  IHTMLDocument2* document = nullptr;
+  dispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&document));
+  dispatch->Release();
+  IHTMLFramesCollection2* frames = nullptr;
+  document->get_frames(&frames);
+  LONG count = -1;
+  frames->get_length(&count);
+  EXPECT_EQ(count, 0);
+  frames->Release();
+  document->Release();
 }
 
 TEST_F(BrowserControl, APageHoldingItselfStopsLoadingFramesAtADepth) {
