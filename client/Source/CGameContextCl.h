@@ -1,7 +1,9 @@
 // What the process "main" keeps for one run: so far the mode-data map, the
-// task system that runs the game modes and the UI manager; while play runs
-// also the speech and message balloons and the play screen.
+// task system that runs the game modes, the screen's clear colour and the UI
+// manager; while play runs also the speech and message balloons and the play screen.
 #pragma once
+
+#include <cstdint>
 
 namespace qvk {
 class CNAllPurposeDataMap;
@@ -37,6 +39,8 @@ class CGameContextCl {
   CGWUIManager* m_pUIManager = nullptr;
   CSpeechBalloonManager* m_pSpeechBalloons = nullptr;
   CMsgBalloonManager* m_pMsgBalloons = nullptr;
+  // What each drawn frame starts from (ARGB); modes may change it.
+  uint32_t m_dwClearColor = 0xFF000000;
 };
 
 // The game context of the running process; null when no process runs.

@@ -383,7 +383,8 @@ void EmoteLists() {
   Write("EmoteListFuzz", "two.bin", zorvtest::BuildEmoteBalloonList({{101000, "a.amd"}, {1020, "g.amd"}}));
 }
 
-// Pages for the browser's document: a help form, a table, and broken markup.
+// Pages for the browser's document: a help form, a table, broken markup,
+// every kind of form control, and frames.
 void Pages() {
   Write(
       "BrowserPageFuzz", "form.htm",
@@ -394,6 +395,13 @@ void Pages() {
         "<style>td{color:#c00;background:#eef}</style><table border=1><tr><th>a<td>\x93\xfa<tr><td colspan=2>"
         "<img src=\"x.png\" width=8 height=8></table>");
   Write("BrowserPageFuzz", "broken.htm", "<div><p><b><i>text</div></b><select><option>x<table><tr><td><");
+  Write("BrowserPageFuzz", "controls.htm",
+        "<body style=\"background:url(x.bmp) repeat-x\"><input value=\"a\"><input type=password value=pw>"
+        "<input type=radio name=r checked><input type=radio name=r><input type=submit><input type=reset>"
+        "<button>b</button><textarea>1\n2\n3</textarea><select><option>o</select><select></select>");
+  Write("BrowserPageFuzz", "frames.htm",
+        "<frameset rows=\"20%,*,10\" cols=\"3*,,40\"><frame name=a><frameset cols=\"100%\"><frame>"
+        "</frameset><frame src=x.htm></frameset><iframe style=\"width:5000px;height:0\"></iframe>");
 }
 
 void IconFiles() {
