@@ -21,12 +21,12 @@ bool CGWUIManager::InitPlayMain() {
   m_pChatManager = new (std::nothrow) CGWChatWndManager;
   if (m_pChatManager == nullptr) return FailPlayMain(u"___ m_pChatManager() failure...");
   m_pMessageLog = new (std::nothrow) CGWMessageLog;
-  if (m_pMessageLog == nullptr) return FailPlayMain(u"___ m_pMessageLog() failure...");
+  if (m_pMessageLog == nullptr) return FailPlayMain(nullptr);
   return true;
 }
 
 bool CGWUIManager::FailPlayMain(const char16_t* pszLine) {
-  LogLine(pszLine);
+  if (pszLine != nullptr) LogLine(pszLine);
   LogLine(u"UIManager::InitPlayMainで例外発生。");
   ReleasePlayMain();
   return false;

@@ -42,7 +42,8 @@ class CGWUIManager {
   int32_t GetState() const { return m_nState; }
 
  private:
-  // Logs the failing step and the end of the build, releases what was made; false.
+  // Logs the failing step's line (when it has one) and the end of the build,
+  // releases what was made; false.
   bool FailPlayMain(const char16_t* pszLine);
 
   int32_t m_nState = 0;
