@@ -32,6 +32,8 @@ class UiInput {
   void Key(BYTE dik, bool down) { layer::headless::DeviceKey(dik, down); }
   void Wheel(int delta) { layer::headless::DeviceMouseWheel(delta); }
   qvk::CNKeyMapper* Mapper() { return m_mapper.Get(); }
+  // The focused window the input arrives at.
+  HWND Window() const { return m_steps.Window(); }
 
  private:
   InputSteps m_steps;

@@ -5,8 +5,6 @@
 
 #include <Bas_GNStr.h>
 #include <DX9_CNDxGraphics.h>
-#include <DX9_CNDxViewportStateBlock.h>
-#include <DX9_NDxStateCache.h>
 #include <Sys_CNRect.h>
 #include <ZivA_CNFontManager.h>
 #include <ZivA_CNGameInterfaceX.h>
@@ -671,7 +669,7 @@ int CGWBase::OnCancelMode() {
   return GW_RESULT_HANDLED;
 }
 
-int CGWBase::OnCommand(uint32_t code, uint32_t, uint32_t, uint32_t, CGWBase*) {
+int CGWBase::OnCommand(uint32_t code, uintptr_t, uintptr_t, uintptr_t, CGWBase*) {
   static constexpr uint32_t kBoxMessage[] = {0, 2, 50, 49};  // close, minimise, normalise boxes
   if (code >= 1 && code <= 3) SendMessage(this, kBoxMessage[code], 0, 0, 0);
   return 0;
@@ -796,7 +794,8 @@ int CGWBase::SendMessage(CGWBase* target, uint32_t msg, uintptr_t a, uintptr_t b
   return visited ? 0 : GW_RESULT_FAIL;
 }
 
-int CGWBase::PostNotify(CGWBase* target, uint32_t code, uint32_t a, uint32_t b, uint32_t c, CGWBase* sender) {
+int CGWBase::PostNotify(CGWBase* target, uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c,
+                        CGWBase* sender) {
   const uintptr_t route = reinterpret_cast<uintptr_t>(target);
   if (route > kLastRoute) return target->DispatchNotify(code, a, b, c, sender);
   const bool visited =
@@ -808,7 +807,7 @@ bool CGWBase::IsPendingDestroy(const CGWBase* w) const {
   return m_pUISystem != nullptr && m_pUISystem->IsDestroyPending(w);
 }
 
-int CGWBase::DispatchNotify(uint32_t code, uint32_t a, uint32_t b, uint32_t c, CGWBase* sender) {
+int CGWBase::DispatchNotify(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
   if (IsPendingDestroy(this)) return 0;
   const int key = static_cast<int>(code);
   if (sender && sender->m_pOwner == this && IsReflectCode(key) && !IsPendingDestroy(sender)) {

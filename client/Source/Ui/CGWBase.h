@@ -177,8 +177,8 @@ class CGWBase {
   /* 53 */ virtual int PrepareDraw();
   /* 54 */ virtual int OnDraw(CGWDrawContext*, uint32_t) { return 1; }
   /* 55 */ virtual int GetMinMaxSize(RECT* out);
-  /* 56 */ virtual int OnCommand(uint32_t code, uint32_t a, uint32_t b, uint32_t c, CGWBase* sender);
-  /* 57 */ virtual int DispatchNotify(uint32_t code, uint32_t a, uint32_t b, uint32_t c, CGWBase* sender);
+  /* 56 */ virtual int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender);
+  /* 57 */ virtual int DispatchNotify(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender);
   /* 58 */ virtual int OnShowWindow(int cmd, int previousState);
   /* 59 */ virtual int Hook59() { return 0; }
   /* 60 */ virtual int Hook60() { return 1; }
@@ -218,7 +218,8 @@ class CGWBase {
   /* 91 */ virtual int SetBkColor(uint32_t argb);
   /* 92 */ virtual void PostNcDestroy();
   /* 93 */ virtual int SendMessage(CGWBase* target, uint32_t msg, uintptr_t a, uintptr_t b, uintptr_t c);
-  /* 94 */ virtual int PostNotify(CGWBase* target, uint32_t code, uint32_t a, uint32_t b, uint32_t c,
+  // The three values are pointer-sized: some codes carry a draw context or a record.
+  /* 94 */ virtual int PostNotify(CGWBase* target, uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c,
                                   CGWBase* sender);
   /* 95 */ virtual bool SetMinimizedPos(int, int) { return false; }
   /* 96 */ virtual void SetExStyle(uint32_t exStyle) { m_dwExStyle = exStyle; }

@@ -29,7 +29,7 @@ class LogWindow : public CGWBase {
   int OnParentShow(bool shown) override { return Note(shown ? "parentshow1" : "parentshow0", 1); }
   int OnMessage30(uint32_t, uint32_t, uint32_t) override { return Note("msg30", 0); }
   int OnKeyDown(int key, uint32_t) override { return Note("key" + std::to_string(key), m_keyAnswer); }
-  int OnCommand(uint32_t code, uint32_t a, uint32_t b, uint32_t c, CGWBase* sender) override {
+  int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override {
     Note("cmd" + std::to_string(code), 0);
     m_lastSender = sender;
     return CGWBase::OnCommand(code, a, b, c, sender);
