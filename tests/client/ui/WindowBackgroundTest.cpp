@@ -63,6 +63,21 @@ TEST_F(WindowBackground, ColourOnlyWithAlphaAndOnlyWithTheSkinBackgroundStyle) {
   }
 }
 
+TEST_F(WindowBackground, FrameLookOneDrawsTheFrameBackgroundOverTheClientArea) {
+  class Framed : public CGWBase {
+   public:
+    using CGWBase::m_nFrameLook;
+  } w;
+  ASSERT_TRUE(w.Create(&Ui(), nullptr, 100, 100, 200, 100, GWS_VISIBLE | GWS_SKINBACK | GWS_FRAMELOOK, 0, nullptr,
+                       nullptr, 0, 0, 0));
+  w.m_nFrameLook = 1;
+  // The client area narrowed by one on three sides, grown by the border: the fill covers it all.
+  FramePicture expected(kBackground);
+  expected.Paint({93, 93, 307, 208}, zorvtest::UiImageColour(87));
+  expected.Expect(Draw([&] { w.DrawSkinBackground(&graphics_); }));
+  w.DestroyWindow();
+}
+
 TEST_F(WindowBackground, CaptionTextInTheActiveOrInactiveColourAndNoneForAVerticalCaption) {
   LogWindow* a = Make("a", nullptr, {100, 100, 400, 300}, GWS_VISIBLE | GWS_OVERLAPPED | GWS_CAPTION);
   a->SetText(u"窓");
