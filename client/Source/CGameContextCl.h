@@ -6,6 +6,7 @@ namespace qvk {
 class CNAllPurposeDataMap;
 class CNTaskSys;
 }  // namespace qvk
+class CMyCharaDataCl;
 
 class CGameContextCl {
  public:
@@ -22,6 +23,8 @@ class CGameContextCl {
 
   qvk::CNAllPurposeDataMap* m_pDataMap = nullptr;
   qvk::CNTaskSys* m_pTaskSys = nullptr;
+  // The own character's data while it is in the field (not owned here yet); null otherwise.
+  CMyCharaDataCl* m_pMyCharaData = nullptr;
 };
 
 // The game context of the running process; null when no process runs.
