@@ -1,5 +1,6 @@
 // One character resource set: its part table and motion table, read from
-// files below its folder, and the cache of its animation files.
+// files below its folder, and its own cache of the sprite animations they
+// name.
 #pragma once
 
 #include "CAtdTable.h"
@@ -20,11 +21,10 @@ class CCharaResSet {
 
   CCpdTable m_PartTable;
   CAtdTable m_MotionTable;
-  // Every animation file of the set loads through it, shared.
-  CSprAnimMap m_AnimMap;
   int m_iId;
   bool m_bFailed = false;
   CCharaResManager* m_pManager;
   std::string m_strFolder;
   std::string m_strName;
+  CSprAnimMap m_AnimMap;
 };
