@@ -216,6 +216,32 @@ TEST_F(SprAnimTest, DrawFlagsThatRefuseOrChangeTheDrawing) {
   EXPECT_EQ(anim.DrawOriented(device_, pos, scale, nullptr, 0xFFFFFFFF, 0, 0), 0);
 }
 
+// The alternative draw goes through the device's transforms, for worlds
+// whose y axis points up: its vertical mirror is turned round so that the
+// frame stands upright there.
+TEST_F(SprAnimTest, TheAlternativeDrawStandsUprightInAYUpWorld) {
+  Bind(OneCell({AnmdImagePart(0, -10, 0, 0, 8, 8, 0)}));
+  const std::string upright = Centred(100, 140, 8, 8);
+  EXPECT_EQ(Str(Box(DrawAt(100, 150), kAnimRed)), upright) << "on the screen: 10 above the anchor";
+  // World y up: screen y = 600 - y.
+  D3DMATRIX projection{};
+  const D3DMATRIX identity = Identity();
+  projection._11 = 1.0f / 400;
+  projection._41 = -1.0f;
+  projection._22 = 1.0f / 300;
+  projection._42 = -1.0f;
+  projection._33 = projection._44 = 1.0f;
+  device_->SetTransform(D3DTS_WORLD, &identity);
+  device_->SetTransform(D3DTS_VIEW, &identity);
+  device_->SetTransform(D3DTS_PROJECTION, &projection);
+  const float pos[3] = {100, 600 - 150, 0.5f}, scale[2] = {1, 1};
+  EXPECT_EQ(Str(Box(Drawn([&] { anim.DrawAlt(device_, pos, scale, 0xFFFFFFFF, 0, 0); }), kAnimRed)), upright);
+  EXPECT_EQ(
+      Str(Box(Drawn([&] { anim.DrawAlt(device_, pos, scale, 0xFFFFFFFF, 0, SPRANIM_MIRROR_V); }), kAnimRed)),
+      Centred(100, 160, 8, 8))
+      << "the caller's mirror still turns it over";
+}
+
 TEST_F(SprAnimTest, BlendedImagesSetTheDepthStatesTheFlagsAsk) {
   // Blend preset 0 and preset 1 (additive over black keeps the colour).
   struct Case {
