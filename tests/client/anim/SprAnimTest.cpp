@@ -242,6 +242,25 @@ TEST_F(SprAnimTest, TheAlternativeDrawStandsUprightInAYUpWorld) {
       << "the caller's mirror still turns it over";
 }
 
+// Depth by height: an image's depth grows with its distance below the
+// anchor times the slope; the screen draw drops depths above 1.
+TEST_F(SprAnimTest, DepthByHeightMovesImagesBelowTheAnchorBack) {
+  Bind(OneCell({AnmdImagePart(0, 20, 0, 0, 8, 8, 0), AnmdImagePart(0, -20, 0, 0, 8, 8, 2)}));
+  const float pos[3] = {100, 100, 0.9f}, scale[2] = {1, 1};
+  auto drawn = [&](uint32_t flags) {
+    return Drawn([&] { anim.Draw(device_, pos, scale, 0xFFFFFFFF, 0, flags); });
+  };
+  anim.m_fDepthSlope = 0.01f;
+  std::vector<uint32_t> frame = drawn(0);
+  EXPECT_NE(Box(frame, kAnimRed).right, 0) << "without the flag every image is at depth 0.9";
+  frame = drawn(SPRANIM_DEPTH_BY_HEIGHT);
+  EXPECT_EQ(Str(Box(frame, kAnimRed)), "0,0,0,0") << "20 below: 0.9 + 0.2 is past the far plane";
+  EXPECT_EQ(Str(Box(frame, kAnimBlue)), Centred(100, 80, 8, 8)) << "20 above: 0.7";
+  frame = drawn(SPRANIM_DEPTH_BY_HEIGHT | SPRANIM_MIRROR_V);
+  EXPECT_EQ(Str(Box(frame, kAnimBlue)), "0,0,0,0") << "mirrored, the blue image is the one below";
+  EXPECT_EQ(Str(Box(frame, kAnimRed)), Centred(100, 80, 8, 8));
+}
+
 TEST_F(SprAnimTest, BlendedImagesSetTheDepthStatesTheFlagsAsk) {
   // Blend preset 0 and preset 1 (additive over black keeps the colour).
   struct Case {
