@@ -93,6 +93,29 @@ bool PageView::ChooseFromList(Page& page, int x, int y) {
   return false;
 }
 
+// Tab goes through the shown fields in page order, round to the first; a
+// text field gets all of its text selected.
+bool PageView::FocusNext(Page& page, bool backwards) {
+  std::vector<size_t> fields;
+  for (size_t element = 0; element < page.Count(); ++element) {
+    const std::string tag = page.Tag(element);
+    if ((tag == "INPUT" || tag == "TEXTAREA" || tag == "SELECT") && page.Box(element).has_value())
+      fields.push_back(element);
+  }
+  if (fields.empty()) return false;
+  auto at = m_focus.element.has_value() ? std::find(fields.begin(), fields.end(), *m_focus.element) : fields.end();
+  if (at == fields.end())
+    at = backwards ? fields.end() - 1 : fields.begin();
+  else if (backwards)
+    at = at == fields.begin() ? fields.end() - 1 : at - 1;
+  else
+    at = at + 1 == fields.end() ? fields.begin() : at + 1;
+  m_focus.element = *at;
+  m_focus.openList.reset();
+  if (IsTextField(page, *at)) m_focus.edit.SelectAll(Value(page));
+  return true;
+}
+
 void PageView::Drag(const Page& page, int x, int y) {
   if (!m_dragging || !EditsText(page)) return;
   const std::u16string shown = Value(page);
@@ -145,6 +168,7 @@ void PageView::Type(Page& page, char16_t c) {
 }
 
 bool PageView::Key(Page& page, unsigned key, bool shift, bool control) {
+  if (key == VK_TAB) return FocusNext(page, shift);
   if (EditsText(page) && EditKey(page, key, shift, control)) return true;
   if (SelectKey(page, key)) return true;
   return ScrollKey(page, key);

@@ -129,6 +129,28 @@ TEST_F(BrowserPage, TheMousePlacesTheCaretAndDraggingSelects) {
   EXPECT_EQ(Value(nullptr, "f", 0), "WWW-WWW");
 }
 
+TEST_F(BrowserPage, TabGoesThroughTheFieldsAndSelectsATextFieldsText) {
+  Show(
+      "<body style=\"margin:0\"><input name=\"a\" value=\"one\"><input type=\"hidden\" name=\"h\">"
+      "<input type=\"checkbox\" name=\"c\"><textarea name=\"b\">two</textarea></body>");
+  Click(300, 300);  // the page, no field
+  Tap(VK_TAB);
+  layer::headless::Key(m_window.Handle(), 0, true, "1");  // replaces the selected "one"
+  Tap(VK_TAB);
+  layer::headless::Key(m_window.Handle(), VK_SPACE, true, " ");  // the check box (the hidden field is skipped)
+  Tap(VK_TAB);
+  layer::headless::Key(m_window.Handle(), 0, true, "2");
+  Tap(VK_TAB);  // round to the first
+  Keys({{VK_SHIFT, true}, {VK_TAB, true}, {VK_TAB, false}, {VK_SHIFT, false}});  // and back to the last
+  layer::headless::Key(m_window.Handle(), 0, true, "3");
+  InputWindow::Pump();
+  EXPECT_EQ(Value(nullptr, "a", 0), "1");
+  EXPECT_EQ(Value(nullptr, "b", 0), "3");
+  int checked = 0;
+  m_browser.GetChecked("c", 0, &checked);
+  EXPECT_EQ(checked, 1);
+}
+
 TEST_F(BrowserPage, RadioButtonsOfAGroupTakeTurns) {
   Show(
       "<body style=\"margin:0\"><div style=\"height:30px\"><input type=\"radio\" name=\"g\" checked></div>"
