@@ -30,8 +30,8 @@ const Control& TheControl() {
     Control made;
     made.host = CreateWindowExA(0, "AtlAxWin71", "Shell.Explorer", WS_OVERLAPPED | WS_VISIBLE, 0, 0, kWidth,
                                 kHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    auto* control =
-        reinterpret_cast<IUnknown*>(SendMessageA(made.host, RegisterWindowMessageA("WM_ATLGETCONTROL"), 0, 0));
+    auto* control = reinterpret_cast<IUnknown*>(
+        SendMessageA(made.host, RegisterWindowMessageA("WM_ATLGETCONTROL"), 0, 0));
     if (control == nullptr ||
         FAILED(control->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&made.browser))))
       std::abort();

@@ -38,7 +38,8 @@ std::vector<uint32_t> ScreenPixels(HWND window) {
   std::vector<uint32_t> pixels;
   if (image != nullptr) {
     for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+      for (int x = 0; x < kWidth; ++x)
+        pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
     XDestroyImage(image);
   }
   return pixels;
@@ -52,10 +53,11 @@ int Count(const std::vector<uint32_t>& pixels, RECT region, uint32_t colour) {
 }
 
 // Keeps the pixels as a PNG file, through a surface of the device.
-bool SavePng(IDirect3DDevice9* device, const std::vector<uint32_t>& pixels, const std::filesystem::path& path) {
+bool SavePng(IDirect3DDevice9* device, const std::vector<uint32_t>& pixels,
+             const std::filesystem::path& path) {
   IDirect3DSurface9* surface = nullptr;
-  if (FAILED(device->CreateOffscreenPlainSurface(kWidth, kHeight, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &surface,
-                                                 nullptr)))
+  if (FAILED(device->CreateOffscreenPlainSurface(kWidth, kHeight, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                                 &surface, nullptr)))
     return false;
   D3DLOCKED_RECT locked{};
   bool saved = SUCCEEDED(surface->LockRect(&locked, nullptr, 0));

@@ -26,7 +26,9 @@ struct Canvas {
 
   // The same pixels drawn only inside the rectangle as well.
   Canvas Clipped(const Rect& area) const;
-  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && clip.Contains(x, y); }
+  bool Inside(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width && y < height && clip.Contains(x, y);
+  }
   // Blends a colour (alpha 255 opaque) over the rectangle's pixels inside the canvas.
   void Fill(int x, int y, int w, int h, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
   // Draws ARGB pixels (top row first, blended by their alpha) scaled to the rectangle.

@@ -27,8 +27,8 @@ bool PlaceIn(HWND window, HWND host, RECT* place, RECT* shown) {
   *shown = *place;
   for (HWND parent = GetParent(host); parent != nullptr && host != window; parent = GetParent(parent)) {
     const RECT cut = ClientIn(window, parent);
-    *shown = {std::max(shown->left, cut.left), std::max(shown->top, cut.top), std::min(shown->right, cut.right),
-              std::min(shown->bottom, cut.bottom)};
+    *shown = {std::max(shown->left, cut.left), std::max(shown->top, cut.top),
+              std::min(shown->right, cut.right), std::min(shown->bottom, cut.bottom)};
     if (parent == window) break;
   }
   return place->right > place->left && place->bottom > place->top;
@@ -43,8 +43,10 @@ void CompositeBrowserWindows(HWND window, uint32_t* pixels, int width, int heigh
     const int w = place.right - place.left, h = place.bottom - place.top;
     std::vector<uint32_t> page(static_cast<size_t>(w) * h);
     control->Paint(page.data(), w, h);
-    const int top = std::max({shown.top, place.top, 0}), bottom = std::min({shown.bottom, place.bottom, height});
-    const int left = std::max({shown.left, place.left, 0}), right = std::min({shown.right, place.right, width});
+    const int top = std::max({shown.top, place.top, 0}),
+              bottom = std::min({shown.bottom, place.bottom, height});
+    const int left = std::max({shown.left, place.left, 0}),
+              right = std::min({shown.right, place.right, width});
     for (int y = top; y < bottom; ++y)
       for (int x = left; x < right; ++x)
         pixels[y * width + x] = page[static_cast<size_t>(y - place.top) * w + (x - place.left)];

@@ -73,8 +73,8 @@ void FormPainter::PaintField(Canvas& canvas, size_t element, const FormFocus& fo
     for (size_t from = start; from < end;) {
       const size_t lineEnd = LineAround(shown, from).second;
       const auto [x, y] = layout.PointOf(from);
-      const int right = lineEnd < end ? layout.PointOf(lineEnd).first + layout.FontSize() / 3
-                                      : layout.PointOf(end).first;
+      const int right =
+          lineEnd < end ? layout.PointOf(lineEnd).first + layout.FontSize() / 3 : layout.PointOf(end).first;
       canvas.Fill(x, y - m_scrollY, right - x, layout.LineHeight(), 0x99, 0xC9, 0xFF, 0xFF);
       from = lineEnd + 1;
     }
@@ -106,7 +106,8 @@ void FormPainter::PaintMark(Canvas& canvas, const Rect& box, bool radio) const {
   // down from the left third, then up to the top right
   const int left = box.x + size / 6, low = box.y + size * 5 / 6, turn = box.x + size * 2 / 5;
   for (int x = left; x <= turn; ++x) canvas.Fill(x, low - (turn - x), 2, 2, 0, 0, 0, 0xFF);
-  for (int x = turn; x < box.x + size - size / 6; ++x) canvas.Fill(x, low - (x - turn) * 2, 2, 2, 0, 0, 0, 0xFF);
+  for (int x = turn; x < box.x + size - size / 6; ++x)
+    canvas.Fill(x, low - (x - turn) * 2, 2, 2, 0, 0, 0, 0xFF);
 }
 
 void FormPainter::PaintSelect(Canvas& canvas, size_t select, const Rect& box) const {
@@ -145,7 +146,8 @@ void FormPainter::PaintLabel(Canvas canvas, const Rect& box, const std::string& 
   const TextMetrics& metrics = m_page.Metrics();
   const int width = metrics.Width(text, fontSize);
   const int x = box.width > 0 ? box.x + (box.width - width) / 2 : box.x;
-  metrics.Draw(canvas, x, box.y + (box.height - metrics.Metrics(fontSize).height) / 2, text, fontSize, 0, 0, 0);
+  metrics.Draw(canvas, x, box.y + (box.height - metrics.Metrics(fontSize).height) / 2, text, fontSize, 0, 0,
+               0);
 }
 
 }  // namespace layer::browser

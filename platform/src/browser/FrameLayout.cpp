@@ -76,7 +76,8 @@ std::vector<FramePlace> FrameLayout::Places(const Page& page, int width, int hei
         out.push_back({element, {box->x, box->y - scrollY, box->width, box->height}});
     }
   }
-  std::sort(out.begin(), out.end(), [](const FramePlace& a, const FramePlace& b) { return a.element < b.element; });
+  std::sort(out.begin(), out.end(),
+            [](const FramePlace& a, const FramePlace& b) { return a.element < b.element; });
   return out;
 }
 

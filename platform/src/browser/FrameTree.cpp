@@ -15,7 +15,8 @@ constexpr int kLargestSide = 4096;
 void FrameTree::Place(Window* window, const Rect& place, const Rect& clip, int depth,
                       std::vector<PlacedWindow>& out) {
   Document* document = window->GetDocument();
-  if (document == nullptr || place.width <= 0 || place.height <= 0 || clip.width <= 0 || clip.height <= 0) return;
+  if (document == nullptr || place.width <= 0 || place.height <= 0 || clip.width <= 0 || clip.height <= 0)
+    return;
   Page& page = document->GetPage();
   document->View().Resize(page, place.width, place.height);
   out.push_back({window, place, clip});
@@ -26,8 +27,8 @@ void FrameTree::Place(Window* window, const Rect& place, const Rect& clip, int d
     const auto found = std::find_if(frames.begin(), frames.end(),
                                     [frame](const FramePlace& at) { return at.element == frame->Element(); });
     if (found == frames.end()) continue;
-    const Rect inner{place.x + found->place.x, place.y + found->place.y, std::min(found->place.width, kLargestSide),
-                     std::min(found->place.height, kLargestSide)};
+    const Rect inner{place.x + found->place.x, place.y + found->place.y,
+                     std::min(found->place.width, kLargestSide), std::min(found->place.height, kLargestSide)};
     Place(frame, inner, clip.Intersect(inner), depth + 1, out);
   }
 }

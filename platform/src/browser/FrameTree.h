@@ -28,7 +28,8 @@ class FrameTree {
   static Window* Find(Window* root, const std::u16string& name);
 
  private:
-  static void Place(Window* window, const Rect& place, const Rect& clip, int depth, std::vector<PlacedWindow>& out);
+  static void Place(Window* window, const Rect& place, const Rect& clip, int depth,
+                    std::vector<PlacedWindow>& out);
 };
 
 }  // namespace layer::browser

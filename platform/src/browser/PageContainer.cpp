@@ -71,10 +71,10 @@ void PageContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::back
   const Rect area = Rect{bg.clip_box.x, bg.clip_box.y, bg.clip_box.width, bg.clip_box.height}
                         .Intersect(target.clip)
                         .Intersect({0, 0, target.width, target.height});
-  const bool acrossX = bg.repeat == litehtml::background_repeat_repeat ||
-                       bg.repeat == litehtml::background_repeat_repeat_x;
-  const bool acrossY = bg.repeat == litehtml::background_repeat_repeat ||
-                       bg.repeat == litehtml::background_repeat_repeat_y;
+  const bool acrossX =
+      bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
+  const bool acrossY =
+      bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
   Canvas canvas = target.Clipped(area);
   for (int y = FirstTile(bg.position_y, area.y, tileHeight, acrossY); y < area.Bottom(); y += tileHeight) {
     for (int x = FirstTile(bg.position_x, area.x, tileWidth, acrossX); x < area.Right(); x += tileWidth) {
@@ -107,7 +107,8 @@ void PageContainer::load_image(const litehtml::tchar_t* src, const litehtml::tch
   if (src != nullptr) m_images.Find(src);
 }
 
-void PageContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t*, litehtml::size& sz) {
+void PageContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t*,
+                                   litehtml::size& sz) {
   const d3dx9::Picture* picture = src != nullptr ? m_images.Find(src) : nullptr;
   sz.width = picture != nullptr ? static_cast<int>(picture->width) : 0;
   sz.height = picture != nullptr ? static_cast<int>(picture->height) : 0;
@@ -123,7 +124,8 @@ void PageContainer::transform_text(litehtml::tstring& text, litehtml::text_trans
 }
 
 std::shared_ptr<litehtml::element> PageContainer::create_element(
-    const litehtml::tchar_t* tag, const litehtml::string_map&, const std::shared_ptr<litehtml::document>& document) {
+    const litehtml::tchar_t* tag, const litehtml::string_map&,
+    const std::shared_ptr<litehtml::document>& document) {
   if (tag == nullptr || litehtml::t_strcasecmp(tag, "iframe") != 0) return nullptr;
   return std::make_shared<FrameElement>(document);
 }

@@ -54,11 +54,13 @@ void PageView::Paint(const Page& page, Canvas& canvas) const {
 }
 
 bool PageView::EditsText(const Page& page) const {
-  return m_focus.element.has_value() && *m_focus.element < page.Count() && IsTextField(page, *m_focus.element);
+  return m_focus.element.has_value() && *m_focus.element < page.Count() &&
+         IsTextField(page, *m_focus.element);
 }
 
 std::u16string PageView::Value(const Page& page) const {
-  return FormPainter::Shown(page, *m_focus.element, Utf16(page.Attribute(*m_focus.element, "value").value_or("")));
+  return FormPainter::Shown(page, *m_focus.element,
+                            Utf16(page.Attribute(*m_focus.element, "value").value_or("")));
 }
 
 void PageView::SetValue(Page& page, const std::u16string& value) {
@@ -103,7 +105,8 @@ bool PageView::FocusNext(Page& page, bool backwards) {
       fields.push_back(element);
   }
   if (fields.empty()) return false;
-  auto at = m_focus.element.has_value() ? std::find(fields.begin(), fields.end(), *m_focus.element) : fields.end();
+  auto at =
+      m_focus.element.has_value() ? std::find(fields.begin(), fields.end(), *m_focus.element) : fields.end();
   if (at == fields.end())
     at = backwards ? fields.end() - 1 : fields.begin();
   else if (backwards)
@@ -208,7 +211,8 @@ bool PageView::EditKey(Page& page, unsigned key, bool shift, bool control) {
 }
 
 bool PageView::SelectKey(Page& page, unsigned key) {
-  if (!m_focus.element.has_value() || *m_focus.element >= page.Count() || page.Tag(*m_focus.element) != "SELECT")
+  if (!m_focus.element.has_value() || *m_focus.element >= page.Count() ||
+      page.Tag(*m_focus.element) != "SELECT")
     return false;
   if (key == VK_RETURN || key == VK_ESCAPE) {
     m_focus.openList.reset();
@@ -253,4 +257,3 @@ void PageView::Wheel(const Page& page, int delta) {
 }
 
 }  // namespace layer::browser
-

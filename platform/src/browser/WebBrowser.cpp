@@ -187,14 +187,15 @@ void WebBrowser::MouseMove(int x, int y) {
   for (const PlacedWindow& shown : FrameTree::Placed(m_window, View()))
     if (shown.window == KeyTarget())
       shown.window->GetDocument()->View().Drag(shown.window->GetDocument()->GetPage(), x - shown.place.x,
-                                              y - shown.place.y);
+                                               y - shown.place.y);
 }
 
 void WebBrowser::MouseUp(int x, int y) {
   if (m_quit) return;
   const PlacedWindow at = FrameTree::At(m_window, View(), x, y);
   Page& page = at.window->GetDocument()->GetPage();
-  const std::optional<size_t> link = at.window->GetDocument()->View().Release(page, x - at.place.x, y - at.place.y);
+  const std::optional<size_t> link =
+      at.window->GetDocument()->View().Release(page, x - at.place.x, y - at.place.y);
   if (!link.has_value()) return;
   Request request;
   request.url = ResolveAddress(Utf16(page.Attribute(*link, "href").value_or("")), at.window->Location());

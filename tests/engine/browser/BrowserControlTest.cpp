@@ -134,11 +134,11 @@ TEST_F(BrowserControl, FramesLoadWithTheirOwnEventsBeforeThePageCompletes) {
   std::ofstream("a.htm") << "<p>left</p>";
   Navigate(u"set.htm");
   InputWindow::Pump();
-  EXPECT_EQ(m_log.ids, (std::vector<DISPID>{DISPID_BEFORENAVIGATE2, DISPID_NAVIGATECOMPLETE2,
-                                            DISPID_BEFORENAVIGATE2, DISPID_NAVIGATECOMPLETE2,
-                                            DISPID_DOCUMENTCOMPLETE, DISPID_BEFORENAVIGATE2,
-                                            DISPID_NAVIGATEERROR, DISPID_NAVIGATECOMPLETE2,
-                                            DISPID_DOCUMENTCOMPLETE, DISPID_DOCUMENTCOMPLETE}));
+  EXPECT_EQ(m_log.ids,
+            (std::vector<DISPID>{DISPID_BEFORENAVIGATE2, DISPID_NAVIGATECOMPLETE2, DISPID_BEFORENAVIGATE2,
+                                 DISPID_NAVIGATECOMPLETE2, DISPID_DOCUMENTCOMPLETE, DISPID_BEFORENAVIGATE2,
+                                 DISPID_NAVIGATEERROR, DISPID_NAVIGATECOMPLETE2, DISPID_DOCUMENTCOMPLETE,
+                                 DISPID_DOCUMENTCOMPLETE}));
   ASSERT_EQ(m_log.frames.size(), 10u);
   IDispatch* top = m_log.frames[0];
   EXPECT_EQ(m_log.frames[1], top);

@@ -11,12 +11,13 @@ constexpr int kLeft = 80, kTop = 60;  // where the fixture puts the browser wind
 
 // A 2 x 2 image, 24 bits, rows bottom-up and padded to 4 bytes: red and green
 // on top, blue and white below.
-const unsigned char kPicture[] = {
-    'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                  // file header
-    40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,    // size, 2 x 2, 1 plane, 24 bits
-    16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,     // 16 bytes of pixels
-    0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0,                              // blue, white (bottom row)
-    0, 0, 0xFF, 0, 0xFF, 0, 0, 0};                                   // red, green (top row)
+const unsigned char kPicture[] = {'B',  'M', 70,   0,    0,    0,    0, 0, 0, 0, 54, 0, 0, 0,  // file header
+                                  40,   0,   0,    0,    2,    0,    0, 0, 2, 0, 0,  0, 1, 0,
+                                  24,   0,   0,    0,    0,    0,  // size, 2 x 2, 1 plane, 24 bits
+                                  16,   0,   0,    0,    0,    0,    0, 0, 0, 0, 0,  0, 0, 0,
+                                  0,    0,   0,    0,    0,    0,            // 16 bytes of pixels
+                                  0xFF, 0,   0,    0xFF, 0xFF, 0xFF, 0, 0,   // blue, white (bottom row)
+                                  0,    0,   0xFF, 0,    0xFF, 0,    0, 0};  // red, green (top row)
 
 uint32_t At(const std::vector<uint32_t>& frame, int x, int y) {
   return frame[(kTop + y) * 800 + kLeft + x];
@@ -30,8 +31,7 @@ RECT Area(int left, int top, int right, int bottom) {
 int Ink(const std::vector<uint32_t>& frame, RECT region) {
   int count = 0;
   for (int y = region.top; y < region.bottom; ++y)
-    for (int x = region.left; x < region.right; ++x)
-      count += (frame[y * 800 + x] & 0x808080u) == 0 ? 1 : 0;
+    for (int x = region.left; x < region.right; ++x) count += (frame[y * 800 + x] & 0x808080u) == 0 ? 1 : 0;
   return count;
 }
 
@@ -140,21 +140,24 @@ TEST_F(BrowserPage, TheBrowserWindowIsCutToItsParentsClientArea) {
   // half of it past the parent's right and bottom edges
   MoveWindow(m_browser.GetHwnd(), parent.right - 100, parent.bottom - 100, 200, 200, FALSE);
   const std::vector<uint32_t> frame = Frame();
-  EXPECT_EQ(CountNear(frame, 800, {parent.right - 100, parent.bottom - 100, parent.right, parent.bottom}, kRed),
-            100 * 100);
+  EXPECT_EQ(
+      CountNear(frame, 800, {parent.right - 100, parent.bottom - 100, parent.right, parent.bottom}, kRed),
+      100 * 100);
   EXPECT_EQ(CountNear(frame, 800, {parent.right, 0, 800, 600}, 0x000000), (800 - parent.right) * 600);
   EXPECT_EQ(CountNear(frame, 800, {0, parent.bottom, 800, 600}, 0x000000), 800 * (600 - parent.bottom));
 }
 
 TEST_F(BrowserPage, FrameSetsShareTheWindowAndLinksLoadTheirTarget) {
-  std::ofstream("red.htm") << "<body style=\"margin:0;background:#ff0000\"><a href=\"green.htm\" target=\"r\" "
-                              "style=\"display:block;height:30px\">go</a><a href=\"green.htm\" "
-                              "style=\"display:block;height:30px\">here</a></body>";
+  std::ofstream("red.htm")
+      << "<body style=\"margin:0;background:#ff0000\"><a href=\"green.htm\" target=\"r\" "
+         "style=\"display:block;height:30px\">go</a><a href=\"green.htm\" "
+         "style=\"display:block;height:30px\">here</a></body>";
   std::ofstream("blue.htm") << "<body style=\"background:#0000ff\"></body>";
   std::ofstream("green.htm") << "<body style=\"background:#00ff00\"></body>";
   // 560 x 420: a 100-pixel row on top, its bottom cut 30% / the rest
-  Show("<frameset rows=\"100,*\"><frame src=\"blue.htm\"><frameset cols=\"30%,*\">"
-       "<frame name=\"l\" src=\"red.htm\"><frame name=\"r\" src=\"blue.htm\"></frameset></frameset>");
+  Show(
+      "<frameset rows=\"100,*\"><frame src=\"blue.htm\"><frameset cols=\"30%,*\">"
+      "<frame name=\"l\" src=\"red.htm\"><frame name=\"r\" src=\"blue.htm\"></frameset></frameset>");
   const std::vector<uint32_t> frame = Frame();
   EXPECT_EQ(CountNear(frame, 800, Area(0, 0, 560, 100), kBlue), 560 * 100);
   EXPECT_EQ(CountNear(frame, 800, Area(0, 160, 168, 420), kRed), 168 * 260);
@@ -171,8 +174,9 @@ TEST_F(BrowserPage, FrameSetsShareTheWindowAndLinksLoadTheirTarget) {
 
 TEST_F(BrowserPage, InlineFramesShowTheirPageInsideTheirBoxAndScrollWithThePage) {
   std::ofstream("red.htm") << "<body style=\"background:#ff0000\"><input name=\"inner\"></body>";
-  Show("<body style=\"margin:0\"><div style=\"height:50px\"></div><iframe src=\"red.htm\" "
-       "width=\"100\" height=\"60\" style=\"border:0\"></iframe><div style=\"height:1000px\"></div></body>");
+  Show(
+      "<body style=\"margin:0\"><div style=\"height:50px\"></div><iframe src=\"red.htm\" "
+      "width=\"100\" height=\"60\" style=\"border:0\"></iframe><div style=\"height:1000px\"></div></body>");
   const std::vector<uint32_t> frame = Frame();
   EXPECT_EQ(CountNear(frame, 800, Area(0, 50, 100, 58), kRed), 100 * 8);  // above the frame's field
   EXPECT_EQ(CountNear(frame, 800, Area(100, 50, 560, 110), kWhite), 460 * 60);

@@ -43,7 +43,8 @@ const EditCase kEdits[] = {
      "ef"},
     {"ctrl+x cuts the selection",
      "<input name=\"f\" value=\"abcdef\">",
-     {Down(VK_SHIFT), Down(VK_LEFT), Down(VK_LEFT), Up(VK_SHIFT), Down(VK_CONTROL), Down('X'), Up(VK_CONTROL)},
+     {Down(VK_SHIFT), Down(VK_LEFT), Down(VK_LEFT), Up(VK_SHIFT), Down(VK_CONTROL), Down('X'),
+      Up(VK_CONTROL)},
      "",
      "abcd",
      "ef"},
@@ -75,11 +76,13 @@ const EditCase kEdits[] = {
      "<input name=\"f\" value=\"ab\">",
      {Down(VK_HOME), Down(VK_CONTROL), Down('V'), Up(VK_CONTROL)},
      "\x93\xfa\x96\x7b\r\nnext",
-     "\x93\xfa\x96\x7b" "ab",
+     "\x93\xfa\x96\x7b"
+     "ab",
      "\x93\xfa\x96\x7b\r\nnext"},
     {"a text area keeps pasted lines, up keeps the column",
      "<textarea name=\"f\">ab\ncd</textarea>",
-     {Down(VK_DOWN), Down(VK_UP), Typed("X"), Down(VK_DOWN), Down(VK_CONTROL), Down('V'), Up(VK_CONTROL), Typed("\r")},
+     {Down(VK_DOWN), Down(VK_UP), Typed("X"), Down(VK_DOWN), Down(VK_CONTROL), Down('V'), Up(VK_CONTROL),
+      Typed("\r")},
      "1\r\n2",
      "abX\ncd1\n2\n",
      "1\r\n2"},
@@ -103,7 +106,8 @@ TEST_F(BrowserPage, KeysEditTheFocusedFieldAndUseTheClipboard) {
     Show(std::string("<body style=\"margin:0\">") + edit.field + "</body>");
     layer::headless::SetClipboardText(edit.clipboardBefore);
     Click(140, 10);  // at the end of the text (a text area's first line)
-    for (const Press& press : edit.presses) layer::headless::Key(m_window.Handle(), press.key, press.down, press.text);
+    for (const Press& press : edit.presses)
+      layer::headless::Key(m_window.Handle(), press.key, press.down, press.text);
     InputWindow::Pump();
     EXPECT_EQ(Value(nullptr, "f", 0), edit.value);
     EXPECT_EQ(layer::headless::ClipboardText(), edit.clipboardAfter);
@@ -137,10 +141,11 @@ TEST_F(BrowserPage, TabGoesThroughTheFieldsAndSelectsATextFieldsText) {
   Tap(VK_TAB);
   layer::headless::Key(m_window.Handle(), 0, true, "1");  // replaces the selected "one"
   Tap(VK_TAB);
-  layer::headless::Key(m_window.Handle(), VK_SPACE, true, " ");  // the check box (the hidden field is skipped)
+  layer::headless::Key(m_window.Handle(), VK_SPACE, true,
+                       " ");  // the check box (the hidden field is skipped)
   Tap(VK_TAB);
   layer::headless::Key(m_window.Handle(), 0, true, "2");
-  Tap(VK_TAB);  // round to the first
+  Tap(VK_TAB);                                                                   // round to the first
   Keys({{VK_SHIFT, true}, {VK_TAB, true}, {VK_TAB, false}, {VK_SHIFT, false}});  // and back to the last
   layer::headless::Key(m_window.Handle(), 0, true, "3");
   InputWindow::Pump();

@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The engine's browser window on the real control.
@@ -101,4 +101,3 @@ inline int CountNear(const std::vector<uint32_t>& frame, int width, RECT region,
     }
   return count;
 }
-
