@@ -1,6 +1,8 @@
 // Fuzz target: any bytes (read as code page 932) written as a page into the
-// browser control's document, painted with its form controls, then every
-// element's tag and value, and each select's options, read back.
+// browser control's document and painted with its form controls; a user
+// clicks, drags, types and scrolls at places the bytes give, and the page
+// is painted again; then every element's tag and value, and each select's
+// options, are read back.
 #include <atlhost.h>
 #include <exdisp.h>
 #include <layer/browser.h>
@@ -109,6 +111,25 @@ void ReadOptions(IHTMLElement* element) {
   select->Release();
 }
 
+// Mouse, keys and wheel on the document window, at points the bytes give;
+// the navigations they queue run (and fail: the links lead nowhere).
+void UseThePage(const uint8_t* data, size_t size) {
+  HWND page = GetTopWindow(TheControl().host);
+  const auto at = [data, size](size_t i) { return size > 0 ? static_cast<int>(data[i % size]) : 0; };
+  SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at(size / 2), at(size / 3)));
+  SendMessageA(page, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at(size / 4), at(size / 5)));
+  SendMessageA(page, WM_LBUTTONUP, 0, MAKELPARAM(at(size / 4), at(size / 5)));
+  for (WPARAM key : {VK_END, VK_LEFT, VK_UP, VK_DELETE, VK_NEXT, VK_DOWN, VK_TAB, VK_HOME, VK_RIGHT})
+    SendMessageA(page, WM_KEYDOWN, key, 0);
+  for (WPARAM c : {WPARAM('a'), WPARAM(0x82), WPARAM(0xA0), WPARAM('\r'), WPARAM(8), WPARAM(' ')})
+    SendMessageA(page, WM_CHAR, c, 0);
+  SendMessageA(page, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+  SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at(size / 6), at(size / 7)));
+  SendMessageA(page, WM_LBUTTONUP, 0, MAKELPARAM(at(size / 6), at(size / 7)));
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -116,6 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Write(document, data, size);
   static std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
   layer::CompositeBrowserWindows(TheControl().host, pixels.data(), kWidth, kHeight);
+  UseThePage(data, size);
+  layer::CompositeBrowserWindows(TheControl().host, pixels.data(), kWidth, kHeight);
+  document->Release();
+  document = Document();  // a link may have led to another page
   IHTMLElementCollection* all = nullptr;
   document->get_all(&all);
   LONG count = 0;
