@@ -2,6 +2,7 @@
 
 #include "CGameContextCl.h"
 #include "CTaskLibFrmCl.h"
+#include "StartupMode.h"
 
 #include <Gam_CNTaskSys.h>
 #include <Sys_CNAllPurposeDataMap.h>
@@ -31,7 +32,9 @@ bool CVrpProcessCl::Start(bool bSilentStart, int32_t iStartParam, bool bStartFla
   m_bStartFlag = bStartFlag;
   if (pszText1 != nullptr) m_strStartText1 = pszText1;
   if (pszText2 != nullptr) m_strStartText2 = pszText2;
-  return StartGameContext() && StartTaskSys();
+  if (!StartGameContext() || !StartTaskSys()) return false;
+  m_pGameContext->m_pTaskSys->RequestMode(kModeStartup, EnterStartupMode, LeaveStartupMode, nullptr, false);
+  return true;
 }
 
 bool CVrpProcessCl::StartGameContext() {

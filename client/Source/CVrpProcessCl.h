@@ -22,8 +22,8 @@ class CVrpProcessCl : public qvk::CNVrpProcess {
 
   // Allocates the game context; false when its construction throws.
   bool Create();
-  // Starts the context and the task system with its controller; every
-  // failure is logged and answers false.
+  // Starts the context and the task system with its controller, then asks
+  // for the start-up mode; every failure is logged and answers false.
   bool Start(bool bSilentStart, int32_t iStartParam, bool bStartFlag, const char* pszText1,
              const char* pszText2);
 
