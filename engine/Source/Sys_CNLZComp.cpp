@@ -207,6 +207,12 @@ void CNLZComp::TouchPath(uint16_t code, uint8_t* end) {
   return last;
 }
 
+void CNLZComp::WriteString(uint16_t code, uint8_t* end) const {
+  for (; code >= 256; code = m_aNodes[code].usParent) *--end = m_aNodes[code].ucByte;
+  end[-1] = static_cast<uint8_t>(code);
+}
+
+template <bool kRecency>
 void CNLZComp::Learn(uint16_t prev, const uint8_t* str, uint32_t len) {
   uint16_t node = prev;
   uint32_t depth = m_aNodes[prev].usLen;
@@ -220,18 +226,16 @@ void CNLZComp::Learn(uint16_t prev, const uint8_t* str, uint32_t len) {
       n.usParent = node;
       n.usLen = static_cast<uint16_t>(depth + 1);
       AddChild(child);
-      InsertAfter(node < 256 ? kNone : node, child);
+      if constexpr (kRecency) InsertAfter(node < 256 ? kNone : node, child);
     }
     node = child;
   }
 }
 
-bool CNLZComp::Compress(void* dst, uint32_t dstSize, uint32_t& outSize, const void* src, uint32_t srcSize) {
-  outSize = 0;
-  if ((!dst && dstSize) || (!src && srcSize)) return false;
-  Reset();
-  const uint8_t* in = static_cast<const uint8_t*>(src);
-  CLz1BitWriter out(static_cast<uint8_t*>(dst), dstSize);
+template <bool kRecency>
+bool CNLZComp::CompressWith(const uint8_t* in, uint32_t srcSize, uint8_t* dst, uint32_t dstSize,
+                            uint32_t& outSize) {
+  CLz1BitWriter out(dst, dstSize);
   int32_t prev = -1;
   for (uint32_t pos = 0; pos < srcSize;) {
     uint16_t code = in[pos];
@@ -239,11 +243,11 @@ bool CNLZComp::Compress(void* dst, uint32_t dstSize, uint32_t& outSize, const vo
     for (uint16_t child; pos + len < srcSize && (child = FindChild(code, in[pos + len])) != kNone; ++len) {
       code = child;
     }
-    TouchPath(code, m_aucStr + len);
+    if constexpr (kRecency) TouchPath(code, m_aucStr + len);
     const bool written =
         code < 256 ? out.Put(code, 9) : out.Put((1u << IndexWidth()) | (code - 256u), IndexWidth() + 1);
     if (!written) return false;
-    if (prev >= 0) Learn(static_cast<uint16_t>(prev), in + pos, len);
+    if (prev >= 0) Learn<kRecency>(static_cast<uint16_t>(prev), in + pos, len);
     prev = code;
     pos += len;
   }
@@ -252,13 +256,10 @@ bool CNLZComp::Compress(void* dst, uint32_t dstSize, uint32_t& outSize, const vo
   return true;
 }
 
-bool CNLZComp::Decompress(void* dst, uint32_t dstSize, uint32_t& outSize, const void* src, uint32_t srcSize) {
-  outSize = 0;
-  if (dstSize == 0) return true;
-  if (!dst || (!src && srcSize)) return false;
-  Reset();
-  uint8_t* const out = static_cast<uint8_t*>(dst);
-  CLz1BitReader in(static_cast<const uint8_t*>(src), srcSize);
+template <bool kRecency>
+bool CNLZComp::DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* out, uint32_t dstSize,
+                              uint32_t& outSize) {
+  CLz1BitReader in(src, srcSize);
   uint32_t pos = 0;
   int32_t prev = -1;
   uint32_t code;
@@ -266,13 +267,38 @@ bool CNLZComp::Decompress(void* dst, uint32_t dstSize, uint32_t& outSize, const 
     if (code >= 256 + m_nEntries) return RefuseStream("undefined code", pos);
     const uint32_t len = m_aNodes[code].usLen;
     if (len > dstSize - pos) return RefuseStream("destination too small", pos);
-    TouchPath(static_cast<uint16_t>(code), out + pos + len);
-    if (prev >= 0) Learn(static_cast<uint16_t>(prev), out + pos, len);
+    if constexpr (kRecency) {
+      TouchPath(static_cast<uint16_t>(code), out + pos + len);
+    } else {
+      WriteString(static_cast<uint16_t>(code), out + pos + len);
+    }
+    if (prev >= 0) Learn<kRecency>(static_cast<uint16_t>(prev), out + pos, len);
     prev = static_cast<int32_t>(code);
     pos += len;
   }
   outSize = pos;
   return true;
+}
+
+bool CNLZComp::Compress(void* dst, uint32_t dstSize, uint32_t& outSize, const void* src, uint32_t srcSize) {
+  outSize = 0;
+  if ((!dst && dstSize) || (!src && srcSize)) return false;
+  Reset();
+  const auto* in = static_cast<const uint8_t*>(src);
+  auto* out = static_cast<uint8_t*>(dst);
+  return srcSize <= kMaxEntries ? CompressWith<false>(in, srcSize, out, dstSize, outSize)
+                                : CompressWith<true>(in, srcSize, out, dstSize, outSize);
+}
+
+bool CNLZComp::Decompress(void* dst, uint32_t dstSize, uint32_t& outSize, const void* src, uint32_t srcSize) {
+  outSize = 0;
+  if (dstSize == 0) return true;
+  if (!dst || (!src && srcSize)) return false;
+  Reset();
+  const auto* in = static_cast<const uint8_t*>(src);
+  auto* out = static_cast<uint8_t*>(dst);
+  return dstSize <= kMaxEntries ? DecompressWith<false>(in, srcSize, out, dstSize, outSize)
+                                : DecompressWith<true>(in, srcSize, out, dstSize, outSize);
 }
 
 namespace {

@@ -37,8 +37,20 @@ class CNLZComp {
   // entries on its path to the front of the recency list, the one nearest
   // the single byte first.
   void TouchPath(uint16_t code, uint8_t* end);
-  // Learns the extensions of prev's string by the prefixes of str.
+  // Only writes code's string backwards so that it ends at end.
+  void WriteString(uint16_t code, uint8_t* end) const;
+  // Learns the extensions of prev's string by the prefixes of str; without
+  // kRecency the new entries stay out of the recency list.
+  template <bool kRecency>
   void Learn(uint16_t prev, const uint8_t* str, uint32_t len);
+  // The coding loops. The recency list is read only to recycle an entry, so
+  // a call that codes at most kMaxEntries bytes, which cannot learn more
+  // entries than that, keeps no list (kRecency false).
+  template <bool kRecency>
+  bool CompressWith(const uint8_t* in, uint32_t srcSize, uint8_t* dst, uint32_t dstSize, uint32_t& outSize);
+  template <bool kRecency>
+  bool DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* out, uint32_t dstSize,
+                      uint32_t& outSize);
   // A free code or the recycled least recently used entry; kNone when the only
   // candidate is keep.
   inline uint16_t TakeCode(uint16_t keep);

@@ -358,6 +358,26 @@ TEST_F(Lz1Test, SuccessiveCallsStartFromEmptyDictionary) {
   }
 }
 
+// Calls that code at most 3,840 bytes cannot fill the dictionary and keep no
+// recency list; around that size, and with the same stream decoded into
+// small and large room, the codec still gives the model's bytes.
+TEST_F(Lz1Test, CallsAroundTheDictionarySizeMatchThePlainModel) {
+  for (uint32_t size : {3839u, 3840u, 3841u, 3900u, 7000u}) {
+    SCOPED_TRACE(size);
+    const Bytes input = RandomBytes(size, size, 4);  // an entry learned at nearly every byte
+    const Bytes expected = Lz1Model().Encode(input);
+    ASSERT_TRUE(Encode<Lz1>(input) == expected);
+    for (uint32_t capacity : {size, size + 1000}) {
+      Bytes out;
+      ASSERT_TRUE(Decode<Lz1>(expected, capacity, out));
+      ASSERT_TRUE(out == input) << capacity;
+    }
+    Bytes cut, model;
+    EXPECT_EQ(Decode<Lz1>(expected, 3840, cut), Lz1Model().Decode(expected, 3840, model));
+    EXPECT_TRUE(cut == model);
+  }
+}
+
 bool Lz2Fail(Bytes& out) {
   out.clear();
   return false;
