@@ -89,6 +89,7 @@ bool RefuseStream(const char* reason, uint32_t at) {
 CNLZComp::CNLZComp() {
   std::memset(m_aNodes, 0, sizeof(m_aNodes));
   std::memset(m_ausRootChild, 0, sizeof(m_ausRootChild));
+  std::memset(m_aullChild, 0, sizeof(m_aullChild));
   std::memset(m_aucStr, 0, sizeof(m_aucStr));
   for (uint32_t i = 0; i < kCodes; ++i) {
     m_aNodes[i].ucByte = static_cast<uint8_t>(i);
@@ -99,6 +100,10 @@ CNLZComp::CNLZComp() {
 
 void CNLZComp::Reset() {
   m_nEntries = 0;
+  if (++m_ulStamp > 0xFFFF) {
+    std::memset(m_aullChild, 0, sizeof(m_aullChild));
+    m_ulStamp = 1;
+  }
   m_aNodes[kNone].usNewer = kNone;
   m_aNodes[kNone].usOlder = kNone;
 }
@@ -110,6 +115,24 @@ uint32_t CNLZComp::IndexWidth() const {
 
 // The dictionary steps below run for nearly every byte coded: they are
 // inlined into Learn, TouchPath and Compress.
+namespace {
+
+// A child-table slot: the call's stamp, the key (parent and byte) and the code.
+constexpr uint64_t ChildEntry(uint32_t stamp, uint32_t key, uint32_t code) {
+  return uint64_t{stamp} << 48 | uint64_t{key} << 16 | code;
+}
+
+constexpr uint32_t ChildKey(uint16_t parent, uint8_t byte) {
+  return uint32_t{parent} << 8 | byte;
+}
+
+}  // namespace
+
+[[gnu::always_inline]] inline uint32_t CNLZComp::ChildSlot(uint32_t key) {
+  return (key * 2654435761u) >> (32 - kChildSlotBits);
+}
+
+template <bool kRecency>
 [[gnu::always_inline]] inline uint16_t CNLZComp::FindChild(uint16_t node, uint8_t byte) const {
   if (node < 256) {
     // A row may still name entries of an earlier call; only a live entry
@@ -118,9 +141,19 @@ uint32_t CNLZComp::IndexWidth() const {
     const bool live = child >= 256 && child < 256 + m_nEntries;
     return live && m_aNodes[child].usParent == node && m_aNodes[child].ucByte == byte ? child : kNone;
   }
-  uint16_t child = m_aNodes[node].usFirstChild;
-  while (child != kNone && m_aNodes[child].ucByte != byte) child = m_aNodes[child].usSibling;
-  return child;
+  if constexpr (kRecency) {
+    uint16_t child = m_aNodes[node].usFirstChild;
+    while (child != kNone && m_aNodes[child].ucByte != byte) child = m_aNodes[child].usSibling;
+    return child;
+  } else {
+    const uint32_t key = ChildKey(node, byte);
+    const uint64_t want = ChildEntry(m_ulStamp, key, 0) >> 16;
+    for (uint32_t slot = ChildSlot(key);; slot = (slot + 1) & (kChildSlots - 1)) {
+      const uint64_t held = m_aullChild[slot];
+      if (held >> 16 == want) return static_cast<uint16_t>(held);
+      if (held >> 48 != m_ulStamp) return kNone;
+    }
+  }
 }
 
 [[gnu::always_inline]] inline void CNLZComp::Unlink(uint16_t code) {
@@ -137,11 +170,19 @@ uint32_t CNLZComp::IndexWidth() const {
   m_aNodes[older].usNewer = code;
 }
 
+template <bool kRecency>
 [[gnu::always_inline]] inline void CNLZComp::AddChild(uint16_t code) {
   t_Node& n = m_aNodes[code];
   n.usFirstChild = kNone;
   if (n.usParent < 256) {
     m_ausRootChild[n.usParent][n.ucByte] = code;
+    return;
+  }
+  if constexpr (!kRecency) {
+    const uint32_t key = ChildKey(n.usParent, n.ucByte);
+    uint32_t slot = ChildSlot(key);
+    while (m_aullChild[slot] >> 48 == m_ulStamp) slot = (slot + 1) & (kChildSlots - 1);
+    m_aullChild[slot] = ChildEntry(m_ulStamp, key, code);
     return;
   }
   const uint16_t first = m_aNodes[n.usParent].usFirstChild;
@@ -217,7 +258,7 @@ void CNLZComp::Learn(uint16_t prev, const uint8_t* str, uint32_t len) {
   uint16_t node = prev;
   uint32_t depth = m_aNodes[prev].usLen;
   for (uint32_t i = 0; i < len && depth < kMaxString; ++i, ++depth) {
-    uint16_t child = FindChild(node, str[i]);
+    uint16_t child = FindChild<kRecency>(node, str[i]);
     if (child == kNone) {
       child = TakeCode(node);
       if (child == kNone) return;
@@ -225,7 +266,7 @@ void CNLZComp::Learn(uint16_t prev, const uint8_t* str, uint32_t len) {
       n.ucByte = str[i];
       n.usParent = node;
       n.usLen = static_cast<uint16_t>(depth + 1);
-      AddChild(child);
+      AddChild<kRecency>(child);
       if constexpr (kRecency) InsertAfter(node < 256 ? kNone : node, child);
     }
     node = child;
@@ -240,7 +281,8 @@ bool CNLZComp::CompressWith(const uint8_t* in, uint32_t srcSize, uint8_t* dst, u
   for (uint32_t pos = 0; pos < srcSize;) {
     uint16_t code = in[pos];
     uint32_t len = 1;
-    for (uint16_t child; pos + len < srcSize && (child = FindChild(code, in[pos + len])) != kNone; ++len) {
+    for (uint16_t child; pos + len < srcSize && (child = FindChild<kRecency>(code, in[pos + len])) != kNone;
+         ++len) {
       code = child;
     }
     if constexpr (kRecency) TouchPath(code, m_aucStr + len);
