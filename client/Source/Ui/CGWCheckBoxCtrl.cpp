@@ -1,7 +1,7 @@
 #include "CGWCheckBoxCtrl.h"
 
 #include "CGWOwnerDraw.h"
-#include "CGWTextWidth.h"
+#include "CGWFonts.h"
 
 namespace {
 
