@@ -1,14 +1,17 @@
 #include "CAppWndCl.h"
 
+#include "CGameCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CZorvAppCl.h"
+#include "ChooseDisplayMode.h"
 #include "ClientResourceIds.h"
 #include "GameOptions.h"
 
 #include <Bas_GNStr.h>
 #include <DX9_CNDxGraphics.h>
 #include <Gam_CNGameProperty.h>
+#include <Sys_ExLogFile.h>
 
 namespace {
 
@@ -51,6 +54,18 @@ LRESULT CAppWndCl::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MENUCHAR:
       return MAKELRESULT(0, 1);  // close the menu without a beep
+    case WM_SWITCH_DISPLAY_STANDARD:
+      return SwitchDisplay(true, wParam != 0, false);
+    case WM_SWITCH_DISPLAY_OPTIONS:
+      return SwitchDisplay(false, wParam != 0, false);
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDM_TOGGLE_FULLSCREEN) {
+        // Without play data the switch keeps the standard size.
+        const bool bWindowed = g_pGameInterface != nullptr && g_pGameInterface->m_pGraphics != nullptr &&
+                               g_pGameInterface->m_pGraphics->m_bWindowed;
+        return SwitchDisplay(true, !bWindowed, true);
+      }
+      break;
   }
   return CNBaseAppWnd::WindowProc(uMsg, wParam, lParam);
 }
@@ -81,4 +96,56 @@ LRESULT CAppWndCl::OnGetMinMaxInfoMsg(LPARAM lParam) {
   auto* pInfo = reinterpret_cast<MINMAXINFO*>(lParam);
   pInfo->ptMinTrackSize = POINT{rcMin.right - rcMin.left, rcMin.bottom - rcMin.top};
   return 0;
+}
+
+LRESULT CAppWndCl::SwitchDisplay(bool bStandardSize, bool bWindowed, bool bToggle) {
+  if (g_pGameInterface == nullptr) return 0;
+  qvk::CNDxGraphics* pGraphics = g_pGameInterface->m_pGraphics;
+  if (bToggle &&
+      (pGraphics == nullptr || GetGameContext() == nullptr || pGraphics->GetForbidDisplayChange() > 0))
+    return 0;
+  t_DisplayModeRequest request;
+  if (!ChooseDisplayMode(&request, bStandardSize, bWindowed, pGraphics, g_pGameInterface->m_pGameOption))
+    return 0;
+  const bool bWasWindowed = pGraphics->m_bWindowed;
+  // Nothing to do when the device already runs so.
+  if (!bToggle && bWindowed == bWasWindowed &&
+      request.nWidth == static_cast<int32_t>(pGraphics->m_d3dsdBackBuffer.Width) &&
+      request.nHeight == static_cast<int32_t>(pGraphics->m_d3dsdBackBuffer.Height) &&
+      (bWindowed || request.nRefreshRate == static_cast<int32_t>(pGraphics->m_d3dDisplayMode.RefreshRate)))
+    return 0;
+  qvk::CNBaseGame* pGame = g_pGameInterface->m_pBaseGame;
+  if (pGame != nullptr) pGame->SetPause(true);
+  const HRESULT hr = pGraphics->ChangeDisplayMode(request.nWidth, request.nHeight, request.nDepth,
+                                                  request.nRefreshRate, request.nMode);
+  if (pGame != nullptr) {
+    pGame->SetPause(false);
+    pGame->ResetFrameClock();
+  }
+  if (hr < 0) {
+    FailDisplaySwitch(bWasWindowed, hr, bToggle, request);
+    return 1;
+  }
+  if (bToggle && g_pGameInterface->m_pGameOption != nullptr)
+    g_pGameInterface->m_pGameOption->SetInt(kOptWindowed, pGraphics->m_bWindowed ? 1 : 0);
+  return 0;
+}
+
+void CAppWndCl::FailDisplaySwitch(bool bWasWindowed, HRESULT hr, bool bToggle,
+                                  const t_DisplayModeRequest& request) {
+  const char* pszText = bWasWindowed ? "WindowMode->FullScreen" : "FullScreen->WindowMode";
+  const std::string text = std::string(pszText) + qvk::NToString(u"切り替え失敗");
+  qvk::CNLogFile* pLog = qvk::NGetGlobalLog();
+  qvk::NLogPrintf(pLog, "%s hr = %08x", text.c_str(), static_cast<uint32_t>(hr));
+  if (bToggle) {
+    const char* pszOld = bWasWindowed ? "Windowed" : "FullScreen";
+    const char* pszNew = bWasWindowed ? "FullScreen" : "Windowed";
+    qvk::NLogPrintf(pLog, "ChangedParam:\n%s->%s\nWidth = %d\nHeight = %d\nDepth=%d\nRefreshRate=%d", pszOld,
+                    pszNew, request.nWidth, request.nHeight, request.nDepth, request.nRefreshRate);
+  }
+  char szBox[256];
+  qvk::NSPrintf(szBox, sizeof(szBox), "%s \nhr = %08x", text.c_str(), static_cast<uint32_t>(hr));
+  MessageBoxA(m_hWnd, szBox, "Error", MB_ICONEXCLAMATION);
+  if (CZorvAppCl* pApp = GetZorvApp()) pApp->m_bConfirmClose = 0;
+  PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
 }

@@ -3,12 +3,15 @@
 #include "CGameGraphicsCl.h"
 #include "CGameInterfaceCl.h"
 #include "CGameSndSrcData.h"
+#include "CImageSrcRegistry.h"
 #include "CSoundFrontCl.h"
 #include "CStaticGameDataCl.h"
 #include "CVrpProcessCl.h"
 #include "CZorvAppCl.h"
 #include "DataKeys.h"
+#include "GameColorDefs.h"
 #include "GameOptions.h"
+#include "GraphicsCaps.h"
 
 #include <Bas_GNStr.h>
 #include <DX9_CNDxDeviceObjSetContainer.h>
@@ -28,7 +31,9 @@
 #include <Win_CWindowsIme.h>
 #include <ZivA_CNFontManager.h>
 #include <ZivA_CNIconManager.h>
+#include <ZivA_CNStdColorMapper.h>
 #include <ZivA_CNStdIcon.h>
+#include <atlhost.h>
 #include <winsock2.h>
 
 namespace {
@@ -117,7 +122,9 @@ bool CGameCl::InitGraphics() {
   HINSTANCE hInstance = qvk::CNBaseWnd::m_hInst;
   pGraphics->SetDisplayErrorCallback(LogDisplayError);
   HRESULT hr = pGraphics->Create(hInstance, hWnd, kScreenWidth, kScreenHeight, depth, 0, 1, kPaletteCapacity);
-  if (FAILED(hr)) {
+  if (SUCCEEDED(hr)) {
+    CheckFirstDevice();
+  } else {
     pGraphics->Shutdown();
     hr = pGraphics->Create(hInstance, hWnd, kScreenWidth, kScreenHeight, 16, 0, 1, kPaletteCapacity);
     if (FAILED(hr)) {
@@ -138,6 +145,36 @@ bool CGameCl::InitGraphics() {
   return true;
 }
 
+// A 16-bit retry skips this: the warnings speak of the 32-bit device.
+void CGameCl::CheckFirstDevice() {
+  qvk::CNDxGraphics* pGraphics = Graphics();
+  CZorvAppCl* pApp = GetZorvApp();
+  if (pApp != nullptr) {
+    pApp->m_iCapsResult = CheckGraphicsCaps(pApp->m_CapsWarnings, pGraphics->m_d3dCaps, *pGraphics);
+    if (pApp->m_iCapsResult < 0) {
+      for (const std::string& warning : pApp->m_CapsWarnings)
+        qvk::NLogPrintf(qvk::NGetGlobalLog(), "%s", warning.c_str());
+    }
+  }
+  const qvk::CNGameProperty* pOptions = g_pGameInterface->m_pGameOption;
+  const bool bAlways = (pApp != nullptr && pApp->m_bWin9x) ||
+                       (pOptions != nullptr && pOptions->GetInt(kOptAlwaysSetDlgBoxMode) != 0);
+  if (bAlways && pGraphics->EnableDialogBoxMode(true)) m_bDialogBoxMode = 1;
+}
+
+void CGameCl::InitActiveXHost() {
+  AtlAxWinInit();
+}
+
+void CGameCl::TermActiveXHost() {
+  AtlAxWinTerm();
+}
+
+void CGameCl::InitColorTable() {
+  if (g_pGameInterface->m_pColorMap != nullptr)
+    g_pGameInterface->m_pColorMap->Create(kGameColorCount, GetGameColorDefs());
+}
+
 bool CGameCl::Init() {
   qvk::CNLogFile* pLog = qvk::NGetGlobalLog();
   WSADATA wsaData;
@@ -147,6 +184,8 @@ bool CGameCl::Init() {
     return false;
   }
   qvk::NLogPrintf(pLog, "GameBase...Initialized.");
+  InitActiveXHost();
+  InitColorTable();
   LoadOptions();
   if (!InitGraphics()) return false;
   if (!InitDirectInput()) return false;
@@ -278,6 +317,7 @@ void CGameCl::Term() {
     SaveOptions();
     if (g_pGameInterface->m_pStaticData != nullptr) g_pGameInterface->m_pStaticData->Release();
     if (g_pGameInterface->m_pSound2 != nullptr) g_pGameInterface->m_pSound2->Term();
+    if (g_pGameInterface->m_pImageSrcRegistry != nullptr) g_pGameInterface->m_pImageSrcRegistry->Clear();
     if (qvk::CNIconManager* pIconMan = g_pGameInterface->m_pIconMan) {
       pIconMan->SetContainer(nullptr);
       pIconMan->ReleaseAll();
@@ -286,6 +326,7 @@ void CGameCl::Term() {
       pFontMan->SetContainer(nullptr);
       pFontMan->ReleaseAll();
     }
+    m_bDialogBoxMode = 0;
     if (g_pGameInterface->m_pRenderMan != nullptr) g_pGameInterface->m_pRenderMan->Term();
     // The loader thread ends here; the game interface deletes the object.
     if (g_pGameInterface->m_pFileSys != nullptr) g_pGameInterface->m_pFileSys->Destroy();
@@ -294,6 +335,7 @@ void CGameCl::Term() {
   if (pGraphics != nullptr) pGraphics->Shutdown();
   if (g_pGameInterface != nullptr && g_pGameInterface->m_pInput != nullptr)
     g_pGameInterface->m_pInput->Release();
+  TermActiveXHost();
   CNBaseGame::Term();
   WSACleanup();
 }
@@ -348,12 +390,8 @@ uint32_t CGameCl::GetFps() {
   return rate < 60 ? 60 : rate;
 }
 
-// The frame's packets. Until a draw task begins every frame by clearing the
-// screen, the screen is cleared here first.
-HRESULT CGameCl::RenderFrame(qvk::CNDxGraphics* pGraphics) {
-  IDirect3DDevice9* pDevice = pGraphics->m_pd3dDevice;
-  const DWORD flags = D3DCLEAR_TARGET | (pGraphics->m_d3dpp.EnableAutoDepthStencil ? D3DCLEAR_ZBUFFER : 0);
-  pDevice->Clear(0, nullptr, flags, 0xFF000000, 1.0f, 0);
+// The frame's packets; the draw-begin task's packet clears the screen first.
+HRESULT CGameCl::RenderFrame(qvk::CNDxGraphics*) {
   if (g_pGameInterface != nullptr && g_pGameInterface->m_pRenderMan != nullptr)
     g_pGameInterface->m_pRenderMan->Render(nullptr);
   return S_OK;

@@ -32,7 +32,18 @@ class CGameCl : public qvk::CNBaseGame {
   // The input method's context mode: its own windows shown through the callback.
   static constexpr uint32_t kImeContextMode = 2;
 
+  // Set when the start-up put the graphics into dialog-box mode for good.
+  BYTE m_bDialogBoxMode = 0;
+
  private:
+  // The host window class of embedded controls, registered for the run.
+  static void InitActiveXHost();
+  static void TermActiveXHost();
+  // Hands the game's colour table to the colour mapper.
+  static void InitColorTable();
+  // After the first device: its capability warnings, and the dialog-box mode
+  // that some systems or the options ask for.
+  void CheckFirstDevice();
   // Start-up steps of the input: devices, key states, input method.
   bool InitDirectInput();
   // The render manager with its packet list and render interface.

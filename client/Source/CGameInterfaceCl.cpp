@@ -6,7 +6,6 @@
 #include "CImageSrcRegistry.h"
 #include "CStaticGameDataCl.h"
 #include "DataKeys.h"
-#include "GameColorDefs.h"
 
 #include <DX9_CNRenderManager.h>
 #include <Dx8_CNDxInput.h>
@@ -80,18 +79,16 @@ void CGameInterfaceCl::CreateDataServices() {
   m_pPkdFileMap = new qvk::CNPkdFileMap;
   m_pSharedFileMap = new qvk::CNSharedFileMap;
   m_pImageMap = new qvk::CNImageMap;
-  auto* pColorMap = new qvk::CNStdColorMapper;
-  pColorMap->Create(kGameColorCount, GetGameColorDefs());
-  m_pColorMap = pColorMap;
+  m_pColorMap = new qvk::CNStdColorMapper;
   m_pStaticData = new CStaticGameDataCl;
-  m_pGameOption = new qvk::CNGameProperty;
   m_pImageBankMap = new CImageBankMap;
-  m_pImageBankMap->Init(m_pFileSys, m_pGraphics);
   m_pImageSrcRegistry = new CImageSrcRegistry;
+  m_pGameOption = new qvk::CNGameProperty;
   m_pSound2 = new qvk::CNGameSound2;
   m_pPkdFileMap->Create(m_pFileSys, GetArchiveKeySetting().c_str());
   m_pSharedFileMap->Create(m_pFileSys);
   m_pImageMap->Init(m_pGraphics, m_pFileSys);
+  m_pImageBankMap->Init(m_pFileSys, m_pGraphics);
 }
 
 bool CGameInterfaceCl::Create(qvk::CNBaseAppWnd* pMainWnd) {
@@ -114,9 +111,9 @@ bool CGameInterfaceCl::Create(qvk::CNBaseAppWnd* pMainWnd) {
 void CGameInterfaceCl::Release() {
   m_pMainWnd = nullptr;
   DeleteService(m_pSound2);
+  DeleteService(m_pGameOption);
   DeleteService(m_pImageSrcRegistry);
   DeleteService(m_pImageBankMap);
-  DeleteService(m_pGameOption);
   DeleteService(m_pStaticData);
   DeleteService(m_pColorMap);
   DeleteService(m_pImageMap);

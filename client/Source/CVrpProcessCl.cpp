@@ -1,6 +1,8 @@
 #include "CVrpProcessCl.h"
 
 #include "CGameContextCl.h"
+#include "CTaskLibFrmCl.h"
+#include "StartupMode.h"
 
 #include <Gam_CNTaskSys.h>
 #include <Sys_CNAllPurposeDataMap.h>
@@ -30,7 +32,9 @@ bool CVrpProcessCl::Start(bool bSilentStart, int32_t iStartParam, bool bStartFla
   m_bStartFlag = bStartFlag;
   if (pszText1 != nullptr) m_strStartText1 = pszText1;
   if (pszText2 != nullptr) m_strStartText2 = pszText2;
-  return StartGameContext() && StartTaskSys();
+  if (!StartGameContext() || !StartTaskSys()) return false;
+  m_pGameContext->m_pTaskSys->RequestMode(kModeStartup, EnterStartupMode, LeaveStartupMode, nullptr, false);
+  return true;
 }
 
 bool CVrpProcessCl::StartGameContext() {
@@ -53,7 +57,13 @@ bool CVrpProcessCl::StartTaskSys() {
   }
   qvk::NLogPrintf(pLog, "CNTaskSys Initialized.");
   qvk::NSetFadeTaskId(kFadeTaskId);
+  AddResidentTask(CTaskLibFrmCl::kTaskId, new (std::nothrow) CTaskLibFrmCl);
   return true;
+}
+
+void CVrpProcessCl::AddResidentTask(uint32_t tyTaskID, qvk::CNTask* pTask) {
+  // A refused task stays the caller's.
+  if (pTask != nullptr && m_pGameContext->m_pTaskSys->AddTask(tyTaskID, pTask, 0) == nullptr) delete pTask;
 }
 
 void CVrpProcessCl::Exec(const qvk::t_NFrameInfo& info, bool bForeground) {

@@ -8,6 +8,9 @@
 #include <string>
 
 class CGameContextCl;
+namespace qvk {
+class CNTask;
+}
 
 class CVrpProcessCl : public qvk::CNVrpProcess {
  public:
@@ -19,8 +22,8 @@ class CVrpProcessCl : public qvk::CNVrpProcess {
 
   // Allocates the game context; false when its construction throws.
   bool Create();
-  // Starts the context and the task system with its controller; every
-  // failure is logged and answers false.
+  // Starts the context and the task system with its controller, then asks
+  // for the start-up mode; every failure is logged and answers false.
   bool Start(bool bSilentStart, int32_t iStartParam, bool bStartFlag, const char* pszText1,
              const char* pszText2);
 
@@ -38,4 +41,5 @@ class CVrpProcessCl : public qvk::CNVrpProcess {
  private:
   bool StartGameContext();
   bool StartTaskSys();
+  void AddResidentTask(uint32_t tyTaskID, qvk::CNTask* pTask);
 };

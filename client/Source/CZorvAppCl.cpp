@@ -10,6 +10,9 @@
 #include <Sys_CustomAssert.h>
 #include <Sys_NFileFunc.h>
 #include <Sys_NRand.h>
+#include <commctrl.h>
+#include <d3dapp.h>
+#include <objbase.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +26,9 @@ constexpr uint32_t kAssertOptions = 11;
 constexpr const char16_t* kCaptionException = u"例外";
 constexpr const char16_t* kCaptionError = u"エラー";
 constexpr const char* kLogPath = "./log/client";
+constexpr const char16_t* kCaptionDirectX = u"DirectXバージョンチェック";
+// 9.0b
+constexpr DWORD kMinDirectXVersion = 0x00090002;
 
 }  // namespace
 
@@ -38,6 +44,12 @@ bool CZorvAppCl::FailStartup(const std::u16string& text, const char16_t* pszCapt
   return false;
 }
 
+CZorvAppCl::CZorvAppCl() {
+  m_OsVersion.dwOSVersionInfoSize = sizeof(m_OsVersion);
+  GetVersionExA(&m_OsVersion);
+  m_bWin9x = m_OsVersion.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS ? 1 : 0;
+}
+
 CZorvAppCl* GetZorvApp() {
   return static_cast<CZorvAppCl*>(qvk::CNBaseApp::ms_pInstApp);
 }
@@ -46,6 +58,11 @@ bool CZorvAppCl::InitInstance(HINSTANCE hInstance, int nCmdShow, LPSTR pszCmdLin
   // The program's resources live in its module, as a resource section would.
   layer::RegisterResources(hInstance, &ClientResources());
   if (!CNBaseApp::InitInstance(hInstance, nCmdShow, pszCmdLine)) return false;
+  char szBuild[32];
+  qvk::NSPrintf(szBuild, sizeof(szBuild), "B.%d\n", m_nBuild);
+  OutputDebugStringA(szBuild);
+  InitCommonControls();
+  CoInitialize(nullptr);
   LoadStringA(hInstance, IDS_APP_CLASSNAME, m_szClassName, sizeof(m_szClassName));
   qvk::NCreateDirectory("./log", true);
   qvk::NCreateDirectory("./userdata", true);
@@ -55,12 +72,30 @@ bool CZorvAppCl::InitInstance(HINSTANCE hInstance, int nCmdShow, LPSTR pszCmdLin
                        kLogPath);
   qvk::NSetGlobalLog(&m_Log);
   m_RichEditLib.Load("RICHED32.DLL");  // a missing library is not an error
-  if (!CheckDesktopDepth()) return false;
+  if (!CheckDirectXVersion() || !CheckDesktopDepth()) return false;
   qvk::NSeedGlobalRand(timeGetTime());
   GetWindowRect(GetDesktopWindow(), &m_rcDesktop);
   if (!CreateMainWindow(nCmdShow) || !StartGame()) return false;
   SetForegroundWindow(m_pMainWnd != nullptr ? m_pMainWnd->m_hWnd : nullptr);
   return true;
+}
+
+bool CZorvAppCl::CheckDirectXVersion() {
+  DWORD version = 0;
+  char szVersion[256] = {};
+  if (FAILED(GetDXVersion(&version, szVersion, sizeof(szVersion))))
+    return FailStartup(u"DirectXのバージョン取得に失敗しました。\nDirectX9b以降のインストールが必要です。",
+                       kCaptionDirectX);
+  qvk::NLogPrintf(&m_Log, "DXVER = %08x, %s", version, szVersion);
+  if (version == 0)
+    return FailStartup(u"DirectXがインストールされていません。DirectX9b以降のインストールが必要です",
+                       kCaptionDirectX);
+  if (version >= kMinDirectXVersion) return true;
+  char szText[256];
+  qvk::NSPrintf(szText, sizeof(szText),
+                qvk::NToString(u"現在のバージョン: %s\nDirectX9b以降のインストールが必要です。").c_str(),
+                szVersion);
+  return FailStartup(qvk::NToWString(szText), kCaptionDirectX);
 }
 
 // 15, 16 and 32 bits a pixel can be drawn to; 8 or fewer and 24 cannot.
@@ -114,6 +149,10 @@ void CZorvAppCl::ExitInstance() {
   m_RichEditLib.Free();
   m_Log.Close();
   qvk::NSetGlobalLog(nullptr);
+  CoUninitialize();
+  // After a failed start-up the window still stands: it goes before its
+  // object, which its procedure would otherwise outlive.
+  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) DestroyWindow(m_pMainWnd->m_hWnd);
   CNBaseApp::ExitInstance();
 }
 

@@ -8,9 +8,12 @@
 #include "Win_CBaseApp.h"
 
 #include <string>
+#include <vector>
 
 class CZorvAppCl : public qvk::CNBaseApp {
  public:
+  // Reads the system's version.
+  CZorvAppCl();
   // Opens the folders, the log and the main window with an 800x600 client
   // area, then creates and starts the game; false after a box when that fails.
   bool InitInstance(HINSTANCE hInstance, int nCmdShow, LPSTR pszCmdLine) override;
@@ -33,8 +36,21 @@ class CZorvAppCl : public qvk::CNBaseApp {
   qvk::CNLoadLibrary m_RichEditLib;
   qvk::t_NDisplayInfo m_Display;
   RECT m_rcDesktop = {};
+  // Set by the start-up mode when everything is loaded.
+  BYTE m_bStartupDone = 0;
+  // The first click after the start-up acquires the input devices again.
+  BYTE m_bReacquireInput = 1;
+  OSVERSIONINFOA m_OsVersion = {};
+  // Systems of the 9x family always draw in dialog-box mode.
+  BYTE m_bWin9x = 0;
+  int32_t m_nBuild = 1;
+  // The graphics capability check: below 0 with its warnings.
+  int32_t m_iCapsResult = 0;
+  std::vector<std::string> m_CapsWarnings;
 
  private:
+  // DirectX 9.0b or later.
+  bool CheckDirectXVersion();
   bool CheckDesktopDepth();
   bool CreateMainWindow(int nCmdShow);
   bool StartGame();

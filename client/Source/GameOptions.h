@@ -8,13 +8,19 @@ namespace qvk {
 class CNGameProperty;
 }
 
-// Option ids the start-up reads.
+// Option ids the start-up and the display switch read.
 enum EGameOption : int32_t {
   kOptWindowed = 1,
   kOptShowSysCursor = 2,
+  kOptWindowedX = 8,
+  kOptWindowedY = 9,
+  kOptWindowedW = 10,
+  kOptWindowedH = 11,
   kOptFullScreenResoW = 12,
+  kOptFullScreenRefreshRate = 13,
   kOptFrameBufferDepth = 14,
   kOptDirectInputWheel = 18,
+  kOptAlwaysSetDlgBoxMode = 19,
 };
 
 // Adds the 25 options with their keys and defaults.

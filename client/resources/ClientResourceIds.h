@@ -5,3 +5,4 @@
 #define IDR_MAIN_ACCEL 503
 #define IDI_MAIN_LARGE 528
 #define IDI_MAIN_SMALL 529
+#define IDM_TOGGLE_FULLSCREEN 32801  // Alt+Return

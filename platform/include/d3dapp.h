@@ -114,3 +114,9 @@ class D3DApp : public D3DAppDeviceTest {
   bool m_deviceObjectsInited = false;
   bool m_deviceObjectsRestored = false;
 };
+
+// The framework's DirectX version query: the version of the layer's DirectX
+// packed as 0x00MMmmrr (9.0b is 0x00090002) and its text ("9.0b"), or 0 and
+// an empty text when Direct3D 9 cannot be created. S_OK, or E_INVALIDARG
+// for a null argument or a text buffer under 2 characters.
+HRESULT GetDXVersion(DWORD* pdwDirectXVersion, char* strDirectXVersion, int cchDirectXVersion);

@@ -1,7 +1,10 @@
-// Sets the viewport to a rectangle for one drawing slot and puts the old one back after it.
+// Sets the device viewport to a rectangle for one drawing step and puts the
+// previous viewport back when the step ends.
 #pragma once
 
 #include "CGWDrawContext.h"
+
+#include <win32.h>
 
 #include <DX9_CNDxGraphics.h>
 #include <DX9_CNDxViewportStateBlock.h>

@@ -75,6 +75,7 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define SS_LEFT 0x00000000L
 #define SS_CENTER 0x00000001L
 #define SS_RIGHT 0x00000002L
+#define SS_NOPREFIX 0x00000080L  // '&' shows as itself, marking no access key
 
 // Edit controls. The limit (EM_SETLIMITTEXT) bounds typing only; WM_SETTEXT
 // takes text of any length.

@@ -1,10 +1,11 @@
 // The document container litehtml lays a page out and paints it with:
 // fonts measured through the text metrics, nothing fetched (no style sheets,
 // no images from elsewhere). Painting fills backgrounds, borders and list
-// markers into a Canvas (the hdc litehtml passes), and text through the text
-// metrics; images are not drawn.
+// markers and images (of the page's image store) into a Canvas (the hdc
+// litehtml passes), and text through the text metrics.
 #pragma once
 
+#include "ImageStore.h"
 #include "TextMetrics.h"
 
 #include <litehtml.h>
@@ -13,7 +14,7 @@ namespace layer::browser {
 
 class PageContainer final : public litehtml::document_container {
  public:
-  explicit PageContainer(const TextMetrics& metrics) : m_metrics(metrics) {}
+  PageContainer(const TextMetrics& metrics, ImageStore& images) : m_metrics(metrics), m_images(images) {}
 
   litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight,
                                  litehtml::font_style italic, unsigned int decoration,
@@ -26,7 +27,7 @@ class PageContainer final : public litehtml::document_container {
   int get_default_font_size() const override { return 16; }
   const litehtml::tchar_t* get_default_font_name() const override { return "MS PGothic"; }
   void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override;
-  void load_image(const litehtml::tchar_t*, const litehtml::tchar_t*, bool) override {}
+  void load_image(const litehtml::tchar_t* src, const litehtml::tchar_t*, bool) override;
   void get_image_size(const litehtml::tchar_t*, const litehtml::tchar_t*, litehtml::size& sz) override;
   void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override;
   void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders,
@@ -53,6 +54,7 @@ class PageContainer final : public litehtml::document_container {
 
  private:
   const TextMetrics& m_metrics;
+  ImageStore& m_images;
 };
 
 }  // namespace layer::browser

@@ -4,7 +4,6 @@
 #include "CGameInterfaceCl.h"
 #include "CZorvAppCl.h"
 
-#include "AssertRecorder.h"
 #include "GameDataFiles.h"
 #include "ScratchFolder.h"
 
@@ -84,12 +83,14 @@ TEST_F(GraphicsStep, ALostDeviceThatCannotBeResetClosesWithoutAsking) {
 
 TEST_F(GraphicsStep, AFailedDeviceShowsTheBoxAndEndsTheStartUp) {
   layer::d3d9control::FailCreateDevice(0, 1000, D3DERR_NOTAVAILABLE);
-  // The failed start-up leaves the main window to the object's destructor.
-  testsupport::ExpectAssert("m_hWnd == 0", testsupport::kOneOrMore);
   layer::headless::AnswerNextMessageBox(IDOK);
   layer::headless::AnswerNextMessageBox(IDOK);
   EXPECT_FALSE(app_.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
+  ASSERT_NE(app_.m_pMainWnd, nullptr);
+  const HWND window = app_.m_pMainWnd->m_hWnd;
   app_.ExitInstance();
+  // The clean-up takes the window down before deleting its object.
+  EXPECT_FALSE(IsWindow(window));
   ASSERT_FALSE(layer::headless::MessageBoxes().empty());
   const std::string& text = layer::headless::MessageBoxes()[0].text;
   EXPECT_NE(text.find("hr = 8876086a(D3DERR_NOTAVAILABLE), 7"), std::string::npos) << text;

@@ -56,12 +56,9 @@ TEST_F(LoadDataTest, StartUpLoadsTheStaticDataAndTheTextsAnswer) {
 }
 
 TEST_F(LoadDataTest, AMissingOrDamagedFileEndsTheStartUp) {
-  // The clean-up after a failed start-up deletes the main window's object
-  // while its window still exists, which the window base reports.
-  testsupport::ExpectAssert("m_hWnd == 0", testsupport::kOneOrMore);
   // A damaged message table is refused with the engine's own report.
   testsupport::ExpectAssert("Sys_CCryptMessage2.cpp: 0", testsupport::kOneOrMore);
-  const char* files[] = {"cid0.idt",    "crsid.crs",   "cty2rs.nnt",     "cid1.idt",
+  const char* files[] = {"cid0.idt",    "crsid.crs",   "cty2rs.nnt",     "cid1.idt",       "btlact.dat",
                          "dataf01.dat", "dataf09.dat", "zorvmsg_jp.sms", "zorvmsg3_jp.sms"};
   for (const char* file : files) {
     for (bool damaged : {false, true}) {
@@ -111,7 +108,6 @@ TEST_F(LoadDataTest, TheItemIconsComeFirstAsSetOne) {
 }
 
 TEST_F(LoadDataTest, AMissingOrDamagedIconFileEndsTheStartUp) {
-  testsupport::ExpectAssert("m_hWnd == 0", testsupport::kOneOrMore);
   testsupport::ExpectAssert("ZivA_CNStdIcon.cpp: 0", 2);
   testsupport::ExpectAssert("ZivA_Icd.cpp: 0");
   const std::string path = "data/resource/icon_item.icd";

@@ -2,7 +2,6 @@
 // once with the game's failure box and no line of its own.
 #include "CZorvAppCl.h"
 
-#include "AssertRecorder.h"
 #include "ClientProcess.h"
 #include "GameDataFiles.h"
 #include "ScratchFolder.h"
@@ -24,8 +23,6 @@ TEST(WinsockStep, ARefusedStartEndsTheStartUpBeforeTheGameBase) {
   ScratchFolder folder;
   zorvtest::WriteStaticDataFiles(folder, "data");
   layer::SetWinsockStartup(WSASYSNOTREADY, 0);
-  // The failed start-up leaves the main window to the object's destructor.
-  testsupport::ExpectAssert("m_hWnd == 0", testsupport::kOneOrMore);
   {
     CZorvAppCl app;
     EXPECT_FALSE(app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));

@@ -2,6 +2,8 @@
 // program's own operator delete: this test program replaces the global
 // allocation functions and, while recording, notes every freed address.
 #include <CGameInterfaceCl.h>
+#include <CImageBankMap.h>
+#include <CImageSrcRegistry.h>
 #include <DX9_CNRenderManager.h>
 
 #include <gtest/gtest.h>
@@ -82,6 +84,8 @@ TEST(GameInterfaceReleaseOrder, ServicesGoInTheOrderOppositeToTheirDependence) {
   // The services in the order they must be deleted.
   const std::vector<std::pair<void*, std::string>> expected = {{gi.m_pSound2, "second sound"},
                                                                {gi.m_pGameOption, "game options"},
+                                                               {gi.m_pImageSrcRegistry, "image sources"},
+                                                               {gi.m_pImageBankMap, "image banks"},
                                                                {gi.m_pStaticData, "static data"},
                                                                {gi.m_pColorMap, "colour mapper"},
                                                                {gi.m_pImageMap, "image map"},

@@ -4,6 +4,7 @@
 
 #include "CGWBase.h"
 #include "CGWScreen.h"
+#include "CGWToolTipCtrl.h"
 #include "CGWUISystem.h"
 
 #include <memory>
@@ -72,6 +73,13 @@ class UiFixture {
   }
   CGWUISystem& Ui() { return *m_ui; }
   CGWBase* Desktop() { return m_ui->GetDesktop(); }
+  // The desktop's children besides the tooltip window the UI system keeps there.
+  std::vector<CGWBase*> TopLevels() {
+    std::vector<CGWBase*> out;
+    for (CGWBase* w : Desktop()->GetChildren())
+      if (w != m_ui->GetToolTipCtrl()) out.push_back(w);
+    return out;
+  }
 
   std::vector<std::string> m_log;
 

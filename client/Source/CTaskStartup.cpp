@@ -1,0 +1,55 @@
+#include "CTaskStartup.h"
+
+#include "CGameInterfaceCl.h"
+#include "CTaskModeDataStartup.h"
+#include "CZorvAppCl.h"
+#include "DisplayOptions.h"
+#include "StartupMode.h"
+#include "TitleMode.h"
+
+#include <Dx8_CNDxInput.h>
+#include <Gam_CNBaseGame.h>
+#include <Gam_CNTaskSys.h>
+#include <Win_CBaseWnd.h>
+#include <ZivA_CNTaskFunctions.h>
+
+void CTaskStartup::Exec(const qvk::t_NTaskFrameInfo& info) {
+  if (info.m_uElapsedMs == 0) return;
+  m_pData->m_nStep = RunStep(m_pData->m_nStep, info.m_pTaskSys);
+  if (g_pGameInterface != nullptr && g_pGameInterface->m_pBaseGame != nullptr)
+    g_pGameInterface->m_pBaseGame->RequestResync();
+}
+
+uint32_t CTaskStartup::RunStep(uint32_t nStep, qvk::CNTaskSys* pTaskSys) {
+  CZorvAppCl* pApp = GetZorvApp();
+  switch (nStep) {
+    case kStepBegin:
+      return kStepDisplay;
+    case kStepDisplay:
+      ApplyDisplayOptions();
+      return pApp != nullptr && pApp->m_bStartupDone ? kStepForeground : kStepAfterDisplay;
+    case kStepAfterDisplay:
+      return kStepForeground;
+    case kStepForeground:
+      TakeForeground();
+      Sleep(1);
+      return kStepToTitle;
+    case kStepToTitle:
+      if (pApp != nullptr) pApp->m_bStartupDone = 1;
+      pTaskSys->RequestMode(kModeFirstTitle, EnterFirstTitleMode, LeaveTitleMode, qvk::NFadeOutTaskFunc,
+                            true);
+      return kStepWait;
+    default:
+      return kStepWait;
+  }
+}
+
+void CTaskStartup::TakeForeground() {
+  if (g_pGameInterface == nullptr) return;
+  qvk::CNBaseWnd* pWnd = g_pGameInterface->m_pMainWnd;
+  if (pWnd != nullptr && GetForegroundWindow() != pWnd->m_hWnd) SetForegroundWindow(pWnd->m_hWnd);
+  if (qvk::CNDxInput* pInput = g_pGameInterface->m_pInput) {
+    pInput->Unacquire();
+    pInput->Acquire();
+  }
+}

@@ -1,0 +1,30 @@
+#include "StartupMode.h"
+
+#include "CTaskDrawBegin.h"
+#include "CTaskModeDataStartup.h"
+#include "CTaskModeDataTitle.h"
+#include "CTaskStartup.h"
+#include "CTaskStartupDraw.h"
+#include "ModeTasks.h"
+
+#include <Gam_CNTaskSys.h>
+#include <ZivA_CNTaskFunctions.h>
+
+void EnterStartupMode(qvk::CNTaskSys* pTaskSys) {
+  auto* pData = RegisterModeData<CTaskModeDataStartup>(CTaskModeDataStartup::kDataId);
+  if (pData == nullptr) return;
+  pTaskSys->AddTask(CTaskDrawBegin::kTaskId, new CTaskDrawBegin, 0);
+  pTaskSys->AddTask(CTaskStartup::kTaskId, new CTaskStartup(pData), 0);
+  pTaskSys->AddTask(CTaskStartupDraw::kTaskId, new CTaskStartupDraw(pData), 0);
+}
+
+void LeaveStartupMode(qvk::CNTaskSys* pTaskSys) {
+  KillModeTasks(pTaskSys, {CTaskDrawBegin::kTaskId, CTaskStartup::kTaskId, CTaskStartupDraw::kTaskId});
+  TakeModeData(CTaskModeDataStartup::kDataId);
+}
+
+void EnterFirstTitleMode(qvk::CNTaskSys* pTaskSys) {
+  if (RegisterModeData<CTaskModeDataTitle>(CTaskModeDataTitle::kDataId) == nullptr) return;
+  pTaskSys->AddTask(CTaskDrawBegin::kTaskId, new CTaskDrawBegin, 0);
+  qvk::NFadeInTaskFunc(pTaskSys);
+}

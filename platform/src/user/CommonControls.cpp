@@ -1,0 +1,3 @@
+#include <commctrl.h>
+
+void InitCommonControls() {}
