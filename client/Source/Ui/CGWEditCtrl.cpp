@@ -49,7 +49,7 @@ bool CGWEditCtrl::PreCreateWindow(CGWCreateParams* params) {
 int CGWEditCtrl::OnCreate(const CGWCreateParams* params) {
   if (CGWBase::OnCreate(params) != GW_RESULT_HANDLED) return GW_RESULT_FAIL;
   qvk::CNWindowsIME* ime = g_pGameInterface != nullptr ? g_pGameInterface->m_pWindowsIME : nullptr;
-  InitBox(ime, GWFontOf(GetFontID()));
+  InitBox(ime, GetWindowFont());
   SetExStyle(GetExStyle());
   LayoutTextArea();
   SetLimitText(kDefaultLimit);

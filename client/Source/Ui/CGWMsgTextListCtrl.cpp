@@ -106,7 +106,7 @@ RECT CGWMsgTextListCtrl::TextArea() const {
 }
 
 qvk::CNFont* CGWMsgTextListCtrl::FontOf(const CGWMsgLine& line) const {
-  return GWFontOf(line.m_dwFontID != 0 ? line.m_dwFontID : GetFontID());
+  return line.m_dwFontID != 0 ? GWFontOf(line.m_dwFontID) : GetWindowFont();
 }
 
 std::vector<std::u16string> CGWMsgTextListCtrl::Paragraphs(const std::u16string& text) {
@@ -200,7 +200,7 @@ void CGWMsgTextListCtrl::ShowBar(uint32_t bar, bool show) {
 void CGWMsgTextListCtrl::UpdateLayout() {
   int rowInLine = 0;
   const int anchor = m_nTopRow >= 0 ? LineAtRow(m_nTopRow, &rowInLine) : -1;
-  qvk::CNFont* font = GWFontOf(GetFontID());
+  qvk::CNFont* font = GetWindowFont();
   if (font == nullptr) return;
   const int fh = std::max(font->GetPixelHeight(), 1);
   const uint32_t ex = GetExStyle();
@@ -236,7 +236,7 @@ int CGWMsgTextListCtrl::FirstShownLine(int* offset) {
     int first = GetLineCount(), rows = 0;
     while (first > 0 && rows < m_nVisibleRow) rows += m_dqLine[size_t(--first)]->m_nRows;
     if (rows > m_nVisibleRow) {
-      qvk::CNFont* font = GWFontOf(GetFontID());
+      qvk::CNFont* font = GetWindowFont();
       const RECT area = TextArea();
       *offset = area.bottom - rows * (font != nullptr ? font->GetPixelHeight() : 0) - area.top;
     }
@@ -246,7 +246,7 @@ int CGWMsgTextListCtrl::FirstShownLine(int* offset) {
     m_nFirstLine = LineAtRow(m_nTopRow, &m_nFirstLineRow);
     m_bTopChanged = false;
   }
-  qvk::CNFont* font = GWFontOf(GetFontID());
+  qvk::CNFont* font = GetWindowFont();
   *offset = -m_nFirstLineRow * (font != nullptr ? font->GetPixelHeight() : 0);
   return std::max(m_nFirstLine, 0);
 }
@@ -286,7 +286,7 @@ int CGWMsgTextListCtrl::OnDraw(CGWDrawContext* ctx, uint32_t) {
   ClientToScreenRect(&area);
   qvk::CNRect clip;
   if (!clip.IntersectRect(&area, &visible)) return GW_RESULT_HANDLED;
-  if (GWFontOf(GetFontID()) == nullptr) return GW_RESULT_UNHANDLED;
+  if (GetWindowFont() == nullptr) return GW_RESULT_UNHANDLED;
   CGWViewportScope scope(ctx, clip);
   int offset = 0;
   int y = area.top;
