@@ -1,6 +1,7 @@
 #include "CGWCheckBoxCtrl.h"
 
 #include "CGWOwnerDraw.h"
+#include "CGWPtInRect.h"
 
 #include <ZivA_CNFont.h>
 
@@ -47,7 +48,7 @@ bool CGWCheckBoxCtrl::InClickArea(int x, int y) {
   if (!(GetExStyle() & GWCHS_EX_PUSHLIKE)) {
     area.right = area.left + CaptionWidth() + kBoxAllowance;
   }
-  return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+  return GWPtInRect(area, POINT{x, y});
 }
 
 int CGWCheckBoxCtrl::CaptionWidth() const {

@@ -1,6 +1,7 @@
 #include "CGWEditCtrl.h"
 
 #include "CGWFonts.h"
+#include "CGWPtInRect.h"
 #include "CGWUISystem.h"
 #include "CGameInterfaceCl.h"
 
@@ -143,8 +144,7 @@ void CGWEditCtrl::SelectAll() {
 bool CGWEditCtrl::InTextArea(int clientX, int clientY, POINT* screen) const {
   *screen = {clientX, clientY};
   ClientToScreen(screen);
-  return screen->x >= m_rcText.left && screen->x < m_rcText.right && screen->y >= m_rcText.top &&
-         screen->y < m_rcText.bottom;
+  return GWPtInRect(m_rcText, *screen);
 }
 
 int CGWEditCtrl::OnButtonDown(uint32_t buttons, uint32_t keys, int x, int y) {

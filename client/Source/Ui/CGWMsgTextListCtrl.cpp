@@ -2,6 +2,7 @@
 
 #include "CGWFonts.h"
 #include "CGWRenderSet.h"
+#include "CGWScrollBarCtrl.h"
 #include "CGWUISystem.h"
 #include "CGWViewportScope.h"
 
@@ -14,8 +15,6 @@
 namespace {
 
 constexpr int kAreaInset = 4;  // left, top and right of the text area
-constexpr uint32_t kScrollMoved = 7;
-constexpr int kScrollBarType = 7;
 
 }  // namespace
 
@@ -258,7 +257,7 @@ int CGWMsgTextListCtrl::OnResize(int w, int h) {
 }
 
 int CGWMsgTextListCtrl::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
-  if (code == kScrollMoved && sender != nullptr && sender->GetControlType() == kScrollBarType) {
+  if (code == GWSBN_POSCHANGED && dynamic_cast<CGWScrollBarCtrl*>(sender) != nullptr) {
     const int pos = static_cast<int32_t>(a);
     if (sender->GetStyle() & GWS_VSCROLL) {
       m_nTopRow = pos >= m_nMaxTopRow ? -1 : pos;  // the end follows new lines again
