@@ -5,6 +5,7 @@
 #include "../support/FuzzGraphics.h"
 #include "AnmdWriter.h"
 #include "BnkdWriter.h"
+#include "BtlBgLayoutWriter.h"
 #include "ChunkWriter.h"
 #include "CsvbWriter.h"
 #include "DataImageWriter.h"
@@ -234,6 +235,16 @@ void GameData() {
   Write("ResSetFuzz", "parts.cpdt",
         zorvtest::BuildCpdt({{"BODY", "BODY_01", "", "", "body.cl2", "b0", "b1"},
                              {"BODY", "BODY_01", "p.pkd", "", "h.cl2", "h0", ""}}));
+  Write(
+      "BtlBgLayoutFuzz", "v16.inf",
+      zorvtest::BuildBtlBgLayout(16, 0,
+                                 {zorvtest::BtlBgGround(0, 64, 32, -400.0f, 400.0f, 100.0f, 500.0f),
+                                  zorvtest::BtlBgStrip(1, 0, 800, 120), zorvtest::BtlBgStrip(4, 0, 64, 64)}));
+  zorvtest::BtlBgRecord animated = zorvtest::BtlBgGround(0, 64, 32, 0.0f, 1000.0f, 50.0f, 300.0f);
+  animated.words[11] = 100;
+  animated.words[12] = 4;
+  Write("BtlBgLayoutFuzz", "v32.inf",
+        zorvtest::BuildBtlBgLayout(32, 96, {animated, zorvtest::BtlBgStrip(2, 0, 8, 8)}));
   Write("BtlActFuzz", "actions.badt", zorvtest::DefaultBtlActData());
   zorvtest::ChunkWriter v1;
   v1.Open(0, u"Action").Int(1, u"ID", 3).Dword(2, u"Flag", 1);
