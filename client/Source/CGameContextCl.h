@@ -11,6 +11,7 @@ class CNTaskSys;
 }  // namespace qvk
 class CGWUIManager;
 class CMsgBalloonManager;
+class CMyCharaDataCl;
 class CSpeechBalloonManager;
 
 class CGameContextCl {
@@ -41,6 +42,8 @@ class CGameContextCl {
   CMsgBalloonManager* m_pMsgBalloons = nullptr;
   // What each drawn frame starts from (ARGB); modes may change it.
   uint32_t m_dwClearColor = 0xFF000000;
+  // The own character's data while it is in the field (not owned here yet); null otherwise.
+  CMyCharaDataCl* m_pMyCharaData = nullptr;
 };
 
 // The game context of the running process; null when no process runs.

@@ -80,6 +80,24 @@ class SprAnimFixture : public GraphicsFixture, protected DataFolder {
     device_->EndScene();
     return Frame();
   }
+  static D3DMATRIX Identity() {
+    D3DMATRIX m{};
+    m._11 = m._22 = m._33 = m._44 = 1.0f;
+    return m;
+  }
+  // The ground plane seen from above: world x and z scaled by 1/100 into clip
+  // space, so that a point lands at screen (400 + 4 x, 300 - 3 z).
+  void ViewGroundFromAbove() {
+    D3DMATRIX top{};
+    top._11 = 0.01f;
+    top._32 = 0.01f;
+    top._43 = 0.5f;
+    top._44 = 1.0f;
+    const D3DMATRIX identity = Identity();
+    device_->SetTransform(D3DTS_WORLD, &identity);
+    device_->SetTransform(D3DTS_VIEW, &top);
+    device_->SetTransform(D3DTS_PROJECTION, &identity);
+  }
   // The bounding box {left, top, right, bottom} (exclusive) of a colour; all 0 when absent.
   static RECT Box(const std::vector<uint32_t>& frame, uint32_t colour) {
     RECT box{800, 600, 0, 0};

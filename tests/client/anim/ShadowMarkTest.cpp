@@ -100,16 +100,7 @@ TEST_F(ShadowMarkTest, ShadowLoadFailsWithoutTheBankOrAnImage) {
 
 TEST_F(ShadowMarkTest, GroundShadowLiesFlatUnderTheActor) {
   ASSERT_TRUE(shadow->Load(&banks));
-  // A view that shows the ground plane from above: x and z scaled by 1/100
-  // into clip space; projection identity.
-  D3DMATRIX top{}, identity{};
-  top._11 = 0.01f;
-  top._32 = 0.01f;
-  top._43 = 0.5f;
-  top._44 = 1.0f;
-  identity._11 = identity._22 = identity._33 = identity._44 = 1.0f;
-  device_->SetTransform(D3DTS_VIEW, &top);
-  device_->SetTransform(D3DTS_PROJECTION, &identity);
+  ViewGroundFromAbove();
   const float pos[3] = {50, 7, 9};
   // Side 1.5 x 40: x in 50 ± 30, z in ± 30; the screen maps clip [-1, 1] onto 800 x 600, y upwards.
   const std::vector<uint32_t> frame = Drawn([&] { shadow->DrawOnGround(device_, pos, 1.5f); });

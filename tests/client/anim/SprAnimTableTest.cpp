@@ -142,6 +142,22 @@ TEST_F(SprAnimTableTest, MarksBySelectionAndTheirFieldPlaces) {
   EXPECT_EQ(Str(Box(drawn(onLeft), kAnimBlack)), "0,0,800,600");
 }
 
+// In battle the mark is turned into the ground plane (x, z) and doubled.
+TEST_F(SprAnimTableTest, TheBattleMarkLiesFlatOnTheGround) {
+  ASSERT_TRUE(table.Init(fileSys.get(), nullptr, &banks));
+  ASSERT_TRUE(table.Register(1, nullptr, "arrow.amd", "solid.bnd"));
+  const float pos[3] = {0, 7, 0};
+  EXPECT_EQ(Str(Box(Drawn([&] { table.DrawInBattle(device_, pos); }), kAnimBlack)), "0,0,800,600")
+      << "nothing before a selection";
+  ASSERT_TRUE(table.Select(1));
+  Settle();
+  table.Update();
+  ViewGroundFromAbove();
+  // The image spans x 2..10 and y -4..4 about the anchor; turned and doubled:
+  // x 4..20 and z -8..8, which the view puts at 400 + 4 x x and 300 - 3 x z.
+  EXPECT_EQ(Str(Box(Drawn([&] { table.DrawInBattle(device_, pos); }), kAnimRed)), Str({416, 276, 480, 324}));
+}
+
 // A font whose text is 10 pixels a character plus one, 16 high, and which
 // records where it is asked to draw.
 class RecordingFont : public qvk::CNFont {

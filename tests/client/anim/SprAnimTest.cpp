@@ -46,6 +46,22 @@ class SprAnimTest : public SprAnimFixture {
     anim.SetAnim(Anim("a.amd", bytes), Bank(), nullptr);
     ASSERT_EQ(anim.CheckLoaded(), 1);
   }
+  // A device made again, not pure, so that its states read back (before any texture is made).
+  bool ReadableDevice() {
+    graphics_.Shutdown();
+    layer::d3d9control::SetPureDeviceSupported(false);
+    if (graphics_.Create(nullptr, window_, 800, 600, 32, 0, 1, 256) != S_OK) return false;
+    device_ = graphics_.m_pd3dDevice;
+    qvk::NDxSetRenderState(device_, D3DRS_CULLMODE, D3DCULL_NONE);
+    qvk::NDxSetRenderState(device_, D3DRS_ALPHABLENDENABLE, TRUE);
+    qvk::NDxSetTextureStageState(device_, 0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    return true;
+  }
+  DWORD AlphaRef() {
+    DWORD ref = 0;
+    device_->GetRenderState(D3DRS_ALPHAREF, &ref);
+    return ref;
+  }
   std::vector<uint32_t> DrawAt(float x, float y, uint32_t flags = 0, float sx = 1.0f, float sy = 1.0f) {
     const float pos[3] = {x, y, 1.0f}, scale[2] = {sx, sy};
     return Drawn([&] { anim.Draw(device_, pos, scale, 0xFFFFFFFF, 0, flags); });
@@ -200,6 +216,51 @@ TEST_F(SprAnimTest, DrawFlagsThatRefuseOrChangeTheDrawing) {
   EXPECT_EQ(anim.DrawOriented(device_, pos, scale, nullptr, 0xFFFFFFFF, 0, 0), 0);
 }
 
+// The alternative draw goes through the device's transforms, for worlds
+// whose y axis points up: its vertical mirror is turned round so that the
+// frame stands upright there.
+TEST_F(SprAnimTest, TheAlternativeDrawStandsUprightInAYUpWorld) {
+  Bind(OneCell({AnmdImagePart(0, -10, 0, 0, 8, 8, 0)}));
+  const std::string upright = Centred(100, 140, 8, 8);
+  EXPECT_EQ(Str(Box(DrawAt(100, 150), kAnimRed)), upright) << "on the screen: 10 above the anchor";
+  // World y up: screen y = 600 - y.
+  D3DMATRIX projection{};
+  const D3DMATRIX identity = Identity();
+  projection._11 = 1.0f / 400;
+  projection._41 = -1.0f;
+  projection._22 = 1.0f / 300;
+  projection._42 = -1.0f;
+  projection._33 = projection._44 = 1.0f;
+  device_->SetTransform(D3DTS_WORLD, &identity);
+  device_->SetTransform(D3DTS_VIEW, &identity);
+  device_->SetTransform(D3DTS_PROJECTION, &projection);
+  const float pos[3] = {100, 600 - 150, 0.5f}, scale[2] = {1, 1};
+  EXPECT_EQ(Str(Box(Drawn([&] { anim.DrawAlt(device_, pos, scale, 0xFFFFFFFF, 0, 0); }), kAnimRed)), upright);
+  EXPECT_EQ(
+      Str(Box(Drawn([&] { anim.DrawAlt(device_, pos, scale, 0xFFFFFFFF, 0, SPRANIM_MIRROR_V); }), kAnimRed)),
+      Centred(100, 160, 8, 8))
+      << "the caller's mirror still turns it over";
+}
+
+// Depth by height: an image's depth grows with its distance below the
+// anchor times the slope; the screen draw drops depths above 1.
+TEST_F(SprAnimTest, DepthByHeightMovesImagesBelowTheAnchorBack) {
+  Bind(OneCell({AnmdImagePart(0, 20, 0, 0, 8, 8, 0), AnmdImagePart(0, -20, 0, 0, 8, 8, 2)}));
+  const float pos[3] = {100, 100, 0.9f}, scale[2] = {1, 1};
+  auto drawn = [&](uint32_t flags) {
+    return Drawn([&] { anim.Draw(device_, pos, scale, 0xFFFFFFFF, 0, flags); });
+  };
+  anim.m_fDepthSlope = 0.01f;
+  std::vector<uint32_t> frame = drawn(0);
+  EXPECT_NE(Box(frame, kAnimRed).right, 0) << "without the flag every image is at depth 0.9";
+  frame = drawn(SPRANIM_DEPTH_BY_HEIGHT);
+  EXPECT_EQ(Str(Box(frame, kAnimRed)), "0,0,0,0") << "20 below: 0.9 + 0.2 is past the far plane";
+  EXPECT_EQ(Str(Box(frame, kAnimBlue)), Centred(100, 80, 8, 8)) << "20 above: 0.7";
+  frame = drawn(SPRANIM_DEPTH_BY_HEIGHT | SPRANIM_MIRROR_V);
+  EXPECT_EQ(Str(Box(frame, kAnimBlue)), "0,0,0,0") << "mirrored, the blue image is the one below";
+  EXPECT_EQ(Str(Box(frame, kAnimRed)), Centred(100, 80, 8, 8));
+}
+
 TEST_F(SprAnimTest, BlendedImagesSetTheDepthStatesTheFlagsAsk) {
   // Blend preset 0 and preset 1 (additive over black keeps the colour).
   struct Case {
@@ -207,12 +268,7 @@ TEST_F(SprAnimTest, BlendedImagesSetTheDepthStatesTheFlagsAsk) {
     uint32_t flags;
     DWORD zAfter, zWriteAfter;
   };
-  // Read back from a device that is not pure.
-  graphics_.Shutdown();
-  layer::d3d9control::SetPureDeviceSupported(false);
-  ASSERT_EQ(graphics_.Create(nullptr, window_, 800, 600, 32, 0, 1, 256), S_OK);
-  device_ = graphics_.m_pd3dDevice;
-  qvk::NDxSetRenderState(device_, D3DRS_CULLMODE, D3DCULL_NONE);
+  ASSERT_TRUE(ReadableDevice());
   const Case cases[] = {
       {0, 0, 0, 0},  // blend 0 never touches them
       {1, 0, TRUE, TRUE},
@@ -231,14 +287,54 @@ TEST_F(SprAnimTest, BlendedImagesSetTheDepthStatesTheFlagsAsk) {
     qvk::NDxSetRenderState(device_, D3DRS_ALPHAREF, 77);
     const std::vector<uint32_t> frame = DrawAt(100, 50, c.flags);
     EXPECT_NE(Box(frame, kAnimRed).right, 0);
-    DWORD z = 5, zWrite = 5, ref = 0;
+    DWORD z = 5, zWrite = 5;
     device_->GetRenderState(D3DRS_ZENABLE, &z);
     device_->GetRenderState(D3DRS_ZWRITEENABLE, &zWrite);
-    device_->GetRenderState(D3DRS_ALPHAREF, &ref);
     EXPECT_EQ(z, c.zAfter) << "blend " << c.blend << " flags " << c.flags;
     EXPECT_EQ(zWrite, c.zWriteAfter) << "blend " << c.blend << " flags " << c.flags;
-    EXPECT_EQ(ref, 8u) << "32-bit textures test alpha against 8";
+    EXPECT_EQ(AlphaRef(), 8u) << "32-bit textures test alpha against 8";
   }
+}
+
+// Palette banks draw each instance's palette in its palette texture format,
+// whose single alpha bit is tested against 128 for opaque colours.
+TEST_F(SprAnimTest, PaletteBanksDrawTheInstancesPalette) {
+  ASSERT_TRUE(ReadableDevice());
+  std::vector<uint32_t> own(256, 0), green(256, 0);
+  own[1] = kAnimRed;
+  green[1] = kAnimGreen;
+  folder.Write("data/p.bnd", BuildBnkd({BnkdIndexed("i", 8, 8, 1, own)}));
+  CImageBankHandle* bank = nullptr;
+  banks.Open(&bank, "p.bnd", true, true, true, true);
+  ASSERT_NE(bank, nullptr);
+  heldBanks.push_back(bank);
+  const std::string cell = OneCell({AnmdImagePart(0, 0, 0, 0, 8, 8, 0)});
+  anim.SetAnim(Anim("a.amd", cell), bank, green.data());
+  ASSERT_EQ(anim.CheckLoaded(), 1);
+  EXPECT_EQ(Str(Box(DrawAt(100, 50), kAnimGreen)), Centred(100, 50, 8, 8));
+  EXPECT_EQ(AlphaRef(), 128u);
+  const float pos[3] = {100, 50, 1}, scale[2] = {1, 1};
+  Drawn([&] { anim.Draw(device_, pos, scale, 0xFEFFFFFF, 0, 0); });
+  EXPECT_EQ(AlphaRef(), 8u) << "a colour not quite opaque";
+  CSprAnim plain;
+  plain.SetAnim(heldData.back(), bank, nullptr);
+  ASSERT_EQ(plain.CheckLoaded(), 1);
+  EXPECT_EQ(Str(Box(Drawn([&] { plain.Draw(device_, pos, scale, 0xFFFFFFFF, 0, 0); }), kAnimRed)),
+            Centred(100, 50, 8, 8))
+      << "without a palette of its own the image's palette";
+}
+
+TEST_F(SprAnimTest, PreloadWaitsForTheFilesAndAsksForTheFramesTextures) {
+  anim.SetAnim(Queued("a.amd", RedThenGreen()), Bank("solid.bnd", false), nullptr);
+  EXPECT_EQ(anim.Preload(fileSys.get()), 1);
+  fileSys->WaitAll(true);
+  // The image read it asked for is in: the first draw already shows the frame.
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, kAnimBlack, 1.0f, 0);
+  device_->BeginScene();
+  const float pos[3] = {100, 50, 1}, scale[2] = {1, 1};
+  anim.Draw(device_, pos, scale, 0xFFFFFFFF, 0, 0);
+  device_->EndScene();
+  EXPECT_EQ(Str(Box(Frame(), kAnimRed)), Centred(112, 70, 8, 8));
 }
 
 TEST_F(SprAnimTest, PartAlphaScalesTheImageColour) {

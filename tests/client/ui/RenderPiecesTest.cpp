@@ -114,6 +114,28 @@ TEST_F(RenderPieces, ButtonFacesPlainOneImageOrThreePiecesByState) {
   pieces.ClearTextures();
 }
 
+TEST_F(RenderPieces, ButtonsDrawTheirFaceAndTheTextFromTheSkippedCharacterClipped) {
+  const RECT r{100, 100, 200, 130};
+  const RECT clip{100, 100, 140, 130};  // cuts the second character in half
+  const POINT at{110, 107};
+  FramePicture expected(kBackground);
+  expected.Paint(r, UiImageColour(144));
+  const RECT text{110, 107, 140, 107 + kGlyph};
+  expected.Ignore(text);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+  device_->BeginScene();
+  FrameStates();
+  Set().DrawButton(&graphics_, u"xボタ", &r, &clip, &at, 1, &m_Own, 0xFF000000, 0, 0, 0, 0,
+                   uint32_t(Ui().GetMetric(GWM_DEFAULT_FONT)));
+  device_->EndScene();
+  const std::vector<uint32_t> frame = Frame();
+  expected.Expect(frame);
+  ExpectText(frame, expected, {110, 107, 126, 107 + kGlyph}, 0xFF000000, 1);
+  EXPECT_GT(FramePicture::Count(frame, {126, 107, 140, 107 + kGlyph}, 0xFF000000), 4);
+  // Without an image source a button draws nothing at all.
+  Expect([&] { Set().DrawButton(&graphics_, u"ボタ", &r, &clip, &at, 0, nullptr, 0xFF000000, 0, 0, 0, 0, 7); }, {});
+}
+
 TEST_F(RenderPieces, WindowEdgesFrameBackgroundAndWhiteFrames) {
   CGWBase* w = Make("w", nullptr, {100, 100, 300, 250}, GWS_OVERLAPPED | GWS_BORDER);
   const RECT wr{100, 100, 300, 250};
