@@ -1,7 +1,7 @@
 // The layer's web-browser control on the ActiveX host, with the engine's
 // browser window over it: events in the control's order from the message
-// loop, local pages and pages written from memory, no network, command
-// links, and form fields read and written by the game.
+// loop (frames' included), local pages and pages written from memory, no
+// network, command links, and form fields read and written by the game.
 #include "BrowserPageFixture.h"
 
 #include <atlhost.h>
