@@ -9,7 +9,7 @@ namespace layer::browser {
 namespace {
 // Frames are shown this deep at most, and never larger than this each way.
 constexpr int kDeepestFrame = 4;
-constexpr int kLargestSide = 4096;
+constexpr int kLargestSide = 2048;
 }  // namespace
 
 void FrameTree::Place(Window* window, const Rect& place, const Rect& clip, int depth,
