@@ -1,4 +1,5 @@
 #include "Dom.h"
+#include "EventObject.h"
 
 namespace layer::browser {
 
@@ -66,6 +67,26 @@ HRESULT Document::put_onselectstart(VARIANT v) {
 IDispatch* Document::Handler(const std::u16string& type) const {
   const VARIANT& handler = type == u"dragstart" ? m_ondragstart : m_onselectstart;
   return handler.vt == VT_DISPATCH ? handler.pdispVal : nullptr;
+}
+
+bool Document::Allows(const std::u16string& type, size_t source) {
+  IDispatch* handler = Handler(type);
+  if (handler == nullptr || m_window == nullptr || source >= m_page->Count()) return true;
+  AddRef();  // the handler may replace the page or let the document go
+  handler->AddRef();
+  Window* window = m_window;
+  window->AddRef();
+  EventObject* event = EventObject::Create(type, static_cast<IHTMLElement*>(Element::Create(this, source)));
+  window->SetEvent(event);
+  DISPPARAMS none{};
+  handler->Invoke(DISPID_VALUE, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+  window->SetEvent(nullptr);
+  const bool allowed = !event->Cancelled();
+  event->Release();
+  window->Release();
+  handler->Release();
+  Release();
+  return allowed;
 }
 
 HRESULT Document::open(BSTR, VARIANT, VARIANT, VARIANT, IDispatch** window) {

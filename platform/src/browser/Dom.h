@@ -59,6 +59,9 @@ class Document final : public ComObject<IHTMLDocument2, ICustomDoc> {
   IDocHostUIHandler* UIHandler() const { return m_uiHandler; }
   // The installed handler object of "dragstart" or "selectstart", or null.
   IDispatch* Handler(const std::u16string& type) const;
+  // Calls the handler of the event (if any) with the window's event set to
+  // it, from the element; false when the handler stopped its default action.
+  bool Allows(const std::u16string& type, size_t source);
   void Detach() { m_window = nullptr; }
   // What the user does with the page; a new page starts a new view.
   PageView& View() { return m_view; }

@@ -80,6 +80,7 @@ void PageView::Press(Page& page, int x, int y) {
     FieldLayout layout(page, *m_focus.element, shown, m_focus.edit.Caret(shown));
     m_focus.edit.Place(shown, layout.PositionAt(x, y + m_scrollY), false);
     m_dragging = true;
+    m_asked = false;
   }
 }
 
@@ -117,6 +118,15 @@ bool PageView::FocusNext(Page& page, bool backwards) {
   m_focus.openList.reset();
   if (IsTextField(page, *at)) m_focus.edit.SelectAll(Value(page));
   return true;
+}
+
+std::optional<size_t> PageView::SelectionToAsk() const {
+  return m_dragging && !m_asked ? m_focus.element : std::nullopt;
+}
+
+void PageView::Answer(bool allowed) {
+  m_asked = true;
+  m_dragging = m_dragging && allowed;
 }
 
 void PageView::Drag(const Page& page, int x, int y) {

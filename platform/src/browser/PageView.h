@@ -22,6 +22,11 @@ class PageView {
   // The left button goes down: focuses a text field (caret at the point) or
   // a select (its list opens), or chooses from the open list.
   void Press(Page& page, int x, int y);
+  // The field a mouse selection is about to begin in (the button went down
+  // on it and the mouse moved), whose "selectstart" the document asks first.
+  std::optional<size_t> SelectionToAsk() const;
+  // What the "selectstart" handler answered: without leave, no selection.
+  void Answer(bool allowed);
   // The mouse moves with the button down: the field's selection follows.
   void Drag(const Page& page, int x, int y);
   // The button comes up: checks a box or a radio button, or gives the link
@@ -53,6 +58,7 @@ class PageView {
   int m_scrollY = 0;
   int m_height = 0;
   bool m_dragging = false;
+  bool m_asked = false;
 };
 
 }  // namespace layer::browser

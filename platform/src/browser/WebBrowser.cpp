@@ -182,12 +182,24 @@ void WebBrowser::MouseDown(int x, int y) {
   at.window->GetDocument()->View().Press(at.window->GetDocument()->GetPage(), x - at.place.x, y - at.place.y);
 }
 
-// Positions of the frame the button went down in.
+// Positions of the frame the button went down in. A selection begins only
+// when the document's "selectstart" handler lets it.
 void WebBrowser::MouseMove(int x, int y) {
-  for (const PlacedWindow& shown : FrameTree::Placed(m_window, View()))
-    if (shown.window == KeyTarget())
-      shown.window->GetDocument()->View().Drag(shown.window->GetDocument()->GetPage(), x - shown.place.x,
-                                               y - shown.place.y);
+  for (const PlacedWindow& shown : FrameTree::Placed(m_window, View())) {
+    if (shown.window != KeyTarget()) continue;
+    Document* document = shown.window->GetDocument();
+    if (const std::optional<size_t> field = document->View().SelectionToAsk()) {
+      const unsigned version = document->Version();
+      document->AddRef();
+      const bool allowed = document->Allows(u"selectstart", *field);
+      const bool stays = shown.window->GetDocument() == document && document->Version() == version;
+      if (stays) document->View().Answer(allowed);
+      document->Release();
+      if (!stays) return;
+    }
+    document->View().Drag(document->GetPage(), x - shown.place.x, y - shown.place.y);
+    return;
+  }
 }
 
 void WebBrowser::MouseUp(int x, int y) {

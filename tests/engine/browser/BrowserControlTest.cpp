@@ -19,13 +19,11 @@
 
 namespace {
 
-// Records the events of a control by id, with the frame they name.
-class EventLog final : public IDispatch {
+// A dispatch object of the test (its count does nothing: the test owns it)
+// that hands every call to Called; it also answers as an event sink.
+class TestDispatch : public IDispatch {
  public:
-  std::vector<DISPID> ids;
-  std::vector<IDispatch*> frames;
-  bool cancel = false;
-  std::function<void(DISPID)> then;  // runs inside the handler, after the event is logged
+  virtual ~TestDispatch() = default;
   HRESULT QueryInterface(REFIID iid, void** ppv) override {
     *ppv = nullptr;
     if (iid != IID_IDispatch && iid != IID_IUnknown && iid != DIID_DWebBrowserEvents2) return E_NOINTERFACE;
@@ -38,11 +36,28 @@ class EventLog final : public IDispatch {
   HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
+    Called(id, params);
+    return S_OK;
+  }
+
+ protected:
+  virtual void Called(DISPID id, DISPPARAMS* params) = 0;
+};
+
+// Records the events of a control by id, with the frame they name.
+class EventLog final : public TestDispatch {
+ public:
+  std::vector<DISPID> ids;
+  std::vector<IDispatch*> frames;
+  bool cancel = false;
+  std::function<void(DISPID)> then;  // runs inside the handler, after the event is logged
+
+ private:
+  void Called(DISPID id, DISPPARAMS* params) override {
     ids.push_back(id);
     if (params != nullptr && params->cArgs >= 2) frames.push_back(params->rgvarg[params->cArgs - 1].pdispVal);
     if (id == DISPID_BEFORENAVIGATE2 && cancel) *params->rgvarg[0].pboolVal = VARIANT_TRUE;
     if (then) then(id);
-    return S_OK;
   }
 };
 
@@ -76,6 +91,16 @@ class BrowserControl : public ::testing::Test {
     address.bstrVal = SysAllocString(url.c_str());
     m_browser->Navigate2(&address, nullptr, nullptr, nullptr, nullptr);
     VariantClear(&address);
+  }
+  // The control's document (counted).
+  IHTMLDocument2* Document() {
+    IDispatch* dispatch = nullptr;
+    EXPECT_EQ(m_browser->get_Document(&dispatch), S_OK);
+    IHTMLDocument2* document = nullptr;
+    if (dispatch != nullptr)
+      dispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&document));
+    if (dispatch != nullptr) dispatch->Release();
+    return document;
   }
   std::u16string Location() {
     BSTR text = nullptr;
@@ -148,11 +173,7 @@ TEST_F(BrowserControl, FramesLoadWithTheirOwnEventsBeforeThePageCompletes) {
   EXPECT_NE(m_log.frames[5], m_log.frames[2]);
 
   // the document's frames collection holds both, by position and by name
-  IDispatch* dispatch = nullptr;
-  ASSERT_EQ(m_browser->get_Document(&dispatch), S_OK);
-  IHTMLDocument2* document = nullptr;
-  dispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&document));
-  dispatch->Release();
+  IHTMLDocument2* document = Document();
   IHTMLFramesCollection2* frames = nullptr;
   ASSERT_EQ(document->get_frames(&frames), S_OK);
   LONG count = 0;
@@ -195,11 +216,7 @@ TEST_F(BrowserControl, APageWrittenWhileFramesLoadStopsTheirLoading) {
   std::ofstream("a.htm") << "<p>a</p>";
   m_log.then = [this](DISPID id) {
     if (id != DISPID_NAVIGATECOMPLETE2 || m_log.frames.size() != 4) return;  // the first frame's
-    IDispatch* dispatch = nullptr;
-    m_browser->get_Document(&dispatch);
-    IHTMLDocument2* document = nullptr;
-    dispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&document));
-    dispatch->Release();
+    IHTMLDocument2* document = Document();
     VARIANT none;
     VariantInit(&none);
     document->open(nullptr, none, none, none, nullptr);
@@ -212,11 +229,7 @@ TEST_F(BrowserControl, APageWrittenWhileFramesLoadStopsTheirLoading) {
   EXPECT_EQ(m_log.ids, (std::vector<DISPID>{DISPID_BEFORENAVIGATE2, DISPID_NAVIGATECOMPLETE2,
                                             DISPID_BEFORENAVIGATE2, DISPID_NAVIGATECOMPLETE2,
                                             DISPID_DOCUMENTCOMPLETE, DISPID_DOCUMENTCOMPLETE}));
-  IDispatch* dispatch = nullptr;
-  m_browser->get_Document(&dispatch);
-  IHTMLDocument2* document = nullptr;
-  dispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&document));
-  dispatch->Release();
+  IHTMLDocument2* document = Document();
   IHTMLFramesCollection2* frames = nullptr;
   document->get_frames(&frames);
   LONG count = -1;
@@ -232,6 +245,93 @@ TEST_F(BrowserControl, APageHoldingItselfStopsLoadingFramesAtADepth) {
   InputWindow::Pump();
   const auto completes = std::count(m_log.ids.begin(), m_log.ids.end(), DISPID_DOCUMENTCOMPLETE);
   EXPECT_EQ(completes, 5);  // the page and four frames, each inside the one before
+}
+
+// A document's "selectstart" handler: records what the window's event says
+// and answers with returnValue.
+class SelectStartHandler final : public TestDispatch {
+ public:
+  IHTMLWindow2* window = nullptr;
+  bool allow = false;
+  std::vector<std::u16string> seen;  // "type source-tag" per call
+
+ private:
+  void Called(DISPID id, DISPPARAMS*) override {
+    IHTMLEventObj* event = nullptr;
+    if (id != DISPID_VALUE || FAILED(window->get_event(&event)) || event == nullptr) return;
+    BSTR type = nullptr, tag = nullptr;
+    event->get_type(&type);
+    IHTMLElement* source = nullptr;
+    event->get_srcElement(&source);
+    if (source != nullptr) source->get_tagName(&tag);
+    seen.push_back(std::u16string(type) + u" " + (tag != nullptr ? tag : u"-"));
+    SysFreeString(type);
+    SysFreeString(tag);
+    if (source != nullptr) source->Release();
+    VARIANT answer;
+    VariantInit(&answer);
+    answer.vt = VT_BOOL;
+    answer.boolVal = allow ? VARIANT_TRUE : VARIANT_FALSE;
+    event->put_returnValue(answer);
+    event->Release();
+  }
+};
+
+TEST_F(BrowserControl, AMouseSelectionAsksTheSelectStartHandlerFirst) {
+  std::ofstream("field.htm") << "<body style=\"margin:0\"><input name=\"f\" value=\"abcdef\"></body>";
+  Navigate(u"field.htm");
+  InputWindow::Pump();
+  IHTMLDocument2* document = Document();
+  SelectStartHandler handler;
+  document->get_parentWindow(&handler.window);
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_DISPATCH;
+  value.pdispVal = &handler;
+  document->put_onselectstart(value);
+  HWND page = GetTopWindow(m_host);
+  const auto dragAcrossAndType = [&] {
+    SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 10));
+    SendMessageA(page, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(140, 10));
+    SendMessageA(page, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(141, 10));  // asked once a press
+    SendMessageA(page, WM_LBUTTONUP, 0, MAKELPARAM(140, 10));
+    SendMessageA(page, WM_CHAR, 'Z', 0);
+  };
+  IHTMLElementCollection* all = nullptr;
+  document->get_all(&all);
+  const auto fieldValue = [all] {
+    VARIANT name, none, text;
+    VariantInit(&name);
+    VariantInit(&none);
+    name.vt = VT_BSTR;
+    name.bstrVal = SysAllocString(u"f");
+    IDispatch* item = nullptr;
+    all->item(name, none, &item);
+    VariantClear(&name);
+    IHTMLElement* field = nullptr;
+    item->QueryInterface(IID_IHTMLElement, reinterpret_cast<void**>(&field));
+    item->Release();
+    BSTR valueName = SysAllocString(u"value");
+    field->getAttribute(valueName, 0, &text);
+    SysFreeString(valueName);
+    field->Release();
+    std::u16string answer(text.bstrVal);
+    VariantClear(&text);
+    return answer;
+  };
+  dragAcrossAndType();  // refused: no selection, the caret stays where the press put it
+  dragAcrossAndType();
+  EXPECT_EQ(fieldValue(), u"ZZabcdef");
+  handler.allow = true;
+  dragAcrossAndType();  // allowed: the drag selected everything
+  EXPECT_EQ(fieldValue(), u"Z");
+  EXPECT_EQ(handler.seen, (std::vector<std::u16string>(3, u"selectstart INPUT")));
+  all->Release();
+  VariantInit(&value);
+  value.vt = VT_NULL;
+  document->put_onselectstart(value);  // the handler lives on this stack
+  handler.window->Release();
+  document->Release();
 }
 
 TEST_F(BrowserControl, QuitEndsTheEventsAndRefusesNavigation) {
