@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -43,11 +44,6 @@ std::string Shell(const std::string& command) {
   return output;
 }
 
-// Lets the program paint what the last input changed.
-void Settle() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
-}
-
 std::vector<std::string> VisibleWindowsOf(pid_t pid) {
   std::istringstream lines(
       Shell("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
@@ -68,14 +64,6 @@ std::string WaitForWindow(pid_t pid, const std::string& title, const std::string
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return {};
-}
-
-// The window once it has shown its first frame: the display library may
-// replace a window's X window when it first presents to it.
-std::string WaitForShownWindow(pid_t pid, const std::string& title, const std::string& other = {}) {
-  if (WaitForWindow(pid, title, other).empty()) return {};
-  Settle();
-  return WaitForWindow(pid, title, other);
 }
 
 bool WaitUntilGone(pid_t pid, const std::string& window) {
@@ -166,6 +154,36 @@ int InkIn(const Shot& shot, int left, int top, int right, int bottom) {
   return ink;
 }
 
+// Whether a shot shows a painted dialog: a quarter of it the dialog face.
+bool Painted(const Shot& shot) {
+  size_t face = 0;
+  for (uint32_t pixel : shot.pixels) face += pixel == 0xF0F0F0;
+  return shot.width > 0 && face * 4 >= shot.pixels.size();
+}
+
+// Waits until a shot of the window passes the check; the last shot.
+Shot WaitForShot(const std::string& window, const std::function<bool(const Shot&)>& check) {
+  const auto deadline = std::chrono::steady_clock::now() + kBound;
+  Shot shot = Grab(window);
+  while (!check(shot) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    shot = Grab(window);
+  }
+  return shot;
+}
+
+// The window with the title once it shows its painted dialog: the display
+// library may replace a window's X window when it first presents to it.
+std::string WaitForShownWindow(pid_t pid, const std::string& title, const std::string& other = {}) {
+  const auto deadline = std::chrono::steady_clock::now() + kBound;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const std::string window = WaitForWindow(pid, title, other);
+    if (!window.empty() && Painted(Grab(window))) return window;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return {};
+}
+
 // Answers a message box of the layer's own with a click on its only button
 // (centred, 11 pixels above the bottom, 23 high).
 void AnswerBox(pid_t pid, const std::string& box) {
@@ -203,8 +221,8 @@ TEST(ToolDialogs, TheCheckerFillsItsReportOnStartAndEndsOnFinish) {
   ASSERT_FALSE(done.empty()) << "no box after the check";
   Save(Grab(done), "checker_check_done.bmp");
   AnswerBox(pid, done);
-  Settle();
-  const Shot after = Grab(dialog);
+  const Shot after =
+      WaitForShot(dialog, [](const Shot& shot) { return InkIn(shot, 12, 7, 545, 300) > 2000; });
   Save(after, "checker_report.bmp");
   EXPECT_GT(InkIn(after, 12, 7, 545, 300), 2000) << "the report fills the edit box";
 
@@ -225,7 +243,6 @@ TEST(ToolDialogs, TheOptionsToolShowsItsJapaneseTitleAndWritesOnSet) {
   const pid_t pid = zorvtest::StartProgram(program, folder.Path(), zorvtest::ClientDisplay::kInherit);
   const std::string dialog = WaitForShownWindow(pid, "環境設定");
   ASSERT_FALSE(dialog.empty()) << "no dialog with the options tool's title\n" << folder.Read("stderr.txt");
-  Settle();
   const Shot shot = Grab(dialog);
   Save(shot, "option_dialog.bmp");
   EXPECT_GT(InkIn(shot, 210, 264, 314, 296), 20) << "the set button's label";

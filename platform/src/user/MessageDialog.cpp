@@ -2,8 +2,10 @@
 // of their own: the text, then a row of buttons, sized to what they hold.
 #include "ControlPaint.h"
 #include "Controls.h"
+#include "kernel/CodePage.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace user {
 namespace {
@@ -53,7 +55,38 @@ INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
 
 // Pixels to dialog units, rounded up so that nothing is cut.
 short Units(LONG pixels, int base, int units) {
-  return static_cast<short>((pixels * units + base - 1) / base);
+  return static_cast<short>(std::min<LONG>(SHRT_MAX, (pixels * units + base - 1) / base));
+}
+
+// The text with a line break before each character that would reach past
+// the width, as a box keeps to a part of the screen.
+std::string Wrapped(HDC dc, const std::string& text, LONG width) {
+  std::string wrapped;
+  LONG used = 0;
+  for (size_t at = 0; at < text.size();) {
+    const size_t length =
+        kernel::IsCp932Lead(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+    const std::string_view character(text.data() + at, length);
+    const LONG advance = TextWidth(dc, character);
+    if (character == "\n") {
+      used = 0;
+    } else if (used > 0 && used + advance > width) {
+      wrapped += '\n';
+      used = advance;
+    } else {
+      used += advance;
+    }
+    wrapped += character;
+    at += length;
+  }
+  return wrapped;
+}
+
+// A box's text takes at most five eighths of the desktop's width.
+LONG TextWidthLimit() {
+  RECT desktop;
+  GetWindowRect(GetDesktopWindow(), &desktop);
+  return std::max<LONG>(kButtonMinimum, (desktop.right - desktop.left) * 5 / 8);
 }
 
 }  // namespace
@@ -74,7 +107,8 @@ int ShowMessageDialog(const layer::MessageBoxRequest& request) {
   HFONT font = TemplateFont(resource);
   HDC measure = CreateCompatibleDC(nullptr);
   SelectObject(measure, font);
-  const SIZE text = LabelSize(measure, request.text, kLabelNoPrefix);
+  const std::string shown = Wrapped(measure, request.text, TextWidthLimit());
+  const SIZE text = LabelSize(measure, shown, kLabelNoPrefix);
   LONG buttonWidth = kButtonMinimum;
   for (const std::string& label : request.labels)
     buttonWidth = std::max(buttonWidth, LabelSize(measure, label).cx + kButtonPadding);
@@ -88,8 +122,8 @@ int ShowMessageDialog(const layer::MessageBoxRequest& request) {
   auto x = [&](LONG pixels) { return Units(pixels, metrics.baseX, 4); };
   auto y = [&](LONG pixels) { return Units(pixels, metrics.baseY, 8); };
   std::vector<layer::DialogItemResource> items;
-  items.push_back({-1, "STATIC", request.text.c_str(), WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, x(kMargin),
-                   y(kMargin), x(text.cx + 4), y(text.cy)});
+  items.push_back({-1, "STATIC", shown.c_str(), WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, x(kMargin), y(kMargin),
+                   x(text.cx + 4), y(text.cy)});
   for (LONG i = 0; i < count; ++i) {
     const size_t at = static_cast<size_t>(i);
     const DWORD kind = static_cast<int>(at) == request.defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;

@@ -145,4 +145,25 @@ TEST_F(MessageDialogTest, TheBoxShowsItsCaptionTextAndLabelsInASurfaceOfItsOwn) 
   EXPECT_GT(inked(yesRect), 20);
 }
 
+// A line longer than a box may be wide breaks into lines within five eighths of the desktop.
+TEST_F(MessageDialogTest, ALongLineBreaksSoTheBoxStaysWithinTheDesktop) {
+  RECT desktop;
+  GetWindowRect(GetDesktopWindow(), &desktop);
+  RECT box{}, text{};
+  const std::string line(3000, 'x');
+  const int answer = Show(
+      MB_OK,
+      [&](HWND shown) {
+        GetWindowRect(shown, &box);
+        text = RectIn(shown, -1);
+        Press(shown, VK_RETURN);
+      },
+      line.c_str());
+  EXPECT_EQ(answer, IDOK);
+  EXPECT_LE(text.right - text.left, (desktop.right - desktop.left) * 5 / 8 + 8);
+  EXPECT_LE(box.right - box.left, desktop.right - desktop.left);
+  // 3000 characters of at least 3 pixels fill more than three lines of 12 pixels.
+  EXPECT_GT(text.bottom - text.top, 3 * 12);
+}
+
 }  // namespace
