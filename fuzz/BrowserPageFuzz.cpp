@@ -1,8 +1,9 @@
 // Fuzz target: any bytes (read as code page 932) written as a page into the
-// browser control's document, then every element's tag and value, and each
-// select's options, read back.
+// browser control's document, painted with its form controls, then every
+// element's tag and value, and each select's options, read back.
 #include <atlhost.h>
 #include <exdisp.h>
+#include <layer/browser.h>
 #include <layer/headless.h>
 #include <mshtml.h>
 
@@ -10,24 +11,37 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
-IWebBrowser2* Browser() {
-  static IWebBrowser2* const browser = [] {
+constexpr int kWidth = 320, kHeight = 240;
+
+// The control's host window, shown so that its page is painted.
+struct Control {
+  HWND host = nullptr;
+  IWebBrowser2* browser = nullptr;
+};
+
+const Control& TheControl() {
+  static const Control control = [] {
     layer::headless::Reset();
     if (!AtlAxWinInit()) std::abort();
-    HWND host = CreateWindowExA(0, "AtlAxWin71", "Shell.Explorer", WS_OVERLAPPED, 0, 0, 560, 420, nullptr,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
+    Control made;
+    made.host = CreateWindowExA(0, "AtlAxWin71", "Shell.Explorer", WS_OVERLAPPED | WS_VISIBLE, 0, 0, kWidth,
+                                kHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     auto* control =
-        reinterpret_cast<IUnknown*>(SendMessageA(host, RegisterWindowMessageA("WM_ATLGETCONTROL"), 0, 0));
-    IWebBrowser2* made = nullptr;
+        reinterpret_cast<IUnknown*>(SendMessageA(made.host, RegisterWindowMessageA("WM_ATLGETCONTROL"), 0, 0));
     if (control == nullptr ||
-        FAILED(control->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&made))))
+        FAILED(control->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&made.browser))))
       std::abort();
     return made;
   }();
-  return browser;
+  return control;
+}
+
+IWebBrowser2* Browser() {
+  return TheControl().browser;
 }
 
 IHTMLDocument2* Document() {
@@ -100,6 +114,8 @@ void ReadOptions(IHTMLElement* element) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   IHTMLDocument2* document = Document();
   Write(document, data, size);
+  static std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
+  layer::CompositeBrowserWindows(TheControl().host, pixels.data(), kWidth, kHeight);
   IHTMLElementCollection* all = nullptr;
   document->get_all(&all);
   LONG count = 0;

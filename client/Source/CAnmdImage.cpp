@@ -186,3 +186,14 @@ int32_t CAnmdImage::FindKeyAt(uint32_t nTrack, int32_t nTime, bool bLoop) const 
   if (nTime >= track.nLength) return static_cast<int32_t>(track.nKeyCount) - 1;
   return SearchKey(nTrack, track, nTime);
 }
+
+bool CAnmdImage::GetAnimKey(int32_t nAnim, int32_t nTrackId, int32_t nTime, bool bLoop, t_AnmdKey* pKey,
+                            uint16_t* pType) const {
+  const uint32_t anim = GetAnim(nAnim);
+  if (!anim) return false;
+  const int32_t position = nTrackId == -1 ? 0 : FindTrack(anim, static_cast<uint32_t>(nTrackId));
+  const uint32_t track = GetTrack(anim, position);
+  if (!track || !GetKey(track, FindKeyAt(track, nTime, bLoop), pKey)) return false;
+  *pType = ReadTrack(track).nType;
+  return true;
+}

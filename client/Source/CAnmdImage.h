@@ -76,6 +76,11 @@ class CAnmdImage {
   uint32_t GetPartCount(uint32_t nCell) const;
   t_AnmdCellPart GetPart(uint32_t nCell, uint32_t nIndex) const;
 
+  // The play length of animation 0; 0 when there is none.
+  int32_t GetFirstAnimLength() const {
+    const uint32_t anim = GetAnim(0);
+    return anim ? GetAnimLength(anim) : 0;
+  }
   // An animation's play length.
   int32_t GetAnimLength(uint32_t nAnim) const { return static_cast<int32_t>(m_Image.Read32(nAnim)); }
   t_AnmdTrack ReadTrack(uint32_t nTrack) const;
@@ -84,6 +89,11 @@ class CAnmdImage {
   // The index of the key shown at the time (looped when bLoop or the track
   // loops); -1 when none.
   int32_t FindKeyAt(uint32_t nTrack, int32_t nTime, bool bLoop) const;
+  // The key shown at the time on a track of an animation (its first track
+  // for id -1, else the track of that id), with the track's type; false
+  // when the animation, the track or the key is not there.
+  bool GetAnimKey(int32_t nAnim, int32_t nTrackId, int32_t nTime, bool bLoop, t_AnmdKey* pKey,
+                  uint16_t* pType) const;
 
  private:
   // The start time of a key, or false when it is not there.

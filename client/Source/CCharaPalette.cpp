@@ -30,6 +30,7 @@ void CCharaPalette::Load(const qvk::CNFileSys* pFileSys, qvk::CNPkdFileMap* pPkd
   if (archive) {
     if (m_pArchive) m_pArchive->Release();
     m_pArchive = archive;
+    if (m_pManager) m_pManager->GetArchiveKeeper().Keep(archive, 0, 0);
   }
   if (!loaded || colours.size() != kColourCount) return;
   m_pColours = std::make_unique<uint32_t[]>(kColourCount);

@@ -24,8 +24,7 @@ const t_NameIdRow kPartKinds[] = {
 
 }  // namespace
 
-bool CCharaResManager::Init(const qvk::CNFileSys* pFileSys, qvk::CNPkdFileMap* pPkdMap,
-                            NPaletteLoader pLoader) {
+bool CCharaResManager::Init(qvk::CNFileSys* pFileSys, qvk::CNPkdFileMap* pPkdMap, NPaletteLoader pLoader) {
   m_pFileSys = pFileSys;
   m_pPkdMap = pPkdMap;
   m_pPaletteLoader = pLoader;
@@ -137,6 +136,7 @@ bool CCharaResManager::CreateSet(int nId, const char* pszFolder, const char* psz
   if (!m_pFileSys || !m_pPkdMap || m_Sets.count(nId)) return false;
   CCharaResSet& set =
       *m_Sets.emplace(nId, std::make_unique<CCharaResSet>(nId, this, pszFolder, pszName)).first->second;
+  set.m_AnimMap.Init(m_pFileSys, m_pPkdMap, false, &m_ArchiveKeeper);
   const char* folder = set.m_strFolder.c_str();
   if (pszAtdFile && *pszAtdFile &&
       !set.m_MotionTable.Load(*m_pFileSys, qvk::NMakePathString(folder, pszAtdFile).c_str(), this)) {

@@ -6,6 +6,7 @@
 
 #include "CCharaPalette.h"
 #include "CCharaResSet.h"
+#include "CPkdKeepMap.h"
 
 #include <map>
 #include <vector>
@@ -21,8 +22,9 @@ class CCharaResManager {
 
   // Stores the file system, the archive map and the palette loader (null for
   // none); numbers palettes from 1 again. True.
-  bool Init(const qvk::CNFileSys* pFileSys, qvk::CNPkdFileMap* pPkdMap, NPaletteLoader pLoader);
-  // Destroys every set and palette, empties the indexes, forgets what Init stored.
+  bool Init(qvk::CNFileSys* pFileSys, qvk::CNPkdFileMap* pPkdMap, NPaletteLoader pLoader);
+  // Destroys every set and palette, empties the indexes, forgets what Init
+  // stored. The archives kept stay kept until the manager goes.
   void Clear();
 
   // False when the name is registered already (and for ids below 1).
@@ -45,15 +47,18 @@ class CCharaResManager {
   bool LoadPalette(int nNumber, const char* pszArchive, const char* pszFile, const char* pszName);
   const CCharaPalette* FindPalette(int nNumber) const;
 
-  // Creates the set and reads its tables (files joined to the folder): false
-  // without Init, for an id that has a set (kept), or when a table fails (the
-  // set is kept, marked failed).
+  // Creates the set, with its sprite-animation cache over the file system,
+  // the archive map and the manager's archive keeper (queued loads), and
+  // reads its tables (files joined to the folder): false without Init, for an id that has a set (kept), or
+  // when a table fails (the set is kept, marked failed).
   bool CreateSet(int nId, const char* pszFolder, const char* pszAtdFile, const char* pszCpdFile,
                  const char* pszName);
   // The set of an id; null when none.
   CCharaResSet* FindSet(int nId) const;
 
   const qvk::CNFileSys* GetFileSys() const { return m_pFileSys; }
+  // The archives kept open for the sets' animations and the palettes.
+  CPkdKeepMap& GetArchiveKeeper() { return m_ArchiveKeeper; }
   NPaletteLoader GetPaletteLoader() const { return m_pPaletteLoader; }
   bool HasPaletteLoader() const { return m_pPaletteLoader != nullptr; }
 
@@ -67,6 +72,9 @@ class CCharaResManager {
   // A number below 65,535 that no key holds; -1 when none is free.
   int FindFreeNumber() const;
 
+  // First of the owned members, so it goes last: the sets and palettes let
+  // go of their archives before it does.
+  CPkdKeepMap m_ArchiveKeeper;
   std::map<int, std::unique_ptr<CCharaResSet>> m_Sets;
   std::map<int, std::unique_ptr<CCharaPalette>> m_Palettes;
   std::map<std::string, int> m_PartIds;
@@ -74,7 +82,7 @@ class CCharaResManager {
   std::map<std::string, int> m_PaletteKeys;
   std::map<std::string, int> m_Dirs;
   std::map<std::string, int> m_PartKinds;
-  const qvk::CNFileSys* m_pFileSys = nullptr;
+  qvk::CNFileSys* m_pFileSys = nullptr;
   qvk::CNPkdFileMap* m_pPkdMap = nullptr;
   int m_iPaletteCounter = 1;
   NPaletteLoader m_pPaletteLoader = nullptr;

@@ -1,9 +1,11 @@
 // One character resource set: its part table and motion table, read from
-// files below its folder.
+// files below its folder, and its own cache of the sprite animations they
+// name.
 #pragma once
 
 #include "CAtdTable.h"
 #include "CCpdTable.h"
+#include "CSprAnimMap.h"
 
 #include <string>
 
@@ -24,4 +26,5 @@ class CCharaResSet {
   CCharaResManager* m_pManager;
   std::string m_strFolder;
   std::string m_strName;
+  CSprAnimMap m_AnimMap;
 };

@@ -14,6 +14,7 @@ namespace {
 constexpr uint32_t kHeadSize = 32;
 constexpr uint16_t kWideVersion = 2;
 constexpr uint32_t kCipherOn = 1;
+constexpr uint32_t kMaxCount = 0x7FFFFFFF;
 constexpr char kCellKey[] = "gravel pond";
 
 bool Refuse(const char* pszPath, const char* pszWhy) {
@@ -84,11 +85,14 @@ bool CCsvbFile::Load(const char* pszPath) {
   uint8_t head[kHeadSize];
   if (!ReadExact(file, head, sizeof head)) return Refuse(pszPath, "head cut short");
   if (std::memcmp(head, "CSVB", 4) != 0) return Refuse(pszPath, "wrong magic");
-  int columns = static_cast<int>(qvk::NGetLE32(head + 12));
-  int rows = static_cast<int>(qvk::NGetLE32(head + 16));
-  // A grid without cells is 0 x 0: a count beside a 0 (or a negative one)
-  // would only make its readers walk or build rows that hold nothing.
-  if (columns <= 0 || rows <= 0) columns = rows = 0;
+  const uint32_t storedColumns = qvk::NGetLE32(head + 12);
+  const uint32_t storedRows = qvk::NGetLE32(head + 16);
+  if (storedColumns > kMaxCount || storedRows > kMaxCount) return Refuse(pszPath, "a count above 2^31 - 1");
+  // Rows without columns hold no cell the file could back, yet readers would
+  // build every one of them.
+  if (storedColumns == 0 && storedRows != 0) return Refuse(pszPath, "rows without columns");
+  const int columns = static_cast<int>(storedColumns);
+  const int rows = static_cast<int>(storedRows);
   CCellReader reader(file, qvk::NGetLE16(head + 4) >= kWideVersion, qvk::NGetLE32(head + 20) == kCipherOn);
   std::vector<std::unique_ptr<t_CsvbCell>> cells;
   for (int r = 0; r < rows; ++r) {

@@ -1,5 +1,6 @@
 // What the process "main" keeps for one run: so far the mode-data map, the
-// task system that runs the game modes and the screen's clear colour.
+// task system that runs the game modes, the screen's clear colour and the UI
+// manager; while play runs also the speech and message balloons and the play screen.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,10 @@ namespace qvk {
 class CNAllPurposeDataMap;
 class CNTaskSys;
 }  // namespace qvk
+class CGWUIManager;
+class CMsgBalloonManager;
+class CMyCharaDataCl;
+class CSpeechBalloonManager;
 
 class CGameContextCl {
  public:
@@ -19,13 +24,26 @@ class CGameContextCl {
   // Creates the members; false when one cannot be made (what exists stays
   // for Release).
   bool Create();
-  // Deletes the members in reverse order; may run more than once.
+  // Ends play (ResetPlay), then deletes the members in reverse order; may
+  // run more than once.
   void Release();
+  // Starts play: the balloon managers (a member that cannot be made stays
+  // null), then the play screen; false when the UI manager cannot build it
+  // (what was made stays for ResetPlay).
+  bool InitPlay();
+  // Ends play: the play screen goes, then the message and speech balloons.
+  // Safe to run more than once.
+  void ResetPlay();
 
   qvk::CNAllPurposeDataMap* m_pDataMap = nullptr;
   qvk::CNTaskSys* m_pTaskSys = nullptr;
+  CGWUIManager* m_pUIManager = nullptr;
+  CSpeechBalloonManager* m_pSpeechBalloons = nullptr;
+  CMsgBalloonManager* m_pMsgBalloons = nullptr;
   // What each drawn frame starts from (ARGB); modes may change it.
   uint32_t m_dwClearColor = 0xFF000000;
+  // The own character's data while it is in the field (not owned here yet); null otherwise.
+  CMyCharaDataCl* m_pMyCharaData = nullptr;
 };
 
 // The game context of the running process; null when no process runs.

@@ -3,7 +3,7 @@
 #include "CAnmdImage.h"
 #include "CSprAnimData.h"
 
-#include <Sys_CNEtc.h>
+#include "SprMatrix.h"
 
 namespace {
 
@@ -12,30 +12,6 @@ namespace {
 constexpr int kMaxDepth = 127;
 constexpr int32_t kNoLayer = -2;
 constexpr int32_t kFirstTrack = -1;
-
-D3DMATRIX Then(const D3DMATRIX& first, const D3DMATRIX& second) {
-  D3DMATRIX out;
-  qvk::NMatMultiply(&out, &first, &second);
-  return out;
-}
-
-D3DMATRIX Translation(float x, float y) {
-  D3DMATRIX m;
-  qvk::NMatTranslation(&m, x, y, 0.0f);
-  return m;
-}
-
-D3DMATRIX Scaling(float sx, float sy) {
-  D3DMATRIX m;
-  qvk::NMatScaling(&m, sx, sy, 1.0f);
-  return m;
-}
-
-D3DMATRIX RotationZ(float angle) {
-  D3DMATRIX m;
-  qvk::NMatRotationZ(&m, angle);
-  return m;
-}
 
 // The rectangle's corners through the matrix: a rectangle while its left
 // edge stays upright, else a quadrilateral.
@@ -48,10 +24,6 @@ void AddThrough(CSprHitRegionList& list, uint16_t nKind, const t_RectF& r, const
     list.AddRect(nKind, {q[0].x, q[0].y, q[3].x - q[0].x, q[3].y - q[0].y});
   else
     list.AddQuad(nKind, q);
-}
-
-int32_t LayerOf(uint16_t nStored) {
-  return nStored == 0xFFFF ? -1 : nStored;
 }
 
 }  // namespace
@@ -114,11 +86,7 @@ int CSprAnimPlayer::CheckLoaded() {
       return -1;
     }
   }
-  if (m_Main.bActive && m_Main.pData) {
-    const CAnmdImage& image = m_Main.pData->GetImage();
-    const uint32_t anim = image.GetAnim(0);
-    m_Time.m_nLength = anim ? image.GetAnimLength(anim) : 0;
-  }
+  if (m_Main.bActive && m_Main.pData) m_Time.m_nLength = m_Main.pData->GetImage().GetFirstAnimLength();
   m_bReady = true;
   return 1;
 }
@@ -135,10 +103,8 @@ const CAnmdImage* CSprAnimPlayer::LayerImage(int32_t nLayer) const {
 int CSprAnimPlayer::CollectHits(CSprHitRegionList& list, uint32_t dwMask, float x, float y, float z, float sx,
                                 float sy, uint32_t dwFlags) {
   if (!m_bReady) return 0;
-  D3DMATRIX world = Scaling(sx, sy);
-  world._41 = x;
-  world._42 = y;
-  world._43 = z;
+  const float pos[3] = {x, y, z}, scale[2] = {sx, sy};
+  const D3DMATRIX world = SprPlaced(pos, scale);
   const t_Collect c{list, dwMask, world};
   CollectAnim(c, *qvk::NGetIdentityMatrix(), -1, 0, kFirstTrack, (m_dwFlip ^ dwFlags) & 3, 0);
   list.Finish();
@@ -148,15 +114,10 @@ int CSprAnimPlayer::CollectHits(CSprHitRegionList& list, uint32_t dwMask, float 
 void CSprAnimPlayer::CollectAnim(const t_Collect& c, const D3DMATRIX& local, int32_t nLayer, int32_t nAnim,
                                  int32_t nTrackId, uint32_t dwFlip, int nDepth) {
   const CAnmdImage* image = nDepth <= kMaxDepth ? LayerImage(nLayer) : nullptr;
-  const uint32_t anim = image ? image->GetAnim(nAnim) : 0;
-  if (!anim) return;
-  const int32_t position =
-      nTrackId == kFirstTrack ? 0 : image->FindTrack(anim, static_cast<uint32_t>(nTrackId));
-  const uint32_t track = image->GetTrack(anim, position);
   t_AnmdKey key;
-  if (!track || !image->GetKey(track, image->FindKeyAt(track, m_Time.m_nPlayTime, m_Time.IsLooped()), &key))
+  uint16_t type = 0;
+  if (!image || !image->GetAnimKey(nAnim, nTrackId, m_Time.m_nPlayTime, m_Time.IsLooped(), &key, &type))
     return;
-  const uint16_t type = image->ReadTrack(track).nType;
   if (type > 1 || key.nCell >= image->GetCellCount()) return;
   if (type == 1) {
     c.list.m_nHitValue = key.nHit;
@@ -167,7 +128,7 @@ void CSprAnimPlayer::CollectAnim(const t_Collect& c, const D3DMATRIX& local, int
       }
     }
   }
-  CollectCell(c, nLayer, key.nCell, Then(Translation(key.x, key.y), local), dwFlip, kNoLayer, nDepth);
+  CollectCell(c, nLayer, key.nCell, SprThen(SprTranslation(key.x, key.y), local), dwFlip, kNoLayer, nDepth);
 }
 
 void CSprAnimPlayer::CollectCell(const t_Collect& c, int32_t nLayer, uint32_t nCell, const D3DMATRIX& local,
@@ -175,20 +136,20 @@ void CSprAnimPlayer::CollectCell(const t_Collect& c, int32_t nLayer, uint32_t nC
   const CAnmdImage* image = nLayer != nExcluded ? LayerImage(nLayer) : nullptr;
   const uint32_t cell = image ? image->GetCell(static_cast<int32_t>(nCell)) : 0;
   if (!cell) return;
-  const D3DMATRIX mirror = Scaling(dwFlip & 1 ? -1.0f : 1.0f, dwFlip & 2 ? -1.0f : 1.0f);
-  const D3DMATRIX toScreen = dwFlip ? Then(Then(local, mirror), c.world) : Then(local, c.world);
-  const D3DMATRIX atCell = Translation(image->GetCellX(cell), image->GetCellY(cell));
+  const D3DMATRIX mirror = SprMirror(dwFlip);
+  const D3DMATRIX toScreen = dwFlip ? SprThen(SprThen(local, mirror), c.world) : SprThen(local, c.world);
+  const D3DMATRIX atCell = SprTranslation(image->GetCellX(cell), image->GetCellY(cell));
   for (uint32_t i = 0; i < image->GetPartCount(cell); ++i) {
     const t_AnmdCellPart part = image->GetPart(cell, i);
     switch (part.nType) {
       case ANMD_PART_IMAGE: {
         if (!(c.dwMask & 4)) break;
-        D3DMATRIX m = Scaling(part.fScaleX, part.fScaleY);
-        if (part.fRotation != 0.0f) m = Then(m, RotationZ(part.fRotation));
+        D3DMATRIX m = SprScaling(part.fScaleX, part.fScaleY);
+        if (part.fRotation != 0.0f) m = SprThen(m, SprRotationZ(part.fRotation));
         const t_RectF rect{static_cast<float>(part.x - part.nWidth / 2),
                            static_cast<float>(part.y - part.nHeight / 2), static_cast<float>(part.nWidth),
                            static_cast<float>(part.nHeight)};
-        AddThrough(c.list, 4, rect, Then(Then(m, atCell), toScreen));
+        AddThrough(c.list, 4, rect, SprThen(SprThen(m, atCell), toScreen));
         break;
       }
       case ANMD_PART_HIT1:
@@ -197,23 +158,21 @@ void CSprAnimPlayer::CollectCell(const t_Collect& c, int32_t nLayer, uint32_t nC
         AddThrough(c.list, part.nType,
                    {static_cast<float>(part.x), static_cast<float>(part.y),
                     static_cast<float>(part.nHitWidth), static_cast<float>(part.nHitHeight)},
-                   Then(atCell, toScreen));
+                   SprThen(atCell, toScreen));
         break;
       case ANMD_PART_NEST: {
         if (nDepth > kMaxDepth) return;
-        D3DMATRIX m = part.fRotation != 0.0f ? RotationZ(part.fRotation) : Scaling(1.0f, 1.0f);
-        m._41 = part.x;
-        m._42 = part.y;
+        const D3DMATRIX m = SprTurnedAt(part.fRotation, part.x, part.y);
         const uint32_t flip = dwFlip ^ (part.nFlags & 3);
         if (part.nSubType == 0)
-          CollectCell(c, LayerOf(part.nLayer), part.nRef, Then(m, local), flip, nLayer, nDepth + 1);
+          CollectCell(c, SprLayerOf(part.nLayer), part.nRef, SprThen(m, local), flip, nLayer, nDepth + 1);
         else if (part.nSubType == 1)
-          CollectAnim(c, Then(m, local), LayerOf(part.nLayer), part.nAnim, part.nRef, flip, nDepth + 1);
+          CollectAnim(c, SprThen(m, local), SprLayerOf(part.nLayer), part.nAnim, part.nRef, flip, nDepth + 1);
         break;
       }
       case ANMD_PART_ANIM:
-        CollectAnim(c, Then(Translation(part.x, part.y), local), nLayer, part.nAnimIndex, kFirstTrack, dwFlip,
-                    nDepth + 1);
+        CollectAnim(c, SprThen(SprTranslation(part.x, part.y), local), nLayer, part.nAnimIndex, kFirstTrack,
+                    dwFlip, nDepth + 1);
         break;
       default:
         break;

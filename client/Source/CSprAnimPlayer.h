@@ -40,6 +40,9 @@ class CSprAnimPlayer {
                   uint32_t dwFlags);
 
   const CSprAnimTime& GetTime() const { return m_Time; }
+  bool IsReady() const { return m_bReady; }
+  // Both clocks of the player set apart.
+  void SetTimes(int32_t nLoopTime, int32_t nPlayTime) { m_Time.SetTimes(nLoopTime, nPlayTime); }
   uint32_t m_dwFlip = 0;
 
  private:

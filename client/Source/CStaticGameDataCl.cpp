@@ -10,6 +10,7 @@
 
 namespace {
 
+constexpr char kBtlActFile[] = "resource/btlact.dat";
 constexpr char16_t kReplace = u'*';
 constexpr char16_t kForbidden[] = u"/\\?*:;\"<>|+=,_!#$%&()~^[]-";
 constexpr const char* kMessageFiles[] = {"resource/zorvmsg_jp.sms", "resource/zorvmsg2_jp.sms",
@@ -47,9 +48,9 @@ bool IsAsciiLetter(char16_t ch) {
 
 }  // namespace
 
-bool CStaticGameDataCl::Load(const qvk::CNFileSys& fileSys, qvk::CNPkdFileMap* pPkdMap,
-                             const char* pszNgKey) {
+bool CStaticGameDataCl::Load(qvk::CNFileSys& fileSys, qvk::CNPkdFileMap* pPkdMap, const char* pszNgKey) {
   m_pCharaResManager = std::make_unique<CCharaResManager>();
+  m_pBtlActTable = std::make_unique<CBtlActDataTable>();
   for (auto& filter : m_apWordFilters) filter = std::make_unique<CWordFilter>(kReplace);
   for (auto& table : m_apMessages) table = std::make_unique<qvk::CCryptMessage2>();
   if (!CreateGameIDData(fileSys, "resource/cid0.idt", "resource/crsid.crs", "resource/cty2rs.nnt",
@@ -58,7 +59,9 @@ bool CStaticGameDataCl::Load(const qvk::CNFileSys& fileSys, qvk::CNPkdFileMap* p
   }
   CopyCharaTypeResMap(m_CharaTypeResMap);
   m_pCharaResManager->Init(&fileSys, pPkdMap, LoadCharaPaletteFile);
-  if (!LoadLists(fileSys, pszNgKey) || !LoadMessages(fileSys)) {
+  m_pBtlActTable->Init(&fileSys);
+  if (!m_pBtlActTable->Load(kBtlActFile, true, false) || !LoadLists(fileSys, pszNgKey) ||
+      !LoadMessages(fileSys)) {
     Release();
     return false;
   }
@@ -84,6 +87,8 @@ bool CStaticGameDataCl::LoadMessages(const qvk::CNFileSys& fileSys) {
 void CStaticGameDataCl::Release() {
   for (auto table = m_apMessages.rbegin(); table != m_apMessages.rend(); ++table) table->reset();
   for (auto& filter : m_apWordFilters) filter.reset();
+  if (m_pBtlActTable) m_pBtlActTable->Release();
+  m_pBtlActTable.reset();
   m_pCharaResManager.reset();
   ReleaseGameIDData();
   m_bLoaded = false;

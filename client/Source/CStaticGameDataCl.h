@@ -1,10 +1,12 @@
 // The data the client loads once at start-up and keeps for the whole run:
 // the ID data (behind its own global reference), the character resource
-// manager, the nine NG-word lists and the three message tables, with the
+// manager, the battle action data, the nine NG-word lists and the three
+// message tables, with the
 // look-ups the windows need from them (resource sets of character types,
 // enumerated texts, NG checks of names and texts).
 #pragma once
 
+#include "CBtlActDataTable.h"
 #include "CCharaResManager.h"
 #include "CWordFilter.h"
 
@@ -31,11 +33,13 @@ class CStaticGameDataCl {
   CStaticGameDataCl& operator=(const CStaticGameDataCl&) = delete;
 
   // Creates the members, the ID data (its failure ends the load at once),
-  // then initialises the resource manager and loads the word lists (key
-  // pszNgKey) and the message tables; a failure there releases everything.
-  bool Load(const qvk::CNFileSys& fileSys, qvk::CNPkdFileMap* pPkdMap, const char* pszNgKey);
-  // Frees the message tables (third to first), the word lists and the
-  // resource manager, then releases the ID data. Safe on a partial load.
+  // then initialises the resource manager and loads the battle action data
+  // ("resource/btlact.dat"), the word lists (key pszNgKey) and the message
+  // tables; a failure there releases everything.
+  bool Load(qvk::CNFileSys& fileSys, qvk::CNPkdFileMap* pPkdMap, const char* pszNgKey);
+  // Frees the message tables (third to first), the word lists, the battle
+  // action data and the resource manager, then releases the ID data. Safe
+  // on a partial load.
   void Release();
   bool IsLoaded() const { return m_bLoaded; }
 
@@ -65,6 +69,7 @@ class CStaticGameDataCl {
   int CheckNgTextB(const char16_t* pszText) const { return CheckText(pszText, 6); }
 
   CCharaResManager* GetCharaResManager() const { return m_pCharaResManager.get(); }
+  const CBtlActDataTable* GetBtlActTable() const { return m_pBtlActTable.get(); }
   const std::map<int, int>& GetCharaTypeResMap() const { return m_CharaTypeResMap; }
 
  private:
@@ -78,6 +83,7 @@ class CStaticGameDataCl {
   bool LoadMessages(const qvk::CNFileSys& fileSys);
 
   std::unique_ptr<CCharaResManager> m_pCharaResManager;
+  std::unique_ptr<CBtlActDataTable> m_pBtlActTable;
   std::array<std::unique_ptr<CWordFilter>, kWordListCount> m_apWordFilters;
   bool m_bLoaded = false;
   std::map<int, int> m_CharaTypeResMap;

@@ -1,6 +1,7 @@
 #include "CVrpProcessCl.h"
 
 #include "CGameContextCl.h"
+#include "CTaskLibFrmCl.h"
 #include "StartupMode.h"
 
 #include <Gam_CNTaskSys.h>
@@ -56,7 +57,13 @@ bool CVrpProcessCl::StartTaskSys() {
   }
   qvk::NLogPrintf(pLog, "CNTaskSys Initialized.");
   qvk::NSetFadeTaskId(kFadeTaskId);
+  AddResidentTask(CTaskLibFrmCl::kTaskId, new (std::nothrow) CTaskLibFrmCl);
   return true;
+}
+
+void CVrpProcessCl::AddResidentTask(uint32_t tyTaskID, qvk::CNTask* pTask) {
+  // A refused task stays the caller's.
+  if (pTask != nullptr && m_pGameContext->m_pTaskSys->AddTask(tyTaskID, pTask, 0) == nullptr) delete pTask;
 }
 
 void CVrpProcessCl::Exec(const qvk::t_NFrameInfo& info, bool bForeground) {

@@ -8,6 +8,9 @@
 #include <string>
 
 class CGameContextCl;
+namespace qvk {
+class CNTask;
+}
 
 class CVrpProcessCl : public qvk::CNVrpProcess {
  public:
@@ -38,4 +41,5 @@ class CVrpProcessCl : public qvk::CNVrpProcess {
  private:
   bool StartGameContext();
   bool StartTaskSys();
+  void AddResidentTask(uint32_t tyTaskID, qvk::CNTask* pTask);
 };

@@ -4,6 +4,7 @@
 #include "Bas_GNStr.h"
 #include "DX9_CNDxDeviceObjSetContainer.h"
 #include "DX9_CNDxPaletteContainer.h"
+#include "DX9_CNDxStatFont.h"
 #include "DX9_NDxStateCache.h"
 #include "Sys_CustomAssert.h"
 
@@ -14,6 +15,9 @@ namespace {
 
 // Windowed re-creations after a failure, at most.
 constexpr int kMaxRetryDepth = 2;
+// "MS ゴシック" in code page 932.
+constexpr char kStatFontFace[] = "MS \x83\x53\x83\x56\x83\x62\x83\x4E";
+constexpr uint32_t kStatFontHeight = 12;
 
 DWORD BehaviorFlagsOf(int vertexProcessingType) {
   switch (vertexProcessingType) {
@@ -80,6 +84,7 @@ HRESULT CNDxGraphics::Create(HINSTANCE hInstance, HWND hWnd, int width, int heig
     m_nInitStage = 3;
     return E_FAIL;
   }
+  m_pFont = new (std::nothrow) CNDxStatFont(kStatFontFace, kStatFontHeight, NDXSTATFONT_BOLD);
   m_nRequestedWidth = width;
   m_nRequestedHeight = height;
   m_nRequestedDepth = colorDepth;
@@ -226,6 +231,7 @@ HRESULT CNDxGraphics::CreateDeviceResources() {
   if (m_pd3dDevice == nullptr) return S_OK;
   NASSERT(m_pd3dEventQuery == 0);
   ApplyDialogBoxMode();
+  if (m_pFont != nullptr) m_pFont->CreateDeviceObjects(m_pd3dDevice);
   m_pDeviceObjContainer->OnCreateDevice(this);
   m_pPaletteContainer->OnCreateDevice(this);
   m_pDeviceObjHighContainer->OnCreateDevice(this);
@@ -237,6 +243,7 @@ HRESULT CNDxGraphics::ResetDeviceResources() {
   if (m_pd3dDevice == nullptr) return S_OK;
   ApplyDialogBoxMode();
   if (m_pd3dEventQuery == nullptr) m_pd3dDevice->CreateQuery(D3DQUERYTYPE_EVENT, &m_pd3dEventQuery);
+  if (m_pFont != nullptr) m_pFont->ResetDeviceObjects();
   m_pDeviceObjContainer->OnResetDevice(this);
   m_pPaletteContainer->OnResetDevice(this);
   m_pDeviceObjHighContainer->OnResetDevice(this);
@@ -247,6 +254,7 @@ HRESULT CNDxGraphics::ResetDeviceResources() {
 HRESULT CNDxGraphics::ReleaseDeviceResources() {
   if (m_pd3dDevice == nullptr) return S_OK;
   ReleaseCom(m_pd3dEventQuery);
+  if (m_pFont != nullptr) m_pFont->ReleaseDeviceObjects();
   const HRESULT hr = m_fnRelease != nullptr ? m_fnRelease(this) : S_OK;
   m_pDeviceObjHighContainer->OnLostDevice(this);
   m_pPaletteContainer->OnLostDevice(this);
@@ -257,6 +265,7 @@ HRESULT CNDxGraphics::ReleaseDeviceResources() {
 HRESULT CNDxGraphics::DestroyDeviceResources() {
   if (m_pd3dDevice == nullptr) return S_OK;
   NASSERT(m_pd3dEventQuery == 0);
+  if (m_pFont != nullptr) m_pFont->DestroyDeviceObjects();
   const HRESULT hr = m_fnDestroy != nullptr ? m_fnDestroy(this) : S_OK;
   m_pDeviceObjHighContainer->OnDestroyDevice(this);
   m_pPaletteContainer->OnDestroyDevice(this);
@@ -296,6 +305,7 @@ HRESULT CNDxGraphics::Shutdown() {
 }
 
 HRESULT CNDxGraphics::FinalRelease() {
+  DeleteOwned(m_pFont);
   DeleteOwned(m_pPaletteContainer);
   DeleteOwned(m_pDeviceObjContainer);
   DeleteOwned(m_pDeviceObjHighContainer);

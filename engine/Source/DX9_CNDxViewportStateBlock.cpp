@@ -1,5 +1,6 @@
 #include "DX9_CNDxViewportStateBlock.h"
 
+#include "DX9_NDxStateCache.h"
 #include "Sys_CustomAssert.h"
 
 namespace qvk {
@@ -13,6 +14,11 @@ HRESULT CNDxViewportStateBlock::Save(IDirect3DDevice9* pDevice) {
   const HRESULT hr = pDevice->GetViewport(&m_Viewport);
   m_bSaved = SUCCEEDED(hr);
   return hr;
+}
+
+HRESULT CNDxViewportStateBlock::SaveAndClip(IDirect3DDevice9* pDevice, const RECT* prcClip) {
+  if (const HRESULT hr = Save(pDevice); FAILED(hr)) return hr;
+  return NDxSetViewportRect(pDevice, prcClip, m_Viewport.MinZ, m_Viewport.MaxZ, nullptr);
 }
 
 HRESULT CNDxViewportStateBlock::Restore(IDirect3DDevice9* pDevice) {

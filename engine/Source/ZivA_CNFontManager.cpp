@@ -220,12 +220,7 @@ HRESULT DrawEx(CNFont& font, IDirect3DDevice9* pDevice, const float pos[3], cons
   if (text.length < 0) text.length = Text::Length(text.text);
   if (!(pos[2] > 0.0f && pos[2] <= 1.0f)) return 0;
   CNDxViewportStateBlock saved;
-  if (prcClip) {
-    saved.Save(pDevice);
-    D3DVIEWPORT9 viewport{};
-    pDevice->GetViewport(&viewport);
-    NDxSetViewportRect(pDevice, prcClip, viewport.MinZ, viewport.MaxZ, nullptr);
-  }
+  if (prcClip) saved.SaveAndClip(pDevice, prcClip);
   Prepare(font, text);
   const HRESULT hr = DrawWalk(font, pDevice, pos, text, color);
   if (prcClip) saved.Restore(pDevice);

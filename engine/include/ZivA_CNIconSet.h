@@ -49,6 +49,15 @@ class CNIconSet {
   virtual uint32_t GetGroupFirstIcon(int) const { return 0; }
   // The first icon of the group named so, whatever the case; 0 when none.
   virtual uint32_t FindGroupFirstIcon(const char*) const { return 0; }
+  // The icon at its own size with its top-left corner at (x, y) and the
+  // depth, multiplied by the colour (0xAARRGGBB) and kept inside the clip
+  // rectangle when one is given; 0, or the result of a failed device call.
+  // Only the texture of stage 0 is set; blending and sampling are the caller's.
+  virtual HRESULT DrawIcon(IDirect3DDevice9* pDevice, const float pos[3], const RECT* prcClip, int nIcon,
+                           uint32_t color);
+  // The same, stretched to the size.
+  virtual HRESULT DrawIconScaled(IDirect3DDevice9* pDevice, const float pos[3], const RECT* prcClip,
+                                 int nIcon, const SIZE* pSize, uint32_t color);
 
   int GetId() const { return m_nId; }
   void SetId(int nId) { m_nId = nId; }

@@ -5,15 +5,17 @@
 #include "../support/FuzzGraphics.h"
 #include "AnmdWriter.h"
 #include "BnkdWriter.h"
+#include "BtlBgLayoutWriter.h"
 #include "ChunkWriter.h"
 #include "CsvbWriter.h"
-#include "SkinFileWriter.h"
 #include "DataImageWriter.h"
 #include "EmoteListWriter.h"
+#include "GameDataFiles.h"
 #include "IcndWriter.h"
 #include "NgWordListWriter.h"
 #include "PkdfWriter.h"
 #include "SePackWriter.h"
+#include "SkinFileWriter.h"
 #include "Sms2Writer.h"
 #include "TgaWriter.h"
 #include "TimWriter.h"
@@ -233,6 +235,24 @@ void GameData() {
   Write("ResSetFuzz", "parts.cpdt",
         zorvtest::BuildCpdt({{"BODY", "BODY_01", "", "", "body.cl2", "b0", "b1"},
                              {"BODY", "BODY_01", "p.pkd", "", "h.cl2", "h0", ""}}));
+  Write(
+      "BtlBgLayoutFuzz", "v16.inf",
+      zorvtest::BuildBtlBgLayout(16, 0,
+                                 {zorvtest::BtlBgGround(0, 64, 32, -400.0f, 400.0f, 100.0f, 500.0f),
+                                  zorvtest::BtlBgStrip(1, 0, 800, 120), zorvtest::BtlBgStrip(4, 0, 64, 64)}));
+  zorvtest::BtlBgRecord animated = zorvtest::BtlBgGround(0, 64, 32, 0.0f, 1000.0f, 50.0f, 300.0f);
+  animated.words[11] = 100;
+  animated.words[12] = 4;
+  Write("BtlBgLayoutFuzz", "v32.inf",
+        zorvtest::BuildBtlBgLayout(32, 96, {animated, zorvtest::BtlBgStrip(2, 0, 8, 8)}));
+  Write("BtlActFuzz", "actions.badt", zorvtest::DefaultBtlActData());
+  zorvtest::ChunkWriter v1;
+  v1.Open(0, u"Action").Int(1, u"ID", 3).Dword(2, u"Flag", 1);
+  v1.Open(0, u"Part").Int(1, u"Index", 0).Int(2, u"Type", 1).Int(3, u"Flag", 0x10101).Int(4, u"Start", -1);
+  v1.Vec2(10, u"Move", 1.0f, -2.0f).Close();
+  v1.Open(0, u"Part").Int(1, u"Index", 1).Int(2, u"Type", 4).Int(4, u"Start", 0).Int(6, u"End", 0);
+  v1.Str(21, u"SoundName", "SE_KICK1").Close().Close();
+  Write("BtlActFuzz", "version1.badt", v1.Binary(0x42414454, 1));
 }
 
 void WordLists() {
@@ -363,7 +383,8 @@ void EmoteLists() {
   Write("EmoteListFuzz", "two.bin", zorvtest::BuildEmoteBalloonList({{101000, "a.amd"}, {1020, "g.amd"}}));
 }
 
-// Pages for the browser's document: a help form, a table, and broken markup.
+// Pages for the browser's document: a help form, a table, broken markup,
+// every kind of form control, and frames.
 void Pages() {
   Write(
       "BrowserPageFuzz", "form.htm",
@@ -374,6 +395,13 @@ void Pages() {
         "<style>td{color:#c00;background:#eef}</style><table border=1><tr><th>a<td>\x93\xfa<tr><td colspan=2>"
         "<img src=\"x.png\" width=8 height=8></table>");
   Write("BrowserPageFuzz", "broken.htm", "<div><p><b><i>text</div></b><select><option>x<table><tr><td><");
+  Write("BrowserPageFuzz", "controls.htm",
+        "<body style=\"background:url(x.bmp) repeat-x\"><input value=\"a\"><input type=password value=pw>"
+        "<input type=radio name=r checked><input type=radio name=r><input type=submit><input type=reset>"
+        "<button>b</button><textarea>1\n2\n3</textarea><select><option>o</select><select></select>");
+  Write("BrowserPageFuzz", "frames.htm",
+        "<frameset rows=\"20%,*,10\" cols=\"3*,,40\"><frame name=a><frameset cols=\"100%\"><frame>"
+        "</frameset><frame src=x.htm></frameset><iframe style=\"width:5000px;height:0\"></iframe>");
 }
 
 void IconFiles() {

@@ -1,6 +1,6 @@
 // A line of Japanese text drawn through the font manager and presented in the
-// real window; the X server's pixels are kept as text-line.ppm in the test's
-// working folder, for CI to keep.
+// real window; the X server's pixels are kept as artifacts/text-line.png in
+// the build folder, for CI to keep.
 #include "CGameInterfaceCl.h"
 #include "CZorvAppCl.h"
 #include "GameDataFiles.h"
@@ -10,6 +10,7 @@
 #include <DX9_NDxStateCache.h>
 #include <ZivA_CNFontManager.h>
 #include <ZivA_CNStdFont.h>
+#include <d3dx9image.h>
 #include <layer/host.h>
 
 #include <gtest/gtest.h>
@@ -17,42 +18,48 @@
 #include "SdlDisplay.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-// The client area as the X server shows it, written as a binary PPM; the
-// number of pixels that are not black.
-int SaveScreen(HWND window, const std::filesystem::path& path) {
+// The client area as the X server shows it, saved as a PNG through a surface
+// of the device; the number of pixels that are not black, -1 when it failed.
+int SaveScreen(HWND window, IDirect3DDevice9* device, const std::filesystem::path& path) {
   Display* display = SdlDisplay();
-  if (display == nullptr) return -1;
+  IDirect3DSurface9* surface = nullptr;
+  if (display == nullptr || FAILED(device->CreateOffscreenPlainSurface(kWidth, kHeight, D3DFMT_X8R8G8B8,
+                                                                       D3DPOOL_SYSTEMMEM, &surface, nullptr)))
+    return -1;
   XSync(display, False);
   POINT origin{0, 0};
   ClientToScreen(window, &origin);
   XImage* image =
       XGetImage(display, DefaultRootWindow(display), origin.x, origin.y, kWidth, kHeight, AllPlanes, ZPixmap);
-  if (image == nullptr) return -1;
-  std::ofstream out(path, std::ios::binary);
-  out << "P6\n" << kWidth << ' ' << kHeight << "\n255\n";
-  int lit = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const auto pixel = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
-      lit += pixel != 0 ? 1 : 0;
-      out.put(static_cast<char>(pixel >> 16))
-          .put(static_cast<char>(pixel >> 8))
-          .put(static_cast<char>(pixel));
+  D3DLOCKED_RECT locked{};
+  int lit = -1;
+  if (image != nullptr && SUCCEEDED(surface->LockRect(&locked, nullptr, 0))) {
+    lit = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+      for (int x = 0; x < kWidth; ++x) {
+        row[x] = 0xFF000000u | (static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+        lit += (row[x] & 0xFFFFFF) != 0 ? 1 : 0;
+      }
     }
+    surface->UnlockRect();
+    std::filesystem::create_directories(path.parent_path());
+    if (FAILED(D3DXSaveSurfaceToFileA(path.string().c_str(), D3DXIFF_PNG, surface, nullptr, nullptr)))
+      lit = -1;
   }
-  XDestroyImage(image);
+  if (image != nullptr) XDestroyImage(image);
+  surface->Release();
   return lit;
 }
 
 TEST(SdlTextLine, AJapaneseLineReachesTheScreen) {
-  const std::filesystem::path shot = std::filesystem::current_path() / "text-line.ppm";
+  const std::filesystem::path shot = std::filesystem::path(ZORV_ARTIFACTS_DIR) / "text-line.png";
   ScratchFolder folder;
   zorvtest::WriteStaticDataFiles(folder, "data");
   ASSERT_TRUE(layer::UseHost(layer::SdlHost()));
@@ -77,7 +84,7 @@ TEST(SdlTextLine, AJapaneseLineReachesTheScreen) {
   EXPECT_EQ(g_pGameInterface->m_pFontMan->DrawTextW(device, 40, 280, nullptr, 1, line, -1, 0xFFFFFFFF), 0);
   device->EndScene();
   ASSERT_EQ(graphics->Present(), S_OK);
-  EXPECT_GT(SaveScreen(window, shot), 500);
+  EXPECT_GT(SaveScreen(window, device, shot), 500);
 
   app.m_bConfirmClose = 0;
   PostMessageA(window, WM_CLOSE, 0, 0);

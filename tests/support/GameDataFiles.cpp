@@ -1,5 +1,6 @@
 #include "GameDataFiles.h"
 
+#include "ChunkWriter.h"
 #include "DataImageWriter.h"
 #include "IcndWriter.h"
 #include "NgWordListWriter.h"
@@ -27,9 +28,20 @@ std::vector<Sms2Message> DefaultMessages() {
           {3040, u"sixteen"}, {5104, u"(chat)"}, {5106, u"(items)"}};
 }
 
+std::string DefaultBtlActData() {
+  ChunkWriter chunks;
+  chunks.Open(0, u"Action").Int(1, u"ID", 1);
+  chunks.Open(0, u"Part").Int(1, u"Index", 0).Int(2, u"Type", 1).Int(4, u"StartTrig", -1).Close();
+  chunks.Open(0, u"Part").Int(1, u"Index", 1).Int(2, u"Type", 2).Int(4, u"StartTrig", 0);
+  chunks.Str(15, u"AnimName", "F_WAIT").Close();
+  chunks.Close();
+  return chunks.Binary(0x42414454, 2);
+}
+
 void WriteStaticDataFiles(const ScratchFolder& folder, const std::string& root,
                           const std::vector<Sms2Message>& messages) {
   WriteIdDataFiles(folder, root);
+  folder.Write(root + "/resource/btlact.dat", DefaultBtlActData());
   for (int list = 1; list <= 9; ++list) {
     std::vector<std::u16string> words = {NgWordOfList(list)};
     if (list == 1) words.push_back(u"悪口");

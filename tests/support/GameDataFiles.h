@@ -27,7 +27,13 @@ std::u16string NgWordOfList(int list);
 // "なし", 3040 "sixteen", 5104 "(chat)", 5106 "(items)".
 std::vector<Sms2Message> DefaultMessages();
 
-// Everything the start-up loads: the ID data above, the nine word lists
+// A battle action data file (version 2) with action 1: part 0, a move that
+// starts with the action, and part 1, the motion "F_WAIT" started by part 0's
+// end.
+std::string DefaultBtlActData();
+
+// Everything the start-up loads: the ID data above, the battle action data
+// above as resource/btlact.dat, the nine word lists
 // resource/dataf01.dat to dataf09.dat, the three message tables (the first
 // with the given messages, the others with message 1000) and the icon file.
 void WriteStaticDataFiles(const ScratchFolder& folder, const std::string& root,

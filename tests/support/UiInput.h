@@ -4,6 +4,7 @@
 #pragma once
 
 #include "InputSteps.h"
+#include "UiKeyMaps.h"
 
 #include <Dx8_CNKeyMapper.h>
 #include <Dx8_CNKeyMapperManager.h>
@@ -14,31 +15,8 @@
 class UiInput {
  public:
   UiInput() {
-    static const qvk::NKeyMapDef kUiKeys[] = {
-        {0, qvk::NDIKEX_MSBTNL, qvk::NKEYMOD_ANY, qvk::NKEYMAP_OPT_DBLCLK, nullptr},
-        {1, qvk::NDIKEX_MSBTNL + 1, qvk::NKEYMOD_ANY, qvk::NKEYMAP_OPT_DBLCLK, nullptr},
-        {2, qvk::NDIKEX_MSBTNL + 2, qvk::NKEYMOD_ANY, qvk::NKEYMAP_OPT_DBLCLK, nullptr},
-        {3, qvk::NDIKEX_CTRL, qvk::NKEYMOD_ANY, 0, nullptr},
-        {4, qvk::NDIKEX_SHIFT, qvk::NKEYMOD_ANY, 0, nullptr},
-        {5, qvk::NDIKEX_ALT, qvk::NKEYMOD_ANY, 0, nullptr},
-        {6, DIK_RETURN, qvk::NKEYMOD_ANY, 0, nullptr},
-        {7, DIK_ESCAPE, qvk::NKEYMOD_ANY, 0, nullptr},
-        {8, 0x0F, qvk::NKEYMOD_ANY, 0, nullptr},   // Tab
-        {9, 0xD3, qvk::NKEYMOD_ANY, 0, nullptr},   // Delete
-        {10, 0x0E, qvk::NKEYMOD_ANY, 0, nullptr},  // Backspace
-        {11, DIK_UP, qvk::NKEYMOD_ANY, 0, nullptr},
-        {12, DIK_DOWN, qvk::NKEYMOD_ANY, 0, nullptr},
-        {13, DIK_LEFT, qvk::NKEYMOD_ANY, 0, nullptr},
-        {14, DIK_RIGHT, qvk::NKEYMOD_ANY, 0, nullptr},
-        {15, 0xC7, qvk::NKEYMOD_ANY, 0, nullptr},  // Home
-        {16, 0xCF, qvk::NKEYMOD_ANY, 0, nullptr},  // End
-        {17, 0xC9, qvk::NKEYMOD_ANY, 0, nullptr},  // Page Up
-        {18, 0xD1, qvk::NKEYMOD_ANY, 0, nullptr},  // Page Down
-        {19, 0xD2, qvk::NKEYMOD_ANY, 0, nullptr},  // Insert
-        {-1, 0, 0, 0, nullptr},
-    };
     m_mapper = qvk::TNref_ptr<qvk::CNKeyMapper>(new qvk::CNKeyMapper);
-    m_mapper->Create(&m_steps.KeyMapMan(), kUiKeys, nullptr);
+    m_mapper->Create(&m_steps.KeyMapMan(), UiKeyMaps(), nullptr);
     m_manager.AddKeyMapper(3, m_mapper);
     Step();
   }
@@ -54,6 +32,8 @@ class UiInput {
   void Key(BYTE dik, bool down) { layer::headless::DeviceKey(dik, down); }
   void Wheel(int delta) { layer::headless::DeviceMouseWheel(delta); }
   qvk::CNKeyMapper* Mapper() { return m_mapper.Get(); }
+  // The focused window the input arrives at.
+  HWND Window() const { return m_steps.Window(); }
 
  private:
   InputSteps m_steps;

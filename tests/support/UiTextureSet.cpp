@@ -2,6 +2,11 @@
 
 #include "TgaWriter.h"
 
+#include <CGWUISystem.h>
+
+#include <algorithm>
+#include <map>
+
 namespace zorvtest {
 
 uint32_t QuadrantTexture::Texel(int x, int y) {
@@ -20,8 +25,69 @@ std::string QuadrantTexture::Tga() {
   return WriteTga(image);
 }
 
+uint32_t UiImageColour(uint32_t id) {
+  const auto expand = [](uint32_t five) { return (five << 3) | (five >> 2); };
+  return 0xFF000000u | expand(id & 31) << 16 | expand((id >> 5) << 2 | 1) << 8 | expand(16);
+}
+
+namespace {
+
+struct Piece {
+  uint32_t id;
+  RECT rc;
+};
+
+int PowerOfTwoAbove(LONG extent) {
+  int side = 8;
+  while (side < extent + 2) side *= 2;
+  return side;
+}
+
+std::string PaintTexture(const std::vector<Piece>& pieces) {
+  LONG right = 0, bottom = 0;
+  for (const Piece& p : pieces) right = std::max(right, p.rc.right), bottom = std::max(bottom, p.rc.bottom);
+  TgaImage image;
+  image.width = uint16_t(PowerOfTwoAbove(right));
+  image.height = uint16_t(PowerOfTwoAbove(bottom));
+  image.descriptor = 0x28;  // top row first, 8 alpha bits
+  image.pixels.assign(size_t(image.width) * image.height, 0);
+  const auto fill = [&image](const RECT& r, uint32_t argb) {
+    for (LONG y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, image.height); ++y)
+      for (LONG x = std::max<LONG>(r.left, 0); x < std::min<LONG>(r.right, image.width); ++x)
+        image.pixels[size_t(y) * image.width + size_t(x)] = argb;
+  };
+  for (const Piece& p : pieces)
+    fill({p.rc.left - 1, p.rc.top - 1, p.rc.right + 1, p.rc.bottom + 1}, UiImageColour(p.id));
+  for (const Piece& p : pieces) fill(p.rc, UiImageColour(p.id));
+  return WriteTga(image);
+}
+
+}  // namespace
+
+void AddTestPieces(CGWImageSrcManager* src, uint32_t first, uint32_t last) {
+  constexpr LONG kCell = 24, kSide = 16, kColumns = 16;
+  for (uint32_t id = first; id <= last; ++id) {
+    const LONG x = LONG(id % kColumns) * kCell + 4, y = LONG(id / kColumns) * kCell + 4;
+    const RECT rc{x, y, x + kSide, y + kSide};
+    src->AddImage(id, "UI\\image\\test_pieces.tga", &rc, 1.0f, 0xFFFFFFFF, 0, false);
+  }
+}
+
 void WriteUiTextureSet(const ScratchFolder& folder, const std::string& relative) {
   folder.Write(relative + "/UI/image/quadrants.tga", QuadrantTexture::Tga());
+  CGWUISystem list(800, 600);
+  list.GetRenderSet()->RegisterUIImages();
+  AddTestPieces(list.GetImageSrc(), 37, 55);
+  AddTestPieces(list.GetImageSrc(), 144, 159);
+  std::map<std::string, std::vector<Piece>> files;
+  for (uint32_t id = 0; id < 256; ++id) {
+    const CGWImageInfo* info = list.GetImageSrc()->GetImageInfo(id);
+    if (info == nullptr) continue;
+    std::string file = info->m_szFile;
+    std::replace(file.begin(), file.end(), '\\', '/');
+    files[file].push_back({id, info->m_rcSrc});
+  }
+  for (const auto& [file, pieces] : files) folder.Write(relative + "/" + file, PaintTexture(pieces));
 }
 
 }  // namespace zorvtest

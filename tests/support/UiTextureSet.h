@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+class CGWImageSrcManager;
+
 namespace zorvtest {
 
 // An 8 x 8 texture of four 4 x 4 quadrants.
@@ -21,7 +23,18 @@ struct QuadrantTexture {
   static std::string Tga();
 };
 
-// Writes the UI textures below folder/relative ("UI/image/<name>.tga").
+// The colour every texel of a UI image list piece has in the test set: its
+// own for each id, exact in 5-bit channels (A1R5G5B5 keeps it).
+uint32_t UiImageColour(uint32_t id);
+
+// Registers ids [first, last] as 16 x 16 pieces of "UI\image\test_pieces.tga",
+// the texture of the pieces windows and controls keep in their own image
+// sources (scroll-bar pieces, button faces); the set paints each in UiImageColour(id).
+void AddTestPieces(CGWImageSrcManager* src, uint32_t first, uint32_t last);
+
+// Writes the UI textures below folder/relative ("UI/image/<name>.tga"): the
+// quadrant texture, and every file the UI image list names with each piece's
+// rectangle (and a one-texel rim, for linear sampling) in UiImageColour(id).
 void WriteUiTextureSet(const ScratchFolder& folder, const std::string& relative);
 
 }  // namespace zorvtest

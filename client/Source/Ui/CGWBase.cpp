@@ -1,12 +1,13 @@
 #include "CGWBase.h"
 
 #include "CGWUISystem.h"
+#include "CGWViewportScope.h"
 
 #include <Bas_GNStr.h>
 #include <DX9_CNDxGraphics.h>
-#include <DX9_CNDxViewportStateBlock.h>
-#include <DX9_NDxStateCache.h>
 #include <Sys_CNRect.h>
+#include <ZivA_CNFontManager.h>
+#include <ZivA_CNGameInterfaceX.h>
 
 #include <algorithm>
 #include <vector>
@@ -15,6 +16,8 @@ namespace {
 
 constexpr uint32_t kScrollBits = GWS_VSCROLL | GWS_HSCROLL;
 constexpr uintptr_t kLastRoute = GW_ROUTE_CHILDREN_BACK_NOTIFY;
+constexpr uint32_t kToolTipMessage = 43;
+constexpr int kToolTipControl = 16;  // control type of the tooltip window
 
 bool PtIn(const RECT& rc, const POINT& pt) {
   return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
@@ -150,6 +153,7 @@ int CGWBase::OnDestroy() {
   }
   if (ui && (m_dwListFlags & GW_LIST_MODAL)) ui->RemoveModal(this);
   if (ui && (m_dwListFlags & GW_LIST_POPUP)) ui->RemovePopup(this);
+  if (ui) ui->OnWindowDestroyed(this);
   SendMessage(this, 4, 0, 0, 0);  // may delete this window
   return GW_RESULT_HANDLED;
 }
@@ -161,6 +165,7 @@ int CGWBase::OnNcDestroy() {
   m_pOwner = nullptr;
   m_listChild.clear();
   m_pUIObject.reset();
+  m_pImageSrc.reset();
   m_bCreated = 0;
   return GW_RESULT_HANDLED;
 }
@@ -636,10 +641,26 @@ int CGWBase::OnToolTip(int event, uint32_t time, CGWBase* window) {
 }
 
 int CGWBase::PrepareDraw() {
-  if (m_nDrawWait > 8) return GW_RESULT_HANDLED;
+  static constexpr int kMaxWait = 8, kReady = 9;
+  if (m_nDrawWait > kMaxWait) return GW_RESULT_HANDLED;
   if (m_nDrawWait == 0) ApplySkin();
-  m_nDrawWait = 9;
+  if (m_pImageSrc && m_pImageSrc->CountPending() > 0) {
+    if (m_nDrawWait == kMaxWait) return GW_RESULT_HANDLED;
+    ++m_nDrawWait;
+    return GW_RESULT_FAIL;
+  }
+  m_nDrawWait = kReady;
   return GW_RESULT_HANDLED;
+}
+
+int CGWBase::ApplySkin() {
+  if (m_pImageSrc) m_pImageSrc->LoadAll();
+  return GW_RESULT_HANDLED;
+}
+
+CGWImageSrcManager* CGWBase::GetImageSrc() {
+  if (!m_pImageSrc) m_pImageSrc = std::make_unique<CGWImageSrcManager>();
+  return m_pImageSrc.get();
 }
 
 int CGWBase::OnCancelMode() {
@@ -648,7 +669,7 @@ int CGWBase::OnCancelMode() {
   return GW_RESULT_HANDLED;
 }
 
-int CGWBase::OnCommand(uint32_t code, uint32_t, uint32_t, uint32_t, CGWBase*) {
+int CGWBase::OnCommand(uint32_t code, uintptr_t, uintptr_t, uintptr_t, CGWBase*) {
   static constexpr uint32_t kBoxMessage[] = {0, 2, 50, 49};  // close, minimise, normalise boxes
   if (code >= 1 && code <= 3) SendMessage(this, kBoxMessage[code], 0, 0, 0);
   return 0;
@@ -773,7 +794,8 @@ int CGWBase::SendMessage(CGWBase* target, uint32_t msg, uintptr_t a, uintptr_t b
   return visited ? 0 : GW_RESULT_FAIL;
 }
 
-int CGWBase::PostNotify(CGWBase* target, uint32_t code, uint32_t a, uint32_t b, uint32_t c, CGWBase* sender) {
+int CGWBase::PostNotify(CGWBase* target, uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c,
+                        CGWBase* sender) {
   const uintptr_t route = reinterpret_cast<uintptr_t>(target);
   if (route > kLastRoute) return target->DispatchNotify(code, a, b, c, sender);
   const bool visited =
@@ -785,7 +807,7 @@ bool CGWBase::IsPendingDestroy(const CGWBase* w) const {
   return m_pUISystem != nullptr && m_pUISystem->IsDestroyPending(w);
 }
 
-int CGWBase::DispatchNotify(uint32_t code, uint32_t a, uint32_t b, uint32_t c, CGWBase* sender) {
+int CGWBase::DispatchNotify(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
   if (IsPendingDestroy(this)) return 0;
   const int key = static_cast<int>(code);
   if (sender && sender->m_pOwner == this && IsReflectCode(key) && !IsPendingDestroy(sender)) {
@@ -1001,14 +1023,51 @@ int CGWBase::OnNcButtonDown(uint32_t buttons, uint32_t keys, int x, int y) {
   return GW_RESULT_HANDLED;
 }
 
+int CGWBase::OnNcMouseMove(uint32_t, int x, int y) {
+  if ((m_dwStyle & GWS_TOOLTIPHOVER) && m_pUISystem && m_pUISystem->GetDragMode() == CGWUISystem::kDragNone)
+    ToolTipHover(POINT{x, y});
+  return GW_RESULT_HANDLED;
+}
+
+void CGWBase::ToolTipHover(const POINT& screen) {
+  CGWUISystem* ui = m_pUISystem;
+  const int state = ui->GetToolTipState();
+  const POINT at = ui->GetToolTipPoint();
+  const bool moved = screen.x != at.x || screen.y != at.y;
+  if (ui->GetToolTipTarget() != this || state == CGWUISystem::kToolTipNone) {
+    ui->SetToolTipState(this, &screen, CGWUISystem::kToolTipHover);
+  } else if (state == CGWUISystem::kToolTipHover) {
+    static constexpr uint32_t kRest = 50;
+    if (moved) {
+      ui->SetToolTipState(this, nullptr, CGWUISystem::kToolTipNone);
+    } else if (ui->IsHoverElapsed(kRest)) {
+      const int has = SendMessage(this, kToolTipMessage, CGWUISystem::kToolTipQuery, timeGetTime(),
+                                  reinterpret_cast<uintptr_t>(this));
+      ui->SetToolTipState(this, &screen, has == 1 ? CGWUISystem::kToolTipShow : CGWUISystem::kToolTipNone);
+    }
+  } else if (state == CGWUISystem::kToolTipShown) {
+    SendMessage(this, kToolTipMessage, CGWUISystem::kToolTipShown, timeGetTime(), reinterpret_cast<uintptr_t>(this));
+  } else if (state == CGWUISystem::kToolTipExpire && moved) {
+    ui->SetToolTipState(this, &screen, CGWUISystem::kToolTipHide);
+  }
+}
+
 int CGWBase::OnMouseMove(uint32_t, int x, int y) {
   CGWUISystem* ui = m_pUISystem;
+  POINT pt{x, y};
+  ClientToScreen(&pt);
+  if (ui != nullptr && ui->GetDragMode() == CGWUISystem::kDragNone && ui->GetCapture() == nullptr) {
+    if (m_dwStyle & GWS_TOOLTIPHOVER)
+      ToolTipHover(pt);
+    else if (GetControlType() != kToolTipControl && ui->GetToolTipTarget() != nullptr &&
+             ui->GetToolTipTarget() != this)
+      ui->HideToolTip();
+    return MouseDefault();
+  }
   if (ui == nullptr || ui->GetDragMode() == CGWUISystem::kDragNone || ui->GetCapture() != this ||
       !IsFrameLike()) {
     return MouseDefault();
   }
-  POINT pt{x, y};
-  ClientToScreen(&pt);
   if (!ui->IsDragArmed()) {
     const POINT* start = ui->GetDragStartPos();
     if (pt.x != start->x || pt.y != start->y) {
@@ -1109,22 +1168,7 @@ namespace {
 
 constexpr int kDrawAbort = int(0x80000000);
 constexpr uint32_t kDefaultFace = 0xFFD4D0C8;
-
-// Sets the viewport to a rectangle for one drawing slot and puts the old one back after it.
-class ViewportScope {
- public:
-  ViewportScope(CGWDrawContext* ctx, const RECT& rc) : m_pDevice(ctx->m_pd3dDevice) {
-    m_Saved.Save(m_pDevice);
-    qvk::NDxSetViewportRect(m_pDevice, &rc, 0.0f, 1.0f, nullptr);
-  }
-  ~ViewportScope() { m_Saved.Restore(m_pDevice); }
-  ViewportScope(const ViewportScope&) = delete;
-  ViewportScope& operator=(const ViewportScope&) = delete;
-
- private:
-  IDirect3DDevice9* m_pDevice;
-  qvk::CNDxViewportStateBlock m_Saved;
-};
+constexpr int kCaptionTextInset = 6;
 
 bool Overlaps(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -1136,7 +1180,7 @@ int CGWBase::DrawNonClient(CGWDrawContext* ctx, uint32_t) {
   if (ctx == nullptr || m_pUISystem == nullptr || qvk::CNRect(m_rcWindow).IsRectEmpty() ||
       (m_dwStyle & GWS_MINIMIZED))
     return GW_RESULT_HANDLED;
-  ViewportScope scope(ctx, m_rcVisible);
+  CGWViewportScope scope(ctx, m_rcVisible);
   if (m_dwExStyle & GWS_EX_INNERBORDER) m_pUISystem->GetRenderSet()->DrawPlainBorder(ctx, &m_rcWindow);
   return DrawSkinBackground(ctx) == kDrawAbort ? kDrawAbort : GW_RESULT_HANDLED;
 }
@@ -1144,17 +1188,20 @@ int CGWBase::DrawNonClient(CGWDrawContext* ctx, uint32_t) {
 int CGWBase::DrawFrame(CGWDrawContext* ctx) {
   if (ctx == nullptr || m_pUISystem == nullptr || qvk::CNRect(m_rcWindow).IsRectEmpty())
     return GW_RESULT_HANDLED;
-  ViewportScope scope(ctx, m_rcVisible);
+  CGWViewportScope scope(ctx, m_rcVisible);
   RECT frame = m_rcWindow;
   if (m_dwStyle & GWS_MINIMIZED) GetMinimizedFrameRect(&frame);
   CGWRenderSet* set = m_pUISystem->GetRenderSet();
   const bool active = m_pUISystem->IsActiveWindow(this);
   if (m_dwStyle & GWS_FACESTRIP) DrawDefaultFace(ctx, &frame, &m_rcVisible);
+  const bool minimised = (m_dwStyle & GWS_MINIMIZED) != 0;
+  if ((m_dwStyle & GWS_BORDER) && !(m_dwStyle & GWS_NOBORDERDRAW))
+    set->DrawWindowEdges(ctx, &m_rcWindow, GetUIObject(), m_pUISystem->GetImageSrc(), active, minimised,
+                         (m_dwExStyle & GWS_EX_VCAPTION) != 0, m_dwStyle);
   if ((m_dwStyle & GWS_CAPTION) && PartShown(GW_PART_CAPTION))
     set->DrawCaptionBar(ctx, &m_rcWindow, GetUIObject(), m_pUISystem->GetImageSrc(), m_dwStyle, active);
   if ((m_dwStyle & GWS_CLOSEBOX) && PartShown(GW_PART_CLOSE))
     set->DrawCloseBox(ctx, &m_rcWindow, GetUIObject(), m_nPressedHit == GW_HT_CLOSE);
-  const bool minimised = (m_dwStyle & GWS_MINIMIZED) != 0;
   if ((m_dwStyle & GWS_NORMALBOX) && PartShown(GW_PART_NORMALIZE))
     set->DrawNormalizeBox(ctx, &m_rcWindow, GetUIObject(), m_dwStyle, minimised,
                           m_nPressedHit == GW_HT_NORMALIZE);
@@ -1163,7 +1210,55 @@ int CGWBase::DrawFrame(CGWDrawContext* ctx) {
                          m_nPressedHit == GW_HT_MINIMIZE);
   if (m_dwStyle & GWS_CAPTION) DrawCaptionText(ctx, &frame);
   if (m_dwExStyle & GWS_EX_INNERBORDER) set->Draw3DBorder(ctx, &m_rcWindow, m_dwStyle, active);
+  return 0;
+}
+
+qvk::CNFont* CGWBase::GetWindowFont() const {
+  const qvk::CNGameInterfaceX* game = qvk::g_pNGameInterface;
+  if (game == nullptr || game->m_pFontMan == nullptr) return nullptr;
+  return game->m_pFontMan->GetFont(int(m_nFontID));
+}
+
+RECT CGWBase::BackgroundRect() const {
+  RECT rc = m_rcClient;
+  if (m_dwStyle & GWS_MINIMIZED) GetMinimizedFrameRect(&rc);
+  return rc;
+}
+
+int CGWBase::DrawSkinBackground(CGWDrawContext* ctx) {
+  if (!(m_dwStyle & GWS_SKINBACK) || qvk::CNRect(m_rcClient).IsRectEmpty() || m_pUISystem == nullptr)
+    return GW_RESULT_HANDLED;
+  RECT rc = BackgroundRect();
+  if (!(m_dwStyle & GWS_FRAMELOOK)) {
+    if (m_pImageSrc && m_pImageSrc->HasImage(1))
+      m_pImageSrc->DrawImage(ctx, 1, &rc, nullptr);
+    else if (m_dwBkColor >> 24)
+      m_pUISystem->GetRenderSet()->FillRect(ctx, &rc, m_dwBkColor);
+  } else if (!(m_dwStyle & GWS_MINIMIZED) && m_nFrameLook == 1) {
+    m_pUISystem->GetRenderSet()->DrawFrameBackground(ctx, &rc, true, (m_dwStyle & GWS_CAPTION) != 0);
+  }
   return GW_RESULT_HANDLED;
+}
+
+void CGWBase::DrawCaptionText(CGWDrawContext* ctx, const RECT* frame) {
+  if ((m_dwExStyle & GWS_EX_VCAPTION) || m_rcVisible.right - m_rcVisible.left < 2 || !m_pUIObject ||
+      m_pUISystem == nullptr)
+    return;
+  const RECT& on = frame != nullptr ? *frame : m_rcWindow;
+  RECT clip;
+  m_pUIObject->GetPartRect(GW_PART_CAPTION, &clip, &on);
+  const POINT at{clip.left + kCaptionTextInset, clip.top + kCaptionTextInset};
+  // Narrowed to the rectangle, and kept inside what the window shows.
+  clip.left = std::max({clip.left, on.left, m_rcVisible.left});
+  clip.right = std::min({clip.right, on.right, m_rcVisible.right});
+  clip.top = std::max(clip.top, m_rcVisible.top);
+  clip.bottom = std::min(clip.bottom, m_rcVisible.bottom);
+  if (qvk::CNRect(clip).IsRectEmpty()) return;
+  const bool active =
+      m_pUISystem->IsActiveWindow(this) || ((m_dwStyle & GWS_POPUP) && m_pUISystem->IsInActiveWindow(this));
+  CGWViewportScope scope(ctx, clip);
+  m_pUISystem->GetRenderSet()->DrawText(ctx, at.x, at.y, m_nFontID, m_strText.c_str(),
+                                        active ? m_dwCaptionColor : m_dwCaptionColorInactive);
 }
 
 bool CGWBase::PartShown(int part) const {

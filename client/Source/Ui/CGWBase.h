@@ -20,6 +20,10 @@
 class CGWUISystem;
 class CGWImageSrcManager;
 
+namespace qvk {
+class CNFont;
+}
+
 // Handler answers.
 constexpr int GW_RESULT_UNHANDLED = 0;
 constexpr int GW_RESULT_HANDLED = 1;
@@ -118,7 +122,7 @@ class CGWBase {
 
   // ---- virtual operations, in slot order ----
   /* 0 */ virtual ~CGWBase();
-  /* 1 */ virtual void DrawCaptionText(CGWDrawContext*, const RECT*) {}
+  /* 1 */ virtual void DrawCaptionText(CGWDrawContext* ctx, const RECT* frame);
   /* 2 */ virtual void DrawDefaultFace(CGWDrawContext* ctx, const RECT* frame, const RECT* clip);
   /* 3 */ virtual int GetControlType() { return 0; }
   /* 4 */ virtual uint32_t GetID() { return m_dwID; }
@@ -169,12 +173,12 @@ class CGWBase {
   /* 49 */ virtual int ApplySizingRect(int side, const RECT* rect);
   /* 50 */ virtual int OnResize(int w, int h);
   /* 51 */ virtual int OnMoveTo(int x, int y);
-  /* 52 */ virtual int ApplySkin() { return 1; }
+  /* 52 */ virtual int ApplySkin();
   /* 53 */ virtual int PrepareDraw();
   /* 54 */ virtual int OnDraw(CGWDrawContext*, uint32_t) { return 1; }
   /* 55 */ virtual int GetMinMaxSize(RECT* out);
-  /* 56 */ virtual int OnCommand(uint32_t code, uint32_t a, uint32_t b, uint32_t c, CGWBase* sender);
-  /* 57 */ virtual int DispatchNotify(uint32_t code, uint32_t a, uint32_t b, uint32_t c, CGWBase* sender);
+  /* 56 */ virtual int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender);
+  /* 57 */ virtual int DispatchNotify(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender);
   /* 58 */ virtual int OnShowWindow(int cmd, int previousState);
   /* 59 */ virtual int Hook59() { return 0; }
   /* 60 */ virtual int Hook60() { return 1; }
@@ -195,12 +199,12 @@ class CGWBase {
   /* 72 */ virtual int OnNcButtonDown(uint32_t buttons, uint32_t keys, int x, int y);
   /* 73 */ virtual int OnNcButtonUp(uint32_t, uint32_t, int, int) { return 1; }
   /* 74 */ virtual int OnNcButtonDblClk(uint32_t buttons, uint32_t keys, int x, int y);
-  /* 75 */ virtual int OnNcMouseMove(uint32_t, int, int) { return 1; }
+  /* 75 */ virtual int OnNcMouseMove(uint32_t keys, int x, int y);
   /* 76 */ virtual int Hook76(uint32_t, uint32_t, uint32_t, uint32_t) { return 1; }
   /* 77 */ virtual int Hook77(uint32_t, uint32_t, uint32_t) { return 1; }
   /* 78 */ virtual int Hook78(uint32_t, uint32_t, uint32_t) { return 1; }
   /* 79 */ virtual int Hook79(uint32_t, uint32_t, uint32_t) { return 1; }
-  /* 80 */ virtual int DrawSkinBackground(CGWDrawContext*) { return 1; }
+  /* 80 */ virtual int DrawSkinBackground(CGWDrawContext* ctx);
   /* 81 */ virtual int DrawNonClient(CGWDrawContext* ctx, uint32_t word);
   /* 82 */ virtual int DrawFrame(CGWDrawContext* ctx);
   /* 83 */ virtual int OnNcContextMenu(uint32_t, int, int) { return 1; }
@@ -214,7 +218,8 @@ class CGWBase {
   /* 91 */ virtual int SetBkColor(uint32_t argb);
   /* 92 */ virtual void PostNcDestroy();
   /* 93 */ virtual int SendMessage(CGWBase* target, uint32_t msg, uintptr_t a, uintptr_t b, uintptr_t c);
-  /* 94 */ virtual int PostNotify(CGWBase* target, uint32_t code, uint32_t a, uint32_t b, uint32_t c,
+  // The three values are pointer-sized: some codes carry a draw context or a record.
+  /* 94 */ virtual int PostNotify(CGWBase* target, uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c,
                                   CGWBase* sender);
   /* 95 */ virtual bool SetMinimizedPos(int, int) { return false; }
   /* 96 */ virtual void SetExStyle(uint32_t exStyle) { m_dwExStyle = exStyle; }
@@ -307,6 +312,9 @@ class CGWBase {
   void SetBackColor(uint32_t argb) { SetBkColor(argb); }
   bool GetBackColor(uint32_t* out) { return GetBkColor(out) == 1; }
   bool SetSkin(const char* bcvFile);
+  // The window's own image source, made on first use.
+  CGWImageSrcManager* GetImageSrc();
+  bool HasImageSrc() const { return m_pImageSrc != nullptr; }
   void EnableUpdate(bool on);
   bool GetPlacementRecord(CGWPlacement* out) { return GetPlacement(out) == 1; }
   bool GetByteParamValue(uint8_t* out) { return GetByteParam(out) == 1; }
@@ -329,6 +337,10 @@ class CGWBase {
   int MouseDefault() const { return (m_dwStyle & GWS_INPUTPASS) ? GW_RESULT_PASS : GW_RESULT_HANDLED; }
   // The metric of an index from the UI system, or the default table without one.
   int Metric(int index) const;
+  // The client rectangle, or the minimised frame rectangle of a minimised window.
+  RECT BackgroundRect() const;
+  // The font manager's font of the window's font id, or null.
+  qvk::CNFont* GetWindowFont() const;
 
   uint8_t m_bAutoDelete = 0;
   int m_nDrawWait = 0;
@@ -346,7 +358,10 @@ class CGWBase {
 
  private:
   void MoveChildrenBy(int dx, int dy);
+  // One mouse report of the tooltip hover, in screen coordinates.
+  void ToolTipHover(const POINT& screen);
   bool IsFrameLike() const { return (m_dwStyle & (GWS_OVERLAPPED | GWS_POPUP)) != 0; }
+
   bool HitsPart(int part, const POINT& pt) const;
   void PlaceParts();
   void RelayoutParts(int w, int h);
@@ -365,6 +380,7 @@ class CGWBase {
   bool IsPendingDestroy(const CGWBase* w) const;
 
   std::unique_ptr<CGWUIObject> m_pUIObject;  // the non-client parts, from Create to OnNcDestroy
+  std::unique_ptr<CGWImageSrcManager> m_pImageSrc;
   std::list<CGWBase*> m_listChild;           // front (topmost) first
   uint8_t m_bInUpdateList = 0;
   uint32_t m_dwListFlags = 0;

@@ -21,7 +21,7 @@ int CGWBaseFrame::GetMinMaxSize(RECT* out) {
   return GW_RESULT_HANDLED;
 }
 
-int CGWBaseFrame::OnCommand(uint32_t code, uint32_t a, uint32_t b, uint32_t c, CGWBase* sender) {
+int CGWBaseFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
   switch (code) {
     case 1:
       SendMessage(this, 2, 0, 0, 0);

@@ -9,7 +9,7 @@ class CGWBaseFrame : public CGWBase {
   int OnCreate(const CGWCreateParams* params) override;
   int OnResize(int w, int h) override;
   int GetMinMaxSize(RECT* out) override;
-  int OnCommand(uint32_t code, uint32_t a, uint32_t b, uint32_t c, CGWBase* sender) override;
+  int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override;
   int OnShowWindow(int cmd, int previousState) override;
   int DrawNonClient(CGWDrawContext* ctx, uint32_t word) override;
   int GetPlacement(CGWPlacement* out) override;

@@ -1,5 +1,9 @@
 #include "CGWButtonCtrl.h"
 
+#include "CGWPressCapture.h"
+#include "CGWPtInRect.h"
+
+#include "CGWOwnerDraw.h"
 #include "CGWUISystem.h"
 
 #include <algorithm>
@@ -22,10 +26,6 @@ int CGWButtonCtrl::OnCreate(const CGWCreateParams* params) {
   if (CGWBase::OnCreate(params) == GW_RESULT_FAIL) return GW_RESULT_FAIL;
   if (!(GetExStyle() & GWBS_EX_OWNSKIN)) SetSkin("ui/button.bcv");
   return GW_RESULT_HANDLED;
-}
-
-bool CGWButtonCtrl::HoldsCapture() const {
-  return GetUISystem() != nullptr && GetUISystem()->GetCapture() == this;
 }
 
 int CGWButtonCtrl::OnButtonDown(uint32_t buttons, uint32_t keys, int x, int y) {
@@ -58,7 +58,7 @@ void CGWButtonCtrl::TrackPointer(int x, int y) {
   RECT rc;
   GetVisibleClientRect(&rc);
   ScreenToClientRect(&rc);
-  const bool inside = x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
+  const bool inside = GWPtInRect(rc, POINT{x, y});
   if (inside && m_nState == kPressedOut) m_nState = kPressedIn;
   if (!inside && m_nState == kPressedIn) m_nState = kPressedOut;
 }
@@ -71,13 +71,13 @@ void CGWButtonCtrl::RepeatClicks() {
   }
   const uint32_t count = std::min(m_Repeat.TakeDue(now), kMaxRepeatBurst);
   for (uint32_t i = 0; i < count; ++i) {
-    if (!HoldsCapture() || GetUISystem()->IsDestroyPending(this)) return;
+    if (!CGWPressCapture::Holds(this) || GetUISystem()->IsDestroyPending(this)) return;
     PostClick();
   }
 }
 
 int CGWButtonCtrl::OnButtonUp(uint32_t buttons, uint32_t keys, int x, int y) {
-  if (!(buttons & kLeftButton) || !HoldsCapture() || !m_bCaptured || m_nState == kUp) {
+  if (!(buttons & kLeftButton) || !CGWPressCapture::Holds(this) || !m_bCaptured || m_nState == kUp) {
     return CGWBase::OnButtonUp(buttons, keys, x, y);
   }
   m_bCaptured = false;
@@ -110,6 +110,12 @@ int CGWButtonCtrl::OnKeyDown(int key, uint32_t mods) {
   return CGWBase::OnKeyDown(key, mods);
 }
 
+int CGWButtonCtrl::OnDraw(CGWDrawContext* ctx, uint32_t value) {
+  if (GWPostOwnerDraw(this, GWBN_OWNERDRAW, ctx, value, reinterpret_cast<uintptr_t>(this)))
+    return GW_RESULT_HANDLED;
+  return CGWBase::OnDraw(ctx, value);
+}
+
 void CGWButtonCtrl::OnCaptureLost(CGWBase* window) {
   if (m_bCaptured) {
     m_nState = kUp;
@@ -122,7 +128,7 @@ int CGWButtonCtrl::OnCancelMode() {
   if (m_nState != kUp) {
     m_nState = kUp;
     m_bCaptured = false;
-    if (HoldsCapture()) GetUISystem()->ReleaseCapture();
+    if (CGWPressCapture::Holds(this)) GetUISystem()->ReleaseCapture();
     m_nRepeatBtn = 0;
   }
   return CGWBase::OnCancelMode();

@@ -12,6 +12,7 @@ constexpr uint32_t GWBS_EX_AUTOREPEAT = 0x2000;  // click repeats while held ins
 // Notification codes of the button.
 constexpr uint32_t GWBN_CLICKED = 4;
 constexpr uint32_t GWBN_WHEEL = 5;
+constexpr uint32_t GWBN_OWNERDRAW = 103;  // draw context, the drawing's value, the button
 
 class CGWButtonCtrl : public CGWBase {
  public:
@@ -29,6 +30,7 @@ class CGWButtonCtrl : public CGWBase {
   /* 26 */ int OnMouseWheel(uint32_t keys, int x, int y, int delta) override;
   /* 33 */ void OnCaptureLost(CGWBase* window) override;
   /* 34 */ int OnKeyDown(int key, uint32_t mods) override;
+  /* 54 */ int OnDraw(CGWDrawContext* ctx, uint32_t value) override;
   /* 63 */ int OnCancelMode() override;
 
   void SetCaption(const char16_t* text) { SetText(text); }
@@ -38,7 +40,6 @@ class CGWButtonCtrl : public CGWBase {
   int m_nBtnKind = kNormal;  // set by the creating window right after Create
 
  private:
-  bool HoldsCapture() const;
   void TrackPointer(int x, int y);
   void RepeatClicks();
   void PostClick();

@@ -1,6 +1,8 @@
 #include "CGWImageSrcManager.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <set>
 
 int CGWImageSrcManager::s_nInstances = 0;
@@ -73,13 +75,11 @@ int CGWImageSrcManager::CountPending() {
   return int(pending.size());
 }
 
-bool CGWImageSrcManager::DrawImage(CGWDrawContext* ctx, uint32_t id, const RECT* dst, const RECT* clip) {
-  const CGWImageInfo* info = GetImageInfo(id);
-  if (info == nullptr) return false;
+CGWTexture* CGWImageSrcManager::Prepare(const CGWImageInfo* info) {
   CGWTexture* texture = GetTexture(info);
   if (texture == nullptr) {
     m_Textures.Load(info->m_szFile, info->m_dwColorKey, info->m_bSmoothAlpha);
-    return false;
+    return nullptr;
   }
   qvk::t_NSpriteParam& sprite = texture->m_Sprite;
   texture->SetColor(info->m_dwColor);
@@ -91,6 +91,27 @@ bool CGWImageSrcManager::DrawImage(CGWDrawContext* ctx, uint32_t id, const RECT*
   for (const auto& [on, bit] : flags)
     sprite.m_dwFlags = on ? (sprite.m_dwFlags | bit) : (sprite.m_dwFlags & ~bit);
   texture->SetDrawMode(info->m_nBlend);
+  return texture;
+}
+
+bool CGWImageSrcManager::DrawImage(CGWDrawContext* ctx, uint32_t id, const RECT* dst, const RECT* clip) {
+  const CGWImageInfo* info = GetImageInfo(id);
+  if (info == nullptr) return false;
+  CGWTexture* texture = Prepare(info);
+  if (texture == nullptr) return false;
   texture->Draw(ctx, dst, clip, info->m_fScale == 0.0f ? nullptr : &info->m_rcSrc);
+  return true;
+}
+
+bool CGWImageSrcManager::DrawImageRect(CGWDrawContext* ctx, uint32_t id, const RECT* dst, uint32_t a, uint32_t b) {
+  const CGWImageInfo* info = GetImageInfo(id);
+  if (info == nullptr) return false;
+  CGWTexture* texture = Prepare(info);
+  if (texture == nullptr) return false;
+  // One-to-one from the record's own source corner, not from whatever the last stretched draw left.
+  const RECT src = info->m_fScale == 0.0f ? RECT{0, 0, 0, 0} : info->m_rcSrc;
+  const int32_t corner[4] = {src.left, src.top, src.right, src.bottom};
+  std::copy(std::begin(corner), std::end(corner), texture->m_Sprite.m_SrcRect);
+  texture->DrawUnscaled(ctx, dst, a, b);
   return true;
 }

@@ -33,6 +33,8 @@ class CGWImageSrcManager {
   void ClearTextures() { m_Textures.Clear(); }
   // False while the record is unknown or its texture is first requested.
   bool DrawImage(CGWDrawContext* ctx, uint32_t id, const RECT* dst, const RECT* clip);
+  // The same one texel per pixel; the last two arguments are unused.
+  bool DrawImageRect(CGWDrawContext* ctx, uint32_t id, const RECT* dst, uint32_t, uint32_t);
 
   // Image sources alive in the process.
   static int Instances() { return s_nInstances; }
@@ -41,6 +43,8 @@ class CGWImageSrcManager {
 
  private:
   void RequestIfMissing(const CGWImageInfo& info);
+  // The record's texture set up with its colours, flags and blend mode; null (requesting it) when missing.
+  CGWTexture* Prepare(const CGWImageInfo* info);
 
   std::map<int32_t, CGWImageInfo> m_Images;
   CGWTextureManager m_Textures;

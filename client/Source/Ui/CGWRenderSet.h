@@ -7,6 +7,7 @@
 #include <win32.h>
 
 #include <cstdint>
+#include <string>
 
 class CGWUISystem;
 class CGWUIObject;
@@ -17,7 +18,7 @@ class CGWRenderSet {
   explicit CGWRenderSet(CGWUISystem* ui) : m_pUI(ui) {}
   virtual ~CGWRenderSet() = default;
 
-  void FillRect(CGWDrawContext* ctx, const RECT* r, uint32_t argb);
+  static void FillRect(CGWDrawContext* ctx, const RECT* r, uint32_t argb);
   void FillRectXYWH(CGWDrawContext* ctx, int x, int y, int w, int h, uint32_t argb);
   void FillRectNoTexture(CGWDrawContext* ctx, const RECT* r, uint32_t argb) { FillRect(ctx, r, argb); }
   // Four 1-pixel lines along the inside of r.
@@ -36,6 +37,29 @@ class CGWRenderSet {
                         bool minimised, bool pressed);
   void DrawMinimizeBox(CGWDrawContext* ctx, const RECT* window, CGWUIObject* obj, uint32_t style,
                        bool minimised, bool pressed);
+  // Bands of the thickness: top and left from c2 outside to c1 inside, bottom and right from c3 inside to c4 outside.
+  void DrawGradientFrame(CGWDrawContext* ctx, const RECT* r, int thickness, uint32_t c1, uint32_t c2, uint32_t c3,
+                         uint32_t c4);
+  // The whole text with the font manager's font at (x, y), unclipped.
+  void DrawText(CGWDrawContext* ctx, int x, int y, uint32_t fontID, const char16_t* text, uint32_t argb);
+  // The eight edge pieces over the window's edge parts; the top row sits under a caption.
+  void DrawWindowEdges(CGWDrawContext* ctx, const RECT* window, CGWUIObject* obj, CGWImageSrcManager* src,
+                       bool active, bool minimised, bool verticalCaption, uint32_t style);
+  // Narrows r, then the nine frame pieces around and over it and the fill over them all.
+  void DrawFrameBackground(CGWDrawContext* ctx, RECT* r, bool draw, bool caption);
+  // Track, thumb (narrowed to its inset when horizontal) and the two arrows, from src or the UI image list.
+  void DrawScrollBar(CGWDrawContext* ctx, const RECT* bar, const RECT* firstArrow, const RECT* lastArrow,
+                     RECT* thumb, const RECT* visible, uint32_t style, uint32_t active, bool lastPressed,
+                     bool firstPressed, CGWImageSrcManager* src);
+  // State 0 normal, 1 pressed, 2 hot, 3 disabled: a face image, three pieces, or a plain bevelled face.
+  void DrawButtonFace(CGWDrawContext* ctx, const RECT* r, const RECT* clip, CGWImageSrcManager* src,
+                      uint32_t cNormal, uint32_t cPressed, uint32_t cOther, int state);
+  // The face and the text from character `skip` on, clipped; nothing without src.
+  void DrawButton(CGWDrawContext* ctx, const std::u16string& text, const RECT* face, const RECT* clip,
+                  const POINT* textPos, int skip, CGWImageSrcManager* src, uint32_t textColor, uint32_t cNormal,
+                  uint32_t cPressed, uint32_t cOther, int state, uint32_t fontID);
+  // Fills the UI system's image list.
+  void RegisterUIImages();
 
  private:
   // One quad with its corners' colours in strip order: top-left, top-right, bottom-left, bottom-right.
@@ -45,6 +69,12 @@ class CGWRenderSet {
   // An image of the UI image list over a part of the window.
   void DrawPartImage(CGWDrawContext* ctx, const RECT* window, CGWUIObject* obj, int part, uint32_t id);
   static void Lines(CGWDrawContext* ctx, const RECT& r, uint32_t topLeft, uint32_t bottomRight);
+  static void Text(CGWDrawContext* ctx, int x, int y, const RECT* clip, uint32_t fontID, const char16_t* text,
+                   uint32_t argb);
+  void PlainFace(CGWDrawContext* ctx, const RECT* r, uint32_t cNormal, uint32_t cPressed, uint32_t cOther,
+                 int state);
+  // Left cap and right cap at their own widths, the middle stretched between; false when a piece is missing.
+  static bool ThreePieces(CGWDrawContext* ctx, CGWImageSrcManager* src, uint32_t first, const RECT& r);
 
   CGWUISystem* m_pUI;
 };

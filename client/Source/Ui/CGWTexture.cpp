@@ -1,6 +1,7 @@
 #include "CGWTexture.h"
 
 #include <DX9_CNDxGraphics.h>
+#include <DX9_NDxDraw.h>
 #include <DX9_NDxStateCache.h>
 #include <Sys_CNRect.h>
 #include <ZivA_CNGameInterfaceX.h>
@@ -107,5 +108,24 @@ void CGWTexture::Draw(CGWDrawContext* ctx, const RECT* dst, const RECT* clip, co
     qvk::CNSprite::DrawClipped(m_Sprite, device, &clipRect, nullptr);
   else if (!source.IsRectEmpty())
     qvk::CNSprite::DrawScreen(m_Sprite, device, nullptr);
+  if (m_Sprite.m_nBlendMode != 0) qvk::NDxSetBlendMode(device, 0);
+}
+
+void CGWTexture::DrawUnscaled(CGWDrawContext* ctx, const RECT* dst, uint32_t, uint32_t) {
+  qvk::CNDxStdTexture* texture = DeviceTexture();
+  if (texture == nullptr || ctx == nullptr || dst == nullptr) return;
+  const float tw = float(texture->GetWidth()), th = float(texture->GetHeight());
+  const uint32_t flags = m_Sprite.m_dwFlags;
+  const bool turned = (flags & (qvk::NSPRITE_TURN_CW | qvk::NSPRITE_TURN_CCW)) != 0;
+  const LONG w = dst->right - dst->left, h = dst->bottom - dst->top;
+  const LONG across = turned ? h : w, down = turned ? w : h;
+  // The vertical end runs from the source top, as the horizontal one runs from the source left.
+  const float lu = float(m_Sprite.m_SrcRect[0]) / tw, tv = float(m_Sprite.m_SrcRect[1]) / th;
+  const float ru = float(m_Sprite.m_SrcRect[0] + across) / tw, bv = float(m_Sprite.m_SrcRect[1] + down) / th;
+  IDirect3DDevice9* device = ctx->m_pd3dDevice;
+  qvk::NDxSetTexture(device, 0, texture->GetD3DTexture());
+  qvk::NDxSetBlendMode(device, m_Sprite.m_nBlendMode);
+  qvk::NDxDrawTexRect(device, float(dst->left), float(dst->top), 1.0f, float(w), float(h), lu, tv, ru, bv,
+                      m_Sprite.m_Diffuse[0], m_Sprite.m_Specular[0], uint8_t(flags & 0xF));
   if (m_Sprite.m_nBlendMode != 0) qvk::NDxSetBlendMode(device, 0);
 }

@@ -30,6 +30,8 @@ class CGWTexture {
   bool IsPending() const;
   // Stretched into dst, clipped to a non-empty clip; src null or empty: the whole texture.
   void Draw(CGWDrawContext* ctx, const RECT* dst, const RECT* clip, const RECT* src);
+  // One texel per pixel from the source rectangle's top-left; the last two arguments are unused.
+  void DrawUnscaled(CGWDrawContext* ctx, const RECT* dst, uint32_t, uint32_t);
 
   bool m_bLoaded = false;
   qvk::CNImage* m_pImage = nullptr;

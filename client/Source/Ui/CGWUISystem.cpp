@@ -1,6 +1,7 @@
 #include "CGWUISystem.h"
 
 #include "CGWBase.h"
+#include "CGWToolTipCtrl.h"
 
 #include <DX9_CNDxGraphics.h>
 #include <DX9_CNDxViewportStateBlock.h>
@@ -60,12 +61,27 @@ bool CGWUISystem::Init(CGWBase* desktop) {
   m_UpdateList.clear();
   m_DestroyList.clear();
   m_pActiveWnd = m_pFocusWnd = m_pCaptureWnd = m_pDragWnd = m_pSavedCapture = nullptr;
+  m_pToolTipTarget = nullptr;
+  m_nToolTipState = kToolTipNone;
   m_bTerminated = false;
+  m_RenderSet.RegisterUIImages();
+  auto* tip = new CGWToolTipCtrl;
+  if (!tip->Create(this, u"tooltip", -1, -1, 0, 0, GWS_VISIBLE | GWS_POPUP, 0, desktop, desktop, 0, 0, 0)) {
+    delete tip;
+    return false;
+  }
+  m_pToolTip = tip;
   return true;
 }
 
 void CGWUISystem::Term() {
   if (m_bTerminated) return;
+  if (CGWToolTipCtrl* tip = m_pToolTip) {
+    m_pToolTip = nullptr;
+    tip->DestroyWindow();
+    delete tip;
+  }
+  m_pToolTipTarget = nullptr;
   m_ModalList.clear();
   m_PopupList.clear();
   m_UpdateList.clear();
@@ -106,7 +122,10 @@ CGWUISystem::FrameInput CGWUISystem::ReadInput(qvk::CNKeyMapper* keys) {
 }
 
 CGWBase* CGWUISystem::ChooseTarget(const POINT& pos) {
-  if (m_pCaptureWnd) return m_pCaptureWnd;
+  if (m_pCaptureWnd) {
+    if (m_pToolTipTarget != nullptr && m_pToolTipTarget != m_pCaptureWnd) HideToolTip();
+    return m_pCaptureWnd;
+  }
   CGWBase* target = PickWindow(&pos);
   if (HasModal()) {
     CGWBase* modal = m_ModalList.back();

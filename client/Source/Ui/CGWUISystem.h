@@ -11,9 +11,13 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
+#include <utility>
 #include <vector>
 
 class CGWBase;
+class CGWToolTipCtrl;
+struct CGWToolTipInfo;
 
 namespace qvk {
 class CNKeyMapper;
@@ -49,6 +53,8 @@ class CGWUISystem : public CGWMetrics {
   uint32_t ProcessInput(qvk::CNKeyMapper* keys, bool blocked, uint8_t reserved);
 
   CGWBase* GetFocus() const { return m_pFocusWnd; }
+  // The pointer's screen position of the last input frame.
+  POINT GetMousePos() const { return m_ptMouse; }
   void SetFocus(CGWBase* wnd);
   CGWBase* GetActiveWindow() const { return m_pActiveWnd; }
   bool IsActiveWindow(const CGWBase* wnd) const { return wnd != nullptr && wnd == m_pActiveWnd; }
@@ -105,12 +111,51 @@ class CGWUISystem : public CGWMetrics {
   // popups above it, then the drag image above all.
   void Draw(CGWDrawContext* ctx, uint32_t param);
   CGWUIDragImageControl* GetDragImageControl() { return &m_DragImageCtrl; }
+  // The mouse position of the current frame, screen coordinates.
+  const POINT& GetMousePos() const { return m_ptMouse; }
   // The UI image list.
   CGWImageSrcManager* GetImageSrc() { return &m_ImageSrc; }
   CGWRenderSet* GetRenderSet() { return &m_RenderSet; }
   void PreloadUIImages() { m_ImageSrc.LoadRange(1, 74); }
   void ReleaseUIImages() { m_ImageSrc.ClearTextures(); }
 
+  // Tooltip states, and the requests that pass through them.
+  static constexpr int kToolTipNone = 0;
+  static constexpr int kToolTipHover = 1;
+  static constexpr int kToolTipQuery = 2;
+  static constexpr int kToolTipShow = 3;
+  static constexpr int kToolTipShown = 4;
+  static constexpr int kToolTipExpire = 5;
+  static constexpr int kToolTipHide = 6;
+  // Drives the tooltip machine; answers the new state (0 without a tooltip control).
+  int SetToolTipState(CGWBase* wnd, const POINT* pt, int request);
+  void HideToolTip() { SetToolTipState(nullptr, nullptr, kToolTipHide); }
+  // The tooltip control takes the record for the current target; true.
+  bool ShowToolTip(const CGWToolTipInfo* info);
+  bool IsHoverElapsed(uint32_t ms) const;
+  bool IsShowElapsed(uint32_t ms) const;
+  // A window is being destroyed: a tooltip that belongs to its subtree goes, silently.
+  void OnWindowDestroyed(CGWBase* wnd);
+  int GetToolTipState() const { return m_nToolTipState; }
+  CGWBase* GetToolTipTarget() const { return m_pToolTipTarget; }
+  POINT GetToolTipPoint() const { return m_ptToolTip; }
+  CGWToolTipCtrl* GetToolTipCtrl() const { return m_pToolTip; }
+
+  // Adds or replaces a UI sound; true.
+  bool RegisterUISound(int id, int table, int sound);
+  // Plays a registered UI sound through the game's sound-effect manager when UI sounds are on.
+  void PlayUISound(int id);
+  void PlayUISound0() { PlayUISound(0); }
+  void PlayUISound1() { PlayUISound(1); }
+  void PlayUISound2() { PlayUISound(2); }
+  void PlayUISound3() { PlayUISound(3); }
+  void PlayUISound4() { PlayUISound(4); }
+  void PlayUISound5() { PlayUISound(5); }
+  void PlayUISound6() { PlayUISound(6); }
+  void PlayUISound7() { PlayUISound(7); }
+  void PlayUISound8() { PlayUISound(8); }
+
+  bool m_bUISound = true;
   bool m_bUIShown = true;
   bool m_bMoveLock = false;  // no window moves or resizes by mouse
   bool m_bFocusNoQuery = true;
@@ -142,7 +187,19 @@ class CGWUISystem : public CGWMetrics {
   int DispatchWheel(const FrameInput& in, CGWBase* target);
   void DispatchKeys(qvk::CNKeyMapper* keys, uint32_t mods);
 
+  // Takes the tooltip window down: back under the desktop, timing stopped.
+  void TakeDownToolTip();
+  void SendToolTipEvent(int event, uint32_t now);
+  // No target, idle, hover point at the mouse.
+  void ForgetToolTip(uint32_t now);
+
   CGWImageSrcManager m_ImageSrc;
+  CGWToolTipCtrl* m_pToolTip = nullptr;
+  CGWBase* m_pToolTipTarget = nullptr;
+  uint32_t m_dwToolTipTime = 0;
+  int m_nToolTipState = kToolTipNone;
+  POINT m_ptToolTip{0, 0};
+  std::map<int, std::pair<int, int>> m_UISoundMap;  // id -> table, sound number
   CGWRenderSet m_RenderSet{this};
   CGWUIDragImageControl m_DragImageCtrl;
   std::list<CGWBase*> m_ModalList;

@@ -4,11 +4,14 @@
 #pragma once
 
 #include "CGWSkinPartName.h"
+#include "CGWDrawContext.h"
 #include "CGWSkinParts.h"
 
 #include <win32.h>
 
 #include <cstdint>
+
+class CGWImageSrcManager;
 
 class CGWUiSkinManager {
  public:
@@ -26,6 +29,10 @@ class CGWUiSkinManager {
   void Clear();
   int GetPartCount() const { return m_nLoaded; }
   const CGWSkinParts& Parts() const { return m_Parts; }
+  // Registers part `index` in src under the part's id: file, texture rectangle, scale, colour, key colour.
+  void AddPartImage(CGWImageSrcManager* src, int index) const;
+  // Draws the image of the first part with the id into base moved by the part's offset.
+  void DrawPart(CGWImageSrcManager* src, uint32_t partID, RECT base, CGWDrawContext* ctx) const;
   // The part's hit rectangle, relative to base, holds the point.
   bool PtInPart(int index, int x, int y, RECT base) const;
 

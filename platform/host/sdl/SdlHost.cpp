@@ -2,9 +2,9 @@
 // events, SDL's message box, clipboard and cursors. Texts cross in UTF-8.
 #include <layer/host.h>
 
+#include "HostInternal.h"
 #include "SdlAudio.h"
 #include "SdlInput.h"
-#include "HostInternal.h"
 #include "SdlKeys.h"
 #include "SdlWindows.h"
 
@@ -223,60 +223,6 @@ DWORD StallTime() {
   return 0;
 }
 
-// SDL's boxes have no access keys: "はい(&Y)" shows as "はい(Y)".
-std::string ButtonText(const std::string& label) {
-  std::string shown;
-  for (size_t i = 0; i < label.size(); ++i) {
-    if (label[i] == '&' && i + 1 < label.size()) ++i;
-    shown += label[i];
-  }
-  return ToUtf8(shown);
-}
-
-Uint32 BoxFlags(UINT type) {
-  switch (type & MB_ICONMASK) {
-    case MB_ICONHAND:
-      return SDL_MESSAGEBOX_ERROR;
-    case MB_ICONEXCLAMATION:
-      return SDL_MESSAGEBOX_WARNING;
-  }
-  return SDL_MESSAGEBOX_INFORMATION;
-}
-
-// Escape gives Cancel, or No, or the only button, as Windows does.
-int EscapeAnswer(const std::vector<int>& buttons) {
-  for (int id : {IDCANCEL, IDNO}) {
-    if (std::find(buttons.begin(), buttons.end(), id) != buttons.end()) return id;
-  }
-  return buttons.size() == 1 ? buttons[0] : -1;
-}
-
-int ShowMessageBox(const MessageBoxRequest& request) {
-  std::vector<SDL_MessageBoxButtonData> buttons;
-  std::vector<std::string> labels;
-  for (const std::string& label : request.labels) labels.push_back(ButtonText(label));
-  int escape = EscapeAnswer(request.buttons);
-  for (size_t i = 0; i < request.buttons.size(); ++i) {
-    Uint32 flags = static_cast<int>(i) == request.defaultIndex ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;
-    if (request.buttons[i] == escape) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    buttons.push_back(SDL_MessageBoxButtonData{flags, request.buttons[i], labels[i].c_str()});
-  }
-  std::string text = ToUtf8(request.text), caption = ToUtf8(request.caption);
-  SDL_MessageBoxData data{BoxFlags(request.type),
-                          SdlWindowOf(request.owner),
-                          caption.c_str(),
-                          text.c_str(),
-                          static_cast<int>(buttons.size()),
-                          buttons.data(),
-                          nullptr};
-  int chosen = -1;
-  if (SDL_ShowMessageBox(&data, &chosen) != 0) {
-    Log("SDL_ShowMessageBox: %s", SDL_GetError());
-    return 0;
-  }
-  return chosen >= 0 ? chosen : std::max(escape, 0);
-}
-
 bool StoreClipboard(const std::string& text) {
   return SDL_SetClipboardText(ToUtf8(text).c_str()) == 0;
 }
@@ -347,14 +293,32 @@ int RefreshRate() {
 }
 
 const HostOps g_ops = {
-    "sdl",          Open,           Close,           CreateSurface, DestroySurface, ShowSurface,
-    SurfaceSize,    SetSurfaceIcon, PollEvent,       WaitEvent,     StallTime,      ShowMessageBox,
-    StoreClipboard, ReadClipboard,  ShowCursorImage, DesktopRect,
+    "sdl",
+    Open,
+    Close,
+    CreateSurface,
+    DestroySurface,
+    ShowSurface,
+    SurfaceSize,
+    SetSurfaceIcon,
+    PollEvent,
+    WaitEvent,
+    StallTime,
+    nullptr,
+    StoreClipboard,
+    ReadClipboard,
+    ShowCursorImage,
+    DesktopRect,
     RefreshRate,
     // Audio output
-    sdl_audio::AudioDevices, sdl_audio::OpenAudio, sdl_audio::CloseAudio,
+    sdl_audio::AudioDevices,
+    sdl_audio::OpenAudio,
+    sdl_audio::CloseAudio,
     // Input devices and text input
-    sdl::OpenInputDevices, sdl::CloseInputDevices, sdl::PollDeviceEvent, sdl::SetCompositionPoint,
+    sdl::OpenInputDevices,
+    sdl::CloseInputDevices,
+    sdl::PollDeviceEvent,
+    sdl::SetCompositionPoint,
     sdl::CancelComposition,
     // Direct3D presentation
     SdlPresentFrame,

@@ -149,7 +149,9 @@ struct HostOps {
   // How long a queue with nothing to take waits for a post from another
   // thread, once the host has said that it delivers nothing more.
   DWORD (*StallTime)();
-  // Shows a message box and answers the chosen button, or 0 when none could be shown.
+  // Shows a message box and answers the chosen button, or 0 when none could
+  // be shown. Null when the host has no boxes of its own: the user component
+  // then shows the box as a dialog of its own in one of the host's surfaces.
   int (*MessageBox)(const MessageBoxRequest& request);
   // The clipboard's text in code page 932.
   bool (*SetClipboardText)(const std::string& text);

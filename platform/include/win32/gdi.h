@@ -1,6 +1,8 @@
-// GDI component: device contexts, paint records and stock objects.
-// Window device contexts are bookkeeping only: nothing is drawn through them
-// here (the game presents through Direct3D).
+// GDI component: device contexts, paint records, stock objects and filled
+// rectangles. A window's device context draws on the surface of its top-level
+// window, clipped to the window's visible client area; the surface is shown
+// when the paint that drew on it ends and no window of it waits for paint.
+// The screen's context (GetDC(null)) measures text but draws nothing.
 #pragma once
 
 #include "gdi_font.h"
@@ -24,6 +26,38 @@ typedef struct tagPAINTSTRUCT {
 #define BLACK_BRUSH 4
 #define NULL_BRUSH 5
 #define HOLLOW_BRUSH NULL_BRUSH
+
+// System colours and their brushes, in the layer's plain style (COLOR_*
+// indexes in user.h); GetSysColor gives 0 and GetSysColorBrush null for an
+// index the layer does not have.
+DWORD GetSysColor(int index);
+HBRUSH GetSysColorBrush(int index);
+
+// Filling and framing with a stock brush, a system colour brush or a system
+// colour index plus one. 0 (FALSE) for a context with nothing to draw on, a
+// null rectangle or a brush that paints nothing (the hollow brush).
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
+
+// Three-dimensional edges: an outer and an inner one-pixel line, raised or
+// sunken, on the sides the flags choose; BF_ADJUST leaves the rectangle
+// inside the edge.
+#define BDR_RAISEDOUTER 0x0001
+#define BDR_SUNKENOUTER 0x0002
+#define BDR_RAISEDINNER 0x0004
+#define BDR_SUNKENINNER 0x0008
+#define EDGE_RAISED (BDR_RAISEDOUTER | BDR_RAISEDINNER)
+#define EDGE_SUNKEN (BDR_SUNKENOUTER | BDR_SUNKENINNER)
+#define EDGE_ETCHED (BDR_SUNKENOUTER | BDR_RAISEDINNER)
+#define BF_LEFT 0x0001
+#define BF_TOP 0x0002
+#define BF_RIGHT 0x0004
+#define BF_BOTTOM 0x0008
+#define BF_RECT (BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM)
+#define BF_ADJUST 0x2000
+BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
+// A dotted frame drawn by inverting every other pixel: drawn twice, it is gone.
+BOOL DrawFocusRect(HDC dc, const RECT* rect);
 
 // The stock object of the given index, or null for an index the layer does
 // not have.

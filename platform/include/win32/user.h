@@ -106,6 +106,7 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSEWHEEL 0x020A
 #define WM_MOUSELAST 0x020A
+#define WM_CAPTURECHANGED 0x0215
 #define WM_PARENTNOTIFY 0x0210
 #define WM_ENTERMENULOOP 0x0211
 #define WM_EXITMENULOOP 0x0212
@@ -269,8 +270,19 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define GCLP_HICONSM (-34)
 
 // System colours (a class background of colour n is the brush n + 1).
+#define COLOR_SCROLLBAR 0
 #define COLOR_WINDOW 5
+#define COLOR_WINDOWFRAME 6
+#define COLOR_WINDOWTEXT 8
+#define COLOR_HIGHLIGHT 13
+#define COLOR_HIGHLIGHTTEXT 14
 #define COLOR_BTNFACE 15
+#define COLOR_BTNSHADOW 16
+#define COLOR_GRAYTEXT 17
+#define COLOR_BTNTEXT 18
+#define COLOR_BTNHIGHLIGHT 20
+#define COLOR_3DDKSHADOW 21
+#define COLOR_3DLIGHT 22
 
 // System cursors and icons.
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
@@ -504,6 +516,14 @@ BOOL SetMenu(HWND window, HMENU menu);
 HMENU GetSystemMenu(HWND window, BOOL revert);
 HMENU LoadMenuA(HINSTANCE instance, LPCSTR name);
 
+// Mouse capture: the window gets every mouse message of its top-level
+// window's surface, in its own client coordinates, until released (the
+// layer's surfaces report the mouse only while it is over them or a button
+// is held). Changing or releasing it sends WM_CAPTURECHANGED to the old one.
+HWND SetCapture(HWND window);
+BOOL ReleaseCapture();
+HWND GetCapture();
+
 // Activation and focus.
 HWND SetFocus(HWND window);
 HWND GetFocus();
@@ -535,7 +555,10 @@ LRESULT DispatchMessageA(const MSG* msg);
 // message meant for the dialog or one of its children.
 BOOL IsDialogMessageA(HWND dialog, LPMSG msg);
 
-// Painting: the whole client area is the update region.
+// Painting: the whole client area is the update region. Windows paint from
+// the bottom of the z-order up; BeginPaint marks the window's children and
+// the siblings above it that it meets for paint again, so they are drawn
+// over it afterwards. DefWindowProcA erases with the class background brush.
 HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 
@@ -548,7 +571,11 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 
-// Message boxes: the host shows the box (layer/headless.h for the test answers).
+// Message boxes: the host shows the box (layer/headless.h for the test
+// answers); on a host without boxes of its own (sdl) the layer shows a modal
+// dialog of its own with the text and the buttons, no icon. Escape and the
+// close box answer Cancel, else No, else the only button; otherwise they do
+// nothing. 0 when the box could not be shown.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // The clipboard holds CF_TEXT in code page 932.

@@ -4,9 +4,8 @@ namespace layer::browser {
 
 namespace {
 
-// Pages are laid out at the width of the help window.
+// Pages are laid out at the width of the help window until they are shown.
 constexpr int kLayoutWidth = 560;
-constexpr char16_t kBackspace = 8;
 
 }  // namespace
 
@@ -15,7 +14,7 @@ Document* Document::Create(std::unique_ptr<Page> page, Window* window) {
 }
 
 Document::Document(std::unique_ptr<Page> page, Window* window) : m_page(std::move(page)), m_window(window) {
-  m_page->Layout(kLayoutWidth);
+  m_view.Resize(*m_page, kLayoutWidth, 0);
 }
 
 Document::~Document() {
@@ -39,7 +38,7 @@ HRESULT Document::get_all(IHTMLElementCollection** p) {
   return S_OK;
 }
 
-// The window is the document's frame collection (with no frames).
+// The window is the document's frame collection.
 HRESULT Document::get_frames(IHTMLFramesCollection2** p) {
   if (p == nullptr) return E_POINTER;
   IHTMLWindow2* window = nullptr;
@@ -91,9 +90,11 @@ HRESULT Document::write(SAFEARRAY* psarray) {
 
 // The text written since open becomes the page.
 HRESULT Document::close() {
+  if (m_window != nullptr) m_window->ClearFrames();
+  ++m_version;
   m_page = Page::Parse(Utf8(m_written), DefaultMetrics());
-  m_page->Layout(kLayoutWidth);
-  m_focus.reset();
+  m_view = PageView();
+  m_view.Resize(*m_page, kLayoutWidth, 0);
   m_written.clear();
   return S_OK;
 }
@@ -103,33 +104,6 @@ HRESULT Document::SetUIHandler(IDocHostUIHandler* handler) {
   if (m_uiHandler != nullptr) m_uiHandler->Release();
   m_uiHandler = handler;
   return S_OK;
-}
-
-std::optional<std::u16string> Document::Click(int x, int y) {
-  m_focus.reset();
-  const std::optional<size_t> element = m_page->ActiveAt(x, y);
-  if (!element.has_value()) return std::nullopt;
-  const std::string tag = m_page->Tag(*element);
-  if (tag == "A") return Utf16(m_page->Attribute(*element, "href").value_or(""));
-  const std::string type = m_page->Attribute(*element, "type").value_or("text");
-  if (type == "checkbox") {
-    const bool checked = m_page->Attribute(*element, "checked").has_value();
-    m_page->SetAttribute(*element, "checked", checked ? std::nullopt : std::optional<std::string>("checked"));
-  } else if (tag == "TEXTAREA" || type == "text" || type == "password") {
-    m_focus = element;
-  }
-  return std::nullopt;
-}
-
-void Document::Type(char16_t c) {
-  if (!m_focus.has_value()) return;
-  std::u16string value = Utf16(m_page->Attribute(*m_focus, "value").value_or(""));
-  if (c == kBackspace) {
-    if (!value.empty()) value.pop_back();
-  } else if (c >= u' ' || c == u'\n') {
-    value += c;
-  }
-  m_page->SetAttribute(*m_focus, "value", Utf8(value));
 }
 
 }  // namespace layer::browser

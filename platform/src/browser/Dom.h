@@ -4,12 +4,14 @@
 #pragma once
 
 #include "Page.h"
+#include "PageView.h"
 #include "com/ComObject.h"
 
 #include <mshtmhst.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace layer::browser {
 
@@ -58,11 +60,10 @@ class Document final : public ComObject<IHTMLDocument2, ICustomDoc> {
   // The installed handler object of "dragstart" or "selectstart", or null.
   IDispatch* Handler(const std::u16string& type) const;
   void Detach() { m_window = nullptr; }
-  // A click at a point of the page: checks a check box, focuses a text
-  // field, or gives the address of the link to follow.
-  std::optional<std::u16string> Click(int x, int y);
-  // A character typed into the focused text field; 8 takes the last one away.
-  void Type(char16_t c);
+  // What the user does with the page; a new page starts a new view.
+  PageView& View() { return m_view; }
+  // Counts the pages written into the document.
+  unsigned Version() const { return m_version; }
 
  private:
   Document(std::unique_ptr<Page> page, Window* window);
@@ -74,7 +75,8 @@ class Document final : public ComObject<IHTMLDocument2, ICustomDoc> {
   VARIANT m_onselectstart{};
   IDocHostUIHandler* m_uiHandler = nullptr;
   std::u16string m_written;
-  std::optional<size_t> m_focus;
+  PageView m_view;
+  unsigned m_version = 0;
 };
 
 class Element final : public ComObject<IHTMLElement, IHTMLSelectElement, IHTMLOptionElement> {
@@ -120,26 +122,42 @@ class Collection final : public ComObject<IHTMLElementCollection> {
 
 class Window final : public ComObject<IHTMLWindow2> {
  public:
-  static Window* Create();
+  // A window; a frame's has the name and element of its frame in the page around it.
+  static Window* Create(std::u16string name = {}, size_t element = 0);
   HRESULT QueryInterface(REFIID riid, void** ppv) override;
   LAYER_NO_TYPE_INFO
-  // No frames: frame sets are shown as their fallback content.
-  HRESULT item(VARIANT*, VARIANT*) override { return E_INVALIDARG; }
+  // A frame of the shown document by position (VT_I4) or name (VT_BSTR).
+  HRESULT item(VARIANT* index, VARIANT* result) override;
   HRESULT get_length(LONG* p) override;
   HRESULT get_document(IHTMLDocument2** p) override;
   HRESULT get_event(IHTMLEventObj** p) override;
 
-  // Replaces the document (counted by the window).
+  // Replaces the document (counted by the window); the frames of the old one go.
   void SetDocument(Document* document);
   Document* GetDocument() const { return m_document; }
+  // Adds a frame of the shown document, in document order (counted).
+  void AddFrame(Window* frame);
+  // Lets the frames go (their page was replaced).
+  void ClearFrames();
+  const std::vector<Window*>& Frames() const { return m_frames; }
+  const std::u16string& Name() const { return m_name; }
+  size_t Element() const { return m_element; }
+  // The address of the shown document.
+  const std::u16string& Location() const { return m_location; }
+  void SetLocation(std::u16string location) { m_location = std::move(location); }
   // The event being handled, while a handler runs.
   void SetEvent(IHTMLEventObj* event) { m_event = event; }
 
  private:
-  Window() = default;
+  Window(std::u16string name, size_t element) : m_name(std::move(name)), m_element(element) {}
   ~Window() override;
+
   Document* m_document = nullptr;
   IHTMLEventObj* m_event = nullptr;
+  std::vector<Window*> m_frames;
+  std::u16string m_name;
+  size_t m_element;
+  std::u16string m_location;
 };
 
 }  // namespace layer::browser

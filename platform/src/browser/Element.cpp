@@ -103,12 +103,10 @@ HRESULT Element::item(VARIANT name, VARIANT, IDispatch** pdisp) {
 
 // One option of a select is chosen: choosing one clears the others.
 HRESULT Element::put_selected(VARIANT_BOOL v) {
-  Page& page = m_document->GetPage();
-  const size_t select = page.SelectOf(m_index);
-  if (v != VARIANT_FALSE && select < page.Count())
-    for (size_t option : page.Options(select)) page.SetAttribute(option, "selected", std::nullopt);
-  page.SetAttribute(m_index, "selected",
-                    v != VARIANT_FALSE ? std::optional<std::string>("selected") : std::nullopt);
+  if (v != VARIANT_FALSE)
+    m_document->GetPage().Choose(m_index);
+  else
+    m_document->GetPage().SetAttribute(m_index, "selected", std::nullopt);
   return S_OK;
 }
 

@@ -28,12 +28,37 @@ void TypeByte(HWND window, layer::browser::WebBrowser* control, BYTE byte) {
     control->Type(character);
 }
 
-// The document window over the whole host: it takes the page's mouse and keys.
+bool Held(int key) {
+  return GetKeyState(key) < 0;
+}
+
+// The document window over the whole host: it takes the page's mouse and
+// keys (it takes the focus when clicked).
 LRESULT CALLBACK DocumentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   layer::browser::WebBrowser* control = ControlOf(GetParent(window));
-  if (control != nullptr && message == WM_LBUTTONUP)
-    control->Click(static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
-  if (control != nullptr && message == WM_CHAR) TypeByte(window, control, static_cast<BYTE>(wParam));
+  if (control == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  const int x = static_cast<SHORT>(LOWORD(lParam)), y = static_cast<SHORT>(HIWORD(lParam));
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      SetFocus(window);
+      control->MouseDown(x, y);
+      return 0;
+    case WM_MOUSEMOVE:
+      if ((wParam & MK_LBUTTON) != 0) control->MouseMove(x, y);
+      return 0;
+    case WM_LBUTTONUP:
+      control->MouseUp(x, y);
+      return 0;
+    case WM_CHAR:
+      TypeByte(window, control, static_cast<BYTE>(wParam));
+      return 0;
+    case WM_KEYDOWN:
+      if (control->Key(static_cast<unsigned>(wParam), Held(VK_SHIFT), Held(VK_CONTROL))) return 0;
+      break;
+    case WM_MOUSEWHEEL:
+      control->Wheel(static_cast<SHORT>(HIWORD(wParam)));
+      return 0;
+  }
   return DefWindowProcA(window, message, wParam, lParam);
 }
 

@@ -24,6 +24,7 @@ tbody { display: table-row-group; }
 tfoot { display: table-footer-group; }
 col { display: table-column; }
 td, th { display: table-cell; padding: 1px; }
+iframe { display: inline-block; width: 300px; height: 150px; border: 2px solid #a0a0a0; }
 caption { display: table-caption; text-align: center; }
 th { font-weight: bold; text-align: center; }
 body { margin: 8px; }
@@ -37,9 +38,13 @@ i, em { font-style: italic; }
 a { color: #0000ee; text-decoration: underline; }
 pre { white-space: pre; }
 br { display: block; }
-input, select, textarea, button { display: inline-block; width: 150px; height: 20px; }
+input, select, textarea, button { display: inline-block; width: 150px; height: 20px; font-size: 13px;
+  border: 1px solid #7a7a7a; background-color: #ffffff; }
 textarea { width: 300px; height: 60px; }
-input[type=checkbox], input[type=radio] { width: 13px; height: 13px; }
+input[type=checkbox], input[type=radio] { width: 13px; height: 13px; border-color: #333333; }
+input[type=submit], input[type=button], input[type=reset], button { width: 80px; background-color: #e1e1e1;
+  border-color: #adadad; }
+button { width: auto; height: auto; padding: 2px 6px; }
 input[type=hidden] { display: none; }
 )";
 
@@ -118,10 +123,13 @@ constexpr size_t kDeepestNesting = 256;
 }  // namespace
 
 struct Page::Impl {
-  explicit Impl(const TextMetrics& metrics) : container(metrics) {
+  Impl(const TextMetrics& metrics, const std::u16string& location)
+      : metrics(metrics), images(location), container(metrics, images) {
     context.load_master_stylesheet(kBaseStyle);
   }
 
+  const TextMetrics& metrics;
+  ImageStore images;
   PageContainer container;
   litehtml::context context;
   litehtml::document::ptr document;
@@ -129,10 +137,12 @@ struct Page::Impl {
   std::map<const litehtml::element*, size_t> positions;
   std::map<size_t, std::map<std::string, std::optional<std::string>>> attributes;
   std::map<size_t, std::string> texts;
+  int layoutWidth = -1;
 };
 
-std::unique_ptr<Page> Page::Parse(const std::string& html, const TextMetrics& metrics) {
-  auto impl = std::make_unique<Impl>(metrics);
+std::unique_ptr<Page> Page::Parse(const std::string& html, const TextMetrics& metrics,
+                                  const std::u16string& location) {
+  auto impl = std::make_unique<Impl>(metrics, location);
   const std::string shown = NestingEstimate(html) > kDeepestNesting ? PlainTextPage(html) : html;
   impl->document = litehtml::document::createFromString(shown.c_str(), &impl->container, &impl->context);
   if (impl->document != nullptr && impl->document->root() != nullptr)
@@ -177,6 +187,10 @@ void Page::SetAttribute(size_t element, const std::string& name, std::optional<s
   m_impl->attributes[element][key] = std::move(value);
 }
 
+std::string Page::InputType(size_t element) const {
+  return Lower(Attribute(element, "type").value_or("text"));
+}
+
 std::string Page::Text(size_t element) const {
   const auto set = m_impl->texts.find(element);
   if (set != m_impl->texts.end()) return set->second;
@@ -204,15 +218,53 @@ size_t Page::SelectOf(size_t option) const {
   return Count();
 }
 
-void Page::Layout(int width) {
-  if (m_impl->document != nullptr) m_impl->document->render(width);
+std::vector<size_t> Page::Children(size_t element) const {
+  std::vector<size_t> children;
+  const litehtml::element::ptr& node = m_impl->elements.at(element);
+  for (int i = 0; i < static_cast<int>(node->get_children_count()); ++i) {
+    const auto found = m_impl->positions.find(node->get_child(i).get());
+    if (found != m_impl->positions.end()) children.push_back(found->second);
+  }
+  return children;
 }
 
-void Page::Paint(uint32_t* pixels, int width, int height, int scrollY) const {
-  Canvas canvas{pixels, width, height};
-  canvas.Fill(0, 0, width, height, 0xFF, 0xFF, 0xFF, 0xFF);
+void Page::Choose(size_t option) {
+  const size_t select = SelectOf(option);
+  if (select < Count())
+    for (size_t other : Options(select)) SetAttribute(other, "selected", std::nullopt);
+  SetAttribute(option, "selected", std::string("selected"));
+}
+
+void Page::Layout(int width) {
+  if (m_impl->document == nullptr || width == m_impl->layoutWidth) return;
+  m_impl->layoutWidth = width;
+  m_impl->document->render(width);
+}
+
+int Page::Height() const {
+  return m_impl->document != nullptr ? m_impl->document->height() : 0;
+}
+
+std::optional<Rect> Page::Box(size_t element) const {
+  const litehtml::element::ptr& node = m_impl->elements.at(element);
+  for (auto shown = node; shown != nullptr; shown = shown->parent())
+    if (!shown->is_visible()) return std::nullopt;
+  const litehtml::position place = node->get_placement();
+  return Rect{place.x, place.y, place.width, place.height};
+}
+
+int Page::FontSize(size_t element) const {
+  return m_impl->elements.at(element)->get_font_size();
+}
+
+const TextMetrics& Page::Metrics() const {
+  return m_impl->metrics;
+}
+
+void Page::Paint(Canvas& canvas, int scrollY) const {
+  canvas.Fill(0, 0, canvas.width, canvas.height, 0xFF, 0xFF, 0xFF, 0xFF);
   if (m_impl->document == nullptr) return;
-  const litehtml::position clip(0, 0, width, height);
+  const litehtml::position clip(0, 0, canvas.width, canvas.height);
   m_impl->document->draw(reinterpret_cast<litehtml::uint_ptr>(&canvas), 0, -scrollY, &clip);
 }
 
@@ -223,7 +275,8 @@ std::optional<size_t> Page::ActiveAt(int x, int y) const {
     const auto found = m_impl->positions.find(node.get());
     if (found == m_impl->positions.end()) continue;
     const std::string tag = Tag(found->second);
-    if ((tag == "A" && Attribute(found->second, "href").has_value()) || tag == "INPUT" || tag == "TEXTAREA")
+    if ((tag == "A" && Attribute(found->second, "href").has_value()) || tag == "INPUT" || tag == "TEXTAREA" ||
+        tag == "SELECT")
       return found->second;
   }
   return std::nullopt;

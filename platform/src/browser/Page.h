@@ -1,9 +1,11 @@
 // A parsed HTML page as the document interfaces see it: its elements in
 // document order with their tags, attributes and text, and the form values
 // the game and the user change. Text is UTF-8. Pages run no scripts and
-// load nothing: style sheets and images outside the page are not fetched.
+// load nothing from outside the machine: style sheets outside the page are
+// not read; images come from local files.
 #pragma once
 
+#include "Canvas.h"
 #include "TextMetrics.h"
 
 #include <cstdint>
@@ -17,8 +19,10 @@ namespace layer::browser {
 
 class Page {
  public:
-  // Any text gives a page: the parser repairs what is malformed.
-  static std::unique_ptr<Page> Parse(const std::string& html, const TextMetrics& metrics);
+  // Any text gives a page: the parser repairs what is malformed. Images are
+  // found from the page's address.
+  static std::unique_ptr<Page> Parse(const std::string& html, const TextMetrics& metrics,
+                                     const std::u16string& location = {});
   ~Page();
 
   size_t Count() const;
@@ -28,6 +32,8 @@ class Page {
   // "value" is its text, an option's its text when it has none written.
   std::optional<std::string> Attribute(size_t element, const std::string& name) const;
   void SetAttribute(size_t element, const std::string& name, std::optional<std::string> value);
+  // An input's "type" in lower case ("text" when it has none).
+  std::string InputType(size_t element) const;
   // The text inside the element.
   std::string Text(size_t element) const;
   void SetText(size_t element, const std::string& text);
@@ -35,11 +41,21 @@ class Page {
   std::vector<size_t> Options(size_t select) const;
   // The select an option belongs to, or Count().
   size_t SelectOf(size_t option) const;
-  // Lays the page out at a width in pixels.
+  // The elements directly inside the element, in order.
+  std::vector<size_t> Children(size_t element) const;
+  // Makes the option the chosen one of its select (the others are no longer chosen).
+  void Choose(size_t option);
+  // Lays the page out at a width in pixels (again only when the width changes).
   void Layout(int width);
-  // Paints the laid-out page, scrolled down by scrollY pixels, over a white
-  // canvas of width x height pixels (X8R8G8B8 rows).
-  void Paint(uint32_t* pixels, int width, int height, int scrollY) const;
+  // The laid-out page's height in pixels.
+  int Height() const;
+  // Where a shown element's content lies in the laid-out page.
+  std::optional<Rect> Box(size_t element) const;
+  // The element's font size in pixels.
+  int FontSize(size_t element) const;
+  const TextMetrics& Metrics() const;
+  // Paints the laid-out page, scrolled down by scrollY pixels, over the canvas made white.
+  void Paint(Canvas& canvas, int scrollY) const;
   // The innermost link or form field at a point of the laid-out page.
   std::optional<size_t> ActiveAt(int x, int y) const;
 

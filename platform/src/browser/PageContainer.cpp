@@ -1,6 +1,7 @@
 #include "PageContainer.h"
 
 #include "Canvas.h"
+#include "FrameElement.h"
 
 #include <algorithm>
 
@@ -47,8 +48,42 @@ void PageContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* t
                  color.green, color.blue);
 }
 
+namespace {
+
+// The first place of a tile along one axis: the image's place, moved back
+// by whole tiles to the start of the area when it repeats that way.
+int FirstTile(int place, int areaStart, int tile, bool repeats) {
+  if (!repeats) return place;
+  if (place <= areaStart) return place + (areaStart - place) / tile * tile;
+  return place - (place - areaStart + tile - 1) / tile * tile;
+}
+
+}  // namespace
+
 void PageContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) {
   Fill(hdc, bg.clip_box, bg.color);
+  const d3dx9::Picture* picture = m_images.Find(bg.image);
+  if (picture == nullptr) return;
+  const int tileWidth = bg.image_size.width > 0 ? bg.image_size.width : static_cast<int>(picture->width);
+  const int tileHeight = bg.image_size.height > 0 ? bg.image_size.height : static_cast<int>(picture->height);
+  // Only the tiles over the visible part of the box are drawn.
+  const Canvas& target = *reinterpret_cast<Canvas*>(hdc);
+  const Rect area = Rect{bg.clip_box.x, bg.clip_box.y, bg.clip_box.width, bg.clip_box.height}
+                        .Intersect(target.clip)
+                        .Intersect({0, 0, target.width, target.height});
+  const bool acrossX = bg.repeat == litehtml::background_repeat_repeat ||
+                       bg.repeat == litehtml::background_repeat_repeat_x;
+  const bool acrossY = bg.repeat == litehtml::background_repeat_repeat ||
+                       bg.repeat == litehtml::background_repeat_repeat_y;
+  Canvas canvas = target.Clipped(area);
+  for (int y = FirstTile(bg.position_y, area.y, tileHeight, acrossY); y < area.Bottom(); y += tileHeight) {
+    for (int x = FirstTile(bg.position_x, area.x, tileWidth, acrossX); x < area.Right(); x += tileWidth) {
+      canvas.Draw(picture->argb.data(), static_cast<int>(picture->width), static_cast<int>(picture->height),
+                  {x, y, tileWidth, tileHeight});
+      if (!acrossX) break;
+    }
+    if (!acrossY) break;
+  }
 }
 
 void PageContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders,
@@ -68,9 +103,14 @@ void PageContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::lis
   Fill(hdc, marker.pos, marker.color);
 }
 
-void PageContainer::get_image_size(const litehtml::tchar_t*, const litehtml::tchar_t*, litehtml::size& sz) {
-  sz.width = 0;
-  sz.height = 0;
+void PageContainer::load_image(const litehtml::tchar_t* src, const litehtml::tchar_t*, bool) {
+  if (src != nullptr) m_images.Find(src);
+}
+
+void PageContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t*, litehtml::size& sz) {
+  const d3dx9::Picture* picture = src != nullptr ? m_images.Find(src) : nullptr;
+  sz.width = picture != nullptr ? static_cast<int>(picture->width) : 0;
+  sz.height = picture != nullptr ? static_cast<int>(picture->height) : 0;
 }
 
 void PageContainer::transform_text(litehtml::tstring& text, litehtml::text_transform tt) {
@@ -80,6 +120,12 @@ void PageContainer::transform_text(litehtml::tstring& text, litehtml::text_trans
   if (tt == litehtml::text_transform_lowercase)
     std::transform(text.begin(), text.end(), text.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+}
+
+std::shared_ptr<litehtml::element> PageContainer::create_element(
+    const litehtml::tchar_t* tag, const litehtml::string_map&, const std::shared_ptr<litehtml::document>& document) {
+  if (tag == nullptr || litehtml::t_strcasecmp(tag, "iframe") != 0) return nullptr;
+  return std::make_shared<FrameElement>(document);
 }
 
 void PageContainer::get_client_rect(litehtml::position& client) const {

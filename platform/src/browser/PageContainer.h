@@ -1,10 +1,11 @@
 // The document container litehtml lays a page out and paints it with:
 // fonts measured through the text metrics, nothing fetched (no style sheets,
 // no images from elsewhere). Painting fills backgrounds, borders and list
-// markers into a Canvas (the hdc litehtml passes), and text through the text
-// metrics; images are not drawn.
+// markers and images (of the page's image store) into a Canvas (the hdc
+// litehtml passes), and text through the text metrics.
 #pragma once
 
+#include "ImageStore.h"
 #include "TextMetrics.h"
 
 #include <litehtml.h>
@@ -13,7 +14,7 @@ namespace layer::browser {
 
 class PageContainer final : public litehtml::document_container {
  public:
-  explicit PageContainer(const TextMetrics& metrics) : m_metrics(metrics) {}
+  PageContainer(const TextMetrics& metrics, ImageStore& images) : m_metrics(metrics), m_images(images) {}
 
   litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight,
                                  litehtml::font_style italic, unsigned int decoration,
@@ -26,7 +27,7 @@ class PageContainer final : public litehtml::document_container {
   int get_default_font_size() const override { return 16; }
   const litehtml::tchar_t* get_default_font_name() const override { return "MS PGothic"; }
   void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override;
-  void load_image(const litehtml::tchar_t*, const litehtml::tchar_t*, bool) override {}
+  void load_image(const litehtml::tchar_t* src, const litehtml::tchar_t*, bool) override;
   void get_image_size(const litehtml::tchar_t*, const litehtml::tchar_t*, litehtml::size& sz) override;
   void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override;
   void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders,
@@ -44,15 +45,15 @@ class PageContainer final : public litehtml::document_container {
   void set_clip(const litehtml::position&, const litehtml::border_radiuses&, bool, bool) override {}
   void del_clip() override {}
   void get_client_rect(litehtml::position& client) const override;
-  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t*, const litehtml::string_map&,
-                                                    const std::shared_ptr<litehtml::document>&) override {
-    return nullptr;
-  }
+  // Inline frames take their size from their attributes; other elements are litehtml's own.
+  std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t* tag, const litehtml::string_map&,
+                                                    const std::shared_ptr<litehtml::document>& document) override;
   void get_media_features(litehtml::media_features& media) const override;
   void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
 
  private:
   const TextMetrics& m_metrics;
+  ImageStore& m_images;
 };
 
 }  // namespace layer::browser

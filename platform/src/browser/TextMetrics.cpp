@@ -71,14 +71,15 @@ std::u16string Wide(const std::string& utf8) {
   return text;
 }
 
-// Copies between the canvas and a box of it (outside the canvas: white).
+// Copies between the canvas and a box of it (outside the canvas: white);
+// only the clipped part is written back.
 void CopyBox(Canvas& canvas, int x, int y, int width, int height, uint32_t* box, bool toCanvas) {
   for (int row = 0; row < height; ++row)
     for (int column = 0; column < width; ++column) {
       const int cx = x + column, cy = y + row;
       const bool inside = cx >= 0 && cy >= 0 && cx < canvas.width && cy < canvas.height;
       uint32_t& pixel = box[row * width + column];
-      if (toCanvas && inside) canvas.pixels[cy * canvas.width + cx] = pixel | 0xFF000000u;
+      if (toCanvas && canvas.Inside(cx, cy)) canvas.pixels[cy * canvas.width + cx] = pixel | 0xFF000000u;
       if (!toCanvas) pixel = inside ? canvas.pixels[cy * canvas.width + cx] : 0xFFFFFFFFu;
     }
 }

@@ -1,9 +1,8 @@
 #include "WebBrowser.h"
 
-#include "kernel/Path.h"
+#include "Address.h"
+#include "FrameTree.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace layer::browser {
@@ -12,6 +11,9 @@ namespace {
 
 constexpr LONG kNotFound = 404;
 constexpr LONG kNoNetwork = 0x800C0005;  // the resource could not be found: nothing is fetched
+// Frames load this deep at most (a page may hold itself), and this many in a page.
+constexpr int kDeepestFrame = 4;
+constexpr size_t kMostFrames = 64;
 
 // Arguments of one event, given first to last; handed over last first.
 class EventArgs {
@@ -69,13 +71,6 @@ std::u16string VariantText(const VARIANT* v) {
   return std::u16string(v->bstrVal, SysStringLen(v->bstrVal));
 }
 
-bool StartsWith(const std::u16string& text, const std::u16string& prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (towlower(text[i]) != prefix[i]) return false;
-  return true;
-}
-
 // Pages are UTF-8 when they read as such, otherwise code page 932.
 std::string AsUtf8(const std::string& bytes) {
   if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
@@ -93,15 +88,6 @@ std::string ErrorPage(const std::u16string& url) {
   for (char c : Utf8(url))
     address += c == '<' ? std::string("&lt;") : c == '&' ? std::string("&amp;") : std::string(1, c);
   return "<html><body><h1>This page cannot be shown</h1><p>" + address + "</p></body></html>";
-}
-
-// A link's address: one with a scheme or a drive as it stands, another in
-// the current page's folder.
-std::u16string Resolve(const std::u16string& href, const std::u16string& location) {
-  const size_t colon = href.find(u':');
-  if (colon != std::u16string::npos && href.find_first_of(u"/\\") > colon) return href;
-  const size_t folder = location.find_last_of(u"/\\");
-  return folder == std::u16string::npos ? href : location.substr(0, folder + 1) + href;
 }
 
 }  // namespace
@@ -126,8 +112,16 @@ const std::vector<WebBrowser*>& WebBrowser::All() {
   return Controls();
 }
 
+Rect WebBrowser::View() const {
+  RECT client{};
+  GetClientRect(m_host, &client);
+  return {0, 0, client.right, client.bottom};
+}
+
 void WebBrowser::Paint(uint32_t* pixels, int width, int height) const {
-  if (const Document* document = m_window->GetDocument()) document->GetPage().Paint(pixels, width, height, 0);
+  Canvas canvas{pixels, width, height};
+  canvas.Fill(0, 0, width, height, 0xFF, 0xFF, 0xFF, 0xFF);
+  FrameTree::Paint(m_window, canvas, View());
 }
 
 WebBrowser::WebBrowser(HWND host)
@@ -138,6 +132,9 @@ WebBrowser::WebBrowser(HWND host)
 
 WebBrowser::~WebBrowser() {
   std::erase(Controls(), this);
+  SetKeyTarget(nullptr);
+  for (Request& request : m_pending)
+    if (request.window != nullptr) request.window->Release();
   m_point->DisconnectAll();
   m_point->Release();
   m_window->SetDocument(nullptr);
@@ -162,27 +159,67 @@ HRESULT WebBrowser::Navigate2(VARIANT* URL, VARIANT* Flags, VARIANT* TargetFrame
   request.url = VariantText(URL);
   request.flags = Flags != nullptr && Flags->vt == VT_I4 ? Flags->lVal : 0;
   request.target = VariantText(TargetFrameName);
+  request.window = request.target.empty() ? nullptr : FrameTree::Find(m_window, request.target);
   Queue(request);
   return S_OK;
 }
 
 void WebBrowser::Queue(Request request) {
+  if (request.window != nullptr) request.window->AddRef();
   m_pending.push_back(std::move(request));
   PostMessageA(m_host, RunNavigationsMessage(), 0, 0);
 }
 
-void WebBrowser::Click(int x, int y) {
-  Document* document = m_window->GetDocument();
-  if (document == nullptr || m_quit) return;
-  const std::optional<std::u16string> href = document->Click(x, y);
-  if (!href.has_value()) return;
+void WebBrowser::SetKeyTarget(Window* window) {
+  if (window != nullptr) window->AddRef();
+  if (m_keyTarget != nullptr) m_keyTarget->Release();
+  m_keyTarget = window;
+}
+
+void WebBrowser::MouseDown(int x, int y) {
+  const PlacedWindow at = FrameTree::At(m_window, View(), x, y);
+  SetKeyTarget(at.window);
+  at.window->GetDocument()->View().Press(at.window->GetDocument()->GetPage(), x - at.place.x, y - at.place.y);
+}
+
+// Positions of the frame the button went down in.
+void WebBrowser::MouseMove(int x, int y) {
+  for (const PlacedWindow& shown : FrameTree::Placed(m_window, View()))
+    if (shown.window == KeyTarget())
+      shown.window->GetDocument()->View().Drag(shown.window->GetDocument()->GetPage(), x - shown.place.x,
+                                              y - shown.place.y);
+}
+
+void WebBrowser::MouseUp(int x, int y) {
+  if (m_quit) return;
+  const PlacedWindow at = FrameTree::At(m_window, View(), x, y);
+  Page& page = at.window->GetDocument()->GetPage();
+  const std::optional<size_t> link = at.window->GetDocument()->View().Release(page, x - at.place.x, y - at.place.y);
+  if (!link.has_value()) return;
   Request request;
-  request.url = Resolve(*href, m_location);
+  request.url = ResolveAddress(Utf16(page.Attribute(*link, "href").value_or("")), at.window->Location());
+  request.target = Utf16(page.Attribute(*link, "target").value_or(""));
+  request.window = TargetOf(at.window, request.target);
   Queue(request);
 }
 
+Window* WebBrowser::TargetOf(Window* from, const std::u16string& target) const {
+  if (target.empty() || target == u"_self") return from == m_window ? nullptr : from;
+  if (target[0] == u'_') return nullptr;  // _top, _parent and _blank: the whole control
+  return FrameTree::Find(m_window, target);
+}
+
 void WebBrowser::Type(char16_t c) {
-  if (Document* document = m_window->GetDocument()) document->Type(c);
+  if (Document* document = KeyTarget()->GetDocument()) document->View().Type(document->GetPage(), c);
+}
+
+bool WebBrowser::Key(unsigned key, bool shift, bool control) {
+  Document* document = KeyTarget()->GetDocument();
+  return document != nullptr && document->View().Key(document->GetPage(), key, shift, control);
+}
+
+void WebBrowser::Wheel(int delta) {
+  if (Document* document = KeyTarget()->GetDocument()) document->View().Wheel(document->GetPage(), delta);
 }
 
 void WebBrowser::RunNavigations() {
@@ -190,49 +227,70 @@ void WebBrowser::RunNavigations() {
   while (!m_pending.empty() && !m_quit) {
     const Request request = m_pending.front();
     m_pending.pop_front();
-    Run(request);
+    Run(request.window != nullptr ? request.window : m_window, request, 0);
+    if (request.window != nullptr) request.window->Release();
   }
   Release();
 }
 
-void WebBrowser::Run(const Request& request) {
-  if (BeforeNavigate(request)) return;
+void WebBrowser::Run(Window* window, const Request& request, int depth) {
+  window->AddRef();  // a handler may take the frame away
+  Open(window, request, depth);
+  window->Release();
+}
+
+void WebBrowser::Open(Window* window, const Request& request, int depth) {
+  if (BeforeNavigate(window, request)) return;
   std::string html;
   if (!Load(request.url, html)) {
-    const bool http = StartsWith(request.url, u"http:") || StartsWith(request.url, u"https:");
-    if (NavigateError(request, http ? kNoNetwork : kNotFound)) return;
+    const bool http = StartsWithFolded(request.url, u"http:") || StartsWithFolded(request.url, u"https:");
+    if (NavigateError(window, request, http ? kNoNetwork : kNotFound)) return;
     html = ErrorPage(request.url);
   }
-  m_location = request.url;
-  m_window->SetDocument(Document::Create(Page::Parse(html, DefaultMetrics()), m_window));
-  FireFrame(DISPID_NAVIGATECOMPLETE2, request.url);
-  FireFrame(DISPID_DOCUMENTCOMPLETE, request.url);
+  if (window == m_window) SetKeyTarget(nullptr);
+  window->SetLocation(request.url);
+  window->SetDocument(Document::Create(Page::Parse(html, DefaultMetrics(), request.url), window));
+  FireFrame(window, DISPID_NAVIGATECOMPLETE2, request.url);
+  LoadFrames(window, depth);
+  FireFrame(window, DISPID_DOCUMENTCOMPLETE, request.url);
+}
+
+// Each frame's page loads with its own events, before the page around it completes.
+void WebBrowser::LoadFrames(Window* window, int depth) {
+  if (depth >= kDeepestFrame || window->GetDocument() == nullptr) return;
+  Document* document = window->GetDocument();
+  document->AddRef();
+  const unsigned version = document->Version();
+  // A handler may quit, navigate or write another page: this page's frames stop loading then.
+  for (size_t element = 0; !m_quit && window->GetDocument() == document && document->Version() == version &&
+                           element < document->GetPage().Count() && window->Frames().size() < kMostFrames;
+       ++element) {
+    const Page& page = document->GetPage();
+    const std::string tag = page.Tag(element);
+    if (tag != "FRAME" && tag != "IFRAME") continue;
+    Request request;
+    request.target = Utf16(page.Attribute(element, "name").value_or(""));
+    const std::u16string src = Utf16(page.Attribute(element, "src").value_or(""));
+    request.url = src.empty() ? u"about:blank" : ResolveAddress(src, window->Location());
+    Window* frame = Window::Create(request.target, element);
+    window->AddFrame(frame);
+    Run(frame, request, depth + 1);
+  }
+  document->Release();
 }
 
 bool WebBrowser::Load(const std::u16string& url, std::string& html) {
   html.clear();
-  if (StartsWith(url, u"about:blank")) return true;
-  if (StartsWith(url, u"http:") || StartsWith(url, u"https:") || StartsWith(url, u"about:")) return false;
-  std::u16string path = StartsWith(url, u"file:///") ? url.substr(8)
-                        : StartsWith(url, u"file:")  ? url.substr(5)
-                                                     : url;
-  const int length = WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0,
-                                         nullptr, nullptr);
-  std::string windowsPath(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), windowsPath.data(), length,
-                      nullptr, nullptr);
-  std::string hostPath;
-  if (!kernel::TranslatePath(windowsPath.c_str(), hostPath)) return false;
-  std::ifstream file(hostPath, std::ios::binary);
-  if (!file) return false;
-  html = AsUtf8(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+  if (StartsWithFolded(url, u"about:blank")) return true;
+  if (!ReadLocalFile(url, html)) return false;
+  html = AsUtf8(html);
   return true;
 }
 
-bool WebBrowser::BeforeNavigate(const Request& request) {
+bool WebBrowser::BeforeNavigate(Window* window, const Request& request) {
   VARIANT_BOOL cancel = VARIANT_FALSE;
   EventArgs args;
-  args.Dispatch(static_cast<IHTMLWindow2*>(m_window));
+  args.Dispatch(static_cast<IHTMLWindow2*>(window));
   args.Text(request.url);
   args.Long(request.flags);
   args.Text(request.target);
@@ -243,10 +301,10 @@ bool WebBrowser::BeforeNavigate(const Request& request) {
   return cancel != VARIANT_FALSE;
 }
 
-bool WebBrowser::NavigateError(const Request& request, LONG status) {
+bool WebBrowser::NavigateError(Window* window, const Request& request, LONG status) {
   VARIANT_BOOL cancel = VARIANT_FALSE;
   EventArgs args;
-  args.Dispatch(static_cast<IHTMLWindow2*>(m_window));
+  args.Dispatch(static_cast<IHTMLWindow2*>(window));
   args.Text(request.url);
   args.Text(request.target);
   args.Long(status);
@@ -255,16 +313,17 @@ bool WebBrowser::NavigateError(const Request& request, LONG status) {
   return cancel != VARIANT_FALSE;
 }
 
-void WebBrowser::FireFrame(DISPID id, const std::u16string& url) {
+void WebBrowser::FireFrame(Window* window, DISPID id, const std::u16string& url) {
   EventArgs args;
-  args.Dispatch(static_cast<IHTMLWindow2*>(m_window));
+  args.Dispatch(static_cast<IHTMLWindow2*>(window));
   args.Text(url);
   args.Fire(m_point, id);
 }
 
 HRESULT WebBrowser::get_LocationURL(BSTR* LocationURL) {
   if (LocationURL == nullptr) return E_POINTER;
-  *LocationURL = SysAllocStringLen(m_location.data(), static_cast<UINT>(m_location.size()));
+  const std::u16string& location = m_window->Location();
+  *LocationURL = SysAllocStringLen(location.data(), static_cast<UINT>(location.size()));
   return S_OK;
 }
 

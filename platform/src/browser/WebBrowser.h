@@ -1,6 +1,7 @@
 // The web-browser control of the ActiveX host window: navigation to local
 // files and "about:blank", its DWebBrowserEvents2 events raised from the
-// message loop in the control's order, and the current document. Nothing is
+// message loop in the control's order, the current document and the windows
+// of its frames, each frame loaded with events of its own. Nothing is
 // fetched from the network: an http: or https: address, like a missing
 // file, raises NavigateError and shows a plain error page. Pages run no
 // scripts.
@@ -40,11 +41,14 @@ class WebBrowser final
 
   // Runs the queued navigations (the host window's posted message).
   void RunNavigations();
-  // Mouse and keys of the document window: a click follows a link (its
-  // navigation is queued like Navigate2's), checks a box or focuses a text
-  // field; typed characters go to the focused field.
-  void Click(int x, int y);
+  // Mouse and keys of the document window (PageView): a click on a link
+  // queues its navigation like Navigate2's.
+  void MouseDown(int x, int y);
+  void MouseMove(int x, int y);
+  void MouseUp(int x, int y);
   void Type(char16_t c);
+  bool Key(unsigned key, bool shift, bool control);
+  void Wheel(int delta);
   // The host window and its page painted at the window's size.
   HWND Host() const { return m_host; }
   void Paint(uint32_t* pixels, int width, int height) const;
@@ -59,22 +63,33 @@ class WebBrowser final
     std::u16string url;
     LONG flags = 0;
     std::u16string target;
+    Window* window = nullptr;  // the frame it loads into (counted while queued), null for the top
   };
 
   explicit WebBrowser(HWND host);
   ~WebBrowser() override;
-  void Run(const Request& request);
+  // Loads the address into the window, then its frames (depth: of the window).
+  void Run(Window* window, const Request& request, int depth);
+  void Open(Window* window, const Request& request, int depth);
+  void LoadFrames(Window* window, int depth);
   // The page at the address, or a failure (the error page's reason).
   bool Load(const std::u16string& url, std::string& html);
   void Queue(Request request);
-  bool BeforeNavigate(const Request& request);
-  bool NavigateError(const Request& request, LONG status);
-  void FireFrame(DISPID id, const std::u16string& url);
+  bool BeforeNavigate(Window* window, const Request& request);
+  bool NavigateError(Window* window, const Request& request, LONG status);
+  void FireFrame(Window* window, DISPID id, const std::u16string& url);
+  // The host window's client area.
+  Rect View() const;
+  // The window that takes the keys: the frame clicked last (counted), or the top.
+  void SetKeyTarget(Window* window);
+  Window* KeyTarget() const { return m_keyTarget != nullptr ? m_keyTarget : m_window; }
+  // The frame a link's target attribute names, seen from the frame it is in.
+  Window* TargetOf(Window* from, const std::u16string& target) const;
 
   HWND m_host;
   Window* m_window;
   ConnectionPoint* m_point;
-  std::u16string m_location;
+  Window* m_keyTarget = nullptr;
   std::deque<Request> m_pending;
   DWORD m_hostFlags = 0;
   bool m_quit = false;

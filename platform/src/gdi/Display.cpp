@@ -1,16 +1,5 @@
-#include "DeviceContexts.h"
-#include "TextState.h"
-
 #include <layer/host.h>
-
-HDC GetDC(HWND window) {
-  return gdi::OpenWindowDC(window);
-}
-
-int ReleaseDC(HWND, HDC dc) {
-  gdi::ForgetTextState(dc);
-  return gdi::CloseWindowDC(dc) ? 1 : 0;
-}
+#include <win32.h>
 
 // Every context draws on the one display.
 int GetDeviceCaps(HDC, int index) {

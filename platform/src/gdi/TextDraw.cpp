@@ -1,70 +1,14 @@
-// Text drawn into the DIB section of a memory context.
-#include "Bitmaps.h"
+// Text drawn on the pixels of a memory or window context.
+#include "Canvas.h"
 #include "GlyphCache.h"
 #include "TextState.h"
 
 #include "kernel/CodePage.h"
 
-#include <algorithm>
-
 namespace {
 
-RECT Intersect(const RECT& a, const RECT& b) {
-  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
-
-// The pixels of a 16 (X1R5G5B5), 24 or 32-bit DIB section, rows in either order.
-class Canvas {
- public:
-  bool Open(HDC dc) { return gdi::SelectedBitmap(dc, m_record, m_topDown); }
-  RECT Bounds() const { return RECT{0, 0, m_record.bmWidth, m_record.bmHeight}; }
-
-  void Fill(const RECT& area, COLORREF colour) {
-    const RECT r = Intersect(area, Bounds());
-    for (LONG y = r.top; y < r.bottom; ++y) {
-      for (LONG x = r.left; x < r.right; ++x) Blend(x, y, colour, 255);
-    }
-  }
-  // Moves the pixel toward the colour by coverage / 255.
-  void Blend(LONG x, LONG y, COLORREF colour, int coverage) {
-    uint8_t* pixel = Row(y) + x * (m_record.bmBitsPixel / 8);
-    uint8_t bgr[3];
-    Read(pixel, bgr);
-    const uint8_t source[3] = {GetBValue(colour), GetGValue(colour), GetRValue(colour)};
-    for (int c = 0; c < 3; ++c) bgr[c] = static_cast<uint8_t>(bgr[c] + (source[c] - bgr[c]) * coverage / 255);
-    Write(pixel, bgr);
-  }
-
- private:
-  uint8_t* Row(LONG y) const {
-    const LONG row = m_topDown ? y : m_record.bmHeight - 1 - y;
-    return static_cast<uint8_t*>(m_record.bmBits) + static_cast<ptrdiff_t>(row) * m_record.bmWidthBytes;
-  }
-  void Read(const uint8_t* pixel, uint8_t bgr[3]) const {
-    if (m_record.bmBitsPixel != 16) {
-      std::copy_n(pixel, 3, bgr);
-      return;
-    }
-    const int value = pixel[0] | pixel[1] << 8;
-    for (int c = 0; c < 3; ++c) {
-      const int five = (value >> (5 * c)) & 31;
-      bgr[c] = static_cast<uint8_t>(five << 3 | five >> 2);
-    }
-  }
-  void Write(uint8_t* pixel, const uint8_t bgr[3]) const {
-    if (m_record.bmBitsPixel != 16) {
-      std::copy_n(bgr, 3, pixel);
-      return;
-    }
-    const int value = (bgr[0] >> 3) | (bgr[1] >> 3) << 5 | (bgr[2] >> 3) << 10;
-    pixel[0] = static_cast<uint8_t>(value);
-    pixel[1] = static_cast<uint8_t>(value >> 8);
-  }
-
-  BITMAP m_record{};
-  bool m_topDown = false;
-};
+using gdi::Canvas;
+using gdi::Intersect;
 
 void DrawGlyph(Canvas& canvas, const gdi::Glyph& glyph, LONG left, LONG top, const RECT& clip,
                COLORREF colour) {

@@ -1,7 +1,9 @@
 // The combo box of the drop-down list kind. The template's height is the
 // height with the list open; closed, the box is one row high. The open list
 // is drawn below the box, which grows over it and takes the clicks there.
+#include "ControlPaint.h"
 #include "Controls.h"
+#include "ScrollBar.h"
 #include "UserState.h"
 
 #include <strings.h>
@@ -22,6 +24,7 @@ struct ComboState {
   int selected = CB_ERR;
   bool dropped = false;
   int openHeight = 0;
+  int hot = CB_ERR;  // the row under the pointer while the list is open
 };
 
 int RowHeight(HWND combo) {
@@ -60,6 +63,7 @@ void Drop(HWND combo, ComboState& state, bool open) {
   int listHeight =
       std::min(rows * RowHeight(combo), std::max(state.openHeight - ClosedHeight(combo), RowHeight(combo)));
   SetHeight(combo, ClosedHeight(combo) + (open ? listHeight : 0));
+  state.hot = open ? state.selected : CB_ERR;
   if (open) {
     // Over its siblings while open, so the clicks on the list reach it.
     if (Window* parent = Find(GetParent(combo))) {
@@ -68,6 +72,8 @@ void Drop(HWND combo, ComboState& state, bool open) {
       if (at != siblings.end()) std::rotate(siblings.begin(), at, at + 1);
     }
   } else {
+    // What the list covered shows again.
+    InvalidateRect(GetParent(combo), nullptr, TRUE);
     NotifyParent(combo, CBN_CLOSEUP);
   }
 }
@@ -78,14 +84,20 @@ void ChooseByUser(HWND combo, ComboState& state, int index) {
   NotifyParent(combo, CBN_SELCHANGE);
 }
 
+// The row of the open list under a client point, or CB_ERR.
+int RowAt(HWND combo, const ComboState& state, LPARAM lParam) {
+  const int y = GET_Y_LPARAM(lParam) - ClosedHeight(combo);
+  const int row = y >= 0 ? y / RowHeight(combo) : CB_ERR;
+  return row >= 0 && row < static_cast<int>(state.items.size()) ? row : CB_ERR;
+}
+
 void Click(HWND combo, ComboState& state, LPARAM lParam) {
   SetFocus(combo);
   if (!state.dropped) {
     Drop(combo, state, true);
     return;
   }
-  int y = GET_Y_LPARAM(lParam) - ClosedHeight(combo);
-  if (y >= 0) ChooseByUser(combo, state, y / RowHeight(combo));
+  ChooseByUser(combo, state, RowAt(combo, state, lParam));
   Drop(combo, state, false);
 }
 
@@ -128,6 +140,55 @@ void KeyDown(HWND combo, ComboState& state, WPARAM key) {
   } else if ((key == VK_RETURN || key == VK_ESCAPE) && state.dropped) {
     Drop(combo, state, false);
   }
+}
+
+void Hover(HWND combo, ComboState& state, LPARAM lParam) {
+  const int row = state.dropped ? RowAt(combo, state, lParam) : CB_ERR;
+  if (row == CB_ERR || row == state.hot) return;
+  state.hot = row;
+  InvalidateRect(combo, nullptr, FALSE);
+}
+
+// The closed box: the chosen item (highlighted while focused) and the button that opens the list.
+void PaintBox(HWND combo, const ComboState& state, HDC dc, RECT box) {
+  FillSystem(dc, box, IsWindowEnabled(combo) ? COLOR_WINDOW : COLOR_BTNFACE);
+  DrawEdge(dc, &box, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  const RECT field{box.left + 1, box.top + 1, std::max(box.left, box.right - ScrollBar::kWidth) - 1,
+                   box.bottom - 1};
+  RECT button{field.right + 1, box.top, box.right, box.bottom};
+  FillSystem(dc, button, COLOR_BTNFACE);
+  DrawEdge(dc, &button, EDGE_RAISED, BF_RECT | BF_ADJUST);
+  DrawArrow(dc, button, true, TextColourOf(combo));
+  const bool focused = GetFocus() == combo && !state.dropped;
+  if (focused) FillSystem(dc, field, COLOR_HIGHLIGHT);
+  const COLORREF ink = focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : TextColourOf(combo);
+  DrawLabel(dc, TextOf(combo), Inset(field, 2, 0), kLabelLeft | kLabelMiddle, ink);
+  if (focused) DrawFocusRect(dc, &field);
+}
+
+void PaintList(HWND combo, const ComboState& state, HDC dc, const RECT& list) {
+  FillSystem(dc, list, COLOR_WINDOW);
+  FrameRect(dc, &list, GetSysColorBrush(COLOR_WINDOWFRAME));
+  for (size_t row = 0; row < state.items.size(); ++row) {
+    const LONG top = list.top + static_cast<LONG>(row) * RowHeight(combo);
+    if (top >= list.bottom - 1) break;
+    const RECT cell{list.left + 1, std::max(top, list.top + 1), list.right - 1,
+                    std::min(top + RowHeight(combo), list.bottom - 1)};
+    const bool hot = static_cast<int>(row) == state.hot;
+    if (hot) FillSystem(dc, cell, COLOR_HIGHLIGHT);
+    DrawLabel(dc, state.items[row].text, Inset(cell, 2, 0), kLabelLeft | kLabelMiddle,
+              GetSysColor(hot ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  }
+}
+
+void Paint(HWND combo, const ComboState& state) {
+  PaintControl(combo, [&](HDC dc) {
+    RECT client;
+    GetClientRect(combo, &client);
+    PaintBox(combo, state, dc, RECT{client.left, client.top, client.right, ClosedHeight(combo)});
+    if (state.dropped)
+      PaintList(combo, state, dc, RECT{client.left, ClosedHeight(combo), client.right, client.bottom});
+  });
 }
 
 LRESULT Handle(HWND combo, ComboState& state, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -175,8 +236,14 @@ LRESULT Handle(HWND combo, ComboState& state, UINT message, WPARAM wParam, LPARA
     case WM_LBUTTONDBLCLK:
       Click(combo, state, lParam);
       return 0;
+    case WM_MOUSEMOVE:
+      Hover(combo, state, lParam);
+      return 0;
     case WM_KEYDOWN:
       KeyDown(combo, state, wParam);
+      return 0;
+    case WM_PAINT:
+      Paint(combo, state);
       return 0;
     case WM_KILLFOCUS:
       Drop(combo, state, false);

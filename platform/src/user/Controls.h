@@ -2,6 +2,8 @@
 // of src/user only.
 #pragma once
 
+#include <layer/host.h>
+#include <layer/resources.h>
 #include <win32.h>
 
 #include <string>
@@ -16,8 +18,20 @@ struct DialogMetrics {
   int fontHeight = 12;
 };
 
+// The pixel metrics and the font a template gives its dialog.
+DialogMetrics MetricsFor(const layer::DialogResource& resource);
+HFONT TemplateFont(const layer::DialogResource& resource);
+// Runs a modal dialog made from the template (DialogBoxParamA's work): its
+// result, or -1 when it could not be made.
+INT_PTR RunDialog(const layer::DialogResource& resource, HINSTANCE instance, HWND owner, DLGPROC proc,
+                  LPARAM param);
+// Shows a message box as a modal dialog of the layer's own; the button
+// chosen, or 0 when the dialog could not be made.
+int ShowMessageDialog(const layer::MessageBoxRequest& request);
 // The metrics of the dialog a control lives in (the defaults outside dialogs).
 DialogMetrics MetricsOf(HWND control);
+// The font of the dialog a control lives in (the stock font outside dialogs).
+HFONT FontOf(HWND control);
 // A window's children in tab order: a dialog's controls in template order,
 // other windows' children in creation order.
 std::vector<HWND> ControlsInOrder(HWND parent);

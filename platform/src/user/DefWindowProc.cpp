@@ -58,6 +58,14 @@ LRESULT PositionChanged(HWND window, LPARAM lParam) {
   return 0;
 }
 
+// The class background fills the client area; nonzero when it did.
+LRESULT Erase(HWND window, HDC dc) {
+  auto brush = reinterpret_cast<HBRUSH>(GetClassLongPtrA(window, GCLP_HBRBACKGROUND));
+  RECT client;
+  if (brush == nullptr || !GetClientRect(window, &client)) return 0;
+  return FillRect(dc, &client, brush);
+}
+
 LRESULT Paint(HWND window) {
   PAINTSTRUCT paint;
   if (BeginPaint(window, &paint)) EndPaint(window, &paint);
@@ -85,7 +93,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       if (LOWORD(wParam) != WA_INACTIVE) SetFocus(window);
       return 0;
     case WM_ERASEBKGND:
-      return GetClassLongPtrA(window, GCLP_HBRBACKGROUND) != 0;
+      return Erase(window, reinterpret_cast<HDC>(wParam));
     case WM_PAINT:
       return Paint(window);
     case WM_WINDOWPOSCHANGED:

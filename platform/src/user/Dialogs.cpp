@@ -17,6 +17,7 @@ struct DialogState {
   INT_PTR result = 0;
   int defaultId = 0;  // from DM_SETDEFID; 0: the first default push button
   HWND savedFocus = nullptr;
+  HFONT font = nullptr;  // the template's, for the controls' text
 };
 
 std::mutex g_lock;
@@ -29,9 +30,18 @@ DialogState* StateOf(HWND dialog) {
 }
 
 void Forget(HWND dialog) {
-  std::lock_guard guard(g_lock);
-  g_dialogs.erase(dialog);
+  HFONT font = nullptr;
+  {
+    std::lock_guard guard(g_lock);
+    auto it = g_dialogs.find(dialog);
+    if (it == g_dialogs.end()) return;
+    font = it->second.font;
+    g_dialogs.erase(it);
+  }
+  if (font != nullptr) DeleteObject(font);
 }
+
+}  // namespace
 
 // Points to pixels at 96 dots per inch, rounded.
 DialogMetrics MetricsFor(const layer::DialogResource& resource) {
@@ -41,6 +51,14 @@ DialogMetrics MetricsFor(const layer::DialogResource& resource) {
   metrics.baseX = metrics.fontHeight > 1 ? metrics.fontHeight / 2 : 1;
   return metrics;
 }
+
+HFONT TemplateFont(const layer::DialogResource& resource) {
+  const DialogMetrics metrics = MetricsFor(resource);
+  return CreateFontA(-metrics.fontHeight, 0, 0, 0, FW_NORMAL, resource.italic, FALSE, FALSE, resource.charSet,
+                     0, 0, DEFAULT_QUALITY, 0, resource.fontFace ? resource.fontFace : "");
+}
+
+namespace {
 
 RECT ToPixels(const DialogMetrics& metrics, int x, int y, int cx, int cy) {
   return RECT{x * metrics.baseX / 4, y * metrics.baseY / 8, (x + cx) * metrics.baseX / 4,
@@ -80,7 +98,9 @@ HWND CreateFromTemplate(const layer::DialogResource& resource, HINSTANCE instanc
   if (dialog == nullptr) return nullptr;
   {
     std::lock_guard guard(g_lock);
-    g_dialogs[dialog].metrics = metrics;
+    DialogState& state = g_dialogs[dialog];
+    state.metrics = metrics;
+    state.font = TemplateFont(resource);
   }
   if (!CreateControls(dialog, resource, instance)) {
     DestroyWindow(dialog);
@@ -155,9 +175,29 @@ LRESULT CALLBACK DialogWindowProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 }  // namespace
 
+INT_PTR RunDialog(const layer::DialogResource& resource, HINSTANCE instance, HWND owner, DLGPROC proc,
+                  LPARAM param) {
+  HWND dialog = CreateFromTemplate(resource, instance, proc, param);
+  if (dialog == nullptr) return -1;
+  bool disabledOwner = owner != nullptr && !EnableWindow(owner, FALSE);
+  // A dialog ended while it initialised never shows.
+  if (!Ended(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
+  RunModalLoop(dialog);
+  DialogState* state = StateOf(dialog);
+  INT_PTR result = state ? state->result : 0;
+  if (disabledOwner) EnableWindow(owner, TRUE);
+  if (IsWindow(dialog)) DestroyWindow(dialog);
+  return result;
+}
+
 DialogMetrics MetricsOf(HWND control) {
   DialogState* state = StateOf(GetParent(control));
   return state ? state->metrics : DialogMetrics{};
+}
+
+HFONT FontOf(HWND control) {
+  DialogState* state = StateOf(GetParent(control));
+  return state && state->font ? state->font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 std::vector<HWND> ControlsInOrder(HWND parent) {
@@ -196,17 +236,12 @@ HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND, DLGPROC p
 }
 
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param) {
-  HWND dialog = CreateDialogParamA(instance, templateName, owner, proc, param);
-  if (dialog == nullptr) return -1;
-  bool disabledOwner = owner != nullptr && !EnableWindow(owner, FALSE);
-  // A dialog ended while it initialised never shows.
-  if (!user::Ended(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
-  user::RunModalLoop(dialog);
-  user::DialogState* state = user::StateOf(dialog);
-  INT_PTR result = state ? state->result : 0;
-  if (disabledOwner) EnableWindow(owner, TRUE);
-  if (IsWindow(dialog)) DestroyWindow(dialog);
-  return result;
+  const layer::DialogResource* resource = layer::FindDialog(instance, templateName);
+  if (resource == nullptr) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return -1;
+  }
+  return user::RunDialog(*resource, instance, owner, proc, param);
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {

@@ -1,6 +1,9 @@
 // The edit control: text with a selection that scrolls by lines and copies
-// to the clipboard. Lines end with CR LF.
+// to the clipboard. Lines end with CR LF. The mouse selects by dragging over
+// the text and scrolls with the scroll bar.
 #include "Controls.h"
+#include "EditView.h"
+#include "ScrollBar.h"
 
 #include <algorithm>
 
@@ -10,24 +13,19 @@ namespace {
 struct EditState {
   size_t selStart = 0;
   size_t selEnd = 0;
+  size_t anchor = 0;  // where a drag selection started
   int firstLine = 0;
   size_t limit = 0;  // 0: the default
+  bool selecting = false;
+  bool draggingThumb = false;
+  LONG thumbGrip = 0;  // the thumb's top above the pointer while it is dragged
 };
 
 // The typing limit before EM_SETLIMITTEXT.
 constexpr size_t kDefaultLimit = 32767;
 
 int LineCount(const std::string& text) {
-  int lines = 1;
-  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
-  return lines;
-}
-
-int VisibleLines(HWND edit) {
-  RECT rect;
-  GetClientRect(edit, &rect);
-  int lines = (rect.bottom - rect.top) / std::max(1, MetricsOf(edit).fontHeight);
-  return std::max(1, lines);
+  return static_cast<int>(LineStarts(text).size());
 }
 
 bool IsMultiLine(HWND edit) {
@@ -37,7 +35,7 @@ bool IsMultiLine(HWND edit) {
 // Scrolls to the line, kept between the first and the last full page; the
 // lines moved (negative: up).
 int ScrollTo(HWND edit, EditState& state, int line) {
-  int last = std::max(0, LineCount(TextOf(edit)) - VisibleLines(edit));
+  int last = std::max(0, LineCount(TextOf(edit)) - EditView(edit).VisibleLines());
   int target = IsMultiLine(edit) ? std::clamp(line, 0, last) : 0;
   int moved = target - state.firstLine;
   if (moved != 0) InvalidateRect(edit, nullptr, TRUE);
@@ -46,7 +44,7 @@ int ScrollTo(HWND edit, EditState& state, int line) {
 }
 
 int ScrollRequest(HWND edit, EditState& state, WPARAM request) {
-  int page = VisibleLines(edit);
+  int page = EditView(edit).VisibleLines();
   switch (LOWORD(request)) {
     case SB_LINEUP:
       return ScrollTo(edit, state, state.firstLine - 1);
@@ -64,6 +62,12 @@ int ScrollRequest(HWND edit, EditState& state, WPARAM request) {
   return 0;
 }
 
+void SetSelection(HWND edit, EditState& state, size_t from, size_t to) {
+  state.selStart = std::min(from, to);
+  state.selEnd = std::max(from, to);
+  InvalidateRect(edit, nullptr, TRUE);
+}
+
 // -1 as the start removes the selection; -1 as the end means the end of the text.
 void Select(HWND edit, EditState& state, WPARAM start, LPARAM end) {
   std::string text = TextOf(edit);
@@ -72,13 +76,11 @@ void Select(HWND edit, EditState& state, WPARAM start, LPARAM end) {
     return CharacterBoundary(text, at);
   };
   if (static_cast<INT_PTR>(start) == -1) {
-    state.selStart = state.selEnd;
+    SetSelection(edit, state, state.selEnd, state.selEnd);
   } else {
-    state.selStart = position(static_cast<INT_PTR>(start));
-    state.selEnd = position(static_cast<INT_PTR>(end));
-    if (state.selStart > state.selEnd) std::swap(state.selStart, state.selEnd);
+    SetSelection(edit, state, position(static_cast<INT_PTR>(start)), position(static_cast<INT_PTR>(end)));
   }
-  InvalidateRect(edit, nullptr, TRUE);
+  state.anchor = state.selStart;
 }
 
 LRESULT GetSelection(const EditState& state, WPARAM wParam, LPARAM lParam) {
@@ -108,11 +110,81 @@ void KeyDown(HWND edit, EditState& state, WPARAM key) {
   if (control && key == VK_END) ScrollRequest(edit, state, SB_BOTTOM);
 }
 
+ScrollBar BarOf(HWND edit, const EditState& state) {
+  const EditView view(edit);
+  return ScrollBar(view.ScrollBarArea(), state.firstLine, view.VisibleLines(), LineCount(TextOf(edit)));
+}
+
+POINT PointOf(LPARAM lParam) {
+  return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
+
+void ClickScrollBar(HWND edit, EditState& state, ScrollBar::Part part, POINT point) {
+  static constexpr WORD kRequests[] = {0, SB_LINEUP, SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN};
+  if (part != ScrollBar::kThumb) {
+    ScrollRequest(edit, state, kRequests[part]);
+    return;
+  }
+  state.draggingThumb = true;
+  state.thumbGrip = point.y - BarOf(edit, state).ThumbTop();
+  SetCapture(edit);
+}
+
+// A press on the text starts a selection there (Shift extends the one there is).
+void ButtonDown(HWND edit, EditState& state, WPARAM keys, LPARAM lParam) {
+  SetFocus(edit);
+  const POINT point = PointOf(lParam);
+  const ScrollBar::Part part = BarOf(edit, state).HitTest(point);
+  if (part != ScrollBar::kNowhere) {
+    ClickScrollBar(edit, state, part, point);
+    return;
+  }
+  const size_t at = EditView(edit).PositionAt(TextOf(edit), state.firstLine, point);
+  if (!(keys & MK_SHIFT)) state.anchor = at;
+  SetSelection(edit, state, state.anchor, at);
+  state.selecting = true;
+  SetCapture(edit);
+}
+
+// Dragging above or below the text scrolls a line at a time toward the pointer.
+void Drag(HWND edit, EditState& state, LPARAM lParam) {
+  const POINT point = PointOf(lParam);
+  if (state.draggingThumb) {
+    ScrollTo(edit, state, BarOf(edit, state).FirstForThumbTop(point.y - state.thumbGrip));
+    return;
+  }
+  if (!state.selecting) return;
+  const EditView view(edit);
+  const RECT area = view.TextArea();
+  if (point.y < area.top) ScrollRequest(edit, state, SB_LINEUP);
+  if (point.y >= area.bottom) ScrollRequest(edit, state, SB_LINEDOWN);
+  SetSelection(edit, state, state.anchor, view.PositionAt(TextOf(edit), state.firstLine, point));
+}
+
+void EndDrag(EditState& state) {
+  state.selecting = state.draggingThumb = false;
+}
+
+void Paint(HWND edit, const EditState& state) {
+  PaintControl(edit, [&](HDC dc) {
+    RECT client;
+    GetClientRect(edit, &client);
+    const LONG style = GetWindowLongA(edit, GWL_STYLE);
+    const bool plain = (style & ES_READONLY) || !IsWindowEnabled(edit);
+    FillSystem(dc, client, plain ? COLOR_BTNFACE : COLOR_WINDOW);
+    if (style & WS_BORDER) DrawEdge(dc, &client, EDGE_SUNKEN, BF_RECT);
+    const bool shown = GetFocus() == edit;
+    EditView(edit).Paint(dc, TextOf(edit), state.firstLine, shown ? state.selStart : 0,
+                         shown ? state.selEnd : 0, TextColourOf(edit));
+    if (style & WS_VSCROLL) BarOf(edit, state).Paint(dc);
+  });
+}
+
 LRESULT Handle(HWND edit, EditState& state, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETTEXT:
       DefWindowProcA(edit, message, wParam, lParam);
-      state.selStart = state.selEnd = 0;
+      state.selStart = state.selEnd = state.anchor = 0;
       state.firstLine = 0;
       InvalidateRect(edit, nullptr, TRUE);
       return TRUE;
@@ -145,7 +217,18 @@ LRESULT Handle(HWND edit, EditState& state, UINT message, WPARAM wParam, LPARAM 
       KeyDown(edit, state, wParam);
       return 0;
     case WM_LBUTTONDOWN:
-      SetFocus(edit);
+    case WM_LBUTTONDBLCLK:
+      ButtonDown(edit, state, wParam, lParam);
+      return 0;
+    case WM_MOUSEMOVE:
+      Drag(edit, state, lParam);
+      return 0;
+    case WM_LBUTTONUP:
+      EndDrag(state);
+      if (GetCapture() == edit) ReleaseCapture();
+      return 0;
+    case WM_CAPTURECHANGED:
+      EndDrag(state);
       return 0;
     case WM_MOUSEWHEEL:
       ScrollTo(edit, state, state.firstLine - 3 * static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA);
@@ -154,7 +237,11 @@ LRESULT Handle(HWND edit, EditState& state, UINT message, WPARAM wParam, LPARAM 
       return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+    case WM_ENABLE:
       InvalidateRect(edit, nullptr, TRUE);
+      return 0;
+    case WM_PAINT:
+      Paint(edit, state);
       return 0;
   }
   return DefWindowProcA(edit, message, wParam, lParam);

@@ -119,7 +119,13 @@ void OnMouse(const layer::HostEvent& event) {
     return;
   }
   POINT point{event.x, event.y};
-  HWND target = WindowAt(event.window, &point);
+  HWND target = CaptureOf(event.window);
+  if (target != nullptr) {
+    const POINT captureOrigin = ClientOrigin(*Find(target));
+    point = POINT{g_cursor.x - captureOrigin.x, g_cursor.y - captureOrigin.y};
+  } else {
+    target = WindowAt(event.window, &point);
+  }
   UINT message = WM_MOUSEMOVE;
   if (event.kind == layer::HostEvent::kMouseButton && event.button >= 0 && event.button < 3) {
     SetAsyncKey(kButtonKeys[event.button], event.down);
@@ -127,7 +133,9 @@ void OnMouse(const layer::HostEvent& event) {
     bool doubleClick = event.down && IsDoubleClick(target, event.button, time, g_cursor);
     message = ButtonMessage(event.button, event.down, doubleClick);
   }
-  LRESULT hit = Send(target, WM_NCHITTEST, 0, MAKELPARAM(g_cursor.x, g_cursor.y));
+  LRESULT hit = target == CaptureOf(event.window)
+                    ? HTCLIENT
+                    : Send(target, WM_NCHITTEST, 0, MAKELPARAM(g_cursor.x, g_cursor.y));
   Send(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, message));
   if (hit == HTCLIENT && IsWindow(target))
     Post(target, message, MouseKeyFlags(), MAKELPARAM(point.x, point.y));

@@ -3,6 +3,7 @@
 #include <layer/host.h>
 
 #include "../kernel/CodePage.h"
+#include "Controls.h"
 #include "UserState.h"
 
 namespace {
@@ -65,5 +66,6 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   for (int id : request.buttons) request.labels.push_back(kernel::Utf16ToCp932(LabelOf(id)));
   int defaultIndex = static_cast<int>((type & MB_DEFMASK) >> 8);
   request.defaultIndex = defaultIndex < static_cast<int>(request.buttons.size()) ? defaultIndex : 0;
-  return layer::CurrentHost().MessageBox(request);
+  const layer::HostOps& host = layer::CurrentHost();
+  return host.MessageBox ? host.MessageBox(request) : user::ShowMessageDialog(request);
 }

@@ -101,6 +101,10 @@ void Activate(HWND window);
 void Deactivate();
 // Forgets focus and activation that point into a window being destroyed.
 void ForgetWindow(HWND window);
+// The window of the top-level window's tree that holds the mouse capture, or null.
+HWND CaptureOf(HWND root);
+// Drops the capture of a window being destroyed.
+void ForgetCapture(HWND window);
 
 // The picture of a program icon, for a surface; false for system icons.
 bool IconImageOf(HICON icon, layer::IconImage* image);

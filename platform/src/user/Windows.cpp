@@ -2,6 +2,7 @@
 #include <layer/host.h>
 
 #include "UserState.h"
+#include "gdi/WindowSurfaces.h"
 #include "imm/ImmHost.h"
 
 #include <algorithm>
@@ -107,6 +108,7 @@ void DestroyTree(HWND handle) {
   if (window == nullptr) return;
   window->destroying = true;
   ForgetWindow(handle);
+  ForgetCapture(handle);
   imm::ForgetWindow(handle);
   Send(handle, WM_DESTROY, 0, 0);
   window = Find(handle);
@@ -114,6 +116,7 @@ void DestroyTree(HWND handle) {
   for (HWND child : children) DestroyTree(child);
   Send(handle, WM_NCDESTROY, 0, 0);
   Unlink(handle);
+  gdi::ForgetSurface(handle);
 }
 
 // Reads a value of the extra bytes and, when a replacement is given, writes
@@ -299,6 +302,8 @@ BOOL ShowWindow(HWND handle, int command) {
     if ((window = Find(handle)) == nullptr) return wasVisible;
     window->visible = show;
     if (show) window->needsPaint = window->needsErase = true;
+    // What the hidden window covered is its parent's again.
+    if (!show && window->parent != nullptr) InvalidateRect(window->parent, nullptr, TRUE);
     if (window->parent == nullptr) layer::CurrentHost().ShowSurface(handle, show);
   }
   bool activates = command != SW_HIDE && command != SW_SHOWNOACTIVATE && command != SW_SHOWNA &&

@@ -58,7 +58,7 @@ TEST_F(LoadDataTest, StartUpLoadsTheStaticDataAndTheTextsAnswer) {
 TEST_F(LoadDataTest, AMissingOrDamagedFileEndsTheStartUp) {
   // A damaged message table is refused with the engine's own report.
   testsupport::ExpectAssert("Sys_CCryptMessage2.cpp: 0", testsupport::kOneOrMore);
-  const char* files[] = {"cid0.idt",    "crsid.crs",   "cty2rs.nnt",     "cid1.idt",
+  const char* files[] = {"cid0.idt",    "crsid.crs",   "cty2rs.nnt",     "cid1.idt",       "btlact.dat",
                          "dataf01.dat", "dataf09.dat", "zorvmsg_jp.sms", "zorvmsg3_jp.sms"};
   for (const char* file : files) {
     for (bool damaged : {false, true}) {

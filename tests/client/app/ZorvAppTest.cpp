@@ -15,6 +15,8 @@
 #include "Gam_CNVrpSys.h"
 #include "GameDataFiles.h"
 #include "Win_CWindowsIme.h"
+#include "ZivA_CNFontManager.h"
+#include "ZivA_CNIconManager.h"
 
 #include "ScratchFolder.h"
 
@@ -140,6 +142,25 @@ TEST_F(ZorvAppTest, StartUpBindsInputKeyMapsAndImeToTheWindowAndStepsSampleTheKe
   g_pGameInterface->m_pBaseGame->FrameProcess(0, 1, 16);
   EXPECT_TRUE(keyMapMan->HasSampled());
   EXPECT_EQ(keyMapMan->GetKeyMapStateID(), 1);
+  app_.m_bConfirmClose = 0;
+  PostMessageA(window_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app_.Run(), 0);
+}
+
+TEST_F(ZorvAppTest, EachForegroundStepThatAdvancesTheClockTicksTheFontAndIconCaches) {
+  ASSERT_NE(g_pGameInterface, nullptr);
+  qvk::CNFontManager* fonts = g_pGameInterface->m_pFontMan;
+  qvk::CNIconManager* icons = g_pGameInterface->m_pIconMan;
+  ASSERT_NE(fonts, nullptr);
+  ASSERT_NE(icons, nullptr);
+  ASSERT_NE(GetGameContext()->m_pTaskSys->FindTask(4), nullptr);
+  const uint32_t fontFrame = fonts->GetFrameCounter(), iconFrame = icons->GetFrameCounter();
+  // Three steps in one frame, the first right after a clock reset.
+  const uint32_t elapsed[] = {0, 16, 16};
+  for (uint32_t step = 0; step < 3; ++step)
+    g_pGameInterface->m_pBaseGame->FrameProcess(step, 3, elapsed[step]);
+  EXPECT_EQ(fonts->GetFrameCounter(), fontFrame + 2);
+  EXPECT_EQ(icons->GetFrameCounter(), iconFrame + 2);
   app_.m_bConfirmClose = 0;
   PostMessageA(window_, WM_CLOSE, 0, 0);
   EXPECT_EQ(app_.Run(), 0);

@@ -7,12 +7,14 @@
 
 #include "CCharaResManager.h"
 #include "CGameIDData.h"
+#include "CSprAnimData.h"
 #include "DataFolder.h"
 #include "DataImageWriter.h"
 #include "Gam_CNFileSys.h"
 #include "Gam_CNPkdFileMap.h"
 #include "GameDataFiles.h"
 #include "LeBytes.h"
+#include "PkdfWriter.h"
 #include "ScratchFolder.h"
 
 namespace {
@@ -185,6 +187,31 @@ TEST_F(CharaResManagerTest, RegistrationFollowsTheResourceSetTable) {
   EXPECT_EQ(named.FindSet(2), nullptr) << "kind 2 waits for its own step";
   EXPECT_FALSE(RegisterCharaResSetsOfKind(named, 2, false)) << "mage.atd is missing";
   EXPECT_TRUE(named.FindSet(2)->m_bFailed);
+}
+
+// Every set has a cache of its own for the animations its tables name,
+// loading through the file system's queue; the archives those come from stay
+// kept by the manager after the animations are let go.
+TEST_F(CharaResManagerTest, EachSetHasItsOwnAnimationCache) {
+  folder.Write("data/chr/anim.pkd", BuildPkdf({{"walk.amd", BuildAnmd({1}, {1})}}));
+  ASSERT_TRUE(manager.CreateSet(1, "chr/", "", "", nullptr));
+  ASSERT_TRUE(manager.CreateSet(2, "chr/", "", "", nullptr));
+  CSprAnimData* first = nullptr;
+  CSprAnimData* second = nullptr;
+  manager.FindSet(1)->m_AnimMap.Get(&first, "walk.amd", "chr/anim.pkd", true);
+  manager.FindSet(2)->m_AnimMap.Get(&second, "walk.amd", "chr/anim.pkd", true);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second) << "sets share no entries";
+  EXPECT_TRUE(first->IsLoading()) << "queued";
+  EXPECT_EQ(manager.GetArchiveKeeper().GetKeptNum(), 1u);
+  fileSys->WaitAll(true);
+  EXPECT_TRUE(first->IsLoaded());
+  EXPECT_EQ(first->GetImage().GetAnimCount(), 1u);
+  first->Release();
+  second->Release();
+  EXPECT_EQ(manager.FindSet(1)->m_AnimMap.GetEntryNum(), 0u);
+  EXPECT_EQ(pkdMap.GetRecordNum(), 1u) << "the archive stays loaded";
 }
 
 }  // namespace

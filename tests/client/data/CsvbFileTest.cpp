@@ -80,21 +80,48 @@ TEST_F(CsvbFileTest, HandWrittenTable) {
   EXPECT_FALSE(LoadBytes(magic, cut));
 }
 
-TEST_F(CsvbFileTest, ZeroRowsOrColumnsLoadEmpty) {
+TEST_F(CsvbFileTest, EmptyTablesLoadWithTheirCounts) {
   CCsvbFile file;
   ASSERT_TRUE(LoadBytes(BuildCsvb({}), file));
   EXPECT_TRUE(file.GetCells().empty());
-  std::string noColumns = BuildCsvb({});
-  PutLE32(noColumns, 16, 0x7FFFFFFF);
-  ASSERT_TRUE(LoadBytes(noColumns, file));
+  std::string noRows = BuildCsvb({});
+  PutLE32(noRows, 12, 5);
+  ASSERT_TRUE(LoadBytes(noRows, file));
   EXPECT_TRUE(file.GetCells().empty());
-  EXPECT_EQ(file.GetRowCount(), 0) << "no rows of nothing";
-  EXPECT_EQ(file.GetColumnCount(), 0);
-  std::string negative = BuildCsvb({{u"a"}});
-  PutLE32(negative, 16, 0xFFFFFFFF);
-  ASSERT_TRUE(LoadBytes(negative, file));
+  EXPECT_EQ(file.GetColumnCount(), 5) << "counts stay as read";
   EXPECT_EQ(file.GetRowCount(), 0);
+  qvk::CNCsvFileW table;
+  EXPECT_TRUE(table.BuildFromCells(file.GetCells(), file.GetColumnCount(), file.GetRowCount()));
   EXPECT_FALSE(file.Load("missing.bcv"));
+}
+
+// Counts that no table can have are refused with a line, and the object keeps
+// the table it held: a negative count, and rows without columns (2^31 - 1 of
+// them made the table readers build rows until memory ran out).
+TEST_F(CsvbFileTest, ImpossibleCountsAreRefused) {
+  struct Case {
+    uint32_t columns, rows;
+    const char* line;
+  };
+  const Case cases[] = {
+      {0, 0x7FFFFFFF, "refused: rows without columns"},   {0, 1, "refused: rows without columns"},
+      {0, 0x80000000, "refused: a count above 2^31 - 1"}, {0xFFFFFFFF, 1, "refused: a count above 2^31 - 1"},
+      {1, 0xFFFFFFFF, "refused: a count above 2^31 - 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
+    LogCapture log(folder.Path());
+    CCsvbFile file;
+    ASSERT_TRUE(LoadBytes(BuildCsvb(kTable), file));
+    std::string bytes = BuildCsvb({});
+    PutLE32(bytes, 12, c.columns);
+    PutLE32(bytes, 16, c.rows);
+    EXPECT_FALSE(LoadBytes(bytes, file));
+    EXPECT_NE(log.Text().find(c.line), std::string::npos) << log.Text();
+    EXPECT_EQ(file.GetCells().size(), 6u);
+    EXPECT_EQ(file.GetColumnCount(), 3);
+    EXPECT_EQ(file.GetRowCount(), 2);
+  }
 }
 
 // Cells at the limits pass; one unit more is refused, and a refused file

@@ -95,6 +95,22 @@ TEST_F(PaletteFileTest, CharaPalettesLoadThroughIt) {
   ASSERT_NE(loaded, nullptr);
   ASSERT_NE(loaded->GetColours(), nullptr);
   EXPECT_EQ(loaded->GetColours()[3], kClt2Entry3);
+  EXPECT_EQ(manager.GetArchiveKeeper().GetKeptNum(), 0u) << "a loose palette keeps no archive";
+}
+
+// A palette from an archive leaves the archive kept by the manager.
+TEST_F(PaletteFileTest, CharaPaletteArchivesStayKept) {
+  folder.Write("data/chr/hero/pal.pkd", BuildPkdf({{"hero.cl2", Clt2()}}));
+  folder.Write("data/chr/hero/hero.cpd",
+               BuildCpdt({{"BODY", "BODY_01", "pal.pkd", "", "hero.cl2", "b0", ""}}));
+  CCharaResManager manager;
+  manager.Init(fileSys.get(), &pkdMap, LoadCharaPaletteFile);
+  manager.RegisterPartIdName(10, "BODY_01");
+  ASSERT_TRUE(manager.CreateSet(1, "chr/hero/", "", "hero.cpd", nullptr));
+  ASSERT_NE(manager.FindPalette(1), nullptr);
+  ASSERT_NE(manager.FindPalette(1)->GetColours(), nullptr);
+  EXPECT_EQ(manager.FindPalette(1)->GetColours()[3], kClt2Entry3);
+  EXPECT_EQ(manager.GetArchiveKeeper().GetKeptNum(), 1u);
 }
 
 }  // namespace

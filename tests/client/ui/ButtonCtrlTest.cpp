@@ -1,6 +1,7 @@
 // The push button driven by scripted mouse and keys through the UI system:
 // the notifications its owner receives, in order, and its press state.
 #include "CGWButtonCtrl.h"
+#include "NoteOwner.h"
 #include "UiInputFixture.h"
 
 #include <dinput.h>
@@ -14,7 +15,7 @@ using uitest::UiInputFixture;
 // Writes every notification as "code a b c" and answers the wheel as told.
 class NotifyOwner : public CGWBase {
  public:
-  int OnCommand(uint32_t code, uint32_t a, uint32_t b, uint32_t c, CGWBase* sender) override {
+  int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override {
     m_notes.push_back(std::to_string(code) + " " + std::to_string(static_cast<int32_t>(a)) + " " +
                       std::to_string(b) + " " + std::to_string(c));
     if (m_onNote) m_onNote(sender);
@@ -226,6 +227,23 @@ TEST_F(ButtonCtrlTest, IsAButtonAndKeysOtherThanEnterPassOn) {
   Ui().SetFocus(&m_button);
   EXPECT_EQ(m_button.OnKeyDown(4, 0), 0);  // Esc
   EXPECT_TRUE(m_owner.m_notes.empty());
+}
+
+TEST_F(ButtonCtrlTest, OwnerDrawnButtonPassesItsContextAndItselfWhole) {
+  uitest::NoteOwner owner;
+  ASSERT_TRUE(owner.CreateOn(Ui()));
+  ASSERT_TRUE(m_button.Create(&Ui(), u"OK", 10, 10, 80, 20, GWS_VISIBLE | 0x2000000, 0, &owner, nullptr,
+                              kCtrlID, 0, 0));
+  const uintptr_t context = uintptr_t{0x7ff0deadbeef};  // above 32 bits
+  std::vector<uintptr_t> values;
+  owner.m_answer = [&](uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c) {
+    values = {code, a, b, c};
+    return 0;
+  };
+  EXPECT_EQ(m_button.OnDraw(reinterpret_cast<CGWDrawContext*>(context), 6), GW_RESULT_HANDLED);
+  EXPECT_EQ(values,
+            (std::vector<uintptr_t>{GWBN_OWNERDRAW, context, 6, reinterpret_cast<uintptr_t>(&m_button)}));
+  Ui().Term();
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ using uitest::UiInputFixture;
 
 class NoteOwner : public CGWBase {
  public:
-  int OnCommand(uint32_t code, uint32_t a, uint32_t b, uint32_t c, CGWBase*) override {
+  int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase*) override {
     m_notes.push_back(std::to_string(code) + " " + std::to_string(a) + " " + std::to_string(b) + " " +
                       std::to_string(c));
     return 0;

@@ -4,6 +4,7 @@
 
 #include "CGWBase.h"
 #include "CGWScreen.h"
+#include "CGWToolTipCtrl.h"
 #include "CGWUISystem.h"
 
 #include <memory>
@@ -28,7 +29,7 @@ class LogWindow : public CGWBase {
   int OnParentShow(bool shown) override { return Note(shown ? "parentshow1" : "parentshow0", 1); }
   int OnMessage30(uint32_t, uint32_t, uint32_t) override { return Note("msg30", 0); }
   int OnKeyDown(int key, uint32_t) override { return Note("key" + std::to_string(key), m_keyAnswer); }
-  int OnCommand(uint32_t code, uint32_t a, uint32_t b, uint32_t c, CGWBase* sender) override {
+  int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override {
     Note("cmd" + std::to_string(code), 0);
     m_lastSender = sender;
     return CGWBase::OnCommand(code, a, b, c, sender);
@@ -72,6 +73,13 @@ class UiFixture {
   }
   CGWUISystem& Ui() { return *m_ui; }
   CGWBase* Desktop() { return m_ui->GetDesktop(); }
+  // The desktop's children besides the tooltip window the UI system keeps there.
+  std::vector<CGWBase*> TopLevels() {
+    std::vector<CGWBase*> out;
+    for (CGWBase* w : Desktop()->GetChildren())
+      if (w != m_ui->GetToolTipCtrl()) out.push_back(w);
+    return out;
+  }
 
   std::vector<std::string> m_log;
 

@@ -404,7 +404,7 @@ TEST_F(WindowTreeTest, CloseBoxNotificationClosesAtTheEndOfTheFrame) {
                                              "a:ncdestroy", "b:destroy", "b:ncdestroy", "frame:ncdestroy"}));
   EXPECT_FALSE(frame->IsCreated());
   EXPECT_FALSE(b->IsCreated());
-  EXPECT_TRUE(Desktop()->GetChildren().empty());
+  EXPECT_TRUE(TopLevels().empty());
   EXPECT_FALSE(frame->DestroyWindow());
   EXPECT_TRUE(Desktop()->DestroyWindow()) << "the desktop answers true and stays";
   EXPECT_TRUE(Desktop()->IsCreated());
@@ -437,7 +437,7 @@ TEST_F(WindowTreeTest, RefusedCreationLeavesNoTrace) {
     RefusingWindow w(where);
     EXPECT_FALSE(w.Create(&Ui(), nullptr, 0, 0, 10, 10, GWS_POPUP | GWS_MODAL, 0, nullptr, nullptr, 0, 0, 0));
     EXPECT_FALSE(w.IsCreated());
-    EXPECT_TRUE(Desktop()->GetChildren().empty()) << where;
+    EXPECT_TRUE(TopLevels().empty()) << where;
     EXPECT_FALSE(Ui().HasModal());
   }
 }

@@ -2,17 +2,18 @@
 // browser window over it: events in the control's order from the message
 // loop, local pages and pages written from memory, no network, command
 // links, and form fields read and written by the game.
-#include "InputWindow.h"
-#include "ScratchFolder.h"
+#include "BrowserPageFixture.h"
 
-#include <Win_CNBrowserWindow.h>
 #include <atlhost.h>
 #include <exdisp.h>
 #include <layer/browser.h>
+#include <mshtml.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class EventLog final : public IDispatch {
   std::vector<DISPID> ids;
   std::vector<IDispatch*> frames;
   bool cancel = false;
+  std::function<void(DISPID)> then;  // runs inside the handler, after the event is logged
   HRESULT QueryInterface(REFIID iid, void** ppv) override {
     *ppv = nullptr;
     if (iid != IID_IDispatch && iid != IID_IUnknown && iid != DIID_DWebBrowserEvents2) return E_NOINTERFACE;
@@ -39,6 +41,7 @@ class EventLog final : public IDispatch {
     ids.push_back(id);
     if (params != nullptr && params->cArgs >= 2) frames.push_back(params->rgvarg[params->cArgs - 1].pdispVal);
     if (id == DISPID_BEFORENAVIGATE2 && cancel) *params->rgvarg[0].pboolVal = VARIANT_TRUE;
+    if (then) then(id);
     return S_OK;
   }
 };
@@ -82,6 +85,7 @@ class BrowserControl : public ::testing::Test {
     return location;
   }
 
+  ScratchFolder m_folder;
   InputWindow m_window;
   HWND m_host = nullptr;
   IWebBrowser2* m_browser = nullptr;
@@ -124,6 +128,112 @@ TEST_F(BrowserControl, NetworkAndMissingPagesRaiseNavigateErrorAndShowAnErrorPag
   }
 }
 
+TEST_F(BrowserControl, FramesLoadWithTheirOwnEventsBeforeThePageCompletes) {
+  std::ofstream("set.htm") << "<frameset cols=\"50%,*\"><frame name=\"l\" src=\"a.htm\">"
+                              "<frame name=\"r\" src=\"missing.htm\"></frameset>";
+  std::ofstream("a.htm") << "<p>left</p>";
+  Navigate(u"set.htm");
+  InputWindow::Pump();
+  EXPECT_EQ(m_log.ids, (std::vector<DISPID>{DISPID_BEFORENAVIGATE2, DISPID_NAVIGATECOMPLETE2,
+                                            DISPID_BEFORENAVIGATE2, DISPID_NAVIGATECOMPLETE2,
+                                            DISPID_DOCUMENTCOMPLETE, DISPID_BEFORENAVIGATE2,
+                                            DISPID_NAVIGATEERROR, DISPID_NAVIGATECOMPLETE2,
+                                            DISPID_DOCUMENTCOMPLETE, DISPID_DOCUMENTCOMPLETE}));
+  ASSERT_EQ(m_log.frames.size(), 10u);
+  IDispatch* top = m_log.frames[0];
+  EXPECT_EQ(m_log.frames[1], top);
+  EXPECT_EQ(m_log.frames[9], top);  // the page completes last
+  EXPECT_NE(m_log.frames[2], top);
+  EXPECT_EQ(m_log.frames[4], m_log.frames[2]);
+  EXPECT_NE(m_log.frames[5], m_log.frames[2]);
+
+  // the document's frames collection holds both, by position and by name
+  IDispatch* dispatch = nullptr;
+  ASSERT_EQ(m_browser->get_Document(&dispatch), S_OK);
+  IHTMLDocument2* document = nullptr;
+  dispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&document));
+  dispatch->Release();
+  IHTMLFramesCollection2* frames = nullptr;
+  ASSERT_EQ(document->get_frames(&frames), S_OK);
+  LONG count = 0;
+  frames->get_length(&count);
+  EXPECT_EQ(count, 2);
+  VARIANT index, frame;
+  VariantInit(&index);
+  index.vt = VT_BSTR;
+  index.bstrVal = SysAllocString(u"r");
+  ASSERT_EQ(frames->item(&index, &frame), S_OK);
+  EXPECT_EQ(frame.pdispVal, m_log.frames[5]);
+  VariantClear(&frame);
+  VariantClear(&index);
+  frames->Release();
+  document->Release();
+
+  // a navigation aimed at a frame by name loads only that frame
+  m_log.ids.clear();
+  m_log.frames.clear();
+  VARIANT address, target;
+  VariantInit(&address);
+  VariantInit(&target);
+  address.vt = target.vt = VT_BSTR;
+  address.bstrVal = SysAllocString(u"a.htm");
+  target.bstrVal = SysAllocString(u"r");
+  m_browser->Navigate2(&address, nullptr, &target, nullptr, nullptr);
+  VariantClear(&address);
+  VariantClear(&target);
+  InputWindow::Pump();
+  EXPECT_EQ(m_log.ids,
+            (std::vector<DISPID>{DISPID_BEFORENAVIGATE2, DISPID_NAVIGATECOMPLETE2, DISPID_DOCUMENTCOMPLETE}));
+  EXPECT_EQ(m_log.frames, (std::vector<IDispatch*>(3, m_log.frames.empty() ? nullptr : m_log.frames[0])));
+  EXPECT_NE(m_log.frames.front(), top);
+  EXPECT_EQ(Location(), u"set.htm");
+}
+
+TEST_F(BrowserControl, APageWrittenWhileFramesLoadStopsTheirLoading) {
+  std::ofstream("set.htm") << "<frameset cols=\"*,*,*\"><frame src=\"a.htm\"><frame src=\"a.htm\">"
+                              "<frame src=\"a.htm\"></frameset>";
+  std::ofstream("a.htm") << "<p>a</p>";
+  m_log.then = [this](DISPID id) {
+    if (id != DISPID_NAVIGATECOMPLETE2 || m_log.frames.size() != 4) return;  // the first frame's
+    IDispatch* dispatch = nullptr;
+    m_browser->get_Document(&dispatch);
+    IHTMLDocument2* document = nullptr;
+    dispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&document));
+    dispatch->Release();
+    VARIANT none;
+    VariantInit(&none);
+    document->open(nullptr, none, none, none, nullptr);
+    document->close();  // an empty page in place of the frame set, frames and all
+    document->Release();
+  };
+  Navigate(u"set.htm");
+  InputWindow::Pump();
+  m_log.then = nullptr;
+  EXPECT_EQ(m_log.ids, (std::vector<DISPID>{DISPID_BEFORENAVIGATE2, DISPID_NAVIGATECOMPLETE2,
+                                            DISPID_BEFORENAVIGATE2, DISPID_NAVIGATECOMPLETE2,
+                                            DISPID_DOCUMENTCOMPLETE, DISPID_DOCUMENTCOMPLETE}));
+  IDispatch* dispatch = nullptr;
+  m_browser->get_Document(&dispatch);
+  IHTMLDocument2* document = nullptr;
+  dispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&document));
+  dispatch->Release();
+  IHTMLFramesCollection2* frames = nullptr;
+  document->get_frames(&frames);
+  LONG count = -1;
+  frames->get_length(&count);
+  EXPECT_EQ(count, 0);
+  frames->Release();
+  document->Release();
+}
+
+TEST_F(BrowserControl, APageHoldingItselfStopsLoadingFramesAtADepth) {
+  std::ofstream("self.htm") << "<iframe src=\"self.htm\"></iframe>";
+  Navigate(u"self.htm");
+  InputWindow::Pump();
+  const auto completes = std::count(m_log.ids.begin(), m_log.ids.end(), DISPID_DOCUMENTCOMPLETE);
+  EXPECT_EQ(completes, 5);  // the page and four frames, each inside the one before
+}
+
 TEST_F(BrowserControl, QuitEndsTheEventsAndRefusesNavigation) {
   m_browser->Quit();
   EXPECT_EQ(m_log.ids, (std::vector<DISPID>{DISPID_ONQUIT}));
@@ -131,43 +241,6 @@ TEST_F(BrowserControl, QuitEndsTheEventsAndRefusesNavigation) {
   VariantInit(&address);
   EXPECT_EQ(m_browser->Navigate2(&address, nullptr, nullptr, nullptr, nullptr), E_FAIL);
 }
-
-// The engine's browser window on the real control.
-class BrowserPage : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(AtlAxWinInit());
-    RECT area{80, 60, 640, 480};
-    ASSERT_EQ(m_browser.Create(m_window.Handle(), &area), 1);
-    m_browser.SetCommandTable(m_table);
-    InputWindow::Pump();
-  }
-  void TearDown() override {
-    m_browser.Destroy();
-    AtlAxWinTerm();
-  }
-  void Show(const std::string& html) {
-    std::ofstream("page.htm", std::ios::binary) << html;
-    m_browser.Navigate("page.htm", nullptr);
-    EXPECT_EQ(m_browser.IsDocumentComplete(), 0);
-    InputWindow::Pump();
-    ASSERT_EQ(m_browser.IsDocumentComplete(), 1);
-  }
-  std::string Value(const char* tag, const char* name, int index) {
-    char buffer[64];
-    return m_browser.GetAttributeString(tag, name, index, "value", buffer, sizeof buffer) ? buffer : "(none)";
-  }
-
-  static void Call(void* user, const char* argument, const qvk::t_NBrowserNavigateInfo*) {
-    static_cast<std::vector<std::string>*>(user)->push_back(argument != nullptr ? argument : "(null)");
-  }
-
-  ScratchFolder m_folder;
-  InputWindow m_window;
-  qvk::CNBrowserWindow m_browser;
-  std::vector<std::string> m_calls;
-  qvk::t_NBrowserCommand m_table[2] = {{"gmcall", Call, &m_calls}, {nullptr, nullptr, nullptr}};
-};
 
 // The help form, in code page 932 as the game's pages are.
 const char kForm[] =
@@ -226,7 +299,7 @@ TEST_F(BrowserPage, ClicksAndTypingReachTheFieldsAndLinks) {
     SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     SendMessageA(page, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
   };
-  click(5, 5);
+  click(140, 5);  // right of the text: the caret goes to its end
   for (BYTE c : {BYTE('c'), BYTE(0x82), BYTE(0xA0), BYTE(8), BYTE('d')}) SendMessageA(page, WM_CHAR, c, 0);
   char buffer[16];
   ASSERT_EQ(m_browser.GetValue("t", 0, buffer, sizeof buffer), 1);
@@ -235,6 +308,9 @@ TEST_F(BrowserPage, ClicksAndTypingReachTheFieldsAndLinks) {
   int checked = 0;
   m_browser.GetChecked("c", 0, &checked);
   EXPECT_EQ(checked, 1);
+  SendMessageA(page, WM_CHAR, ' ', 0);  // the box has the focus: the space turns it over again
+  m_browser.GetChecked("c", 0, &checked);
+  EXPECT_EQ(checked, 0);
   SendMessageA(page, WM_CHAR, 'x', 0);  // the field lost the focus with the click
   m_browser.GetValue("t", 0, buffer, sizeof buffer);
   EXPECT_EQ(std::string(buffer), "abcd");
@@ -247,32 +323,11 @@ TEST_F(BrowserPage, TextIsLaidOutWithTheFontsWidths) {
   // narrow letters of the proportional face put the link close behind them
   Show("<body style=\"margin:0;font-size:16px\">iiiiiiii<a href=\"cmd:[gmcall:1]\">WW</a></body>");
   HWND page = GetTopWindow(m_browser.GetHwnd());
-  SIZE narrow{};
-  HDC dc = CreateCompatibleDC(nullptr);
-  HFONT font = CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
-                           u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF");
-  SelectObject(dc, font);
-  GetTextExtentPoint32W(dc, u"iiiiiiii", 8, &narrow);
-  DeleteDC(dc);
-  DeleteObject(font);
-  ASSERT_LT(narrow.cx, 48);
-  SendMessageA(page, WM_LBUTTONUP, 0, MAKELPARAM(narrow.cx + 4, 8));
+  const int narrow = TextWidth(u"iiiiiiii", 16);
+  ASSERT_LT(narrow, 48);
+  SendMessageA(page, WM_LBUTTONUP, 0, MAKELPARAM(narrow + 4, 8));
   InputWindow::Pump();
   EXPECT_EQ(m_calls, (std::vector<std::string>{"1"}));
-}
-
-// How many pixels of a frame region are near the colour (each channel within 24).
-int CountNear(const std::vector<uint32_t>& frame, int width, RECT region, uint32_t colour) {
-  int count = 0;
-  for (int y = region.top; y < region.bottom; ++y)
-    for (int x = region.left; x < region.right; ++x) {
-      const uint32_t pixel = frame[y * width + x];
-      bool near = true;
-      for (int shift : {0, 8, 16})
-        near = near && std::abs(int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) <= 24;
-      count += near ? 1 : 0;
-    }
-  return count;
 }
 
 TEST_F(BrowserPage, ThePageIsPaintedOverTheFrameAtTheBrowserWindowsPlace) {

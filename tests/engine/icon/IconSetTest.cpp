@@ -1,12 +1,18 @@
 // Icon sets on a device: icons decoded into pages, the use stamp and
 // eviction, device loss, groups, and the manager's registry.
 #include "AssertRecorder.h"
+#include "FramePicture.h"
 #include "GraphicsFixture.h"
 #include "IcndWriter.h"
 #include "ScratchFolder.h"
 
+#include <functional>
+#include <memory>
+
 #include <DX9_CNDxDeviceObjSetContainer.h>
 #include <DX9_CNDxStdTexture.h>
+#include <DX9_NDxDraw.h>
+#include <DX9_NDxStateCache.h>
 #include <ZivA_CNIconManager.h>
 #include <ZivA_CNStdIcon.h>
 
@@ -178,6 +184,123 @@ TEST_F(IconSet, FilesThatCannotServeFailTheLoad) {
   m_scratch.Write("big.icd", zorvtest::BuildIcnd(128, {}, {{IcndStore::NoData, {}}}));
   ASSERT_EQ(set.Load("big.icd", 64, 64, 1), 0);
   EXPECT_FALSE(set.GetIcon(nullptr, 0, 0, true));
+}
+
+// Icons drawn on the device: every texel its own colour, so that a quad
+// one texel off shows.
+class IconDrawing : public IconSet {
+ protected:
+  void SetUp() override {
+    IconSet::SetUp();
+    ASSERT_TRUE(qvk::NDxDrawInit(64));
+    qvk::NDxSetRenderState(device_, D3DRS_LIGHTING, FALSE);
+    m_scratch.Write(
+        "draw.icd",
+        zorvtest::BuildIcnd(kSide, {}, {{IcndStore::Plain, Gradient()}, {IcndStore::Lz2, Gradient()}}));
+    ASSERT_EQ(m_set.Load("draw.icd", 64, 64, 1), 0);
+  }
+  void TearDown() override {
+    m_setHolder.reset();  // its pages go before the graphics object
+    qvk::NDxDrawTerm();
+    IconSet::TearDown();
+  }
+  static std::vector<uint16_t> Gradient() {
+    std::vector<uint16_t> pixels;
+    for (uint32_t y = 0; y < kSide; ++y)
+      for (uint32_t x = 0; x < kSide; ++x)
+        pixels.push_back(uint16_t(0x8000 | x * 2 << 10 | y * 2 << 5 | (x ^ y)));
+    return pixels;
+  }
+  // An A1R5G5B5 texel as 8-bit channels (each 5-bit value's top bits
+  // repeated below it), each multiplied by the colour's 0 or 255.
+  static uint32_t Shown(uint16_t texel, uint32_t color) {
+    uint32_t argb = 0xFF000000;
+    for (int shift : {0, 5, 10}) {
+      const uint32_t five = texel >> shift & 31;
+      const uint32_t eight = five << 3 | five >> 2;
+      const int channel = shift / 5 * 8;
+      if ((color >> channel & 0xFF) == 0xFF) argb |= eight << channel;
+    }
+    return argb;
+  }
+  // The picture of the icon drawn at (x, y) stretched to w x h, point-sampled
+  // at each pixel centre.
+  static void PaintIcon(FramePicture& picture, int x, int y, int w, int h, uint32_t color, const RECT& clip) {
+    const std::vector<uint16_t> texels = Gradient();
+    for (int j = 0; j < h; ++j) {
+      for (int i = 0; i < w; ++i) {
+        const RECT px{x + i, y + j, x + i + 1, y + j + 1};
+        if (px.left < clip.left || px.top < clip.top || px.left >= clip.right || px.top >= clip.bottom)
+          continue;
+        const auto u = size_t((i + 0.5) * kSide / w), v = size_t((j + 0.5) * kSide / h);
+        picture.Paint(px, Shown(texels[v * kSide + u], color));
+      }
+    }
+  }
+  std::vector<uint32_t> DrawFrame(const std::function<HRESULT()>& draw, HRESULT want = 0) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+    device_->BeginScene();
+    EXPECT_EQ(draw(), want);
+    device_->EndScene();
+    return Frame();
+  }
+  static constexpr uint32_t kBackground = 0xFF102030;
+  static constexpr RECT kWhole{0, 0, 800, 600};
+  std::unique_ptr<qvk::CNStdIcon> m_setHolder = std::make_unique<qvk::CNStdIcon>(&graphics_);
+  qvk::CNStdIcon& m_set = *m_setHolder;
+};
+
+TEST_F(IconDrawing, IconsLandAtTheirSizeOrStretchedOnTheirPixels) {
+  const struct {
+    int icon, w, h;  // w 0: DrawIcon
+    uint32_t color;
+  } cases[] = {{0, 0, 0, 0xFFFFFFFF},   {1, 0, 0, 0xFFFFFFFF},   {1, 32, 32, 0xFFFFFFFF},
+               {0, 64, 64, 0xFF00FF00}, {0, 24, 40, 0xFFFF00FF}, {1, 8, 8, 0xFFFFFFFF}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "icon " << c.icon << " at " << c.w << "x" << c.h);
+    const float pos[3] = {100, 50, 0.5f};
+    const SIZE size{c.w, c.h};
+    const std::vector<uint32_t> frame = DrawFrame([&] {
+      return c.w ? m_set.DrawIconScaled(device_, pos, nullptr, c.icon, &size, c.color)
+                 : m_set.DrawIcon(device_, pos, nullptr, c.icon, c.color);
+    });
+    FramePicture picture(kBackground);
+    PaintIcon(picture, 100, 50, c.w ? c.w : int(kSide), c.h ? c.h : int(kSide), c.color, kWhole);
+    picture.Expect(frame);
+    IDirect3DBaseTexture9* bound = nullptr;
+    device_->GetTexture(0, &bound);
+    EXPECT_EQ(bound, m_set.GetPageTexture(0)->GetD3DTexture());
+    if (bound) bound->Release();
+  }
+}
+
+TEST_F(IconDrawing, TheClipRectangleCutsTheIconAndTheViewportComesBack) {
+  const float pos[3] = {100, 50, 1.0f};
+  const RECT clip{108, 54, 300, 300};
+  const SIZE size{32, 32};
+  const std::vector<uint32_t> frame =
+      DrawFrame([&] { return m_set.DrawIconScaled(device_, pos, &clip, 0, &size, 0xFFFFFFFF); });
+  FramePicture picture(kBackground);
+  PaintIcon(picture, 100, 50, 32, 32, 0xFFFFFFFF, clip);
+  picture.Expect(frame);
+  D3DVIEWPORT9 viewport{};
+  device_->GetViewport(&viewport);
+  EXPECT_EQ(viewport.X, 0u);
+  EXPECT_EQ(viewport.Width, 800u);
+  EXPECT_EQ(viewport.Height, 600u);
+}
+
+TEST_F(IconDrawing, NothingIsDrawnOutsideTheDepthRangeOrForNoIcon) {
+  const FramePicture empty(kBackground);
+  const RECT clip{0, 0, 10, 10};
+  for (float z : {0.0f, -0.5f, 1.5f}) {
+    const float pos[3] = {100, 50, z};
+    empty.Expect(DrawFrame([&] { return m_set.DrawIcon(device_, pos, &clip, 0, 0xFFFFFFFF); }));
+  }
+  const float pos[3] = {100, 50, 0.5f};
+  empty.Expect(DrawFrame([&] { return m_set.DrawIcon(device_, pos, nullptr, -1, 0xFFFFFFFF); }));
+  ExpectAssert("pDevice != 0");
+  EXPECT_EQ(m_set.DrawIcon(nullptr, pos, nullptr, 0, 0xFFFFFFFF), E_FAIL);
 }
 
 TEST(IconManager, IdsFollowTheRegistryRules) {

@@ -1,0 +1,8 @@
+// Small helpers shared by the mode tasks and the drawing code.
+#pragma once
+
+#include <cstdint>
+
+// The colour with its alpha times the factor (truncated, clamped to 0-255);
+// the colour bits stay.
+uint32_t ScaleColorAlpha(uint32_t dwColor, float fFactor);

@@ -1,0 +1,53 @@
+// The owner of the play screen's windows, reached through the game context.
+// Of its windows and managers only the chat-window manager and the message
+// log are built yet: they exist from the play screen's build to its release,
+// every chat and system line goes to the chat-window manager and, while
+// logging is on, to the message log.
+#pragma once
+
+#include <cstdint>
+
+class CGWChatWndManager;
+class CGWMessageLog;
+
+class CGWUIManager {
+ public:
+  CGWUIManager() = default;
+  CGWUIManager(const CGWUIManager&) = delete;
+  CGWUIManager& operator=(const CGWUIManager&) = delete;
+  virtual ~CGWUIManager() { ReleasePlayMain(); }
+
+  // Builds the play screen (a screen built before is released first): state 1,
+  // the chat-window manager and the message log. False, with the log lines,
+  // when that fails; what was made is released again.
+  bool InitPlayMain();
+  // Deletes what the play screen holds (the chat history with it); state 0.
+  // Safe to run more than once.
+  void ReleasePlayMain();
+
+  // Hands a line to the message log while logging is on, then to the
+  // chat-window manager; nothing for a null text or while there is no play
+  // screen.
+  void AddChatLine(uint32_t dwChatType, uint32_t dwTypeMask, uint32_t dwFlags, uint32_t dwColor,
+                   const char16_t* pszText);
+
+  // Turning logging off writes out what the message log holds first.
+  void SetMessageLogEnabled(bool bOn);
+  bool IsMessageLogEnabled() const { return m_bMessageLog; }
+
+  // Null before InitPlayMain and after ReleasePlayMain.
+  CGWChatWndManager* GetChatManager() const { return m_pChatManager; }
+  CGWMessageLog* GetMessageLog() const { return m_pMessageLog; }
+  // 1 while the play screen exists, else 0.
+  int32_t GetState() const { return m_nState; }
+
+ private:
+  // Logs the failing step's line (when it has one) and the end of the build,
+  // releases what was made; false.
+  bool FailPlayMain(const char16_t* pszLine);
+
+  int32_t m_nState = 0;
+  CGWChatWndManager* m_pChatManager = nullptr;
+  CGWMessageLog* m_pMessageLog = nullptr;
+  bool m_bMessageLog = false;
+};

@@ -1,0 +1,90 @@
+// UI sounds through the game's sound-effect manager on the headless host:
+// each id plays its sound number of table 0, heard in the mix at the level of
+// that sound's file; nothing with UI sounds off or for an unknown id.
+#include "ScratchFolder.h"
+#include "SoundTestRig.h"
+#include "UiTestWindows.h"
+#include "WaveWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+// The game's table of UI sounds: id -> sound number, all in table 0.
+constexpr std::pair<int, int> kUISounds[] = {{0, 141}, {1, 191}, {2, 112}, {3, 142}, {4, 140},
+                                             {5, 143}, {6, 141}, {7, 142}, {8, 118}, {9, 138}};
+
+// Each sound number's file holds one level: 100 times the number.
+int16_t Level(int sound) {
+  return int16_t(sound * 100);
+}
+
+class UiSound : public ::testing::Test {
+ protected:
+  // Table 0 with a record per sound number, each naming its own file.
+  void LoadTable(SoundTestRig& rig) {
+    m_records.assign(200, qvk::NSeTblRec{});
+    for (int i = 0; i < 200; ++i) {
+      qvk::NSeTblRec& r = m_records[size_t(i)];
+      std::snprintf(r.m_szFileName, sizeof r.m_szFileName, "s%d.wav", i);
+      r.m_fMinDistance = 1.0f;
+      r.m_fMaxDistance = 100.0f;
+      r.m_fNearDistance = 0.5f;
+      r.m_fVolume = 10.0f;
+      r.m_dwPriority = 3;
+    }
+    rig.Se().LoadTable(0, int(m_records.size()), m_records.data(), "se");
+  }
+  // What the mix plays after the action, in a fresh sound front.
+  int Heard(const std::function<void(CGWUISystem&)>& act) {
+    ScratchFolder folder;
+    for (const auto& [id, sound] : kUISounds)
+      folder.Write("se/s" + std::to_string(sound) + ".wav",
+                   zorvtest::BuildWave({1, 44100, 16}, zorvtest::Pcm16Bytes(std::vector<int16_t>(20000, Level(sound)))));
+    SoundTestRig rig(folder);
+    LoadTable(rig);
+    uitest::UiFixture ui;
+    for (const auto& [id, sound] : kUISounds) EXPECT_TRUE(ui.Ui().RegisterUISound(id, 0, sound));
+    act(ui.Ui());
+    rig.Frame();
+    return rig.Left(10).back();
+  }
+
+  std::vector<qvk::NSeTblRec> m_records;
+};
+
+TEST_F(UiSound, EachIdPlaysItsSoundNumberAtTenPercent) {
+  const std::pair<const char*, std::function<void(CGWUISystem&)>> shortcuts[] = {
+      {"0", [](CGWUISystem& u) { u.PlayUISound0(); }}, {"1", [](CGWUISystem& u) { u.PlayUISound1(); }},
+      {"2", [](CGWUISystem& u) { u.PlayUISound2(); }}, {"3", [](CGWUISystem& u) { u.PlayUISound3(); }},
+      {"4", [](CGWUISystem& u) { u.PlayUISound4(); }}, {"5", [](CGWUISystem& u) { u.PlayUISound5(); }},
+      {"6", [](CGWUISystem& u) { u.PlayUISound6(); }}, {"7", [](CGWUISystem& u) { u.PlayUISound7(); }},
+      {"8", [](CGWUISystem& u) { u.PlayUISound8(); }}, {"9", [](CGWUISystem& u) { u.PlayUISound(9); }}};
+  for (size_t i = 0; i < std::size(shortcuts); ++i) {
+    SCOPED_TRACE(shortcuts[i].first);
+    EXPECT_EQ(Heard(shortcuts[i].second), Level(kUISounds[i].second));
+  }
+}
+
+TEST_F(UiSound, NothingWithUISoundsOffForAnUnknownIdOrWithoutASoundFront) {
+  EXPECT_EQ(Heard([](CGWUISystem& u) {
+              u.m_bUISound = false;
+              u.PlayUISound4();
+            }),
+            0);
+  EXPECT_EQ(Heard([](CGWUISystem& u) { u.PlayUISound(10); }), 0);
+  // A later registration replaces the entry.
+  EXPECT_EQ(Heard([](CGWUISystem& u) {
+              u.RegisterUISound(4, 0, 138);
+              u.PlayUISound4();
+            }),
+            Level(138));
+  uitest::UiFixture alone;  // no game interface at all
+  alone.Ui().RegisterUISound(4, 0, 140);
+  alone.Ui().PlayUISound4();
+}
+
+}  // namespace
