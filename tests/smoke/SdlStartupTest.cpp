@@ -16,10 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -79,43 +75,20 @@ Window FindNamed(Display* display, Window root, const std::string& title) {
   return found;
 }
 
-// The box is shown by a process that SDL forks from the main thread. Under
-// the sanitizer's allocator a fork can inherit a lock that another thread
-// held at that moment, and the box process then never shows its window: the
-// user below ends such a process and asks to close again.
-
-// The first child process of the main thread, read without touching the
-// heap or Xlib (a fork may be under way); 0 when there is none.
-pid_t ChildProcess(const char* pszChildrenFile) {
-  char buffer[32];
-  const int fd = open(pszChildrenFile, O_RDONLY);
-  const ssize_t count = fd >= 0 ? read(fd, buffer, sizeof(buffer) - 1) : 0;
-  if (fd >= 0) close(fd);
-  pid_t pid = 0;
-  for (ssize_t i = 0; i < count && buffer[i] >= '0' && buffer[i] <= '9'; ++i)
-    pid = pid * 10 + (buffer[i] - '0');
-  return pid;
-}
-
-// Waits up to `seconds` for a child process; 0 when none came.
-pid_t WaitForChildProcess(const char* pszChildrenFile, int seconds) {
-  const Clock::time_point limit = Clock::now() + std::chrono::seconds(seconds);
-  while (Clock::now() < limit) {
-    if (const pid_t pid = ChildProcess(pszChildrenFile)) return pid;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return 0;
-}
-
-// Presses Return in the box titled `title` until the box is gone (a busy
-// machine may start listening late). False when no box showed in 10 s.
+// A user who answers the box titled `title` with Return once it shows, as
+// long as it stays (a busy machine may draw it late); the key goes to the
+// box's window after it was given the focus. False when no box showed in
+// 60 s.
 bool PressReturnInBox(Display* display, const std::string& title) {
-  const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
+  const Clock::time_point limit = Clock::now() + std::chrono::seconds(60);
   bool pressed = false;
-  while (Clock::now() < (pressed ? limit + std::chrono::seconds(20) : limit)) {
+  while (Clock::now() < limit) {
     const Window box = FindNamed(display, DefaultRootWindow(display), title);
     if (box == 0 && pressed) break;
     if (box != 0) {
+      XSetInputFocus(display, box, RevertToParent, CurrentTime);
+      XSync(display, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
       XKeyEvent key{};
       key.display = display;
       key.window = box;
@@ -133,22 +106,6 @@ bool PressReturnInBox(Display* display, const std::string& title) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   return pressed;
-}
-
-// A user who asks the window to close and answers the box with Return; the
-// display connection is opened before any box. The number of boxes
-// answered (1 on success).
-int CloseByTheUser(HWND window, Display* display, const std::string& title) {
-  const std::string children = "/proc/self/task/" + std::to_string(getpid()) + "/children";
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-    const pid_t box = WaitForChildProcess(children.c_str(), 60);
-    if (box == 0) return 0;
-    if (PressReturnInBox(display, title)) return 1;
-    kill(box, SIGKILL);  // stuck before its window: the close is refused, ask again
-    while (ChildProcess(children.c_str()) == box) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return 0;
 }
 
 class SdlStartup : public ::testing::Test {
@@ -184,12 +141,13 @@ TEST_F(SdlStartup, TheFirstFramesFadeAndTheCloseBoxAsks) {
   // The close command asks; Return takes the default answer, Yes.
   Display* userDisplay = XOpenDisplay(nullptr);
   ASSERT_NE(userDisplay, nullptr);
-  std::atomic<int> answered{0};
-  std::thread user([&] { answered = CloseByTheUser(window, userDisplay, "『ゾルヴィア』終了確認"); });
+  std::atomic<bool> answered{false};
+  std::thread user([&] { answered = PressReturnInBox(userDisplay, "『ゾルヴィア』終了確認"); });
+  PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_EQ(app.Run(), 0);
   user.join();
   XCloseDisplay(userDisplay);
-  EXPECT_EQ(answered, 1);
+  EXPECT_TRUE(answered);
   EXPECT_EQ(app.m_bClosing, 1);
   EXPECT_FALSE(IsWindow(window));
 
