@@ -1,10 +1,14 @@
 #include "CGWEditCtrl.h"
 
 #include "CGWFonts.h"
+#include "CGWImageSrcManager.h"
 #include "CGWPtInRect.h"
+#include "CGWRenderSet.h"
 #include "CGWUISystem.h"
+#include "CGWViewportScope.h"
 #include "CGameInterfaceCl.h"
 
+#include <Sys_CNRect.h>
 #include <Win_CWindowsIme.h>
 #include <ZivA_CNFont.h>
 
@@ -18,6 +22,7 @@ constexpr uint32_t kBackColor = 0x00808080;
 constexpr int kPlainFontHeight = 12;
 constexpr uint32_t kShiftTab = 0x10;
 constexpr LPARAM kKeyWasDown = LPARAM{1} << 30;
+constexpr uint32_t kBackImage = 1;
 
 // A clipboard shortcut: a key-down whose virtual key plus 0x20 is the character, with the modifier held.
 struct Shortcut {
@@ -360,4 +365,24 @@ void CGWEditCtrl::OnImeState(int event) {
     default:
       break;
   }
+}
+
+// ---- drawing ----
+
+int CGWEditCtrl::OnDraw(CGWDrawContext* ctx, uint32_t) {
+  const RECT& visible = VisibleClientRect();
+  if (ctx == nullptr || qvk::CNRect(ClientRectScreen()).IsRectEmpty()) return GW_RESULT_HANDLED;
+  {
+    CGWViewportScope scope(ctx, visible);
+    const RECT back = BackgroundRect();
+    uint32_t colour = 0;
+    if (HasImageSrc() && GetImageSrc()->HasImage(kBackImage)) {
+      for (int i = 0; i < 2; ++i) GetImageSrc()->DrawImage(ctx, kBackImage, &back, nullptr);
+    } else if (GetBackColor(&colour) && (colour >> 24) != 0 && GetUISystem() != nullptr) {
+      GetUISystem()->GetRenderSet()->FillRect(ctx, &back, colour);
+    }
+  }
+  const bool focused = GetUISystem() != nullptr && GetUISystem()->GetFocus() == this;
+  Draw(ctx, m_Colors, focused, focused || (GetExStyle() & GWES_EX_SHOWSEL), &visible);
+  return GW_RESULT_HANDLED;
 }

@@ -50,6 +50,7 @@ class CGWEditCtrl : public CGWBase, public CGWTextEditBox {
   /* 33 */ void OnCaptureLost(CGWBase* window) override;
   /* 50 */ int OnResize(int w, int h) override;
   /* 51 */ int OnMoveTo(int x, int y) override;
+  /* 54 */ int OnDraw(CGWDrawContext* ctx, uint32_t value) override;
   /* 96 */ void SetExStyle(uint32_t exStyle) override;
 
   void OnChar(char16_t ch, uint32_t repeat, LPARAM keyData) override;
@@ -58,6 +59,7 @@ class CGWEditCtrl : public CGWBase, public CGWTextEditBox {
   void OnImeState(int event) override;
 
   int SetEditText(const char16_t* text) { return CGWTextEditBox::SetText(text), 1; }
+  void SetTextColor(uint32_t argb) { m_Colors.m_dwText = argb; }
   // The font manager's font of that id measures and draws the text; answers it.
   qvk::CNFont* SetEditFont(uint32_t fontID);
   // Left cap at the top-left corner and right cap at the right edge, each in its own size, then the
@@ -84,6 +86,7 @@ class CGWEditCtrl : public CGWBase, public CGWTextEditBox {
   void RunShortcut(WPARAM vk);
   void NotifyOwner(uint32_t code, uintptr_t a, uintptr_t c);
 
+  CGWEditColors m_Colors;
   CGWPressCapture m_Press;
   int m_nAnchor = -1;
   POINT m_ptPress{0, 0};

@@ -1,8 +1,12 @@
 #include "CGWTextEditBox.h"
 
 #include "CGWPtInRect.h"
+#include "CGWViewportScope.h"
 
 #include <Bas_GNStr.h>
+#include <DX9_CNDxGraphics.h>
+#include <DX9_NDxDraw.h>
+#include <Sys_CNRect.h>
 #include <Sys_CNTextComplement.h>
 #include <Sys_NClipboard.h>
 #include <Win_CWindowsIme.h>
@@ -273,4 +277,58 @@ void CGWTextEditBox::AcceptCompletion() {
   ReplaceSel(m_strCompletion.c_str(), static_cast<int>(m_strCompletion.size()));
   DropCompletion();
   if (m_pComplement.Get() != nullptr) m_pComplement.Get()->Reset();
+}
+
+void CGWTextEditBox::Draw(CGWDrawContext* ctx, const CGWEditColors& colors, bool caretShown,
+                          bool selectionShown, const RECT* clip) {
+  if (ctx == nullptr || m_pFont == nullptr || qvk::CNRect(m_rcText).IsRectEmpty()) return;
+  qvk::CNRect area(m_rcText);
+  if (clip != nullptr) {
+    area.left -= 1;
+    if (!area.IntersectRect(&area, clip)) return;
+  }
+  CGWViewportScope scope(ctx, area);
+  const int fh = m_pFont->GetPixelHeight();
+  const int origin = m_rcText.left - Width(0, m_nFirstVisible);
+  if (selectionShown && HasSelection()) {
+    const int from = std::max(origin + Width(0, SelMin()) - 1, int(m_rcText.left) - 1);
+    const int to = std::min(origin + Width(0, std::min(SelMax(), GetLength())), int(m_rcText.right));
+    const RECT band{from, m_rcText.top, to, m_rcText.top + fh};
+    if (band.right > band.left)
+      qvk::NDxFillRectR(ctx->m_pd3dDevice, &band, 1.0f,
+                        caretShown ? colors.m_dwSelBack : colors.m_dwSelBack2);
+  }
+  int x = m_rcText.left;
+  if (HasCompletion() && m_nCaret >= m_nFirstVisible) {
+    x = DrawPieces(ctx, x, m_nFirstVisible, m_nCaret, colors, area);
+    m_pFont->DrawTextW(ctx->m_pd3dDevice, x, m_rcText.top, &area, m_strCompletion.c_str(),
+                       static_cast<int>(m_strCompletion.size()), colors.m_dwText);
+    int width = 0;
+    m_pFont->GetTextExtentW(m_strCompletion.c_str(), static_cast<int>(m_strCompletion.size()), 0, &width,
+                            nullptr);
+    DrawPieces(ctx, x + width, m_nCaret, GetLength(), colors, area);
+  } else {
+    DrawPieces(ctx, x, m_nFirstVisible, GetLength(), colors, area);
+  }
+  // The caret blinks: on for 128 ms, off for 128 ms.
+  if (caretShown && m_bCaretOn && m_pIME != nullptr && (timeGetTime() & 0xFF) >= 128) {
+    const RECT caret{m_rcText.left + Width(m_nFirstVisible, m_nCaret), m_rcText.top,
+                     m_rcText.left + Width(m_nFirstVisible, m_nCaret) + 1, m_rcText.top + fh};
+    qvk::NDxFillRectR(ctx->m_pd3dDevice, &caret, 1.0f, m_bIMEOpen ? colors.m_dwIMECaret : colors.m_dwText);
+  }
+}
+
+int CGWTextEditBox::DrawPieces(CGWDrawContext* ctx, int x, int from, int to, const CGWEditColors& colors,
+                               const RECT& clip) {
+  const bool selection = HasSelection();
+  for (int at = from; at < to;) {
+    const bool selected = selection && at >= SelMin() && at < SelMax();
+    int end = at + 1;
+    while (end < to && (selection && end >= SelMin() && end < SelMax()) == selected) ++end;
+    m_pFont->DrawTextW(ctx->m_pd3dDevice, x, m_rcText.top, &clip, m_Display.c_str() + at, end - at,
+                       selected ? colors.m_dwSelText : colors.m_dwText);
+    x += Width(at, end);
+    at = end;
+  }
+  return x;
 }

@@ -3,6 +3,9 @@
 // the input method, whose callbacks reach the box only while it is editing.
 #pragma once
 
+#include "CGWDrawContext.h"
+#include "CGWEditColors.h"
+
 #include <Sys_TNref_ptr.h>
 #include <win32.h>
 
@@ -28,6 +31,10 @@ class CGWTextEditBox {
   /* 3 */ virtual void Cut();
   // Clipboard text with control characters as spaces, cut to the limit, over the selection.
   /* 4 */ virtual void Paste();
+  // The selection band, the text in pieces (selected characters in their own colour) and the
+  // blinking caret, inside the text area cut by the clip.
+  /* 5 */ virtual void Draw(CGWDrawContext* ctx, const CGWEditColors& colors, bool caretShown,
+                            bool selectionShown, const RECT* clip);
   // The input method's events while editing.
   /* 6 */ virtual void OnChar(char16_t ch, uint32_t repeat, LPARAM keyData) = 0;
   /* 7 */ virtual void OnKey(WPARAM vk, LPARAM keyData) = 0;
@@ -117,6 +124,8 @@ class CGWTextEditBox {
   bool m_bPassword = false;
 
  private:
+  // Draws [from, to) of the display from x, the selected characters in the selected colour.
+  int DrawPieces(CGWDrawContext* ctx, int x, int from, int to, const CGWEditColors& colors, const RECT& clip);
   // Longest prefix of n characters or fewer that does not end inside a surrogate pair.
   static int WholeChars(const char16_t* text, int n);
 };

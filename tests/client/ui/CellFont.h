@@ -33,9 +33,10 @@ class CellFont : public qvk::CNFont {
   int GetPixelHeight() const override { return 16; }
   int GetSize() const override { return kFullCell; }
   void FlushGlyphCache() override {}
-  // Writes "x,y text" for each text drawn.
+  // Writes "x,y text" and the colour for each text drawn.
   HRESULT DrawTextW(IDirect3DDevice9*, int x, int y, const RECT*, const char16_t* text, int length,
-                    uint32_t) override {
+                    uint32_t color) override {
+    m_colors.push_back(color);
     if (length < 0) length = static_cast<int>(std::char_traits<char16_t>::length(text));
     m_drawn.push_back(std::to_string(x) + "," + std::to_string(y) + " " +
                       qvk::NToString(std::u16string(text, size_t(length))));
@@ -43,6 +44,7 @@ class CellFont : public qvk::CNFont {
   }
 
   std::vector<std::string> m_drawn;
+  std::vector<uint32_t> m_colors;
 };
 
 // The game interface of the run while it lives, with the cell font registered.

@@ -1,0 +1,95 @@
+// The header list drawn on the software device: each visible cell offered to
+// the owner with its record, the cells the owner paints skipped, titles and
+// texts placed by their column's alignment.
+#include "CGWHeaderListCtrl.h"
+#include "CellFont.h"
+#include "NoteOwner.h"
+#include "UiImageFixture.h"
+#include "UiTestWindows.h"
+
+namespace {
+
+class HeaderListDraw : public UiImageFixture, public uitest::UiFixture {
+ protected:
+  void SetUp() override {
+    UiImageFixture::SetUp();
+    m_Interface->m_pFontMan = m_fonts.m_Game.m_pFontMan;  // the drawing interface lends the cell font
+    ASSERT_TRUE(m_owner.CreateOn(Ui()));
+    ASSERT_TRUE(m_list.Create(&Ui(), nullptr, 10, 10, 300, 100, GWS_VISIBLE, 0, &m_owner, nullptr, 9, 0, 0));
+    const uint32_t aligns[] = {0, GWHC_ALIGN_RIGHT, GWHC_ALIGN_CENTER};
+    const char16_t* titles[] = {u"Name", u"Level", u"Place"};
+    for (int i = 0; i < 3; ++i) {
+      CGWHeaderColumn c;
+      c.m_dwFlags = i == 2 ? 0 : GWHC_FLAG_TITLE;  // the last title is not drawn
+      c.m_dwAlign = aligns[i];
+      c.m_nWidth = 100;
+      c.m_nHeaderHeight = 20;
+      c.m_strTitle = titles[i];
+      m_list.InsertColumn(i, c);
+    }
+    for (const char16_t* text : {u"ab", u"cd"}) {
+      const int row = m_list.InsertRow(-1, text);
+      m_list.SetCellText(row, 1, u"12");
+      m_list.SetCellText(row, 2, u"xyz");
+    }
+    m_list.SetRowData(1, 5, 0);
+  }
+  void TearDown() override {
+    Ui().Term();
+    m_Interface->m_pFontMan = nullptr;
+    UiImageFixture::TearDown();
+  }
+  void Draw() {
+    device_->BeginScene();
+    Ui().Draw(&graphics_, 0);
+    device_->EndScene();
+  }
+
+  uitest::CellFontGame m_fonts;
+  uitest::NoteOwner m_owner;
+  CGWHeaderListCtrl m_list;
+};
+
+TEST_F(HeaderListDraw, EveryVisibleCellIsOfferedAndTheOwnersCellsSkipped) {
+  std::vector<CGWHeaderCellInfo> cells;
+  std::vector<std::u16string> texts;
+  m_owner.m_answer = [&](uint32_t code, uintptr_t, uintptr_t b, uintptr_t) {
+    if (code != GWHLN_DRAWCELL) return 0;
+    const auto* cell = reinterpret_cast<const CGWHeaderCellInfo*>(b);
+    cells.push_back(*cell);
+    texts.push_back(cell->m_pszText);
+    return cell->m_nColumn == 0 ? GW_RESULT_FAIL : 0;  // the owner paints the first column
+  };
+  Draw();
+  ASSERT_EQ(cells.size(), 6u);
+  EXPECT_EQ(cells[3].m_nRow, 1);
+  EXPECT_EQ(cells[3].m_nColumn, 0);
+  EXPECT_EQ(cells[3].m_rcCell.left, 110);
+  EXPECT_EQ(cells[3].m_rcCell.top, 110 + 20 + 16);
+  EXPECT_EQ(cells[3].m_rcCell.right, 210);
+  EXPECT_EQ(cells[3].m_nCellHeight, 16);
+  EXPECT_EQ(cells[3].m_qwData, 5u);
+  EXPECT_EQ(cells[5].m_dwAlign, uint32_t(GWHC_ALIGN_CENTER));
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"ab", u"12", u"xyz", u"cd", u"12", u"xyz"}));
+  // Titles at (left + 4, top + 1); cells vertically centred, left from +2, right to -2, centred.
+  // Text boxes run from the cell's left + 2 to its right - 2: "12" (16 wide) right-aligned in 212-308
+  // starts at 292, "xyz" (24 wide) centred in 312-408 at 348.
+  const std::vector<std::string> drawn = {"114,111 Name", "214,111 Level",  // the third title is not drawn
+                                          "292,130 12",   "348,130 xyz",   "292,146 12", "348,146 xyz"};
+  EXPECT_EQ(m_fonts.m_pFont->m_drawn, drawn);
+}
+
+TEST_F(HeaderListDraw, CellTextsReachTheOwnerCutTo255Characters) {
+  m_list.SetCellText(0, 0, std::u16string(300, u'w').c_str());
+  size_t length = 0;
+  m_owner.m_answer = [&](uint32_t code, uintptr_t, uintptr_t b, uintptr_t) {
+    const auto* cell = reinterpret_cast<const CGWHeaderCellInfo*>(b);
+    if (code == GWHLN_DRAWCELL && cell->m_nRow == 0 && cell->m_nColumn == 0)
+      length = std::char_traits<char16_t>::length(cell->m_pszText);
+    return GW_RESULT_FAIL;
+  };
+  Draw();
+  EXPECT_EQ(length, 255u);
+}
+
+}  // namespace
