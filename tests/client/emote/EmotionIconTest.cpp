@@ -14,18 +14,14 @@ namespace {
 
 using namespace zorvtest;
 
-std::string RedAnim(int32_t length) {
-  return BuildAnmdImage({{0, 0, {AnmdImagePart(0, 0, 0, 0, 8, 8, 0)}}}, {{length, {{length, {{0, 0}}}}}});
-}
-
 class EmotionIcons : public SprAnimFixture {
  protected:
   void SetUp() override {
     SprAnimFixture::SetUp();
     folder.Write("data/resource/emotion.bnd", BuildBnkd({BnkdSolid("red", 8, 8, kAnimRed)}));
     folder.Write("data/resource/emotionamd.pkd",
-                 BuildPkdf({{"idx.amd", RedAnim(3)}, {"bikkuri.amd", RedAnim(4)}}));
-    folder.Write("data/resource/grp.amd", RedAnim(5));
+                 BuildPkdf({{"idx.amd", ImageZeroAnim(3)}, {"bikkuri.amd", ImageZeroAnim(4)}}));
+    folder.Write("data/resource/grp.amd", ImageZeroAnim(5));
   }
   void ReleaseUsers() override { icons.Clear(); }
   void Init(const std::vector<std::pair<int32_t, std::string>>& entries) {

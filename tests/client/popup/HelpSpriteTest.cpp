@@ -21,9 +21,7 @@ class HelpSprite : public SprAnimFixture {
 
 TEST_F(HelpSprite, DrawsBelowThePointAndStepsOnlyWhileVisible) {
   folder.Write("data/resource/help.bnd", BuildBnkd({BnkdSolid("red", 8, 8, kAnimRed)}));
-  const std::string anim =
-      BuildAnmdImage({{0, 0, {AnmdImagePart(0, 0, 0, 0, 8, 8, 0)}}}, {{100, {{100, {{0, 0}}}}}});
-  folder.Write("data/resource/battlefont_amd.pkd", BuildPkdf({{"help_01.amd", anim}}));
+  folder.Write("data/resource/battlefont_amd.pkd", BuildPkdf({{"help_01.amd", ImageZeroAnim(100)}}));
   help->Load(fileSys.get(), &pkdMap, &banks);
   const float at[2] = {200.0f, 100.0f};
   EXPECT_EQ(Str(Box(Drawn([&] { help->Draw(device_, at); }), kAnimRed)), "0,0,0,0");
