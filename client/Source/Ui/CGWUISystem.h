@@ -53,6 +53,8 @@ class CGWUISystem : public CGWMetrics {
   uint32_t ProcessInput(qvk::CNKeyMapper* keys, bool blocked, uint8_t reserved);
 
   CGWBase* GetFocus() const { return m_pFocusWnd; }
+  // The pointer's screen position of the last input frame.
+  POINT GetMousePos() const { return m_ptMouse; }
   void SetFocus(CGWBase* wnd);
   CGWBase* GetActiveWindow() const { return m_pActiveWnd; }
   bool IsActiveWindow(const CGWBase* wnd) const { return wnd != nullptr && wnd == m_pActiveWnd; }
