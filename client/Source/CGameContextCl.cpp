@@ -1,5 +1,9 @@
 #include "CGameContextCl.h"
 
+#include "CAnimCursorManager.h"
+#include "CEmotionIconManager.h"
+#include "CFaceClutData.h"
+#include "CFaceDataManager.h"
 #include "CGWUIManager.h"
 #include "CGameInterfaceCl.h"
 #include "CMsgBalloonManager.h"
@@ -16,11 +20,26 @@ bool CGameContextCl::Create() {
   m_pDataMap = new (std::nothrow) qvk::CNAllPurposeDataMap;
   m_pTaskSys = new (std::nothrow) qvk::CNTaskSys;
   m_pUIManager = new (std::nothrow) CGWUIManager;
-  return m_pDataMap != nullptr && m_pTaskSys != nullptr && m_pUIManager != nullptr;
+  m_pAnimCursor = new (std::nothrow) CAnimCursorManager;
+  m_pEmotionIcons = new (std::nothrow) CEmotionIconManager;
+  m_pFaceData = new (std::nothrow) CFaceDataManager;
+  m_pFaceClut = new (std::nothrow) CFaceClutData;
+  if (m_pFaceData != nullptr) m_pFaceData->SetClutData(m_pFaceClut);
+  return m_pDataMap != nullptr && m_pTaskSys != nullptr && m_pUIManager != nullptr &&
+         m_pAnimCursor != nullptr && m_pEmotionIcons != nullptr && m_pFaceData != nullptr &&
+         m_pFaceClut != nullptr;
 }
 
 void CGameContextCl::Release() {
   ResetPlay();
+  delete m_pFaceData;
+  m_pFaceData = nullptr;
+  delete m_pFaceClut;
+  m_pFaceClut = nullptr;
+  delete m_pEmotionIcons;
+  m_pEmotionIcons = nullptr;
+  delete m_pAnimCursor;
+  m_pAnimCursor = nullptr;
   delete m_pUIManager;
   m_pUIManager = nullptr;
   delete m_pTaskSys;

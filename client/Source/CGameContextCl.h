@@ -9,6 +9,10 @@ namespace qvk {
 class CNAllPurposeDataMap;
 class CNTaskSys;
 }  // namespace qvk
+class CAnimCursorManager;
+class CEmotionIconManager;
+class CFaceClutData;
+class CFaceDataManager;
 class CGWUIManager;
 class CMsgBalloonManager;
 class CMyCharaDataCl;
@@ -42,6 +46,12 @@ class CGameContextCl {
   CMsgBalloonManager* m_pMsgBalloons = nullptr;
   // What each drawn frame starts from (ARGB); modes may change it.
   uint32_t m_dwClearColor = 0xFF000000;
+  // The mouse cursor, the emote balloons and the faces: made with the
+  // context, loaded by the start-up mode.
+  CAnimCursorManager* m_pAnimCursor = nullptr;
+  CEmotionIconManager* m_pEmotionIcons = nullptr;
+  CFaceDataManager* m_pFaceData = nullptr;
+  CFaceClutData* m_pFaceClut = nullptr;
   // The own character's data while it is in the field (not owned here yet); null otherwise.
   CMyCharaDataCl* m_pMyCharaData = nullptr;
 };

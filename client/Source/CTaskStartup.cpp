@@ -5,6 +5,7 @@
 #include "CZorvAppCl.h"
 #include "DisplayOptions.h"
 #include "StartupMode.h"
+#include "StartupResourceSteps.h"
 #include "TitleMode.h"
 
 #include <Dx8_CNDxInput.h>
@@ -27,9 +28,17 @@ uint32_t CTaskStartup::RunStep(uint32_t nStep, qvk::CNTaskSys* pTaskSys) {
       return kStepDisplay;
     case kStepDisplay:
       ApplyDisplayOptions();
-      return pApp != nullptr && pApp->m_bStartupDone ? kStepForeground : kStepAfterDisplay;
+      return pApp != nullptr && pApp->m_bStartupDone ? kStepGameSystem : kStepAfterDisplay;
     case kStepAfterDisplay:
-      return kStepForeground;
+      return kStepFontSettings;
+    case kStepFontSettings:
+      return RunFontSettingsStep(*m_pData) ? kStepFonts : kStepFailed;
+    case kStepFonts:
+      return RunFontStep(*m_pData) ? kStepSpriteResources : kStepFailed;
+    case kStepSpriteResources:
+      return RunSpriteResourceStep(*m_pData) ? kStepGameSystem : kStepFailed;
+    case kStepGameSystem:
+      return RunResourceLoads() ? kStepForeground : kStepFailed;
     case kStepForeground:
       TakeForeground();
       Sleep(1);
@@ -38,6 +47,9 @@ uint32_t CTaskStartup::RunStep(uint32_t nStep, qvk::CNTaskSys* pTaskSys) {
       if (pApp != nullptr) pApp->m_bStartupDone = 1;
       pTaskSys->RequestMode(kModeFirstTitle, EnterFirstTitleMode, LeaveTitleMode, qvk::NFadeOutTaskFunc,
                             true);
+      return kStepWait;
+    case kStepFailed:
+      ShowStartupError(*m_pData);
       return kStepWait;
     default:
       return kStepWait;

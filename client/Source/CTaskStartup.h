@@ -15,8 +15,13 @@ class CTaskStartup : public qvk::CNTask {
   static constexpr uint32_t kStepBegin = 0;
   static constexpr uint32_t kStepDisplay = 1;
   static constexpr uint32_t kStepAfterDisplay = 2;
+  static constexpr uint32_t kStepFontSettings = 3;
+  static constexpr uint32_t kStepFonts = 4;
+  static constexpr uint32_t kStepSpriteResources = 5;
+  static constexpr uint32_t kStepGameSystem = 6;
   static constexpr uint32_t kStepForeground = 8;
   static constexpr uint32_t kStepToTitle = 9;
+  static constexpr uint32_t kStepFailed = 10;
   static constexpr uint32_t kStepWait = 11;
 
   explicit CTaskStartup(CTaskModeDataStartup* pData) : m_pData(pData) {}

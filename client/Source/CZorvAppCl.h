@@ -5,6 +5,7 @@
 #include "Sys_CNLoadLibrary.h"
 #include "Sys_ExLogFile.h"
 #include "Sys_NDisplayInfo.h"
+#include "UIFonts.h"
 #include "Win_CBaseApp.h"
 
 #include <string>
@@ -47,6 +48,8 @@ class CZorvAppCl : public qvk::CNBaseApp {
   // The graphics capability check: below 0 with its warnings.
   int32_t m_iCapsResult = 0;
   std::vector<std::string> m_CapsWarnings;
+  // The program's private fonts, removed when the application object goes.
+  t_FontResourceList m_FontRefs;
 
  private:
   // DirectX 9.0b or later.

@@ -5,6 +5,8 @@
 // Main thread only; the start-up mode runs the three steps in order.
 #pragma once
 
+#include <Sys_CNFontResource.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,7 +16,6 @@
 namespace qvk {
 class CNDxGraphics;
 class CNFontManager;
-class CNFontResource;
 }  // namespace qvk
 
 struct t_FontSetting {

@@ -10,6 +10,7 @@
 #include "CsvbWriter.h"
 #include "DataImageWriter.h"
 #include "EmoteListWriter.h"
+#include "FaceDataWriter.h"
 #include "GameDataFiles.h"
 #include "IcndWriter.h"
 #include "NgWordListWriter.h"
@@ -379,6 +380,23 @@ void ImageBanks() {
   Write("ImageBankFuzz", "version-1.bnd", BuildBnkd(images, 1));
 }
 
+// Part and palette tables, one also damaged; each file serves as both.
+void FaceTables() {
+  zorvtest::FacePartRow gem;
+  gem.parts = u"VESKA";
+  gem.veskapos = u"SIDE";
+  gem.bnd = u"f.bnd";
+  gem.amd = u"f.amd";
+  gem.loop = u"KEEP";
+  zorvtest::FacePartRow still;
+  still.parts = u"MOUTH";
+  still.imgsrc = u"m.tga";
+  const std::string parts = zorvtest::BuildFaceDataTable({gem, still});
+  Write("FaceTableFuzz", "parts.bcv", parts);
+  Write("FaceTableFuzz", "parts-cut.bcv", parts.substr(0, parts.size() - 5));
+  Write("FaceTableFuzz", "palettes.bcv", zorvtest::BuildFaceClutTable({{u"*", u"c.tim"}}));
+}
+
 void EmoteLists() {
   Write("EmoteListFuzz", "two.bin", zorvtest::BuildEmoteBalloonList({{101000, "a.amd"}, {1020, "g.amd"}}));
 }
@@ -440,6 +458,7 @@ int main(int argc, char** argv) {
   AnimData();
   ImageBanks();
   EmoteLists();
+  FaceTables();
   Pages();
   return 0;
 }

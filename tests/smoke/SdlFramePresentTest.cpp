@@ -11,29 +11,9 @@
 
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool) clash with gtest's names.
-#include "SdlDisplay.h"
+#include "SdlScreen.h"
 
 namespace {
-
-// The client area's pixels as the X server shows them (RGB), or empty.
-std::vector<uint32_t> ScreenPixels(HWND window, int width, int height) {
-  Display* display = SdlDisplay();
-  if (display == nullptr) return {};
-  XSync(display, False);
-  POINT origin{0, 0};
-  ClientToScreen(window, &origin);
-  XImage* image = XGetImage(display, DefaultRootWindow(display), origin.x, origin.y,
-                            static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
-  std::vector<uint32_t> pixels;
-  if (image != nullptr) {
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x)
-        pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
-    }
-    XDestroyImage(image);
-  }
-  return pixels;
-}
 
 bool AllOf(const std::vector<uint32_t>& pixels, uint32_t colour) {
   if (pixels.empty()) return false;

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool) clash with gtest's names.
-#include "SdlDisplay.h"
+#include "SdlScreen.h"
 
 #include <filesystem>
 
@@ -23,40 +23,6 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-
-// The client area as the X server shows it, saved as a PNG through a surface
-// of the device; the number of pixels that are not black, -1 when it failed.
-int SaveScreen(HWND window, IDirect3DDevice9* device, const std::filesystem::path& path) {
-  Display* display = SdlDisplay();
-  IDirect3DSurface9* surface = nullptr;
-  if (display == nullptr || FAILED(device->CreateOffscreenPlainSurface(kWidth, kHeight, D3DFMT_X8R8G8B8,
-                                                                       D3DPOOL_SYSTEMMEM, &surface, nullptr)))
-    return -1;
-  XSync(display, False);
-  POINT origin{0, 0};
-  ClientToScreen(window, &origin);
-  XImage* image =
-      XGetImage(display, DefaultRootWindow(display), origin.x, origin.y, kWidth, kHeight, AllPlanes, ZPixmap);
-  D3DLOCKED_RECT locked{};
-  int lit = -1;
-  if (image != nullptr && SUCCEEDED(surface->LockRect(&locked, nullptr, 0))) {
-    lit = 0;
-    for (int y = 0; y < kHeight; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-      for (int x = 0; x < kWidth; ++x) {
-        row[x] = 0xFF000000u | (static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
-        lit += (row[x] & 0xFFFFFF) != 0 ? 1 : 0;
-      }
-    }
-    surface->UnlockRect();
-    std::filesystem::create_directories(path.parent_path());
-    if (FAILED(D3DXSaveSurfaceToFileA(path.string().c_str(), D3DXIFF_PNG, surface, nullptr, nullptr)))
-      lit = -1;
-  }
-  if (image != nullptr) XDestroyImage(image);
-  surface->Release();
-  return lit;
-}
 
 TEST(SdlTextLine, AJapaneseLineReachesTheScreen) {
   const std::filesystem::path shot = std::filesystem::path(ZORV_ARTIFACTS_DIR) / "text-line.png";
@@ -84,7 +50,7 @@ TEST(SdlTextLine, AJapaneseLineReachesTheScreen) {
   EXPECT_EQ(g_pGameInterface->m_pFontMan->DrawTextW(device, 40, 280, nullptr, 1, line, -1, 0xFFFFFFFF), 0);
   device->EndScene();
   ASSERT_EQ(graphics->Present(), S_OK);
-  EXPECT_GT(SaveScreen(window, device, shot), 500);
+  EXPECT_GT(SaveScreen(window, device, kWidth, kHeight, shot), 500);
 
   app.m_bConfirmClose = 0;
   PostMessageA(window, WM_CLOSE, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "ChunkWriter.h"
 #include "DataImageWriter.h"
+#include "FaceDataWriter.h"
 #include "IcndWriter.h"
 #include "NgWordListWriter.h"
 #include "ScratchFolder.h"
@@ -41,6 +42,14 @@ std::string DefaultBtlActData() {
 void WriteStaticDataFiles(const ScratchFolder& folder, const std::string& root,
                           const std::vector<Sms2Message>& messages) {
   WriteIdDataFiles(folder, root);
+  // The motion and part tables of the two resource sets.
+  for (const char* set : {"hero", "mage"}) {
+    const std::string base = root + "/chr/" + set + "/" + set;
+    folder.Write(base + ".atd", BuildAtdt({{"F_WAIT", "", 1, {{"D", "", "w"}}}}));
+    folder.Write(base + ".cpd", BuildCpdt({{"BODY", "BODY_01", "", "", "", "b0", ""}}));
+  }
+  folder.Write(root + "/resource/facedata.bcv", BuildFaceDataTable({}));
+  folder.Write(root + "/resource/clutdata.bcv", BuildFaceClutTable({}));
   folder.Write(root + "/resource/btlact.dat", DefaultBtlActData());
   for (int list = 1; list <= 9; ++list) {
     std::vector<std::u16string> words = {NgWordOfList(list)};

@@ -32,7 +32,9 @@ std::vector<Sms2Message> DefaultMessages();
 // end.
 std::string DefaultBtlActData();
 
-// Everything the start-up loads: the ID data above, the battle action data
+// Everything the start-up loads: the ID data above, the motion and part
+// tables of both resource sets (chr/<set>/<set>.atd and .cpd), face part
+// and palette tables without rows, the battle action data
 // above as resource/btlact.dat, the nine word lists
 // resource/dataf01.dat to dataf09.dat, the three message tables (the first
 // with the given messages, the others with message 1000) and the icon file.

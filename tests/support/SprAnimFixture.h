@@ -27,6 +27,11 @@ namespace zorvtest {
 constexpr uint32_t kAnimBlack = 0xFF000000, kAnimRed = 0xFFFF0000, kAnimGreen = 0xFF00FF00,
                    kAnimBlue = 0xFF0000FF;
 
+// One cell showing image 0 (8x8) centred on the anchor, for the given length.
+inline std::string ImageZeroAnim(int32_t length) {
+  return BuildAnmdImage({{0, 0, {AnmdImagePart(0, 0, 0, 0, 8, 8, 0)}}}, {{length, {{length, {{0, 0}}}}}});
+}
+
 class SprAnimFixture : public GraphicsFixture, protected DataFolder {
  protected:
   void SetUp() override {

@@ -22,11 +22,6 @@ namespace {
 
 using namespace zorvtest;
 
-// One cell: the bank's red 8x8 image centred on the part's anchor.
-std::string RedAnim(int32_t length) {
-  return BuildAnmdImage({{0, 0, {AnmdImagePart(0, 0, 0, 0, 8, 8, 0)}}}, {{length, {{length, {{0, 0}}}}}});
-}
-
 // A colour table of 256 entries whose first entry is the given 15-bit colour.
 std::string Clut(uint16_t first) {
   std::vector<uint16_t> colours(256, 0x8000);
@@ -40,7 +35,7 @@ class Face : public SprAnimFixture {
     SprAnimFixture::SetUp();
     folder.Write("data/resource/face.bnd", BuildBnkd({BnkdSolid("red", 8, 8, kAnimRed)}));
     folder.Write("data/resource/faceamd.pkd",
-                 BuildPkdf({{"face.amd", RedAnim(10)}, {"eye.amd", RedAnim(4)}}));
+                 BuildPkdf({{"face.amd", ImageZeroAnim(10)}, {"eye.amd", ImageZeroAnim(4)}}));
     folder.Write("data/resource/face_clt.pkd",
                  BuildPkdf({{"c0.tim", Clut(0x001F)}, {"c7.tim", Clut(0x03E0)}, {"def.tim", Clut(0x7C00)}}));
     manager.SetClutData(&cluts);

@@ -1,0 +1,95 @@
+#include "StartupResourceSteps.h"
+
+#include "CAnimCursorManager.h"
+#include "CEmotionIconManager.h"
+#include "CFaceClutData.h"
+#include "CFaceDataManager.h"
+#include "CGameContextCl.h"
+#include "CGameInterfaceCl.h"
+#include "CStaticGameDataCl.h"
+#include "CTaskModeDataStartup.h"
+#include "CZorvAppCl.h"
+#include "StartupRegistration.h"
+#include "UIFonts.h"
+
+#include <Bas_GNStr.h>
+#include <Gam_CNGameProperty.h>
+#include <Sys_ExLogFile.h>
+#include <Win_CBaseWnd.h>
+
+namespace {
+
+constexpr int32_t kOptFontTextureSize = 25;
+
+bool Fail(CTaskModeDataStartup& data, const char16_t* pszText) {
+  data.m_strError = qvk::NToString(pszText);
+  return false;
+}
+
+bool Logged(bool bDone, const char* pszFailure, const char* pszSuccess) {
+  qvk::NLogPrintf(qvk::NGetGlobalLog(), "%s", bDone ? pszSuccess : pszFailure);
+  return bDone;
+}
+
+bool LoadFaces(CGameContextCl& context) {
+  bool bLoaded = false;
+  try {
+    bLoaded = context.m_pFaceData->Load(g_pGameInterface->m_pFileSys, g_pGameInterface->m_pPkdFileMap,
+                                        g_pGameInterface->m_pImageBankMap);
+  } catch (int) {
+    bLoaded = false;
+  }
+  return bLoaded;
+}
+
+}  // namespace
+
+bool RunFontSettingsStep(CTaskModeDataStartup& data) {
+  if (!LoadFontSettings(data.m_FontDefs)) return Fail(data, u"フォント設定ロード失敗");
+  CZorvAppCl* pApp = GetZorvApp();
+  if (pApp == nullptr || !AddFontFiles(data.m_FontDefs, data.m_FontFiles, pApp->m_FontRefs))
+    return Fail(data, u"フォント登録失敗");
+  return true;
+}
+
+bool RunFontStep(CTaskModeDataStartup& data) {
+  const int32_t option =
+      g_pGameInterface->m_pGameOption ? g_pGameInterface->m_pGameOption->GetInt(kOptFontTextureSize) : 0;
+  if (!CreateUIFonts(g_pGameInterface->m_pGraphics, g_pGameInterface->m_pFontMan, data.m_FontDefs,
+                     data.m_FontFiles, option))
+    return Fail(data, u"フォント初期化に失敗しました。");
+  return true;
+}
+
+bool RunSpriteResourceStep(CTaskModeDataStartup& data) {
+  CStaticGameDataCl* pStatic = g_pGameInterface->m_pStaticData;
+  CCharaResManager* pManager = pStatic ? pStatic->GetCharaResManager() : nullptr;
+  if (pManager == nullptr || !InitSpriteResources(*pManager))
+    return Fail(data, u"スプライトリソース初期化に失敗しました。");
+  return true;
+}
+
+bool RunResourceLoads() {
+  CGameContextCl* pContext = GetGameContext();
+  if (pContext == nullptr || g_pGameInterface == nullptr) return false;
+  qvk::CNFileSys* pFileSys = g_pGameInterface->m_pFileSys;
+  qvk::CNPkdFileMap* pPkdMap = g_pGameInterface->m_pPkdFileMap;
+  CImageBankMap* pBankMap = g_pGameInterface->m_pImageBankMap;
+  const char* kCursorFailure = "Error, Animation Cursor Manager Initialize Failed.";
+  if (!pContext->m_pAnimCursor->Init(pFileSys, pPkdMap, pBankMap)) return Logged(false, kCursorFailure, "");
+  RegisterCursorAnims(*pContext->m_pAnimCursor);
+  if (!pContext->m_pEmotionIcons->Init(pFileSys, pPkdMap, pBankMap)) return Logged(false, kCursorFailure, "");
+  return Logged(LoadFaces(*pContext), "Error, Face Initialize Failed.", "CharaFace Initialized.") &&
+         Logged(pContext->m_pFaceClut->Load(pFileSys, pPkdMap), "Error, FacePalette Initialize Failed.",
+                "FacePalette Initialized.");
+}
+
+void ShowStartupError(const CTaskModeDataStartup& data) {
+  qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, %s\n", data.m_strError.c_str());
+  CZorvAppCl::FailStartup(qvk::NToWString(data.m_strError), u"スタートアップエラー", MB_ICONHAND);
+  // Nothing can go on after a failed start-up: close without the question.
+  CZorvAppCl* pApp = GetZorvApp();
+  if (pApp != nullptr) pApp->m_bConfirmClose = 0;
+  qvk::CNBaseWnd* pWnd = g_pGameInterface ? g_pGameInterface->m_pMainWnd : nullptr;
+  if (pWnd != nullptr) PostMessageA(pWnd->m_hWnd, WM_CLOSE, 0, 0);
+}

@@ -1,0 +1,18 @@
+// The resource steps of the start-up mode: fonts, sprite resources, the
+// cursor, emote and face loads of the game-system step, and the failure box.
+// Each step stores its failure text in the mode data.
+#pragma once
+
+class CTaskModeDataStartup;
+
+// The font settings, then the private font files.
+bool RunFontSettingsStep(CTaskModeDataStartup& data);
+// The interface fonts on the graphics and the font manager.
+bool RunFontStep(CTaskModeDataStartup& data);
+// The character resource sets of the static game data.
+bool RunSpriteResourceStep(CTaskModeDataStartup& data);
+// The animated cursor with its shapes, the emote list, the faces and the face
+// palettes, each with its log line; false at the first failure.
+bool RunResourceLoads();
+// The failure box and its log line; the program then closes without asking.
+void ShowStartupError(const CTaskModeDataStartup& data);

@@ -1,0 +1,99 @@
+// The start-up mode's resource steps on the headless host: fonts, sprite
+// resources, cursor, emotes and faces loaded with their log lines before the
+// title; a failing step shows the start-up error box and ends the program.
+#include "CAnimCursorManager.h"
+#include "CGameContextCl.h"
+#include "CGameInterfaceCl.h"
+#include "CZorvAppCl.h"
+
+#include "ClientProcess.h"
+#include "GameDataFiles.h"
+#include "ScratchFolder.h"
+
+#include <Bas_GNStr.h>
+#include <Gam_CNBaseGame.h>
+#include <Gam_CNTaskCtrl.h>
+#include <Gam_CNTaskSys.h>
+#include <ZivA_CNFontManager.h>
+#include <layer/headless.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+class StartupResourceSteps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    layer::headless::Reset();
+    zorvtest::WriteStaticDataFiles(folder_, "data");
+  }
+  void TearDown() override { layer::headless::Reset(); }
+  void Start() { ASSERT_TRUE(app_.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr)); }
+  // Frames of one step each until the mode is `mode`; false after `limit`.
+  bool FramesUntilMode(uint32_t mode, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (GetGameContext()->m_pTaskSys->GetTaskCtrl()->GetMode() == mode) return true;
+      qvk::CNBaseGame* game = g_pGameInterface->m_pBaseGame;
+      game->FrameProcess(0, 1, 16);
+      game->OnFrameEnd();
+      game->SkipFrameWait();
+    }
+    return false;
+  }
+  std::u16string Log() {
+    const std::string bytes = folder_.Read("log/client_0.log");
+    std::u16string text(bytes.size() / 2, u'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * 2);
+    return text;
+  }
+
+  ScratchFolder folder_;
+  CZorvAppCl app_;
+};
+
+TEST_F(StartupResourceSteps, FontsSpritesCursorEmotesAndFacesLoadBeforeTheTitle) {
+  Start();
+  ASSERT_TRUE(FramesUntilMode(2, 100));
+  qvk::CNFontManager* fonts = g_pGameInterface->m_pFontMan;
+  for (int id : {1, 2, 5, 6, 7, 8, 9, 10, 14, 15, 16, 20, 21, 23, 24, 34, 35, 36, 37})
+    EXPECT_NE(fonts->GetFont(id), nullptr) << id;
+  EXPECT_TRUE(layer::headless::MessageBoxes().empty());
+  app_.m_bConfirmClose = 0;
+  PostMessageA(app_.m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app_.Run(), 0);
+  const std::u16string log = Log();
+  const size_t face = log.find(u"CharaFace Initialized.");
+  ASSERT_NE(face, std::u16string::npos) << qvk::NToUtf8String(log.c_str());
+  EXPECT_LT(face, log.find(u"FacePalette Initialized."));
+}
+
+TEST_F(StartupResourceSteps, AFailingStepShowsTheStartupErrorBoxAndEndsTheProgram) {
+  std::filesystem::remove(folder_.Path() / "data/chr/mage/mage.atd");
+  Start();
+  EXPECT_FALSE(FramesUntilMode(2, 30));
+  ASSERT_EQ(layer::headless::MessageBoxes().size(), 1u);
+  const layer::headless::MessageBoxRecord& box = layer::headless::MessageBoxes()[0];
+  EXPECT_EQ(box.caption, qvk::NToString(u"スタートアップエラー"));
+  EXPECT_EQ(box.text, qvk::NToString(u"スプライトリソース初期化に失敗しました。"));
+  EXPECT_EQ(box.type & MB_ICONMASK, UINT{MB_ICONHAND});
+  EXPECT_EQ(app_.Run(), 0);  // closed without a question
+  EXPECT_EQ(layer::headless::MessageBoxes().size(), 1u);
+  EXPECT_NE(Log().find(u"Error, スプライトリソース初期化に失敗しました。"), std::u16string::npos);
+}
+
+TEST_F(StartupResourceSteps, AFacePaletteTableThatCannotBeReadStopsTheStartup) {
+  folder_.Write("data/resource/clutdata.bcv", "CSVB");
+  Start();
+  EXPECT_FALSE(FramesUntilMode(2, 30));
+  ASSERT_EQ(layer::headless::MessageBoxes().size(), 1u);
+  EXPECT_EQ(layer::headless::MessageBoxes()[0].text, "");  // the game-system step stores no text
+  EXPECT_EQ(app_.Run(), 0);
+  const std::u16string log = Log();
+  EXPECT_NE(log.find(u"CharaFace Initialized."), std::u16string::npos);
+  EXPECT_NE(log.find(u"Error, FacePalette Initialize Failed."), std::u16string::npos);
+}
+
+}  // namespace
