@@ -7,6 +7,9 @@
 #include "CGWBase.h"
 #include "CGWPressCapture.h"
 #include "CGWTextEditBox.h"
+#include "CGWThreePartIDs.h"
+
+class CGWImageSrcManager;
 
 // Ex-style bits of the edit control.
 constexpr uint32_t GWES_EX_ALPHAONLY = 0x40000;      // only a-z and A-Z are typed
@@ -57,6 +60,11 @@ class CGWEditCtrl : public CGWBase, public CGWTextEditBox {
   int SetEditText(const char16_t* text) { return CGWTextEditBox::SetText(text), 1; }
   // The font manager's font of that id measures and draws the text; answers it.
   qvk::CNFont* SetEditFont(uint32_t fontID);
+  // Left cap at the top-left corner and right cap at the right edge, each in its own size, then the
+  // centre between them in its own height; null ids are {2, 3, 4}. A missing left cap draws nothing,
+  // a missing right cap stops after the left one.
+  static void DrawThreePart(CGWDrawContext* ctx, const RECT* rect, CGWImageSrcManager* images,
+                            const CGWThreePartIDs* ids);
   // Backspace and Delete, also for the numeric-input pad.
   void DeleteBackward();
   void DeleteForward();

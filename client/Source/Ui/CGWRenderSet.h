@@ -18,7 +18,7 @@ class CGWRenderSet {
   explicit CGWRenderSet(CGWUISystem* ui) : m_pUI(ui) {}
   virtual ~CGWRenderSet() = default;
 
-  void FillRect(CGWDrawContext* ctx, const RECT* r, uint32_t argb);
+  static void FillRect(CGWDrawContext* ctx, const RECT* r, uint32_t argb);
   void FillRectXYWH(CGWDrawContext* ctx, int x, int y, int w, int h, uint32_t argb);
   void FillRectNoTexture(CGWDrawContext* ctx, const RECT* r, uint32_t argb) { FillRect(ctx, r, argb); }
   // Four 1-pixel lines along the inside of r.

@@ -13,6 +13,7 @@
 #include <ZivA_CNStdFont.h>
 #include <layer/clock.h>
 
+#include <functional>
 #include <string>
 
 namespace uitest {
@@ -58,16 +59,20 @@ class UiSceneFixture : public UiImageFixture, public UiFixture {
   }
   // One frame of the whole UI over the background, in the frame's alpha-blended 2D states.
   std::vector<uint32_t> DrawUi() {
+    return DrawWith([this] { Ui().Draw(&graphics_, 0); });
+  }
+  // One frame of a drawing step over the background, in the same states.
+  std::vector<uint32_t> DrawWith(const std::function<void()>& draw) {
     device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
     device_->BeginScene();
     FrameStates();
-    Ui().Draw(&graphics_, 0);
+    draw();
     device_->EndScene();
     return Frame();
   }
   // Text drawn in the box: each pixel the text colour or the picture below, and glyph pixels on every glyph.
-  void ExpectText(const std::vector<uint32_t>& frame, const FramePicture& below, const RECT& box, uint32_t argb,
-                  int glyphs) {
+  void ExpectText(const std::vector<uint32_t>& frame, const FramePicture& below, const RECT& box,
+                  uint32_t argb, int glyphs) {
     int other = 0;
     for (LONG y = box.top; y < box.bottom; ++y)
       for (LONG x = box.left; x < box.right; ++x) {
