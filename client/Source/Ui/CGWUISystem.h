@@ -111,8 +111,6 @@ class CGWUISystem : public CGWMetrics {
   // popups above it, then the drag image above all.
   void Draw(CGWDrawContext* ctx, uint32_t param);
   CGWUIDragImageControl* GetDragImageControl() { return &m_DragImageCtrl; }
-  // The mouse position of the current frame, screen coordinates.
-  const POINT& GetMousePos() const { return m_ptMouse; }
   // The UI image list.
   CGWImageSrcManager* GetImageSrc() { return &m_ImageSrc; }
   CGWRenderSet* GetRenderSet() { return &m_RenderSet; }
