@@ -51,6 +51,7 @@ int64_t ToSubtexel(double s) {
 
 // The texel index for an address mode; -1 for the border colour.
 int Address(DWORD mode, int64_t i, int size) {
+  if (i >= 0 && i < size) return static_cast<int>(i);  // every mode keeps an index inside
   switch (mode) {
     case D3DTADDRESS_MIRROR: {
       int64_t m = i % (2 * size);
@@ -818,10 +819,17 @@ AxisTaps TapsAt(DWORD mode, int64_t s256, int size, bool linear) {
                   static_cast<uint32_t>(s & 255)};
 }
 
-// The column taps of the triangle being drawn; the device runs on one thread
-// and draws one triangle or rectangle at a time, so one buffer serves all.
-std::vector<AxisTaps>& ColumnTapsBuffer() {
-  static std::vector<AxisTaps> s_taps;
+// The taps of each pixel column of the triangle being drawn, a field an
+// array so that vector steps load them directly; the device runs on one
+// thread and draws one triangle or rectangle at a time, so one set serves.
+struct ColumnTaps {
+  std::vector<int32_t> first, second;
+  std::vector<uint32_t> weight;
+  bool inside = true;  // no column takes the border colour
+};
+
+ColumnTaps& ColumnTapsBuffer() {
+  static ColumnTaps s_taps;
   return s_taps;
 }
 
@@ -832,6 +840,20 @@ uint32_t Lerp1(uint32_t c0, uint32_t c1, uint32_t w) {
   const uint32_t rb = ((c0 & 0x00FF00FFu) * w0 + (c1 & 0x00FF00FFu) * w + 0x00800080u) >> 8;
   const uint32_t ag = ((c0 >> 8) & 0x00FF00FFu) * w0 + ((c1 >> 8) & 0x00FF00FFu) * w + 0x00800080u;
   return (rb & 0x00FF00FFu) | (ag & 0xFF00FF00u);
+}
+
+// One texel from a column's and a row's taps (the rows already read: null
+// for the border colour), filtered as SampleTexture does, leaving out the
+// reads a zero weight ignores.
+uint32_t AxisTexel(const uint32_t* top, const uint32_t* bottom, uint32_t border, int first, int second,
+                   uint32_t columnWeight, uint32_t rowWeight) {
+  auto at = [border](const uint32_t* line, int i) { return line == nullptr || i < 0 ? border : line[i]; };
+  if (rowWeight == 0) {
+    const uint32_t left = at(top, first);
+    return columnWeight == 0 ? left : Lerp1(left, at(top, second), columnWeight);
+  }
+  if (columnWeight == 0) return Lerp1(at(top, first), at(bottom, first), rowWeight);
+  return Lerp2(at(top, first), at(top, second), at(bottom, first), at(bottom, second), columnWeight, rowWeight);
 }
 
 // Whether each alpha value passes the alpha test; the device runs on one
@@ -850,6 +872,53 @@ const bool* AlphaPasses(DWORD func, uint32_t reference) {
   return s_pass;
 }
 
+// Lerp1 of 16-bit channel lanes with 16-bit weights: c0 (256 - w) + c1 w +
+// 128 stays below 65536.
+LAYER_AVX2 inline __m256i Lerp1Lanes(__m256i c0, __m256i c1, __m256i w) {
+  const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(c0, _mm256_sub_epi16(_mm256_set1_epi16(256), w)),
+                                     _mm256_mullo_epi16(c1, w));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_set1_epi16(128)), 8);
+}
+
+// Lerp1 of eight pixel pairs with a weight a pixel (32-bit lanes).
+LAYER_AVX2 inline __m256i Lerp1x8(__m256i c0, __m256i c1, __m256i w) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i both = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+  const __m256i lo = Lerp1Lanes(_mm256_unpacklo_epi8(c0, zero), _mm256_unpacklo_epi8(c1, zero),
+                                _mm256_unpacklo_epi32(both, both));
+  const __m256i hi = Lerp1Lanes(_mm256_unpackhi_epi8(c0, zero), _mm256_unpackhi_epi8(c1, zero),
+                                _mm256_unpackhi_epi32(both, both));
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// AxisTexel for a run whose taps all lie inside the texture, eight at a
+// time where one axis has weight 0 for all eight; answers how many it did.
+LAYER_AVX2 int AxisRunAvx2(const uint32_t* top, const uint32_t* bottom, uint32_t rowWeight,
+                           const int32_t* first, const int32_t* second, const uint32_t* weight, int n,
+                           uint32_t* out) {
+  const int* topInts = reinterpret_cast<const int*>(top);
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const __m256i i0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + k));
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + k));
+    const __m256i left = _mm256_i32gather_epi32(topInts, i0, 4);
+    __m256i texels;
+    if (_mm256_testz_si256(w, w)) {
+      texels = rowWeight == 0 ? left
+                              : Lerp1x8(left, _mm256_i32gather_epi32(reinterpret_cast<const int*>(bottom), i0, 4),
+                                        _mm256_set1_epi32(static_cast<int>(rowWeight)));
+    } else if (rowWeight == 0) {
+      const __m256i i1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second + k));
+      texels = Lerp1x8(left, _mm256_i32gather_epi32(topInts, i1, 4), w);
+    } else {
+      for (int j = k; j < k + 8; ++j) out[j] = AxisTexel(top, bottom, 0, first[j], second[j], weight[j], rowWeight);
+      continue;
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), texels);
+  }
+  return k;
+}
+
 constexpr int kChunk = 64;
 
 bool g_fastSpans = true;
@@ -866,11 +935,11 @@ struct TriangleShader {
   int64_t copyS = 0, copyT = 0;
   // s follows x only and t follows y only: the taps of each column of the
   // box from columnsLeft on, worked out once, and a row's taps once a row.
-  const AxisTaps* columns = nullptr;
+  const ColumnTaps* columns = nullptr;
   int columnsLeft = 0;
   const ColourLut* lut = nullptr;
-  bool constantColour = false;  // untextured with constant colours
-  uint32_t colourValue = 0;
+  bool constantColour = false;  // untextured with constant colours: a chunk of that colour
+  uint32_t colourRun[kChunk];
   bool depthFree = false;             // no Z test, depth always inside [0, 1]
   bool testsFree = false;             // depth free and no alpha test
   const bool* alphaPasses = nullptr;  // depth free with an alpha test: whether each alpha passes
@@ -890,7 +959,7 @@ struct TriangleShader {
         lut = LutFor(st, diffuse.value, specular.value);
       } else {
         constantColour = true;
-        colourValue = ShadeColour(st, 0, diffuse.value, specular.value);
+        std::fill_n(colourRun, kChunk, ShadeColour(st, 0, diffuse.value, specular.value));
       }
     }
     const bool zConstant = z.b == 0.0 && z.c == 0.0;
@@ -905,37 +974,39 @@ struct TriangleShader {
   // zero, which the subtexel conversion drops: each column has one s.
   void PrepareColumns(int64_t left, int64_t right) {
     const Texel& tex = state->texture;
-    std::vector<AxisTaps>& taps = ColumnTapsBuffer();
-    taps.resize(static_cast<size_t>(right - left + 1));
-    for (int64_t x = left; x <= right; ++x)
-      taps[static_cast<size_t>(x - left)] =
-          TapsAt(tex.addressU, ToSubtexel(s.At(static_cast<double>(x), 0.0)), tex.width, linear);
-    columns = taps.data();
+    ColumnTaps& taps = ColumnTapsBuffer();
+    const size_t count = static_cast<size_t>(right - left + 1);
+    taps.first.resize(count);
+    taps.second.resize(count);
+    taps.weight.resize(count);
+    taps.inside = true;
+    for (size_t i = 0; i < count; ++i) {
+      const double x = static_cast<double>(left + static_cast<int64_t>(i));
+      const AxisTaps c = TapsAt(tex.addressU, ToSubtexel(s.At(x, 0.0)), tex.width, linear);
+      taps.first[i] = c.first;
+      taps.second[i] = c.second;
+      taps.weight[i] = c.weight;
+      taps.inside = taps.inside && c.first >= 0 && c.second >= 0;
+    }
+    columns = &taps;
     columnsLeft = static_cast<int>(left);
   }
 
-  // The span's texels from the column taps and the row's taps, filtered as
-  // SampleTexture does, with the reads a zero weight ignores left out.
+  // The span's texels from the column taps and the row's taps.
   void AxisTexels(int y, int x0, int n, uint32_t* buffer) const {
     const Texel& tex = state->texture;
     const AxisTaps row = TapsAt(tex.addressV, ToSubtexel(t.At(static_cast<double>(x0), y)), tex.height, linear);
     const uint32_t* top = row.first < 0 ? nullptr : tex.argb + static_cast<size_t>(row.first) * tex.width;
     const uint32_t* bottom = row.second < 0 ? nullptr : tex.argb + static_cast<size_t>(row.second) * tex.width;
-    const uint32_t border = tex.borderColour;
-    auto at = [border](const uint32_t* line, int i) { return line == nullptr || i < 0 ? border : line[i]; };
-    const AxisTaps* column = columns + (x0 - columnsLeft);
-    for (int k = 0; k < n; ++k) {
-      const AxisTaps& c = column[k];
-      if (row.weight == 0) {
-        const uint32_t left = at(top, c.first);
-        buffer[k] = c.weight == 0 ? left : Lerp1(left, at(top, c.second), c.weight);
-      } else if (c.weight == 0) {
-        buffer[k] = Lerp1(at(top, c.first), at(bottom, c.first), row.weight);
-      } else {
-        buffer[k] = Lerp2(at(top, c.first), at(top, c.second), at(bottom, c.first), at(bottom, c.second),
-                          c.weight, row.weight);
-      }
-    }
+    const size_t c = static_cast<size_t>(x0 - columnsLeft);
+    const int32_t* first = columns->first.data() + c;
+    const int32_t* second = columns->second.data() + c;
+    const uint32_t* weight = columns->weight.data() + c;
+    int k = 0;
+    if (kHasAvx2 && g_avx2 && columns->inside && top != nullptr && bottom != nullptr)
+      k = AxisRunAvx2(top, bottom, row.weight, first, second, weight, n, buffer);
+    for (; k < n; ++k)
+      buffer[k] = AxisTexel(top, bottom, tex.borderColour, first[k], second[k], weight[k], row.weight);
   }
 
   // The span's texels: straight from the texture row when a 1:1 run lies
@@ -973,7 +1044,7 @@ struct TriangleShader {
       for (int k = lut->scales ? ScaleRun(texel, lut->scale, n, out) : 0; k < n; ++k)
         out[k] = lut->Map(texel[k]);
     } else if (constantColour) {
-      std::fill_n(out, n, colourValue);
+      return colourRun;
     } else {
       for (int k = 0; k < n; ++k) {
         out[k] = ShadeColour(*state, texel[k], diffuse.At(x0 + k, y), specular.At(x0 + k, y));
