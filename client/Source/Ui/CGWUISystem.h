@@ -53,6 +53,8 @@ class CGWUISystem : public CGWMetrics {
   uint32_t ProcessInput(qvk::CNKeyMapper* keys, bool blocked, uint8_t reserved);
 
   CGWBase* GetFocus() const { return m_pFocusWnd; }
+  // The pointer's screen position of the last input frame.
+  POINT GetMousePos() const { return m_ptMouse; }
   void SetFocus(CGWBase* wnd);
   CGWBase* GetActiveWindow() const { return m_pActiveWnd; }
   bool IsActiveWindow(const CGWBase* wnd) const { return wnd != nullptr && wnd == m_pActiveWnd; }
@@ -109,8 +111,6 @@ class CGWUISystem : public CGWMetrics {
   // popups above it, then the drag image above all.
   void Draw(CGWDrawContext* ctx, uint32_t param);
   CGWUIDragImageControl* GetDragImageControl() { return &m_DragImageCtrl; }
-  // The mouse position of the current frame, screen coordinates.
-  const POINT& GetMousePos() const { return m_ptMouse; }
   // The UI image list.
   CGWImageSrcManager* GetImageSrc() { return &m_ImageSrc; }
   CGWRenderSet* GetRenderSet() { return &m_RenderSet; }
