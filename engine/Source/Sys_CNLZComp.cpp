@@ -89,6 +89,7 @@ bool RefuseStream(const char* reason, uint32_t at) {
 CNLZComp::CNLZComp() {
   std::memset(m_aNodes, 0, sizeof(m_aNodes));
   std::memset(m_ausRootChild, 0, sizeof(m_ausRootChild));
+  std::memset(m_aullChild, 0, sizeof(m_aullChild));
   std::memset(m_aucStr, 0, sizeof(m_aucStr));
   for (uint32_t i = 0; i < kCodes; ++i) {
     m_aNodes[i].ucByte = static_cast<uint8_t>(i);
@@ -99,6 +100,10 @@ CNLZComp::CNLZComp() {
 
 void CNLZComp::Reset() {
   m_nEntries = 0;
+  if (++m_ulStamp > 0xFFFF) {
+    std::memset(m_aullChild, 0, sizeof(m_aullChild));
+    m_ulStamp = 1;
+  }
   m_aNodes[kNone].usNewer = kNone;
   m_aNodes[kNone].usOlder = kNone;
 }
@@ -110,6 +115,24 @@ uint32_t CNLZComp::IndexWidth() const {
 
 // The dictionary steps below run for nearly every byte coded: they are
 // inlined into Learn, TouchPath and Compress.
+namespace {
+
+// A child-table slot: the call's stamp, the key (parent and byte) and the code.
+constexpr uint64_t ChildEntry(uint32_t stamp, uint32_t key, uint32_t code) {
+  return uint64_t{stamp} << 48 | uint64_t{key} << 16 | code;
+}
+
+constexpr uint32_t ChildKey(uint16_t parent, uint8_t byte) {
+  return uint32_t{parent} << 8 | byte;
+}
+
+}  // namespace
+
+[[gnu::always_inline]] inline uint32_t CNLZComp::ChildSlot(uint32_t key) {
+  return (key * 2654435761u) >> (32 - kChildSlotBits);
+}
+
+template <bool kRecency>
 [[gnu::always_inline]] inline uint16_t CNLZComp::FindChild(uint16_t node, uint8_t byte) const {
   if (node < 256) {
     // A row may still name entries of an earlier call; only a live entry
@@ -118,9 +141,19 @@ uint32_t CNLZComp::IndexWidth() const {
     const bool live = child >= 256 && child < 256 + m_nEntries;
     return live && m_aNodes[child].usParent == node && m_aNodes[child].ucByte == byte ? child : kNone;
   }
-  uint16_t child = m_aNodes[node].usFirstChild;
-  while (child != kNone && m_aNodes[child].ucByte != byte) child = m_aNodes[child].usSibling;
-  return child;
+  if constexpr (kRecency) {
+    uint16_t child = m_aNodes[node].usFirstChild;
+    while (child != kNone && m_aNodes[child].ucByte != byte) child = m_aNodes[child].usSibling;
+    return child;
+  } else {
+    const uint32_t key = ChildKey(node, byte);
+    const uint64_t want = ChildEntry(m_ulStamp, key, 0) >> 16;
+    for (uint32_t slot = ChildSlot(key);; slot = (slot + 1) & (kChildSlots - 1)) {
+      const uint64_t held = m_aullChild[slot];
+      if (held >> 16 == want) return static_cast<uint16_t>(held);
+      if (held >> 48 != m_ulStamp) return kNone;
+    }
+  }
 }
 
 [[gnu::always_inline]] inline void CNLZComp::Unlink(uint16_t code) {
@@ -137,11 +170,19 @@ uint32_t CNLZComp::IndexWidth() const {
   m_aNodes[older].usNewer = code;
 }
 
+template <bool kRecency>
 [[gnu::always_inline]] inline void CNLZComp::AddChild(uint16_t code) {
   t_Node& n = m_aNodes[code];
   n.usFirstChild = kNone;
   if (n.usParent < 256) {
     m_ausRootChild[n.usParent][n.ucByte] = code;
+    return;
+  }
+  if constexpr (!kRecency) {
+    const uint32_t key = ChildKey(n.usParent, n.ucByte);
+    uint32_t slot = ChildSlot(key);
+    while (m_aullChild[slot] >> 48 == m_ulStamp) slot = (slot + 1) & (kChildSlots - 1);
+    m_aullChild[slot] = ChildEntry(m_ulStamp, key, code);
     return;
   }
   const uint16_t first = m_aNodes[n.usParent].usFirstChild;
@@ -207,11 +248,17 @@ void CNLZComp::TouchPath(uint16_t code, uint8_t* end) {
   return last;
 }
 
+void CNLZComp::WriteString(uint16_t code, uint8_t* end) const {
+  for (; code >= 256; code = m_aNodes[code].usParent) *--end = m_aNodes[code].ucByte;
+  end[-1] = static_cast<uint8_t>(code);
+}
+
+template <bool kRecency>
 void CNLZComp::Learn(uint16_t prev, const uint8_t* str, uint32_t len) {
   uint16_t node = prev;
   uint32_t depth = m_aNodes[prev].usLen;
   for (uint32_t i = 0; i < len && depth < kMaxString; ++i, ++depth) {
-    uint16_t child = FindChild(node, str[i]);
+    uint16_t child = FindChild<kRecency>(node, str[i]);
     if (child == kNone) {
       child = TakeCode(node);
       if (child == kNone) return;
@@ -219,31 +266,30 @@ void CNLZComp::Learn(uint16_t prev, const uint8_t* str, uint32_t len) {
       n.ucByte = str[i];
       n.usParent = node;
       n.usLen = static_cast<uint16_t>(depth + 1);
-      AddChild(child);
-      InsertAfter(node < 256 ? kNone : node, child);
+      AddChild<kRecency>(child);
+      if constexpr (kRecency) InsertAfter(node < 256 ? kNone : node, child);
     }
     node = child;
   }
 }
 
-bool CNLZComp::Compress(void* dst, uint32_t dstSize, uint32_t& outSize, const void* src, uint32_t srcSize) {
-  outSize = 0;
-  if ((!dst && dstSize) || (!src && srcSize)) return false;
-  Reset();
-  const uint8_t* in = static_cast<const uint8_t*>(src);
-  CLz1BitWriter out(static_cast<uint8_t*>(dst), dstSize);
+template <bool kRecency>
+bool CNLZComp::CompressWith(const uint8_t* in, uint32_t srcSize, uint8_t* dst, uint32_t dstSize,
+                            uint32_t& outSize) {
+  CLz1BitWriter out(dst, dstSize);
   int32_t prev = -1;
   for (uint32_t pos = 0; pos < srcSize;) {
     uint16_t code = in[pos];
     uint32_t len = 1;
-    for (uint16_t child; pos + len < srcSize && (child = FindChild(code, in[pos + len])) != kNone; ++len) {
+    for (uint16_t child; pos + len < srcSize && (child = FindChild<kRecency>(code, in[pos + len])) != kNone;
+         ++len) {
       code = child;
     }
-    TouchPath(code, m_aucStr + len);
+    if constexpr (kRecency) TouchPath(code, m_aucStr + len);
     const bool written =
         code < 256 ? out.Put(code, 9) : out.Put((1u << IndexWidth()) | (code - 256u), IndexWidth() + 1);
     if (!written) return false;
-    if (prev >= 0) Learn(static_cast<uint16_t>(prev), in + pos, len);
+    if (prev >= 0) Learn<kRecency>(static_cast<uint16_t>(prev), in + pos, len);
     prev = code;
     pos += len;
   }
@@ -252,13 +298,10 @@ bool CNLZComp::Compress(void* dst, uint32_t dstSize, uint32_t& outSize, const vo
   return true;
 }
 
-bool CNLZComp::Decompress(void* dst, uint32_t dstSize, uint32_t& outSize, const void* src, uint32_t srcSize) {
-  outSize = 0;
-  if (dstSize == 0) return true;
-  if (!dst || (!src && srcSize)) return false;
-  Reset();
-  uint8_t* const out = static_cast<uint8_t*>(dst);
-  CLz1BitReader in(static_cast<const uint8_t*>(src), srcSize);
+template <bool kRecency>
+bool CNLZComp::DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* out, uint32_t dstSize,
+                              uint32_t& outSize) {
+  CLz1BitReader in(src, srcSize);
   uint32_t pos = 0;
   int32_t prev = -1;
   uint32_t code;
@@ -266,13 +309,38 @@ bool CNLZComp::Decompress(void* dst, uint32_t dstSize, uint32_t& outSize, const 
     if (code >= 256 + m_nEntries) return RefuseStream("undefined code", pos);
     const uint32_t len = m_aNodes[code].usLen;
     if (len > dstSize - pos) return RefuseStream("destination too small", pos);
-    TouchPath(static_cast<uint16_t>(code), out + pos + len);
-    if (prev >= 0) Learn(static_cast<uint16_t>(prev), out + pos, len);
+    if constexpr (kRecency) {
+      TouchPath(static_cast<uint16_t>(code), out + pos + len);
+    } else {
+      WriteString(static_cast<uint16_t>(code), out + pos + len);
+    }
+    if (prev >= 0) Learn<kRecency>(static_cast<uint16_t>(prev), out + pos, len);
     prev = static_cast<int32_t>(code);
     pos += len;
   }
   outSize = pos;
   return true;
+}
+
+bool CNLZComp::Compress(void* dst, uint32_t dstSize, uint32_t& outSize, const void* src, uint32_t srcSize) {
+  outSize = 0;
+  if ((!dst && dstSize) || (!src && srcSize)) return false;
+  Reset();
+  const auto* in = static_cast<const uint8_t*>(src);
+  auto* out = static_cast<uint8_t*>(dst);
+  return srcSize <= kMaxEntries ? CompressWith<false>(in, srcSize, out, dstSize, outSize)
+                                : CompressWith<true>(in, srcSize, out, dstSize, outSize);
+}
+
+bool CNLZComp::Decompress(void* dst, uint32_t dstSize, uint32_t& outSize, const void* src, uint32_t srcSize) {
+  outSize = 0;
+  if (dstSize == 0) return true;
+  if (!dst || (!src && srcSize)) return false;
+  Reset();
+  const auto* in = static_cast<const uint8_t*>(src);
+  auto* out = static_cast<uint8_t*>(dst);
+  return dstSize <= kMaxEntries ? DecompressWith<false>(in, srcSize, out, dstSize, outSize)
+                                : DecompressWith<true>(in, srcSize, out, dstSize, outSize);
 }
 
 namespace {

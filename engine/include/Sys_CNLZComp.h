@@ -31,14 +31,28 @@ class CNLZComp {
   void Reset();
   // Bits of an entry index while the dictionary holds m_nEntries entries.
   uint32_t IndexWidth() const;
-  // The child of node for byte, or kNone.
+  // The child of node for byte, or kNone; without kRecency an entry's
+  // children are found through the child table instead of its child list.
+  template <bool kRecency>
   inline uint16_t FindChild(uint16_t node, uint8_t byte) const;
   // Writes code's string backwards so that it ends at end, and moves the
   // entries on its path to the front of the recency list, the one nearest
   // the single byte first.
   void TouchPath(uint16_t code, uint8_t* end);
-  // Learns the extensions of prev's string by the prefixes of str.
+  // Only writes code's string backwards so that it ends at end.
+  void WriteString(uint16_t code, uint8_t* end) const;
+  // Learns the extensions of prev's string by the prefixes of str; without
+  // kRecency the new entries stay out of the recency list.
+  template <bool kRecency>
   void Learn(uint16_t prev, const uint8_t* str, uint32_t len);
+  // The coding loops. The recency list is read only to recycle an entry, so
+  // a call that codes at most kMaxEntries bytes, which cannot learn more
+  // entries than that, keeps no list (kRecency false).
+  template <bool kRecency>
+  bool CompressWith(const uint8_t* in, uint32_t srcSize, uint8_t* dst, uint32_t dstSize, uint32_t& outSize);
+  template <bool kRecency>
+  bool DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* out, uint32_t dstSize,
+                      uint32_t& outSize);
   // A free code or the recycled least recently used entry; kNone when the only
   // candidate is keep.
   inline uint16_t TakeCode(uint16_t keep);
@@ -47,8 +61,11 @@ class CNLZComp {
   // Moves the entries first..last, adjacent in the recency list with first
   // the most recent, to its front.
   inline void MoveToFront(uint16_t first, uint16_t last);
+  template <bool kRecency>
   inline void AddChild(uint16_t code);
   inline void RemoveChild(uint16_t code);
+  // The child table's home slot of a key (parent and byte).
+  static inline uint32_t ChildSlot(uint32_t key);
 
   // One code's links, kept together so that each step touches one line.
   struct alignas(16) t_Node {
@@ -68,6 +85,14 @@ class CNLZComp {
   // clears nothing: FindChild believes a slot only when it names a live
   // entry with that parent and byte.
   uint16_t m_ausRootChild[256][256];
+  // Without a recency list nothing is recycled, so the children of entries
+  // go into a table that only grows: open addressing with linear probing,
+  // twice the entries fit. A slot holds the call's stamp, the parent and
+  // byte, and the code; a slot of an earlier call reads as empty.
+  static constexpr uint32_t kChildSlotBits = 13;
+  static constexpr uint32_t kChildSlots = 1u << kChildSlotBits;
+  uint32_t m_ulStamp = 0;  // this call's stamp, 1..65535
+  uint64_t m_aullChild[kChildSlots];
   uint8_t m_aucStr[kMaxString];  // the encoder's copy of a coded string
 };
 

@@ -1,7 +1,7 @@
 // The browser window on a real display: after the client's start-up (which
 // registers the ActiveX host), a local help page shows in the browser child
 // window over the game's frame, and the X server holds its pixels. The
-// screen is saved as build/<preset>/artifacts/browser-page.bmp.
+// screen is kept as artifacts/browser-page.png in the build folder.
 #include "CGameInterfaceCl.h"
 #include "CZorvAppCl.h"
 #include "GameDataFiles.h"
@@ -10,13 +10,14 @@
 #include <DX9_CNDxGraphics.h>
 #include <Gam_CNBaseGame.h>
 #include <Win_CNBrowserWindow.h>
+#include <d3dx9image.h>
 #include <layer/host.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 // After gtest: Xlib's macros (None, Bool) clash with gtest's names.
 #include "SdlDisplay.h"
 
@@ -50,40 +51,24 @@ int Count(const std::vector<uint32_t>& pixels, RECT region, uint32_t colour) {
   return count;
 }
 
-// The build tree this program belongs to: the folder above it that holds CMakeCache.txt.
-std::filesystem::path BuildTree() {
-  std::filesystem::path at = std::filesystem::canonical("/proc/self/exe").parent_path();
-  while (at.has_parent_path() && at != at.parent_path() && !std::filesystem::exists(at / "CMakeCache.txt"))
-    at = at.parent_path();
-  return at;
-}
-
-// 24-bit rows, bottom-up and padded to 4 bytes.
-void SaveBitmap(const std::filesystem::path& path, const std::vector<uint32_t>& pixels) {
-  const uint32_t rowBytes = (kWidth * 3 + 3) & ~3u, dataBytes = rowBytes * kHeight;
-  std::vector<unsigned char> file;
-  const auto put = [&file](uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) file.push_back(static_cast<unsigned char>(value >> (8 * i)));
-  };
-  file.push_back('B');
-  file.push_back('M');
-  put(54 + dataBytes, 4);
-  put(0, 4);
-  put(54, 4);
-  put(40, 4);
-  put(kWidth, 4);
-  put(kHeight, 4);
-  put(1, 2);
-  put(24, 2);
-  put(0, 4);
-  put(dataBytes, 4);
-  for (int i = 0; i < 4; ++i) put(0, 4);  // resolution and palette: none
-  for (int y = kHeight - 1; y >= 0; --y) {
-    for (int x = 0; x < kWidth; ++x) put(pixels[y * kWidth + x], 3);
-    for (uint32_t pad = kWidth * 3; pad < rowBytes; ++pad) file.push_back(0);
+// Keeps the pixels as a PNG file, through a surface of the device.
+bool SavePng(IDirect3DDevice9* device, const std::vector<uint32_t>& pixels, const std::filesystem::path& path) {
+  IDirect3DSurface9* surface = nullptr;
+  if (FAILED(device->CreateOffscreenPlainSurface(kWidth, kHeight, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &surface,
+                                                 nullptr)))
+    return false;
+  D3DLOCKED_RECT locked{};
+  bool saved = SUCCEEDED(surface->LockRect(&locked, nullptr, 0));
+  if (saved) {
+    for (int y = 0; y < kHeight; ++y)
+      std::copy_n(&pixels[static_cast<size_t>(y) * kWidth], kWidth,
+                  reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch));
+    surface->UnlockRect();
+    std::filesystem::create_directories(path.parent_path());
+    saved = SUCCEEDED(D3DXSaveSurfaceToFileA(path.string().c_str(), D3DXIFF_PNG, surface, nullptr, nullptr));
   }
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+  surface->Release();
+  return saved;
 }
 
 void PumpMessages() {
@@ -115,7 +100,8 @@ TEST(SdlBrowserPage, AHelpPageShowsOverTheGamesFrame) {
   for (int i = 0; i < 3; ++i) g_pGameInterface->m_pBaseGame->ExecFrame();
   const std::vector<uint32_t> screen = ScreenPixels(window);
   ASSERT_EQ(screen.size(), static_cast<size_t>(kWidth * kHeight));
-  SaveBitmap(BuildTree() / "artifacts" / "browser-page.bmp", screen);
+  EXPECT_TRUE(SavePng(g_pGameInterface->m_pGraphics->m_pd3dDevice, screen,
+                      std::filesystem::path(ZORV_ARTIFACTS_DIR) / "browser-page.png"));
   // the page's green fills most of the browser window; the game's black frame stays around it
   const int area400x300 = 400 * 300;
   EXPECT_GT(Count(screen, kArea, 0x00A000), area400x300 * 3 / 4);

@@ -24,16 +24,23 @@ constexpr auto kBound = std::chrono::seconds(60);
 
 }  // namespace
 
-fs::path ClientProgram() {
+fs::path BuiltProgram(const fs::path& relative) {
   for (fs::path dir = fs::read_symlink("/proc/self/exe").parent_path(); dir.has_relative_path();
        dir = dir.parent_path()) {
-    if (fs::exists(dir / "client" / "Zorv_CL")) return dir / "client" / "Zorv_CL";
+    if (fs::exists(dir / relative)) return dir / relative;
   }
   return {};
 }
 
+fs::path ClientProgram() {
+  return BuiltProgram(fs::path("client") / "Zorv_CL");
+}
+
 pid_t StartClient(const fs::path& folder, ClientDisplay display) {
-  const fs::path program = ClientProgram();
+  return StartProgram(ClientProgram(), folder, display);
+}
+
+pid_t StartProgram(const fs::path& program, const fs::path& folder, ClientDisplay display) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   const int err = open((folder / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

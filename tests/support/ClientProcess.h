@@ -10,8 +10,10 @@
 
 namespace zorvtest {
 
-// The client program of this build (the test program lives in the same build
-// tree, the client in its client/ folder); empty when there is none.
+// A program of this build by its path in the build tree (the test program
+// lives in the same tree); empty when there is none.
+std::filesystem::path BuiltProgram(const std::filesystem::path& relative);
+// The client program of this build (in the tree's client/ folder).
 std::filesystem::path ClientProgram();
 
 enum class ClientDisplay {
@@ -20,7 +22,9 @@ enum class ClientDisplay {
   kInherit,   // the test's own display
 };
 
-// Starts the client in the folder; its pid.
+// Starts the program (the client) in the folder; its pid.
+pid_t StartProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
+                   ClientDisplay display);
 pid_t StartClient(const std::filesystem::path& folder, ClientDisplay display);
 // The child's wait status; kills it and fails the test when it does not end
 // within 60 s (then -1).

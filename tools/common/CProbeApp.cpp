@@ -16,6 +16,21 @@ HRESULT CProbeApp::SetupDeviceObjects() {
   int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
   m_nFontHeight = -MulDiv(9, pixelsPerInch, 72);
+  return D3DXCreateFontA(m_pd3dDevice, m_nFontHeight, 0, FW_BOLD, 0, FALSE, DEFAULT_CHARSET,
+                         OUT_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Arial", &m_pFont);
+}
+
+HRESULT CProbeApp::RestoreDeviceObjects() {
+  return m_pFont ? m_pFont->OnResetDevice() : S_OK;
+}
+
+HRESULT CProbeApp::InvalidateDeviceObjects() {
+  return m_pFont ? m_pFont->OnLostDevice() : S_OK;
+}
+
+HRESULT CProbeApp::DeleteDeviceObjects() {
+  if (m_pFont != nullptr) m_pFont->Release();
+  m_pFont = nullptr;
   return S_OK;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <d3dapp.h>
+#include <d3dx9core.h>
 
 class CProbeApp : public D3DApp {
  public:
@@ -14,8 +15,14 @@ class CProbeApp : public D3DApp {
   HRESULT ConfirmDevice(const D3DCAPS9* caps, DWORD behavior, D3DFORMAT adapterFormat,
                         D3DFORMAT backBufferFormat) override;
   HRESULT InitDeviceObjects() override { return SetupDeviceObjects(); }
+  HRESULT RestoreDeviceObjects() override;
+  HRESULT InvalidateDeviceObjects() override;
+  HRESULT DeleteDeviceObjects() override;
+  // Creates the 9-point bold font on the device; its failure fails the framework's create.
   HRESULT SetupDeviceObjects();
 
+  // The probe's font, null until the device objects exist.
+  ID3DXFont* m_pFont = nullptr;
   // The height of the probe's 9-point font on this screen, in pixels (negative: a character height).
   int m_nFontHeight = 0;
   bool m_bLoadingApp = true;

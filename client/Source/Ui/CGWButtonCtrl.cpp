@@ -1,6 +1,7 @@
 #include "CGWButtonCtrl.h"
 
 #include "CGWPressCapture.h"
+#include "CGWPtInRect.h"
 
 #include "CGWOwnerDraw.h"
 #include "CGWUISystem.h"
@@ -57,7 +58,7 @@ void CGWButtonCtrl::TrackPointer(int x, int y) {
   RECT rc;
   GetVisibleClientRect(&rc);
   ScreenToClientRect(&rc);
-  const bool inside = x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
+  const bool inside = GWPtInRect(rc, POINT{x, y});
   if (inside && m_nState == kPressedOut) m_nState = kPressedIn;
   if (!inside && m_nState == kPressedIn) m_nState = kPressedOut;
 }

@@ -1,7 +1,11 @@
 #include "CGWCheckBoxCtrl.h"
 
 #include "CGWOwnerDraw.h"
-#include "CGWTextWidth.h"
+#include "CGWPtInRect.h"
+
+#include <ZivA_CNFont.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,9 +46,18 @@ bool CGWCheckBoxCtrl::InClickArea(int x, int y) {
   RECT area;
   GetClientRect(&area);
   if (!(GetExStyle() & GWCHS_EX_PUSHLIKE)) {
-    area.right = area.left + GWTextWidth(GetFontID(), Text(), kCaptionMeasured) + kBoxAllowance;
+    area.right = area.left + CaptionWidth() + kBoxAllowance;
   }
-  return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+  return GWPtInRect(area, POINT{x, y});
+}
+
+int CGWCheckBoxCtrl::CaptionWidth() const {
+  qvk::CNFont* font = GetWindowFont();
+  if (font == nullptr || Text().empty()) return 0;
+  int width = 0;
+  font->GetTextExtentW(Text().c_str(), std::min(static_cast<int>(Text().size()), kCaptionMeasured), 0, &width,
+                       nullptr);
+  return width;
 }
 
 int CGWCheckBoxCtrl::NextState() const {

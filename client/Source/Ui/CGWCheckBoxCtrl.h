@@ -35,6 +35,8 @@ class CGWCheckBoxCtrl : public CGWBase {
 
  private:
   bool InClickArea(int x, int y);
+  // The width of the caption's first 255 characters in the window font; 0 without it.
+  int CaptionWidth() const;
   // The state an auto click leads to.
   int NextState() const;
 

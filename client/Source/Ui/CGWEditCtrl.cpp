@@ -1,11 +1,12 @@
 #include "CGWEditCtrl.h"
 
+#include "CGWFonts.h"
+#include "CGWPtInRect.h"
 #include "CGWUISystem.h"
 #include "CGameInterfaceCl.h"
 
 #include <Win_CWindowsIme.h>
 #include <ZivA_CNFont.h>
-#include <ZivA_CNFontManager.h>
 
 #include <algorithm>
 
@@ -37,11 +38,6 @@ bool Held(int vk, bool asOfMessage) {
   return (asOfMessage ? GetKeyState(vk) : GetAsyncKeyState(vk)) < 0;
 }
 
-qvk::CNFont* FontOf(uint32_t fontID) {
-  if (g_pGameInterface == nullptr || g_pGameInterface->m_pFontMan == nullptr) return nullptr;
-  return g_pGameInterface->m_pFontMan->GetFont(static_cast<int>(fontID));
-}
-
 }  // namespace
 
 bool CGWEditCtrl::PreCreateWindow(CGWCreateParams* params) {
@@ -54,7 +50,7 @@ bool CGWEditCtrl::PreCreateWindow(CGWCreateParams* params) {
 int CGWEditCtrl::OnCreate(const CGWCreateParams* params) {
   if (CGWBase::OnCreate(params) != GW_RESULT_HANDLED) return GW_RESULT_FAIL;
   qvk::CNWindowsIME* ime = g_pGameInterface != nullptr ? g_pGameInterface->m_pWindowsIME : nullptr;
-  InitBox(ime, FontOf(GetFontID()));
+  InitBox(ime, GetWindowFont());
   SetExStyle(GetExStyle());
   LayoutTextArea();
   SetLimitText(kDefaultLimit);
@@ -73,7 +69,7 @@ void CGWEditCtrl::SetExStyle(uint32_t exStyle) {
 }
 
 qvk::CNFont* CGWEditCtrl::SetEditFont(uint32_t fontID) {
-  SetFont(FontOf(fontID));
+  SetFont(GWFontOf(fontID));
   LayoutTextArea();
   return m_pFont;
 }
@@ -148,8 +144,7 @@ void CGWEditCtrl::SelectAll() {
 bool CGWEditCtrl::InTextArea(int clientX, int clientY, POINT* screen) const {
   *screen = {clientX, clientY};
   ClientToScreen(screen);
-  return screen->x >= m_rcText.left && screen->x < m_rcText.right && screen->y >= m_rcText.top &&
-         screen->y < m_rcText.bottom;
+  return GWPtInRect(m_rcText, *screen);
 }
 
 int CGWEditCtrl::OnButtonDown(uint32_t buttons, uint32_t keys, int x, int y) {

@@ -1,5 +1,7 @@
 #include "CGWRadioButtonCtrl.h"
 
+#include "CGWPtInRect.h"
+
 int CGWRadioButtonCtrl::OnCreate(const CGWCreateParams*) {
   // No base creation step: the button never gets scroll bars, and a skin that
   // cannot be read leaves it drawing without images.
@@ -21,7 +23,7 @@ int CGWRadioButtonCtrl::OnButtonUp(uint32_t buttons, uint32_t keys, int x, int y
   if (!m_Press.End(this, buttons)) return CGWBase::OnButtonUp(buttons, keys, x, y);
   RECT rc;
   GetClientRect(&rc);
-  if (x < rc.left || x >= rc.right || y < rc.top || y >= rc.bottom) return GW_RESULT_HANDLED;
+  if (!GWPtInRect(rc, POINT{x, y})) return GW_RESULT_HANDLED;
   if (GetExStyle() & GWRBS_EX_AUTOCHECK) m_nCheck = m_nCheck == 0 ? 1 : m_nCheck == 1 ? 0 : m_nCheck;
   PostNotify(GetOwner(), GWRBN_CLICKED, GetCtrlID(), static_cast<uint32_t>(m_nCheck), 0, this);
   return GW_RESULT_HANDLED;

@@ -1,5 +1,6 @@
 #include "CGWScrollBarCtrl.h"
 
+#include "CGWPtInRect.h"
 #include "CGWUISystem.h"
 
 #include <algorithm>
@@ -11,10 +12,6 @@ constexpr int kArrowLength = 16;
 constexpr int kThumbWidth = 16;
 constexpr uint32_t kMaxRepeatBurst = 100;
 constexpr int kWheelNotch = 120;
-
-bool Contains(const RECT& rc, POINT pt) {
-  return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
-}
 
 int OutsideCode(int part) {
   static constexpr int kOutside[] = {0, 8, 7, 10, 9};
@@ -124,9 +121,9 @@ void CGWScrollBarCtrl::LineForward(int n) {
 }
 
 int CGWScrollBarCtrl::PartAt(POINT pt) const {
-  if (Contains(m_rcArrowFirst, pt)) return kArrowFirst;
-  if (Contains(m_rcArrowLast, pt)) return kArrowLast;
-  if (Contains(m_rcThumb, pt)) return kThumb;
+  if (GWPtInRect(m_rcArrowFirst, pt)) return kArrowFirst;
+  if (GWPtInRect(m_rcArrowLast, pt)) return kArrowLast;
+  if (GWPtInRect(m_rcThumb, pt)) return kThumb;
   const int along = IsVertical() ? pt.y : pt.x;
   if (along < ThumbStart()) return kTrackBefore;
   return along >= ThumbEnd() ? kTrackAfter : kNone;
@@ -213,8 +210,8 @@ void CGWScrollBarCtrl::DragThumb(POINT pt) {
 }
 
 bool CGWScrollBarCtrl::InPressedPart(POINT pt) const {
-  if (m_nPressedPart == kArrowFirst) return Contains(m_rcArrowFirst, pt);
-  if (m_nPressedPart == kArrowLast) return Contains(m_rcArrowLast, pt);
+  if (m_nPressedPart == kArrowFirst) return GWPtInRect(m_rcArrowFirst, pt);
+  if (m_nPressedPart == kArrowLast) return GWPtInRect(m_rcArrowLast, pt);
   RECT section;
   GetClientRect(&section);
   const bool before = m_nPressedPart == kTrackBefore;
@@ -225,7 +222,7 @@ bool CGWScrollBarCtrl::InPressedPart(POINT pt) const {
   } else {
     section.left = from, section.right = to;
   }
-  return Contains(section, pt);
+  return GWPtInRect(section, pt);
 }
 
 void CGWScrollBarCtrl::TrackHeldPart(POINT pt) {

@@ -1,5 +1,7 @@
 #include "CGWTextEditBox.h"
 
+#include "CGWPtInRect.h"
+
 #include <Bas_GNStr.h>
 #include <Sys_CNTextComplement.h>
 #include <Sys_NClipboard.h>
@@ -194,7 +196,7 @@ void CGWTextEditBox::ScrollAndMoveIME() {
 }
 
 int CGWTextEditBox::CharFromPoint(int x, int y, bool exact) const {
-  const bool inside = x >= m_rcText.left && x < m_rcText.right && y >= m_rcText.top && y < m_rcText.bottom;
+  const bool inside = GWPtInRect(m_rcText, POINT{x, y});
   if (exact && !inside) return -1;
   if (!exact) x = std::clamp(x, static_cast<int>(m_rcText.left), static_cast<int>(m_rcText.right) - 1);
   const int length = GetLength();

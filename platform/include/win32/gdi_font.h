@@ -203,14 +203,14 @@ int AddFontResourceExA(LPCSTR fileName, DWORD flags, LPVOID reserved);
 BOOL RemoveFontResourceA(LPCSTR fileName);
 BOOL RemoveFontResourceExA(LPCSTR fileName, DWORD flags, LPVOID reserved);
 
-// Text drawing into the DIB section selected into a memory context, at the
-// cell's top-left corner: glyph coverage blends the text colour over the
+// Text drawing into the DIB section selected into a memory context or on a
+// window's surface through its context (gdi.h), at the cell's top-left corner: glyph coverage blends the text colour over the
 // pixels (antialiased edges stay opaque blends, as on Windows); an opaque
 // background mode fills the text's cells with the background colour first.
 // ETO_OPAQUE fills the rectangle with the background colour (also with no
 // text), ETO_CLIPPED keeps the drawing inside it. `dx` gives each
 // character's advance when not null. 8-bit text is code page 932. FALSE for
-// a context with no DIB section selected (window contexts draw nothing here),
+// a context with nothing to draw on (no DIB section selected, the screen),
 // null text with a count, or (TextOut) a negative count.
 #define ETO_OPAQUE 0x0002
 #define ETO_CLIPPED 0x0004

@@ -555,7 +555,10 @@ LRESULT DispatchMessageA(const MSG* msg);
 // message meant for the dialog or one of its children.
 BOOL IsDialogMessageA(HWND dialog, LPMSG msg);
 
-// Painting: the whole client area is the update region.
+// Painting: the whole client area is the update region. Windows paint from
+// the bottom of the z-order up; BeginPaint marks the window's children and
+// the siblings above it that it meets for paint again, so they are drawn
+// over it afterwards. DefWindowProcA erases with the class background brush.
 HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 
@@ -568,7 +571,11 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 
-// Message boxes: the host shows the box (layer/headless.h for the test answers).
+// Message boxes: the host shows the box (layer/headless.h for the test
+// answers); on a host without boxes of its own (sdl) the layer shows a modal
+// dialog of its own with the text and the buttons, no icon. Escape and the
+// close box answer Cancel, else No, else the only button; otherwise they do
+// nothing. 0 when the box could not be shown.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // The clipboard holds CF_TEXT in code page 932.

@@ -9,8 +9,12 @@
 // - Navigation knows Tab and Shift+Tab over the WS_TABSTOP controls in
 //   template order, Enter (the focused push button, else the default button,
 //   else IDOK) and Escape (IDCANCEL); arrow keys do not move between controls.
-// - The edit control shows text and its selection, scrolls and copies; it
-//   takes no typed text.
+// - The controls paint themselves in a plain style of the layer's own with
+//   the dialog's font; windows have no non-client area, so the edit
+//   control's scroll bar (WS_VSCROLL) and border (WS_BORDER) lie inside its
+//   client area.
+// - The edit control shows text and its selection (while it has the focus),
+//   selects by dragging, scrolls and copies; it takes no typed text.
 // - Only the drop-down list kind of combo box exists (CBS_DROPDOWNLIST): a
 //   click opens its list below it, and while it is open the combo box takes
 //   every mouse click; one on a row chooses it, one elsewhere closes the list.

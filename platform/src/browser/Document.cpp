@@ -90,6 +90,8 @@ HRESULT Document::write(SAFEARRAY* psarray) {
 
 // The text written since open becomes the page.
 HRESULT Document::close() {
+  if (m_window != nullptr) m_window->ClearFrames();
+  ++m_version;
   m_page = Page::Parse(Utf8(m_written), DefaultMetrics());
   m_view = PageView();
   m_view.Resize(*m_page, kLayoutWidth, 0);

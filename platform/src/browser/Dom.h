@@ -62,6 +62,8 @@ class Document final : public ComObject<IHTMLDocument2, ICustomDoc> {
   void Detach() { m_window = nullptr; }
   // What the user does with the page; a new page starts a new view.
   PageView& View() { return m_view; }
+  // Counts the pages written into the document.
+  unsigned Version() const { return m_version; }
 
  private:
   Document(std::unique_ptr<Page> page, Window* window);
@@ -74,6 +76,7 @@ class Document final : public ComObject<IHTMLDocument2, ICustomDoc> {
   IDocHostUIHandler* m_uiHandler = nullptr;
   std::u16string m_written;
   PageView m_view;
+  unsigned m_version = 0;
 };
 
 class Element final : public ComObject<IHTMLElement, IHTMLSelectElement, IHTMLOptionElement> {
@@ -134,6 +137,8 @@ class Window final : public ComObject<IHTMLWindow2> {
   Document* GetDocument() const { return m_document; }
   // Adds a frame of the shown document, in document order (counted).
   void AddFrame(Window* frame);
+  // Lets the frames go (their page was replaced).
+  void ClearFrames();
   const std::vector<Window*>& Frames() const { return m_frames; }
   const std::u16string& Name() const { return m_name; }
   size_t Element() const { return m_element; }
@@ -146,7 +151,6 @@ class Window final : public ComObject<IHTMLWindow2> {
  private:
   Window(std::u16string name, size_t element) : m_name(std::move(name)), m_element(element) {}
   ~Window() override;
-  void ReleaseFrames();
 
   Document* m_document = nullptr;
   IHTMLEventObj* m_event = nullptr;

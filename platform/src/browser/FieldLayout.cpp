@@ -46,17 +46,17 @@ size_t FieldLayout::PositionAt(int x, int y) const {
     start = next + 1;
   }
   const size_t end = LineAround(m_shown, start).second;
-  // The boundary whose edge is nearest to x.
-  size_t best = start;
-  int bestDistance = std::abs(x - m_left);
-  for (size_t at = start + 1; at <= end; ++at) {
-    const int distance = std::abs(x - (m_left + Width(start, at)));
-    if (distance < bestDistance) {
-      best = at;
-      bestDistance = distance;
-    }
+  // The boundary whose edge is nearest to x: edges grow along the line.
+  size_t low = start, high = end;
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    if (m_left + Width(start, middle) < x)
+      low = middle + 1;
+    else
+      high = middle;
   }
-  return best;
+  if (low > start && x - (m_left + Width(start, low - 1)) < (m_left + Width(start, low)) - x) --low;
+  return low;
 }
 
 }  // namespace layer::browser

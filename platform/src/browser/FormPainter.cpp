@@ -68,11 +68,15 @@ void FormPainter::PaintField(Canvas& canvas, size_t element, const FormFocus& fo
   const bool focused = focus.element == element;
   const FieldLayout layout(m_page, element, shown, focused ? focus.edit.Caret(shown) : 0);
   if (focused) {
+    // the selection, line by line; a selected line end shows as a narrow block
     const auto [start, end] = focus.edit.Selection(shown);
-    for (size_t at = start; at < end; ++at) {
-      const auto [x, y] = layout.PointOf(at);
-      const int right = shown[at] == u'\n' ? x + layout.FontSize() / 3 : layout.PointOf(at + 1).first;
+    for (size_t from = start; from < end;) {
+      const size_t lineEnd = LineAround(shown, from).second;
+      const auto [x, y] = layout.PointOf(from);
+      const int right = lineEnd < end ? layout.PointOf(lineEnd).first + layout.FontSize() / 3
+                                      : layout.PointOf(end).first;
       canvas.Fill(x, y - m_scrollY, right - x, layout.LineHeight(), 0x99, 0xC9, 0xFF, 0xFF);
+      from = lineEnd + 1;
     }
   }
   size_t start = 0;

@@ -1,6 +1,7 @@
 #include "PageContainer.h"
 
 #include "Canvas.h"
+#include "FrameElement.h"
 
 #include <algorithm>
 
@@ -119,6 +120,12 @@ void PageContainer::transform_text(litehtml::tstring& text, litehtml::text_trans
   if (tt == litehtml::text_transform_lowercase)
     std::transform(text.begin(), text.end(), text.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+}
+
+std::shared_ptr<litehtml::element> PageContainer::create_element(
+    const litehtml::tchar_t* tag, const litehtml::string_map&, const std::shared_ptr<litehtml::document>& document) {
+  if (tag == nullptr || litehtml::t_strcasecmp(tag, "iframe") != 0) return nullptr;
+  return std::make_shared<FrameElement>(document);
 }
 
 void PageContainer::get_client_rect(litehtml::position& client) const {

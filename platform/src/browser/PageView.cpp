@@ -93,6 +93,29 @@ bool PageView::ChooseFromList(Page& page, int x, int y) {
   return false;
 }
 
+// Tab goes through the shown fields in page order, round to the first; a
+// text field gets all of its text selected.
+bool PageView::FocusNext(Page& page, bool backwards) {
+  std::vector<size_t> fields;
+  for (size_t element = 0; element < page.Count(); ++element) {
+    const std::string tag = page.Tag(element);
+    if ((tag == "INPUT" || tag == "TEXTAREA" || tag == "SELECT") && page.Box(element).has_value())
+      fields.push_back(element);
+  }
+  if (fields.empty()) return false;
+  auto at = m_focus.element.has_value() ? std::find(fields.begin(), fields.end(), *m_focus.element) : fields.end();
+  if (at == fields.end())
+    at = backwards ? fields.end() - 1 : fields.begin();
+  else if (backwards)
+    at = at == fields.begin() ? fields.end() - 1 : at - 1;
+  else
+    at = at + 1 == fields.end() ? fields.begin() : at + 1;
+  m_focus.element = *at;
+  m_focus.openList.reset();
+  if (IsTextField(page, *at)) m_focus.edit.SelectAll(Value(page));
+  return true;
+}
+
 void PageView::Drag(const Page& page, int x, int y) {
   if (!m_dragging || !EditsText(page)) return;
   const std::u16string shown = Value(page);
@@ -105,21 +128,29 @@ std::optional<size_t> PageView::Release(Page& page, int x, int y) {
   const std::optional<size_t> element = page.ActiveAt(x, y + m_scrollY);
   if (!element.has_value()) return std::nullopt;
   if (page.Tag(*element) == "A") return element;
-  const std::string type = page.InputType(*element);
-  if (type == "checkbox") {
-    const bool checked = page.Attribute(*element, "checked").has_value();
-    page.SetAttribute(*element, "checked", checked ? std::nullopt : std::optional<std::string>("checked"));
-  } else if (type == "radio") {
-    const std::optional<std::string> group = page.Attribute(*element, "name");
-    for (size_t other = 0; other < page.Count() && group.has_value(); ++other)
-      if (page.InputType(other) == "radio" && page.Attribute(other, "name") == group)
-        page.SetAttribute(other, "checked", std::nullopt);
-    page.SetAttribute(*element, "checked", std::string("checked"));
-  }
+  Check(page, *element);
   return std::nullopt;
 }
 
+void PageView::Check(Page& page, size_t element) {
+  const std::string type = page.InputType(element);
+  if (type == "checkbox") {
+    const bool checked = page.Attribute(element, "checked").has_value();
+    page.SetAttribute(element, "checked", checked ? std::nullopt : std::optional<std::string>("checked"));
+  } else if (type == "radio") {
+    const std::optional<std::string> group = page.Attribute(element, "name");
+    for (size_t other = 0; other < page.Count() && group.has_value(); ++other)
+      if (page.InputType(other) == "radio" && page.Attribute(other, "name") == group)
+        page.SetAttribute(other, "checked", std::nullopt);
+    page.SetAttribute(element, "checked", std::string("checked"));
+  }
+}
+
 void PageView::Type(Page& page, char16_t c) {
+  // Space works a focused check box or radio button as a click does.
+  if (c == u' ' && m_focus.element.has_value() && *m_focus.element < page.Count() &&
+      page.Tag(*m_focus.element) == "INPUT")
+    Check(page, *m_focus.element);
   if (!EditsText(page)) return;
   const bool multiline = page.Tag(*m_focus.element) == "TEXTAREA";
   std::u16string value = Utf16(page.Attribute(*m_focus.element, "value").value_or(""));
@@ -137,6 +168,7 @@ void PageView::Type(Page& page, char16_t c) {
 }
 
 bool PageView::Key(Page& page, unsigned key, bool shift, bool control) {
+  if (key == VK_TAB) return FocusNext(page, shift);
   if (EditsText(page) && EditKey(page, key, shift, control)) return true;
   if (SelectKey(page, key)) return true;
   return ScrollKey(page, key);

@@ -27,20 +27,25 @@ class PageView {
   // The button comes up: checks a box or a radio button, or gives the link
   // to follow.
   std::optional<size_t> Release(Page& page, int x, int y);
-  // A typed character for the focused field; 8 takes one away.
+  // A typed character for the focused field (8 takes one away); a space
+  // works a focused check box or radio button.
   void Type(Page& page, char16_t c);
-  // A key going down (virtual-key code); false when the page did nothing with it.
+  // A key going down (virtual-key code); false when the page did nothing
+  // with it. Tab and Shift+Tab move the focus through the form fields.
   bool Key(Page& page, unsigned key, bool shift, bool control);
   // The wheel turned by delta (WHEEL_DELTA a notch, positive away from the user).
   void Wheel(const Page& page, int delta);
 
  private:
   bool EditsText(const Page& page) const;
+  bool FocusNext(Page& page, bool backwards);
   bool EditKey(Page& page, unsigned key, bool shift, bool control);
   bool SelectKey(Page& page, unsigned key);
   bool ScrollKey(const Page& page, unsigned key);
   void ScrollTo(const Page& page, int y);
   bool ChooseFromList(Page& page, int x, int y);
+  // Checks a radio button (its group's others no longer) or turns a check box over.
+  void Check(Page& page, size_t element);
   std::u16string Value(const Page& page) const;
   void SetValue(Page& page, const std::u16string& value);
 

@@ -234,6 +234,12 @@ void WebBrowser::RunNavigations() {
 }
 
 void WebBrowser::Run(Window* window, const Request& request, int depth) {
+  window->AddRef();  // a handler may take the frame away
+  Open(window, request, depth);
+  window->Release();
+}
+
+void WebBrowser::Open(Window* window, const Request& request, int depth) {
   if (BeforeNavigate(window, request)) return;
   std::string html;
   if (!Load(request.url, html)) {
@@ -251,9 +257,15 @@ void WebBrowser::Run(Window* window, const Request& request, int depth) {
 
 // Each frame's page loads with its own events, before the page around it completes.
 void WebBrowser::LoadFrames(Window* window, int depth) {
-  if (depth >= kDeepestFrame) return;
-  const Page& page = window->GetDocument()->GetPage();
-  for (size_t element = 0; element < page.Count() && window->Frames().size() < kMostFrames; ++element) {
+  if (depth >= kDeepestFrame || window->GetDocument() == nullptr) return;
+  Document* document = window->GetDocument();
+  document->AddRef();
+  const unsigned version = document->Version();
+  // A handler may quit, navigate or write another page: this page's frames stop loading then.
+  for (size_t element = 0; !m_quit && window->GetDocument() == document && document->Version() == version &&
+                           element < document->GetPage().Count() && window->Frames().size() < kMostFrames;
+       ++element) {
+    const Page& page = document->GetPage();
     const std::string tag = page.Tag(element);
     if (tag != "FRAME" && tag != "IFRAME") continue;
     Request request;
@@ -264,6 +276,7 @@ void WebBrowser::LoadFrames(Window* window, int depth) {
     window->AddFrame(frame);
     Run(frame, request, depth + 1);
   }
+  document->Release();
 }
 
 bool WebBrowser::Load(const std::u16string& url, std::string& html) {

@@ -1,6 +1,7 @@
 // The web-browser control of the ActiveX host window: navigation to local
 // files and "about:blank", its DWebBrowserEvents2 events raised from the
-// message loop in the control's order, and the current document. Nothing is
+// message loop in the control's order, the current document and the windows
+// of its frames, each frame loaded with events of its own. Nothing is
 // fetched from the network: an http: or https: address, like a missing
 // file, raises NavigateError and shows a plain error page. Pages run no
 // scripts.
@@ -69,6 +70,7 @@ class WebBrowser final
   ~WebBrowser() override;
   // Loads the address into the window, then its frames (depth: of the window).
   void Run(Window* window, const Request& request, int depth);
+  void Open(Window* window, const Request& request, int depth);
   void LoadFrames(Window* window, int depth);
   // The page at the address, or a failure (the error page's reason).
   bool Load(const std::u16string& url, std::string& html);

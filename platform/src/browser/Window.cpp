@@ -58,7 +58,7 @@ HRESULT Window::get_event(IHTMLEventObj** p) {
 }
 
 void Window::SetDocument(Document* document) {
-  ReleaseFrames();
+  ClearFrames();
   if (m_document != nullptr) {
     m_document->Detach();
     m_document->Release();
@@ -70,7 +70,7 @@ void Window::AddFrame(Window* frame) {
   m_frames.push_back(frame);
 }
 
-void Window::ReleaseFrames() {
+void Window::ClearFrames() {
   for (Window* frame : m_frames) {
     frame->SetDocument(nullptr);
     frame->Release();

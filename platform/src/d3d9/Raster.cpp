@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include <emmintrin.h>
 #include <immintrin.h>
@@ -336,33 +337,41 @@ struct LutKey {
   }
 };
 
+// Fills a map for the stage with the given constant inputs.
+void BuildLut(const PixelState& s, const Colour& diffuse, const Colour& specular, ColourLut* lut) {
+  for (uint32_t v = 0; v < 256; ++v) {
+    const uint32_t out = ShadeColour(s, v * 0x01010101u, diffuse, specular);
+    lut->a[v] = static_cast<uint8_t>(out >> 24);
+    lut->r[v] = static_cast<uint8_t>(out >> 16);
+    lut->g[v] = static_cast<uint8_t>(out >> 8);
+    lut->b[v] = static_cast<uint8_t>(out);
+  }
+  lut->identity = true;
+  lut->scales = true;
+  lut->scale = lut->Map(0xFFFFFFFFu);
+  for (uint32_t v = 0; v < 256; ++v) {
+    lut->identity = lut->identity && lut->a[v] == v && lut->r[v] == v && lut->g[v] == v && lut->b[v] == v;
+    lut->scales = lut->scales && lut->Map(v * 0x01010101u) == ScaleChannels(v * 0x01010101u, lut->scale);
+  }
+}
+
+// The map for the stage's state; a few recent ones are kept, since draws
+// often alternate between a handful of colours.
 const ColourLut* LutFor(const PixelState& s, const Colour& diffuse, const Colour& specular) {
   if ((s.colour.arg1 | s.colour.arg2) & D3DTA_ALPHAREPLICATE) return nullptr;
-  static LutKey s_key{};
-  static ColourLut s_lut{};
-  static bool s_valid = false;
+  constexpr int kKept = 8;
+  static LutKey s_keys[kKept]{};
+  static ColourLut s_luts[kKept]{};
+  static int s_used = 0, s_next = 0;
   const LutKey key{s.colour, s.alpha, s.textureFactor, Pack(diffuse), Pack(specular), s.specular};
-  if (!s_valid || !(key == s_key)) {
-    for (uint32_t v = 0; v < 256; ++v) {
-      const uint32_t out = ShadeColour(s, v * 0x01010101u, diffuse, specular);
-      s_lut.a[v] = static_cast<uint8_t>(out >> 24);
-      s_lut.r[v] = static_cast<uint8_t>(out >> 16);
-      s_lut.g[v] = static_cast<uint8_t>(out >> 8);
-      s_lut.b[v] = static_cast<uint8_t>(out);
-    }
-    s_lut.identity = true;
-    s_lut.scales = true;
-    s_lut.scale = s_lut.Map(0xFFFFFFFFu);
-    for (uint32_t v = 0; v < 256; ++v) {
-      s_lut.identity =
-          s_lut.identity && s_lut.a[v] == v && s_lut.r[v] == v && s_lut.g[v] == v && s_lut.b[v] == v;
-      s_lut.scales =
-          s_lut.scales && s_lut.Map(v * 0x01010101u) == ScaleChannels(v * 0x01010101u, s_lut.scale);
-    }
-    s_key = key;
-    s_valid = true;
-  }
-  return &s_lut;
+  for (int i = 0; i < s_used; ++i)
+    if (s_keys[i] == key) return &s_luts[i];
+  const int slot = s_next;
+  s_next = (s_next + 1) % kKept;
+  s_used = std::max(s_used, slot + 1);
+  BuildLut(s, diffuse, specular, &s_luts[slot]);
+  s_keys[slot] = key;
+  return &s_luts[slot];
 }
 
 // Mul8 of two channels at once: lanes in bits 0-7 and 16-23.
@@ -514,6 +523,16 @@ LAYER_AVX2 int BlendRun32Avx2(uint8_t* pixel, const uint32_t* argb, int n) {
   int k = 0;
   for (; k + 8 <= n; k += 8, pixel += 32) {
     const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k));
+    // Alpha 0 everywhere leaves the pixels; alpha 255 everywhere gives the source.
+    const int opaqueLanes = _mm256_movemask_ps(
+        _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(src, opaque), opaque)));
+    const int clearLanes = _mm256_movemask_ps(
+        _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(src, opaque), _mm256_setzero_si256())));
+    if (clearLanes == 0xFF) continue;
+    if (opaqueLanes == 0xFF) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), src);
+      continue;
+    }
     const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel));
     const __m256i dst = kFormat == D3DFMT_X8R8G8B8 ? _mm256_or_si256(raw, opaque) : raw;
     __m256i out = BlendOver8(src, dst);
@@ -781,6 +800,40 @@ bool OnSubtexelGrid(double value, int64_t* scaled) {
   return true;
 }
 
+// What sampling takes along one texture axis at one coordinate: the two
+// texel indices after addressing (-1: the border colour) and the second's
+// weight in 1/256 (0 for point sampling, which reads only the first).
+struct AxisTaps {
+  int first, second;
+  uint32_t weight;
+};
+
+AxisTaps TapsAt(DWORD mode, int64_t s256, int size, bool linear) {
+  if (!linear) {
+    const int i = Address(mode, s256 >> 8, size);
+    return AxisTaps{i, i, 0};
+  }
+  const int64_t s = s256 - 128;
+  return AxisTaps{Address(mode, s >> 8, size), Address(mode, (s >> 8) + 1, size),
+                  static_cast<uint32_t>(s & 255)};
+}
+
+// The column taps of the triangle being drawn; the device runs on one thread
+// and draws one triangle or rectangle at a time, so one buffer serves all.
+std::vector<AxisTaps>& ColumnTapsBuffer() {
+  static std::vector<AxisTaps> s_taps;
+  return s_taps;
+}
+
+// Per channel: (c0 (256 - w) + c1 w + 128) >> 8, the filter along one axis
+// when the other axis has weight 0.
+uint32_t Lerp1(uint32_t c0, uint32_t c1, uint32_t w) {
+  const uint32_t w0 = 256 - w;
+  const uint32_t rb = ((c0 & 0x00FF00FFu) * w0 + (c1 & 0x00FF00FFu) * w + 0x00800080u) >> 8;
+  const uint32_t ag = ((c0 >> 8) & 0x00FF00FFu) * w0 + ((c1 >> 8) & 0x00FF00FFu) * w + 0x00800080u;
+  return (rb & 0x00FF00FFu) | (ag & 0xFF00FF00u);
+}
+
 // Whether each alpha value passes the alpha test; the device runs on one
 // thread, so one cached table serves consecutive draws.
 const bool* AlphaPasses(DWORD func, uint32_t reference) {
@@ -811,6 +864,10 @@ struct TriangleShader {
   // per-pixel path would.
   bool copy = false;  // texels 1:1 on the subtexel grid: s256 = copyS + 256 x, t256 = copyT + 256 y
   int64_t copyS = 0, copyT = 0;
+  // s follows x only and t follows y only: the taps of each column of the
+  // box from columnsLeft on, worked out once, and a row's taps once a row.
+  const AxisTaps* columns = nullptr;
+  int columnsLeft = 0;
   const ColourLut* lut = nullptr;
   bool constantColour = false;  // untextured with constant colours
   uint32_t colourValue = 0;
@@ -819,13 +876,15 @@ struct TriangleShader {
   const bool* alphaPasses = nullptr;  // depth free with an alpha test: whether each alpha passes
   StoreFunction store = nullptr;
 
-  void Prepare() {
+  // The fast paths for the pixel columns left to right (inclusive).
+  void Prepare(int64_t left, int64_t right) {
     if (!g_fastSpans) return;
     const PixelState& st = *state;
     const bool textured = st.texture.argb != nullptr;
     if (textured && !perspective && s.b == 1.0 && s.c == 0.0 && t.b == 0.0 && t.c == 1.0 &&
         OnSubtexelGrid(s.a, &copyS) && OnSubtexelGrid(t.a, &copyT))
       copy = !linear || (((copyS - 128) & 255) == 0 && ((copyT - 128) & 255) == 0);
+    if (textured && !copy && !perspective && s.c == 0.0 && t.b == 0.0) PrepareColumns(left, right);
     if (diffuse.constant && specular.constant) {
       if (textured) {
         lut = LutFor(st, diffuse.value, specular.value);
@@ -842,10 +901,51 @@ struct TriangleShader {
     store = FastStore(st);
   }
 
+  // With c = 0, s.At(x, y) differs from s.At(x, 0) at most in the sign of a
+  // zero, which the subtexel conversion drops: each column has one s.
+  void PrepareColumns(int64_t left, int64_t right) {
+    const Texel& tex = state->texture;
+    std::vector<AxisTaps>& taps = ColumnTapsBuffer();
+    taps.resize(static_cast<size_t>(right - left + 1));
+    for (int64_t x = left; x <= right; ++x)
+      taps[static_cast<size_t>(x - left)] =
+          TapsAt(tex.addressU, ToSubtexel(s.At(static_cast<double>(x), 0.0)), tex.width, linear);
+    columns = taps.data();
+    columnsLeft = static_cast<int>(left);
+  }
+
+  // The span's texels from the column taps and the row's taps, filtered as
+  // SampleTexture does, with the reads a zero weight ignores left out.
+  void AxisTexels(int y, int x0, int n, uint32_t* buffer) const {
+    const Texel& tex = state->texture;
+    const AxisTaps row = TapsAt(tex.addressV, ToSubtexel(t.At(static_cast<double>(x0), y)), tex.height, linear);
+    const uint32_t* top = row.first < 0 ? nullptr : tex.argb + static_cast<size_t>(row.first) * tex.width;
+    const uint32_t* bottom = row.second < 0 ? nullptr : tex.argb + static_cast<size_t>(row.second) * tex.width;
+    const uint32_t border = tex.borderColour;
+    auto at = [border](const uint32_t* line, int i) { return line == nullptr || i < 0 ? border : line[i]; };
+    const AxisTaps* column = columns + (x0 - columnsLeft);
+    for (int k = 0; k < n; ++k) {
+      const AxisTaps& c = column[k];
+      if (row.weight == 0) {
+        const uint32_t left = at(top, c.first);
+        buffer[k] = c.weight == 0 ? left : Lerp1(left, at(top, c.second), c.weight);
+      } else if (c.weight == 0) {
+        buffer[k] = Lerp1(at(top, c.first), at(bottom, c.first), row.weight);
+      } else {
+        buffer[k] = Lerp2(at(top, c.first), at(top, c.second), at(bottom, c.first), at(bottom, c.second),
+                          c.weight, row.weight);
+      }
+    }
+  }
+
   // The span's texels: straight from the texture row when a 1:1 run lies
   // inside it, else sampled into the buffer.
   const uint32_t* Texels(int y, int x0, int n, uint32_t* buffer) const {
     const Texel& tex = state->texture;
+    if (columns != nullptr) {
+      AxisTexels(y, x0, n, buffer);
+      return buffer;
+    }
     if (copy) {
       const int64_t bias = linear ? 128 : 0;
       const int64_t i0 = ((copyS - bias) >> 8) + x0, j = ((copyT - bias) >> 8) + y;
@@ -1120,12 +1220,13 @@ bool DrawRectangle(const PixelState& state, const ScreenVertex* first, const Scr
       !SetUpTriangle(state, second[0], second[1], second[2], &b) || !TileBox(a, b, box) ||
       !SameShading(a.shader, b.shader))
     return false;
-  a.shader.Prepare();
   // Left and top sides are in, right and bottom out.
   const int64_t left = std::max<int64_t>(CeilDiv(box[0], 256), state.clipLeft);
   const int64_t right = std::min<int64_t>(CeilDiv(box[1], 256), state.clipRight);
   const int64_t top = std::max<int64_t>(CeilDiv(box[2], 256), state.clipTop);
   const int64_t bottom = std::min<int64_t>(CeilDiv(box[3], 256), state.clipBottom);
+  if (left >= right) return true;
+  a.shader.Prepare(left, right - 1);
   for (int64_t py = top; py < bottom; ++py)
     a.shader.Span(static_cast<int>(py), static_cast<int>(left), static_cast<int>(right));
   return true;
@@ -1175,7 +1276,7 @@ void DrawTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVe
                   const ScreenVertex& c) {
   PreparedTriangle triangle;
   if (!SetUpTriangle(state, a, b, c, &triangle)) return;
-  triangle.shader.Prepare();
+  triangle.shader.Prepare(triangle.left, triangle.right);
   DrawRows(triangle);
 }
 

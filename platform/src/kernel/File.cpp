@@ -54,6 +54,8 @@ DWORD CheckExisting(const std::string& hostPath, bool exists, const struct stat&
   }
   if (S_ISDIR(info.st_mode)) return ERROR_ACCESS_DENIED;
   if (disposition == CREATE_NEW) return ERROR_FILE_EXISTS;
+  // A read-only file takes no writes, whoever asks (the superuser's open would succeed).
+  if (access.write && !(info.st_mode & S_IWUSR)) return ERROR_ACCESS_DENIED;
   if (!FileObject::ShareAllows(info.st_dev, info.st_ino, access.read, access.write, share)) {
     return ERROR_SHARING_VIOLATION;
   }

@@ -53,6 +53,20 @@ bool Inside(HWND button, LPARAM lParam) {
   return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
 }
 
+void SetPushed(HWND button, ButtonState& state, bool pushed) {
+  if (state.pushed == pushed) return;
+  state.pushed = pushed;
+  InvalidateRect(button, nullptr, TRUE);
+}
+
+// The press held the mouse: a release over the button clicks it, one elsewhere does nothing.
+void Release(HWND button, ButtonState& state, LPARAM lParam) {
+  const bool clicked = state.pushed && Inside(button, lParam);
+  if (GetCapture() == button) ReleaseCapture();
+  SetPushed(button, state, false);
+  if (clicked) Click(button, state);
+}
+
 LRESULT DialogCode(HWND button) {
   switch (Kind(button)) {
     case BS_PUSHBUTTON:
@@ -187,11 +201,17 @@ LRESULT Handle(HWND button, ButtonState& state, UINT message, WPARAM wParam, LPA
     case WM_LBUTTONDBLCLK:
       if (Kind(button) == BS_GROUPBOX) return 0;
       SetFocus(button);
-      state.pushed = true;
+      SetPushed(button, state, true);
+      SetCapture(button);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (GetCapture() == button) SetPushed(button, state, Inside(button, lParam));
       return 0;
     case WM_LBUTTONUP:
-      if (state.pushed && Inside(button, lParam)) Click(button, state);
-      state.pushed = false;
+      Release(button, state, lParam);
+      return 0;
+    case WM_CAPTURECHANGED:
+      SetPushed(button, state, false);
       return 0;
     case WM_KEYDOWN:
       if (wParam == VK_SPACE && Kind(button) != BS_GROUPBOX) state.pushed = true;

@@ -102,7 +102,6 @@ bool ControlDown() {
 void KeyDown(HWND edit, EditState& state, WPARAM key) {
   bool control = ControlDown();
   if (control && (key == 'C' || key == VK_INSERT)) Copy(edit, state);
-  if (control && key == 'A') Select(edit, state, 0, -1);
   if (key == VK_UP) ScrollRequest(edit, state, SB_LINEUP);
   if (key == VK_DOWN) ScrollRequest(edit, state, SB_LINEDOWN);
   if (key == VK_PRIOR) ScrollRequest(edit, state, SB_PAGEUP);

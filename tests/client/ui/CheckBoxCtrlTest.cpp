@@ -1,6 +1,7 @@
 // The check box driven by scripted mouse through the UI system: the clicks its
 // owner is told of, the check state and the capture after each script.
 #include "CGWCheckBoxCtrl.h"
+#include "CellFont.h"
 #include "NoteOwner.h"
 #include "UiInputFixture.h"
 
@@ -13,11 +14,12 @@ using uitest::UiInputFixture;
 
 constexpr uint32_t kCtrlID = 7;
 // The owner's client area starts at (100, 100); the box's client area is (110, 110)-(230, 130).
-// Without a font the caption adds no width: the click area is the 24 pixels of the box.
+// The caption "Sound" is 40 pixels wide in the cell font: the click area is 24 + 40 pixels wide.
 constexpr POINT kBox{115, 120};
-constexpr POINT kLastInArea{133, 120};
-constexpr POINT kPastArea{134, 120};
-constexpr POINT kCaption{200, 120};
+constexpr POINT kCaption{150, 120};
+constexpr POINT kLastInArea{173, 120};
+constexpr POINT kPastArea{174, 120};
+constexpr POINT kBesideCaption{200, 120};
 constexpr POINT kAway{300, 300};
 
 class CheckBoxTable : public UiInputFixture {
@@ -35,6 +37,7 @@ class CheckBoxTable : public UiInputFixture {
   using UiInputFixture::Press;
   using UiInputFixture::Release;
 
+  uitest::CellFontGame m_fonts;
   NoteOwner m_owner;
   CGWCheckBoxCtrl m_box;
 };
@@ -163,6 +166,20 @@ TEST(CheckBoxCtrl, MouseTable) {
 }
 
 class CheckBoxCtrlTest : public CheckBoxTable {};
+
+TEST_F(CheckBoxCtrlTest, ClickAreaMeasuresTheFirst255CharactersOfTheCaption) {
+  ASSERT_TRUE(m_owner.CreateOn(Ui()));
+  const std::u16string caption(300, u'a');
+  ASSERT_TRUE(m_box.Create(&Ui(), caption.c_str(), 0, 0, 3000, 20, GWS_VISIBLE, GWCHS_EX_AUTOCHECK, &m_owner,
+                           nullptr, kCtrlID, 0, 0));
+  const int right = 24 + 255 * uitest::kHalfCell;
+  for (const auto& [x, notes] : {std::pair{right - 1, 1u}, std::pair{right, 1u}}) {
+    Press({100, 110});
+    m_box.OnButtonUp(1, 0, x, 5);  // a point past the screen's edge
+    EXPECT_EQ(Ui().GetCapture(), nullptr);
+    EXPECT_EQ(m_owner.m_notes.size(), notes) << x;
+  }
+}
 
 TEST_F(CheckBoxCtrlTest, NotificationToTheBoxSetsTheStateOnlyWithItsOwnID) {
   Make(0);

@@ -2,7 +2,7 @@
 // the UI system: keys and characters typed, selections, the clipboard, a
 // composition committed, and the notifications its owner receives.
 #include "CGWEditCtrl.h"
-#include "CGameInterfaceCl.h"
+#include "CellFont.h"
 #include "InputWindow.h"
 #include "NoteOwner.h"
 #include "UiInputFixture.h"
@@ -10,33 +10,13 @@
 #include <Bas_GNStr.h>
 #include <Sys_CNTextComplement.h>
 #include <Win_CWindowsIme.h>
-#include <ZivA_CNFontManager.h>
 
 #include <functional>
 
 namespace {
 
-constexpr int kFontID = 7;  // the UI's default font
-constexpr int kHalf = 8;    // a basic-Latin or half-width character
-constexpr int kFull = 16;   // any other
-
-// Cells of a fixed width: 8 pixels below U+0080, 16 above, 16 high.
-class CellFont : public qvk::CNFont {
- public:
-  bool GetGlyphW(uint16_t code, qvk::t_GlyphInfo* info, bool) override {
-    *info = {};
-    info->m_nWidth = code < 0x80 ? kHalf : kFull;
-    info->m_nHeight = 16;
-    return true;
-  }
-  bool GetGlyphA(const char* c, qvk::t_GlyphInfo* info, bool flush) override {
-    return GetGlyphW(static_cast<uint8_t>(*c), info, flush);
-  }
-  int GetWidth() const override { return kFull; }
-  int GetPixelHeight() const override { return 16; }
-  int GetSize() const override { return kFull; }
-  void FlushGlyphCache() override {}
-};
+using uitest::kFullCell;
+using uitest::kHalfCell;
 
 // The edit's client area is (110, 110)-(310, 130); its text area (112, 112)-(308, 128), 196 wide.
 constexpr int kTextLeft = 112;
@@ -51,10 +31,8 @@ class EditCtrl : public uitest::UiInputFixture {
     };
     m_ime.Attach(Window());
     m_ime.SetContextMode(2, true);
-    m_gi.m_pWindowsIME = &m_ime;
-    m_gi.m_pFontMan = new qvk::CNFontManager(nullptr);
-    m_gi.m_pFontMan->AddFont(kFontID, qvk::TNref_ptr<qvk::CNFont>(new CellFont));
-    SetGameInterface(&m_gi);
+    m_fonts = std::make_unique<uitest::CellFontGame>();
+    m_fonts->m_Game.m_pWindowsIME = &m_ime;
     ASSERT_TRUE(m_owner.CreateOn(Ui()));
     // "31 length 0 edit" and the like, the edit written as "E".
     m_owner.m_answer = [this](uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c) {
@@ -67,8 +45,7 @@ class EditCtrl : public uitest::UiInputFixture {
   void TearDown() override {
     Ui().Term();
     InputWindow::CurrentHook() = nullptr;
-    m_gi.m_pWindowsIME = nullptr;
-    SetGameInterface(nullptr);
+    m_fonts.reset();
   }
   void TestBody() override {}
   void Make(uint32_t exStyle = 0) {
@@ -110,7 +87,7 @@ class EditCtrl : public uitest::UiInputFixture {
   }
 
   qvk::CNWindowsIME m_ime;
-  CGameInterfaceCl m_gi;
+  std::unique_ptr<uitest::CellFontGame> m_fonts;
   uitest::NoteOwner m_owner;
   CGWEditCtrl m_edit;
   std::vector<std::string> m_notes;
@@ -295,7 +272,7 @@ TEST_F(EditCtrl, CompositionIsCommittedAtTheCaretWithTheWindowBesideIt) {
   EXPECT_EQ(m_edit.GetCaret(), 3);
   // The composition window went to the caret when the composition began (after "a"),
   // then after the result (after "a漢字").
-  EXPECT_EQ(layer::headless::CompositionPoint().x, kTextLeft + kHalf + 2 * kFull);
+  EXPECT_EQ(layer::headless::CompositionPoint().x, kTextLeft + kHalfCell + 2 * kFullCell);
   EXPECT_EQ(layer::headless::CompositionPoint().y, 112);
   // History keys wait while a composition runs.
   layer::headless::Compose(Window(), u"に");
@@ -367,7 +344,7 @@ TEST_F(EditCtrl, MouseSetsTheCaretAndDragsASelection) {
   // The first character whose right edge lies past the point: 2 (right edge 136) for x = 131.
   Press({131, kTextY});
   EXPECT_EQ(Sel(), "-1,-1 caret 2");
-  FrameAt({kTextLeft + 4 * kHalf + 1, kTextY});
+  FrameAt({kTextLeft + 4 * kHalfCell + 1, kTextY});
   EXPECT_EQ(Sel(), "2,4 caret 4");
   FrameAt({400, kTextY});  // held past the area: its last pixel
   EXPECT_EQ(Sel(), "2,6 caret 6");

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class EventLog final : public IDispatch {
   std::vector<DISPID> ids;
   std::vector<IDispatch*> frames;
   bool cancel = false;
+  std::function<void(DISPID)> then;  // runs inside the handler, after the event is logged
   HRESULT QueryInterface(REFIID iid, void** ppv) override {
     *ppv = nullptr;
     if (iid != IID_IDispatch && iid != IID_IUnknown && iid != DIID_DWebBrowserEvents2) return E_NOINTERFACE;
@@ -39,6 +41,7 @@ class EventLog final : public IDispatch {
     ids.push_back(id);
     if (params != nullptr && params->cArgs >= 2) frames.push_back(params->rgvarg[params->cArgs - 1].pdispVal);
     if (id == DISPID_BEFORENAVIGATE2 && cancel) *params->rgvarg[0].pboolVal = VARIANT_TRUE;
+    if (then) then(id);
     return S_OK;
   }
 };
@@ -186,6 +189,43 @@ TEST_F(BrowserControl, FramesLoadWithTheirOwnEventsBeforeThePageCompletes) {
   EXPECT_EQ(Location(), u"set.htm");
 }
 
+TEST_F(BrowserControl, APageWrittenWhileFramesLoadStopsTheirLoading) {
+  std::ofstream("set.htm") << "<frameset cols=\"*,*,*\"><frame src=\"a.htm\"><frame src=\"a.htm\">"
+                              "<frame src=\"a.htm\"></frameset>";
+  std::ofstream("a.htm") << "<p>a</p>";
+  m_log.then = [this](DISPID id) {
+    if (id != DISPID_NAVIGATECOMPLETE2 || m_log.frames.size() != 4) return;  // the first frame's
+    IDispatch* dispatch = nullptr;
+    m_browser->get_Document(&dispatch);
+    IHTMLDocument2* document = nullptr;
+    dispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&document));
+    dispatch->Release();
+    VARIANT none;
+    VariantInit(&none);
+    document->open(nullptr, none, none, none, nullptr);
+    document->close();  // an empty page in place of the frame set, frames and all
+    document->Release();
+  };
+  Navigate(u"set.htm");
+  InputWindow::Pump();
+  m_log.then = nullptr;
+  EXPECT_EQ(m_log.ids, (std::vector<DISPID>{DISPID_BEFORENAVIGATE2, DISPID_NAVIGATECOMPLETE2,
+                                            DISPID_BEFORENAVIGATE2, DISPID_NAVIGATECOMPLETE2,
+                                            DISPID_DOCUMENTCOMPLETE, DISPID_DOCUMENTCOMPLETE}));
+  IDispatch* dispatch = nullptr;
+  m_browser->get_Document(&dispatch);
+  IHTMLDocument2* document = nullptr;
+  dispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&document));
+  dispatch->Release();
+  IHTMLFramesCollection2* frames = nullptr;
+  document->get_frames(&frames);
+  LONG count = -1;
+  frames->get_length(&count);
+  EXPECT_EQ(count, 0);
+  frames->Release();
+  document->Release();
+}
+
 TEST_F(BrowserControl, APageHoldingItselfStopsLoadingFramesAtADepth) {
   std::ofstream("self.htm") << "<iframe src=\"self.htm\"></iframe>";
   Navigate(u"self.htm");
@@ -268,6 +308,9 @@ TEST_F(BrowserPage, ClicksAndTypingReachTheFieldsAndLinks) {
   int checked = 0;
   m_browser.GetChecked("c", 0, &checked);
   EXPECT_EQ(checked, 1);
+  SendMessageA(page, WM_CHAR, ' ', 0);  // the box has the focus: the space turns it over again
+  m_browser.GetChecked("c", 0, &checked);
+  EXPECT_EQ(checked, 0);
   SendMessageA(page, WM_CHAR, 'x', 0);  // the field lost the focus with the click
   m_browser.GetValue("t", 0, buffer, sizeof buffer);
   EXPECT_EQ(std::string(buffer), "abcd");
@@ -280,16 +323,9 @@ TEST_F(BrowserPage, TextIsLaidOutWithTheFontsWidths) {
   // narrow letters of the proportional face put the link close behind them
   Show("<body style=\"margin:0;font-size:16px\">iiiiiiii<a href=\"cmd:[gmcall:1]\">WW</a></body>");
   HWND page = GetTopWindow(m_browser.GetHwnd());
-  SIZE narrow{};
-  HDC dc = CreateCompatibleDC(nullptr);
-  HFONT font = CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
-                           u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF");
-  SelectObject(dc, font);
-  GetTextExtentPoint32W(dc, u"iiiiiiii", 8, &narrow);
-  DeleteDC(dc);
-  DeleteObject(font);
-  ASSERT_LT(narrow.cx, 48);
-  SendMessageA(page, WM_LBUTTONUP, 0, MAKELPARAM(narrow.cx + 4, 8));
+  const int narrow = TextWidth(u"iiiiiiii", 16);
+  ASSERT_LT(narrow, 48);
+  SendMessageA(page, WM_LBUTTONUP, 0, MAKELPARAM(narrow + 4, 8));
   InputWindow::Pump();
   EXPECT_EQ(m_calls, (std::vector<std::string>{"1"}));
 }

@@ -92,22 +92,15 @@ TEST_F(BrowserPage, FormControlsAreDrawnWithTheirValues) {
 TEST_F(BrowserPage, TheFocusedFieldShowsItsCaretAndSelection) {
   Show("<body style=\"margin:0\"><input name=\"t\" value=\"iiii\"></body>");
   // the caret's column: behind the text, which starts 2 pixels inside the frame
-  HDC dc = CreateCompatibleDC(nullptr);
-  HFONT font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
-                           u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF");
-  SelectObject(dc, font);
-  SIZE text{};
-  GetTextExtentPoint32W(dc, u"iiii", 4, &text);
-  DeleteDC(dc);
-  DeleteObject(font);
-  const int caret = 1 + 2 + text.cx;
+  const int textWidth = TextWidth(u"iiii", 13);
+  const int caret = 1 + 2 + textWidth;
   const RECT column = Area(caret, 1, caret + 1, 21);
   EXPECT_LT(CountNear(Frame(), 800, column, 0x000000), 4);
   Click(140, 10);
   EXPECT_GE(CountNear(Frame(), 800, column, 0x000000), 10);
   EXPECT_EQ(CountNear(Frame(), 800, Area(1, 1, 151, 21), 0x99C9FF), 0);
   Keys({{VK_CONTROL, true}, {'A', true}, {'A', false}, {VK_CONTROL, false}});
-  EXPECT_GT(CountNear(Frame(), 800, Area(1, 1, caret, 21), 0x99C9FF), text.cx * 4);
+  EXPECT_GT(CountNear(Frame(), 800, Area(1, 1, caret, 21), 0x99C9FF), textWidth * 4);
   EXPECT_EQ(CountNear(Frame(), 800, Area(caret + 2, 1, 151, 21), 0x99C9FF), 0);
 }
 
@@ -138,6 +131,21 @@ TEST_F(BrowserPage, ASelectsListOpensAndItsOptionsAreChosenByMouseAndKeys) {
   EXPECT_EQ(chosen(), "1");
 }
 
+TEST_F(BrowserPage, TheBrowserWindowIsCutToItsParentsClientArea) {
+  Show("<body style=\"background:#ff0000\"></body>");
+  RECT parent{};
+  GetClientRect(m_window.Handle(), &parent);
+  ASSERT_LT(parent.right, 800 - 100);
+  ASSERT_LT(parent.bottom, 600 - 100);
+  // half of it past the parent's right and bottom edges
+  MoveWindow(m_browser.GetHwnd(), parent.right - 100, parent.bottom - 100, 200, 200, FALSE);
+  const std::vector<uint32_t> frame = Frame();
+  EXPECT_EQ(CountNear(frame, 800, {parent.right - 100, parent.bottom - 100, parent.right, parent.bottom}, kRed),
+            100 * 100);
+  EXPECT_EQ(CountNear(frame, 800, {parent.right, 0, 800, 600}, 0x000000), (800 - parent.right) * 600);
+  EXPECT_EQ(CountNear(frame, 800, {0, parent.bottom, 800, 600}, 0x000000), 800 * (600 - parent.bottom));
+}
+
 TEST_F(BrowserPage, FrameSetsShareTheWindowAndLinksLoadTheirTarget) {
   std::ofstream("red.htm") << "<body style=\"margin:0;background:#ff0000\"><a href=\"green.htm\" target=\"r\" "
                               "style=\"display:block;height:30px\">go</a><a href=\"green.htm\" "
@@ -164,7 +172,7 @@ TEST_F(BrowserPage, FrameSetsShareTheWindowAndLinksLoadTheirTarget) {
 TEST_F(BrowserPage, InlineFramesShowTheirPageInsideTheirBoxAndScrollWithThePage) {
   std::ofstream("red.htm") << "<body style=\"background:#ff0000\"><input name=\"inner\"></body>";
   Show("<body style=\"margin:0\"><div style=\"height:50px\"></div><iframe src=\"red.htm\" "
-       "style=\"width:100px;height:60px;border:0\"></iframe><div style=\"height:1000px\"></div></body>");
+       "width=\"100\" height=\"60\" style=\"border:0\"></iframe><div style=\"height:1000px\"></div></body>");
   const std::vector<uint32_t> frame = Frame();
   EXPECT_EQ(CountNear(frame, 800, Area(0, 50, 100, 58), kRed), 100 * 8);  // above the frame's field
   EXPECT_EQ(CountNear(frame, 800, Area(100, 50, 560, 110), kWhite), 460 * 60);

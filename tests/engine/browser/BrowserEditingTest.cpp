@@ -111,7 +111,7 @@ TEST_F(BrowserPage, KeysEditTheFocusedFieldAndUseTheClipboard) {
   }
 }
 
-TEST_F(BrowserPage, DraggingTheMouseSelectsText) {
+TEST_F(BrowserPage, TheMousePlacesTheCaretAndDraggingSelects) {
   Show("<body style=\"margin:0\"><input name=\"f\" value=\"abcdef\"></body>");
   SendMessageA(Document(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 10));
   SendMessageA(Document(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(140, 10));
@@ -120,6 +120,56 @@ TEST_F(BrowserPage, DraggingTheMouseSelectsText) {
   layer::headless::Key(m_window.Handle(), 0, true, "Z");
   InputWindow::Pump();
   EXPECT_EQ(Value(nullptr, "f", 0), "Z");
+
+  // a click puts the caret at the character edge nearest to it
+  Show("<body style=\"margin:0\"><input name=\"f\" value=\"WWWWWW\"></body>");
+  Click(1 + 2 + TextWidth(u"WWW", 13) + 2, 10);  // frame, inset, three letters, a little into the fourth
+  layer::headless::Key(m_window.Handle(), 0, true, "-");
+  InputWindow::Pump();
+  EXPECT_EQ(Value(nullptr, "f", 0), "WWW-WWW");
+}
+
+TEST_F(BrowserPage, TabGoesThroughTheFieldsAndSelectsATextFieldsText) {
+  Show(
+      "<body style=\"margin:0\"><input name=\"a\" value=\"one\"><input type=\"hidden\" name=\"h\">"
+      "<input type=\"checkbox\" name=\"c\"><textarea name=\"b\">two</textarea></body>");
+  Click(300, 300);  // the page, no field
+  Tap(VK_TAB);
+  layer::headless::Key(m_window.Handle(), 0, true, "1");  // replaces the selected "one"
+  Tap(VK_TAB);
+  layer::headless::Key(m_window.Handle(), VK_SPACE, true, " ");  // the check box (the hidden field is skipped)
+  Tap(VK_TAB);
+  layer::headless::Key(m_window.Handle(), 0, true, "2");
+  Tap(VK_TAB);  // round to the first
+  Keys({{VK_SHIFT, true}, {VK_TAB, true}, {VK_TAB, false}, {VK_SHIFT, false}});  // and back to the last
+  layer::headless::Key(m_window.Handle(), 0, true, "3");
+  InputWindow::Pump();
+  EXPECT_EQ(Value(nullptr, "a", 0), "1");
+  EXPECT_EQ(Value(nullptr, "b", 0), "3");
+  int checked = 0;
+  m_browser.GetChecked("c", 0, &checked);
+  EXPECT_EQ(checked, 1);
+}
+
+TEST_F(BrowserPage, RadioButtonsOfAGroupTakeTurns) {
+  Show(
+      "<body style=\"margin:0\"><div style=\"height:30px\"><input type=\"radio\" name=\"g\" checked></div>"
+      "<div style=\"height:30px\"><input type=\"radio\" name=\"g\"></div>"
+      "<div style=\"height:30px\"><input type=\"radio\" name=\"other\" checked></div></body>");
+  const auto checked = [this](const char* name, int index) {
+    int value = -1;
+    m_browser.GetChecked(name, index, &value);
+    return value;
+  };
+  Click(5, 35);
+  EXPECT_EQ(checked("g", 0), 0);
+  EXPECT_EQ(checked("g", 1), 1);
+  EXPECT_EQ(checked("other", 0), 1);  // another group keeps its choice
+  Click(5, 5);
+  layer::headless::Key(m_window.Handle(), VK_SPACE, true, " ");  // works like the click, never unchecks
+  InputWindow::Pump();
+  EXPECT_EQ(checked("g", 0), 1);
+  EXPECT_EQ(checked("g", 1), 0);
 }
 
 TEST_F(BrowserPage, JapaneseFromTheInputMethodReachesTheField) {

@@ -58,6 +58,18 @@ class BrowserPage : public ::testing::Test {
     InputWindow::Pump();
   }
   void Tap(BYTE key) { Keys({{key, true}, {key, false}}); }
+  // How wide the pages' face draws the text at the pixel size.
+  static int TextWidth(const std::u16string& text, int pixels) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                             u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF");
+    SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+    DeleteDC(dc);
+    DeleteObject(font);
+    return size.cx;
+  }
   // The browser window composited over a black 800 x 600 frame.
   std::vector<uint32_t> Frame() {
     std::vector<uint32_t> frame(800 * 600, 0xFF000000u);

@@ -358,6 +358,26 @@ TEST_F(Lz1Test, SuccessiveCallsStartFromEmptyDictionary) {
   }
 }
 
+// Calls that code at most 3,840 bytes cannot fill the dictionary and keep no
+// recency list; around that size, and with the same stream decoded into
+// small and large room, the codec still gives the model's bytes.
+TEST_F(Lz1Test, CallsAroundTheDictionarySizeMatchThePlainModel) {
+  for (uint32_t size : {3839u, 3840u, 3841u, 3900u, 7000u}) {
+    SCOPED_TRACE(size);
+    const Bytes input = RandomBytes(size, size, 4);  // an entry learned at nearly every byte
+    const Bytes expected = Lz1Model().Encode(input);
+    ASSERT_TRUE(Encode<Lz1>(input) == expected);
+    for (uint32_t capacity : {size, size + 1000}) {
+      Bytes out;
+      ASSERT_TRUE(Decode<Lz1>(expected, capacity, out));
+      ASSERT_TRUE(out == input) << capacity;
+    }
+    Bytes cut, model;
+    EXPECT_EQ(Decode<Lz1>(expected, 3840, cut), Lz1Model().Decode(expected, 3840, model));
+    EXPECT_TRUE(cut == model);
+  }
+}
+
 bool Lz2Fail(Bytes& out) {
   out.clear();
   return false;
@@ -511,6 +531,99 @@ TEST_F(Lz2Test, RefusesEmptyInputAndNullBuffers) {
   EXPECT_FALSE(codec.Decompress(nullptr, sizeof(dst), out, src, 4));
   EXPECT_TRUE(codec.Decompress(dst, sizeof(dst), out, src, 4));
   EXPECT_EQ(out, 1u);
+}
+
+// LZ2 streams written token by token: a flag byte is placed where its first
+// flag falls, as the decoder reads it.
+class Lz2StreamBuilder {
+ public:
+  void Literal(uint8_t byte) {
+    Flag(0);
+    m_out.push_back(byte);
+    ++m_produced;
+  }
+  void Short(uint32_t dist, uint32_t len) {  // len 3..258
+    Flag(1);
+    Flag(1);
+    m_out.push_back(static_cast<uint8_t>(dist));
+    m_out.push_back(static_cast<uint8_t>(len - 3));
+    m_produced += len;
+  }
+  void Long(uint32_t dist, uint32_t len) {  // dist below 4,096, len 3..18; 0, 0 ends
+    Flag(1);
+    Flag(0);
+    const uint32_t value = dist ? dist << 4 | (len - 3) : 0;
+    m_out.push_back(static_cast<uint8_t>(value >> 8));
+    m_out.push_back(static_cast<uint8_t>(value));
+    m_produced += dist ? len : 0;
+  }
+  const Bytes& Stream() const { return m_out; }
+  uint32_t Produced() const { return m_produced; }
+
+ private:
+  void Flag(int bit) {
+    if (m_used == 8) {
+      m_flagAt = m_out.size();
+      m_out.push_back(0);
+      m_used = 0;
+    }
+    m_out[m_flagAt] |= static_cast<uint8_t>(bit << (7 - m_used++));
+  }
+  Bytes m_out;
+  size_t m_flagAt = 0;
+  int m_used = 8;
+  uint32_t m_produced = 0;
+};
+
+// Streams of every token kind at every distance the format has, with literal
+// runs of every length, copies that overlap themselves, now and then a copy
+// reaching before the start, cut short or decoded into too little room: the
+// codec gives what the plain decoder gives.
+TEST_F(Lz2Test, RandomTokenStreamsDecodeAsThePlainDecoderSays) {
+  std::mt19937 rng(77);
+  Bytes out, expected;
+  for (int round = 0; round < 1500; ++round) {
+    Lz2StreamBuilder b;
+    const uint32_t tokens = 1 + rng() % 400;
+    for (uint32_t t = 0; t < tokens; ++t) {
+      const uint32_t kind = rng() % 8;
+      const uint32_t produced = b.Produced();
+      // Mostly a distance inside what was produced; one in 200 reaches past it.
+      auto distance = [&](uint32_t max) {
+        if (rng() % 200 == 0) return produced + 1 + rng() % 3;
+        const uint32_t reach = std::min(max, produced);
+        const uint32_t near = 1 + rng() % std::min<uint32_t>(reach, 20);
+        return rng() % 2 ? near : 1 + rng() % reach;
+      };
+      if (kind < 3 || produced == 0) {
+        for (uint32_t n = rng() % 12; n-- > 0;) b.Literal(static_cast<uint8_t>(rng()));
+        b.Literal(static_cast<uint8_t>(rng()));
+      } else if (kind < 6) {
+        b.Short(std::min<uint32_t>(distance(255), 255), 3 + (rng() % 4 ? rng() % 30 : rng() % 256));
+      } else {
+        b.Long(std::min<uint32_t>(distance(4095), 4095), 3 + rng() % 16);
+      }
+    }
+    b.Long(0, 0);
+    Bytes stream = b.Stream();
+    uint32_t capacity = b.Produced();
+    switch (round % 5) {
+      case 0:
+        capacity += rng() % 300;
+        break;
+      case 1:
+        capacity = capacity ? rng() % capacity : 0;
+        break;
+      case 2:
+        stream.resize(1 + rng() % stream.size());
+        break;
+      default:
+        break;
+    }
+    const bool want = Lz2ModelDecode(stream, capacity, expected);
+    ASSERT_EQ(Decode<Lz2>(stream, capacity, out), want) << "round " << round;
+    ASSERT_TRUE(out == expected) << "round " << round;
+  }
 }
 
 // The result the format gives a stream, from the plain decoders above.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,24 @@ TEST(CreateFile, FailsWithTheReasonWindowsGives) {
     EXPECT_EQ(Open(c.path.c_str(), GENERIC_READ, 0, OPEN_ALWAYS), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), c.error);
   }
+}
+
+// Windows refuses writing a read-only file to everyone; the superuser's
+// open would succeed, so the layer checks the mode itself.
+TEST(CreateFile, AReadOnlyFileOpensForReadingOnly) {
+  ScratchFolder scratch;
+  scratch.Write("locked.ini", "kept");
+  std::filesystem::permissions(scratch.Path() / "locked.ini", std::filesystem::perms::owner_read);
+  for (DWORD disposition : {OPEN_EXISTING, OPEN_ALWAYS, CREATE_ALWAYS, TRUNCATE_EXISTING}) {
+    SCOPED_TRACE(disposition);
+    EXPECT_EQ(Open("locked.ini", GENERIC_WRITE, 0, disposition), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  }
+  HANDLE reader = Open("locked.ini", GENERIC_READ, 0, OPEN_EXISTING);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(ReadAll(reader), "kept");
+  CloseHandle(reader);
+  EXPECT_EQ(GetFileAttributesA("locked.ini"), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
 }
 
 // A path of 259 characters is used, one of 260 is too long. The folders keep

@@ -44,6 +44,34 @@ TEST_F(ControlsTest, CheckBoxesToggleByClickAndSpaceButNotWhenDisabled) {
   EXPECT_EQ(Commands(), (std::vector<std::pair<int, int>>{{kCursor, BN_CLICKED}, {kCursor, BN_CLICKED}}));
 }
 
+// The pressed button keeps the mouse: it shows pushed only while the mouse is over it.
+TEST_F(ControlsTest, APressedButtonFollowsTheMouseUntilReleased) {
+  HWND dialog = Open();
+  const RECT rect = RectIn(dialog, Item(kReset));
+  auto pushed = [&] { return (SendDlgItemMessageA(dialog, kReset, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; };
+  layer::headless::MouseButton(dialog, 0, true, rect.left + 2, rect.top + 2);
+  Pump(dialog);
+  EXPECT_TRUE(pushed());
+  layer::headless::MouseMove(dialog, rect.right + 30, rect.top + 2);
+  Pump(dialog);
+  EXPECT_FALSE(pushed());
+  layer::headless::MouseMove(dialog, rect.left + 3, rect.top + 3);
+  Pump(dialog);
+  EXPECT_TRUE(pushed());
+  layer::headless::MouseMove(dialog, rect.left - 40, rect.top + 2);
+  layer::headless::MouseButton(dialog, 0, false, rect.left - 40, rect.top + 2);
+  Pump(dialog);
+  EXPECT_FALSE(pushed());
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_TRUE(Commands().empty()) << "released away from the button";
+  layer::headless::MouseButton(dialog, 0, true, rect.left + 2, rect.top + 2);
+  layer::headless::MouseMove(dialog, rect.left - 40, rect.top + 2);
+  layer::headless::MouseMove(dialog, rect.left + 4, rect.top + 4);
+  layer::headless::MouseButton(dialog, 0, false, rect.left + 4, rect.top + 4);
+  Pump(dialog);
+  EXPECT_EQ(Commands(), (std::vector<std::pair<int, int>>{{kReset, BN_CLICKED}}));
+}
+
 TEST_F(ControlsTest, APressReleasedOutsideTheButtonIsNoClickAndPushButtonsHaveNoCheck) {
   HWND dialog = Open();
   RECT rect = RectIn(dialog, Item(kReset));

@@ -231,4 +231,20 @@ TEST_F(OptionToolTest, ASaveThatCannotWriteSaysSoInsteadOfClaimingItWrote) {
   EXPECT_TRUE(std::filesystem::is_directory(folder_.Path() / kFile));
 }
 
+TEST_F(OptionToolTest, AReadOnlySettingsFileIsReadButNeverWritten) {
+  const std::string settings = "[GameProperty]\r\nWindowed=1\r\nFullScreenReso_W=1024\r\nShowSysCursor=0\r\n";
+  folder_.Write(kFile, settings);
+  std::filesystem::permissions(folder_.Path() / kFile, std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
+  Run({[&](HWND dialog) {
+    EXPECT_TRUE(Checked(dialog, IDC_WINDOWED));
+    Press(dialog, IDC_FULLSCREEN);
+    Press(dialog, IDC_SYSCURSOR);
+    Press(dialog, IDC_SET);
+  }});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{kNotWritten});
+  EXPECT_EQ(folder_.Read(kFile), settings);
+}
+
 }  // namespace

@@ -1,0 +1,125 @@
+// Rectangles and triangles whose texture coordinates follow the screen axes
+// (scaled, mirrored, at sub-texel offsets, under every address mode) give
+// the reference path's pixels on the fast paths, for each texture format.
+#include "DeviceFixture.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr UINT kTexWidth = 16;
+constexpr UINT kTexHeight = 8;
+
+// Texel words of a texture format with alpha in blocks of eight texels: all
+// clear, all opaque or mixed, so that whole vector groups take each case.
+std::vector<uint32_t> BlockTexels(Random& random, D3DFORMAT format) {
+  const uint32_t alphaMask = format == D3DFMT_A8R8G8B8 ? 0xFF000000u
+                             : format == D3DFMT_A1R5G5B5 ? 0x8000u
+                                                         : 0xF000u;
+  const uint32_t colourMask = format == D3DFMT_A8R8G8B8 ? 0x00FFFFFFu : 0xFFFFu & ~alphaMask;
+  std::vector<uint32_t> texels(kTexWidth * kTexHeight);
+  for (size_t block = 0; block < texels.size(); block += 8) {
+    const int kind = random.Pick(3);
+    for (size_t i = block; i < block + 8; ++i) {
+      const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? alphaMask : random() & alphaMask;
+      texels[i] = (random() & colourMask) | alpha;
+    }
+  }
+  return texels;
+}
+
+IDirect3DTexture9* MakeFormatTexture(IDirect3DDevice9* device, D3DFORMAT format,
+                                     const std::vector<uint32_t>& words) {
+  IDirect3DTexture9* texture = nullptr;
+  EXPECT_EQ(device->CreateTexture(kTexWidth, kTexHeight, 1, 0, format, D3DPOOL_MANAGED, &texture, nullptr),
+            D3D_OK);
+  D3DLOCKED_RECT locked;
+  EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  const size_t bytes = format == D3DFMT_A8R8G8B8 ? 4 : 2;
+  for (UINT y = 0; y < kTexHeight; ++y) {
+    auto* row = static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch;
+    for (UINT x = 0; x < kTexWidth; ++x) std::memcpy(row + x * bytes, &words[y * kTexWidth + x], bytes);
+  }
+  texture->UnlockRect(0);
+  return texture;
+}
+
+// Texture coordinates over a screen length: 1:1, magnified, minified or
+// stretched many times, either way round.
+float Extent(Random& random, float pixels, float texels) {
+  constexpr float kScales[] = {1.0f, 1.0f, 0.5f, 2.0f, 1.0f / 23.0f, 3.25f};
+  const float scale = kScales[random.Pick(6)];
+  return (random.Pick(2) ? -1.0f : 1.0f) * pixels * scale / texels;
+}
+
+// A texture coordinate at a whole texel (the 1:1 cases) or anywhere.
+float Origin(Random& random, float texels) {
+  const float whole = static_cast<float>(random.Pick(static_cast<int>(3 * texels))) - texels;
+  return (random.Pick(2) ? whole : whole + random.Real(0, 1)) / texels;
+}
+
+class AxisSampling : public DeviceFixture {
+ protected:
+  std::vector<uint32_t> Scene(uint32_t seed, bool fast, D3DFORMAT target, D3DFORMAT textureFormat) {
+    layer::d3d9control::UseFastSpans(fast);
+    MakeDevice(64, 48, target);
+    Random random(seed);
+    IDirect3DTexture9* texture = MakeFormatTexture(device_, textureFormat, BlockTexels(random, textureFormat));
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0);
+    device_->SetTexture(0, texture);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    const DWORD modes[] = {D3DTADDRESS_WRAP, D3DTADDRESS_MIRROR, D3DTADDRESS_CLAMP, D3DTADDRESS_BORDER,
+                           D3DTADDRESS_MIRRORONCE};
+    for (int i = 0; i < 50; ++i) {
+      const DWORD filter = random.Pick(3) ? D3DTEXF_LINEAR : D3DTEXF_POINT;
+      device_->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
+      device_->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
+      device_->SetSamplerState(0, D3DSAMP_ADDRESSU, modes[random.Pick(5)]);
+      device_->SetSamplerState(0, D3DSAMP_ADDRESSV, modes[random.Pick(5)]);
+      device_->SetSamplerState(0, D3DSAMP_BORDERCOLOR, random());
+      device_->SetRenderState(D3DRS_ALPHABLENDENABLE, random.Pick(4) != 0);
+      SetBlend(kBlendPresets[random.Pick(3) ? 0 : random.Pick(8)]);
+      // A few colours again and again, as a UI draws them.
+      const D3DCOLOR colours[] = {0xFFFFFFFFu, 0xFF6080A0u, 0x80FFFFFFu, 0xC0304050u};
+      const D3DCOLOR diffuse = colours[random.Pick(4)];
+      // Whole or 1/8 pixel positions.
+      const float x = static_cast<float>(random.Pick(60 * 8) - 32) / 8 - 0.5f;
+      const float y = static_cast<float>(random.Pick(44 * 8) - 32) / 8 - 0.5f;
+      const float w = static_cast<float>(random.Pick(40) + 1), h = static_cast<float>(random.Pick(30) + 1);
+      const float u0 = Origin(random, kTexWidth), v0 = Origin(random, kTexHeight);
+      const float u1 = u0 + Extent(random, w, kTexWidth), v1 = v0 + Extent(random, h, kTexHeight);
+      TLVertex v[4] = {{x, y + h, 0.5f, 1, diffuse, 0, u0, v1},
+                       {x, y, 0.5f, 1, diffuse, 0, u0, v0},
+                       {x + w, y + h, 0.5f, 1, diffuse, 0, u1, v1},
+                       {x + w, y, 0.5f, 1, diffuse, 0, u1, v0}};
+      if (random.Pick(3) != 0) {
+        device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TLVertex));
+      } else {
+        const int skip = random.Pick(4);  // one of the rectangle's four halves
+        TLVertex corners[3];
+        for (int k = 0, c = 0; k < 4; ++k)
+          if (k != skip) corners[c++] = v[k];
+        device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, corners, sizeof(TLVertex));
+      }
+    }
+    std::vector<uint32_t> pixels = Pixels();
+    texture->Release();
+    EXPECT_EQ(device_->Release(), 0u);
+    device_ = nullptr;
+    return pixels;
+  }
+};
+
+TEST_F(AxisSampling, GivesTheReferencePixelsForEachTextureFormatAndTarget) {
+  for (D3DFORMAT textureFormat : {D3DFMT_A8R8G8B8, D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4}) {
+    for (D3DFORMAT target : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5}) {
+      for (uint32_t seed = 1; seed <= 8; ++seed) {
+        ExpectFastMatchesReference([&](bool fast) { return Scene(seed, fast, target, textureFormat); },
+                                   "texture " + std::to_string(textureFormat) + " target " +
+                                       std::to_string(target) + " seed " + std::to_string(seed));
+      }
+    }
+  }
+}
+
+}  // namespace
