@@ -409,15 +409,12 @@ TEST_F(IconViewDraw, BoxesIconsSelectionAndEmptySlots) {
                                                         "icon 41 at 148,116 20x20 FF404041",
                                                         "icon 5 at 148,116 20x20 FF404041"}));
   FramePicture expected(kBackground);
-  expected.Ignore({100, 100, 400, 300});
   for (int slot = 0; slot < 3; ++slot) expected.Paint({112 + 32 * slot, 112, 140 + 32 * slot, 140}, kCell);
   // The selected item's frame: the item box around its icon (144, 112)-(172, 140) less (148, 116)-(168, 136).
   expected.Paint({144, 112, 172, 116}, 0xFFFFFF00);
   expected.Paint({168, 112, 172, 140}, 0xFFFFFF00);
   expected.Paint({144, 136, 168, 140}, 0xFFFFFF00);
   expected.Paint({144, 116, 148, 136}, 0xFFFFFF00);
-  expected.Paint({110, 110, 270, 112}, kBackground);
-  expected.Paint({170, 110, 270, 174}, kBackground);
   expected.Expect(frame);
   EXPECT_EQ(FramePicture::Count(frame, {112, 140, 270, 174}, kCell), 0) << "no box on a second row";
 }
