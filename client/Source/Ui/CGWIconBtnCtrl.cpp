@@ -92,21 +92,13 @@ int CGWIconBtnCtrl::DrawIcon(CGWDrawContext* ctx, CGWIconBtnDrawInfo* info) {
   if (ctx == nullptr || info == nullptr || qvk::CNRect(info->rect).IsRectEmpty()) return 0;
   if (m_bFrame && GetUISystem() != nullptr)
     GetUISystem()->GetImageSrc()->DrawImage(ctx, kFrameImage, &info->iconRect, nullptr);
-  const uint32_t color =
-      (info->flags & GWIBF_HALFBRIGHT) ? CGWIconPainter::HalfBright(info->iconColor) : info->iconColor;
-  CGWIconPainter::DrawIcons(ctx, info->iconSet, info->iconId, info->overlayId, info->iconRect, color);
-  CGWIconPainter::DrawCount(ctx, info->iconRect, info->count,
-                            {info->countFont, info->countColor, m_dwCountBackColor, m_bCountBack,
-                             (GetExStyle() & GWIBS_EX_ZEROCOUNT) != 0});
-  if (GetExStyle() & GWIBS_EX_LABEL)
-    CGWIconPainter::DrawLabel(ctx, info->iconRect, info->rect, info->label,
-                              {info->labelFont, info->labelColor, (GetExStyle() & GWIBS_EX_LABELBELOW) != 0});
+  CGWIconPainter::DrawRecord(ctx, *info, m_dwCountBackColor, m_bCountBack, GetExStyle());
   return 1;
 }
 
 int CGWIconBtnCtrl::OnButtonDown(uint32_t buttons, uint32_t keys, int x, int y) {
   CGWUISystem* ui = GetUISystem();
-  if (buttons == kLeftButton && ui != nullptr && !m_bDragging && ui->GetCapture() == nullptr) {
+  if (buttons == kLeftButton && ui != nullptr && !m_Drag.IsDragging() && ui->GetCapture() == nullptr) {
     PressLeft();
   } else if (buttons != kLeftButton) {
     const POINT pt{x, y};
@@ -130,51 +122,39 @@ void CGWIconBtnCtrl::PressLeft() {
 
 void CGWIconBtnCtrl::StartDrag(bool withImage) {
   CGWUISystem* ui = GetUISystem();
-  if (m_bDragging || ui == nullptr) return;
+  if (m_Drag.IsDragging() || ui == nullptr) return;
   const POINT mouse = ui->GetMousePos();
   POINT press = mouse;
   ScreenToClient(&press);
   CGWIconBtnDrawInfo info{};
   char16_t caption[kTextMax], label[kTextMax];
   FillDrawInfo(&info, caption, label);
-  m_bDragNoImage = !withImage;
+  qvk::TNref_ptr<CGWDragIconImage> image;
   if (withImage) {
-    m_pDragImage.Reset(new CGWDragIconImage);
-    m_pDragImage->m_strKind = "DragIcon";
-    const POINT offset{-press.x, -press.y};
-    const SIZE size{info.iconRect.right - info.iconRect.left, info.iconRect.bottom - info.iconRect.top};
-    m_pDragImage->Setup(&mouse, &offset, info.iconSet, info.iconId, info.overlayId, &size, info.count,
-                        info.iconColor, 0);
-    if (!(GetExStyle() & GWIBS_EX_HIDDENIMAGE))
-      ui->GetDragImageControl()->BeginDrag(qvk::TNref_ptr<CGWUIDragImage>(m_pDragImage));
+    image = CGWIconDrag::MakeImage(mouse, {-press.x, -press.y}, info.iconSet, info.iconId, info.overlayId,
+                                   info.iconRect, info.count, info.iconColor);
     m_nFlags |= GWIBF_IMAGEOUT;
   }
-  m_bDragging = true;
-  ui->SetCapture(this);
+  m_Drag.Begin(this, image, !(GetExStyle() & GWIBS_EX_HIDDENIMAGE));
 }
 
 int CGWIconBtnCtrl::OnMouseMove(uint32_t keys, int x, int y) {
-  if (m_bDragging) {
+  if (m_Drag.IsDragging()) {
     POINT pt{x, y};
     ClientToScreen(&pt);
-    if (m_pDragImage.Get() != nullptr) m_pDragImage->SetPosition(&pt);
+    m_Drag.MoveTo(pt);
     Notify(GWIBN_DRAGMOVE, 0, 0, 0);
   }
   return CGWBase::OnMouseMove(keys, x, y);
 }
 
 void CGWIconBtnCtrl::StopDrag() {
-  m_bDragging = false;
-  if (GetUISystem() != nullptr) {
-    GetUISystem()->GetDragImageControl()->EndDrag(m_pDragImage.Get());
-    m_pDragImage.Release();
-    GetUISystem()->ReleaseCapture();
-  }
+  m_Drag.End(this);
   m_nFlags &= ~GWIBF_IMAGEOUT;
 }
 
 void CGWIconBtnCtrl::Drop() {
-  const bool withImage = !m_bDragNoImage;
+  const bool withImage = m_Drag.HasImage();
   StopDrag();
   const bool inside = GetUISystem() != nullptr && Inside(ClientRectScreen(), GetUISystem()->GetMousePos());
   if (withImage) {
@@ -185,7 +165,7 @@ void CGWIconBtnCtrl::Drop() {
 }
 
 int CGWIconBtnCtrl::OnButtonUp(uint32_t buttons, uint32_t keys, int x, int y) {
-  if ((buttons & kLeftButton) && m_bDragging) Drop();
+  if ((buttons & kLeftButton) && m_Drag.IsDragging()) Drop();
   if (buttons & ~kLeftButton) {
     const POINT pt{x, y};
     if (Notify(GWIBN_OTHERUP, buttons, keys, Ptr(&pt)) == 1) return GW_RESULT_HANDLED;
@@ -200,7 +180,7 @@ int CGWIconBtnCtrl::OnButtonDblClk(uint32_t buttons, uint32_t keys, int x, int y
 }
 
 void CGWIconBtnCtrl::OnCaptureLost(CGWBase* window) {
-  if (m_bDragging) StopDrag();
+  if (m_Drag.IsDragging()) StopDrag();
   CGWBase::OnCaptureLost(window);
 }
 

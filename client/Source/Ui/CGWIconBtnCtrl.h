@@ -4,10 +4,8 @@
 #pragma once
 
 #include "CGWBase.h"
-#include "CGWDragIconImage.h"
 #include "CGWIconBtnDrawInfo.h"
-
-#include <Sys_TNref_ptr.h>
+#include "CGWIconDrag.h"
 
 // Ex-style bits of the icon button.
 constexpr uint32_t GWIBS_EX_NODRAGQUERY = 0x20000;   // a left press does not ask the owner for a drag
@@ -57,8 +55,8 @@ class CGWIconBtnCtrl : public CGWBase {
                    uint32_t user0, uint32_t user1);
   // Null clears the label.
   void SetLabel(const char16_t* text) { m_strLabel = text != nullptr ? text : u""; }
-  bool IsDragging() const { return m_bDragging; }
-  CGWDragIconImage* GetDragImage() const { return m_pDragImage.Get(); }
+  bool IsDragging() const { return m_Drag.IsDragging(); }
+  CGWDragIconImage* GetDragImage() const { return m_Drag.GetImage(); }
 
   uint32_t m_dwIconSet = 0;
   uint32_t m_dwIconId = 0;
@@ -92,7 +90,5 @@ class CGWIconBtnCtrl : public CGWBase {
   void StopDrag();
   void Drop();
 
-  bool m_bDragging = false;
-  bool m_bDragNoImage = false;
-  qvk::TNref_ptr<CGWDragIconImage> m_pDragImage;
+  CGWIconDrag m_Drag;
 };

@@ -42,6 +42,17 @@ uint32_t CGWIconPainter::HalfBright(uint32_t argb) {
   return out | (argb & 0xFF000000u);
 }
 
+void CGWIconPainter::DrawCell(CGWDrawContext* ctx, const Cell& cell, uint32_t countBack, bool countBackOn,
+                              uint32_t exStyle) {
+  DrawIcons(ctx, cell.iconSet, cell.iconId, cell.overlayId, cell.iconRect,
+            cell.halfBright ? HalfBright(cell.iconColor) : cell.iconColor);
+  DrawCount(ctx, cell.iconRect, cell.count,
+            {cell.countFont, cell.countColor, countBack, countBackOn, (exStyle & kExZeroCount) != 0});
+  if ((exStyle & kExLabel) && cell.label != nullptr)
+    DrawLabel(ctx, cell.iconRect, cell.clip, cell.label,
+              {cell.labelFont, cell.labelColor, (exStyle & kExLabelBelow) != 0});
+}
+
 bool CGWIconPainter::HasIconSet(uint32_t set) {
   return FindSet(set) != nullptr;
 }

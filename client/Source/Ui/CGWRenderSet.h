@@ -38,8 +38,8 @@ class CGWRenderSet {
   void DrawMinimizeBox(CGWDrawContext* ctx, const RECT* window, CGWUIObject* obj, uint32_t style,
                        bool minimised, bool pressed);
   // Bands of the thickness: top and left from c2 outside to c1 inside, bottom and right from c3 inside to c4 outside.
-  void DrawGradientFrame(CGWDrawContext* ctx, const RECT* r, int thickness, uint32_t c1, uint32_t c2, uint32_t c3,
-                         uint32_t c4);
+  static void DrawGradientFrame(CGWDrawContext* ctx, const RECT* r, int thickness, uint32_t c1, uint32_t c2,
+                                uint32_t c3, uint32_t c4);
   // The whole text with the font manager's font at (x, y), unclipped.
   void DrawText(CGWDrawContext* ctx, int x, int y, uint32_t fontID, const char16_t* text, uint32_t argb);
   // The eight edge pieces over the window's edge parts; the top row sits under a caption.

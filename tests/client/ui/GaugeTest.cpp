@@ -195,10 +195,9 @@ class GaugeCtrl : public Gauges {
     Ui().Term();
     Gauges::TearDown();
   }
-  // The owner's background (frame look none: nothing) with the control's back strip.
+  // The owner draws nothing of its own: the background and the control's back strip.
   FramePicture Back() {
     FramePicture p(kBackground);
-    p.Ignore({100, 100, 400, 300});
     Paint(p, {110, 110, 126, 126}, 144);
     Paint(p, {126, 110, 194, 126}, 145);
     Paint(p, {194, 110, 210, 126}, 146);
@@ -210,6 +209,8 @@ class GaugeCtrl : public Gauges {
 
 TEST_F(GaugeCtrl, FilledStripGrowsWithTheValue) {
   zorvtest::AddTestPieces(m_gauge.GetImageSrc(), 144, 155);
+  m_gauge.GetImageSrc()->LoadAll();
+  FinishLoads();
   const struct {
     int kind, value, max;
     Pieces paint;
