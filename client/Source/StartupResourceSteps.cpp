@@ -85,7 +85,7 @@ bool RunResourceLoads() {
 }
 
 void ShowStartupError(const CTaskModeDataStartup& data) {
-  qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, %s\n", data.m_strError.c_str());
+  qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, %s", data.m_strError.c_str());  // the log ends the line
   CZorvAppCl::FailStartup(qvk::NToWString(data.m_strError), u"スタートアップエラー", MB_ICONHAND);
   // Nothing can go on after a failed start-up: close without the question.
   CZorvAppCl* pApp = GetZorvApp();

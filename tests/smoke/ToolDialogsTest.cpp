@@ -66,8 +66,9 @@ std::string WaitForWindow(pid_t pid, const std::string& title, const std::string
   return {};
 }
 
-bool WaitUntilGone(pid_t pid, const std::string& window) {
-  const auto deadline = std::chrono::steady_clock::now() + kBound;
+bool WaitUntilGone(pid_t pid, const std::string& window,
+                   std::chrono::steady_clock::duration bound = kBound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
   while (std::chrono::steady_clock::now() < deadline) {
     const std::vector<std::string> windows = VisibleWindowsOf(pid);
     if (std::find(windows.begin(), windows.end(), window) == windows.end()) return true;
@@ -185,11 +186,22 @@ std::string WaitForShownWindow(pid_t pid, const std::string& title, const std::s
 }
 
 // Answers a message box of the layer's own with a click on its only button
-// (centred, 11 pixels above the bottom, 23 high).
+// (centred, 11 pixels above the bottom, 23 high), once the button's label
+// shows: a box mapped but not yet drawn may miss the click, so it is made
+// again while the box stays.
 void AnswerBox(pid_t pid, const std::string& box) {
-  const Shot shot = Grab(box);
-  ClickAt(box, shot.width / 2, shot.height - 11 - 12);
-  EXPECT_TRUE(WaitUntilGone(pid, box));
+  const auto labelShows = [](const Shot& shot) {
+    return InkIn(shot, shot.width / 2 - 30, shot.height - 34, shot.width / 2 + 30, shot.height - 11) > 10;
+  };
+  const Shot shot = WaitForShot(box, labelShows);
+  EXPECT_TRUE(labelShows(shot)) << "the box's button shows its label";
+  const auto deadline = std::chrono::steady_clock::now() + kBound;
+  bool gone = false;
+  while (!gone && std::chrono::steady_clock::now() < deadline) {
+    ClickAt(box, shot.width / 2, shot.height - 11 - 12);
+    gone = WaitUntilGone(pid, box, std::chrono::seconds(2));
+  }
+  EXPECT_TRUE(gone);
 }
 
 int ExitCodeOf(pid_t pid) {

@@ -81,7 +81,9 @@ TEST_F(StartupResourceSteps, AFailingStepShowsTheStartupErrorBoxAndEndsTheProgra
   EXPECT_EQ(box.type & MB_ICONMASK, UINT{MB_ICONHAND});
   EXPECT_EQ(app_.Run(), 0);  // closed without a question
   EXPECT_EQ(layer::headless::MessageBoxes().size(), 1u);
-  EXPECT_NE(Log().find(u"Error, スプライトリソース初期化に失敗しました。"), std::u16string::npos);
+  const std::u16string log = Log();
+  EXPECT_NE(log.find(u"Error, スプライトリソース初期化に失敗しました。"), std::u16string::npos);
+  EXPECT_EQ(log.find(u"\r\n\r\n"), std::u16string::npos) << "one line end per line";
 }
 
 TEST_F(StartupResourceSteps, AFacePaletteTableThatCannotBeReadStopsTheStartup) {
