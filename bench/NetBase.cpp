@@ -3,9 +3,12 @@
 //   server, beside the same wire bytes through a plain socket pair sent the
 //   way the engine sends them (the like-for-like limit) and beside the
 //   payload alone through an unconstrained pair (the physical limit);
+//   and the engine and the like-for-like pair frame by frame in turn, for
+//   a ratio of the two taken under the same load on a shared machine;
 // - one idle frame of a client and of a server with 8 members.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -112,17 +115,27 @@ void SetPayloadFigures(benchmark::State& state, int blocks, long long payloadByt
   state.SetBytesProcessed(payloadBytes);
 }
 
-void NetSysBlocks(benchmark::State& state) {
-  Net net(1);
-  if (!net.Ready(state)) return;
-  CNNetSys& client = net.clients[0]->sys;
-  std::vector<BYTE> msg(static_cast<size_t>(state.range(0)), 0x5A);
-  const int blocks = BlocksPerFrame(msg.size());
-  for (auto _ : state) {
+// One client sending blocks of the benchmark's size to its server.
+struct EngineSender {
+  explicit EngineSender(size_t payload) : msg(payload, 0x5A), blocks(BlocksPerFrame(payload)) {}
+  bool Ready(benchmark::State& state) const { return net.Ready(state); }
+  // The frame's blocks, then one frame of every side.
+  void Frame() {
+    CNNetSys& client = net.clients[0]->sys;
     for (int i = 0; i < blocks; ++i) client.SendData(NETUSER_TO_SERVER, SEND_FLG_DIRECT_LOOSE, &msg);
     net.Frame();
   }
-  SetPayloadFigures(state, blocks, net.server.received);
+  long long Delivered() const { return net.server.received; }
+  Net net{1};
+  std::vector<BYTE> msg;
+  int blocks;
+};
+
+void NetSysBlocks(benchmark::State& state) {
+  EngineSender engine(static_cast<size_t>(state.range(0)));
+  if (!engine.Ready(state)) return;
+  for (auto _ : state) engine.Frame();
+  SetPayloadFigures(state, engine.blocks, engine.Delivered());
 }
 BENCHMARK(NetSysBlocks)->Arg(64)->Arg(1024)->Arg(8192)->Arg(32768)->UseRealTime();
 
@@ -185,20 +198,56 @@ struct PlainPair {
 
 // The limit for the engine: its wire bytes for each block (head, payload,
 // end code), sent a block at a time in its steps, with its socket options.
-void PlainSocketsLikeEngine(benchmark::State& state) {
-  PlainPair pair(kClientBuffer, kServerBuffer);
-  const size_t payload = static_cast<size_t>(state.range(0));
-  std::vector<char> block(WireBlockSize(payload), 0x5A);
-  const int blocks = BlocksPerFrame(payload);
-  for (auto _ : state) {
+struct LikeForLikeSender {
+  explicit LikeForLikeSender(size_t iPayload)
+      : payload(iPayload), block(WireBlockSize(iPayload), 0x5A), blocks(BlocksPerFrame(iPayload)) {}
+  void Frame() {
     for (int i = 0; i < blocks; ++i) pair.SendAll(block.data(), static_cast<int>(block.size()), kSendStep);
     pair.Drain();
   }
   // Whole blocks delivered, counted as their payload.
-  SetPayloadFigures(state, blocks,
-                    pair.received / static_cast<long long>(block.size()) * static_cast<long long>(payload));
+  long long Delivered() const {
+    return pair.received / static_cast<long long>(block.size()) * static_cast<long long>(payload);
+  }
+  PlainPair pair{kClientBuffer, kServerBuffer};
+  size_t payload;
+  std::vector<char> block;
+  int blocks;
+};
+
+void PlainSocketsLikeEngine(benchmark::State& state) {
+  LikeForLikeSender plain(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) plain.Frame();
+  SetPayloadFigures(state, plain.blocks, plain.Delivered());
 }
 BENCHMARK(PlainSocketsLikeEngine)->Arg(64)->Arg(1024)->Arg(8192)->Arg(32768)->UseRealTime();
+
+// The two above frame by frame in turn, each timed on its own: the load of a
+// shared machine changes over seconds and would otherwise fall on one of
+// them only. Reports each one's payload throughput and the engine's share
+// of the pair's ("ratio").
+void NetSysVersusLikeForLike(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  EngineSender engine(static_cast<size_t>(state.range(0)));
+  if (!engine.Ready(state)) return;
+  LikeForLikeSender plain(static_cast<size_t>(state.range(0)));
+  Clock::duration engineTime{};
+  Clock::duration plainTime{};
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    engine.Frame();
+    const Clock::time_point t1 = Clock::now();
+    plain.Frame();
+    engineTime += t1 - t0;
+    plainTime += Clock::now() - t1;
+  }
+  const double engineRate = engine.Delivered() / std::chrono::duration<double>(engineTime).count();
+  const double plainRate = plain.Delivered() / std::chrono::duration<double>(plainTime).count();
+  state.counters["engine_B/s"] = engineRate;
+  state.counters["plain_B/s"] = plainRate;
+  state.counters["ratio"] = engineRate / plainRate;
+}
+BENCHMARK(NetSysVersusLikeForLike)->Arg(64)->Arg(1024)->Arg(8192)->Arg(32768)->UseRealTime();
 
 // The physical limit: the payload alone through a pair with the system's
 // default buffers, each block in one call.
