@@ -158,16 +158,14 @@ int CGWPopupMenu::OnMouseMove(uint32_t keys, int x, int y) {
 
 int CGWPopupMenu::OnButtonDown(uint32_t buttons, uint32_t keys, int x, int y) {
   CGWUISystem* ui = GetUISystem();
-  if (ui == nullptr || ui->GetCapture() != nullptr) return CGWBase::OnButtonDown(buttons, keys, x, y);
-  m_bInside = true;
-  if (m_pList == nullptr || m_nClickState != 0) return CGWBase::OnButtonDown(buttons, keys, x, y);
+  if (ui == nullptr || ui->GetCapture() != nullptr || m_pList == nullptr || m_nClickState != 0)
+    return CGWBase::OnButtonDown(buttons, keys, x, y);
   m_nClickState = 1;
   return GW_RESULT_HANDLED;
 }
 
 int CGWPopupMenu::OnButtonUp(uint32_t buttons, uint32_t keys, int x, int y) {
   CGWUISystem* ui = GetUISystem();
-  m_bInside = false;
   if (ui != nullptr && ui->GetCapture() == this) ui->ReleaseCapture();
   if (m_pList == nullptr || m_nClickState != 1) return CGWBase::OnButtonUp(buttons, keys, x, y);
   POINT screen{x, y};
@@ -185,7 +183,6 @@ int CGWPopupMenu::OnButtonUp(uint32_t buttons, uint32_t keys, int x, int y) {
 }
 
 void CGWPopupMenu::OnCaptureLost(CGWBase* window) {
-  m_bInside = false;
   m_nClickState = 0;
   CGWBase::OnCaptureLost(window);
 }

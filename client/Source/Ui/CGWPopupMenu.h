@@ -58,5 +58,4 @@ class CGWPopupMenu : public CGWBase {
   CGWMenuItemList* m_pList = nullptr;
   uint32_t m_dwTrackFlags = 0;
   int m_nClickState = 0;  // 0 idle, 1 armed: a button went down on the menu
-  bool m_bInside = false;
 };
