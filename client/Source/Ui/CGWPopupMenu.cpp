@@ -172,13 +172,14 @@ int CGWPopupMenu::OnButtonUp(uint32_t buttons, uint32_t keys, int x, int y) {
   ClientToScreen(&screen);
   const CGWMenuItem* item = Track(screen).item;
   m_nClickState = 0;
-  if (item != nullptr && item->m_pSubMenu == nullptr) {
-    // A disabled entry is shown grey and carries out nothing.
-    CGWBase* owner = GetOwner();
-    if (item->m_dwID != 0 && owner != nullptr && !item->IsDisabled())
-      PostNotify(owner, GWPMN_CHOSEN, item->m_dwID, item->m_dwWord, item->m_dwFlags, this);
-    if (ui != nullptr) ui->ClosePopupMenu();
-  }
+  if (item == nullptr || item->m_pSubMenu != nullptr) return GW_RESULT_HANDLED;
+  // Closed before the owner hears of the choice, so that the owner may open
+  // the next menu at once; a disabled entry is shown grey and carries out nothing.
+  CGWBase* owner = GetOwner();
+  const bool post = item->m_dwID != 0 && owner != nullptr && !item->IsDisabled();
+  const uint32_t id = item->m_dwID, word = item->m_dwWord, flags = item->m_dwFlags;
+  if (ui != nullptr) ui->ClosePopupMenu();
+  if (post) PostNotify(owner, GWPMN_CHOSEN, id, word, flags, this);
   return GW_RESULT_HANDLED;
 }
 

@@ -78,6 +78,7 @@ bool CGWUISystem::Init(CGWBase* desktop) {
 void CGWUISystem::Term() {
   if (m_bTerminated) return;
   DestroyPopupMenu(m_pPopupMenu);
+  DeleteRetiredPopups();
   if (CGWToolTipCtrl* tip = m_pToolTip) {
     m_pToolTip = nullptr;
     tip->DestroyWindow();
@@ -254,6 +255,7 @@ uint32_t CGWUISystem::ProcessInput(qvk::CNKeyMapper* keys, bool blocked, uint8_t
   if (m_pFocusWnd) DispatchKeys(keys, in.mods);
   UpdateWindows();
   DestroyPendingWindows();
+  DeleteRetiredPopups();
   uint32_t result = 0;
   if (m_pFocusWnd && m_pFocusWnd != m_pDesktop) result |= kInputFocus;
   if (m_pCaptureWnd && m_pCaptureWnd != m_pDesktop) result |= kInputCapture;

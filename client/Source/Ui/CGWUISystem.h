@@ -103,7 +103,8 @@ class CGWUISystem : public CGWMetrics {
                       CGWBase* owner);
   // Detaches and hides the popup menu; with track flag 0x10000000 its owner is activated again.
   void ClosePopupMenu();
-  // Destroys and deletes a popup menu (null accepted) and forgets the popup menu; true.
+  // Destroys a popup menu (null accepted), forgets it as the popup menu and
+  // deletes it at the end of the frame; true.
   bool DestroyPopupMenu(CGWPopupMenu* popup);
   CGWPopupMenu* GetPopupMenu() const { return m_pPopupMenu; }
 
@@ -218,9 +219,12 @@ class CGWUISystem : public CGWMetrics {
 
   // A popup menu whose owner lies in a window being destroyed is closed without it.
   void ForgetPopupMenuOwner(CGWBase* wnd);
+  // Deletes the popup menus destroyed since the last call.
+  void DeleteRetiredPopups();
 
   CGWImageSrcManager m_ImageSrc;
   CGWPopupMenu* m_pPopupMenu = nullptr;
+  std::vector<CGWPopupMenu*> m_RetiredPopups;  // destroyed, deleted at the end of the frame
   CGWToolTipCtrl* m_pToolTip = nullptr;
   CGWBase* m_pToolTipTarget = nullptr;
   uint32_t m_dwToolTipTime = 0;

@@ -50,8 +50,14 @@ bool CGWUISystem::DestroyPopupMenu(CGWPopupMenu* popup) {
   // Forgotten first: losing the activation while it goes would close it again.
   if (popup == m_pPopupMenu) m_pPopupMenu = nullptr;
   popup->DestroyWindow();
-  delete popup;
+  // Deleted at the end of the frame: the popup's own handler may be the caller.
+  m_RetiredPopups.push_back(popup);
   return true;
+}
+
+void CGWUISystem::DeleteRetiredPopups() {
+  for (CGWPopupMenu* popup : m_RetiredPopups) delete popup;
+  m_RetiredPopups.clear();
 }
 
 void CGWUISystem::ForgetPopupMenuOwner(CGWBase* wnd) {

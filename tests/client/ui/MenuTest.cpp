@@ -273,6 +273,29 @@ TEST_F(MenuTest, ClicksPostTheChosenItemToTheOwnerAndClose) {
   }
 }
 
+TEST_F(MenuTest, TheOwnerMayOpenTheNextMenuFromAChoice) {
+  CGWPopupMenu* first = Open();
+  m_owner.m_answer = [this](uint32_t code, uintptr_t, uintptr_t, uintptr_t) {
+    CGWMenu next;
+    EXPECT_TRUE(next.Create(&Ui()));
+    next.AppendItem(0, 51, u"Next", 0, 0, nullptr);
+    EXPECT_TRUE(Ui().TrackPopupMenu(Ui().CreateContextPopup(), &next, 0, 300, 300, 0, &m_owner));
+    return int(code == GWPMN_CHOSEN);
+  };
+  Press({110, 108});
+  Release({110, 108});
+  m_owner.m_answer = nullptr;
+  EXPECT_EQ(m_owner.m_notes, (std::vector<std::string>{"6 11 5 49152"}));
+  CGWPopupMenu* next = Ui().GetPopupMenu();
+  ASSERT_NE(next, first);
+  ASSERT_TRUE(next->HasMenu());
+  EXPECT_EQ(next->GetStyle() & GWS_VISIBLE, GWS_VISIBLE);
+  EXPECT_EQ(next->GetItemList()->m_rc.left, 300);
+  Press({310, 308});
+  Release({310, 308});
+  EXPECT_EQ(m_owner.m_notes.back(), "6 51 0 49152");
+}
+
 TEST_F(MenuTest, PointsOutsideTheItemsReachTheWindowsBelow) {
   CGWPopupMenu* popup = Open();
   EXPECT_EQ(popup->HitTest({110, 108}), 1);
