@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
+class CGWBase;
 class CGWChatWndManager;
+class CGWMenu;
 class CGWMessageLog;
 
 class CGWUIManager {
@@ -34,6 +36,15 @@ class CGWUIManager {
   // Turning logging off writes out what the message log holds first.
   void SetMessageLogEnabled(bool bOn);
   bool IsMessageLogEnabled() const { return m_bMessageLog; }
+
+  // Appends the window menu: a submenu "ウィンドウ" (command 32767) listing each
+  // play-screen window that exists among the top-level windows of the menu's UI
+  // system, checked while it is shown and not minimised.
+  void BuildWindowMenu(CGWMenu* pMenu);
+  // A window-menu choice: the window of the command, found among the top-level
+  // windows of the sender's UI system, is closed when shown and not minimised,
+  // else shown; 1, or 0 when no such window exists.
+  int OnWindowMenuCommand(uint32_t dwCommand, CGWBase* pSender);
 
   // Null before InitPlayMain and after ReleasePlayMain.
   CGWChatWndManager* GetChatManager() const { return m_pChatManager; }

@@ -1,6 +1,7 @@
 #include "CGWUISystem.h"
 
 #include "CGWBase.h"
+#include "CGWPopupMenu.h"
 #include "CGWToolTipCtrl.h"
 
 #include <DX9_CNDxGraphics.h>
@@ -76,6 +77,8 @@ bool CGWUISystem::Init(CGWBase* desktop) {
 
 void CGWUISystem::Term() {
   if (m_bTerminated) return;
+  DestroyPopupMenu(m_pPopupMenu);
+  DeleteRetiredPopups();
   if (CGWToolTipCtrl* tip = m_pToolTip) {
     m_pToolTip = nullptr;
     tip->DestroyWindow();
@@ -252,6 +255,7 @@ uint32_t CGWUISystem::ProcessInput(qvk::CNKeyMapper* keys, bool blocked, uint8_t
   if (m_pFocusWnd) DispatchKeys(keys, in.mods);
   UpdateWindows();
   DestroyPendingWindows();
+  DeleteRetiredPopups();
   uint32_t result = 0;
   if (m_pFocusWnd && m_pFocusWnd != m_pDesktop) result |= kInputFocus;
   if (m_pCaptureWnd && m_pCaptureWnd != m_pDesktop) result |= kInputCapture;
@@ -282,18 +286,29 @@ CGWBase* CGWUISystem::GetTopLevelWindow(CGWBase* wnd) const {
   return p->GetParent() == m_pDesktop ? p : nullptr;
 }
 
+void CGWUISystem::DeactivateActive(CGWBase* next) {
+  CGWBase* old = m_pActiveWnd;
+  old->OnActivate(false);
+  // Losing the activation may hand it on (a closing popup menu gives it back to
+  // its owner): a window activated meanwhile loses it as well.
+  while (m_pActiveWnd != nullptr && m_pActiveWnd != old && m_pActiveWnd != next) {
+    old = m_pActiveWnd;
+    old->OnActivate(false);
+  }
+}
+
 void CGWUISystem::ActivateWindow(CGWBase* wnd) {
   const auto focusRefuses = [this](CGWBase* next) {
     return !m_bFocusNoQuery && m_pFocusWnd && m_pFocusWnd->QueryKillFocus(next) == GW_RESULT_FAIL;
   };
   if (wnd == nullptr || wnd == m_pDesktop || GetTopLevelWindow(wnd) == nullptr) {
-    if (m_pActiveWnd) m_pActiveWnd->OnActivate(false);
+    if (m_pActiveWnd) DeactivateActive(m_pDesktop);
     m_pActiveWnd = m_pDesktop;
     if (!focusRefuses(m_pDesktop)) SetFocus(m_pDesktop);
     return;
   }
   CGWBase* top = wnd->GetParent() == m_pDesktop ? wnd : GetTopLevelWindow(wnd->GetParent());
-  if (m_pActiveWnd && m_pActiveWnd != top) m_pActiveWnd->OnActivate(false);
+  if (m_pActiveWnd && m_pActiveWnd != top) DeactivateActive(top);
   if (top != m_pActiveWnd) {
     m_pActiveWnd = top;
     top->OnActivate(true);

@@ -16,6 +16,10 @@
 #include <vector>
 
 class CGWBase;
+class CGWMenu;
+class CGWPopupMenu;
+class CGWMenuItemList;
+struct CGWMenuItem;
 class CGWToolTipCtrl;
 struct CGWToolTipInfo;
 
@@ -89,6 +93,26 @@ class CGWUISystem : public CGWMetrics {
   void RemoveModal(CGWBase* wnd);
   void AddPopup(CGWBase* wnd);
   void RemovePopup(CGWBase* wnd);
+
+  // The popup menu: the context popup made here or one handed to TrackPopupMenu.
+  // Destroys the previous popup menu and makes a new context popup; null when that fails.
+  CGWPopupMenu* CreateContextPopup();
+  // Closes the open popup menu, then shows the menu in the popup at (x, y) for
+  // the owner and keeps the popup; false, keeping the popup menu, when the popup cannot show it.
+  bool TrackPopupMenu(CGWPopupMenu* popup, CGWMenu* menu, uint32_t flags, int x, int y, uint32_t reserved,
+                      CGWBase* owner);
+  // Detaches and hides the popup menu; with track flag 0x10000000 its owner is activated again.
+  void ClosePopupMenu();
+  // Destroys a popup menu (null accepted), forgets it as the popup menu and
+  // deletes it at the end of the frame; true.
+  bool DestroyPopupMenu(CGWPopupMenu* popup);
+  CGWPopupMenu* GetPopupMenu() const { return m_pPopupMenu; }
+
+  // Storage of the menus' item lists and items.
+  CGWMenuItemList* CreateMenuItemList();
+  void DestroyMenuItemList(CGWMenuItemList* list);
+  CGWMenuItem* NewMenuItem();
+  void DeleteMenuItem(CGWMenuItem* item);
 
   // A window is hidden: capture and focus inside it are given up.
   void ReleaseWindowRefs(CGWBase* wnd);
@@ -174,6 +198,8 @@ class CGWUISystem : public CGWMetrics {
   void DrawPopupsIn(CGWDrawContext* ctx, const CGWBase* wnd, uint32_t param, const Popups& popups);
   void DrawWindow(CGWDrawContext* ctx, CGWBase* wnd, uint32_t param, const Popups& popups);
 
+  // The active window loses the activation to next.
+  void DeactivateActive(CGWBase* next);
   static FrameInput ReadInput(qvk::CNKeyMapper* keys);
   CGWBase* ChooseTarget(const POINT& pos);
   // Calls the handler of the window and, while it answers 0, of its parents below the desktop.
@@ -191,7 +217,14 @@ class CGWUISystem : public CGWMetrics {
   // No target, idle, hover point at the mouse.
   void ForgetToolTip(uint32_t now);
 
+  // A popup menu whose owner lies in a window being destroyed is closed without it.
+  void ForgetPopupMenuOwner(CGWBase* wnd);
+  // Deletes the popup menus destroyed since the last call.
+  void DeleteRetiredPopups();
+
   CGWImageSrcManager m_ImageSrc;
+  CGWPopupMenu* m_pPopupMenu = nullptr;
+  std::vector<CGWPopupMenu*> m_RetiredPopups;  // destroyed, deleted at the end of the frame
   CGWToolTipCtrl* m_pToolTip = nullptr;
   CGWBase* m_pToolTipTarget = nullptr;
   uint32_t m_dwToolTipTime = 0;

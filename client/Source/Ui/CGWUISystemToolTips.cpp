@@ -94,7 +94,9 @@ bool CGWUISystem::IsShowElapsed(uint32_t ms) const {
 }
 
 void CGWUISystem::OnWindowDestroyed(CGWBase* wnd) {
-  if (m_pToolTip == nullptr || wnd == nullptr || wnd == m_pToolTip) return;
+  if (wnd == nullptr) return;
+  ForgetPopupMenuOwner(wnd);
+  if (m_pToolTip == nullptr || wnd == m_pToolTip) return;
   const bool inside = wnd->IsSelfOrAncestorOf(m_pToolTip->GetParent()) ||
                       wnd->IsSelfOrAncestorOf(m_pToolTip->GetOwner()) ||
                       wnd->IsSelfOrAncestorOf(m_pToolTipTarget);
@@ -114,5 +116,6 @@ void CGWUISystem::PlayUISound(int id) {
   if (!m_bUISound || it == m_UISoundMap.end() || game == nullptr || game->m_pSound2 == nullptr ||
       game->m_pSound2->m_pSeManager == nullptr)
     return;
-  game->m_pSound2->m_pSeManager->Play(uint32_t(it->second.first), it->second.second, nullptr, kUISoundVolume, 0);
+  game->m_pSound2->m_pSeManager->Play(uint32_t(it->second.first), it->second.second, nullptr, kUISoundVolume,
+                                      0);
 }

@@ -1,6 +1,7 @@
 // UI sounds through the game's sound-effect manager on the headless host:
 // each id plays its sound number of table 0, heard in the mix at the level of
 // that sound's file; nothing with UI sounds off or for an unknown id.
+#include "CGWLayoutFrame.h"
 #include "ScratchFolder.h"
 #include "SoundTestRig.h"
 #include "UiTestWindows.h"
@@ -21,6 +22,8 @@ constexpr std::pair<int, int> kUISounds[] = {{0, 141}, {1, 191}, {2, 112}, {3, 1
 int16_t Level(int sound) {
   return int16_t(sound * 100);
 }
+
+class ClickFrame : public CGWLayoutFrame {};
 
 class UiSound : public ::testing::Test {
  protected:
@@ -43,7 +46,8 @@ class UiSound : public ::testing::Test {
     ScratchFolder folder;
     for (const auto& [id, sound] : kUISounds)
       folder.Write("se/s" + std::to_string(sound) + ".wav",
-                   zorvtest::BuildWave({1, 44100, 16}, zorvtest::Pcm16Bytes(std::vector<int16_t>(20000, Level(sound)))));
+                   zorvtest::BuildWave({1, 44100, 16},
+                                       zorvtest::Pcm16Bytes(std::vector<int16_t>(20000, Level(sound)))));
     SoundTestRig rig(folder);
     LoadTable(rig);
     uitest::UiFixture ui;
@@ -85,6 +89,24 @@ TEST_F(UiSound, NothingWithUISoundsOffForAnUnknownIdOrWithoutASoundFront) {
   uitest::UiFixture alone;  // no game interface at all
   alone.Ui().RegisterUISound(4, 0, 140);
   alone.Ui().PlayUISound4();
+}
+
+TEST_F(UiSound, LayoutFrameCaptionBoxesClick) {
+  const struct {
+    uint32_t code;  // close box, minimise box
+    int sound;
+  } rows[] = {{1, 142}, {2, 141}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.code);
+    EXPECT_EQ(Heard([&row](CGWUISystem& u) {
+                ClickFrame frame;
+                ASSERT_TRUE(frame.Create(&u, u"f", 10, 10, 100, 100, GWS_VISIBLE | GWS_OVERLAPPED, 0, nullptr,
+                                         nullptr, 0, 0, 0));
+                frame.PostNotify(&frame, row.code, 0, 0, 0, &frame);
+                frame.DestroyWindow();
+              }),
+              Level(row.sound));
+  }
 }
 
 }  // namespace
