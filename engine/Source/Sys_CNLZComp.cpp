@@ -91,6 +91,7 @@ CNLZComp::CNLZComp() {
   std::memset(m_aNodes, 0, sizeof(m_aNodes));
   std::memset(m_ausRootChild, 0, sizeof(m_ausRootChild));
   std::memset(m_aullChild, 0, sizeof(m_aullChild));
+  std::memset(m_ausTableStamp, 0, sizeof(m_ausTableStamp));
   std::memset(m_aulStart, 0, sizeof(m_aulStart));
   for (uint32_t i = 0; i < kCodes; ++i) {
     m_aNodes[i].ucByte = static_cast<uint8_t>(i);
@@ -104,6 +105,7 @@ void CNLZComp::Reset(uint32_t bytes) {
   m_nChildBits = std::clamp(static_cast<uint32_t>(std::bit_width(2 * bytes)), 6u, kChildSlotBits);
   if (++m_ulStamp > 0xFFFF) {
     std::memset(m_aullChild, 0, sizeof(m_aullChild));
+    std::memset(m_ausTableStamp, 0, sizeof(m_ausTableStamp));
     m_ulStamp = 1;
   }
   m_aNodes[kNone].usNewer = kNone;
@@ -158,6 +160,7 @@ template <bool kRecency>
     while (child != kNone && m_aNodes[child].ucByte != byte) child = m_aNodes[child].usSibling;
     return child;
   } else {
+    if (m_ausTableStamp[node] != m_ulStamp) return kNone;
     const uint32_t key = ChildKey(node, byte);
     const uint64_t want = ChildEntry(m_ulStamp, key, 0) >> 16;
     for (uint32_t slot = ChildSlot(key);; slot = NextSlot(slot)) {
@@ -196,6 +199,7 @@ template <bool kRecency>
     uint32_t slot = ChildSlot(key);
     while (m_aullChild[slot] >> 48 == m_ulStamp) slot = NextSlot(slot);
     m_aullChild[slot] = ChildEntry(m_ulStamp, key, code);
+    m_ausTableStamp[n.usParent] = static_cast<uint16_t>(m_ulStamp);
     return;
   }
   const uint16_t first = m_aNodes[n.usParent].usFirstChild;
@@ -273,7 +277,7 @@ void CNLZComp::TouchPath(uint16_t code) {
 }
 
 template <bool kRecency>
-void CNLZComp::Learn(uint16_t prev, const uint8_t* text, uint32_t pos, uint32_t len) {
+[[gnu::always_inline]] inline void CNLZComp::Learn(uint16_t prev, const uint8_t* text, uint32_t pos, uint32_t len) {
   const uint8_t* str = text + pos;
   uint16_t node = prev;
   uint32_t depth = m_aNodes[prev].usLen;

@@ -104,6 +104,9 @@ class CNLZComp {
   uint32_t m_nChildBits = kChildSlotBits;
   uint32_t m_ulStamp = 0;  // this call's stamp, 1..65535
   uint64_t m_aullChild[kChildSlots];
+  // The stamp of the call in which a code last got a child in the table:
+  // most codes get none, and a look-up for them skips the table.
+  uint16_t m_ausTableStamp[kCodes];
   // Where each entry's string stood in the text when it was learned: the
   // decoder copies a string from there.
   uint32_t m_aulStart[kCodes];
