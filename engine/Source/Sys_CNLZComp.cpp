@@ -140,8 +140,14 @@ constexpr uint32_t ChildKey(uint16_t parent, uint8_t byte) {
   return (slot + 1) & ((1u << m_nChildBits) - 1);
 }
 
-[[gnu::always_inline]] inline bool CNLZComp::IsNextChild(uint16_t code) const {
-  return code - 256u < m_nEntries && m_aNodes[code].usParent == code - 1;
+[[gnu::always_inline]] inline bool CNLZComp::IsAdjacentChild(uint16_t code) const {
+  if (code - 256u >= m_nEntries) return false;
+  const uint16_t parent = m_aNodes[code].usParent;
+  return parent == code - 1 || parent == code + 1;
+}
+
+[[gnu::always_inline]] inline bool CNLZComp::IsChild(uint16_t code, uint16_t node, uint8_t byte) const {
+  return code - 256u < m_nEntries && m_aNodes[code].usParent == node && m_aNodes[code].ucByte == byte;
 }
 
 template <bool kRecency>
@@ -154,8 +160,13 @@ template <bool kRecency>
     return live && m_aNodes[child].usParent == node && m_aNodes[child].ucByte == byte ? child : kNone;
   }
   const uint16_t next = node + 1;
-  if (IsNextChild(next) && m_aNodes[next].ucByte == byte) return next;
+  if (IsChild(next, node, byte)) return next;
   if constexpr (kRecency) {
+    // Recycled entries are taken from the end of the recency list, where
+    // the entries learned together stand newest first: a string learned in
+    // their place gets its codes counting down.
+    const uint16_t before = node - 1;
+    if (IsChild(before, node, byte)) return before;
     uint16_t child = m_aNodes[node].usFirstChild;
     while (child != kNone && m_aNodes[child].ucByte != byte) child = m_aNodes[child].usSibling;
     return child;
@@ -193,7 +204,7 @@ template <bool kRecency>
     m_ausRootChild[n.usParent][n.ucByte] = code;
     return;
   }
-  if (IsNextChild(code)) return;
+  if (IsAdjacentChild(code)) return;
   if constexpr (!kRecency) {
     const uint32_t key = ChildKey(n.usParent, n.ucByte);
     uint32_t slot = ChildSlot(key);
@@ -215,7 +226,7 @@ template <bool kRecency>
     m_ausRootChild[n.usParent][n.ucByte] = kNone;
     return;
   }
-  if (IsNextChild(code)) return;
+  if (IsAdjacentChild(code)) return;
   if (n.usPrevSibling != kNone) {
     m_aNodes[n.usPrevSibling].usSibling = n.usSibling;
   } else {

@@ -65,11 +65,13 @@ class CNLZComp {
   template <bool kRecency>
   inline void AddChild(uint16_t code);
   inline void RemoveChild(uint16_t code);
-  // Whether the live entry code is a child of the code before it. Such a
+  // Whether the live entry code is a child of a code next to it. Such a
   // child, which is most entries (those made one after another in one
-  // dictionary update), is found as the next code and kept out of the child
+  // dictionary update), is found by its code and kept out of the child
   // table and child lists.
-  inline bool IsNextChild(uint16_t code) const;
+  inline bool IsAdjacentChild(uint16_t code) const;
+  // Whether code is a live entry with this parent and last byte.
+  inline bool IsChild(uint16_t code, uint16_t node, uint8_t byte) const;
   // The child table's home slot of a key (parent and byte), and the slot
   // probed after slot.
   inline uint32_t ChildSlot(uint32_t key) const;
