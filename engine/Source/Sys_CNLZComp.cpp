@@ -235,7 +235,8 @@ template <bool kRecency>
   if (n.usSibling != kNone) m_aNodes[n.usSibling].usPrevSibling = n.usPrevSibling;
 }
 
-void CNLZComp::TouchPath(uint16_t code) {
+template <bool kWrite>
+void CNLZComp::TouchPath(uint16_t code, uint8_t* end) {
   // Moving each entry to the front while climbing leaves the path in order
   // from the single byte down, and every parent before its children. A path
   // mostly stands in that order already, each entry right behind its parent,
@@ -243,13 +244,16 @@ void CNLZComp::TouchPath(uint16_t code) {
   while (code >= 256) {
     const uint16_t last = code;
     uint16_t first = code;
+    if constexpr (kWrite) *--end = m_aNodes[code].ucByte;
     code = m_aNodes[code].usParent;
     while (code >= 256 && m_aNodes[first].usNewer == code) {
       first = code;
+      if constexpr (kWrite) *--end = m_aNodes[code].ucByte;
       code = m_aNodes[code].usParent;
     }
     if (m_aNodes[kNone].usOlder != first) MoveToFront(first, last);
   }
+  if constexpr (kWrite) end[-1] = static_cast<uint8_t>(code);
 }
 
 [[gnu::always_inline]] inline void CNLZComp::MoveToFront(uint16_t first, uint16_t last) {
@@ -348,7 +352,7 @@ bool CNLZComp::CompressWith(const uint8_t* in, uint32_t srcSize, uint8_t* dst, u
          ++len) {
       code = child;
     }
-    if constexpr (kRecency) TouchPath(code);
+    if constexpr (kRecency) TouchPath<false>(code, nullptr);
     const bool written =
         code < 256 ? out.Put(code, 9) : out.Put((1u << IndexWidth()) | (code - 256u), IndexWidth() + 1);
     if (!written) return false;
@@ -374,8 +378,11 @@ bool CNLZComp::DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* out
     if (len > dstSize - pos) return RefuseStream("destination too small", pos);
     if (code < 256) {
       out[pos] = static_cast<uint8_t>(code);
+    } else if constexpr (kRecency) {
+      // The walk that moves the path writes the string: its earlier
+      // occurrence may lie far back in a long text, out of the cache.
+      TouchPath<true>(static_cast<uint16_t>(code), out + pos + len);
     } else {
-      if constexpr (kRecency) TouchPath(static_cast<uint16_t>(code));
       CopyString(out, pos, m_aulStart[code], len, dstSize);
     }
     if (prev >= 0) Learn<kRecency>(static_cast<uint16_t>(prev), out, pos, len);

@@ -36,8 +36,10 @@ class CNLZComp {
   template <bool kRecency>
   inline uint16_t FindChild(uint16_t node, uint8_t byte) const;
   // Moves the entries on code's path to the front of the recency list, the
-  // one nearest the single byte first.
-  void TouchPath(uint16_t code);
+  // one nearest the single byte first; with kWrite also writes code's string
+  // backwards so that it ends at end.
+  template <bool kWrite>
+  void TouchPath(uint16_t code, uint8_t* end);
   // Learns the extensions of prev's string, which ends at pos in text, by
   // the prefixes of the len bytes from pos; without kRecency the new entries
   // stay out of the recency list.
