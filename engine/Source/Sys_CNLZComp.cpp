@@ -1,5 +1,6 @@
 #include "Sys_CNLZComp.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -90,18 +91,21 @@ CNLZComp::CNLZComp() {
   std::memset(m_aNodes, 0, sizeof(m_aNodes));
   std::memset(m_ausRootChild, 0, sizeof(m_ausRootChild));
   std::memset(m_aullChild, 0, sizeof(m_aullChild));
-  std::memset(m_aucStr, 0, sizeof(m_aucStr));
+  std::memset(m_ausTableStamp, 0, sizeof(m_ausTableStamp));
+  std::memset(m_aulStart, 0, sizeof(m_aulStart));
   for (uint32_t i = 0; i < kCodes; ++i) {
     m_aNodes[i].ucByte = static_cast<uint8_t>(i);
     m_aNodes[i].usLen = 1;
   }
-  Reset();
+  Reset(0);
 }
 
-void CNLZComp::Reset() {
+void CNLZComp::Reset(uint32_t bytes) {
   m_nEntries = 0;
+  m_nChildBits = std::clamp(static_cast<uint32_t>(std::bit_width(2 * bytes)), 6u, kChildSlotBits);
   if (++m_ulStamp > 0xFFFF) {
     std::memset(m_aullChild, 0, sizeof(m_aullChild));
+    std::memset(m_ausTableStamp, 0, sizeof(m_ausTableStamp));
     m_ulStamp = 1;
   }
   m_aNodes[kNone].usNewer = kNone;
@@ -128,27 +132,49 @@ constexpr uint32_t ChildKey(uint16_t parent, uint8_t byte) {
 
 }  // namespace
 
-[[gnu::always_inline]] inline uint32_t CNLZComp::ChildSlot(uint32_t key) {
-  return (key * 2654435761u) >> (32 - kChildSlotBits);
+[[gnu::always_inline]] inline uint32_t CNLZComp::ChildSlot(uint32_t key) const {
+  return (key * 2654435761u) >> (32 - m_nChildBits);
+}
+
+[[gnu::always_inline]] inline uint32_t CNLZComp::NextSlot(uint32_t slot) const {
+  return (slot + 1) & ((1u << m_nChildBits) - 1);
+}
+
+[[gnu::always_inline]] inline bool CNLZComp::IsAdjacentChild(uint16_t code) const {
+  if (code - 256u >= m_nEntries) return false;
+  const uint16_t parent = m_aNodes[code].usParent;
+  return parent == code - 1 || parent == code + 1;
+}
+
+[[gnu::always_inline]] inline bool CNLZComp::IsChild(uint16_t code, uint16_t node, uint8_t byte) const {
+  return code - 256u < m_nEntries && m_aNodes[code].usParent == node && m_aNodes[code].ucByte == byte;
 }
 
 template <bool kRecency>
 [[gnu::always_inline]] inline uint16_t CNLZComp::FindChild(uint16_t node, uint8_t byte) const {
-  if (node < 256) {
+  if (kRecency && node < 256) {
     // A row may still name entries of an earlier call; only a live entry
     // with this parent and byte is the child, and there is at most one.
     const uint16_t child = m_ausRootChild[node][byte];
     const bool live = child >= 256 && child < 256 + m_nEntries;
     return live && m_aNodes[child].usParent == node && m_aNodes[child].ucByte == byte ? child : kNone;
   }
+  const uint16_t next = node + 1;
+  if (IsChild(next, node, byte)) return next;
   if constexpr (kRecency) {
+    // Recycled entries are taken from the end of the recency list, where
+    // the entries learned together stand newest first: a string learned in
+    // their place gets its codes counting down.
+    const uint16_t before = node - 1;
+    if (IsChild(before, node, byte)) return before;
     uint16_t child = m_aNodes[node].usFirstChild;
     while (child != kNone && m_aNodes[child].ucByte != byte) child = m_aNodes[child].usSibling;
     return child;
   } else {
+    if (m_ausTableStamp[node] != m_ulStamp) return kNone;
     const uint32_t key = ChildKey(node, byte);
     const uint64_t want = ChildEntry(m_ulStamp, key, 0) >> 16;
-    for (uint32_t slot = ChildSlot(key);; slot = (slot + 1) & (kChildSlots - 1)) {
+    for (uint32_t slot = ChildSlot(key);; slot = NextSlot(slot)) {
       const uint64_t held = m_aullChild[slot];
       if (held >> 16 == want) return static_cast<uint16_t>(held);
       if (held >> 48 != m_ulStamp) return kNone;
@@ -174,15 +200,17 @@ template <bool kRecency>
 [[gnu::always_inline]] inline void CNLZComp::AddChild(uint16_t code) {
   t_Node& n = m_aNodes[code];
   n.usFirstChild = kNone;
-  if (n.usParent < 256) {
+  if (kRecency && n.usParent < 256) {
     m_ausRootChild[n.usParent][n.ucByte] = code;
     return;
   }
+  if (IsAdjacentChild(code)) return;
   if constexpr (!kRecency) {
     const uint32_t key = ChildKey(n.usParent, n.ucByte);
     uint32_t slot = ChildSlot(key);
-    while (m_aullChild[slot] >> 48 == m_ulStamp) slot = (slot + 1) & (kChildSlots - 1);
+    while (m_aullChild[slot] >> 48 == m_ulStamp) slot = NextSlot(slot);
     m_aullChild[slot] = ChildEntry(m_ulStamp, key, code);
+    m_ausTableStamp[n.usParent] = static_cast<uint16_t>(m_ulStamp);
     return;
   }
   const uint16_t first = m_aNodes[n.usParent].usFirstChild;
@@ -198,6 +226,7 @@ template <bool kRecency>
     m_ausRootChild[n.usParent][n.ucByte] = kNone;
     return;
   }
+  if (IsAdjacentChild(code)) return;
   if (n.usPrevSibling != kNone) {
     m_aNodes[n.usPrevSibling].usSibling = n.usSibling;
   } else {
@@ -206,6 +235,7 @@ template <bool kRecency>
   if (n.usSibling != kNone) m_aNodes[n.usSibling].usPrevSibling = n.usPrevSibling;
 }
 
+template <bool kWrite>
 void CNLZComp::TouchPath(uint16_t code, uint8_t* end) {
   // Moving each entry to the front while climbing leaves the path in order
   // from the single byte down, and every parent before its children. A path
@@ -214,16 +244,16 @@ void CNLZComp::TouchPath(uint16_t code, uint8_t* end) {
   while (code >= 256) {
     const uint16_t last = code;
     uint16_t first = code;
-    *--end = m_aNodes[code].ucByte;
+    if constexpr (kWrite) *--end = m_aNodes[code].ucByte;
     code = m_aNodes[code].usParent;
     while (code >= 256 && m_aNodes[first].usNewer == code) {
       first = code;
-      *--end = m_aNodes[code].ucByte;
+      if constexpr (kWrite) *--end = m_aNodes[code].ucByte;
       code = m_aNodes[code].usParent;
     }
     if (m_aNodes[kNone].usOlder != first) MoveToFront(first, last);
   }
-  end[-1] = static_cast<uint8_t>(code);
+  if constexpr (kWrite) end[-1] = static_cast<uint8_t>(code);
 }
 
 [[gnu::always_inline]] inline void CNLZComp::MoveToFront(uint16_t first, uint16_t last) {
@@ -248,29 +278,66 @@ void CNLZComp::TouchPath(uint16_t code, uint8_t* end) {
   return last;
 }
 
-void CNLZComp::WriteString(uint16_t code, uint8_t* end) const {
-  for (; code >= 256; code = m_aNodes[code].usParent) *--end = m_aNodes[code].ucByte;
-  end[-1] = static_cast<uint8_t>(code);
+// A string lies whole in the text before pos, so it is copied from there;
+// with room behind pos, a short one as one block of 16 bytes.
+[[gnu::always_inline]] inline void CopyString(uint8_t* text, uint32_t pos, uint32_t start, uint32_t len,
+                                              uint32_t size) {
+  if (len <= 16 && size - pos >= 16) {
+    uint8_t block[16];
+    std::memcpy(block, text + start, 16);
+    std::memcpy(text + pos, block, 16);
+  } else {
+    std::memcpy(text + pos, text + start, len);
+  }
 }
 
 template <bool kRecency>
-void CNLZComp::Learn(uint16_t prev, const uint8_t* str, uint32_t len) {
+[[gnu::always_inline]] inline void CNLZComp::Learn(uint16_t prev, const uint8_t* text, uint32_t pos, uint32_t len) {
+  const uint8_t* str = text + pos;
   uint16_t node = prev;
   uint32_t depth = m_aNodes[prev].usLen;
-  for (uint32_t i = 0; i < len && depth < kMaxString; ++i, ++depth) {
-    uint16_t child = FindChild<kRecency>(node, str[i]);
-    if (child == kNone) {
-      child = TakeCode(node);
-      if (child == kNone) return;
-      t_Node& n = m_aNodes[child];
-      n.ucByte = str[i];
-      n.usParent = node;
-      n.usLen = static_cast<uint16_t>(depth + 1);
-      AddChild<kRecency>(child);
-      if constexpr (kRecency) InsertAfter(node < 256 ? kNone : node, child);
-    }
+  const uint32_t start = pos - depth;
+  uint32_t i = 0;
+  for (; i < len && depth < kMaxString; ++i, ++depth) {
+    const uint16_t child = FindChild<kRecency>(node, str[i]);
+    if (child == kNone) break;
     node = child;
   }
+  // From the first entry made on, nothing is looked up: a new entry has no
+  // children (a recycled one was a leaf).
+  const uint32_t count = std::min(len - i, kMaxString - depth);
+  if constexpr (!kRecency) {
+    // A call without a recency list learns fewer entries than fit, so the
+    // codes come one after another and each entry after the first is the
+    // next child of the one before.
+    if (count == 0) return;
+    const uint16_t first = static_cast<uint16_t>(256 + m_nEntries);
+    m_nEntries += count;
+    MakeEntry(first, node, str[i], depth + 1, start);
+    AddChild<false>(first);
+    for (uint32_t k = 1; k < count; ++k) {
+      MakeEntry(static_cast<uint16_t>(first + k), static_cast<uint16_t>(first + k - 1), str[i + k], depth + k + 1,
+                start);
+    }
+    return;
+  }
+  for (uint32_t k = 0; k < count; ++k) {
+    const uint16_t child = TakeCode(node);
+    if (child == kNone) return;
+    MakeEntry(child, node, str[i + k], depth + k + 1, start);
+    AddChild<kRecency>(child);
+    InsertAfter(node < 256 ? kNone : node, child);
+    node = child;
+  }
+}
+
+[[gnu::always_inline]] inline void CNLZComp::MakeEntry(uint16_t code, uint16_t parent, uint8_t byte, uint32_t len,
+                                                       uint32_t start) {
+  t_Node& n = m_aNodes[code];
+  n.usParent = parent;
+  n.usLen = static_cast<uint16_t>(len);
+  n.ucByte = byte;
+  m_aulStart[code] = start;
 }
 
 template <bool kRecency>
@@ -285,11 +352,11 @@ bool CNLZComp::CompressWith(const uint8_t* in, uint32_t srcSize, uint8_t* dst, u
          ++len) {
       code = child;
     }
-    if constexpr (kRecency) TouchPath(code, m_aucStr + len);
+    if constexpr (kRecency) TouchPath<false>(code, nullptr);
     const bool written =
         code < 256 ? out.Put(code, 9) : out.Put((1u << IndexWidth()) | (code - 256u), IndexWidth() + 1);
     if (!written) return false;
-    if (prev >= 0) Learn<kRecency>(static_cast<uint16_t>(prev), in + pos, len);
+    if (prev >= 0) Learn<kRecency>(static_cast<uint16_t>(prev), in, pos, len);
     prev = code;
     pos += len;
   }
@@ -309,12 +376,16 @@ bool CNLZComp::DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* out
     if (code >= 256 + m_nEntries) return RefuseStream("undefined code", pos);
     const uint32_t len = m_aNodes[code].usLen;
     if (len > dstSize - pos) return RefuseStream("destination too small", pos);
-    if constexpr (kRecency) {
-      TouchPath(static_cast<uint16_t>(code), out + pos + len);
+    if (code < 256) {
+      out[pos] = static_cast<uint8_t>(code);
+    } else if constexpr (kRecency) {
+      // The walk that moves the path writes the string: its earlier
+      // occurrence may lie far back in a long text, out of the cache.
+      TouchPath<true>(static_cast<uint16_t>(code), out + pos + len);
     } else {
-      WriteString(static_cast<uint16_t>(code), out + pos + len);
+      CopyString(out, pos, m_aulStart[code], len, dstSize);
     }
-    if (prev >= 0) Learn<kRecency>(static_cast<uint16_t>(prev), out + pos, len);
+    if (prev >= 0) Learn<kRecency>(static_cast<uint16_t>(prev), out, pos, len);
     prev = static_cast<int32_t>(code);
     pos += len;
   }
@@ -325,7 +396,7 @@ bool CNLZComp::DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* out
 bool CNLZComp::Compress(void* dst, uint32_t dstSize, uint32_t& outSize, const void* src, uint32_t srcSize) {
   outSize = 0;
   if ((!dst && dstSize) || (!src && srcSize)) return false;
-  Reset();
+  Reset(srcSize);
   const auto* in = static_cast<const uint8_t*>(src);
   auto* out = static_cast<uint8_t*>(dst);
   return srcSize <= kMaxEntries ? CompressWith<false>(in, srcSize, out, dstSize, outSize)
@@ -336,7 +407,7 @@ bool CNLZComp::Decompress(void* dst, uint32_t dstSize, uint32_t& outSize, const 
   outSize = 0;
   if (dstSize == 0) return true;
   if (!dst || (!src && srcSize)) return false;
-  Reset();
+  Reset(dstSize);
   const auto* in = static_cast<const uint8_t*>(src);
   auto* out = static_cast<uint8_t*>(dst);
   return dstSize <= kMaxEntries ? DecompressWith<false>(in, srcSize, out, dstSize, outSize)

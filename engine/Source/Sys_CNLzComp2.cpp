@@ -1,6 +1,7 @@
 #include "Sys_CNLzComp2.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -22,34 +23,29 @@ constexpr uint32_t kMaxCandidates = 250;
 // marker is left the flag byte is used up.
 constexpr uint32_t kFlagsEmpty = 0x80000000u;
 
-// Copies a match of len bytes from dist bytes back. `room` is the space left
-// from dst on: with 8 spare bytes, a distance of 8 or more is copied a word
-// at a time (each word reads bytes already written), else byte by byte.
-void CopyMatch(uint8_t* dst, uint32_t dist, uint32_t len, size_t room) {
+// Copies a match of len bytes (at most 258) from dist bytes back. `room` is
+// the space left from dst on. With room to spare the copy runs in words and
+// may write up to 7 bytes past the match, which later tokens overwrite. A
+// word only reads bytes already written: below a distance of 8 the first
+// word is made from the repeated bytes and the later ones read a whole
+// number of periods back, at least 8 bytes. Words rather than wider loads:
+// a load that spans several recent stores waits for them to drain.
+[[gnu::always_inline]] inline void CopyMatch(uint8_t* dst, uint32_t dist, uint32_t len, size_t room) {
   const uint8_t* from = dst - dist;
-  if (dist >= 8 && room >= len + 8) {
-    for (uint32_t done = 0; done < len; done += 8) std::memcpy(dst + done, from + done, 8);
-  } else if (dist == 1) {
-    std::memset(dst, *from, len);
-  } else {
+  if (room < len + 8) [[unlikely]] {
     for (uint32_t i = 0; i < len; ++i) dst[i] = from[i];
+    return;
   }
+  uint32_t back = dist;
+  if (dist < 8) {
+    static constexpr uint8_t kPeriods[8] = {0, 8, 8, 9, 8, 10, 12, 14};
+    for (uint32_t i = 0; i < 8; ++i) dst[i] = from[i];
+    back = kPeriods[dist];
+  } else {
+    std::memcpy(dst, from, 8);
+  }
+  for (uint32_t done = 8; done < len; done += 8) std::memcpy(dst + done, dst + done - back, 8);
 }
-
-// Reads flags from the input as the decoder needs them.
-struct CLz2FlagReader {
-  uint32_t flags = kFlagsEmpty;
-
-  bool Next(const uint8_t*& src, const uint8_t* end, uint32_t& bit) {
-    if (flags == kFlagsEmpty) {
-      if (src == end) return false;
-      flags = (static_cast<uint32_t>(*src++) << 24) | 0x00800000u;
-    }
-    bit = flags >> 31;
-    flags <<= 1;
-    return true;
-  }
-};
 
 // Writes the encoder's output: flag bytes are reserved where their first
 // flag falls and filled in as flags arrive.
@@ -156,12 +152,134 @@ class CLz2MatchFinder {
   std::vector<uint32_t> m_links;
 };
 
-bool RefuseStream(const char* reason, const uint8_t* begin, const uint8_t* dst) {
-  if (CNLogFile* log = NGetGlobalLog()) {
-    log->Printf("LZ2 stream refused: %s after %u bytes", reason, static_cast<uint32_t>(dst - begin));
+// Decodes one stream in rounds: the literals up to the next match flag or
+// the end of the flag byte, and that match. Rounds run without bound checks while the input and the output
+// have room for a whole round to spare, and with every step checked near the
+// ends; both are the same code.
+class CLz2Decoder {
+ public:
+  CLz2Decoder(const uint8_t* src, uint32_t srcSize, uint8_t* dst, uint32_t dstSize)
+      : m_pSrc(src), m_pSrcEnd(src + srcSize), m_pBegin(dst), m_pDst(dst), m_pEnd(dst + dstSize) {}
+
+  // False, the reason logged, for a stream the format refuses.
+  bool Run(uint32_t& outSize) {
+    Result result = Rounds<false>();
+    if (result == Result::kMore) result = Rounds<true>();
+    if (result != Result::kEnd) return false;
+    outSize = static_cast<uint32_t>(m_pDst - m_pBegin);
+    return true;
   }
-  return false;
-}
+
+ private:
+  enum class Result { kMore, kEnd, kRefused };
+
+  // A round reads at most 11 bytes: a flag byte, 7 literals (the eighth byte
+  // of the word is not taken), a flag byte and a match's two; its literals
+  // write a word.
+  static constexpr ptrdiff_t kRoundSrc = 11;
+  static constexpr ptrdiff_t kRoundDst = 8;
+
+  static uint32_t LoadFlags(uint8_t byte) { return (static_cast<uint32_t>(byte) << 24) | 0x00800000u; }
+
+  // Runs on copies of the positions: a byte store could alias the members.
+  template <bool kChecked>
+  Result Rounds() {
+    const uint8_t* src = m_pSrc;
+    uint8_t* dst = m_pDst;
+    uint32_t flags = m_ulFlags;
+    Result result = Result::kMore;
+    for (;;) {
+      if (!kChecked && (m_pSrcEnd - src < kRoundSrc || m_pEnd - dst < kRoundDst)) break;
+      if (!Refill<kChecked>(flags, src, dst) || !LiteralRun<kChecked>(flags, src, dst)) {
+        result = Result::kRefused;
+        break;
+      }
+      if (flags == kFlagsEmpty) continue;
+      flags <<= 1;
+      if (!Refill<kChecked>(flags, src, dst)) {
+        result = Result::kRefused;
+        break;
+      }
+      const uint32_t isShort = flags >> 31;
+      flags <<= 1;
+      result = Match<kChecked>(isShort, src, dst);
+      if (result != Result::kMore) break;
+    }
+    m_pSrc = src;
+    m_pDst = dst;
+    m_ulFlags = flags;
+    return result;
+  }
+
+  // Takes the next flag byte when the flags are used up.
+  template <bool kChecked>
+  [[gnu::always_inline]] bool Refill(uint32_t& flags, const uint8_t*& src, const uint8_t* dst) const {
+    if (flags != kFlagsEmpty) return true;
+    if (kChecked && src == m_pSrcEnd) return Refuse("no end token", dst);
+    flags = LoadFlags(*src++);
+    return true;
+  }
+
+  // The literals on top of the flags, up to the next match flag or the end
+  // of the flag byte: with eight bytes of room they are copied as one word
+  // whatever their number.
+  template <bool kChecked>
+  [[gnu::always_inline]] bool LiteralRun(uint32_t& flags, const uint8_t*& src, uint8_t*& dst) const {
+    const uint32_t run = static_cast<uint32_t>(std::countl_zero(flags | 1u));
+    const ptrdiff_t srcLeft = m_pSrcEnd - src;
+    const ptrdiff_t dstLeft = m_pEnd - dst;
+    if (kChecked && (run > srcLeft || run > dstLeft))
+      return Refuse(srcLeft <= dstLeft ? "no end token" : "destination too small", dst);
+    if (!kChecked || (srcLeft >= 8 && dstLeft >= 8)) {
+      std::memcpy(dst, src, 8);
+    } else {
+      for (uint32_t i = 0; i < run; ++i) dst[i] = src[i];
+    }
+    src += run;
+    dst += run;
+    flags <<= run;
+    return true;
+  }
+
+  // The match or end token after the match flag and isShort.
+  template <bool kChecked>
+  [[gnu::always_inline]] Result Match(uint32_t isShort, const uint8_t*& src, uint8_t*& dst) const {
+    if (kChecked && m_pSrcEnd - src < 2) return Refused("no end token", dst);
+    const uint32_t value = (static_cast<uint32_t>(src[0]) << 8) | src[1];
+    if (value == 0 && !isShort) return Result::kEnd;
+    // Both forms are decoded and one is masked in: which one comes is not
+    // predictable.
+    const uint32_t shortMask = 0u - isShort;
+    const uint32_t dist = (src[0] & shortMask) | (value >> 4 & ~shortMask);
+    const uint32_t len = ((src[1] & shortMask) | (value & 15 & ~shortMask)) + kMinMatch;
+    src += 2;
+    if (dist == 0 || dist > static_cast<uint32_t>(dst - m_pBegin)) return Refused("copy before the start", dst);
+    const size_t room = static_cast<size_t>(m_pEnd - dst);
+    if (len > room) return Refused("destination too small", dst);
+    CopyMatch(dst, dist, len, room);
+    dst += len;
+    return Result::kMore;
+  }
+
+  Result Refused(const char* reason, const uint8_t* dst) const {
+    Refuse(reason, dst);
+    return Result::kRefused;
+  }
+
+  [[gnu::cold, gnu::noinline]] bool Refuse(const char* reason, const uint8_t* dst) const {
+    if (CNLogFile* log = NGetGlobalLog()) {
+      log->Printf("LZ2 stream refused: %s after %u bytes", reason, static_cast<uint32_t>(dst - m_pBegin));
+    }
+    return false;
+  }
+
+  const uint8_t* m_pSrc;
+  const uint8_t* const m_pSrcEnd;
+  uint8_t* const m_pBegin;
+  uint8_t* m_pDst;
+  uint8_t* const m_pEnd;
+  uint32_t m_ulFlags = kFlagsEmpty;
+};
 
 }  // namespace
 
@@ -206,50 +324,8 @@ bool CNLzComp2::Decompress(void* pDst, uint32_t nDstMax, uint32_t& outSize, cons
   NASSERT(nSrcSize > 0);
   if (!pDst || !pSrc || nSrcSize == 0) return false;
 
-  const uint8_t* src = static_cast<const uint8_t*>(pSrc);
-  const uint8_t* const srcEnd = src + nSrcSize;
-  uint8_t* const begin = static_cast<uint8_t*>(pDst);
-  uint8_t* const end = begin + nDstMax;
-  uint8_t* dst = begin;
-  CLz2FlagReader flags;
-  for (;;) {
-    // A zero flag byte announces eight literals in a row.
-    if (flags.flags == kFlagsEmpty && srcEnd - src >= 9 && *src == 0 && end - dst >= 8) {
-      std::memcpy(dst, src + 1, 8);
-      src += 9;
-      dst += 8;
-      continue;
-    }
-    uint32_t bit;
-    if (!flags.Next(src, srcEnd, bit)) return RefuseStream("no end token", begin, dst);
-    if (bit == 0) {
-      if (src == srcEnd) return RefuseStream("no end token", begin, dst);
-      if (dst == end) return RefuseStream("destination too small", begin, dst);
-      *dst++ = *src++;
-      continue;
-    }
-    if (!flags.Next(src, srcEnd, bit) || srcEnd - src < 2) return RefuseStream("no end token", begin, dst);
-    uint32_t dist;
-    uint32_t len;
-    if (bit) {
-      dist = src[0];
-      len = src[1] + kMinMatch;
-    } else {
-      const uint32_t value = (static_cast<uint32_t>(src[0]) << 8) | src[1];
-      if (value == 0) {
-        outSize = static_cast<uint32_t>(dst - begin);
-        return true;
-      }
-      dist = value >> 4;
-      len = (value & 15) + kMinMatch;
-    }
-    src += 2;
-    if (dist == 0 || dist > static_cast<uint32_t>(dst - begin))
-      return RefuseStream("copy before the start", begin, dst);
-    if (len > static_cast<uint32_t>(end - dst)) return RefuseStream("destination too small", begin, dst);
-    CopyMatch(dst, dist, len, static_cast<size_t>(end - dst));
-    dst += len;
-  }
+  return CLz2Decoder(static_cast<const uint8_t*>(pSrc), nSrcSize, static_cast<uint8_t*>(pDst), nDstMax)
+      .Run(outSize);
 }
 
 bool NLZDecompress2(void* dst, uint32_t dstMax, uint32_t& outSize, const void* src, uint32_t srcSize) {

@@ -27,24 +27,27 @@ class CNLZComp {
   static constexpr uint32_t kMaxString = 256;
   static constexpr uint16_t kNone = 0;  // no child, no sibling; also the recency sentinel
 
-  // Empties the dictionary.
-  void Reset();
+  // Empties the dictionary for a call that codes the given number of bytes.
+  void Reset(uint32_t bytes);
   // Bits of an entry index while the dictionary holds m_nEntries entries.
   uint32_t IndexWidth() const;
   // The child of node for byte, or kNone; without kRecency an entry's
   // children are found through the child table instead of its child list.
   template <bool kRecency>
   inline uint16_t FindChild(uint16_t node, uint8_t byte) const;
-  // Writes code's string backwards so that it ends at end, and moves the
-  // entries on its path to the front of the recency list, the one nearest
-  // the single byte first.
+  // Moves the entries on code's path to the front of the recency list, the
+  // one nearest the single byte first; with kWrite also writes code's string
+  // backwards so that it ends at end.
+  template <bool kWrite>
   void TouchPath(uint16_t code, uint8_t* end);
-  // Only writes code's string backwards so that it ends at end.
-  void WriteString(uint16_t code, uint8_t* end) const;
-  // Learns the extensions of prev's string by the prefixes of str; without
-  // kRecency the new entries stay out of the recency list.
+  // Learns the extensions of prev's string, which ends at pos in text, by
+  // the prefixes of the len bytes from pos; without kRecency the new entries
+  // stay out of the recency list.
   template <bool kRecency>
-  void Learn(uint16_t prev, const uint8_t* str, uint32_t len);
+  void Learn(uint16_t prev, const uint8_t* text, uint32_t pos, uint32_t len);
+  // Sets an entry's parent, last byte, string length and where the string
+  // stood in the text.
+  inline void MakeEntry(uint16_t code, uint16_t parent, uint8_t byte, uint32_t len, uint32_t start);
   // The coding loops. The recency list is read only to recycle an entry, so
   // a call that codes at most kMaxEntries bytes, which cannot learn more
   // entries than that, keeps no list (kRecency false).
@@ -64,8 +67,17 @@ class CNLZComp {
   template <bool kRecency>
   inline void AddChild(uint16_t code);
   inline void RemoveChild(uint16_t code);
-  // The child table's home slot of a key (parent and byte).
-  static inline uint32_t ChildSlot(uint32_t key);
+  // Whether the live entry code is a child of a code next to it. Such a
+  // child, which is most entries (those made one after another in one
+  // dictionary update), is found by its code and kept out of the child
+  // table and child lists.
+  inline bool IsAdjacentChild(uint16_t code) const;
+  // Whether code is a live entry with this parent and last byte.
+  inline bool IsChild(uint16_t code, uint16_t node, uint8_t byte) const;
+  // The child table's home slot of a key (parent and byte), and the slot
+  // probed after slot.
+  inline uint32_t ChildSlot(uint32_t key) const;
+  inline uint32_t NextSlot(uint32_t slot) const;
 
   // One code's links, kept together so that each step touches one line.
   struct alignas(16) t_Node {
@@ -81,19 +93,27 @@ class CNLZComp {
 
   uint32_t m_nEntries = 0;  // D: entries that exist
   t_Node m_aNodes[kCodes];
-  // The children of the single bytes, which may be many, by byte. A reset
-  // clears nothing: FindChild believes a slot only when it names a live
-  // entry with that parent and byte.
+  // With a recency list, the children of the single bytes, which may be
+  // many, by byte. A reset clears nothing: FindChild believes a slot only
+  // when it names a live entry with that parent and byte.
   uint16_t m_ausRootChild[256][256];
-  // Without a recency list nothing is recycled, so the children of entries
-  // go into a table that only grows: open addressing with linear probing,
-  // twice the entries fit. A slot holds the call's stamp, the parent and
-  // byte, and the code; a slot of an earlier call reads as empty.
+  // Without a recency list nothing is recycled, so the children go into a
+  // table that only grows: open addressing with linear probing over the
+  // first 2^m_nChildBits slots, at least twice the bytes of the call, so
+  // that a short call touches few cache lines. A slot holds the call's
+  // stamp, the parent and byte, and the code; a slot of an earlier call
+  // reads as empty.
   static constexpr uint32_t kChildSlotBits = 13;
   static constexpr uint32_t kChildSlots = 1u << kChildSlotBits;
+  uint32_t m_nChildBits = kChildSlotBits;
   uint32_t m_ulStamp = 0;  // this call's stamp, 1..65535
   uint64_t m_aullChild[kChildSlots];
-  uint8_t m_aucStr[kMaxString];  // the encoder's copy of a coded string
+  // The stamp of the call in which a code last got a child in the table:
+  // most codes get none, and a look-up for them skips the table.
+  uint16_t m_ausTableStamp[kCodes];
+  // Where each entry's string stood in the text when it was learned: the
+  // decoder copies a string from there.
+  uint32_t m_aulStart[kCodes];
 };
 
 // The same operations on the engine's one global instance (main thread only).

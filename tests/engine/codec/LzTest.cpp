@@ -575,6 +575,39 @@ class Lz2StreamBuilder {
   uint32_t m_produced = 0;
 };
 
+// Copies that overlap themselves, at every distance below 16 and at lengths
+// around whole words, behind literals and between literal runs that end
+// flag bytes at every place, decoded with room to spare and with the exact
+// room (where the decoder has to copy byte by byte near the end).
+TEST_F(Lz2Test, OverlappingCopiesNearAndFarFromTheEnd) {
+  Bytes out, expected;
+  for (uint32_t dist = 1; dist <= 16; ++dist) {
+    for (uint32_t len : {3u, 7u, 8u, 9u, 15u, 16u, 17u, 18u, 33u, 258u}) {
+      for (uint32_t lead = 0; lead < 8; ++lead) {
+        Lz2StreamBuilder b;
+        for (uint32_t i = 0; i < dist + lead; ++i) b.Literal(static_cast<uint8_t>('a' + i));
+        if (len <= 18 && dist > 1) {
+          b.Long(dist, len);
+        } else {
+          b.Short(dist, len);
+        }
+        b.Literal('z');
+        b.Long(0, 0);
+        for (uint32_t spare : {0u, 1u, 64u}) {
+          SCOPED_TRACE(testing::Message() << "distance " << dist << " length " << len << " lead " << lead
+                                          << " spare " << spare);
+          const uint32_t capacity = b.Produced() + spare;
+          ASSERT_TRUE(Lz2ModelDecode(b.Stream(), capacity, expected));
+          ASSERT_TRUE(Decode<Lz2>(b.Stream(), capacity, out));
+          ASSERT_EQ(out, expected);
+        }
+        Bytes refused;
+        EXPECT_FALSE(Decode<Lz2>(b.Stream(), b.Produced() - 1, refused));
+      }
+    }
+  }
+}
+
 // Streams of every token kind at every distance the format has, with literal
 // runs of every length, copies that overlap themselves, now and then a copy
 // reaching before the start, cut short or decoded into too little room: the
