@@ -42,7 +42,9 @@ int64_t CeilDiv(int64_t a, int64_t b) {
 }
 
 // A texel coordinate in 1/256 units, bounded so that it always converts.
-int64_t ToSubtexel(double s) {
+// Always inlined, so that callers built for AVX2 round with the processor's
+// instruction instead of the library call of the baseline instruction set.
+[[gnu::always_inline]] inline int64_t ToSubtexel(double s) {
   double scaled = s * kSubpixel;
   if (!(scaled > -kCoordinateLimit)) return static_cast<int64_t>(-kCoordinateLimit);
   if (!(scaled < kCoordinateLimit)) return static_cast<int64_t>(kCoordinateLimit);
@@ -771,6 +773,16 @@ void StoreRun(const PixelState& s, int y, int x0, int n, const uint32_t* argb) {
   }
 }
 
+// out[k] = in[n - 1 - k], four at a time.
+void ReverseCopy(const uint32_t* in, int n, uint32_t* out) {
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + n - 4 - k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_shuffle_epi32(four, _MM_SHUFFLE(0, 1, 2, 3)));
+  }
+  for (; k < n; ++k) out[k] = in[n - 1 - k];
+}
+
 // n pixels of a 32-bit target set to one value.
 void FillRow(uint8_t* pixel, int n, uint32_t value) {
   const __m128i four = _mm_set1_epi32(static_cast<int>(value));
@@ -817,7 +829,7 @@ struct AxisTaps {
   uint32_t weight;
 };
 
-AxisTaps TapsAt(DWORD mode, int64_t s256, int size, bool linear) {
+[[gnu::always_inline]] inline AxisTaps TapsAt(DWORD mode, int64_t s256, int size, bool linear) {
   if (!linear) {
     const int i = Address(mode, s256 >> 8, size);
     return AxisTaps{i, i, 0};
@@ -839,6 +851,29 @@ struct ColumnTaps {
 ColumnTaps& ColumnTapsBuffer() {
   static ColumnTaps s_taps;
   return s_taps;
+}
+
+// The taps of the columns left, left + 1, ... for s = a + b x.
+[[gnu::always_inline]] inline void FillColumnTaps(double a, double b, DWORD mode, int size, bool linear,
+                                                  int64_t left, ColumnTaps* taps) {
+  for (size_t i = 0; i < taps->first.size(); ++i) {
+    const double x = static_cast<double>(left + static_cast<int64_t>(i));
+    const AxisTaps c = TapsAt(mode, ToSubtexel(a + b * x), size, linear);
+    taps->first[i] = c.first;
+    taps->second[i] = c.second;
+    taps->weight[i] = c.weight;
+    taps->inside = taps->inside && c.first >= 0 && c.second >= 0;
+  }
+}
+
+void FillColumnTapsBaseline(double a, double b, DWORD mode, int size, bool linear, int64_t left,
+                            ColumnTaps* taps) {
+  FillColumnTaps(a, b, mode, size, linear, left, taps);
+}
+
+LAYER_AVX2 void FillColumnTapsAvx2(double a, double b, DWORD mode, int size, bool linear, int64_t left,
+                                   ColumnTaps* taps) {
+  FillColumnTaps(a, b, mode, size, linear, left, taps);
 }
 
 // Per channel: (c0 (256 - w) + c1 w + 128) >> 8, the filter along one axis
@@ -1040,7 +1075,7 @@ struct TriangleShader {
     fillValue = colourRun[0];
   }
 
-  // With c = 0, s.At(x, y) differs from s.At(x, 0) at most in the sign of a
+  // With c = 0, s.At(x, y) differs from a + b x at most in the sign of a
   // zero, which the subtexel conversion drops: each column has one s.
   void PrepareColumns(int64_t left, int64_t right) {
     const Texel& tex = state->texture;
@@ -1050,14 +1085,8 @@ struct TriangleShader {
     taps.second.resize(count);
     taps.weight.resize(count);
     taps.inside = true;
-    for (size_t i = 0; i < count; ++i) {
-      const double x = static_cast<double>(left + static_cast<int64_t>(i));
-      const AxisTaps c = TapsAt(tex.addressU, ToSubtexel(s.At(x, 0.0)), tex.width, linear);
-      taps.first[i] = c.first;
-      taps.second[i] = c.second;
-      taps.weight[i] = c.weight;
-      taps.inside = taps.inside && c.first >= 0 && c.second >= 0;
-    }
+    (kHasAvx2 && g_avx2 ? FillColumnTapsAvx2 : FillColumnTapsBaseline)(s.a, s.b, tex.addressU, tex.width,
+                                                                       linear, left, &taps);
     columns = &taps;
     columnsLeft = static_cast<int>(left);
   }
@@ -1097,7 +1126,7 @@ struct TriangleShader {
       if (low >= 0 && high < tex.width && j >= 0 && j < tex.height) {
         const uint32_t* row = tex.argb + static_cast<size_t>(j) * tex.width;
         if (copyStepS > 0) return row + i0;
-        std::reverse_copy(row + low, row + high + 1, buffer);
+        ReverseCopy(row + low, n, buffer);
         return buffer;
       }
       for (int k = 0; k < n; ++k) buffer[k] = Fetch(tex, i0 + copyStepS * k, j);
