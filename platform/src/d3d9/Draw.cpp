@@ -171,8 +171,7 @@ class Geometry {
 
   void Line(ClipVertex a, ClipVertex b) {
     for (int p = 0; p < planeCount_; ++p) {
-      const ClipPlane& plane = planes_[p];
-      const double da = Margin(plane, a), db = Margin(plane, b);
+      const double da = Margin(p, a), db = Margin(p, b);
       if (da < 0 && db < 0) return;
       if (da < 0) a = Mix(a, b, da / (da - db));
       if (db < 0) b = Mix(b, a, db / (db - da));
@@ -181,12 +180,10 @@ class Geometry {
   }
 
  private:
-  double Margin(const ClipPlane& plane, const ClipVertex& v) const {
-    return plane.Distance(v) - ((plane.w == 1 && plane.x == 0 && plane.y == 0 && plane.z == 0) ? kMinW : 0);
-  }
+  double Margin(int p, const ClipVertex& v) const { return planes_[p].Distance(v) - minimum_[p]; }
   bool Inside(const ClipVertex& v) const {
     for (int p = 0; p < planeCount_; ++p) {
-      if (!(Margin(planes_[p], v) >= 0)) return false;
+      if (!(Margin(p, v) >= 0)) return false;
     }
     return true;
   }
@@ -194,15 +191,14 @@ class Geometry {
   int ClipPolygon(ClipVertex (&polygon)[16]) const {
     int count = 3;
     for (int p = 0; p < planeCount_; ++p) {
-      const ClipPlane& plane = planes_[p];
       ClipVertex out[16];
       int n = 0;
       for (int i = 0; i < count; ++i) {
-        const ClipVertex& p = polygon[i];
-        const ClipVertex& q = polygon[(i + 1) % count];
-        const double dp = Margin(plane, p), dq = Margin(plane, q);
-        if (dp >= 0) out[n++] = p;
-        if ((dp >= 0) != (dq >= 0)) out[n++] = Mix(p, q, dp / (dp - dq));
+        const ClipVertex& from = polygon[i];
+        const ClipVertex& to = polygon[(i + 1) % count];
+        const double dp = Margin(p, from), dq = Margin(p, to);
+        if (dp >= 0) out[n++] = from;
+        if ((dp >= 0) != (dq >= 0)) out[n++] = Mix(from, to, dp / (dp - dq));
       }
       count = n;
       std::copy(out, out + n, polygon);
@@ -237,9 +233,15 @@ class Geometry {
   const PixelState& pixels_;
   D3DVIEWPORT9 viewport_;
   bool transformed_;
-  void Add(const ClipPlane& plane) { planes_[planeCount_++] = plane; }
+  // The w > 0 plane keeps vertices kMinW away from it.
+  void Add(const ClipPlane& plane) {
+    const bool w = plane.w == 1 && plane.x == 0 && plane.y == 0 && plane.z == 0;
+    minimum_[planeCount_] = w ? kMinW : 0;
+    planes_[planeCount_++] = plane;
+  }
 
   ClipPlane planes_[7];
+  double minimum_[7];  // the margin a vertex keeps from each plane
   int planeCount_ = 0;
 };
 
@@ -429,8 +431,17 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
       UINT i = 0;
       for (; i + 1 < primitiveCount; i += 2) {
         ClipVertex one[3], two[3];
-        triangle(i, one);
-        triangle(i + 1, two);
+        if (type == D3DPT_TRIANGLESTRIP) {
+          // A pair of a strip (the first triangle even) shares two of its four vertices.
+          const ClipVertex v[4] = {fetch(i), fetch(i + 1), fetch(i + 2), fetch(i + 3)};
+          std::copy(v, v + 3, one);
+          two[0] = v[2];
+          two[1] = v[1];
+          two[2] = v[3];
+        } else {
+          triangle(i, one);
+          triangle(i + 1, two);
+        }
         geometry.Pair(one, two);
       }
       if (i < primitiveCount) {

@@ -42,7 +42,9 @@ int64_t CeilDiv(int64_t a, int64_t b) {
 }
 
 // A texel coordinate in 1/256 units, bounded so that it always converts.
-int64_t ToSubtexel(double s) {
+// Always inlined, so that callers built for AVX2 round with the processor's
+// instruction instead of the library call of the baseline instruction set.
+[[gnu::always_inline]] inline int64_t ToSubtexel(double s) {
   double scaled = s * kSubpixel;
   if (!(scaled > -kCoordinateLimit)) return static_cast<int64_t>(-kCoordinateLimit);
   if (!(scaled < kCoordinateLimit)) return static_cast<int64_t>(kCoordinateLimit);
@@ -525,8 +527,8 @@ LAYER_AVX2 int BlendRun32Avx2(uint8_t* pixel, const uint32_t* argb, int n) {
   for (; k + 8 <= n; k += 8, pixel += 32) {
     const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k));
     // Alpha 0 everywhere leaves the pixels; alpha 255 everywhere gives the source.
-    const int opaqueLanes = _mm256_movemask_ps(
-        _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(src, opaque), opaque)));
+    const int opaqueLanes =
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(src, opaque), opaque)));
     const int clearLanes = _mm256_movemask_ps(
         _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(src, opaque), _mm256_setzero_si256())));
     if (clearLanes == 0xFF) continue;
@@ -771,6 +773,24 @@ void StoreRun(const PixelState& s, int y, int x0, int n, const uint32_t* argb) {
   }
 }
 
+// out[k] = in[n - 1 - k], four at a time.
+void ReverseCopy(const uint32_t* in, int n, uint32_t* out) {
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + n - 4 - k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_shuffle_epi32(four, _MM_SHUFFLE(0, 1, 2, 3)));
+  }
+  for (; k < n; ++k) out[k] = in[n - 1 - k];
+}
+
+// n pixels of a 32-bit target set to one value.
+void FillRow(uint8_t* pixel, int n, uint32_t value) {
+  const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+  int k = 0;
+  for (; k + 4 <= n; k += 4, pixel += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), four);
+  for (; k < n; ++k, pixel += 4) std::memcpy(pixel, &value, 4);
+}
+
 using StoreFunction = void (*)(const PixelState&, int, int, int, const uint32_t*);
 
 StoreFunction FastStore(const PixelState& s) {
@@ -809,7 +829,7 @@ struct AxisTaps {
   uint32_t weight;
 };
 
-AxisTaps TapsAt(DWORD mode, int64_t s256, int size, bool linear) {
+[[gnu::always_inline]] inline AxisTaps TapsAt(DWORD mode, int64_t s256, int size, bool linear) {
   if (!linear) {
     const int i = Address(mode, s256 >> 8, size);
     return AxisTaps{i, i, 0};
@@ -833,6 +853,29 @@ ColumnTaps& ColumnTapsBuffer() {
   return s_taps;
 }
 
+// The taps of the columns left, left + 1, ... for s = a + b x.
+[[gnu::always_inline]] inline void FillColumnTaps(double a, double b, DWORD mode, int size, bool linear,
+                                                  int64_t left, ColumnTaps* taps) {
+  for (size_t i = 0; i < taps->first.size(); ++i) {
+    const double x = static_cast<double>(left + static_cast<int64_t>(i));
+    const AxisTaps c = TapsAt(mode, ToSubtexel(a + b * x), size, linear);
+    taps->first[i] = c.first;
+    taps->second[i] = c.second;
+    taps->weight[i] = c.weight;
+    taps->inside = taps->inside && c.first >= 0 && c.second >= 0;
+  }
+}
+
+void FillColumnTapsBaseline(double a, double b, DWORD mode, int size, bool linear, int64_t left,
+                            ColumnTaps* taps) {
+  FillColumnTaps(a, b, mode, size, linear, left, taps);
+}
+
+LAYER_AVX2 void FillColumnTapsAvx2(double a, double b, DWORD mode, int size, bool linear, int64_t left,
+                                   ColumnTaps* taps) {
+  FillColumnTaps(a, b, mode, size, linear, left, taps);
+}
+
 // Per channel: (c0 (256 - w) + c1 w + 128) >> 8, the filter along one axis
 // when the other axis has weight 0.
 uint32_t Lerp1(uint32_t c0, uint32_t c1, uint32_t w) {
@@ -853,23 +896,69 @@ uint32_t AxisTexel(const uint32_t* top, const uint32_t* bottom, uint32_t border,
     return columnWeight == 0 ? left : Lerp1(left, at(top, second), columnWeight);
   }
   if (columnWeight == 0) return Lerp1(at(top, first), at(bottom, first), rowWeight);
-  return Lerp2(at(top, first), at(top, second), at(bottom, first), at(bottom, second), columnWeight, rowWeight);
+  return Lerp2(at(top, first), at(top, second), at(bottom, first), at(bottom, second), columnWeight,
+               rowWeight);
 }
 
-// Whether each alpha value passes the alpha test; the device runs on one
-// thread, so one cached table serves consecutive draws.
-const bool* AlphaPasses(DWORD func, uint32_t reference) {
+// The alphas that pass the alpha test: lo..hi, or all but those when
+// invert. Every comparison passes such a set.
+struct AlphaRange {
+  int32_t lo, hi;
+  bool invert;
+};
+
+// The smallest range holding every alpha with pass[v] == want; lo > hi when none.
+AlphaRange RangeOf(const bool (&pass)[256], bool want) {
+  AlphaRange r{256, -1, !want};
+  for (int32_t v = 0; v < 256; ++v) {
+    if (pass[v] != want) continue;
+    r.lo = std::min(r.lo, v);
+    r.hi = v;
+  }
+  return r;
+}
+
+// The alpha test's passing alphas as a range; the device runs on one
+// thread, so one cached answer serves consecutive draws.
+const AlphaRange* AlphaPasses(DWORD func, uint32_t reference) {
   static DWORD s_func = D3DCMP_ALWAYS;
   static uint32_t s_reference = 0;
-  static bool s_pass[256] = {};
+  static AlphaRange s_range{};
   static bool s_valid = false;
   if (!s_valid || func != s_func || reference != s_reference) {
-    for (uint32_t v = 0; v < 256; ++v) s_pass[v] = Compare(func, v, reference);
+    bool pass[256];
+    for (uint32_t v = 0; v < 256; ++v) pass[v] = Compare(func, v, reference);
+    s_range = RangeOf(pass, true);
+    // Passing alphas with a gap: the failing ones form the range.
+    for (int32_t v = s_range.lo; v <= s_range.hi; ++v) {
+      if (!pass[v]) {
+        s_range = RangeOf(pass, false);
+        break;
+      }
+    }
     s_func = func;
     s_reference = reference;
     s_valid = true;
   }
-  return s_pass;
+  return &s_range;
+}
+
+// Bit k set when pixel k of a run of at most 64 passes the alpha test.
+uint64_t PassMask(const AlphaRange& range, const uint32_t* argb, int n) {
+  const __m128i lo = _mm_set1_epi32(range.lo), hi = _mm_set1_epi32(range.hi);
+  uint64_t outside = 0;
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const __m128i a = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(argb + k)), 24);
+    const __m128i out = _mm_or_si128(_mm_cmpgt_epi32(lo, a), _mm_cmpgt_epi32(a, hi));
+    outside |= static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(out))) << k;
+  }
+  for (; k < n; ++k) {
+    const int32_t a = static_cast<int32_t>(argb[k] >> 24);
+    outside |= static_cast<uint64_t>(a < range.lo || a > range.hi) << k;
+  }
+  const uint64_t all = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+  return (range.invert ? outside : ~outside) & all;
 }
 
 // Lerp1 of 16-bit channel lanes with 16-bit weights: c0 (256 - w) + c1 w +
@@ -904,14 +993,16 @@ LAYER_AVX2 int AxisRunAvx2(const uint32_t* top, const uint32_t* bottom, uint32_t
     const __m256i left = _mm256_i32gather_epi32(topInts, i0, 4);
     __m256i texels;
     if (_mm256_testz_si256(w, w)) {
-      texels = rowWeight == 0 ? left
-                              : Lerp1x8(left, _mm256_i32gather_epi32(reinterpret_cast<const int*>(bottom), i0, 4),
-                                        _mm256_set1_epi32(static_cast<int>(rowWeight)));
+      texels = rowWeight == 0
+                   ? left
+                   : Lerp1x8(left, _mm256_i32gather_epi32(reinterpret_cast<const int*>(bottom), i0, 4),
+                             _mm256_set1_epi32(static_cast<int>(rowWeight)));
     } else if (rowWeight == 0) {
       const __m256i i1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second + k));
       texels = Lerp1x8(left, _mm256_i32gather_epi32(topInts, i1, 4), w);
     } else {
-      for (int j = k; j < k + 8; ++j) out[j] = AxisTexel(top, bottom, 0, first[j], second[j], weight[j], rowWeight);
+      for (int j = k; j < k + 8; ++j)
+        out[j] = AxisTexel(top, bottom, 0, first[j], second[j], weight[j], rowWeight);
       continue;
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), texels);
@@ -919,7 +1010,7 @@ LAYER_AVX2 int AxisRunAvx2(const uint32_t* top, const uint32_t* bottom, uint32_t
   return k;
 }
 
-constexpr int kChunk = 64;
+constexpr int kChunk = 64;  // a chunk's alpha-test passes fit one 64-bit mask
 
 bool g_fastSpans = true;
 
@@ -931,8 +1022,11 @@ struct TriangleShader {
   ColourPlanes diffuse, specular;
   // Fast paths, decided once per triangle; each gives the pixels the
   // per-pixel path would.
-  bool copy = false;  // texels 1:1 on the subtexel grid: s256 = copyS + 256 x, t256 = copyT + 256 y
+  // Texels 1:1 on the subtexel grid, either way round along each axis:
+  // s256 = copyS + 256 copyStepS x, t256 = copyT + 256 copyStepT y.
+  bool copy = false;
   int64_t copyS = 0, copyT = 0;
+  int copyStepS = 1, copyStepT = 1;
   // s follows x only and t follows y only: the taps of each column of the
   // box from columnsLeft on, worked out once, and a row's taps once a row.
   const ColumnTaps* columns = nullptr;
@@ -940,9 +1034,11 @@ struct TriangleShader {
   const ColourLut* lut = nullptr;
   bool constantColour = false;  // untextured with constant colours: a chunk of that colour
   uint32_t colourRun[kChunk];
-  bool depthFree = false;             // no Z test, depth always inside [0, 1]
-  bool testsFree = false;             // depth free and no alpha test
-  const bool* alphaPasses = nullptr;  // depth free with an alpha test: whether each alpha passes
+  bool fill = false;  // constant colour that every pixel of a 32-bit target takes as it is
+  uint32_t fillValue = 0;
+  bool depthFree = false;                   // no Z test, depth always inside [0, 1]
+  bool testsFree = false;                   // depth free and no alpha test
+  const AlphaRange* alphaPasses = nullptr;  // depth free with an alpha test: the alphas that pass
   StoreFunction store = nullptr;
 
   // The fast paths for the pixel columns left to right (inclusive).
@@ -950,9 +1046,12 @@ struct TriangleShader {
     if (!g_fastSpans) return;
     const PixelState& st = *state;
     const bool textured = st.texture.argb != nullptr;
-    if (textured && !perspective && s.b == 1.0 && s.c == 0.0 && t.b == 0.0 && t.c == 1.0 &&
-        OnSubtexelGrid(s.a, &copyS) && OnSubtexelGrid(t.a, &copyT))
+    if (textured && !perspective && std::fabs(s.b) == 1.0 && s.c == 0.0 && t.b == 0.0 &&
+        std::fabs(t.c) == 1.0 && OnSubtexelGrid(s.a, &copyS) && OnSubtexelGrid(t.a, &copyT)) {
       copy = !linear || (((copyS - 128) & 255) == 0 && ((copyT - 128) & 255) == 0);
+      copyStepS = s.b > 0 ? 1 : -1;
+      copyStepT = t.c > 0 ? 1 : -1;
+    }
     if (textured && !copy && !perspective && s.c == 0.0 && t.b == 0.0) PrepareColumns(left, right);
     if (diffuse.constant && specular.constant) {
       if (textured) {
@@ -968,9 +1067,15 @@ struct TriangleShader {
     testsFree = depthFree && !st.alphaTest;
     if (depthFree && st.alphaTest) alphaPasses = AlphaPasses(st.alphaFunc, st.alphaRef);
     store = FastStore(st);
+    // Both fast stores leave an opaque colour as it is (ordinary blending
+    // gives the source at alpha 255), so the rows are plain fills.
+    const D3DFORMAT format = st.target->format;
+    fill = constantColour && testsFree && store != nullptr && (colourRun[0] >> 24) == 255 &&
+           (format == D3DFMT_X8R8G8B8 || format == D3DFMT_A8R8G8B8);
+    fillValue = colourRun[0];
   }
 
-  // With c = 0, s.At(x, y) differs from s.At(x, 0) at most in the sign of a
+  // With c = 0, s.At(x, y) differs from a + b x at most in the sign of a
   // zero, which the subtexel conversion drops: each column has one s.
   void PrepareColumns(int64_t left, int64_t right) {
     const Texel& tex = state->texture;
@@ -980,14 +1085,8 @@ struct TriangleShader {
     taps.second.resize(count);
     taps.weight.resize(count);
     taps.inside = true;
-    for (size_t i = 0; i < count; ++i) {
-      const double x = static_cast<double>(left + static_cast<int64_t>(i));
-      const AxisTaps c = TapsAt(tex.addressU, ToSubtexel(s.At(x, 0.0)), tex.width, linear);
-      taps.first[i] = c.first;
-      taps.second[i] = c.second;
-      taps.weight[i] = c.weight;
-      taps.inside = taps.inside && c.first >= 0 && c.second >= 0;
-    }
+    (kHasAvx2 && g_avx2 ? FillColumnTapsAvx2 : FillColumnTapsBaseline)(s.a, s.b, tex.addressU, tex.width,
+                                                                       linear, left, &taps);
     columns = &taps;
     columnsLeft = static_cast<int>(left);
   }
@@ -995,9 +1094,11 @@ struct TriangleShader {
   // The span's texels from the column taps and the row's taps.
   void AxisTexels(int y, int x0, int n, uint32_t* buffer) const {
     const Texel& tex = state->texture;
-    const AxisTaps row = TapsAt(tex.addressV, ToSubtexel(t.At(static_cast<double>(x0), y)), tex.height, linear);
+    const AxisTaps row =
+        TapsAt(tex.addressV, ToSubtexel(t.At(static_cast<double>(x0), y)), tex.height, linear);
     const uint32_t* top = row.first < 0 ? nullptr : tex.argb + static_cast<size_t>(row.first) * tex.width;
-    const uint32_t* bottom = row.second < 0 ? nullptr : tex.argb + static_cast<size_t>(row.second) * tex.width;
+    const uint32_t* bottom =
+        row.second < 0 ? nullptr : tex.argb + static_cast<size_t>(row.second) * tex.width;
     const size_t c = static_cast<size_t>(x0 - columnsLeft);
     const int32_t* first = columns->first.data() + c;
     const int32_t* second = columns->second.data() + c;
@@ -1019,10 +1120,16 @@ struct TriangleShader {
     }
     if (copy) {
       const int64_t bias = linear ? 128 : 0;
-      const int64_t i0 = ((copyS - bias) >> 8) + x0, j = ((copyT - bias) >> 8) + y;
-      if (i0 >= 0 && i0 + n <= tex.width && j >= 0 && j < tex.height)
-        return tex.argb + static_cast<size_t>(j) * tex.width + i0;
-      for (int k = 0; k < n; ++k) buffer[k] = Fetch(tex, i0 + k, j);
+      const int64_t i0 = ((copyS - bias) >> 8) + copyStepS * x0, j = ((copyT - bias) >> 8) + copyStepT * y;
+      // The run's texels lie inside one texture row: read it in place, or backwards.
+      const int64_t low = copyStepS > 0 ? i0 : i0 - (n - 1), high = copyStepS > 0 ? i0 + n - 1 : i0;
+      if (low >= 0 && high < tex.width && j >= 0 && j < tex.height) {
+        const uint32_t* row = tex.argb + static_cast<size_t>(j) * tex.width;
+        if (copyStepS > 0) return row + i0;
+        ReverseCopy(row + low, n, buffer);
+        return buffer;
+      }
+      for (int k = 0; k < n; ++k) buffer[k] = Fetch(tex, i0 + copyStepS * k, j);
       return buffer;
     }
     for (int k = 0; k < n; ++k) {
@@ -1054,6 +1161,10 @@ struct TriangleShader {
   }
 
   void Span(int y, int x0, int x1) const {
+    if (fill) {
+      FillRow(state->target->Row(y) + 4 * static_cast<size_t>(x0), x1 - x0, fillValue);
+      return;
+    }
     uint32_t texelBuffer[kChunk];
     uint32_t colourBuffer[kChunk];
     for (int start = x0; start < x1; start += kChunk) {
@@ -1066,23 +1177,31 @@ struct TriangleShader {
       }
       // Pixels are independent, so the tests may run ahead of the stores;
       // the passing runs then take the fast store.
-      bool pass[kChunk];
+      uint64_t pass = 0;
       if (alphaPasses != nullptr && store != nullptr) {
-        for (int k = 0; k < n; ++k) pass[k] = alphaPasses[colour[k] >> 24];
+        pass = PassMask(*alphaPasses, colour, n);
       } else {
         for (int k = 0; k < n; ++k) {
           const int x = start + k;
-          pass[k] = Passes(*state, colour[k] >> 24, x, y, static_cast<float>(z.At(x, y)));
-          if (pass[k] && store == nullptr) Store(*state, x, y, colour[k]);
+          const bool passes = Passes(*state, colour[k] >> 24, x, y, static_cast<float>(z.At(x, y)));
+          if (passes && store == nullptr) Store(*state, x, y, colour[k]);
+          pass |= static_cast<uint64_t>(passes) << k;
         }
         if (store == nullptr) continue;
       }
-      for (int k = 0; k < n;) {
-        int end = k;
-        while (end < n && pass[end]) ++end;
-        if (end > k) store(*state, y, start + k, end - k, colour + k);
-        k = end + 1;
-      }
+      StorePassing(y, start, pass, colour);
+    }
+  }
+
+  // The runs of set bits in pass (bit k: pixel start + k), each with one store.
+  void StorePassing(int y, int start, uint64_t pass, const uint32_t* colour) const {
+    while (pass != 0) {
+      const int k = __builtin_ctzll(pass);
+      const uint64_t rest = ~(pass >> k);
+      const int length = rest == 0 ? 64 - k : __builtin_ctzll(rest);
+      store(*state, y, start + k, length, colour + k);
+      if (k + length >= 64) break;
+      pass &= ~uint64_t{0} << (k + length);
     }
   }
 };

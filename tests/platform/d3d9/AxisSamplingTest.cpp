@@ -13,7 +13,7 @@ constexpr UINT kTexHeight = 8;
 // Texel words of a texture format with alpha in blocks of eight texels: all
 // clear, all opaque or mixed, so that whole vector groups take each case.
 std::vector<uint32_t> BlockTexels(Random& random, D3DFORMAT format) {
-  const uint32_t alphaMask = format == D3DFMT_A8R8G8B8 ? 0xFF000000u
+  const uint32_t alphaMask = format == D3DFMT_A8R8G8B8   ? 0xFF000000u
                              : format == D3DFMT_A1R5G5B5 ? 0x8000u
                                                          : 0xF000u;
   const uint32_t colourMask = format == D3DFMT_A8R8G8B8 ? 0x00FFFFFFu : 0xFFFFu & ~alphaMask;
@@ -64,7 +64,8 @@ class AxisSampling : public DeviceFixture {
     layer::d3d9control::UseFastSpans(fast);
     MakeDevice(64, 48, target);
     Random random(seed);
-    IDirect3DTexture9* texture = MakeFormatTexture(device_, textureFormat, BlockTexels(random, textureFormat));
+    IDirect3DTexture9* texture =
+        MakeFormatTexture(device_, textureFormat, BlockTexels(random, textureFormat));
     device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0);
     device_->SetTexture(0, texture);
     device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
@@ -117,6 +118,63 @@ TEST_F(AxisSampling, GivesTheReferencePixelsForEachTextureFormatAndTarget) {
         ExpectFastMatchesReference([&](bool fast) { return Scene(seed, fast, target, textureFormat); },
                                    "texture " + std::to_string(textureFormat) + " target " +
                                        std::to_string(target) + " seed " + std::to_string(seed));
+      }
+    }
+  }
+}
+
+// 1:1 quads mirrored along either axis read the texture backwards: point
+// and bilinear both land on texel centres, inside the texture and across its
+// edges under each address mode.
+TEST_F(AxisSampling, MirroredOneToOneQuadsReadTheTextureBackwards) {
+  struct Case {
+    bool mirrorU, mirrorV;
+    float shiftU;  // texels the quad's u range moves (crossing the texture's edge)
+    DWORD address;
+  };
+  const Case cases[] = {{true, false, 0, D3DTADDRESS_CLAMP},  {false, true, 0, D3DTADDRESS_CLAMP},
+                        {true, true, 0, D3DTADDRESS_WRAP},    {true, false, 5, D3DTADDRESS_WRAP},
+                        {true, false, -3, D3DTADDRESS_CLAMP}, {true, true, 7, D3DTADDRESS_BORDER},
+                        {true, false, 4, D3DTADDRESS_MIRROR}};
+  for (const Case& c : cases) {
+    for (DWORD filter : {D3DTEXF_POINT, D3DTEXF_LINEAR}) {
+      std::vector<uint32_t> texels;
+      auto scene = [&](bool fast) {
+        layer::d3d9control::UseFastSpans(fast);
+        MakeDevice(24, 12);
+        Random random(7);
+        texels = random.Texels(kTexWidth * kTexHeight);
+        for (uint32_t& t : texels) t |= 0xFF000000u;
+        IDirect3DTexture9* texture = MakeTexture(kTexWidth, kTexHeight, texels);
+        device_->SetTexture(0, texture);
+        device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device_->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
+        device_->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
+        device_->SetSamplerState(0, D3DSAMP_ADDRESSU, c.address);
+        device_->SetSamplerState(0, D3DSAMP_ADDRESSV, c.address);
+        device_->SetSamplerState(0, D3DSAMP_BORDERCOLOR, 0xFF0000FF);
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0);
+        const float u0 = c.shiftU / kTexWidth, u1 = u0 + 1;
+        EXPECT_EQ(
+            Quad(2 - 0.5f, 1 - 0.5f, 2 + kTexWidth - 0.5f, 1 + kTexHeight - 0.5f, 0xFFFFFFFF, 0.5f,
+                 c.mirrorU ? u1 : u0, c.mirrorV ? 1.0f : 0.0f, c.mirrorU ? u0 : u1, c.mirrorV ? 0.0f : 1.0f),
+            D3D_OK);
+        std::vector<uint32_t> pixels = Pixels();
+        texture->Release();
+        EXPECT_EQ(device_->Release(), 0u);
+        device_ = nullptr;
+        return pixels;
+      };
+      const std::string what = "case " + std::to_string(&c - cases) + " filter " + std::to_string(filter);
+      ExpectFastMatchesReference(scene, what);
+      if (c.shiftU != 0) continue;
+      const std::vector<uint32_t> pixels = scene(true);
+      for (UINT y = 0; y < kTexHeight; ++y) {
+        for (UINT x = 0; x < kTexWidth; ++x) {
+          const UINT i = c.mirrorU ? kTexWidth - 1 - x : x, j = c.mirrorV ? kTexHeight - 1 - y : y;
+          ASSERT_EQ(pixels[(y + 1) * 24 + x + 2], texels[j * kTexWidth + i])
+              << what << " at " << x << "," << y;
+        }
       }
     }
   }

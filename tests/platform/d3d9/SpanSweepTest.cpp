@@ -4,6 +4,8 @@
 // alpha test.
 #include "DeviceFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kLongest = 40;
@@ -69,6 +71,47 @@ TEST_F(SpanSweep, GivesTheReferencePixelsForEveryLengthStartFormatPresetDitherAn
           }
         }
       }
+    }
+  }
+}
+
+// Alpha tests of every function, with references at and beside the ends of
+// the range, on runs that cross the 64-pixel chunks: alphas at, just below
+// and just above the reference are common in the texture.
+TEST_F(SpanSweep, AlphaTestsOfEveryFunctionAndReferenceKeepTheReferencePixels) {
+  constexpr UINT kRun = 150;
+  for (DWORD func = D3DCMP_NEVER; func <= D3DCMP_ALWAYS; ++func) {
+    for (uint32_t reference : {0u, 1u, 0x80u, 0xFEu, 0xFFu}) {
+      auto scene = [&](bool fast) {
+        layer::d3d9control::UseFastSpans(fast);
+        MakeDevice(kRun + 8, 8);
+        Random random(func * 7 + reference);
+        std::vector<uint32_t> texels(256 * 8);
+        for (uint32_t& t : texels) {
+          const uint32_t near = std::min(255u, std::max(1u, reference) - 1 + random.Pick(3));
+          const uint32_t alpha = random.Pick(4) == 0 ? random() >> 24 : near;
+          t = (random() & 0xFFFFFF) | (alpha << 24);
+        }
+        IDirect3DTexture9* texture = MakeTexture(256, 8, texels);
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0);
+        device_->SetTexture(0, texture);
+        device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+        device_->SetRenderState(D3DRS_ALPHAFUNC, func);
+        device_->SetRenderState(D3DRS_ALPHAREF, reference);
+        for (UINT row = 0; row < 8; ++row) {
+          const float x = static_cast<float>(row), y = static_cast<float>(row);
+          Quad(x - 0.5f, y - 0.5f, x + kRun - 0.5f, y + 0.5f, 0xFFFFFFFF, 0.5f, 0, y / 8, kRun / 256.0f,
+               (y + 1) / 8);
+        }
+        std::vector<uint32_t> pixels = Pixels();
+        texture->Release();
+        EXPECT_EQ(device_->Release(), 0u);
+        device_ = nullptr;
+        return pixels;
+      };
+      ExpectFastMatchesReference(
+          scene, "function " + std::to_string(func) + " reference " + std::to_string(reference));
     }
   }
 }
