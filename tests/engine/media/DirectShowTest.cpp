@@ -147,10 +147,15 @@ TEST_F(DirectShowTest, SoundGoesIntoTheMixAtTheGraphsVolume) {
     const std::vector<int16_t> probe = layer::headless::PullAudio(10);
     return !probe.empty() && probe[18] != 0;
   }));
-  // A sine of amplitude 0.5 has an RMS of 0.5 / sqrt(2).
-  EXPECT_NEAR(PullRms(4410), 0.35355, 0.01);
+  // A sine of amplitude 0.5 has an RMS of 0.5 / sqrt(2). The decoder runs
+  // in real time beside the test clock, so a pull may find it behind: the
+  // level is taken again until a tenth of a second holds it.
+  const auto settlesAt = [&](double rms) {
+    return Eventually([&] { return std::abs(PullRms(4410) - rms) < 0.01; });
+  };
+  EXPECT_TRUE(settlesAt(0.35355));
   ASSERT_EQ(audio->put_Volume(-600), S_OK);
-  EXPECT_NEAR(PullRms(4410), 0.35355 * 0.501187, 0.01);
+  EXPECT_TRUE(settlesAt(0.35355 * 0.501187));
   ASSERT_EQ(audio->put_Volume(-10000), S_OK);
   EXPECT_NEAR(PullRms(4410), 0.0, 0.0001);
   EXPECT_EQ(audio->put_Volume(1), E_INVALIDARG);
