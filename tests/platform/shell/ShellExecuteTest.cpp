@@ -23,8 +23,10 @@ class FakeOpener {
     m_folder = mkdtemp(pattern.data());
     if (present) {
       std::ofstream script(m_folder / "xdg-open");
-      script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << (m_folder / "args").string()
-             << "'; done\n";
+      // Written aside and renamed, so the test never reads a file the opener is still writing.
+      const std::string args = (m_folder / "args").string();
+      script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << args << ".part'; done\n/bin/mv '" << args
+             << ".part' '" << args << "'\n";
       script.close();
       std::filesystem::permissions(m_folder / "xdg-open", std::filesystem::perms::owner_all);
     }
@@ -37,9 +39,9 @@ class FakeOpener {
     std::error_code ignored;
     std::filesystem::remove_all(m_folder, ignored);
   }
-  // What the opener was given, once it has run.
+  // What the opener was given, once it has run (a loaded machine may take seconds to start it).
   std::string Arguments() const {
-    for (int i = 0; i < 500 && !std::filesystem::exists(m_folder / "args"); ++i)
+    for (int i = 0; i < 3000 && !std::filesystem::exists(m_folder / "args"); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(m_folder / "args");
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
