@@ -75,6 +75,17 @@ Window FindNamed(Display* display, Window root, const std::string& title) {
   return found;
 }
 
+// The box may close between being found and being sent a key: on the
+// user's own connection such errors are expected. Any other error goes to
+// the handler that was there before (Xlib's default ends the process).
+Display* g_pUserDisplay = nullptr;
+XErrorHandler g_pfnFormerHandler = nullptr;
+
+int UserErrors(Display* display, XErrorEvent* error) {
+  if (display == g_pUserDisplay && (error->error_code == BadWindow || error->error_code == BadMatch)) return 0;
+  return g_pfnFormerHandler != nullptr ? g_pfnFormerHandler(display, error) : 0;
+}
+
 // A user who answers the box titled `title` with Return once it shows, as
 // long as it stays (a busy machine may draw it late); the key goes to the
 // box's window after it was given the focus. False when no box showed in
@@ -141,12 +152,16 @@ TEST_F(SdlStartup, TheFirstFramesFadeAndTheCloseBoxAsks) {
   // The close command asks; Return takes the default answer, Yes.
   Display* userDisplay = XOpenDisplay(nullptr);
   ASSERT_NE(userDisplay, nullptr);
+  g_pUserDisplay = userDisplay;
+  g_pfnFormerHandler = XSetErrorHandler(UserErrors);
   std::atomic<bool> answered{false};
   std::thread user([&] { answered = PressReturnInBox(userDisplay, "『ゾルヴィア』終了確認"); });
   PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_EQ(app.Run(), 0);
   user.join();
+  XSetErrorHandler(g_pfnFormerHandler);
   XCloseDisplay(userDisplay);
+  g_pUserDisplay = nullptr;
   EXPECT_TRUE(answered);
   EXPECT_EQ(app.m_bClosing, 1);
   EXPECT_FALSE(IsWindow(window));
