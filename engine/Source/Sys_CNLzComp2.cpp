@@ -1,6 +1,7 @@
 #include "Sys_CNLzComp2.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -152,10 +153,58 @@ class CLz2MatchFinder {
   std::vector<uint32_t> m_links;
 };
 
-// Decodes one stream in rounds: the literals up to the next match flag or
-// the end of the flag byte, and that match. Rounds run without bound checks while the input and the output
-// have room for a whole round to spare, and with every step checked near the
-// ends; both are the same code.
+// A flag byte seen as segments: a literal run, then a match for all but the
+// last segment. Its entry holds a byte per segment (the run, and above it the
+// shift that takes the match's distance out of its two bytes: 8 for a short
+// match, 4 for a long one), the data bytes the segments take, whether the
+// last flag begins a match whose second flag is the top bit of the next flag
+// byte (placed so that it shifts down to that byte's index of 256 on), and
+// the number of matches. Entries 256 on are for a flag byte whose top bit
+// completes such a match: it is the first segment's match, after no literals.
+constexpr uint32_t kSegBits = 8;
+constexpr uint32_t kDataShift = 40;
+constexpr uint64_t kStraddleBit = uint64_t{1} << 48;
+constexpr uint32_t kStraddleToKey = 40;
+constexpr uint32_t kMatchesShift = 56;
+constexpr uint32_t kPending = 256;
+
+constexpr uint64_t StepEntry(uint32_t key) {
+  uint64_t entry = 0;
+  uint32_t shift = 0, matches = 0, run = 0, data = 0;
+  auto endSegment = [&](uint32_t isShort) {
+    entry |= uint64_t{run | (isShort ? 8u : 4u) << 4} << shift;
+    shift += kSegBits;
+    data += run + 2;
+    run = 0;
+    ++matches;
+  };
+  int left = 8;
+  if (key & kPending) endSegment(key >> --left & 1);
+  while (left > 0) {
+    if (!(key >> --left & 1)) {
+      ++run;
+    } else if (left == 0) {
+      entry |= kStraddleBit;
+    } else {
+      endSegment(key >> --left & 1);
+    }
+  }
+  return entry | uint64_t{run} << shift | uint64_t{data + run} << kDataShift | uint64_t{matches} << kMatchesShift;
+}
+
+constexpr auto kSteps = [] {
+  std::array<uint64_t, 2 * kPending> table{};
+  for (uint32_t key = 0; key < table.size(); ++key) table[key] = StepEntry(key);
+  return table;
+}();
+
+// Decodes one stream. A flag byte is taken in one step by its table entry:
+// every literal run is one word copy and every match is checked once. Steps
+// run while 8 bytes of room are left; the input's last bytes are copied to a
+// padded buffer so that steps can read words past them. A match a step cannot
+// copy (the end token, a refused one, one close to the end of the room) and
+// what follows it are left to rounds of a literal run and a match, checked
+// on every step within the last few bytes; both round kinds are the same code.
 class CLz2Decoder {
  public:
   CLz2Decoder(const uint8_t* src, uint32_t srcSize, uint8_t* dst, uint32_t dstSize)
@@ -163,7 +212,8 @@ class CLz2Decoder {
 
   // False, the reason logged, for a stream the format refuses.
   bool Run(uint32_t& outSize) {
-    Result result = Rounds<false>();
+    Result result = Steps();
+    if (result == Result::kMore) result = Rounds<false>();
     if (result == Result::kMore) result = Rounds<true>();
     if (result != Result::kEnd) return false;
     outSize = static_cast<uint32_t>(m_pDst - m_pBegin);
@@ -173,6 +223,13 @@ class CLz2Decoder {
  private:
   enum class Result { kMore, kEnd, kRefused };
 
+  // A step reads at most 17 bytes after its flag byte: 9 of data (a match
+  // completed from the byte before, then 7 flags' worth) and a literal word
+  // read from the last of them. Its literal runs write words, at most 8 bytes
+  // ahead of the step's start or of a match, which is copied only with 16
+  // bytes of room behind it.
+  static constexpr ptrdiff_t kStepSrc = 17;
+  static constexpr ptrdiff_t kStepDst = 8;
   // A round reads at most 11 bytes: a flag byte, 7 literals (the eighth byte
   // of the word is not taken), a flag byte and a match's two; its literals
   // write a word.
@@ -180,6 +237,100 @@ class CLz2Decoder {
   static constexpr ptrdiff_t kRoundDst = 8;
 
   static uint32_t LoadFlags(uint8_t byte) { return (static_cast<uint32_t>(byte) << 24) | 0x00800000u; }
+
+  // Runs on copies of the positions: a byte store could alias the members.
+  Result Steps() {
+    const uint8_t* src = m_pSrc;
+    const uint8_t* srcEnd = m_pSrcEnd;
+    uint8_t* dst = m_pDst;
+    uint8_t* const begin = m_pBegin;
+    // The last places where a step may start and a match may end.
+    const uintptr_t dstStepLimit = reinterpret_cast<uintptr_t>(m_pEnd) - kStepDst;
+    const uintptr_t dstMatchLimit = reinterpret_cast<uintptr_t>(m_pEnd) - 16;
+    uint32_t key = *src++;
+    for (;;) {
+      const uint64_t entry = kSteps[key];
+      if (srcEnd - src < kStepSrc) [[unlikely]] {
+        if (!m_bTail) src = MoveToTail(src, srcEnd);
+        if (srcEnd - src < static_cast<ptrdiff_t>(entry >> kDataShift & 15)) break;
+      }
+      if (reinterpret_cast<uintptr_t>(dst) > dstStepLimit) break;
+      uint64_t segments = entry;
+      for (uint32_t matches = static_cast<uint32_t>(entry >> kMatchesShift);; --matches) {
+        const uint32_t run = segments & 15;
+        std::memcpy(dst, src, 8);
+        src += run;
+        dst += run;
+        if (matches == 0) break;
+        const uint32_t shift = segments >> 4 & 15;
+        segments >>= kSegBits;
+        if (!StepMatch(shift, src, dst, begin, dstMatchLimit)) {
+          m_pSrcEnd = srcEnd;
+          return LeaveAtMatch(key, static_cast<uint32_t>(entry >> kMatchesShift) - matches, shift, src, dst);
+        }
+      }
+      key = (entry >> kStraddleToKey & kPending) | *src++;
+    }
+    // The flag byte unread again; a match begun in the one before is its
+    // last flag.
+    m_pSrc = src - 1;
+    m_pSrcEnd = srcEnd;
+    m_pDst = dst;
+    m_ulFlags = key & kPending ? 0xC0000000u : kFlagsEmpty;
+    return Result::kMore;
+  }
+
+  // The input's last bytes, from the flag byte just read, in the padded buffer.
+  [[gnu::noinline]] const uint8_t* MoveToTail(const uint8_t* src, const uint8_t*& srcEnd) {
+    const ptrdiff_t left = srcEnd - src + 1;
+    std::memset(m_tail, 0, sizeof(m_tail));
+    std::memcpy(m_tail, src - 1, static_cast<size_t>(left));
+    m_bTail = true;
+    srcEnd = m_tail + left;
+    return m_tail + 1;
+  }
+
+  // Ends at the end token, else hands the position before the step's match
+  // number `match` to the rounds, in their form.
+  [[gnu::noinline]] Result LeaveAtMatch(uint32_t key, uint32_t match, uint32_t shift, const uint8_t* src,
+                                        uint8_t* dst) {
+    m_pDst = dst;
+    if (shift == 4 && src[0] == 0 && src[1] == 0) return Result::kEnd;
+    const uint32_t pending = key >> 8;
+    if (pending && match == 0) {  // its first flag was the last of the byte before
+      m_pSrc = src - 1;
+      m_ulFlags = 0xC0000000u;
+      return Result::kMore;
+    }
+    const uint64_t entry = kSteps[key];
+    uint32_t used = (entry >> (kSegBits * match) & 15) - pending;
+    for (uint32_t i = 0; i < match; ++i) used += (entry >> (kSegBits * i) & 15) + 2;
+    m_pSrc = src;
+    m_ulFlags = LoadFlags(static_cast<uint8_t>(key)) << used;
+    return Result::kMore;
+  }
+
+  // A match that ends 16 bytes before the end of the room, copied in 16-byte
+  // blocks from 16 bytes back on and in words below; false, nothing taken,
+  // for any other.
+  [[gnu::always_inline]] static bool StepMatch(uint32_t shift, const uint8_t*& src, uint8_t*& dst,
+                                               const uint8_t* begin, uintptr_t dstMatchLimit) {
+    const uint32_t value = (static_cast<uint32_t>(src[0]) << 8) | src[1];
+    const uint32_t dist = value >> shift;
+    const uint32_t len = (value & ((1u << shift) - 1)) + kMinMatch;
+    if (dist - 1 >= static_cast<size_t>(dst - begin) || reinterpret_cast<uintptr_t>(dst) + len > dstMatchLimit)
+      return false;
+    src += 2;
+    const uint8_t* from = dst - dist;
+    if (dist >= 16) [[likely]] {
+      std::memcpy(dst, from, 16);
+      for (uint32_t done = 16; done < len; done += 16) std::memcpy(dst + done, from + done, 16);
+    } else {
+      CopyMatch(dst, dist, len, len + 8);
+    }
+    dst += len;
+    return true;
+  }
 
   // Runs on copies of the positions: a byte store could alias the members.
   template <bool kChecked>
@@ -274,11 +425,13 @@ class CLz2Decoder {
   }
 
   const uint8_t* m_pSrc;
-  const uint8_t* const m_pSrcEnd;
+  const uint8_t* m_pSrcEnd;
   uint8_t* const m_pBegin;
   uint8_t* m_pDst;
   uint8_t* const m_pEnd;
   uint32_t m_ulFlags = kFlagsEmpty;
+  bool m_bTail = false;
+  uint8_t m_tail[kStepSrc + 1 + kStepSrc + 8];
 };
 
 }  // namespace
