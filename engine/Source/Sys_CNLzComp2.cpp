@@ -198,13 +198,13 @@ constexpr auto kSteps = [] {
   return table;
 }();
 
-// Decodes one stream. A flag byte is taken in one step by its table entry:
-// every literal run is one word copy and every match is checked once. Steps
-// run while 8 bytes of room are left; the input's last bytes are copied to a
-// padded buffer so that steps can read words past them. A match a step cannot
-// copy (the end token, a refused one, one close to the end of the room) and
-// what follows it are left to rounds of a literal run and a match, checked
-// on every step within the last few bytes; both round kinds are the same code.
+// Decodes one stream. A flag byte is taken in one step by its table entry.
+// Far from the ends a step copies every literal run as one word and checks
+// each match once; near them, or at a match it cannot take that way, careful
+// steps check every run and match and copy exactly where room is short. The
+// input's last bytes are copied to a padded buffer so that steps may read
+// words past them. What steps would refuse is left to rounds of a literal run
+// and a match, checked on every step, which give the reason.
 class CLz2Decoder {
  public:
   CLz2Decoder(const uint8_t* src, uint32_t srcSize, uint8_t* dst, uint32_t dstSize)
@@ -213,8 +213,7 @@ class CLz2Decoder {
   // False, the reason logged, for a stream the format refuses.
   bool Run(uint32_t& outSize) {
     Result result = Steps();
-    if (result == Result::kMore) result = Rounds<false>();
-    if (result == Result::kMore) result = Rounds<true>();
+    if (result == Result::kMore) result = Rounds();
     if (result != Result::kEnd) return false;
     outSize = static_cast<uint32_t>(m_pDst - m_pBegin);
     return true;
@@ -230,13 +229,20 @@ class CLz2Decoder {
   // bytes of room behind it.
   static constexpr ptrdiff_t kStepSrc = 17;
   static constexpr ptrdiff_t kStepDst = 8;
-  // A round reads at most 11 bytes: a flag byte, 7 literals (the eighth byte
-  // of the word is not taken), a flag byte and a match's two; its literals
-  // write a word.
-  static constexpr ptrdiff_t kRoundSrc = 11;
-  static constexpr ptrdiff_t kRoundDst = 8;
 
   static uint32_t LoadFlags(uint8_t byte) { return (static_cast<uint32_t>(byte) << 24) | 0x00800000u; }
+  static uint32_t Matches(uint64_t entry) { return static_cast<uint32_t>(entry >> kMatchesShift); }
+  static uint32_t Run(uint64_t segments) { return segments & 15; }
+  static uint32_t Shift(uint64_t segments) { return segments >> 4 & 15; }
+
+  // The position inside the steps: the flag byte's index, what is left of
+  // its segments and matches, and whether the current segment's run is done.
+  struct Place {
+    uint32_t key;
+    uint64_t segments;
+    uint32_t matches;
+    bool atMatch;
+  };
 
   // Runs on copies of the positions: a byte store could alias the members.
   Result Steps() {
@@ -247,67 +253,32 @@ class CLz2Decoder {
     // The last places where a step may start and a match may end.
     const uintptr_t dstStepLimit = reinterpret_cast<uintptr_t>(m_pEnd) - kStepDst;
     const uintptr_t dstMatchLimit = reinterpret_cast<uintptr_t>(m_pEnd) - 16;
-    uint32_t key = *src++;
+    Place at{*src++, 0, 0, false};
     for (;;) {
-      const uint64_t entry = kSteps[key];
+      const uint64_t entry = kSteps[at.key];
+      at.segments = entry;
+      at.matches = Matches(entry);
       if (srcEnd - src < kStepSrc) [[unlikely]] {
         if (!m_bTail) src = MoveToTail(src, srcEnd);
         if (srcEnd - src < static_cast<ptrdiff_t>(entry >> kDataShift & 15)) break;
       }
       if (reinterpret_cast<uintptr_t>(dst) > dstStepLimit) break;
-      uint64_t segments = entry;
-      for (uint32_t matches = static_cast<uint32_t>(entry >> kMatchesShift);; --matches) {
-        const uint32_t run = segments & 15;
+      for (;; --at.matches) {
+        const uint32_t run = Run(at.segments);
         std::memcpy(dst, src, 8);
         src += run;
         dst += run;
-        if (matches == 0) break;
-        const uint32_t shift = segments >> 4 & 15;
-        segments >>= kSegBits;
-        if (!StepMatch(shift, src, dst, begin, dstMatchLimit)) {
-          m_pSrcEnd = srcEnd;
-          return LeaveAtMatch(key, static_cast<uint32_t>(entry >> kMatchesShift) - matches, shift, src, dst);
+        if (at.matches == 0) break;
+        if (!StepMatch(Shift(at.segments), src, dst, begin, dstMatchLimit)) {
+          at.atMatch = true;
+          break;
         }
+        at.segments >>= kSegBits;
       }
-      key = (entry >> kStraddleToKey & kPending) | *src++;
+      if (at.atMatch) break;
+      at.key = (entry >> kStraddleToKey & kPending) | *src++;
     }
-    // The flag byte unread again; a match begun in the one before is its
-    // last flag.
-    m_pSrc = src - 1;
-    m_pSrcEnd = srcEnd;
-    m_pDst = dst;
-    m_ulFlags = key & kPending ? 0xC0000000u : kFlagsEmpty;
-    return Result::kMore;
-  }
-
-  // The input's last bytes, from the flag byte just read, in the padded buffer.
-  [[gnu::noinline]] const uint8_t* MoveToTail(const uint8_t* src, const uint8_t*& srcEnd) {
-    const ptrdiff_t left = srcEnd - src + 1;
-    std::memset(m_tail, 0, sizeof(m_tail));
-    std::memcpy(m_tail, src - 1, static_cast<size_t>(left));
-    m_bTail = true;
-    srcEnd = m_tail + left;
-    return m_tail + 1;
-  }
-
-  // Ends at the end token, else hands the position before the step's match
-  // number `match` to the rounds, in their form.
-  [[gnu::noinline]] Result LeaveAtMatch(uint32_t key, uint32_t match, uint32_t shift, const uint8_t* src,
-                                        uint8_t* dst) {
-    m_pDst = dst;
-    if (shift == 4 && src[0] == 0 && src[1] == 0) return Result::kEnd;
-    const uint32_t pending = key >> 8;
-    if (pending && match == 0) {  // its first flag was the last of the byte before
-      m_pSrc = src - 1;
-      m_ulFlags = 0xC0000000u;
-      return Result::kMore;
-    }
-    const uint64_t entry = kSteps[key];
-    uint32_t used = (entry >> (kSegBits * match) & 15) - pending;
-    for (uint32_t i = 0; i < match; ++i) used += (entry >> (kSegBits * i) & 15) + 2;
-    m_pSrc = src;
-    m_ulFlags = LoadFlags(static_cast<uint8_t>(key)) << used;
-    return Result::kMore;
+    return CarefulSteps(at, src, srcEnd, dst);
   }
 
   // A match that ends 16 bytes before the end of the room, copied in 16-byte
@@ -332,60 +303,132 @@ class CLz2Decoder {
     return true;
   }
 
+  // Steps from `at` to the end token, every run and match checked.
+  [[gnu::noinline]] Result CarefulSteps(Place at, const uint8_t* src, const uint8_t* srcEnd, uint8_t* dst) {
+    uint8_t* const begin = m_pBegin;
+    uint8_t* const end = m_pEnd;
+    m_pSrcEnd = srcEnd;
+    if (src > srcEnd) return LeaveBeforeFlagByte(at.key & kPending, src - 1, dst);  // read from the padding
+    for (;;) {
+      const uint64_t entry = kSteps[at.key];
+      for (;; --at.matches) {
+        const uint32_t segment = Matches(entry) - at.matches;
+        if (!at.atMatch) {
+          const uint32_t run = Run(at.segments);
+          if (run > srcEnd - src || run > end - dst) return LeaveAt(at.key, segment, false, src, dst);
+          if (end - dst >= 8) {
+            std::memcpy(dst, src, 8);
+          } else {
+            for (uint32_t i = 0; i < run; ++i) dst[i] = src[i];
+          }
+          src += run;
+          dst += run;
+          if (at.matches == 0) break;
+        }
+        at.atMatch = false;
+        const uint32_t shift = Shift(at.segments);
+        if (srcEnd - src < 2) return LeaveAt(at.key, segment, true, src, dst);
+        const uint32_t value = (static_cast<uint32_t>(src[0]) << 8) | src[1];
+        const uint32_t dist = value >> shift;
+        const uint32_t len = (value & ((1u << shift) - 1)) + kMinMatch;
+        if (dist - 1 >= static_cast<size_t>(dst - begin) || len > static_cast<size_t>(end - dst)) {
+          if (shift == 4 && value == 0) {
+            m_pDst = dst;
+            return Result::kEnd;
+          }
+          return LeaveAt(at.key, segment, true, src, dst);
+        }
+        CopyMatch(dst, dist, len, static_cast<size_t>(end - dst));
+        src += 2;
+        dst += len;
+        at.segments >>= kSegBits;
+      }
+      const uint32_t pending = entry >> kStraddleToKey & kPending;
+      if (src == srcEnd) return LeaveBeforeFlagByte(pending, src, dst);
+      at.key = pending | *src++;
+      if (srcEnd - src < kStepSrc && !m_bTail) src = MoveToTail(src, srcEnd);
+      at.segments = kSteps[at.key];
+      at.matches = Matches(at.segments);
+    }
+  }
+
+  // The input's last bytes, from the flag byte just read, in the padded buffer.
+  [[gnu::noinline]] const uint8_t* MoveToTail(const uint8_t* src, const uint8_t*& srcEnd) {
+    const ptrdiff_t left = srcEnd - src + 1;
+    std::memset(m_tail, 0, sizeof(m_tail));
+    std::memcpy(m_tail, src - 1, static_cast<size_t>(left));
+    m_bTail = true;
+    srcEnd = m_tail + left;
+    m_pSrcEnd = srcEnd;
+    return m_tail + 1;
+  }
+
+  // Hands the place before the flag byte at src to the rounds, in their form:
+  // a match begun in the byte before is its last flag.
+  Result LeaveBeforeFlagByte(uint32_t pending, const uint8_t* src, uint8_t* dst) {
+    m_pSrc = src;
+    m_pDst = dst;
+    m_ulFlags = pending ? 0xC0000000u : kFlagsEmpty;
+    return Result::kMore;
+  }
+
+  // Hands the place before the run or the match of a step's segment to the
+  // rounds, in their form.
+  Result LeaveAt(uint32_t key, uint32_t segment, bool atMatch, const uint8_t* src, uint8_t* dst) {
+    const uint32_t pending = key >> 8;
+    if (pending && segment == 0) return LeaveBeforeFlagByte(pending, src - 1, dst);
+    const uint64_t entry = kSteps[key];
+    uint32_t used = (atMatch ? Run(entry >> (kSegBits * segment)) : 0) - pending;
+    for (uint32_t i = 0; i < segment; ++i) used += Run(entry >> (kSegBits * i)) + 2;
+    m_pSrc = src;
+    m_pDst = dst;
+    m_ulFlags = LoadFlags(static_cast<uint8_t>(key)) << used;
+    return Result::kMore;
+  }
+
   // Runs on copies of the positions: a byte store could alias the members.
-  template <bool kChecked>
   Result Rounds() {
     const uint8_t* src = m_pSrc;
     uint8_t* dst = m_pDst;
     uint32_t flags = m_ulFlags;
     Result result = Result::kMore;
     for (;;) {
-      if (!kChecked && (m_pSrcEnd - src < kRoundSrc || m_pEnd - dst < kRoundDst)) break;
-      if (!Refill<kChecked>(flags, src, dst) || !LiteralRun<kChecked>(flags, src, dst)) {
+      if (!Refill(flags, src, dst) || !LiteralRun(flags, src, dst)) {
         result = Result::kRefused;
         break;
       }
       if (flags == kFlagsEmpty) continue;
       flags <<= 1;
-      if (!Refill<kChecked>(flags, src, dst)) {
+      if (!Refill(flags, src, dst)) {
         result = Result::kRefused;
         break;
       }
       const uint32_t isShort = flags >> 31;
       flags <<= 1;
-      result = Match<kChecked>(isShort, src, dst);
+      result = Match(isShort, src, dst);
       if (result != Result::kMore) break;
     }
-    m_pSrc = src;
     m_pDst = dst;
-    m_ulFlags = flags;
     return result;
   }
 
   // Takes the next flag byte when the flags are used up.
-  template <bool kChecked>
-  [[gnu::always_inline]] bool Refill(uint32_t& flags, const uint8_t*& src, const uint8_t* dst) const {
+  bool Refill(uint32_t& flags, const uint8_t*& src, const uint8_t* dst) const {
     if (flags != kFlagsEmpty) return true;
-    if (kChecked && src == m_pSrcEnd) return Refuse("no end token", dst);
+    if (src == m_pSrcEnd) return Refuse("no end token", dst);
     flags = LoadFlags(*src++);
     return true;
   }
 
   // The literals on top of the flags, up to the next match flag or the end
-  // of the flag byte: with eight bytes of room they are copied as one word
-  // whatever their number.
-  template <bool kChecked>
-  [[gnu::always_inline]] bool LiteralRun(uint32_t& flags, const uint8_t*& src, uint8_t*& dst) const {
+  // of the flag byte.
+  bool LiteralRun(uint32_t& flags, const uint8_t*& src, uint8_t*& dst) const {
     const uint32_t run = static_cast<uint32_t>(std::countl_zero(flags | 1u));
     const ptrdiff_t srcLeft = m_pSrcEnd - src;
     const ptrdiff_t dstLeft = m_pEnd - dst;
-    if (kChecked && (run > srcLeft || run > dstLeft))
+    if (run > srcLeft || run > dstLeft)
       return Refuse(srcLeft <= dstLeft ? "no end token" : "destination too small", dst);
-    if (!kChecked || (srcLeft >= 8 && dstLeft >= 8)) {
-      std::memcpy(dst, src, 8);
-    } else {
-      for (uint32_t i = 0; i < run; ++i) dst[i] = src[i];
-    }
+    for (uint32_t i = 0; i < run; ++i) dst[i] = src[i];
     src += run;
     dst += run;
     flags <<= run;
@@ -393,16 +436,12 @@ class CLz2Decoder {
   }
 
   // The match or end token after the match flag and isShort.
-  template <bool kChecked>
-  [[gnu::always_inline]] Result Match(uint32_t isShort, const uint8_t*& src, uint8_t*& dst) const {
-    if (kChecked && m_pSrcEnd - src < 2) return Refused("no end token", dst);
+  Result Match(uint32_t isShort, const uint8_t*& src, uint8_t*& dst) const {
+    if (m_pSrcEnd - src < 2) return Refused("no end token", dst);
     const uint32_t value = (static_cast<uint32_t>(src[0]) << 8) | src[1];
     if (value == 0 && !isShort) return Result::kEnd;
-    // Both forms are decoded and one is masked in: which one comes is not
-    // predictable.
-    const uint32_t shortMask = 0u - isShort;
-    const uint32_t dist = (src[0] & shortMask) | (value >> 4 & ~shortMask);
-    const uint32_t len = ((src[1] & shortMask) | (value & 15 & ~shortMask)) + kMinMatch;
+    const uint32_t dist = isShort ? src[0] : value >> 4;
+    const uint32_t len = (isShort ? src[1] : value & 15) + kMinMatch;
     src += 2;
     if (dist == 0 || dist > static_cast<uint32_t>(dst - m_pBegin)) return Refused("copy before the start", dst);
     const size_t room = static_cast<size_t>(m_pEnd - dst);
