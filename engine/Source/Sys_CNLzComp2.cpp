@@ -24,23 +24,67 @@ constexpr uint32_t kMaxCandidates = 250;
 // marker is left the flag byte is used up.
 constexpr uint32_t kFlagsEmpty = 0x80000000u;
 
+// Copies n bytes (at most 32) exactly, between places that do not overlap:
+// two loads and two stores of the widest size that fits, overlapping in the
+// middle.
+[[gnu::always_inline]] inline void CopyShort(uint8_t* dst, const uint8_t* src, uint32_t n) {
+  struct Block {
+    uint64_t low, high;
+  };
+  auto pair = [&](auto word) {
+    constexpr uint32_t kSize = sizeof(word);
+    decltype(word) head, tail;
+    std::memcpy(&head, src, kSize);
+    std::memcpy(&tail, src + n - kSize, kSize);
+    std::memcpy(dst, &head, kSize);
+    std::memcpy(dst + n - kSize, &tail, kSize);
+  };
+  if (n >= 16) {
+    pair(Block{});
+  } else if (n >= 8) {
+    pair(uint64_t{});
+  } else if (n >= 4) {
+    pair(uint32_t{});
+  } else if (n >= 2) {
+    pair(uint16_t{});
+  } else if (n == 1) {
+    *dst = *src;
+  }
+}
+
 // Copies a match of len bytes (at most 258) from dist bytes back. `room` is
 // the space left from dst on. With room to spare the copy runs in words and
 // may write up to 7 bytes past the match, which later tokens overwrite. A
 // word only reads bytes already written: below a distance of 8 the first
-// word is made from the repeated bytes and the later ones read a whole
-// number of periods back, at least 8 bytes. Words rather than wider loads:
-// a load that spans several recent stores waits for them to drain.
+// word is the repeated bytes spread by a multiplication and the later ones
+// read a whole number of periods back, at least 8 bytes. Words rather than
+// wider loads: a load that spans several recent stores waits for them to
+// drain.
 [[gnu::always_inline]] inline void CopyMatch(uint8_t* dst, uint32_t dist, uint32_t len, size_t room) {
   const uint8_t* from = dst - dist;
   if (room < len + 8) [[unlikely]] {
+    if (dist >= len && len <= 16) return CopyShort(dst, from, len);
     for (uint32_t i = 0; i < len; ++i) dst[i] = from[i];
     return;
   }
   uint32_t back = dist;
   if (dist < 8) {
+    // The bytes of one period, and the factor that repeats them along a word.
+    static constexpr uint64_t kPeriodMask[8] = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF,
+                                                0xFFFFFFFFFFFFFF};
+    static constexpr uint64_t kSpread[8] = {0,
+                                            0x0101010101010101,
+                                            0x0001000100010001,
+                                            0x0001000001000001,
+                                            0x0000000100000001,
+                                            0x0000010000000001,
+                                            0x0001000000000001,
+                                            0x0100000000000001};
     static constexpr uint8_t kPeriods[8] = {0, 8, 8, 9, 8, 10, 12, 14};
-    for (uint32_t i = 0; i < 8; ++i) dst[i] = from[i];
+    uint64_t word;
+    std::memcpy(&word, from, 8);
+    word = (word & kPeriodMask[dist]) * kSpread[dist];
+    std::memcpy(dst, &word, 8);
     back = kPeriods[dist];
   } else {
     std::memcpy(dst, from, 8);
@@ -225,7 +269,7 @@ class CLz2Decoder {
   // A step reads at most 17 bytes after its flag byte: 9 of data (a match
   // completed from the byte before, then 7 flags' worth) and a literal word
   // read from the last of them. Its literal runs write words, at most 8 bytes
-  // ahead of the step's start or of a match, which is copied only with 16
+  // ahead of the step's start or of a match, which is copied only with 8
   // bytes of room behind it.
   static constexpr ptrdiff_t kStepSrc = 17;
   static constexpr ptrdiff_t kStepDst = 8;
@@ -252,7 +296,7 @@ class CLz2Decoder {
     uint8_t* const begin = m_pBegin;
     // The last places where a step may start and a match may end.
     const uintptr_t dstStepLimit = reinterpret_cast<uintptr_t>(m_pEnd) - kStepDst;
-    const uintptr_t dstMatchLimit = reinterpret_cast<uintptr_t>(m_pEnd) - 16;
+    const uintptr_t dstMatchLimit = reinterpret_cast<uintptr_t>(m_pEnd) - 8;
     Place at{*src++, 0, 0, false};
     for (;;) {
       const uint64_t entry = kSteps[at.key];
@@ -281,24 +325,25 @@ class CLz2Decoder {
     return CarefulSteps(at, src, srcEnd, dst);
   }
 
-  // A match that ends 16 bytes before the end of the room, copied in 16-byte
-  // blocks from 16 bytes back on and in words below; false, nothing taken,
-  // for any other.
+  // A match's distance and length from its two bytes, big-endian: the
+  // distance above `shift` bits, the length below.
+  [[gnu::always_inline]] static void MatchValue(uint32_t shift, const uint8_t* src, uint32_t& dist, uint32_t& len) {
+    const uint32_t value = (static_cast<uint32_t>(src[0]) << 8) | src[1];
+    const uint32_t keep = 32 - shift;
+    dist = value >> shift;
+    len = (value << keep >> keep) + kMinMatch;
+  }
+
+  // A match with 8 bytes of room behind it, copied in words; false, nothing
+  // taken, for any other.
   [[gnu::always_inline]] static bool StepMatch(uint32_t shift, const uint8_t*& src, uint8_t*& dst,
                                                const uint8_t* begin, uintptr_t dstMatchLimit) {
-    const uint32_t value = (static_cast<uint32_t>(src[0]) << 8) | src[1];
-    const uint32_t dist = value >> shift;
-    const uint32_t len = (value & ((1u << shift) - 1)) + kMinMatch;
+    uint32_t dist, len;
+    MatchValue(shift, src, dist, len);
     if (dist - 1 >= static_cast<size_t>(dst - begin) || reinterpret_cast<uintptr_t>(dst) + len > dstMatchLimit)
       return false;
     src += 2;
-    const uint8_t* from = dst - dist;
-    if (dist >= 16) [[likely]] {
-      std::memcpy(dst, from, 16);
-      for (uint32_t done = 16; done < len; done += 16) std::memcpy(dst + done, from + done, 16);
-    } else {
-      CopyMatch(dst, dist, len, len + 8);
-    }
+    CopyMatch(dst, dist, len, len + 8);
     dst += len;
     return true;
   }
@@ -319,7 +364,7 @@ class CLz2Decoder {
           if (end - dst >= 8) {
             std::memcpy(dst, src, 8);
           } else {
-            for (uint32_t i = 0; i < run; ++i) dst[i] = src[i];
+            CopyShort(dst, src, run);
           }
           src += run;
           dst += run;
@@ -328,11 +373,10 @@ class CLz2Decoder {
         at.atMatch = false;
         const uint32_t shift = Shift(at.segments);
         if (srcEnd - src < 2) return LeaveAt(at.key, segment, true, src, dst);
-        const uint32_t value = (static_cast<uint32_t>(src[0]) << 8) | src[1];
-        const uint32_t dist = value >> shift;
-        const uint32_t len = (value & ((1u << shift) - 1)) + kMinMatch;
+        uint32_t dist, len;
+        MatchValue(shift, src, dist, len);
         if (dist - 1 >= static_cast<size_t>(dst - begin) || len > static_cast<size_t>(end - dst)) {
-          if (shift == 4 && value == 0) {
+          if (shift == 4 && dist == 0 && len == kMinMatch) {
             m_pDst = dst;
             return Result::kEnd;
           }
@@ -356,7 +400,7 @@ class CLz2Decoder {
   [[gnu::noinline]] const uint8_t* MoveToTail(const uint8_t* src, const uint8_t*& srcEnd) {
     const ptrdiff_t left = srcEnd - src + 1;
     std::memset(m_tail, 0, sizeof(m_tail));
-    std::memcpy(m_tail, src - 1, static_cast<size_t>(left));
+    CopyShort(m_tail, src - 1, static_cast<uint32_t>(left));
     m_bTail = true;
     srcEnd = m_tail + left;
     m_pSrcEnd = srcEnd;
@@ -470,7 +514,8 @@ class CLz2Decoder {
   uint8_t* const m_pEnd;
   uint32_t m_ulFlags = kFlagsEmpty;
   bool m_bTail = false;
-  uint8_t m_tail[kStepSrc + 1 + kStepSrc + 8];
+  // The flag byte, less than a step's bytes after it, and a step's reach past them.
+  uint8_t m_tail[48];
 };
 
 }  // namespace
