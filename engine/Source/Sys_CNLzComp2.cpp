@@ -348,7 +348,11 @@ class CLz2Decoder {
     return true;
   }
 
-  // Steps from `at` to the end token, every run and match checked.
+  // Steps from `at` to the end token, every run and match checked. Literal
+  // words are read only with 8 bytes of room, that is from the padded copy of
+  // the input's end: with less room every copy is exact, and steps that
+  // reached here for a match with too little room or with a bad distance
+  // have less room after it or stop there.
   [[gnu::noinline]] Result CarefulSteps(Place at, const uint8_t* src, const uint8_t* srcEnd, uint8_t* dst) {
     uint8_t* const begin = m_pBegin;
     uint8_t* const end = m_pEnd;
@@ -390,7 +394,6 @@ class CLz2Decoder {
       const uint32_t pending = entry >> kStraddleToKey & kPending;
       if (src == srcEnd) return LeaveBeforeFlagByte(pending, src, dst);
       at.key = pending | *src++;
-      if (srcEnd - src < kStepSrc && !m_bTail) src = MoveToTail(src, srcEnd);
       at.segments = kSteps[at.key];
       at.matches = Matches(at.segments);
     }
