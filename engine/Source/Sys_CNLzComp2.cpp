@@ -276,7 +276,7 @@ class CLz2Decoder {
 
   static uint32_t LoadFlags(uint8_t byte) { return (static_cast<uint32_t>(byte) << 24) | 0x00800000u; }
   static uint32_t Matches(uint64_t entry) { return static_cast<uint32_t>(entry >> kMatchesShift); }
-  static uint32_t Run(uint64_t segments) { return segments & 15; }
+  static uint32_t Literals(uint64_t segments) { return segments & 15; }
   static uint32_t Shift(uint64_t segments) { return segments >> 4 & 15; }
 
   // The position inside the steps: the flag byte's index, what is left of
@@ -294,9 +294,8 @@ class CLz2Decoder {
     const uint8_t* srcEnd = m_pSrcEnd;
     uint8_t* dst = m_pDst;
     uint8_t* const begin = m_pBegin;
-    // The last places where a step may start and a match may end.
-    const uintptr_t dstStepLimit = reinterpret_cast<uintptr_t>(m_pEnd) - kStepDst;
-    const uintptr_t dstMatchLimit = reinterpret_cast<uintptr_t>(m_pEnd) - 8;
+    // The last place where a step may start and a match may end.
+    const uintptr_t dstLimit = reinterpret_cast<uintptr_t>(m_pEnd) - kStepDst;
     Place at{*src++, 0, 0, false};
     for (;;) {
       const uint64_t entry = kSteps[at.key];
@@ -306,14 +305,14 @@ class CLz2Decoder {
         if (!m_bTail) src = MoveToTail(src, srcEnd);
         if (srcEnd - src < static_cast<ptrdiff_t>(entry >> kDataShift & 15)) break;
       }
-      if (reinterpret_cast<uintptr_t>(dst) > dstStepLimit) break;
+      if (reinterpret_cast<uintptr_t>(dst) > dstLimit) break;
       for (;; --at.matches) {
-        const uint32_t run = Run(at.segments);
+        const uint32_t run = Literals(at.segments);
         std::memcpy(dst, src, 8);
         src += run;
         dst += run;
         if (at.matches == 0) break;
-        if (!StepMatch(Shift(at.segments), src, dst, begin, dstMatchLimit)) {
+        if (!StepMatch(Shift(at.segments), src, dst, begin, dstLimit)) {
           at.atMatch = true;
           break;
         }
@@ -337,10 +336,10 @@ class CLz2Decoder {
   // A match with 8 bytes of room behind it, copied in words; false, nothing
   // taken, for any other.
   [[gnu::always_inline]] static bool StepMatch(uint32_t shift, const uint8_t*& src, uint8_t*& dst,
-                                               const uint8_t* begin, uintptr_t dstMatchLimit) {
+                                               const uint8_t* begin, uintptr_t dstLimit) {
     uint32_t dist, len;
     MatchValue(shift, src, dist, len);
-    if (dist - 1 >= static_cast<size_t>(dst - begin) || reinterpret_cast<uintptr_t>(dst) + len > dstMatchLimit)
+    if (dist - 1 >= static_cast<size_t>(dst - begin) || reinterpret_cast<uintptr_t>(dst) + len > dstLimit)
       return false;
     src += 2;
     CopyMatch(dst, dist, len, len + 8);
@@ -363,7 +362,7 @@ class CLz2Decoder {
       for (;; --at.matches) {
         const uint32_t segment = Matches(entry) - at.matches;
         if (!at.atMatch) {
-          const uint32_t run = Run(at.segments);
+          const uint32_t run = Literals(at.segments);
           if (run > srcEnd - src || run > end - dst) return LeaveAt(at.key, segment, false, src, dst);
           if (end - dst >= 8) {
             std::memcpy(dst, src, 8);
@@ -425,8 +424,8 @@ class CLz2Decoder {
     const uint32_t pending = key >> 8;
     if (pending && segment == 0) return LeaveBeforeFlagByte(pending, src - 1, dst);
     const uint64_t entry = kSteps[key];
-    uint32_t used = (atMatch ? Run(entry >> (kSegBits * segment)) : 0) - pending;
-    for (uint32_t i = 0; i < segment; ++i) used += Run(entry >> (kSegBits * i)) + 2;
+    uint32_t used = (atMatch ? Literals(entry >> (kSegBits * segment)) : 0) - pending;
+    for (uint32_t i = 0; i < segment; ++i) used += Literals(entry >> (kSegBits * i)) + 2;
     m_pSrc = src;
     m_pDst = dst;
     m_ulFlags = LoadFlags(static_cast<uint8_t>(key)) << used;
