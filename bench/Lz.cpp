@@ -1,9 +1,11 @@
-// LZ1 and LZ2 decoding beside LZ4's decoder on the same inputs, and memcpy
-// of the decoded size, the physical limit. The inputs are what the codecs
-// carry: batches of game messages of one size, and a 1 MB data file.
+// LZ1 and LZ2 decoding beside LZ4's decoder on the same inputs, LZ2 and LZ4
+// in turn for a ratio taken under the same load, and memcpy of the decoded
+// size, the physical limit. The inputs are what the codecs carry: batches of
+// game messages of one size, and a 1 MB data file.
 #include <benchmark/benchmark.h>
 #include <lz4.h>
 
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -120,32 +122,50 @@ bool Lz4Decode(void* dst, uint32_t dstSize, uint32_t& written, const void* src, 
   return n >= 0;
 }
 
-// Decodes every stream of the batch each round; the output is checked once
-// after timing.
-template <typename Encode, typename Decode>
-void RunDecode(benchmark::State& state, Encode encode, Decode decode) {
-  const std::vector<Bytes> inputs = MakeInputs(static_cast<uint32_t>(state.range(0)));
-  std::vector<Bytes> streams;
-  size_t inBytes = 0, streamBytes = 0;
-  for (const Bytes& input : inputs) {
-    streams.push_back(Compress(input, encode));
-    inBytes += input.size();
-    streamBytes += streams.back().size();
+// The inputs of one size packed by one codec, with room to decode them into.
+struct Batch {
+  template <typename Encode>
+  Batch(uint32_t size, Encode encode) : inputs(MakeInputs(size)) {
+    for (const Bytes& input : inputs) {
+      streams.push_back(Compress(input, encode));
+      outs.emplace_back(input.size());
+      inBytes += input.size();
+      streamBytes += streams.back().size();
+    }
   }
-  std::vector<Bytes> outs(inputs.size());
-  for (size_t i = 0; i < inputs.size(); ++i) outs[i].resize(inputs[i].size());
-  for (auto _ : state) {
+
+  // Decodes every stream once; false when a decoded size differs.
+  template <typename Decode>
+  bool Round(Decode decode) {
+    bool sizesMatch = true;
     for (size_t i = 0; i < inputs.size(); ++i) {
       uint32_t written = 0;
       decode(outs[i].data(), static_cast<uint32_t>(outs[i].size()), written, streams[i].data(),
              static_cast<uint32_t>(streams[i].size()));
-      if (written != inputs[i].size()) state.SkipWithError("decoded size differs");
+      sizesMatch = sizesMatch && written == inputs[i].size();
     }
     benchmark::ClobberMemory();
+    return sizesMatch;
   }
-  if (outs != inputs) state.SkipWithError("decoded bytes differ");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * inBytes));
-  state.counters["ratio"] = static_cast<double>(streamBytes) / static_cast<double>(inBytes);
+
+  std::vector<Bytes> inputs;
+  std::vector<Bytes> streams;
+  std::vector<Bytes> outs;
+  size_t inBytes = 0;
+  size_t streamBytes = 0;
+};
+
+// Decodes every stream of the batch each round; the output is checked once
+// after timing.
+template <typename Encode, typename Decode>
+void RunDecode(benchmark::State& state, Encode encode, Decode decode) {
+  Batch batch(static_cast<uint32_t>(state.range(0)), encode);
+  for (auto _ : state) {
+    if (!batch.Round(decode)) state.SkipWithError("decoded size differs");
+  }
+  if (batch.outs != batch.inputs) state.SkipWithError("decoded bytes differ");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * batch.inBytes));
+  state.counters["ratio"] = static_cast<double>(batch.streamBytes) / static_cast<double>(batch.inBytes);
 }
 
 void BM_Lz1Decode(benchmark::State& state) {
@@ -160,6 +180,35 @@ void BM_Lz2Decode(benchmark::State& state) {
 
 void BM_Lz4Decode(benchmark::State& state) {
   RunDecode(state, Lz4Encode, Lz4Decode);
+}
+
+// LZ2 and LZ4 batch by batch in turn, each timed on its own: the load of a
+// shared machine changes over seconds and would otherwise fall on one of them
+// only. Reports each one's output throughput and LZ2's over LZ4's ("speed").
+void BM_Lz2VersusLz4(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  qvk::CNLzComp2 codec;
+  const uint32_t size = static_cast<uint32_t>(state.range(0));
+  Batch lz2(size, [&](auto&&... args) { return codec.Compress(args...); });
+  Batch lz4(size, Lz4Encode);
+  Clock::duration lz2Time{};
+  Clock::duration lz4Time{};
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    const bool lz2Sizes = lz2.Round(qvk::NLZDecompress2);
+    const Clock::time_point t1 = Clock::now();
+    const bool lz4Sizes = lz4.Round(Lz4Decode);
+    lz2Time += t1 - t0;
+    lz4Time += Clock::now() - t1;
+    if (!lz2Sizes || !lz4Sizes) state.SkipWithError("decoded size differs");
+  }
+  if (lz2.outs != lz2.inputs || lz4.outs != lz4.inputs) state.SkipWithError("decoded bytes differ");
+  const double bytes = static_cast<double>(state.iterations() * lz2.inBytes);
+  const double lz2Rate = bytes / std::chrono::duration<double>(lz2Time).count();
+  const double lz4Rate = bytes / std::chrono::duration<double>(lz4Time).count();
+  state.counters["lz2_B/s"] = lz2Rate;
+  state.counters["lz4_B/s"] = lz4Rate;
+  state.counters["speed"] = lz2Rate / lz4Rate;
 }
 
 void BM_MemcpyOutput(benchmark::State& state) {
@@ -185,4 +234,5 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Lz1Decode)->Apply(Sizes);
 BENCHMARK(BM_Lz2Decode)->Apply(Sizes);
 BENCHMARK(BM_Lz4Decode)->Apply(Sizes);
+BENCHMARK(BM_Lz2VersusLz4)->Apply(Sizes);
 BENCHMARK(BM_MemcpyOutput)->Apply(Sizes);

@@ -1,6 +1,7 @@
 #include "Sys_CNLzComp2.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -23,23 +24,67 @@ constexpr uint32_t kMaxCandidates = 250;
 // marker is left the flag byte is used up.
 constexpr uint32_t kFlagsEmpty = 0x80000000u;
 
+// Copies n bytes (at most 32) exactly, between places that do not overlap:
+// two loads and two stores of the widest size that fits, overlapping in the
+// middle.
+[[gnu::always_inline]] inline void CopyShort(uint8_t* dst, const uint8_t* src, uint32_t n) {
+  struct Block {
+    uint64_t low, high;
+  };
+  auto pair = [&](auto word) {
+    constexpr uint32_t kSize = sizeof(word);
+    decltype(word) head, tail;
+    std::memcpy(&head, src, kSize);
+    std::memcpy(&tail, src + n - kSize, kSize);
+    std::memcpy(dst, &head, kSize);
+    std::memcpy(dst + n - kSize, &tail, kSize);
+  };
+  if (n >= 16) {
+    pair(Block{});
+  } else if (n >= 8) {
+    pair(uint64_t{});
+  } else if (n >= 4) {
+    pair(uint32_t{});
+  } else if (n >= 2) {
+    pair(uint16_t{});
+  } else if (n == 1) {
+    *dst = *src;
+  }
+}
+
 // Copies a match of len bytes (at most 258) from dist bytes back. `room` is
 // the space left from dst on. With room to spare the copy runs in words and
 // may write up to 7 bytes past the match, which later tokens overwrite. A
 // word only reads bytes already written: below a distance of 8 the first
-// word is made from the repeated bytes and the later ones read a whole
-// number of periods back, at least 8 bytes. Words rather than wider loads:
-// a load that spans several recent stores waits for them to drain.
+// word is the repeated bytes spread by a multiplication and the later ones
+// read a whole number of periods back, at least 8 bytes. Words rather than
+// wider loads: a load that spans several recent stores waits for them to
+// drain.
 [[gnu::always_inline]] inline void CopyMatch(uint8_t* dst, uint32_t dist, uint32_t len, size_t room) {
   const uint8_t* from = dst - dist;
   if (room < len + 8) [[unlikely]] {
+    if (dist >= len && len <= 16) return CopyShort(dst, from, len);
     for (uint32_t i = 0; i < len; ++i) dst[i] = from[i];
     return;
   }
   uint32_t back = dist;
   if (dist < 8) {
+    // The bytes of one period, and the factor that repeats them along a word.
+    static constexpr uint64_t kPeriodMask[8] = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF,
+                                                0xFFFFFFFFFFFFFF};
+    static constexpr uint64_t kSpread[8] = {0,
+                                            0x0101010101010101,
+                                            0x0001000100010001,
+                                            0x0001000001000001,
+                                            0x0000000100000001,
+                                            0x0000010000000001,
+                                            0x0001000000000001,
+                                            0x0100000000000001};
     static constexpr uint8_t kPeriods[8] = {0, 8, 8, 9, 8, 10, 12, 14};
-    for (uint32_t i = 0; i < 8; ++i) dst[i] = from[i];
+    uint64_t word;
+    std::memcpy(&word, from, 8);
+    word = (word & kPeriodMask[dist]) * kSpread[dist];
+    std::memcpy(dst, &word, 8);
     back = kPeriods[dist];
   } else {
     std::memcpy(dst, from, 8);
@@ -152,10 +197,58 @@ class CLz2MatchFinder {
   std::vector<uint32_t> m_links;
 };
 
-// Decodes one stream in rounds: the literals up to the next match flag or
-// the end of the flag byte, and that match. Rounds run without bound checks while the input and the output
-// have room for a whole round to spare, and with every step checked near the
-// ends; both are the same code.
+// A flag byte seen as segments: a literal run, then a match for all but the
+// last segment. Its entry holds a byte per segment (the run, and above it the
+// shift that takes the match's distance out of its two bytes: 8 for a short
+// match, 4 for a long one), the data bytes the segments take, whether the
+// last flag begins a match whose second flag is the top bit of the next flag
+// byte (placed so that it shifts down to that byte's index of 256 on), and
+// the number of matches. Entries 256 on are for a flag byte whose top bit
+// completes such a match: it is the first segment's match, after no literals.
+constexpr uint32_t kSegBits = 8;
+constexpr uint32_t kDataShift = 40;
+constexpr uint64_t kStraddleBit = uint64_t{1} << 48;
+constexpr uint32_t kStraddleToKey = 40;
+constexpr uint32_t kMatchesShift = 56;
+constexpr uint32_t kPending = 256;
+
+constexpr uint64_t StepEntry(uint32_t key) {
+  uint64_t entry = 0;
+  uint32_t shift = 0, matches = 0, run = 0, data = 0;
+  auto endSegment = [&](uint32_t isShort) {
+    entry |= uint64_t{run | (isShort ? 8u : 4u) << 4} << shift;
+    shift += kSegBits;
+    data += run + 2;
+    run = 0;
+    ++matches;
+  };
+  int left = 8;
+  if (key & kPending) endSegment(key >> --left & 1);
+  while (left > 0) {
+    if (!(key >> --left & 1)) {
+      ++run;
+    } else if (left == 0) {
+      entry |= kStraddleBit;
+    } else {
+      endSegment(key >> --left & 1);
+    }
+  }
+  return entry | uint64_t{run} << shift | uint64_t{data + run} << kDataShift | uint64_t{matches} << kMatchesShift;
+}
+
+constexpr auto kSteps = [] {
+  std::array<uint64_t, 2 * kPending> table{};
+  for (uint32_t key = 0; key < table.size(); ++key) table[key] = StepEntry(key);
+  return table;
+}();
+
+// Decodes one stream. A flag byte is taken in one step by its table entry.
+// Far from the ends a step copies every literal run as one word and checks
+// each match once; near them, or at a match it cannot take that way, careful
+// steps check every run and match and copy exactly where room is short. The
+// input's last bytes are copied to a padded buffer so that steps may read
+// words past them. What steps would refuse is left to rounds of a literal run
+// and a match, checked on every step, which give the reason.
 class CLz2Decoder {
  public:
   CLz2Decoder(const uint8_t* src, uint32_t srcSize, uint8_t* dst, uint32_t dstSize)
@@ -163,8 +256,8 @@ class CLz2Decoder {
 
   // False, the reason logged, for a stream the format refuses.
   bool Run(uint32_t& outSize) {
-    Result result = Rounds<false>();
-    if (result == Result::kMore) result = Rounds<true>();
+    Result result = Steps();
+    if (result == Result::kMore) result = Rounds();
     if (result != Result::kEnd) return false;
     outSize = static_cast<uint32_t>(m_pDst - m_pBegin);
     return true;
@@ -173,68 +266,215 @@ class CLz2Decoder {
  private:
   enum class Result { kMore, kEnd, kRefused };
 
-  // A round reads at most 11 bytes: a flag byte, 7 literals (the eighth byte
-  // of the word is not taken), a flag byte and a match's two; its literals
-  // write a word.
-  static constexpr ptrdiff_t kRoundSrc = 11;
-  static constexpr ptrdiff_t kRoundDst = 8;
+  // A step reads at most 17 bytes after its flag byte: 9 of data (a match
+  // completed from the byte before, then 7 flags' worth) and a literal word
+  // read from the last of them. Its literal runs write words, at most 8 bytes
+  // ahead of the step's start or of a match, which is copied only with 8
+  // bytes of room behind it.
+  static constexpr ptrdiff_t kStepSrc = 17;
+  static constexpr ptrdiff_t kStepDst = 8;
 
   static uint32_t LoadFlags(uint8_t byte) { return (static_cast<uint32_t>(byte) << 24) | 0x00800000u; }
+  static uint32_t Matches(uint64_t entry) { return static_cast<uint32_t>(entry >> kMatchesShift); }
+  static uint32_t Literals(uint64_t segments) { return segments & 15; }
+  static uint32_t Shift(uint64_t segments) { return segments >> 4 & 15; }
+
+  // The position inside the steps: the flag byte's index, what is left of
+  // its segments and matches, and whether the current segment's run is done.
+  struct Place {
+    uint32_t key;
+    uint64_t segments;
+    uint32_t matches;
+    bool atMatch;
+  };
 
   // Runs on copies of the positions: a byte store could alias the members.
-  template <bool kChecked>
+  Result Steps() {
+    const uint8_t* src = m_pSrc;
+    const uint8_t* srcEnd = m_pSrcEnd;
+    uint8_t* dst = m_pDst;
+    uint8_t* const begin = m_pBegin;
+    // The last place where a step may start and a match may end.
+    const uintptr_t dstLimit = reinterpret_cast<uintptr_t>(m_pEnd) - kStepDst;
+    Place at{*src++, 0, 0, false};
+    for (;;) {
+      const uint64_t entry = kSteps[at.key];
+      at.segments = entry;
+      at.matches = Matches(entry);
+      if (srcEnd - src < kStepSrc) [[unlikely]] {
+        if (!m_bTail) src = MoveToTail(src, srcEnd);
+        if (srcEnd - src < static_cast<ptrdiff_t>(entry >> kDataShift & 15)) break;
+      }
+      if (reinterpret_cast<uintptr_t>(dst) > dstLimit) break;
+      for (;; --at.matches) {
+        const uint32_t run = Literals(at.segments);
+        std::memcpy(dst, src, 8);
+        src += run;
+        dst += run;
+        if (at.matches == 0) break;
+        if (!StepMatch(Shift(at.segments), src, dst, begin, dstLimit)) {
+          at.atMatch = true;
+          break;
+        }
+        at.segments >>= kSegBits;
+      }
+      if (at.atMatch) break;
+      at.key = (entry >> kStraddleToKey & kPending) | *src++;
+    }
+    return CarefulSteps(at, src, srcEnd, dst);
+  }
+
+  // A match's distance and length from its two bytes, big-endian: the
+  // distance above `shift` bits, the length below.
+  [[gnu::always_inline]] static void MatchValue(uint32_t shift, const uint8_t* src, uint32_t& dist, uint32_t& len) {
+    const uint32_t value = (static_cast<uint32_t>(src[0]) << 8) | src[1];
+    const uint32_t keep = 32 - shift;
+    dist = value >> shift;
+    len = (value << keep >> keep) + kMinMatch;
+  }
+
+  // A match with 8 bytes of room behind it, copied in words; false, nothing
+  // taken, for any other.
+  [[gnu::always_inline]] static bool StepMatch(uint32_t shift, const uint8_t*& src, uint8_t*& dst,
+                                               const uint8_t* begin, uintptr_t dstLimit) {
+    uint32_t dist, len;
+    MatchValue(shift, src, dist, len);
+    if (dist - 1 >= static_cast<size_t>(dst - begin) || reinterpret_cast<uintptr_t>(dst) + len > dstLimit)
+      return false;
+    src += 2;
+    CopyMatch(dst, dist, len, len + 8);
+    dst += len;
+    return true;
+  }
+
+  // Steps from `at` to the end token, every run and match checked. Literal
+  // words are read only with 8 bytes of room, that is from the padded copy of
+  // the input's end: with less room every copy is exact, and steps that
+  // reached here for a match with too little room or with a bad distance
+  // have less room after it or stop there.
+  [[gnu::noinline]] Result CarefulSteps(Place at, const uint8_t* src, const uint8_t* srcEnd, uint8_t* dst) {
+    uint8_t* const begin = m_pBegin;
+    uint8_t* const end = m_pEnd;
+    m_pSrcEnd = srcEnd;
+    if (src > srcEnd) return LeaveBeforeFlagByte(at.key & kPending, src - 1, dst);  // read from the padding
+    for (;;) {
+      const uint64_t entry = kSteps[at.key];
+      for (;; --at.matches) {
+        const uint32_t segment = Matches(entry) - at.matches;
+        if (!at.atMatch) {
+          const uint32_t run = Literals(at.segments);
+          if (run > srcEnd - src || run > end - dst) return LeaveAt(at.key, segment, false, src, dst);
+          if (end - dst >= 8) {
+            std::memcpy(dst, src, 8);
+          } else {
+            CopyShort(dst, src, run);
+          }
+          src += run;
+          dst += run;
+          if (at.matches == 0) break;
+        }
+        at.atMatch = false;
+        const uint32_t shift = Shift(at.segments);
+        if (srcEnd - src < 2) return LeaveAt(at.key, segment, true, src, dst);
+        uint32_t dist, len;
+        MatchValue(shift, src, dist, len);
+        if (dist - 1 >= static_cast<size_t>(dst - begin) || len > static_cast<size_t>(end - dst)) {
+          if (shift == 4 && dist == 0 && len == kMinMatch) {
+            m_pDst = dst;
+            return Result::kEnd;
+          }
+          return LeaveAt(at.key, segment, true, src, dst);
+        }
+        CopyMatch(dst, dist, len, static_cast<size_t>(end - dst));
+        src += 2;
+        dst += len;
+        at.segments >>= kSegBits;
+      }
+      const uint32_t pending = entry >> kStraddleToKey & kPending;
+      if (src == srcEnd) return LeaveBeforeFlagByte(pending, src, dst);
+      at.key = pending | *src++;
+      at.segments = kSteps[at.key];
+      at.matches = Matches(at.segments);
+    }
+  }
+
+  // The input's last bytes, from the flag byte just read, in the padded buffer.
+  [[gnu::noinline]] const uint8_t* MoveToTail(const uint8_t* src, const uint8_t*& srcEnd) {
+    const ptrdiff_t left = srcEnd - src + 1;
+    std::memset(m_tail, 0, sizeof(m_tail));
+    CopyShort(m_tail, src - 1, static_cast<uint32_t>(left));
+    m_bTail = true;
+    srcEnd = m_tail + left;
+    m_pSrcEnd = srcEnd;
+    return m_tail + 1;
+  }
+
+  // Hands the place before the flag byte at src to the rounds, in their form:
+  // a match begun in the byte before is its last flag.
+  Result LeaveBeforeFlagByte(uint32_t pending, const uint8_t* src, uint8_t* dst) {
+    m_pSrc = src;
+    m_pDst = dst;
+    m_ulFlags = pending ? 0xC0000000u : kFlagsEmpty;
+    return Result::kMore;
+  }
+
+  // Hands the place before the run or the match of a step's segment to the
+  // rounds, in their form.
+  Result LeaveAt(uint32_t key, uint32_t segment, bool atMatch, const uint8_t* src, uint8_t* dst) {
+    const uint32_t pending = key >> 8;
+    if (pending && segment == 0) return LeaveBeforeFlagByte(pending, src - 1, dst);
+    const uint64_t entry = kSteps[key];
+    uint32_t used = (atMatch ? Literals(entry >> (kSegBits * segment)) : 0) - pending;
+    for (uint32_t i = 0; i < segment; ++i) used += Literals(entry >> (kSegBits * i)) + 2;
+    m_pSrc = src;
+    m_pDst = dst;
+    m_ulFlags = LoadFlags(static_cast<uint8_t>(key)) << used;
+    return Result::kMore;
+  }
+
+  // Runs on copies of the positions: a byte store could alias the members.
   Result Rounds() {
     const uint8_t* src = m_pSrc;
     uint8_t* dst = m_pDst;
     uint32_t flags = m_ulFlags;
     Result result = Result::kMore;
     for (;;) {
-      if (!kChecked && (m_pSrcEnd - src < kRoundSrc || m_pEnd - dst < kRoundDst)) break;
-      if (!Refill<kChecked>(flags, src, dst) || !LiteralRun<kChecked>(flags, src, dst)) {
+      if (!Refill(flags, src, dst) || !LiteralRun(flags, src, dst)) {
         result = Result::kRefused;
         break;
       }
       if (flags == kFlagsEmpty) continue;
       flags <<= 1;
-      if (!Refill<kChecked>(flags, src, dst)) {
+      if (!Refill(flags, src, dst)) {
         result = Result::kRefused;
         break;
       }
       const uint32_t isShort = flags >> 31;
       flags <<= 1;
-      result = Match<kChecked>(isShort, src, dst);
+      result = Match(isShort, src, dst);
       if (result != Result::kMore) break;
     }
-    m_pSrc = src;
     m_pDst = dst;
-    m_ulFlags = flags;
     return result;
   }
 
   // Takes the next flag byte when the flags are used up.
-  template <bool kChecked>
-  [[gnu::always_inline]] bool Refill(uint32_t& flags, const uint8_t*& src, const uint8_t* dst) const {
+  bool Refill(uint32_t& flags, const uint8_t*& src, const uint8_t* dst) const {
     if (flags != kFlagsEmpty) return true;
-    if (kChecked && src == m_pSrcEnd) return Refuse("no end token", dst);
+    if (src == m_pSrcEnd) return Refuse("no end token", dst);
     flags = LoadFlags(*src++);
     return true;
   }
 
   // The literals on top of the flags, up to the next match flag or the end
-  // of the flag byte: with eight bytes of room they are copied as one word
-  // whatever their number.
-  template <bool kChecked>
-  [[gnu::always_inline]] bool LiteralRun(uint32_t& flags, const uint8_t*& src, uint8_t*& dst) const {
+  // of the flag byte.
+  bool LiteralRun(uint32_t& flags, const uint8_t*& src, uint8_t*& dst) const {
     const uint32_t run = static_cast<uint32_t>(std::countl_zero(flags | 1u));
     const ptrdiff_t srcLeft = m_pSrcEnd - src;
     const ptrdiff_t dstLeft = m_pEnd - dst;
-    if (kChecked && (run > srcLeft || run > dstLeft))
+    if (run > srcLeft || run > dstLeft)
       return Refuse(srcLeft <= dstLeft ? "no end token" : "destination too small", dst);
-    if (!kChecked || (srcLeft >= 8 && dstLeft >= 8)) {
-      std::memcpy(dst, src, 8);
-    } else {
-      for (uint32_t i = 0; i < run; ++i) dst[i] = src[i];
-    }
+    for (uint32_t i = 0; i < run; ++i) dst[i] = src[i];
     src += run;
     dst += run;
     flags <<= run;
@@ -242,16 +482,12 @@ class CLz2Decoder {
   }
 
   // The match or end token after the match flag and isShort.
-  template <bool kChecked>
-  [[gnu::always_inline]] Result Match(uint32_t isShort, const uint8_t*& src, uint8_t*& dst) const {
-    if (kChecked && m_pSrcEnd - src < 2) return Refused("no end token", dst);
+  Result Match(uint32_t isShort, const uint8_t*& src, uint8_t*& dst) const {
+    if (m_pSrcEnd - src < 2) return Refused("no end token", dst);
     const uint32_t value = (static_cast<uint32_t>(src[0]) << 8) | src[1];
     if (value == 0 && !isShort) return Result::kEnd;
-    // Both forms are decoded and one is masked in: which one comes is not
-    // predictable.
-    const uint32_t shortMask = 0u - isShort;
-    const uint32_t dist = (src[0] & shortMask) | (value >> 4 & ~shortMask);
-    const uint32_t len = ((src[1] & shortMask) | (value & 15 & ~shortMask)) + kMinMatch;
+    const uint32_t dist = isShort ? src[0] : value >> 4;
+    const uint32_t len = (isShort ? src[1] : value & 15) + kMinMatch;
     src += 2;
     if (dist == 0 || dist > static_cast<uint32_t>(dst - m_pBegin)) return Refused("copy before the start", dst);
     const size_t room = static_cast<size_t>(m_pEnd - dst);
@@ -274,11 +510,14 @@ class CLz2Decoder {
   }
 
   const uint8_t* m_pSrc;
-  const uint8_t* const m_pSrcEnd;
+  const uint8_t* m_pSrcEnd;
   uint8_t* const m_pBegin;
   uint8_t* m_pDst;
   uint8_t* const m_pEnd;
   uint32_t m_ulFlags = kFlagsEmpty;
+  bool m_bTail = false;
+  // The flag byte, less than a step's bytes after it, and a step's reach past them.
+  uint8_t m_tail[48];
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 // any access outside them).
 #include <gtest/gtest.h>
 #include "AssertRecorder.h"
+#include "ScratchFolder.h"
+#include "ScratchLog.h"
 
 #include <algorithm>
 #include <bit>
@@ -510,6 +512,54 @@ TEST_F(Lz2Test, RejectsBrokenStreams) {
     SCOPED_TRACE(c.name);
     Bytes out;
     EXPECT_FALSE(Decode<Lz2>(c.stream, 5000, out));
+  }
+}
+
+// A refused stream logs why and after how many bytes: at the first token the
+// input or the room runs out for, or whose copy reaches before the start.
+// Among them matches whose flags straddle two flag bytes, refused before and
+// after the second byte's first literal, near the end of the input and far
+// from it.
+TEST_F(Lz2Test, RefusalsLogTheReasonAndWhere) {
+  const Bytes farFromTheEnd(20, 'j');
+  const struct {
+    const char* name;
+    Bytes stream;
+    uint32_t capacity;
+    const char* line;
+  } cases[] = {
+      {"literals past the input", {0x00, 'a', 'b'}, 5000, "no end token after 0 bytes"},
+      {"literals past the room", {0x00, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}, 5, "destination too small after 0 bytes"},
+      {"flag byte missing", {0x00, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}, 5000, "no end token after 8 bytes"},
+      {"second flag of a match missing", {0x01, 'a', 'b', 'c', 'd', 'e', 'f', 'g'}, 5000, "no end token after 7 bytes"},
+      // flags 0000000 1 | 1 0000000: a short match of distance 0 straddles the flag bytes
+      {"straddling match before the start",
+       {0x01, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 0x80, 0x00, 0x00},
+       5000,
+       "copy before the start after 7 bytes"},
+      // flags 0000000 1 | 1 0 11 0000: the straddling match copies abc, h,
+      // then a short match of distance 0
+      {"match after a straddling one",
+       [&] {
+         Bytes s = {0x01, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 0xB0, 0x07, 0x00, 'h', 0x00, 0x00};
+         s.insert(s.end(), farFromTheEnd.begin(), farFromTheEnd.end());
+         return s;
+       }(),
+       5000,
+       "copy before the start after 11 bytes"},
+      {"end token cut short", {0x40, 'x', 0x00}, 5000, "no end token after 1 bytes"},
+      {"long match before the start", {0x50, 'a', 0x00, 0x20, 0x00, 0x00}, 5000, "copy before the start after 1 bytes"},
+      {"match past the room", {0x70, 'q', 0x01, 0x05, 0x00, 0x00}, 5, "destination too small after 1 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    ScratchLog log(folder);
+    Bytes out;
+    EXPECT_FALSE(Decode<Lz2>(c.stream, c.capacity, out));
+    const std::string text = log.Text();
+    EXPECT_NE(text.find(std::string("LZ2 stream refused: ") + c.line), std::string::npos) << text;
+    EXPECT_EQ(text.find("LZ2 stream refused"), text.rfind("LZ2 stream refused")) << text;
   }
 }
 
