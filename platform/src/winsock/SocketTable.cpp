@@ -2,16 +2,6 @@
 
 namespace winsock {
 
-SocketTable::Slot* SocketTable::SlotOf(SOCKET s) const {
-  // Handles never use the top bit of 32, which also turns INVALID_SOCKET away.
-  if (s == 0 || (s >> 31) != 0) return nullptr;
-  const int fd = Fd(s);
-  Slot* chunk = m_chunks[fd >> kChunkBits].load(std::memory_order_acquire);
-  if (chunk == nullptr) return nullptr;
-  Slot* slot = &chunk[fd & (kChunkSize - 1)];
-  return slot->handle.load(std::memory_order_acquire) == s ? slot : nullptr;
-}
-
 SOCKET SocketTable::Add(int fd, const SocketState& state) {
   if (fd < 0 || fd > kMaxFd) return INVALID_SOCKET;
   std::lock_guard<std::mutex> lock(m_lock);
@@ -46,18 +36,10 @@ bool SocketTable::Copy(SOCKET s, SocketState* out) const {
   return true;
 }
 
-bool SocketTable::Connecting(SOCKET s) const {
-  const Slot* slot = SlotOf(s);
-  return slot != nullptr && slot->connecting.load(std::memory_order_relaxed);
-}
-
 void SocketTable::SetConnecting(SOCKET s, bool on) {
   if (Slot* slot = SlotOf(s)) slot->connecting.store(on, std::memory_order_relaxed);
 }
 
-SocketTable& Sockets() {
-  static constinit SocketTable table;
-  return table;
-}
+constinit SocketTable g_socketTable;
 
 }  // namespace winsock

@@ -46,8 +46,13 @@ class SocketTable {
     std::lock_guard<std::mutex> lock(m_lock);
     if (Slot* slot = SlotOf(s)) fn(slot->state);
   }
-  // A non-blocking connect under way, not yet seen through select.
-  bool Connecting(SOCKET s) const;
+  // True for an open handle, with whether a non-blocking connect is under
+  // way on it, not yet seen through select.
+  bool Known(SOCKET s, bool* connecting) const {
+    const Slot* slot = SlotOf(s);
+    if (slot != nullptr) *connecting = slot->connecting.load(std::memory_order_relaxed);
+    return slot != nullptr;
+  }
   void SetConnecting(SOCKET s, bool on);
 
   static int Fd(SOCKET s) { return static_cast<int>(s & kMaxFd); }
@@ -66,13 +71,25 @@ class SocketTable {
   };
 
   // The slot of an open handle, else null; chunks never go away once made.
-  Slot* SlotOf(SOCKET s) const;
+  Slot* SlotOf(SOCKET s) const {
+    // Handles never use the top bit of 32, which also turns INVALID_SOCKET away.
+    if (s == 0 || (s >> 31) != 0) return nullptr;
+    const int fd = Fd(s);
+    Slot* chunk = m_chunks[fd >> kChunkBits].load(std::memory_order_acquire);
+    if (chunk == nullptr) return nullptr;
+    Slot* slot = &chunk[fd & (kChunkSize - 1)];
+    return slot->handle.load(std::memory_order_acquire) == s ? slot : nullptr;
+  }
 
   std::atomic<Slot*> m_chunks[kChunks] = {};
   mutable std::mutex m_lock;  // for handing out, taking out and the states
 };
 
+extern constinit SocketTable g_socketTable;
+
 // The component's one table.
-SocketTable& Sockets();
+inline SocketTable& Sockets() {
+  return g_socketTable;
+}
 
 }  // namespace winsock

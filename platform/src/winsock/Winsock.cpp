@@ -351,8 +351,9 @@ bool Watch(WatchList& list, const fd_set* set, int which) {
     int j = 0;
     while (j < list.count && list.watched[j].s != s) ++j;
     if (j == list.count) {
-      if (!Known(s)) return false;
-      list.watched[list.count++] = Watched{s, false, false, false, Sockets().Connecting(s), {}};
+      bool connecting;
+      if (!Sockets().Known(s, &connecting)) return false;
+      list.watched[list.count++] = Watched{s, false, false, false, connecting, {}};
     }
     Watched& w = list.watched[j];
     (which == 0 ? w.inRead : which == 1 ? w.inWrite : w.inExcept) = true;

@@ -388,6 +388,12 @@ TEST_F(Winsock, RepeatedZeroTimeSelectsFollowTheSockets) {
   owned_.erase(std::find(owned_.begin(), owned_.end(), second));
   EXPECT_EQ(firstShown(l, again), std::vector<SOCKET>{again});
   EXPECT_EQ(readable(l, again), std::vector<SOCKET>{again});
+  // Both ready: the set keeps them in the order they were put in.
+  SOCKET third = Own(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+  connect(third, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ASSERT_TRUE(WaitFor(l, 0));
+  EXPECT_EQ(readable(l, again), (std::vector<SOCKET>{l, again}));
+  EXPECT_EQ(readable(again, l), (std::vector<SOCKET>{again, l}));
   EXPECT_EQ(recv(again, buf, sizeof buf, 0), 0);
 }
 
