@@ -275,25 +275,22 @@ void PlainIdleReceive(benchmark::State& state) {
 BENCHMARK(PlainIdleReceive);
 
 // The floor of an idle server frame with 8 members: its one call, a
-// zero-time select of the listening socket and 8 connected sockets, alone.
+// zero-time select of nine idle sockets (there: the listening socket and the
+// members), alone.
 void PlainIdleSelect9(benchmark::State& state) {
   std::vector<std::unique_ptr<PlainPair>> pairs;
-  for (int i = 0; i < 8; ++i) pairs.push_back(std::make_unique<PlainPair>(kClientBuffer, kServerBuffer));
-  SOCKET l = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = inet_addr("127.0.0.1");
-  bind(l, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  listen(l, 1);
+  for (int i = 0; i < 5; ++i) pairs.push_back(std::make_unique<PlainPair>(kClientBuffer, kServerBuffer));
   const timeval now{0, 0};
   for (auto _ : state) {
     fd_set ready;
     FD_ZERO(&ready);
-    FD_SET(l, &ready);
-    for (const auto& p : pairs) FD_SET(p->s, &ready);
+    for (const auto& p : pairs) {
+      FD_SET(p->s, &ready);
+      FD_SET(p->c, &ready);
+    }
+    FD_CLR(pairs[0]->c, &ready);
     benchmark::DoNotOptimize(select(0, &ready, nullptr, nullptr, &now));
   }
-  closesocket(l);
 }
 BENCHMARK(PlainIdleSelect9);
 

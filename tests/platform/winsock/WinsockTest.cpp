@@ -280,41 +280,26 @@ TEST_F(Winsock, DatagramsCrossLoopbackAndAnEmptyQueueWouldBlock) {
   EXPECT_EQ(from.sin_addr.s_addr, htonl(INADDR_LOOPBACK));
 }
 
+// A closed handle stays dead after the system gives its descriptor to a new
+// socket; numbers never handed out are no sockets either.
 TEST_F(Winsock, ClosedAndUnknownHandlesAreNoSockets) {
-  SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
-  ASSERT_EQ(closesocket(s), 0);
-  EXPECT_EQ(closesocket(s), SOCKET_ERROR);
-  EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
-  char c;
-  EXPECT_EQ(recv(s, &c, 1, 0), SOCKET_ERROR);
-  EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
-  fd_set set;
-  FD_ZERO(&set);
-  FD_SET(s, &set);
-  timeval t{0, 0};
-  EXPECT_EQ(select(0, &set, nullptr, nullptr, &t), SOCKET_ERROR);
-  EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
-  FD_ZERO(&set);
-  EXPECT_EQ(select(0, &set, nullptr, nullptr, &t), SOCKET_ERROR);
-  EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
-}
-
-TEST_F(Winsock, AHandleStaysDeadWhenItsDescriptorIsReusedAndForeignNumbersAreNoSockets) {
   SOCKET closed = socket(AF_INET, SOCK_DGRAM, 0);
   ASSERT_EQ(closesocket(closed), 0);
-  SOCKET reopened = Own(socket(AF_INET, SOCK_DGRAM, 0));  // the system reuses the lowest free descriptor
+  SOCKET reopened = Own(socket(AF_INET, SOCK_DGRAM, 0));  // the lowest free descriptor again
   ASSERT_NE(reopened, INVALID_SOCKET);
   EXPECT_NE(reopened, closed);
-  const SOCKET foreign[] = {closed,
-                            0,
-                            1,
-                            2,
-                            INVALID_SOCKET,
-                            reopened | (SOCKET{1} << 31),
-                            reopened + (SOCKET{1} << 40),
-                            SOCKET{0x7FFFFFFF}};
-  for (SOCKET s : foreign) {
+  const SOCKET dead[] = {closed,
+                         0,
+                         1,
+                         2,
+                         INVALID_SOCKET,
+                         reopened | (SOCKET{1} << 31),
+                         reopened + (SOCKET{1} << 40),
+                         SOCKET{0x7FFFFFFF}};
+  for (SOCKET s : dead) {
     SCOPED_TRACE(s);
+    EXPECT_EQ(closesocket(s), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
     char c;
     EXPECT_EQ(recv(s, &c, 1, 0), SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
@@ -325,9 +310,12 @@ TEST_F(Winsock, AHandleStaysDeadWhenItsDescriptorIsReusedAndForeignNumbersAreNoS
     timeval t{0, 0};
     EXPECT_EQ(select(0, &set, nullptr, nullptr, &t), SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
-    EXPECT_EQ(closesocket(s), SOCKET_ERROR);
-    EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
   }
+  fd_set set;
+  FD_ZERO(&set);
+  timeval t{0, 0};
+  EXPECT_EQ(select(0, &set, nullptr, nullptr, &t), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
   sockaddr_in a = Loopback(0);
   EXPECT_EQ(bind(reopened, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
 }
