@@ -5,7 +5,8 @@
 //   payload alone through an unconstrained pair (the physical limit);
 //   and the engine and the like-for-like pair frame by frame in turn, for
 //   a ratio of the two taken under the same load on a shared machine;
-// - one idle frame of a client and of a server with 8 members.
+// - one idle frame of a client and of a server with 8 members, each beside
+//   its one system call alone.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -263,6 +264,35 @@ void PlainSockets(benchmark::State& state) {
   SetPayloadFigures(state, blocks, pair.received);
 }
 BENCHMARK(PlainSockets)->Arg(64)->Arg(1024)->Arg(8192)->Arg(32768)->UseRealTime();
+
+// The floor of an idle client frame: its one call, a receive on a connected
+// socket with nothing waiting, alone.
+void PlainIdleReceive(benchmark::State& state) {
+  PlainPair pair(kClientBuffer, kServerBuffer);
+  char buf[1024];
+  for (auto _ : state) benchmark::DoNotOptimize(recv(pair.c, buf, sizeof buf, 0));
+}
+BENCHMARK(PlainIdleReceive);
+
+// The floor of an idle server frame with 8 members: its one call, a
+// zero-time select of nine idle sockets (there: the listening socket and the
+// members), alone.
+void PlainIdleSelect9(benchmark::State& state) {
+  std::vector<std::unique_ptr<PlainPair>> pairs;
+  for (int i = 0; i < 5; ++i) pairs.push_back(std::make_unique<PlainPair>(kClientBuffer, kServerBuffer));
+  const timeval now{0, 0};
+  for (auto _ : state) {
+    fd_set ready;
+    FD_ZERO(&ready);
+    for (const auto& p : pairs) {
+      FD_SET(p->s, &ready);
+      FD_SET(p->c, &ready);
+    }
+    FD_CLR(pairs[0]->c, &ready);
+    benchmark::DoNotOptimize(select(0, &ready, nullptr, nullptr, &now));
+  }
+}
+BENCHMARK(PlainIdleSelect9);
 
 // One frame of a connected client with nothing to send or receive.
 void NetSysIdleClientFrame(benchmark::State& state) {

@@ -24,14 +24,19 @@ size_t CNTaskList::UpperBound(uint32_t id) const {
 template <class Fn>
 void CNTaskList::ForEachTask(uint32_t first, uint32_t last, Fn fn) {
   size_t at = LowerBound(first);
-  while (at < m_Tasks.size() && m_Tasks[at].first <= last) {
-    const uint32_t id = m_Tasks[at].first;
+  while (at < m_Tasks.size()) {
+    const auto [id, pTask] = m_Tasks[at];
+    if (id > last) break;
     const uint64_t changes = m_uChangeCount;
-    fn(m_Tasks[at].second);
-    if (id == kLastTaskID) break;
+    fn(pTask);
     // The next entry is taken after the call: unchanged list, plain step;
     // otherwise look the successor up again by ID.
-    at = (changes == m_uChangeCount) ? at + 1 : UpperBound(id);
+    if (changes == m_uChangeCount)
+      ++at;
+    else if (id == kLastTaskID)
+      break;
+    else
+      at = UpperBound(id);
   }
 }
 
@@ -56,17 +61,34 @@ void CNTaskList::TakeOutKilled() {
   m_bPendingRemoval = false;
 }
 
+void CNTaskList::SettleOwnKill(CNTask* pTask) {
+  if (pTask->m_uFlags & CNTask::FLAG_KILL_IMMEDIATE)
+    TakeOut(pTask);
+  else
+    m_bPendingRemoval = true;
+}
+
 // Inlined into the walk, which runs it for every awake task every step.
 [[gnu::always_inline]] inline void CNTaskList::RunTask(CNTask* pTask, const t_NTaskFrameInfo& info) {
-  if (!pTask->IsInited()) {
+  pTask->Exec(info);
+  if (pTask->m_uFlags & CNTask::FLAG_KILLED) SettleOwnKill(pTask);
+}
+
+void CNTaskList::WalkUnusual(CNTask* pTask, const t_NTaskFrameInfo& info) {
+  const uint32_t flags = pTask->m_uFlags;
+  if (flags & (CNTask::FLAG_KILL_NOW | CNTask::FLAG_KILL_IMMEDIATE)) {
+    TakeOut(pTask);
+  } else if (flags & CNTask::FLAG_KILL_AFTER_WALK) {
+    m_AfterWalk.push_back(pTask->m_tyTaskID);
+  } else if (flags & CNTask::FLAG_SLEEP) {
+    if (pTask->m_nSleepCount > 0 && --pTask->m_nSleepCount == 0) pTask->Wakeup();
+  } else {
     pTask->Init();
     pTask->m_uFlags |= CNTask::FLAG_INITED;
-  }
-  if (!pTask->IsKilled()) pTask->Exec(info);
-  if (pTask->m_uFlags & CNTask::FLAG_KILL_IMMEDIATE) {
-    TakeOut(pTask);
-  } else if (pTask->IsKilled()) {
-    m_bPendingRemoval = true;
+    if (pTask->IsKilled())
+      SettleOwnKill(pTask);
+    else
+      RunTask(pTask, info);
   }
 }
 
@@ -78,18 +100,14 @@ void CNTaskList::Exec(const t_NTaskFrameInfo& info) {
   if (m_bPendingRemoval) TakeOutKilled();
   m_AfterWalk.clear();
 
+  // One test of the flags finds the usual task: started, awake and alive.
+  constexpr uint32_t kState = CNTask::FLAG_KILLED | CNTask::FLAG_SLEEP | CNTask::FLAG_INITED;
   ForEachTask(1, kLastTaskID, [&](CNTask* pTask) {
     m_pNowExecTask = pTask;
-    const uint32_t flags = pTask->m_uFlags;
-    if (flags & (CNTask::FLAG_KILL_NOW | CNTask::FLAG_KILL_IMMEDIATE)) {
-      TakeOut(pTask);
-    } else if (flags & CNTask::FLAG_KILL_AFTER_WALK) {
-      m_AfterWalk.push_back(pTask->m_tyTaskID);
-    } else if (flags & CNTask::FLAG_SLEEP) {
-      if (pTask->m_nSleepCount > 0 && --pTask->m_nSleepCount == 0) pTask->Wakeup();
-    } else {
+    if ((pTask->m_uFlags & kState) == CNTask::FLAG_INITED)
       RunTask(pTask, info);
-    }
+    else
+      WalkUnusual(pTask, info);
   });
   m_pNowExecTask = nullptr;
 

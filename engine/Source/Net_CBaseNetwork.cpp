@@ -130,7 +130,7 @@ int CNBaseNetwork::SendToMember(CNNetMember* pMem, const void* pData, int iSize,
 int CNBaseNetwork::RecvFromMember(CNNetMember* pMem, void* pBuf, int iSize, SOCKET* pFailedSock) {
   if (pMem->m_Sock == m_TcpSock.m_Socket) return 0;
   NASSERT(pMem->m_Sock != INVALID_SOCKET);
-  if (pMem->m_Sock == INVALID_SOCKET || TakeQuiet(pMem->m_Sock)) return 0;
+  if (pMem->m_Sock == INVALID_SOCKET || TakeQuiet(pMem)) return 0;
   int iRes = m_TcpSock.RecvFrom(pMem->m_Sock, pBuf, iSize);
   if (iRes == -1) {
     if (pFailedSock) *pFailedSock = pMem->m_Sock;
@@ -176,9 +176,16 @@ void CNBaseNetwork::CheckReadiness() {
   const fd_set checked = ready;
   const timeval now{0, 0};
   if (select(0, &ready, nullptr, nullptr, &now) < 0) return;
-  m_bListenQuiet = !FD_ISSET(m_TcpSock.m_Socket, &ready);
-  for (UINT i = 1; i < checked.fd_count; ++i)
-    if (!FD_ISSET(checked.fd_array[i], &ready)) m_QuietMembers.push_back(checked.fd_array[i]);
+  // select keeps the ready sockets in the order they were put in.
+  UINT at = 0;
+  m_bListenQuiet = !(at < ready.fd_count && ready.fd_array[at] == m_TcpSock.m_Socket);
+  if (!m_bListenQuiet) ++at;
+  for (UINT i = 1; i < checked.fd_count; ++i) {
+    if (at < ready.fd_count && ready.fd_array[at] == checked.fd_array[i])
+      ++at;
+    else
+      m_QuietMembers.push_back(checked.fd_array[i]);
+  }
 }
 
 void CNBaseNetwork::CheckReadinessForPass() {
@@ -186,8 +193,8 @@ void CNBaseNetwork::CheckReadinessForPass() {
   m_bChecked = false;
 }
 
-bool CNBaseNetwork::TakeQuiet(SOCKET s) {
-  auto it = std::find(m_QuietMembers.begin(), m_QuietMembers.end(), s);
+bool CNBaseNetwork::TakeQuiet(const CNNetMember* pMem) {
+  auto it = std::find(m_QuietMembers.begin(), m_QuietMembers.end(), pMem->m_Sock);
   if (it == m_QuietMembers.end()) return false;
   *it = m_QuietMembers.back();
   m_QuietMembers.pop_back();

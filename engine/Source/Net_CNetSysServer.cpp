@@ -171,6 +171,9 @@ int CNNetSys::ReceiveMembers() {
     CNNetUserSys* pUserSys = m_pUserSys[i];
     if (pUserSys == m_pMyUserSys || !pUserSys->IsNetOk() || pUserSys->m_pMem == nullptr) continue;
     SOCKET sock = pUserSys->m_SockSvSide;
+    // A member with nothing waiting and nothing kept has no pass to make.
+    if (pUserSys->m_pRcvStatus == nullptr && m_pNet != nullptr && m_pNet->TakeQuiet(pUserSys->m_pMem))
+      continue;
     int r = WalkStream(
         &pUserSys->m_pRcvStatus,
         [this, pUserSys](BYTE* p, int room) {

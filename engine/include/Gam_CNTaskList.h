@@ -61,8 +61,12 @@ class CNTaskList {
   CNTask* Lookup(uint32_t tyTaskID) const;
   // Term, out of the list, Release.
   void TakeOut(CNTask* pTask);
-  // Runs Init and Exec of an awake task and settles its own kill request.
+  // Runs Exec of a started, awake task and settles a kill request it made.
   inline void RunTask(CNTask* pTask, const t_NTaskFrameInfo& info);
+  // The walk's step for a task killed, asleep or not yet started.
+  void WalkUnusual(CNTask* pTask, const t_NTaskFrameInfo& info);
+  // A killed task that ran: out at once for an immediate kill, else after the walk.
+  void SettleOwnKill(CNTask* pTask);
   void TakeOutKilled();
   // Calls fn for every task with first <= ID <= last in ID order; a change of
   // the list inside fn is allowed (the walk resumes behind the current ID).

@@ -62,6 +62,8 @@ class CNBaseNetwork {
   // Server, before a pass over the members: the check, unless one was made
   // since the last pass.
   void CheckReadinessForPass();
+  // Server: true, once, for a member the last check found with nothing to read.
+  bool TakeQuiet(const CNNetMember* pMem);
   CNNetMember* FindMemberFromSock(SOCKET s) const;
   // Ends one connection: half-close, drain, close, forget the member.
   void CloseMember(CNNetMember* pMem);
@@ -83,9 +85,6 @@ class CNBaseNetwork {
  private:
   int CreateSocket(CNBaseSockEx& sock, DWORD dwSockType, const char* pszHost, int iPortType, int iBackLog);
   void DrainAndClose(SOCKET s, bool own);
-
-  // Takes s out of the quiet sockets; true when it was there.
-  bool TakeQuiet(SOCKET s);
 
   std::vector<CNNetMember*> m_Members;  // owned
   bool m_bChecked = false;              // a check was made since the last member pass

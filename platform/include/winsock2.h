@@ -10,7 +10,8 @@
 // - SO_SNDBUF and SO_RCVBUF read back as they were set (8192 before any set);
 // - an accepted socket takes the listening socket's blocking mode and sizes;
 // - fd_set is a count and an array of FD_SETSIZE handles; FD_SET ignores a
-//   handle once the array is full;
+//   handle once the array is full; select keeps the ready handles in the
+//   order they had;
 // - service names come from a fixed table of well-known services and reverse
 //   look-ups from /etc/hosts only, never from the network;
 // - a raw ICMP socket is an unprivileged ICMP datagram socket of the system;

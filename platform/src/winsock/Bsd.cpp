@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "KeptPolls.h"
 
 namespace bsd {
 namespace {
@@ -121,6 +124,7 @@ int Socket(int af, int type, int protocol) {
 }
 
 int Close(int fd) {
+  Kept().Forget(fd);
   return Checked(close(fd));
 }
 
@@ -206,27 +210,32 @@ int TakePendingError(int fd) {
   return err ? WsaFromErrno(err) : 0;
 }
 
+static_assert(EPOLLIN == POLLIN && EPOLLOUT == POLLOUT && EPOLLPRI == POLLPRI && EPOLLERR == POLLERR &&
+              EPOLLHUP == POLLHUP && EPOLLRDHUP == POLLRDHUP);
+
+short PollEvents(const PollEntry& entry) {
+  return static_cast<short>((entry.wantRead ? POLLIN | POLLRDHUP : 0) | (entry.wantWrite ? POLLOUT : 0) |
+                            POLLPRI);
+}
+
+void SetPollResults(PollEntry& entry, unsigned revents) {
+  entry.readable = (revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) != 0;
+  entry.writable = (revents & POLLOUT) != 0;
+  entry.failed = (revents & (POLLERR | POLLHUP)) != 0;
+  entry.urgent = (revents & POLLPRI) != 0;
+}
+
 int Poll(PollEntry* entries, int count, int timeoutMs) {
-  pollfd fds[64 * 3];
-  if (count > static_cast<int>(sizeof fds / sizeof fds[0])) return -10022;
-  for (int i = 0; i < count; ++i) {
-    fds[i].fd = entries[i].fd;
-    fds[i].events = static_cast<short>((entries[i].wantRead ? POLLIN | POLLRDHUP : 0) |
-                                       (entries[i].wantWrite ? POLLOUT : 0) | POLLPRI);
-    fds[i].revents = 0;
-  }
   int n;
+  if (timeoutMs == 0 && Kept().TryPoll(entries, count, &n)) return n;
+  pollfd fds[KeptPolls::kMaxEntries];
+  if (count > KeptPolls::kMaxEntries) return -10022;
+  for (int i = 0; i < count; ++i) fds[i] = pollfd{entries[i].fd, PollEvents(entries[i]), 0};
   do {
     n = poll(fds, static_cast<nfds_t>(count), timeoutMs);
   } while (n < 0 && errno == EINTR);
   if (n < 0) return Fail();
-  for (int i = 0; i < count; ++i) {
-    short r = fds[i].revents;
-    entries[i].readable = (r & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) != 0;
-    entries[i].writable = (r & POLLOUT) != 0;
-    entries[i].failed = (r & (POLLERR | POLLHUP)) != 0;
-    entries[i].urgent = (r & POLLPRI) != 0;
-  }
+  for (int i = 0; i < count; ++i) SetPollResults(entries[i], static_cast<unsigned short>(fds[i].revents));
   return n;
 }
 

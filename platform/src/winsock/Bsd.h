@@ -48,8 +48,13 @@ struct PollEntry {
   bool urgent;  // out-of-band data
 };
 // Waits up to timeoutMs (negative: without end); the count of entries that
-// showed anything.
+// showed anything. A zero-time wait for a set asked for before may be served
+// by a kept epoll set.
 int Poll(PollEntry* entries, int count, int timeoutMs);
+// The system's poll bits an entry waits for, and its results from the bits
+// that came back (epoll's bits are alike).
+short PollEvents(const PollEntry& entry);
+void SetPollResults(PollEntry& entry, unsigned revents);
 
 int GetHostName(char* name, size_t size);
 // Forward look-up: up to max IPv4 addresses in network order, the count found.

@@ -5,25 +5,15 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
-#include <mutex>
-#include <unordered_map>
 
 #include "Bsd.h"
+#include "SocketTable.h"
 
 namespace {
 
-// What Windows keeps for a socket that the system does not give back alike.
-struct SocketState {
-  int sendBuf = 8192;  // as set, not as the system doubles it
-  int recvBuf = 8192;
-  bool nonBlocking = false;
-  bool connecting = false;  // a non-blocking connect not yet seen through select
-  bool icmp = false;        // an ICMP datagram socket standing in for a raw one
-  BYTE icmpId[2] = {0, 0};  // identifier of the last echo request sent
-};
+using winsock::Sockets;
+using winsock::SocketState;
 
-std::mutex g_tableLock;
-std::unordered_map<SOCKET, SocketState> g_sockets;
 std::atomic<int> g_startups{0};
 std::atomic<int> g_startupError{0};
 std::atomic<WORD> g_grantedVersion{0};
@@ -42,28 +32,31 @@ int Result(long r) {
   return r < 0 ? Failed(static_cast<int>(-r)) : static_cast<int>(r);
 }
 
-bool Known(SOCKET s, SocketState* copy = nullptr) {
-  std::lock_guard<std::mutex> lock(g_tableLock);
-  auto it = g_sockets.find(s);
-  if (it == g_sockets.end()) return false;
-  if (copy) *copy = it->second;
-  return true;
+bool Known(SOCKET s) {
+  return Sockets().Known(s);
+}
+
+bool Known(SOCKET s, SocketState* copy) {
+  return Sockets().Copy(s, copy);
 }
 
 template <typename Fn>
 void Change(SOCKET s, Fn fn) {
-  std::lock_guard<std::mutex> lock(g_tableLock);
-  auto it = g_sockets.find(s);
-  if (it != g_sockets.end()) fn(it->second);
+  Sockets().Change(s, fn);
 }
 
-void Register(SOCKET s, const SocketState& state) {
-  std::lock_guard<std::mutex> lock(g_tableLock);
-  g_sockets[s] = state;
+// The handle of a new descriptor; a descriptor beyond the table is closed again.
+SOCKET Register(int fd, const SocketState& state) {
+  SOCKET s = Sockets().Add(fd, state);
+  if (s == INVALID_SOCKET) {
+    bsd::Close(fd);
+    Failed(WSAEMFILE);
+  }
+  return s;
 }
 
 int Fd(SOCKET s) {
-  return static_cast<int>(s);
+  return winsock::SocketTable::Fd(s);
 }
 
 // Fills the IPv4 header the system leaves out of an ICMP datagram read.
@@ -172,15 +165,11 @@ SOCKET socket(int af, int type, int protocol) {
   if (fd < 0) return Failed(-fd), INVALID_SOCKET;
   SocketState state;
   state.icmp = type == SOCK_RAW && protocol == IPPROTO_ICMP;
-  Register(static_cast<SOCKET>(fd), state);
-  return static_cast<SOCKET>(fd);
+  return Register(fd, state);
 }
 
 int closesocket(SOCKET s) {
-  {
-    std::lock_guard<std::mutex> lock(g_tableLock);
-    if (g_sockets.erase(s) == 0) return Failed(WSAENOTSOCK);
-  }
+  if (!Sockets().Remove(s)) return Failed(WSAENOTSOCK);
   return Result(bsd::Close(Fd(s)));
 }
 
@@ -207,15 +196,14 @@ SOCKET accept(SOCKET s, sockaddr* addr, int* addrLen) {
   child.sendBuf = parent.sendBuf;
   child.recvBuf = parent.recvBuf;
   child.nonBlocking = parent.nonBlocking;
-  Register(static_cast<SOCKET>(fd), child);
-  return static_cast<SOCKET>(fd);
+  return Register(fd, child);
 }
 
 int connect(SOCKET s, const sockaddr* name, int nameLen) {
   if (!Known(s)) return Failed(WSAENOTSOCK);
   if (name == nullptr || nameLen < static_cast<int>(sizeof(sockaddr_in))) return Failed(WSAEFAULT);
   int r = bsd::Connect(Fd(s), name, nameLen);
-  if (r == -WSAEWOULDBLOCK) Change(s, [](SocketState& st) { st.connecting = true; });
+  if (r == -WSAEWOULDBLOCK) Sockets().SetConnecting(s, true);
   return Result(r);
 }
 
@@ -323,13 +311,20 @@ struct Watched {
   bool ready[3];  // read, write, exception
 };
 
+// The sockets of one select call, each once, and where each set's entries lie among them.
+struct WatchList {
+  Watched watched[FD_SETSIZE * 3];
+  int count = 0;
+  int at[3][FD_SETSIZE];  // per set and entry: its index in watched
+};
+
 // Decides what a socket showed, Winsock's way: a connect under way is never
 // readable; it becomes writable once through, or an exception once failed.
 bool Classify(Watched& w, const bsd::PollEntry& e) {
   if (w.connecting) {
     if (!e.writable && !e.failed) return false;
     bool failedConnect = e.failed || bsd::TakePendingError(e.fd) != 0;
-    Change(w.s, [](SocketState& st) { st.connecting = false; });
+    Sockets().SetConnecting(w.s, false);
     w.ready[1] = w.inWrite && !failedConnect;
     w.ready[2] = w.inExcept && failedConnect;
   } else {
@@ -340,30 +335,31 @@ bool Classify(Watched& w, const bsd::PollEntry& e) {
   return w.ready[0] || w.ready[1] || w.ready[2];
 }
 
-void KeepReady(fd_set* set, const Watched* watched, int count, int which) {
+void KeepReady(fd_set* set, const WatchList& list, int which) {
   if (set == nullptr) return;
   UINT kept = 0;
-  for (UINT i = 0; i < set->fd_count; ++i)
-    for (int j = 0; j < count; ++j)
-      if (watched[j].s == set->fd_array[i] && watched[j].ready[which])
-        set->fd_array[kept++] = set->fd_array[i];
+  for (UINT i = 0; i < set->fd_count && i < FD_SETSIZE; ++i)
+    if (list.watched[list.at[which][i]].ready[which]) set->fd_array[kept++] = set->fd_array[i];
   set->fd_count = kept;
 }
 
-int Watch(Watched* watched, int count, fd_set* set, int which) {
-  if (set == nullptr) return count;
+// Adds a set's sockets; false for a handle that is no open socket.
+bool Watch(WatchList& list, const fd_set* set, int which) {
+  if (set == nullptr) return true;
   for (UINT i = 0; i < set->fd_count && i < FD_SETSIZE; ++i) {
-    SOCKET s = set->fd_array[i];
+    const SOCKET s = set->fd_array[i];
     int j = 0;
-    while (j < count && watched[j].s != s) ++j;
-    if (j == count) {
-      SocketState st;
-      if (!Known(s, &st)) return -1;
-      watched[count++] = Watched{s, false, false, false, st.connecting, {false, false, false}};
+    while (j < list.count && list.watched[j].s != s) ++j;
+    if (j == list.count) {
+      bool connecting;
+      if (!Sockets().Known(s, &connecting)) return false;
+      list.watched[list.count++] = Watched{s, false, false, false, connecting, {}};
     }
-    (which == 0 ? watched[j].inRead : which == 1 ? watched[j].inWrite : watched[j].inExcept) = true;
+    Watched& w = list.watched[j];
+    (which == 0 ? w.inRead : which == 1 ? w.inWrite : w.inExcept) = true;
+    list.at[which][i] = j;
   }
-  return count;
+  return true;
 }
 
 int TimeoutMs(const timeval* t) {
@@ -375,29 +371,24 @@ int TimeoutMs(const timeval* t) {
 }  // namespace
 
 int select(int, fd_set* readFds, fd_set* writeFds, fd_set* exceptFds, const timeval* timeout) {
-  Watched watched[FD_SETSIZE * 3];
-  int count = 0;
+  WatchList list;
   fd_set* sets[3] = {readFds, writeFds, exceptFds};
-  for (int which = 0; which < 3; ++which) {
-    count = Watch(watched, count, sets[which], which);
-    if (count < 0) return Failed(WSAENOTSOCK);
-  }
-  if (count == 0) return Failed(WSAEINVAL);
+  for (int which = 0; which < 3; ++which)
+    if (!Watch(list, sets[which], which)) return Failed(WSAENOTSOCK);
+  if (list.count == 0) return Failed(WSAEINVAL);
   bsd::PollEntry entries[FD_SETSIZE * 3];
-  for (int i = 0; i < count; ++i)
-    entries[i] = bsd::PollEntry{Fd(watched[i].s),
-                                watched[i].inRead && !watched[i].connecting,
-                                watched[i].inWrite || watched[i].connecting,
-                                false,
-                                false,
-                                false,
-                                false};
-  int r = bsd::Poll(entries, count, TimeoutMs(timeout));
+  for (int i = 0; i < list.count; ++i) {
+    const Watched& w = list.watched[i];
+    entries[i] = bsd::PollEntry{
+        Fd(w.s), w.inRead && !w.connecting, w.inWrite || w.connecting, false, false, false, false};
+  }
+  int r = bsd::Poll(entries, list.count, TimeoutMs(timeout));
   if (r < 0) return Result(r);
   int ready = 0;
-  for (int i = 0; i < count; ++i)
-    if (Classify(watched[i], entries[i]))
-      ready += watched[i].ready[0] + watched[i].ready[1] + watched[i].ready[2];
-  for (int which = 0; which < 3; ++which) KeepReady(sets[which], watched, count, which);
+  for (int i = 0; i < list.count; ++i) {
+    Watched& w = list.watched[i];
+    if (Classify(w, entries[i])) ready += w.ready[0] + w.ready[1] + w.ready[2];
+  }
+  for (int which = 0; which < 3; ++which) KeepReady(sets[which], list, which);
   return ready;
 }

@@ -126,28 +126,69 @@ TEST_F(TaskSysTest, SelfKillKindsDecideWhenTheTaskLeaves) {
     int kind;
     bool foundAfterExec;  // FindTask right after the walk that killed it
   };
-  for (Case c : {Case{CNTask::KILL_NOW, true}, Case{CNTask::KILL_AFTER_WALK, true},
-                 Case{CNTask::KILL_IMMEDIATE, false}}) {
+  // In its first walk (with its Init) and in a later one.
+  for (int killWalk : {1, 3}) {
+    for (Case c : {Case{CNTask::KILL_NOW, true}, Case{CNTask::KILL_AFTER_WALK, true},
+                   Case{CNTask::KILL_IMMEDIATE, false}}) {
+      SCOPED_TRACE(testing::Message() << "kind " << c.kind << " in walk " << killWalk);
+      CNTaskSys sys;
+      m_info.m_pTaskSys = &sys;
+      bool sawItself = false;
+      int walks = 0;
+      auto* task = new ProbeTask([&](ProbeTask& self, const t_NTaskFrameInfo& info) {
+        if (++walks != killWalk) return;
+        self.Kill(c.kind);
+        sawItself = info.m_pTaskSys->FindTask(2) == &self;
+      });
+      sys.AddTask(2, task, 0);
+      sys.AddTask(9, new ProbeTask, 0);
+      for (int i = 0; i < killWalk; ++i) sys.Exec(m_info);
+      EXPECT_TRUE(sawItself);
+      EXPECT_EQ(sys.FindTask(2) != nullptr, c.foundAfterExec);
+      g_events.clear();
+      sys.Exec(m_info);
+      EXPECT_EQ(sys.FindTask(2), nullptr);
+      // Never runs again; when still registered it leaves before anything else runs.
+      Events expected = c.foundAfterExec ? Events{"term:2", "delete:2", "exec:9"} : Events{"exec:9"};
+      EXPECT_EQ(g_events, expected);
+    }
+  }
+}
+
+// Init may kill its own task: Exec never runs, and the kill kind decides when it leaves.
+TEST_F(TaskSysTest, ATaskKilledInItsInitNeverRuns) {
+  class KilledInInit : public ProbeTask {
+   public:
+    explicit KilledInInit(int kind) : m_kind(kind) {}
+    void Init() override {
+      ProbeTask::Init();
+      Kill(m_kind);
+    }
+
+   private:
+    int m_kind;
+  };
+  struct Case {
+    int kind;
+    Events firstWalk, secondWalk;
+  };
+  const Case cases[] = {
+      {CNTask::KILL_NOW, {"init:2", "init:9", "exec:9"}, {"term:2", "delete:2", "exec:9"}},
+      {CNTask::KILL_AFTER_WALK, {"init:2", "init:9", "exec:9"}, {"term:2", "delete:2", "exec:9"}},
+      {CNTask::KILL_IMMEDIATE, {"init:2", "term:2", "delete:2", "init:9", "exec:9"}, {"exec:9"}},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     CNTaskSys sys;
-    m_info.m_pTaskSys = &sys;
-    bool sawItself = false;
-    auto* task = new ProbeTask([&](ProbeTask& self, const t_NTaskFrameInfo& info) {
-      self.Kill(c.kind);
-      sawItself = info.m_pTaskSys->FindTask(2) == &self;
-    });
-    sys.AddTask(2, task, 0);
+    sys.AddTask(2, new KilledInInit(c.kind), 0);
     sys.AddTask(9, new ProbeTask, 0);
     g_events.clear();
     sys.Exec(m_info);
-    EXPECT_TRUE(sawItself);
-    EXPECT_EQ(sys.FindTask(2) != nullptr, c.foundAfterExec);
+    EXPECT_EQ(g_events, c.firstWalk);
     g_events.clear();
     sys.Exec(m_info);
+    EXPECT_EQ(g_events, c.secondWalk);
     EXPECT_EQ(sys.FindTask(2), nullptr);
-    // Never runs again; when still registered it leaves before anything else runs.
-    Events expected = c.foundAfterExec ? Events{"term:2", "delete:2", "exec:9"} : Events{"exec:9"};
-    EXPECT_EQ(g_events, expected);
   }
 }
 

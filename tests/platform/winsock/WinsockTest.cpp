@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -278,23 +280,137 @@ TEST_F(Winsock, DatagramsCrossLoopbackAndAnEmptyQueueWouldBlock) {
   EXPECT_EQ(from.sin_addr.s_addr, htonl(INADDR_LOOPBACK));
 }
 
+// A closed handle stays dead after the system gives its descriptor to a new
+// socket; numbers never handed out are no sockets either.
 TEST_F(Winsock, ClosedAndUnknownHandlesAreNoSockets) {
-  SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
-  ASSERT_EQ(closesocket(s), 0);
-  EXPECT_EQ(closesocket(s), SOCKET_ERROR);
-  EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
-  char c;
-  EXPECT_EQ(recv(s, &c, 1, 0), SOCKET_ERROR);
-  EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+  SOCKET closed = socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_EQ(closesocket(closed), 0);
+  SOCKET reopened = Own(socket(AF_INET, SOCK_DGRAM, 0));  // the lowest free descriptor again
+  ASSERT_NE(reopened, INVALID_SOCKET);
+  EXPECT_NE(reopened, closed);
+  const SOCKET dead[] = {closed,
+                         0,
+                         1,
+                         2,
+                         INVALID_SOCKET,
+                         reopened | (SOCKET{1} << 31),
+                         reopened + (SOCKET{1} << 40),
+                         SOCKET{0x7FFFFFFF}};
+  for (SOCKET s : dead) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(closesocket(s), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+    char c;
+    EXPECT_EQ(recv(s, &c, 1, 0), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(reopened, &set);
+    FD_SET(s, &set);
+    timeval t{0, 0};
+    EXPECT_EQ(select(0, &set, nullptr, nullptr, &t), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+  }
   fd_set set;
   FD_ZERO(&set);
-  FD_SET(s, &set);
   timeval t{0, 0};
   EXPECT_EQ(select(0, &set, nullptr, nullptr, &t), SOCKET_ERROR);
-  EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
-  FD_ZERO(&set);
-  EXPECT_EQ(select(0, &set, nullptr, nullptr, &t), SOCKET_ERROR);
   EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
+  sockaddr_in a = Loopback(0);
+  EXPECT_EQ(bind(reopened, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+}
+
+// Zero-time selects of one set frame after frame, as a game polls: what they
+// show must follow the sockets, also after a socket of the set was closed and
+// its descriptor given to a new one.
+TEST_F(Winsock, RepeatedZeroTimeSelectsFollowTheSockets) {
+  SOCKET l = Listener();
+  NonBlocking(l);
+  SOCKET client, served;
+  Pair(&client, &served);
+  const auto readable = [&](SOCKET a, SOCKET b) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(a, &set);
+    FD_SET(b, &set);
+    const timeval now{0, 0};
+    std::vector<SOCKET> shown;
+    int n = select(0, &set, nullptr, nullptr, &now);
+    EXPECT_EQ(n, static_cast<int>(set.fd_count));
+    for (UINT i = 0; i < set.fd_count; ++i) shown.push_back(set.fd_array[i]);
+    return shown;
+  };
+  // Polls until something shows, for at most five seconds.
+  const auto firstShown = [&](SOCKET a, SOCKET b) {
+    std::vector<SOCKET> shown;
+    for (int i = 0; i < 5000 && shown.empty(); ++i) {
+      shown = readable(a, b);
+      if (shown.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return shown;
+  };
+  for (int frame = 0; frame < 4; ++frame) EXPECT_TRUE(readable(l, served).empty());
+
+  ASSERT_EQ(send(client, "ping", 4, 0), 4);
+  EXPECT_EQ(firstShown(l, served), std::vector<SOCKET>{served});
+  char buf[8];
+  EXPECT_EQ(recv(served, buf, sizeof buf, 0), 4);
+  EXPECT_TRUE(readable(l, served).empty());
+
+  // The next accepted socket gets the descriptor of the one closed, as the
+  // system hands out the lowest free one.
+  SOCKET second = Own(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+  closesocket(served);
+  owned_.erase(std::find(owned_.begin(), owned_.end(), served));
+  sockaddr_in a = Loopback(PortOf(l));
+  connect(second, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ASSERT_TRUE(WaitFor(l, 0));
+  SOCKET again = Own(accept(l, nullptr, nullptr));
+  ASSERT_NE(again, INVALID_SOCKET);
+  for (int frame = 0; frame < 4; ++frame) EXPECT_TRUE(readable(l, again).empty());
+  ASSERT_EQ(send(second, "pong", 4, 0), 4);
+  EXPECT_EQ(firstShown(l, again), std::vector<SOCKET>{again});
+  EXPECT_EQ(recv(again, buf, sizeof buf, 0), 4);
+  // The peer's close shows as readable (the end of the stream), and stays so.
+  closesocket(second);
+  owned_.erase(std::find(owned_.begin(), owned_.end(), second));
+  EXPECT_EQ(firstShown(l, again), std::vector<SOCKET>{again});
+  EXPECT_EQ(readable(l, again), std::vector<SOCKET>{again});
+  // Both ready: the set keeps them in the order they were put in.
+  SOCKET third = Own(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+  connect(third, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ASSERT_TRUE(WaitFor(l, 0));
+  EXPECT_EQ(readable(l, again), (std::vector<SOCKET>{l, again}));
+  EXPECT_EQ(readable(again, l), (std::vector<SOCKET>{again, l}));
+  EXPECT_EQ(recv(again, buf, sizeof buf, 0), 0);
+}
+
+// A refused connect polled frame after frame with zero time shows in the
+// exception set only, as it does for a waiting select.
+TEST_F(Winsock, RefusedConnectPolledWithZeroTimeShowsAsAnException) {
+  SOCKET closedPort = Own(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+  sockaddr_in a = Loopback(0);
+  ASSERT_EQ(bind(closedPort, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  a = Loopback(PortOf(closedPort));
+  SOCKET s = Own(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+  NonBlocking(s);
+  connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  SOCKET l = Listener();
+  int n = 0;
+  fd_set rd, ex;
+  for (int i = 0; i < 5000 && n == 0; ++i) {
+    FD_ZERO(&rd);
+    FD_ZERO(&ex);
+    FD_SET(l, &rd);
+    FD_SET(s, &rd);
+    FD_SET(s, &ex);
+    const timeval now{0, 0};
+    n = select(0, &rd, nullptr, &ex, &now);
+    if (n == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(rd.fd_count, 0u);
+  EXPECT_TRUE(FD_ISSET(s, &ex));
 }
 
 TEST_F(Winsock, ServicesComeFromTheFixedTable) {
