@@ -846,6 +846,9 @@ struct ColumnTaps {
   std::vector<int32_t> first, second;
   std::vector<uint32_t> weight;
   bool inside = true;  // no column takes the border colour
+  // Inside, weight 0 everywhere and first[i] = first[0] + i: each row's
+  // texels lie side by side in the texture.
+  bool consecutive = false;
 };
 
 ColumnTaps& ColumnTapsBuffer() {
@@ -980,32 +983,61 @@ LAYER_AVX2 inline __m256i Lerp1x8(__m256i c0, __m256i c1, __m256i w) {
   return _mm256_packus_epi16(lo, hi);
 }
 
+// The texels of a texture row at eight indices: permutes of the sixteen
+// from base when every index lies among them inside the row, else a gather.
+LAYER_AVX2 inline __m256i RowTexels8(const uint32_t* row, int rowLength, int base, __m256i index) {
+  if (base >= 0 && base + 16 <= rowLength) {
+    const __m256i at = _mm256_sub_epi32(index, _mm256_set1_epi32(base));
+    const __m256i outside = _mm256_srli_epi32(at, 4);  // at < 0 or at > 15
+    if (_mm256_testz_si256(outside, outside)) {
+      const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base));
+      const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base + 8));
+      return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, at), _mm256_permutevar8x32_epi32(high, at),
+                                _mm256_cmpgt_epi32(at, _mm256_set1_epi32(7)));
+    }
+  }
+  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), index, 4);
+}
+
 // AxisTexel for a run whose taps all lie inside the texture, eight at a
 // time where one axis has weight 0 for all eight; answers how many it did.
-LAYER_AVX2 int AxisRunAvx2(const uint32_t* top, const uint32_t* bottom, uint32_t rowWeight,
+// A stretch reads few texels for eight pixels, so they come by permutes.
+LAYER_AVX2 int AxisRunAvx2(const uint32_t* top, const uint32_t* bottom, int rowLength, uint32_t rowWeight,
                            const int32_t* first, const int32_t* second, const uint32_t* weight, int n,
                            uint32_t* out) {
-  const int* topInts = reinterpret_cast<const int*>(top);
   int k = 0;
   for (; k + 8 <= n; k += 8) {
     const __m256i i0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + k));
     const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + k));
-    const __m256i left = _mm256_i32gather_epi32(topInts, i0, 4);
+    // Columns run either way: the lower end of the eight starts the window.
+    const int base = std::min(first[k], first[k + 7]);
+    const __m256i left = RowTexels8(top, rowLength, base, i0);
     __m256i texels;
     if (_mm256_testz_si256(w, w)) {
-      texels = rowWeight == 0
-                   ? left
-                   : Lerp1x8(left, _mm256_i32gather_epi32(reinterpret_cast<const int*>(bottom), i0, 4),
-                             _mm256_set1_epi32(static_cast<int>(rowWeight)));
+      texels = rowWeight == 0 ? left
+                              : Lerp1x8(left, RowTexels8(bottom, rowLength, base, i0),
+                                        _mm256_set1_epi32(static_cast<int>(rowWeight)));
     } else if (rowWeight == 0) {
       const __m256i i1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second + k));
-      texels = Lerp1x8(left, _mm256_i32gather_epi32(topInts, i1, 4), w);
+      texels = Lerp1x8(left, RowTexels8(top, rowLength, base, i1), w);
     } else {
       for (int j = k; j < k + 8; ++j)
         out[j] = AxisTexel(top, bottom, 0, first[j], second[j], weight[j], rowWeight);
       continue;
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), texels);
+  }
+  return k;
+}
+
+// Lerp1 of two rows with one weight, eight at a time; answers how many it did.
+LAYER_AVX2 int LerpRowsAvx2(const uint32_t* top, const uint32_t* bottom, uint32_t w, int n, uint32_t* out) {
+  const __m256i weight = _mm256_set1_epi32(static_cast<int>(w));
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + k));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + k));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), Lerp1x8(a, b, weight));
   }
   return k;
 }
@@ -1087,12 +1119,16 @@ struct TriangleShader {
     taps.inside = true;
     (kHasAvx2 && g_avx2 ? FillColumnTapsAvx2 : FillColumnTapsBaseline)(s.a, s.b, tex.addressU, tex.width,
                                                                        linear, left, &taps);
+    taps.consecutive = taps.inside;
+    for (size_t i = 0; i < count && taps.consecutive; ++i)
+      taps.consecutive = taps.weight[i] == 0 && taps.first[i] == taps.first[0] + static_cast<int32_t>(i);
     columns = &taps;
     columnsLeft = static_cast<int>(left);
   }
 
-  // The span's texels from the column taps and the row's taps.
-  void AxisTexels(int y, int x0, int n, uint32_t* buffer) const {
+  // The span's texels from the column taps and the row's taps: in place
+  // when the row reads side-by-side texels unfiltered.
+  const uint32_t* AxisTexels(int y, int x0, int n, uint32_t* buffer) const {
     const Texel& tex = state->texture;
     const AxisTaps row =
         TapsAt(tex.addressV, ToSubtexel(t.At(static_cast<double>(x0), y)), tex.height, linear);
@@ -1103,21 +1139,26 @@ struct TriangleShader {
     const int32_t* first = columns->first.data() + c;
     const int32_t* second = columns->second.data() + c;
     const uint32_t* weight = columns->weight.data() + c;
+    const bool avx2 = kHasAvx2 && g_avx2;
     int k = 0;
-    if (kHasAvx2 && g_avx2 && columns->inside && top != nullptr && bottom != nullptr)
-      k = AxisRunAvx2(top, bottom, row.weight, first, second, weight, n, buffer);
+    if (columns->consecutive && top != nullptr && bottom != nullptr) {
+      if (row.weight == 0) return top + first[0];
+      if (avx2) k = LerpRowsAvx2(top + first[0], bottom + first[0], row.weight, n, buffer);
+      for (; k < n; ++k) buffer[k] = Lerp1(top[first[k]], bottom[first[k]], row.weight);
+      return buffer;
+    }
+    if (avx2 && columns->inside && top != nullptr && bottom != nullptr)
+      k = AxisRunAvx2(top, bottom, tex.width, row.weight, first, second, weight, n, buffer);
     for (; k < n; ++k)
       buffer[k] = AxisTexel(top, bottom, tex.borderColour, first[k], second[k], weight[k], row.weight);
+    return buffer;
   }
 
   // The span's texels: straight from the texture row when a 1:1 run lies
   // inside it, else sampled into the buffer.
   const uint32_t* Texels(int y, int x0, int n, uint32_t* buffer) const {
     const Texel& tex = state->texture;
-    if (columns != nullptr) {
-      AxisTexels(y, x0, n, buffer);
-      return buffer;
-    }
+    if (columns != nullptr) return AxisTexels(y, x0, n, buffer);
     if (copy) {
       const int64_t bias = linear ? 128 : 0;
       const int64_t i0 = ((copyS - bias) >> 8) + copyStepS * x0, j = ((copyT - bias) >> 8) + copyStepT * y;
