@@ -41,14 +41,22 @@ int64_t CeilDiv(int64_t a, int64_t b) {
   return -FloorDiv(-a, b);
 }
 
+// std::nearbyint (ties to even) without the library call of the baseline
+// instruction set: a sum with 2^52 keeps no fraction bits, so it rounds as
+// nearbyint does. Only a zero's sign may differ.
+[[gnu::always_inline]] inline double RoundHalfEven(double v) {
+  constexpr double kNoFraction = 4503599627370496.0;  // 2^52
+  if (!(std::fabs(v) < kNoFraction)) return v;        // whole already, or not a number
+  const double shift = v < 0 ? -kNoFraction : kNoFraction;
+  return (v + shift) - shift;
+}
+
 // A texel coordinate in 1/256 units, bounded so that it always converts.
-// Always inlined, so that callers built for AVX2 round with the processor's
-// instruction instead of the library call of the baseline instruction set.
 [[gnu::always_inline]] inline int64_t ToSubtexel(double s) {
   double scaled = s * kSubpixel;
   if (!(scaled > -kCoordinateLimit)) return static_cast<int64_t>(-kCoordinateLimit);
   if (!(scaled < kCoordinateLimit)) return static_cast<int64_t>(kCoordinateLimit);
-  return static_cast<int64_t>(std::nearbyint(scaled));
+  return static_cast<int64_t>(RoundHalfEven(scaled));
 }
 
 // The texel index for an address mode; -1 for the border colour.
@@ -519,10 +527,25 @@ LAYER_AVX2 inline __m256i BlendOver8(__m256i src, __m256i dst) {
   return _mm256_packus_epi16(lo, hi);
 }
 
-// Blended runs of eight on a 32-bit target; answers how many pixels it did.
+// Eight blended pixels of a 32-bit target, the lanes of mask only (the
+// others neither read nor written).
+template <D3DFORMAT kFormat>
+LAYER_AVX2 inline void BlendStore8(uint8_t* pixel, __m256i src, __m256i raw, __m256i mask) {
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i dst = kFormat == D3DFMT_X8R8G8B8 ? _mm256_or_si256(raw, opaque) : raw;
+  __m256i out = BlendOver8(src, dst);
+  if (kFormat == D3DFMT_X8R8G8B8) out = _mm256_or_si256(out, opaque);
+  const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(src, opaque), _mm256_setzero_si256());
+  out = _mm256_blendv_epi8(out, raw, clear);
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(pixel), mask, out);
+}
+
+// Blended runs on a 32-bit target, eight at a time and the rest in one
+// masked step (no branch per pixel); answers how many pixels it did: all.
 template <D3DFORMAT kFormat>
 LAYER_AVX2 int BlendRun32Avx2(uint8_t* pixel, const uint32_t* argb, int n) {
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i all = _mm256_set1_epi32(-1);
   int k = 0;
   for (; k + 8 <= n; k += 8, pixel += 32) {
     const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k));
@@ -536,15 +559,15 @@ LAYER_AVX2 int BlendRun32Avx2(uint8_t* pixel, const uint32_t* argb, int n) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), src);
       continue;
     }
-    const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel));
-    const __m256i dst = kFormat == D3DFMT_X8R8G8B8 ? _mm256_or_si256(raw, opaque) : raw;
-    __m256i out = BlendOver8(src, dst);
-    if (kFormat == D3DFMT_X8R8G8B8) out = _mm256_or_si256(out, opaque);
-    const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(src, opaque), _mm256_setzero_si256());
-    out = _mm256_blendv_epi8(out, raw, clear);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), out);
+    BlendStore8<kFormat>(pixel, src, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel)), all);
   }
-  return k;
+  if (k < n) {
+    const __m256i mask =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(n - k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(argb + k), mask);
+    BlendStore8<kFormat>(pixel, src, _mm256_maskload_epi32(reinterpret_cast<const int*>(pixel), mask), mask);
+  }
+  return n;
 }
 
 // One channel (at bit `shift`) of sixteen ARGB pixels in 16-bit lanes; the
@@ -789,6 +812,14 @@ void FillRow(uint8_t* pixel, int n, uint32_t value) {
   int k = 0;
   for (; k + 4 <= n; k += 4, pixel += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), four);
   for (; k < n; ++k, pixel += 4) std::memcpy(pixel, &value, 4);
+}
+
+// FillRow in 32-byte stores.
+LAYER_AVX2 void FillRowAvx2(uint8_t* pixel, int n, uint32_t value) {
+  const __m256i eight = _mm256_set1_epi32(static_cast<int>(value));
+  int k = 0;
+  for (; k + 8 <= n; k += 8, pixel += 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), eight);
+  FillRow(pixel, n - k, value);
 }
 
 using StoreFunction = void (*)(const PixelState&, int, int, int, const uint32_t*);
@@ -1203,7 +1234,8 @@ struct TriangleShader {
 
   void Span(int y, int x0, int x1) const {
     if (fill) {
-      FillRow(state->target->Row(y) + 4 * static_cast<size_t>(x0), x1 - x0, fillValue);
+      (kHasAvx2 && g_avx2 ? FillRowAvx2 : FillRow)(state->target->Row(y) + 4 * static_cast<size_t>(x0), x1 - x0,
+                                                  fillValue);
       return;
     }
     uint32_t texelBuffer[kChunk];
@@ -1273,7 +1305,7 @@ Edge MakeEdge(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t px, int64_
 }
 
 int64_t Snap(float v) {
-  return static_cast<int64_t>(std::nearbyint(static_cast<double>(v) * kSubpixel));
+  return static_cast<int64_t>(RoundHalfEven(static_cast<double>(v) * kSubpixel));
 }
 
 // A triangle ready for its rows: snapped corners in clockwise order, the
