@@ -59,9 +59,8 @@ int64_t CeilDiv(int64_t a, int64_t b) {
   return static_cast<int64_t>(RoundHalfEven(scaled));
 }
 
-// The texel index for an address mode; -1 for the border colour.
-int Address(DWORD mode, int64_t i, int size) {
-  if (i >= 0 && i < size) return static_cast<int>(i);  // every mode keeps an index inside
+// Address for an index outside the texture.
+int AddressOutside(DWORD mode, int64_t i, int size) {
   switch (mode) {
     case D3DTADDRESS_MIRROR: {
       int64_t m = i % (2 * size);
@@ -71,7 +70,7 @@ int Address(DWORD mode, int64_t i, int size) {
     case D3DTADDRESS_CLAMP:
       return static_cast<int>(std::clamp<int64_t>(i, 0, size - 1));
     case D3DTADDRESS_BORDER:
-      return (i < 0 || i >= size) ? -1 : static_cast<int>(i);
+      return -1;
     case D3DTADDRESS_MIRRORONCE:
       return static_cast<int>(std::min<int64_t>(i < 0 ? -i - 1 : i, size - 1));
     default: {
@@ -79,6 +78,12 @@ int Address(DWORD mode, int64_t i, int size) {
       return static_cast<int>(m < 0 ? m + size : m);
     }
   }
+}
+
+// The texel index for an address mode; -1 for the border colour. Inline,
+// since most indices lie inside, where every mode keeps them.
+[[gnu::always_inline]] inline int Address(DWORD mode, int64_t i, int size) {
+  return i >= 0 && i < size ? static_cast<int>(i) : AddressOutside(mode, i, size);
 }
 
 uint32_t Fetch(const Texel& t, int64_t i, int64_t j) {
