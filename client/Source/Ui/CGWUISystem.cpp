@@ -581,9 +581,27 @@ CGWUISystem::Popups CGWUISystem::VisiblePopups() const {
   return out;
 }
 
+namespace {
+
+// Drawing a window pushes the next one's list node and object out of the
+// caches: ask for them ahead, the node two windows ahead (its address is
+// known) and the object one ahead (its node was asked for a step before).
+template <class Iterator>
+void FetchAhead(Iterator it, Iterator end) {
+  const Iterator next = std::next(it);
+  if (next == end) return;
+  const auto* object = reinterpret_cast<const char*>(*next);
+  for (size_t line = 0; line < sizeof(CGWBase); line += 64) __builtin_prefetch(object + line);
+  const Iterator after = std::next(next);
+  if (after != end) __builtin_prefetch(&*after);
+}
+
+}  // namespace
+
 void CGWUISystem::DrawChildren(CGWDrawContext* ctx, const std::list<CGWBase*>& children, bool topLevel,
                                bool parentDrawn, uint32_t param, const Popups& popups) {
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    FetchAhead(it, children.rend());
     CGWBase* wnd = *it;
     if (wnd == nullptr) continue;
     const uint32_t style = wnd->GetStyle();

@@ -41,19 +41,26 @@ int64_t CeilDiv(int64_t a, int64_t b) {
   return -FloorDiv(-a, b);
 }
 
+// std::nearbyint (ties to even) without the library call of the baseline
+// instruction set: a sum with 2^52 keeps no fraction bits, so it rounds as
+// nearbyint does. Only a zero's sign may differ.
+[[gnu::always_inline]] inline double RoundHalfEven(double v) {
+  constexpr double kNoFraction = 4503599627370496.0;  // 2^52
+  if (!(std::fabs(v) < kNoFraction)) return v;        // whole already, or not a number
+  const double shift = v < 0 ? -kNoFraction : kNoFraction;
+  return (v + shift) - shift;
+}
+
 // A texel coordinate in 1/256 units, bounded so that it always converts.
-// Always inlined, so that callers built for AVX2 round with the processor's
-// instruction instead of the library call of the baseline instruction set.
 [[gnu::always_inline]] inline int64_t ToSubtexel(double s) {
   double scaled = s * kSubpixel;
   if (!(scaled > -kCoordinateLimit)) return static_cast<int64_t>(-kCoordinateLimit);
   if (!(scaled < kCoordinateLimit)) return static_cast<int64_t>(kCoordinateLimit);
-  return static_cast<int64_t>(std::nearbyint(scaled));
+  return static_cast<int64_t>(RoundHalfEven(scaled));
 }
 
-// The texel index for an address mode; -1 for the border colour.
-int Address(DWORD mode, int64_t i, int size) {
-  if (i >= 0 && i < size) return static_cast<int>(i);  // every mode keeps an index inside
+// Address for an index outside the texture.
+int AddressOutside(DWORD mode, int64_t i, int size) {
   switch (mode) {
     case D3DTADDRESS_MIRROR: {
       int64_t m = i % (2 * size);
@@ -63,7 +70,7 @@ int Address(DWORD mode, int64_t i, int size) {
     case D3DTADDRESS_CLAMP:
       return static_cast<int>(std::clamp<int64_t>(i, 0, size - 1));
     case D3DTADDRESS_BORDER:
-      return (i < 0 || i >= size) ? -1 : static_cast<int>(i);
+      return -1;
     case D3DTADDRESS_MIRRORONCE:
       return static_cast<int>(std::min<int64_t>(i < 0 ? -i - 1 : i, size - 1));
     default: {
@@ -71,6 +78,12 @@ int Address(DWORD mode, int64_t i, int size) {
       return static_cast<int>(m < 0 ? m + size : m);
     }
   }
+}
+
+// The texel index for an address mode; -1 for the border colour. Inline,
+// since most indices lie inside, where every mode keeps them.
+[[gnu::always_inline]] inline int Address(DWORD mode, int64_t i, int size) {
+  return i >= 0 && i < size ? static_cast<int>(i) : AddressOutside(mode, i, size);
 }
 
 uint32_t Fetch(const Texel& t, int64_t i, int64_t j) {
@@ -519,10 +532,25 @@ LAYER_AVX2 inline __m256i BlendOver8(__m256i src, __m256i dst) {
   return _mm256_packus_epi16(lo, hi);
 }
 
-// Blended runs of eight on a 32-bit target; answers how many pixels it did.
+// Eight blended pixels of a 32-bit target, the lanes of mask only (the
+// others neither read nor written).
+template <D3DFORMAT kFormat>
+LAYER_AVX2 inline void BlendStore8(uint8_t* pixel, __m256i src, __m256i raw, __m256i mask) {
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i dst = kFormat == D3DFMT_X8R8G8B8 ? _mm256_or_si256(raw, opaque) : raw;
+  __m256i out = BlendOver8(src, dst);
+  if (kFormat == D3DFMT_X8R8G8B8) out = _mm256_or_si256(out, opaque);
+  const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(src, opaque), _mm256_setzero_si256());
+  out = _mm256_blendv_epi8(out, raw, clear);
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(pixel), mask, out);
+}
+
+// Blended runs on a 32-bit target, eight at a time and the rest in one
+// masked step (no branch per pixel); answers how many pixels it did: all.
 template <D3DFORMAT kFormat>
 LAYER_AVX2 int BlendRun32Avx2(uint8_t* pixel, const uint32_t* argb, int n) {
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i all = _mm256_set1_epi32(-1);
   int k = 0;
   for (; k + 8 <= n; k += 8, pixel += 32) {
     const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k));
@@ -536,15 +564,15 @@ LAYER_AVX2 int BlendRun32Avx2(uint8_t* pixel, const uint32_t* argb, int n) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), src);
       continue;
     }
-    const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel));
-    const __m256i dst = kFormat == D3DFMT_X8R8G8B8 ? _mm256_or_si256(raw, opaque) : raw;
-    __m256i out = BlendOver8(src, dst);
-    if (kFormat == D3DFMT_X8R8G8B8) out = _mm256_or_si256(out, opaque);
-    const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(src, opaque), _mm256_setzero_si256());
-    out = _mm256_blendv_epi8(out, raw, clear);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), out);
+    BlendStore8<kFormat>(pixel, src, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel)), all);
   }
-  return k;
+  if (k < n) {
+    const __m256i mask =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(n - k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(argb + k), mask);
+    BlendStore8<kFormat>(pixel, src, _mm256_maskload_epi32(reinterpret_cast<const int*>(pixel), mask), mask);
+  }
+  return n;
 }
 
 // One channel (at bit `shift`) of sixteen ARGB pixels in 16-bit lanes; the
@@ -791,6 +819,14 @@ void FillRow(uint8_t* pixel, int n, uint32_t value) {
   for (; k < n; ++k, pixel += 4) std::memcpy(pixel, &value, 4);
 }
 
+// FillRow in 32-byte stores.
+LAYER_AVX2 void FillRowAvx2(uint8_t* pixel, int n, uint32_t value) {
+  const __m256i eight = _mm256_set1_epi32(static_cast<int>(value));
+  int k = 0;
+  for (; k + 8 <= n; k += 8, pixel += 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), eight);
+  FillRow(pixel, n - k, value);
+}
+
 using StoreFunction = void (*)(const PixelState&, int, int, int, const uint32_t*);
 
 StoreFunction FastStore(const PixelState& s) {
@@ -846,6 +882,9 @@ struct ColumnTaps {
   std::vector<int32_t> first, second;
   std::vector<uint32_t> weight;
   bool inside = true;  // no column takes the border colour
+  // Inside, weight 0 everywhere and first[i] = first[0] + i: each row's
+  // texels lie side by side in the texture.
+  bool consecutive = false;
 };
 
 ColumnTaps& ColumnTapsBuffer() {
@@ -980,32 +1019,61 @@ LAYER_AVX2 inline __m256i Lerp1x8(__m256i c0, __m256i c1, __m256i w) {
   return _mm256_packus_epi16(lo, hi);
 }
 
+// The texels of a texture row at eight indices: permutes of the sixteen
+// from base when every index lies among them inside the row, else a gather.
+LAYER_AVX2 inline __m256i RowTexels8(const uint32_t* row, int rowLength, int base, __m256i index) {
+  if (base >= 0 && base + 16 <= rowLength) {
+    const __m256i at = _mm256_sub_epi32(index, _mm256_set1_epi32(base));
+    const __m256i outside = _mm256_srli_epi32(at, 4);  // at < 0 or at > 15
+    if (_mm256_testz_si256(outside, outside)) {
+      const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base));
+      const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base + 8));
+      return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, at), _mm256_permutevar8x32_epi32(high, at),
+                                _mm256_cmpgt_epi32(at, _mm256_set1_epi32(7)));
+    }
+  }
+  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), index, 4);
+}
+
 // AxisTexel for a run whose taps all lie inside the texture, eight at a
 // time where one axis has weight 0 for all eight; answers how many it did.
-LAYER_AVX2 int AxisRunAvx2(const uint32_t* top, const uint32_t* bottom, uint32_t rowWeight,
+// A stretch reads few texels for eight pixels, so they come by permutes.
+LAYER_AVX2 int AxisRunAvx2(const uint32_t* top, const uint32_t* bottom, int rowLength, uint32_t rowWeight,
                            const int32_t* first, const int32_t* second, const uint32_t* weight, int n,
                            uint32_t* out) {
-  const int* topInts = reinterpret_cast<const int*>(top);
   int k = 0;
   for (; k + 8 <= n; k += 8) {
     const __m256i i0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + k));
     const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + k));
-    const __m256i left = _mm256_i32gather_epi32(topInts, i0, 4);
+    // Columns run either way: the lower end of the eight starts the window.
+    const int base = std::min(first[k], first[k + 7]);
+    const __m256i left = RowTexels8(top, rowLength, base, i0);
     __m256i texels;
     if (_mm256_testz_si256(w, w)) {
-      texels = rowWeight == 0
-                   ? left
-                   : Lerp1x8(left, _mm256_i32gather_epi32(reinterpret_cast<const int*>(bottom), i0, 4),
-                             _mm256_set1_epi32(static_cast<int>(rowWeight)));
+      texels = rowWeight == 0 ? left
+                              : Lerp1x8(left, RowTexels8(bottom, rowLength, base, i0),
+                                        _mm256_set1_epi32(static_cast<int>(rowWeight)));
     } else if (rowWeight == 0) {
       const __m256i i1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second + k));
-      texels = Lerp1x8(left, _mm256_i32gather_epi32(topInts, i1, 4), w);
+      texels = Lerp1x8(left, RowTexels8(top, rowLength, base, i1), w);
     } else {
       for (int j = k; j < k + 8; ++j)
         out[j] = AxisTexel(top, bottom, 0, first[j], second[j], weight[j], rowWeight);
       continue;
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), texels);
+  }
+  return k;
+}
+
+// Lerp1 of two rows with one weight, eight at a time; answers how many it did.
+LAYER_AVX2 int LerpRowsAvx2(const uint32_t* top, const uint32_t* bottom, uint32_t w, int n, uint32_t* out) {
+  const __m256i weight = _mm256_set1_epi32(static_cast<int>(w));
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + k));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + k));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), Lerp1x8(a, b, weight));
   }
   return k;
 }
@@ -1087,12 +1155,16 @@ struct TriangleShader {
     taps.inside = true;
     (kHasAvx2 && g_avx2 ? FillColumnTapsAvx2 : FillColumnTapsBaseline)(s.a, s.b, tex.addressU, tex.width,
                                                                        linear, left, &taps);
+    taps.consecutive = taps.inside;
+    for (size_t i = 0; i < count && taps.consecutive; ++i)
+      taps.consecutive = taps.weight[i] == 0 && taps.first[i] == taps.first[0] + static_cast<int32_t>(i);
     columns = &taps;
     columnsLeft = static_cast<int>(left);
   }
 
-  // The span's texels from the column taps and the row's taps.
-  void AxisTexels(int y, int x0, int n, uint32_t* buffer) const {
+  // The span's texels from the column taps and the row's taps: in place
+  // when the row reads side-by-side texels unfiltered.
+  const uint32_t* AxisTexels(int y, int x0, int n, uint32_t* buffer) const {
     const Texel& tex = state->texture;
     const AxisTaps row =
         TapsAt(tex.addressV, ToSubtexel(t.At(static_cast<double>(x0), y)), tex.height, linear);
@@ -1103,21 +1175,26 @@ struct TriangleShader {
     const int32_t* first = columns->first.data() + c;
     const int32_t* second = columns->second.data() + c;
     const uint32_t* weight = columns->weight.data() + c;
+    const bool avx2 = kHasAvx2 && g_avx2;
     int k = 0;
-    if (kHasAvx2 && g_avx2 && columns->inside && top != nullptr && bottom != nullptr)
-      k = AxisRunAvx2(top, bottom, row.weight, first, second, weight, n, buffer);
+    if (columns->consecutive && top != nullptr && bottom != nullptr) {
+      if (row.weight == 0) return top + first[0];
+      if (avx2) k = LerpRowsAvx2(top + first[0], bottom + first[0], row.weight, n, buffer);
+      for (; k < n; ++k) buffer[k] = Lerp1(top[first[k]], bottom[first[k]], row.weight);
+      return buffer;
+    }
+    if (avx2 && columns->inside && top != nullptr && bottom != nullptr)
+      k = AxisRunAvx2(top, bottom, tex.width, row.weight, first, second, weight, n, buffer);
     for (; k < n; ++k)
       buffer[k] = AxisTexel(top, bottom, tex.borderColour, first[k], second[k], weight[k], row.weight);
+    return buffer;
   }
 
   // The span's texels: straight from the texture row when a 1:1 run lies
   // inside it, else sampled into the buffer.
   const uint32_t* Texels(int y, int x0, int n, uint32_t* buffer) const {
     const Texel& tex = state->texture;
-    if (columns != nullptr) {
-      AxisTexels(y, x0, n, buffer);
-      return buffer;
-    }
+    if (columns != nullptr) return AxisTexels(y, x0, n, buffer);
     if (copy) {
       const int64_t bias = linear ? 128 : 0;
       const int64_t i0 = ((copyS - bias) >> 8) + copyStepS * x0, j = ((copyT - bias) >> 8) + copyStepT * y;
@@ -1162,7 +1239,8 @@ struct TriangleShader {
 
   void Span(int y, int x0, int x1) const {
     if (fill) {
-      FillRow(state->target->Row(y) + 4 * static_cast<size_t>(x0), x1 - x0, fillValue);
+      (kHasAvx2 && g_avx2 ? FillRowAvx2 : FillRow)(state->target->Row(y) + 4 * static_cast<size_t>(x0), x1 - x0,
+                                                  fillValue);
       return;
     }
     uint32_t texelBuffer[kChunk];
@@ -1232,7 +1310,7 @@ Edge MakeEdge(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t px, int64_
 }
 
 int64_t Snap(float v) {
-  return static_cast<int64_t>(std::nearbyint(static_cast<double>(v) * kSubpixel));
+  return static_cast<int64_t>(RoundHalfEven(static_cast<double>(v) * kSubpixel));
 }
 
 // A triangle ready for its rows: snapped corners in clockwise order, the

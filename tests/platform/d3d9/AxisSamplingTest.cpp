@@ -12,12 +12,12 @@ constexpr UINT kTexHeight = 8;
 
 // Texel words of a texture format with alpha in blocks of eight texels: all
 // clear, all opaque or mixed, so that whole vector groups take each case.
-std::vector<uint32_t> BlockTexels(Random& random, D3DFORMAT format) {
+std::vector<uint32_t> BlockTexels(Random& random, D3DFORMAT format, UINT width, UINT height) {
   const uint32_t alphaMask = format == D3DFMT_A8R8G8B8   ? 0xFF000000u
                              : format == D3DFMT_A1R5G5B5 ? 0x8000u
                                                          : 0xF000u;
   const uint32_t colourMask = format == D3DFMT_A8R8G8B8 ? 0x00FFFFFFu : 0xFFFFu & ~alphaMask;
-  std::vector<uint32_t> texels(kTexWidth * kTexHeight);
+  std::vector<uint32_t> texels(width * height);
   for (size_t block = 0; block < texels.size(); block += 8) {
     const int kind = random.Pick(3);
     for (size_t i = block; i < block + 8; ++i) {
@@ -28,27 +28,27 @@ std::vector<uint32_t> BlockTexels(Random& random, D3DFORMAT format) {
   return texels;
 }
 
-IDirect3DTexture9* MakeFormatTexture(IDirect3DDevice9* device, D3DFORMAT format,
+IDirect3DTexture9* MakeFormatTexture(IDirect3DDevice9* device, D3DFORMAT format, UINT width, UINT height,
                                      const std::vector<uint32_t>& words) {
   IDirect3DTexture9* texture = nullptr;
-  EXPECT_EQ(device->CreateTexture(kTexWidth, kTexHeight, 1, 0, format, D3DPOOL_MANAGED, &texture, nullptr),
-            D3D_OK);
+  EXPECT_EQ(device->CreateTexture(width, height, 1, 0, format, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
   D3DLOCKED_RECT locked;
   EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
   const size_t bytes = format == D3DFMT_A8R8G8B8 ? 4 : 2;
-  for (UINT y = 0; y < kTexHeight; ++y) {
+  for (UINT y = 0; y < height; ++y) {
     auto* row = static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch;
-    for (UINT x = 0; x < kTexWidth; ++x) std::memcpy(row + x * bytes, &words[y * kTexWidth + x], bytes);
+    for (UINT x = 0; x < width; ++x) std::memcpy(row + x * bytes, &words[y * width + x], bytes);
   }
   texture->UnlockRect(0);
   return texture;
 }
 
-// Texture coordinates over a screen length: 1:1, magnified, minified or
-// stretched many times, either way round.
+// Texture coordinates over a screen length: 1:1, magnified (3 times: every
+// third pixel centre on a texel centre), minified or stretched many times,
+// either way round.
 float Extent(Random& random, float pixels, float texels) {
-  constexpr float kScales[] = {1.0f, 1.0f, 0.5f, 2.0f, 1.0f / 23.0f, 3.25f};
-  const float scale = kScales[random.Pick(6)];
+  constexpr float kScales[] = {1.0f, 1.0f, 0.5f, 2.0f, 1.0f / 23.0f, 3.25f, 1.0f / 3.0f};
+  const float scale = kScales[random.Pick(7)];
   return (random.Pick(2) ? -1.0f : 1.0f) * pixels * scale / texels;
 }
 
@@ -60,12 +60,13 @@ float Origin(Random& random, float texels) {
 
 class AxisSampling : public DeviceFixture {
  protected:
-  std::vector<uint32_t> Scene(uint32_t seed, bool fast, D3DFORMAT target, D3DFORMAT textureFormat) {
+  std::vector<uint32_t> Scene(uint32_t seed, bool fast, D3DFORMAT target, D3DFORMAT textureFormat,
+                              UINT texWidth = kTexWidth, UINT texHeight = kTexHeight, int positionSteps = 8) {
     layer::d3d9control::UseFastSpans(fast);
     MakeDevice(64, 48, target);
     Random random(seed);
-    IDirect3DTexture9* texture =
-        MakeFormatTexture(device_, textureFormat, BlockTexels(random, textureFormat));
+    IDirect3DTexture9* texture = MakeFormatTexture(device_, textureFormat, texWidth, texHeight,
+                                                   BlockTexels(random, textureFormat, texWidth, texHeight));
     device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0);
     device_->SetTexture(0, texture);
     device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
@@ -83,12 +84,14 @@ class AxisSampling : public DeviceFixture {
       // A few colours again and again, as a UI draws them.
       const D3DCOLOR colours[] = {0xFFFFFFFFu, 0xFF6080A0u, 0x80FFFFFFu, 0xC0304050u};
       const D3DCOLOR diffuse = colours[random.Pick(4)];
-      // Whole or 1/8 pixel positions.
-      const float x = static_cast<float>(random.Pick(60 * 8) - 32) / 8 - 0.5f;
-      const float y = static_cast<float>(random.Pick(44 * 8) - 32) / 8 - 0.5f;
+      // Positions in steps of 1/positionSteps pixel.
+      const int steps = positionSteps;
+      const float x = static_cast<float>(random.Pick(60 * steps) - 4 * steps) / steps - 0.5f;
+      const float y = static_cast<float>(random.Pick(44 * steps) - 4 * steps) / steps - 0.5f;
       const float w = static_cast<float>(random.Pick(40) + 1), h = static_cast<float>(random.Pick(30) + 1);
-      const float u0 = Origin(random, kTexWidth), v0 = Origin(random, kTexHeight);
-      const float u1 = u0 + Extent(random, w, kTexWidth), v1 = v0 + Extent(random, h, kTexHeight);
+      const float texW = static_cast<float>(texWidth), texH = static_cast<float>(texHeight);
+      const float u0 = Origin(random, texW), v0 = Origin(random, texH);
+      const float u1 = u0 + Extent(random, w, texW), v1 = v0 + Extent(random, h, texH);
       TLVertex v[4] = {{x, y + h, 0.5f, 1, diffuse, 0, u0, v1},
                        {x, y, 0.5f, 1, diffuse, 0, u0, v0},
                        {x + w, y + h, 0.5f, 1, diffuse, 0, u1, v1},
@@ -119,6 +122,21 @@ TEST_F(AxisSampling, GivesTheReferencePixelsForEachTextureFormatAndTarget) {
                                    "texture " + std::to_string(textureFormat) + " target " +
                                        std::to_string(target) + " seed " + std::to_string(seed));
       }
+    }
+  }
+}
+
+// A texture wider than the vector steps' window of sixteen texels: stretched
+// rows read their texels inside it, side by side or spread, near its edges
+// and across them; at whole pixel positions, rows and columns land on texel
+// centres.
+TEST_F(AxisSampling, StretchesOverAWideTextureGiveTheReferencePixels) {
+  for (D3DFORMAT target : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5}) {
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+      const int steps = seed % 2 == 0 ? 1 : 8;
+      ExpectFastMatchesReference(
+          [&](bool fast) { return Scene(seed, fast, target, D3DFMT_A8R8G8B8, 64, 32, steps); },
+          "target " + std::to_string(target) + " seed " + std::to_string(seed));
     }
   }
 }
