@@ -590,8 +590,9 @@ template <class Iterator>
 void FetchAhead(Iterator it, Iterator end) {
   const Iterator next = std::next(it);
   if (next == end) return;
-  const auto* object = reinterpret_cast<const char*>(*next);
-  for (size_t line = 0; line < sizeof(CGWBase); line += 64) __builtin_prefetch(object + line);
+  if (const auto* object = reinterpret_cast<const char*>(*next)) {
+    for (size_t line = 0; line < sizeof(CGWBase); line += 64) __builtin_prefetch(object + line);
+  }
   const Iterator after = std::next(next);
   if (after != end) __builtin_prefetch(&*after);
 }
