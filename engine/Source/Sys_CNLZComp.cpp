@@ -89,10 +89,6 @@ bool RefuseStream(const char* reason, uint32_t at) {
 
 CNLZComp::CNLZComp() {
   std::memset(m_aNodes, 0, sizeof(m_aNodes));
-  std::memset(m_ausRootChild, 0, sizeof(m_ausRootChild));
-  std::memset(m_aullChild, 0, sizeof(m_aullChild));
-  std::memset(m_ausTableStamp, 0, sizeof(m_ausTableStamp));
-  std::memset(m_aulStart, 0, sizeof(m_aulStart));
   for (uint32_t i = 0; i < kCodes; ++i) {
     m_aNodes[i].ucByte = static_cast<uint8_t>(i);
     m_aNodes[i].usLen = 1;
@@ -102,12 +98,9 @@ CNLZComp::CNLZComp() {
 
 void CNLZComp::Reset(uint32_t bytes) {
   m_nEntries = 0;
-  m_nChildBits = std::clamp(static_cast<uint32_t>(std::bit_width(2 * bytes)), 6u, kChildSlotBits);
-  if (++m_ulStamp > 0xFFFF) {
-    std::memset(m_aullChild, 0, sizeof(m_aullChild));
-    std::memset(m_ausTableStamp, 0, sizeof(m_ausTableStamp));
-    m_ulStamp = 1;
-  }
+  m_nBucketBits = std::clamp(static_cast<uint32_t>(std::bit_width(bytes)), 6u, kBucketBits);
+  std::memset(m_ausChainNext + kCodes, 0, sizeof(m_ausChainNext[0]) << m_nBucketBits);
+  std::memset(m_aucChainChild, 0, 256);
   m_aNodes[kNone].usNewer = kNone;
   m_aNodes[kNone].usOlder = kNone;
 }
@@ -121,27 +114,17 @@ uint32_t CNLZComp::IndexWidth() const {
 // inlined into Learn, TouchPath and Compress.
 namespace {
 
-// A child-table slot: the call's stamp, the key (parent and byte) and the code.
-constexpr uint64_t ChildEntry(uint32_t stamp, uint32_t key, uint32_t code) {
-  return uint64_t{stamp} << 48 | uint64_t{key} << 16 | code;
-}
-
 constexpr uint32_t ChildKey(uint16_t parent, uint8_t byte) {
   return uint32_t{parent} << 8 | byte;
 }
 
 }  // namespace
 
-[[gnu::always_inline]] inline uint32_t CNLZComp::ChildSlot(uint32_t key) const {
-  return (key * 2654435761u) >> (32 - m_nChildBits);
-}
-
-[[gnu::always_inline]] inline uint32_t CNLZComp::NextSlot(uint32_t slot) const {
-  return (slot + 1) & ((1u << m_nChildBits) - 1);
+[[gnu::always_inline]] inline uint16_t CNLZComp::Bucket(uint32_t key) const {
+  return static_cast<uint16_t>(kCodes + ((key * 2654435761u) >> (32 - m_nBucketBits)));
 }
 
 [[gnu::always_inline]] inline bool CNLZComp::IsAdjacentChild(uint16_t code) const {
-  if (code - 256u >= m_nEntries) return false;
   const uint16_t parent = m_aNodes[code].usParent;
   return parent == code - 1 || parent == code + 1;
 }
@@ -152,13 +135,6 @@ constexpr uint32_t ChildKey(uint16_t parent, uint8_t byte) {
 
 template <bool kRecency>
 [[gnu::always_inline]] inline uint16_t CNLZComp::FindChild(uint16_t node, uint8_t byte) const {
-  if (kRecency && node < 256) {
-    // A row may still name entries of an earlier call; only a live entry
-    // with this parent and byte is the child, and there is at most one.
-    const uint16_t child = m_ausRootChild[node][byte];
-    const bool live = child >= 256 && child < 256 + m_nEntries;
-    return live && m_aNodes[child].usParent == node && m_aNodes[child].ucByte == byte ? child : kNone;
-  }
   const uint16_t next = node + 1;
   if (IsChild(next, node, byte)) return next;
   if constexpr (kRecency) {
@@ -167,19 +143,14 @@ template <bool kRecency>
     // their place gets its codes counting down.
     const uint16_t before = node - 1;
     if (IsChild(before, node, byte)) return before;
-    uint16_t child = m_aNodes[node].usFirstChild;
-    while (child != kNone && m_aNodes[child].ucByte != byte) child = m_aNodes[child].usSibling;
-    return child;
-  } else {
-    if (m_ausTableStamp[node] != m_ulStamp) return kNone;
-    const uint32_t key = ChildKey(node, byte);
-    const uint64_t want = ChildEntry(m_ulStamp, key, 0) >> 16;
-    for (uint32_t slot = ChildSlot(key);; slot = NextSlot(slot)) {
-      const uint64_t held = m_aullChild[slot];
-      if (held >> 16 == want) return static_cast<uint16_t>(held);
-      if (held >> 48 != m_ulStamp) return kNone;
-    }
   }
+  if (!m_aucChainChild[node]) return kNone;
+  const uint32_t key = ChildKey(node, byte);
+  uint16_t child = m_ausChainNext[Bucket(key)];
+  while (child != kNone && ChildKey(m_aNodes[child].usParent, m_aNodes[child].ucByte) != key) {
+    child = m_ausChainNext[child];
+  }
+  return child;
 }
 
 [[gnu::always_inline]] inline void CNLZComp::Unlink(uint16_t code) {
@@ -196,43 +167,27 @@ template <bool kRecency>
   m_aNodes[older].usNewer = code;
 }
 
-template <bool kRecency>
+// A chain's links need no tests: a bucket head is a slot of m_ausChainNext
+// behind the codes, and code kNone, which is never in a chain, takes the
+// back link of a chain's last entry.
 [[gnu::always_inline]] inline void CNLZComp::AddChild(uint16_t code) {
-  t_Node& n = m_aNodes[code];
-  n.usFirstChild = kNone;
-  if (kRecency && n.usParent < 256) {
-    m_ausRootChild[n.usParent][n.ucByte] = code;
-    return;
-  }
   if (IsAdjacentChild(code)) return;
-  if constexpr (!kRecency) {
-    const uint32_t key = ChildKey(n.usParent, n.ucByte);
-    uint32_t slot = ChildSlot(key);
-    while (m_aullChild[slot] >> 48 == m_ulStamp) slot = NextSlot(slot);
-    m_aullChild[slot] = ChildEntry(m_ulStamp, key, code);
-    m_ausTableStamp[n.usParent] = static_cast<uint16_t>(m_ulStamp);
-    return;
-  }
-  const uint16_t first = m_aNodes[n.usParent].usFirstChild;
-  n.usSibling = first;
-  n.usPrevSibling = kNone;
-  if (first != kNone) m_aNodes[first].usPrevSibling = code;
-  m_aNodes[n.usParent].usFirstChild = code;
+  const t_Node& n = m_aNodes[code];
+  const uint16_t bucket = Bucket(ChildKey(n.usParent, n.ucByte));
+  const uint16_t first = m_ausChainNext[bucket];
+  m_ausChainNext[code] = first;
+  m_ausChainPrev[code] = bucket;
+  m_ausChainPrev[first] = code;
+  m_ausChainNext[bucket] = code;
+  m_aucChainChild[n.usParent] = 1;
 }
 
 [[gnu::always_inline]] inline void CNLZComp::RemoveChild(uint16_t code) {
-  const t_Node& n = m_aNodes[code];
-  if (n.usParent < 256) {
-    m_ausRootChild[n.usParent][n.ucByte] = kNone;
-    return;
-  }
   if (IsAdjacentChild(code)) return;
-  if (n.usPrevSibling != kNone) {
-    m_aNodes[n.usPrevSibling].usSibling = n.usSibling;
-  } else {
-    m_aNodes[n.usParent].usFirstChild = n.usSibling;
-  }
-  if (n.usSibling != kNone) m_aNodes[n.usSibling].usPrevSibling = n.usPrevSibling;
+  const uint16_t next = m_ausChainNext[code];
+  const uint16_t prev = m_ausChainPrev[code];
+  m_ausChainNext[prev] = next;
+  m_ausChainPrev[next] = prev;
 }
 
 template <bool kWrite>
@@ -314,7 +269,7 @@ template <bool kRecency>
     const uint16_t first = static_cast<uint16_t>(256 + m_nEntries);
     m_nEntries += count;
     MakeEntry(first, node, str[i], depth + 1, start);
-    AddChild<false>(first);
+    AddChild(first);
     for (uint32_t k = 1; k < count; ++k) {
       MakeEntry(static_cast<uint16_t>(first + k), static_cast<uint16_t>(first + k - 1), str[i + k], depth + k + 1,
                 start);
@@ -325,7 +280,7 @@ template <bool kRecency>
     const uint16_t child = TakeCode(node);
     if (child == kNone) return;
     MakeEntry(child, node, str[i + k], depth + k + 1, start);
-    AddChild<kRecency>(child);
+    AddChild(child);
     InsertAfter(node < 256 ? kNone : node, child);
     node = child;
   }
@@ -337,7 +292,8 @@ template <bool kRecency>
   n.usParent = parent;
   n.usLen = static_cast<uint16_t>(len);
   n.ucByte = byte;
-  m_aulStart[code] = start;
+  n.ulStart = start;
+  m_aucChainChild[code] = 0;
 }
 
 template <bool kRecency>
@@ -383,7 +339,7 @@ bool CNLZComp::DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* out
       // occurrence may lie far back in a long text, out of the cache.
       TouchPath<true>(static_cast<uint16_t>(code), out + pos + len);
     } else {
-      CopyString(out, pos, m_aulStart[code], len, dstSize);
+      CopyString(out, pos, m_aNodes[code].ulStart, len, dstSize);
     }
     if (prev >= 0) Learn<kRecency>(static_cast<uint16_t>(prev), out, pos, len);
     prev = static_cast<int32_t>(code);
