@@ -90,8 +90,8 @@ bool RefuseStream(const char* reason, uint32_t at) {
 CNLZComp::CNLZComp() {
   std::memset(m_aNodes, 0, sizeof(m_aNodes));
   for (uint32_t i = 0; i < kCodes; ++i) {
-    m_aNodes[i].ucByte = static_cast<uint8_t>(i);
-    m_aNodes[i].usLen = 1;
+    m_aNodes[i].ulKey = i;
+    m_ausLen[i] = 1;
   }
   Reset(0);
 }
@@ -114,8 +114,17 @@ uint32_t CNLZComp::IndexWidth() const {
 // inlined into Learn, TouchPath and Compress.
 namespace {
 
+// A code's parent and last byte in one word.
 constexpr uint32_t ChildKey(uint16_t parent, uint8_t byte) {
   return uint32_t{parent} << 8 | byte;
+}
+
+constexpr uint16_t KeyParent(uint32_t key) {
+  return static_cast<uint16_t>(key >> 8);
+}
+
+constexpr uint8_t KeyByte(uint32_t key) {
+  return static_cast<uint8_t>(key);
 }
 
 }  // namespace
@@ -125,12 +134,12 @@ constexpr uint32_t ChildKey(uint16_t parent, uint8_t byte) {
 }
 
 [[gnu::always_inline]] inline bool CNLZComp::IsAdjacentChild(uint16_t code) const {
-  const uint16_t parent = m_aNodes[code].usParent;
+  const uint16_t parent = KeyParent(m_aNodes[code].ulKey);
   return parent == code - 1 || parent == code + 1;
 }
 
 [[gnu::always_inline]] inline bool CNLZComp::IsChild(uint16_t code, uint16_t node, uint8_t byte) const {
-  return code - 256u < m_nEntries && m_aNodes[code].usParent == node && m_aNodes[code].ucByte == byte;
+  return code - 256u < m_nEntries && m_aNodes[code].ulKey == ChildKey(node, byte);
 }
 
 template <bool kRecency>
@@ -147,7 +156,7 @@ template <bool kRecency>
   if (!m_aucChainChild[node]) return kNone;
   const uint32_t key = ChildKey(node, byte);
   uint16_t child = m_ausChainNext[Bucket(key)];
-  while (child != kNone && ChildKey(m_aNodes[child].usParent, m_aNodes[child].ucByte) != key) {
+  while (child != kNone && m_aNodes[child].ulKey != key) {
     child = m_ausChainNext[child];
   }
   return child;
@@ -172,14 +181,14 @@ template <bool kRecency>
 // back link of a chain's last entry.
 [[gnu::always_inline]] inline void CNLZComp::AddChild(uint16_t code) {
   if (IsAdjacentChild(code)) return;
-  const t_Node& n = m_aNodes[code];
-  const uint16_t bucket = Bucket(ChildKey(n.usParent, n.ucByte));
+  const uint32_t key = m_aNodes[code].ulKey;
+  const uint16_t bucket = Bucket(key);
   const uint16_t first = m_ausChainNext[bucket];
   m_ausChainNext[code] = first;
   m_ausChainPrev[code] = bucket;
   m_ausChainPrev[first] = code;
   m_ausChainNext[bucket] = code;
-  m_aucChainChild[n.usParent] = 1;
+  m_aucChainChild[KeyParent(key)] = 1;
 }
 
 [[gnu::always_inline]] inline void CNLZComp::RemoveChild(uint16_t code) {
@@ -199,12 +208,12 @@ void CNLZComp::TouchPath(uint16_t code, uint8_t* end) {
   while (code >= 256) {
     const uint16_t last = code;
     uint16_t first = code;
-    if constexpr (kWrite) *--end = m_aNodes[code].ucByte;
-    code = m_aNodes[code].usParent;
+    if constexpr (kWrite) *--end = KeyByte(m_aNodes[code].ulKey);
+    code = KeyParent(m_aNodes[code].ulKey);
     while (code >= 256 && m_aNodes[first].usNewer == code) {
       first = code;
-      if constexpr (kWrite) *--end = m_aNodes[code].ucByte;
-      code = m_aNodes[code].usParent;
+      if constexpr (kWrite) *--end = KeyByte(m_aNodes[code].ulKey);
+      code = KeyParent(m_aNodes[code].ulKey);
     }
     if (m_aNodes[kNone].usOlder != first) MoveToFront(first, last);
   }
@@ -250,7 +259,7 @@ template <bool kRecency>
 [[gnu::always_inline]] inline void CNLZComp::Learn(uint16_t prev, const uint8_t* text, uint32_t pos, uint32_t len) {
   const uint8_t* str = text + pos;
   uint16_t node = prev;
-  uint32_t depth = m_aNodes[prev].usLen;
+  uint32_t depth = m_ausLen[prev];
   const uint32_t start = pos - depth;
   uint32_t i = 0;
   for (; i < len && depth < kMaxString; ++i, ++depth) {
@@ -268,31 +277,28 @@ template <bool kRecency>
     if (count == 0) return;
     const uint16_t first = static_cast<uint16_t>(256 + m_nEntries);
     m_nEntries += count;
-    MakeEntry(first, node, str[i], depth + 1, start);
+    MakeEntry(first, node, str[i], depth + 1);
     AddChild(first);
     for (uint32_t k = 1; k < count; ++k) {
-      MakeEntry(static_cast<uint16_t>(first + k), static_cast<uint16_t>(first + k - 1), str[i + k], depth + k + 1,
-                start);
+      MakeEntry(static_cast<uint16_t>(first + k), static_cast<uint16_t>(first + k - 1), str[i + k], depth + k + 1);
     }
+    // Only this decoder copies strings from where they stood.
+    std::fill_n(m_aulStart + first, count, start);
     return;
   }
   for (uint32_t k = 0; k < count; ++k) {
     const uint16_t child = TakeCode(node);
     if (child == kNone) return;
-    MakeEntry(child, node, str[i + k], depth + k + 1, start);
+    MakeEntry(child, node, str[i + k], depth + k + 1);
     AddChild(child);
     InsertAfter(node < 256 ? kNone : node, child);
     node = child;
   }
 }
 
-[[gnu::always_inline]] inline void CNLZComp::MakeEntry(uint16_t code, uint16_t parent, uint8_t byte, uint32_t len,
-                                                       uint32_t start) {
-  t_Node& n = m_aNodes[code];
-  n.usParent = parent;
-  n.usLen = static_cast<uint16_t>(len);
-  n.ucByte = byte;
-  n.ulStart = start;
+[[gnu::always_inline]] inline void CNLZComp::MakeEntry(uint16_t code, uint16_t parent, uint8_t byte, uint32_t len) {
+  m_aNodes[code].ulKey = ChildKey(parent, byte);
+  m_ausLen[code] = static_cast<uint16_t>(len);
   m_aucChainChild[code] = 0;
 }
 
@@ -330,7 +336,7 @@ bool CNLZComp::DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* out
   uint32_t code;
   while (in.ReadSymbol(IndexWidth(), code)) {
     if (code >= 256 + m_nEntries) return RefuseStream("undefined code", pos);
-    const uint32_t len = m_aNodes[code].usLen;
+    const uint32_t len = m_ausLen[code];
     if (len > dstSize - pos) return RefuseStream("destination too small", pos);
     if (code < 256) {
       out[pos] = static_cast<uint8_t>(code);
@@ -339,7 +345,7 @@ bool CNLZComp::DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* out
       // occurrence may lie far back in a long text, out of the cache.
       TouchPath<true>(static_cast<uint16_t>(code), out + pos + len);
     } else {
-      CopyString(out, pos, m_aNodes[code].ulStart, len, dstSize);
+      CopyString(out, pos, m_aulStart[code], len, dstSize);
     }
     if (prev >= 0) Learn<kRecency>(static_cast<uint16_t>(prev), out, pos, len);
     prev = static_cast<int32_t>(code);

@@ -45,9 +45,9 @@ class CNLZComp {
   // stay out of the recency list.
   template <bool kRecency>
   void Learn(uint16_t prev, const uint8_t* text, uint32_t pos, uint32_t len);
-  // Sets an entry's parent, last byte, string length and where the string
-  // stood in the text; the entry has no children yet.
-  inline void MakeEntry(uint16_t code, uint16_t parent, uint8_t byte, uint32_t len, uint32_t start);
+  // Sets an entry's parent, last byte and string length; the entry has no
+  // children yet.
+  inline void MakeEntry(uint16_t code, uint16_t parent, uint8_t byte, uint32_t len);
   // The coding loops. The recency list is read only to recycle an entry, so
   // a call that codes at most kMaxEntries bytes, which cannot learn more
   // entries than that, keeps no list (kRecency false).
@@ -75,18 +75,19 @@ class CNLZComp {
   // The slot of m_ausChainNext that heads the chain of a key (parent and byte).
   inline uint16_t Bucket(uint32_t key) const;
 
-  // One code's fields, kept together so that each step touches one line.
-  struct alignas(16) t_Node {
-    uint32_t ulStart;   // where the string stood in the text when it was learned
-    uint16_t usParent;  // code of the string without its last byte
+  // One code's links, kept together so that each step touches one line.
+  struct alignas(8) t_Node {
+    uint32_t ulKey;     // parent code above the last byte of the string
     uint16_t usNewer;   // recency list; node kNone is its sentinel
     uint16_t usOlder;
-    uint16_t usLen;  // string length
-    uint8_t ucByte;  // last byte of the string
   };
 
   uint32_t m_nEntries = 0;  // D: entries that exist
   t_Node m_aNodes[kCodes];
+  uint16_t m_ausLen[kCodes];  // string length
+  // Without a recency list, where each entry's string stood in the text when
+  // it was learned: the decoder copies a string from there.
+  uint32_t m_aulStart[kCodes];
   // The children that are not adjacent to their parent, in 2^m_nBucketBits
   // chains by a hash of parent and byte, at least as many as the bytes of
   // the call, so that a short call clears few cache lines. m_ausChainNext
