@@ -1,6 +1,7 @@
 #include "Sys_CNLZComp.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -12,18 +13,26 @@ namespace {
 
 // Reads symbols most significant bit first. The top `m_nBits` bits of the
 // accumulator are unread input; below them lie zeros or the input that
-// follows, so a refill may OR the same bits in again.
+// follows, so a refill may OR the same bits in again. The last bytes are read
+// from a zero-padded copy, so that every refill loads one whole word.
 class CLz1BitReader {
  public:
-  CLz1BitReader(const uint8_t* src, uint32_t size) : m_pCur(src), m_pEnd(src + size) {}
+  CLz1BitReader(const uint8_t* src, uint32_t size) : m_pCur(src), m_pEnd(src + size) {
+    if (size < 8) {
+      MoveToTail();
+    } else {
+      m_pLast = m_pEnd - 8;
+    }
+  }
+  CLz1BitReader(const CLz1BitReader&) = delete;
+  CLz1BitReader& operator=(const CLz1BitReader&) = delete;
 
   // A flag bit and its payload (8 bits for a literal, `width` for an entry
   // index) as a code; false when the input cannot supply them whole.
   bool ReadSymbol(uint32_t width, uint32_t& code) {
     Refill();
-    if (m_nBits == 0) return false;
     const uint32_t isEntry = static_cast<uint32_t>(m_ullAcc >> 63);
-    const uint32_t n = isEntry ? width : 8;
+    const uint32_t n = 8 ^ ((8 ^ width) & (0u - isEntry));  // no branch on the flag
     if (m_nBits < n + 1) return false;
     code = static_cast<uint32_t>((m_ullAcc << 1) >> (64 - n)) + (isEntry << 8);
     m_ullAcc <<= n + 1;
@@ -33,25 +42,29 @@ class CLz1BitReader {
 
  private:
   void Refill() {
-    if (m_pEnd - m_pCur >= 8) {
-      uint64_t word;
-      std::memcpy(&word, m_pCur, 8);
-      m_ullAcc |= __builtin_bswap64(word) >> m_nBits;
-      const uint32_t take = (63 - m_nBits) >> 3;
-      m_pCur += take;
-      m_nBits += take << 3;
-      return;
-    }
-    while (m_nBits <= 56 && m_pCur < m_pEnd) {
-      m_ullAcc |= static_cast<uint64_t>(*m_pCur++) << (56 - m_nBits);
-      m_nBits += 8;
-    }
+    if (m_pCur > m_pLast) MoveToTail();
+    uint64_t word;
+    std::memcpy(&word, m_pCur, 8);
+    m_ullAcc |= __builtin_bswap64(word) >> m_nBits;
+    const uint32_t take = std::min<uint32_t>((63 - m_nBits) >> 3, static_cast<uint32_t>(m_pEnd - m_pCur));
+    m_pCur += take;
+    m_nBits += take << 3;
+  }
+
+  void MoveToTail() {
+    const size_t left = static_cast<size_t>(m_pEnd - m_pCur);
+    if (left) std::memcpy(m_aucTail, m_pCur, left);
+    m_pCur = m_aucTail;
+    m_pEnd = m_aucTail + left;
+    m_pLast = m_aucTail + 8;
   }
 
   const uint8_t* m_pCur;
   const uint8_t* m_pEnd;
+  const uint8_t* m_pLast = nullptr;  // the last place a word may be loaded from
   uint64_t m_ullAcc = 0;
   uint32_t m_nBits = 0;
+  uint8_t m_aucTail[16] = {};
 };
 
 // Packs values most significant bit first; stops for good at the first byte
@@ -89,6 +102,7 @@ bool RefuseStream(const char* reason, uint32_t at) {
 
 CNLZComp::CNLZComp() {
   std::memset(m_aNodes, 0, sizeof(m_aNodes));
+  std::memset(m_aulStart, 0, sizeof(m_aulStart));
   for (uint32_t i = 0; i < kCodes; ++i) {
     m_aNodes[i].ulKey = i;
     m_ausLen[i] = 1;
@@ -178,16 +192,19 @@ template <bool kRecency>
 
 // A chain's links need no tests: a bucket head is a slot of m_ausChainNext
 // behind the codes, and code kNone, which is never in a chain, takes the
-// back link of a chain's last entry.
+// back link of a chain's last entry. Back links serve only to recycle.
+template <bool kRecency>
 [[gnu::always_inline]] inline void CNLZComp::AddChild(uint16_t code) {
   if (IsAdjacentChild(code)) return;
   const uint32_t key = m_aNodes[code].ulKey;
   const uint16_t bucket = Bucket(key);
   const uint16_t first = m_ausChainNext[bucket];
   m_ausChainNext[code] = first;
-  m_ausChainPrev[code] = bucket;
-  m_ausChainPrev[first] = code;
   m_ausChainNext[bucket] = code;
+  if constexpr (kRecency) {
+    m_ausChainPrev[code] = bucket;
+    m_ausChainPrev[first] = code;
+  }
   m_aucChainChild[KeyParent(key)] = 1;
 }
 
@@ -242,16 +259,23 @@ void CNLZComp::TouchPath(uint16_t code, uint8_t* end) {
   return last;
 }
 
-// A string lies whole in the text before pos, so it is copied from there;
-// with room behind pos, a short one as one block of 16 bytes.
-[[gnu::always_inline]] inline void CopyString(uint8_t* text, uint32_t pos, uint32_t start, uint32_t len,
-                                              uint32_t size) {
-  if (len <= 16 && size - pos >= 16) {
+// Each single byte followed by 15 readable bytes, so that a literal is
+// copied like a string.
+constexpr auto kSingleBytes = [] {
+  std::array<uint8_t, 256 + 15> bytes{};
+  for (uint32_t i = 0; i < 256; ++i) bytes[i] = static_cast<uint8_t>(i);
+  return bytes;
+}();
+
+// A string lies whole before `to` (or in kSingleBytes), so it is copied from
+// there; with room behind `to`, a short one as one block of 16 bytes.
+[[gnu::always_inline]] inline void CopyString(uint8_t* to, const uint8_t* from, uint32_t len, uint32_t room) {
+  if (len <= 16 && room >= 16) {
     uint8_t block[16];
-    std::memcpy(block, text + start, 16);
-    std::memcpy(text + pos, block, 16);
+    std::memcpy(block, from, 16);
+    std::memcpy(to, block, 16);
   } else {
-    std::memcpy(text + pos, text + start, len);
+    std::memcpy(to, from, len);
   }
 }
 
@@ -278,7 +302,7 @@ template <bool kRecency>
     const uint16_t first = static_cast<uint16_t>(256 + m_nEntries);
     m_nEntries += count;
     MakeEntry(first, node, str[i], depth + 1);
-    AddChild(first);
+    AddChild<false>(first);
     for (uint32_t k = 1; k < count; ++k) {
       MakeEntry(static_cast<uint16_t>(first + k), static_cast<uint16_t>(first + k - 1), str[i + k], depth + k + 1);
     }
@@ -290,7 +314,7 @@ template <bool kRecency>
     const uint16_t child = TakeCode(node);
     if (child == kNone) return;
     MakeEntry(child, node, str[i + k], depth + k + 1);
-    AddChild(child);
+    AddChild<true>(child);
     InsertAfter(node < 256 ? kNone : node, child);
     node = child;
   }
@@ -338,14 +362,13 @@ bool CNLZComp::DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* out
     if (code >= 256 + m_nEntries) return RefuseStream("undefined code", pos);
     const uint32_t len = m_ausLen[code];
     if (len > dstSize - pos) return RefuseStream("destination too small", pos);
-    if (code < 256) {
-      out[pos] = static_cast<uint8_t>(code);
-    } else if constexpr (kRecency) {
+    if constexpr (kRecency) {
       // The walk that moves the path writes the string: its earlier
       // occurrence may lie far back in a long text, out of the cache.
       TouchPath<true>(static_cast<uint16_t>(code), out + pos + len);
     } else {
-      CopyString(out, pos, m_aulStart[code], len, dstSize);
+      const uint8_t* entry = out + m_aulStart[code];
+      CopyString(out + pos, code < 256 ? kSingleBytes.data() + code : entry, len, dstSize - pos);
     }
     if (prev >= 0) Learn<kRecency>(static_cast<uint16_t>(prev), out, pos, len);
     prev = static_cast<int32_t>(code);

@@ -64,6 +64,7 @@ class CNLZComp {
   // Moves the entries first..last, adjacent in the recency list with first
   // the most recent, to its front.
   inline void MoveToFront(uint16_t first, uint16_t last);
+  template <bool kRecency>
   inline void AddChild(uint16_t code);
   inline void RemoveChild(uint16_t code);
   // Whether the live entry code is a child of a code next to it. Such a
