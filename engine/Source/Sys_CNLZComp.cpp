@@ -148,8 +148,9 @@ constexpr uint8_t KeyByte(uint32_t key) {
 }
 
 [[gnu::always_inline]] inline bool CNLZComp::IsAdjacentChild(uint16_t code) const {
-  const uint16_t parent = KeyParent(m_aNodes[code].ulKey);
-  return parent == code - 1 || parent == code + 1;
+  // An entry is never its own parent, so one unsigned test covers both sides.
+  const int32_t parent = KeyParent(m_aNodes[code].ulKey);
+  return static_cast<uint32_t>(parent - code + 1) <= 2;
 }
 
 [[gnu::always_inline]] inline bool CNLZComp::IsChild(uint16_t code, uint16_t node, uint8_t byte) const {

@@ -90,10 +90,11 @@ class CNLZComp {
   // it was learned: the decoder copies a string from there.
   uint32_t m_aulStart[kCodes];
   // The children that are not adjacent to their parent, in 2^m_nBucketBits
-  // chains by a hash of parent and byte, at least as many as the bytes of
-  // the call, so that a short call clears few cache lines. m_ausChainNext
-  // holds each code's successor, then the chain heads.
-  static constexpr uint32_t kBucketBits = 12;
+  // chains by a hash of parent and byte: about as many as the bytes of the
+  // call, so that a short call clears few cache lines, and at most half as
+  // many as the codes, so that a long one keeps more nodes in the cache.
+  // m_ausChainNext holds each code's successor, then the chain heads.
+  static constexpr uint32_t kBucketBits = 11;
   uint32_t m_nBucketBits = kBucketBits;
   uint16_t m_ausChainNext[kCodes + (1u << kBucketBits)];
   uint16_t m_ausChainPrev[kCodes];
