@@ -1,6 +1,7 @@
 #include "Sys_CNLZComp.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -12,18 +13,26 @@ namespace {
 
 // Reads symbols most significant bit first. The top `m_nBits` bits of the
 // accumulator are unread input; below them lie zeros or the input that
-// follows, so a refill may OR the same bits in again.
+// follows, so a refill may OR the same bits in again. The last bytes are read
+// from a zero-padded copy, so that every refill loads one whole word.
 class CLz1BitReader {
  public:
-  CLz1BitReader(const uint8_t* src, uint32_t size) : m_pCur(src), m_pEnd(src + size) {}
+  CLz1BitReader(const uint8_t* src, uint32_t size) : m_pCur(src), m_pEnd(src + size) {
+    if (size < 8) {
+      MoveToTail();
+    } else {
+      m_pLast = m_pEnd - 8;
+    }
+  }
+  CLz1BitReader(const CLz1BitReader&) = delete;
+  CLz1BitReader& operator=(const CLz1BitReader&) = delete;
 
   // A flag bit and its payload (8 bits for a literal, `width` for an entry
   // index) as a code; false when the input cannot supply them whole.
   bool ReadSymbol(uint32_t width, uint32_t& code) {
     Refill();
-    if (m_nBits == 0) return false;
     const uint32_t isEntry = static_cast<uint32_t>(m_ullAcc >> 63);
-    const uint32_t n = isEntry ? width : 8;
+    const uint32_t n = 8 ^ ((8 ^ width) & (0u - isEntry));  // no branch on the flag
     if (m_nBits < n + 1) return false;
     code = static_cast<uint32_t>((m_ullAcc << 1) >> (64 - n)) + (isEntry << 8);
     m_ullAcc <<= n + 1;
@@ -33,25 +42,29 @@ class CLz1BitReader {
 
  private:
   void Refill() {
-    if (m_pEnd - m_pCur >= 8) {
-      uint64_t word;
-      std::memcpy(&word, m_pCur, 8);
-      m_ullAcc |= __builtin_bswap64(word) >> m_nBits;
-      const uint32_t take = (63 - m_nBits) >> 3;
-      m_pCur += take;
-      m_nBits += take << 3;
-      return;
-    }
-    while (m_nBits <= 56 && m_pCur < m_pEnd) {
-      m_ullAcc |= static_cast<uint64_t>(*m_pCur++) << (56 - m_nBits);
-      m_nBits += 8;
-    }
+    if (m_pCur > m_pLast) MoveToTail();
+    uint64_t word;
+    std::memcpy(&word, m_pCur, 8);
+    m_ullAcc |= __builtin_bswap64(word) >> m_nBits;
+    const uint32_t take = std::min<uint32_t>((63 - m_nBits) >> 3, static_cast<uint32_t>(m_pEnd - m_pCur));
+    m_pCur += take;
+    m_nBits += take << 3;
+  }
+
+  void MoveToTail() {
+    const size_t left = static_cast<size_t>(m_pEnd - m_pCur);
+    if (left) std::memcpy(m_aucTail, m_pCur, left);
+    m_pCur = m_aucTail;
+    m_pEnd = m_aucTail + left;
+    m_pLast = m_aucTail + 8;
   }
 
   const uint8_t* m_pCur;
   const uint8_t* m_pEnd;
+  const uint8_t* m_pLast = nullptr;  // the last place a word may be loaded from
   uint64_t m_ullAcc = 0;
   uint32_t m_nBits = 0;
+  uint8_t m_aucTail[16] = {};
 };
 
 // Packs values most significant bit first; stops for good at the first byte
@@ -89,25 +102,19 @@ bool RefuseStream(const char* reason, uint32_t at) {
 
 CNLZComp::CNLZComp() {
   std::memset(m_aNodes, 0, sizeof(m_aNodes));
-  std::memset(m_ausRootChild, 0, sizeof(m_ausRootChild));
-  std::memset(m_aullChild, 0, sizeof(m_aullChild));
-  std::memset(m_ausTableStamp, 0, sizeof(m_ausTableStamp));
   std::memset(m_aulStart, 0, sizeof(m_aulStart));
   for (uint32_t i = 0; i < kCodes; ++i) {
-    m_aNodes[i].ucByte = static_cast<uint8_t>(i);
-    m_aNodes[i].usLen = 1;
+    m_aNodes[i].ulKey = i;
+    m_ausLen[i] = 1;
   }
   Reset(0);
 }
 
 void CNLZComp::Reset(uint32_t bytes) {
   m_nEntries = 0;
-  m_nChildBits = std::clamp(static_cast<uint32_t>(std::bit_width(2 * bytes)), 6u, kChildSlotBits);
-  if (++m_ulStamp > 0xFFFF) {
-    std::memset(m_aullChild, 0, sizeof(m_aullChild));
-    std::memset(m_ausTableStamp, 0, sizeof(m_ausTableStamp));
-    m_ulStamp = 1;
-  }
+  m_nBucketBits = std::clamp(static_cast<uint32_t>(std::bit_width(bytes)), 6u, kBucketBits);
+  std::memset(m_ausChainNext + kCodes, 0, sizeof(m_ausChainNext[0]) << m_nBucketBits);
+  std::memset(m_aucChainChild, 0, 256);
   m_aNodes[kNone].usNewer = kNone;
   m_aNodes[kNone].usOlder = kNone;
 }
@@ -121,44 +128,37 @@ uint32_t CNLZComp::IndexWidth() const {
 // inlined into Learn, TouchPath and Compress.
 namespace {
 
-// A child-table slot: the call's stamp, the key (parent and byte) and the code.
-constexpr uint64_t ChildEntry(uint32_t stamp, uint32_t key, uint32_t code) {
-  return uint64_t{stamp} << 48 | uint64_t{key} << 16 | code;
-}
-
+// A code's parent and last byte in one word.
 constexpr uint32_t ChildKey(uint16_t parent, uint8_t byte) {
   return uint32_t{parent} << 8 | byte;
 }
 
-}  // namespace
-
-[[gnu::always_inline]] inline uint32_t CNLZComp::ChildSlot(uint32_t key) const {
-  return (key * 2654435761u) >> (32 - m_nChildBits);
+constexpr uint16_t KeyParent(uint32_t key) {
+  return static_cast<uint16_t>(key >> 8);
 }
 
-[[gnu::always_inline]] inline uint32_t CNLZComp::NextSlot(uint32_t slot) const {
-  return (slot + 1) & ((1u << m_nChildBits) - 1);
+constexpr uint8_t KeyByte(uint32_t key) {
+  return static_cast<uint8_t>(key);
+}
+
+}  // namespace
+
+[[gnu::always_inline]] inline uint16_t CNLZComp::Bucket(uint32_t key) const {
+  return static_cast<uint16_t>(kCodes + ((key * 2654435761u) >> (32 - m_nBucketBits)));
 }
 
 [[gnu::always_inline]] inline bool CNLZComp::IsAdjacentChild(uint16_t code) const {
-  if (code - 256u >= m_nEntries) return false;
-  const uint16_t parent = m_aNodes[code].usParent;
-  return parent == code - 1 || parent == code + 1;
+  // An entry is never its own parent, so one unsigned test covers both sides.
+  const int32_t parent = KeyParent(m_aNodes[code].ulKey);
+  return static_cast<uint32_t>(parent - code + 1) <= 2;
 }
 
 [[gnu::always_inline]] inline bool CNLZComp::IsChild(uint16_t code, uint16_t node, uint8_t byte) const {
-  return code - 256u < m_nEntries && m_aNodes[code].usParent == node && m_aNodes[code].ucByte == byte;
+  return code - 256u < m_nEntries && m_aNodes[code].ulKey == ChildKey(node, byte);
 }
 
 template <bool kRecency>
 [[gnu::always_inline]] inline uint16_t CNLZComp::FindChild(uint16_t node, uint8_t byte) const {
-  if (kRecency && node < 256) {
-    // A row may still name entries of an earlier call; only a live entry
-    // with this parent and byte is the child, and there is at most one.
-    const uint16_t child = m_ausRootChild[node][byte];
-    const bool live = child >= 256 && child < 256 + m_nEntries;
-    return live && m_aNodes[child].usParent == node && m_aNodes[child].ucByte == byte ? child : kNone;
-  }
   const uint16_t next = node + 1;
   if (IsChild(next, node, byte)) return next;
   if constexpr (kRecency) {
@@ -167,19 +167,14 @@ template <bool kRecency>
     // their place gets its codes counting down.
     const uint16_t before = node - 1;
     if (IsChild(before, node, byte)) return before;
-    uint16_t child = m_aNodes[node].usFirstChild;
-    while (child != kNone && m_aNodes[child].ucByte != byte) child = m_aNodes[child].usSibling;
-    return child;
-  } else {
-    if (m_ausTableStamp[node] != m_ulStamp) return kNone;
-    const uint32_t key = ChildKey(node, byte);
-    const uint64_t want = ChildEntry(m_ulStamp, key, 0) >> 16;
-    for (uint32_t slot = ChildSlot(key);; slot = NextSlot(slot)) {
-      const uint64_t held = m_aullChild[slot];
-      if (held >> 16 == want) return static_cast<uint16_t>(held);
-      if (held >> 48 != m_ulStamp) return kNone;
-    }
   }
+  if (!m_aucChainChild[node]) return kNone;
+  const uint32_t key = ChildKey(node, byte);
+  uint16_t child = m_ausChainNext[Bucket(key)];
+  while (child != kNone && m_aNodes[child].ulKey != key) {
+    child = m_ausChainNext[child];
+  }
+  return child;
 }
 
 [[gnu::always_inline]] inline void CNLZComp::Unlink(uint16_t code) {
@@ -196,43 +191,30 @@ template <bool kRecency>
   m_aNodes[older].usNewer = code;
 }
 
+// A chain's links need no tests: a bucket head is a slot of m_ausChainNext
+// behind the codes, and code kNone, which is never in a chain, takes the
+// back link of a chain's last entry. Back links serve only to recycle.
 template <bool kRecency>
 [[gnu::always_inline]] inline void CNLZComp::AddChild(uint16_t code) {
-  t_Node& n = m_aNodes[code];
-  n.usFirstChild = kNone;
-  if (kRecency && n.usParent < 256) {
-    m_ausRootChild[n.usParent][n.ucByte] = code;
-    return;
-  }
   if (IsAdjacentChild(code)) return;
-  if constexpr (!kRecency) {
-    const uint32_t key = ChildKey(n.usParent, n.ucByte);
-    uint32_t slot = ChildSlot(key);
-    while (m_aullChild[slot] >> 48 == m_ulStamp) slot = NextSlot(slot);
-    m_aullChild[slot] = ChildEntry(m_ulStamp, key, code);
-    m_ausTableStamp[n.usParent] = static_cast<uint16_t>(m_ulStamp);
-    return;
+  const uint32_t key = m_aNodes[code].ulKey;
+  const uint16_t bucket = Bucket(key);
+  const uint16_t first = m_ausChainNext[bucket];
+  m_ausChainNext[code] = first;
+  m_ausChainNext[bucket] = code;
+  if constexpr (kRecency) {
+    m_ausChainPrev[code] = bucket;
+    m_ausChainPrev[first] = code;
   }
-  const uint16_t first = m_aNodes[n.usParent].usFirstChild;
-  n.usSibling = first;
-  n.usPrevSibling = kNone;
-  if (first != kNone) m_aNodes[first].usPrevSibling = code;
-  m_aNodes[n.usParent].usFirstChild = code;
+  m_aucChainChild[KeyParent(key)] = 1;
 }
 
 [[gnu::always_inline]] inline void CNLZComp::RemoveChild(uint16_t code) {
-  const t_Node& n = m_aNodes[code];
-  if (n.usParent < 256) {
-    m_ausRootChild[n.usParent][n.ucByte] = kNone;
-    return;
-  }
   if (IsAdjacentChild(code)) return;
-  if (n.usPrevSibling != kNone) {
-    m_aNodes[n.usPrevSibling].usSibling = n.usSibling;
-  } else {
-    m_aNodes[n.usParent].usFirstChild = n.usSibling;
-  }
-  if (n.usSibling != kNone) m_aNodes[n.usSibling].usPrevSibling = n.usPrevSibling;
+  const uint16_t next = m_ausChainNext[code];
+  const uint16_t prev = m_ausChainPrev[code];
+  m_ausChainNext[prev] = next;
+  m_ausChainPrev[next] = prev;
 }
 
 template <bool kWrite>
@@ -244,12 +226,12 @@ void CNLZComp::TouchPath(uint16_t code, uint8_t* end) {
   while (code >= 256) {
     const uint16_t last = code;
     uint16_t first = code;
-    if constexpr (kWrite) *--end = m_aNodes[code].ucByte;
-    code = m_aNodes[code].usParent;
+    if constexpr (kWrite) *--end = KeyByte(m_aNodes[code].ulKey);
+    code = KeyParent(m_aNodes[code].ulKey);
     while (code >= 256 && m_aNodes[first].usNewer == code) {
       first = code;
-      if constexpr (kWrite) *--end = m_aNodes[code].ucByte;
-      code = m_aNodes[code].usParent;
+      if constexpr (kWrite) *--end = KeyByte(m_aNodes[code].ulKey);
+      code = KeyParent(m_aNodes[code].ulKey);
     }
     if (m_aNodes[kNone].usOlder != first) MoveToFront(first, last);
   }
@@ -278,16 +260,23 @@ void CNLZComp::TouchPath(uint16_t code, uint8_t* end) {
   return last;
 }
 
-// A string lies whole in the text before pos, so it is copied from there;
-// with room behind pos, a short one as one block of 16 bytes.
-[[gnu::always_inline]] inline void CopyString(uint8_t* text, uint32_t pos, uint32_t start, uint32_t len,
-                                              uint32_t size) {
-  if (len <= 16 && size - pos >= 16) {
+// Each single byte followed by 15 readable bytes, so that a literal is
+// copied like a string.
+constexpr auto kSingleBytes = [] {
+  std::array<uint8_t, 256 + 15> bytes{};
+  for (uint32_t i = 0; i < 256; ++i) bytes[i] = static_cast<uint8_t>(i);
+  return bytes;
+}();
+
+// A string lies whole before `to` (or in kSingleBytes), so it is copied from
+// there; with room behind `to`, a short one as one block of 16 bytes.
+[[gnu::always_inline]] inline void CopyString(uint8_t* to, const uint8_t* from, uint32_t len, uint32_t room) {
+  if (len <= 16 && room >= 16) {
     uint8_t block[16];
-    std::memcpy(block, text + start, 16);
-    std::memcpy(text + pos, block, 16);
+    std::memcpy(block, from, 16);
+    std::memcpy(to, block, 16);
   } else {
-    std::memcpy(text + pos, text + start, len);
+    std::memcpy(to, from, len);
   }
 }
 
@@ -295,7 +284,7 @@ template <bool kRecency>
 [[gnu::always_inline]] inline void CNLZComp::Learn(uint16_t prev, const uint8_t* text, uint32_t pos, uint32_t len) {
   const uint8_t* str = text + pos;
   uint16_t node = prev;
-  uint32_t depth = m_aNodes[prev].usLen;
+  uint32_t depth = m_ausLen[prev];
   const uint32_t start = pos - depth;
   uint32_t i = 0;
   for (; i < len && depth < kMaxString; ++i, ++depth) {
@@ -313,31 +302,29 @@ template <bool kRecency>
     if (count == 0) return;
     const uint16_t first = static_cast<uint16_t>(256 + m_nEntries);
     m_nEntries += count;
-    MakeEntry(first, node, str[i], depth + 1, start);
+    MakeEntry(first, node, str[i], depth + 1);
     AddChild<false>(first);
     for (uint32_t k = 1; k < count; ++k) {
-      MakeEntry(static_cast<uint16_t>(first + k), static_cast<uint16_t>(first + k - 1), str[i + k], depth + k + 1,
-                start);
+      MakeEntry(static_cast<uint16_t>(first + k), static_cast<uint16_t>(first + k - 1), str[i + k], depth + k + 1);
     }
+    // Only this decoder copies strings from where they stood.
+    std::fill_n(m_aulStart + first, count, start);
     return;
   }
   for (uint32_t k = 0; k < count; ++k) {
     const uint16_t child = TakeCode(node);
     if (child == kNone) return;
-    MakeEntry(child, node, str[i + k], depth + k + 1, start);
-    AddChild<kRecency>(child);
+    MakeEntry(child, node, str[i + k], depth + k + 1);
+    AddChild<true>(child);
     InsertAfter(node < 256 ? kNone : node, child);
     node = child;
   }
 }
 
-[[gnu::always_inline]] inline void CNLZComp::MakeEntry(uint16_t code, uint16_t parent, uint8_t byte, uint32_t len,
-                                                       uint32_t start) {
-  t_Node& n = m_aNodes[code];
-  n.usParent = parent;
-  n.usLen = static_cast<uint16_t>(len);
-  n.ucByte = byte;
-  m_aulStart[code] = start;
+[[gnu::always_inline]] inline void CNLZComp::MakeEntry(uint16_t code, uint16_t parent, uint8_t byte, uint32_t len) {
+  m_aNodes[code].ulKey = ChildKey(parent, byte);
+  m_ausLen[code] = static_cast<uint16_t>(len);
+  m_aucChainChild[code] = 0;
 }
 
 template <bool kRecency>
@@ -374,16 +361,15 @@ bool CNLZComp::DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* out
   uint32_t code;
   while (in.ReadSymbol(IndexWidth(), code)) {
     if (code >= 256 + m_nEntries) return RefuseStream("undefined code", pos);
-    const uint32_t len = m_aNodes[code].usLen;
+    const uint32_t len = m_ausLen[code];
     if (len > dstSize - pos) return RefuseStream("destination too small", pos);
-    if (code < 256) {
-      out[pos] = static_cast<uint8_t>(code);
-    } else if constexpr (kRecency) {
+    if constexpr (kRecency) {
       // The walk that moves the path writes the string: its earlier
       // occurrence may lie far back in a long text, out of the cache.
       TouchPath<true>(static_cast<uint16_t>(code), out + pos + len);
     } else {
-      CopyString(out, pos, m_aulStart[code], len, dstSize);
+      const uint8_t* entry = out + m_aulStart[code];
+      CopyString(out + pos, code < 256 ? kSingleBytes.data() + code : entry, len, dstSize - pos);
     }
     if (prev >= 0) Learn<kRecency>(static_cast<uint16_t>(prev), out, pos, len);
     prev = static_cast<int32_t>(code);

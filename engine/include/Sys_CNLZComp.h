@@ -25,14 +25,14 @@ class CNLZComp {
   static constexpr uint32_t kCodes = 4096;  // 256 single bytes + the entries
   static constexpr uint32_t kMaxEntries = kCodes - 256;
   static constexpr uint32_t kMaxString = 256;
-  static constexpr uint16_t kNone = 0;  // no child, no sibling; also the recency sentinel
+  static constexpr uint16_t kNone = 0;  // no child; also the recency sentinel
 
   // Empties the dictionary for a call that codes the given number of bytes.
   void Reset(uint32_t bytes);
   // Bits of an entry index while the dictionary holds m_nEntries entries.
   uint32_t IndexWidth() const;
-  // The child of node for byte, or kNone; without kRecency an entry's
-  // children are found through the child table instead of its child list.
+  // The child of node for byte, or kNone. With kRecency a child may also
+  // stand just before its parent.
   template <bool kRecency>
   inline uint16_t FindChild(uint16_t node, uint8_t byte) const;
   // Moves the entries on code's path to the front of the recency list, the
@@ -45,9 +45,9 @@ class CNLZComp {
   // stay out of the recency list.
   template <bool kRecency>
   void Learn(uint16_t prev, const uint8_t* text, uint32_t pos, uint32_t len);
-  // Sets an entry's parent, last byte, string length and where the string
-  // stood in the text.
-  inline void MakeEntry(uint16_t code, uint16_t parent, uint8_t byte, uint32_t len, uint32_t start);
+  // Sets an entry's parent, last byte and string length; the entry has no
+  // children yet.
+  inline void MakeEntry(uint16_t code, uint16_t parent, uint8_t byte, uint32_t len);
   // The coding loops. The recency list is read only to recycle an entry, so
   // a call that codes at most kMaxEntries bytes, which cannot learn more
   // entries than that, keeps no list (kRecency false).
@@ -69,51 +69,39 @@ class CNLZComp {
   inline void RemoveChild(uint16_t code);
   // Whether the live entry code is a child of a code next to it. Such a
   // child, which is most entries (those made one after another in one
-  // dictionary update), is found by its code and kept out of the child
-  // table and child lists.
+  // dictionary update), is found by its code and kept out of the chains.
   inline bool IsAdjacentChild(uint16_t code) const;
   // Whether code is a live entry with this parent and last byte.
   inline bool IsChild(uint16_t code, uint16_t node, uint8_t byte) const;
-  // The child table's home slot of a key (parent and byte), and the slot
-  // probed after slot.
-  inline uint32_t ChildSlot(uint32_t key) const;
-  inline uint32_t NextSlot(uint32_t slot) const;
+  // The slot of m_ausChainNext that heads the chain of a key (parent and byte).
+  inline uint16_t Bucket(uint32_t key) const;
 
   // One code's links, kept together so that each step touches one line.
-  struct alignas(16) t_Node {
-    uint16_t usParent;  // code of the string without its last byte
+  struct alignas(8) t_Node {
+    uint32_t ulKey;     // parent code above the last byte of the string
     uint16_t usNewer;   // recency list; node kNone is its sentinel
     uint16_t usOlder;
-    uint16_t usLen;          // string length
-    uint16_t usFirstChild;   // child list of an entry, newest first
-    uint16_t usSibling;      // next child of the same parent
-    uint16_t usPrevSibling;  // previous child, or kNone for the first
-    uint8_t ucByte;          // last byte of the string
   };
 
   uint32_t m_nEntries = 0;  // D: entries that exist
   t_Node m_aNodes[kCodes];
-  // With a recency list, the children of the single bytes, which may be
-  // many, by byte. A reset clears nothing: FindChild believes a slot only
-  // when it names a live entry with that parent and byte.
-  uint16_t m_ausRootChild[256][256];
-  // Without a recency list nothing is recycled, so the children go into a
-  // table that only grows: open addressing with linear probing over the
-  // first 2^m_nChildBits slots, at least twice the bytes of the call, so
-  // that a short call touches few cache lines. A slot holds the call's
-  // stamp, the parent and byte, and the code; a slot of an earlier call
-  // reads as empty.
-  static constexpr uint32_t kChildSlotBits = 13;
-  static constexpr uint32_t kChildSlots = 1u << kChildSlotBits;
-  uint32_t m_nChildBits = kChildSlotBits;
-  uint32_t m_ulStamp = 0;  // this call's stamp, 1..65535
-  uint64_t m_aullChild[kChildSlots];
-  // The stamp of the call in which a code last got a child in the table:
-  // most codes get none, and a look-up for them skips the table.
-  uint16_t m_ausTableStamp[kCodes];
-  // Where each entry's string stood in the text when it was learned: the
-  // decoder copies a string from there.
+  uint16_t m_ausLen[kCodes];  // string length
+  // Without a recency list, where each entry's string stood in the text when
+  // it was learned: the decoder copies a string from there.
   uint32_t m_aulStart[kCodes];
+  // The children that are not adjacent to their parent, in 2^m_nBucketBits
+  // chains by a hash of parent and byte: about as many as the bytes of the
+  // call, so that a short call clears few cache lines, and at most half as
+  // many as the codes, so that a long one keeps more nodes in the cache.
+  // m_ausChainNext holds each code's successor, then the chain heads.
+  static constexpr uint32_t kBucketBits = 11;
+  uint32_t m_nBucketBits = kBucketBits;
+  uint16_t m_ausChainNext[kCodes + (1u << kBucketBits)];
+  uint16_t m_ausChainPrev[kCodes];
+  // Whether a code got a child in a chain since it was made (or since the
+  // call began, for a single byte): most get none, and a look-up for them
+  // skips the chains.
+  uint8_t m_aucChainChild[kCodes];
 };
 
 // The same operations on the engine's one global instance (main thread only).
