@@ -225,13 +225,10 @@ class Geometry {
     return count;
   }
   ScreenVertex Project(const ClipVertex& v) const {
+    if (v.original) return ScreenVertex{v.sx, v.sy, v.sz, v.rhw, v.diffuse, v.specular, v.u, v.v};
     const double rhw = 1.0 / v.w;
     ScreenVertex s;
-    if (v.original) {
-      s.x = v.sx;
-      s.y = v.sy;
-      s.z = v.sz;
-    } else if (transformed_) {
+    if (transformed_) {
       s.x = static_cast<float>(v.x * rhw);
       s.y = static_cast<float>(v.y * rhw);
       s.z = static_cast<float>(v.z * rhw);
@@ -240,7 +237,7 @@ class Geometry {
       s.y = static_cast<float>(viewport_.Y + (1 - v.y * rhw) * viewport_.Height / 2);
       s.z = static_cast<float>(viewport_.MinZ + v.z * rhw * (viewport_.MaxZ - viewport_.MinZ));
     }
-    s.rhw = v.original ? v.rhw : static_cast<float>(rhw);
+    s.rhw = static_cast<float>(rhw);
     s.diffuse = v.diffuse;
     s.specular = v.specular;
     s.u = v.u;
