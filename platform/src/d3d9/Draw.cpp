@@ -169,6 +169,20 @@ class Geometry {
     DrawTrianglePair(pixels_, a, b);
   }
 
+  // A strip's pair (v0 v1 v2, then v2 v1 v3): its four vertices are tested
+  // and projected once each.
+  void StripPair(const ClipVertex (&v)[4]) {
+    if (!(Inside(v[0]) && Inside(v[1]) && Inside(v[2]) && Inside(v[3]))) {
+      Triangle(v[0], v[1], v[2]);
+      Triangle(v[2], v[1], v[3]);
+      return;
+    }
+    const ScreenVertex s[4] = {Project(v[0]), Project(v[1]), Project(v[2]), Project(v[3])};
+    const ScreenVertex a[3] = {s[0], s[1], s[2]};
+    const ScreenVertex b[3] = {s[2], s[1], s[3]};
+    DrawTrianglePair(pixels_, a, b);
+  }
+
   void Line(ClipVertex a, ClipVertex b) {
     for (int p = 0; p < planeCount_; ++p) {
       const double da = Margin(p, a), db = Margin(p, b);
@@ -181,11 +195,15 @@ class Geometry {
 
  private:
   double Margin(int p, const ClipVertex& v) const { return planes_[p].Distance(v) - minimum_[p]; }
+  // A draw has 3, 5 or 7 planes; with the count fixed, the loop unrolls.
   bool Inside(const ClipVertex& v) const {
-    for (int p = 0; p < planeCount_; ++p) {
-      if (!(Margin(p, v) >= 0)) return false;
-    }
-    return true;
+    return planeCount_ == 5 ? InsideOf<5>(v) : planeCount_ == 7 ? InsideOf<7>(v) : InsideOf<3>(v);
+  }
+  template <int kPlanes>
+  bool InsideOf(const ClipVertex& v) const {
+    bool inside = true;
+    for (int p = 0; p < kPlanes; ++p) inside &= Margin(p, v) >= 0;
+    return inside;
   }
   // Sutherland-Hodgman against each plane; the result has at most 3 + 7 vertices.
   int ClipPolygon(ClipVertex (&polygon)[16]) const {
@@ -207,13 +225,10 @@ class Geometry {
     return count;
   }
   ScreenVertex Project(const ClipVertex& v) const {
+    if (v.original) return ScreenVertex{v.sx, v.sy, v.sz, v.rhw, v.diffuse, v.specular, v.u, v.v};
     const double rhw = 1.0 / v.w;
     ScreenVertex s;
-    if (v.original) {
-      s.x = v.sx;
-      s.y = v.sy;
-      s.z = v.sz;
-    } else if (transformed_) {
+    if (transformed_) {
       s.x = static_cast<float>(v.x * rhw);
       s.y = static_cast<float>(v.y * rhw);
       s.z = static_cast<float>(v.z * rhw);
@@ -222,7 +237,7 @@ class Geometry {
       s.y = static_cast<float>(viewport_.Y + (1 - v.y * rhw) * viewport_.Height / 2);
       s.z = static_cast<float>(viewport_.MinZ + v.z * rhw * (viewport_.MaxZ - viewport_.MinZ));
     }
-    s.rhw = v.original ? v.rhw : static_cast<float>(rhw);
+    s.rhw = static_cast<float>(rhw);
     s.diffuse = v.diffuse;
     s.specular = v.specular;
     s.u = v.u;
@@ -430,18 +445,15 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
       };
       UINT i = 0;
       for (; i + 1 < primitiveCount; i += 2) {
-        ClipVertex one[3], two[3];
         if (type == D3DPT_TRIANGLESTRIP) {
           // A pair of a strip (the first triangle even) shares two of its four vertices.
           const ClipVertex v[4] = {fetch(i), fetch(i + 1), fetch(i + 2), fetch(i + 3)};
-          std::copy(v, v + 3, one);
-          two[0] = v[2];
-          two[1] = v[1];
-          two[2] = v[3];
-        } else {
-          triangle(i, one);
-          triangle(i + 1, two);
+          geometry.StripPair(v);
+          continue;
         }
+        ClipVertex one[3], two[3];
+        triangle(i, one);
+        triangle(i + 1, two);
         geometry.Pair(one, two);
       }
       if (i < primitiveCount) {

@@ -279,7 +279,7 @@ void ShadePixel(const PixelState& s, bool linear, const Fragment& f) {
 
 // An attribute over the triangle: value = a + b x + c y at pixel centres.
 struct Plane {
-  double a = 0, b = 0, c = 0;
+  double a, b, c;
   double At(double x, double y) const { return a + b * x + c * y; }
 };
 
@@ -299,7 +299,7 @@ struct Setup {
 struct ColourPlanes {
   bool constant = true;
   Colour value{};
-  Plane channel[4];
+  Plane channel[4];  // unset while constant, when nothing reads it: zeroing showed in every set-up
 
   void Build(const Setup& setup, uint32_t c0, uint32_t c1, uint32_t c2) {
     constant = c0 == c1 && c1 == c2;
@@ -1086,7 +1086,7 @@ struct TriangleShader {
   const PixelState* state;
   bool linear;
   bool perspective;
-  Plane z, s, t, q;
+  Plane z{}, s{}, t{}, q{};
   ColourPlanes diffuse, specular;
   // Fast paths, decided once per triangle; each gives the pixels the
   // per-pixel path would.
