@@ -169,20 +169,6 @@ class Geometry {
     DrawTrianglePair(pixels_, a, b);
   }
 
-  // A strip's pair (v0 v1 v2, then v2 v1 v3): its four vertices are tested
-  // and projected once each.
-  void StripPair(const ClipVertex (&v)[4]) {
-    if (!(Inside(v[0]) && Inside(v[1]) && Inside(v[2]) && Inside(v[3]))) {
-      Triangle(v[0], v[1], v[2]);
-      Triangle(v[2], v[1], v[3]);
-      return;
-    }
-    const ScreenVertex s[4] = {Project(v[0]), Project(v[1]), Project(v[2]), Project(v[3])};
-    const ScreenVertex a[3] = {s[0], s[1], s[2]};
-    const ScreenVertex b[3] = {s[2], s[1], s[3]};
-    DrawTrianglePair(pixels_, a, b);
-  }
-
   void Line(ClipVertex a, ClipVertex b) {
     for (int p = 0; p < planeCount_; ++p) {
       const double da = Margin(p, a), db = Margin(p, b);
@@ -448,7 +434,7 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
         if (type == D3DPT_TRIANGLESTRIP) {
           // A pair of a strip (the first triangle even) shares two of its four vertices.
           const ClipVertex v[4] = {fetch(i), fetch(i + 1), fetch(i + 2), fetch(i + 3)};
-          geometry.StripPair(v);
+          geometry.Pair({v[0], v[1], v[2]}, {v[2], v[1], v[3]});
           continue;
         }
         ClipVertex one[3], two[3];

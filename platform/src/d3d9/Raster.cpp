@@ -1103,7 +1103,6 @@ struct TriangleShader {
   bool constantColour = false;  // untextured with constant colours: a chunk of that colour
   uint32_t colourRun[kChunk];
   bool fill = false;  // constant colour that every pixel of a 32-bit target takes as it is
-  uint32_t fillValue = 0;
   bool depthFree = false;                   // no Z test, depth always inside [0, 1]
   bool testsFree = false;                   // depth free and no alpha test
   const AlphaRange* alphaPasses = nullptr;  // depth free with an alpha test: the alphas that pass
@@ -1140,7 +1139,6 @@ struct TriangleShader {
     const D3DFORMAT format = st.target->format;
     fill = constantColour && testsFree && store != nullptr && (colourRun[0] >> 24) == 255 &&
            (format == D3DFMT_X8R8G8B8 || format == D3DFMT_A8R8G8B8);
-    fillValue = colourRun[0];
   }
 
   // With c = 0, s.At(x, y) differs from a + b x at most in the sign of a
@@ -1240,7 +1238,7 @@ struct TriangleShader {
   void Span(int y, int x0, int x1) const {
     if (fill) {
       (kHasAvx2 && g_avx2 ? FillRowAvx2 : FillRow)(state->target->Row(y) + 4 * static_cast<size_t>(x0), x1 - x0,
-                                                  fillValue);
+                                                  colourRun[0]);
       return;
     }
     uint32_t texelBuffer[kChunk];

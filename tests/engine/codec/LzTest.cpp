@@ -651,8 +651,10 @@ TEST_F(Lz2Test, OverlappingCopiesNearAndFarFromTheEnd) {
           ASSERT_TRUE(Decode<Lz2>(b.Stream(), capacity, out));
           ASSERT_EQ(out, expected);
         }
+        // One byte short for the final literal, and one short for the copy itself.
         Bytes refused;
         EXPECT_FALSE(Decode<Lz2>(b.Stream(), b.Produced() - 1, refused));
+        EXPECT_FALSE(Decode<Lz2>(b.Stream(), b.Produced() - 2, refused));
       }
     }
   }
