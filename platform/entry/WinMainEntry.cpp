@@ -15,7 +15,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
 int main(int argc, char** argv) {
   if (layer::SelectHost() == nullptr) {
     std::fprintf(stderr,
-                 "%s: no display: set DISPLAY (or WAYLAND_DISPLAY) to the display to show the window on\n",
+                 "%s: no display: set DISPLAY (or WAYLAND_DISPLAY) to a display this program can reach\n",
                  argc > 0 ? argv[0] : "program");
     return 1;
   }

@@ -24,7 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto kBound = std::chrono::seconds(30);
+// Sanitizers and a machine busy with other tests make a dialog take tens of seconds.
+constexpr auto kBound = std::chrono::seconds(60);
 // The title of the checker's message boxes.
 constexpr char kCheckerCaption[] = "ZORV動作環境チェックツール";
 
@@ -230,7 +231,7 @@ TEST(ToolDialogs, TheCheckerFillsItsReportOnStartAndEndsOnFinish) {
 
   ClickAt(dialog, 64, 323);
   const std::string done = WaitForShownWindow(pid, kCheckerCaption, dialog);
-  ASSERT_FALSE(done.empty()) << "no box after the check";
+  ASSERT_FALSE(done.empty()) << "no box after the check\n" << folder.Read("stderr.txt");
   Save(Grab(done), "checker_check_done.bmp");
   AnswerBox(pid, done);
   const Shot after =
@@ -240,7 +241,7 @@ TEST(ToolDialogs, TheCheckerFillsItsReportOnStartAndEndsOnFinish) {
 
   ClickAt(dialog, 494, 353);
   const std::string finishing = WaitForShownWindow(pid, kCheckerCaption, dialog);
-  ASSERT_FALSE(finishing.empty()) << "no box on Finish";
+  ASSERT_FALSE(finishing.empty()) << "no box on Finish\n" << folder.Read("stderr.txt");
   Save(Grab(finishing), "checker_finishing.bmp");
   AnswerBox(pid, finishing);
   EXPECT_EQ(ExitCodeOf(pid), 0) << folder.Read("stderr.txt");

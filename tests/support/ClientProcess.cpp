@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,8 +42,11 @@ pid_t StartClient(const fs::path& folder, ClientDisplay display) {
 }
 
 pid_t StartProgram(const fs::path& program, const fs::path& folder, ClientDisplay display) {
+  const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid != 0) return pid;
+  // A test that stops early must not leave the program holding its output open.
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(122);
   const int err = open((folder / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (chdir(folder.c_str()) != 0 || err < 0 || dup2(err, STDERR_FILENO) < 0) _exit(120);
   unsetenv("ZORV_HEADLESS");

@@ -22,7 +22,8 @@ enum class ClientDisplay {
   kInherit,   // the test's own display
 };
 
-// Starts the program (the client) in the folder; its pid.
+// Starts the program (the client) in the folder; its pid. The program is
+// killed when the test process ends.
 pid_t StartProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
                    ClientDisplay display);
 pid_t StartClient(const std::filesystem::path& folder, ClientDisplay display);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <utility>
 
 namespace layer {
@@ -54,11 +55,22 @@ SDL_Window* SdlWindowOf(HWND window) {
 }
 
 // The layer handles the termination signals itself (layer/signals.h); SDL's
-// own handlers would turn them into an event nobody reads.
+// own handlers would turn them into an event nobody reads. A click that
+// activates a window reaches it, as on Windows; SDL would drop one that comes
+// within a few milliseconds of the focus.
 bool Open() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-  Log("SDL_InitSubSystem: %s", SDL_GetError());
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log("SDL_InitSubSystem: %s", SDL_GetError());
+    return false;
+  }
+  // When the display cannot be reached SDL falls back to a driver with no
+  // screen, where the program would run unseen and never end.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (driver == "x11" || driver == "wayland") return true;
+  Log("SDL reached no window system (its \"%s\" driver has no screen)", driver.data());
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return false;
 }
 
@@ -214,8 +226,16 @@ bool PollEvent(HostEvent* event) {
 }
 
 // A display can always bring input, so the host never says it is done.
+// Polled, not SDL_WaitEventTimeout: while that waits, an event from another
+// thread wakes it with an X message sent to one of the program's windows, and
+// when that window is being destroyed the X error ends the process.
 bool WaitEvent(DWORD milliseconds) {
-  SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds));
+  const Uint32 end = SDL_GetTicks() + milliseconds;
+  do {
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) break;
+    SDL_Delay(1);
+  } while (!SDL_TICKS_PASSED(SDL_GetTicks(), end));
   return true;
 }
 

@@ -24,11 +24,18 @@ void OnSignal(int) {
 void EndIfTerminationRequested() {
   if (g_requested.load() == 0 || std::this_thread::get_id() != g_owner) return;
   g_requested.store(0);
-  std::vector<HWND> windows = TopLevelWindows();
-  if (windows.empty()) PostQuitMessage(0);
-  for (HWND window : windows) {
+  for (HWND window : TopLevelWindows()) {
     if (IsWindow(window)) DestroyWindow(window);
   }
+  // A modal loop whose dialog is gone would wait for ever: it needs the quit,
+  // unless a window's own WM_DESTROY posted one with its code.
+  ThreadQueue& queue = CurrentQueue();
+  bool posted;
+  {
+    std::lock_guard guard(queue.lock);
+    posted = queue.quitPosted;
+  }
+  if (!posted) PostQuitMessage(0);
 }
 
 }  // namespace user

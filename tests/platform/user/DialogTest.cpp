@@ -2,6 +2,10 @@
 // loop and EndDialog, the default procedure and keyboard navigation.
 #include "DialogFixture.h"
 
+#include <layer/signals.h>
+
+#include <csignal>
+
 namespace {
 
 using namespace dialogtest;
@@ -73,6 +77,24 @@ TEST_F(DialogTest, ADialogEndedWhileItInitialisesNeverShows) {
   };
   EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kDialog), nullptr, proc, 0), 9);
   EXPECT_FALSE(shown);
+}
+
+TEST_F(DialogTest, ATerminationSignalEndsTheModalLoopWithQuitZeroWithoutAskingTheDialog) {
+  bool raised = false;
+  layer::headless::SetWaitHook([&] {
+    if (raised) return false;
+    layer::EndOnTerminationSignals();
+    std::raise(SIGTERM);
+    raised = true;
+    return true;
+  });
+  DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kDialog), nullptr, RecordingProc, 0);
+  EXPECT_TRUE(raised);
+  for (const Seen& seen : g_seen) EXPECT_NE(seen.message, static_cast<UINT>(WM_CLOSE));
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(msg.wParam, 0u);  // the signal's quit, not a stalled loop's
 }
 
 TEST_F(DialogTest, AMissingTemplateOrControlClassMakesNoDialog) {

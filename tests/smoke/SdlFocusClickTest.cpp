@@ -1,0 +1,66 @@
+// A click that gives a window of the SDL host the focus reaches it, as a
+// click on an inactive window does on Windows: a dialog that gets the focus
+// back when a box closes takes the user's next click at once.
+#include <layer/host.h>
+#include <win32.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<HWND> g_pressed;
+
+LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN) g_pressed.push_back(window);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool Xdotool(const std::string& arguments) {
+  return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+void Pump(DWORD milliseconds) {
+  const DWORD end = GetTickCount() + milliseconds;
+  do {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    Sleep(5);
+  } while (static_cast<int32_t>(end - GetTickCount()) > 0);
+}
+
+TEST(SdlFocusClick, AClickArrivingWithTheFocusIsDelivered) {
+  ASSERT_TRUE(layer::UseHost(layer::SdlHost()));
+  WNDCLASSEXA info{};
+  info.cbSize = sizeof(info);
+  info.lpfnWndProc = Proc;
+  info.lpszClassName = "SdlFocusClick";
+  ASSERT_NE(RegisterClassExA(&info), 0);
+  HWND first = CreateWindowExA(0, "SdlFocusClick", "ZorvFocusClickFirst", WS_POPUP | WS_VISIBLE, 0, 0, 200,
+                               200, nullptr, nullptr, nullptr, nullptr);
+  HWND second = CreateWindowExA(0, "SdlFocusClick", "ZorvFocusClickSecond", WS_POPUP | WS_VISIBLE, 300, 0, 200,
+                                200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(first && second);
+  Pump(200);
+  ASSERT_TRUE(Xdotool("search --sync --name ZorvFocusClickFirst windowfocus --sync"));
+  Pump(200);
+  g_pressed.clear();
+
+  // The focus change and the click wait in the queue together, so the window
+  // reads them in the same instant.
+  ASSERT_TRUE(Xdotool("search --sync --name ZorvFocusClickSecond windowfocus --sync mousemove --sync "
+                      "--window %1 50 50 click 1"));
+  const DWORD end = GetTickCount() + 5000;
+  while (g_pressed.empty() && static_cast<int32_t>(end - GetTickCount()) > 0) Pump(20);
+  EXPECT_EQ(g_pressed, std::vector<HWND>{second});
+
+  DestroyWindow(first);
+  DestroyWindow(second);
+  UnregisterClassA("SdlFocusClick", nullptr);
+  EXPECT_TRUE(layer::UseHost(layer::HeadlessHost()));
+}
+
+}  // namespace
