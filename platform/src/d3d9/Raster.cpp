@@ -1291,6 +1291,15 @@ struct TriangleShader {
     if (i0 < 0 || i0 + n > tex.width || std::min(j0, j1) < 0 || std::max(j0, j1) >= tex.height) return false;
     const uint32_t* row = tex.argb + static_cast<size_t>(j0) * tex.width + i0;
     const ptrdiff_t step = static_cast<ptrdiff_t>(copyStepT) * tex.width;
+    // Blending on a 32-bit target with AVX2 is all one run step, so the rows call it directly.
+    const bool over = store == StoreRun<true, D3DFMT_A8R8G8B8> || store == StoreRun<true, D3DFMT_X8R8G8B8>;
+    if (over && kHasAvx2 && g_avx2) {
+      const auto blendRun = target.format == D3DFMT_A8R8G8B8 ? BlendRun32Avx2<D3DFMT_A8R8G8B8>
+                                                             : BlendRun32Avx2<D3DFMT_X8R8G8B8>;
+      for (int y = top; y < bottom; ++y, row += step)
+        blendRun(target.Row(y) + 4 * static_cast<size_t>(left), row, n);
+      return true;
+    }
     for (int y = top; y < bottom; ++y, row += step) store(*state, y, left, n, row);
     return true;
   }
