@@ -1102,9 +1102,9 @@ struct TriangleShader {
   const ColourLut* lut = nullptr;
   bool constantColour = false;  // untextured with constant colours: a chunk of that colour
   uint32_t colourRun[kChunk];
-  bool fill = false;  // constant colour that every pixel of a 32-bit target takes as it is
-  bool depthFree = false;                   // no Z test, depth always inside [0, 1]
-  bool testsFree = false;                   // depth free and no alpha test
+  bool fill = false;       // constant colour that every pixel of a 32-bit target takes as it is
+  bool depthFree = false;  // no Z test, depth always inside [0, 1]
+  bool testsFree = false;  // depth free and no alpha test
   const AlphaRange* alphaPasses = nullptr;  // depth free with an alpha test: the alphas that pass
   StoreFunction store = nullptr;
 
@@ -1237,8 +1237,8 @@ struct TriangleShader {
 
   void Span(int y, int x0, int x1) const {
     if (fill) {
-      (kHasAvx2 && g_avx2 ? FillRowAvx2 : FillRow)(state->target->Row(y) + 4 * static_cast<size_t>(x0), x1 - x0,
-                                                  colourRun[0]);
+      (kHasAvx2 && g_avx2 ? FillRowAvx2 : FillRow)(state->target->Row(y) + 4 * static_cast<size_t>(x0),
+                                                   x1 - x0, colourRun[0]);
       return;
     }
     uint32_t texelBuffer[kChunk];
@@ -1267,6 +1267,41 @@ struct TriangleShader {
       }
       StorePassing(y, start, pass, colour);
     }
+  }
+
+  // The rows of a rectangle where no row needs shading: a plain fill, or
+  // texels read one to one, forwards, from inside the texture and stored as
+  // they are, each row with one store. False when neither holds.
+  bool Rows(int top, int bottom, int left, int right) const {
+    const int n = right - left;
+    Image& target = *state->target;
+    if (fill) {
+      const auto fillRow = kHasAvx2 && g_avx2 ? FillRowAvx2 : FillRow;
+      for (int y = top; y < bottom; ++y)
+        fillRow(target.Row(y) + 4 * static_cast<size_t>(left), n, colourRun[0]);
+      return true;
+    }
+    if (!copy || copyStepS < 0 || lut == nullptr || !lut->identity || !testsFree || store == nullptr)
+      return false;
+    const Texel& tex = state->texture;
+    const int64_t bias = linear ? 128 : 0;
+    const int64_t i0 = ((copyS - bias) >> 8) + left;
+    const int64_t j0 = ((copyT - bias) >> 8) + copyStepT * static_cast<int64_t>(top);
+    const int64_t j1 = j0 + copyStepT * static_cast<int64_t>(bottom - 1 - top);
+    if (i0 < 0 || i0 + n > tex.width || std::min(j0, j1) < 0 || std::max(j0, j1) >= tex.height) return false;
+    const uint32_t* row = tex.argb + static_cast<size_t>(j0) * tex.width + i0;
+    const ptrdiff_t step = static_cast<ptrdiff_t>(copyStepT) * tex.width;
+    // Blending on a 32-bit target with AVX2 is all one run step, so the rows call it directly.
+    const bool over = store == StoreRun<true, D3DFMT_A8R8G8B8> || store == StoreRun<true, D3DFMT_X8R8G8B8>;
+    if (over && kHasAvx2 && g_avx2) {
+      const auto blendRun = target.format == D3DFMT_A8R8G8B8 ? BlendRun32Avx2<D3DFMT_A8R8G8B8>
+                                                             : BlendRun32Avx2<D3DFMT_X8R8G8B8>;
+      for (int y = top; y < bottom; ++y, row += step)
+        blendRun(target.Row(y) + 4 * static_cast<size_t>(left), row, n);
+      return true;
+    }
+    for (int y = top; y < bottom; ++y, row += step) store(*state, y, left, n, row);
+    return true;
   }
 
   // The runs of set bits in pass (bit k: pixel start + k), each with one store.
@@ -1493,6 +1528,9 @@ bool DrawRectangle(const PixelState& state, const ScreenVertex* first, const Scr
   const int64_t bottom = std::min<int64_t>(CeilDiv(box[3], 256), state.clipBottom);
   if (left >= right) return true;
   a.shader.Prepare(left, right - 1);
+  if (top >= bottom || a.shader.Rows(static_cast<int>(top), static_cast<int>(bottom), static_cast<int>(left),
+                                     static_cast<int>(right)))
+    return true;
   for (int64_t py = top; py < bottom; ++py)
     a.shader.Span(static_cast<int>(py), static_cast<int>(left), static_cast<int>(right));
   return true;
