@@ -30,7 +30,9 @@ class CLz1BitReader {
   // A flag bit and its payload (8 bits for a literal, `width` for an entry
   // index) as a code; false when the input cannot supply them whole.
   bool ReadSymbol(uint32_t width, uint32_t& code) {
-    Refill();
+    // A symbol takes at most kMaxSymbolBits: with that many unread bits
+    // buffered the refill, which serves several symbols, can wait.
+    if (m_nBits < kMaxSymbolBits) Refill();
     const uint32_t isEntry = static_cast<uint32_t>(m_ullAcc >> 63);
     const uint32_t n = 8 ^ ((8 ^ width) & (0u - isEntry));  // no branch on the flag
     if (m_nBits < n + 1) return false;
@@ -58,6 +60,8 @@ class CLz1BitReader {
     m_pEnd = m_aucTail + left;
     m_pLast = m_aucTail + 8;
   }
+
+  static constexpr uint32_t kMaxSymbolBits = 1 + 12;  // flag and the widest entry index
 
   const uint8_t* m_pCur;
   const uint8_t* m_pEnd;
@@ -110,11 +114,23 @@ CNLZComp::CNLZComp() {
   Reset(0);
 }
 
+namespace {
+
+// Zeroes size bytes, a multiple of 64, in blocks of fixed size: plain stores,
+// which later loads of the same bytes can take their values from, unlike a
+// string store instruction.
+void ClearBlocks(void* at, size_t size) {
+  auto* bytes = static_cast<uint8_t*>(at);
+  for (size_t done = 0; done < size; done += 64) std::memset(bytes + done, 0, 64);
+}
+
+}  // namespace
+
 void CNLZComp::Reset(uint32_t bytes) {
   m_nEntries = 0;
   m_nBucketBits = std::clamp(static_cast<uint32_t>(std::bit_width(bytes)), 6u, kBucketBits);
-  std::memset(m_ausChainNext + kCodes, 0, sizeof(m_ausChainNext[0]) << m_nBucketBits);
-  std::memset(m_aucChainChild, 0, 256);
+  ClearBlocks(m_ausChainNext + kCodes, sizeof(m_ausChainNext[0]) << m_nBucketBits);
+  ClearBlocks(m_aucChainChild, 256);
   m_aNodes[kNone].usNewer = kNone;
   m_aNodes[kNone].usOlder = kNone;
 }
@@ -147,9 +163,9 @@ constexpr uint8_t KeyByte(uint32_t key) {
   return static_cast<uint16_t>(kCodes + ((key * 2654435761u) >> (32 - m_nBucketBits)));
 }
 
-[[gnu::always_inline]] inline bool CNLZComp::IsAdjacentChild(uint16_t code) const {
+[[gnu::always_inline]] inline bool CNLZComp::IsAdjacentChild(uint16_t code, uint32_t key) {
   // An entry is never its own parent, so one unsigned test covers both sides.
-  const int32_t parent = KeyParent(m_aNodes[code].ulKey);
+  const int32_t parent = KeyParent(key);
   return static_cast<uint32_t>(parent - code + 1) <= 2;
 }
 
@@ -195,9 +211,8 @@ template <bool kRecency>
 // behind the codes, and code kNone, which is never in a chain, takes the
 // back link of a chain's last entry. Back links serve only to recycle.
 template <bool kRecency>
-[[gnu::always_inline]] inline void CNLZComp::AddChild(uint16_t code) {
-  if (IsAdjacentChild(code)) return;
-  const uint32_t key = m_aNodes[code].ulKey;
+[[gnu::always_inline]] inline void CNLZComp::AddChild(uint16_t code, uint32_t key) {
+  if (IsAdjacentChild(code, key)) return;
   const uint16_t bucket = Bucket(key);
   const uint16_t first = m_ausChainNext[bucket];
   m_ausChainNext[code] = first;
@@ -210,7 +225,7 @@ template <bool kRecency>
 }
 
 [[gnu::always_inline]] inline void CNLZComp::RemoveChild(uint16_t code) {
-  if (IsAdjacentChild(code)) return;
+  if (IsAdjacentChild(code, m_aNodes[code].ulKey)) return;
   const uint16_t next = m_ausChainNext[code];
   const uint16_t prev = m_ausChainPrev[code];
   m_ausChainNext[prev] = next;
@@ -268,13 +283,25 @@ constexpr auto kSingleBytes = [] {
   return bytes;
 }();
 
+// Copies a block of fixed size through a register.
+template <uint32_t kSize>
+[[gnu::always_inline]] inline void CopyBlock(uint8_t* to, const uint8_t* from) {
+  uint8_t block[kSize];
+  std::memcpy(block, from, kSize);
+  std::memcpy(to, block, kSize);
+}
+
 // A string lies whole before `to` (or in kSingleBytes), so it is copied from
-// there; with room behind `to`, a short one as one block of 16 bytes.
+// there; with room behind `to`, a short one as one block of 16 or 8 bytes.
+// Near the end of the output a short string is copied byte by byte, which
+// is cheaper than a library call for the few bytes left.
 [[gnu::always_inline]] inline void CopyString(uint8_t* to, const uint8_t* from, uint32_t len, uint32_t room) {
   if (len <= 16 && room >= 16) {
-    uint8_t block[16];
-    std::memcpy(block, from, 16);
-    std::memcpy(to, block, 16);
+    CopyBlock<16>(to, from);
+  } else if (len <= 8 && room >= 8) {
+    CopyBlock<8>(to, from);
+  } else if (len <= 8) {
+    for (uint32_t i = 0; i < len; ++i) to[i] = from[i];
   } else {
     std::memcpy(to, from, len);
   }
@@ -295,34 +322,62 @@ template <bool kRecency>
   // From the first entry made on, nothing is looked up: a new entry has no
   // children (a recycled one was a leaf).
   const uint32_t count = std::min(len - i, kMaxString - depth);
-  if constexpr (!kRecency) {
-    // A call without a recency list learns fewer entries than fit, so the
-    // codes come one after another and each entry after the first is the
-    // next child of the one before.
-    if (count == 0) return;
-    const uint16_t first = static_cast<uint16_t>(256 + m_nEntries);
-    m_nEntries += count;
-    MakeEntry(first, node, str[i], depth + 1);
-    AddChild<false>(first);
-    for (uint32_t k = 1; k < count; ++k) {
-      MakeEntry(static_cast<uint16_t>(first + k), static_cast<uint16_t>(first + k - 1), str[i + k], depth + k + 1);
-    }
-    // Only this decoder copies strings from where they stood.
-    std::fill_n(m_aulStart + first, count, start);
+  if (count == 0) return;
+  // Without a recency list a call learns fewer entries than fit; with one,
+  // entries are recycled only once all codes are taken.
+  if (!kRecency || m_nEntries + count <= kMaxEntries) {
+    const uint16_t first = MakeChain<kRecency>(node, str + i, depth, count, start);
+    if constexpr (kRecency) LinkChain(node < 256 ? kNone : node, first, count);
     return;
   }
   for (uint32_t k = 0; k < count; ++k) {
     const uint16_t child = TakeCode(node);
     if (child == kNone) return;
-    MakeEntry(child, node, str[i + k], depth + k + 1);
-    AddChild<true>(child);
+    const uint32_t key = ChildKey(node, str[i + k]);
+    MakeEntry(child, key, depth + k + 1);
+    AddChild<true>(child, key);
     InsertAfter(node < 256 ? kNone : node, child);
     node = child;
   }
 }
 
-[[gnu::always_inline]] inline void CNLZComp::MakeEntry(uint16_t code, uint16_t parent, uint8_t byte, uint32_t len) {
-  m_aNodes[code].ulKey = ChildKey(parent, byte);
+// Free codes come one after another, so each entry after the first is the
+// next child of the one before, found by its code.
+template <bool kRecency>
+[[gnu::always_inline]] inline uint16_t CNLZComp::MakeChain(uint16_t parent, const uint8_t* bytes, uint32_t depth,
+                                                           uint32_t count, uint32_t start) {
+  const uint16_t first = static_cast<uint16_t>(256 + m_nEntries);
+  m_nEntries += count;
+  const uint32_t key = ChildKey(parent, bytes[0]);
+  MakeEntry(first, key, depth + 1);
+  AddChild<kRecency>(first, key);
+  // Only the decoder without a recency list copies strings from where they stood.
+  if constexpr (!kRecency) m_aulStart[first] = start;
+  for (uint32_t k = 1; k < count; ++k) {
+    const uint16_t code = static_cast<uint16_t>(first + k);
+    MakeEntry(code, ChildKey(static_cast<uint16_t>(code - 1), bytes[k]), depth + k + 1);
+    if constexpr (!kRecency) m_aulStart[code] = start;
+  }
+  return first;
+}
+
+// The same links as inserting each entry of the chain after the one before,
+// the first after `at`.
+[[gnu::always_inline]] inline void CNLZComp::LinkChain(uint16_t at, uint16_t first, uint32_t count) {
+  const uint16_t last = static_cast<uint16_t>(first + count - 1);
+  const uint16_t older = m_aNodes[at].usOlder;
+  for (uint16_t code = first; code <= last; ++code) {
+    m_aNodes[code].usNewer = static_cast<uint16_t>(code - 1);
+    m_aNodes[code].usOlder = static_cast<uint16_t>(code + 1);
+  }
+  m_aNodes[first].usNewer = at;
+  m_aNodes[last].usOlder = older;
+  m_aNodes[at].usOlder = first;
+  m_aNodes[older].usNewer = last;
+}
+
+[[gnu::always_inline]] inline void CNLZComp::MakeEntry(uint16_t code, uint32_t key, uint32_t len) {
+  m_aNodes[code].ulKey = key;
   m_ausLen[code] = static_cast<uint16_t>(len);
   m_aucChainChild[code] = 0;
 }

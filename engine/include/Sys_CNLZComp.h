@@ -45,9 +45,17 @@ class CNLZComp {
   // stay out of the recency list.
   template <bool kRecency>
   void Learn(uint16_t prev, const uint8_t* text, uint32_t pos, uint32_t len);
-  // Sets an entry's parent, last byte and string length; the entry has no
-  // children yet.
-  inline void MakeEntry(uint16_t code, uint16_t parent, uint8_t byte, uint32_t len);
+  // Makes count entries on free codes: the first a child of parent for
+  // bytes[0] at depth + 1, each next one a child of the one before, all
+  // strings standing at start in the text; returns the first code.
+  template <bool kRecency>
+  inline uint16_t MakeChain(uint16_t parent, const uint8_t* bytes, uint32_t depth, uint32_t count, uint32_t start);
+  // Puts the chain of count codes from first into the recency list after at,
+  // each entry after its parent.
+  inline void LinkChain(uint16_t at, uint16_t first, uint32_t count);
+  // Sets an entry's key (parent and last byte) and string length; the entry
+  // has no children yet.
+  inline void MakeEntry(uint16_t code, uint32_t key, uint32_t len);
   // The coding loops. The recency list is read only to recycle an entry, so
   // a call that codes at most kMaxEntries bytes, which cannot learn more
   // entries than that, keeps no list (kRecency false).
@@ -64,13 +72,14 @@ class CNLZComp {
   // Moves the entries first..last, adjacent in the recency list with first
   // the most recent, to its front.
   inline void MoveToFront(uint16_t first, uint16_t last);
+  // Files the new entry code, whose parent and byte are key, under its parent.
   template <bool kRecency>
-  inline void AddChild(uint16_t code);
+  inline void AddChild(uint16_t code, uint32_t key);
   inline void RemoveChild(uint16_t code);
-  // Whether the live entry code is a child of a code next to it. Such a
+  // Whether the entry code with key is a child of a code next to it. Such a
   // child, which is most entries (those made one after another in one
   // dictionary update), is found by its code and kept out of the chains.
-  inline bool IsAdjacentChild(uint16_t code) const;
+  static inline bool IsAdjacentChild(uint16_t code, uint32_t key);
   // Whether code is a live entry with this parent and last byte.
   inline bool IsChild(uint16_t code, uint16_t node, uint8_t byte) const;
   // The slot of m_ausChainNext that heads the chain of a key (parent and byte).
