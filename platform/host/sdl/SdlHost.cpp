@@ -65,11 +65,11 @@ bool Open() {
     Log("SDL_InitSubSystem: %s", SDL_GetError());
     return false;
   }
-  // When the display cannot be reached SDL falls back to a driver with no
-  // screen, where the program would run unseen and never end.
+  // When the display cannot be reached SDL falls back to another driver, at
+  // worst one with no screen, where the program would run unseen and never end.
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   if (driver == "x11" || driver == "wayland") return true;
-  Log("SDL reached no window system (its \"%s\" driver has no screen)", driver.data());
+  Log("SDL reached no X11 or Wayland server (it fell back to its \"%s\" driver)", driver.data());
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return false;
 }

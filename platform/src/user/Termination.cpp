@@ -28,7 +28,7 @@ void EndIfTerminationRequested() {
     if (IsWindow(window)) DestroyWindow(window);
   }
   // A modal loop whose dialog is gone would wait for ever: it needs the quit,
-  // unless a window's own WM_DESTROY posted one with its code.
+  // unless one is already pending (a window's WM_DESTROY may post its own code).
   ThreadQueue& queue = CurrentQueue();
   bool posted;
   {
