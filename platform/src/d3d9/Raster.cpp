@@ -546,9 +546,9 @@ LAYER_AVX2 inline void BlendStore8(uint8_t* pixel, __m256i src, __m256i raw, __m
 }
 
 // Blended runs on a 32-bit target, eight at a time and the rest in one
-// masked step (no branch per pixel); answers how many pixels it did: all.
+// masked step (no branch per pixel).
 template <D3DFORMAT kFormat>
-LAYER_AVX2 int BlendRun32Avx2(uint8_t* pixel, const uint32_t* argb, int n) {
+LAYER_AVX2 void BlendRun32Avx2(uint8_t* pixel, const uint32_t* argb, int n) {
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i all = _mm256_set1_epi32(-1);
   int k = 0;
@@ -572,7 +572,6 @@ LAYER_AVX2 int BlendRun32Avx2(uint8_t* pixel, const uint32_t* argb, int n) {
     const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(argb + k), mask);
     BlendStore8<kFormat>(pixel, src, _mm256_maskload_epi32(reinterpret_cast<const int*>(pixel), mask), mask);
   }
-  return n;
 }
 
 // One channel (at bit `shift`) of sixteen ARGB pixels in 16-bit lanes; the
@@ -729,10 +728,7 @@ void StoreRun(const PixelState& s, int y, int x0, int n, const uint32_t* argb) {
   const bool dither = kFormat == D3DFMT_R5G6B5 && s.dither;
   int k = 0;
   if constexpr (kFormat != D3DFMT_R5G6B5) {
-    if (kBlend && kHasAvx2 && g_avx2) {
-      k = BlendRun32Avx2<kFormat>(pixel, argb, n);
-      pixel += k * kBytes;
-    }
+    if (kBlend && kHasAvx2 && g_avx2) return BlendRun32Avx2<kFormat>(pixel, argb, n);
     for (; k + 4 <= n; k += 4, pixel += 16) {
       if (kBlend) {
         BlendStore4<kFormat>(pixel, argb + k);
@@ -825,6 +821,11 @@ LAYER_AVX2 void FillRowAvx2(uint8_t* pixel, int n, uint32_t value) {
   int k = 0;
   for (; k + 8 <= n; k += 8, pixel += 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), eight);
   FillRow(pixel, n - k, value);
+}
+
+// The row fill of this processor.
+auto FillRowFunction() {
+  return kHasAvx2 && g_avx2 ? FillRowAvx2 : FillRow;
 }
 
 using StoreFunction = void (*)(const PixelState&, int, int, int, const uint32_t*);
@@ -1237,8 +1238,7 @@ struct TriangleShader {
 
   void Span(int y, int x0, int x1) const {
     if (fill) {
-      (kHasAvx2 && g_avx2 ? FillRowAvx2 : FillRow)(state->target->Row(y) + 4 * static_cast<size_t>(x0),
-                                                   x1 - x0, colourRun[0]);
+      FillRowFunction()(state->target->Row(y) + 4 * static_cast<size_t>(x0), x1 - x0, colourRun[0]);
       return;
     }
     uint32_t texelBuffer[kChunk];
@@ -1276,7 +1276,7 @@ struct TriangleShader {
     const int n = right - left;
     Image& target = *state->target;
     if (fill) {
-      const auto fillRow = kHasAvx2 && g_avx2 ? FillRowAvx2 : FillRow;
+      const auto fillRow = FillRowFunction();
       for (int y = top; y < bottom; ++y)
         fillRow(target.Row(y) + 4 * static_cast<size_t>(left), n, colourRun[0]);
       return true;
