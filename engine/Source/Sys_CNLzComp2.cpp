@@ -242,86 +242,69 @@ constexpr auto kSteps = [] {
   return table;
 }();
 
-// Decodes one stream. A flag byte is taken in one step by its table entry.
-// Far from the ends a step copies every literal run as one word and checks
-// each match once; near them, or at a match it cannot take that way, careful
-// steps check every run and match and copy exactly where room is short. The
-// input's last bytes are copied to a padded buffer so that steps may read
-// words past them. What steps would refuse is left to rounds of a literal run
-// and a match, checked on every step, which give the reason.
+// Decodes one stream. Steps take a flag byte at a time by its table entry
+// while every read and write of the step, whole words included, stays inside
+// both buffers; a step that meets a match it cannot take that way is undone.
+// Rounds of a literal run and a match, each checked and copied exactly,
+// decode the rest from the flag byte where the steps stopped, and give the
+// reason of a refusal.
 class CLz2Decoder {
  public:
-  CLz2Decoder(const uint8_t* src, uint32_t srcSize, uint8_t* dst, uint32_t dstSize)
-      : m_pSrc(src), m_pSrcEnd(src + srcSize), m_pBegin(dst), m_pDst(dst), m_pEnd(dst + dstSize) {}
+  CLz2Decoder(const uint8_t* srcEnd, uint8_t* begin, uint8_t* end) : m_pSrcEnd(srcEnd), m_pBegin(begin), m_pEnd(end) {}
 
   // False, the reason logged, for a stream the format refuses.
-  bool Run(uint32_t& outSize) {
-    Result result = Steps();
-    if (result == Result::kMore) result = Rounds();
-    if (result != Result::kEnd) return false;
-    outSize = static_cast<uint32_t>(m_pDst - m_pBegin);
-    return true;
+  bool Run(const uint8_t* src, uint8_t* dst, uint32_t& outSize) const {
+    const Place at = Steps(src, dst);
+    return Rounds(at.src, at.dst, at.pending ? kFlagsPending : kFlagsEmpty, outSize);
   }
 
  private:
-  enum class Result { kMore, kEnd, kRefused };
+  // Flags whose last is a match's first flag, the rest of the match due in
+  // the next flag byte.
+  static constexpr uint32_t kFlagsPending = 0xC0000000u;
 
-  // A step reads at most 17 bytes after its flag byte: 9 of data (a match
-  // completed from the byte before, then 7 flags' worth) and a literal word
-  // read from the last of them. Its literal runs write words, at most 8 bytes
-  // ahead of the step's start or of a match, which is copied only with 8
-  // bytes of room behind it.
-  static constexpr ptrdiff_t kStepSrc = 17;
-  static constexpr ptrdiff_t kStepDst = 8;
+  // A flag byte, `pending` when the byte before ended with a match's first flag.
+  struct Place {
+    const uint8_t* src;
+    uint8_t* dst;
+    bool pending;
+  };
 
   static uint32_t LoadFlags(uint8_t byte) { return (static_cast<uint32_t>(byte) << 24) | 0x00800000u; }
   static uint32_t Matches(uint64_t entry) { return static_cast<uint32_t>(entry >> kMatchesShift); }
+  static uint32_t DataBytes(uint64_t entry) { return entry >> kDataShift & 15; }
   static uint32_t Literals(uint64_t segments) { return segments & 15; }
   static uint32_t Shift(uint64_t segments) { return segments >> 4 & 15; }
 
-  // The position inside the steps: the flag byte's index, what is left of
-  // its segments and matches, and whether the current segment's run is done.
-  struct Place {
-    uint32_t key;
-    uint64_t segments;
-    uint32_t matches;
-    bool atMatch;
-  };
-
-  // Runs on copies of the positions: a byte store could alias the members.
-  Result Steps() {
-    const uint8_t* src = m_pSrc;
-    const uint8_t* srcEnd = m_pSrcEnd;
-    uint8_t* dst = m_pDst;
+  // A step reads a literal word from each run's start, up to 8 bytes past
+  // its data, and the next flag byte. Its words are written at most 8 bytes
+  // ahead of where it starts or a match ends, neither later than `dstLimit`.
+  Place Steps(const uint8_t* src, uint8_t* dst) const {
+    const uint8_t* const srcEnd = m_pSrcEnd;
     uint8_t* const begin = m_pBegin;
-    // The last place where a step may start and a match may end.
-    const uintptr_t dstLimit = reinterpret_cast<uintptr_t>(m_pEnd) - kStepDst;
-    Place at{*src++, 0, 0, false};
+    const uintptr_t dstLimit = reinterpret_cast<uintptr_t>(m_pEnd) - 8;
+    uint32_t pending = 0;
     for (;;) {
-      const uint64_t entry = kSteps[at.key];
-      at.segments = entry;
-      at.matches = Matches(entry);
-      if (srcEnd - src < kStepSrc) [[unlikely]] {
-        if (!m_bTail) src = MoveToTail(src, srcEnd);
-        if (srcEnd - src < static_cast<ptrdiff_t>(entry >> kDataShift & 15)) break;
+      const uint64_t entry = kSteps[pending | *src];
+      if (srcEnd - src < static_cast<ptrdiff_t>(DataBytes(entry) + 9) || reinterpret_cast<uintptr_t>(dst) > dstLimit)
+        break;
+      const uint8_t* in = src + 1;
+      uint8_t* out = dst;
+      uint64_t segments = entry;
+      for (uint32_t matches = Matches(entry);; --matches) {
+        const uint32_t run = Literals(segments);
+        std::memcpy(out, in, 8);
+        in += run;
+        out += run;
+        if (matches == 0) break;
+        if (!StepMatch(Shift(segments), in, out, begin, dstLimit)) return {src, dst, pending != 0};
+        segments >>= kSegBits;
       }
-      if (reinterpret_cast<uintptr_t>(dst) > dstLimit) break;
-      for (;; --at.matches) {
-        const uint32_t run = Literals(at.segments);
-        std::memcpy(dst, src, 8);
-        src += run;
-        dst += run;
-        if (at.matches == 0) break;
-        if (!StepMatch(Shift(at.segments), src, dst, begin, dstLimit)) {
-          at.atMatch = true;
-          break;
-        }
-        at.segments >>= kSegBits;
-      }
-      if (at.atMatch) break;
-      at.key = (entry >> kStraddleToKey & kPending) | *src++;
+      src = in;
+      dst = out;
+      pending = entry >> kStraddleToKey & kPending;
     }
-    return CarefulSteps(at, src, srcEnd, dst);
+    return {src, dst, pending != 0};
   }
 
   // A match's distance and length from its two bytes, big-endian: the
@@ -347,159 +330,52 @@ class CLz2Decoder {
     return true;
   }
 
-  // Steps from `at` to the end token, every run and match checked. Literal
-  // words are read only with 8 bytes of room, that is from the padded copy of
-  // the input's end: with less room every copy is exact, and steps that
-  // reached here for a match with too little room or with a bad distance
-  // have less room after it or stop there.
-  [[gnu::noinline]] Result CarefulSteps(Place at, const uint8_t* src, const uint8_t* srcEnd, uint8_t* dst) {
+  // Runs on copies of the positions: a byte store could alias the members.
+  bool Rounds(const uint8_t* src, uint8_t* dst, uint32_t flags, uint32_t& outSize) const {
+    const uint8_t* const srcEnd = m_pSrcEnd;
     uint8_t* const begin = m_pBegin;
     uint8_t* const end = m_pEnd;
-    m_pSrcEnd = srcEnd;
-    if (src > srcEnd) return LeaveBeforeFlagByte(at.key & kPending, src - 1, dst);  // read from the padding
     for (;;) {
-      const uint64_t entry = kSteps[at.key];
-      for (;; --at.matches) {
-        const uint32_t segment = Matches(entry) - at.matches;
-        if (!at.atMatch) {
-          const uint32_t run = Literals(at.segments);
-          if (run > srcEnd - src || run > end - dst) return LeaveAt(at.key, segment, false, src, dst);
-          if (end - dst >= 8) {
-            std::memcpy(dst, src, 8);
-          } else {
-            CopyShort(dst, src, run);
-          }
-          src += run;
-          dst += run;
-          if (at.matches == 0) break;
-        }
-        at.atMatch = false;
-        const uint32_t shift = Shift(at.segments);
-        if (srcEnd - src < 2) return LeaveAt(at.key, segment, true, src, dst);
-        uint32_t dist, len;
-        MatchValue(shift, src, dist, len);
-        if (dist - 1 >= static_cast<size_t>(dst - begin) || len > static_cast<size_t>(end - dst)) {
-          if (shift == 4 && dist == 0 && len == kMinMatch) {
-            m_pDst = dst;
-            return Result::kEnd;
-          }
-          return LeaveAt(at.key, segment, true, src, dst);
-        }
-        CopyMatch(dst, dist, len, static_cast<size_t>(end - dst));
-        src += 2;
-        dst += len;
-        at.segments >>= kSegBits;
+      if (flags == kFlagsEmpty) {
+        if (src == srcEnd) return Refuse("no end token", dst);
+        flags = LoadFlags(*src++);
       }
-      const uint32_t pending = entry >> kStraddleToKey & kPending;
-      if (src == srcEnd) return LeaveBeforeFlagByte(pending, src, dst);
-      at.key = pending | *src++;
-      at.segments = kSteps[at.key];
-      at.matches = Matches(at.segments);
-    }
-  }
-
-  // The input's last bytes, from the flag byte just read, in the padded buffer.
-  [[gnu::noinline]] const uint8_t* MoveToTail(const uint8_t* src, const uint8_t*& srcEnd) {
-    const ptrdiff_t left = srcEnd - src + 1;
-    std::memset(m_tail, 0, sizeof(m_tail));
-    CopyShort(m_tail, src - 1, static_cast<uint32_t>(left));
-    m_bTail = true;
-    srcEnd = m_tail + left;
-    m_pSrcEnd = srcEnd;
-    return m_tail + 1;
-  }
-
-  // Hands the place before the flag byte at src to the rounds, in their form:
-  // a match begun in the byte before is its last flag.
-  Result LeaveBeforeFlagByte(uint32_t pending, const uint8_t* src, uint8_t* dst) {
-    m_pSrc = src;
-    m_pDst = dst;
-    m_ulFlags = pending ? 0xC0000000u : kFlagsEmpty;
-    return Result::kMore;
-  }
-
-  // Hands the place before the run or the match of a step's segment to the
-  // rounds, in their form.
-  Result LeaveAt(uint32_t key, uint32_t segment, bool atMatch, const uint8_t* src, uint8_t* dst) {
-    const uint32_t pending = key >> 8;
-    if (pending && segment == 0) return LeaveBeforeFlagByte(pending, src - 1, dst);
-    const uint64_t entry = kSteps[key];
-    uint32_t used = (atMatch ? Literals(entry >> (kSegBits * segment)) : 0) - pending;
-    for (uint32_t i = 0; i < segment; ++i) used += Literals(entry >> (kSegBits * i)) + 2;
-    m_pSrc = src;
-    m_pDst = dst;
-    m_ulFlags = LoadFlags(static_cast<uint8_t>(key)) << used;
-    return Result::kMore;
-  }
-
-  // Runs on copies of the positions: a byte store could alias the members.
-  Result Rounds() {
-    const uint8_t* src = m_pSrc;
-    uint8_t* dst = m_pDst;
-    uint32_t flags = m_ulFlags;
-    Result result = Result::kMore;
-    for (;;) {
-      if (!Refill(flags, src, dst) || !LiteralRun(flags, src, dst)) {
-        result = Result::kRefused;
-        break;
+      // The literals on top of the flags, up to a match flag or the byte's end.
+      const uint32_t run = static_cast<uint32_t>(std::countl_zero(flags));
+      const ptrdiff_t srcLeft = srcEnd - src;
+      const ptrdiff_t dstLeft = end - dst;
+      if (run > srcLeft || run > dstLeft)
+        return Refuse(srcLeft <= dstLeft ? "no end token" : "destination too small", dst);
+      if (srcLeft >= 8 && dstLeft >= 8) {
+        std::memcpy(dst, src, 8);
+      } else {
+        CopyShort(dst, src, run);
       }
+      src += run;
+      dst += run;
+      flags <<= run;
       if (flags == kFlagsEmpty) continue;
       flags <<= 1;
-      if (!Refill(flags, src, dst)) {
-        result = Result::kRefused;
-        break;
+      if (flags == kFlagsEmpty) {
+        if (src == srcEnd) return Refuse("no end token", dst);
+        flags = LoadFlags(*src++);
       }
-      const uint32_t isShort = flags >> 31;
+      const uint32_t shift = flags >> 31 ? 8 : 4;
       flags <<= 1;
-      result = Match(isShort, src, dst);
-      if (result != Result::kMore) break;
+      if (srcEnd - src < 2) return Refuse("no end token", dst);
+      uint32_t dist, len;
+      MatchValue(shift, src, dist, len);
+      if (dist == 0 && shift == 4 && len == kMinMatch) {
+        outSize = static_cast<uint32_t>(dst - begin);
+        return true;
+      }
+      src += 2;
+      if (dist - 1 >= static_cast<size_t>(dst - begin)) return Refuse("copy before the start", dst);
+      const size_t room = static_cast<size_t>(end - dst);
+      if (len > room) return Refuse("destination too small", dst);
+      CopyMatch(dst, dist, len, room);
+      dst += len;
     }
-    m_pDst = dst;
-    return result;
-  }
-
-  // Takes the next flag byte when the flags are used up.
-  bool Refill(uint32_t& flags, const uint8_t*& src, const uint8_t* dst) const {
-    if (flags != kFlagsEmpty) return true;
-    if (src == m_pSrcEnd) return Refuse("no end token", dst);
-    flags = LoadFlags(*src++);
-    return true;
-  }
-
-  // The literals on top of the flags, up to the next match flag or the end
-  // of the flag byte.
-  bool LiteralRun(uint32_t& flags, const uint8_t*& src, uint8_t*& dst) const {
-    const uint32_t run = static_cast<uint32_t>(std::countl_zero(flags | 1u));
-    const ptrdiff_t srcLeft = m_pSrcEnd - src;
-    const ptrdiff_t dstLeft = m_pEnd - dst;
-    if (run > srcLeft || run > dstLeft)
-      return Refuse(srcLeft <= dstLeft ? "no end token" : "destination too small", dst);
-    for (uint32_t i = 0; i < run; ++i) dst[i] = src[i];
-    src += run;
-    dst += run;
-    flags <<= run;
-    return true;
-  }
-
-  // The match or end token after the match flag and isShort.
-  Result Match(uint32_t isShort, const uint8_t*& src, uint8_t*& dst) const {
-    if (m_pSrcEnd - src < 2) return Refused("no end token", dst);
-    const uint32_t value = (static_cast<uint32_t>(src[0]) << 8) | src[1];
-    if (value == 0 && !isShort) return Result::kEnd;
-    const uint32_t dist = isShort ? src[0] : value >> 4;
-    const uint32_t len = (isShort ? src[1] : value & 15) + kMinMatch;
-    src += 2;
-    if (dist == 0 || dist > static_cast<uint32_t>(dst - m_pBegin)) return Refused("copy before the start", dst);
-    const size_t room = static_cast<size_t>(m_pEnd - dst);
-    if (len > room) return Refused("destination too small", dst);
-    CopyMatch(dst, dist, len, room);
-    dst += len;
-    return Result::kMore;
-  }
-
-  Result Refused(const char* reason, const uint8_t* dst) const {
-    Refuse(reason, dst);
-    return Result::kRefused;
   }
 
   [[gnu::cold, gnu::noinline]] bool Refuse(const char* reason, const uint8_t* dst) const {
@@ -509,15 +385,9 @@ class CLz2Decoder {
     return false;
   }
 
-  const uint8_t* m_pSrc;
-  const uint8_t* m_pSrcEnd;
+  const uint8_t* const m_pSrcEnd;
   uint8_t* const m_pBegin;
-  uint8_t* m_pDst;
   uint8_t* const m_pEnd;
-  uint32_t m_ulFlags = kFlagsEmpty;
-  bool m_bTail = false;
-  // The flag byte, less than a step's bytes after it, and a step's reach past them.
-  uint8_t m_tail[48];
 };
 
 }  // namespace
@@ -563,8 +433,9 @@ bool CNLzComp2::Decompress(void* pDst, uint32_t nDstMax, uint32_t& outSize, cons
   NASSERT(nSrcSize > 0);
   if (!pDst || !pSrc || nSrcSize == 0) return false;
 
-  return CLz2Decoder(static_cast<const uint8_t*>(pSrc), nSrcSize, static_cast<uint8_t*>(pDst), nDstMax)
-      .Run(outSize);
+  const uint8_t* src = static_cast<const uint8_t*>(pSrc);
+  uint8_t* dst = static_cast<uint8_t*>(pDst);
+  return CLz2Decoder(src + nSrcSize, dst, dst + nDstMax).Run(src, dst, outSize);
 }
 
 bool NLZDecompress2(void* dst, uint32_t dstMax, uint32_t& outSize, const void* src, uint32_t srcSize) {
