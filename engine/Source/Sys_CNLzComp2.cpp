@@ -198,15 +198,17 @@ class CLz2MatchFinder {
 };
 
 // A flag byte seen as segments: a literal run, then a match for all but the
-// last segment. Its entry holds a byte per segment (the run, and above it the
-// shift that takes the match's distance out of its two bytes: 8 for a short
-// match, 4 for a long one), the data bytes the segments take, whether the
-// last flag begins a match whose second flag is the top bit of the next flag
-// byte (placed so that it shifts down to that byte's index of 256 on), and
-// the number of matches. Entries 256 on are for a flag byte whose top bit
-// completes such a match: it is the first segment's match, after no literals.
+// last segment. Its entry holds a byte per segment (the run, and above it
+// the shift that takes the match's distance out of its two bytes: 8 for a
+// short match, 4 for a long one), the input a step over it reads from the
+// flag byte on (its data, a literal word from the last run's start and the
+// next flag byte), whether the last flag begins a match whose second flag is
+// the top bit of the next flag byte (placed so that it shifts down to that
+// byte's index of 256 on), and the number of matches. Entries 256 on are for
+// a flag byte whose top bit completes such a match: it is the first
+// segment's match, after no literals.
 constexpr uint32_t kSegBits = 8;
-constexpr uint32_t kDataShift = 40;
+constexpr uint32_t kReachShift = 40;
 constexpr uint64_t kStraddleBit = uint64_t{1} << 48;
 constexpr uint32_t kStraddleToKey = 40;
 constexpr uint32_t kMatchesShift = 56;
@@ -233,7 +235,9 @@ constexpr uint64_t StepEntry(uint32_t key) {
       endSegment(key >> --left & 1);
     }
   }
-  return entry | uint64_t{run} << shift | uint64_t{data + run} << kDataShift | uint64_t{matches} << kMatchesShift;
+  data += run;
+  const uint32_t reach = std::max(data + 1 - run + 8, data + 2);
+  return entry | uint64_t{run} << shift | uint64_t{reach} << kReachShift | uint64_t{matches} << kMatchesShift;
 }
 
 constexpr auto kSteps = [] {
@@ -272,13 +276,13 @@ class CLz2Decoder {
 
   static uint32_t LoadFlags(uint8_t byte) { return (static_cast<uint32_t>(byte) << 24) | 0x00800000u; }
   static uint32_t Matches(uint64_t entry) { return static_cast<uint32_t>(entry >> kMatchesShift); }
-  static uint32_t DataBytes(uint64_t entry) { return entry >> kDataShift & 15; }
+  static ptrdiff_t Reach(uint64_t entry) { return entry >> kReachShift & 31; }
   static uint32_t Literals(uint64_t segments) { return segments & 15; }
   static uint32_t Shift(uint64_t segments) { return segments >> 4 & 15; }
 
-  // A step reads a literal word from each run's start, up to 8 bytes past
-  // its data, and the next flag byte. Its words are written at most 8 bytes
-  // ahead of where it starts or a match ends, neither later than `dstLimit`.
+  // A step reads no further than its entry's reach. Its words are written at
+  // most 8 bytes ahead of where it starts or a match ends, neither later than
+  // `dstLimit`.
   Place Steps(const uint8_t* src, uint8_t* dst) const {
     const uint8_t* const srcEnd = m_pSrcEnd;
     uint8_t* const begin = m_pBegin;
@@ -286,7 +290,7 @@ class CLz2Decoder {
     uint32_t pending = 0;
     for (;;) {
       const uint64_t entry = kSteps[pending | *src];
-      if (srcEnd - src < static_cast<ptrdiff_t>(DataBytes(entry) + 9) || reinterpret_cast<uintptr_t>(dst) > dstLimit)
+      if (srcEnd - src < Reach(entry) || reinterpret_cast<uintptr_t>(dst) > dstLimit)
         break;
       const uint8_t* in = src + 1;
       uint8_t* out = dst;
