@@ -20,10 +20,6 @@ constexpr uint32_t kMaxShortDist = 255;
 constexpr uint32_t kWindow = 4096;  // positions kept; distances reach 4,095
 constexpr uint32_t kMaxCandidates = 250;
 
-// Flag bits sit at the top with a marker bit behind them; when only the
-// marker is left the flag byte is used up.
-constexpr uint32_t kFlagsEmpty = 0x80000000u;
-
 // Copies n bytes (at most 32) exactly, between places that do not overlap:
 // two loads and two stores of the widest size that fits, overlapping in the
 // middle.
@@ -70,8 +66,8 @@ constexpr uint32_t kFlagsEmpty = 0x80000000u;
   uint32_t back = dist;
   if (dist < 8) {
     // The bytes of one period, and the factor that repeats them along a word.
-    static constexpr uint64_t kPeriodMask[8] = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF,
-                                                0xFFFFFFFFFFFFFF};
+    static constexpr uint64_t kPeriodMask[8] = {0,          0xFF,         0xFFFF,         0xFFFFFF,
+                                                0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF};
     static constexpr uint64_t kSpread[8] = {0,
                                             0x0101010101010101,
                                             0x0001000100010001,
@@ -249,32 +245,28 @@ constexpr auto kSteps = [] {
 // Decodes one stream. Steps take a flag byte at a time by its table entry
 // while every read and write of the step, whole words included, stays inside
 // both buffers; a step that meets a match it cannot take that way is undone.
-// Rounds of a literal run and a match, each checked and copied exactly,
-// decode the rest from the flag byte where the steps stopped, and give the
-// reason of a refusal.
+// Checked steps, every run and match checked and copied exactly, decode the
+// rest from the flag byte where the steps stopped and give the reason of a
+// refusal.
 class CLz2Decoder {
  public:
-  CLz2Decoder(const uint8_t* srcEnd, uint8_t* begin, uint8_t* end) : m_pSrcEnd(srcEnd), m_pBegin(begin), m_pEnd(end) {}
+  CLz2Decoder(const uint8_t* srcEnd, uint8_t* begin, uint8_t* end)
+      : m_pSrcEnd(srcEnd), m_pBegin(begin), m_pEnd(end) {}
 
   // False, the reason logged, for a stream the format refuses.
   bool Run(const uint8_t* src, uint8_t* dst, uint32_t& outSize) const {
     const Place at = Steps(src, dst);
-    return Rounds(at.src, at.dst, at.pending ? kFlagsPending : kFlagsEmpty, outSize);
+    return CheckedSteps(at, outSize);
   }
 
  private:
-  // Flags whose last is a match's first flag, the rest of the match due in
-  // the next flag byte.
-  static constexpr uint32_t kFlagsPending = 0xC0000000u;
-
   // A flag byte, `pending` when the byte before ended with a match's first flag.
   struct Place {
     const uint8_t* src;
     uint8_t* dst;
-    bool pending;
+    uint32_t pending;
   };
 
-  static uint32_t LoadFlags(uint8_t byte) { return (static_cast<uint32_t>(byte) << 24) | 0x00800000u; }
   static uint32_t Matches(uint64_t entry) { return static_cast<uint32_t>(entry >> kMatchesShift); }
   static ptrdiff_t Reach(uint64_t entry) { return entry >> kReachShift & 31; }
   static uint32_t Literals(uint64_t segments) { return segments & 15; }
@@ -290,8 +282,7 @@ class CLz2Decoder {
     uint32_t pending = 0;
     for (;;) {
       const uint64_t entry = kSteps[pending | *src];
-      if (srcEnd - src < Reach(entry) || reinterpret_cast<uintptr_t>(dst) > dstLimit)
-        break;
+      if (srcEnd - src < Reach(entry) || reinterpret_cast<uintptr_t>(dst) > dstLimit) break;
       const uint8_t* in = src + 1;
       uint8_t* out = dst;
       uint64_t segments = entry;
@@ -301,19 +292,20 @@ class CLz2Decoder {
         in += run;
         out += run;
         if (matches == 0) break;
-        if (!StepMatch(Shift(segments), in, out, begin, dstLimit)) return {src, dst, pending != 0};
+        if (!StepMatch(Shift(segments), in, out, begin, dstLimit)) return {src, dst, pending};
         segments >>= kSegBits;
       }
       src = in;
       dst = out;
       pending = entry >> kStraddleToKey & kPending;
     }
-    return {src, dst, pending != 0};
+    return {src, dst, pending};
   }
 
   // A match's distance and length from its two bytes, big-endian: the
   // distance above `shift` bits, the length below.
-  [[gnu::always_inline]] static void MatchValue(uint32_t shift, const uint8_t* src, uint32_t& dist, uint32_t& len) {
+  [[gnu::always_inline]] static void MatchValue(uint32_t shift, const uint8_t* src, uint32_t& dist,
+                                                uint32_t& len) {
     const uint32_t value = (static_cast<uint32_t>(src[0]) << 8) | src[1];
     const uint32_t keep = 32 - shift;
     dist = value >> shift;
@@ -334,51 +326,52 @@ class CLz2Decoder {
     return true;
   }
 
-  // Runs on copies of the positions: a byte store could alias the members.
-  bool Rounds(const uint8_t* src, uint8_t* dst, uint32_t flags, uint32_t& outSize) const {
+  // Steps from `at` to the end token, every run and match checked and copied
+  // exactly; false, the reason logged, at the first the format refuses. Runs
+  // on copies of the positions: a byte store could alias the members.
+  bool CheckedSteps(Place at, uint32_t& outSize) const {
+    const uint8_t* src = at.src;
+    uint8_t* dst = at.dst;
     const uint8_t* const srcEnd = m_pSrcEnd;
     uint8_t* const begin = m_pBegin;
     uint8_t* const end = m_pEnd;
-    for (;;) {
-      if (flags == kFlagsEmpty) {
-        if (src == srcEnd) return Refuse("no end token", dst);
-        flags = LoadFlags(*src++);
+    for (uint32_t pending = at.pending;;) {
+      if (src == srcEnd) return Refuse("no end token", dst);
+      const uint64_t entry = kSteps[pending | *src++];
+      uint64_t segments = entry;
+      for (uint32_t matches = Matches(entry);; --matches) {
+        const uint32_t run = Literals(segments);
+        const ptrdiff_t srcLeft = srcEnd - src;
+        const ptrdiff_t dstLeft = end - dst;
+        if (run > srcLeft || run > dstLeft)
+          return Refuse(srcLeft <= dstLeft ? "no end token" : "destination too small", dst);
+        if (srcLeft >= 8 && dstLeft >= 8) {
+          std::memcpy(dst, src, 8);
+        } else {
+          CopyShort(dst, src, run);
+        }
+        src += run;
+        dst += run;
+        if (matches == 0) break;
+        if (srcEnd - src < 2) return Refuse("no end token", dst);
+        const uint32_t shift = Shift(segments);
+        uint32_t dist, len;
+        MatchValue(shift, src, dist, len);
+        if (dist - 1 >= static_cast<size_t>(dst - begin)) {
+          if (shift == 4 && dist == 0 && len == kMinMatch) {
+            outSize = static_cast<uint32_t>(dst - begin);
+            return true;
+          }
+          return Refuse("copy before the start", dst);
+        }
+        const size_t room = static_cast<size_t>(end - dst);
+        if (len > room) return Refuse("destination too small", dst);
+        CopyMatch(dst, dist, len, room);
+        src += 2;
+        dst += len;
+        segments >>= kSegBits;
       }
-      // The literals on top of the flags, up to a match flag or the byte's end.
-      const uint32_t run = static_cast<uint32_t>(std::countl_zero(flags));
-      const ptrdiff_t srcLeft = srcEnd - src;
-      const ptrdiff_t dstLeft = end - dst;
-      if (run > srcLeft || run > dstLeft)
-        return Refuse(srcLeft <= dstLeft ? "no end token" : "destination too small", dst);
-      if (srcLeft >= 8 && dstLeft >= 8) {
-        std::memcpy(dst, src, 8);
-      } else {
-        CopyShort(dst, src, run);
-      }
-      src += run;
-      dst += run;
-      flags <<= run;
-      if (flags == kFlagsEmpty) continue;
-      flags <<= 1;
-      if (flags == kFlagsEmpty) {
-        if (src == srcEnd) return Refuse("no end token", dst);
-        flags = LoadFlags(*src++);
-      }
-      const uint32_t shift = flags >> 31 ? 8 : 4;
-      flags <<= 1;
-      if (srcEnd - src < 2) return Refuse("no end token", dst);
-      uint32_t dist, len;
-      MatchValue(shift, src, dist, len);
-      if (dist == 0 && shift == 4 && len == kMinMatch) {
-        outSize = static_cast<uint32_t>(dst - begin);
-        return true;
-      }
-      src += 2;
-      if (dist - 1 >= static_cast<size_t>(dst - begin)) return Refuse("copy before the start", dst);
-      const size_t room = static_cast<size_t>(end - dst);
-      if (len > room) return Refuse("destination too small", dst);
-      CopyMatch(dst, dist, len, room);
-      dst += len;
+      pending = entry >> kStraddleToKey & kPending;
     }
   }
 
