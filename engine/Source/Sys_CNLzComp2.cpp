@@ -206,6 +206,7 @@ class CLz2MatchFinder {
 constexpr uint32_t kSegBits = 8;
 constexpr uint32_t kReachShift = 40;
 constexpr uint64_t kStraddleBit = uint64_t{1} << 48;
+constexpr uint32_t kDataShift = 50;
 constexpr uint32_t kStraddleToKey = 40;
 constexpr uint32_t kMatchesShift = 56;
 constexpr uint32_t kPending = 256;
@@ -233,7 +234,8 @@ constexpr uint64_t StepEntry(uint32_t key) {
   }
   data += run;
   const uint32_t reach = std::max(data + 1 - run + 8, data + 2);
-  return entry | uint64_t{run} << shift | uint64_t{reach} << kReachShift | uint64_t{matches} << kMatchesShift;
+  return entry | uint64_t{run} << shift | uint64_t{reach} << kReachShift | uint64_t{data} << kDataShift |
+         uint64_t{matches} << kMatchesShift;
 }
 
 constexpr auto kSteps = [] {
@@ -269,6 +271,7 @@ class CLz2Decoder {
 
   static uint32_t Matches(uint64_t entry) { return static_cast<uint32_t>(entry >> kMatchesShift); }
   static ptrdiff_t Reach(uint64_t entry) { return entry >> kReachShift & 31; }
+  static uint32_t DataBytes(uint64_t entry) { return entry >> kDataShift & 15; }
   static uint32_t Literals(uint64_t segments) { return segments & 15; }
   static uint32_t Shift(uint64_t segments) { return segments >> 4 & 15; }
 
@@ -280,9 +283,14 @@ class CLz2Decoder {
     uint8_t* const begin = m_pBegin;
     const uintptr_t dstLimit = reinterpret_cast<uintptr_t>(m_pEnd) - 8;
     uint32_t pending = 0;
+    uint64_t entry = kSteps[*src];
     for (;;) {
-      const uint64_t entry = kSteps[pending | *src];
       if (srcEnd - src < Reach(entry) || reinterpret_cast<uintptr_t>(dst) > dstLimit) break;
+      // The next flag byte's entry, loaded ahead so that it does not wait for
+      // the branches of this step.
+      const uint8_t* const next = src + 1 + DataBytes(entry);
+      const uint32_t nextPending = entry >> kStraddleToKey & kPending;
+      const uint64_t nextEntry = kSteps[nextPending | *next];
       const uint8_t* in = src + 1;
       uint8_t* out = dst;
       uint64_t segments = entry;
@@ -295,9 +303,10 @@ class CLz2Decoder {
         if (!StepMatch(Shift(segments), in, out, begin, dstLimit)) return {src, dst, pending};
         segments >>= kSegBits;
       }
-      src = in;
+      src = next;
       dst = out;
-      pending = entry >> kStraddleToKey & kPending;
+      pending = nextPending;
+      entry = nextEntry;
     }
     return {src, dst, pending};
   }
