@@ -200,8 +200,9 @@ class CLz2MatchFinder {
 // flag byte on (its data, a literal word from the last run's start and the
 // next flag byte), whether the last flag begins a match whose second flag is
 // the top bit of the next flag byte (placed so that it shifts down to that
-// byte's index of 256 on), and the number of matches. Entries 256 on are for
-// a flag byte whose top bit completes such a match: it is the first
+// byte's index of 256 on), the data bytes the segments take (the next flag
+// byte stands right behind them) and the number of matches. Entries 256 on
+// are for a flag byte whose top bit completes such a match: it is the first
 // segment's match, after no literals.
 constexpr uint32_t kSegBits = 8;
 constexpr uint32_t kReachShift = 40;
