@@ -20,10 +20,6 @@ constexpr uint32_t kMaxShortDist = 255;
 constexpr uint32_t kWindow = 4096;  // positions kept; distances reach 4,095
 constexpr uint32_t kMaxCandidates = 250;
 
-// Flag bits sit at the top with a marker bit behind them; when only the
-// marker is left the flag byte is used up.
-constexpr uint32_t kFlagsEmpty = 0x80000000u;
-
 // Copies n bytes (at most 32) exactly, between places that do not overlap:
 // two loads and two stores of the widest size that fits, overlapping in the
 // middle.
@@ -70,8 +66,8 @@ constexpr uint32_t kFlagsEmpty = 0x80000000u;
   uint32_t back = dist;
   if (dist < 8) {
     // The bytes of one period, and the factor that repeats them along a word.
-    static constexpr uint64_t kPeriodMask[8] = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF,
-                                                0xFFFFFFFFFFFFFF};
+    static constexpr uint64_t kPeriodMask[8] = {0,          0xFF,         0xFFFF,         0xFFFFFF,
+                                                0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF};
     static constexpr uint64_t kSpread[8] = {0,
                                             0x0101010101010101,
                                             0x0001000100010001,
@@ -198,16 +194,20 @@ class CLz2MatchFinder {
 };
 
 // A flag byte seen as segments: a literal run, then a match for all but the
-// last segment. Its entry holds a byte per segment (the run, and above it the
-// shift that takes the match's distance out of its two bytes: 8 for a short
-// match, 4 for a long one), the data bytes the segments take, whether the
-// last flag begins a match whose second flag is the top bit of the next flag
-// byte (placed so that it shifts down to that byte's index of 256 on), and
-// the number of matches. Entries 256 on are for a flag byte whose top bit
-// completes such a match: it is the first segment's match, after no literals.
+// last segment. Its entry holds a byte per segment (the run, and above it
+// the shift that takes the match's distance out of its two bytes: 8 for a
+// short match, 4 for a long one), the input a step over it reads from the
+// flag byte on (its data, a literal word from the last run's start and the
+// next flag byte), whether the last flag begins a match whose second flag is
+// the top bit of the next flag byte (placed so that it shifts down to that
+// byte's index of 256 on), the data bytes the segments take (the next flag
+// byte stands right behind them) and the number of matches. Entries 256 on
+// are for a flag byte whose top bit completes such a match: it is the first
+// segment's match, after no literals.
 constexpr uint32_t kSegBits = 8;
-constexpr uint32_t kDataShift = 40;
+constexpr uint32_t kReachShift = 40;
 constexpr uint64_t kStraddleBit = uint64_t{1} << 48;
+constexpr uint32_t kDataShift = 50;
 constexpr uint32_t kStraddleToKey = 40;
 constexpr uint32_t kMatchesShift = 56;
 constexpr uint32_t kPending = 256;
@@ -233,7 +233,10 @@ constexpr uint64_t StepEntry(uint32_t key) {
       endSegment(key >> --left & 1);
     }
   }
-  return entry | uint64_t{run} << shift | uint64_t{data + run} << kDataShift | uint64_t{matches} << kMatchesShift;
+  data += run;
+  const uint32_t reach = std::max(data + 1 - run + 8, data + 2);
+  return entry | uint64_t{run} << shift | uint64_t{reach} << kReachShift | uint64_t{data} << kDataShift |
+         uint64_t{matches} << kMatchesShift;
 }
 
 constexpr auto kSteps = [] {
@@ -242,91 +245,77 @@ constexpr auto kSteps = [] {
   return table;
 }();
 
-// Decodes one stream. A flag byte is taken in one step by its table entry.
-// Far from the ends a step copies every literal run as one word and checks
-// each match once; near them, or at a match it cannot take that way, careful
-// steps check every run and match and copy exactly where room is short. The
-// input's last bytes are copied to a padded buffer so that steps may read
-// words past them. What steps would refuse is left to rounds of a literal run
-// and a match, checked on every step, which give the reason.
+// Decodes one stream. Steps take a flag byte at a time by its table entry
+// while every read and write of the step, whole words included, stays inside
+// both buffers; a step that meets a match it cannot take that way is undone.
+// Checked steps, every run and match checked and copied exactly, decode the
+// rest from the flag byte where the steps stopped and give the reason of a
+// refusal.
 class CLz2Decoder {
  public:
-  CLz2Decoder(const uint8_t* src, uint32_t srcSize, uint8_t* dst, uint32_t dstSize)
-      : m_pSrc(src), m_pSrcEnd(src + srcSize), m_pBegin(dst), m_pDst(dst), m_pEnd(dst + dstSize) {}
+  CLz2Decoder(const uint8_t* srcEnd, uint8_t* begin, uint8_t* end)
+      : m_pSrcEnd(srcEnd), m_pBegin(begin), m_pEnd(end) {}
 
   // False, the reason logged, for a stream the format refuses.
-  bool Run(uint32_t& outSize) {
-    Result result = Steps();
-    if (result == Result::kMore) result = Rounds();
-    if (result != Result::kEnd) return false;
-    outSize = static_cast<uint32_t>(m_pDst - m_pBegin);
-    return true;
+  bool Run(const uint8_t* src, uint8_t* dst, uint32_t& outSize) const {
+    const Place at = Steps(src, dst);
+    return CheckedSteps(at, outSize);
   }
 
  private:
-  enum class Result { kMore, kEnd, kRefused };
+  // A flag byte, `pending` when the byte before ended with a match's first flag.
+  struct Place {
+    const uint8_t* src;
+    uint8_t* dst;
+    uint32_t pending;
+  };
 
-  // A step reads at most 17 bytes after its flag byte: 9 of data (a match
-  // completed from the byte before, then 7 flags' worth) and a literal word
-  // read from the last of them. Its literal runs write words, at most 8 bytes
-  // ahead of the step's start or of a match, which is copied only with 8
-  // bytes of room behind it.
-  static constexpr ptrdiff_t kStepSrc = 17;
-  static constexpr ptrdiff_t kStepDst = 8;
-
-  static uint32_t LoadFlags(uint8_t byte) { return (static_cast<uint32_t>(byte) << 24) | 0x00800000u; }
   static uint32_t Matches(uint64_t entry) { return static_cast<uint32_t>(entry >> kMatchesShift); }
+  static ptrdiff_t Reach(uint64_t entry) { return entry >> kReachShift & 31; }
+  static uint32_t DataBytes(uint64_t entry) { return entry >> kDataShift & 15; }
   static uint32_t Literals(uint64_t segments) { return segments & 15; }
   static uint32_t Shift(uint64_t segments) { return segments >> 4 & 15; }
 
-  // The position inside the steps: the flag byte's index, what is left of
-  // its segments and matches, and whether the current segment's run is done.
-  struct Place {
-    uint32_t key;
-    uint64_t segments;
-    uint32_t matches;
-    bool atMatch;
-  };
-
-  // Runs on copies of the positions: a byte store could alias the members.
-  Result Steps() {
-    const uint8_t* src = m_pSrc;
-    const uint8_t* srcEnd = m_pSrcEnd;
-    uint8_t* dst = m_pDst;
+  // A step reads no further than its entry's reach. Its words are written at
+  // most 8 bytes ahead of where it starts or a match ends, neither later than
+  // `dstLimit`.
+  Place Steps(const uint8_t* src, uint8_t* dst) const {
+    const uint8_t* const srcEnd = m_pSrcEnd;
     uint8_t* const begin = m_pBegin;
-    // The last place where a step may start and a match may end.
-    const uintptr_t dstLimit = reinterpret_cast<uintptr_t>(m_pEnd) - kStepDst;
-    Place at{*src++, 0, 0, false};
+    const uintptr_t dstLimit = reinterpret_cast<uintptr_t>(m_pEnd) - 8;
+    uint32_t pending = 0;
+    uint64_t entry = kSteps[*src];
     for (;;) {
-      const uint64_t entry = kSteps[at.key];
-      at.segments = entry;
-      at.matches = Matches(entry);
-      if (srcEnd - src < kStepSrc) [[unlikely]] {
-        if (!m_bTail) src = MoveToTail(src, srcEnd);
-        if (srcEnd - src < static_cast<ptrdiff_t>(entry >> kDataShift & 15)) break;
+      if (srcEnd - src < Reach(entry) || reinterpret_cast<uintptr_t>(dst) > dstLimit) break;
+      // The next flag byte's entry, loaded ahead so that it does not wait for
+      // the branches of this step.
+      const uint8_t* const next = src + 1 + DataBytes(entry);
+      const uint32_t nextPending = entry >> kStraddleToKey & kPending;
+      const uint64_t nextEntry = kSteps[nextPending | *next];
+      const uint8_t* in = src + 1;
+      uint8_t* out = dst;
+      uint64_t segments = entry;
+      for (uint32_t matches = Matches(entry);; --matches) {
+        const uint32_t run = Literals(segments);
+        std::memcpy(out, in, 8);
+        in += run;
+        out += run;
+        if (matches == 0) break;
+        if (!StepMatch(Shift(segments), in, out, begin, dstLimit)) return {src, dst, pending};
+        segments >>= kSegBits;
       }
-      if (reinterpret_cast<uintptr_t>(dst) > dstLimit) break;
-      for (;; --at.matches) {
-        const uint32_t run = Literals(at.segments);
-        std::memcpy(dst, src, 8);
-        src += run;
-        dst += run;
-        if (at.matches == 0) break;
-        if (!StepMatch(Shift(at.segments), src, dst, begin, dstLimit)) {
-          at.atMatch = true;
-          break;
-        }
-        at.segments >>= kSegBits;
-      }
-      if (at.atMatch) break;
-      at.key = (entry >> kStraddleToKey & kPending) | *src++;
+      src = next;
+      dst = out;
+      pending = nextPending;
+      entry = nextEntry;
     }
-    return CarefulSteps(at, src, srcEnd, dst);
+    return {src, dst, pending};
   }
 
   // A match's distance and length from its two bytes, big-endian: the
   // distance above `shift` bits, the length below.
-  [[gnu::always_inline]] static void MatchValue(uint32_t shift, const uint8_t* src, uint32_t& dist, uint32_t& len) {
+  [[gnu::always_inline]] static void MatchValue(uint32_t shift, const uint8_t* src, uint32_t& dist,
+                                                uint32_t& len) {
     const uint32_t value = (static_cast<uint32_t>(src[0]) << 8) | src[1];
     const uint32_t keep = 32 - shift;
     dist = value >> shift;
@@ -347,159 +336,53 @@ class CLz2Decoder {
     return true;
   }
 
-  // Steps from `at` to the end token, every run and match checked. Literal
-  // words are read only with 8 bytes of room, that is from the padded copy of
-  // the input's end: with less room every copy is exact, and steps that
-  // reached here for a match with too little room or with a bad distance
-  // have less room after it or stop there.
-  [[gnu::noinline]] Result CarefulSteps(Place at, const uint8_t* src, const uint8_t* srcEnd, uint8_t* dst) {
+  // Steps from `at` to the end token, every run and match checked and copied
+  // exactly; false, the reason logged, at the first the format refuses. Runs
+  // on copies of the positions: a byte store could alias the members.
+  bool CheckedSteps(Place at, uint32_t& outSize) const {
+    const uint8_t* src = at.src;
+    uint8_t* dst = at.dst;
+    const uint8_t* const srcEnd = m_pSrcEnd;
     uint8_t* const begin = m_pBegin;
     uint8_t* const end = m_pEnd;
-    m_pSrcEnd = srcEnd;
-    if (src > srcEnd) return LeaveBeforeFlagByte(at.key & kPending, src - 1, dst);  // read from the padding
-    for (;;) {
-      const uint64_t entry = kSteps[at.key];
-      for (;; --at.matches) {
-        const uint32_t segment = Matches(entry) - at.matches;
-        if (!at.atMatch) {
-          const uint32_t run = Literals(at.segments);
-          if (run > srcEnd - src || run > end - dst) return LeaveAt(at.key, segment, false, src, dst);
-          if (end - dst >= 8) {
-            std::memcpy(dst, src, 8);
-          } else {
-            CopyShort(dst, src, run);
-          }
-          src += run;
-          dst += run;
-          if (at.matches == 0) break;
+    for (uint32_t pending = at.pending;;) {
+      if (src == srcEnd) return Refuse("no end token", dst);
+      const uint64_t entry = kSteps[pending | *src++];
+      uint64_t segments = entry;
+      for (uint32_t matches = Matches(entry);; --matches) {
+        const uint32_t run = Literals(segments);
+        const ptrdiff_t srcLeft = srcEnd - src;
+        const ptrdiff_t dstLeft = end - dst;
+        if (run > srcLeft || run > dstLeft)
+          return Refuse(srcLeft <= dstLeft ? "no end token" : "destination too small", dst);
+        if (srcLeft >= 8 && dstLeft >= 8) {
+          std::memcpy(dst, src, 8);
+        } else {
+          CopyShort(dst, src, run);
         }
-        at.atMatch = false;
-        const uint32_t shift = Shift(at.segments);
-        if (srcEnd - src < 2) return LeaveAt(at.key, segment, true, src, dst);
+        src += run;
+        dst += run;
+        if (matches == 0) break;
+        if (srcEnd - src < 2) return Refuse("no end token", dst);
+        const uint32_t shift = Shift(segments);
         uint32_t dist, len;
         MatchValue(shift, src, dist, len);
-        if (dist - 1 >= static_cast<size_t>(dst - begin) || len > static_cast<size_t>(end - dst)) {
+        if (dist - 1 >= static_cast<size_t>(dst - begin)) {
           if (shift == 4 && dist == 0 && len == kMinMatch) {
-            m_pDst = dst;
-            return Result::kEnd;
+            outSize = static_cast<uint32_t>(dst - begin);
+            return true;
           }
-          return LeaveAt(at.key, segment, true, src, dst);
+          return Refuse("copy before the start", dst);
         }
-        CopyMatch(dst, dist, len, static_cast<size_t>(end - dst));
+        const size_t room = static_cast<size_t>(end - dst);
+        if (len > room) return Refuse("destination too small", dst);
+        CopyMatch(dst, dist, len, room);
         src += 2;
         dst += len;
-        at.segments >>= kSegBits;
+        segments >>= kSegBits;
       }
-      const uint32_t pending = entry >> kStraddleToKey & kPending;
-      if (src == srcEnd) return LeaveBeforeFlagByte(pending, src, dst);
-      at.key = pending | *src++;
-      at.segments = kSteps[at.key];
-      at.matches = Matches(at.segments);
+      pending = entry >> kStraddleToKey & kPending;
     }
-  }
-
-  // The input's last bytes, from the flag byte just read, in the padded buffer.
-  [[gnu::noinline]] const uint8_t* MoveToTail(const uint8_t* src, const uint8_t*& srcEnd) {
-    const ptrdiff_t left = srcEnd - src + 1;
-    std::memset(m_tail, 0, sizeof(m_tail));
-    CopyShort(m_tail, src - 1, static_cast<uint32_t>(left));
-    m_bTail = true;
-    srcEnd = m_tail + left;
-    m_pSrcEnd = srcEnd;
-    return m_tail + 1;
-  }
-
-  // Hands the place before the flag byte at src to the rounds, in their form:
-  // a match begun in the byte before is its last flag.
-  Result LeaveBeforeFlagByte(uint32_t pending, const uint8_t* src, uint8_t* dst) {
-    m_pSrc = src;
-    m_pDst = dst;
-    m_ulFlags = pending ? 0xC0000000u : kFlagsEmpty;
-    return Result::kMore;
-  }
-
-  // Hands the place before the run or the match of a step's segment to the
-  // rounds, in their form.
-  Result LeaveAt(uint32_t key, uint32_t segment, bool atMatch, const uint8_t* src, uint8_t* dst) {
-    const uint32_t pending = key >> 8;
-    if (pending && segment == 0) return LeaveBeforeFlagByte(pending, src - 1, dst);
-    const uint64_t entry = kSteps[key];
-    uint32_t used = (atMatch ? Literals(entry >> (kSegBits * segment)) : 0) - pending;
-    for (uint32_t i = 0; i < segment; ++i) used += Literals(entry >> (kSegBits * i)) + 2;
-    m_pSrc = src;
-    m_pDst = dst;
-    m_ulFlags = LoadFlags(static_cast<uint8_t>(key)) << used;
-    return Result::kMore;
-  }
-
-  // Runs on copies of the positions: a byte store could alias the members.
-  Result Rounds() {
-    const uint8_t* src = m_pSrc;
-    uint8_t* dst = m_pDst;
-    uint32_t flags = m_ulFlags;
-    Result result = Result::kMore;
-    for (;;) {
-      if (!Refill(flags, src, dst) || !LiteralRun(flags, src, dst)) {
-        result = Result::kRefused;
-        break;
-      }
-      if (flags == kFlagsEmpty) continue;
-      flags <<= 1;
-      if (!Refill(flags, src, dst)) {
-        result = Result::kRefused;
-        break;
-      }
-      const uint32_t isShort = flags >> 31;
-      flags <<= 1;
-      result = Match(isShort, src, dst);
-      if (result != Result::kMore) break;
-    }
-    m_pDst = dst;
-    return result;
-  }
-
-  // Takes the next flag byte when the flags are used up.
-  bool Refill(uint32_t& flags, const uint8_t*& src, const uint8_t* dst) const {
-    if (flags != kFlagsEmpty) return true;
-    if (src == m_pSrcEnd) return Refuse("no end token", dst);
-    flags = LoadFlags(*src++);
-    return true;
-  }
-
-  // The literals on top of the flags, up to the next match flag or the end
-  // of the flag byte.
-  bool LiteralRun(uint32_t& flags, const uint8_t*& src, uint8_t*& dst) const {
-    const uint32_t run = static_cast<uint32_t>(std::countl_zero(flags | 1u));
-    const ptrdiff_t srcLeft = m_pSrcEnd - src;
-    const ptrdiff_t dstLeft = m_pEnd - dst;
-    if (run > srcLeft || run > dstLeft)
-      return Refuse(srcLeft <= dstLeft ? "no end token" : "destination too small", dst);
-    for (uint32_t i = 0; i < run; ++i) dst[i] = src[i];
-    src += run;
-    dst += run;
-    flags <<= run;
-    return true;
-  }
-
-  // The match or end token after the match flag and isShort.
-  Result Match(uint32_t isShort, const uint8_t*& src, uint8_t*& dst) const {
-    if (m_pSrcEnd - src < 2) return Refused("no end token", dst);
-    const uint32_t value = (static_cast<uint32_t>(src[0]) << 8) | src[1];
-    if (value == 0 && !isShort) return Result::kEnd;
-    const uint32_t dist = isShort ? src[0] : value >> 4;
-    const uint32_t len = (isShort ? src[1] : value & 15) + kMinMatch;
-    src += 2;
-    if (dist == 0 || dist > static_cast<uint32_t>(dst - m_pBegin)) return Refused("copy before the start", dst);
-    const size_t room = static_cast<size_t>(m_pEnd - dst);
-    if (len > room) return Refused("destination too small", dst);
-    CopyMatch(dst, dist, len, room);
-    dst += len;
-    return Result::kMore;
-  }
-
-  Result Refused(const char* reason, const uint8_t* dst) const {
-    Refuse(reason, dst);
-    return Result::kRefused;
   }
 
   [[gnu::cold, gnu::noinline]] bool Refuse(const char* reason, const uint8_t* dst) const {
@@ -509,15 +392,9 @@ class CLz2Decoder {
     return false;
   }
 
-  const uint8_t* m_pSrc;
-  const uint8_t* m_pSrcEnd;
+  const uint8_t* const m_pSrcEnd;
   uint8_t* const m_pBegin;
-  uint8_t* m_pDst;
   uint8_t* const m_pEnd;
-  uint32_t m_ulFlags = kFlagsEmpty;
-  bool m_bTail = false;
-  // The flag byte, less than a step's bytes after it, and a step's reach past them.
-  uint8_t m_tail[48];
 };
 
 }  // namespace
@@ -563,8 +440,9 @@ bool CNLzComp2::Decompress(void* pDst, uint32_t nDstMax, uint32_t& outSize, cons
   NASSERT(nSrcSize > 0);
   if (!pDst || !pSrc || nSrcSize == 0) return false;
 
-  return CLz2Decoder(static_cast<const uint8_t*>(pSrc), nSrcSize, static_cast<uint8_t*>(pDst), nDstMax)
-      .Run(outSize);
+  const uint8_t* src = static_cast<const uint8_t*>(pSrc);
+  uint8_t* dst = static_cast<uint8_t*>(pDst);
+  return CLz2Decoder(src + nSrcSize, dst, dst + nDstMax).Run(src, dst, outSize);
 }
 
 bool NLZDecompress2(void* dst, uint32_t dstMax, uint32_t& outSize, const void* src, uint32_t srcSize) {

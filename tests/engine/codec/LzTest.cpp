@@ -529,6 +529,7 @@ TEST_F(Lz2Test, RefusalsLogTheReasonAndWhere) {
     const char* line;
   } cases[] = {
       {"literals past the input", {0x00, 'a', 'b'}, 5000, "no end token after 0 bytes"},
+      {"literals past the input and the room alike", {0x00, 'a', 'b'}, 2, "no end token after 0 bytes"},
       {"literals past the room", {0x00, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}, 5, "destination too small after 0 bytes"},
       {"flag byte missing", {0x00, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}, 5000, "no end token after 8 bytes"},
       {"second flag of a match missing", {0x01, 'a', 'b', 'c', 'd', 'e', 'f', 'g'}, 5000, "no end token after 7 bytes"},
