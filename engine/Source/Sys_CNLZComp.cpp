@@ -162,8 +162,9 @@ void ClearBlocks(void* at, size_t size) {
 
 void CNLZComp::Reset(uint32_t bytes) {
   m_nEntries = 0;
-  m_nBucketBits = std::clamp(static_cast<uint32_t>(std::bit_width(bytes)), 6u, kBucketBits);
-  ClearBlocks(m_ausChainNext + kCodes, sizeof(m_ausChainNext[0]) << m_nBucketBits);
+  const uint32_t bucketBits = std::clamp(static_cast<uint32_t>(std::bit_width(bytes)), 6u, kBucketBits);
+  m_nBucketShift = 32 - bucketBits;
+  ClearBlocks(m_ausChainNext + kCodes, sizeof(m_ausChainNext[0]) << bucketBits);
   ClearBlocks(m_aucChainChild, 256);
   m_aNodes[kNone].usNewer = kNone;
   m_aNodes[kNone].usOlder = kNone;
@@ -176,7 +177,7 @@ uint32_t CNLZComp::IndexWidth() const {
 // The dictionary steps below run for nearly every byte coded: they are
 // inlined into Learn, TouchPath and Compress.
 [[gnu::always_inline]] inline uint32_t CNLZComp::Bucket(uint32_t key) const {
-  return static_cast<uint32_t>(kCodes + ((key * 2654435761u) >> (32 - m_nBucketBits)));
+  return kCodes + ((key * 2654435761u) >> m_nBucketShift);
 }
 
 [[gnu::always_inline]] inline bool CNLZComp::IsAdjacentChild(uint32_t code, uint32_t key) {

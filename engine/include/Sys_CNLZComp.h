@@ -100,13 +100,13 @@ class CNLZComp {
   // String length above, without a recency list where the string stood in
   // the text when it was learned below: the decoder copies it from there.
   uint32_t m_aulSpan[kCodes];
-  // The children that are not adjacent to their parent, in 2^m_nBucketBits
+  // The children that are not adjacent to their parent, in 2^(32 - m_nBucketShift)
   // chains by a hash of parent and byte: about as many as the bytes of the
   // call, so that a short call clears few cache lines, and at most half as
   // many as the codes, so that a long one keeps more nodes in the cache.
   // m_ausChainNext holds each code's successor, then the chain heads.
   static constexpr uint32_t kBucketBits = 11;
-  uint32_t m_nBucketBits = kBucketBits;
+  uint32_t m_nBucketShift = 32 - kBucketBits;  // a key's hash shifted down by this picks its chain
   uint16_t m_ausChainNext[kCodes + (1u << kBucketBits)];
   uint16_t m_ausChainPrev[kCodes];
   // Whether a code got a child in a chain since it was made (or since the
