@@ -141,6 +141,8 @@ constexpr uint8_t KeyByte(uint32_t key) {
 
 CNLZComp::CNLZComp() {
   std::memset(m_aNodes, 0, sizeof(m_aNodes));
+  std::memset(m_aucInChain, 0, sizeof(m_aucInChain));
+  std::memset(m_ausFollower, 0, sizeof(m_ausFollower));
   for (uint32_t i = 0; i < kCodes; ++i) {
     m_aNodes[i].ulKey = i;
     m_aulSpan[i] = Span(1, 0);
@@ -180,10 +182,8 @@ uint32_t CNLZComp::IndexWidth() const {
   return kCodes + ((key * 2654435761u) >> m_nBucketShift);
 }
 
-[[gnu::always_inline]] inline bool CNLZComp::IsAdjacentChild(uint32_t code, uint32_t key) {
-  // An entry is never its own parent, so one unsigned test covers both sides.
-  const int32_t parent = KeyParent(key);
-  return static_cast<uint32_t>(parent - code + 1) <= 2;
+[[gnu::always_inline]] inline bool CNLZComp::IsNextChild(uint32_t code, uint32_t key) {
+  return KeyParent(key) + 1 == code;
 }
 
 [[gnu::always_inline]] inline bool CNLZComp::IsChild(uint32_t code, uint32_t node, uint8_t byte) const {
@@ -195,11 +195,8 @@ template <bool kRecency>
   const uint32_t next = node + 1;
   if (IsChild(next, node, byte)) return next;
   if constexpr (kRecency) {
-    // Recycled entries are taken from the end of the recency list, where
-    // the entries learned together stand newest first: a string learned in
-    // their place gets its codes counting down.
-    const uint32_t before = node - 1;
-    if (IsChild(before, node, byte)) return before;
+    const uint32_t follower = m_ausFollower[node];
+    if (IsChild(follower, node, byte)) return follower;
   }
   if (!m_aucChainChild[node]) return kNone;
   const uint32_t key = ChildKey(node, byte);
@@ -215,7 +212,7 @@ template <bool kRecency>
 // back link of a chain's last entry. Back links serve only to recycle.
 template <bool kRecency>
 [[gnu::always_inline]] inline void CNLZComp::AddChild(uint32_t code, uint32_t key) {
-  if (IsAdjacentChild(code, key)) return;
+  if (IsNextChild(code, key)) return;
   const uint32_t bucket = Bucket(key);
   const uint32_t first = m_ausChainNext[bucket];
   m_ausChainNext[code] = first;
@@ -223,12 +220,13 @@ template <bool kRecency>
   if constexpr (kRecency) {
     m_ausChainPrev[code] = bucket;
     m_ausChainPrev[first] = code;
+    m_aucInChain[code] = 1;
   }
   m_aucChainChild[KeyParent(key)] = 1;
 }
 
 [[gnu::always_inline]] inline void CNLZComp::RemoveChild(uint32_t code) {
-  if (IsAdjacentChild(code, m_aNodes[code].ulKey)) return;
+  if (!m_aucInChain[code]) return;
   const uint32_t next = m_ausChainNext[code];
   const uint32_t prev = m_ausChainPrev[code];
   m_ausChainNext[prev] = next;
@@ -349,15 +347,16 @@ template <bool kRecency>
     const uint32_t newer = m_aNodes[victim].usNewer;
     RemoveChild(victim);
     const uint32_t key = ChildKey(parent, bytes[k]);
-    MakeEntry(victim, key, Span(depth + k + 1, 0));
-    AddChild<true>(victim, key);
+    MakeEntry<true>(victim, key, Span(depth + k + 1, 0));
     if (parent == node) {
-      parent = victim;
+      AddChild<true>(victim, key);
     } else {
+      // The entries after the first are found as their parents' followers.
+      m_ausFollower[parent] = victim;
       m_aNodes[parent].usOlder = victim;
       m_aNodes[victim].usNewer = parent;
-      parent = victim;
     }
+    parent = victim;
     if (++k == count || newer == node) {
       m_aNodes[newer].usOlder = kNone;
       m_aNodes[kNone].usNewer = newer;
@@ -379,11 +378,11 @@ template <bool kRecency>
   // Only the decoder without a recency list copies strings from where they
   // stood; such a call codes fewer bytes than a span's start can hold.
   const uint32_t where = kRecency ? 0 : start;
-  MakeEntry(first, key, Span(depth + 1, where));
+  MakeEntry<kRecency>(first, key, Span(depth + 1, where));
   AddChild<kRecency>(first, key);
   for (uint32_t k = 1; k < count; ++k) {
     const uint32_t code = first + k;
-    MakeEntry(code, ChildKey(code - 1, bytes[k]), Span(depth + k + 1, where));
+    MakeEntry<kRecency>(code, ChildKey(code - 1, bytes[k]), Span(depth + k + 1, where));
   }
   return first;
 }
@@ -407,10 +406,12 @@ template <bool kRecency>
   m_aNodes[older].usNewer = last;
 }
 
+template <bool kRecency>
 [[gnu::always_inline]] inline void CNLZComp::MakeEntry(uint32_t code, uint32_t key, uint32_t span) {
   m_aNodes[code].ulKey = key;
   m_aulSpan[code] = span;
   m_aucChainChild[code] = 0;
+  if constexpr (kRecency) m_aucInChain[code] = 0;
 }
 
 template <bool kRecency>

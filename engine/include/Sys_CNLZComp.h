@@ -31,8 +31,8 @@ class CNLZComp {
   void Reset(uint32_t bytes);
   // Bits of an entry index while the dictionary holds m_nEntries entries.
   uint32_t IndexWidth() const;
-  // The child of node for byte, or kNone. With kRecency a child may also
-  // stand just before its parent.
+  // The child of node for byte, or kNone. With kRecency a child may also be
+  // node's follower.
   template <bool kRecency>
   inline uint32_t FindChild(uint32_t node, uint8_t byte) const;
   // Moves the entries on code's path to the front of the recency list, the
@@ -62,7 +62,8 @@ class CNLZComp {
   // list after at.
   inline void SpliceAfter(uint32_t at, uint32_t first, uint32_t last);
   // Sets an entry's key (parent and last byte) and span (string length and
-  // start); the entry has no children yet.
+  // start); the entry has no children yet and is in no chain.
+  template <bool kRecency>
   inline void MakeEntry(uint32_t code, uint32_t key, uint32_t span);
   // The coding loops. The recency list is read only to recycle an entry, so
   // a call that codes at most kMaxEntries bytes, which cannot learn more
@@ -79,10 +80,11 @@ class CNLZComp {
   template <bool kRecency>
   inline void AddChild(uint32_t code, uint32_t key);
   inline void RemoveChild(uint32_t code);
-  // Whether the entry code with key is a child of a code next to it. Such a
-  // child, which is most entries (those made one after another in one
-  // dictionary update), is found by its code and kept out of the chains.
-  static inline bool IsAdjacentChild(uint32_t code, uint32_t key);
+  // Whether the entry code with key is a child of the code before it. Such a
+  // child, which is most entries made from free codes (those made one after
+  // another in one dictionary update), is found by its code and kept out of
+  // the chains.
+  static inline bool IsNextChild(uint32_t code, uint32_t key);
   // Whether code is a live entry with this parent and last byte.
   inline bool IsChild(uint32_t code, uint32_t node, uint8_t byte) const;
   // The slot of m_ausChainNext that heads the chain of a key (parent and byte).
@@ -100,7 +102,7 @@ class CNLZComp {
   // String length above, without a recency list where the string stood in
   // the text when it was learned below: the decoder copies it from there.
   uint32_t m_aulSpan[kCodes];
-  // The children that are not adjacent to their parent, in 2^(32 - m_nBucketShift)
+  // The children not found by their code or as followers, in 2^(32 - m_nBucketShift)
   // chains by a hash of parent and byte: about as many as the bytes of the
   // call, so that a short call clears few cache lines, and at most half as
   // many as the codes, so that a long one keeps more nodes in the cache.
@@ -113,6 +115,13 @@ class CNLZComp {
   // call began, for a single byte): most get none, and a look-up for them
   // skips the chains.
   uint8_t m_aucChainChild[kCodes];
+  // With a recency list: whether a code is in a chain, which recycling it
+  // takes it out of; and the entry recycled right after it for the same
+  // string, its child, which is found by this link and kept out of the
+  // chains. A follower left behind by recycling names an entry whose key
+  // no longer matches.
+  uint8_t m_aucInChain[kCodes];
+  uint16_t m_ausFollower[kCodes];
 };
 
 // The same operations on the engine's one global instance (main thread only).
