@@ -167,7 +167,6 @@ void CNLZComp::Reset(uint32_t bytes) {
   const uint32_t bucketBits = std::clamp(static_cast<uint32_t>(std::bit_width(bytes)), 6u, kBucketBits);
   m_nBucketShift = 32 - bucketBits;
   ClearBlocks(m_ausChainNext + kCodes, sizeof(m_ausChainNext[0]) << bucketBits);
-  ClearBlocks(m_aucChainChild, 256);
   m_aNodes[kNone].usNewer = kNone;
   m_aNodes[kNone].usOlder = kNone;
 }
@@ -186,25 +185,30 @@ uint32_t CNLZComp::IndexWidth() const {
   return KeyParent(key) + 1 == code;
 }
 
-[[gnu::always_inline]] inline bool CNLZComp::IsChild(uint32_t code, uint32_t node, uint8_t byte) const {
-  return code - 256u < m_nEntries && m_aNodes[code].ulKey == ChildKey(node, byte);
+[[gnu::always_inline]] inline bool CNLZComp::IsChild(uint32_t code, uint32_t key) const {
+  // One test of both, as a branch on either would often be guessed wrong.
+  const uint32_t notLive = code - 256u >= m_nEntries;
+  return ((m_aNodes[code].ulKey ^ key) | notLive) == 0;
 }
 
 template <bool kRecency>
 [[gnu::always_inline]] inline uint32_t CNLZComp::FindChild(uint32_t node, uint8_t byte) const {
+  // The code after the last one can be read too.
+  const uint32_t key = ChildKey(node, byte);
   const uint32_t next = node + 1;
-  if (IsChild(next, node, byte)) return next;
+  if (IsChild(next, key)) return next;
   if constexpr (kRecency) {
     const uint32_t follower = m_ausFollower[node];
-    if (IsChild(follower, node, byte)) return follower;
+    if (IsChild(follower, key)) return follower;
   }
-  if (!m_aucChainChild[node]) return kNone;
-  const uint32_t key = ChildKey(node, byte);
+  // An empty chain's head is kNone, whose key is a child's only when the
+  // answer is kNone anyway, and whose successor is kNone.
   uint32_t child = m_ausChainNext[Bucket(key)];
-  while (child != kNone && m_aNodes[child].ulKey != key) {
-    child = m_ausChainNext[child];
+  if (m_aNodes[child].ulKey == key) return child;
+  for (child = m_ausChainNext[child]; child != kNone; child = m_ausChainNext[child]) {
+    if (m_aNodes[child].ulKey == key) return child;
   }
-  return child;
+  return kNone;
 }
 
 // A chain's links need no tests: a bucket head is a slot of m_ausChainNext
@@ -222,7 +226,6 @@ template <bool kRecency>
     m_ausChainPrev[first] = code;
     m_aucInChain[code] = 1;
   }
-  m_aucChainChild[KeyParent(key)] = 1;
 }
 
 [[gnu::always_inline]] inline void CNLZComp::RemoveChild(uint32_t code) {
@@ -279,16 +282,23 @@ template <uint32_t kSize>
 }
 
 // A string lies whole before `to` (or in kSingleBytes), so it is copied from
-// there; with room behind `to`, a short one as one block of 16 or 8 bytes.
-// Near the end of the output a short string is copied byte by byte, which
-// is cheaper than a library call for the few bytes left.
+// there; with room behind `to`, a short one as one block of 16 bytes. Near
+// the end of the output a short string is copied as two blocks that overlap
+// (or as three bytes that may be the same), which takes a branch only on
+// the string's length, mostly the same, and none on the room left.
 [[gnu::always_inline]] inline void CopyString(uint8_t* to, const uint8_t* from, uint32_t len, uint32_t room) {
   if (len <= 16 && room >= 16) {
     CopyBlock<16>(to, from);
-  } else if (len <= 8 && room >= 8) {
+  } else if (len >= 8 && len <= 16) {
     CopyBlock<8>(to, from);
-  } else if (len <= 8) {
-    for (uint32_t i = 0; i < len; ++i) to[i] = from[i];
+    CopyBlock<8>(to + len - 8, from + len - 8);
+  } else if (len >= 4 && len < 8) {
+    CopyBlock<4>(to, from);
+    CopyBlock<4>(to + len - 4, from + len - 4);
+  } else if (len < 4) {
+    to[0] = from[0];
+    to[len / 2] = from[len / 2];
+    to[len - 1] = from[len - 1];
   } else {
     std::memcpy(to, from, len);
   }
@@ -322,7 +332,7 @@ template <bool kRecency>
     const uint32_t fresh = std::min(count, kMaxEntries - m_nEntries);
     if (fresh) {
       const uint32_t first = MakeChain<true>(node, str, depth, fresh, start);
-      LinkChain(node < 256 ? kNone : node, first, fresh);
+      SpliceAfter(node < 256 ? kNone : node, first, first + fresh - 1);
       if (fresh == count) return;
       node = first + fresh - 1;
     }
@@ -368,7 +378,8 @@ template <bool kRecency>
 }
 
 // Free codes come one after another, so each entry after the first is the
-// next child of the one before, found by its code.
+// next child of the one before, found by its code. With a recency list each
+// is linked behind the one before; the caller puts the chain into the list.
 template <bool kRecency>
 [[gnu::always_inline]] inline uint32_t CNLZComp::MakeChain(uint32_t parent, const uint8_t* bytes,
                                                            uint32_t depth, uint32_t count, uint32_t start) {
@@ -380,22 +391,22 @@ template <bool kRecency>
   const uint32_t where = kRecency ? 0 : start;
   MakeEntry<kRecency>(first, key, Span(depth + 1, where));
   AddChild<kRecency>(first, key);
-  for (uint32_t k = 1; k < count; ++k) {
-    const uint32_t code = first + k;
-    MakeEntry<kRecency>(code, ChildKey(code - 1, bytes[k]), Span(depth + k + 1, where));
-  }
+  // The second entry is written even when there is none, so that a string
+  // of one byte, the most common, takes no branch here: a code not yet made
+  // is never read as an entry.
+  MakeNextEntry<kRecency>(first + 1, bytes[count > 1], Span(depth + 2, where));
+  for (uint32_t k = 2; k < count; ++k)
+    MakeNextEntry<kRecency>(first + k, bytes[k], Span(depth + k + 1, where));
   return first;
 }
 
-// The same links as inserting each entry of the chain after the one before,
-// the first after `at`.
-[[gnu::always_inline]] inline void CNLZComp::LinkChain(uint32_t at, uint32_t first, uint32_t count) {
-  const uint32_t last = first + count - 1;
-  for (uint32_t code = first + 1; code <= last; ++code) {
+template <bool kRecency>
+[[gnu::always_inline]] inline void CNLZComp::MakeNextEntry(uint32_t code, uint8_t byte, uint32_t span) {
+  MakeEntry<kRecency>(code, ChildKey(code - 1, byte), span);
+  if constexpr (kRecency) {
     m_aNodes[code].usNewer = code - 1;
     m_aNodes[code - 1].usOlder = code;
   }
-  SpliceAfter(at, first, last);
 }
 
 [[gnu::always_inline]] inline void CNLZComp::SpliceAfter(uint32_t at, uint32_t first, uint32_t last) {
@@ -410,7 +421,6 @@ template <bool kRecency>
 [[gnu::always_inline]] inline void CNLZComp::MakeEntry(uint32_t code, uint32_t key, uint32_t span) {
   m_aNodes[code].ulKey = key;
   m_aulSpan[code] = span;
-  m_aucChainChild[code] = 0;
   if constexpr (kRecency) m_aucInChain[code] = 0;
 }
 

@@ -51,9 +51,10 @@ class CNLZComp {
   template <bool kRecency>
   inline uint32_t MakeChain(uint32_t parent, const uint8_t* bytes, uint32_t depth, uint32_t count,
                             uint32_t start);
-  // Puts the chain of count codes from first into the recency list after at,
-  // each entry after its parent.
-  inline void LinkChain(uint32_t at, uint32_t first, uint32_t count);
+  // Makes code the child of the code before it for byte, with a recency
+  // list linked behind it.
+  template <bool kRecency>
+  inline void MakeNextEntry(uint32_t code, uint8_t byte, uint32_t span);
   // Makes count entries from the least recently used ones, as MakeChain does
   // from free codes, and puts them into the recency list after node's place;
   // stops when the next one to take would be node.
@@ -85,8 +86,8 @@ class CNLZComp {
   // another in one dictionary update), is found by its code and kept out of
   // the chains.
   static inline bool IsNextChild(uint32_t code, uint32_t key);
-  // Whether code is a live entry with this parent and last byte.
-  inline bool IsChild(uint32_t code, uint32_t node, uint8_t byte) const;
+  // Whether code is a live entry with this key (parent and last byte).
+  inline bool IsChild(uint32_t code, uint32_t key) const;
   // The slot of m_ausChainNext that heads the chain of a key (parent and byte).
   inline uint32_t Bucket(uint32_t key) const;
 
@@ -98,10 +99,11 @@ class CNLZComp {
   };
 
   uint32_t m_nEntries = 0;  // D: entries that exist
-  t_Node m_aNodes[kCodes];
+  // Each array of codes has a slot past the last code: see FindChild and MakeChain.
+  t_Node m_aNodes[kCodes + 1];
   // String length above, without a recency list where the string stood in
   // the text when it was learned below: the decoder copies it from there.
-  uint32_t m_aulSpan[kCodes];
+  uint32_t m_aulSpan[kCodes + 1];
   // The children not found by their code or as followers, in 2^(32 - m_nBucketShift)
   // chains by a hash of parent and byte: about as many as the bytes of the
   // call, so that a short call clears few cache lines, and at most half as
@@ -111,16 +113,12 @@ class CNLZComp {
   uint32_t m_nBucketShift = 32 - kBucketBits;  // a key's hash shifted down by this picks its chain
   uint16_t m_ausChainNext[kCodes + (1u << kBucketBits)];
   uint16_t m_ausChainPrev[kCodes];
-  // Whether a code got a child in a chain since it was made (or since the
-  // call began, for a single byte): most get none, and a look-up for them
-  // skips the chains.
-  uint8_t m_aucChainChild[kCodes];
   // With a recency list: whether a code is in a chain, which recycling it
   // takes it out of; and the entry recycled right after it for the same
   // string, its child, which is found by this link and kept out of the
   // chains. A follower left behind by recycling names an entry whose key
   // no longer matches.
-  uint8_t m_aucInChain[kCodes];
+  uint8_t m_aucInChain[kCodes + 1];
   uint16_t m_ausFollower[kCodes];
 };
 

@@ -409,6 +409,20 @@ TEST_F(Lz1Test, CallsAroundTheDictionarySizeMatchThePlainModel) {
   }
 }
 
+// Messages of every size up to 200 bytes, each made of a few words that come
+// back, decoded into exactly the room they need: the last strings, of every
+// length from a single byte to a word repeated, end right at the end of the
+// room.
+TEST_F(Lz1Test, StringsThatEndAtTheEndOfTheRoomAreWhole) {
+  for (uint32_t size = 1; size <= 200; ++size) {
+    SCOPED_TRACE(size);
+    const Bytes input = TextLike(size, size);
+    Bytes out;
+    ASSERT_TRUE(Decode<Lz1>(Encode<Lz1>(input), size, out));
+    ASSERT_TRUE(out == input);
+  }
+}
+
 // Streams steered at the end of the recency list once it is full: now and
 // then a symbol whose string extends the previous one through one of the
 // last entries of the list, so that recycling for it must stop before that
