@@ -391,12 +391,14 @@ template <bool kRecency>
   const uint32_t where = kRecency ? 0 : start;
   MakeEntry<kRecency>(first, key, Span(depth + 1, where));
   AddChild<kRecency>(first, key);
-  // The second entry is written even when there is none, so that a string
-  // of one byte, the most common, takes no branch here: a code not yet made
-  // is never read as an entry.
-  MakeNextEntry<kRecency>(first + 1, bytes[count > 1], Span(depth + 2, where));
-  for (uint32_t k = 2; k < count; ++k)
-    MakeNextEntry<kRecency>(first + k, bytes[k], Span(depth + k + 1, where));
+  // With a recency list, on long texts, strings of one byte and of more
+  // alternate with little order: the second entry is written even when
+  // there is none, which saves a branch often guessed wrong (a code not yet
+  // made is never read as an entry). Short calls gain more from the fewer
+  // instructions.
+  uint32_t k = 1;
+  if constexpr (kRecency) MakeNextEntry<true>(first + k++, bytes[count > 1], Span(depth + 2, where));
+  for (; k < count; ++k) MakeNextEntry<kRecency>(first + k, bytes[k], Span(depth + k + 1, where));
   return first;
 }
 
