@@ -241,23 +241,30 @@ void CNLZComp::TouchPath(uint32_t code, uint8_t* end) {
   // Moving each entry to the front while climbing leaves the path in order
   // from the single byte down, and every parent before its children. A path
   // mostly stands in that order already, each entry right behind its parent,
-  // only not at the front: such a run moves as one piece.
-  while (code >= 256) {
-    const uint32_t last = code;
+  // only not at the front: such a run moves as one piece, once the climb
+  // finds its top. One loop serves all runs, as a path is mostly one.
+  if (code >= 256) {
+    uint32_t last = code;
     uint32_t first = code;
-    if constexpr (kWrite) *--end = KeyByte(m_aNodes[code].ulKey);
-    code = KeyParent(m_aNodes[code].ulKey);
-    while (code >= 256 && m_aNodes[first].usNewer == code) {
+    uint32_t key = m_aNodes[code].ulKey;
+    for (;;) {
+      if constexpr (kWrite) *--end = KeyByte(key);
+      code = KeyParent(key);
+      if (code < 256) break;
+      key = m_aNodes[code].ulKey;
+      if (m_aNodes[first].usNewer != code) {
+        MoveToFront(first, last);
+        last = code;
+      }
       first = code;
-      if constexpr (kWrite) *--end = KeyByte(m_aNodes[code].ulKey);
-      code = KeyParent(m_aNodes[code].ulKey);
     }
-    if (m_aNodes[kNone].usOlder != first) MoveToFront(first, last);
+    MoveToFront(first, last);
   }
   if constexpr (kWrite) end[-1] = static_cast<uint8_t>(code);
 }
 
 [[gnu::always_inline]] inline void CNLZComp::MoveToFront(uint32_t first, uint32_t last) {
+  if (m_aNodes[kNone].usOlder == first) return;
   const uint32_t newer = m_aNodes[first].usNewer;
   const uint32_t older = m_aNodes[last].usOlder;
   m_aNodes[newer].usOlder = older;

@@ -75,7 +75,7 @@ class CNLZComp {
   bool DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* out, uint32_t dstSize,
                       uint32_t& outSize);
   // Moves the entries first..last, adjacent in the recency list with first
-  // the most recent, to its front.
+  // the most recent, to its front, unless they stand there.
   inline void MoveToFront(uint32_t first, uint32_t last);
   // Files the new entry code, whose parent and byte are key, under its parent.
   template <bool kRecency>
