@@ -438,7 +438,9 @@ bool CNLZComp::CompressWith(const uint8_t* in, uint32_t srcSize, uint8_t* dst, u
                             uint32_t& outSize) {
   CLz1BitWriter out(dst, dstSize);
   uint32_t prev = 0;
-  uint32_t prevLen = 0;
+  // Before the first symbol nothing is learned: a previous string of the
+  // longest length cannot be extended.
+  uint32_t prevLen = kMaxString;
   for (uint32_t pos = 0; pos < srcSize;) {
     uint32_t code = in[pos];
     uint32_t len = 1;
@@ -450,7 +452,7 @@ bool CNLZComp::CompressWith(const uint8_t* in, uint32_t srcSize, uint8_t* dst, u
     const bool written =
         code < 256 ? out.Put(code, 9) : out.Put((1u << IndexWidth()) | (code - 256u), IndexWidth() + 1);
     if (!written) return false;
-    if (pos) Learn<kRecency>(prev, prevLen, in, pos, len);
+    Learn<kRecency>(prev, prevLen, in, pos, len);
     prev = code;
     prevLen = len;
     pos += len;
@@ -467,7 +469,9 @@ bool CNLZComp::DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* __r
   CLz1BitReader in(src, srcSize, tail);
   uint32_t pos = 0;
   uint32_t prev = 0;
-  uint32_t prevLen = 0;
+  // Before the first symbol nothing is learned: a previous string of the
+  // longest length cannot be extended.
+  uint32_t prevLen = kMaxString;
   uint32_t code;
   while (in.ReadSymbol(IndexWidth(), code)) {
     if (code >= 256 + m_nEntries) return RefuseStream("undefined code", pos);
@@ -482,7 +486,7 @@ bool CNLZComp::DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* __r
       const uint8_t* entry = out + SpanStart(span);
       CopyString(out + pos, code < 256 ? kSingleBytes.data() + code : entry, len, dstSize - pos);
     }
-    if (pos) Learn<kRecency>(prev, prevLen, out, pos, len);
+    Learn<kRecency>(prev, prevLen, out, pos, len);
     prev = code;
     prevLen = len;
     pos += len;
