@@ -192,9 +192,11 @@ uint32_t CNLZComp::IndexWidth() const {
 }
 
 template <bool kRecency>
-[[gnu::always_inline]] inline uint32_t CNLZComp::FindChild(uint32_t node, uint8_t byte) const {
+[[gnu::always_inline]] inline uint32_t CNLZComp::FindChild(uint32_t node, uint8_t byte,
+                                                           uint32_t& bucket) const {
   // The code after the last one can be read too.
   const uint32_t key = ChildKey(node, byte);
+  bucket = Bucket(key);
   const uint32_t next = node + 1;
   if (IsChild(next, key)) return next;
   if constexpr (kRecency) {
@@ -203,7 +205,7 @@ template <bool kRecency>
   }
   // An empty chain's head is kNone, whose key is a child's only when the
   // answer is kNone anyway, and whose successor is kNone.
-  uint32_t child = m_ausChainNext[Bucket(key)];
+  uint32_t child = m_ausChainNext[bucket];
   if (m_aNodes[child].ulKey == key) return child;
   for (child = m_ausChainNext[child]; child != kNone; child = m_ausChainNext[child]) {
     if (m_aNodes[child].ulKey == key) return child;
@@ -215,9 +217,8 @@ template <bool kRecency>
 // behind the codes, and code kNone, which is never in a chain, takes the
 // back link of a chain's last entry. Back links serve only to recycle.
 template <bool kRecency>
-[[gnu::always_inline]] inline void CNLZComp::AddChild(uint32_t code, uint32_t key) {
+[[gnu::always_inline]] inline void CNLZComp::AddChild(uint32_t code, uint32_t key, uint32_t bucket) {
   if (IsNextChild(code, key)) return;
-  const uint32_t bucket = Bucket(key);
   const uint32_t first = m_ausChainNext[bucket];
   m_ausChainNext[code] = first;
   m_ausChainNext[bucket] = code;
@@ -323,7 +324,8 @@ template <bool kRecency>
   uint32_t node = prev;
   // The previous string followed by the first byte is seldom known already
   // (the encoder would have coded it); the walk is the rare case.
-  for (uint32_t child; (child = FindChild<kRecency>(node, *str)) != kNone;) {
+  uint32_t bucket;  // the chain of the last key looked up, the first new entry's
+  for (uint32_t child; (child = FindChild<kRecency>(node, *str, bucket)) != kNone;) {
     node = child;
     ++str;
     ++depth;
@@ -334,11 +336,11 @@ template <bool kRecency>
   // Without a recency list a call learns fewer entries than fit; with one,
   // entries are recycled only once all codes are taken.
   if constexpr (!kRecency) {
-    MakeChain<false>(node, str, depth, count, start);
+    MakeChain<false>(node, str, depth, count, start, bucket);
   } else {
     const uint32_t fresh = std::min(count, kMaxEntries - m_nEntries);
     if (fresh) {
-      const uint32_t first = MakeChain<true>(node, str, depth, fresh, start);
+      const uint32_t first = MakeChain<true>(node, str, depth, fresh, start, bucket);
       SpliceAfter(node < 256 ? kNone : node, first, first + fresh - 1);
       if (fresh == count) return;
       node = first + fresh - 1;
@@ -366,7 +368,7 @@ template <bool kRecency>
     const uint32_t key = ChildKey(parent, bytes[k]);
     MakeEntry<true>(victim, key, Span(depth + k + 1, 0));
     if (parent == node) {
-      AddChild<true>(victim, key);
+      AddChild<true>(victim, key, Bucket(key));
     } else {
       // The entries after the first are found as their parents' followers.
       m_ausFollower[parent] = victim;
@@ -389,7 +391,8 @@ template <bool kRecency>
 // is linked behind the one before; the caller puts the chain into the list.
 template <bool kRecency>
 [[gnu::always_inline]] inline uint32_t CNLZComp::MakeChain(uint32_t parent, const uint8_t* bytes,
-                                                           uint32_t depth, uint32_t count, uint32_t start) {
+                                                           uint32_t depth, uint32_t count, uint32_t start,
+                                                           uint32_t bucket) {
   const uint32_t first = 256 + m_nEntries;
   m_nEntries += count;
   const uint32_t key = ChildKey(parent, bytes[0]);
@@ -397,7 +400,7 @@ template <bool kRecency>
   // stood; such a call codes fewer bytes than a span's start can hold.
   const uint32_t where = kRecency ? 0 : start;
   MakeEntry<kRecency>(first, key, Span(depth + 1, where));
-  AddChild<kRecency>(first, key);
+  AddChild<kRecency>(first, key, bucket);
   // With a recency list, on long texts, strings of one byte and of more
   // alternate with little order: the second entry is written even when
   // there is none, which saves a branch often guessed wrong (a code not yet
@@ -444,8 +447,9 @@ bool CNLZComp::CompressWith(const uint8_t* in, uint32_t srcSize, uint8_t* dst, u
   for (uint32_t pos = 0; pos < srcSize;) {
     uint32_t code = in[pos];
     uint32_t len = 1;
-    for (uint32_t child; pos + len < srcSize && (child = FindChild<kRecency>(code, in[pos + len])) != kNone;
-         ++len) {
+    uint32_t bucket;
+    for (uint32_t child;
+         pos + len < srcSize && (child = FindChild<kRecency>(code, in[pos + len], bucket)) != kNone; ++len) {
       code = child;
     }
     if constexpr (kRecency) TouchPath<false>(code, nullptr);

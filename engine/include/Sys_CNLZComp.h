@@ -32,9 +32,9 @@ class CNLZComp {
   // Bits of an entry index while the dictionary holds m_nEntries entries.
   uint32_t IndexWidth() const;
   // The child of node for byte, or kNone. With kRecency a child may also be
-  // node's follower.
+  // node's follower. When there is none, bucket is the chain a new child goes to.
   template <bool kRecency>
-  inline uint32_t FindChild(uint32_t node, uint8_t byte) const;
+  inline uint32_t FindChild(uint32_t node, uint8_t byte, uint32_t& bucket) const;
   // Moves the entries on code's path to the front of the recency list, the
   // one nearest the single byte first; with kWrite also writes code's string
   // backwards so that it ends at end.
@@ -47,10 +47,11 @@ class CNLZComp {
   void Learn(uint32_t prev, uint32_t prevLen, const uint8_t* text, uint32_t pos, uint32_t len);
   // Makes count entries on free codes: the first a child of parent for
   // bytes[0] at depth + 1, each next one a child of the one before, all
-  // strings standing at start in the text; returns the first code.
+  // strings standing at start in the text; returns the first code. bucket
+  // is the chain of the first one's key.
   template <bool kRecency>
   inline uint32_t MakeChain(uint32_t parent, const uint8_t* bytes, uint32_t depth, uint32_t count,
-                            uint32_t start);
+                            uint32_t start, uint32_t bucket);
   // Makes code the child of the code before it for byte, with a recency
   // list linked behind it.
   template <bool kRecency>
@@ -77,9 +78,10 @@ class CNLZComp {
   // Moves the entries first..last, adjacent in the recency list with first
   // the most recent, to its front, unless they stand there.
   inline void MoveToFront(uint32_t first, uint32_t last);
-  // Files the new entry code, whose parent and byte are key, under its parent.
+  // Files the new entry code, whose parent and byte are key, under its parent;
+  // bucket is the key's chain.
   template <bool kRecency>
-  inline void AddChild(uint32_t code, uint32_t key);
+  inline void AddChild(uint32_t code, uint32_t key, uint32_t bucket);
   inline void RemoveChild(uint32_t code);
   // Whether the entry code with key is a child of the code before it. Such a
   // child, which is most entries made from free codes (those made one after
