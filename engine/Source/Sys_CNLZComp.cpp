@@ -141,6 +141,8 @@ constexpr uint8_t KeyByte(uint32_t key) {
 
 CNLZComp::CNLZComp() {
   std::memset(m_aNodes, 0, sizeof(m_aNodes));
+  // A look-up reads the successor of kNone, which must stay kNone.
+  std::memset(m_ausChainNext, 0, sizeof(m_ausChainNext));
   std::memset(m_aucInChain, 0, sizeof(m_aucInChain));
   std::memset(m_ausFollower, 0, sizeof(m_ausFollower));
   for (uint32_t i = 0; i < kCodes; ++i) {

@@ -12,6 +12,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -407,6 +408,27 @@ TEST_F(Lz1Test, CallsAroundTheDictionarySizeMatchThePlainModel) {
     EXPECT_EQ(Decode<Lz1>(expected, 3840, cut), Lz1Model().Decode(expected, 3840, model));
     EXPECT_TRUE(cut == model);
   }
+}
+
+// A codec made in memory that held other data codes as the global one does:
+// it relies on nothing it did not set itself.
+TEST_F(Lz1Test, ACodecMadeOverOldDataCodesAsAFreshOne) {
+  auto memory = std::make_unique<unsigned char[]>(sizeof(qvk::CNLZComp));
+  std::memset(memory.get(), 0xFF, sizeof(qvk::CNLZComp));
+  auto* codec = new (memory.get()) qvk::CNLZComp;
+  for (const Bytes& input : {TextLike(3000, 41), RandomBytes(9000, 42, 4)}) {
+    Bytes stream(input.size() * 2);
+    uint32_t size = 0;
+    ASSERT_TRUE(codec->Compress(stream.data(), static_cast<uint32_t>(stream.size()), size, input.data(),
+                                static_cast<uint32_t>(input.size())));
+    stream.resize(size);
+    EXPECT_TRUE(stream == Encode<Lz1>(input));
+    Bytes out(input.size());
+    ASSERT_TRUE(codec->Decompress(out.data(), static_cast<uint32_t>(out.size()), size, stream.data(),
+                                  static_cast<uint32_t>(stream.size())));
+    EXPECT_TRUE(out == input);
+  }
+  codec->~CNLZComp();
 }
 
 // Messages of every size up to 200 bytes, each made of a few words that come
