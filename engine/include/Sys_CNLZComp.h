@@ -82,6 +82,7 @@ class CNLZComp {
   // bucket is the key's chain.
   template <bool kRecency>
   inline void AddChild(uint32_t code, uint32_t key, uint32_t bucket);
+  // Takes an entry being recycled out of its chain, if it is in one.
   inline void RemoveChild(uint32_t code);
   // Whether the entry code with key is a child of the code before it. Such a
   // child, which is most entries made from free codes (those made one after
@@ -118,8 +119,8 @@ class CNLZComp {
   // With a recency list: whether a code is in a chain, which recycling it
   // takes it out of; and the entry recycled right after it for the same
   // string, its child, which is found by this link and kept out of the
-  // chains. A follower left behind by recycling names an entry whose key
-  // no longer matches.
+  // chains. A follower left behind (by recycling or by an earlier call) is
+  // no longer a live entry with that key, which a look-up tests.
   uint8_t m_aucInChain[kCodes + 1];
   uint16_t m_ausFollower[kCodes];
 };
