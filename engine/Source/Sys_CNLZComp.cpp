@@ -11,13 +11,21 @@ namespace qvk {
 
 namespace {
 
+// The last bytes of an input, zero-padded, so that the bit reader loads a
+// whole word at every refill. It lives apart from the reader: bytes written
+// to the output may alias it, and the reader's state must not be reloaded
+// after each of them.
+struct t_Lz1Tail {
+  uint8_t aucBytes[16] = {};
+};
+
 // Reads symbols most significant bit first. The top `m_nBits` bits of the
 // accumulator are unread input; below them lie zeros or the input that
-// follows, so a refill may OR the same bits in again. The last bytes are read
-// from a zero-padded copy, so that every refill loads one whole word.
+// follows, so a refill may OR the same bits in again.
 class CLz1BitReader {
  public:
-  CLz1BitReader(const uint8_t* src, uint32_t size) : m_pCur(src), m_pEnd(src + size) {
+  CLz1BitReader(const uint8_t* src, uint32_t size, t_Lz1Tail& tail)
+      : m_pCur(src), m_pEnd(src + size), m_pTail(tail.aucBytes) {
     if (size < 8) {
       MoveToTail();
     } else {
@@ -55,20 +63,20 @@ class CLz1BitReader {
 
   void MoveToTail() {
     const size_t left = static_cast<size_t>(m_pEnd - m_pCur);
-    if (left) std::memcpy(m_aucTail, m_pCur, left);
-    m_pCur = m_aucTail;
-    m_pEnd = m_aucTail + left;
-    m_pLast = m_aucTail + 8;
+    if (left) std::memcpy(m_pTail, m_pCur, left);
+    m_pCur = m_pTail;
+    m_pEnd = m_pTail + left;
+    m_pLast = m_pTail + 8;
   }
 
   static constexpr uint32_t kMaxSymbolBits = 1 + 12;  // flag and the widest entry index
 
   const uint8_t* m_pCur;
   const uint8_t* m_pEnd;
+  uint8_t* m_pTail;
   const uint8_t* m_pLast = nullptr;  // the last place a word may be loaded from
   uint64_t m_ullAcc = 0;
   uint32_t m_nBits = 0;
-  uint8_t m_aucTail[16] = {};
 };
 
 // Packs values most significant bit first; stops for good at the first byte
@@ -102,14 +110,44 @@ bool RefuseStream(const char* reason, uint32_t at) {
   return false;
 }
 
+// A string's length and, where the decoder copies strings, where it stood
+// in the text, in one word.
+constexpr uint32_t Span(uint32_t len, uint32_t start) {
+  return len << 16 | start;
+}
+
+constexpr uint32_t SpanLen(uint32_t span) {
+  return span >> 16;
+}
+
+constexpr uint32_t SpanStart(uint32_t span) {
+  return span & 0xFFFF;
+}
+
+// A code's parent and last byte in one word.
+constexpr uint32_t ChildKey(uint32_t parent, uint8_t byte) {
+  return uint32_t{parent} << 8 | byte;
+}
+
+constexpr uint32_t KeyParent(uint32_t key) {
+  return key >> 8;
+}
+
+constexpr uint8_t KeyByte(uint32_t key) {
+  return static_cast<uint8_t>(key);
+}
+
 }  // namespace
 
 CNLZComp::CNLZComp() {
   std::memset(m_aNodes, 0, sizeof(m_aNodes));
-  std::memset(m_aulStart, 0, sizeof(m_aulStart));
+  // A look-up reads the successor of kNone, which must stay kNone.
+  std::memset(m_ausChainNext, 0, sizeof(m_ausChainNext));
+  std::memset(m_aucInChain, 0, sizeof(m_aucInChain));
+  std::memset(m_ausFollower, 0, sizeof(m_ausFollower));
   for (uint32_t i = 0; i < kCodes; ++i) {
     m_aNodes[i].ulKey = i;
-    m_ausLen[i] = 1;
+    m_aulSpan[i] = Span(1, 0);
   }
   Reset(0);
 }
@@ -128,151 +166,113 @@ void ClearBlocks(void* at, size_t size) {
 
 void CNLZComp::Reset(uint32_t bytes) {
   m_nEntries = 0;
-  m_nBucketBits = std::clamp(static_cast<uint32_t>(std::bit_width(bytes)), 6u, kBucketBits);
-  ClearBlocks(m_ausChainNext + kCodes, sizeof(m_ausChainNext[0]) << m_nBucketBits);
-  ClearBlocks(m_aucChainChild, 256);
+  const uint32_t bucketBits = std::clamp(static_cast<uint32_t>(std::bit_width(bytes)), 6u, kBucketBits);
+  m_nBucketShift = 32 - bucketBits;
+  ClearBlocks(m_ausChainNext + kCodes, sizeof(m_ausChainNext[0]) << bucketBits);
   m_aNodes[kNone].usNewer = kNone;
   m_aNodes[kNone].usOlder = kNone;
 }
 
 uint32_t CNLZComp::IndexWidth() const {
-  const uint32_t width = static_cast<uint32_t>(std::bit_width(m_nEntries));
-  return width ? width : 1;
+  return static_cast<uint32_t>(std::bit_width(m_nEntries | 1));
 }
 
 // The dictionary steps below run for nearly every byte coded: they are
 // inlined into Learn, TouchPath and Compress.
-namespace {
-
-// A code's parent and last byte in one word.
-constexpr uint32_t ChildKey(uint16_t parent, uint8_t byte) {
-  return uint32_t{parent} << 8 | byte;
+[[gnu::always_inline]] inline uint32_t CNLZComp::Bucket(uint32_t key) const {
+  return kCodes + ((key * 2654435761u) >> m_nBucketShift);
 }
 
-constexpr uint16_t KeyParent(uint32_t key) {
-  return static_cast<uint16_t>(key >> 8);
+[[gnu::always_inline]] inline bool CNLZComp::IsNextChild(uint32_t code, uint32_t key) {
+  return KeyParent(key) + 1 == code;
 }
 
-constexpr uint8_t KeyByte(uint32_t key) {
-  return static_cast<uint8_t>(key);
-}
-
-}  // namespace
-
-[[gnu::always_inline]] inline uint16_t CNLZComp::Bucket(uint32_t key) const {
-  return static_cast<uint16_t>(kCodes + ((key * 2654435761u) >> (32 - m_nBucketBits)));
-}
-
-[[gnu::always_inline]] inline bool CNLZComp::IsAdjacentChild(uint16_t code, uint32_t key) {
-  // An entry is never its own parent, so one unsigned test covers both sides.
-  const int32_t parent = KeyParent(key);
-  return static_cast<uint32_t>(parent - code + 1) <= 2;
-}
-
-[[gnu::always_inline]] inline bool CNLZComp::IsChild(uint16_t code, uint16_t node, uint8_t byte) const {
-  return code - 256u < m_nEntries && m_aNodes[code].ulKey == ChildKey(node, byte);
+[[gnu::always_inline]] inline bool CNLZComp::IsChild(uint32_t code, uint32_t key) const {
+  // One test of both, as a branch on either would often be guessed wrong.
+  const uint32_t notLive = code - 256u >= m_nEntries;
+  return ((m_aNodes[code].ulKey ^ key) | notLive) == 0;
 }
 
 template <bool kRecency>
-[[gnu::always_inline]] inline uint16_t CNLZComp::FindChild(uint16_t node, uint8_t byte) const {
-  const uint16_t next = node + 1;
-  if (IsChild(next, node, byte)) return next;
-  if constexpr (kRecency) {
-    // Recycled entries are taken from the end of the recency list, where
-    // the entries learned together stand newest first: a string learned in
-    // their place gets its codes counting down.
-    const uint16_t before = node - 1;
-    if (IsChild(before, node, byte)) return before;
-  }
-  if (!m_aucChainChild[node]) return kNone;
+[[gnu::always_inline]] inline uint32_t CNLZComp::FindChild(uint32_t node, uint8_t byte,
+                                                           uint32_t& bucket) const {
+  // The code after the last one can be read too.
   const uint32_t key = ChildKey(node, byte);
-  uint16_t child = m_ausChainNext[Bucket(key)];
-  while (child != kNone && m_aNodes[child].ulKey != key) {
-    child = m_ausChainNext[child];
+  bucket = Bucket(key);
+  const uint32_t next = node + 1;
+  if (IsChild(next, key)) return next;
+  if constexpr (kRecency) {
+    const uint32_t follower = m_ausFollower[node];
+    if (IsChild(follower, key)) return follower;
   }
-  return child;
-}
-
-[[gnu::always_inline]] inline void CNLZComp::Unlink(uint16_t code) {
-  const t_Node& n = m_aNodes[code];
-  m_aNodes[n.usNewer].usOlder = n.usOlder;
-  m_aNodes[n.usOlder].usNewer = n.usNewer;
-}
-
-[[gnu::always_inline]] inline void CNLZComp::InsertAfter(uint16_t at, uint16_t code) {
-  const uint16_t older = m_aNodes[at].usOlder;
-  m_aNodes[code].usNewer = at;
-  m_aNodes[code].usOlder = older;
-  m_aNodes[at].usOlder = code;
-  m_aNodes[older].usNewer = code;
+  // An empty chain's head is kNone, whose key is a child's only when the
+  // answer is kNone anyway, and whose successor is kNone.
+  uint32_t child = m_ausChainNext[bucket];
+  if (m_aNodes[child].ulKey == key) return child;
+  for (child = m_ausChainNext[child]; child != kNone; child = m_ausChainNext[child]) {
+    if (m_aNodes[child].ulKey == key) return child;
+  }
+  return kNone;
 }
 
 // A chain's links need no tests: a bucket head is a slot of m_ausChainNext
 // behind the codes, and code kNone, which is never in a chain, takes the
 // back link of a chain's last entry. Back links serve only to recycle.
 template <bool kRecency>
-[[gnu::always_inline]] inline void CNLZComp::AddChild(uint16_t code, uint32_t key) {
-  if (IsAdjacentChild(code, key)) return;
-  const uint16_t bucket = Bucket(key);
-  const uint16_t first = m_ausChainNext[bucket];
+[[gnu::always_inline]] inline void CNLZComp::AddChild(uint32_t code, uint32_t key, uint32_t bucket) {
+  if (IsNextChild(code, key)) return;
+  const uint32_t first = m_ausChainNext[bucket];
   m_ausChainNext[code] = first;
   m_ausChainNext[bucket] = code;
   if constexpr (kRecency) {
     m_ausChainPrev[code] = bucket;
     m_ausChainPrev[first] = code;
+    m_aucInChain[code] = 1;
   }
-  m_aucChainChild[KeyParent(key)] = 1;
 }
 
-[[gnu::always_inline]] inline void CNLZComp::RemoveChild(uint16_t code) {
-  if (IsAdjacentChild(code, m_aNodes[code].ulKey)) return;
-  const uint16_t next = m_ausChainNext[code];
-  const uint16_t prev = m_ausChainPrev[code];
+[[gnu::always_inline]] inline void CNLZComp::RemoveChild(uint32_t code) {
+  if (!m_aucInChain[code]) return;
+  const uint32_t next = m_ausChainNext[code];
+  const uint32_t prev = m_ausChainPrev[code];
   m_ausChainNext[prev] = next;
   m_ausChainPrev[next] = prev;
 }
 
 template <bool kWrite>
-void CNLZComp::TouchPath(uint16_t code, uint8_t* end) {
+void CNLZComp::TouchPath(uint32_t code, uint8_t* end) {
   // Moving each entry to the front while climbing leaves the path in order
   // from the single byte down, and every parent before its children. A path
   // mostly stands in that order already, each entry right behind its parent,
-  // only not at the front: such a run moves as one piece.
-  while (code >= 256) {
-    const uint16_t last = code;
-    uint16_t first = code;
-    if constexpr (kWrite) *--end = KeyByte(m_aNodes[code].ulKey);
-    code = KeyParent(m_aNodes[code].ulKey);
-    while (code >= 256 && m_aNodes[first].usNewer == code) {
+  // only not at the front: such a run moves as one piece, once the climb
+  // finds its top. One loop serves all runs, as a path is mostly one.
+  if (code >= 256) {
+    uint32_t last = code;
+    uint32_t first = code;
+    uint32_t key = m_aNodes[code].ulKey;
+    for (;;) {
+      if constexpr (kWrite) *--end = KeyByte(key);
+      code = KeyParent(key);
+      if (code < 256) break;
+      key = m_aNodes[code].ulKey;
+      if (m_aNodes[first].usNewer != code) {
+        MoveToFront(first, last);
+        last = code;
+      }
       first = code;
-      if constexpr (kWrite) *--end = KeyByte(m_aNodes[code].ulKey);
-      code = KeyParent(m_aNodes[code].ulKey);
     }
-    if (m_aNodes[kNone].usOlder != first) MoveToFront(first, last);
+    MoveToFront(first, last);
   }
   if constexpr (kWrite) end[-1] = static_cast<uint8_t>(code);
 }
 
-[[gnu::always_inline]] inline void CNLZComp::MoveToFront(uint16_t first, uint16_t last) {
-  const uint16_t newer = m_aNodes[first].usNewer;
-  const uint16_t older = m_aNodes[last].usOlder;
+[[gnu::always_inline]] inline void CNLZComp::MoveToFront(uint32_t first, uint32_t last) {
+  if (m_aNodes[kNone].usOlder == first) return;
+  const uint32_t newer = m_aNodes[first].usNewer;
+  const uint32_t older = m_aNodes[last].usOlder;
   m_aNodes[newer].usOlder = older;
   m_aNodes[older].usNewer = newer;
-  const uint16_t front = m_aNodes[kNone].usOlder;
-  m_aNodes[first].usNewer = kNone;
-  m_aNodes[last].usOlder = front;
-  m_aNodes[front].usNewer = last;
-  m_aNodes[kNone].usOlder = first;
-}
-
-[[gnu::always_inline]] inline uint16_t CNLZComp::TakeCode(uint16_t keep) {
-  if (m_nEntries < kMaxEntries) return static_cast<uint16_t>(256 + m_nEntries++);
-  // Parents stand before their children in the list, so the last entry is a leaf.
-  const uint16_t last = m_aNodes[kNone].usNewer;
-  if (last == keep) return kNone;
-  Unlink(last);
-  RemoveChild(last);
-  return last;
+  SpliceAfter(kNone, first, last);
 }
 
 // Each single byte followed by 15 readable bytes, so that a literal is
@@ -292,114 +292,175 @@ template <uint32_t kSize>
 }
 
 // A string lies whole before `to` (or in kSingleBytes), so it is copied from
-// there; with room behind `to`, a short one as one block of 16 or 8 bytes.
-// Near the end of the output a short string is copied byte by byte, which
-// is cheaper than a library call for the few bytes left.
+// there; with room behind `to`, a short one as one block of 16 bytes. Near
+// the end of the output a short string is copied as two blocks that overlap
+// (or as three bytes that may be the same), which takes a branch only on
+// the string's length, mostly the same, and none on the room left.
 [[gnu::always_inline]] inline void CopyString(uint8_t* to, const uint8_t* from, uint32_t len, uint32_t room) {
   if (len <= 16 && room >= 16) {
     CopyBlock<16>(to, from);
-  } else if (len <= 8 && room >= 8) {
+  } else if (len >= 8 && len <= 16) {
     CopyBlock<8>(to, from);
-  } else if (len <= 8) {
-    for (uint32_t i = 0; i < len; ++i) to[i] = from[i];
+    CopyBlock<8>(to + len - 8, from + len - 8);
+  } else if (len >= 4 && len < 8) {
+    CopyBlock<4>(to, from);
+    CopyBlock<4>(to + len - 4, from + len - 4);
+  } else if (len < 4) {
+    to[0] = from[0];
+    to[len / 2] = from[len / 2];
+    to[len - 1] = from[len - 1];
   } else {
     std::memcpy(to, from, len);
   }
 }
 
 template <bool kRecency>
-[[gnu::always_inline]] inline void CNLZComp::Learn(uint16_t prev, const uint8_t* text, uint32_t pos, uint32_t len) {
+[[gnu::always_inline]] inline void CNLZComp::Learn(uint32_t prev, uint32_t prevLen, const uint8_t* text,
+                                                   uint32_t pos, uint32_t len) {
   const uint8_t* str = text + pos;
-  uint16_t node = prev;
-  uint32_t depth = m_ausLen[prev];
+  uint32_t depth = prevLen;
   const uint32_t start = pos - depth;
-  uint32_t i = 0;
-  for (; i < len && depth < kMaxString; ++i, ++depth) {
-    const uint16_t child = FindChild<kRecency>(node, str[i]);
-    if (child == kNone) break;
+  // The bytes that may still extend prev's string; a string is at most kMaxString long.
+  uint32_t count = std::min(len, kMaxString - depth);
+  if (count == 0) return;
+  uint32_t node = prev;
+  // The previous string followed by the first byte is seldom known already
+  // (the encoder would have coded it); the walk is the rare case.
+  uint32_t bucket;  // the chain of the last key looked up, the first new entry's
+  for (uint32_t child; (child = FindChild<kRecency>(node, *str, bucket)) != kNone;) {
     node = child;
+    ++str;
+    ++depth;
+    if (--count == 0) return;
   }
   // From the first entry made on, nothing is looked up: a new entry has no
   // children (a recycled one was a leaf).
-  const uint32_t count = std::min(len - i, kMaxString - depth);
-  if (count == 0) return;
   // Without a recency list a call learns fewer entries than fit; with one,
   // entries are recycled only once all codes are taken.
-  if (!kRecency || m_nEntries + count <= kMaxEntries) {
-    const uint16_t first = MakeChain<kRecency>(node, str + i, depth, count, start);
-    if constexpr (kRecency) LinkChain(node < 256 ? kNone : node, first, count);
-    return;
+  if constexpr (!kRecency) {
+    MakeChain<false>(node, str, depth, count, start, bucket);
+  } else {
+    const uint32_t fresh = std::min(count, kMaxEntries - m_nEntries);
+    if (fresh) {
+      const uint32_t first = MakeChain<true>(node, str, depth, fresh, start, bucket);
+      SpliceAfter(node < 256 ? kNone : node, first, first + fresh - 1);
+      if (fresh == count) return;
+      node = first + fresh - 1;
+    }
+    RecycleChain(node, str + fresh, depth + fresh, count - fresh);
   }
-  for (uint32_t k = 0; k < count; ++k) {
-    const uint16_t child = TakeCode(node);
-    if (child == kNone) return;
-    const uint32_t key = ChildKey(node, str[i + k]);
-    MakeEntry(child, key, depth + k + 1);
-    AddChild<true>(child, key);
-    InsertAfter(node < 256 ? kNone : node, child);
-    node = child;
+}
+
+// Taking the least recently used entry for each new one, one at a time,
+// takes the last entries of the list from its end, up to `node` (which is
+// kept) at most, and each goes right behind the one before: the list holds
+// far more entries than a chain, so the new ones never come near its end
+// unless `node` stands there. So the entries are taken in one walk from the
+// end, and the list is cut and joined once.
+[[gnu::always_inline]] inline void CNLZComp::RecycleChain(uint32_t node, const uint8_t* bytes, uint32_t depth,
+                                                          uint32_t count) {
+  uint32_t victim = m_aNodes[kNone].usNewer;
+  if (victim == node) return;
+  const uint32_t at = node < 256 ? kNone : node;
+  const uint32_t first = victim;
+  uint32_t parent = node;
+  for (uint32_t k = 0;;) {
+    const uint32_t newer = m_aNodes[victim].usNewer;
+    RemoveChild(victim);
+    const uint32_t key = ChildKey(parent, bytes[k]);
+    MakeEntry<true>(victim, key, Span(depth + k + 1, 0));
+    if (parent == node) {
+      AddChild<true>(victim, key, Bucket(key));
+    } else {
+      // The entries after the first are found as their parents' followers.
+      m_ausFollower[parent] = victim;
+      m_aNodes[parent].usOlder = victim;
+      m_aNodes[victim].usNewer = parent;
+    }
+    parent = victim;
+    if (++k == count || newer == node) {
+      m_aNodes[newer].usOlder = kNone;
+      m_aNodes[kNone].usNewer = newer;
+      SpliceAfter(at, first, victim);
+      return;
+    }
+    victim = newer;
   }
 }
 
 // Free codes come one after another, so each entry after the first is the
-// next child of the one before, found by its code.
+// next child of the one before, found by its code. With a recency list each
+// is linked behind the one before; the caller puts the chain into the list.
 template <bool kRecency>
-[[gnu::always_inline]] inline uint16_t CNLZComp::MakeChain(uint16_t parent, const uint8_t* bytes, uint32_t depth,
-                                                           uint32_t count, uint32_t start) {
-  const uint16_t first = static_cast<uint16_t>(256 + m_nEntries);
+[[gnu::always_inline]] inline uint32_t CNLZComp::MakeChain(uint32_t parent, const uint8_t* bytes,
+                                                           uint32_t depth, uint32_t count, uint32_t start,
+                                                           uint32_t bucket) {
+  const uint32_t first = 256 + m_nEntries;
   m_nEntries += count;
   const uint32_t key = ChildKey(parent, bytes[0]);
-  MakeEntry(first, key, depth + 1);
-  AddChild<kRecency>(first, key);
-  // Only the decoder without a recency list copies strings from where they stood.
-  if constexpr (!kRecency) m_aulStart[first] = start;
-  for (uint32_t k = 1; k < count; ++k) {
-    const uint16_t code = static_cast<uint16_t>(first + k);
-    MakeEntry(code, ChildKey(static_cast<uint16_t>(code - 1), bytes[k]), depth + k + 1);
-    if constexpr (!kRecency) m_aulStart[code] = start;
-  }
+  // Only the decoder without a recency list copies strings from where they
+  // stood; such a call codes fewer bytes than a span's start can hold.
+  const uint32_t where = kRecency ? 0 : start;
+  MakeEntry<kRecency>(first, key, Span(depth + 1, where));
+  AddChild<kRecency>(first, key, bucket);
+  // With a recency list, on long texts, strings of one byte and of more
+  // alternate with little order: the second entry is written even when
+  // there is none, which saves a branch often guessed wrong (a code not yet
+  // made is never read as an entry). Short calls gain more from the fewer
+  // instructions.
+  uint32_t k = 1;
+  if constexpr (kRecency) MakeNextEntry<true>(first + k++, bytes[count > 1], Span(depth + 2, where));
+  for (; k < count; ++k) MakeNextEntry<kRecency>(first + k, bytes[k], Span(depth + k + 1, where));
   return first;
 }
 
-// The same links as inserting each entry of the chain after the one before,
-// the first after `at`.
-[[gnu::always_inline]] inline void CNLZComp::LinkChain(uint16_t at, uint16_t first, uint32_t count) {
-  const uint16_t last = static_cast<uint16_t>(first + count - 1);
-  const uint16_t older = m_aNodes[at].usOlder;
-  for (uint16_t code = first; code <= last; ++code) {
-    m_aNodes[code].usNewer = static_cast<uint16_t>(code - 1);
-    m_aNodes[code].usOlder = static_cast<uint16_t>(code + 1);
+template <bool kRecency>
+[[gnu::always_inline]] inline void CNLZComp::MakeNextEntry(uint32_t code, uint8_t byte, uint32_t span) {
+  MakeEntry<kRecency>(code, ChildKey(code - 1, byte), span);
+  if constexpr (kRecency) {
+    m_aNodes[code].usNewer = code - 1;
+    m_aNodes[code - 1].usOlder = code;
   }
+}
+
+[[gnu::always_inline]] inline void CNLZComp::SpliceAfter(uint32_t at, uint32_t first, uint32_t last) {
+  const uint32_t older = m_aNodes[at].usOlder;
   m_aNodes[first].usNewer = at;
   m_aNodes[last].usOlder = older;
   m_aNodes[at].usOlder = first;
   m_aNodes[older].usNewer = last;
 }
 
-[[gnu::always_inline]] inline void CNLZComp::MakeEntry(uint16_t code, uint32_t key, uint32_t len) {
+template <bool kRecency>
+[[gnu::always_inline]] inline void CNLZComp::MakeEntry(uint32_t code, uint32_t key, uint32_t span) {
   m_aNodes[code].ulKey = key;
-  m_ausLen[code] = static_cast<uint16_t>(len);
-  m_aucChainChild[code] = 0;
+  m_aulSpan[code] = span;
+  if constexpr (kRecency) m_aucInChain[code] = 0;
 }
 
 template <bool kRecency>
 bool CNLZComp::CompressWith(const uint8_t* in, uint32_t srcSize, uint8_t* dst, uint32_t dstSize,
                             uint32_t& outSize) {
   CLz1BitWriter out(dst, dstSize);
-  int32_t prev = -1;
+  uint32_t prev = 0;
+  // Before the first symbol nothing is learned: a previous string of the
+  // longest length cannot be extended.
+  uint32_t prevLen = kMaxString;
   for (uint32_t pos = 0; pos < srcSize;) {
-    uint16_t code = in[pos];
+    uint32_t code = in[pos];
     uint32_t len = 1;
-    for (uint16_t child; pos + len < srcSize && (child = FindChild<kRecency>(code, in[pos + len])) != kNone;
-         ++len) {
+    uint32_t bucket;
+    for (uint32_t child;
+         pos + len < srcSize && (child = FindChild<kRecency>(code, in[pos + len], bucket)) != kNone; ++len) {
       code = child;
     }
     if constexpr (kRecency) TouchPath<false>(code, nullptr);
     const bool written =
         code < 256 ? out.Put(code, 9) : out.Put((1u << IndexWidth()) | (code - 256u), IndexWidth() + 1);
     if (!written) return false;
-    if (prev >= 0) Learn<kRecency>(static_cast<uint16_t>(prev), in, pos, len);
+    Learn<kRecency>(prev, prevLen, in, pos, len);
     prev = code;
+    prevLen = len;
     pos += len;
   }
   if (!out.Put(0, 7)) return false;
@@ -408,26 +469,32 @@ bool CNLZComp::CompressWith(const uint8_t* in, uint32_t srcSize, uint8_t* dst, u
 }
 
 template <bool kRecency>
-bool CNLZComp::DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* out, uint32_t dstSize,
+bool CNLZComp::DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* __restrict out, uint32_t dstSize,
                               uint32_t& outSize) {
-  CLz1BitReader in(src, srcSize);
+  t_Lz1Tail tail;
+  CLz1BitReader in(src, srcSize, tail);
   uint32_t pos = 0;
-  int32_t prev = -1;
+  uint32_t prev = 0;
+  // Before the first symbol nothing is learned: a previous string of the
+  // longest length cannot be extended.
+  uint32_t prevLen = kMaxString;
   uint32_t code;
   while (in.ReadSymbol(IndexWidth(), code)) {
     if (code >= 256 + m_nEntries) return RefuseStream("undefined code", pos);
-    const uint32_t len = m_ausLen[code];
+    const uint32_t span = m_aulSpan[code];
+    const uint32_t len = SpanLen(span);
     if (len > dstSize - pos) return RefuseStream("destination too small", pos);
     if constexpr (kRecency) {
       // The walk that moves the path writes the string: its earlier
       // occurrence may lie far back in a long text, out of the cache.
-      TouchPath<true>(static_cast<uint16_t>(code), out + pos + len);
+      TouchPath<true>(code, out + pos + len);
     } else {
-      const uint8_t* entry = out + m_aulStart[code];
+      const uint8_t* entry = out + SpanStart(span);
       CopyString(out + pos, code < 256 ? kSingleBytes.data() + code : entry, len, dstSize - pos);
     }
-    if (prev >= 0) Learn<kRecency>(static_cast<uint16_t>(prev), out, pos, len);
-    prev = static_cast<int32_t>(code);
+    Learn<kRecency>(prev, prevLen, out, pos, len);
+    prev = code;
+    prevLen = len;
     pos += len;
   }
   outSize = pos;

@@ -31,31 +31,42 @@ class CNLZComp {
   void Reset(uint32_t bytes);
   // Bits of an entry index while the dictionary holds m_nEntries entries.
   uint32_t IndexWidth() const;
-  // The child of node for byte, or kNone. With kRecency a child may also
-  // stand just before its parent.
+  // The child of node for byte, or kNone. With kRecency a child may also be
+  // node's follower. When there is none, bucket is the chain a new child goes to.
   template <bool kRecency>
-  inline uint16_t FindChild(uint16_t node, uint8_t byte) const;
+  inline uint32_t FindChild(uint32_t node, uint8_t byte, uint32_t& bucket) const;
   // Moves the entries on code's path to the front of the recency list, the
   // one nearest the single byte first; with kWrite also writes code's string
   // backwards so that it ends at end.
   template <bool kWrite>
-  void TouchPath(uint16_t code, uint8_t* end);
-  // Learns the extensions of prev's string, which ends at pos in text, by
+  void TouchPath(uint32_t code, uint8_t* end);
+  // Learns the extensions of prev's string (prevLen bytes ending at pos in text) by
   // the prefixes of the len bytes from pos; without kRecency the new entries
   // stay out of the recency list.
   template <bool kRecency>
-  void Learn(uint16_t prev, const uint8_t* text, uint32_t pos, uint32_t len);
+  void Learn(uint32_t prev, uint32_t prevLen, const uint8_t* text, uint32_t pos, uint32_t len);
   // Makes count entries on free codes: the first a child of parent for
   // bytes[0] at depth + 1, each next one a child of the one before, all
-  // strings standing at start in the text; returns the first code.
+  // strings standing at start in the text; returns the first code. bucket
+  // is the chain of the first one's key.
   template <bool kRecency>
-  inline uint16_t MakeChain(uint16_t parent, const uint8_t* bytes, uint32_t depth, uint32_t count, uint32_t start);
-  // Puts the chain of count codes from first into the recency list after at,
-  // each entry after its parent.
-  inline void LinkChain(uint16_t at, uint16_t first, uint32_t count);
-  // Sets an entry's key (parent and last byte) and string length; the entry
-  // has no children yet.
-  inline void MakeEntry(uint16_t code, uint32_t key, uint32_t len);
+  inline uint32_t MakeChain(uint32_t parent, const uint8_t* bytes, uint32_t depth, uint32_t count,
+                            uint32_t start, uint32_t bucket);
+  // Makes code the child of the code before it for byte, with a recency
+  // list linked behind it.
+  template <bool kRecency>
+  inline void MakeNextEntry(uint32_t code, uint8_t byte, uint32_t span);
+  // Makes count entries from the least recently used ones, as MakeChain does
+  // from free codes, and puts them into the recency list after node's place;
+  // stops when the next one to take would be node.
+  inline void RecycleChain(uint32_t node, const uint8_t* bytes, uint32_t depth, uint32_t count);
+  // Puts the entries first..last, linked newest to oldest, into the recency
+  // list after at.
+  inline void SpliceAfter(uint32_t at, uint32_t first, uint32_t last);
+  // Sets an entry's key (parent and last byte) and span (string length and
+  // start); the entry has no children yet and is in no chain.
+  template <bool kRecency>
+  inline void MakeEntry(uint32_t code, uint32_t key, uint32_t span);
   // The coding loops. The recency list is read only to recycle an entry, so
   // a call that codes at most kMaxEntries bytes, which cannot learn more
   // entries than that, keeps no list (kRecency false).
@@ -64,53 +75,54 @@ class CNLZComp {
   template <bool kRecency>
   bool DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* out, uint32_t dstSize,
                       uint32_t& outSize);
-  // A free code or the recycled least recently used entry; kNone when the only
-  // candidate is keep.
-  inline uint16_t TakeCode(uint16_t keep);
-  inline void Unlink(uint16_t code);
-  inline void InsertAfter(uint16_t at, uint16_t code);
   // Moves the entries first..last, adjacent in the recency list with first
-  // the most recent, to its front.
-  inline void MoveToFront(uint16_t first, uint16_t last);
-  // Files the new entry code, whose parent and byte are key, under its parent.
+  // the most recent, to its front, unless they stand there.
+  inline void MoveToFront(uint32_t first, uint32_t last);
+  // Files the new entry code, whose parent and byte are key, under its parent;
+  // bucket is the key's chain.
   template <bool kRecency>
-  inline void AddChild(uint16_t code, uint32_t key);
-  inline void RemoveChild(uint16_t code);
-  // Whether the entry code with key is a child of a code next to it. Such a
-  // child, which is most entries (those made one after another in one
-  // dictionary update), is found by its code and kept out of the chains.
-  static inline bool IsAdjacentChild(uint16_t code, uint32_t key);
-  // Whether code is a live entry with this parent and last byte.
-  inline bool IsChild(uint16_t code, uint16_t node, uint8_t byte) const;
+  inline void AddChild(uint32_t code, uint32_t key, uint32_t bucket);
+  // Takes an entry being recycled out of its chain, if it is in one.
+  inline void RemoveChild(uint32_t code);
+  // Whether the entry code with key is a child of the code before it. Such a
+  // child, which is most entries made from free codes (those made one after
+  // another in one dictionary update), is found by its code and kept out of
+  // the chains.
+  static inline bool IsNextChild(uint32_t code, uint32_t key);
+  // Whether code is a live entry with this key (parent and last byte).
+  inline bool IsChild(uint32_t code, uint32_t key) const;
   // The slot of m_ausChainNext that heads the chain of a key (parent and byte).
-  inline uint16_t Bucket(uint32_t key) const;
+  inline uint32_t Bucket(uint32_t key) const;
 
   // One code's links, kept together so that each step touches one line.
   struct alignas(8) t_Node {
-    uint32_t ulKey;     // parent code above the last byte of the string
-    uint16_t usNewer;   // recency list; node kNone is its sentinel
+    uint32_t ulKey;    // parent code above the last byte of the string
+    uint16_t usNewer;  // recency list; node kNone is its sentinel
     uint16_t usOlder;
   };
 
   uint32_t m_nEntries = 0;  // D: entries that exist
-  t_Node m_aNodes[kCodes];
-  uint16_t m_ausLen[kCodes];  // string length
-  // Without a recency list, where each entry's string stood in the text when
-  // it was learned: the decoder copies a string from there.
-  uint32_t m_aulStart[kCodes];
-  // The children that are not adjacent to their parent, in 2^m_nBucketBits
+  // Each array of codes has a slot past the last code: see FindChild and MakeChain.
+  t_Node m_aNodes[kCodes + 1];
+  // String length above, without a recency list where the string stood in
+  // the text when it was learned below: the decoder copies it from there.
+  uint32_t m_aulSpan[kCodes + 1];
+  // The children not found by their code or as followers, in 2^(32 - m_nBucketShift)
   // chains by a hash of parent and byte: about as many as the bytes of the
   // call, so that a short call clears few cache lines, and at most half as
   // many as the codes, so that a long one keeps more nodes in the cache.
   // m_ausChainNext holds each code's successor, then the chain heads.
   static constexpr uint32_t kBucketBits = 11;
-  uint32_t m_nBucketBits = kBucketBits;
+  uint32_t m_nBucketShift = 32 - kBucketBits;  // a key's hash shifted down by this picks its chain
   uint16_t m_ausChainNext[kCodes + (1u << kBucketBits)];
   uint16_t m_ausChainPrev[kCodes];
-  // Whether a code got a child in a chain since it was made (or since the
-  // call began, for a single byte): most get none, and a look-up for them
-  // skips the chains.
-  uint8_t m_aucChainChild[kCodes];
+  // With a recency list: whether a code is in a chain, which recycling it
+  // takes it out of; and the entry recycled right after it for the same
+  // string, its child, which is found by this link and kept out of the
+  // chains. A follower left behind (by recycling or by an earlier call) is
+  // no longer a live entry with that key, which a look-up tests.
+  uint8_t m_aucInChain[kCodes + 1];
+  uint16_t m_ausFollower[kCodes];
 };
 
 // The same operations on the engine's one global instance (main thread only).

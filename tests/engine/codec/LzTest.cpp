@@ -12,6 +12,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -233,15 +234,43 @@ class Lz1Model {
       if (!read(flag ? std::max(1, static_cast<int>(std::bit_width(m_count))) : 8, code)) return true;
       if (flag) code += 256;
       if (code >= 256 + static_cast<int>(m_count)) return Fail(out);
-      Bytes text;
-      for (int c = code; c >= 0; c = c < 256 ? -1 : m_entries.at(c).parent)
-        text.insert(text.begin(), c < 256 ? static_cast<uint8_t>(c) : m_entries.at(c).byte);
+      const Bytes text = Text(code);
       Touch(code);
       if (out.size() + text.size() > capacity) return Fail(out);
       out.insert(out.end(), text.begin(), text.end());
       if (prev >= 0) Learn(prev, text.data(), text.size());
       prev = code;
     }
+  }
+
+  // Decodes one symbol given as its code, as Decode does; returns its bits.
+  std::string Apply(int code, int& prev) {
+    const std::string bits = code < 256 ? "0" + Binary(code, 8) : "1" + Binary(code - 256, Width());
+    const Bytes text = Text(code);
+    Touch(code);
+    if (prev >= 0) Learn(prev, text.data(), text.size());
+    prev = code;
+    return bits;
+  }
+
+  // What a stream builder steers by.
+  uint32_t Count() const { return m_count; }
+  // The recency list's entry `back` places before its end, or -1.
+  int FromEnd(size_t back) const {
+    if (back >= m_recency.size()) return -1;
+    return *std::next(m_recency.rbegin(), static_cast<std::ptrdiff_t>(back));
+  }
+  int Parent(int code) const { return m_entries.at(code).parent; }
+  uint8_t Byte(int code) const { return m_entries.at(code).byte; }
+  int Child(int code, uint8_t byte) const {
+    const auto found = m_children.find({code, byte});
+    return found == m_children.end() ? -1 : found->second;
+  }
+  Bytes Text(int code) const {
+    Bytes text;
+    for (int c = code; c >= 0; c = c < 256 ? -1 : m_entries.at(c).parent)
+      text.insert(text.begin(), c < 256 ? static_cast<uint8_t>(c) : m_entries.at(c).byte);
+    return text;
   }
 
   Bytes Encode(const Bytes& in) {
@@ -259,7 +288,7 @@ class Lz1Model {
       if (code < 256) {
         bits.append("0").append(Binary(code, 8));
       } else {
-        bits.append("1").append(Binary(code - 256, std::max(1, static_cast<int>(std::bit_width(m_count)))));
+        bits.append("1").append(Binary(code - 256, Width()));
       }
       if (prev >= 0) Learn(prev, &in[pos], len);
       prev = code;
@@ -289,6 +318,7 @@ class Lz1Model {
     return s;
   }
   size_t Len(int code) const { return code < 256 ? 1 : m_entries.at(code).len; }
+  int Width() const { return std::max(1, static_cast<int>(std::bit_width(m_count))); }
   void Front(int code) {
     m_recency.erase(m_where.at(code));
     m_recency.push_front(code);
@@ -377,6 +407,85 @@ TEST_F(Lz1Test, CallsAroundTheDictionarySizeMatchThePlainModel) {
     Bytes cut, model;
     EXPECT_EQ(Decode<Lz1>(expected, 3840, cut), Lz1Model().Decode(expected, 3840, model));
     EXPECT_TRUE(cut == model);
+  }
+}
+
+// A codec made in memory that held other data codes as the global one does:
+// it relies on nothing it did not set itself.
+TEST_F(Lz1Test, ACodecMadeOverOldDataCodesAsAFreshOne) {
+  auto memory = std::make_unique<unsigned char[]>(sizeof(qvk::CNLZComp));
+  std::memset(memory.get(), 0xFF, sizeof(qvk::CNLZComp));
+  auto* codec = new (memory.get()) qvk::CNLZComp;
+  for (const Bytes& input : {TextLike(3000, 41), RandomBytes(9000, 42, 4)}) {
+    Bytes stream(input.size() * 2);
+    uint32_t size = 0;
+    ASSERT_TRUE(codec->Compress(stream.data(), static_cast<uint32_t>(stream.size()), size, input.data(),
+                                static_cast<uint32_t>(input.size())));
+    stream.resize(size);
+    EXPECT_TRUE(stream == Encode<Lz1>(input));
+    Bytes out(input.size());
+    ASSERT_TRUE(codec->Decompress(out.data(), static_cast<uint32_t>(out.size()), size, stream.data(),
+                                  static_cast<uint32_t>(stream.size())));
+    EXPECT_TRUE(out == input);
+  }
+  codec->~CNLZComp();
+}
+
+// Messages of every size up to 200 bytes, each made of a few words that come
+// back, decoded into exactly the room they need: the last strings, of every
+// length from a single byte to a word repeated, end right at the end of the
+// room.
+TEST_F(Lz1Test, StringsThatEndAtTheEndOfTheRoomAreWhole) {
+  for (uint32_t size = 1; size <= 200; ++size) {
+    SCOPED_TRACE(size);
+    const Bytes input = TextLike(size, size);
+    Bytes out;
+    ASSERT_TRUE(Decode<Lz1>(Encode<Lz1>(input), size, out));
+    ASSERT_TRUE(out == input);
+  }
+}
+
+// Streams steered at the end of the recency list once it is full: now and
+// then a symbol whose string extends the previous one through one of the
+// last entries of the list, so that recycling for it must stop before that
+// entry (at once, or after taking the ones behind it); among them symbols of
+// every kind. The codec gives what the plain model gives.
+TEST_F(Lz1Test, RecyclingStopsBeforeTheEntryItExtends) {
+  std::mt19937 rng(31);
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    Lz1Model model;
+    std::string bits;
+    int prev = -1;
+    const int alphabet = 2 + round % 5;
+    for (int symbol = 0; symbol < 3000; ++symbol) {
+      int code = 'a' + static_cast<int>(rng() % alphabet);
+      const int back = static_cast<int>(rng() % 3);
+      const int last = model.Count() == 3840 ? model.FromEnd(static_cast<size_t>(back)) : -1;
+      if (last >= 0 && model.Parent(last) == prev && rng() % 2) {
+        // A string that begins with the last entry's byte and goes on
+        // through children of its own: the walk reaches `last`.
+        code = model.Byte(last);
+        for (int depth = 1 + static_cast<int>(rng() % 3); depth > 0; --depth) {
+          const int child = model.Child(code, static_cast<uint8_t>('a' + rng() % alphabet));
+          if (child < 0) break;
+          code = child;
+        }
+      } else if (last >= 0 && rng() % 2) {
+        code = model.Parent(model.FromEnd(0));  // the parent of the last entry comes next
+      } else if (model.Count() > 0 && rng() % 4 == 0) {
+        code = 256 + static_cast<int>(rng() % model.Count());
+      }
+      bits += model.Apply(code, prev);
+    }
+    bits.resize((bits.size() + 7) / 8 * 8, '0');
+    Bytes stream;
+    for (size_t i = 0; i < bits.size(); i += 8)
+      stream.push_back(static_cast<uint8_t>(std::stoi(bits.substr(i, 8), nullptr, 2)));
+    Bytes out, expected;
+    ASSERT_TRUE(Lz1Model().Decode(stream, 1 << 20, expected));
+    ASSERT_TRUE(Decode<Lz1>(stream, static_cast<uint32_t>(expected.size()), out));
+    ASSERT_TRUE(out == expected);
   }
 }
 
