@@ -545,15 +545,26 @@ LAYER_AVX2 inline void BlendStore8(uint8_t* pixel, __m256i src, __m256i raw, __m
   _mm256_maskstore_epi32(reinterpret_cast<int*>(pixel), mask, out);
 }
 
+// The source of a blended run: a row of pixels as they are.
+struct RowPixels {
+  const uint32_t* argb;
+  LAYER_AVX2 __m256i Load8(int k) const {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k));
+  }
+  LAYER_AVX2 __m256i Load8(int k, __m256i mask) const {
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(argb + k), mask);
+  }
+};
+
 // Blended runs on a 32-bit target, eight at a time and the rest in one
 // masked step (no branch per pixel).
-template <D3DFORMAT kFormat>
-LAYER_AVX2 void BlendRun32Avx2(uint8_t* pixel, const uint32_t* argb, int n) {
+template <D3DFORMAT kFormat, class Source>
+LAYER_AVX2 void BlendRun32Avx2(uint8_t* pixel, const Source& source, int n) {
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i all = _mm256_set1_epi32(-1);
   int k = 0;
   for (; k + 8 <= n; k += 8, pixel += 32) {
-    const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k));
+    const __m256i src = source.Load8(k);
     // Alpha 0 everywhere leaves the pixels; alpha 255 everywhere gives the source.
     const int opaqueLanes =
         _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(src, opaque), opaque)));
@@ -569,7 +580,7 @@ LAYER_AVX2 void BlendRun32Avx2(uint8_t* pixel, const uint32_t* argb, int n) {
   if (k < n) {
     const __m256i mask =
         _mm256_cmpgt_epi32(_mm256_set1_epi32(n - k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(argb + k), mask);
+    const __m256i src = source.Load8(k, mask);
     BlendStore8<kFormat>(pixel, src, _mm256_maskload_epi32(reinterpret_cast<const int*>(pixel), mask), mask);
   }
 }
@@ -728,7 +739,7 @@ void StoreRun(const PixelState& s, int y, int x0, int n, const uint32_t* argb) {
   const bool dither = kFormat == D3DFMT_R5G6B5 && s.dither;
   int k = 0;
   if constexpr (kFormat != D3DFMT_R5G6B5) {
-    if (kBlend && kHasAvx2 && g_avx2) return BlendRun32Avx2<kFormat>(pixel, argb, n);
+    if (kBlend && kHasAvx2 && g_avx2) return BlendRun32Avx2<kFormat>(pixel, RowPixels{argb}, n);
     for (; k + 4 <= n; k += 4, pixel += 16) {
       if (kBlend) {
         BlendStore4<kFormat>(pixel, argb + k);
@@ -1079,6 +1090,31 @@ LAYER_AVX2 int LerpRowsAvx2(const uint32_t* top, const uint32_t* bottom, uint32_
   return k;
 }
 
+// The source of a blended run: two texture rows filtered with one weight,
+// as LerpRowsAvx2 does, without a pass through a buffer.
+struct LerpedPixels {
+  const uint32_t* top;
+  const uint32_t* bottom;
+  uint32_t weight;
+  LAYER_AVX2 __m256i Load8(int k) const {
+    return Lerp1x8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + k)),
+                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + k)),
+                   _mm256_set1_epi32(static_cast<int>(weight)));
+  }
+  LAYER_AVX2 __m256i Load8(int k, __m256i mask) const {
+    return Lerp1x8(_mm256_maskload_epi32(reinterpret_cast<const int*>(top + k), mask),
+                   _mm256_maskload_epi32(reinterpret_cast<const int*>(bottom + k), mask),
+                   _mm256_set1_epi32(static_cast<int>(weight)));
+  }
+};
+
+// The blended run of a 32-bit target format for a source.
+template <class Source>
+auto BlendRunFunction(D3DFORMAT format) {
+  return format == D3DFMT_A8R8G8B8 ? BlendRun32Avx2<D3DFMT_A8R8G8B8, Source>
+                                   : BlendRun32Avx2<D3DFMT_X8R8G8B8, Source>;
+}
+
 constexpr int kChunk = 64;  // a chunk's alpha-test passes fit one 64-bit mask
 
 bool g_fastSpans = true;
@@ -1163,10 +1199,15 @@ struct TriangleShader {
 
   // The span's texels from the column taps and the row's taps: in place
   // when the row reads side-by-side texels unfiltered.
+  // The taps of row y; with t.b = 0 every column of the row has them.
+  AxisTaps RowTaps(int y, int x0) const {
+    const Texel& tex = state->texture;
+    return TapsAt(tex.addressV, ToSubtexel(t.At(static_cast<double>(x0), y)), tex.height, linear);
+  }
+
   const uint32_t* AxisTexels(int y, int x0, int n, uint32_t* buffer) const {
     const Texel& tex = state->texture;
-    const AxisTaps row =
-        TapsAt(tex.addressV, ToSubtexel(t.At(static_cast<double>(x0), y)), tex.height, linear);
+    const AxisTaps row = RowTaps(y, x0);
     const uint32_t* top = row.first < 0 ? nullptr : tex.argb + static_cast<size_t>(row.first) * tex.width;
     const uint32_t* bottom =
         row.second < 0 ? nullptr : tex.argb + static_cast<size_t>(row.second) * tex.width;
@@ -1281,6 +1322,7 @@ struct TriangleShader {
         fillRow(target.Row(y) + 4 * static_cast<size_t>(left), n, colourRun[0]);
       return true;
     }
+    if (SideBySideRows(top, bottom, left, right)) return true;
     if (!copy || copyStepS < 0 || lut == nullptr || !lut->identity || !testsFree || store == nullptr)
       return false;
     const Texel& tex = state->texture;
@@ -1291,16 +1333,50 @@ struct TriangleShader {
     if (i0 < 0 || i0 + n > tex.width || std::min(j0, j1) < 0 || std::max(j0, j1) >= tex.height) return false;
     const uint32_t* row = tex.argb + static_cast<size_t>(j0) * tex.width + i0;
     const ptrdiff_t step = static_cast<ptrdiff_t>(copyStepT) * tex.width;
-    // Blending on a 32-bit target with AVX2 is all one run step, so the rows call it directly.
-    const bool over = store == StoreRun<true, D3DFMT_A8R8G8B8> || store == StoreRun<true, D3DFMT_X8R8G8B8>;
-    if (over && kHasAvx2 && g_avx2) {
-      const auto blendRun = target.format == D3DFMT_A8R8G8B8 ? BlendRun32Avx2<D3DFMT_A8R8G8B8>
-                                                             : BlendRun32Avx2<D3DFMT_X8R8G8B8>;
+    if (BlendsOverInAvx2()) {
+      const auto blendRun = BlendRunFunction<RowPixels>(target.format);
       for (int y = top; y < bottom; ++y, row += step)
-        blendRun(target.Row(y) + 4 * static_cast<size_t>(left), row, n);
+        blendRun(target.Row(y) + 4 * static_cast<size_t>(left), RowPixels{row}, n);
       return true;
     }
     for (int y = top; y < bottom; ++y, row += step) store(*state, y, left, n, row);
+    return true;
+  }
+
+  // Blending on a 32-bit target with AVX2 is all one run step, so rows call it directly.
+  bool BlendsOverInAvx2() const {
+    const bool over = store == StoreRun<true, D3DFMT_A8R8G8B8> || store == StoreRun<true, D3DFMT_X8R8G8B8>;
+    return over && kHasAvx2 && g_avx2;
+  }
+
+  // The rows of a rectangle whose columns read side-by-side texels (the
+  // rows at any scale), blended as they are: each row filters its two
+  // texture rows on the way into the blend. A row reaching the border
+  // colour takes Span. False when the rectangle is not such.
+  bool SideBySideRows(int top, int bottom, int left, int right) const {
+    if (columns == nullptr || !columns->consecutive || lut == nullptr || !lut->identity || !testsFree ||
+        !BlendsOverInAvx2())
+      return false;
+    const Texel& tex = state->texture;
+    Image& target = *state->target;
+    const int n = right - left, first = columns->first[0];
+    const auto blendRow = BlendRunFunction<RowPixels>(target.format);
+    const auto blendLerped = BlendRunFunction<LerpedPixels>(target.format);
+    for (int y = top; y < bottom; ++y) {
+      const AxisTaps row = RowTaps(y, left);
+      if (row.first < 0 || row.second < 0) {
+        Span(y, left, right);
+        continue;
+      }
+      const uint32_t* upper = tex.argb + static_cast<size_t>(row.first) * tex.width + first;
+      uint8_t* pixel = target.Row(y) + 4 * static_cast<size_t>(left);
+      if (row.weight == 0) {
+        blendRow(pixel, RowPixels{upper}, n);
+      } else {
+        const uint32_t* lower = tex.argb + static_cast<size_t>(row.second) * tex.width + first;
+        blendLerped(pixel, LerpedPixels{upper, lower, row.weight}, n);
+      }
+    }
     return true;
   }
 

@@ -141,6 +141,60 @@ TEST_F(AxisSampling, StretchesOverAWideTextureGiveTheReferencePixels) {
   }
 }
 
+// Columns one to one on texel centres while the rows stretch or shrink, as
+// window edges are drawn: blended over 32-bit targets, at widths that reach
+// whole vector steps and the rest, with rows reaching past the texture's top
+// and bottom under each address mode.
+TEST_F(AxisSampling, SideBySideColumnsWithScaledRowsGiveTheReferencePixels) {
+  struct Case {
+    float rowsPerTexel;
+    DWORD filter;
+    DWORD addressV;
+  };
+  const Case cases[] = {
+      {17.6f, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP},      {17.6f, D3DTEXF_POINT, D3DTADDRESS_WRAP},
+      {3.25f, D3DTEXF_LINEAR, D3DTADDRESS_BORDER},     {0.5f, D3DTEXF_LINEAR, D3DTADDRESS_MIRROR},
+      {1.0f / 3.0f, D3DTEXF_LINEAR, D3DTADDRESS_WRAP}, {2.0f, D3DTEXF_POINT, D3DTADDRESS_BORDER}};
+  constexpr UINT kWide = 32;
+  for (const Case& c : cases) {
+    for (D3DFORMAT target : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8}) {
+      auto scene = [&](bool fast) {
+        layer::d3d9control::UseFastSpans(fast);
+        MakeDevice(64, 48, target);
+        Random random(11);
+        IDirect3DTexture9* texture =
+            MakeFormatTexture(device_, D3DFMT_A8R8G8B8, kWide, kTexHeight,
+                              BlockTexels(random, D3DFMT_A8R8G8B8, kWide, kTexHeight));
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0x80336699, 1.0f, 0);
+        device_->SetTexture(0, texture);
+        device_->SetSamplerState(0, D3DSAMP_MINFILTER, c.filter);
+        device_->SetSamplerState(0, D3DSAMP_MAGFILTER, c.filter);
+        device_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+        device_->SetSamplerState(0, D3DSAMP_ADDRESSV, c.addressV);
+        device_->SetSamplerState(0, D3DSAMP_BORDERCOLOR, 0x80FF0000);
+        device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        SetBlend(kBlendPresets[0]);
+        const int widths[] = {1, 3, 8, 9, 16, 20};
+        for (int i = 0; i < 6; ++i) {
+          const float x = static_cast<float>(1 + 10 * i) - 0.5f, w = static_cast<float>(widths[i]);
+          const float u0 = static_cast<float>(random.Pick(kWide - widths[i] + 1)) / kWide;
+          const float v0 = random.Real(-0.3f, 0.3f), h = 44;
+          EXPECT_EQ(Quad(x, 1.5f, x + w, 1.5f + h, 0xFFFFFFFF, 0.5f, u0, v0, u0 + w / kWide,
+                         v0 + h / c.rowsPerTexel / kTexHeight),
+                    D3D_OK);
+        }
+        std::vector<uint32_t> pixels = Pixels();
+        texture->Release();
+        EXPECT_EQ(device_->Release(), 0u);
+        device_ = nullptr;
+        return pixels;
+      };
+      ExpectFastMatchesReference(scene,
+                                 "case " + std::to_string(&c - cases) + " target " + std::to_string(target));
+    }
+  }
+}
+
 // 1:1 quads mirrored along either axis read the texture backwards: point
 // and bilinear both land on texel centres, inside the texture and across its
 // edges under each address mode.
