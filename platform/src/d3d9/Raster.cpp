@@ -37,18 +37,21 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
-int64_t CeilDiv(int64_t a, int64_t b) {
-  return -FloorDiv(-a, b);
+// The pixel at or left of (above) a position in 1/256 pixel, and the one at
+// or right of (below) it: a shift floors.
+int64_t PixelFloor(int64_t subpixels) {
+  return subpixels >> 8;
 }
 
-// std::nearbyint (ties to even) without the library call of the baseline
-// instruction set: a sum with 2^52 keeps no fraction bits, so it rounds as
-// nearbyint does. Only a zero's sign may differ.
-[[gnu::always_inline]] inline double RoundHalfEven(double v) {
-  constexpr double kNoFraction = 4503599627370496.0;  // 2^52
-  if (!(std::fabs(v) < kNoFraction)) return v;        // whole already, or not a number
-  const double shift = v < 0 ? -kNoFraction : kNoFraction;
-  return (v + shift) - shift;
+int64_t PixelCeil(int64_t subpixels) {
+  return -(-subpixels >> 8);
+}
+
+// std::nearbyint (ties to even) converted, in the processor's one
+// conversion instruction: it rounds in the current mode, as nearbyint does.
+// Outside the 64-bit range, or not a number, it gives INT64_MIN.
+[[gnu::always_inline]] inline int64_t RoundToInt64(double v) {
+  return _mm_cvtsd_si64(_mm_set_sd(v));
 }
 
 // A texel coordinate in 1/256 units, bounded so that it always converts.
@@ -56,7 +59,7 @@ int64_t CeilDiv(int64_t a, int64_t b) {
   double scaled = s * kSubpixel;
   if (!(scaled > -kCoordinateLimit)) return static_cast<int64_t>(-kCoordinateLimit);
   if (!(scaled < kCoordinateLimit)) return static_cast<int64_t>(kCoordinateLimit);
-  return static_cast<int64_t>(RoundHalfEven(scaled));
+  return RoundToInt64(scaled);
 }
 
 // Address for an index outside the texture.
@@ -1419,7 +1422,7 @@ Edge MakeEdge(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t px, int64_
 }
 
 int64_t Snap(float v) {
-  return static_cast<int64_t>(RoundHalfEven(static_cast<double>(v) * kSubpixel));
+  return RoundToInt64(static_cast<double>(v) * kSubpixel);
 }
 
 // A triangle ready for its rows: snapped corners in clockwise order, the
@@ -1452,10 +1455,10 @@ bool SetUpTriangle(const PixelState& state, const ScreenVertex& a, const ScreenV
     std::swap(x[1], x[2]);
     std::swap(y[1], y[2]);
   }
-  out->left = std::max<int64_t>(CeilDiv(std::min({x[0], x[1], x[2]}), 256), state.clipLeft);
-  out->right = std::min<int64_t>(FloorDiv(std::max({x[0], x[1], x[2]}), 256), state.clipRight - 1);
-  out->top = std::max<int64_t>(CeilDiv(std::min({y[0], y[1], y[2]}), 256), state.clipTop);
-  out->bottom = std::min<int64_t>(FloorDiv(std::max({y[0], y[1], y[2]}), 256), state.clipBottom - 1);
+  out->left = std::max<int64_t>(PixelCeil(std::min({x[0], x[1], x[2]})), state.clipLeft);
+  out->right = std::min<int64_t>(PixelFloor(std::max({x[0], x[1], x[2]})), state.clipRight - 1);
+  out->top = std::max<int64_t>(PixelCeil(std::min({y[0], y[1], y[2]})), state.clipTop);
+  out->bottom = std::min<int64_t>(PixelFloor(std::max({y[0], y[1], y[2]})), state.clipBottom - 1);
   if (out->left > out->right || out->top > out->bottom) return false;
 
   Setup setup;
@@ -1598,10 +1601,10 @@ bool DrawRectangle(const PixelState& state, const ScreenVertex* first, const Scr
       !SameShading(a.shader, b.shader))
     return false;
   // Left and top sides are in, right and bottom out.
-  const int64_t left = std::max<int64_t>(CeilDiv(box[0], 256), state.clipLeft);
-  const int64_t right = std::min<int64_t>(CeilDiv(box[1], 256), state.clipRight);
-  const int64_t top = std::max<int64_t>(CeilDiv(box[2], 256), state.clipTop);
-  const int64_t bottom = std::min<int64_t>(CeilDiv(box[3], 256), state.clipBottom);
+  const int64_t left = std::max<int64_t>(PixelCeil(box[0]), state.clipLeft);
+  const int64_t right = std::min<int64_t>(PixelCeil(box[1]), state.clipRight);
+  const int64_t top = std::max<int64_t>(PixelCeil(box[2]), state.clipTop);
+  const int64_t bottom = std::min<int64_t>(PixelCeil(box[3]), state.clipBottom);
   if (left >= right) return true;
   a.shader.Prepare(left, right - 1);
   if (top >= bottom || a.shader.Rows(static_cast<int>(top), static_cast<int>(bottom), static_cast<int>(left),
