@@ -1111,6 +1111,25 @@ struct LerpedPixels {
   }
 };
 
+// The source of a blended run: a row with its channels scaled, as ScaleRun
+// scales them.
+struct ScaledPixels {
+  const uint32_t* argb;
+  uint32_t scale;
+  LAYER_AVX2 __m256i Scaled(__m256i x) const {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i m = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(scale)), zero);
+    return _mm256_packus_epi16(Mul8Lanes8(_mm256_unpacklo_epi8(x, zero), m),
+                               Mul8Lanes8(_mm256_unpackhi_epi8(x, zero), m));
+  }
+  LAYER_AVX2 __m256i Load8(int k) const {
+    return Scaled(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k)));
+  }
+  LAYER_AVX2 __m256i Load8(int k, __m256i mask) const {
+    return Scaled(_mm256_maskload_epi32(reinterpret_cast<const int*>(argb + k), mask));
+  }
+};
+
 // The blended run of a 32-bit target format for a source.
 template <class Source>
 auto BlendRunFunction(D3DFORMAT format) {
@@ -1315,7 +1334,8 @@ struct TriangleShader {
 
   // The rows of a rectangle where no row needs shading: a plain fill, or
   // texels read one to one, forwards, from inside the texture and stored as
-  // they are, each row with one store. False when neither holds.
+  // they are (or, blended in AVX2, scaled on the way), each row with one
+  // store. False when neither holds.
   bool Rows(int top, int bottom, int left, int right) const {
     const int n = right - left;
     Image& target = *state->target;
@@ -1326,8 +1346,9 @@ struct TriangleShader {
       return true;
     }
     if (SideBySideRows(top, bottom, left, right)) return true;
-    if (!copy || copyStepS < 0 || lut == nullptr || !lut->identity || !testsFree || store == nullptr)
-      return false;
+    if (!copy || copyStepS < 0 || lut == nullptr || !testsFree || store == nullptr) return false;
+    const bool scaled = !lut->identity;
+    if (scaled && !(lut->scales && BlendsOverInAvx2())) return false;
     const Texel& tex = state->texture;
     const int64_t bias = linear ? 128 : 0;
     const int64_t i0 = ((copyS - bias) >> 8) + left;
@@ -1336,13 +1357,17 @@ struct TriangleShader {
     if (i0 < 0 || i0 + n > tex.width || std::min(j0, j1) < 0 || std::max(j0, j1) >= tex.height) return false;
     const uint32_t* row = tex.argb + static_cast<size_t>(j0) * tex.width + i0;
     const ptrdiff_t step = static_cast<ptrdiff_t>(copyStepT) * tex.width;
-    if (BlendsOverInAvx2()) {
+    if (scaled) {
+      const auto blendRun = BlendRunFunction<ScaledPixels>(target.format);
+      for (int y = top; y < bottom; ++y, row += step)
+        blendRun(target.Row(y) + 4 * static_cast<size_t>(left), ScaledPixels{row, lut->scale}, n);
+    } else if (BlendsOverInAvx2()) {
       const auto blendRun = BlendRunFunction<RowPixels>(target.format);
       for (int y = top; y < bottom; ++y, row += step)
         blendRun(target.Row(y) + 4 * static_cast<size_t>(left), RowPixels{row}, n);
-      return true;
+    } else {
+      for (int y = top; y < bottom; ++y, row += step) store(*state, y, left, n, row);
     }
-    for (int y = top; y < bottom; ++y, row += step) store(*state, y, left, n, row);
     return true;
   }
 
