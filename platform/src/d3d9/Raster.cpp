@@ -1053,30 +1053,36 @@ LAYER_AVX2 inline __m256i RowTexels8(const uint32_t* row, int rowLength, int bas
 // AxisTexel for a run whose taps all lie inside the texture, eight at a
 // time where one axis has weight 0 for all eight; answers how many it did.
 // A stretch reads few texels for eight pixels, so they come by permutes.
+LAYER_AVX2 inline __m256i AxisTexels8(const uint32_t* top, const uint32_t* bottom, int rowLength,
+                                      uint32_t rowWeight, const int32_t* first, const int32_t* second,
+                                      const uint32_t* weight) {
+  const __m256i i0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first));
+  const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight));
+  // Columns run either way: the lower end of the eight starts the window.
+  const int base = std::min(first[0], first[7]);
+  const __m256i left = RowTexels8(top, rowLength, base, i0);
+  if (_mm256_testz_si256(w, w)) {
+    return rowWeight == 0 ? left
+                          : Lerp1x8(left, RowTexels8(bottom, rowLength, base, i0),
+                                    _mm256_set1_epi32(static_cast<int>(rowWeight)));
+  }
+  if (rowWeight == 0) {
+    const __m256i i1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second));
+    return Lerp1x8(left, RowTexels8(top, rowLength, base, i1), w);
+  }
+  uint32_t texels[8];
+  for (int j = 0; j < 8; ++j)
+    texels[j] = AxisTexel(top, bottom, 0, first[j], second[j], weight[j], rowWeight);
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
+}
+
 LAYER_AVX2 int AxisRunAvx2(const uint32_t* top, const uint32_t* bottom, int rowLength, uint32_t rowWeight,
                            const int32_t* first, const int32_t* second, const uint32_t* weight, int n,
                            uint32_t* out) {
   int k = 0;
   for (; k + 8 <= n; k += 8) {
-    const __m256i i0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + k));
-    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + k));
-    // Columns run either way: the lower end of the eight starts the window.
-    const int base = std::min(first[k], first[k + 7]);
-    const __m256i left = RowTexels8(top, rowLength, base, i0);
-    __m256i texels;
-    if (_mm256_testz_si256(w, w)) {
-      texels = rowWeight == 0 ? left
-                              : Lerp1x8(left, RowTexels8(bottom, rowLength, base, i0),
-                                        _mm256_set1_epi32(static_cast<int>(rowWeight)));
-    } else if (rowWeight == 0) {
-      const __m256i i1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second + k));
-      texels = Lerp1x8(left, RowTexels8(top, rowLength, base, i1), w);
-    } else {
-      for (int j = k; j < k + 8; ++j)
-        out[j] = AxisTexel(top, bottom, 0, first[j], second[j], weight[j], rowWeight);
-      continue;
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), texels);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                        AxisTexels8(top, bottom, rowLength, rowWeight, first + k, second + k, weight + k));
   }
   return k;
 }
@@ -1108,6 +1114,30 @@ struct LerpedPixels {
     return Lerp1x8(_mm256_maskload_epi32(reinterpret_cast<const int*>(top + k), mask),
                    _mm256_maskload_epi32(reinterpret_cast<const int*>(bottom + k), mask),
                    _mm256_set1_epi32(static_cast<int>(weight)));
+  }
+};
+
+// The source of a blended run: the texels of column taps inside the texture
+// on one row's taps, as AxisRunAvx2 and AxisTexel filter them.
+struct AxisPixels {
+  const uint32_t* top;
+  const uint32_t* bottom;
+  int rowLength;
+  uint32_t rowWeight;
+  const int32_t* first;
+  const int32_t* second;
+  const uint32_t* weight;
+  LAYER_AVX2 __m256i Load8(int k) const {
+    return AxisTexels8(top, bottom, rowLength, rowWeight, first + k, second + k, weight + k);
+  }
+  // The masks of a run are its first lanes.
+  LAYER_AVX2 __m256i Load8(int k, __m256i mask) const {
+    const int count =
+        __builtin_popcount(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(mask))));
+    uint32_t texels[8] = {};
+    for (int j = 0; j < count; ++j)
+      texels[j] = AxisTexel(top, bottom, 0, first[k + j], second[k + j], weight[k + j], rowWeight);
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
   }
 };
 
@@ -1345,7 +1375,7 @@ struct TriangleShader {
         fillRow(target.Row(y) + 4 * static_cast<size_t>(left), n, colourRun[0]);
       return true;
     }
-    if (SideBySideRows(top, bottom, left, right)) return true;
+    if (AxisRows(top, bottom, left, right)) return true;
     if (!copy || copyStepS < 0 || lut == nullptr || !testsFree || store == nullptr) return false;
     const bool scaled = !lut->identity;
     if (scaled && !(lut->scales && BlendsOverInAvx2())) return false;
@@ -1377,12 +1407,13 @@ struct TriangleShader {
     return over && kHasAvx2 && g_avx2;
   }
 
-  // The rows of a rectangle whose columns read side-by-side texels (the
-  // rows at any scale), blended as they are: each row filters its two
-  // texture rows on the way into the blend. A row reaching the border
-  // colour takes Span. False when the rectangle is not such.
-  bool SideBySideRows(int top, int bottom, int left, int right) const {
-    if (columns == nullptr || !columns->consecutive || lut == nullptr || !lut->identity || !testsFree ||
+  // The rows of a rectangle sampled from column taps inside the texture,
+  // blended as they are: each row's texels go straight into the blend, and
+  // side-by-side ones are filtered between their two texture rows on the
+  // way. A row reaching the border colour takes Span. False when the
+  // rectangle is not such.
+  bool AxisRows(int top, int bottom, int left, int right) const {
+    if (columns == nullptr || !columns->inside || lut == nullptr || !lut->identity || !testsFree ||
         !BlendsOverInAvx2())
       return false;
     const Texel& tex = state->texture;
@@ -1390,19 +1421,25 @@ struct TriangleShader {
     const int n = right - left, first = columns->first[0];
     const auto blendRow = BlendRunFunction<RowPixels>(target.format);
     const auto blendLerped = BlendRunFunction<LerpedPixels>(target.format);
+    const auto blendAxis = BlendRunFunction<AxisPixels>(target.format);
     for (int y = top; y < bottom; ++y) {
       const AxisTaps row = RowTaps(y, left);
       if (row.first < 0 || row.second < 0) {
         Span(y, left, right);
         continue;
       }
-      const uint32_t* upper = tex.argb + static_cast<size_t>(row.first) * tex.width + first;
+      const uint32_t* upper = tex.argb + static_cast<size_t>(row.first) * tex.width;
+      const uint32_t* lower = tex.argb + static_cast<size_t>(row.second) * tex.width;
       uint8_t* pixel = target.Row(y) + 4 * static_cast<size_t>(left);
-      if (row.weight == 0) {
-        blendRow(pixel, RowPixels{upper}, n);
+      if (!columns->consecutive) {
+        blendAxis(pixel,
+                  AxisPixels{upper, lower, tex.width, row.weight, columns->first.data(),
+                             columns->second.data(), columns->weight.data()},
+                  n);
+      } else if (row.weight == 0) {
+        blendRow(pixel, RowPixels{upper + first}, n);
       } else {
-        const uint32_t* lower = tex.argb + static_cast<size_t>(row.second) * tex.width + first;
-        blendLerped(pixel, LerpedPixels{upper, lower, row.weight}, n);
+        blendLerped(pixel, LerpedPixels{upper + first, lower + first, row.weight}, n);
       }
     }
     return true;
