@@ -907,10 +907,10 @@ ColumnTaps& ColumnTapsBuffer() {
   return s_taps;
 }
 
-// The taps of the columns left, left + 1, ... for s = a + b x.
+// The taps of the columns left + from, left + from + 1, ... for s = a + b x.
 [[gnu::always_inline]] inline void FillColumnTaps(double a, double b, DWORD mode, int size, bool linear,
-                                                  int64_t left, ColumnTaps* taps) {
-  for (size_t i = 0; i < taps->first.size(); ++i) {
+                                                  int64_t left, size_t from, ColumnTaps* taps) {
+  for (size_t i = from; i < taps->first.size(); ++i) {
     const double x = static_cast<double>(left + static_cast<int64_t>(i));
     const AxisTaps c = TapsAt(mode, ToSubtexel(a + b * x), size, linear);
     taps->first[i] = c.first;
@@ -922,12 +922,42 @@ ColumnTaps& ColumnTapsBuffer() {
 
 void FillColumnTapsBaseline(double a, double b, DWORD mode, int size, bool linear, int64_t left,
                             ColumnTaps* taps) {
-  FillColumnTaps(a, b, mode, size, linear, left, taps);
+  FillColumnTaps(a, b, mode, size, linear, left, 0, taps);
 }
 
+// FillColumnTaps four columns at a time, with the same arithmetic in double
+// lanes (bounded, rounded in the current mode, floored by an exact division
+// by 256), while every tap of the four lies inside the texture; from the
+// first four that do not, the scalar steps.
 LAYER_AVX2 void FillColumnTapsAvx2(double a, double b, DWORD mode, int size, bool linear, int64_t left,
                                    ColumnTaps* taps) {
-  FillColumnTaps(a, b, mode, size, linear, left, taps);
+  const size_t count = taps->first.size();
+  const __m256d offsets = _mm256_setr_pd(0, 1, 2, 3);
+  const __m256d bias = _mm256_set1_pd(linear ? 128.0 : 0.0);
+  const __m256d lowest = _mm256_set1_pd(0), highest = _mm256_set1_pd(size - (linear ? 2 : 1));
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m256d x =
+        _mm256_add_pd(_mm256_set1_pd(static_cast<double>(left + static_cast<int64_t>(i))), offsets);
+    const __m256d s = _mm256_add_pd(_mm256_set1_pd(a), _mm256_mul_pd(_mm256_set1_pd(b), x));
+    // max answers its second operand for a value that is not a number, as ToSubtexel bounds it.
+    __m256d scaled =
+        _mm256_max_pd(_mm256_mul_pd(s, _mm256_set1_pd(kSubpixel)), _mm256_set1_pd(-kCoordinateLimit));
+    scaled = _mm256_min_pd(scaled, _mm256_set1_pd(kCoordinateLimit));
+    const __m256d shifted = _mm256_sub_pd(_mm256_round_pd(scaled, _MM_FROUND_CUR_DIRECTION), bias);
+    const __m256d index = _mm256_floor_pd(_mm256_mul_pd(shifted, _mm256_set1_pd(1.0 / kSubpixel)));
+    const __m256d outside =
+        _mm256_or_pd(_mm256_cmp_pd(index, lowest, _CMP_LT_OQ), _mm256_cmp_pd(index, highest, _CMP_GT_OQ));
+    if (_mm256_movemask_pd(outside) != 0) break;
+    const __m128i first = _mm256_cvtpd_epi32(index);
+    const __m256d weight = _mm256_sub_pd(shifted, _mm256_mul_pd(index, _mm256_set1_pd(kSubpixel)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(taps->first.data() + i), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(taps->second.data() + i),
+                     linear ? _mm_add_epi32(first, _mm_set1_epi32(1)) : first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(taps->weight.data() + i),
+                     linear ? _mm256_cvtpd_epi32(weight) : _mm_setzero_si128());
+  }
+  FillColumnTaps(a, b, mode, size, linear, left, i, taps);
 }
 
 // Per channel: (c0 (256 - w) + c1 w + 128) >> 8, the filter along one axis
