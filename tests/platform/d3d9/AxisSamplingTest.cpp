@@ -106,6 +106,11 @@ class AxisSampling : public DeviceFixture {
         device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, corners, sizeof(TLVertex));
       }
     }
+    return PixelsAndRelease(texture);
+  }
+
+  // The back buffer, once the texture and the device are released.
+  std::vector<uint32_t> PixelsAndRelease(IDirect3DTexture9* texture) {
     std::vector<uint32_t> pixels = Pixels();
     texture->Release();
     EXPECT_EQ(device_->Release(), 0u);
@@ -183,11 +188,7 @@ TEST_F(AxisSampling, SideBySideColumnsWithScaledRowsGiveTheReferencePixels) {
                          v0 + h / c.rowsPerTexel / kTexHeight),
                     D3D_OK);
         }
-        std::vector<uint32_t> pixels = Pixels();
-        texture->Release();
-        EXPECT_EQ(device_->Release(), 0u);
-        device_ = nullptr;
-        return pixels;
+        return PixelsAndRelease(texture);
       };
       ExpectFastMatchesReference(scene,
                                  "case " + std::to_string(&c - cases) + " target " + std::to_string(target));
@@ -231,11 +232,7 @@ TEST_F(AxisSampling, MirroredOneToOneQuadsReadTheTextureBackwards) {
             Quad(2 - 0.5f, 1 - 0.5f, 2 + kTexWidth - 0.5f, 1 + kTexHeight - 0.5f, 0xFFFFFFFF, 0.5f,
                  c.mirrorU ? u1 : u0, c.mirrorV ? 1.0f : 0.0f, c.mirrorU ? u0 : u1, c.mirrorV ? 0.0f : 1.0f),
             D3D_OK);
-        std::vector<uint32_t> pixels = Pixels();
-        texture->Release();
-        EXPECT_EQ(device_->Release(), 0u);
-        device_ = nullptr;
-        return pixels;
+        return PixelsAndRelease(texture);
       };
       const std::string what = "case " + std::to_string(&c - cases) + " filter " + std::to_string(filter);
       ExpectFastMatchesReference(scene, what);
