@@ -37,18 +37,21 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
-int64_t CeilDiv(int64_t a, int64_t b) {
-  return -FloorDiv(-a, b);
+// The pixel at or left of (above) a position in 1/256 pixel, and the one at
+// or right of (below) it: a shift floors.
+int64_t PixelFloor(int64_t subpixels) {
+  return subpixels >> 8;
 }
 
-// std::nearbyint (ties to even) without the library call of the baseline
-// instruction set: a sum with 2^52 keeps no fraction bits, so it rounds as
-// nearbyint does. Only a zero's sign may differ.
-[[gnu::always_inline]] inline double RoundHalfEven(double v) {
-  constexpr double kNoFraction = 4503599627370496.0;  // 2^52
-  if (!(std::fabs(v) < kNoFraction)) return v;        // whole already, or not a number
-  const double shift = v < 0 ? -kNoFraction : kNoFraction;
-  return (v + shift) - shift;
+int64_t PixelCeil(int64_t subpixels) {
+  return -(-subpixels >> 8);
+}
+
+// std::nearbyint (ties to even) converted, in the processor's one
+// conversion instruction: it rounds in the current mode, as nearbyint does.
+// Outside the 64-bit range, or not a number, it gives INT64_MIN.
+[[gnu::always_inline]] inline int64_t RoundToInt64(double v) {
+  return _mm_cvtsd_si64(_mm_set_sd(v));
 }
 
 // A texel coordinate in 1/256 units, bounded so that it always converts.
@@ -56,7 +59,7 @@ int64_t CeilDiv(int64_t a, int64_t b) {
   double scaled = s * kSubpixel;
   if (!(scaled > -kCoordinateLimit)) return static_cast<int64_t>(-kCoordinateLimit);
   if (!(scaled < kCoordinateLimit)) return static_cast<int64_t>(kCoordinateLimit);
-  return static_cast<int64_t>(RoundHalfEven(scaled));
+  return RoundToInt64(scaled);
 }
 
 // Address for an index outside the texture.
@@ -545,15 +548,26 @@ LAYER_AVX2 inline void BlendStore8(uint8_t* pixel, __m256i src, __m256i raw, __m
   _mm256_maskstore_epi32(reinterpret_cast<int*>(pixel), mask, out);
 }
 
+// The source of a blended run: a row of pixels as they are.
+struct RowPixels {
+  const uint32_t* argb;
+  LAYER_AVX2 __m256i Load8(int k) const {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k));
+  }
+  LAYER_AVX2 __m256i Load8(int k, __m256i mask) const {
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(argb + k), mask);
+  }
+};
+
 // Blended runs on a 32-bit target, eight at a time and the rest in one
 // masked step (no branch per pixel).
-template <D3DFORMAT kFormat>
-LAYER_AVX2 void BlendRun32Avx2(uint8_t* pixel, const uint32_t* argb, int n) {
+template <D3DFORMAT kFormat, class Source>
+LAYER_AVX2 void BlendRun32Avx2(uint8_t* pixel, const Source& source, int n) {
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i all = _mm256_set1_epi32(-1);
   int k = 0;
   for (; k + 8 <= n; k += 8, pixel += 32) {
-    const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k));
+    const __m256i src = source.Load8(k);
     // Alpha 0 everywhere leaves the pixels; alpha 255 everywhere gives the source.
     const int opaqueLanes =
         _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(src, opaque), opaque)));
@@ -569,7 +583,7 @@ LAYER_AVX2 void BlendRun32Avx2(uint8_t* pixel, const uint32_t* argb, int n) {
   if (k < n) {
     const __m256i mask =
         _mm256_cmpgt_epi32(_mm256_set1_epi32(n - k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(argb + k), mask);
+    const __m256i src = source.Load8(k, mask);
     BlendStore8<kFormat>(pixel, src, _mm256_maskload_epi32(reinterpret_cast<const int*>(pixel), mask), mask);
   }
 }
@@ -728,7 +742,7 @@ void StoreRun(const PixelState& s, int y, int x0, int n, const uint32_t* argb) {
   const bool dither = kFormat == D3DFMT_R5G6B5 && s.dither;
   int k = 0;
   if constexpr (kFormat != D3DFMT_R5G6B5) {
-    if (kBlend && kHasAvx2 && g_avx2) return BlendRun32Avx2<kFormat>(pixel, argb, n);
+    if (kBlend && kHasAvx2 && g_avx2) return BlendRun32Avx2<kFormat>(pixel, RowPixels{argb}, n);
     for (; k + 4 <= n; k += 4, pixel += 16) {
       if (kBlend) {
         BlendStore4<kFormat>(pixel, argb + k);
@@ -893,10 +907,10 @@ ColumnTaps& ColumnTapsBuffer() {
   return s_taps;
 }
 
-// The taps of the columns left, left + 1, ... for s = a + b x.
+// The taps of the columns left + from, left + from + 1, ... for s = a + b x.
 [[gnu::always_inline]] inline void FillColumnTaps(double a, double b, DWORD mode, int size, bool linear,
-                                                  int64_t left, ColumnTaps* taps) {
-  for (size_t i = 0; i < taps->first.size(); ++i) {
+                                                  int64_t left, size_t from, ColumnTaps* taps) {
+  for (size_t i = from; i < taps->first.size(); ++i) {
     const double x = static_cast<double>(left + static_cast<int64_t>(i));
     const AxisTaps c = TapsAt(mode, ToSubtexel(a + b * x), size, linear);
     taps->first[i] = c.first;
@@ -908,12 +922,42 @@ ColumnTaps& ColumnTapsBuffer() {
 
 void FillColumnTapsBaseline(double a, double b, DWORD mode, int size, bool linear, int64_t left,
                             ColumnTaps* taps) {
-  FillColumnTaps(a, b, mode, size, linear, left, taps);
+  FillColumnTaps(a, b, mode, size, linear, left, 0, taps);
 }
 
+// FillColumnTaps four columns at a time, with the same arithmetic in double
+// lanes (bounded, rounded in the current mode, floored by an exact division
+// by 256), while every tap of the four lies inside the texture; from the
+// first four that do not, the scalar steps.
 LAYER_AVX2 void FillColumnTapsAvx2(double a, double b, DWORD mode, int size, bool linear, int64_t left,
                                    ColumnTaps* taps) {
-  FillColumnTaps(a, b, mode, size, linear, left, taps);
+  const size_t count = taps->first.size();
+  const __m256d offsets = _mm256_setr_pd(0, 1, 2, 3);
+  const __m256d bias = _mm256_set1_pd(linear ? 128.0 : 0.0);
+  const __m256d lowest = _mm256_set1_pd(0), highest = _mm256_set1_pd(size - (linear ? 2 : 1));
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m256d x =
+        _mm256_add_pd(_mm256_set1_pd(static_cast<double>(left + static_cast<int64_t>(i))), offsets);
+    const __m256d s = _mm256_add_pd(_mm256_set1_pd(a), _mm256_mul_pd(_mm256_set1_pd(b), x));
+    // max answers its second operand for a value that is not a number, as ToSubtexel bounds it.
+    __m256d scaled =
+        _mm256_max_pd(_mm256_mul_pd(s, _mm256_set1_pd(kSubpixel)), _mm256_set1_pd(-kCoordinateLimit));
+    scaled = _mm256_min_pd(scaled, _mm256_set1_pd(kCoordinateLimit));
+    const __m256d shifted = _mm256_sub_pd(_mm256_round_pd(scaled, _MM_FROUND_CUR_DIRECTION), bias);
+    const __m256d index = _mm256_floor_pd(_mm256_mul_pd(shifted, _mm256_set1_pd(1.0 / kSubpixel)));
+    const __m256d outside =
+        _mm256_or_pd(_mm256_cmp_pd(index, lowest, _CMP_LT_OQ), _mm256_cmp_pd(index, highest, _CMP_GT_OQ));
+    if (_mm256_movemask_pd(outside) != 0) break;
+    const __m128i first = _mm256_cvtpd_epi32(index);
+    const __m256d weight = _mm256_sub_pd(shifted, _mm256_mul_pd(index, _mm256_set1_pd(kSubpixel)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(taps->first.data() + i), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(taps->second.data() + i),
+                     linear ? _mm_add_epi32(first, _mm_set1_epi32(1)) : first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(taps->weight.data() + i),
+                     linear ? _mm256_cvtpd_epi32(weight) : _mm_setzero_si128());
+  }
+  FillColumnTaps(a, b, mode, size, linear, left, i, taps);
 }
 
 // Per channel: (c0 (256 - w) + c1 w + 128) >> 8, the filter along one axis
@@ -1039,30 +1083,36 @@ LAYER_AVX2 inline __m256i RowTexels8(const uint32_t* row, int rowLength, int bas
 // AxisTexel for a run whose taps all lie inside the texture, eight at a
 // time where one axis has weight 0 for all eight; answers how many it did.
 // A stretch reads few texels for eight pixels, so they come by permutes.
+LAYER_AVX2 inline __m256i AxisTexels8(const uint32_t* top, const uint32_t* bottom, int rowLength,
+                                      uint32_t rowWeight, const int32_t* first, const int32_t* second,
+                                      const uint32_t* weight) {
+  const __m256i i0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first));
+  const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight));
+  // Columns run either way: the lower end of the eight starts the window.
+  const int base = std::min(first[0], first[7]);
+  const __m256i left = RowTexels8(top, rowLength, base, i0);
+  if (_mm256_testz_si256(w, w)) {
+    return rowWeight == 0 ? left
+                          : Lerp1x8(left, RowTexels8(bottom, rowLength, base, i0),
+                                    _mm256_set1_epi32(static_cast<int>(rowWeight)));
+  }
+  if (rowWeight == 0) {
+    const __m256i i1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second));
+    return Lerp1x8(left, RowTexels8(top, rowLength, base, i1), w);
+  }
+  uint32_t texels[8];
+  for (int j = 0; j < 8; ++j)
+    texels[j] = AxisTexel(top, bottom, 0, first[j], second[j], weight[j], rowWeight);
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
+}
+
 LAYER_AVX2 int AxisRunAvx2(const uint32_t* top, const uint32_t* bottom, int rowLength, uint32_t rowWeight,
                            const int32_t* first, const int32_t* second, const uint32_t* weight, int n,
                            uint32_t* out) {
   int k = 0;
   for (; k + 8 <= n; k += 8) {
-    const __m256i i0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + k));
-    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + k));
-    // Columns run either way: the lower end of the eight starts the window.
-    const int base = std::min(first[k], first[k + 7]);
-    const __m256i left = RowTexels8(top, rowLength, base, i0);
-    __m256i texels;
-    if (_mm256_testz_si256(w, w)) {
-      texels = rowWeight == 0 ? left
-                              : Lerp1x8(left, RowTexels8(bottom, rowLength, base, i0),
-                                        _mm256_set1_epi32(static_cast<int>(rowWeight)));
-    } else if (rowWeight == 0) {
-      const __m256i i1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second + k));
-      texels = Lerp1x8(left, RowTexels8(top, rowLength, base, i1), w);
-    } else {
-      for (int j = k; j < k + 8; ++j)
-        out[j] = AxisTexel(top, bottom, 0, first[j], second[j], weight[j], rowWeight);
-      continue;
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), texels);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                        AxisTexels8(top, bottom, rowLength, rowWeight, first + k, second + k, weight + k));
   }
   return k;
 }
@@ -1077,6 +1127,74 @@ LAYER_AVX2 int LerpRowsAvx2(const uint32_t* top, const uint32_t* bottom, uint32_
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), Lerp1x8(a, b, weight));
   }
   return k;
+}
+
+// The source of a blended run: two texture rows filtered with one weight,
+// as LerpRowsAvx2 does, without a pass through a buffer.
+struct LerpedPixels {
+  const uint32_t* top;
+  const uint32_t* bottom;
+  uint32_t weight;
+  LAYER_AVX2 __m256i Load8(int k) const {
+    return Lerp1x8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + k)),
+                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + k)),
+                   _mm256_set1_epi32(static_cast<int>(weight)));
+  }
+  LAYER_AVX2 __m256i Load8(int k, __m256i mask) const {
+    return Lerp1x8(_mm256_maskload_epi32(reinterpret_cast<const int*>(top + k), mask),
+                   _mm256_maskload_epi32(reinterpret_cast<const int*>(bottom + k), mask),
+                   _mm256_set1_epi32(static_cast<int>(weight)));
+  }
+};
+
+// The source of a blended run: the texels of column taps inside the texture
+// on one row's taps, as AxisRunAvx2 and AxisTexel filter them.
+struct AxisPixels {
+  const uint32_t* top;
+  const uint32_t* bottom;
+  int rowLength;
+  uint32_t rowWeight;
+  const int32_t* first;
+  const int32_t* second;
+  const uint32_t* weight;
+  LAYER_AVX2 __m256i Load8(int k) const {
+    return AxisTexels8(top, bottom, rowLength, rowWeight, first + k, second + k, weight + k);
+  }
+  // The masks of a run are its first lanes.
+  LAYER_AVX2 __m256i Load8(int k, __m256i mask) const {
+    const int count =
+        __builtin_popcount(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(mask))));
+    uint32_t texels[8] = {};
+    for (int j = 0; j < count; ++j)
+      texels[j] = AxisTexel(top, bottom, 0, first[k + j], second[k + j], weight[k + j], rowWeight);
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
+  }
+};
+
+// The source of a blended run: a row with its channels scaled, as ScaleRun
+// scales them.
+struct ScaledPixels {
+  const uint32_t* argb;
+  uint32_t scale;
+  LAYER_AVX2 __m256i Scaled(__m256i x) const {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i m = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(scale)), zero);
+    return _mm256_packus_epi16(Mul8Lanes8(_mm256_unpacklo_epi8(x, zero), m),
+                               Mul8Lanes8(_mm256_unpackhi_epi8(x, zero), m));
+  }
+  LAYER_AVX2 __m256i Load8(int k) const {
+    return Scaled(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k)));
+  }
+  LAYER_AVX2 __m256i Load8(int k, __m256i mask) const {
+    return Scaled(_mm256_maskload_epi32(reinterpret_cast<const int*>(argb + k), mask));
+  }
+};
+
+// The blended run of a 32-bit target format for a source.
+template <class Source>
+auto BlendRunFunction(D3DFORMAT format) {
+  return format == D3DFMT_A8R8G8B8 ? BlendRun32Avx2<D3DFMT_A8R8G8B8, Source>
+                                   : BlendRun32Avx2<D3DFMT_X8R8G8B8, Source>;
 }
 
 constexpr int kChunk = 64;  // a chunk's alpha-test passes fit one 64-bit mask
@@ -1163,10 +1281,15 @@ struct TriangleShader {
 
   // The span's texels from the column taps and the row's taps: in place
   // when the row reads side-by-side texels unfiltered.
+  // The taps of row y; with t.b = 0 every column of the row has them.
+  AxisTaps RowTaps(int y, int x0) const {
+    const Texel& tex = state->texture;
+    return TapsAt(tex.addressV, ToSubtexel(t.At(static_cast<double>(x0), y)), tex.height, linear);
+  }
+
   const uint32_t* AxisTexels(int y, int x0, int n, uint32_t* buffer) const {
     const Texel& tex = state->texture;
-    const AxisTaps row =
-        TapsAt(tex.addressV, ToSubtexel(t.At(static_cast<double>(x0), y)), tex.height, linear);
+    const AxisTaps row = RowTaps(y, x0);
     const uint32_t* top = row.first < 0 ? nullptr : tex.argb + static_cast<size_t>(row.first) * tex.width;
     const uint32_t* bottom =
         row.second < 0 ? nullptr : tex.argb + static_cast<size_t>(row.second) * tex.width;
@@ -1271,7 +1394,8 @@ struct TriangleShader {
 
   // The rows of a rectangle where no row needs shading: a plain fill, or
   // texels read one to one, forwards, from inside the texture and stored as
-  // they are, each row with one store. False when neither holds.
+  // they are (or, blended in AVX2, scaled on the way), each row with one
+  // store. False when neither holds.
   bool Rows(int top, int bottom, int left, int right) const {
     const int n = right - left;
     Image& target = *state->target;
@@ -1281,8 +1405,10 @@ struct TriangleShader {
         fillRow(target.Row(y) + 4 * static_cast<size_t>(left), n, colourRun[0]);
       return true;
     }
-    if (!copy || copyStepS < 0 || lut == nullptr || !lut->identity || !testsFree || store == nullptr)
-      return false;
+    if (AxisRows(top, bottom, left, right)) return true;
+    if (!copy || copyStepS < 0 || lut == nullptr || !testsFree || store == nullptr) return false;
+    const bool scaled = !lut->identity;
+    if (scaled && !(lut->scales && BlendsOverInAvx2())) return false;
     const Texel& tex = state->texture;
     const int64_t bias = linear ? 128 : 0;
     const int64_t i0 = ((copyS - bias) >> 8) + left;
@@ -1291,16 +1417,61 @@ struct TriangleShader {
     if (i0 < 0 || i0 + n > tex.width || std::min(j0, j1) < 0 || std::max(j0, j1) >= tex.height) return false;
     const uint32_t* row = tex.argb + static_cast<size_t>(j0) * tex.width + i0;
     const ptrdiff_t step = static_cast<ptrdiff_t>(copyStepT) * tex.width;
-    // Blending on a 32-bit target with AVX2 is all one run step, so the rows call it directly.
-    const bool over = store == StoreRun<true, D3DFMT_A8R8G8B8> || store == StoreRun<true, D3DFMT_X8R8G8B8>;
-    if (over && kHasAvx2 && g_avx2) {
-      const auto blendRun = target.format == D3DFMT_A8R8G8B8 ? BlendRun32Avx2<D3DFMT_A8R8G8B8>
-                                                             : BlendRun32Avx2<D3DFMT_X8R8G8B8>;
+    if (scaled) {
+      const auto blendRun = BlendRunFunction<ScaledPixels>(target.format);
       for (int y = top; y < bottom; ++y, row += step)
-        blendRun(target.Row(y) + 4 * static_cast<size_t>(left), row, n);
-      return true;
+        blendRun(target.Row(y) + 4 * static_cast<size_t>(left), ScaledPixels{row, lut->scale}, n);
+    } else if (BlendsOverInAvx2()) {
+      const auto blendRun = BlendRunFunction<RowPixels>(target.format);
+      for (int y = top; y < bottom; ++y, row += step)
+        blendRun(target.Row(y) + 4 * static_cast<size_t>(left), RowPixels{row}, n);
+    } else {
+      for (int y = top; y < bottom; ++y, row += step) store(*state, y, left, n, row);
     }
-    for (int y = top; y < bottom; ++y, row += step) store(*state, y, left, n, row);
+    return true;
+  }
+
+  // Blending on a 32-bit target with AVX2 is all one run step, so rows call it directly.
+  bool BlendsOverInAvx2() const {
+    const bool over = store == StoreRun<true, D3DFMT_A8R8G8B8> || store == StoreRun<true, D3DFMT_X8R8G8B8>;
+    return over && kHasAvx2 && g_avx2;
+  }
+
+  // The rows of a rectangle sampled from column taps inside the texture,
+  // blended as they are: each row's texels go straight into the blend, and
+  // side-by-side ones are filtered between their two texture rows on the
+  // way. A row reaching the border colour takes Span. False when the
+  // rectangle is not such.
+  bool AxisRows(int top, int bottom, int left, int right) const {
+    if (columns == nullptr || !columns->inside || lut == nullptr || !lut->identity || !testsFree ||
+        !BlendsOverInAvx2())
+      return false;
+    const Texel& tex = state->texture;
+    Image& target = *state->target;
+    const int n = right - left, first = columns->first[0];
+    const auto blendRow = BlendRunFunction<RowPixels>(target.format);
+    const auto blendLerped = BlendRunFunction<LerpedPixels>(target.format);
+    const auto blendAxis = BlendRunFunction<AxisPixels>(target.format);
+    for (int y = top; y < bottom; ++y) {
+      const AxisTaps row = RowTaps(y, left);
+      if (row.first < 0 || row.second < 0) {
+        Span(y, left, right);
+        continue;
+      }
+      const uint32_t* upper = tex.argb + static_cast<size_t>(row.first) * tex.width;
+      const uint32_t* lower = tex.argb + static_cast<size_t>(row.second) * tex.width;
+      uint8_t* pixel = target.Row(y) + 4 * static_cast<size_t>(left);
+      if (!columns->consecutive) {
+        blendAxis(pixel,
+                  AxisPixels{upper, lower, tex.width, row.weight, columns->first.data(),
+                             columns->second.data(), columns->weight.data()},
+                  n);
+      } else if (row.weight == 0) {
+        blendRow(pixel, RowPixels{upper + first}, n);
+      } else {
+        blendLerped(pixel, LerpedPixels{upper + first, lower + first, row.weight}, n);
+      }
+    }
     return true;
   }
 
@@ -1343,7 +1514,7 @@ Edge MakeEdge(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t px, int64_
 }
 
 int64_t Snap(float v) {
-  return static_cast<int64_t>(RoundHalfEven(static_cast<double>(v) * kSubpixel));
+  return RoundToInt64(static_cast<double>(v) * kSubpixel);
 }
 
 // A triangle ready for its rows: snapped corners in clockwise order, the
@@ -1376,10 +1547,10 @@ bool SetUpTriangle(const PixelState& state, const ScreenVertex& a, const ScreenV
     std::swap(x[1], x[2]);
     std::swap(y[1], y[2]);
   }
-  out->left = std::max<int64_t>(CeilDiv(std::min({x[0], x[1], x[2]}), 256), state.clipLeft);
-  out->right = std::min<int64_t>(FloorDiv(std::max({x[0], x[1], x[2]}), 256), state.clipRight - 1);
-  out->top = std::max<int64_t>(CeilDiv(std::min({y[0], y[1], y[2]}), 256), state.clipTop);
-  out->bottom = std::min<int64_t>(FloorDiv(std::max({y[0], y[1], y[2]}), 256), state.clipBottom - 1);
+  out->left = std::max<int64_t>(PixelCeil(std::min({x[0], x[1], x[2]})), state.clipLeft);
+  out->right = std::min<int64_t>(PixelFloor(std::max({x[0], x[1], x[2]})), state.clipRight - 1);
+  out->top = std::max<int64_t>(PixelCeil(std::min({y[0], y[1], y[2]})), state.clipTop);
+  out->bottom = std::min<int64_t>(PixelFloor(std::max({y[0], y[1], y[2]})), state.clipBottom - 1);
   if (out->left > out->right || out->top > out->bottom) return false;
 
   Setup setup;
@@ -1522,10 +1693,10 @@ bool DrawRectangle(const PixelState& state, const ScreenVertex* first, const Scr
       !SameShading(a.shader, b.shader))
     return false;
   // Left and top sides are in, right and bottom out.
-  const int64_t left = std::max<int64_t>(CeilDiv(box[0], 256), state.clipLeft);
-  const int64_t right = std::min<int64_t>(CeilDiv(box[1], 256), state.clipRight);
-  const int64_t top = std::max<int64_t>(CeilDiv(box[2], 256), state.clipTop);
-  const int64_t bottom = std::min<int64_t>(CeilDiv(box[3], 256), state.clipBottom);
+  const int64_t left = std::max<int64_t>(PixelCeil(box[0]), state.clipLeft);
+  const int64_t right = std::min<int64_t>(PixelCeil(box[1]), state.clipRight);
+  const int64_t top = std::max<int64_t>(PixelCeil(box[2]), state.clipTop);
+  const int64_t bottom = std::min<int64_t>(PixelCeil(box[3]), state.clipBottom);
   if (left >= right) return true;
   a.shader.Prepare(left, right - 1);
   if (top >= bottom || a.shader.Rows(static_cast<int>(top), static_cast<int>(bottom), static_cast<int>(left),

@@ -106,6 +106,11 @@ class AxisSampling : public DeviceFixture {
         device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, corners, sizeof(TLVertex));
       }
     }
+    return PixelsAndRelease(texture);
+  }
+
+  // The back buffer, once the texture and the device are released.
+  std::vector<uint32_t> PixelsAndRelease(IDirect3DTexture9* texture) {
     std::vector<uint32_t> pixels = Pixels();
     texture->Release();
     EXPECT_EQ(device_->Release(), 0u);
@@ -137,6 +142,56 @@ TEST_F(AxisSampling, StretchesOverAWideTextureGiveTheReferencePixels) {
       ExpectFastMatchesReference(
           [&](bool fast) { return Scene(seed, fast, target, D3DFMT_A8R8G8B8, 64, 32, steps); },
           "target " + std::to_string(target) + " seed " + std::to_string(seed));
+    }
+  }
+}
+
+// Columns one to one on texel centres while the rows stretch or shrink, as
+// window edges are drawn: blended over 32-bit targets, at widths that reach
+// whole vector steps and the rest, with rows reaching past the texture's top
+// and bottom under each address mode.
+TEST_F(AxisSampling, SideBySideColumnsWithScaledRowsGiveTheReferencePixels) {
+  struct Case {
+    float rowsPerTexel;
+    DWORD filter;
+    DWORD addressV;
+  };
+  const Case cases[] = {
+      {17.6f, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP},      {17.6f, D3DTEXF_POINT, D3DTADDRESS_WRAP},
+      {3.25f, D3DTEXF_LINEAR, D3DTADDRESS_BORDER},     {0.5f, D3DTEXF_LINEAR, D3DTADDRESS_MIRROR},
+      {1.0f / 3.0f, D3DTEXF_LINEAR, D3DTADDRESS_WRAP}, {2.0f, D3DTEXF_POINT, D3DTADDRESS_BORDER}};
+  constexpr UINT kWide = 32;
+  for (const Case& c : cases) {
+    for (D3DFORMAT target : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8}) {
+      auto scene = [&](bool fast) {
+        layer::d3d9control::UseFastSpans(fast);
+        MakeDevice(64, 48, target);
+        Random random(11);
+        IDirect3DTexture9* texture =
+            MakeFormatTexture(device_, D3DFMT_A8R8G8B8, kWide, kTexHeight,
+                              BlockTexels(random, D3DFMT_A8R8G8B8, kWide, kTexHeight));
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0x80336699, 1.0f, 0);
+        device_->SetTexture(0, texture);
+        device_->SetSamplerState(0, D3DSAMP_MINFILTER, c.filter);
+        device_->SetSamplerState(0, D3DSAMP_MAGFILTER, c.filter);
+        device_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+        device_->SetSamplerState(0, D3DSAMP_ADDRESSV, c.addressV);
+        device_->SetSamplerState(0, D3DSAMP_BORDERCOLOR, 0x80FF0000);
+        device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        SetBlend(kBlendPresets[0]);
+        const int widths[] = {1, 3, 8, 9, 16, 20};
+        for (int i = 0; i < 6; ++i) {
+          const float x = static_cast<float>(1 + 10 * i) - 0.5f, w = static_cast<float>(widths[i]);
+          const float u0 = static_cast<float>(random.Pick(kWide - widths[i] + 1)) / kWide;
+          const float v0 = random.Real(-0.3f, 0.3f), h = 44;
+          EXPECT_EQ(Quad(x, 1.5f, x + w, 1.5f + h, 0xFFFFFFFF, 0.5f, u0, v0, u0 + w / kWide,
+                         v0 + h / c.rowsPerTexel / kTexHeight),
+                    D3D_OK);
+        }
+        return PixelsAndRelease(texture);
+      };
+      ExpectFastMatchesReference(scene,
+                                 "case " + std::to_string(&c - cases) + " target " + std::to_string(target));
     }
   }
 }
@@ -177,11 +232,7 @@ TEST_F(AxisSampling, MirroredOneToOneQuadsReadTheTextureBackwards) {
             Quad(2 - 0.5f, 1 - 0.5f, 2 + kTexWidth - 0.5f, 1 + kTexHeight - 0.5f, 0xFFFFFFFF, 0.5f,
                  c.mirrorU ? u1 : u0, c.mirrorV ? 1.0f : 0.0f, c.mirrorU ? u0 : u1, c.mirrorV ? 0.0f : 1.0f),
             D3D_OK);
-        std::vector<uint32_t> pixels = Pixels();
-        texture->Release();
-        EXPECT_EQ(device_->Release(), 0u);
-        device_ = nullptr;
-        return pixels;
+        return PixelsAndRelease(texture);
       };
       const std::string what = "case " + std::to_string(&c - cases) + " filter " + std::to_string(filter);
       ExpectFastMatchesReference(scene, what);

@@ -39,6 +39,28 @@ TEST_F(Raster, QuadsCoverPixelCentresInsideTheirHalfOpenRectangle) {
   }
 }
 
+// Corners snap to the nearest 1/256 pixel, ties to even, before coverage is
+// decided: a right edge just past a pixel centre may snap onto it, and leave it.
+TEST_F(Raster, CornersSnapToTheNearest256thOfAPixelTiesToEven) {
+  MakeDevice();
+  struct Case {
+    float right;
+    bool centreInside;  // pixel 2's centre
+  } cases[] = {
+      {2.0f + 0.75f / 256, true},   // 512.75: 513
+      {2.0f + 0.25f / 256, false},  // 512.25: 512, on the centre
+      {2.0f + 0.5f / 256, false},   // 512.5: the even 512
+      {2.0f + 1.5f / 256, true},    // 513.5: the even 514
+      {2.0f - 0.5f / 256, true},    // 511.5: the even 512, on the centre, as a left edge
+  };
+  for (const Case& c : cases) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1, 0);
+    const bool leftEdge = c.right < 2.0f;
+    ASSERT_EQ(leftEdge ? Quad(c.right, 0, 8, 4, 0xFFFFFFFF) : Quad(0, 0, c.right, 4, 0xFFFFFFFF), D3D_OK);
+    EXPECT_EQ(Pixels()[16 + 2] & 0xFFFFFF, c.centreInside ? 0xFFFFFFu : 0u) << c.right;
+  }
+}
+
 TEST_F(Raster, ATriangulatedSquareDrawsEveryPixelExactlyOnce) {
   MakeDevice();
   CountDraws();
