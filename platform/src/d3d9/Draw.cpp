@@ -144,6 +144,7 @@ class Geometry {
   }
 
   void Triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
+    if (!Finite(a) || !Finite(b) || !Finite(c)) return;
     if (Inside(a) && Inside(b) && Inside(c)) {
       DrawTriangle(pixels_, Project(a), Project(b), Project(c));
       return;
@@ -170,6 +171,7 @@ class Geometry {
   }
 
   void Line(ClipVertex a, ClipVertex b) {
+    if (!Finite(a) || !Finite(b)) return;
     for (int p = 0; p < planeCount_; ++p) {
       const double da = Margin(p, a), db = Margin(p, b);
       if (da < 0 && db < 0) return;
@@ -180,6 +182,11 @@ class Geometry {
   }
 
  private:
+  // A vertex that is not a number or infinite has no place on the screen:
+  // its primitive draws nothing (clipping would carry the value on).
+  static bool Finite(const ClipVertex& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+  }
   double Margin(int p, const ClipVertex& v) const { return planes_[p].Distance(v) - minimum_[p]; }
   // A draw has 3, 5 or 7 planes; with the count fixed, the loop unrolls.
   bool Inside(const ClipVertex& v) const {

@@ -3,6 +3,7 @@
 #include "DeviceFixture.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -453,3 +454,30 @@ TEST_F(Raster, ColourWriteMaskKeepsMaskedChannels) {
 }
 
 }  // namespace
+
+// A vertex that is not a number or infinite draws nothing of its primitive
+// (and never reaches the pixel arithmetic, where it would overflow).
+TEST_F(Raster, PrimitivesWithANonFiniteVertexDrawNothing) {
+  MakeDevice();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float bad : {nan, inf, -inf}) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1, 0);
+    const TLVertex triangle[3] = {{bad, 1, 0.5f, 1, 0xFF0000FF, 0, 0, 0},
+                                  {8, 1, 0.5f, 1, 0xFF0000FF, 0, 0, 0},
+                                  {1, 8, 0.5f, 1, 0xFF0000FF, 0, 0, 0}};
+    EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(TLVertex)), D3D_OK);
+    const TLVertex quad[4] = {{0, 0, 0.5f, 1, 0xFF0000FF, 0, 0, 0},
+                              {16, 0, 0.5f, 1, 0xFF0000FF, 0, 0, 0},
+                              {0, 16, 0.5f, 1, 0xFF0000FF, 0, 0, 0},
+                              {16, bad, 0.5f, 1, 0xFF0000FF, 0, 0, 0}};
+    // The strip's first triangle is whole and draws; the second does not.
+    EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(TLVertex)), D3D_OK);
+    const TLVertex line[2] = {{1, 1, 0.5f, 1, 0xFF00FF00, 0, 0, 0}, {bad, bad, 0.5f, 1, 0xFF00FF00, 0, 0, 0}};
+    EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_LINELIST, 1, line, sizeof(TLVertex)), D3D_OK);
+    const std::vector<uint32_t> drawn = Pixels();
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        EXPECT_EQ(drawn[y * 16 + x] & 0xFFFFFF, x + y < 16 ? 0xFFu : 0u) << bad << " " << x << "," << y;
+  }
+}
