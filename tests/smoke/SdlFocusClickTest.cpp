@@ -1,12 +1,13 @@
 // A click that gives a window of the SDL host the focus reaches it, as a
 // click on an inactive window does on Windows: a dialog that gets the focus
 // back when a box closes takes the user's next click at once.
+#include "SmokeDesktop.h"
+
 #include <layer/host.h>
 #include <win32.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,18 +20,8 @@ LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-bool Xdotool(const std::string& arguments) {
-  return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-void Pump(DWORD milliseconds) {
-  const DWORD end = GetTickCount() + milliseconds;
-  do {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    Sleep(5);
-  } while (static_cast<int32_t>(end - GetTickCount()) > 0);
-}
+using smoketest::PumpMessages;
+using smoketest::Xdotool;
 
 TEST(SdlFocusClick, AClickArrivingWithTheFocusIsDelivered) {
   ASSERT_TRUE(layer::UseHost(layer::SdlHost()));
@@ -44,9 +35,9 @@ TEST(SdlFocusClick, AClickArrivingWithTheFocusIsDelivered) {
   HWND second = CreateWindowExA(0, "SdlFocusClick", "ZorvFocusClickSecond", WS_POPUP | WS_VISIBLE, 300, 0, 200,
                                 200, nullptr, nullptr, nullptr, nullptr);
   ASSERT_TRUE(first && second);
-  Pump(200);
+  PumpMessages(200);
   ASSERT_TRUE(Xdotool("search --sync --name ZorvFocusClickFirst windowfocus --sync"));
-  Pump(200);
+  PumpMessages(200);
   g_pressed.clear();
 
   // The focus change and the click wait in the queue together, so the window
@@ -54,7 +45,7 @@ TEST(SdlFocusClick, AClickArrivingWithTheFocusIsDelivered) {
   ASSERT_TRUE(Xdotool("search --sync --name ZorvFocusClickSecond windowfocus --sync mousemove --sync "
                       "--window %1 50 50 click 1"));
   const DWORD end = GetTickCount() + 5000;
-  while (g_pressed.empty() && static_cast<int32_t>(end - GetTickCount()) > 0) Pump(20);
+  while (g_pressed.empty() && static_cast<int32_t>(end - GetTickCount()) > 0) PumpMessages(20);
   EXPECT_EQ(g_pressed, std::vector<HWND>{second});
 
   DestroyWindow(first);

@@ -1,6 +1,7 @@
 // Keys typed into the real window of the SDL host (through xdotool on the
 // virtual display) arrive as the extended key codes of the engine's input.
 #include "Dx8_CNDxInput.h"
+#include "SmokeDesktop.h"
 
 #include <layer/host.h>
 #include <win32.h>
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,9 +20,8 @@ LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-bool Xdotool(const std::string& arguments) {
-  return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
-}
+using smoketest::PumpMessages;
+using smoketest::Xdotool;
 
 class SdlInputTest : public ::testing::Test {
  protected:
@@ -39,7 +38,7 @@ class SdlInputTest : public ::testing::Test {
     SetForegroundWindow(window_);
     ASSERT_EQ(input_.Create(nullptr, window_, false), 0);
     ASSERT_TRUE(Xdotool(std::string("search --sync --name ") + kTitle + " windowfocus --sync"));
-    Pump(200);
+    PumpMessages(200);
   }
   void TearDown() override {
     input_.Release();
@@ -48,25 +47,12 @@ class SdlInputTest : public ::testing::Test {
     EXPECT_TRUE(layer::UseHost(layer::HeadlessHost()));
   }
 
-  // Delivers window messages for a while.
-  static void Pump(DWORD milliseconds) {
-    const DWORD end = GetTickCount() + milliseconds;
-    do {
-      MSG msg;
-      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-      }
-      Sleep(5);
-    } while (static_cast<int32_t>(end - GetTickCount()) > 0);
-  }
-
   // Reads until the keys down are the wanted ones, for up to five seconds.
   std::vector<int> ReadUntil(const std::vector<int>& wanted) {
     std::vector<int> down;
     const DWORD end = GetTickCount() + 5000;
     while (static_cast<int32_t>(end - GetTickCount()) > 0) {
-      Pump(20);
+      PumpMessages(20);
       std::array<uint8_t, qvk::NDIKEX_MAX> keys{};
       qvk::NMouseState mouse{};
       input_.GetState(keys.data(), qvk::NDIKEX_MAX, &mouse, nullptr, 0, nullptr);

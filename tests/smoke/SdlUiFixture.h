@@ -6,6 +6,7 @@
 #include "CZorvAppCl.h"
 #include "GameDataFiles.h"
 #include "ScratchFolder.h"
+#include "SmokeDesktop.h"
 #include "UiKeyMaps.h"
 #include "UiTextureSet.h"
 
@@ -28,10 +29,6 @@
 #include <string>
 
 namespace smoketest {
-
-inline bool Xdotool(const std::string& arguments) {
-  return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // The build tree this program lies in (the folder holding CMakeCache.txt), or empty.
 inline std::filesystem::path BuildTree() {

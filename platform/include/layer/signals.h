@@ -4,8 +4,9 @@
 // top-level windows, so their WM_DESTROY ends the message loop and the normal
 // clean-up runs. No WM_CLOSE is sent, so nothing asks the user. Unless a quit
 // is already pending (a window's WM_DESTROY may post its own), the thread then
-// gets WM_QUIT with code 0, which also ends modal dialog and message box loops. A second signal of the same kind acts
-// as by default (it kills), for a program that no longer takes messages.
+// gets WM_QUIT with code 0, which also ends modal dialog and message box
+// loops. A second signal of the same kind acts as by default (it kills), for
+// a program that no longer takes messages.
 #pragma once
 
 namespace layer {
