@@ -12,24 +12,23 @@ namespace qvk {
 namespace {
 
 // The last bytes of an input, zero-padded, so that the bit reader loads a
-// whole word at every refill. It lives apart from the reader: bytes written
+// whole word at every symbol. It lives apart from the reader: bytes written
 // to the output may alias it, and the reader's state must not be reloaded
 // after each of them.
 struct t_Lz1Tail {
   uint8_t aucBytes[16] = {};
 };
 
-// Reads symbols most significant bit first. The top `m_nBits` bits of the
-// accumulator are unread input; below them lie zeros or the input that
-// follows, so a refill may OR the same bits in again.
+// Reads symbols most significant bit first, each from a word loaded at the
+// byte that holds its first bit: no buffered state to refill.
 class CLz1BitReader {
  public:
   CLz1BitReader(const uint8_t* src, uint32_t size, t_Lz1Tail& tail)
-      : m_pCur(src), m_pEnd(src + size), m_pTail(tail.aucBytes) {
+      : m_pBytes(src), m_ullEnd(uint64_t{size} * 8), m_pTail(tail.aucBytes) {
     if (size < 8) {
       MoveToTail();
     } else {
-      m_pLast = m_pEnd - 8;
+      m_ullLast = uint64_t{size - 8} * 8 + 7;
     }
   }
   CLz1BitReader(const CLz1BitReader&) = delete;
@@ -38,45 +37,36 @@ class CLz1BitReader {
   // A flag bit and its payload (8 bits for a literal, `width` for an entry
   // index) as a code; false when the input cannot supply them whole.
   bool ReadSymbol(uint32_t width, uint32_t& code) {
-    // A symbol takes at most kMaxSymbolBits: with that many unread bits
-    // buffered the refill, which serves several symbols, can wait.
-    if (m_nBits < kMaxSymbolBits) Refill();
-    const uint32_t isEntry = static_cast<uint32_t>(m_ullAcc >> 63);
+    if (m_ullPos > m_ullLast) [[unlikely]] MoveToTail();
+    uint64_t word;
+    std::memcpy(&word, m_pBytes + (m_ullPos >> 3), 8);
+    word = __builtin_bswap64(word) << (m_ullPos & 7);
+    const uint32_t isEntry = static_cast<uint32_t>(word >> 63);
     const uint32_t n = 8 ^ ((8 ^ width) & (0u - isEntry));  // no branch on the flag
-    if (m_nBits < n + 1) return false;
-    code = static_cast<uint32_t>((m_ullAcc << 1) >> (64 - n)) + (isEntry << 8);
-    m_ullAcc <<= n + 1;
-    m_nBits -= n + 1;
+    m_ullPos += n + 1;
+    if (m_ullPos > m_ullEnd) return false;
+    code = static_cast<uint32_t>((word << 1) >> (64 - n)) + (isEntry << 8);
     return true;
   }
 
  private:
-  void Refill() {
-    if (m_pCur > m_pLast) MoveToTail();
-    uint64_t word;
-    std::memcpy(&word, m_pCur, 8);
-    m_ullAcc |= __builtin_bswap64(word) >> m_nBits;
-    const uint32_t take = std::min<uint32_t>((63 - m_nBits) >> 3, static_cast<uint32_t>(m_pEnd - m_pCur));
-    m_pCur += take;
-    m_nBits += take << 3;
-  }
-
+  // Near the end a word from the input would reach past it: the rest moves
+  // to the tail, which has room for a word behind every byte.
   void MoveToTail() {
-    const size_t left = static_cast<size_t>(m_pEnd - m_pCur);
-    if (left) std::memcpy(m_pTail, m_pCur, left);
-    m_pCur = m_pTail;
-    m_pEnd = m_pTail + left;
-    m_pLast = m_pTail + 8;
+    const uint64_t at = m_ullPos >> 3;
+    const size_t left = static_cast<size_t>((m_ullEnd >> 3) - at);
+    if (left) std::memcpy(m_pTail, m_pBytes + at, left);
+    m_pBytes = m_pTail;
+    m_ullPos -= at * 8;
+    m_ullEnd -= at * 8;
+    m_ullLast = UINT64_MAX;
   }
 
-  static constexpr uint32_t kMaxSymbolBits = 1 + 12;  // flag and the widest entry index
-
-  const uint8_t* m_pCur;
-  const uint8_t* m_pEnd;
+  const uint8_t* m_pBytes;
+  uint64_t m_ullPos = 0;  // bits read
+  uint64_t m_ullEnd;      // bits in the input
   uint8_t* m_pTail;
-  const uint8_t* m_pLast = nullptr;  // the last place a word may be loaded from
-  uint64_t m_ullAcc = 0;
-  uint32_t m_nBits = 0;
+  uint64_t m_ullLast = 0;  // the last position read from the input itself
 };
 
 // Packs values most significant bit first; stops for good at the first byte
@@ -145,8 +135,8 @@ CNLZComp::CNLZComp() {
   std::memset(m_ausChainNext, 0, sizeof(m_ausChainNext));
   std::memset(m_aucInChain, 0, sizeof(m_aucInChain));
   std::memset(m_ausFollower, 0, sizeof(m_ausFollower));
-  for (uint32_t i = 0; i < kCodes; ++i) {
-    m_aNodes[i].ulKey = i;
+  for (uint32_t i = 0; i <= kCodes; ++i) {
+    m_aNodes[i].ulKey = kNoKey;
     m_aulSpan[i] = Span(1, 0);
   }
   Reset(0);
@@ -166,6 +156,7 @@ void ClearBlocks(void* at, size_t size) {
 
 void CNLZComp::Reset(uint32_t bytes) {
   m_nEntries = 0;
+  m_aNodes[256].ulKey = kNoKey;
   const uint32_t bucketBits = std::clamp(static_cast<uint32_t>(std::bit_width(bytes)), 6u, kBucketBits);
   m_nBucketShift = 32 - bucketBits;
   ClearBlocks(m_ausChainNext + kCodes, sizeof(m_ausChainNext[0]) << bucketBits);
@@ -196,17 +187,18 @@ uint32_t CNLZComp::IndexWidth() const {
 template <bool kRecency>
 [[gnu::always_inline]] inline uint32_t CNLZComp::FindChild(uint32_t node, uint8_t byte,
                                                            uint32_t& bucket) const {
-  // The code after the last one can be read too.
+  // The code after the last one can be read too: a successor that is not
+  // made yet or a single byte has key kNoKey.
   const uint32_t key = ChildKey(node, byte);
   bucket = Bucket(key);
   const uint32_t next = node + 1;
-  if (IsChild(next, key)) return next;
+  if (m_aNodes[next].ulKey == key) return next;
   if constexpr (kRecency) {
     const uint32_t follower = m_ausFollower[node];
     if (IsChild(follower, key)) return follower;
   }
-  // An empty chain's head is kNone, whose key is a child's only when the
-  // answer is kNone anyway, and whose successor is kNone.
+  // An empty chain's head is kNone, whose key matches none and whose
+  // successor is kNone.
   uint32_t child = m_ausChainNext[bucket];
   if (m_aNodes[child].ulKey == key) return child;
   for (child = m_ausChainNext[child]; child != kNone; child = m_ausChainNext[child]) {
@@ -406,11 +398,12 @@ template <bool kRecency>
   // With a recency list, on long texts, strings of one byte and of more
   // alternate with little order: the second entry is written even when
   // there is none, which saves a branch often guessed wrong (a code not yet
-  // made is never read as an entry). Short calls gain more from the fewer
-  // instructions.
+  // made is never read as an entry, and its key is set back to kNoKey
+  // below). Short calls gain more from the fewer instructions.
   uint32_t k = 1;
   if constexpr (kRecency) MakeNextEntry<true>(first + k++, bytes[count > 1], Span(depth + 2, where));
   for (; k < count; ++k) MakeNextEntry<kRecency>(first + k, bytes[k], Span(depth + k + 1, where));
+  m_aNodes[256 + m_nEntries].ulKey = kNoKey;
   return first;
 }
 

@@ -26,6 +26,9 @@ class CNLZComp {
   static constexpr uint32_t kMaxEntries = kCodes - 256;
   static constexpr uint32_t kMaxString = 256;
   static constexpr uint16_t kNone = 0;  // no child; also the recency sentinel
+  // The key of a single byte and of the next code to be made: a code's
+  // successor is looked at as its child without a test that it exists.
+  static constexpr uint32_t kNoKey = UINT32_MAX;
 
   // Empties the dictionary for a call that codes the given number of bytes.
   void Reset(uint32_t bytes);
