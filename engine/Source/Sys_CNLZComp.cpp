@@ -11,24 +11,19 @@ namespace qvk {
 
 namespace {
 
-// The last bytes of an input, zero-padded, so that the bit reader loads a
-// whole word at every symbol. It lives apart from the reader: bytes written
-// to the output may alias it, and the reader's state must not be reloaded
-// after each of them.
-struct t_Lz1Tail {
-  uint8_t aucBytes[16] = {};
-};
-
 // Reads symbols most significant bit first, each from a word loaded at the
-// byte that holds its first bit: no buffered state to refill.
+// byte that holds its first bit: no buffered state to refill. The last
+// bytes of the input, where a word would reach past it, are read once into
+// a register.
 class CLz1BitReader {
  public:
-  CLz1BitReader(const uint8_t* src, uint32_t size, t_Lz1Tail& tail)
-      : m_pBytes(src), m_ullEnd(uint64_t{size} * 8), m_pTail(tail.aucBytes) {
-    if (size < 8) {
-      MoveToTail();
+  CLz1BitReader(const uint8_t* src, uint32_t size) : m_pBytes(src), m_ullEnd(uint64_t{size} * 8) {
+    const uint32_t tailAt = size >= 8 ? size - 7 : 0;
+    m_ullTailPos = uint64_t{tailAt} * 8;
+    if (size >= 8) {
+      m_ullTail = LoadWord(src + size - 8) << 8;
     } else {
-      m_ullLast = uint64_t{size - 8} * 8 + 7;
+      for (uint32_t i = 0; i < size; ++i) m_ullTail |= uint64_t{src[i]} << (56 - 8 * i);
     }
   }
   CLz1BitReader(const CLz1BitReader&) = delete;
@@ -37,10 +32,8 @@ class CLz1BitReader {
   // A flag bit and its payload (8 bits for a literal, `width` for an entry
   // index) as a code; false when the input cannot supply them whole.
   bool ReadSymbol(uint32_t width, uint32_t& code) {
-    if (m_ullPos > m_ullLast) [[unlikely]] MoveToTail();
-    uint64_t word;
-    std::memcpy(&word, m_pBytes + (m_ullPos >> 3), 8);
-    word = __builtin_bswap64(word) << (m_ullPos & 7);
+    const uint64_t word = m_ullPos < m_ullTailPos ? LoadWord(m_pBytes + (m_ullPos >> 3)) << (m_ullPos & 7)
+                                                  : m_ullTail << (m_ullPos - m_ullTailPos);
     const uint32_t isEntry = static_cast<uint32_t>(word >> 63);
     const uint32_t n = 8 ^ ((8 ^ width) & (0u - isEntry));  // no branch on the flag
     m_ullPos += n + 1;
@@ -50,23 +43,17 @@ class CLz1BitReader {
   }
 
  private:
-  // Near the end a word from the input would reach past it: the rest moves
-  // to the tail, which has room for a word behind every byte.
-  void MoveToTail() {
-    const uint64_t at = m_ullPos >> 3;
-    const size_t left = static_cast<size_t>((m_ullEnd >> 3) - at);
-    if (left) std::memcpy(m_pTail, m_pBytes + at, left);
-    m_pBytes = m_pTail;
-    m_ullPos -= at * 8;
-    m_ullEnd -= at * 8;
-    m_ullLast = UINT64_MAX;
+  static uint64_t LoadWord(const uint8_t* at) {
+    uint64_t word;
+    std::memcpy(&word, at, 8);
+    return __builtin_bswap64(word);
   }
 
   const uint8_t* m_pBytes;
   uint64_t m_ullPos = 0;  // bits read
   uint64_t m_ullEnd;      // bits in the input
-  uint8_t* m_pTail;
-  uint64_t m_ullLast = 0;  // the last position read from the input itself
+  uint64_t m_ullTailPos;  // where the last bytes begin, in bits
+  uint64_t m_ullTail = 0;  // the last bytes, first at the top, zeros below
 };
 
 // Packs values most significant bit first; stops for good at the first byte
@@ -464,8 +451,7 @@ bool CNLZComp::CompressWith(const uint8_t* in, uint32_t srcSize, uint8_t* dst, u
 template <bool kRecency>
 bool CNLZComp::DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* __restrict out, uint32_t dstSize,
                               uint32_t& outSize) {
-  t_Lz1Tail tail;
-  CLz1BitReader in(src, srcSize, tail);
+  CLz1BitReader in(src, srcSize);
   uint32_t pos = 0;
   uint32_t prev = 0;
   // Before the first symbol nothing is learned: a previous string of the
