@@ -211,9 +211,11 @@ template <bool kRecency>
 }
 
 [[gnu::always_inline]] inline void CNLZComp::RemoveChild(uint32_t code) {
-  if (!m_aucInChain[code]) return;
-  const uint32_t next = m_ausChainNext[code];
-  const uint32_t prev = m_ausChainPrev[code];
+  // Whether a victim is in a chain follows no pattern: one that is not is
+  // unlinked too, from kNone to kNone, which leaves kNone's successor kNone.
+  const uint32_t inChain = 0u - m_aucInChain[code];
+  const uint32_t next = m_ausChainNext[code] & inChain;
+  const uint32_t prev = m_ausChainPrev[code] & inChain;
   m_ausChainNext[prev] = next;
   m_ausChainPrev[next] = prev;
 }
@@ -340,31 +342,26 @@ template <bool kRecency>
                                                           uint32_t count) {
   uint32_t victim = m_aNodes[kNone].usNewer;
   if (victim == node) return;
-  const uint32_t at = node < 256 ? kNone : node;
   const uint32_t first = victim;
-  uint32_t parent = node;
-  for (uint32_t k = 0;;) {
-    const uint32_t newer = m_aNodes[victim].usNewer;
-    RemoveChild(victim);
-    const uint32_t key = ChildKey(parent, bytes[k]);
-    MakeEntry<true>(victim, key, Span(depth + k + 1, 0));
-    if (parent == node) {
-      AddChild<true>(victim, key, Bucket(key));
-    } else {
-      // The entries after the first are found as their parents' followers.
-      m_ausFollower[parent] = victim;
-      m_aNodes[parent].usOlder = victim;
-      m_aNodes[victim].usNewer = parent;
-    }
-    parent = victim;
-    if (++k == count || newer == node) {
-      m_aNodes[newer].usOlder = kNone;
-      m_aNodes[kNone].usNewer = newer;
-      SpliceAfter(at, first, victim);
-      return;
-    }
+  uint32_t newer = m_aNodes[victim].usNewer;
+  RemoveChild(victim);
+  const uint32_t key = ChildKey(node, bytes[0]);
+  MakeEntry<true>(victim, key, Span(depth + 1, 0));
+  AddChild<true>(victim, key, Bucket(key));
+  // The entries after the first are found as their parents' followers.
+  for (uint32_t k = 1; k < count && newer != node; ++k) {
+    const uint32_t parent = victim;
     victim = newer;
+    newer = m_aNodes[victim].usNewer;
+    RemoveChild(victim);
+    MakeEntry<true>(victim, ChildKey(parent, bytes[k]), Span(depth + k + 1, 0));
+    m_ausFollower[parent] = victim;
+    m_aNodes[parent].usOlder = victim;
+    m_aNodes[victim].usNewer = parent;
   }
+  m_aNodes[newer].usOlder = kNone;
+  m_aNodes[kNone].usNewer = newer;
+  SpliceAfter(node < 256 ? kNone : node, first, victim);
 }
 
 // Free codes come one after another, so each entry after the first is the
