@@ -375,12 +375,14 @@ TEST_F(Lz1Test, EncoderMatchesPlainModel) {
 }
 
 // Nothing of one call may leak into the next: after inputs that use every
-// single byte's children, each stream must still be what a fresh
+// single byte's children, and after a call whose first entry (0xFF 'A') is
+// the next call's first look-up, each stream must still be what a fresh
 // dictionary gives.
 TEST_F(Lz1Test, SuccessiveCallsStartFromEmptyDictionary) {
   const Bytes inputs[] = {RandomBytes(40000, 21, 256), TextLike(300, 22),
                           RandomBytes(5000, 23, 256),  TextLike(64, 24),
-                          RandomBytes(700, 25, 16),    TextLike(20000, 26)};
+                          RandomBytes(700, 25, 16),    TextLike(20000, 26),
+                          {0xFF, 'A'},                 {0xFF, 'A', 0xFF, 'A'}};
   for (const Bytes& input : inputs) {
     const Bytes expected = Lz1Model().Encode(input);
     ASSERT_TRUE(Encode<Lz1>(input) == expected) << input.size();
