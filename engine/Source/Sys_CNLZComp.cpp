@@ -1,7 +1,6 @@
 #include "Sys_CNLZComp.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 
@@ -34,11 +33,14 @@ class CLz1BitReader {
   bool ReadSymbol(uint32_t width, uint32_t& code) {
     const uint64_t word = m_ullPos < m_ullTailPos ? LoadWord(m_pBytes + (m_ullPos >> 3)) << (m_ullPos & 7)
                                                   : m_ullTail << (m_ullPos - m_ullTailPos);
-    const uint32_t isEntry = static_cast<uint32_t>(word >> 63);
-    const uint32_t n = 8 ^ ((8 ^ width) & (0u - isEntry));  // no branch on the flag
+    // A branch on the flag, which the processor mostly guesses: a literal's
+    // size is known before the entry count, so the next read need not wait
+    // for this symbol to be learned.
+    const bool isEntry = static_cast<int64_t>(word) < 0;
+    const uint32_t n = isEntry ? width : 8;
     m_ullPos += n + 1;
     if (m_ullPos > m_ullEnd) return false;
-    code = static_cast<uint32_t>((word << 1) >> (64 - n)) + (isEntry << 8);
+    code = static_cast<uint32_t>((word << 1) >> (64 - n)) + (isEntry ? 256 : 0);
     return true;
   }
 
@@ -256,14 +258,6 @@ void CNLZComp::TouchPath(uint32_t code, uint8_t* end) {
   SpliceAfter(kNone, first, last);
 }
 
-// Each single byte followed by 15 readable bytes, so that a literal is
-// copied like a string.
-constexpr auto kSingleBytes = [] {
-  std::array<uint8_t, 256 + 15> bytes{};
-  for (uint32_t i = 0; i < 256; ++i) bytes[i] = static_cast<uint8_t>(i);
-  return bytes;
-}();
-
 // Copies a block of fixed size through a register.
 template <uint32_t kSize>
 [[gnu::always_inline]] inline void CopyBlock(uint8_t* to, const uint8_t* from) {
@@ -272,11 +266,11 @@ template <uint32_t kSize>
   std::memcpy(to, block, kSize);
 }
 
-// A string lies whole before `to` (or in kSingleBytes), so it is copied from
-// there; with room behind `to`, a short one as one block of 16 bytes. Near
-// the end of the output a short string is copied as two blocks that overlap
-// (or as three bytes that may be the same), which takes a branch only on
-// the string's length, mostly the same, and none on the room left.
+// A string lies whole before `to`, so it is copied from there; with room
+// behind `to`, a short one as one block of 16 bytes. Near the end of the
+// output a short string is copied as two blocks that overlap (or as three
+// bytes that may be the same), which takes a branch only on the string's
+// length, mostly the same, and none on the room left.
 [[gnu::always_inline]] inline void CopyString(uint8_t* to, const uint8_t* from, uint32_t len, uint32_t room) {
   if (len <= 16 && room >= 16) {
     CopyBlock<16>(to, from);
@@ -456,17 +450,23 @@ bool CNLZComp::DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* __r
   uint32_t prevLen = kMaxString;
   uint32_t code;
   while (in.ReadSymbol(IndexWidth(), code)) {
-    if (code >= 256 + m_nEntries) return RefuseStream("undefined code", pos);
-    const uint32_t span = m_aulSpan[code];
-    const uint32_t len = SpanLen(span);
-    if (len > dstSize - pos) return RefuseStream("destination too small", pos);
-    if constexpr (kRecency) {
-      // The walk that moves the path writes the string: its earlier
-      // occurrence may lie far back in a long text, out of the cache.
-      TouchPath<true>(code, out + pos + len);
+    // Literals take a path of their own, again for the processor to guess.
+    uint32_t len = 1;
+    if (code < 256) {
+      if (pos == dstSize) return RefuseStream("destination too small", pos);
+      out[pos] = static_cast<uint8_t>(code);
     } else {
-      const uint8_t* entry = out + SpanStart(span);
-      CopyString(out + pos, code < 256 ? kSingleBytes.data() + code : entry, len, dstSize - pos);
+      if (code >= 256 + m_nEntries) return RefuseStream("undefined code", pos);
+      const uint32_t span = m_aulSpan[code];
+      len = SpanLen(span);
+      if (len > dstSize - pos) return RefuseStream("destination too small", pos);
+      if constexpr (kRecency) {
+        // The walk that moves the path writes the string: its earlier
+        // occurrence may lie far back in a long text, out of the cache.
+        TouchPath<true>(code, out + pos + len);
+      } else {
+        CopyString(out + pos, out + SpanStart(span), len, dstSize - pos);
+      }
     }
     Learn<kRecency>(prev, prevLen, out, pos, len);
     prev = code;
