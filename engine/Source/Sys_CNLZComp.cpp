@@ -450,11 +450,13 @@ bool CNLZComp::DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* __r
   uint32_t prevLen = kMaxString;
   uint32_t code;
   while (in.ReadSymbol(IndexWidth(), code)) {
-    // Literals take a path of their own, again for the processor to guess.
+    // Literals take a path of their own, learning included, again for the
+    // processor to guess: each path's branches follow their own patterns.
     uint32_t len = 1;
     if (code < 256) {
       if (pos == dstSize) return RefuseStream("destination too small", pos);
       out[pos] = static_cast<uint8_t>(code);
+      Learn<kRecency>(prev, prevLen, out, pos, 1);
     } else {
       if (code >= 256 + m_nEntries) return RefuseStream("undefined code", pos);
       const uint32_t span = m_aulSpan[code];
@@ -467,8 +469,8 @@ bool CNLZComp::DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* __r
       } else {
         CopyString(out + pos, out + SpanStart(span), len, dstSize - pos);
       }
+      Learn<kRecency>(prev, prevLen, out, pos, len);
     }
-    Learn<kRecency>(prev, prevLen, out, pos, len);
     prev = code;
     prevLen = len;
     pos += len;
