@@ -119,13 +119,14 @@ constexpr uint8_t KeyByte(uint32_t key) {
 }  // namespace
 
 CNLZComp::CNLZComp() {
-  std::memset(m_aNodes, 0, sizeof(m_aNodes));
+  std::memset(m_ausNewer, 0, sizeof(m_ausNewer));
+  std::memset(m_ausOlder, 0, sizeof(m_ausOlder));
   // A look-up reads the successor of kNone, which must stay kNone.
   std::memset(m_ausChainNext, 0, sizeof(m_ausChainNext));
   std::memset(m_aucInChain, 0, sizeof(m_aucInChain));
   std::memset(m_ausFollower, 0, sizeof(m_ausFollower));
   for (uint32_t i = 0; i <= kCodes; ++i) {
-    m_aNodes[i].ulKey = kNoKey;
+    m_aulKey[i] = kNoKey;
     m_aulSpan[i] = Span(1, 0);
   }
   Reset(0);
@@ -145,12 +146,12 @@ void ClearBlocks(void* at, size_t size) {
 
 void CNLZComp::Reset(uint32_t bytes) {
   m_nEntries = 0;
-  m_aNodes[256].ulKey = kNoKey;
+  m_aulKey[256] = kNoKey;
   const uint32_t bucketBits = std::clamp(static_cast<uint32_t>(std::bit_width(bytes)), 6u, kBucketBits);
   m_nBucketShift = 32 - bucketBits;
   ClearBlocks(m_ausChainNext + kCodes, sizeof(m_ausChainNext[0]) << bucketBits);
-  m_aNodes[kNone].usNewer = kNone;
-  m_aNodes[kNone].usOlder = kNone;
+  m_ausNewer[kNone] = kNone;
+  m_ausOlder[kNone] = kNone;
 }
 
 uint32_t CNLZComp::IndexWidth() const {
@@ -170,7 +171,7 @@ uint32_t CNLZComp::IndexWidth() const {
 [[gnu::always_inline]] inline bool CNLZComp::IsChild(uint32_t code, uint32_t key) const {
   // One test of both, as a branch on either would often be guessed wrong.
   const uint32_t notLive = code - 256u >= m_nEntries;
-  return ((m_aNodes[code].ulKey ^ key) | notLive) == 0;
+  return ((m_aulKey[code] ^ key) | notLive) == 0;
 }
 
 template <bool kRecency>
@@ -181,7 +182,7 @@ template <bool kRecency>
   const uint32_t key = ChildKey(node, byte);
   bucket = Bucket(key);
   const uint32_t next = node + 1;
-  if (m_aNodes[next].ulKey == key) return next;
+  if (m_aulKey[next] == key) return next;
   if constexpr (kRecency) {
     const uint32_t follower = m_ausFollower[node];
     if (IsChild(follower, key)) return follower;
@@ -189,9 +190,9 @@ template <bool kRecency>
   // An empty chain's head is kNone, whose key matches none and whose
   // successor is kNone.
   uint32_t child = m_ausChainNext[bucket];
-  if (m_aNodes[child].ulKey == key) return child;
+  if (m_aulKey[child] == key) return child;
   for (child = m_ausChainNext[child]; child != kNone; child = m_ausChainNext[child]) {
-    if (m_aNodes[child].ulKey == key) return child;
+    if (m_aulKey[child] == key) return child;
   }
   return kNone;
 }
@@ -223,38 +224,41 @@ template <bool kRecency>
 }
 
 template <bool kWrite>
-void CNLZComp::TouchPath(uint32_t code, uint8_t* end) {
+void CNLZComp::TouchPath(uint32_t code, uint32_t len, uint8_t* end) {
   // Moving each entry to the front while climbing leaves the path in order
   // from the single byte down, and every parent before its children. A path
   // mostly stands in that order already, each entry right behind its parent,
   // only not at the front: such a run moves as one piece, once the climb
-  // finds its top. One loop serves all runs, as a path is mostly one.
-  if (code >= 256) {
-    uint32_t last = code;
-    uint32_t first = code;
-    uint32_t key = m_aNodes[code].ulKey;
-    for (;;) {
-      if constexpr (kWrite) *--end = KeyByte(key);
-      code = KeyParent(key);
-      if (code < 256) break;
-      key = m_aNodes[code].ulKey;
-      if (m_aNodes[first].usNewer != code) {
-        MoveToFront(first, last);
-        last = code;
-      }
-      first = code;
+  // finds its top. One loop serves all runs, as a path is mostly one. The
+  // climb counts the string's bytes instead of testing each parent, so that
+  // its end is known before the loads up the path are done.
+  if (len < 2) return;
+  uint32_t last = code;
+  uint32_t first = code;
+  uint32_t key = m_aulKey[code];
+  for (uint32_t left = len - 2; left > 0; --left) {
+    if constexpr (kWrite) *--end = KeyByte(key);
+    code = KeyParent(key);
+    key = m_aulKey[code];
+    if (m_ausNewer[first] != code) {
+      MoveToFront(first, last);
+      last = code;
     }
-    MoveToFront(first, last);
+    first = code;
   }
-  if constexpr (kWrite) end[-1] = static_cast<uint8_t>(code);
+  MoveToFront(first, last);
+  if constexpr (kWrite) {
+    end[-1] = KeyByte(key);
+    end[-2] = static_cast<uint8_t>(KeyParent(key));
+  }
 }
 
 [[gnu::always_inline]] inline void CNLZComp::MoveToFront(uint32_t first, uint32_t last) {
-  if (m_aNodes[kNone].usOlder == first) return;
-  const uint32_t newer = m_aNodes[first].usNewer;
-  const uint32_t older = m_aNodes[last].usOlder;
-  m_aNodes[newer].usOlder = older;
-  m_aNodes[older].usNewer = newer;
+  if (m_ausOlder[kNone] == first) return;
+  const uint32_t newer = m_ausNewer[first];
+  const uint32_t older = m_ausOlder[last];
+  m_ausOlder[newer] = older;
+  m_ausNewer[older] = newer;
   SpliceAfter(kNone, first, last);
 }
 
@@ -334,10 +338,10 @@ template <bool kRecency>
 // end, and the list is cut and joined once.
 [[gnu::always_inline]] inline void CNLZComp::RecycleChain(uint32_t node, const uint8_t* bytes, uint32_t depth,
                                                           uint32_t count) {
-  uint32_t victim = m_aNodes[kNone].usNewer;
+  uint32_t victim = m_ausNewer[kNone];
   if (victim == node) return;
   const uint32_t first = victim;
-  uint32_t newer = m_aNodes[victim].usNewer;
+  uint32_t newer = m_ausNewer[victim];
   RemoveChild(victim);
   const uint32_t key = ChildKey(node, bytes[0]);
   MakeEntry<true>(victim, key, Span(depth + 1, 0));
@@ -346,15 +350,15 @@ template <bool kRecency>
   for (uint32_t k = 1; k < count && newer != node; ++k) {
     const uint32_t parent = victim;
     victim = newer;
-    newer = m_aNodes[victim].usNewer;
+    newer = m_ausNewer[victim];
     RemoveChild(victim);
     MakeEntry<true>(victim, ChildKey(parent, bytes[k]), Span(depth + k + 1, 0));
     m_ausFollower[parent] = victim;
-    m_aNodes[parent].usOlder = victim;
-    m_aNodes[victim].usNewer = parent;
+    m_ausOlder[parent] = victim;
+    m_ausNewer[victim] = parent;
   }
-  m_aNodes[newer].usOlder = kNone;
-  m_aNodes[kNone].usNewer = newer;
+  m_ausOlder[newer] = kNone;
+  m_ausNewer[kNone] = newer;
   SpliceAfter(node < 256 ? kNone : node, first, victim);
 }
 
@@ -381,7 +385,7 @@ template <bool kRecency>
   uint32_t k = 1;
   if constexpr (kRecency) MakeNextEntry<true>(first + k++, bytes[count > 1], Span(depth + 2, where));
   for (; k < count; ++k) MakeNextEntry<kRecency>(first + k, bytes[k], Span(depth + k + 1, where));
-  m_aNodes[256 + m_nEntries].ulKey = kNoKey;
+  m_aulKey[256 + m_nEntries] = kNoKey;
   return first;
 }
 
@@ -389,22 +393,22 @@ template <bool kRecency>
 [[gnu::always_inline]] inline void CNLZComp::MakeNextEntry(uint32_t code, uint8_t byte, uint32_t span) {
   MakeEntry<kRecency>(code, ChildKey(code - 1, byte), span);
   if constexpr (kRecency) {
-    m_aNodes[code].usNewer = code - 1;
-    m_aNodes[code - 1].usOlder = code;
+    m_ausNewer[code] = code - 1;
+    m_ausOlder[code - 1] = code;
   }
 }
 
 [[gnu::always_inline]] inline void CNLZComp::SpliceAfter(uint32_t at, uint32_t first, uint32_t last) {
-  const uint32_t older = m_aNodes[at].usOlder;
-  m_aNodes[first].usNewer = at;
-  m_aNodes[last].usOlder = older;
-  m_aNodes[at].usOlder = first;
-  m_aNodes[older].usNewer = last;
+  const uint32_t older = m_ausOlder[at];
+  m_ausNewer[first] = at;
+  m_ausOlder[last] = older;
+  m_ausOlder[at] = first;
+  m_ausNewer[older] = last;
 }
 
 template <bool kRecency>
 [[gnu::always_inline]] inline void CNLZComp::MakeEntry(uint32_t code, uint32_t key, uint32_t span) {
-  m_aNodes[code].ulKey = key;
+  m_aulKey[code] = key;
   m_aulSpan[code] = span;
   if constexpr (kRecency) m_aucInChain[code] = 0;
 }
@@ -425,7 +429,7 @@ bool CNLZComp::CompressWith(const uint8_t* in, uint32_t srcSize, uint8_t* dst, u
          pos + len < srcSize && (child = FindChild<kRecency>(code, in[pos + len], bucket)) != kNone; ++len) {
       code = child;
     }
-    if constexpr (kRecency) TouchPath<false>(code, nullptr);
+    if constexpr (kRecency) TouchPath<false>(code, len, nullptr);
     const bool written =
         code < 256 ? out.Put(code, 9) : out.Put((1u << IndexWidth()) | (code - 256u), IndexWidth() + 1);
     if (!written) return false;
@@ -465,7 +469,7 @@ bool CNLZComp::DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* __r
       if constexpr (kRecency) {
         // The walk that moves the path writes the string: its earlier
         // occurrence may lie far back in a long text, out of the cache.
-        TouchPath<true>(code, out + pos + len);
+        TouchPath<true>(code, len, out + pos + len);
       } else {
         CopyString(out + pos, out + SpanStart(span), len, dstSize - pos);
       }

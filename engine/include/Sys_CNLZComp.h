@@ -42,7 +42,7 @@ class CNLZComp {
   // one nearest the single byte first; with kWrite also writes code's string
   // backwards so that it ends at end.
   template <bool kWrite>
-  void TouchPath(uint32_t code, uint8_t* end);
+  void TouchPath(uint32_t code, uint32_t len, uint8_t* end);
   // Learns the extensions of prev's string (prevLen bytes ending at pos in text) by
   // the prefixes of the len bytes from pos; without kRecency the new entries
   // stay out of the recency list.
@@ -97,16 +97,13 @@ class CNLZComp {
   // The slot of m_ausChainNext that heads the chain of a key (parent and byte).
   inline uint32_t Bucket(uint32_t key) const;
 
-  // One code's links, kept together so that each step touches one line.
-  struct alignas(8) t_Node {
-    uint32_t ulKey;    // parent code above the last byte of the string
-    uint16_t usNewer;  // recency list; node kNone is its sentinel
-    uint16_t usOlder;
-  };
-
   uint32_t m_nEntries = 0;  // D: entries that exist
   // Each array of codes has a slot past the last code: see FindChild and MakeChain.
-  t_Node m_aNodes[kCodes + 1];
+  uint32_t m_aulKey[kCodes + 1];  // parent code above the last byte of the string
+  // The recency list, node kNone its sentinel, in arrays of its own: the
+  // keys and links that one step of a long call reads stay in fewer lines.
+  uint16_t m_ausNewer[kCodes + 1];
+  uint16_t m_ausOlder[kCodes + 1];
   // String length above, without a recency list where the string stood in
   // the text when it was learned below: the decoder copies it from there.
   uint32_t m_aulSpan[kCodes + 1];
