@@ -123,7 +123,6 @@ CNLZComp::CNLZComp() {
   std::memset(m_ausOlder, 0, sizeof(m_ausOlder));
   // A look-up reads the successor of kNone, which must stay kNone.
   std::memset(m_ausChainNext, 0, sizeof(m_ausChainNext));
-  std::memset(m_aucInChain, 0, sizeof(m_aucInChain));
   std::memset(m_ausFollower, 0, sizeof(m_ausFollower));
   for (uint32_t i = 0; i <= kCodes; ++i) {
     m_aulKey[i] = kNoKey;
@@ -149,7 +148,7 @@ void CNLZComp::Reset(uint32_t bytes) {
   m_aulKey[256] = kNoKey;
   const uint32_t bucketBits = std::clamp(static_cast<uint32_t>(std::bit_width(bytes)), 6u, kBucketBits);
   m_nBucketShift = 32 - bucketBits;
-  ClearBlocks(m_ausChainNext + kCodes, sizeof(m_ausChainNext[0]) << bucketBits);
+  ClearBlocks(m_ausChainNext + kHeads, sizeof(m_ausChainNext[0]) << bucketBits);
   m_ausNewer[kNone] = kNone;
   m_ausOlder[kNone] = kNone;
 }
@@ -161,7 +160,7 @@ uint32_t CNLZComp::IndexWidth() const {
 // The dictionary steps below run for nearly every byte coded: they are
 // inlined into Learn, TouchPath and Compress.
 [[gnu::always_inline]] inline uint32_t CNLZComp::Bucket(uint32_t key) const {
-  return kCodes + ((key * 2654435761u) >> m_nBucketShift);
+  return kHeads + ((key * 2654435761u) >> m_nBucketShift);
 }
 
 [[gnu::always_inline]] inline bool CNLZComp::IsNextChild(uint32_t code, uint32_t key) {
@@ -209,16 +208,15 @@ template <bool kRecency>
   if constexpr (kRecency) {
     m_ausChainPrev[code] = bucket;
     m_ausChainPrev[first] = code;
-    m_aucInChain[code] = 1;
   }
 }
 
 [[gnu::always_inline]] inline void CNLZComp::RemoveChild(uint32_t code) {
-  // Whether a victim is in a chain follows no pattern: one that is not is
-  // unlinked too, from kNone to kNone, which leaves kNone's successor kNone.
-  const uint32_t inChain = 0u - m_aucInChain[code];
-  const uint32_t next = m_ausChainNext[code] & inChain;
-  const uint32_t prev = m_ausChainPrev[code] & inChain;
+  // An entry in no chain has both links kNone: it is unlinked from kNone to
+  // kNone, which leaves kNone's successor kNone, without a branch on
+  // whether it is in a chain, which follows no pattern.
+  const uint32_t next = m_ausChainNext[code];
+  const uint32_t prev = m_ausChainPrev[code];
   m_ausChainNext[prev] = next;
   m_ausChainPrev[next] = prev;
 }
@@ -410,7 +408,10 @@ template <bool kRecency>
 [[gnu::always_inline]] inline void CNLZComp::MakeEntry(uint32_t code, uint32_t key, uint32_t span) {
   m_aulKey[code] = key;
   m_aulSpan[code] = span;
-  if constexpr (kRecency) m_aucInChain[code] = 0;
+  if constexpr (kRecency) {
+    m_ausChainNext[code] = kNone;
+    m_ausChainPrev[code] = kNone;
+  }
 }
 
 template <bool kRecency>

@@ -114,14 +114,13 @@ class CNLZComp {
   // m_ausChainNext holds each code's successor, then the chain heads.
   static constexpr uint32_t kBucketBits = 11;
   uint32_t m_nBucketShift = 32 - kBucketBits;  // a key's hash shifted down by this picks its chain
-  uint16_t m_ausChainNext[kCodes + (1u << kBucketBits)];
-  uint16_t m_ausChainPrev[kCodes];
-  // With a recency list: whether a code is in a chain, which recycling it
-  // takes it out of; and the entry recycled right after it for the same
+  static constexpr uint32_t kHeads = kCodes + 1;  // the first head, behind a slot for every code
+  uint16_t m_ausChainNext[kHeads + (1u << kBucketBits)];
+  uint16_t m_ausChainPrev[kHeads];
+  // With a recency list: the entry recycled right after a code for the same
   // string, its child, which is found by this link and kept out of the
   // chains. A follower left behind (by recycling or by an earlier call) is
   // no longer a live entry with that key, which a look-up tests.
-  uint8_t m_aucInChain[kCodes + 1];
   uint16_t m_ausFollower[kCodes];
 };
 
