@@ -182,7 +182,8 @@ template <bool kRecency>
   bucket = Bucket(key);
   const uint32_t next = node + 1;
   if (m_aulKey[next] == key) return next;
-  if constexpr (kRecency) {
+  // Followers are made only by recycling, once every code is taken.
+  if (kRecency && m_nEntries == kMaxEntries) {
     const uint32_t follower = m_ausFollower[node];
     if (IsChild(follower, key)) return follower;
   }
