@@ -316,11 +316,11 @@ template <bool kRecency>
   // Without a recency list a call learns fewer entries than fit; with one,
   // entries are recycled only once all codes are taken.
   if constexpr (!kRecency) {
-    MakeChain<false>(node, str, depth, count, start, bucket);
+    MakeChain<false>(node, str, depth, count, start, bucket, len == 1);
   } else {
     const uint32_t fresh = std::min(count, kMaxEntries - m_nEntries);
     if (fresh) {
-      const uint32_t first = MakeChain<true>(node, str, depth, fresh, start, bucket);
+      const uint32_t first = MakeChain<true>(node, str, depth, fresh, start, bucket, len == 1);
       SpliceAfter(node < 256 ? kNone : node, first, first + fresh - 1);
       if (fresh == count) return;
       node = first + fresh - 1;
@@ -367,7 +367,7 @@ template <bool kRecency>
 template <bool kRecency>
 [[gnu::always_inline]] inline uint32_t CNLZComp::MakeChain(uint32_t parent, const uint8_t* bytes,
                                                            uint32_t depth, uint32_t count, uint32_t start,
-                                                           uint32_t bucket) {
+                                                           uint32_t bucket, bool single) {
   const uint32_t first = 256 + m_nEntries;
   m_nEntries += count;
   const uint32_t key = ChildKey(parent, bytes[0]);
@@ -377,12 +377,13 @@ template <bool kRecency>
   MakeEntry<kRecency>(first, key, Span(depth + 1, where));
   AddChild<kRecency>(first, key, bucket);
   // With a recency list, on long texts, strings of one byte and of more
-  // alternate with little order: the second entry is written even when
-  // there is none, which saves a branch often guessed wrong (a code not yet
-  // made is never read as an entry, and its key is set back to kNoKey
-  // below). Short calls gain more from the fewer instructions.
+  // alternate with little order: unless the string learned from is a single
+  // byte, the second entry is written even when there is none, which saves
+  // a branch often guessed wrong (a code not yet made is never read as an
+  // entry, and its key is set back to kNoKey below). Short calls gain more
+  // from the fewer instructions.
   uint32_t k = 1;
-  if constexpr (kRecency) MakeNextEntry<true>(first + k++, bytes[count > 1], Span(depth + 2, where));
+  if (kRecency && !single) MakeNextEntry<kRecency>(first + k++, bytes[count > 1], Span(depth + 2, where));
   for (; k < count; ++k) MakeNextEntry<kRecency>(first + k, bytes[k], Span(depth + k + 1, where));
   m_aulKey[256 + m_nEntries] = kNoKey;
   return first;

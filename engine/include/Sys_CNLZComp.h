@@ -51,10 +51,11 @@ class CNLZComp {
   // Makes count entries on free codes: the first a child of parent for
   // bytes[0] at depth + 1, each next one a child of the one before, all
   // strings standing at start in the text; returns the first code. bucket
-  // is the chain of the first one's key.
+  // is the chain of the first one's key; single says that the bytes are a
+  // single byte, so that count is at most 1.
   template <bool kRecency>
   inline uint32_t MakeChain(uint32_t parent, const uint8_t* bytes, uint32_t depth, uint32_t count,
-                            uint32_t start, uint32_t bucket);
+                            uint32_t start, uint32_t bucket, bool single);
   // Makes code the child of the code before it for byte, with a recency
   // list linked behind it.
   template <bool kRecency>
