@@ -149,6 +149,12 @@ void CNLZComp::Reset(uint32_t bytes) {
   const uint32_t bucketBits = std::clamp(static_cast<uint32_t>(std::bit_width(bytes)), 6u, kBucketBits);
   m_nBucketShift = 32 - bucketBits;
   ClearBlocks(m_ausChainNext + kHeads, sizeof(m_ausChainNext[0]) << bucketBits);
+  // A call that recycles takes entries out of chains: every code starts in
+  // none, with both links kNone.
+  if (bytes > kMaxEntries) {
+    std::memset(m_ausChainNext, 0, sizeof(m_ausChainNext[0]) * kHeads);
+    std::memset(m_ausChainPrev, 0, sizeof(m_ausChainPrev));
+  }
   m_ausNewer[kNone] = kNone;
   m_ausOlder[kNone] = kNone;
 }
@@ -220,6 +226,8 @@ template <bool kRecency>
   const uint32_t prev = m_ausChainPrev[code];
   m_ausChainNext[prev] = next;
   m_ausChainPrev[next] = prev;
+  m_ausChainNext[code] = kNone;
+  m_ausChainPrev[code] = kNone;
 }
 
 template <bool kWrite>
@@ -410,10 +418,6 @@ template <bool kRecency>
 [[gnu::always_inline]] inline void CNLZComp::MakeEntry(uint32_t code, uint32_t key, uint32_t span) {
   m_aulKey[code] = key;
   m_aulSpan[code] = span;
-  if constexpr (kRecency) {
-    m_ausChainNext[code] = kNone;
-    m_ausChainPrev[code] = kNone;
-  }
 }
 
 template <bool kRecency>
