@@ -103,13 +103,24 @@ constexpr uint32_t SpanStart(uint32_t span) {
   return span & 0xFFFF;
 }
 
-// A code's parent and last byte in one word.
-constexpr uint32_t ChildKey(uint32_t parent, uint8_t byte) {
-  return uint32_t{parent} << 8 | byte;
+// A code's parent, last byte and, with a recency list, string length in one
+// word: a child's length follows from its parent's, so the length adds
+// nothing to tell keys apart, and a recycling call needs no span beside it.
+constexpr uint32_t ChildKey(uint32_t parent, uint8_t byte, uint32_t len) {
+  return len << 20 | parent << 8 | byte;
+}
+
+template <bool kRecency>
+constexpr uint32_t EntryKey(uint32_t parent, uint8_t byte, uint32_t len) {
+  return ChildKey(parent, byte, kRecency ? len : 0);
 }
 
 constexpr uint32_t KeyParent(uint32_t key) {
-  return key >> 8;
+  return key >> 8 & 0xFFF;
+}
+
+constexpr uint32_t KeyLen(uint32_t key) {
+  return key >> 20;
 }
 
 constexpr uint8_t KeyByte(uint32_t key) {
@@ -124,10 +135,7 @@ CNLZComp::CNLZComp() {
   // A look-up reads the successor of kNone, which must stay kNone.
   std::memset(m_ausChainNext, 0, sizeof(m_ausChainNext));
   std::memset(m_ausFollower, 0, sizeof(m_ausFollower));
-  for (uint32_t i = 0; i <= kCodes; ++i) {
-    m_aulKey[i] = kNoKey;
-    m_aulSpan[i] = Span(1, 0);
-  }
+  for (uint32_t i = 0; i <= kCodes; ++i) m_aulKey[i] = kNoKey;
   Reset(0);
 }
 
@@ -180,11 +188,11 @@ uint32_t CNLZComp::IndexWidth() const {
 }
 
 template <bool kRecency>
-[[gnu::always_inline]] inline uint32_t CNLZComp::FindChild(uint32_t node, uint8_t byte,
+[[gnu::always_inline]] inline uint32_t CNLZComp::FindChild(uint32_t node, uint8_t byte, uint32_t len,
                                                            uint32_t& bucket) const {
   // The code after the last one can be read too: a successor that is not
   // made yet or a single byte has key kNoKey.
-  const uint32_t key = ChildKey(node, byte);
+  const uint32_t key = EntryKey<kRecency>(node, byte, len);
   bucket = Bucket(key);
   const uint32_t next = node + 1;
   if (m_aulKey[next] == key) return next;
@@ -313,7 +321,7 @@ template <bool kRecency>
   // The previous string followed by the first byte is seldom known already
   // (the encoder would have coded it); the walk is the rare case.
   uint32_t bucket;  // the chain of the last key looked up, the first new entry's
-  for (uint32_t child; (child = FindChild<kRecency>(node, *str, bucket)) != kNone;) {
+  for (uint32_t child; (child = FindChild<kRecency>(node, *str, depth + 1, bucket)) != kNone;) {
     node = child;
     ++str;
     ++depth;
@@ -350,8 +358,8 @@ template <bool kRecency>
   const uint32_t first = victim;
   uint32_t newer = m_ausNewer[victim];
   RemoveChild(victim);
-  const uint32_t key = ChildKey(node, bytes[0]);
-  MakeEntry<true>(victim, key, Span(depth + 1, 0));
+  const uint32_t key = ChildKey(node, bytes[0], depth + 1);
+  MakeEntry<true>(victim, key, 0);
   AddChild<true>(victim, key, Bucket(key));
   // The entries after the first are found as their parents' followers.
   for (uint32_t k = 1; k < count && newer != node; ++k) {
@@ -359,7 +367,7 @@ template <bool kRecency>
     victim = newer;
     newer = m_ausNewer[victim];
     RemoveChild(victim);
-    MakeEntry<true>(victim, ChildKey(parent, bytes[k]), Span(depth + k + 1, 0));
+    MakeEntry<true>(victim, ChildKey(parent, bytes[k], depth + k + 1), 0);
     m_ausFollower[parent] = victim;
     m_ausOlder[parent] = victim;
     m_ausNewer[victim] = parent;
@@ -378,7 +386,7 @@ template <bool kRecency>
                                                            uint32_t bucket, bool single) {
   const uint32_t first = 256 + m_nEntries;
   m_nEntries += count;
-  const uint32_t key = ChildKey(parent, bytes[0]);
+  const uint32_t key = EntryKey<kRecency>(parent, bytes[0], depth + 1);
   // Only the decoder without a recency list copies strings from where they
   // stood; such a call codes fewer bytes than a span's start can hold.
   const uint32_t where = kRecency ? 0 : start;
@@ -399,7 +407,7 @@ template <bool kRecency>
 
 template <bool kRecency>
 [[gnu::always_inline]] inline void CNLZComp::MakeNextEntry(uint32_t code, uint8_t byte, uint32_t span) {
-  MakeEntry<kRecency>(code, ChildKey(code - 1, byte), span);
+  MakeEntry<kRecency>(code, EntryKey<kRecency>(code - 1, byte, SpanLen(span)), span);
   if constexpr (kRecency) {
     m_ausNewer[code] = code - 1;
     m_ausOlder[code - 1] = code;
@@ -417,7 +425,7 @@ template <bool kRecency>
 template <bool kRecency>
 [[gnu::always_inline]] inline void CNLZComp::MakeEntry(uint32_t code, uint32_t key, uint32_t span) {
   m_aulKey[code] = key;
-  m_aulSpan[code] = span;
+  if constexpr (!kRecency) m_aulSpan[code] = span;
 }
 
 template <bool kRecency>
@@ -433,7 +441,7 @@ bool CNLZComp::CompressWith(const uint8_t* in, uint32_t srcSize, uint8_t* dst, u
     uint32_t len = 1;
     uint32_t bucket;
     for (uint32_t child;
-         pos + len < srcSize && (child = FindChild<kRecency>(code, in[pos + len], bucket)) != kNone; ++len) {
+         pos + len < srcSize && (child = FindChild<kRecency>(code, in[pos + len], len + 1, bucket)) != kNone; ++len) {
       code = child;
     }
     if constexpr (kRecency) TouchPath<false>(code, len, nullptr);
@@ -470,8 +478,8 @@ bool CNLZComp::DecompressWith(const uint8_t* src, uint32_t srcSize, uint8_t* __r
       Learn<kRecency>(prev, prevLen, out, pos, 1);
     } else {
       if (code >= 256 + m_nEntries) return RefuseStream("undefined code", pos);
-      const uint32_t span = m_aulSpan[code];
-      len = SpanLen(span);
+      const uint32_t span = kRecency ? 0 : m_aulSpan[code];
+      len = kRecency ? KeyLen(m_aulKey[code]) : SpanLen(span);
       if (len > dstSize - pos) return RefuseStream("destination too small", pos);
       if constexpr (kRecency) {
         // The walk that moves the path writes the string: its earlier

@@ -34,10 +34,11 @@ class CNLZComp {
   void Reset(uint32_t bytes);
   // Bits of an entry index while the dictionary holds m_nEntries entries.
   uint32_t IndexWidth() const;
-  // The child of node for byte, or kNone. With kRecency a child may also be
-  // node's follower. When there is none, bucket is the chain a new child goes to.
+  // The child of node for byte, whose string is len bytes long, or kNone.
+  // With kRecency a child may also be node's follower. When there is none,
+  // bucket is the chain a new child goes to.
   template <bool kRecency>
-  inline uint32_t FindChild(uint32_t node, uint8_t byte, uint32_t& bucket) const;
+  inline uint32_t FindChild(uint32_t node, uint8_t byte, uint32_t len, uint32_t& bucket) const;
   // Moves the entries on code's path to the front of the recency list, the
   // one nearest the single byte first; with kWrite also writes code's string
   // backwards so that it ends at end.
@@ -67,8 +68,8 @@ class CNLZComp {
   // Puts the entries first..last, linked newest to oldest, into the recency
   // list after at.
   inline void SpliceAfter(uint32_t at, uint32_t first, uint32_t last);
-  // Sets an entry's key (parent and last byte) and span (string length and
-  // start); the entry has no children yet and is in no chain.
+  // Sets an entry's key (parent, last byte and string length) and, without
+  // kRecency, its span; the entry has no children yet.
   template <bool kRecency>
   inline void MakeEntry(uint32_t code, uint32_t key, uint32_t span);
   // The coding loops. The recency list is read only to recycle an entry, so
@@ -100,12 +101,12 @@ class CNLZComp {
 
   uint32_t m_nEntries = 0;  // D: entries that exist
   // Each array of codes has a slot past the last code: see FindChild and MakeChain.
-  uint32_t m_aulKey[kCodes + 1];  // parent code above the last byte of the string
+  uint32_t m_aulKey[kCodes + 1];  // string length, parent code and last byte
   // The recency list, node kNone its sentinel, in arrays of its own: the
   // keys and links that one step of a long call reads stay in fewer lines.
   uint16_t m_ausNewer[kCodes + 1];
   uint16_t m_ausOlder[kCodes + 1];
-  // String length above, without a recency list where the string stood in
+  // Without a recency list, string length above where the string stood in
   // the text when it was learned below: the decoder copies it from there.
   uint32_t m_aulSpan[kCodes + 1];
   // The children not found by their code or as followers, in 2^(32 - m_nBucketShift)
