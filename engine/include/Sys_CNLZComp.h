@@ -39,9 +39,9 @@ class CNLZComp {
   // bucket is the chain a new child goes to.
   template <bool kRecency>
   inline uint32_t FindChild(uint32_t node, uint8_t byte, uint32_t len, uint32_t& bucket) const;
-  // Moves the entries on code's path to the front of the recency list, the
-  // one nearest the single byte first; with kWrite also writes code's string
-  // backwards so that it ends at end.
+  // Moves the entries on the path of code, whose string is len bytes long,
+  // to the front of the recency list, the one nearest the single byte first;
+  // with kWrite also writes the string backwards so that it ends at end.
   template <bool kWrite>
   void TouchPath(uint32_t code, uint32_t len, uint8_t* end);
   // Learns the extensions of prev's string (prevLen bytes ending at pos in text) by
