@@ -17,9 +17,8 @@ namespace {
 class CLz1BitReader {
  public:
   CLz1BitReader(const uint8_t* src, uint32_t size) : m_pBytes(src), m_ullEnd(uint64_t{size} * 8) {
-    const uint32_t tailAt = size >= 8 ? size - 7 : 0;
-    m_ullTailPos = uint64_t{tailAt} * 8;
     if (size >= 8) {
+      m_ullTailPos = uint64_t{size - 7} * 8;
       m_ullTail = LoadWord(src + size - 8) << 8;
     } else {
       for (uint32_t i = 0; i < size; ++i) m_ullTail |= uint64_t{src[i]} << (56 - 8 * i);
@@ -54,7 +53,7 @@ class CLz1BitReader {
   const uint8_t* m_pBytes;
   uint64_t m_ullPos = 0;  // bits read
   uint64_t m_ullEnd;      // bits in the input
-  uint64_t m_ullTailPos;  // where the last bytes begin, in bits
+  uint64_t m_ullTailPos = 0;  // where the last bytes begin, in bits
   uint64_t m_ullTail = 0;  // the last bytes, first at the top, zeros below
 };
 
@@ -159,7 +158,7 @@ void CNLZComp::Reset(uint32_t bytes) {
   ClearBlocks(m_ausChainNext + kHeads, sizeof(m_ausChainNext[0]) << bucketBits);
   // A call that recycles takes entries out of chains: every code starts in
   // none, with both links kNone.
-  if (bytes > kMaxEntries) {
+  if (Recycles(bytes)) {
     std::memset(m_ausChainNext, 0, sizeof(m_ausChainNext[0]) * kHeads);
     std::memset(m_ausChainPrev, 0, sizeof(m_ausChainPrev));
   }
@@ -504,8 +503,8 @@ bool CNLZComp::Compress(void* dst, uint32_t dstSize, uint32_t& outSize, const vo
   Reset(srcSize);
   const auto* in = static_cast<const uint8_t*>(src);
   auto* out = static_cast<uint8_t*>(dst);
-  return srcSize <= kMaxEntries ? CompressWith<false>(in, srcSize, out, dstSize, outSize)
-                                : CompressWith<true>(in, srcSize, out, dstSize, outSize);
+  return Recycles(srcSize) ? CompressWith<true>(in, srcSize, out, dstSize, outSize)
+                           : CompressWith<false>(in, srcSize, out, dstSize, outSize);
 }
 
 bool CNLZComp::Decompress(void* dst, uint32_t dstSize, uint32_t& outSize, const void* src, uint32_t srcSize) {
@@ -515,8 +514,8 @@ bool CNLZComp::Decompress(void* dst, uint32_t dstSize, uint32_t& outSize, const 
   Reset(dstSize);
   const auto* in = static_cast<const uint8_t*>(src);
   auto* out = static_cast<uint8_t*>(dst);
-  return dstSize <= kMaxEntries ? DecompressWith<false>(in, srcSize, out, dstSize, outSize)
-                                : DecompressWith<true>(in, srcSize, out, dstSize, outSize);
+  return Recycles(dstSize) ? DecompressWith<true>(in, srcSize, out, dstSize, outSize)
+                           : DecompressWith<false>(in, srcSize, out, dstSize, outSize);
 }
 
 namespace {

@@ -32,6 +32,9 @@ class CNLZComp {
 
   // Empties the dictionary for a call that codes the given number of bytes.
   void Reset(uint32_t bytes);
+  // Whether a call that codes this many bytes may learn more entries than
+  // fit, and so keeps a recency list to recycle them.
+  static constexpr bool Recycles(uint32_t bytes) { return bytes > kMaxEntries; }
   // Bits of an entry index while the dictionary holds m_nEntries entries.
   uint32_t IndexWidth() const;
   // The child of node for byte, whose string is len bytes long, or kNone.
@@ -68,8 +71,8 @@ class CNLZComp {
   // Puts the entries first..last, linked newest to oldest, into the recency
   // list after at.
   inline void SpliceAfter(uint32_t at, uint32_t first, uint32_t last);
-  // Sets an entry's key (parent, last byte and string length) and, without
-  // kRecency, its span; the entry has no children yet.
+  // Sets an entry's key (parent, last byte and, with kRecency, string length)
+  // and, without kRecency, its span; the entry has no children yet.
   template <bool kRecency>
   inline void MakeEntry(uint32_t code, uint32_t key, uint32_t span);
   // The coding loops. The recency list is read only to recycle an entry, so
@@ -94,9 +97,9 @@ class CNLZComp {
   // another in one dictionary update), is found by its code and kept out of
   // the chains.
   static inline bool IsNextChild(uint32_t code, uint32_t key);
-  // Whether code is a live entry with this key (parent and last byte).
+  // Whether code is a live entry with this key.
   inline bool IsChild(uint32_t code, uint32_t key) const;
-  // The slot of m_ausChainNext that heads the chain of a key (parent and byte).
+  // The slot of m_ausChainNext that heads the chain of a key.
   inline uint32_t Bucket(uint32_t key) const;
 
   uint32_t m_nEntries = 0;  // D: entries that exist
