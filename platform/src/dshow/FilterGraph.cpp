@@ -34,7 +34,7 @@ class FilterGraph : public ComObject<IGraphBuilder, IMediaControl, IMediaEventEx
  public:
   FilterGraph() = default;
   ~FilterGraph() override {
-    StopThread(State_Stopped);
+    Halt(State_Stopped);
     m_sink.reset();
     if (m_window) DropVideoWindow(m_window);
     for (IBaseFilter* filter : m_filters) filter->Release();
@@ -100,11 +100,11 @@ class FilterGraph : public ComObject<IGraphBuilder, IMediaControl, IMediaEventEx
   // Paused and stopped alike hold the position; Run goes on from there.
   HRESULT Pause() override {
     if (!m_rendered) return VFW_E_WRONG_STATE;
-    StopThread(State_Paused);
+    Halt(State_Paused);
     return S_OK;
   }
   HRESULT Stop() override {
-    StopThread(State_Stopped);
+    Halt(State_Stopped);
     return S_OK;
   }
   HRESULT GetState(LONG, OAFilterState* state) override {
@@ -279,7 +279,9 @@ class FilterGraph : public ComObject<IGraphBuilder, IMediaControl, IMediaEventEx
     if (m_state != State_Running) return m_base;
     return m_base + static_cast<int64_t>(static_cast<uint32_t>(timeGetTime() - m_runTick)) * kUnitsPerMs;
   }
-  void StopThread(OAFilterState state) {
+  // Ends the decoding thread and leaves the graph stopped or paused, the
+  // clock held where it is.
+  void Halt(OAFilterState state) {
     {
       std::lock_guard clock(m_clockLock);
       if (m_state == State_Running)
