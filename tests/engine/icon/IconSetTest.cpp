@@ -31,7 +31,9 @@ class IconSet : public GraphicsFixture {
     for (uint32_t i = 0; i < 12; ++i)
       icons.push_back({i % 2 ? IcndStore::Lz2 : IcndStore::Plain, Pattern(i)});
     icons.push_back({IcndStore::NoData, {}});  // icon 12
-    m_scratch.Write("icon.icd", zorvtest::BuildIcnd(kSide, {{"Weapon", 0, 7}, {"Potion", 5, 9}}, icons));
+    m_scratch.Write(
+        "icon.icd",
+        zorvtest::BuildIcnd(kSide, {{"Weapon", 0, 7}, {"Potion", 5, 9}, {"Sixteen_Letters_", 8, 3}}, icons));
   }
   static std::vector<uint16_t> Pattern(uint32_t icon) { return zorvtest::IcndPattern(kSide, icon + 1); }
 
@@ -153,9 +155,13 @@ TEST_F(IconSet, GroupsByNameAndIndex) {
   EXPECT_EQ(set.GetGroupCount(), 0);
   EXPECT_EQ(set.FindGroupFirstIcon("Potion"), 0u);
   ASSERT_EQ(set.Load("icon.icd", 64, 64, 1), 0);
-  EXPECT_EQ(set.GetGroupCount(), 2);
+  EXPECT_EQ(set.GetGroupCount(), 3);
   EXPECT_STREQ(set.GetGroupName(1), "Potion");
-  EXPECT_EQ(set.GetGroupName(2), nullptr);
+  EXPECT_STREQ(set.GetGroupName(2), "Sixteen_Letters_") << "a name that fills its field";
+  EXPECT_EQ(set.GetGroupName(3), nullptr);
+  EXPECT_EQ(set.FindGroupFirstIcon("SIXTEEN_LETTERS_"), 8u);
+  EXPECT_EQ(set.FindGroupValue("Sixteen_Letters_"), 3u);
+  EXPECT_EQ(set.FindGroupValue("Sixteen_Letters"), 0u);
   EXPECT_EQ(set.GetGroupFirstIcon(1), 5u);
   EXPECT_EQ(set.GetGroupFirstIcon(-1), 0u);
   EXPECT_EQ(set.FindGroupFirstIcon("POTION"), 5u);
