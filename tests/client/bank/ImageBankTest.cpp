@@ -11,8 +11,11 @@
 #include "GraphicsFixture.h"
 #include "LeBytes.h"
 #include "LogCapture.h"
+#include "PaletteFile.h"
+#include "TimWriter.h"
 
 #include <DX9_CNDxStdTexture.h>
+#include <Sys_CNPaletteEntry.h>
 
 namespace {
 
@@ -235,6 +238,28 @@ TEST_F(ImageBankTest, PaletteBanksMakeOneTexturePerPalette) {
   fileSys->WaitAll(true);
   EXPECT_EQ(plain->GetPalettedTexture(1, other.data(), D3DFMT_A1R5G5B5), plain->GetTexture(1, 0, false));
   EXPECT_NE(plain->GetTexture(1, 0, false), nullptr);
+}
+
+// A palette read from a palette file of either kind colours a palette bank
+// as the file says: its pure red draws pure red.
+TEST_F(ImageBankTest, PaletteFilesColourAPaletteBank) {
+  std::vector<uint32_t> own(256, 0xFF000000);
+  own[1] = kGreen;
+  folder.Write("data/p.bnd", BuildBnkd({BnkdIndexed("i", 2, 2, 1, own)}));
+  folder.Write("data/red.tim", WriteTimClutFile(2, 1, {0x0000, 0x001F}));
+  Clt2File clt;
+  clt.colours = std::string(4, '\0') + std::string("\xFF\0\0\xFF", 4) + std::string(254 * 4, '\0');
+  folder.Write("data/red.cl2", WriteClt2(clt));
+  CImageBankHandle* bank = Open("p.bnd", true, true, true);
+  ASSERT_NE(bank, nullptr);
+  for (const char* file : {"red.tim", "red.cl2"}) {
+    SCOPED_TRACE(file);
+    qvk::CNPaletteEntry palette;
+    qvk::CNPkdFileHandle* archive = nullptr;
+    ASSERT_TRUE(LoadPaletteFile(*fileSys, nullptr, nullptr, file, palette, archive));
+    EXPECT_EQ(TexelsOf(bank->GetPalettedTexture(0, palette.GetPalette(), D3DFMT_A8R8G8B8)),
+              std::vector<uint32_t>(4, kRed));
+  }
 }
 
 // Partial alphas move a 16-bit target to a format that can show them.
