@@ -91,15 +91,10 @@ bool ForEachBlock(const CDataImage& image, uint32_t nCountAt, uint32_t nHeadEnd,
   return true;
 }
 
-// The magic and version of a head: true to go on checking; otherwise
-// *pResult holds what the routine returns (the flags of an image checked
-// already, nBadMagic or nBadVersion).
-bool CheckHead(const CDataImage& image, const char* pszMagic, uint16_t nLow, uint16_t nHigh, int nBadMagic,
-               int nBadVersion, int* pResult) {
-  if (image.IsRelocated()) {
-    *pResult = image.GetFlags();
-    return false;
-  }
+// The magic and version of a head, whatever its flags say: true when they
+// match; otherwise *pResult holds nBadMagic or nBadVersion.
+bool HeadMatches(const CDataImage& image, const char* pszMagic, uint16_t nLow, uint16_t nHigh, int nBadMagic,
+                 int nBadVersion, int* pResult) {
   if (!image.HasMagic(pszMagic)) {
     *pResult = Refuse(pszMagic, "wrong magic", nBadMagic);
     return false;
@@ -109,6 +104,18 @@ bool CheckHead(const CDataImage& image, const char* pszMagic, uint16_t nLow, uin
     return false;
   }
   return true;
+}
+
+// The magic and version of a head: true to go on checking; otherwise
+// *pResult holds what the routine returns (the flags of an image checked
+// already, nBadMagic or nBadVersion).
+bool CheckHead(const CDataImage& image, const char* pszMagic, uint16_t nLow, uint16_t nHigh, int nBadMagic,
+               int nBadVersion, int* pResult) {
+  if (image.IsRelocated()) {
+    *pResult = image.GetFlags();
+    return false;
+  }
+  return HeadMatches(image, pszMagic, nLow, nHigh, nBadMagic, nBadVersion, pResult);
 }
 
 struct t_DigestKind {
@@ -304,10 +311,14 @@ int RelocateNntbImage(uint8_t* pImage, uint32_t nSize) {
 }
 
 int RelocateAnmdImage(uint8_t* pImage, uint32_t nSize) {
+  if (CDataImage(pImage, nSize).IsRelocated()) return 1;
+  return VerifyAnmdImage(pImage, nSize);
+}
+
+int VerifyAnmdImage(uint8_t* pImage, uint32_t nSize) {
   CDataImage image(pImage, nSize);
-  if (image.IsRelocated()) return 1;
   int result = 0;
-  if (!CheckHead(image, "ANMD", kAnmdVersion, kAnmdVersion, 0, 0, &result)) return result;
+  if (!HeadMatches(image, "ANMD", kAnmdVersion, kAnmdVersion, 0, 0, &result)) return result;
   if (!image.Holds(0, kAnmdHeadEnd)) return Refuse("ANMD", "head cut short");
   const CImageCheck check(image, kAnmdHeadEnd);
   if (!CheckAnmdTable(image, check, 12, kAnmdCellSize, CheckAnmdCell) ||

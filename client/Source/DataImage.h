@@ -19,6 +19,10 @@
 
 // Sprite-animation data ("ANMD", version 1): 1, or 0 when refused.
 int RelocateAnmdImage(uint8_t* pImage, uint32_t nSize);
+// The same check whatever bit 0 of the flags says, for a holder that has not
+// checked the buffer itself (a file may arrive with the bit set): 1 with the
+// bit set, or 0 when refused.
+int VerifyAnmdImage(uint8_t* pImage, uint32_t nSize);
 // Image bank head ("BNKD", version 1 or 2): the flags, -1 for a wrong magic
 // (or a head that is not whole), -2 for a wrong version.
 int CheckBnkdHead(uint8_t* pImage, uint32_t nSize);
