@@ -7,8 +7,8 @@
 // The stored offsets stay offsets (pointers do not fit the 32-bit fields on
 // this platform): the routines verify that every reference field of the
 // kind (offset 0 means none) lies past the kind's head and inside the image
-// with room for what it names, and that every
-// enciphered block is whole; readers then follow the offsets through
+// with room for what it names (at any byte: reads are byte-wise), and that
+// every enciphered block is whole; readers then follow the offsets through
 // CDataImage. No pointer is ever written into the image.
 #pragma once
 
