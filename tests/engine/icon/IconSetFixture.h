@@ -22,7 +22,9 @@ class IconSet : public GraphicsFixture {
     for (uint32_t i = 0; i < 12; ++i)
       icons.push_back({i % 2 ? zorvtest::IcndStore::Lz2 : zorvtest::IcndStore::Plain, Pattern(i)});
     icons.push_back({zorvtest::IcndStore::NoData, {}});  // icon 12
-    m_scratch.Write("icon.icd", zorvtest::BuildIcnd(kSide, {{"Weapon", 0, 7}, {"Potion", 5, 9}}, icons));
+    m_scratch.Write(
+        "icon.icd",
+        zorvtest::BuildIcnd(kSide, {{"Weapon", 0, 7}, {"Potion", 5, 9}, {"Sixteen_Letters_", 8, 3}}, icons));
   }
   static std::vector<uint16_t> Pattern(uint32_t icon) { return zorvtest::IcndPattern(kSide, icon + 1); }
 

@@ -111,9 +111,13 @@ TEST_F(IconSet, GroupsByNameAndIndex) {
   EXPECT_EQ(set.GetGroupCount(), 0);
   EXPECT_EQ(set.FindGroupFirstIcon("Potion"), 0u);
   ASSERT_EQ(set.Load("icon.icd", 64, 64, 1), 0);
-  EXPECT_EQ(set.GetGroupCount(), 2);
+  EXPECT_EQ(set.GetGroupCount(), 3);
   EXPECT_STREQ(set.GetGroupName(1), "Potion");
-  EXPECT_EQ(set.GetGroupName(2), nullptr);
+  EXPECT_STREQ(set.GetGroupName(2), "Sixteen_Letters_") << "a name that fills its field";
+  EXPECT_EQ(set.GetGroupName(3), nullptr);
+  EXPECT_EQ(set.FindGroupFirstIcon("SIXTEEN_LETTERS_"), 8u);
+  EXPECT_EQ(set.FindGroupValue("Sixteen_Letters_"), 3u);
+  EXPECT_EQ(set.FindGroupValue("Sixteen_Letters"), 0u);
   EXPECT_EQ(set.GetGroupFirstIcon(1), 5u);
   EXPECT_EQ(set.GetGroupFirstIcon(-1), 0u);
   EXPECT_EQ(set.FindGroupFirstIcon("POTION"), 5u);
