@@ -6,7 +6,9 @@
 #include <Sys_ExLogFile.h>
 #include <win32.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -194,7 +196,7 @@ bool CFieldMapData::SetGridCount(int32_t n) {
 }
 
 CFieldLayer* CFieldMapData::GetLayer(int32_t nIndex) {
-  return nIndex >= 0 && nIndex < GetLayerCount() ? &m_Layers[static_cast<size_t>(nIndex)] : nullptr;
+  return const_cast<CFieldLayer*>(std::as_const(*this).GetLayer(nIndex));
 }
 
 const CFieldLayer* CFieldMapData::GetLayer(int32_t nIndex) const {
@@ -202,11 +204,19 @@ const CFieldLayer* CFieldMapData::GetLayer(int32_t nIndex) const {
 }
 
 CFieldLayer* CFieldMapData::GetGrid(int32_t nIndex) {
+  return const_cast<CFieldLayer*>(std::as_const(*this).GetGrid(nIndex));
+}
+
+const CFieldLayer* CFieldMapData::GetGrid(int32_t nIndex) const {
   return nIndex >= 0 && nIndex < GetGridCount() ? &m_Grids[static_cast<size_t>(nIndex)] : nullptr;
 }
 
 CFieldLayer* CFieldMapData::FindGrid(int32_t nId) {
-  for (CFieldLayer& grid : m_Grids)
+  return const_cast<CFieldLayer*>(std::as_const(*this).FindGrid(nId));
+}
+
+const CFieldLayer* CFieldMapData::FindGrid(int32_t nId) const {
+  for (const CFieldLayer& grid : m_Grids)
     if (grid.GetId() == nId) return &grid;
   return nullptr;
 }

@@ -115,10 +115,12 @@ class CFieldMapData {
   CFieldLayer* GetLayer(int32_t nIndex);
   const CFieldLayer* GetLayer(int32_t nIndex) const;
   CFieldLayer* GetGrid(int32_t nIndex);
+  const CFieldLayer* GetGrid(int32_t nIndex) const;
   int32_t GetLayerCount() const { return static_cast<int32_t>(m_Layers.size()); }
   int32_t GetGridCount() const { return static_cast<int32_t>(m_Grids.size()); }
   // The first extra grid of a chunk id; null when none.
   CFieldLayer* FindGrid(int32_t nId);
+  const CFieldLayer* FindGrid(int32_t nId) const;
   // The chunk-2 (attributes) or chunk-4 (areas) value of a cell; none without
   // the chunk, outside the grid or past chunk 2's own cell count.
   std::optional<int32_t> GetChunkCell2(int32_t x, int32_t y) const;

@@ -1,21 +1,11 @@
 #include "FieldMapFiles.h"
 
 #include "CFieldMapCl.h"
-#include "ScratchFolder.h"
 
 #include <chrono>
 #include <thread>
 
 namespace zorvtest {
-
-void WriteFieldMapFiles(const ScratchFolder& folder, const std::string& stem, const MapdFile& mapd,
-                        const MapiFile& mapi, const std::vector<BnkdImage>& images) {
-  folder.Write(stem + ".mpd", BuildFieldMapd(mapd));
-  folder.Write(stem + ".mpi", BuildFieldMapi(mapi));
-  folder.Write(
-      stem + ".bnd",
-      BuildBnkd(images.empty() ? std::vector<BnkdImage>{BnkdSolid("tile", 64, 32, 0xFF808080)} : images));
-}
 
 FieldMapFolder::FieldMapFolder() {
   shared.Create(fileSys.get());

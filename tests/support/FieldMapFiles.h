@@ -1,10 +1,8 @@
-// Field maps for tests and sample data: the three files of a map (map data,
-// map image info and a bank of tile images) written below a folder, and a
-// data folder that loads them the way a floor does, with the shared-file map
-// and the image bank map of a game interface set for the test's life.
+// Field maps loaded for tests the way a floor loads them: a data folder with
+// the shared-file map and the image bank map of a game interface set for the
+// test's life.
 #pragma once
 
-#include "BnkdWriter.h"
 #include "CGameInterfaceCl.h"
 #include "CImageBankMap.h"
 #include "DataFolder.h"
@@ -16,14 +14,8 @@
 #include <vector>
 
 class CFieldMapCl;
-class ScratchFolder;
 
 namespace zorvtest {
-
-// Writes <stem>.mpd, <stem>.mpi and <stem>.bnd (the images, or one 64 x 32
-// grey image when none are given).
-void WriteFieldMapFiles(const ScratchFolder& folder, const std::string& stem, const MapdFile& mapd,
-                        const MapiFile& mapi, const std::vector<BnkdImage>& images = {});
 
 // Loads <stem>.mpd, .mpi and .bnd and polls, letting the file system
 // deliver, until the map is ready or in error; builds it when ready. The last

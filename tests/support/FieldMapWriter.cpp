@@ -1,6 +1,7 @@
 #include "FieldMapWriter.h"
 
 #include "LeBytes.h"
+#include "ScratchFolder.h"
 
 #include <cstring>
 
@@ -160,6 +161,15 @@ std::string BuildFieldMapi(const MapiFile& file) {
     PutObject(out, file.objects[o]);
   }
   return out;
+}
+
+void WriteFieldMapFiles(const ScratchFolder& folder, const std::string& stem, const MapdFile& mapd,
+                        const MapiFile& mapi, const std::vector<BnkdImage>& images) {
+  folder.Write(stem + ".mpd", BuildFieldMapd(mapd));
+  folder.Write(stem + ".mpi", BuildFieldMapi(mapi));
+  folder.Write(
+      stem + ".bnd",
+      BuildBnkd(images.empty() ? std::vector<BnkdImage>{BnkdSolid("tile", 64, 32, 0xFF808080)} : images));
 }
 
 }  // namespace zorvtest

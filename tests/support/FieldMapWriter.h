@@ -1,13 +1,18 @@
-// Writes the two files of a field map: the map data ("MAPD", version 3: the
-// grid, layer blocks and chunks) and the map image info ("MAPI", version 5:
-// tiles, animations and objects made of parts). Records follow each other in
-// the order of their tables, 4-byte aligned, all little-endian.
+// Writes the files of a field map: the map data ("MAPD", version 3: the grid,
+// layer blocks and chunks) and the map image info ("MAPI", version 5: tiles,
+// animations and objects made of parts), and with them the bank of its tile
+// images. Records follow each other in the order of their tables, 4-byte
+// aligned, all little-endian.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "BnkdWriter.h"
+
+class ScratchFolder;
 
 namespace zorvtest {
 
@@ -89,5 +94,10 @@ struct MapiFile {
 // Header (32 bytes) and object offsets, the tile table, the animation table
 // and its records, then each object record followed by its parts.
 std::string BuildFieldMapi(const MapiFile& file);
+
+// Writes <stem>.mpd, <stem>.mpi and <stem>.bnd (the images, or one 64 x 32
+// grey image when none are given).
+void WriteFieldMapFiles(const ScratchFolder& folder, const std::string& stem, const MapdFile& mapd,
+                        const MapiFile& mapi, const std::vector<BnkdImage>& images = {});
 
 }  // namespace zorvtest
