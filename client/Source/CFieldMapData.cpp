@@ -141,8 +141,10 @@ bool CFieldMapData::ReadBlock(uint32_t dwAt, t_GridBlock* pOut) const {
   if (width < 0 || height < 0) return false;
   const uint64_t values = uint64_t(static_cast<uint32_t>(width)) * static_cast<uint32_t>(height);
   if (!image.Holds(uint64_t{dwAt} + kBlockHead, values * 4)) return false;
-  *pOut = {image.Read32(dwAt),        image.Read32(dwAt + 4), width, height, FloatAt(image, dwAt + 20),
-           FloatAt(image, dwAt + 24), dwAt + kBlockHead};
+  // A block without values has no size either, whatever its other side says.
+  *pOut = {image.Read32(dwAt),       image.Read32(dwAt + 4),    values == 0 ? 0 : width,
+           values == 0 ? 0 : height, FloatAt(image, dwAt + 20), FloatAt(image, dwAt + 24),
+           dwAt + kBlockHead};
   return true;
 }
 

@@ -109,8 +109,9 @@ bool CMapImageInfo::GetPart(const t_MapObject& object, int32_t nPart, t_MapPart*
   if (!image.Holds(uint64_t{at} + kPartHead, cells * kPartCellSize)) return false;
   pOut->dwCells = at + kPartHead;
   pOut->nType = static_cast<int32_t>(image.Read32(at));
-  pOut->nWidth = width;
-  pOut->nHeight = height;
+  // A part without cells has no extent either, whatever its other size says.
+  pOut->nWidth = cells == 0 ? 0 : width;
+  pOut->nHeight = cells == 0 ? 0 : height;
   pOut->nAnchorX = static_cast<int16_t>(image.Read16(at + 16));
   pOut->nAnchorY = static_cast<int16_t>(image.Read16(at + 18));
   return true;

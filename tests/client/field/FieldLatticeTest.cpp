@@ -122,6 +122,20 @@ TEST(FieldLatticeTest, ACornerIsBlockedByThreeOfItsFourCentres) {
   EXPECT_TRUE(MakeLattice({"#.", "##"})->IsBlocked(0, 0)) << "a blocked cell blocks its centre";
 }
 
+// Area bits 0-5 reach a corner when two cells across it share them.
+TEST(FieldLatticeTest, CornersTakeAreaBitsAlongADiagonal) {
+  CFieldMapData map;
+  map.Init(2, 2, 64, 32, 0, 0, 0, -1, -1);
+  const uint32_t areas[4] = {0x51, 0x02, 0x06, 0x41};  // (0, 0), (1, 0), (0, 1), (1, 1)
+  for (int32_t i = 0; i < 4; ++i) map.GetCell(i % 2, i / 2)->dwArea = areas[i];
+  map.FillLattice();
+  EXPECT_EQ(map.GetNodeArea(1, 1), 0x03u)
+      << "bit 0 on one diagonal, bit 1 on the other; bit 6 is not carried";
+  EXPECT_EQ(map.GetNodeArea(0, 0), 0x51u) << "centres keep their cell's word";
+  EXPECT_EQ(map.GetCellArea(1, 1), 0x41u);
+  EXPECT_EQ(map.GetCellArea(2, 0), 0u);
+}
+
 TEST(FieldLatticeTest, AStraightStepNeedsADiagonalOnItsSide) {
   auto map = MakeLattice({"...", "...", "..."});
   map->SetNodeAttr(1, 1, NODE_BLOCKED);

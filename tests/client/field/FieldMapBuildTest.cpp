@@ -100,8 +100,14 @@ TEST_F(FieldMapBuildTest, CellsAreBlockedOpenedAndShadedByTheirSources) {
   EXPECT_FALSE(data.IsShadedAt({4 * 64 + 2, 48}));
 }
 
+// The test clock for a test's life.
+struct TestClock {
+  TestClock() { layer::UseTestClock(true); }
+  ~TestClock() { layer::UseTestClock(false); }
+};
+
 TEST_F(FieldMapBuildTest, ScrollingLayersMoveByTheirSpeed) {
-  layer::UseTestClock(true);
+  const TestClock clock;
   layer::SetTestClock(0xFFFFFF00);
   MapdFile mapd;
   mapd.gridWidth = 2;
@@ -126,7 +132,6 @@ TEST_F(FieldMapBuildTest, ScrollingLayersMoveByTheirSpeed) {
   EXPECT_FLOAT_EQ(scrolling.m_fScrollX, 15.0f);
   EXPECT_FLOAT_EQ(scrolling.m_fScrollY, -6.0f);
   EXPECT_EQ(data.GetLayer(1)->m_fScrollX, 0.0f) << "a tile layer does not scroll";
-  layer::UseTestClock(false);
 }
 
 TEST_F(FieldMapBuildTest, LoadStatesOfTheClientFieldMap) {

@@ -205,6 +205,39 @@ TEST_F(FieldMapFilesTest, EveryFeatureOfTheMapDataIsBuilt) {
   EXPECT_EQ(data.GetNodeArea(4, 2), 3u);
 }
 
+TEST_F(FieldMapFilesTest, AreaWordsNeedChunk2) {
+  MapdFile mapd;
+  mapd.gridWidth = 2;
+  mapd.gridHeight = 1;
+  mapd.chunks = {{4, 0, 2, 1, 0, 0, {16, 32}}};
+  Write("map/areas", mapd, {});
+  CFieldMapCl map;
+  ASSERT_EQ(LoadAndBuild(map, "map/areas"), 1);
+  EXPECT_EQ(map.GetMapData()->GetChunk2CellCount(), 0);
+  EXPECT_EQ(map.GetMapData()->GetChunkCell4(0, 0), std::nullopt);
+  EXPECT_EQ(map.GetMapData()->GetCellArea(1, 0), 0u);
+}
+
+// Frames from 0 (tile 5), 100 (tile 6) and 250 (tile 7) in a cycle of 400 ms;
+// a second animation with a cycle of 0 shows its first frame.
+TEST_F(FieldMapFilesTest, AnimationsShowTheFrameOfTheTime) {
+  MapiFile mapi;
+  mapi.tiles = {{0}};
+  mapi.anims = {{400, {{5, 0}, {6, 100}, {7, 250}}}, {0, {{9, 0}, {8, 10}}}};
+  Write("map/anim", {}, mapi);
+  CMapImageInfo info;
+  ASSERT_TRUE(info.Load("map/anim.mpi", &shared, true));
+  ASSERT_EQ(info.Poll(), 1);
+  struct Case {
+    int32_t anim;
+    uint32_t time;
+    int32_t tile;
+  } cases[] = {{0, 0, 5},   {0, 400, 5}, {0, 99, 5}, {0, 100, 6}, {0, 120, 6}, {0, 249, 6}, {0, 250, 7},
+               {0, 399, 7}, {0, 650, 7}, {1, 0, 9},  {1, 77, 9},  {2, 0, -1},  {-1, 0, -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(info.GetAnimTile(c.anim, c.time), c.tile) << c.anim << " at " << c.time;
+}
+
 TEST_F(FieldMapFilesTest, WrongMagicOrVersionEndInErrorForGood) {
   const std::string mapd = BuildFieldMapd(SmallMapd()), mapi = BuildFieldMapi(SmallMapi());
   struct Case {
