@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CFieldMapData.h"
+#include "CWorldPath.h"
 #include "LatticeMaps.h"
 
 #include <layer/clock.h>
@@ -94,6 +95,16 @@ inline POINT RandomFreePoint(std::mt19937& random, const CFieldMapData& map) {
                   int32_t(random() % uint32_t(map.GetLatticeHeight()))};
     if (map.IsLatticePoint(p.x, p.y) && !map.IsBlocked(p.x, p.y)) return p;
   }
+}
+
+// A world path through the points, from the first to the last.
+inline CWorldPath MakeWorldPath(std::vector<qvk::CNVec2> points) {
+  CWorldPath path;
+  path.m_Points = std::move(points);
+  path.m_Start = path.m_Points.front();
+  path.m_Goal = path.m_Points.back();
+  path.ComputeLength();
+  return path;
 }
 
 // Timers for the searcher: each reading moves the test clock on.
