@@ -35,7 +35,7 @@ class Scene {
   Scene() : m_ui(800, 600) {
     auto* desktop = new CGWScreen;
     desktop->InitScreenWindow(&m_ui, 0, 0, 800, 600, GWS_INPUTPASS);
-    m_ui.Init(desktop);
+    m_ui.Init(nullptr, desktop);
     constexpr uint32_t kFrame =
         GWS_VISIBLE | GWS_OVERLAPPED | GWS_CAPTION | GWS_BORDER | GWS_CLOSEBOX | GWS_SKINBACK;
     for (int f = 0; f < 50; ++f) {

@@ -2,9 +2,11 @@
 
 #include "TgaWriter.h"
 
+#include <CGWScrollBarCtrl.h>
 #include <CGWUISystem.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 namespace zorvtest {
@@ -79,15 +81,28 @@ void WriteUiTextureSet(const ScratchFolder& folder, const std::string& relative)
   list.GetRenderSet()->RegisterUIImages();
   AddTestPieces(list.GetImageSrc(), 37, 55);
   AddTestPieces(list.GetImageSrc(), 144, 159);
-  std::map<std::string, std::vector<Piece>> files;
-  for (uint32_t id = 0; id < 256; ++id) {
-    const CGWImageInfo* info = list.GetImageSrc()->GetImageInfo(id);
-    if (info == nullptr) continue;
-    std::string file = info->m_szFile;
-    std::replace(file.begin(), file.end(), '\\', '/');
-    files[file].push_back({id, info->m_rcSrc});
+  CGWImageSrcManager bar;
+  CGWScrollBarCtrl::RegisterImages(&bar);
+  // Files by their name in any case, as the file system finds them; written under the first spelling.
+  struct File {
+    std::string path;
+    std::vector<Piece> pieces;
+  };
+  std::map<std::string, File> files;
+  for (CGWImageSrcManager* src : {list.GetImageSrc(), &bar}) {
+    for (uint32_t id = 0; id < 256; ++id) {
+      const CGWImageInfo* info = src->GetImageInfo(id);
+      if (info == nullptr) continue;
+      std::string path = info->m_szFile;
+      std::replace(path.begin(), path.end(), '\\', '/');
+      std::string key = path;
+      std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+      File& file = files[key];
+      if (file.path.empty()) file.path = path;
+      file.pieces.push_back({id, info->m_rcSrc});
+    }
   }
-  for (const auto& [file, pieces] : files) folder.Write(relative + "/" + file, PaintTexture(pieces));
+  for (const auto& [key, file] : files) folder.Write(relative + "/" + file.path, PaintTexture(file.pieces));
 }
 
 }  // namespace zorvtest

@@ -33,8 +33,9 @@ uint32_t UiImageColour(uint32_t id);
 void AddTestPieces(CGWImageSrcManager* src, uint32_t first, uint32_t last);
 
 // Writes the UI textures below folder/relative ("UI/image/<name>.tga"): the
-// quadrant texture, and every file the UI image list names with each piece's
-// rectangle (and a one-texel rim, for linear sampling) in UiImageColour(id).
+// quadrant texture, and every file the UI image list and the scroll bar's
+// pieces name with each piece's rectangle (and a one-texel rim, for linear
+// sampling) in UiImageColour(id).
 void WriteUiTextureSet(const ScratchFolder& folder, const std::string& relative);
 
 }  // namespace zorvtest

@@ -71,11 +71,11 @@ TEST_F(HeaderListDraw, EveryVisibleCellIsOfferedAndTheOwnersCellsSkipped) {
   EXPECT_EQ(cells[3].m_qwData, 5u);
   EXPECT_EQ(cells[5].m_dwAlign, uint32_t(GWHC_ALIGN_CENTER));
   EXPECT_EQ(texts, (std::vector<std::u16string>{u"ab", u"12", u"xyz", u"cd", u"12", u"xyz"}));
-  // Titles at (left + 4, top + 1); cells vertically centred, left from +2, right to -2, centred.
-  // Text boxes run from the cell's left + 2 to its right - 2: "12" (16 wide) right-aligned in 212-308
-  // starts at 292, "xyz" (24 wide) centred in 312-408 at 348.
+  // Titles at (left + 4, top + 1); cells vertically centred in text boxes from the cell's left + 2 to
+  // its right - 2, placed there less the text margin (4): "12" (16 wide) right-aligned in 212-308 ends
+  // at 304 and starts at 288, "xyz" (24 wide) centred in 316-404 at 348.
   const std::vector<std::string> drawn = {"114,111 Name", "214,111 Level",  // the third title is not drawn
-                                          "292,130 12",   "348,130 xyz",   "292,146 12", "348,146 xyz"};
+                                          "288,130 12",   "348,130 xyz",   "288,146 12", "348,146 xyz"};
   EXPECT_EQ(m_fonts.m_pFont->m_drawn, drawn);
 }
 
