@@ -49,8 +49,8 @@ class SdlUiDialog : public smoketest::SdlUiFixture {
     qvk::CNFontManager* fonts = g_pGameInterface->m_pFontMan;
     if (fonts->GetFont(7) == nullptr) {
       auto* font = new qvk::CNStdFont(g_pGameInterface->m_pGraphics);
-      ASSERT_TRUE(font->Create(qvk::NToString(u"ＭＳ ゴシック").c_str(), SHIFTJIS_CHARSET, 12, 0, nullptr, 256,
-                               256, 4, 0xFFFFFF, 0, 0x202020));
+      ASSERT_TRUE(font->Create(qvk::NToString(u"ＭＳ ゴシック").c_str(), SHIFTJIS_CHARSET, 12, 0, nullptr,
+                               256, 256, 4, 0xFFFFFF, 0, 0x202020));
       fonts->AddFont(7, qvk::TNref_ptr<qvk::CNFont>(font));
     }
   }
@@ -83,21 +83,21 @@ class SdlUiDialog : public smoketest::SdlUiFixture {
 TEST_F(SdlUiDialog, OneOfEachControlDrawnThenAListScrolledAndABoxTicked) {
   // Client area from (108, 56) inside the border; controls in its client coordinates.
   ASSERT_TRUE(m_dialog.Create(&m_ui, u"controls", 100, 40, 600, 520,
-                              GWS_OVERLAPPED | GWS_VISIBLE | GWS_BORDER | GWS_SKINBACK, 0, nullptr, nullptr, 0, 0,
-                              0));
+                              GWS_OVERLAPPED | GWS_VISIBLE | GWS_BORDER | GWS_SKINBACK, 0, nullptr, nullptr,
+                              0, 0, 0));
   m_dialog.SetBackColor(0xFF406080);
   CGWButtonCtrl button;
   ASSERT_TRUE(button.Create(&m_ui, u"ボタン", 20, 20, 100, 24, GWS_VISIBLE, 0, &m_dialog, nullptr, 11, 0, 0));
   CGWButtonCtrl pieces;
-  ASSERT_TRUE(pieces.Create(&m_ui, u"三つ", 130, 20, 100, 24, GWS_VISIBLE, GWBS_EX_OWNSKIN, &m_dialog, nullptr,
-                            12, 0, 0));
+  ASSERT_TRUE(pieces.Create(&m_ui, u"三つ", 130, 20, 100, 24, GWS_VISIBLE, GWBS_EX_OWNSKIN, &m_dialog,
+                            nullptr, 12, 0, 0));
   ASSERT_TRUE(pieces.SetSkin("ui/button3.bcv"));
   CGWCheckBoxCtrl check;
   ASSERT_TRUE(check.Create(&m_ui, u"チェック", 20, 60, 160, 20, GWS_VISIBLE, GWCHS_EX_AUTOCHECK, &m_dialog,
                            nullptr, 13, 0, 0));
   CGWCheckBoxCtrl push;
-  ASSERT_TRUE(push.Create(&m_ui, u"押す", 200, 60, 100, 24, GWS_VISIBLE, GWCHS_EX_PUSHLIKE | GWCHS_EX_AUTOCHECK,
-                          &m_dialog, nullptr, 14, 0, 0));
+  ASSERT_TRUE(push.Create(&m_ui, u"押す", 200, 60, 100, 24, GWS_VISIBLE,
+                          GWCHS_EX_PUSHLIKE | GWCHS_EX_AUTOCHECK, &m_dialog, nullptr, 14, 0, 0));
   push.SetCheck(1);
   CGWRadioButtonCtrl radio;
   ASSERT_TRUE(radio.Create(&m_ui, u"ラジオ", 320, 60, 120, 20, GWS_VISIBLE, 0, &m_dialog, nullptr, 15, 0, 0));
@@ -108,26 +108,29 @@ TEST_F(SdlUiDialog, OneOfEachControlDrawnThenAListScrolledAndABoxTicked) {
   slider.SetTickStep(10);
   slider.SetValue(30);
   CGWProgressCtrl progress;
-  ASSERT_TRUE(progress.Create(&m_ui, nullptr, 240, 100, 200, 12, GWS_VISIBLE, 0, &m_dialog, nullptr, 17, 0, 0));
+  ASSERT_TRUE(
+      progress.Create(&m_ui, nullptr, 240, 100, 200, 12, GWS_VISIBLE, 0, &m_dialog, nullptr, 17, 0, 0));
   progress.SetRange(0, 100);
   progress.SetPos(60);
   CGWComboBoxCtrl combo;
-  ASSERT_TRUE(combo.Create(&m_ui, nullptr, 20, 140, 160, 20, GWS_VISIBLE, GWCBS_EX_DROPDOWN, &m_dialog, nullptr,
-                           18, 0, 0));
+  ASSERT_TRUE(combo.Create(&m_ui, nullptr, 20, 140, 160, 20, GWS_VISIBLE, GWCBS_EX_DROPDOWN, &m_dialog,
+                           nullptr, 18, 0, 0));
   for (const char16_t* entry : {u"一番", u"二番", u"三番"}) combo.m_Popup.AddString(entry);
   combo.m_Popup.SetCurSel(0);
   CGWEditCtrl edit;
   ASSERT_TRUE(edit.Create(&m_ui, nullptr, 200, 140, 160, 20, GWS_VISIBLE, 0, &m_dialog, nullptr, 19, 0, 0));
   edit.SetBackColor(0xFFFFFFFF);
   CGWStaticText label;
-  ASSERT_TRUE(label.Create(&m_ui, u"ラベル", 380, 140, 100, 20, GWS_VISIBLE, 0, &m_dialog, nullptr, 20, 0, 0));
+  ASSERT_TRUE(
+      label.Create(&m_ui, u"ラベル", 380, 140, 100, 20, GWS_VISIBLE, 0, &m_dialog, nullptr, 20, 0, 0));
   CGWListBox list;
   ASSERT_TRUE(list.Create(&m_ui, nullptr, 20, 180, 200, 160, GWS_VISIBLE | GWS_VSCROLL, GWS_EX_KEYSCROLL,
                           &m_dialog, nullptr, 21, 0, 0));
-  for (int i = 0; i < 200; ++i) list.InsertString(-1, (u"行 " + qvk::NToWString(std::to_string(i).c_str())).c_str(), 0, 0);
+  for (int i = 0; i < 200; ++i)
+    list.InsertString(-1, (u"行 " + qvk::NToWString(std::to_string(i).c_str())).c_str(), 0, 0);
   CGWHeaderListCtrl header;
-  ASSERT_TRUE(header.Create(&m_ui, nullptr, 240, 180, 320, 160, GWS_VISIBLE | GWS_VSCROLL, 0, &m_dialog, nullptr,
-                            22, 0, 0));
+  ASSERT_TRUE(header.Create(&m_ui, nullptr, 240, 180, 320, 160, GWS_VISIBLE | GWS_VSCROLL, 0, &m_dialog,
+                            nullptr, 22, 0, 0));
   CGWHeaderColumn column;
   column.m_dwFlags = GWHC_FLAG_TITLE;
   column.m_nWidth = 140;
@@ -147,7 +150,8 @@ TEST_F(SdlUiDialog, OneOfEachControlDrawnThenAListScrolledAndABoxTicked) {
   text.SetWordWrap(true);
   for (int i = 0; i < 30; ++i) text.AddColorLine(u"お知らせの行です。長い行は折り返します。", 0xFF102040);
   CGWBorder border;
-  ASSERT_TRUE(border.Create(&m_ui, nullptr, 440, 360, 120, 100, GWS_VISIBLE, 0, &m_dialog, nullptr, 24, 0, 0));
+  ASSERT_TRUE(
+      border.Create(&m_ui, nullptr, 440, 360, 120, 100, GWS_VISIBLE, 0, &m_dialog, nullptr, 24, 0, 0));
   m_ui.GetImageSrc()->LoadAll();
   Frames(20);
   SaveFrame("ui_dialog.png");

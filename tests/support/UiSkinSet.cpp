@@ -21,7 +21,8 @@ std::string Skin(const std::vector<Part>& parts) {
   std::vector<SkinPartRow> rows;
   for (const Part& p : parts) {
     const POINT at = TestPieceCorner(p.id);
-    rows.push_back({p.name, "UI\\image\\test_pieces.tga", {int(at.x), int(at.y), int(p.size.cx), int(p.size.cy)}});
+    rows.push_back(
+        {p.name, "UI\\image\\test_pieces.tga", {int(at.x), int(at.y), int(p.size.cx), int(p.size.cy)}});
   }
   return BuildSkinFile(rows);
 }
@@ -39,17 +40,16 @@ void WriteControlSkins(const ScratchFolder& folder, const std::string& relative)
   // The one folder of the UI's files: the code names it "ui" and "UI", and the file system finds either
   // only while no second folder differs from it in case alone.
   const std::string ui = relative + "/UI/";
-  folder.Write(ui + "button.bcv",
-               Skin({{"GW_IMG_ID_BTN_UP", 144, S::kFace},
-                     {"GW_IMG_ID_BTN_DOWN", 145, S::kFace},
-                     {"GW_IMG_ID_BTN_DOWNRESUME", 146, S::kFace},
-                     {"GW_IMG_ID_BTN_HOVER", 147, S::kFace},
-                     {"GW_IMG_ID_BTN_NUMINPUT_ON", 160, S::kFace},
-                     {"GW_IMG_ID_BTN_NUMINPUT_OFF", 161, S::kFace},
-                     {"GW_IMG_ID_BTN_ARROWDOWN_ON", 162, S::kFace},
-                     {"GW_IMG_ID_BTN_ARROWDOWN_OFF", 163, S::kFace},
-                     {"GW_IMG_ID_BTN_ARROWUP_ON", 164, S::kFace},
-                     {"GW_IMG_ID_BTN_ARROWUP_OFF", 165, S::kFace}}));
+  folder.Write(ui + "button.bcv", Skin({{"GW_IMG_ID_BTN_UP", 144, S::kFace},
+                                        {"GW_IMG_ID_BTN_DOWN", 145, S::kFace},
+                                        {"GW_IMG_ID_BTN_DOWNRESUME", 146, S::kFace},
+                                        {"GW_IMG_ID_BTN_HOVER", 147, S::kFace},
+                                        {"GW_IMG_ID_BTN_NUMINPUT_ON", 160, S::kFace},
+                                        {"GW_IMG_ID_BTN_NUMINPUT_OFF", 161, S::kFace},
+                                        {"GW_IMG_ID_BTN_ARROWDOWN_ON", 162, S::kFace},
+                                        {"GW_IMG_ID_BTN_ARROWDOWN_OFF", 163, S::kFace},
+                                        {"GW_IMG_ID_BTN_ARROWUP_ON", 164, S::kFace},
+                                        {"GW_IMG_ID_BTN_ARROWUP_OFF", 165, S::kFace}}));
   std::vector<Part> three;
   const char* up[3] = {"GW_IMG_ID_BTN_UP_3_L", "GW_IMG_ID_BTN_UP_3_C", "GW_IMG_ID_BTN_UP_3_R"};
   const char* down[3] = {"GW_IMG_ID_BTN_DOWN_3_L", "GW_IMG_ID_BTN_DOWN_3_C", "GW_IMG_ID_BTN_DOWN_3_R"};
@@ -72,8 +72,8 @@ void WriteControlSkins(const ScratchFolder& folder, const std::string& relative)
   AddThree(&check, pushOff, 148);
   AddThree(&check, pushOn, 151);
   folder.Write(ui + "checkboxctrl.bcv", Skin(check));
-  folder.Write(ui + "radiobtnctrl.bcv",
-               Skin({{"GW_IMG_ID_RADIOBUTTON_OFF", 144, S::kBox}, {"GW_IMG_ID_RADIOBUTTON_ON", 145, S::kBox}}));
+  folder.Write(ui + "radiobtnctrl.bcv", Skin({{"GW_IMG_ID_RADIOBUTTON_OFF", 144, S::kBox},
+                                              {"GW_IMG_ID_RADIOBUTTON_ON", 145, S::kBox}}));
   folder.Write(ui + "sliderctrl.bcv", Skin({{"GW_IMG_ID_SLIDER_BASE_L", 144, S::kSliderEnd},
                                             {"GW_IMG_ID_SLIDER_BASE_C", 145, S::kSliderMiddle},
                                             {"GW_IMG_ID_SLIDER_BASE_R", 146, S::kSliderEnd},
@@ -82,9 +82,9 @@ void WriteControlSkins(const ScratchFolder& folder, const std::string& relative)
                                             {"GW_IMG_ID_SLIDER_SCALE_S", 149, S::kScaleInner}}));
   std::vector<Part> combo{{"GW_IMG_ID_COMBOBOX_BTN_OFF", 144, S::kDropButton},
                           {"GW_IMG_ID_COMBOBOX_BTN_ON", 145, S::kDropButton}};
-  const char* frame[] = {"GW_IMG_IDX_BORDER_TL", "GW_IMG_IDX_BORDER_TT", "GW_IMG_IDX_BORDER_TR",
-                         "GW_IMG_IDX_BORDER_LL", "GW_IMG_IDX_BORDER_RR", "GW_IMG_IDX_BORDER_BL",
-                         "GW_IMG_IDX_BORDER_BB", "GW_IMG_IDX_BORDER_BR", "GW_IMG_IDX_BORDER_BR_NO_RESIZE",
+  const char* frame[] = {"GW_IMG_IDX_BORDER_TL",    "GW_IMG_IDX_BORDER_TT", "GW_IMG_IDX_BORDER_TR",
+                         "GW_IMG_IDX_BORDER_LL",    "GW_IMG_IDX_BORDER_RR", "GW_IMG_IDX_BORDER_BL",
+                         "GW_IMG_IDX_BORDER_BB",    "GW_IMG_IDX_BORDER_BR", "GW_IMG_IDX_BORDER_BR_NO_RESIZE",
                          "GW_IMG_IDX_BORDER_CENTER"};
   for (uint32_t i = 0; i < 10; ++i) combo.push_back({frame[i], 7 + i, S::kFramePart});
   folder.Write(ui + "comboboxctrl.bcv", Skin(combo));

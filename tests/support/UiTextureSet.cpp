@@ -103,7 +103,8 @@ void WriteUiTextureSet(const ScratchFolder& folder, const std::string& relative)
       std::string path = info->m_szFile;
       std::replace(path.begin(), path.end(), '\\', '/');
       std::string key = path;
-      std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+      std::transform(key.begin(), key.end(), key.begin(),
+                     [](unsigned char c) { return char(std::tolower(c)); });
       File& file = files[key];
       if (file.path.empty()) file.path = path;
       file.pieces.push_back({id, info->m_rcSrc});

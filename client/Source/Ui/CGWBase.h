@@ -377,7 +377,8 @@ class CGWBase {
   static void AppendText(char16_t (&dst)[GW_TEXT_BUF], const char16_t* src);
   static void CopyTextN(char16_t (&dst)[GW_TEXT_BUF], const char16_t* src, int count);
   // Appends the formatted text to dst, a buffer of max bytes, keeping its terminator inside it.
-  static void AppendFormat(char* dst, uint32_t max, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+  static void AppendFormat(char* dst, uint32_t max, const char* fmt, ...)
+      __attribute__((format(printf, 3, 4)));
 
   // ---- notification codes ----
   bool AddForwardCode(int code);
@@ -442,7 +443,9 @@ class CGWBase {
   template <typename Fn>
   void VisitDescendants(bool descendantsFirst, const Fn& fn);
   bool IsPendingDestroy(const CGWBase* w) const;
-  std::unique_ptr<CGWScrollBarCtrl>& ScrollBarSlot(int bar) { return bar == GW_SB_VERT ? m_pVScroll : m_pHScroll; }
+  std::unique_ptr<CGWScrollBarCtrl>& ScrollBarSlot(int bar) {
+    return bar == GW_SB_VERT ? m_pVScroll : m_pHScroll;
+  }
   // Creates the bar window of a made bar object at its edge; false when that fails.
   bool CreateScrollBarWindow(int bar);
   // Moves a bar along its edge: the vertical one at the right, the horizontal one at the bottom.

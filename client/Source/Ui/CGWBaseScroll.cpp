@@ -66,12 +66,12 @@ bool CGWBase::CreateScrollBarWindow(int bar) {
   const int bw = Metric(GWM_BAR_W), bh = Metric(GWM_BAR_H);
   if (bar == GW_SB_VERT) {
     const int h = Height(client) - ((m_dwStyle & GWS_HSCROLL) ? bh : 0);
-    return m_pVScroll->Create(m_pUISystem, u"vscrollbar", Width(client) - bw, 0, bw, h, kVBarStyle, 0, this, this,
-                              kVBarID, 0, 0);
+    return m_pVScroll->Create(m_pUISystem, u"vscrollbar", Width(client) - bw, 0, bw, h, kVBarStyle, 0, this,
+                              this, kVBarID, 0, 0);
   }
   const int w = Width(client) - ((m_dwStyle & GWS_VSCROLL) ? bw : 0);
-  return m_pHScroll->Create(m_pUISystem, u"hscrollbar", 0, Height(client) - bh, w, bh, kHBarStyle, 0, this, this,
-                            kHBarID, 0, 0);
+  return m_pHScroll->Create(m_pUISystem, u"hscrollbar", 0, Height(client) - bh, w, bh, kHBarStyle, 0, this,
+                            this, kHBarID, 0, 0);
 }
 
 bool CGWBase::ShowScrollBar(int bar, bool show) {
@@ -121,7 +121,8 @@ void CGWBase::LayoutScrollBarsIn(const RECT& area) {
   if (v) m_pVScroll->GetWindowRect(&vr);
   if (h) m_pHScroll->GetWindowRect(&hr);
   if (v) m_pVScroll->SetWindowPos(area.right - Width(vr), area.top, Width(vr), Height(area) - Height(hr), 0);
-  if (h) m_pHScroll->SetWindowPos(area.left, area.bottom - Height(hr), Width(area) - Width(vr), Height(hr), 0);
+  if (h)
+    m_pHScroll->SetWindowPos(area.left, area.bottom - Height(hr), Width(area) - Width(vr), Height(hr), 0);
 }
 
 void CGWBase::SetScrollPos(int bar, int pos) {

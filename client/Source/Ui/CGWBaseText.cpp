@@ -60,7 +60,8 @@ int CGWBase::CalcTextRect(RECT* out, const RECT* box, const char16_t* text, int 
   return 0;
 }
 
-void CGWBase::EllipsizeText(std::u16string* out, const char16_t* text, int maxWidth, qvk::CNFont* font) const {
+void CGWBase::EllipsizeText(std::u16string* out, const char16_t* text, int maxWidth,
+                            qvk::CNFont* font) const {
   out->assign(text != nullptr ? text : u"", std::min(Length(text), kEllipsizeMax));
   if (font == nullptr) font = GetWindowFont();
   if (font == nullptr || out->empty()) return;

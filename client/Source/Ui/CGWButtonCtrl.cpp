@@ -178,7 +178,8 @@ int CGWButtonCtrl::OnDraw(CGWDrawContext* ctx, uint32_t value) {
   }
   RECT text;
   const int first = CalcTextRect(&text, &client, Text().c_str(), int(Text().size()), GetExStyle());
-  uint32_t colour = face == kFaceHover ? m_dwTextColor[2] : (face == kUp ? m_dwTextColor[0] : m_dwTextColor[1]);
+  uint32_t colour =
+      face == kFaceHover ? m_dwTextColor[2] : (face == kUp ? m_dwTextColor[0] : m_dwTextColor[1]);
   if (!IsEnabledAndVisible()) colour = m_dwDisableTextColor;
   const POINT at{text.left, text.top};
   GetUISystem()->GetRenderSet()->DrawButton(ctx, Text(), &client, &visible, &at, first, GetImageSrc(), colour,

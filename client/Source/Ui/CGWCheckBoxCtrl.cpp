@@ -38,7 +38,10 @@ const CGWSkinPartName kCheckBoxSkinParts[] = {
 };
 
 const CGWSkinPartName kCheckBoxBoxParts[] = {
-    kCheckBoxSkinParts[0], kCheckBoxSkinParts[1], kCheckBoxSkinParts[2], kCheckBoxSkinParts[3],
+    kCheckBoxSkinParts[0],
+    kCheckBoxSkinParts[1],
+    kCheckBoxSkinParts[2],
+    kCheckBoxSkinParts[3],
     {"dummy", CGWSkinPartName::kEnd},
 };
 
@@ -138,7 +141,8 @@ int CGWCheckBoxCtrl::OnDraw(CGWDrawContext* ctx, uint32_t value) {
     const int first = CalcTextRect(&text, &client, Text().c_str(), int(Text().size()), GetExStyle());
     const int indent = (GetExStyle() & GWCHS_EX_INDENT) ? kIndent : 0;
     if (font != nullptr && first >= 0 && size_t(first) < Text().size())
-      font->DrawTextW(ctx->m_pd3dDevice, text.left + indent, text.top, &visible, Text().c_str() + first, -1, colour);
+      font->DrawTextW(ctx->m_pd3dDevice, text.left + indent, text.top, &visible, Text().c_str() + first, -1,
+                      colour);
     return GW_RESULT_HANDLED;
   }
   CGWCheckMark::Draw(ctx, this, m_nCheck == 0 ? 0 : (m_nCheck == 1 ? kBoxOn : kBoxOther), colour);

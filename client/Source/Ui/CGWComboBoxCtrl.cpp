@@ -1,9 +1,9 @@
 #include "CGWComboBoxCtrl.h"
 
 #include "CGWEditCtrl.h"
-#include "CGWScrollBarCtrl.h"
 #include "CGWImageSrcManager.h"
 #include "CGWOwnerDraw.h"
+#include "CGWScrollBarCtrl.h"
 #include "CGWUISystem.h"
 #include "CGWViewportScope.h"
 

@@ -1,10 +1,10 @@
 #include "CGWComboPopup.h"
 
 #include "CGWEditCtrl.h"
-#include "CGWScrollBarCtrl.h"
 #include "CGWOwnerDraw.h"
 #include "CGWPtInRect.h"
 #include "CGWRenderSet.h"
+#include "CGWScrollBarCtrl.h"
 #include "CGWUISystem.h"
 #include "CGWViewportScope.h"
 
@@ -27,12 +27,18 @@ constexpr int kPlainFontHeight = 12;
 }  // namespace
 
 const CGWSkinPartName kComboSkinParts[] = {
-    {"GW_IMG_ID_COMBOBOX_BTN_OFF", 144},   {"GW_IMG_ID_COMBOBOX_BTN_ON", 145},
-    {"GW_IMG_IDX_BORDER_TL", 7},           {"GW_IMG_IDX_BORDER_TT", 8},
-    {"GW_IMG_IDX_BORDER_TR", 9},           {"GW_IMG_IDX_BORDER_LL", 10},
-    {"GW_IMG_IDX_BORDER_RR", 11},          {"GW_IMG_IDX_BORDER_BL", 12},
-    {"GW_IMG_IDX_BORDER_BB", 13},          {"GW_IMG_IDX_BORDER_BR", 14},
-    {"GW_IMG_IDX_BORDER_BR_NO_RESIZE", 15}, {"GW_IMG_IDX_BORDER_CENTER", 16},
+    {"GW_IMG_ID_COMBOBOX_BTN_OFF", 144},
+    {"GW_IMG_ID_COMBOBOX_BTN_ON", 145},
+    {"GW_IMG_IDX_BORDER_TL", 7},
+    {"GW_IMG_IDX_BORDER_TT", 8},
+    {"GW_IMG_IDX_BORDER_TR", 9},
+    {"GW_IMG_IDX_BORDER_LL", 10},
+    {"GW_IMG_IDX_BORDER_RR", 11},
+    {"GW_IMG_IDX_BORDER_BL", 12},
+    {"GW_IMG_IDX_BORDER_BB", 13},
+    {"GW_IMG_IDX_BORDER_BR", 14},
+    {"GW_IMG_IDX_BORDER_BR_NO_RESIZE", 15},
+    {"GW_IMG_IDX_BORDER_CENTER", 16},
     {"dummy", CGWSkinPartName::kEnd},
 };
 
@@ -131,7 +137,8 @@ void CGWComboPopup::UpdateListSize() {
   // The bars as the entries need them, the list standing at its end.
   RECT client;
   GetClientRectForStyle(&client, GetStyle());
-  const int rows = m_nItemHeight > 0 ? std::max(int(client.bottom - client.top - 2 * my) / m_nItemHeight, 0) : 0;
+  const int rows =
+      m_nItemHeight > 0 ? std::max(int(client.bottom - client.top - 2 * my) / m_nItemHeight, 0) : 0;
   if (GetExStyle() & GWCBS_EX_AUTOVSCROLL) ShowScrollBar(GW_SB_VERT, rows < GetCount());
   if (GetStyle() & GWS_VSCROLL) {
     SetScrollPage(GW_SB_VERT, rows);

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "CGWBase.h"
+#include "CGWNinePartIDs.h"
 #include "CGWPressCapture.h"
 #include "CGWTextEditBox.h"
-#include "CGWNinePartIDs.h"
 #include "CGWThreePartIDs.h"
 
 class CGWImageSrcManager;

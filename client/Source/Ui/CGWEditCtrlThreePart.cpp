@@ -35,8 +35,8 @@ void CGWEditCtrl::DrawNinePart(CGWDrawContext* ctx, const RECT* rect, CGWImageSr
   const LONG l = rect->left, t = rect->top, r = rect->right, b = rect->bottom;
   // Each corner in its own size at its corner of the rectangle.
   SIZE tl{}, tr{}, bl{}, br{};
-  const std::pair<uint32_t, SIZE*> corners[] = {{p.m_nTopLeft, &tl}, {p.m_nTopRight, &tr}, {p.m_nBottomLeft, &bl},
-                                                {corner, &br}};
+  const std::pair<uint32_t, SIZE*> corners[] = {
+      {p.m_nTopLeft, &tl}, {p.m_nTopRight, &tr}, {p.m_nBottomLeft, &bl}, {corner, &br}};
   for (size_t i = 0; i < std::size(corners); ++i) {
     const CGWImageInfo* info = images->GetImageInfo(corners[i].first);
     if (info == nullptr) return;

@@ -520,8 +520,7 @@ void CGWHeaderListCtrl::DrawBody(CGWDrawContext* ctx, const RECT& client, const 
   CGWViewportScope scope(ctx, body);
   CGWRenderSet* set = GetUISystem()->GetRenderSet();
   int y = client.top + GetHeaderHeight();
-  for (int row = GetScrollPos(GW_SB_VERT); row < GetRowCount() && y < body.bottom;
-       ++row, y += m_nRowHeight) {
+  for (int row = GetScrollPos(GW_SB_VERT); row < GetRowCount() && y < body.bottom; ++row, y += m_nRowHeight) {
     if (row == m_nCurSel || IsMarked(row))
       set->FillRectXYWH(ctx, client.left, y, width, m_nRowHeight, m_dwSelectColor);
     if (row == m_nHoverRow) set->FillRectXYWH(ctx, client.left, y, width, m_nRowHeight, m_dwHoverColor);
@@ -597,5 +596,6 @@ void CGWHeaderListCtrl::DrawCell(CGWDrawContext* ctx, CGWHeaderCellInfo* cell, c
   RECT placed;
   const int first = CalcTextRect(&placed, &box, text.c_str(), int(text.size()), align);
   if (first < 0 || size_t(first) >= text.size()) return;
-  font->DrawTextW(ctx->m_pd3dDevice, placed.left, placed.top, &shown, text.c_str() + first, -1, cell->m_dwTextColor);
+  font->DrawTextW(ctx->m_pd3dDevice, placed.left, placed.top, &shown, text.c_str() + first, -1,
+                  cell->m_dwTextColor);
 }

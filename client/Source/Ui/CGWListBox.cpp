@@ -285,6 +285,6 @@ void CGWListBox::DrawItem(CGWDrawContext* ctx, const CGWListBoxDrawInfo* info) {
   // A right-aligned text wider than the row moves by the count CalcTextRect answers.
   RECT placed;
   const int shift = CalcTextRect(&placed, &info->m_rcItem, info->m_szText, -1, GetExStyle());
-  font->DrawTextW(ctx->m_pd3dDevice, placed.left + margin + shift, placed.top, &info->m_rcItem, info->m_szText, -1,
-                  colour);
+  font->DrawTextW(ctx->m_pd3dDevice, placed.left + margin + shift, placed.top, &info->m_rcItem,
+                  info->m_szText, -1, colour);
 }

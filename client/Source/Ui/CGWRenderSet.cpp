@@ -292,7 +292,8 @@ bool CGWRenderSet::ThreePieces(CGWDrawContext* ctx, CGWImageSrcManager* src, uin
   if (left == nullptr || middle == nullptr || right == nullptr) return false;
   // Every piece in its own height from the face's top; the caps in their own width, the middle between them.
   const SIZE ls = left->SourceSize(), ms = middle->SourceSize(), rs = right->SourceSize();
-  const RECT l{r.left, r.top, r.left + ls.cx, r.top + ls.cy}, rr{r.right - rs.cx, r.top, r.right, r.top + rs.cy};
+  const RECT l{r.left, r.top, r.left + ls.cx, r.top + ls.cy},
+      rr{r.right - rs.cx, r.top, r.right, r.top + rs.cy};
   const RECT m{l.right, r.top, rr.left, r.top + ms.cy};
   src->DrawImage(ctx, first, &l, nullptr);
   src->DrawImage(ctx, first + 2, &rr, nullptr);

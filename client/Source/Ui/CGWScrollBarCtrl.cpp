@@ -323,9 +323,8 @@ int CGWScrollBarCtrl::OnDraw(CGWDrawContext* ctx, uint32_t) {
   } else {
     thumb = ClientRectScreen();
   }
-  GetUISystem()->GetRenderSet()->DrawScrollBar(ctx, &window, &first, &last, &thumb, &visible, GetStyle(),
-                                               GetUISystem()->IsActiveWindow(this) ? 1 : 0,
-                                               GetPressedHit() == kLastArrowHit, GetPressedHit() == kFirstArrowHit,
-                                               GetImageSrc());
+  GetUISystem()->GetRenderSet()->DrawScrollBar(
+      ctx, &window, &first, &last, &thumb, &visible, GetStyle(), GetUISystem()->IsActiveWindow(this) ? 1 : 0,
+      GetPressedHit() == kLastArrowHit, GetPressedHit() == kFirstArrowHit, GetImageSrc());
   return GW_RESULT_HANDLED;
 }

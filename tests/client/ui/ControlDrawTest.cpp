@@ -41,7 +41,8 @@ class ControlDraw : public uitest::UiSceneFixture {
   void SetUp() override {
     UiSceneFixture::SetUp();
     zorvtest::WriteControlSkins(m_Folder, "data");
-    ASSERT_TRUE(m_dialog.Create(&Ui(), nullptr, 100, 100, 500, 400, GWS_VISIBLE, 0, nullptr, nullptr, 0, 0, 0));
+    ASSERT_TRUE(
+        m_dialog.Create(&Ui(), nullptr, 100, 100, 500, 400, GWS_VISIBLE, 0, nullptr, nullptr, 0, 0, 0));
   }
   void TearDown() override {
     Ui().Term();
@@ -66,7 +67,7 @@ class ControlDraw : public uitest::UiSceneFixture {
 struct ButtonState {
   const char* name;
   std::function<void(ControlDraw*, CGWButtonCtrl*)> reach;
-  uint32_t oneImage;   // the face of the one-image skin
+  uint32_t oneImage;    // the face of the one-image skin
   uint32_t threeFirst;  // the left cap of the three-piece skin
   uint32_t caption;
 };
@@ -78,7 +79,8 @@ constexpr RECT kButtonText{136, 124, 184, 140};
 class ButtonDraw : public ControlDraw {
  protected:
   void Make(uint32_t exStyle, const char* skin) {
-    ASSERT_TRUE(m_button.Create(&Ui(), u"ボタン", 20, 20, 80, 24, GWS_VISIBLE, exStyle, &m_dialog, nullptr, 1, 0, 0));
+    ASSERT_TRUE(
+        m_button.Create(&Ui(), u"ボタン", 20, 20, 80, 24, GWS_VISIBLE, exStyle, &m_dialog, nullptr, 1, 0, 0));
     if (skin != nullptr) {
       ASSERT_TRUE(m_button.SetSkin(skin));
     }
@@ -89,16 +91,13 @@ class ButtonDraw : public ControlDraw {
     return {
         {"up", [](ControlDraw* t, CGWButtonCtrl*) { t->Input(kAway); }, 144, 148, kUp},
         {"hovered", [in](ControlDraw* t, CGWButtonCtrl*) { t->Input(in); }, 147, 157, kHover},
-        {"pressed", [in](ControlDraw* t, CGWButtonCtrl*) { t->Input(in), t->Input(in, true); }, 145, 151, kPressed},
+        {"pressed", [in](ControlDraw* t, CGWButtonCtrl*) { t->Input(in), t->Input(in, true); }, 145, 151,
+         kPressed},
         {"pressed, pointer outside",
          [in](ControlDraw* t, CGWButtonCtrl*) { t->Input(in), t->Input(in, true), t->Input(kAway, true); },
-         146,
-         154,
-         kPressed},
+         146, 154, kPressed},
         {"disabled under the pointer",
-         [in](ControlDraw* t, CGWButtonCtrl* b) { b->EnableWindow(false), t->Input(in); },
-         144,
-         148,
+         [in](ControlDraw* t, CGWButtonCtrl* b) { b->EnableWindow(false), t->Input(in); }, 144, 148,
          kDisabled},
     };
   }
@@ -317,9 +316,9 @@ TEST_F(ControlDraw, SliderDrawsItsBaseTheScaleAndTheThumbAtTheValue) {
 void NinePart(FramePicture* p, const RECT& r) {
   const LONG l = r.left, t = r.top, rr = r.right, b = r.bottom;
   const std::pair<uint32_t, RECT> parts[] = {
-      {7, {l, t, l + 4, t + 4}},         {9, {rr - 4, t, rr, t + 4}},     {12, {l, b - 4, l + 4, b}},
-      {15, {rr - 4, b - 4, rr, b}},      {8, {l + 4, t, rr - 4, t + 4}},  {10, {l, t + 4, l + 4, b - 4}},
-      {11, {rr - 4, t + 4, rr, b - 4}},  {13, {l + 4, b - 4, rr - 4, b}}, {16, {l + 4, t + 4, rr - 4, b - 4}},
+      {7, {l, t, l + 4, t + 4}},        {9, {rr - 4, t, rr, t + 4}},     {12, {l, b - 4, l + 4, b}},
+      {15, {rr - 4, b - 4, rr, b}},     {8, {l + 4, t, rr - 4, t + 4}},  {10, {l, t + 4, l + 4, b - 4}},
+      {11, {rr - 4, t + 4, rr, b - 4}}, {13, {l + 4, b - 4, rr - 4, b}}, {16, {l + 4, t + 4, rr - 4, b - 4}},
   };
   for (const auto& [id, rc] : parts) p->Paint(rc, UiImageColour(id));
 }
@@ -333,9 +332,9 @@ TEST_F(ControlDraw, NinePartFramesCornersEdgesAndCentreInOrderUntilAPartIsMissin
   const auto frame = [&](uint32_t corner) {
     FramePicture p(kBackground);
     const std::pair<uint32_t, RECT> pieces[] = {
-        {7, {100, 100, 116, 116}},  {9, {184, 100, 200, 116}},  {12, {100, 164, 116, 180}},
-        {corner, {184, 164, 200, 180}}, {8, {116, 100, 184, 116}}, {10, {100, 116, 116, 164}},
-        {11, {184, 116, 200, 164}}, {13, {116, 164, 184, 180}}, {16, {116, 116, 184, 164}},
+        {7, {100, 100, 116, 116}},      {9, {184, 100, 200, 116}},  {12, {100, 164, 116, 180}},
+        {corner, {184, 164, 200, 180}}, {8, {116, 100, 184, 116}},  {10, {100, 116, 116, 164}},
+        {11, {184, 116, 200, 164}},     {13, {116, 164, 184, 180}}, {16, {116, 116, 184, 164}},
     };
     for (const auto& [id, rc] : pieces) Piece(&p, id, rc);
     return p;
@@ -357,8 +356,8 @@ TEST_F(ControlDraw, NinePartFramesCornersEdgesAndCentreInOrderUntilAPartIsMissin
 
 TEST_F(ControlDraw, ComboBoxDrawsItsFrameTheDropButtonByTheListAndTheSelection) {
   CGWComboBoxCtrl combo;
-  ASSERT_TRUE(combo.Create(&Ui(), nullptr, 20, 20, 160, 20, GWS_VISIBLE, GWCBS_EX_DROPDOWN, &m_dialog, nullptr,
-                           1, 0, 0));
+  ASSERT_TRUE(combo.Create(&Ui(), nullptr, 20, 20, 160, 20, GWS_VISIBLE, GWCBS_EX_DROPDOWN, &m_dialog,
+                           nullptr, 1, 0, 0));
   combo.m_Popup.AddString(u"一");
   combo.m_Popup.AddString(u"二");
   combo.m_Popup.SetCurSel(1);
@@ -393,8 +392,8 @@ TEST_F(ControlDraw, ComboBoxDrawsItsFrameTheDropButtonByTheListAndTheSelection) 
 
 TEST_F(ControlDraw, WindowScrollBarsDrawTrackThumbAndArrowsFromTheirPieces) {
   CGWBase view;
-  ASSERT_TRUE(view.Create(&Ui(), nullptr, 0, 0, 200, 150, GWS_VISIBLE | GWS_VSCROLL | GWS_HSCROLL, 0, &m_dialog,
-                          nullptr, 0, 0, 0));
+  ASSERT_TRUE(view.Create(&Ui(), nullptr, 0, 0, 200, 150, GWS_VISIBLE | GWS_VSCROLL | GWS_HSCROLL, 0,
+                          &m_dialog, nullptr, 0, 0, 0));
   for (int bar : {GW_SB_VERT, GW_SB_HORZ}) {
     // Each piece in a cell of its own: exact colours even where stretched.
     zorvtest::AddTestPieces(view.GetScrollBarCtrl(bar)->GetImageSrc(), 37, 55);

@@ -94,8 +94,8 @@ TEST_F(HeaderListDraw, CellTextsReachTheOwnerCutTo255Characters) {
 
 TEST_F(HeaderListDraw, FixedColumnsCutLongTitlesAndCellsWithDots) {
   CGWHeaderListCtrl fixed;
-  ASSERT_TRUE(fixed.Create(&Ui(), nullptr, 10, 150, 300, 100, GWS_VISIBLE, GWHL_EX_FIXEDCOLUMNS, &m_owner, nullptr,
-                           9, 0, 0));
+  ASSERT_TRUE(fixed.Create(&Ui(), nullptr, 10, 150, 300, 100, GWS_VISIBLE, GWHL_EX_FIXEDCOLUMNS, &m_owner,
+                           nullptr, 9, 0, 0));
   CGWHeaderColumn c;
   c.m_dwFlags = GWHC_FLAG_TITLE;
   c.m_nWidth = 60;
@@ -115,7 +115,8 @@ TEST_F(HeaderListDraw, FixedColumnsCutLongTitlesAndCellsWithDots) {
   std::vector<std::string> drawn = m_fonts.m_pFont->m_drawn;
   ASSERT_GE(drawn.size(), 4u);
   drawn.erase(drawn.begin(), drawn.end() - 4);  // the fixed list's, drawn last
-  EXPECT_EQ(drawn, (std::vector<std::string>{"114,251 Cha...", "174,251 Lv", "116,270 abcd...", "176,270 234..."}));
+  EXPECT_EQ(drawn,
+            (std::vector<std::string>{"114,251 Cha...", "174,251 Lv", "116,270 abcd...", "176,270 234..."}));
   Ui().Term();
 }
 

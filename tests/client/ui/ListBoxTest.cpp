@@ -226,7 +226,8 @@ TEST(ListBoxText, RowTextsArePlacedByTheAlignmentBitsAndDrawnTheMarginFurtherIn)
     std::string drawn;
   } rows[] = {
       {"left", 0x100, u"abc", "118,110 abc"},
-      {"right: ends at the box's right edge less the margin, then the margin in", 0x200, u"abc", "186,110 abc"},
+      {"right: ends at the box's right edge less the margin, then the margin in", 0x200, u"abc",
+       "186,110 abc"},
       {"centred", 0, u"abc", "152,110 abc"},
       // Wider than 92: the whole text (-1) less the 11 that fit moves it -12 pixels.
       {"right, too wide", 0x200, u"xxxxxxxxxxxx", "106,110 xxxxxxxxxxxx"},
@@ -236,8 +237,8 @@ TEST(ListBoxText, RowTextsArePlacedByTheAlignmentBitsAndDrawnTheMarginFurtherIn)
     uitest::CellFontGame fonts;
     ListBoxTable t;
     ASSERT_TRUE(t.m_owner.CreateOn(t.Ui()));
-    ASSERT_TRUE(t.m_list.Create(&t.Ui(), nullptr, 10, 10, 100, 50, GWS_VISIBLE, row.exStyle, &t.m_owner, nullptr,
-                                6, 0, 0));
+    ASSERT_TRUE(t.m_list.Create(&t.Ui(), nullptr, 10, 10, 100, 50, GWS_VISIBLE, row.exStyle, &t.m_owner,
+                                nullptr, 6, 0, 0));
     t.m_list.InsertString(-1, row.text, 0, 0);
     CGWListBoxDrawInfo info;
     ASSERT_EQ(t.m_list.PrepareDrawItem(0, t.m_list.GetItem(0), &info, nullptr, nullptr, 0), 0);

@@ -106,7 +106,8 @@ TEST_F(RenderPieces, ButtonFacesPlainOneImageOrThreePiecesByState) {
   zorvtest::AddTestPieces(&pieces, 148, 159);
   pieces.LoadAll();
   FinishLoads();
-  Expect(face(&pieces, 1), {{151, {100, 100, 116, 116}}, {153, {184, 100, 200, 116}}, {152, {116, 100, 184, 116}}});
+  Expect(face(&pieces, 1),
+         {{151, {100, 100, 116, 116}}, {153, {184, 100, 200, 116}}, {152, {116, 100, 184, 116}}});
   // One piece missing: nothing at all.
   CGWImageSrcManager broken;
   zorvtest::AddTestPieces(&broken, 148, 149);

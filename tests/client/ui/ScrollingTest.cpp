@@ -42,13 +42,14 @@ struct Step {
 class Scrolling : public uitest::UiInputFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_owner.Create(&Ui(), nullptr, 100, 100, 400, 300, GWS_VISIBLE, 0, Desktop(), nullptr, 0, 0, 0));
+    ASSERT_TRUE(
+        m_owner.Create(&Ui(), nullptr, 100, 100, 400, 300, GWS_VISIBLE, 0, Desktop(), nullptr, 0, 0, 0));
   }
   ~Scrolling() override { Ui().Term(); }
   // A list 200 wide at (110, 110) with the vertical bar, moved by keys too.
   bool MakeList(CGWBase* list, int height) {
-    return list->Create(&Ui(), nullptr, 10, 10, 200, height, GWS_VISIBLE | GWS_VSCROLL, GWS_EX_KEYSCROLL, &m_owner,
-                        nullptr, 1, 0, 0);
+    return list->Create(&Ui(), nullptr, 10, 10, 200, height, GWS_VISIBLE | GWS_VSCROLL, GWS_EX_KEYSCROLL,
+                        &m_owner, nullptr, 1, 0, 0);
   }
 
   // The bar's parts in screen coordinates, from its own layout.
@@ -132,8 +133,16 @@ TEST_F(Scrolling, ListBoxOf200RowsByBarWheelAndKeys) {
        {"wheel towards the user over the rows", [&] { Wheel(row, -120); }, 1, "1 0"},
        {"wheel away", [&] { Wheel(row, 120); }, 0, "0 0"},
        {"a turn under a notch", [&] { Wheel(row, -60); }, 0, ""},
-       {"thumb dragged to the end", [&] { Drag(Thumb(), {Thumb().x, 400}); }, 190, "190 0"},
-       {"thumb dragged back a little", [&] { Drag(Thumb(), {Thumb().x, Thumb().y - 60}); }, 96, "96 0"},
+       {"thumb dragged to the end",
+        [&] {
+          Drag(Thumb(), {Thumb().x, 400});
+        },
+        190, "190 0"},
+       {"thumb dragged back a little",
+        [&] {
+          Drag(Thumb(), {Thumb().x, Thumb().y - 60});
+        },
+        96, "96 0"},
        {"a row clicked: the list has the focus", [&] { Click(row); }, 96, ""},
        {"Home", [&] { Key(kHome); }, 0, "0 0"},
        {"Page Down", [&] { Key(kPageDown); }, 10, "10 0"},
@@ -150,7 +159,8 @@ TEST_F(Scrolling, ListBoxOf200RowsByBarWheelAndKeys) {
 TEST_F(Scrolling, ComboListOf200EntriesByBarWheelAndPageKeys) {
   CGWComboBoxCtrl combo;
   ASSERT_TRUE(combo.Create(&Ui(), nullptr, 10, 10, 160, 20, GWS_VISIBLE,
-                           GWCBS_EX_DROPDOWN | GWCBS_EX_OWNSKIN | GWS_EX_KEYSCROLL, &m_owner, nullptr, 1, 0, 0));
+                           GWCBS_EX_DROPDOWN | GWCBS_EX_OWNSKIN | GWS_EX_KEYSCROLL, &m_owner, nullptr, 1, 0,
+                           0));
   CGWComboPopup& list = combo.m_Popup;
   for (int i = 0; i < 200; ++i) list.AddString(u"entry");
   list.SetCurSel(100);
@@ -171,7 +181,11 @@ TEST_F(Scrolling, ComboListOf200EntriesByBarWheelAndPageKeys) {
        {"track below the thumb", [&] { Click(TrackBelow()); }, 106, ""},
        {"up arrow", [&] { Click(ArrowUp()); }, 105, ""},
        {"wheel towards the user", [&] { Wheel(rows, -120); }, 106, ""},
-       {"thumb dragged to the start", [&] { Drag(Thumb(), {Thumb().x, 0}); }, 0, ""},
+       {"thumb dragged to the start",
+        [&] {
+          Drag(Thumb(), {Thumb().x, 0});
+        },
+        0, ""},
        {"End", [&] { Key(kEnd); }, 195, ""},
        {"Page Up", [&] { Key(kPageUp); }, 190, ""},
        {"Home", [&] { Key(kHome); }, 0, ""}},
@@ -206,7 +220,11 @@ TEST_F(Scrolling, HeaderListOf200RowsByBarWheelAndKeys) {
        {"up arrow", [&] { Click(ArrowUp()); }, 189, "189 1"},
        {"track above the thumb", [&] { Click(TrackAbove()); }, 179, "179 3"},
        {"wheel away from the user", [&] { Wheel(body, 120); }, 178, "178 0"},
-       {"thumb dragged to the start", [&] { Drag(Thumb(), {Thumb().x, 0}); }, 0, "0 0"},
+       {"thumb dragged to the start",
+        [&] {
+          Drag(Thumb(), {Thumb().x, 0});
+        },
+        0, "0 0"},
        {"down arrow", [&] { Click(ArrowDown()); }, 1, "1 2"},
        {"a row clicked for the focus", [&] { Click(body); }, 1, ""},
        {"End", [&] { Key(kEnd); }, 190, "190 0"},
@@ -234,8 +252,16 @@ TEST_F(Scrolling, MessageTextListOf200LinesByBarWheelAndKeysFollowingTheEndAtIts
        {"up arrow", [&] { Click(ArrowUp()); }, 193, "193 1"},
        {"wheel towards the user: back at the end, following it", [&] { Wheel(text, -120); }, -1, "194 0"},
        {"track above the thumb", [&] { Click(TrackAbove()); }, 188, "188 3"},
-       {"thumb dragged to the start", [&] { Drag(Thumb(), {Thumb().x, 0}); }, 0, "0 0"},
-       {"thumb dragged to the end", [&] { Drag(Thumb(), {Thumb().x, 400}); }, -1, "194 0"},
+       {"thumb dragged to the start",
+        [&] {
+          Drag(Thumb(), {Thumb().x, 0});
+        },
+        0, "0 0"},
+       {"thumb dragged to the end",
+        [&] {
+          Drag(Thumb(), {Thumb().x, 400});
+        },
+        -1, "194 0"},
        {"the view clicked for the focus", [&] { Click(text); }, -1, ""},
        {"Home", [&] { Key(kHome); }, 0, "0 0"},
        {"Down", [&] { Key(DIK_DOWN); }, 1, "1 0"},

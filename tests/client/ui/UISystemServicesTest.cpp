@@ -29,7 +29,8 @@ class ScreenWindow : public CGWBase {
     return CGWBase::WindowProc(sender, msg, a, b, c);
   }
   int OnHotKey(uint32_t key, uint32_t modifiers, uint32_t param) override {
-    m_log->push_back("hot " + std::to_string(key) + " " + std::to_string(modifiers) + " " + std::to_string(param));
+    m_log->push_back("hot " + std::to_string(key) + " " + std::to_string(modifiers) + " " +
+                     std::to_string(param));
     return 1;
   }
   std::vector<std::string>* m_log;
@@ -148,19 +149,21 @@ TEST_F(UISystemServices, RemovingWithoutKeysTakesEveryEntryOfTheWindow) {
 }
 
 TEST_F(UISystemServices, CursorShapesOfUiCursorIdsAndOfHitCodes) {
-  const std::pair<int, uint32_t> shapes[] = {{0, 1}, {1, 1},  {2, 10}, {3, 10}, {4, 11},  {5, 1},  {7, 2},
+  const std::pair<int, uint32_t> shapes[] = {{0, 1}, {1, 1},  {2, 10}, {3, 10}, {4, 11}, {5, 1},   {7, 2},
                                              {9, 6}, {10, 7}, {11, 5}, {12, 4}, {14, 3}, {15, 10}, {16, 10}};
   for (const auto& [ui, cursor] : shapes) {
     SCOPED_TRACE(ui);
     Ui().SetCursorShape(ui);
     EXPECT_EQ(m_cursors.GetCursor(), cursor);
   }
-  CGWBase* frame = Make("frame", nullptr, {100, 100, 400, 300},
-                        GWS_VISIBLE | GWS_OVERLAPPED | GWS_BORDER | GWS_CAPTION | GWS_CLOSEBOX | GWS_SIZEEDGE);
-  const std::pair<int, uint32_t> hits[] = {{GW_HT_CLIENT, 1},        {GW_HT_CAPTION, 10},
-                                           {GW_HT_CLOSE, 1},         {GW_HT_MINIMIZE, 1},  // no minimise box: cursor 0
-                                           {GW_HT_RESIZE_TOP, 5},    {GW_HT_RESIZE_LEFT, 4},
-                                           {GW_HT_RESIZE_TOPLEFT, 6}, {GW_HT_RESIZE_TOPRIGHT, 7}};
+  CGWBase* frame =
+      Make("frame", nullptr, {100, 100, 400, 300},
+           GWS_VISIBLE | GWS_OVERLAPPED | GWS_BORDER | GWS_CAPTION | GWS_CLOSEBOX | GWS_SIZEEDGE);
+  const std::pair<int, uint32_t> hits[] = {
+      {GW_HT_CLIENT, 1},         {GW_HT_CAPTION, 10},
+      {GW_HT_CLOSE, 1},          {GW_HT_MINIMIZE, 1},  // no minimise box: cursor 0
+      {GW_HT_RESIZE_TOP, 5},     {GW_HT_RESIZE_LEFT, 4},
+      {GW_HT_RESIZE_TOPLEFT, 6}, {GW_HT_RESIZE_TOPRIGHT, 7}};
   for (const auto& [hit, cursor] : hits) {
     SCOPED_TRACE(hit);
     Ui().SetCursorShape(14);  // something else first

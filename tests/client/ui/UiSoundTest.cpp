@@ -120,8 +120,8 @@ TEST_F(UiSound, ScrollBarArrowsClickAndTheTrackIsSilent) {
     SCOPED_TRACE(row.part);
     EXPECT_EQ(Heard([&row](CGWUISystem& u) {
                 CGWScrollBarCtrl bar;
-                ASSERT_TRUE(bar.Create(&u, nullptr, 10, 10, 16, 100, GWS_VISIBLE | GWS_VSCROLL, 0, nullptr, nullptr,
-                                       0, 0, 0));
+                ASSERT_TRUE(bar.Create(&u, nullptr, 10, 10, 16, 100, GWS_VISIBLE | GWS_VSCROLL, 0, nullptr,
+                                       nullptr, 0, 0, 0));
                 bar.SetRange(0, 50);
                 bar.SetPage(10);
                 bar.SetPos(20);

@@ -27,7 +27,9 @@ class BarWindow : public CGWBase {
  public:
   int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override {
     if (code == GWSBN_POSCHANGED) {
-      const char* from = sender == GetScrollBarCtrl(GW_SB_VERT) ? "v" : sender == GetScrollBarCtrl(GW_SB_HORZ) ? "h" : "?";
+      const char* from = sender == GetScrollBarCtrl(GW_SB_VERT)   ? "v"
+                         : sender == GetScrollBarCtrl(GW_SB_HORZ) ? "h"
+                                                                  : "?";
       m_notes.push_back(std::to_string(int32_t(a)) + " " + from);
     }
     return CGWBase::OnCommand(code, a, b, c, sender);
@@ -148,15 +150,15 @@ TEST_F(WindowScrollBar, KeysMoveTheBarsWithExStyle0x2000AndTellTheWindow) {
     int key, from;
     int bar, pos;
   } rows[] = {
-      {11, 3, GW_SB_VERT, 13},   // Page Down adds a page
-      {10, 3, GW_SB_VERT, 0},    // Page Up clamped at the start
-      {10, 50, GW_SB_VERT, 40},  //
-      {8, 50, GW_SB_VERT, 0},    // Home
-      {9, 50, GW_SB_VERT, 100},  // End
-      {14, 50, GW_SB_VERT, 49},  // Up
+      {11, 3, GW_SB_VERT, 13},     // Page Down adds a page
+      {10, 3, GW_SB_VERT, 0},      // Page Up clamped at the start
+      {10, 50, GW_SB_VERT, 40},    //
+      {8, 50, GW_SB_VERT, 0},      // Home
+      {9, 50, GW_SB_VERT, 100},    // End
+      {14, 50, GW_SB_VERT, 49},    // Up
       {15, 100, GW_SB_VERT, 100},  // Down at the end
-      {16, 3, GW_SB_HORZ, 2},    // Left
-      {17, 5, GW_SB_HORZ, 5},    // Right at the end
+      {16, 3, GW_SB_HORZ, 2},      // Left
+      {17, 5, GW_SB_HORZ, 5},      // Right at the end
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.key);
@@ -164,7 +166,8 @@ TEST_F(WindowScrollBar, KeysMoveTheBarsWithExStyle0x2000AndTellTheWindow) {
     m_window.m_notes.clear();
     EXPECT_EQ(m_window.OnKeyDown(row.key, 0), GW_RESULT_HANDLED);
     EXPECT_EQ(m_window.GetScrollPos(row.bar), row.pos);
-    EXPECT_EQ(m_window.m_notes, (std::vector<std::string>{std::to_string(row.pos) + (row.bar == 1 ? " v" : " h")}));
+    EXPECT_EQ(m_window.m_notes,
+              (std::vector<std::string>{std::to_string(row.pos) + (row.bar == 1 ? " v" : " h")}));
   }
   m_window.m_notes.clear();
   EXPECT_EQ(m_window.OnKeyDown(13, 0), GW_RESULT_UNHANDLED);  // Enter moves no bar
@@ -177,11 +180,12 @@ TEST_F(WindowScrollBar, KeysPassOnWithoutTheExStyleOrTheBar) {
   EXPECT_EQ(m_window.OnKeyDown(15, 0), GW_RESULT_UNHANDLED);  // no ex-style 0x2000
   EXPECT_EQ(m_window.GetScrollPos(GW_SB_VERT), 0);
   BarWindow plain;
-  ASSERT_TRUE(plain.Create(&Ui(), nullptr, 0, 0, 50, 50, GWS_VISIBLE | GWS_VSCROLL, GWS_EX_KEYSCROLL, &m_window,
-                           nullptr, 0, 0, 0));
+  ASSERT_TRUE(plain.Create(&Ui(), nullptr, 0, 0, 50, 50, GWS_VISIBLE | GWS_VSCROLL, GWS_EX_KEYSCROLL,
+                           &m_window, nullptr, 0, 0, 0));
   EXPECT_EQ(plain.OnKeyDown(16, 0), GW_RESULT_UNHANDLED);  // Left, but no horizontal bar
   BarWindow none;
-  ASSERT_TRUE(none.Create(&Ui(), nullptr, 0, 0, 50, 50, GWS_VISIBLE, GWS_EX_KEYSCROLL, &m_window, nullptr, 0, 0, 0));
+  ASSERT_TRUE(
+      none.Create(&Ui(), nullptr, 0, 0, 50, 50, GWS_VISIBLE, GWS_EX_KEYSCROLL, &m_window, nullptr, 0, 0, 0));
   EXPECT_EQ(none.OnKeyDown(15, 0), GW_RESULT_UNHANDLED);
   Ui().Term();
 }
@@ -200,8 +204,8 @@ TEST_F(WindowScrollBar, WheelGoesToTheVerticalBarElseTheHorizontalOne) {
   // Without bars the wheel passes on, or counts as handled but not taken with style 0x40000000.
   BarWindow plain, passing;
   ASSERT_TRUE(plain.Create(&Ui(), nullptr, 0, 0, 50, 50, GWS_VISIBLE, 0, &m_window, nullptr, 0, 0, 0));
-  ASSERT_TRUE(passing.Create(&Ui(), nullptr, 0, 0, 50, 50, GWS_VISIBLE | GWS_INPUTPASS, 0, &m_window, nullptr, 0,
-                             0, 0));
+  ASSERT_TRUE(passing.Create(&Ui(), nullptr, 0, 0, 50, 50, GWS_VISIBLE | GWS_INPUTPASS, 0, &m_window, nullptr,
+                             0, 0, 0));
   EXPECT_EQ(plain.OnMouseWheel(0, 5, 5, -120), GW_RESULT_UNHANDLED);
   EXPECT_EQ(passing.OnMouseWheel(0, 5, 5, -120), GW_RESULT_PASS);
   Ui().Term();
