@@ -1,4 +1,5 @@
-// Fuzz target: one input checked as sprite-animation data, then every cell,
+// Fuzz target: one input checked as sprite-animation data as the animation
+// cache checks it (whatever its flags claim), then every cell,
 // part, track and key read back, and keys looked up at times around each
 // track's length, looped and not.
 #include <algorithm>
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvk::NSetAssertOptions(11);
   std::vector<uint8_t> bytes(data, data + size);
   const uint32_t length = static_cast<uint32_t>(bytes.size());
-  if (RelocateAnmdImage(bytes.data(), length) == 0) return 0;
+  if (VerifyAnmdImage(bytes.data(), length) == 0) return 0;
   const CAnmdImage image(bytes.data(), length);
   for (uint32_t c = 0; c < std::min(image.GetCellCount(), kWalkMax); ++c) {
     const uint32_t cell = image.GetCell(static_cast<int32_t>(c));

@@ -88,18 +88,19 @@ bool CCsvbFile::Load(const char* pszPath) {
   const uint32_t storedColumns = qvk::NGetLE32(head + 12);
   const uint32_t storedRows = qvk::NGetLE32(head + 16);
   if (storedColumns > kMaxCount || storedRows > kMaxCount) return Refuse(pszPath, "a count above 2^31 - 1");
-  // Rows without columns hold no cell the file could back, yet readers would
-  // build every one of them.
-  if (storedColumns == 0 && storedRows != 0) return Refuse(pszPath, "rows without columns");
+  // Every cell takes at least its length field: a grid the file cannot hold
+  // is refused before anything is made for it.
+  const uint64_t count = uint64_t{storedColumns} * storedRows;
+  if (count > (file.GetSize(nullptr) - uint64_t{kHeadSize}) / 4)
+    return Refuse(pszPath, "more cells than the file holds");
   const int columns = static_cast<int>(storedColumns);
   const int rows = static_cast<int>(storedRows);
   CCellReader reader(file, qvk::NGetLE16(head + 4) >= kWideVersion, qvk::NGetLE32(head + 20) == kCipherOn);
   std::vector<std::unique_ptr<t_CsvbCell>> cells;
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      cells.push_back(reader.Next());
-      if (!cells.back()) return Refuse(pszPath, "a cell cut short or over the limits");
-    }
+  cells.reserve(count);
+  for (uint64_t i = 0; i < count; ++i) {
+    cells.push_back(reader.Next());
+    if (!cells.back()) return Refuse(pszPath, "a cell cut short or over the limits");
   }
   m_nColumns = columns;
   m_nRows = rows;

@@ -27,11 +27,11 @@ class CCsvbFile {
   CCsvbFile(const CCsvbFile&) = delete;
   CCsvbFile& operator=(const CCsvbFile&) = delete;
 
-  // Reads a table and appends its cells; 0 rows (of any columns) read as a
-  // table without cells. False, with a log line, for a file that cannot be
-  // opened, a wrong magic, a count above 2^31 - 1, rows without columns, a
-  // file cut short or a cell over the limits; the object then keeps what it
-  // held.
+  // Reads a table and appends its cells; 0 rows or 0 columns read as a
+  // table with its counts and no cells. False, with a log line, for a file
+  // that cannot be opened, a wrong magic, a count above 2^31 - 1, more cells
+  // than the file's size can hold, a file cut short or a cell over the
+  // limits; the object then keeps what it held.
   bool Load(const char* pszPath);
   // Deletes every cell.
   void Clear();

@@ -155,7 +155,8 @@ bool CFaceDataManager::LoadPartResources(uint32_t dwKey) {
     part.pImage = m_pImageMap->GetImage(part.strImage.c_str(), nullptr, false, true);
     if (part.pImage == nullptr) return false;
   } else if (part.dwDrawKind == FACEDRAW_ANIM) {
-    if (part.pBank == nullptr) m_pBankMap->Open(&part.pBank, part.strBank.c_str(), false, false, false, true);
+    // Palette mode keeps the pixels, so that each instance's colour palette makes its own texture.
+    if (part.pBank == nullptr) m_pBankMap->Open(&part.pBank, part.strBank.c_str(), false, true, false, true);
     if (part.pAnimData == nullptr && m_pAnimCache)
       m_pAnimCache->Get(&part.pAnimData, part.strAnim.c_str(), part.strPackage.c_str(), true);
     if (part.pBank == nullptr || part.pAnimData == nullptr) return false;

@@ -1,41 +1,38 @@
-// The field map as the mini map reads it: the grid of cells, the layers
-// (tile layers and object layers, each cell an index or -1), the map
-// information's tile table (32-byte records: u32 id, -1 for an empty record;
-// the 16-bit mini-map colour at offset 8) and the objects, whose parts lay
-// grids of tiles around an anchor cell.
+// The client's field map: the map data (a MAPD file) and the map image info
+// (a MAPI file) of the base field map, and the image bank of its tiles. A
+// floor loads it with the three file names, polls it every frame until it is
+// ready or in error, then builds it; the build gives every object layer its
+// buckets. The error mark, once set, stays until the next load or clear.
 #pragma once
 
+#include "CFieldMap.h"
+
 #include <cstdint>
-#include <vector>
 
-class CFieldMapCl {
+class CImageBankHandle;
+
+class CFieldMapCl : public CFieldMap {
  public:
-  static constexpr uint32_t kTileRecordSize = 32;
-  enum : int32_t { LAYER_TILES = 0, LAYER_OBJECTS = 1 };
+  CFieldMapCl() = default;
+  ~CFieldMapCl() override { Clear(); }
 
-  struct t_Layer {
-    int32_t nType = LAYER_TILES;
-    int32_t nWidth = 0, nHeight = 0;
-    std::vector<int32_t> cells;  // row by row
-    // The index at a cell; -1 outside the layer.
-    int32_t At(int32_t x, int32_t y) const;
-  };
-  struct t_ObjectPart {
-    int32_t nKind = 0;
-    int32_t nColumns = 0, nRows = 0;
-    int32_t nAnchorX = 0, nAnchorY = 0;
-    std::vector<int32_t> tiles;  // row by row, -1 for none
-  };
-  struct t_Object {
-    std::vector<t_ObjectPart> parts;
-  };
+  // Clears, then requests the image info, the map data (both loaded at once)
+  // and the shared bank of the game's image bank map. False with the error
+  // mark when a request is refused or no bank is obtained.
+  bool Load(qvk::CNSharedFileMap* pMap, const char* pszMapData, const char* pszImageInfo, const char* pszBank,
+            uint32_t dwOwner);
+  // Deletes both parts, releases the bank and clears the marks.
+  void Clear();
+  // Latches an error of either part or of the bank.
+  bool IsError() override;
+  int32_t PollLoad() override;
+  // The base build, then the buckets of every object layer.
+  bool Build() override;
 
-  // The tile record of an index, its id not -1; false otherwise.
-  bool GetTileColour(int32_t nTile, uint16_t* pColour) const;
+  CImageBankHandle* GetBank() const { return m_pBank; }
+  uint32_t GetOwner() const { return m_dwOwner; }
 
-  int32_t m_nWidth = 0, m_nHeight = 0;
-  int32_t m_nCellWidth = 0, m_nCellHeight = 0;
-  std::vector<t_Layer> m_Layers;
-  std::vector<uint8_t> m_TileTable;
-  std::vector<t_Object> m_Objects;
+ private:
+  uint32_t m_dwOwner = 0;
+  CImageBankHandle* m_pBank = nullptr;  // one use held
 };

@@ -1,10 +1,12 @@
 #include "CFieldMiniMap.h"
 
 #include "CFieldMapCl.h"
+#include "CFieldMapData.h"
 #include "CGWImageSrcManager.h"
 #include "CGameInterfaceCl.h"
 #include "CImageBankHandle.h"
 #include "CImageBankMap.h"
+#include "CMapImageInfo.h"
 
 #include <DX9_CNDxGraphics.h>
 #include <DX9_CNDxStdTexture.h>
@@ -66,40 +68,47 @@ struct t_Canvas {
   }
 };
 
-void PaintTiles(const t_Canvas& canvas, const CFieldMapCl& map, const CFieldMapCl::t_Layer& layer) {
-  uint16_t colour = 0;
-  for (int32_t y = 0; y < layer.nHeight; ++y)
-    for (int32_t x = 0; x < layer.nWidth; ++x)
-      if (map.GetTileColour(layer.At(x, y), &colour) && (colour & kOpaqueBit)) canvas.Put(x, y, colour);
+// The mini-map colour of a tile that has an image.
+bool TileColour(const CMapImageInfo& info, int32_t nTile, uint16_t* pColour) {
+  t_MapTile tile;
+  if (!info.GetTile(nTile, &tile) || tile.nImage == -1) return false;
+  *pColour = tile.wMiniColour;
+  return true;
 }
 
-void PaintObject(const t_Canvas& canvas, const CFieldMapCl& map, const CFieldMapCl::t_Object& object,
-                 int32_t x, int32_t y) {
+void PaintTiles(const t_Canvas& canvas, const CMapImageInfo& info, const CFieldLayer& layer) {
   uint16_t colour = 0;
-  for (const CFieldMapCl::t_ObjectPart& part : object.parts) {
-    if (part.nKind == 1) continue;
-    for (int32_t r = 0; r < part.nRows; ++r) {
-      for (int32_t c = 0; c < part.nColumns; ++c) {
-        const size_t at = static_cast<size_t>(r) * part.nColumns + c;
-        const int32_t tile = at < part.tiles.size() ? part.tiles[at] : -1;
+  for (int32_t y = 0; y < layer.GetHeight(); ++y)
+    for (int32_t x = 0; x < layer.GetWidth(); ++x)
+      if (TileColour(info, layer.GetCell(x, y), &colour) && (colour & kOpaqueBit)) canvas.Put(x, y, colour);
+}
+
+void PaintObject(const t_Canvas& canvas, const CFieldMapData& map, const CMapImageInfo& info,
+                 const t_MapObject& object, int32_t x, int32_t y) {
+  uint16_t colour = 0;
+  t_MapPart part;
+  t_MapPartCell cell;
+  for (int32_t k = 0; k < object.nParts; ++k) {
+    if (!info.GetPart(object, k, &part) || part.IsOverlay()) continue;
+    for (int32_t r = 0; r < part.nHeight; ++r) {
+      for (int32_t c = 0; c < part.nWidth; ++c) {
         const int32_t tx = x + c - part.nAnchorX, ty = y + r - part.nAnchorY;
-        if (tx < 0 || ty < 0 || tx >= map.m_nWidth || ty >= map.m_nHeight) continue;
+        if (tx < 0 || ty < 0 || tx >= map.GetGridWidth() || ty >= map.GetGridHeight()) continue;
         // Opaque black in objects is their empty ground.
-        if (map.GetTileColour(tile, &colour) && (colour & kOpaqueBit) && colour != kOpaqueBlack)
+        if (info.GetPartCell(part, c, r, &cell) && TileColour(info, cell.nTile, &colour) &&
+            (colour & kOpaqueBit) && colour != kOpaqueBlack)
           canvas.Put(tx, ty, colour);
       }
     }
   }
 }
 
-void PaintObjects(const t_Canvas& canvas, const CFieldMapCl& map, const CFieldMapCl::t_Layer& layer) {
-  for (int32_t y = 0; y < layer.nHeight; ++y) {
-    for (int32_t x = 0; x < layer.nWidth; ++x) {
-      const int32_t index = layer.At(x, y);
-      if (index >= 0 && static_cast<size_t>(index) < map.m_Objects.size())
-        PaintObject(canvas, map, map.m_Objects[index], x, y);
-    }
-  }
+void PaintObjects(const t_Canvas& canvas, const CFieldMapData& map, const CMapImageInfo& info,
+                  const CFieldLayer& layer) {
+  t_MapObject object;
+  for (int32_t y = 0; y < layer.GetHeight(); ++y)
+    for (int32_t x = 0; x < layer.GetWidth(); ++x)
+      if (info.GetObject(layer.GetCell(x, y), &object)) PaintObject(canvas, map, info, object, x, y);
 }
 
 }  // namespace
@@ -148,10 +157,11 @@ void CFieldMiniMap::Build(qvk::CNDxGraphics* pGraphics, const CFieldMapCl& map, 
                           uint32_t dwId2, uint32_t dwId3) {
   m_bPrebuilt = OpenPrebuilt(dwId1, dwId2, dwId3);
   if (m_bPrebuilt) PrebuiltTexture();
-  m_fScaleX = map.m_nCellWidth * kShrink;
-  m_fScaleY = map.m_nCellHeight * kShrink;
-  m_nMapWidth = static_cast<int32_t>(std::ceil(map.m_nWidth * m_fScaleX));
-  m_nMapHeight = static_cast<int32_t>(std::ceil(map.m_nHeight * m_fScaleY));
+  const CFieldMapData* data = map.GetMapData();
+  m_fScaleX = (data ? data->GetCellWidth() : 0) * kShrink;
+  m_fScaleY = (data ? data->GetCellHeight() : 0) * kShrink;
+  m_nMapWidth = static_cast<int32_t>(std::ceil((data ? data->GetGridWidth() : 0) * m_fScaleX));
+  m_nMapHeight = static_cast<int32_t>(std::ceil((data ? data->GetGridHeight() : 0) * m_fScaleY));
   m_nTexWidth = PowerOfTwoAtLeast(m_nMapWidth);
   m_nTexHeight = PowerOfTwoAtLeast(m_nMapHeight);
   if (!m_bPrebuilt) Paint(pGraphics, map);
@@ -173,11 +183,14 @@ void CFieldMiniMap::Paint(qvk::CNDxGraphics* pGraphics, const CFieldMapCl& map) 
   auto* bits = static_cast<uint8_t*>(locked.pBits);
   for (int32_t y = 0; y < m_nTexHeight; ++y) std::memset(bits + y * locked.Pitch, 0, m_nTexWidth * 2);
   const t_Canvas canvas{bits, locked.Pitch, m_nTexWidth, m_nTexHeight, m_fScaleX, m_fScaleY};
-  for (const CFieldMapCl::t_Layer& layer : map.m_Layers) {
-    if (layer.nType == CFieldMapCl::LAYER_TILES)
-      PaintTiles(canvas, map, layer);
-    else if (layer.nType == CFieldMapCl::LAYER_OBJECTS)
-      PaintObjects(canvas, map, layer);
+  const CFieldMapData* data = map.GetMapData();
+  const CMapImageInfo* info = map.GetImageInfo();
+  for (int32_t i = 0; data && info && i < data->GetLayerCount(); ++i) {
+    const CFieldLayer& layer = *data->GetLayer(i);
+    if (layer.GetId() == CFieldLayer::TYPE_TILES)
+      PaintTiles(canvas, *info, layer);
+    else if (layer.GetId() == CFieldLayer::TYPE_OBJECTS)
+      PaintObjects(canvas, *data, *info, layer);
   }
   texture->UnlockRect(0);
 }

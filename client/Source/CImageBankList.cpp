@@ -25,8 +25,10 @@ uint64_t RoundUp4(uint64_t n) {
 }
 
 // Reads nSize bytes at nAt of an open file into a new buffer (rounded up to
-// whole words); null when the read falls short.
+// whole words); null when the range does not lie inside the file, which is
+// checked before any memory is taken for it.
 uint8_t* ReadRange(qvk::CNFile& file, uint32_t nAt, uint32_t nSize) {
+  if (uint64_t{nAt} + nSize > file.GetSize(nullptr)) return nullptr;
   if (file.Seek(static_cast<LONG>(nAt), nullptr, FILE_BEGIN) != nAt) return nullptr;
   auto* buffer = new uint8_t[RoundUp4(nSize) ? RoundUp4(nSize) : 4];
   DWORD read = 0;

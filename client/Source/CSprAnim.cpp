@@ -3,6 +3,7 @@
 #include "CAnmdImage.h"
 #include "CImageBankHandle.h"
 #include "CSprAnimData.h"
+#include "CSprWalkBudget.h"
 #include "ModeHelpers.h"
 #include "SprMatrix.h"
 
@@ -15,9 +16,7 @@
 
 namespace {
 
-// Nested cells and animations deeper than this stop, so that data that
-// nests itself cannot recurse without end.
-constexpr int kMaxDepth = 127;
+constexpr int kMaxDepth = CSprWalkBudget::kMaxDepth;
 constexpr int32_t kNoLayer = -2;
 constexpr int32_t kFirstTrack = -1;
 
@@ -71,6 +70,7 @@ void CSprAnim::CopyFrom(const CSprAnim& other) {
   m_Time = other.m_Time;
   m_bReady = other.m_bReady;
   m_bFailed = other.m_bFailed;
+  m_bWalkLogged = other.m_bWalkLogged;
 }
 
 void CSprAnim::ReleaseAll() {
@@ -223,8 +223,10 @@ int CSprAnim::DrawOriented(IDirect3DDevice9* pDevice, const float pos[3], const 
 int CSprAnim::DrawFrame(IDirect3DDevice9* pDevice, float anchorY, const D3DMATRIX& world,
                         const D3DMATRIX* pOrientation, D3DCOLOR colour, D3DCOLOR colour2, uint32_t dwFlags) {
   if (!m_bReady) return 0;
-  const t_Draw d{pDevice, anchorY, world, pOrientation, colour2};
+  CSprWalkBudget budget;
+  const t_Draw d{pDevice, anchorY, world, pOrientation, colour2, budget};
   DrawAnim(d, *qvk::NGetIdentityMatrix(), colour, -1, 0, kFirstTrack, dwFlags, m_Time.IsLooped(), 0);
+  budget.Report("draw", m_Main.pData ? m_Main.pData->GetFileName() : "", &m_bWalkLogged);
   return 0;
 }
 
@@ -256,6 +258,7 @@ void CSprAnim::DrawCell(const t_Draw& d, const D3DMATRIX& local, D3DCOLOR colour
   const uint32_t count = image->GetPartCount(cell);
   const bool backwards = (dwFlags & SPRANIM_PARTS_BACKWARDS) != 0;
   for (uint32_t i = 0; i < count; ++i) {
+    if (!d.budget.TakePart()) return;
     const t_AnmdCellPart part = image->GetPart(cell, backwards ? count - 1 - i : i);
     switch (part.nType) {
       case ANMD_PART_IMAGE:
@@ -294,13 +297,14 @@ qvk::CNDxStdTexture* CSprAnim::FetchTexture(const t_Resource& res, int32_t nImag
 void CSprAnim::DrawImage(const t_Draw& d, const t_Resource& res, const t_AnmdCellPart& part, float cellX,
                          float cellY, const D3DMATRIX& local, D3DCOLOR colour, uint32_t dwFlags) {
   qvk::CNDxStdTexture* texture = FetchTexture(res, part.nImage);
-  if (!texture || (dwFlags & SPRANIM_NO_DRAW)) return;
+  const bool oriented = (dwFlags & SPRANIM_ORIENTED) != 0;
+  // The oriented draw needs its orientation; a caller's flag may ask for it without one.
+  if (!texture || (dwFlags & SPRANIM_NO_DRAW) || (oriented && !d.pOrientation)) return;
   const float enlarge = dwFlags & SPRANIM_ENLARGE ? m_fEnlarge : 1.0f;
   D3DMATRIX m = SprScaling(part.fScaleX * enlarge, part.fScaleY * enlarge);
   if (part.fRotation != 0.0f) m = SprThen(m, SprRotationZ(part.fRotation));
   m = SprThen(SprThen(m, SprTranslation(part.x + cellX, part.y + cellY)), local);
   if (dwFlags & 3) m = SprThen(m, SprMirror(dwFlags));
-  const bool oriented = (dwFlags & SPRANIM_ORIENTED) != 0;
   if (!oriented) m = SprThen(m, d.world);
 
   qvk::t_NSpriteParam param;

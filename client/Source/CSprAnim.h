@@ -16,6 +16,7 @@
 class CAnmdImage;
 class CImageBankHandle;
 class CSprAnimData;
+class CSprWalkBudget;
 struct t_AnmdCellPart;
 namespace qvk {
 class CNFileSys;
@@ -82,7 +83,8 @@ class CSprAnim {
   int Preload(qvk::CNFileSys* pFileSys);
 
   // The frame at the play time, scaled then placed at the position. Nothing
-  // before ready, nor with the alternative or oriented draw flags. 0.
+  // before ready, nor with the alternative or oriented draw flags. A draw
+  // stops when it has visited CSprWalkBudget::kMaxParts parts (logged once). 0.
   int Draw(IDirect3DDevice9* pDevice, const float pos[3], const float scale[2], D3DCOLOR colour,
            D3DCOLOR colour2, uint32_t dwFlags);
   int DrawMatrix(IDirect3DDevice9* pDevice, const D3DMATRIX& world, D3DCOLOR colour, D3DCOLOR colour2,
@@ -108,6 +110,7 @@ class CSprAnim {
     const D3DMATRIX& world;
     const D3DMATRIX* pOrientation;
     D3DCOLOR colour2;
+    CSprWalkBudget& budget;
   };
 
   static void Set(t_Resource& res, CSprAnimData* pData, CImageBankHandle* pBank, const uint32_t* pPalette,
@@ -138,4 +141,5 @@ class CSprAnim {
   CSprAnimTime m_Time;
   bool m_bReady = false;
   bool m_bFailed = false;
+  bool m_bWalkLogged = false;  // a draw stopped by its budget was logged
 };

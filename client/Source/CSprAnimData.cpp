@@ -33,8 +33,10 @@ bool CSprAnimData::IsFailed() const {
   return m_bFailed || (m_pArchive && m_pArchive->IsFailed());
 }
 
+// The flag of a checked image may have come with the file: the entry checks
+// the bytes itself (an archive member another cache checked passes again).
 void CSprAnimData::TakeImage(uint8_t* pBytes, uint32_t nSize) {
-  if (RelocateAnmdImage(pBytes, nSize) == 0) {
+  if (VerifyAnmdImage(pBytes, nSize) == 0) {
     m_bFailed = true;
     return;
   }
@@ -85,6 +87,6 @@ void CSprAnimData::OnArchiveLoaded(qvk::CNPkdFileHandle* pArchive, void* pValue)
     return;
   }
   // The archive's buffer is writable memory it owns: the check marks the
-  // member once for every cache that shares it.
+  // member, which every cache that shares it checks again on its own.
   self->TakeImage(const_cast<BYTE*>(data), size);
 }

@@ -2,14 +2,13 @@
 
 #include "CAnmdImage.h"
 #include "CSprAnimData.h"
+#include "CSprWalkBudget.h"
 
 #include "SprMatrix.h"
 
 namespace {
 
-// Nested cells and animations deeper than this stop, so that data that
-// nests itself cannot recurse without end.
-constexpr int kMaxDepth = 127;
+constexpr int kMaxDepth = CSprWalkBudget::kMaxDepth;
 constexpr int32_t kNoLayer = -2;
 constexpr int32_t kFirstTrack = -1;
 
@@ -105,8 +104,11 @@ int CSprAnimPlayer::CollectHits(CSprHitRegionList& list, uint32_t dwMask, float 
   if (!m_bReady) return 0;
   const float pos[3] = {x, y, z}, scale[2] = {sx, sy};
   const D3DMATRIX world = SprPlaced(pos, scale);
-  const t_Collect c{list, dwMask, world};
+  CSprWalkBudget budget;
+  const t_Collect c{list, dwMask, world, budget};
   CollectAnim(c, *qvk::NGetIdentityMatrix(), -1, 0, kFirstTrack, (m_dwFlip ^ dwFlags) & 3, 0);
+  if (budget.IsSpent()) list.Reset();
+  budget.Report("hit collection", m_Main.pData ? m_Main.pData->GetFileName() : "", &m_bWalkLogged);
   list.Finish();
   return 0;
 }
@@ -140,6 +142,7 @@ void CSprAnimPlayer::CollectCell(const t_Collect& c, int32_t nLayer, uint32_t nC
   const D3DMATRIX toScreen = dwFlip ? SprThen(SprThen(local, mirror), c.world) : SprThen(local, c.world);
   const D3DMATRIX atCell = SprTranslation(image->GetCellX(cell), image->GetCellY(cell));
   for (uint32_t i = 0; i < image->GetPartCount(cell); ++i) {
+    if (!c.budget.TakePart()) return;
     const t_AnmdCellPart part = image->GetPart(cell, i);
     switch (part.nType) {
       case ANMD_PART_IMAGE: {

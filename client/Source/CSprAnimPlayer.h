@@ -14,6 +14,7 @@
 
 class CAnmdImage;
 class CSprAnimData;
+class CSprWalkBudget;
 
 class CSprAnimPlayer {
  public:
@@ -35,7 +36,9 @@ class CSprAnimPlayer {
   // 1 ready, 0 loading, -1 failed.
   int CheckLoaded();
   // Fills the list with the regions of the frame at the play time, placed
-  // at the position and scaled; kinds outside the mask are left out. 0.
+  // at the position and scaled; kinds outside the mask are left out. A
+  // collection that visits more than CSprWalkBudget::kMaxParts parts is
+  // refused: the list is left empty (logged once). 0.
   int CollectHits(CSprHitRegionList& list, uint32_t dwMask, float x, float y, float z, float sx, float sy,
                   uint32_t dwFlags);
 
@@ -55,6 +58,7 @@ class CSprAnimPlayer {
     CSprHitRegionList& list;
     uint32_t dwMask;
     const D3DMATRIX& world;
+    CSprWalkBudget& budget;
   };
 
   static void Hold(CSprAnimData*& pHeld, CSprAnimData* pData);
@@ -70,4 +74,5 @@ class CSprAnimPlayer {
   CSprAnimTime m_Time;
   bool m_bReady = false;
   bool m_bFailed = false;
+  bool m_bWalkLogged = false;  // a collection refused by its budget was logged
 };

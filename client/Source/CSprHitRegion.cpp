@@ -21,7 +21,7 @@ void CSprHitRegion::MakeRect() {
   m_Rect = GetBounds();
   // A rectangle collected under a mirror has a negative size: made
   // positive so that mirrored frames can be hit too.
-  NormalizeRectF(&m_Rect);
+  FloatRectNormalize(&m_Rect);
   m_dwShape = SPRHIT_SHAPE_RECT;
 }
 

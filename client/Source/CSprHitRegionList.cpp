@@ -20,7 +20,7 @@ const t_RectF* CSprHitRegionList::GetBounds(uint16_t nKind) const {
 
 void CSprHitRegionList::Add(const CSprHitRegion& region) {
   m_Regions.push_back(region);
-  if (t_RectF* bounds = Bounds(region.GetKind())) UnionRectF(bounds, region.GetBounds());
+  if (t_RectF* bounds = Bounds(region.GetKind())) FloatRectUnion(*bounds, region.GetBounds(), bounds);
 }
 
 bool CSprHitRegionList::AddRect(uint16_t nKind, const t_RectF& rect) {
@@ -45,7 +45,7 @@ void CSprHitRegionList::Reset() {
 }
 
 void CSprHitRegionList::Finish() {
-  for (t_RectF& bounds : m_Bounds) NormalizeRectF(&bounds);
+  for (t_RectF& bounds : m_Bounds) FloatRectNormalize(&bounds);
   for (CSprHitRegion& region : m_Regions) region.MakeRect();
 }
 

@@ -53,6 +53,7 @@ bool CStaticGameDataCl::Load(qvk::CNFileSys& fileSys, qvk::CNPkdFileMap* pPkdMap
   m_pBtlActTable = std::make_unique<CBtlActDataTable>();
   for (auto& filter : m_apWordFilters) filter = std::make_unique<CWordFilter>(kReplace);
   for (auto& table : m_apMessages) table = std::make_unique<qvk::CCryptMessage2>();
+  m_pFloorColorTable = std::make_unique<CFloorColorTable>();
   if (!CreateGameIDData(fileSys, "resource/cid0.idt", "resource/crsid.crs", "resource/cty2rs.nnt",
                         "resource/cid1.idt")) {
     return false;
@@ -65,6 +66,7 @@ bool CStaticGameDataCl::Load(qvk::CNFileSys& fileSys, qvk::CNPkdFileMap* pPkdMap
     Release();
     return false;
   }
+  FillDisasterTable(*m_pFloorColorTable);
   m_bLoaded = true;
   return true;
 }
@@ -85,6 +87,7 @@ bool CStaticGameDataCl::LoadMessages(const qvk::CNFileSys& fileSys) {
 }
 
 void CStaticGameDataCl::Release() {
+  m_pFloorColorTable.reset();
   for (auto table = m_apMessages.rbegin(); table != m_apMessages.rend(); ++table) table->reset();
   for (auto& filter : m_apWordFilters) filter.reset();
   if (m_pBtlActTable) m_pBtlActTable->Release();

@@ -8,6 +8,7 @@
 
 #include "CBtlActDataTable.h"
 #include "CCharaResManager.h"
+#include "CFloorColorTable.h"
 #include "CWordFilter.h"
 
 #include <Sys_CCryptMessage2.h>
@@ -37,7 +38,7 @@ class CStaticGameDataCl {
   // ("resource/btlact.dat"), the word lists (key pszNgKey) and the message
   // tables; a failure there releases everything.
   bool Load(qvk::CNFileSys& fileSys, qvk::CNPkdFileMap* pPkdMap, const char* pszNgKey);
-  // Frees the message tables (third to first), the word lists, the battle
+  // Frees the disaster table, the message tables (third to first), the word lists, the battle
   // action data and the resource manager, then releases the ID data. Safe
   // on a partial load.
   void Release();
@@ -71,6 +72,8 @@ class CStaticGameDataCl {
   CCharaResManager* GetCharaResManager() const { return m_pCharaResManager.get(); }
   const CBtlActDataTable* GetBtlActTable() const { return m_pBtlActTable.get(); }
   const std::map<int, int>& GetCharaTypeResMap() const { return m_CharaTypeResMap; }
+  // Filled at the end of a load; null before.
+  const CFloorColorTable* GetFloorColorTable() const { return m_pFloorColorTable.get(); }
 
  private:
   int CheckName(const char16_t* pszText, int nOwnList) const;
@@ -88,6 +91,7 @@ class CStaticGameDataCl {
   bool m_bLoaded = false;
   std::map<int, int> m_CharaTypeResMap;
   std::array<std::unique_ptr<qvk::CCryptMessage2>, kMessageTableCount> m_apMessages;
+  std::unique_ptr<CFloorColorTable> m_pFloorColorTable;
 };
 
 // The resource set of a job (1 to 7) and sex (1 male, 2 female); 0 for others.

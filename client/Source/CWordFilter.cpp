@@ -39,7 +39,9 @@ int CWordFilter::Load(const char* pszPath, const char* pszKey) {
   qvk::CNBlowFish cipher;
   cipher.SetKeyString(pszKey);
   if (length != 0) cipher.Decrypt(data.data(), length, bytes.data() + kDataAt, length);
-  if (!CheckDigest(data.data(), static_cast<int>(length), bytes.data() + kDigestAt))
+  // A list of no entries has the digest of 0 bytes; the check wants a pointer all the same.
+  static constexpr uint8_t kNoData = 0;
+  if (!CheckDigest(length ? data.data() : &kNoData, static_cast<int>(length), bytes.data() + kDigestAt))
     return Refuse(pszPath, "digest mismatch", -4);
   for (size_t at = 0; at + 2 <= data.size();) {
     const size_t units = qvk::NGetLE16(&data[at]);

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kTableAlign = 4;
 constexpr uint32_t kBlockUnit = 8;
 // Part and track counts of sprite-animation data are 16-bit quantities.
 constexpr uint32_t kMaxSubCount = 0xFFFF;
@@ -34,39 +33,39 @@ struct t_TableRule {
 };
 
 // The reference checks of one image: every offset taken from its base must
-// be 0 or lie past the kind's head with room for what it names.
+// be 0 (none) or lie past the kind's head with room for what it names. The
+// reads are byte-wise, so a table may start at any byte.
 class CImageCheck {
  public:
   CImageCheck(const CDataImage& image, uint32_t nHeadEnd) : m_Image(image), m_nHeadEnd(nHeadEnd) {}
 
-  bool Ref(uint32_t nField, uint32_t nBase, uint64_t nLength, bool bTable) const {
+  bool Ref(uint32_t nField, uint32_t nBase, uint64_t nLength) const {
     const uint32_t offset = m_Image.Read32(nField);
     if (offset == 0) return true;
     const uint64_t at = uint64_t{nBase} + offset;
-    return at >= m_nHeadEnd && m_Image.Holds(at, nLength) && (!bTable || at % kTableAlign == 0);
+    return at >= m_nHeadEnd && m_Image.Holds(at, nLength);
   }
-  // A reference that must not be 0.
-  bool RefNonZero(uint32_t nField, uint32_t nBase, uint64_t nLength, bool bTable) const {
-    return m_Image.Read32(nField) != 0 && Ref(nField, nBase, nLength, bTable);
+  // A reference that must not be 0: the table of a non-zero count.
+  bool RefNonZero(uint32_t nField, uint32_t nBase, uint64_t nLength) const {
+    return m_Image.Read32(nField) != 0 && Ref(nField, nBase, nLength);
   }
   uint32_t Target(uint32_t nField, uint32_t nBase) const { return nBase + m_Image.Read32(nField); }
 
   // A table of u32 offsets {count at nCountAt, table at nTableAt from nBase}.
   bool OffsetTable(uint32_t nCount, uint32_t nTableAt, uint32_t nBase) const {
-    return nCount == 0 ? Ref(nTableAt, nBase, 0, true)
-                       : RefNonZero(nTableAt, nBase, uint64_t{nCount} * 4, true);
+    return nCount == 0 ? Ref(nTableAt, nBase, 0) : RefNonZero(nTableAt, nBase, uint64_t{nCount} * 4);
   }
 
   bool Table(const t_TableRule& rule, uint32_t nOwner) const {
     const uint32_t count = m_Image.CountAt(nOwner + rule.nCountAt);
     const uint64_t length = uint64_t{count} * rule.nEntrySize;
-    if (count == 0) return Ref(nOwner + rule.nTableAt, 0, 0, true);
-    if (!RefNonZero(nOwner + rule.nTableAt, 0, length, true)) return false;
+    if (count == 0) return Ref(nOwner + rule.nTableAt, 0, 0);
+    if (!RefNonZero(nOwner + rule.nTableAt, 0, length)) return false;
     const uint32_t table = Target(nOwner + rule.nTableAt, 0);
     for (uint32_t i = 0; i < count; ++i) {
       const uint32_t entry = table + i * rule.nEntrySize;
       for (uint32_t field : rule.refs)
-        if (!Ref(entry + field, 0, 1, false)) return false;
+        if (!Ref(entry + field, 0, 1)) return false;
       if (rule.pSub && !Table(*rule.pSub, entry)) return false;
     }
     return true;
@@ -92,15 +91,10 @@ bool ForEachBlock(const CDataImage& image, uint32_t nCountAt, uint32_t nHeadEnd,
   return true;
 }
 
-// The magic and version of a head: true to go on checking; otherwise
-// *pResult holds what the routine returns (the flags of an image checked
-// already, nBadMagic or nBadVersion).
-bool CheckHead(const CDataImage& image, const char* pszMagic, uint16_t nLow, uint16_t nHigh, int nBadMagic,
-               int nBadVersion, int* pResult) {
-  if (image.IsRelocated()) {
-    *pResult = image.GetFlags();
-    return false;
-  }
+// The magic and version of a head, whatever its flags say: true when they
+// match; otherwise *pResult holds nBadMagic or nBadVersion.
+bool HeadMatches(const CDataImage& image, const char* pszMagic, uint16_t nLow, uint16_t nHigh, int nBadMagic,
+                 int nBadVersion, int* pResult) {
   if (!image.HasMagic(pszMagic)) {
     *pResult = Refuse(pszMagic, "wrong magic", nBadMagic);
     return false;
@@ -110,6 +104,18 @@ bool CheckHead(const CDataImage& image, const char* pszMagic, uint16_t nLow, uin
     return false;
   }
   return true;
+}
+
+// The magic and version of a head: true to go on checking; otherwise
+// *pResult holds what the routine returns (the flags of an image checked
+// already, nBadMagic or nBadVersion).
+bool CheckHead(const CDataImage& image, const char* pszMagic, uint16_t nLow, uint16_t nHigh, int nBadMagic,
+               int nBadVersion, int* pResult) {
+  if (image.IsRelocated()) {
+    *pResult = image.GetFlags();
+    return false;
+  }
+  return HeadMatches(image, pszMagic, nLow, nHigh, nBadMagic, nBadVersion, pResult);
 }
 
 struct t_DigestKind {
@@ -163,7 +169,7 @@ bool CheckAnmdCell(const CDataImage& image, const CImageCheck& check, uint32_t n
   if (parts > kMaxSubCount || !check.OffsetTable(parts, nCell + 8, nCell)) return false;
   const uint32_t table = check.Target(nCell + 8, nCell);
   for (uint32_t i = 0; i < parts; ++i)
-    if (!check.Ref(table + 4 * i, nCell, 1, false)) return false;
+    if (!check.Ref(table + 4 * i, nCell, 1)) return false;
   return true;
 }
 
@@ -172,14 +178,16 @@ bool CheckAnmdAnimation(const CDataImage& image, const CImageCheck& check, uint3
   if (tracks > kMaxSubCount || !check.OffsetTable(tracks, nAnim + 12, nAnim)) return false;
   const uint32_t table = check.Target(nAnim + 12, nAnim);
   for (uint32_t i = 0; i < tracks; ++i) {
-    if (!check.RefNonZero(table + 4 * i, nAnim, kAnmdTrackSize, true)) return false;
+    if (!check.Ref(table + 4 * i, nAnim, kAnmdTrackSize)) return false;
+    if (image.Read32(table + 4 * i) == 0) continue;
     const uint32_t track = check.Target(table + 4 * i, nAnim);
-    if (!check.Ref(track + 20, track, 1, false)) return false;
+    if (!check.Ref(track + 20, track, 1)) return false;
   }
   return true;
 }
 
-// Each record of a table of u32 offsets (from the image start) is checked by visit.
+// Each record of a table of u32 offsets (from the image start) is checked by
+// visit; an entry of 0 names no record.
 template <typename Visit>
 bool CheckAnmdTable(const CDataImage& image, const CImageCheck& check, uint32_t nCountAt,
                     uint32_t nRecordSize, Visit visit) {
@@ -187,8 +195,9 @@ bool CheckAnmdTable(const CDataImage& image, const CImageCheck& check, uint32_t 
   if (!check.OffsetTable(count, nCountAt + 4, 0)) return false;
   const uint32_t table = check.Target(nCountAt + 4, 0);
   for (uint32_t i = 0; i < count; ++i) {
-    if (!check.RefNonZero(table + 4 * i, 0, nRecordSize, true)) return false;
-    if (!visit(image, check, check.Target(table + 4 * i, 0))) return false;
+    if (!check.Ref(table + 4 * i, 0, nRecordSize)) return false;
+    if (image.Read32(table + 4 * i) != 0 && !visit(image, check, check.Target(table + 4 * i, 0)))
+      return false;
   }
   return true;
 }
@@ -202,24 +211,25 @@ bool CheckMapiBlocks(const CDataImage& image, const CImageCheck& check) {
   const uint32_t blocks = image.CountAt(24);
   if (!image.Holds(32, uint64_t{blocks} * 4)) return false;
   for (uint32_t i = 0; i < blocks; ++i) {
-    if (!check.RefNonZero(32 + 4 * i, 0, 24, true)) return false;
+    if (!check.Ref(32 + 4 * i, 0, 24)) return false;
+    if (image.Read32(32 + 4 * i) == 0) continue;
     const uint32_t block = check.Target(32 + 4 * i, 0);
     const uint32_t items = image.CountAt(block + 4);
     if (!image.Holds(uint64_t{block} + 24, uint64_t{items} * 4)) return false;
     for (uint32_t j = 0; j < items; ++j)
-      if (!check.Ref(block + 24 + 4 * j, block, 1, false)) return false;
+      if (!check.Ref(block + 24 + 4 * j, block, 1)) return false;
   }
   return true;
 }
 
 bool CheckMapiList(const CDataImage& image, const CImageCheck& check) {
-  if (image.Read32(20) == 0) return check.Ref(28, 0, 4, true);
-  if (!check.RefNonZero(28, 0, 4, true)) return false;
+  if (image.Read32(20) == 0) return check.Ref(28, 0, 4);
+  if (!check.RefNonZero(28, 0, 4)) return false;
   const uint32_t list = check.Target(28, 0);
   const uint32_t count = image.CountAt(list);
   if (!image.Holds(uint64_t{list} + 4, uint64_t{count} * 4)) return false;
   for (uint32_t i = 0; i < count; ++i)
-    if (!check.Ref(list + 4 + 4 * i, 0, 1, false)) return false;
+    if (!check.Ref(list + 4 + 4 * i, 0, 1)) return false;
   return true;
 }
 
@@ -301,10 +311,14 @@ int RelocateNntbImage(uint8_t* pImage, uint32_t nSize) {
 }
 
 int RelocateAnmdImage(uint8_t* pImage, uint32_t nSize) {
+  if (CDataImage(pImage, nSize).IsRelocated()) return 1;
+  return VerifyAnmdImage(pImage, nSize);
+}
+
+int VerifyAnmdImage(uint8_t* pImage, uint32_t nSize) {
   CDataImage image(pImage, nSize);
-  if (image.IsRelocated()) return 1;
   int result = 0;
-  if (!CheckHead(image, "ANMD", kAnmdVersion, kAnmdVersion, 0, 0, &result)) return result;
+  if (!HeadMatches(image, "ANMD", kAnmdVersion, kAnmdVersion, 0, 0, &result)) return result;
   if (!image.Holds(0, kAnmdHeadEnd)) return Refuse("ANMD", "head cut short");
   const CImageCheck check(image, kAnmdHeadEnd);
   if (!CheckAnmdTable(image, check, 12, kAnmdCellSize, CheckAnmdCell) ||
@@ -336,7 +350,7 @@ int RelocateMapiImage(uint8_t* pImage, uint32_t nSize) {
   int result = 0;
   if (!CheckHead(image, "MAPI", kMapiVersion, kMapiVersion, 0, 0, &result)) return result;
   const CImageCheck check(image, 32);
-  if (!image.Holds(0, 32) || !check.Ref(20, 0, 1, false) || !CheckMapiBlocks(image, check) ||
+  if (!image.Holds(0, 32) || !check.Ref(20, 0, 1) || !CheckMapiBlocks(image, check) ||
       !CheckMapiList(image, check)) {
     return Refuse("MAPI", "a table or reference outside the image");
   }

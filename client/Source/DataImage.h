@@ -7,8 +7,8 @@
 // The stored offsets stay offsets (pointers do not fit the 32-bit fields on
 // this platform): the routines verify that every reference field of the
 // kind (offset 0 means none) lies past the kind's head and inside the image
-// with room for what it names, tables 4-byte aligned, and that every
-// enciphered block is whole; readers then follow the offsets through
+// with room for what it names (at any byte: reads are byte-wise), and that
+// every enciphered block is whole; readers then follow the offsets through
 // CDataImage. No pointer is ever written into the image.
 #pragma once
 
@@ -19,6 +19,10 @@
 
 // Sprite-animation data ("ANMD", version 1): 1, or 0 when refused.
 int RelocateAnmdImage(uint8_t* pImage, uint32_t nSize);
+// The same check whatever bit 0 of the flags says, for a holder that has not
+// checked the buffer itself (a file may arrive with the bit set): 1 with the
+// bit set, or 0 when refused.
+int VerifyAnmdImage(uint8_t* pImage, uint32_t nSize);
 // Image bank head ("BNKD", version 1 or 2): the flags, -1 for a wrong magic
 // (or a head that is not whole), -2 for a wrong version.
 int CheckBnkdHead(uint8_t* pImage, uint32_t nSize);

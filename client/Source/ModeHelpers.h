@@ -3,6 +3,6 @@
 
 #include <cstdint>
 
-// The colour with its alpha times the factor (truncated, clamped to 0-255);
-// the colour bits stay.
+// The colour with its alpha times the factor (truncated, clamped to 0-255;
+// a factor that is not a number gives 0); the colour bits stay.
 uint32_t ScaleColorAlpha(uint32_t dwColor, float fFactor);

@@ -55,8 +55,12 @@ bool LoadPaletteFile(const qvk::CNFileSys& fileSys, qvk::CNPkdFileMap* pPkdMap, 
                : qvk::NLoadTimClutFile(path.c_str(), entries)))
       return false;
   }
+  // The readers give bytes red, green, blue, alpha; the game keeps ARGB words.
   DWORD colours[kEntries];
-  std::memcpy(colours, entries, sizeof colours);
+  for (int i = 0; i < kEntries; ++i) {
+    const PALETTEENTRY& e = entries[i];
+    colours[i] = DWORD{e.peFlags} << 24 | DWORD{e.peRed} << 16 | DWORD{e.peGreen} << 8 | e.peBlue;
+  }
   return palette.SetPalette(colours);
 }
 

@@ -1,7 +1,7 @@
 // Palettes of 256 colours read from a loose file or from an entry of a
 // packed archive: ".cl2" names (without regard to case) are CLT2 palette
-// files, every other name a TIM colour-table file. The entries are kept as
-// the readers give them: bytes red, green, blue, alpha.
+// files, every other name a TIM colour-table file. The entries become ARGB
+// words (alpha in the top byte), the order of the image banks' palettes.
 #pragma once
 
 #include <cstdint>

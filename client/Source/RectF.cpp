@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
-namespace {
-
-bool IsEmpty(const t_RectF& r) {
-  return r.width == 0.0f && r.height == 0.0f;
+bool FloatRectIsEmpty(const t_RectF& rect) {
+  return rect.width == 0.0f && rect.height == 0.0f;
 }
 
-}  // namespace
-
-void NormalizeRectF(t_RectF* pRect) {
+void FloatRectNormalize(t_RectF* pRect) {
   if (pRect->width < 0.0f) {
     pRect->left += pRect->width;
     pRect->width = -pRect->width;
@@ -21,16 +17,27 @@ void NormalizeRectF(t_RectF* pRect) {
   }
 }
 
-void UnionRectF(t_RectF* pRect, const t_RectF& other) {
-  if (IsEmpty(other)) return;
-  if (IsEmpty(*pRect)) {
-    *pRect = other;
+void FloatRectUnion(const t_RectF& a, const t_RectF& b, t_RectF* pResult) {
+  const bool emptyA = FloatRectIsEmpty(a), emptyB = FloatRectIsEmpty(b);
+  if (emptyA || emptyB) {
+    *pResult = emptyA && emptyB ? t_RectF{} : emptyA ? b : a;
     return;
   }
-  const float right = std::max(pRect->left + pRect->width, other.left + other.width);
-  const float bottom = std::max(pRect->top + pRect->height, other.top + other.height);
-  pRect->left = std::min(pRect->left, other.left);
-  pRect->top = std::min(pRect->top, other.top);
-  pRect->width = right - pRect->left;
-  pRect->height = bottom - pRect->top;
+  const float left = std::min({a.left, a.left + a.width, b.left, b.left + b.width});
+  const float right = std::max({a.left, a.left + a.width, b.left, b.left + b.width});
+  const float top = std::min({a.top, a.top + a.height, b.top, b.top + b.height});
+  const float bottom = std::max({a.top, a.top + a.height, b.top, b.top + b.height});
+  *pResult = {left, top, right - left, bottom - top};
+}
+
+bool FloatRectIntersect(const t_RectF& a, const t_RectF& b, t_RectF* pResult) {
+  *pResult = {};
+  if (FloatRectIsEmpty(a) || FloatRectIsEmpty(b)) return false;
+  if (!(a.left < b.left + b.width && a.left + a.width > b.left && a.top < b.top + b.height &&
+        a.top + a.height > b.top))
+    return false;
+  const float left = std::max(a.left, b.left), top = std::max(a.top, b.top);
+  *pResult = {left, top, std::min(a.left + a.width, b.left + b.width) - left,
+              std::min(a.top + a.height, b.top + b.height) - top};
+  return true;
 }

@@ -1,6 +1,7 @@
 // What the drawings on a floor read of the field's view: which cells are on
 // screen, how a field position becomes a screen position, and the depth of a
-// screen row. The field fills it when its camera moves.
+// screen row. The floor's field view (CFieldView) is one and fills it when
+// its camera moves.
 #pragma once
 
 #include <cmath>

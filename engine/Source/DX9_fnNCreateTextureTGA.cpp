@@ -66,16 +66,21 @@ void PutPixel(Canvas& canvas, UINT x, UINT y, const BYTE* pixel) {
   if (canvas.bytes == 2) out[1] |= 0x80;
 }
 
-// Reads the pixel rows; false when the data ends before the image does.
-bool ReadRaw(const BYTE* data, size_t left, const TgaHeader& h, Canvas& canvas) {
+// The fewest bytes of pixel data that can fill the image: every pixel for
+// raw data; for run-length data one run packet (head and one pixel) per 128
+// pixels of a row at best.
+uint64_t LeastPixelData(const TgaHeader& h, bool rle, uint32_t bytes) {
+  if (!rle) return uint64_t{h.width} * h.height * bytes;
+  return uint64_t{h.height} * ((h.width + 127) / 128) * (1 + bytes);
+}
+
+void ReadRaw(const BYTE* data, const TgaHeader& h, Canvas& canvas) {
   const size_t row = size_t(h.width) * canvas.bytes;
-  if (row * h.height > left) return false;
   for (UINT r = 0; r < h.height; ++r) {
     const UINT y = h.yOrigin + h.height - 1 - r;
     for (UINT x = 0; x < h.width; ++x)
       PutPixel(canvas, h.xOrigin + x, y, data + r * row + size_t(x) * canvas.bytes);
   }
-  return true;
 }
 
 bool ReadRle(const BYTE* data, size_t nLeft, const TgaHeader& h, Canvas& canvas) {
@@ -151,7 +156,8 @@ HRESULT fnNCreateTextureTGA(CNDxGraphics* pGraphics, uint32_t, D3DFORMAT format,
                             IDirect3DTexture9** ppTexture) {
   const BYTE* file = nullptr;
   uint32_t size = 0;
-  if (const HRESULT hr = NDxDecoderInput(pGraphics, ppTexture, pData, dataSize, srcFlags, srcOffset, &file, &size);
+  if (const HRESULT hr =
+          NDxDecoderInput(pGraphics, ppTexture, pData, dataSize, srcFlags, srcOffset, &file, &size);
       FAILED(hr))
     return hr;
   if (size < kFooter) {
@@ -194,19 +200,26 @@ HRESULT fnNCreateTextureTGA(CNDxGraphics* pGraphics, uint32_t, D3DFORMAT format,
     return Refuse(E_FAIL, "bad pixel depth");
   }
   Canvas canvas{{}, h.xOrigin + h.width, h.yOrigin + h.height, 0, NDxGetFormatBytes(srcFormat)};
-  if (h.width == 0 || h.height == 0 || canvas.width > kMaxCanvasSide || canvas.height > kMaxCanvasSide)
-    return Refuse(D3DERR_INVALIDCALL, "zero or too large a size");
+  if (canvas.width > kMaxCanvasSide || canvas.height > kMaxCanvasSide)
+    return Refuse(D3DERR_INVALIDCALL, "too large a size");
   canvas.pitch = NDxCalcFormatPitch(srcFormat, canvas.width);
   if (canvas.pitch == 0) {
     NASSERT(canvas.pitch != 0);
     return pGraphics->DisplayError(D3DERR_INVALIDCALL, 3, "fnNCreateTextureTGA::NDxCalcFormatPitch");
   }
-  canvas.bits.assign(size_t(canvas.pitch) * canvas.height, 0);
+  // The data must be able to fill the image before its canvas is made.
   const size_t end = size - (version2 ? kFooter : 0);
   const size_t left = at < end ? end - at : 0;
   const bool rle = type == 9 || type == 10;
-  if (!(rle ? ReadRle(file + at, left, h, canvas) : ReadRaw(file + at, left, h, canvas)))
+  if (LeastPixelData(h, rle, canvas.bytes) > left)
     return Refuse(D3DERR_INVALIDCALL, "pixel data ends before the image");
+  canvas.bits.assign(size_t(canvas.pitch) * canvas.height, 0);
+  if (rle) {
+    if (!ReadRle(file + at, left, h, canvas))
+      return Refuse(D3DERR_INVALIDCALL, "pixel data ends before the image");
+  } else {
+    ReadRaw(file + at, h, canvas);
+  }
   Orient(canvas, h.descriptor);
   if (FAILED(NDxCanvasTextureSide(pGraphics, "fnNCreateTextureTGA", true, canvas.width, &width)) ||
       FAILED(NDxCanvasTextureSide(pGraphics, "fnNCreateTextureTGA", false, canvas.height, &height)))

@@ -54,7 +54,7 @@ Layout LayoutOf(uint32_t mode, UINT width16) {
     case 2:
       return {D3DFMT_A1R5G5B5, width16};
     default:
-      return {D3DFMT_R8G8B8, width16 * 3 / 2};
+      return {D3DFMT_R8G8B8, width16 * 2 / 3};
   }
 }
 
@@ -67,6 +67,13 @@ void DecodeRow(uint32_t mode, const BYTE* src, BYTE* dst, UINT pixelWidth, UINT 
       const uint16_t v = DirectColour(Le16(src + 2 * x));
       dst[2 * x] = BYTE(v);
       dst[2 * x + 1] = BYTE(v >> 8);
+    }
+  } else if (mode == 3) {
+    // Pixels are stored red, green, blue; the texture format keeps blue first.
+    for (UINT x = 0; x < pixelWidth; ++x) {
+      dst[3 * x] = src[3 * x + 2];
+      dst[3 * x + 1] = src[3 * x + 1];
+      dst[3 * x + 2] = src[3 * x];
     }
   } else {
     std::memcpy(dst, src, pitch);
@@ -83,14 +90,16 @@ HRESULT fnNCreateTextureTIM(CNDxGraphics* pGraphics, uint32_t, D3DFORMAT format,
                             IDirect3DTexture9** ppTexture) {
   const BYTE* file = nullptr;
   uint32_t size = 0;
-  if (const HRESULT hr = NDxDecoderInput(pGraphics, ppTexture, pData, dataSize, srcFlags, srcOffset, &file, &size);
+  if (const HRESULT hr =
+          NDxDecoderInput(pGraphics, ppTexture, pData, dataSize, srcFlags, srcOffset, &file, &size);
       FAILED(hr))
     return hr;
-  if (!Fits(size, 0, 8)) return Refuse("shorter than its head");
+  if (!Fits(size, 0, 2)) return Refuse("shorter than its magic");
   if (Le16(file) != kMagic) {
     NASSERT_FAIL("Timフォーマットじゃない");
     return E_FAIL;
   }
+  if (!Fits(size, 0, 8)) return Refuse("shorter than its head");
   const uint32_t flags = Le32(file + 4);
   uint64_t image = 8;
   uint32_t colours = 0;
@@ -116,14 +125,13 @@ HRESULT fnNCreateTextureTIM(CNDxGraphics* pGraphics, uint32_t, D3DFORMAT format,
   const uint32_t mode = flags & 3;
   const UINT width16 = Le16(file + image + 8), rows = Le16(file + image + 10);
   const Layout layout = LayoutOf(mode, width16);
-  if (layout.pixelWidth == 0 || rows == 0 || layout.pixelWidth > kMaxSide || rows > kMaxSide)
-    return Refuse("zero or too large a size");
+  if (layout.pixelWidth > kMaxSide || rows > kMaxSide) return Refuse("too large a size");
   const UINT pitch = NDxCalcFormatPitch(layout.format, layout.pixelWidth);
   if (pitch == 0) {
     NASSERT(pitch != 0);
     return pGraphics->DisplayError(D3DERR_INVALIDCALL, 3, "fnNCreateTextureTIM::NDxCalcFormatPitch");
   }
-  const UINT srcRow = mode == 3 ? pitch : width16 * 2;
+  const UINT srcRow = width16 * 2;
   const uint64_t pixels = image + kBlockHead;
   if (!Fits(size, pixels, uint64_t(srcRow) * rows)) return Refuse("pixels past the end");
   std::vector<BYTE> buffer(size_t(pitch) * rows, 0);

@@ -16,6 +16,9 @@ bool CNCsvFileW::BuildFromCells(const std::vector<t_NCsvCell*>& cells, int nColu
   }
   m_nColumns = nColumns;
   m_nRows = nRows;
+  // Rows without columns hold nothing to read; making each would cost memory
+  // that no byte of the table backs.
+  if (nColumns == 0) return true;
   auto it = cells.begin();
   for (int r = 0; r < nRows; ++r) {
     Row& row = AddRow(0);

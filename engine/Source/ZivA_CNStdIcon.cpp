@@ -61,6 +61,8 @@ int CNStdIcon::Load(const char* pszPath, int nPageWidth, int nPageHeight, int nP
     return kLoadFailed;
   }
   const auto* pHead = static_cast<const t_IcdHeader*>(FileData());
+  for (int g = 0; const t_IcdGroup* pGroup = GetGroup(FileData(), g); ++g)
+    m_GroupNames.emplace_back(IcdGroupName(*pGroup));
   m_nIconWidth = m_nIconHeight = static_cast<int>(pHead->m_dwIconSize);
   m_nReqPageWidth = m_nPageWidth = nPageWidth;
   m_nReqPageHeight = m_nPageHeight = nPageHeight;
@@ -74,6 +76,7 @@ int CNStdIcon::Load(const char* pszPath, int nPageWidth, int nPageHeight, int nP
 
 void CNStdIcon::Unload() {
   m_pFile.reset();
+  m_GroupNames.clear();
   FlushCache();
   m_DecompBuf.clear();
   m_DecompBuf.shrink_to_fit();
@@ -217,8 +220,8 @@ int CNStdIcon::GetIconCount() const {
 }
 
 const char* CNStdIcon::GetGroupName(int nIndex) const {
-  const t_IcdGroup* pGroup = FileData() ? GetGroup(FileData(), nIndex) : nullptr;
-  return pGroup ? pGroup->m_szName : nullptr;
+  if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_GroupNames.size()) return nullptr;
+  return m_GroupNames[static_cast<size_t>(nIndex)].c_str();
 }
 
 uint32_t CNStdIcon::GetGroupFirstIcon(int nIndex) const {
@@ -234,8 +237,8 @@ uint32_t CNStdIcon::FindGroupValue(const char* pszName) const {
 
 uint32_t CNStdIcon::FindGroupFirstIcon(const char* pszName) const {
   if (FileData() == nullptr || pszName == nullptr) return 0;
-  for (int g = 0; const t_IcdGroup* pGroup = GetGroup(FileData(), g); ++g) {
-    if (_stricmp(pGroup->m_szName, pszName) == 0) return pGroup->m_dwFirstIcon;
+  for (size_t g = 0; g < m_GroupNames.size(); ++g) {
+    if (_stricmp(m_GroupNames[g].c_str(), pszName) == 0) return GetGroupFirstIcon(static_cast<int>(g));
   }
   return 0;
 }

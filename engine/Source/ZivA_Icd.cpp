@@ -37,19 +37,23 @@ uint16_t Refuse(const char* reason) {
   return 0;
 }
 
-// Every icon's data lies inside the file: the stored bytes of a compressed
-// icon, the pixels of a plain one.
-bool IconsInside(const void* pData, size_t size) {
+// An icon whose data reaches past the file loses its data (drawn empty like
+// an icon without data); the other icons stay. Counts the icons dropped.
+uint32_t DropIconsOutside(void* pData, size_t size) {
   const t_IcdHeader& head = *Header(pData);
   const size_t pixelBytes = IcdPixelBytes(pData);
-  const t_IcdIcon* icons = Icons(pData);
+  auto* icons = const_cast<t_IcdIcon*>(Icons(pData));
+  uint32_t dropped = 0;
   for (uint32_t i = 0; i < head.m_dwIconNum; ++i) {
-    const t_IcdIcon& icon = icons[i];
+    t_IcdIcon& icon = icons[i];
     if (icon.m_dwOffset == 0) continue;
     const uint64_t length = icon.m_dwCompress ? icon.m_dwSize : pixelBytes;
-    if (icon.m_dwOffset + length > size) return false;
+    if (uint64_t{icon.m_dwOffset} + length <= size) continue;
+    icon.m_dwOffset = 0;
+    ++dropped;
+    if (CNLogFile* log = NGetGlobalLog()) log->Printf("ICND icon %u dropped: its data runs past the file", i);
   }
-  return true;
+  return dropped;
 }
 
 }  // namespace
@@ -67,12 +71,11 @@ uint16_t PrepareIcd(void* pData, size_t size) {
   if (head.m_wVersion != 1) return Refuse("not version 1");
   if (head.m_dwIconSize == 0 || head.m_dwIconSize > kMaxIconSize) return Refuse("bad icon size");
   if (TablesEnd(head) > size) return Refuse("tables past the end");
-  if (!IconsInside(pData, size)) return Refuse("icon data past the end");
+  DropIconsOutside(pData, size);
   if (head.m_wFlag & ICD_FLAG_PREPARED) return head.m_wFlag;
   t_IcdGroup* groups = Groups(pData);
   for (uint32_t g = 0; g < head.m_dwGroupNum; ++g) {
     for (char& c : groups[g].m_szName) c = static_cast<char>(~c);
-    groups[g].m_szName[sizeof(groups[g].m_szName) - 1] = '\0';
   }
   head.m_wFlag |= ICD_FLAG_PREPARED;
   return head.m_wFlag;
@@ -88,9 +91,13 @@ const t_IcdIcon* GetIconEntry(const void* pData, int index) {
   return Icons(pData) + index;
 }
 
+std::string_view IcdGroupName(const t_IcdGroup& group) {
+  return {group.m_szName, strnlen(group.m_szName, sizeof(group.m_szName))};
+}
+
 const t_IcdGroup* FindGroup(const void* pData, const char* pszName) {
   for (int g = 0; const t_IcdGroup* group = GetGroup(pData, g); ++g) {
-    if (std::strcmp(group->m_szName, pszName) == 0) return group;
+    if (IcdGroupName(*group) == pszName) return group;
   }
   return nullptr;
 }

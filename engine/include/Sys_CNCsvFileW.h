@@ -21,6 +21,8 @@ class CNCsvFileW : public TNCsvRows<std::u16string> {
  public:
   // Rebuilds the table from nColumns x nRows cells in row order. A list of
   // another size, or a negative count, leaves the table empty and gives false.
+  // A table of 0 columns keeps its row count but makes no rows (GetRow gives
+  // null): they would all be empty.
   bool BuildFromCells(const std::vector<t_NCsvCell*>& cells, int nColumns, int nRows);
 };
 

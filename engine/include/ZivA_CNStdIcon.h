@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qvk {
@@ -73,7 +74,8 @@ class CNStdIcon : public CNIconSet {
   int m_nReqPageWidth = 0;
   int m_nReqPageHeight = 0;
   int m_nReqPageLimit = 0;
-  std::unique_ptr<uint32_t[]> m_pFile;  // whole words keep the tables aligned
+  std::unique_ptr<uint32_t[]> m_pFile;    // whole words keep the tables aligned
+  std::vector<std::string> m_GroupNames;  // terminated copies: a 16-character name fills its field
   uint32_t m_dwUseStamp = 1;
   std::vector<uint8_t> m_DecompBuf;
   CNLzComp2 m_Lz2;

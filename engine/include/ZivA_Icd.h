@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace qvk {
@@ -22,7 +23,7 @@ struct t_IcdHeader {
 static_assert(sizeof(t_IcdHeader) == 32);
 
 struct t_IcdGroup {
-  char m_szName[16];  // stored with every bit inverted
+  char m_szName[16];  // stored with every bit inverted; NUL-terminated only when shorter
   uint32_t m_dwFirstIcon;
   uint32_t m_dwValue;
 };
@@ -38,12 +39,14 @@ static_assert(sizeof(t_IcdIcon) == 16);
 
 constexpr uint16_t ICD_FLAG_PREPARED = 1;
 
-// Checks the file in its buffer (the head, the tables and every icon's data
-// inside the size), inverts the group names (cut to 15 characters) and marks
-// it prepared; returns the
-// flag word, 0 for a file that is not a whole ICND version 1. A buffer
-// prepared already is checked again and left as it is.
+// Checks the file in its buffer (the head and the tables inside the size),
+// inverts the group names and marks it prepared; returns the flag word, 0 for
+// a file that is not a whole ICND version 1. An icon whose data reaches past
+// the size gets offset 0 (no data) and a log line. A buffer prepared already
+// is checked again and left as it is.
 uint16_t PrepareIcd(void* pData, size_t size);
+// A group's name: up to the 16 characters its field holds.
+std::string_view IcdGroupName(const t_IcdGroup& group);
 // The group or icon entry at an index, null out of range.
 const t_IcdGroup* GetGroup(const void* pData, int index);
 const t_IcdIcon* GetIconEntry(const void* pData, int index);

@@ -11,10 +11,12 @@
 #include "DataImageWriter.h"
 #include "EmoteListWriter.h"
 #include "FaceDataWriter.h"
+#include "FieldMapWriter.h"
 #include "GameDataFiles.h"
 #include "IcndWriter.h"
 #include "NgWordListWriter.h"
 #include "PkdfWriter.h"
+#include "SampleTown.h"
 #include "SePackWriter.h"
 #include "SkinFileWriter.h"
 #include "Sms2Writer.h"
@@ -433,6 +435,29 @@ void IconFiles() {
   Write("IcdFuzz", "empty.icd", zorvtest::BuildIcnd(side, {}, {}));
 }
 
+void FieldMaps() {
+  Write("MapdFuzz", "town.mpd", zorvtest::BuildFieldMapd(zorvtest::SampleTownMapd()));
+  Write("MapiFuzz", "town.mpi", zorvtest::BuildFieldMapi(zorvtest::SampleTownMapi()));
+  // Small maps whose indexes meet the other target's fixed file: tiles 0 and 1, object 0.
+  zorvtest::MapdFile mapd;
+  mapd.gridWidth = 3;
+  mapd.gridHeight = 2;
+  mapd.layers = {{0, 2, 3, 2, 0, 0, {0, 1, 0, 1, 1, -1}},
+                 {3, 4, 3, 2, 16.0f, 0, {1, -1, 5}},
+                 {1, 0, 3, 2, 0, 0, {-1, 0, -1, -1, 0, 9}}};
+  mapd.chunks = {
+      {2, 0, 3, 2, 0, 0, {1, 0, 0, 0, 0, 1}}, {4, 0, 3, 2, 0, 0, {3, 16, 32}}, {1100, 0, 2, 1, 0, 0, {7, 8}}};
+  Write("MapdFuzz", "layers.mpd", zorvtest::BuildFieldMapd(mapd));
+  zorvtest::MapiFile mapi;
+  mapi.bandWidth = 4;
+  mapi.tiles = {{0}, {1, 0, 0, 0, 0, 1}, {2, 64, 32, 0x801F, -1, 0, 0x80, 2}};
+  mapi.anims = {{300, {{0, 0}, {2, 150}}}};
+  mapi.objects = {
+      {0, 0, 2, 2, {{0, 2, 2, 1, 1, {{0, 1}, {1, 2}, {2, 3}, {-1}}}, {1, 1, 1, 0, 0, {{0, 0, 0x7}}}}},
+      {0, 0, 1, 1, {}}};
+  Write("MapiFuzz", "objects.mpi", zorvtest::BuildFieldMapi(mapi));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -460,5 +485,6 @@ int main(int argc, char** argv) {
   EmoteLists();
   FaceTables();
   Pages();
+  FieldMaps();
   return 0;
 }

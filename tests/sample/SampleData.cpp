@@ -1,6 +1,7 @@
 #include "SampleData.h"
 
 #include "GameDataFiles.h"
+#include "SampleTown.h"
 #include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
@@ -13,6 +14,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error) {
     // The writers work in a scratch folder; the finished set is copied in one go.
     ScratchFolder scratch;
     zorvtest::WriteStaticDataFiles(scratch, "data");
+    zorvtest::WriteSampleTown(scratch, "data");
     fs::create_directories(target.parent_path(), failure);
     if (!failure) fs::copy(scratch.Path() / "data", target, fs::copy_options::recursive, failure);
   }

@@ -1,5 +1,6 @@
 // The client's sample data: the static data files made with the test-support
-// writers (generated texts and tables), enough for a start-up to complete.
+// writers (generated texts and tables), enough for a start-up to complete,
+// and the sample field map (map/town.mpd, .mpi and .bnd).
 #pragma once
 
 #include <filesystem>

@@ -47,7 +47,7 @@ std::string BuildIcnd(uint32_t iconSize, const std::vector<IcndGroup>& groups,
   Append32(bytes, static_cast<uint32_t>(groups.size()));
   Append32(bytes, static_cast<uint32_t>(icons.size()));
   for (const IcndGroup& group : groups) {
-    std::string name = group.name.substr(0, 15);
+    std::string name = group.name.substr(0, 16);
     name.resize(16, '\0');
     for (char c : name) bytes += static_cast<char>(~c);
     Append32(bytes, group.firstIcon);

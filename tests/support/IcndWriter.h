@@ -17,7 +17,7 @@ struct IcndIcon {
 };
 
 struct IcndGroup {
-  std::string name;  // at most 15 characters
+  std::string name;  // at most 16 characters (a NUL follows a shorter one)
   uint32_t firstIcon;
   uint32_t value;
 };

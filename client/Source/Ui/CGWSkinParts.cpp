@@ -8,10 +8,10 @@ uint32_t Argb(const t_GWSkinQuad& c) {
 }
 
 void Apply(const t_GWSkinQuad& q, RECT* rc) {
-  rc->left += q.v[0];
-  rc->top += q.v[1];
-  rc->right += q.v[0] + q.v[2];
-  rc->bottom += q.v[1] + q.v[3];
+  rc->left = SkinCoordSum(rc->left, q.v[0]);
+  rc->top = SkinCoordSum(rc->top, q.v[1]);
+  rc->right = SkinCoordSum(rc->right, int64_t{q.v[0]} + q.v[2]);
+  rc->bottom = SkinCoordSum(rc->bottom, int64_t{q.v[1]} + q.v[3]);
 }
 
 }  // namespace

@@ -4,9 +4,16 @@
 
 #include <win32.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// A sum of skin coordinates held to the range of a LONG: a skin file may
+// hold any int, and a sum of two must not overflow.
+inline LONG SkinCoordSum(int64_t a, int64_t b) {
+  return static_cast<LONG>(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
+}
 
 // Four values of a part row: a rectangle as x, y, w, h or a colour as a, r, g, b.
 struct t_GWSkinQuad {

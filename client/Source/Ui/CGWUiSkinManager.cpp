@@ -155,12 +155,14 @@ void CGWUiSkinManager::AddPartImage(CGWImageSrcManager* src, int index) const {
   if (src == nullptr) return;
   const t_GWSkinPart* part = m_Parts.GetPart(index);
   const t_GWSkinQuad texture = part != nullptr ? part->m_Texture : t_GWSkinQuad{};
-  const RECT rc{texture.v[0], texture.v[1], texture.v[0] + texture.v[2], texture.v[1] + texture.v[3]};
+  const RECT rc{texture.v[0], texture.v[1], SkinCoordSum(texture.v[0], texture.v[2]),
+                SkinCoordSum(texture.v[1], texture.v[3])};
   src->AddImage(m_Parts.GetID(index), m_Parts.GetFileName(index), &rc, m_Parts.GetScale(index),
                 m_Parts.GetColor(index), m_Parts.GetKeyColor(index), false);
 }
 
-void CGWUiSkinManager::DrawPart(CGWImageSrcManager* src, uint32_t partID, RECT base, CGWDrawContext* ctx) const {
+void CGWUiSkinManager::DrawPart(CGWImageSrcManager* src, uint32_t partID, RECT base,
+                                CGWDrawContext* ctx) const {
   const int index = m_Parts.FindPart(partID);
   if (src == nullptr || index < 0) return;
   m_Parts.ApplyOffset(index, &base);

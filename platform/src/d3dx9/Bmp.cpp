@@ -50,6 +50,7 @@ D3DFORMAT FormatOf(const BmpLayout& layout) {
   if (layout.bits == 24) return D3DFMT_R8G8B8;
   if (layout.bits == 16) {
     if (layout.masks.g == 0x07E0) return D3DFMT_R5G6B5;
+    if (layout.masks.g == 0x00F0 && layout.masks.a == 0xF000) return D3DFMT_A4R4G4B4;
     return layout.masks.a ? D3DFMT_A1R5G5B5 : D3DFMT_X1R5G5B5;
   }
   return layout.masks.a ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;

@@ -34,7 +34,7 @@ class FilterGraph : public ComObject<IGraphBuilder, IMediaControl, IMediaEventEx
  public:
   FilterGraph() = default;
   ~FilterGraph() override {
-    StopThread();
+    Halt(State_Stopped);
     m_sink.reset();
     if (m_window) DropVideoWindow(m_window);
     for (IBaseFilter* filter : m_filters) filter->Release();
@@ -88,28 +88,29 @@ class FilterGraph : public ComObject<IGraphBuilder, IMediaControl, IMediaEventEx
     if (!m_rendered) return VFW_E_WRONG_STATE;
     {
       std::lock_guard clock(m_clockLock);
-      if (m_running) return S_OK;
+      if (m_state == State_Running) return S_OK;
       m_runTick = timeGetTime();
-      m_running = true;
+      m_state = State_Running;
     }
     if (m_window) EditVideoWindow(*m_window, [](VideoWindowRecord& r) { r.state.visible |= r.autoShow; });
     m_quit = false;
     m_thread = std::thread([this] { Loop(); });
     return S_OK;
   }
+  // Paused and stopped alike hold the position; Run goes on from there.
   HRESULT Pause() override {
     if (!m_rendered) return VFW_E_WRONG_STATE;
-    StopThread();
+    Halt(State_Paused);
     return S_OK;
   }
   HRESULT Stop() override {
-    StopThread();
+    Halt(State_Stopped);
     return S_OK;
   }
   HRESULT GetState(LONG, OAFilterState* state) override {
     if (state == nullptr) return E_POINTER;
     std::lock_guard clock(m_clockLock);
-    *state = m_running ? State_Running : State_Stopped;
+    *state = m_state;
     return S_OK;
   }
 
@@ -271,19 +272,21 @@ class FilterGraph : public ComObject<IGraphBuilder, IMediaControl, IMediaEventEx
 
   bool IsRunning() {
     std::lock_guard clock(m_clockLock);
-    return m_running;
+    return m_state == State_Running;
   }
   int64_t StreamTime() {
     std::lock_guard clock(m_clockLock);
-    if (!m_running) return m_base;
+    if (m_state != State_Running) return m_base;
     return m_base + static_cast<int64_t>(static_cast<uint32_t>(timeGetTime() - m_runTick)) * kUnitsPerMs;
   }
-  void StopThread() {
+  // Ends the decoding thread and leaves the graph stopped or paused, the
+  // clock held where it is.
+  void Halt(OAFilterState state) {
     {
       std::lock_guard clock(m_clockLock);
-      if (m_running)
+      if (m_state == State_Running)
         m_base += static_cast<int64_t>(static_cast<uint32_t>(timeGetTime() - m_runTick)) * kUnitsPerMs;
-      m_running = false;
+      m_state = state;
     }
     {
       std::lock_guard lock(m_lock);
@@ -386,7 +389,7 @@ class FilterGraph : public ComObject<IGraphBuilder, IMediaControl, IMediaEventEx
   LONG m_volume = 0;
 
   std::mutex m_clockLock;
-  bool m_running = false;
+  OAFilterState m_state = State_Stopped;
   int64_t m_base = 0;
   DWORD m_runTick = 0;
 

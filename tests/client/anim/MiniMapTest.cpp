@@ -7,6 +7,7 @@
 #include "CFieldMapCl.h"
 #include "CFieldMiniMap.h"
 #include "CGameInterfaceCl.h"
+#include "FieldMapFiles.h"
 #include "SprAnimFixture.h"
 
 #include <DX9_CNDxStdTexture.h>
@@ -18,41 +19,34 @@ using namespace zorvtest;
 
 constexpr uint16_t kBlue = 0x801F, kSeeThrough = 0x7FFF, kBlack = 0x8000;
 
-// Tile records: 0 blue, 1 without its alpha bit, 2 empty, 3 opaque black.
-std::vector<uint8_t> Tiles() {
-  const std::pair<uint32_t, uint16_t> records[] = {
-      {1, kBlue}, {2, kSeeThrough}, {0xFFFFFFFF, kBlue}, {3, kBlack}};
-  std::vector<uint8_t> table;
-  for (auto [id, colour] : records) {
-    std::vector<uint8_t> record(32, 0);
-    for (int b = 0; b < 4; ++b) record[b] = uint8_t(id >> (8 * b));
-    record[8] = uint8_t(colour);
-    record[9] = uint8_t(colour >> 8);
-    table.insert(table.end(), record.begin(), record.end());
-  }
-  return table;
+// Tiles: 0 blue, 1 without its alpha bit, 2 empty (no image), 3 opaque black.
+MapiFile Tiles() {
+  MapiFile file;
+  const std::pair<int32_t, uint16_t> records[] = {{1, kBlue}, {2, kSeeThrough}, {-1, kBlue}, {3, kBlack}};
+  for (auto [image, colour] : records) file.tiles.push_back({image, 0, 0, colour});
+  return file;
 }
 
 // 10 x 10 cells of 64 x 64: 10.24 rounds up to an 11 x 11 mini map in 16 x 16.
-CFieldMapCl SmallMap() {
-  CFieldMapCl map;
-  map.m_nWidth = map.m_nHeight = 10;
-  map.m_nCellWidth = map.m_nCellHeight = 64;
-  map.m_TileTable = Tiles();
-  CFieldMapCl::t_Layer tiles{CFieldMapCl::LAYER_TILES, 10, 10, std::vector<int32_t>(100, -1)};
+void WriteSmallMap(const ScratchFolder& folder) {
+  MapdFile mapd;
+  mapd.cellWidth = mapd.cellHeight = 64;
+  mapd.gridWidth = mapd.gridHeight = 10;
+  MapdBlock tiles = MapdGridBlock(0, 10, 10, -1);
   tiles.cells[3 * 10 + 2] = 0;
   tiles.cells[4 * 10 + 4] = 1;
   tiles.cells[5 * 10 + 5] = 2;
   tiles.cells[6 * 10 + 6] = 3;
-  CFieldMapCl::t_Layer objects{CFieldMapCl::LAYER_OBJECTS, 10, 10, std::vector<int32_t>(100, -1)};
+  MapdBlock objects = MapdGridBlock(1, 10, 10, -1);
   objects.cells[1 * 10 + 8] = 0;
   objects.cells[8 * 10 + 0] = 1;
-  // Object 0 lays blue then black from its cell; object 1's kind-1 part and
+  mapd.layers = {tiles, objects};
+  MapiFile mapi = Tiles();
+  // Object 0 lays blue then black from its cell; object 1's overlay part and
   // its part reaching left of the map draw nothing.
-  map.m_Objects.push_back({{{0, 2, 1, 0, 0, {0, 3}}}});
-  map.m_Objects.push_back({{{1, 1, 1, 0, 0, {0}}, {0, 1, 1, 1, 0, {0}}}});
-  map.m_Layers = {tiles, objects};
-  return map;
+  mapi.objects.push_back({0, 0, 2, 1, {{0, 2, 1, 0, 0, {{0}, {3}}}}});
+  mapi.objects.push_back({0, 0, 1, 1, {{1, 1, 1, 0, 0, {{0}}}, {0, 1, 1, 1, 0, {{0}}}}});
+  WriteFieldMapFiles(folder, "data/map/small", mapd, mapi);
 }
 
 class MiniMapTest : public SprAnimFixture {
@@ -63,9 +57,12 @@ class MiniMapTest : public SprAnimFixture {
     game.m_pImageBankMap = &banks;
     SetGameInterface(&game);
     layer::UseTestClock(true);
+    shared.Create(fileSys.get());
   }
   void ReleaseUsers() override {
     minimap = {};
+    map.Clear();
+    shared.Destroy();
     SetGameInterface(nullptr);
     game.m_pFileSys = nullptr;
     game.m_pImageBankMap = nullptr;
@@ -95,17 +92,29 @@ class MiniMapTest : public SprAnimFixture {
     });
   }
 
+  // Loads and builds a map written below the data folder.
+  void LoadMap(const std::string& stem) { ASSERT_EQ(LoadFieldMap(map, *fileSys, shared, stem), 1); }
+  const CFieldMapCl& SmallMap() {
+    if (!map.IsBuilt()) {
+      WriteSmallMap(folder);
+      LoadMap("map/small");
+    }
+    return map;
+  }
+
   CGameInterfaceCl game;
+  qvk::CNSharedFileMap shared;
+  CFieldMapCl map;
   std::unique_ptr<CFieldMiniMap> minimap = std::make_unique<CFieldMiniMap>();
 };
 
 TEST_F(MiniMapTest, SizesFollowTheCellsAtOnePointSixPercent) {
   ASSERT_TRUE(minimap->Init(6400, 1920));
-  CFieldMapCl map;
-  map.m_nWidth = 100;
-  map.m_nHeight = 60;
-  map.m_nCellWidth = 64;
-  map.m_nCellHeight = 32;
+  MapdFile mapd;
+  mapd.gridWidth = 100;
+  mapd.gridHeight = 60;
+  WriteFieldMapFiles(folder, "data/map/wide", mapd, {});
+  LoadMap("map/wide");
   minimap->Build(&graphics_, map, 1, 2, 3);
   EXPECT_FALSE(minimap->IsPrebuilt());
   EXPECT_EQ(minimap->GetMapWidth(), 103) << "100 x 1.024 rounded up";

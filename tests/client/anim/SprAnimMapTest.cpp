@@ -7,6 +7,7 @@
 #include "CSprAnimMap.h"
 #include "DataFolder.h"
 #include "Gam_CNPkdFileHandle.h"
+#include "LeBytes.h"
 #include "LogCapture.h"
 #include "PkdfWriter.h"
 
@@ -118,6 +119,39 @@ TEST_F(SprAnimMapTest, RefusedFilesLeaveAFailedEntryWithALogLine) {
   const std::string text = log.Text();
   EXPECT_NE(text.find("Data image ANMD refused: wrong magic"), std::string::npos) << text;
   EXPECT_NE(text.find("Data image ANMD refused: head cut short"), std::string::npos) << text;
+}
+
+// The flag of a checked image in a file proves nothing: the cache checks
+// every file itself. A flagged file whose cell claims 2^31 - 1 parts fails,
+// loose or in an archive; a flagged file that is whole loads; an archive
+// member another cache checked passes the second check.
+TEST_F(SprAnimMapTest, FilesArrivingMarkedCheckedAreCheckedAgain) {
+  std::string flagged = SmallAnim();
+  flagged[6] = 1;
+  std::string huge = flagged;
+  zorvtest::PutLE32(huge, GetLE32(huge, GetLE32(huge, 16)) + 4, 0x7FFFFFFF);
+  folder.Write("data/huge.amd", huge);
+  folder.Write("data/flagged.amd", flagged);
+  folder.Write("data/f.pkd", BuildPkdf({{"huge.amd", huge}, {"flagged.amd", flagged}}));
+  CSprAnimMap map;
+  map.Init(fileSys.get(), &pkdMap, true, nullptr);
+  for (const char* archive : {"", "f.pkd"}) {
+    SCOPED_TRACE(archive);
+    CSprAnimData* bad = Get(map, "huge.amd", archive, true);
+    ASSERT_NE(bad, nullptr);
+    EXPECT_TRUE(bad->IsFailed());
+    CSprAnimData* whole = Get(map, "flagged.amd", archive, true);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_TRUE(whole->IsLoaded());
+  }
+  CSprAnimMap other;
+  other.Init(fileSys.get(), &pkdMap, true, nullptr);
+  CSprAnimData* again = Get(other, "a.amd", "p.pkd", true);
+  CSprAnimData* first = Get(map, "a.amd", "p.pkd", true);
+  ASSERT_TRUE(again && first);
+  EXPECT_NE(again, first);
+  EXPECT_TRUE(again->IsLoaded());
+  EXPECT_TRUE(first->IsLoaded());
 }
 
 TEST_F(SprAnimMapTest, QueuedLoadsStayLoadingUntilTheFileSystemHandsThemOver) {

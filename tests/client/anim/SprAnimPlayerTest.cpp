@@ -9,6 +9,7 @@
 #include "CSprAnimPlayer.h"
 #include "CSprAnimTime.h"
 #include "DataFolder.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -189,6 +190,25 @@ TEST_F(SprAnimPlayerTest, NestedCellsAndSelfNestingData) {
                                  {{10, {{10, {{0, 0}}}}}})));
   list = Collect(0, 4);
   EXPECT_EQ(list.GetRegions().size(), 128u) << "one image per level up to the depth limit";
+}
+
+// A cell that shows its own animation twice fans out 2^127 times within the
+// depth limit: the collection is refused after its budget of parts, with the
+// list empty and one log line for the player.
+TEST_F(SprAnimPlayerTest, FanOutIsRefusedAfterItsBudget) {
+  LogCapture log(folder.Path());
+  player.SetData(
+      Load("fan.amd", BuildAnmdImage({{0,
+                                       0,
+                                       {AnmdImagePart(0, 0, 0, 0, 2, 2, 0), AnmdAnimPart(0, 0, 0, true),
+                                        AnmdAnimPart(0, 0, 0, true)}}},
+                                     {{10, {{10, {{0, 0}}}}}})));
+  EXPECT_TRUE(Collect(0, 4).GetRegions().empty());
+  EXPECT_TRUE(Collect(0, 4).GetRegions().empty());
+  const std::string text = log.Text();
+  const std::string line = "Sprite animation fan.amd: hit collection refused after 16384 parts";
+  EXPECT_NE(text.find(line), std::string::npos) << text;
+  EXPECT_EQ(text.find(line), text.rfind(line)) << "once for the player";
 }
 
 TEST_F(SprAnimPlayerTest, LoadingStates) {

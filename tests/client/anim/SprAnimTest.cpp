@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "CSprAnim.h"
+#include "LogCapture.h"
+#include "ModeHelpers.h"
 #include "SprAnimFixture.h"
+
+#include <limits>
 
 namespace {
 
@@ -361,6 +365,62 @@ TEST_F(SprAnimTest, NestedPartsDrawFromTheirLayers) {
   EXPECT_EQ(Str(Box(frame, kAnimBlue)), Str({100 - 6 - 4, 50 - 10 - 4, 100 - 6 + 4, 600}))
       << "mirrored about the position; repeated 40 lower by each nesting, down to the frame's edge";
   EXPECT_EQ(frame[50 * 800 + 100], kAnimRed);
+}
+
+// A cell that shows its own animation twice would draw 2^127 times within the
+// depth limit: the draw stops after its budget of parts and says so once.
+TEST_F(SprAnimTest, FanOutStopsTheDrawAfterItsBudget) {
+  LogCapture log(folder.Path());
+  anim.SetAnim(Anim("fan.amd", OneCell({AnmdImagePart(0, 0, 0, 0, 8, 8, 0), AnmdAnimPart(0, 0, 0, true),
+                                        AnmdAnimPart(0, 0, 0, true)})),
+               Bank(), nullptr);
+  ASSERT_EQ(anim.CheckLoaded(), 1);
+  EXPECT_EQ(Str(Box(DrawAt(100, 50), kAnimRed)), Centred(100, 50, 8, 8));
+  EXPECT_EQ(Str(Box(DrawAt(100, 50), kAnimRed)), Centred(100, 50, 8, 8));
+  const std::string text = log.Text();
+  const std::string line = "Sprite animation fan.amd: draw refused after 16384 parts";
+  EXPECT_NE(text.find(line), std::string::npos) << text;
+  EXPECT_EQ(text.find(line), text.rfind(line)) << "once for the instance";
+}
+
+// Alpha factors that are not numbers, or out of range, give an alpha within 0-255.
+TEST(ScaleColorAlpha, FactorsOutsideTheRange) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    float factor;
+    uint32_t expected;
+  } cases[] = {{0.5f, 0x7F102030},
+               {2.0f, 0xFF102030},
+               {-1.0f, 0x00102030},
+               {nan, 0x00102030},
+               {std::numeric_limits<float>::infinity(), 0xFF102030}};
+  for (const auto& c : cases) EXPECT_EQ(ScaleColorAlpha(0xFF102030, c.factor), c.expected) << c.factor;
+}
+
+// A nested cell whose alpha is not a number draws nothing visible, and the
+// rest of the cell draws.
+TEST_F(SprAnimTest, NestedPartWithAnAlphaThatIsNotANumber) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  anim.SetAnim(
+      Anim("a.amd", OneCell({AnmdImagePart(0, 0, 0, 0, 8, 8, 0), AnmdNestPart(20, 0, 0, 0, 0, 0, 0, nan)})),
+      Bank(), nullptr);
+  anim.SetLayerResource(0, Anim("hat.amd", OneCell({AnmdImagePart(0, 0, 0, 0, 8, 8, 2)})), Bank(), nullptr,
+                        true);
+  ASSERT_EQ(anim.CheckLoaded(), 1);
+  const std::vector<uint32_t> frame = DrawAt(100, 50);
+  EXPECT_EQ(Str(Box(frame, kAnimRed)), Centred(100, 50, 8, 8));
+  EXPECT_EQ(Str(Box(frame, kAnimBlack)), "0,0,800,600") << "the blue image drawn fully transparent";
+  EXPECT_EQ(frame[50 * 800 + 120], kAnimBlack);
+}
+
+// The oriented draw flag given to the alternative draw, which has no
+// orientation, draws nothing.
+TEST_F(SprAnimTest, TheAlternativeDrawWithTheOrientedFlagDrawsNothing) {
+  Bind(OneCell({AnmdImagePart(0, 0, 0, 0, 8, 8, 0)}));
+  const float pos[3] = {100, 50, 0.5f}, scale[2] = {1, 1};
+  const std::vector<uint32_t> frame =
+      Drawn([&] { EXPECT_EQ(anim.DrawAlt(device_, pos, scale, 0xFFFFFFFF, 0, SPRANIM_ORIENTED), 0); });
+  EXPECT_EQ(Str(Box(frame, kAnimBlack)), "0,0,800,600");
 }
 
 TEST_F(SprAnimTest, TexturesSurviveDeviceLossAndReset) {

@@ -9,10 +9,14 @@
 #include "CImageBankMap.h"
 #include "DataFolder.h"
 #include "GraphicsFixture.h"
+#include "LargestAllocation.h"
 #include "LeBytes.h"
 #include "LogCapture.h"
+#include "PaletteFile.h"
+#include "TimWriter.h"
 
 #include <DX9_CNDxStdTexture.h>
+#include <Sys_CNPaletteEntry.h>
 
 namespace {
 
@@ -235,6 +239,51 @@ TEST_F(ImageBankTest, PaletteBanksMakeOneTexturePerPalette) {
   fileSys->WaitAll(true);
   EXPECT_EQ(plain->GetPalettedTexture(1, other.data(), D3DFMT_A1R5G5B5), plain->GetTexture(1, 0, false));
   EXPECT_NE(plain->GetTexture(1, 0, false), nullptr);
+}
+
+// A table entry claiming a block of 4 GiB is checked against the file before
+// the block is read: that image fails, taking no memory, and its neighbour
+// loads (in whole-bank mode the bank never becomes ready, as for any image
+// whose block cannot be read).
+TEST_F(ImageBankTest, ABlockSizeBeyondTheFileFailsItsImageOnly) {
+  if (!LargestAllocation::Available()) GTEST_SKIP() << "no allocation hooks in this build";
+  std::string bytes = BuildBnkd({BnkdSolid("a", 2, 2, kRed), BnkdSolid("b", 2, 2, kGreen)});
+  PutLE32(bytes, 12, 0xFFFFFFFF);  // image 0's size
+  folder.Write("data/huge.bnd", bytes);
+  folder.Write("data/huge_whole.bnd", bytes);
+  LargestAllocation largest;
+  CImageBankHandle* bank = Open("huge.bnd", false, false, true);
+  ASSERT_NE(bank, nullptr);
+  EXPECT_EQ(bank->GetTexture(0, 0, true), nullptr);
+  EXPECT_NE(bank->GetImageState(0) & IMGBNK_FAILED, 0u);
+  EXPECT_EQ(TexelsOf(bank->GetTexture(1, 0, true)), std::vector<uint32_t>(4, kGreen));
+  CImageBankHandle* whole = Open("huge_whole.bnd", true, false, true);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_NE(whole->GetImageState(0) & IMGBNK_FAILED, 0u);
+  EXPECT_FALSE(whole->IsReady());
+  EXPECT_LT(largest.Bytes(), size_t{1} << 20);
+}
+
+// A palette read from a palette file of either kind colours a palette bank
+// as the file says: its pure red draws pure red.
+TEST_F(ImageBankTest, PaletteFilesColourAPaletteBank) {
+  std::vector<uint32_t> own(256, 0xFF000000);
+  own[1] = kGreen;
+  folder.Write("data/p.bnd", BuildBnkd({BnkdIndexed("i", 2, 2, 1, own)}));
+  folder.Write("data/red.tim", WriteTimClutFile(2, 1, {0x0000, 0x001F}));
+  Clt2File clt;
+  clt.colours = std::string(4, '\0') + std::string("\xFF\0\0\xFF", 4) + std::string(254 * 4, '\0');
+  folder.Write("data/red.cl2", WriteClt2(clt));
+  CImageBankHandle* bank = Open("p.bnd", true, true, true);
+  ASSERT_NE(bank, nullptr);
+  for (const char* file : {"red.tim", "red.cl2"}) {
+    SCOPED_TRACE(file);
+    qvk::CNPaletteEntry palette;
+    qvk::CNPkdFileHandle* archive = nullptr;
+    ASSERT_TRUE(LoadPaletteFile(*fileSys, nullptr, nullptr, file, palette, archive));
+    EXPECT_EQ(TexelsOf(bank->GetPalettedTexture(0, palette.GetPalette(), D3DFMT_A8R8G8B8)),
+              std::vector<uint32_t>(4, kRed));
+  }
 }
 
 // Partial alphas move a 16-bit target to a format that can show them.

@@ -80,32 +80,40 @@ TEST_F(CsvbFileTest, HandWrittenTable) {
   EXPECT_FALSE(LoadBytes(magic, cut));
 }
 
+// 0 rows or 0 columns: the table loads with its counts and no cells.
 TEST_F(CsvbFileTest, EmptyTablesLoadWithTheirCounts) {
+  const struct { uint32_t columns, rows; } cases[] = {{0, 0}, {5, 0}, {0, 2}, {0, 0x7FFFFFFF}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
+    std::string bytes = BuildCsvb({});
+    PutLE32(bytes, 12, c.columns);
+    PutLE32(bytes, 16, c.rows);
+    CCsvbFile file;
+    ASSERT_TRUE(LoadBytes(bytes, file));
+    EXPECT_TRUE(file.GetCells().empty());
+    EXPECT_EQ(file.GetColumnCount(), static_cast<int>(c.columns)) << "counts stay as read";
+    EXPECT_EQ(file.GetRowCount(), static_cast<int>(c.rows));
+    EXPECT_EQ(file.GetCell(0, 0), nullptr);
+    qvk::CNCsvFileW table;
+    EXPECT_TRUE(table.BuildFromCells(file.GetCells(), file.GetColumnCount(), file.GetRowCount()));
+  }
   CCsvbFile file;
-  ASSERT_TRUE(LoadBytes(BuildCsvb({}), file));
-  EXPECT_TRUE(file.GetCells().empty());
-  std::string noRows = BuildCsvb({});
-  PutLE32(noRows, 12, 5);
-  ASSERT_TRUE(LoadBytes(noRows, file));
-  EXPECT_TRUE(file.GetCells().empty());
-  EXPECT_EQ(file.GetColumnCount(), 5) << "counts stay as read";
-  EXPECT_EQ(file.GetRowCount(), 0);
-  qvk::CNCsvFileW table;
-  EXPECT_TRUE(table.BuildFromCells(file.GetCells(), file.GetColumnCount(), file.GetRowCount()));
   EXPECT_FALSE(file.Load("missing.bcv"));
 }
 
-// Counts that no table can have are refused with a line, and the object keeps
-// the table it held: a negative count, and rows without columns (2^31 - 1 of
-// them made the table readers build rows until memory ran out).
+// Counts that no file of this size can back are refused with a line, and the
+// object keeps the table it held: a negative count, and more cells than the
+// bytes after the head hold at 4 bytes each (checked before anything is made).
 TEST_F(CsvbFileTest, ImpossibleCountsAreRefused) {
   struct Case {
     uint32_t columns, rows;
     const char* line;
   };
   const Case cases[] = {
-      {0, 0x7FFFFFFF, "refused: rows without columns"},   {0, 1, "refused: rows without columns"},
-      {0, 0x80000000, "refused: a count above 2^31 - 1"}, {0xFFFFFFFF, 1, "refused: a count above 2^31 - 1"},
+      {1, 1, "refused: more cells than the file holds"},
+      {0x10000, 0x8000, "refused: more cells than the file holds"},
+      {0, 0x80000000, "refused: a count above 2^31 - 1"},
+      {0xFFFFFFFF, 1, "refused: a count above 2^31 - 1"},
       {1, 0xFFFFFFFF, "refused: a count above 2^31 - 1"},
   };
   for (const Case& c : cases) {

@@ -146,7 +146,6 @@ TEST(DataImageTest, DamagedOffsetsAndCountsAreRefusedUntouched) {
         {"table past the end", kind.tableField, size},
         {"table overlapping the head", kind.tableField, headEnd - 4},
         {"table negative", kind.tableField, 0x80000000u},
-        {"table misaligned", kind.tableField, table + 1},
         {"table ending one byte past the image", kind.tableField, size - 3},
         {"count past the image", kind.tableField - 4, 0x7FFFFFFFu},
         {"table 0 with entries", kind.tableField, 0},
@@ -175,6 +174,30 @@ TEST(DataImageTest, TableEndingAtTheImageEndIsWholeAndOneEntryMoreIsNot) {
     Image longer(bytes);
     EXPECT_EQ(longer.Run(kind.routine), 0);
     EXPECT_EQ(longer.Str(), bytes);
+  }
+}
+
+// Offsets are byte offsets read byte-wise: a table may start at an odd byte.
+TEST(DataImageTest, TableAtAnOddOffsetIsRead) {
+  for (const DigestKind& kind : DigestKinds()) {
+    SCOPED_TRACE(kind.name);
+    std::string bytes = kind.build();
+    const uint32_t count = GetLE32(bytes, kind.tableField - 4);
+    bytes.resize((bytes.size() + 3) / 4 * 4 + 1, '\0');
+    const uint32_t moved = static_cast<uint32_t>(bytes.size());
+    bytes += bytes.substr(GetLE32(bytes, kind.tableField), count * kind.entrySize);
+    PutLE32(bytes, kind.tableField, moved);
+    ResealDataImage(bytes, kind.digestAt);
+    Image image(bytes);
+    ASSERT_EQ(image.Run(kind.routine), 1);
+    CDataImage view = image.View();
+    EXPECT_EQ(view.RefAt(kind.tableField, 0, 1), moved);
+    if (kind.readerKey) {
+      ASSERT_TRUE(DecipherImageBlocks(view, 12, static_cast<uint32_t>(kind.digestAt + 24), kind.readerKey));
+    }
+    const char* text = view.StringAt(moved + kind.entryRef);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, kind.text);
   }
 }
 
@@ -279,7 +302,6 @@ TEST(DataImageTest, AnmdRelocatesCellsAnimationsAndTracks) {
       {"version 2", 4, 2},
       {"cell table past the end", 16, static_cast<uint32_t>(written.size())},
       {"cell in the head", GetLE32(written, 16), 8},
-      {"part table misaligned", cell + 8, GetLE32(written, cell + 8) + 2},
       {"65,536 parts", cell + 4, 0x10000},
       {"part past the end", cell + GetLE32(written, cell + 8), static_cast<uint32_t>(written.size())},
       {"track past the end", anim + GetLE32(written, anim + 12), static_cast<uint32_t>(written.size())},
@@ -334,7 +356,7 @@ TEST(DataImageTest, MapiBlocksAndList) {
   const uint32_t list = GetLE32(written, 28);
   const std::vector<Damage> damages = {
       {"block past the end", 32, static_cast<uint32_t>(written.size()) - 8},
-      {"block count too high", 24, 4},
+      {"block table past the end", 24, 0x40000000},
       {"item past the end", block + 24, static_cast<uint32_t>(written.size())},
       {"list 0 while the field at 20 is set", 28, 0},
       {"list count too high", list, 1000},
@@ -345,6 +367,11 @@ TEST(DataImageTest, MapiBlocksAndList) {
   PutLE32(noField, 20, 0);
   PutLE32(noField, list, 1000);
   EXPECT_EQ(Image(noField).Run(RelocateMapiImage), 1) << "the list's entries count only with the field at 20";
+  std::string noBlock = written;
+  PutLE32(noBlock, 36, 0);
+  PutLE32(noBlock, 40, GetLE32(written, 40) + 1);
+  EXPECT_EQ(Image(noBlock).Run(RelocateMapiImage), 1)
+      << "a block of 0 is none; a block at an odd byte is read";
 }
 
 TEST(DataImageTest, EffectTreeLinksRecordsAsOffsets) {

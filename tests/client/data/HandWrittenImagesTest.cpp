@@ -6,10 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "CAnmdImage.h"
 #include "CCharaResManager.h"
 #include "CIdTable.h"
 #include "CResSetTable.h"
 #include "DataFolder.h"
+#include "DataImage.h"
 #include "Gam_CNFileSys.h"
 #include "Gam_CNPkdFileMap.h"
 #include "ScratchFolder.h"
@@ -82,6 +84,51 @@ TEST(HandWrittenImagesTest, ResourceSetTable) {
   EXPECT_EQ(record.m_strFolder, "chr/");
   EXPECT_EQ(record.m_strAtdFile, "");
   EXPECT_EQ(record.m_iKind, -2) << "the kind byte is signed";
+}
+
+// Entries of 0 in the cell, animation and track tables name nothing and the
+// rest of the file is read; the tables lie at odd offsets.
+TEST(HandWrittenImagesTest, AnimationDataWithEmptyEntriesAndOddTables) {
+  HandImage image(121);
+  image.bytes.replace(0, 6, std::string("ANMD\x01\0", 6));
+  image.U32(12, 2);           // cells
+  image.U32(16, 29);          // cell table
+  image.U32(20, 2);           // animations
+  image.U32(24, 37);          // animation table
+  image.U32(33, 45);          // cell 1; cell 0 is none
+  image.U32(41, 57);          // animation 1; animation 0 is none
+  image.U32(57, 30);          // its length
+  image.U32(65, 2);           // tracks
+  image.U32(69, 16);          // track table at 73, from the animation
+  image.U32(77, 24);          // track 1 at 81; track 0 is none
+  image.bytes[81 + 2] = 16;   // key stride
+  image.U32(81 + 4, 30);      // track length
+  image.U32(81 + 12, 5);      // track id
+  image.bytes[81 + 16] = 1;   // one key
+  image.U32(81 + 20, 24);     // first key at 105, from the track
+  image.bytes[105 + 8] = 3;   // key x
+  image.bytes[105 + 10] = 4;  // key y
+  image.U32(105 + 12, 1);     // cell 1
+  std::string bytes = image.bytes;
+  ASSERT_EQ(RelocateAnmdImage(reinterpret_cast<uint8_t*>(bytes.data()), 121), 1);
+
+  const CAnmdImage anmd(reinterpret_cast<uint8_t*>(bytes.data()), 121);
+  EXPECT_EQ(anmd.GetCell(0), 0u);
+  EXPECT_EQ(anmd.GetCell(1), 45u);
+  EXPECT_EQ(anmd.GetPartCount(45), 0u);
+  EXPECT_EQ(anmd.GetAnim(0), 0u);
+  EXPECT_EQ(anmd.GetFirstAnimLength(), 0);
+  EXPECT_EQ(anmd.GetTrack(57, 0), 0u);
+  EXPECT_EQ(anmd.FindTrack(57, 5), 1);
+  t_AnmdKey key;
+  uint16_t type = 9;
+  ASSERT_TRUE(anmd.GetAnimKey(1, 5, 0, false, &key, &type));
+  EXPECT_EQ(key.nCell, 1u);
+  EXPECT_EQ(key.x, 3);
+  EXPECT_EQ(key.y, 4);
+  EXPECT_EQ(type, 0);
+  EXPECT_FALSE(anmd.GetAnimKey(0, -1, 0, false, &key, &type)) << "animation 0 is none";
+  EXPECT_FALSE(anmd.GetAnimKey(1, -1, 0, false, &key, &type)) << "its first track is none";
 }
 
 class HandWrittenTablesTest : public ::testing::Test, protected zorvtest::DataFolder {

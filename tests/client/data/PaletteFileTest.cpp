@@ -19,9 +19,9 @@ namespace {
 using namespace zorvtest;
 
 // Entry 3 of the CLT2 palette is red 3, opaque; entry 0 of the TIM colour
-// table is pure red, opaque. Entries are kept as bytes red, green, blue, alpha.
-constexpr uint32_t kClt2Entry3 = 0xFF000003;
-constexpr uint32_t kTimEntry0 = 0xFF0000FF;
+// table is pure red, opaque. Entries are kept as ARGB words.
+constexpr uint32_t kClt2Entry3 = 0xFF030000;
+constexpr uint32_t kTimEntry0 = 0xFFFF0000;
 
 std::string Clt2() {
   Clt2File clt;

@@ -40,8 +40,11 @@ TEST_F(StaticGameDataTest, LoadsEverythingAndReleasesIt) {
   ASSERT_NE(data.GetCharaResManager(), nullptr);
   EXPECT_EQ(data.GetCharaResManager()->GetFileSys(), fileSys.get());
   EXPECT_EQ(std::u16string(data.GetMessage(2, 1000)), u"third");
+  ASSERT_NE(data.GetFloorColorTable(), nullptr);
+  EXPECT_EQ(data.GetFloorColorTable()->GetRowCount(), 4u) << "the disaster rows";
 
   data.Release();
+  EXPECT_EQ(data.GetFloorColorTable(), nullptr);
   EXPECT_FALSE(data.IsLoaded());
   EXPECT_EQ(GetCharaTypeIdMax(), 0u) << "the ID data goes with the static data";
   EXPECT_EQ(data.GetCharaResManager(), nullptr);

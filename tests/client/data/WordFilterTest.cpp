@@ -110,6 +110,19 @@ TEST_F(WordFilterTest, OneBlockWithOneWordOfOneUnit) {
   EXPECT_EQ(count, 1);
 }
 
+// 22 bytes holding the SHA-1 of 0 bytes: a valid list without words.
+TEST_F(WordFilterTest, ListOfNoWordsLoads) {
+  const std::string bytes =
+      std::string(2, '\0') +
+      "\xDA\x39\xA3\xEE\x5E\x6B\x4B\x0D\x32\x55\xBF\xEF\x95\x60\x18\x90\xAF\xD8\x07\x09";
+  ASSERT_EQ(bytes.size(), 22u);
+  EXPECT_EQ(Load(bytes), 0);
+  EXPECT_TRUE(filter.GetWords().empty());
+  int count = -1;
+  EXPECT_EQ(Mask(u"any text", &count), u"any text");
+  EXPECT_EQ(count, 0);
+}
+
 TEST_F(WordFilterTest, RefusedFilesLeaveTheListUnchanged) {
   ASSERT_EQ(Load(BuildNgWordList({u"one"})), 0);
   const size_t words = filter.GetWords().size();

@@ -293,6 +293,37 @@ TEST_F(Face, AGameMasterPortraitDrawsItsOwnFaceOnlyAndChokersTakeTheirStyledColo
   EXPECT_EQ(reds, 64);
 }
 
+// The colour numbers of the appearance choose the palettes the parts are
+// drawn with: the same hair part in two colours draws in two colours.
+TEST_F(Face, PalettesChangeTheDrawnColours) {
+  std::vector<uint32_t> own(256, 0);
+  own[1] = kAnimRed;
+  folder.Write("data/resource/hair.bnd", BuildBnkd({BnkdIndexed("i", 8, 8, 1, own)}));
+  const auto clut = [](uint16_t colour) { return WriteTimClutFile(2, 1, {0, colour}); };
+  folder.Write("data/resource/face_clt.pkd",
+               BuildPkdf({{"green.tim", clut(0x03E0)}, {"blue.tim", clut(0x7C00)}}));
+  LoadCluts({{u"*", u"green.tim", u"MALE", u"M", u"GLAD", u"HAIR", u"1"},
+             {u"*", u"blue.tim", u"MALE", u"M", u"GLAD", u"HAIR", u"2"}});
+  FacePartRow hair = Part(u"HAIR");
+  hair.bnd = u"hair.bnd";
+  Load({hair});
+  const struct {
+    int8_t colour;
+    uint32_t drawn;
+  } cases[] = {{1, kAnimGreen}, {2, kAnimBlue}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.colour));
+    t_CharaAppearance look;
+    look.nHairColour = c.colour;
+    CCharaFace& face = NewFace();
+    ASSERT_TRUE(face.Build(&look, 0));
+    ASSERT_NE(face.GetPart(CCharaFace::SLOT_HAIR), nullptr);
+    const std::vector<uint32_t> frame = Drawn([&] { face.Draw(device_, 100, 200, 0xFFFFFFFF); });
+    EXPECT_EQ(Str(Box(frame, c.drawn)), Centred(148, 248, 8, 8));
+    EXPECT_EQ(Str(Box(frame, kAnimRed)), Str({})) << "the bank's own colours are not drawn";
+  }
+}
+
 TEST_F(Face, EyesBlinkWhenToldAndScaledPartsKeepTheirPlaces) {
   FacePartRow eye = Part(u"EYE", u"eye.amd");
   Load({Part(u"FACE"), eye, Part(u"MOUTH")});

@@ -1,6 +1,8 @@
 // Skin files: a hand-written table read into parts with their ids, texture
 // rectangles, offsets, hit areas, scale and colours; refused heads and files;
 // short rows; duplicate names; the name table's 100-entry limit.
+#include "CGWImageInfo.h"
+#include "CGWImageSrcManager.h"
 #include "CGWUiSkinManager.h"
 #include "CsvbWriter.h"
 #include "FileSysInterface.h"
@@ -104,6 +106,29 @@ TEST_F(SkinFileTest, HandWrittenRowBecomesAPart) {
   EXPECT_FALSE(m_skin.PtInPart(1, 150, 120, base));
   EXPECT_EQ(parts.FindPart(7), 0);
   EXPECT_EQ(parts.FindPart(8), -1);
+}
+
+// Coordinates at the ends of the int range: the sums stop at the range's
+// ends instead of overflowing, in the hit test, the offset and the texture
+// rectangle of the part's image.
+TEST_F(SkinFileTest, CoordinatesAtTheEndsOfTheRangeDoNotOverflow) {
+  std::vector<std::u16string> row = kNormalRow;
+  for (size_t column : {2, 6, 10}) row[column] = u"2147483647", row[column + 2] = u"1";
+  for (size_t column : {3, 7, 11}) row[column] = u"-2147483648", row[column + 2] = u"-1";
+  ASSERT_TRUE(
+      m_skin.Load(Put("edge.bcv", zorvtest::BuildCsvb(Rows{Head(u"VUIS", u"2"), row})).c_str(), kNames));
+  const RECT base{100, 100, 200, 150};
+  EXPECT_FALSE(m_skin.PtInPart(0, 150, 120, base));
+  EXPECT_FALSE(m_skin.PtInPart(0, 2147483647, -2147483647 - 1, base));
+  RECT moved = base;
+  m_skin.Parts().ApplyOffset(0, &moved);
+  // 100 + (2^31 - 1) and 200 + (2^31 - 1) + 1 stop at 2^31 - 1; 100 - 2^31 and 150 - 2^31 - 1 fit.
+  EXPECT_TRUE(SameRect(moved, RECT{2147483647, -2147483548, 2147483647, -2147483499}));
+  CGWImageSrcManager src;
+  m_skin.AddPartImage(&src, 0);
+  ASSERT_NE(src.GetImageInfo(7), nullptr);
+  EXPECT_TRUE(
+      SameRect(src.GetImageInfo(7)->m_rcSrc, RECT{2147483647, -2147483647 - 1, 2147483647, -2147483647 - 1}));
 }
 
 TEST_F(SkinFileTest, WriterRowsReadBackWithDuplicateNamesInOrder) {

@@ -2,6 +2,7 @@
 // decodes to the pixels the format gives; damaged files are refused.
 #include "AssertRecorder.h"
 #include "GraphicsFixture.h"
+#include "LargestAllocation.h"
 #include "TgaWriter.h"
 
 #include <DX9_fnNCreateTextureTGA.h>
@@ -198,6 +199,53 @@ TEST_F(TgaReader, OriginIdSizesAndPowerOfTwoRule) {
   EXPECT_EQ(d.width, 2u);
 }
 
+// The canvas is (x origin + width) x (y origin + height): a width of 0 with
+// an origin leaves a zero-filled canvas; a canvas of width 0 reaches the pitch
+// check and its report.
+TEST_F(TgaReader, ZeroSizesAndTheOrigin) {
+  TgaImage image;
+  image.version2 = true;  // the footer makes up the least size of a file
+  image.depth = 32;
+  image.width = 0;
+  image.height = 1;
+  image.xOrigin = 2;
+  Decoded d = Decode(zorvtest::WriteTga(image));
+  ASSERT_EQ(d.hr, S_OK);
+  EXPECT_EQ(d.width, 2u);
+  EXPECT_EQ(d.height, 1u);
+  EXPECT_EQ(d.texels, (std::vector<uint32_t>{0, 0}));
+
+  for (int depth : {8, 16, 24, 32}) {
+    SCOPED_TRACE(depth);
+    image.depth = uint8_t(depth);
+    image.imageType = depth == 8 ? 1 : 2;
+    image.mapBits = depth == 8 ? 24 : 0;
+    image.map = depth == 8 ? std::vector<uint32_t>{0} : std::vector<uint32_t>{};
+    image.xOrigin = 0;
+    ExpectAssert("canvas.pitch != 0");
+    d = Decode(zorvtest::WriteTga(image));
+    EXPECT_EQ(d.hr, D3DERR_INVALIDCALL);
+    ASSERT_FALSE(Errors().empty());
+    EXPECT_EQ(Errors().back().second, "fnNCreateTextureTGA::NDxCalcFormatPitch");
+  }
+}
+
+// A short file claiming the largest canvas is refused before a canvas is
+// made for it.
+TEST_F(TgaReader, DataIsCheckedAgainstTheFileBeforeTheCanvasIsMade) {
+  if (!LargestAllocation::Available()) GTEST_SKIP() << "no allocation hooks in this build";
+  for (char type : {'\x02', '\x0A'}) {
+    SCOPED_TRACE(int(type));
+    std::string file(26, '\0');
+    file[2] = type;
+    file[13] = file[15] = 0x20;  // 8192 x 8192
+    file[16] = 32;
+    LargestAllocation largest;
+    EXPECT_EQ(Decode(file).hr, D3DERR_INVALIDCALL);
+    EXPECT_LT(largest.Bytes(), size_t{1} << 20);
+  }
+}
+
 TEST_F(TgaReader, DamagedFilesAreRefused) {
   TgaImage image;
   image.depth = 24;
@@ -246,9 +294,6 @@ TEST_F(TgaReader, DamagedFilesAreRefused) {
   std::string type3 = raw;
   type3[2] = 3;
   EXPECT_EQ(Decode(type3).hr, D3DERR_INVALIDCALL);
-  std::string zero = raw;
-  zero[12] = zero[13] = 0;
-  EXPECT_EQ(Decode(zero).hr, D3DERR_INVALIDCALL);
   std::string huge = raw;
   huge[8] = huge[9] = '\xFF';  // x origin 65535
   EXPECT_EQ(Decode(huge).hr, D3DERR_INVALIDCALL);

@@ -84,11 +84,8 @@ TEST_F(TimReader, EveryPixelMode) {
         Tim(clut[1])}},
       {"8-bit", 1, 1, std::string("\x03\x02", 2), {Tim(clut[3]), Tim(clut[2])}},
       {"16-bit", 2, 2, std::string("\x1F\x00\x00\x00", 4), {Tim(0x001F), 0}},
-      {"24-bit",
-       3,
-       2,
-       std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90", 9),
-       {0xFF302010, 0xFF605040, 0xFF908070, 0}},
+      // Three units hold two pixels of red, green and blue bytes.
+      {"24-bit", 3, 3, std::string("\x10\x20\x30\x40\x50\x60", 6), {0xFF102030, 0xFF405060}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,10 +144,46 @@ TEST_F(TimReader, SizesAndDamagedFiles) {
   std::string zero = whole;
   zero[8 + 14 + 10] = 0;  // height 0
   EXPECT_EQ(Decode(zero).hr, D3DERR_INVALIDCALL);
-  ExpectAssert("!\"Timフォーマットじゃない\"");
+  ExpectAssert("!\"Timフォーマットじゃない\"", 2);
   std::string other = whole;
   other[0] = 0x11;
   EXPECT_EQ(Decode(other).hr, E_FAIL);
+  EXPECT_EQ(Decode(std::string("\x11\0", 2)).hr, E_FAIL) << "the magic is read before the size";
+}
+
+// A width of 0 units gives a pitch of 0, which is reported.
+TEST_F(TimReader, ZeroWidthReachesThePitchReport) {
+  for (int mode : {0, 1, 2, 3}) {
+    SCOPED_TRACE(mode);
+    TimImage image;
+    image.mode = mode;
+    image.clut = {0x001F};
+    image.width16 = mode == 3 ? 1 : 0;  // one unit is no whole 24-bit pixel
+    image.height = 2;
+    image.pixels.assign(image.width16 * 4, '\0');
+    ExpectAssert("pitch != 0");
+    EXPECT_EQ(Decode(zorvtest::WriteTim(image)).hr, D3DERR_INVALIDCALL);
+    ASSERT_FALSE(Errors().empty());
+    EXPECT_EQ(Errors().back().second, "fnNCreateTextureTIM::NDxCalcFormatPitch");
+  }
+}
+
+// A well-formed 24-bit image: rows of width x 2 bytes, width x 2 / 3 pixels.
+TEST_F(TimReader, TwentyFourBitImageOfTwoRows) {
+  const std::string file(
+      "\x10\0\0\0"
+      "\x03\0\0\0"  // magic, 24-bit without a colour table
+      "\x18\0\0\0"
+      "\0\0\0\0"
+      "\x03\0\x02\0"           // 3 units wide, 2 rows
+      "\xFF\0\0\0\xFF\0"       // red, green
+      "\0\0\xFF\x10\x20\x30",  // blue, a grey-blue
+      32);
+  const Decoded d = Decode(file);
+  ASSERT_EQ(d.hr, S_OK);
+  EXPECT_EQ(d.width, 2u);
+  EXPECT_EQ(d.height, 2u);
+  EXPECT_EQ(d.texels, (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF102030}));
 }
 
 }  // namespace

@@ -109,15 +109,9 @@ struct Damage {
 TEST(IcdFile, DamagedFilesAreRefused) {
   const std::string hand = HandWrittenIcnd();  // 96 bytes, tables end at 88
   const Damage cases[] = {
-      {"magic", 0, 0x444E4349 + 1, true},
-      {"version 2", 4, 2, true},
-      {"icon size 0", 8, 0, true},
-      {"icons past the end", 28, 3, true},
-      {"groups past the end", 24, 3, true},
-      {"huge counts", 28, 0x80000000, true},
-      {"data ends at the end", 68, 88, false},
-      {"data one byte past", 68, 89, true},
-      {"data offset far past", 68, 0xFFFFFFF0, true},
+      {"magic", 0, 0x444E4349 + 1, true},   {"version 2", 4, 2, true},
+      {"icon size 0", 8, 0, true},          {"icons past the end", 28, 3, true},
+      {"groups past the end", 24, 3, true}, {"huge counts", 28, 0x80000000, true},
   };
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.what);
@@ -127,15 +121,6 @@ TEST(IcdFile, DamagedFilesAreRefused) {
     IcdBuffer file(bytes);
     EXPECT_EQ(file.Prepare(), c.refused ? 0 : 1);
   }
-  // A compressed icon whose stored bytes run past the end.
-  std::string packed = hand;
-  zorvtest::PutLE32(packed, 56, 1);
-  zorvtest::PutLE32(packed, 60, 9);
-  testsupport::ExpectAssert("ZivA_Icd.cpp: 0");
-  EXPECT_EQ(IcdBuffer(packed).Prepare(), 0);
-  zorvtest::PutLE32(packed, 60, 8);
-  EXPECT_EQ(IcdBuffer(packed).Prepare(), 1);
-
   // Without icon data the tables may end exactly at the end of the file.
   std::string tablesOnly = hand.substr(0, 88);
   zorvtest::PutLE32(tablesOnly, 68, 0);
@@ -155,6 +140,50 @@ TEST(IcdFile, DamagedFilesAreRefused) {
   testsupport::ExpectAssert("this != 0");
   testsupport::ExpectAssert("ZivA_Icd.cpp: 0");
   EXPECT_EQ(qvk::PrepareIcd(nullptr, 96), 0);
+}
+
+// An icon whose data runs past the file loses only its own data: the file
+// loads, that icon reads as one without data, the others keep theirs.
+TEST(IcdFile, IconDataPastTheEndDropsThatIconOnly) {
+  const std::string hand = HandWrittenIcnd();  // 96 bytes, icon 0's pixels at 88
+  struct Case {
+    const char* what;
+    uint32_t compress, size, offset;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"plain, ends at the end", 0, 8, 88, true},   {"plain, one byte past", 0, 8, 89, false},
+      {"plain, far past", 0, 8, 0xFFFFFFF0, false}, {"packed, ends at the end", 1, 8, 88, true},
+      {"packed, one byte past", 1, 9, 88, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = hand;
+    zorvtest::PutLE32(bytes, 56, c.compress);
+    zorvtest::PutLE32(bytes, 60, c.size);
+    zorvtest::PutLE32(bytes, 68, c.offset);
+    zorvtest::PutLE32(bytes, 84, 88);  // icon 1 shares icon 0's pixels and is whole
+    IcdBuffer file(bytes);
+    ASSERT_EQ(file.Prepare(), 1);
+    EXPECT_EQ(qvk::GetIconData(file.Data(), 0) != nullptr, c.kept);
+    EXPECT_NE(qvk::GetIconData(file.Data(), 1), nullptr);
+    EXPECT_EQ(qvk::GetGroup(file.Data(), 0)->m_dwFirstIcon, 5u);
+  }
+}
+
+// The name field holds 16 characters; a name that fills it has no NUL and
+// is compared whole.
+TEST(IcdFile, GroupNameOfSixteenCharacters) {
+  std::string bytes = HandWrittenIcnd();
+  const std::string name = "ABCDEFGHIJKLMNOP";
+  for (size_t i = 0; i < 16; ++i) bytes[32 + i] = static_cast<char>(~name[i]);
+  IcdBuffer file(bytes);
+  ASSERT_EQ(file.Prepare(), 1);
+  const qvk::t_IcdGroup* group = qvk::GetGroup(file.Data(), 0);
+  EXPECT_EQ(qvk::IcdGroupName(*group), name);
+  EXPECT_EQ(qvk::FindGroup(file.Data(), name.c_str()), group);
+  EXPECT_EQ(qvk::FindGroup(file.Data(), "ABCDEFGHIJKLMNO"), nullptr);
+  EXPECT_EQ(group->m_dwFirstIcon, 5u) << "the name does not spill into the next field";
 }
 
 TEST(IcdFile, AnOverrunningStreamIsReportedAndLeavesTheBufferInBounds) {

@@ -2,62 +2,20 @@
 // eviction, device loss, groups, and the manager's registry.
 #include "AssertRecorder.h"
 #include "FramePicture.h"
-#include "GraphicsFixture.h"
-#include "IcndWriter.h"
-#include "ScratchFolder.h"
+#include "IconSetFixture.h"
 
 #include <functional>
 #include <memory>
 
 #include <DX9_CNDxDeviceObjSetContainer.h>
-#include <DX9_CNDxStdTexture.h>
 #include <DX9_NDxDraw.h>
 #include <DX9_NDxStateCache.h>
 #include <ZivA_CNIconManager.h>
-#include <ZivA_CNStdIcon.h>
 
 namespace {
 
 using testsupport::ExpectAssert;
 using zorvtest::IcndStore;
-
-constexpr uint32_t kSide = 16;
-
-class IconSet : public GraphicsFixture {
- protected:
-  void SetUp() override {
-    GraphicsFixture::SetUp();
-    std::vector<zorvtest::IcndIcon> icons;
-    for (uint32_t i = 0; i < 12; ++i)
-      icons.push_back({i % 2 ? IcndStore::Lz2 : IcndStore::Plain, Pattern(i)});
-    icons.push_back({IcndStore::NoData, {}});  // icon 12
-    m_scratch.Write("icon.icd", zorvtest::BuildIcnd(kSide, {{"Weapon", 0, 7}, {"Potion", 5, 9}}, icons));
-  }
-  static std::vector<uint16_t> Pattern(uint32_t icon) { return zorvtest::IcndPattern(kSide, icon + 1); }
-
-  // The 16-bit texels of an icon's rectangle on its page.
-  static std::vector<uint16_t> Texels(const qvk::t_IconImageInfo& info) {
-    std::vector<uint16_t> out;
-    D3DLOCKED_RECT locked;
-    IDirect3DTexture9* texture = info.m_pTexture->GetD3DTexture();
-    const RECT rect{LONG(info.m_fLeft), LONG(info.m_fTop), LONG(info.m_fRight), LONG(info.m_fBottom)};
-    if (FAILED(texture->LockRect(0, &locked, &rect, D3DLOCK_READONLY))) return out;
-    for (LONG y = 0; y < rect.bottom - rect.top; ++y) {
-      const auto* row =
-          reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
-      out.insert(out.end(), row, row + (rect.right - rect.left));
-    }
-    texture->UnlockRect(0);
-    return out;
-  }
-  std::vector<uint16_t> Drawn(qvk::CNStdIcon& set, int icon) {
-    qvk::t_IconImageInfo info{};
-    if (!set.GetIcon(&info, icon, 0, true)) return {};
-    return Texels(info);
-  }
-
-  ScratchFolder m_scratch;
-};
 
 TEST_F(IconSet, EveryIconDecodesIntoItsSlot) {
   qvk::CNStdIcon set(&graphics_);
@@ -153,9 +111,13 @@ TEST_F(IconSet, GroupsByNameAndIndex) {
   EXPECT_EQ(set.GetGroupCount(), 0);
   EXPECT_EQ(set.FindGroupFirstIcon("Potion"), 0u);
   ASSERT_EQ(set.Load("icon.icd", 64, 64, 1), 0);
-  EXPECT_EQ(set.GetGroupCount(), 2);
+  EXPECT_EQ(set.GetGroupCount(), 3);
   EXPECT_STREQ(set.GetGroupName(1), "Potion");
-  EXPECT_EQ(set.GetGroupName(2), nullptr);
+  EXPECT_STREQ(set.GetGroupName(2), "Sixteen_Letters_") << "a name that fills its field";
+  EXPECT_EQ(set.GetGroupName(3), nullptr);
+  EXPECT_EQ(set.FindGroupFirstIcon("SIXTEEN_LETTERS_"), 8u);
+  EXPECT_EQ(set.FindGroupValue("Sixteen_Letters_"), 3u);
+  EXPECT_EQ(set.FindGroupValue("Sixteen_Letters"), 0u);
   EXPECT_EQ(set.GetGroupFirstIcon(1), 5u);
   EXPECT_EQ(set.GetGroupFirstIcon(-1), 0u);
   EXPECT_EQ(set.FindGroupFirstIcon("POTION"), 5u);

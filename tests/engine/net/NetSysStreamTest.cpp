@@ -112,6 +112,17 @@ bool PumpUntilCarried(nettest::Endpoint& client, int size) {
   return false;
 }
 
+// Pumps (bounded) until the bytes the client keeps differ from `from`: the
+// first count the client keeps after it, or `from` when it never changed.
+int PumpUntilCarryLeaves(nettest::Endpoint& client, int from) {
+  for (int i = 0; i < 2000; ++i) {
+    client.Pump();
+    if (Carried(client) != from) return Carried(client);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return from;
+}
+
 // A block missing only its last byte is kept whole and nothing is delivered;
 // the last byte completes it.
 TEST_F(NetSysStream, BlockMissingItsLastByteIsKeptUntilItCompletes) {
@@ -126,7 +137,9 @@ TEST_F(NetSysStream, BlockMissingItsLastByteIsKeptUntilItCompletes) {
 }
 
 // A kept block may grow 301 times; the 302nd growth gives it up (with its
-// report) and the stream goes on with the next whole block.
+// report) and the stream goes on with the next whole block. Each byte's
+// pass is looked at before any other, so that a block kept one growth too
+// long shows.
 TEST_F(NetSysStream, CarryOverIsGivenUpAtItsThreeHundredAndSecondGrowth) {
   const Bytes block = FromServer(Bytes(400, 0x44));
   const int size = static_cast<int>(block.size());
@@ -140,7 +153,7 @@ TEST_F(NetSysStream, CarryOverIsGivenUpAtItsThreeHundredAndSecondGrowth) {
     for (int at = first; at < size - 1; ++at) {
       ASSERT_TRUE(raw.Send({block[static_cast<size_t>(at)]}));
       const bool givenUp = at == first + 301;
-      ASSERT_TRUE(PumpUntilCarried(client, givenUp ? 0 : at + 1)) << at;
+      ASSERT_EQ(PumpUntilCarryLeaves(client, at), givenUp ? 0 : at + 1) << at;
       if (givenUp) break;
     }
     if (growths == 301) {

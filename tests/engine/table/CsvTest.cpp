@@ -278,6 +278,12 @@ TEST_F(CsvTest, BuildFromCellsMakesRowsOfTheGivenWidth) {
   ASSERT_TRUE(table.BuildFromCells({}, 3, 0));
   EXPECT_EQ(table.m_nRows, 0);
   EXPECT_EQ(table.GetRow(0), nullptr);
+
+  // Rows without columns keep their count and cost nothing.
+  ASSERT_TRUE(table.BuildFromCells({}, 0, 0x7FFFFFFF));
+  EXPECT_EQ(table.m_nRows, 0x7FFFFFFF);
+  EXPECT_EQ(table.m_nColumns, 0);
+  EXPECT_EQ(table.GetRow(0), nullptr);
 }
 
 TEST_F(CsvTest, BuildFromCellsRefusesACellListOfAnotherSize) {

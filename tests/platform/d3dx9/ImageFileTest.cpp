@@ -89,6 +89,20 @@ Bytes Bmp8() {
   return f;
 }
 
+// 2 x 1, 16 bits with bit-field masks in a 56-byte header, top-down.
+Bytes Bmp16(uint32_t r, uint32_t g, uint32_t b, uint32_t a, uint16_t left, uint16_t right) {
+  Bytes f = {'B', 'M'};
+  for (uint32_t v : {70u + 4u, 0u, 70u, 56u, 2u, 0xFFFFFFFFu}) Put(f, v, 4);
+  Put(f, 1, 2);
+  Put(f, 16, 2);
+  Put(f, 3, 4);  // bit fields
+  f.resize(54, 0);
+  for (uint32_t mask : {r, g, b, a}) Put(f, mask, 4);
+  Put(f, left, 2);
+  Put(f, right, 2);
+  return f;
+}
+
 // TGA type 10 (run-length true colour), 24 bits, 3 x 2, top-left origin:
 // a run of 3 red, then a raw packet of blue, green, white.
 Bytes TgaRle() {
@@ -160,6 +174,46 @@ TEST_F(ImageFileTest, HandWrittenFilesDecodeToTheirPixels) {
     EXPECT_EQ(info.Format, c.format);
     EXPECT_EQ(info.ImageFileFormat, c.kind);
     EXPECT_EQ(Decode(c.file), c.texels);
+  }
+}
+
+// The masks of a 16-bit bitmap name its format, which is reported and kept
+// when the texture takes the file's format: 4-bit alpha stays 4-bit.
+TEST_F(ImageFileTest, SixteenBitBitmapTakesTheFormatItsMasksDescribe) {
+  struct Case {
+    const char* name;
+    uint32_t r, g, b, a;
+    D3DFORMAT format;
+    uint16_t left, right;
+    std::vector<uint32_t> argb;
+  } cases[] = {
+      {"A4R4G4B4", 0x0F00, 0x00F0, 0x000F, 0xF000, D3DFMT_A4R4G4B4, 0x8F00, 0x30F5, {0x88FF0000, 0x3300FF55}},
+      {"A1R5G5B5", 0x7C00, 0x03E0, 0x001F, 0x8000, D3DFMT_A1R5G5B5, 0xFC00, 0x001F, {0xFFFF0000, 0x000000FF}},
+      {"R5G6B5", 0xF800, 0x07E0, 0x001F, 0, D3DFMT_R5G6B5, 0xF800, 0x07E0, {0xFFFF0000, 0xFF00FF00}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes file = Bmp16(c.r, c.g, c.b, c.a, c.left, c.right);
+    D3DXIMAGE_INFO info{};
+    ASSERT_EQ(D3DXGetImageInfoFromFileInMemory(file.data(), UINT(file.size()), &info), D3D_OK);
+    EXPECT_EQ(info.Format, c.format);
+    EXPECT_EQ(Decode(file), c.argb);
+
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(
+                  device_, file.data(), UINT(file.size()), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN,
+                  D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, nullptr, nullptr, &texture),
+              D3D_OK);
+    D3DSURFACE_DESC desc;
+    texture->GetLevelDesc(0, &desc);
+    EXPECT_EQ(desc.Format, c.format);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    const auto* texels = static_cast<const uint16_t*>(locked.pBits);
+    EXPECT_EQ(texels[0], c.left);
+    EXPECT_EQ(texels[1], c.right);
+    texture->UnlockRect(0);
+    texture->Release();
   }
 }
 
