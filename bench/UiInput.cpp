@@ -5,7 +5,7 @@
 // software device, the whole UI is drawn: frames with edges, caption bars,
 // close boxes and caption text from the UI image list, labels and panels.
 // Also 30 frames of 10 stock controls each, skinned from the test skins:
-// buttons (one image and three pieces), check boxes (box and push-like),
+// buttons (one face image at the button's size, and three pieces), check boxes (box and push-like),
 // radio buttons, sliders, combo boxes, list boxes with their scroll bars,
 // progress bars and border panels.
 #include "UiInput.h"
@@ -77,7 +77,9 @@ class Scene {
   void BuildControls() {
     for (int f = 0; f < 30; ++f) {
       CGWBase* frame = AddFrame((f % 6) * 100, (f / 6) * 84, f);
-      Add<CGWButtonCtrl>()->Create(&m_ui, u"ボタン", 4, 4, 80, 24, GWS_VISIBLE, 0, frame, nullptr, 1, 0, 0);
+      auto* button = Add<CGWButtonCtrl>();
+      button->Create(&m_ui, u"ボタン", 4, 4, 80, 24, GWS_VISIBLE, GWBS_EX_OWNSKIN, frame, nullptr, 1, 0, 0);
+      button->SetSkin("ui/button_faces.bcv");
       auto* three = Add<CGWButtonCtrl>();
       three->Create(&m_ui, u"三つ", 92, 4, 80, 24, GWS_VISIBLE, GWBS_EX_OWNSKIN, frame, nullptr, 2, 0, 0);
       three->SetSkin("ui/button3.bcv");
@@ -153,6 +155,7 @@ class DrawnScene : public Scene {
     qvk::NDxDrawInit(64);
     zorvtest::WriteUiTextureSet(m_folder, "data");
     zorvtest::WriteControlSkins(m_folder, "data");
+    zorvtest::WriteButtonFaces(m_folder, "data", {80, 24});
     m_interface = std::make_unique<FileSysInterface>((m_folder.Path() / "data").string().c_str());
     m_map.Init(&m_graphics, m_interface->m_pFileSys);
     m_interface->m_pGraphics = &m_graphics;

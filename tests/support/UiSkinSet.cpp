@@ -1,8 +1,10 @@
 #include "UiSkinSet.h"
 
 #include "SkinFileWriter.h"
+#include "TgaWriter.h"
 #include "UiTextureSet.h"
 
+#include <functional>
 #include <vector>
 
 namespace zorvtest {
@@ -17,14 +19,24 @@ struct Part {
   SIZE size;
 };
 
-std::string Skin(const std::vector<Part>& parts) {
+// A part's texture and where in it the part lies.
+struct Cut {
+  const char* file;
+  POINT at;
+};
+
+std::string Skin(const std::vector<Part>& parts, const std::function<Cut(uint32_t)>& cut) {
   std::vector<SkinPartRow> rows;
   for (const Part& p : parts) {
-    const POINT at = TestPieceCorner(p.id);
-    rows.push_back(
-        {p.name, "UI\\image\\test_pieces.tga", {int(at.x), int(at.y), int(p.size.cx), int(p.size.cy)}});
+    const Cut c = cut(p.id);
+    rows.push_back({p.name, c.file, {int(c.at.x), int(c.at.y), int(p.size.cx), int(p.size.cy)}});
   }
   return BuildSkinFile(rows);
+}
+
+// Parts cut from their own ids' cells of the test piece texture.
+std::string Skin(const std::vector<Part>& parts) {
+  return Skin(parts, [](uint32_t id) { return Cut{"UI\\image\\test_pieces.tga", TestPieceCorner(id)}; });
 }
 
 // The three pieces of a face: left cap, middle, right cap.
@@ -88,6 +100,30 @@ void WriteControlSkins(const ScratchFolder& folder, const std::string& relative)
                          "GW_IMG_IDX_BORDER_CENTER"};
   for (uint32_t i = 0; i < 10; ++i) combo.push_back({frame[i], 7 + i, S::kFramePart});
   folder.Write(ui + "comboboxctrl.bcv", Skin(combo));
+}
+
+void WriteButtonFaces(const ScratchFolder& folder, const std::string& relative, SIZE face) {
+  // The faces one above the other, each with a rim of its own colour for linear sampling.
+  const LONG pitch = face.cy + 2;
+  TgaImage image;
+  image.width = 8;
+  while (image.width < face.cx + 2) image.width = uint16_t(image.width * 2);
+  image.height = 8;
+  while (image.height < 4 * pitch) image.height = uint16_t(image.height * 2);
+  image.descriptor = 0x28;  // top row first, 8 alpha bits
+  image.pixels.assign(size_t(image.width) * image.height, 0);
+  for (uint32_t k = 0; k < 4; ++k)
+    for (LONG y = LONG(k) * pitch; y < LONG(k + 1) * pitch; ++y)
+      for (LONG x = 0; x < face.cx + 2; ++x)
+        image.pixels[size_t(y) * image.width + size_t(x)] = UiImageColour(144 + k);
+  folder.Write(relative + "/UI/image/test_faces.tga", WriteTga(image));
+  const std::vector<Part> faces{{"GW_IMG_ID_BTN_UP", 144, face},
+                                {"GW_IMG_ID_BTN_DOWN", 145, face},
+                                {"GW_IMG_ID_BTN_DOWNRESUME", 146, face},
+                                {"GW_IMG_ID_BTN_HOVER", 147, face}};
+  folder.Write(relative + "/UI/button_faces.bcv", Skin(faces, [pitch](uint32_t id) {
+                 return Cut{"UI\\image\\test_faces.tga", {1, LONG(id - 144) * pitch + 1}};
+               }));
 }
 
 }  // namespace zorvtest

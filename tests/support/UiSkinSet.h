@@ -30,4 +30,8 @@ struct ControlSkinSizes {
 // "ui/radiobtnctrl.bcv", "ui/sliderctrl.bcv" and "ui/comboboxctrl.bcv".
 void WriteControlSkins(const ScratchFolder& folder, const std::string& relative);
 
+// Writes "ui/button_faces.bcv" below folder/relative: the four one-image button faces (144-147, each in
+// UiImageColour(id)) drawn at `face`, the size of the buttons that use it, from "UI/image/test_faces.tga".
+void WriteButtonFaces(const ScratchFolder& folder, const std::string& relative, SIZE face);
+
 }  // namespace zorvtest
