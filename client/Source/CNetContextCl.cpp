@@ -170,7 +170,9 @@ bool CNetContextCl::Disconnect(bool bCloseNow, bool bLogoutFirst) {
     pGs->GetNetSys()->SetSendOkFlg(0, qvk::NETUSER_TO_ALL);
     if (ctl.EndLobbyRoom() != 0) {
       if (!WaitWhile([&] { return ctl.GetEndStatusClToGs() == qvk::NETFRMCL1_ENGS_STS_WAIT; })) return HardClose();
-      const int nEnd = ctl.EndLobbyRoom();
+      // The outcome is the end status: once the leave has ended, a second
+      // EndLobbyRoom would send another leave request.
+      const int nEnd = ctl.GetEndStatusClToGs();
       if (nEnd >= -3 && nEnd <= -1) return HardClose();
     }
   }
