@@ -126,11 +126,12 @@ bool CQuadTreeNode::Insert(CQuadCellLink* pItem, const qvk::CNVec2& anchor, cons
 
 bool CQuadTreeNode::NeedsMove(const qvk::CNVec2& anchor, const qvk::CNVec2& boxMin,
                               const qvk::CNVec2& boxMax) const {
-  if (!Contains(anchor)) return true;
-  if (m_bHasChildren)
-    for (const auto& pChild : m_apChildren)
-      if (!pChild->NeedsMove(anchor, boxMin, boxMax)) return true;
-  return !HoldsBox(boxMin, boxMax);
+  if (!Contains(anchor) || !HoldsBox(boxMin, boxMax)) return true;
+  // Insert hands the item on to the quadrant that holds its box whenever that
+  // quadrant takes it, at whatever depth below it ends up.
+  const int nQuadrant = m_bHasChildren ? QuadrantOf(boxMin, boxMax) : -1;
+  return nQuadrant >= 0 && m_apChildren[nQuadrant]->Contains(anchor) &&
+         m_apChildren[nQuadrant]->HoldsBox(boxMin, boxMax);
 }
 
 bool CQuadTreeNode::Overlaps(const qvk::CNVec2& boxMin, const qvk::CNVec2& boxMax) const {

@@ -37,7 +37,8 @@ class CQuadTreeNode {
   // the anchor or the box lies outside this node.
   bool Insert(CQuadCellLink* pItem, const qvk::CNVec2& anchor, const qvk::CNVec2& boxMin,
               const qvk::CNVec2& boxMax);
-  // False exactly when Insert would put the item into this node.
+  // False exactly when Insert would put the item into this node (a move
+  // into a node two or more levels down counts too).
   bool NeedsMove(const qvk::CNVec2& anchor, const qvk::CNVec2& boxMin, const qvk::CNVec2& boxMax) const;
   // Calls pfnCallback for every item of every non-empty node that overlaps
   // the box; false as soon as a callback answers false.
