@@ -3,9 +3,13 @@
 // prints every message the client sends, decoded (passwords masked).
 //   zorv_loopback_servers [--status HOST:UDP,TCP] [--master HOST:PORT] [--game HOST:PORT]
 //                         [--account NAME] [--password TEXT]
-// The defaults are the sample data's.
+// The defaults are the sample data's. The engine's log goes to
+// log/loopback_servers_*.log below the current folder.
 #include "SampleServers.h"
 #include "loopback/LoopbackServers.h"
+
+#include <Sys_ExLogFile.h>
+#include <Sys_NFileFunc.h>
 
 #include <win32.h>
 #include <winsock2.h>
@@ -85,6 +89,13 @@ int main(int argc, char** argv) {
     if (!bGood) return Usage(("bad address " + std::string(pszValue)).c_str());
   }
 
+  qvk::NCreateDirectory("log", false);
+  qvk::CNLogFile log;
+  if (!log.Open("log/loopback_servers", "log")) {
+    std::fprintf(stderr, "zorv_loopback_servers: cannot write log/loopback_servers_0.log\n");
+    return 1;
+  }
+  qvk::NSetGlobalLog(&log);
   WSADATA data;
   if (WSAStartup(MAKEWORD(2, 2), &data) != 0) {
     std::fprintf(stderr, "zorv_loopback_servers: no sockets\n");
@@ -97,6 +108,7 @@ int main(int argc, char** argv) {
   if (!servers.Start(settings, error)) {
     std::fprintf(stderr, "zorv_loopback_servers: %s (is another copy running?)\n", error.c_str());
     WSACleanup();
+    qvk::NSetGlobalLog(nullptr);
     return 1;
   }
   std::signal(SIGTERM, OnSignal);
@@ -111,9 +123,12 @@ int main(int argc, char** argv) {
     servers.Pump();
     PrintNew(servers.m_Master.m_Log, uMasterShown);
     PrintNew(servers.m_Game.m_Log, uGameShown);
+    log.Flush(0);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   std::printf("zorv_loopback_servers: stopped\n");
   WSACleanup();
+  qvk::NSetGlobalLog(nullptr);
+  log.Close();
   return 0;
 }
