@@ -17,6 +17,8 @@ namespace qvk {
 class t_NNetMessangerHandle;
 }
 class CActorCl;
+class CBtlActorCl;
+class CCharaStateHooks;
 
 // The own player as the requests name it.
 struct t_NetOwnPlayer {
@@ -84,4 +86,49 @@ class CNetPlayHooks {
   virtual void SetGameError(int /*nCode*/) {}
   // The carry request timed out at the server.
   virtual void OnCarryTimeout() {}
+
+  // What the character state message changes; null while nobody gives it.
+  virtual CCharaStateHooks* GetCharaStateHooks() { return nullptr; }
+
+  // First play data: true once, when the own character data exists and has
+  // not taken it yet (its first-data flag is then set).
+  virtual bool TakeFirstData() { return false; }
+  // The floor's markers emptied; false when the floor manager has no such
+  // floor.
+  virtual bool ClearFloorMarkers(uint32_t /*dwFloorId*/) { return false; }
+  virtual void AddFloorMarker(uint32_t /*dwFloorId*/, uint64_t /*qwId*/, int16_t /*shCellX*/, int16_t /*shCellY*/,
+                              int8_t /*cA*/, int8_t /*cB*/) {}
+  // Sets the attribute word on the nodes the run bytes select.
+  virtual void ApplyNodeRuns(uint32_t /*dwFloorId*/, uint32_t /*dwAttr*/, const uint8_t* /*pRuns*/,
+                             size_t /*uBytes*/) {}
+  virtual void PlayMovie(uint32_t /*dwId*/, const std::string& /*name*/) {}
+  // The party data request (type 197) for the own actor's party.
+  virtual void RequestPartyData(uint32_t /*dwPartyId*/) {}
+  virtual void SetOwnFlag(bool /*bOn*/) {}
+  virtual void SetFollowState(int8_t /*cMode*/, uint32_t /*dwA*/, uint32_t /*dwB*/) {}
+  virtual void ShowFollowFrame(bool /*bShow*/) {}
+
+  // A participant of a battle (record 89): the battle actor made from it,
+  // or null when its battle instance does not make one.
+  virtual CBtlActorCl* CreateBattleMember(uint32_t /*dwFloorId*/, uint64_t /*qwBattleId*/, uint64_t /*qwId*/,
+                                          const std::u16string& /*name*/, const uint8_t* /*pRecord*/,
+                                          bool /*bOwn*/) {
+    return nullptr;
+  }
+  virtual void ApplyBattleSlot(CBtlActorCl* /*pMember*/, uint32_t /*dwKind*/, uint64_t /*qwFirst*/,
+                               uint64_t /*qwSecond*/, const uint32_t (&/*adwValues*/)[3]) {}
+  virtual void SetStance(CBtlActorCl* /*pMember*/, uint8_t /*byStance*/) {}
+  virtual void SetBattlePosition(CActorCl* /*pActor*/, uint32_t /*dwX*/, uint32_t /*dwY*/) {}
+
+  // Windows and managers the server's messages reach.
+  virtual bool StartSkit(const uint8_t* /*pMsg*/, size_t /*uSize*/) { return false; }
+  virtual bool HasFriendWindow() { return false; }
+  virtual void FriendWindowTakeState(const uint8_t* /*pMsg*/, size_t /*uSize*/) {}
+  virtual void FriendWindowEntry(bool /*bAdd*/, uint32_t /*dwValue*/, uint64_t /*qwId*/,
+                                 const std::u16string& /*name*/) {}
+  virtual void FriendListEntry(int /*nOperation*/, uint64_t /*qwId*/, const std::u16string& /*name*/) {}
+  virtual bool QueueHelpRequest(uint32_t /*dwA*/, uint32_t /*dwB*/, uint32_t /*dwC*/) { return false; }
+  // Opens or closes the window of that id when the UI system has it.
+  virtual void ShowWindowById(uint32_t /*dwWindowId*/, bool /*bOpen*/) {}
+  virtual void CloseQuestWindow() {}
 };

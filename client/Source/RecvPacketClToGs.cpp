@@ -3,6 +3,8 @@
 #include "CGameNetClToGs.h"
 #include "CNNetPacketDispatchManagerClToGs.h"
 #include "CNetContextCl.h"
+#include "GameNetHandlers.h"
+#include "RecvOwnCharaData.h"
 #include "t_NetTrafficStat.h"
 
 #include <Net_LeBytes.h>
@@ -10,12 +12,24 @@
 #include <Sys_CNInfinityLoopException.h>
 #include <Sys_ExLogFile.h>
 
+#include <utility>
+
 namespace {
 
-// The handler of a message by its type; false when the type has none yet.
+// The handler of a message by its type; false when the type has none.
 bool Handle(const uint8_t* pMsg, size_t uSize) {
-  (void)pMsg;
-  (void)uSize;
+  using Handler = void (*)(const uint8_t*, size_t);
+  static const std::pair<uint16_t, Handler> kHandlers[] = {
+      {138, RecvRestrictionNotice}, {178, RecvOwnCharaData}, {282, RecvQuestResult},
+      {283, RecvFriendListOp},      {286, RecvFriendState},  {312, RecvHelpTrigger},
+      {338, RecvWindowCommand},     {339, RecvPendingSelect}, {423, RecvSkitStart},
+  };
+  const uint16_t ushType = qvk::t_NNetMessangerData::GetType(pMsg);
+  for (const auto& [ushHandled, pfnHandler] : kHandlers) {
+    if (ushHandled != ushType) continue;
+    pfnHandler(pMsg, uSize);
+    return true;
+  }
   return false;
 }
 

@@ -76,6 +76,75 @@ void TestPlayHooks::SetRefreshAsked(uint64_t qwId, uint32_t dwNow) {
     if (actor.m_qwId == qwId) actor.m_dwLastAsked = dwNow;
 }
 
+bool TestPlayHooks::TakeFirstData() {
+  if (!m_bHasOwn || m_bFirstDataTaken) return false;
+  m_bFirstDataTaken = true;
+  return true;
+}
+
+bool TestPlayHooks::ClearFloorMarkers(uint32_t dwFloorId) {
+  Call("ClearMarkers " + std::to_string(dwFloorId));
+  return m_bFloorKnown;
+}
+
+void TestPlayHooks::AddFloorMarker(uint32_t dwFloorId, uint64_t qwId, int16_t x, int16_t y, int8_t a, int8_t b) {
+  Call("Marker " + std::to_string(dwFloorId) + " " + std::to_string(qwId) + " " + std::to_string(x) + " " +
+       std::to_string(y) + " " + std::to_string(a) + " " + std::to_string(b));
+}
+
+void TestPlayHooks::ApplyNodeRuns(uint32_t dwFloorId, uint32_t dwAttr, const uint8_t*, size_t uBytes) {
+  Call("NodeRuns " + std::to_string(dwFloorId) + " " + std::to_string(dwAttr) + " " + std::to_string(uBytes));
+}
+
+void TestPlayHooks::PlayMovie(uint32_t dwId, const std::string& name) {
+  Call("Movie " + std::to_string(dwId) + " " + name);
+}
+
+void TestPlayHooks::SetFollowState(int8_t cMode, uint32_t dwA, uint32_t dwB) {
+  Call("Follow " + std::to_string(cMode) + " " + std::to_string(dwA) + " " + std::to_string(dwB));
+}
+
+CBtlActorCl* TestPlayHooks::CreateBattleMember(uint32_t dwFloorId, uint64_t qwBattleId, uint64_t qwId,
+                                               const std::u16string& name, const uint8_t*, bool bOwn) {
+  Call("Member " + std::to_string(dwFloorId) + " " + std::to_string(qwBattleId) + " " + std::to_string(qwId) + " " +
+       std::to_string(name.size()) + " " + std::to_string(bOwn));
+  m_MemberNames.push_back(name);
+  return reinterpret_cast<CBtlActorCl*>(static_cast<uintptr_t>(0x4000 + qwId * 16));
+}
+
+void TestPlayHooks::ApplyBattleSlot(CBtlActorCl*, uint32_t dwKind, uint64_t qwFirst, uint64_t qwSecond,
+                                    const uint32_t (&adwValues)[3]) {
+  Call("Slot " + std::to_string(dwKind) + " " + std::to_string(qwFirst) + " " + std::to_string(qwSecond) + " " +
+       std::to_string(adwValues[0]) + " " + std::to_string(adwValues[2]));
+}
+
+void TestPlayHooks::SetBattlePosition(CActorCl*, uint32_t dwX, uint32_t dwY) {
+  Call("Position " + std::to_string(dwX) + " " + std::to_string(dwY));
+}
+
+bool TestPlayHooks::StartSkit(const uint8_t*, size_t uSize) {
+  Call("Skit " + std::to_string(uSize));
+  return true;
+}
+
+void TestPlayHooks::FriendWindowEntry(bool bAdd, uint32_t dwValue, uint64_t qwId, const std::u16string& name) {
+  Call(std::string(bAdd ? "WindowAdd " : "WindowUpdate ") + std::to_string(dwValue) + " " + std::to_string(qwId) +
+       " " + std::to_string(name.size()));
+}
+
+void TestPlayHooks::FriendListEntry(int nOperation, uint64_t qwId, const std::u16string& name) {
+  Call("List " + std::to_string(nOperation) + " " + std::to_string(qwId) + " " + std::to_string(name.size()));
+}
+
+bool TestPlayHooks::QueueHelpRequest(uint32_t dwA, uint32_t dwB, uint32_t dwC) {
+  Call("Help " + std::to_string(dwA) + " " + std::to_string(dwB) + " " + std::to_string(dwC));
+  return true;
+}
+
+void TestPlayHooks::ShowWindowById(uint32_t dwId, bool bOpen) {
+  Call("Window " + std::to_string(dwId) + " " + std::to_string(bOpen));
+}
+
 void NetContextFixture::SetUp() {
   std::string error;
   ASSERT_TRUE(servers.Start(loopback::t_LoopbackSettings{}, error)) << error;

@@ -56,6 +56,33 @@ class TestPlayHooks : public CNetPlayHooks {
   void SetRefreshAsked(uint64_t qwId, uint32_t dwNow) override;
   void SetGameError(int nCode) override { m_GameErrors.push_back(nCode); }
   void OnCarryTimeout() override { ++m_nCarryTimeouts; }
+  CCharaStateHooks* GetCharaStateHooks() override { return m_pStateHooks; }
+
+  // The receive context's owners: each call is kept as a line.
+  bool TakeFirstData() override;
+  bool ClearFloorMarkers(uint32_t dwFloorId) override;
+  void AddFloorMarker(uint32_t dwFloorId, uint64_t qwId, int16_t x, int16_t y, int8_t a, int8_t b) override;
+  void ApplyNodeRuns(uint32_t dwFloorId, uint32_t dwAttr, const uint8_t* pRuns, size_t uBytes) override;
+  void PlayMovie(uint32_t dwId, const std::string& name) override;
+  void RequestPartyData(uint32_t dwPartyId) override { Call("Party " + std::to_string(dwPartyId)); }
+  void SetOwnFlag(bool bOn) override { Call("OwnFlag " + std::to_string(bOn)); }
+  void SetFollowState(int8_t cMode, uint32_t dwA, uint32_t dwB) override;
+  void ShowFollowFrame(bool bShow) override { Call("FollowFrame " + std::to_string(bShow)); }
+  CBtlActorCl* CreateBattleMember(uint32_t dwFloorId, uint64_t qwBattleId, uint64_t qwId, const std::u16string& name,
+                                  const uint8_t* pRecord, bool bOwn) override;
+  void ApplyBattleSlot(CBtlActorCl*, uint32_t dwKind, uint64_t qwFirst, uint64_t qwSecond,
+                       const uint32_t (&adwValues)[3]) override;
+  void SetStance(CBtlActorCl*, uint8_t byStance) override { Call("Stance " + std::to_string(byStance)); }
+  void SetBattlePosition(CActorCl*, uint32_t dwX, uint32_t dwY) override;
+  bool StartSkit(const uint8_t*, size_t uSize) override;
+  bool HasFriendWindow() override { return m_bFriendWindow; }
+  void FriendWindowTakeState(const uint8_t*, size_t) override { Call("FriendState"); }
+  void FriendWindowEntry(bool bAdd, uint32_t dwValue, uint64_t qwId, const std::u16string& name) override;
+  void FriendListEntry(int nOperation, uint64_t qwId, const std::u16string& name) override;
+  bool QueueHelpRequest(uint32_t dwA, uint32_t dwB, uint32_t dwC) override;
+  void ShowWindowById(uint32_t dwId, bool bOpen) override;
+  void CloseQuestWindow() override { Call("CloseQuest"); }
+  void Call(const std::string& line) { m_Calls.push_back(line); }
 
   bool m_bHasOwn = true;
   t_NetOwnPlayer m_Own;
@@ -76,6 +103,12 @@ class TestPlayHooks : public CNetPlayHooks {
   std::vector<t_RefreshCandidate> m_Around;
   std::vector<int> m_GameErrors;
   int m_nCarryTimeouts = 0;
+  CCharaStateHooks* m_pStateHooks = nullptr;
+  bool m_bFirstDataTaken = false;
+  bool m_bFloorKnown = true;
+  bool m_bFriendWindow = true;
+  std::vector<std::string> m_Calls;
+  std::vector<std::u16string> m_MemberNames;
 };
 
 // The stand-in actor pointer of a known id.
