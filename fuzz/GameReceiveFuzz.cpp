@@ -15,7 +15,7 @@
 #include "support/NetContextWorld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzsupport::World();
+  fuzzsupport::NetContextWorld& world = fuzzsupport::World();
   if (size < 5) return 0;
   std::vector<uint8_t> message(data, data + std::min<size_t>(size, 0xFFFF));
   qvk::NPutLE16(message.data() + 3, static_cast<uint16_t>(message.size()));
@@ -31,5 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       RecvPacketClToGs(nullptr, message.data(), static_cast<int>(message.size()), static_cast<int>(message.size()));
   } catch (const CNInfinityLoopException&) {
   }
+  world.EndInput();
   return 0;
 }

@@ -1,8 +1,9 @@
 // What the network receive targets share: the process "main" of a game
 // interface holding a started network context (links made, not connected),
-// the engine log in the run folder, and play hooks that know the own player
-// and every actor, so that the handlers go as deep as a message lets them.
-// Header-only: each target is one program.
+// the engine log in a folder of its own (the current folder stays, so that
+// relative corpus paths keep working), and play hooks that know the own
+// player and every actor, so that the handlers go as deep as a message lets
+// them. Header-only: each target is one program.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,12 @@
 #include "Gam_CNVrpSys.h"
 #include "Sys_CustomAssert.h"
 #include "Sys_ExLogFile.h"
-#include "FuzzFiles.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace fuzzsupport {
 
@@ -70,8 +76,10 @@ class AllKnownHooks : public CNetPlayHooks, public CCharaStateHooks {
 struct NetContextWorld {
   NetContextWorld() {
     qvk::NSetAssertOptions(11);
-    RunFolder();
-    log.Open("fuzz", "log");
+    std::string folder = (std::filesystem::temp_directory_path() / "zorv-fuzz-net-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) std::abort();
+    logFolder = folder;
+    log.Open((logFolder / "fuzz").string().c_str(), "log");
     qvk::NSetGlobalLog(&log);
     gi.m_pVrpSys = new qvk::CNVrpSys;
     gi.m_pVrpSys->ResetProcessId();
@@ -84,6 +92,10 @@ struct NetContextWorld {
     net->m_pPlayHooks = &hooks;
   }
 
+  // The log's queue is written out after each input, as the game's frame does.
+  void EndInput() { log.Flush(0); }
+
+  std::filesystem::path logFolder;
   qvk::CNLogFile log;
   CGameInterfaceCl gi;
   CNetContextCl* net = nullptr;
@@ -92,7 +104,14 @@ struct NetContextWorld {
 
 // Made on first use and kept for the run.
 inline NetContextWorld& World() {
-  static NetContextWorld* world = new NetContextWorld;
+  static NetContextWorld* world = [] {
+    auto* made = new NetContextWorld;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(World().logFolder, ignored);
+    });
+    return made;
+  }();
   return *world;
 }
 

@@ -155,6 +155,7 @@ TEST(CheckedName, ReadsANameOnlyWhenKeyAndLengthMatch) {
     std::u16string name;
   } cases[] = {
       {"a short name", NameRecord(u"ゾルヴ"), 33, 3, u"ゾルヴ"},
+      {"full-width letters, high in UTF-16", NameRecord(u"ＺＯＲＶ"), 32, 4, u"ＺＯＲＶ"},
       {"31 characters", NameRecord(longest), 32, 31, longest},
       {"an empty name", NameRecord(u""), 32, 0, u""},
       {"a key that does not match", NameRecord(u"abc", 1), 32, -1, u""},
