@@ -104,6 +104,17 @@ TEST_F(MessengerResend, AnAnswerToAnUnknownNumberChangesNothing) {
   EXPECT_EQ(2u, Sent()) << "the resends go on";
 }
 
+TEST_F(MessengerResend, DroppingTheNumberEndsTheWaitingRequest) {
+  qvk::CNNetModBase1::DropAnswer(context->GetNetClToGs(), Number() + 1);
+  EXPECT_NE(nullptr, hooks.m_PlayStateLink.GetPtr()) << "another number drops nothing";
+  qvk::CNNetModBase1::DropAnswer(context->GetNetClToGs(), Number());
+  EXPECT_EQ(nullptr, hooks.m_PlayStateLink.GetPtr()) << "the handle lets go of the dropped request";
+  Advance(12001);
+  EXPECT_EQ(1u, Sent()) << "no resends";
+  qvk::CNNetModBase1::DropAnswer(nullptr, Number());
+  EXPECT_EQ(0, qvk::CNNetModBase1::SetAnswer(nullptr, Number(), nullptr, 0)) << "no link, nothing";
+}
+
 TEST_F(MessengerResend, APlayStateRequestCancelsTheOutstandingOneAndClearsThePendingValue) {
   const uint32_t first = Number();
   hooks.m_bPlayStatePending = true;
