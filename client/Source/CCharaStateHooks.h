@@ -106,6 +106,8 @@ class CCharaStateHooks {
 
   // Field actors.
   virtual void SetTarget(const t_CharaRef& /*chara*/, uint64_t /*qwBattleId*/, uint64_t /*qwTargetId*/) {}
+  // A time of 0 or less removes the actor's lasting effect, else a non-zero
+  // effect starts; the actor keeps both as its lasting effect state.
   virtual void SetLastingEffect(CActorCl* /*pActor*/, float /*fTime*/, uint32_t /*dwEffect*/) {}
   virtual void SetOwnMotionState(const uint8_t* /*pRecord*/) {}
   virtual void SetMotion(CActorCl* /*pActor*/, uint32_t /*dwMotion*/, uint16_t /*ushVariant*/) {}

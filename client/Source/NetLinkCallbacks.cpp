@@ -37,9 +37,9 @@ void LogPeerAddress(const qvk::t_NNetUserBase* pUser) {
 }
 
 template <class USER>
-void AttachPeer(qvk::t_NNetUserBase* pUser) {
+void AttachPeer(qvk::t_NNetUserBase* pUser, bool bAttach) {
   auto* pPeer = static_cast<USER*>(pUser);
-  if (pPeer->m_pvoData == nullptr) pPeer->SetData(new t_NetPeerRecord{pUser});
+  if (bAttach && pPeer->m_pvoData == nullptr) pPeer->SetData(new t_NetPeerRecord{pUser});
   LogPeerAddress(pUser);
 }
 
@@ -59,8 +59,7 @@ uint32_t MessageSize(const void* pMsg) {
 void OnConnectClToGs(qvk::t_NNetUserBase* pUser) {
   const CNetContextCl* pContext = GetNetContext();
   const qvk::CNNetClToGs1* pGs = pContext != nullptr ? pContext->GetNetClToGs() : nullptr;
-  if (pGs != nullptr && pGs->GetNetSys()->GetUserNum() > 2) return;
-  AttachPeer<qvk::t_NNetUserClToGs>(pUser);
+  AttachPeer<qvk::t_NNetUserClToGs>(pUser, pGs == nullptr || pGs->GetNetSys()->GetUserNum() <= 2);
 }
 
 void OnDisconnectClToGs(qvk::t_NNetUserBase* pUser) {
@@ -68,7 +67,7 @@ void OnDisconnectClToGs(qvk::t_NNetUserBase* pUser) {
 }
 
 void OnConnectClToMs(qvk::t_NNetUserBase* pUser) {
-  AttachPeer<qvk::t_NNetUserClToMs>(pUser);
+  AttachPeer<qvk::t_NNetUserClToMs>(pUser, true);
 }
 
 void OnDisconnectClToMs(qvk::t_NNetUserBase* pUser) {

@@ -250,7 +250,7 @@ void CCharaState::LastingEffect(const uint8_t* r) {
   const t_CharaRef chara = ById(qwId);
   const float fTime = F32(r, 12);
   const uint32_t dwEffect = U32(r, 16);
-  if (chara.m_pField != nullptr) m_Hooks.SetLastingEffect(chara.m_pField, fTime, fTime <= 0.0f ? 0 : dwEffect);
+  if (chara.m_pField != nullptr) m_Hooks.SetLastingEffect(chara.m_pField, fTime, dwEffect);
   if (m_pOwn == nullptr || qwId != m_pOwn->m_qwId) return;
   m_Hooks.SetOwnMotionState(r);
   if (r[21] == 0 || r[22] != 0) return;

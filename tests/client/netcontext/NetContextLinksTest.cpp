@@ -100,6 +100,14 @@ TEST_F(NetContextLinks, OrderlyEndFromTheSoftShutdownReconnectsBeforeTheLogout) 
   EXPECT_EQ((std::vector<uint16_t>{38, 34}), order) << "the short reconnection, then the logout";
 }
 
+TEST_F(NetContextLinks, LogoutAndCloseLogsOutFirstThenClosesAtOnce) {
+  Login();
+  EXPECT_FALSE(WhileServersRun([&] { return context->LogoutAndClose(); })) << "it ends with the hard close";
+  EXPECT_EQ(1u, servers.m_Master.Count(34)) << "the logout went out first";
+  EXPECT_EQ(qvk::NETFRMCL1_CLTOMS_STS_NON, context->m_pNetCtl->GetStatusClToMs());
+  EXPECT_EQ(1, context->m_pNetCtl->GetLogoutStatus()) << "the logout succeeded";
+}
+
 TEST_F(NetContextLinks, AnErrorPostedWhileWaitingTurnsTheEndIntoTheHardClose) {
   Login();
   servers.m_Master.drop.insert(34);  // the logout stays unanswered
