@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else if (type == 157 && message.size() > 12)
       RecvBattleMembers(message.data() + 12, message.size() - 12, 7, 0xB1);
     else
-      RecvPacketClToGs(nullptr, message.data(), static_cast<int>(message.size()), static_cast<int>(message.size()));
+      RecvPacketClToGs(nullptr, message.data(), static_cast<int>(message.size()),
+                       static_cast<int>(message.size()));
   } catch (const CNInfinityLoopException&) {
   }
   world.EndInput();

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 5) return 0;
   std::vector<uint8_t> message(data, data + std::min<size_t>(size, 0xFFFF));
   qvk::NPutLE16(message.data() + 3, static_cast<uint16_t>(message.size()));
-  RecvPacketClToMs(nullptr, message.data(), static_cast<int>(message.size()), static_cast<int>(message.size()));
+  RecvPacketClToMs(nullptr, message.data(), static_cast<int>(message.size()),
+                   static_cast<int>(message.size()));
   world.EndInput();
   return 0;
 }

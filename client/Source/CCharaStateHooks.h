@@ -84,8 +84,8 @@ class CCharaStateHooks {
   // gauge, 2 damage), the number over a battle actor, the sounds.
   virtual void ShowGaugeBar(CActorCl* /*pActor*/, int /*nKind*/, int32_t /*nAmount*/) {}
   // The number over a battle actor: the record's flags and style value.
-  virtual void ShowBattleNumber(CBtlActorCl* /*pActor*/, int /*nGauge*/, int32_t /*nAmount*/, uint32_t /*dwFlags*/,
-                                uint32_t /*dwStyle*/) {}
+  virtual void ShowBattleNumber(CBtlActorCl* /*pActor*/, int /*nGauge*/, int32_t /*nAmount*/,
+                                uint32_t /*dwFlags*/, uint32_t /*dwStyle*/) {}
   virtual void PlayDamageVoice(const t_CharaRef& /*chara*/) {}
   virtual void PlaySoundAt(const t_CharaRef& /*chara*/, uint32_t /*dwSound*/) {}
   virtual void PlayEventVoice(const t_CharaRef& /*chara*/) {}
@@ -115,8 +115,9 @@ class CCharaStateHooks {
   virtual void UpdateStatusWindow() {}
   // The message balloon over an actor built from three messages from the
   // first one on, with the two names and the text.
-  virtual void ShowMessageBalloon(CActorCl* /*pActor*/, uint32_t /*dwFirstMessage*/, const std::u16string& /*first*/,
-                                  const std::u16string& /*second*/, const std::u16string& /*text*/) {}
+  virtual void ShowMessageBalloon(CActorCl* /*pActor*/, uint32_t /*dwFirstMessage*/,
+                                  const std::u16string& /*first*/, const std::u16string& /*second*/,
+                                  const std::u16string& /*text*/) {}
 
   // The own lists and windows.
   virtual void ResetTechTimers() {}

@@ -32,7 +32,8 @@ bool CChatClientHolder::Create(int nParam) {
   return false;
 }
 
-bool CChatClientHolder::Connect(const qvk::t_NetChatServer* pServers, int nCount, uint32_t dwA, uint32_t dwB) {
+bool CChatClientHolder::Connect(const qvk::t_NetChatServer* pServers, int nCount, uint32_t dwA,
+                                uint32_t dwB) {
   m_nConnected = 0;
   const uint64_t qwOwnId = dwA | uint64_t{dwB} << 32;
   if (m_Clients.empty() || !m_Clients[0]->Connect(pServers, nCount, qwOwnId, qvk::CNNetChatCL::MODE_UDP)) {

@@ -22,7 +22,8 @@ CNetPlayHooks* PlayHooks() {
 }  // namespace
 
 CGameNetClToGs::CGameNetClToGs()
-    : m_TestSender(this, AcceptTestPacket), m_pDispatch(std::make_unique<CNNetPacketDispatchManagerClToGs>()) {}
+    : m_TestSender(this, AcceptTestPacket),
+      m_pDispatch(std::make_unique<CNNetPacketDispatchManagerClToGs>()) {}
 
 CGameNetClToGs::~CGameNetClToGs() = default;
 

@@ -119,10 +119,11 @@ void CNetContextCl::Update() {
 void CNetContextCl::StorePerformance() {
   if (m_pStatGs == nullptr) return;
   const t_NetTrafficStat& s = *m_pStatGs;
-  const std::pair<int32_t, uint32_t> values[] = {
-      {kPerfGsSent, s.m_Sent.m_Messages.m_dwLastFrame},   {kPerfGsRecv, s.m_Recv.m_Messages.m_dwLastFrame},
-      {kPerfGsBytesSent, s.m_Sent.m_Bytes.m_dwLastFrame}, {kPerfGsBytesRecv, s.m_Recv.m_Bytes.m_dwLastFrame},
-      {kPerfGsWireRecv, s.m_Recv.m_WireBytes.m_dwLastFrame}};
+  const std::pair<int32_t, uint32_t> values[] = {{kPerfGsSent, s.m_Sent.m_Messages.m_dwLastFrame},
+                                                 {kPerfGsRecv, s.m_Recv.m_Messages.m_dwLastFrame},
+                                                 {kPerfGsBytesSent, s.m_Sent.m_Bytes.m_dwLastFrame},
+                                                 {kPerfGsBytesRecv, s.m_Recv.m_Bytes.m_dwLastFrame},
+                                                 {kPerfGsWireRecv, s.m_Recv.m_WireBytes.m_dwLastFrame}};
   for (const auto& [nId, dwValue] : values)
     if (qvk::t_NPerformRecord* pRecord = m_Perform.Find(nId)) pRecord->m_Cur = {m_dwFrame, dwValue};
 }
@@ -147,7 +148,8 @@ bool CNetContextCl::HardClose() {
 // error posted meanwhile.
 bool CNetContextCl::LogoutFromMaster() {
   m_pNetCtl->LogoutClToMs();
-  if (!WaitWhile([&] { return m_pNetCtl->GetLogoutStatus() == qvk::NETFRMCL1_LOGOUT_STS_EXEC; })) return false;
+  if (!WaitWhile([&] { return m_pNetCtl->GetLogoutStatus() == qvk::NETFRMCL1_LOGOUT_STS_EXEC; }))
+    return false;
   const int nResult = m_pNetCtl->GetLogoutStatus();
   return nResult < -4 || nResult > -1;
 }
@@ -169,7 +171,8 @@ bool CNetContextCl::Disconnect(bool bCloseNow, bool bLogoutFirst) {
   if (pGs != nullptr && pGs->IsNetConnect()) {
     pGs->GetNetSys()->SetSendOkFlg(0, qvk::NETUSER_TO_ALL);
     if (ctl.EndLobbyRoom() != 0) {
-      if (!WaitWhile([&] { return ctl.GetEndStatusClToGs() == qvk::NETFRMCL1_ENGS_STS_WAIT; })) return HardClose();
+      if (!WaitWhile([&] { return ctl.GetEndStatusClToGs() == qvk::NETFRMCL1_ENGS_STS_WAIT; }))
+        return HardClose();
       // The outcome is the end status: once the leave has ended, a second
       // EndLobbyRoom would send another leave request.
       const int nEnd = ctl.GetEndStatusClToGs();
@@ -217,7 +220,8 @@ qvk::CNNetClToGs1* CNetContextCl::GetNetClToGs() const {
   return m_pNetCtl != nullptr ? m_pNetCtl->GetNetClToGs() : nullptr;
 }
 
-bool CNetContextCl::ConnectChat(const qvk::t_NetChatServer* pServers, int nCount, uint32_t dwA, uint32_t dwB) {
+bool CNetContextCl::ConnectChat(const qvk::t_NetChatServer* pServers, int nCount, uint32_t dwA,
+                                uint32_t dwB) {
   if (!m_bStarted || m_pChat == nullptr) return false;
   return m_pChat->Connect(pServers, nCount, dwA, dwB);
 }

@@ -96,8 +96,8 @@ class CNetPlayHooks {
   // The floor's markers emptied; false when the floor manager has no such
   // floor.
   virtual bool ClearFloorMarkers(uint32_t /*dwFloorId*/) { return false; }
-  virtual void AddFloorMarker(uint32_t /*dwFloorId*/, uint64_t /*qwId*/, int16_t /*shCellX*/, int16_t /*shCellY*/,
-                              int8_t /*cA*/, int8_t /*cB*/) {}
+  virtual void AddFloorMarker(uint32_t /*dwFloorId*/, uint64_t /*qwId*/, int16_t /*shCellX*/,
+                              int16_t /*shCellY*/, int8_t /*cA*/, int8_t /*cB*/) {}
   // Sets the attribute word on the nodes the run bytes select.
   virtual void ApplyNodeRuns(uint32_t /*dwFloorId*/, uint32_t /*dwAttr*/, const uint8_t* /*pRuns*/,
                              size_t /*uBytes*/) {}

@@ -49,7 +49,8 @@ bool CQuadTreeNode::Build(CQuadTreeNode* pParent, const qvk::CNVec2& topLeft, co
                                      {{m_fCenterX, m_fCenterY}, {m_fRight, m_fBottom}}};
   for (int k = 0; k < 4; ++k) {
     m_apChildren[k].reset(new (std::nothrow) CQuadTreeNode);
-    if (!m_apChildren[k] || !m_apChildren[k]->Build(this, corners[k][0], corners[k][1], uDepth + 1, uMaxDepth))
+    if (!m_apChildren[k] ||
+        !m_apChildren[k]->Build(this, corners[k][0], corners[k][1], uDepth + 1, uMaxDepth))
       return false;
   }
   m_bHasChildren = true;

@@ -25,8 +25,8 @@ class CQuadTreeNode {
 
   // Covers the rectangle and, above the max depth, builds the four children
   // below it; false when a node cannot be made.
-  bool Build(CQuadTreeNode* pParent, const qvk::CNVec2& topLeft, const qvk::CNVec2& bottomRight, uint32_t uDepth,
-             uint32_t uMaxDepth);
+  bool Build(CQuadTreeNode* pParent, const qvk::CNVec2& topLeft, const qvk::CNVec2& bottomRight,
+             uint32_t uDepth, uint32_t uMaxDepth);
   // Unlinks every item and deletes every child; the node is empty, not built.
   void Clear();
   // Links an unlinked item into this node's list (false for null or linked).

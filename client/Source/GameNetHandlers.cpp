@@ -32,8 +32,8 @@ struct t_Receiver {
 
   bool Take(uint16_t ushType, size_t uSize, size_t uNeeded) {
     if (uSize < uNeeded) {
-      qvk::NLogPrintf(qvk::NGetGlobalLog(), "game server: message %u of %zu bytes dropped, %zu needed\n", ushType,
-                      uSize, uNeeded);
+      qvk::NLogPrintf(qvk::NGetGlobalLog(), "game server: message %u of %zu bytes dropped, %zu needed\n",
+                      ushType, uSize, uNeeded);
       return false;
     }
     m_pContext = GetNetContext();
@@ -73,7 +73,8 @@ void RecvFirstData(const uint8_t* pMsg, size_t uSize) {
   if (!rx.Take(58, uSize, kRunStart)) return;
   const bool bHasRun = NGetLE32(pMsg + 12) != kRunStart;
   if (bHasRun && !CChunkRun::Check(pMsg, uSize, kRunStart, kSource, __LINE__, FirstDataMinSize)) {
-    qvk::NLogPrintf(qvk::NGetGlobalLog(), "game server: first data of %zu bytes dropped (damaged records)\n", uSize);
+    qvk::NLogPrintf(qvk::NGetGlobalLog(), "game server: first data of %zu bytes dropped (damaged records)\n",
+                    uSize);
     return;
   }
   if (!rx.m_pHooks->TakeFirstData()) return;
@@ -128,7 +129,8 @@ void RecvBattleMembers(const uint8_t* pRecord, size_t uSize, uint32_t dwFloorId,
     const uint64_t qwFirst = NGetLE64(pSlot + 4);
     const uint64_t qwSecond = NGetLE64(pSlot + 12);
     const uint32_t adwValues[3] = {NGetLE32(pSlot + 20), NGetLE32(pSlot + 24), NGetLE32(pSlot + 28)};
-    if (qwFirst != 0 || qwSecond != 0) rx.m_pHooks->ApplyBattleSlot(pMember, NGetLE32(pSlot), qwFirst, qwSecond, adwValues);
+    if (qwFirst != 0 || qwSecond != 0)
+      rx.m_pHooks->ApplyBattleSlot(pMember, NGetLE32(pSlot), qwFirst, qwSecond, adwValues);
   }
   rx.m_pHooks->SetStance(pMember, pRecord[212]);
   if (CActorCl* pField = rx.m_pHooks->FindActor(qwId))
@@ -141,7 +143,8 @@ void RecvPendingSelect(const uint8_t* pMsg, size_t uSize) {
   if (!rx.Take(339, uSize, 32) || !rx.Own(own)) return;
   CActorCl* pActor = rx.Net().FindActorOrRequest(NGetLE64(pMsg + 12), NGetLE32(pMsg + 20), true);
   if (pActor != nullptr && pActor == own.m_pActor)
-    rx.m_pHooks->SetPendingChoice(static_cast<int32_t>(NGetLE32(pMsg + 24)), static_cast<int32_t>(NGetLE32(pMsg + 28)));
+    rx.m_pHooks->SetPendingChoice(static_cast<int32_t>(NGetLE32(pMsg + 24)),
+                                  static_cast<int32_t>(NGetLE32(pMsg + 28)));
 }
 
 void RecvSkitStart(const uint8_t* pMsg, size_t uSize) {
@@ -171,7 +174,8 @@ void RecvFriendListOp(const uint8_t* pMsg, size_t uSize) {
   constexpr int kFriendColour = 99;
   t_Receiver rx;
   t_NetOwnPlayer own;
-  if (!rx.Take(283, uSize, 108) || !rx.m_pContext->IsStarted() || !rx.Own(own) || !rx.m_pHooks->HasFriendWindow())
+  if (!rx.Take(283, uSize, 108) || !rx.m_pContext->IsStarted() || !rx.Own(own) ||
+      !rx.m_pHooks->HasFriendWindow())
     return;
   const uint32_t dwOperation = NGetLE32(pMsg + 24);
   const int32_t nResult = static_cast<int32_t>(NGetLE32(pMsg + 32));
@@ -214,11 +218,16 @@ int WindowCommandIds(uint32_t dwGroupMask, uint32_t (&adwIds)[28]) {
     if ((dwGroupMask & (1u << bit)) == 0) continue;
     uint32_t dwId = dwGroup == 0 ? bit + 1 : bit + 29;
     if (dwGroup == 2) {
-      if (bit <= 3) dwId = bit + 57;
-      else if (bit == 4) dwId = 63;
-      else if (bit <= 15) dwId = bit + 59;
-      else if (bit == 16) dwId = 62;
-      else continue;  // bits 17 to 27 of group 2 name no window
+      if (bit <= 3)
+        dwId = bit + 57;
+      else if (bit == 4)
+        dwId = 63;
+      else if (bit <= 15)
+        dwId = bit + 59;
+      else if (bit == 16)
+        dwId = 62;
+      else
+        continue;  // bits 17 to 27 of group 2 name no window
     }
     adwIds[nCount++] = dwId;
   }

@@ -41,23 +41,20 @@ bool SendPlainRequest(uint16_t ushType, Fill fill) {
 
 // 12 own id, 20 own word, 24 a u32.
 bool SendIdWordValue(uint16_t ushType, uint32_t dwValue) {
-  return SendPlainRequest<28>(ushType, [&](CNetRequest& r, const t_NetOwnPlayer& own) {
-    OwnIdWord(r, own).U32(24, dwValue);
-  });
+  return SendPlainRequest<28>(
+      ushType, [&](CNetRequest& r, const t_NetOwnPlayer& own) { OwnIdWord(r, own).U32(24, dwValue); });
 }
 
 // 12 own word, 16 own id, 24 a u32.
 bool SendWordIdValue(uint16_t ushType, uint32_t dwValue) {
-  return SendPlainRequest<28>(ushType, [&](CNetRequest& r, const t_NetOwnPlayer& own) {
-    OwnWordId(r, own).U32(24, dwValue);
-  });
+  return SendPlainRequest<28>(
+      ushType, [&](CNetRequest& r, const t_NetOwnPlayer& own) { OwnWordId(r, own).U32(24, dwValue); });
 }
 
 // 12 own id, 20 own word, 24 a u64.
 bool SendIdWordU64(uint16_t ushType, uint64_t qwValue) {
-  return SendPlainRequest<32>(ushType, [&](CNetRequest& r, const t_NetOwnPlayer& own) {
-    OwnIdWord(r, own).U64(24, qwValue);
-  });
+  return SendPlainRequest<32>(
+      ushType, [&](CNetRequest& r, const t_NetOwnPlayer& own) { OwnIdWord(r, own).U64(24, qwValue); });
 }
 
 // 12 an actor id, 20 own word, 24 a u32 (and optionally a byte at 28).
@@ -139,7 +136,9 @@ bool NetSendTarget(uint8_t byFlag, uint64_t qwTargetId, const std::u16string& na
   if (uSize > kMaxSize || !sender.Ready()) return false;
   uint8_t buffer[kMaxSize];
   CNetRequest request(buffer, 78, static_cast<uint16_t>(uSize));
-  request.U32(12, static_cast<uint32_t>(uSize)).U64(16, sender.m_Own.m_qwId).U32(24, sender.m_Own.m_dwFloorId);
+  request.U32(12, static_cast<uint32_t>(uSize))
+      .U64(16, sender.m_Own.m_qwId)
+      .U32(24, sender.m_Own.m_dwFloorId);
   request.U64(28, sender.m_Own.m_qwBattleId).U64(36, qwTargetId).U8(44, byFlag).Text16(48, name, name.size());
   sender.SendPlain(request);
   return true;
@@ -192,8 +191,8 @@ bool NetSendBattleAuto(uint32_t dwValue) {
   return SendBattleValue(176, dwValue);
 }
 
-bool NetSendActorCheckReq(uint64_t qwCheckedId, const uint32_t (&adwCell)[2], qvk::t_NNetMessangerHandle* pHandle,
-                          uint32_t dwWord, uint8_t byF1, uint8_t byF2) {
+bool NetSendActorCheckReq(uint64_t qwCheckedId, const uint32_t (&adwCell)[2],
+                          qvk::t_NNetMessangerHandle* pHandle, uint32_t dwWord, uint8_t byF1, uint8_t byF2) {
   constexpr uint32_t kStatusBlocksCheck = 1u << 5;
   t_NetSender sender;
   if (!sender.Ready() || pHandle == nullptr || IsOutstanding(pHandle) ||
@@ -258,9 +257,8 @@ bool NetSendActorDetailReq(uint64_t qwId, uint16_t ushValue) {
 }
 
 bool NetSendReliefReq() {
-  return SendPlainRequest<32>(264, [&](CNetRequest& r, const t_NetOwnPlayer& own) {
-    OwnIdWord(r, own).U64(24, own.m_qwBattleId);
-  });
+  return SendPlainRequest<32>(
+      264, [&](CNetRequest& r, const t_NetOwnPlayer& own) { OwnIdWord(r, own).U64(24, own.m_qwBattleId); });
 }
 
 bool NetSendSupportBattle(uint64_t qwValue) {
@@ -302,7 +300,9 @@ bool NetSendFriendMemo(const std::vector<t_NetFriendMemo>& list) {
   size_t uAt = kHead;
   for (const t_NetFriendMemo& entry : list) {
     if (!entry.m_bMemoSet || uAt >= ushSize) continue;
-    request.U32(uAt, entry.m_dwFirst).U32(uAt + 4, entry.m_dwSecond).Text16(uAt + 8, entry.m_Name, kFriendNameMax);
+    request.U32(uAt, entry.m_dwFirst)
+        .U32(uAt + 4, entry.m_dwSecond)
+        .Text16(uAt + 8, entry.m_Name, kFriendNameMax);
     uAt += kEntry;
   }
   sender.SendPlain(request);
@@ -318,7 +318,13 @@ bool NetSendShowFlag(uint32_t dwKind, uint32_t dwOn) {
 
 bool NetSendBattleOption(uint8_t byA, uint32_t dwB, uint32_t dwC, uint8_t byD, uint16_t ushE) {
   return SendPlainRequest<44>(293, [&](CNetRequest& r, const t_NetOwnPlayer& own) {
-    OwnWordId(r, own).U64(24, own.m_qwBattleId).U8(32, byA).U8(33, byD).U16(34, ushE).U32(36, dwB).U32(40, dwC);
+    OwnWordId(r, own)
+        .U64(24, own.m_qwBattleId)
+        .U8(32, byA)
+        .U8(33, byD)
+        .U16(34, ushE)
+        .U32(36, dwB)
+        .U32(40, dwC);
   });
 }
 
@@ -339,9 +345,8 @@ bool NetSendHelpTrigger2(uint32_t dwA, uint32_t dwB) {
 }
 
 bool NetSendOptionSet(bool bOn) {
-  return SendPlainRequest<28>(317, [&](CNetRequest& r, const t_NetOwnPlayer& own) {
-    OwnWordId(r, own).U8(24, bOn ? 1 : 0);
-  });
+  return SendPlainRequest<28>(
+      317, [&](CNetRequest& r, const t_NetOwnPlayer& own) { OwnWordId(r, own).U8(24, bOn ? 1 : 0); });
 }
 
 bool NetSendActorNameReq(const t_NetActorRef& actor) {
@@ -407,7 +412,8 @@ void OnMessangerTimeOutClToGs(SHORT, qvk::t_NNetUserBase*, int, WORD, const void
   constexpr uint16_t kCarryRequest = 228;
   constexpr int kPlayStateTimeoutError = 25;
   const uint16_t ushType = qvk::t_NNetMessangerData::GetType(pMsg);
-  if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog()) pLog->PrintfW(u"メッセンジャータイムアウト：パケットタイプ(%d)", ushType);
+  if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog())
+    pLog->PrintfW(u"メッセンジャータイムアウト：パケットタイプ(%d)", ushType);
   CNetContextCl* pContext = GetNetContext();
   CNetPlayHooks* pHooks = pContext != nullptr ? pContext->m_pPlayHooks : nullptr;
   if (pHooks == nullptr) return;
@@ -426,13 +432,15 @@ void SendActorRefreshReq(uint64_t qwId, bool bForce) {
   sender.m_pHooks->CollectActorsAround(around);
   std::vector<t_RefreshCandidate> candidates;
   for (const t_RefreshCandidate& actor : around)
-    if (actor.m_qwId != sender.m_Own.m_qwId && dwNow - actor.m_dwLastRecv > kSilentMs) candidates.push_back(actor);
+    if (actor.m_qwId != sender.m_Own.m_qwId && dwNow - actor.m_dwLastRecv > kSilentMs)
+      candidates.push_back(actor);
   if (!bForce && candidates.empty()) return;
   std::vector<uint64_t> ids;
   if (!bForce) {
     // Silent longest first; equal silences: asked longest ago first.
     std::stable_sort(candidates.begin(), candidates.end(), [&](const auto& a, const auto& b) {
-      if (dwNow - a.m_dwLastRecv != dwNow - b.m_dwLastRecv) return dwNow - a.m_dwLastRecv > dwNow - b.m_dwLastRecv;
+      if (dwNow - a.m_dwLastRecv != dwNow - b.m_dwLastRecv)
+        return dwNow - a.m_dwLastRecv > dwNow - b.m_dwLastRecv;
       return dwNow - a.m_dwLastAsked > dwNow - b.m_dwLastAsked;
     });
     for (const t_RefreshCandidate& actor : candidates) {

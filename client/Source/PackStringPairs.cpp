@@ -14,7 +14,8 @@ void PutText(std::vector<uint8_t>& out, const std::string& text) {
 
 }  // namespace
 
-void PackStringPairs(std::vector<uint8_t>& out, const std::vector<std::pair<std::string, std::string>>& pairs) {
+void PackStringPairs(std::vector<uint8_t>& out,
+                     const std::vector<std::pair<std::string, std::string>>& pairs) {
   out.clear();
   out.resize(4);
   qvk::NPutLE32(out.data(), static_cast<uint32_t>(pairs.size()));

@@ -8,4 +8,5 @@
 #include <utility>
 #include <vector>
 
-void PackStringPairs(std::vector<uint8_t>& out, const std::vector<std::pair<std::string, std::string>>& pairs);
+void PackStringPairs(std::vector<uint8_t>& out,
+                     const std::vector<std::pair<std::string, std::string>>& pairs);

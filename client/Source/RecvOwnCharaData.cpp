@@ -290,7 +290,8 @@ bool CCharaState::Apply(const uint8_t* r, size_t uSize, CChunkRun& run) {
     case 129:
       if (m_bInBattle)
         if (CBtlActorCl* pActor = m_Hooks.FindBattleActor(m_dwFloorId, m_qwBattleId, U64(r, 4)))
-          m_Hooks.ApplyBattleRecord(pActor, ushId, r, uSize, m_pOwn != nullptr && U64(r, 4) == m_pOwn->m_qwId);
+          m_Hooks.ApplyBattleRecord(pActor, ushId, r, uSize,
+                                    m_pOwn != nullptr && U64(r, 4) == m_pOwn->m_qwId);
       return true;
     case 106:
       if (!m_bOwn) return true;
@@ -305,8 +306,8 @@ bool CCharaState::Apply(const uint8_t* r, size_t uSize, CChunkRun& run) {
       return true;
     case 108:
     case 112:
-      m_Hooks.SetGauge(m_Target, ushId == 108 ? CCharaStateHooks::GAUGE_FIRST : CCharaStateHooks::GAUGE_SECOND,
-                       S32(r, 4));
+      m_Hooks.SetGauge(
+          m_Target, ushId == 108 ? CCharaStateHooks::GAUGE_FIRST : CCharaStateHooks::GAUGE_SECOND, S32(r, 4));
       return true;
     case 109:
       m_Hooks.SetGaugeMax(m_Target, CCharaStateHooks::GAUGE_FIRST, U32(r, 4));
@@ -345,21 +346,24 @@ bool CCharaState::Apply(const uint8_t* r, size_t uSize, CChunkRun& run) {
       if (text.empty())
         PutSysMsg(DistanceChatType(chara), 60, 1627, Name(chara).c_str());
       else
-        PutSysMsg(DistanceChatType(chara), 60, U32(r, 12) == 0 ? 8643 : 8644, Name(chara).c_str(), text.c_str());
+        PutSysMsg(DistanceChatType(chara), 60, U32(r, 12) == 0 ? 8643 : 8644, Name(chara).c_str(),
+                  text.c_str());
       return true;
     }
     case 120:
     case 132: {
       const t_CharaRef chara = ById(U64(r, 4));
       if (chara.IsValid())
-        PutSysMsg(DistanceChatType(chara), ushId == 120 ? 61 : 56, ushId == 120 ? 1628 : 1640, Name(chara).c_str());
+        PutSysMsg(DistanceChatType(chara), ushId == 120 ? 61 : 56, ushId == 120 ? 1628 : 1640,
+                  Name(chara).c_str());
       return true;
     }
     case 121:
     case 123: {
       if (!m_bOwn) return true;
       const int32_t nValue = S32(r, 4);
-      if (m_Target.m_pBattle != nullptr) m_Hooks.AddBattleCounter(m_Target.m_pBattle, ushId == 121 ? 0 : 1, nValue);
+      if (m_Target.m_pBattle != nullptr)
+        m_Hooks.AddBattleCounter(m_Target.m_pBattle, ushId == 121 ? 0 : 1, nValue);
       const std::u16string name = Name(own);
       if (ushId == 123)
         PutSysMsg(kChatSystem, 51, 1636, name.c_str(), nValue);
@@ -410,7 +414,8 @@ bool CCharaState::Apply(const uint8_t* r, size_t uSize, CChunkRun& run) {
       }
       const t_CharaRef field{nullptr, m_Net.FindActorOrRequest(U64(r, 4), m_dwFloorId, true)};
       if (field.IsValid())
-        PutSysMsg(m_Hooks.GetChatInfo(field).m_bOwnParty ? 19 : 20, 44, 1639, Name(field).c_str(), text.c_str());
+        PutSysMsg(m_Hooks.GetChatInfo(field).m_bOwnParty ? 19 : 20, 44, 1639, Name(field).c_str(),
+                  text.c_str());
       return true;
     }
     case 130: {
@@ -518,7 +523,8 @@ bool CCharaState::Apply(const uint8_t* r, size_t uSize, CChunkRun& run) {
     case 228: {
       const uint64_t qwId = U64(r, 12);
       CBtlActorCl* pBattle = m_bInBattle ? m_Hooks.FindBattleActor(m_dwFloorId, m_qwBattleId, qwId) : nullptr;
-      const t_CharaRef chara{pBattle, pBattle != nullptr ? nullptr : m_Net.FindActorOrRequest(qwId, m_dwFloorId, false)};
+      const t_CharaRef chara{
+          pBattle, pBattle != nullptr ? nullptr : m_Net.FindActorOrRequest(qwId, m_dwFloorId, false)};
       if (chara.IsValid() && (pBattle != nullptr || U32(r, 20) != 0))
         PutSysMsg(DistanceChatType(chara), 49, U32(r, 20), Name(chara).c_str(), U32(r, 24));
       return true;
@@ -526,7 +532,8 @@ bool CCharaState::Apply(const uint8_t* r, size_t uSize, CChunkRun& run) {
     case 229: {
       const uint64_t qwId = U64(r, 16);
       CBtlActorCl* pBattle = m_bInBattle ? m_Hooks.FindBattleActor(m_dwFloorId, m_qwBattleId, qwId) : nullptr;
-      const t_CharaRef chara{pBattle, pBattle != nullptr ? nullptr : m_Net.FindActorOrRequest(qwId, m_dwFloorId, false)};
+      const t_CharaRef chara{
+          pBattle, pBattle != nullptr ? nullptr : m_Net.FindActorOrRequest(qwId, m_dwFloorId, false)};
       if (chara.IsValid())
         PutSysMsgF(DistanceChatType(chara), U32(r, 4) == 1 ? 50 : 49, u"%s", Text(r, uSize, 24).c_str());
       return true;
@@ -544,8 +551,8 @@ void RecvOwnCharaData(const uint8_t* pMsg, size_t uSize) {
   CCharaStateHooks* pHooks = pPlay != nullptr ? pPlay->GetCharaStateHooks() : nullptr;
   if (pHooks == nullptr || pContext->m_pGameNet == nullptr || !pHooks->HasActorManager()) return;
   if (uSize < kRunStart || !CChunkRun::Check(pMsg, uSize, kRunStart, kSource, __LINE__, MinSize)) {
-    qvk::NLogPrintf(qvk::NGetGlobalLog(), "game server: character state of %zu bytes dropped (damaged records)\n",
-                    uSize);
+    qvk::NLogPrintf(qvk::NGetGlobalLog(),
+                    "game server: character state of %zu bytes dropped (damaged records)\n", uSize);
     return;
   }
   const uint32_t dwFloorId = U32(pMsg, 16);
@@ -558,7 +565,8 @@ void RecvOwnCharaData(const uint8_t* pMsg, size_t uSize) {
                          pHooks->HasBattle(dwFloorId, qwBattleId);
   t_CharaRef target;
   if (bInBattle) target.m_pBattle = pHooks->FindBattleActor(dwFloorId, qwBattleId, qwId);
-  if (target.m_pBattle == nullptr) target.m_pField = pContext->m_pGameNet->FindActorOrRequest(qwId, dwFloorId, true);
+  if (target.m_pBattle == nullptr)
+    target.m_pField = pContext->m_pGameNet->FindActorOrRequest(qwId, dwFloorId, true);
   if (!target.IsValid()) return;
   t_NetOwnPlayer own;
   const bool bHasOwn = pPlay->GetOwnPlayer(own);

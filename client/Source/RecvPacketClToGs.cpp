@@ -20,8 +20,8 @@ namespace {
 bool Handle(const uint8_t* pMsg, size_t uSize) {
   using Handler = void (*)(const uint8_t*, size_t);
   static const std::pair<uint16_t, Handler> kHandlers[] = {
-      {138, RecvRestrictionNotice}, {178, RecvOwnCharaData}, {282, RecvQuestResult},
-      {283, RecvFriendListOp},      {286, RecvFriendState},  {312, RecvHelpTrigger},
+      {138, RecvRestrictionNotice}, {178, RecvOwnCharaData},  {282, RecvQuestResult},
+      {283, RecvFriendListOp},      {286, RecvFriendState},   {312, RecvHelpTrigger},
       {338, RecvWindowCommand},     {339, RecvPendingSelect}, {423, RecvSkitStart},
   };
   const uint16_t ushType = qvk::t_NNetMessangerData::GetType(pMsg);
@@ -41,9 +41,9 @@ bool RecvPacketClToGs(qvk::t_NNetUserBase* pLink, const void* pMsg, int iSize, i
   if (pContext->m_pStatGs != nullptr)
     pContext->m_pStatGs->CountRecv(static_cast<uint32_t>(iSize), static_cast<uint32_t>(iWireSize));
   CGameNetClToGs* pGameNet = pContext->m_pGameNet;
-  if (pGameNet != nullptr && pGameNet->m_pDispatch->Dispatch(reinterpret_cast<UINT_PTR>(pLink), pMsg,
-                                                             static_cast<UINT_PTR>(iSize),
-                                                             static_cast<UINT_PTR>(iWireSize)))
+  if (pGameNet != nullptr &&
+      pGameNet->m_pDispatch->Dispatch(reinterpret_cast<UINT_PTR>(pLink), pMsg, static_cast<UINT_PTR>(iSize),
+                                      static_cast<UINT_PTR>(iWireSize)))
     return true;
   const auto* p = static_cast<const uint8_t*>(pMsg);
   const uint16_t ushType = qvk::t_NNetMessangerData::GetType(p);

@@ -40,7 +40,8 @@ bool RecvPacketClToMs(qvk::t_NNetUserBase* pLink, const void* pMsg, int iSize, i
   if (pContext == nullptr) return true;
   if (pContext->m_pStatMs != nullptr) pContext->m_pStatMs->CountRecv(static_cast<uint32_t>(iSize), 0);
   if (pContext->m_pDispatchMs != nullptr &&
-      pContext->m_pDispatchMs->Dispatch(reinterpret_cast<UINT_PTR>(pLink), pMsg, static_cast<UINT_PTR>(iSize), 0))
+      pContext->m_pDispatchMs->Dispatch(reinterpret_cast<UINT_PTR>(pLink), pMsg, static_cast<UINT_PTR>(iSize),
+                                        0))
     return true;
   const auto* p = static_cast<const uint8_t*>(pMsg);
   const uint16_t ushType = qvk::t_NNetMessangerData::GetType(p);
@@ -51,11 +52,12 @@ bool RecvPacketClToMs(qvk::t_NNetUserBase* pLink, const void* pMsg, int iSize, i
   if (dwKeep > static_cast<uint32_t>(iSize)) {
     // An answer shorter than its layout keeps what came; its reader checks
     // the size it was given.
-    qvk::NLogPrintf(qvk::NGetGlobalLog(), "master server: answer %u of %d bytes, %u expected\n", ushType, iSize,
-                    dwKeep);
+    qvk::NLogPrintf(qvk::NGetGlobalLog(), "master server: answer %u of %d bytes, %u expected\n", ushType,
+                    iSize, dwKeep);
     dwKeep = static_cast<uint32_t>(iSize);
   }
   qvk::CNNetCtlCL1* pCtl = pContext->m_pNetCtl;
-  qvk::CNNetModBase1::SetAnswer(pCtl != nullptr ? pCtl->GetNetClToMs() : nullptr, qvk::NGetLE32(p + 5), p, dwKeep);
+  qvk::CNNetModBase1::SetAnswer(pCtl != nullptr ? pCtl->GetNetClToMs() : nullptr, qvk::NGetLE32(p + 5), p,
+                                dwKeep);
   return true;
 }

@@ -20,7 +20,8 @@ void CopyBounded(char* pszOut, int nCapacity, const char* pszText) {
 // The first address of a host name as dotted text, or null.
 const char* FirstAddressOf(const char* pszName) {
   const hostent* pEntry = gethostbyname(pszName);
-  if (pEntry == nullptr || pEntry->h_addr_list == nullptr || pEntry->h_addr_list[0] == nullptr) return nullptr;
+  if (pEntry == nullptr || pEntry->h_addr_list == nullptr || pEntry->h_addr_list[0] == nullptr)
+    return nullptr;
   in_addr addr;
   std::memcpy(&addr, pEntry->h_addr_list[0], sizeof addr);
   return inet_ntoa(addr);
@@ -55,7 +56,8 @@ bool ResolveHostAddress(char* pszOut, int nCapacity, const char* pszHost) {
   return true;
 }
 
-void SplitHostPorts(char* pszHost, int nCapacity, uint32_t* pdwPort, uint32_t* pdwNumber, const char* pszText) {
+void SplitHostPorts(char* pszHost, int nCapacity, uint32_t* pdwPort, uint32_t* pdwNumber,
+                    const char* pszText) {
   char szWork[t_HostEntry::kTextSize];
   CopyBounded(szWork, sizeof szWork, pszText != nullptr ? pszText : "");
   char* pComma = std::strchr(szWork, ',');

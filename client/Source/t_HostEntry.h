@@ -27,4 +27,5 @@ bool ResolveHostAddress(char* pszOut, int nCapacity, const char* pszHost);
 // Splits "host:port,number" (at most 259 characters of it): the number after
 // the first comma, then the port after the first colon of what is left (each
 // 0 when missing), the rest into the host. Null outputs are skipped.
-void SplitHostPorts(char* pszHost, int nCapacity, uint32_t* pdwPort, uint32_t* pdwNumber, const char* pszText);
+void SplitHostPorts(char* pszHost, int nCapacity, uint32_t* pdwPort, uint32_t* pdwNumber,
+                    const char* pszText);

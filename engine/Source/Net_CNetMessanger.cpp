@@ -196,7 +196,8 @@ void CNNetMessanger::DeleteByMsgNo(DWORD tyMsgNo) {
 }
 
 void CNNetMessanger::DropByNumber(DWORD tyMsgNo) {
-  DeleteIf([&](const t_NNetMessageInfo& r) { return r.m_tyMsgNo == tyMsgNo && r.m_byState == NETMSG_STATE_WAIT; });
+  DeleteIf(
+      [&](const t_NNetMessageInfo& r) { return r.m_tyMsgNo == tyMsgNo && r.m_byState == NETMSG_STATE_WAIT; });
 }
 
 void CNNetMessanger::DeleteByType(DWORD dwType) {

@@ -290,8 +290,10 @@ void GameServerMessages() {
   Write("GameReceiveFuzz", "friend-add.bin", GameMessage(283, friendOp));
   Write("GameReceiveFuzz", "window-command.bin", GameMessage(338, Fields({{0x2001000F, 4}, {1, 4}})));
   Write("GameReceiveFuzz", "quest-result.bin", GameMessage(282, Fields({{0, 8}, {0, 8}, {2, 4}})));
-  Write("GameReceiveFuzz", "restriction.bin", GameMessage(138, Fields({{0, 8}, {0, 4}, {0x200, 8}, {1, 4}, {0x1010000, 4}})));
-  Write("GameReceiveFuzz", "pending-select.bin", GameMessage(339, Fields({{0x100, 8}, {7, 4}, {9, 4}, {4, 4}})));
+  Write("GameReceiveFuzz", "restriction.bin",
+        GameMessage(138, Fields({{0, 8}, {0, 4}, {0x200, 8}, {1, 4}, {0x1010000, 4}})));
+  Write("GameReceiveFuzz", "pending-select.bin",
+        GameMessage(339, Fields({{0x100, 8}, {7, 4}, {9, 4}, {4, 4}})));
   Write("GameReceiveFuzz", "skit-start.bin", GameMessage(423, Fields({{7, 4}, {0x200, 8}})));
   Write("GameReceiveFuzz", "help-trigger.bin", GameMessage(312, Fields({{3, 4}, {0, 4}, {4, 4}, {5, 4}})));
   Write("GameReceiveFuzz", "friend-state.bin", GameMessage(286, Fields({{0, 8}, {0x100, 8}})));

@@ -10,8 +10,8 @@
 namespace fs = std::filesystem;
 
 std::u16string SampleStatusAddress() {
-  const std::string text = std::string(sample::kStatusHost) + ":" + std::to_string(sample::kStatusUdpPort) + "," +
-                           std::to_string(sample::kStatusTcpPort);
+  const std::string text = std::string(sample::kStatusHost) + ":" + std::to_string(sample::kStatusUdpPort) +
+                           "," + std::to_string(sample::kStatusTcpPort);
   return std::u16string(text.begin(), text.end());
 }
 
@@ -23,8 +23,9 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     // The writers work in a scratch folder; the finished set is copied in one go.
     ScratchFolder scratch;
     zorvtest::WriteStaticDataFiles(scratch, "data");
-    scratch.Write("data/resource/zorvmsg2_jp.sms",
-                  zorvtest::BuildSms2({{1000, statusAddress.empty() ? SampleStatusAddress() : statusAddress}}));
+    scratch.Write(
+        "data/resource/zorvmsg2_jp.sms",
+        zorvtest::BuildSms2({{1000, statusAddress.empty() ? SampleStatusAddress() : statusAddress}}));
     fs::create_directories(target.parent_path(), failure);
     if (!failure) fs::copy(scratch.Path() / "data", target, fs::copy_options::recursive, failure);
   }

@@ -87,7 +87,8 @@ bool TestPlayHooks::ClearFloorMarkers(uint32_t dwFloorId) {
   return m_bFloorKnown;
 }
 
-void TestPlayHooks::AddFloorMarker(uint32_t dwFloorId, uint64_t qwId, int16_t x, int16_t y, int8_t a, int8_t b) {
+void TestPlayHooks::AddFloorMarker(uint32_t dwFloorId, uint64_t qwId, int16_t x, int16_t y, int8_t a,
+                                   int8_t b) {
   Call("Marker " + std::to_string(dwFloorId) + " " + std::to_string(qwId) + " " + std::to_string(x) + " " +
        std::to_string(y) + " " + std::to_string(a) + " " + std::to_string(b));
 }
@@ -106,16 +107,16 @@ void TestPlayHooks::SetFollowState(int8_t cMode, uint32_t dwA, uint32_t dwB) {
 
 CBtlActorCl* TestPlayHooks::CreateBattleMember(uint32_t dwFloorId, uint64_t qwBattleId, uint64_t qwId,
                                                const std::u16string& name, const uint8_t*, bool bOwn) {
-  Call("Member " + std::to_string(dwFloorId) + " " + std::to_string(qwBattleId) + " " + std::to_string(qwId) + " " +
-       std::to_string(name.size()) + " " + std::to_string(bOwn));
+  Call("Member " + std::to_string(dwFloorId) + " " + std::to_string(qwBattleId) + " " + std::to_string(qwId) +
+       " " + std::to_string(name.size()) + " " + std::to_string(bOwn));
   m_MemberNames.push_back(name);
   return reinterpret_cast<CBtlActorCl*>(static_cast<uintptr_t>(0x4000 + qwId * 16));
 }
 
 void TestPlayHooks::ApplyBattleSlot(CBtlActorCl*, uint32_t dwKind, uint64_t qwFirst, uint64_t qwSecond,
                                     const uint32_t (&adwValues)[3]) {
-  Call("Slot " + std::to_string(dwKind) + " " + std::to_string(qwFirst) + " " + std::to_string(qwSecond) + " " +
-       std::to_string(adwValues[0]) + " " + std::to_string(adwValues[2]));
+  Call("Slot " + std::to_string(dwKind) + " " + std::to_string(qwFirst) + " " + std::to_string(qwSecond) +
+       " " + std::to_string(adwValues[0]) + " " + std::to_string(adwValues[2]));
 }
 
 void TestPlayHooks::SetBattlePosition(CActorCl*, uint32_t dwX, uint32_t dwY) {
@@ -127,9 +128,10 @@ bool TestPlayHooks::StartSkit(const uint8_t*, size_t uSize) {
   return true;
 }
 
-void TestPlayHooks::FriendWindowEntry(bool bAdd, uint32_t dwValue, uint64_t qwId, const std::u16string& name) {
-  Call(std::string(bAdd ? "WindowAdd " : "WindowUpdate ") + std::to_string(dwValue) + " " + std::to_string(qwId) +
-       " " + std::to_string(name.size()));
+void TestPlayHooks::FriendWindowEntry(bool bAdd, uint32_t dwValue, uint64_t qwId,
+                                      const std::u16string& name) {
+  Call(std::string(bAdd ? "WindowAdd " : "WindowUpdate ") + std::to_string(dwValue) + " " +
+       std::to_string(qwId) + " " + std::to_string(name.size()));
 }
 
 void TestPlayHooks::FriendListEntry(int nOperation, uint64_t qwId, const std::u16string& name) {
@@ -197,7 +199,8 @@ void NetContextFixture::Settle(int frames) {
 void NetContextFixture::Login(const char* pszAccount, const char* pszPassword) {
   qvk::CNNetCtlCL1& ctl = *context->m_pNetCtl;
   ctl.ConnectClToMs("127.0.0.1");
-  ASSERT_TRUE(Until([&] { return ctl.GetStatusClToMs() == qvk::NETFRMCL1_CLTOMS_STS_OK && servers.m_Master.HasClient(); }));
+  ASSERT_TRUE(Until(
+      [&] { return ctl.GetStatusClToMs() == qvk::NETFRMCL1_CLTOMS_STS_OK && servers.m_Master.HasClient(); }));
   ctl.LoginClToMs(pszAccount, pszPassword);
   ASSERT_TRUE(Until([&] { return ctl.GetLoginStatus() != qvk::NETFRMCL1_LOGIN_STS_EXEC; }));
 }

@@ -68,8 +68,8 @@ class TestPlayHooks : public CNetPlayHooks {
   void SetOwnFlag(bool bOn) override { Call("OwnFlag " + std::to_string(bOn)); }
   void SetFollowState(int8_t cMode, uint32_t dwA, uint32_t dwB) override;
   void ShowFollowFrame(bool bShow) override { Call("FollowFrame " + std::to_string(bShow)); }
-  CBtlActorCl* CreateBattleMember(uint32_t dwFloorId, uint64_t qwBattleId, uint64_t qwId, const std::u16string& name,
-                                  const uint8_t* pRecord, bool bOwn) override;
+  CBtlActorCl* CreateBattleMember(uint32_t dwFloorId, uint64_t qwBattleId, uint64_t qwId,
+                                  const std::u16string& name, const uint8_t* pRecord, bool bOwn) override;
   void ApplyBattleSlot(CBtlActorCl*, uint32_t dwKind, uint64_t qwFirst, uint64_t qwSecond,
                        const uint32_t (&adwValues)[3]) override;
   void SetStance(CBtlActorCl*, uint8_t byStance) override { Call("Stance " + std::to_string(byStance)); }

@@ -78,7 +78,8 @@ TEST(ResolveHostAddress, LocalNamesMeanThisMachinesAddressOthersAreLookedUp) {
   EXPECT_STREQ("127.0.0.1", out) << "other letter case: looked up by name";
   ASSERT_TRUE(ResolveHostAddress(out, sizeof out, "10.1.2.3"));
   EXPECT_STREQ("10.1.2.3", out) << "a dotted address stays";
-  EXPECT_FALSE(ResolveHostAddress(out, sizeof out, "")) << "a name that does not resolve (asked of no server)";
+  EXPECT_FALSE(ResolveHostAddress(out, sizeof out, ""))
+      << "a name that does not resolve (asked of no server)";
   EXPECT_STREQ("", out);
 }
 

@@ -42,7 +42,8 @@ class MasterReceive : public zorvtest::NetContextFixture {
     WireBytes answer;
     answer.Head(0, type, static_cast<uint16_t>(size), number);
     if (size >= 16) answer.U32(word12).Zeros(size - 16);
-    EXPECT_TRUE(RecvPacketClToMs(nullptr, answer.bytes.data(), static_cast<int>(size), static_cast<int>(size)));
+    EXPECT_TRUE(
+        RecvPacketClToMs(nullptr, answer.bytes.data(), static_cast<int>(size), static_cast<int>(size)));
   }
 };
 
@@ -54,14 +55,11 @@ TEST_F(MasterReceive, EachAnswerKeepsTheBytesOfItsTable) {
     uint32_t word12;
     size_t kept;
   } cases[] = {
-      {51, 52, 120, 0, 96},    // the login answer: 96 bytes, whatever its size
-      {51, 52, 60, 0, 60},     // a shorter one: what came
+      {51, 52, 120, 0, 96},     // the login answer: 96 bytes, whatever its size
+      {51, 52, 60, 0, 60},      // a shorter one: what came
       {53, 54, 200, 150, 150},  // the list: as many as its word at 12 gives
       {53, 54, 100, 400, 100},  // a word past the message: bounded by the message
-      {55, 56, 40, 0, 12},
-      {57, 58, 12, 0, 12},
-      {59, 60, 112, 0, 112},
-      {61, 62, 1132, 0, 1132},
+      {55, 56, 40, 0, 12},     {57, 58, 12, 0, 12}, {59, 60, 112, 0, 112}, {61, 62, 1132, 0, 1132},
   };
   for (const Case& c : cases) {
     qvk::t_NNetMessangerHandle handle;
@@ -101,7 +99,9 @@ TEST_F(MasterReceive, TheGameLoginTravelsWithItsCheckedHead) {
   std::memcpy(&request[32], &account, 70);
   SetConnectReqHead(request.data(), 176, 176, kConnectReqVersion);
   qvk::CNNetModBase1::SendMsgToServer(Link(), request.data(), &handle);
-  ASSERT_TRUE(Until([&] { return handle.GetPtr() != nullptr && handle.GetPtr()->GetState() == qvk::NETMSG_STATE_ANSWERED; }));
+  ASSERT_TRUE(Until([&] {
+    return handle.GetPtr() != nullptr && handle.GetPtr()->GetState() == qvk::NETMSG_STATE_ANSWERED;
+  }));
   const loopback::t_ClientMessage& sent = servers.m_Master.m_Log.back();
   EXPECT_EQ("", sent.m_Problem) << "the server found the CRC, size word and version as laid out";
   EXPECT_EQ(176u, sent.U("size_word"));

@@ -30,7 +30,9 @@ struct AnswerToMessenger : qvk::CNNetPacketHandler {
 };
 
 struct Dispatch : CNNetPacketDispatchManagerClToGs {
-  explicit Dispatch(qvk::CNNetPacketHandler* handler) { m_Map1[172] = t_Entry{handler, "play state answer", 0}; }
+  explicit Dispatch(qvk::CNNetPacketHandler* handler) {
+    m_Map1[172] = t_Entry{handler, "play state answer", 0};
+  }
 };
 
 class MessengerResend : public zorvtest::NetContextFixture {
@@ -82,7 +84,8 @@ TEST_F(MessengerResend, TenResends12000MsApartWithOneNumberThenTheTimeOutHandler
   EXPECT_EQ(std::vector<int>{25}, hooks.m_GameErrors) << "a play-state time-out is game error 25";
   Advance(60000);
   EXPECT_EQ(std::vector<int>{25}, hooks.m_GameErrors) << "once";
-  EXPECT_NE(std::string::npos, log.Text().find(qvk::NToString(u"メッセンジャータイムアウト：パケットタイプ(171)")));
+  EXPECT_NE(std::string::npos,
+            log.Text().find(qvk::NToString(u"メッセンジャータイムアウト：パケットタイプ(171)")));
 }
 
 TEST_F(MessengerResend, AnAnswerAfterTheThirdResendStopsThem) {

@@ -196,7 +196,8 @@ TEST(ConnectReqHead, SizeVersionAndTheCrcOfTheRest) {
   }
   std::vector<uint8_t> shortest(20, 0xEE);
   SetConnectReqHead(shortest.data(), 16, 16, kConnectReqVersion);
-  EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 0}), std::vector<uint8_t>(shortest.begin() + 12, shortest.begin() + 16))
+  EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 0}),
+            std::vector<uint8_t>(shortest.begin() + 12, shortest.begin() + 16))
       << "a 16-byte request covers nothing";
 }
 

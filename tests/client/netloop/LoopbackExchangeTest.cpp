@@ -37,7 +37,8 @@ struct FloorAnswer : qvk::CNNetPacketHandler {
   FloorAnswer() : CNNetPacketHandler(52) {}
   int Handle(UINT_PTR, const void* p, UINT_PTR, UINT_PTR) override {
     const auto* bytes = static_cast<const uint8_t*>(p);
-    qvk::CNNetModBase1::SetAnswer(GetNetContext()->GetNetClToGs(), NGetLE32(bytes + 5), p, NGetLE32(bytes + 12));
+    qvk::CNNetModBase1::SetAnswer(GetNetContext()->GetNetClToGs(), NGetLE32(bytes + 5), p,
+                                  NGetLE32(bytes + 12));
     return 1;
   }
 };
@@ -55,12 +56,12 @@ class LoopbackExchange : public zorvtest::NetContextFixture {
   std::vector<uint8_t> Ask(qvk::CNNetModBase1* link, std::vector<uint8_t> request) {
     qvk::t_NNetMessangerHandle handle;
     EXPECT_EQ(1, qvk::CNNetModBase1::SendMsgToServer(link, request.data(), &handle));
-    EXPECT_TRUE(Until([&] {
-      return handle.GetPtr() == nullptr || handle.GetPtr()->GetState() != qvk::NETMSG_STATE_WAIT;
-    }));
+    EXPECT_TRUE(Until(
+        [&] { return handle.GetPtr() == nullptr || handle.GetPtr()->GetState() != qvk::NETMSG_STATE_WAIT; }));
     std::vector<uint8_t> answer;
     if (handle.GetPtr() != nullptr && handle.GetPtr()->GetAnswer() != nullptr) {
-      answer.assign(handle.GetPtr()->GetAnswer(), handle.GetPtr()->GetAnswer() + handle.GetPtr()->GetAnswerSize());
+      answer.assign(handle.GetPtr()->GetAnswer(),
+                    handle.GetPtr()->GetAnswer() + handle.GetPtr()->GetAnswerSize());
       lastNumber = handle.GetPtr()->m_tyMsgNo;
     }
     link->GetNetMsg()->Release(&handle);

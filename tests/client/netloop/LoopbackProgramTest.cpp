@@ -70,8 +70,8 @@ int ProtectText(BYTE* record, const char* text) {
   return n;
 }
 
-const std::vector<std::string> kEphemeral = {"--status", "127.0.0.1:0,0", "--master", "127.0.0.1:0",
-                                             "--game",   "127.0.0.1:0"};
+const std::vector<std::string> kEphemeral = {"--status",    "127.0.0.1:0,0", "--master",
+                                             "127.0.0.1:0", "--game",        "127.0.0.1:0"};
 
 TEST(LoopbackProgram, ServesALoginAndEndsCleanlyOnEachTerminationSignal) {
   for (int signal : {SIGTERM, SIGINT}) {
@@ -81,7 +81,8 @@ TEST(LoopbackProgram, ServesALoginAndEndsCleanlyOnEachTerminationSignal) {
     ASSERT_TRUE(WaitForText(folder.Path() / "stdout.txt", "game 127.0.0.1:"));
     int master = 0;
     const std::string banner = Read(folder.Path() / "stdout.txt");
-    ASSERT_EQ(1, std::sscanf(banner.c_str() + banner.find("master 127.0.0.1:"), "master 127.0.0.1:%d", &master));
+    ASSERT_EQ(1,
+              std::sscanf(banner.c_str() + banner.find("master 127.0.0.1:"), "master 127.0.0.1:%d", &master));
 
     nettest::WinsockSession winsock;
     qvk::CNNetCtlCL1 ctl;
@@ -102,7 +103,8 @@ TEST(LoopbackProgram, ServesALoginAndEndsCleanlyOnEachTerminationSignal) {
     }
     EXPECT_EQ(1, ctl.GetLoginStatus()) << "the sample account logs in";
     ctl.Release();
-    EXPECT_TRUE(WaitForText(folder.Path() / "stdout.txt", "master 32 engine login account=\"player\" password=***"));
+    EXPECT_TRUE(
+        WaitForText(folder.Path() / "stdout.txt", "master 32 engine login account=\"player\" password=***"));
 
     kill(pid, signal);
     const int status = zorvtest::WaitForExit(pid);
@@ -124,11 +126,12 @@ TEST(LoopbackProgram, SaysOnStandardErrorWhyItCannotStart) {
   nettest::WinsockSession winsock;
   int port = 0;
   const SOCKET taken = nettest::ListenLoopback(port);
-  pid = StartServers(folder.Path(), {"--status", "127.0.0.1:0," + std::to_string(port), "--master", "127.0.0.1:0",
-                                     "--game", "127.0.0.1:0"});
+  pid = StartServers(folder.Path(), {"--status", "127.0.0.1:0," + std::to_string(port), "--master",
+                                     "127.0.0.1:0", "--game", "127.0.0.1:0"});
   status = zorvtest::WaitForExit(pid);
   EXPECT_EQ(1, WEXITSTATUS(status)) << "a port in use";
-  EXPECT_NE(std::string::npos, Read(folder.Path() / "stderr.txt").find("cannot bind 127.0.0.1:" + std::to_string(port)));
+  EXPECT_NE(std::string::npos,
+            Read(folder.Path() / "stderr.txt").find("cannot bind 127.0.0.1:" + std::to_string(port)));
   closesocket(taken);
 }
 

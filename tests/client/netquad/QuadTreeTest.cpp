@@ -65,7 +65,8 @@ TEST_F(QuadTree, InsertPutsAnItemIntoTheDeepestNodeThatHoldsItsBox) {
     root.Unlink(&item);
   }
   CQuadCellLink outside;
-  EXPECT_FALSE(root.Insert(&outside, {800, 10}, {790, 0}, {810, 20})) << "an anchor on the right edge is outside";
+  EXPECT_FALSE(root.Insert(&outside, {800, 10}, {790, 0}, {810, 20}))
+      << "an anchor on the right edge is outside";
   EXPECT_FALSE(root.Insert(&outside, {790, 10}, {780, 0}, {800, 20})) << "a box that reaches the right edge";
   EXPECT_FALSE(outside.IsLinked());
   EXPECT_TRUE(root.NeedsMove({900, 10}, {890, 0}, {910, 20}));

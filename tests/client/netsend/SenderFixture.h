@@ -48,7 +48,8 @@ class SenderFixture : public zorvtest::NetContextFixture {
     Settle(8);
     std::vector<std::vector<uint8_t>> sent;
     for (size_t i = before; i < servers.m_Game.m_Log.size(); ++i)
-      if (servers.m_Game.m_Log[i].m_ushType >= 51) sent.push_back(nettest::WithNumber(servers.m_Game.m_Log[i].m_Bytes));
+      if (servers.m_Game.m_Log[i].m_ushType >= 51)
+        sent.push_back(nettest::WithNumber(servers.m_Game.m_Log[i].m_Bytes));
     return sent;
   }
 };

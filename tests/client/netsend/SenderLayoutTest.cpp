@@ -53,13 +53,32 @@ TEST_F(SenderLayout, EveryFixedRequestAsItsTableLaysItOut) {
        },
        WireBytes()
            .Head(0, 66, 68)
-           .At(12).U32(77)
-           .At(16).U32(kClock).U64(kFileTime)
-           .At(28).U64(0x55).At(36).U32(9).At(40).U32(1)
-           .At(44).F32(10.25f).F32(20.75f)
-           .At(52).F32(1.5f).F32(2.5f)
-           .At(60).U16(0xFFFD).At(62).U16(12)
-           .At(64).U8(5).U8(2).U8(1).U8(0)},
+           .At(12)
+           .U32(77)
+           .At(16)
+           .U32(kClock)
+           .U64(kFileTime)
+           .At(28)
+           .U64(0x55)
+           .At(36)
+           .U32(9)
+           .At(40)
+           .U32(1)
+           .At(44)
+           .F32(10.25f)
+           .F32(20.75f)
+           .At(52)
+           .F32(1.5f)
+           .F32(2.5f)
+           .At(60)
+           .U16(0xFFFD)
+           .At(62)
+           .U16(12)
+           .At(64)
+           .U8(5)
+           .U8(2)
+           .U8(1)
+           .U8(0)},
       {"71 direction", [] { return NetSendActorDir(0x66, 3); },
        WireBytes().Head(0, 71, 28).At(12).U64(0x66).At(20).U32(kOwnWord).At(24).U32(3)},
       {"73 motion", [] { return NetSendMotionReq(0x66, 9, 1); },
@@ -68,32 +87,97 @@ TEST_F(SenderLayout, EveryFixedRequestAsItsTableLaysItOut) {
        WireBytes().Head(0, 75, 28).At(12).U64(0x66).At(20).U32(kOwnWord).At(24).U32(4)},
       {"78 target with a name", [] { return NetSendTarget(1, 0x77, u"ab"); },
        WireBytes()
-           .Head(0, 78, 54).At(12).U32(54).At(16).U64(kOwnId).At(24).U32(kOwnWord).At(28).U64(kBattleId)
-           .At(36).U64(0x77).At(44).U8(1).Zeros(3).At(48).Text16(u"ab").U16(0)},
+           .Head(0, 78, 54)
+           .At(12)
+           .U32(54)
+           .At(16)
+           .U64(kOwnId)
+           .At(24)
+           .U32(kOwnWord)
+           .At(28)
+           .U64(kBattleId)
+           .At(36)
+           .U64(0x77)
+           .At(44)
+           .U8(1)
+           .Zeros(3)
+           .At(48)
+           .Text16(u"ab")
+           .U16(0)},
       {"78 target without a name", [] { return NetSendTarget(0, 0x77, u""); },
        WireBytes()
-           .Head(0, 78, 48).At(12).U32(48).At(16).U64(kOwnId).At(24).U32(kOwnWord).At(28).U64(kBattleId)
-           .At(36).U64(0x77).At(44).U8(0).Zeros(3)},
+           .Head(0, 78, 48)
+           .At(12)
+           .U32(48)
+           .At(16)
+           .U64(kOwnId)
+           .At(24)
+           .U32(kOwnWord)
+           .At(28)
+           .U64(kBattleId)
+           .At(36)
+           .U64(0x77)
+           .At(44)
+           .U8(0)
+           .Zeros(3)},
       {"109 equipment", [] { return NetSendActorEquipReq(0x66, 1); },
        WordId(109, 36).At(24).U64(0x66).At(32).U8(1).Zeros(3)},
       {"168 battle input", [] { return NetSendBattleInput(9); },
        WireBytes()
-           .Head(0, 168, 56).At(12).U32(kOwnWord).At(16).U64(kBattleId).At(24).U64(kOwnId).At(32).U32(9)
-           .At(36).U64(kTargetId).At(44).U32(kClock).At(48).U64(kFileTime)},
+           .Head(0, 168, 56)
+           .At(12)
+           .U32(kOwnWord)
+           .At(16)
+           .U64(kBattleId)
+           .At(24)
+           .U64(kOwnId)
+           .At(32)
+           .U32(9)
+           .At(36)
+           .U64(kTargetId)
+           .At(44)
+           .U32(kClock)
+           .At(48)
+           .U64(kFileTime)},
       {"174 battle item", [] { return NetSendBattleItemReq(3); },
        WordId(174, 36).At(24).U64(kBattleId).At(32).U32(3)},
       {"176 battle auto", [] { return NetSendBattleAuto(1); },
        WordId(176, 36).At(24).U64(kBattleId).At(32).U32(1)},
-      {"198 actor check", [&] { return NetSendActorCheckReq(0x88, {5, 6}, &checkLink, 0, 1, 0); },
+      {"198 actor check",
+       [&] {
+         return NetSendActorCheckReq(0x88, {5, 6}, &checkLink, 0, 1, 0);
+       },
        IdWord(198, 48).At(24).U64(0x88).At(32).U32(5).U32(6).At(40).U32(0).At(44).U8(1).U8(0).Zeros(2)},
       {"200 player action", [] { return NetSendPlayerAction(0x99, 12, 3, 4); },
        WireBytes()
-           .Head(0, 200, 44).At(12).U32(3).At(16).U64(kOwnId).At(24).U32(kOwnWord).At(28).U64(0x99)
-           .At(36).U32(12).At(40).U32(4)},
+           .Head(0, 200, 44)
+           .At(12)
+           .U32(3)
+           .At(16)
+           .U64(kOwnId)
+           .At(24)
+           .U32(kOwnWord)
+           .At(28)
+           .U64(0x99)
+           .At(36)
+           .U32(12)
+           .At(40)
+           .U32(4)},
       {"205 return home", [] { return NetSendReturnHome(); },
        WireBytes().Head(0, 205, 28).At(12).U32(21).At(16).U64(kOwnId).At(24).U32(kOwnWord)},
       {"208 event end", [&] { return NetSendEventEnd("ev_start", values); },
-       IdWord(208, 112).At(24).Text8("ev_start").Zeros(56).At(88).U32(1).U32(2).U32(3).U32(4).U32(5).At(108).U32(0)},
+       IdWord(208, 112)
+           .At(24)
+           .Text8("ev_start")
+           .Zeros(56)
+           .At(88)
+           .U32(1)
+           .U32(2)
+           .U32(3)
+           .U32(4)
+           .U32(5)
+           .At(108)
+           .U32(0)},
       {"208 event end without values", [] { return NetSendEventEnd("e"); },
        IdWord(208, 112).At(24).Text8("e").Zeros(63).At(88).Zeros(24)},
       {"213 select answer", [] { return NetSendSelectAnswer(1, 2, 3); },

@@ -22,15 +22,24 @@ TEST_F(SenderRules, WithoutOwnPlayerNothingIsSent) {
   qvk::t_NNetMessangerHandle link;
   const std::pair<const char*, std::function<bool()>> senders[] = {
       {"61", [] { return NetSendActorInfoReq(1); }},
-      {"66", [&] { return NetSendMoveReq({}, 0, false, {0, 0}, {0, 0}, 0, &link, 1); }},
+      {"66",
+       [&] {
+         return NetSendMoveReq({}, 0, false, {0, 0}, {0, 0}, 0, &link, 1);
+       }},
       {"71", [] { return NetSendActorDir(1, 1); }},
       {"78", [] { return NetSendTarget(0, 1, u""); }},
       {"168", [] { return NetSendBattleInput(1); }},
-      {"198", [&] { return NetSendActorCheckReq(1, {0, 0}, &link, 0, 0, 0); }},
+      {"198",
+       [&] {
+         return NetSendActorCheckReq(1, {0, 0}, &link, 0, 0, 0);
+       }},
       {"205", [] { return NetSendReturnHome(); }},
       {"208", [] { return NetSendEventEnd("e"); }},
       {"283", [] { return NetSendFriendOp5(1); }},
-      {"285", [] { return NetSendFriendMemo({{1, 2, u"A", true}}); }},
+      {"285",
+       [] {
+         return NetSendFriendMemo({{1, 2, u"A", true}});
+       }},
       {"305", [] { return NetSendLogoutReq(0); }},
       {"424", [] { return NetSendSkitEnd(); }},
       {"105", [] { return NetSendHelpWait(); }},
@@ -42,7 +51,9 @@ TEST_F(SenderRules, WithoutOwnPlayerNothingIsSent) {
   }
   EXPECT_TRUE(SentBy([] { NetSendPlayState(); }).empty());
   EXPECT_TRUE(SentBy([] { SendActorRefreshReq(1, true); }).empty());
-  EXPECT_EQ(1u, SentBy([] { EXPECT_TRUE(NetSendActorNameReq({1, 2, 3})); }).size())
+  EXPECT_EQ(1u, SentBy([] {
+                  EXPECT_TRUE(NetSendActorNameReq({1, 2, 3}));
+                }).size())
       << "the name request needs only the started context";
 }
 
@@ -52,21 +63,27 @@ TEST_F(SenderRules, NothingIsSentWhileTheContextIsNotStarted) {
   EXPECT_FALSE(NetSendActorNameReq({1, 2, 3}));
   context->m_bStarted = true;
   EXPECT_EQ(2u, SentBy([] {
-              NetSendActorInfoReq(1);
-              NetSendActorNameReq({1, 2, 3});
-            }).size());
+                  NetSendActorInfoReq(1);
+                  NetSendActorNameReq({1, 2, 3});
+                }).size());
 }
 
 TEST_F(SenderRules, RequestsWithTheirOwnConditions) {
   qvk::t_NNetMessangerHandle link;
-  ASSERT_EQ(1u, SentBy([&] { EXPECT_TRUE(NetSendMoveReq({}, 0, false, {0, 0}, {0, 0}, 0, &link, 1)); }).size());
-  EXPECT_TRUE(SentBy([&] { EXPECT_FALSE(NetSendMoveReq({}, 0, false, {0, 0}, {0, 0}, 0, &link, 2)); }).empty())
+  ASSERT_EQ(1u, SentBy([&] {
+                  EXPECT_TRUE(NetSendMoveReq({}, 0, false, {0, 0}, {0, 0}, 0, &link, 1));
+                }).size());
+  EXPECT_TRUE(SentBy([&] {
+                EXPECT_FALSE(NetSendMoveReq({}, 0, false, {0, 0}, {0, 0}, 0, &link, 2));
+              }).empty())
       << "a move request is outstanding";
   EXPECT_FALSE(NetSendMoveReq({}, 0, false, {0, 0}, {0, 0}, 0, nullptr, 2)) << "no handle";
 
   qvk::t_NNetMessangerHandle check;
   hooks.m_Own.m_dwStatusFlags = 1u << 5;
-  EXPECT_TRUE(SentBy([&] { EXPECT_FALSE(NetSendActorCheckReq(1, {0, 0}, &check, 0, 1, 0)); }).empty())
+  EXPECT_TRUE(SentBy([&] {
+                EXPECT_FALSE(NetSendActorCheckReq(1, {0, 0}, &check, 0, 1, 0));
+              }).empty())
       << "status bit 5 blocks the check";
   hooks.m_Own.m_dwStatusFlags = ~(1u << 5);
   EXPECT_EQ(1u, SentBy([&] { EXPECT_TRUE(NetSendActorCheckReq(1, {0, 0}, &check, 0, 1, 0)); }).size());
@@ -114,7 +131,8 @@ TEST_F(SenderRules, TheTimeOutHandlerActsByTheRequestsType) {
     EXPECT_EQ(c.carry, hooks.m_nCarryTimeouts) << c.type;
   }
   const std::string text = log.Text();
-  for (const char16_t* line : {u"メッセンジャータイムアウト：パケットタイプ(66)", u"メッセンジャータイムアウト：パケットタイプ(228)"})
+  for (const char16_t* line : {u"メッセンジャータイムアウト：パケットタイプ(66)",
+                               u"メッセンジャータイムアウト：パケットタイプ(228)"})
     EXPECT_NE(std::string::npos, text.find(qvk::NToString(line)));
 }
 
@@ -124,14 +142,16 @@ class RefreshRequest : public SenderFixture {
   void Around(const std::vector<std::array<uint32_t, 3>>& actors) {
     hooks.m_Around.clear();
     const uint32_t now = timeGetTime();
-    for (const auto& [id, silent, asked] : actors) hooks.m_Around.push_back({id, now - silent, asked == 0 ? 0 : now - asked});
+    for (const auto& [id, silent, asked] : actors)
+      hooks.m_Around.push_back({id, now - silent, asked == 0 ? 0 : now - asked});
   }
   // The ids of the one request sent, or nothing.
   std::vector<uint64_t> AskedBy(bool force, size_t* size = nullptr, uint8_t* flag = nullptr) {
     const auto sent = SentBy([&] { SendActorRefreshReq(0x5150, force); });
     if (sent.empty()) return {};
-    const loopback::t_ClientMessage& m = *std::find_if(servers.m_Game.m_Log.rbegin(), servers.m_Game.m_Log.rend(),
-                                                       [](const auto& message) { return message.m_ushType == 62; });
+    const loopback::t_ClientMessage& m =
+        *std::find_if(servers.m_Game.m_Log.rbegin(), servers.m_Game.m_Log.rend(),
+                      [](const auto& message) { return message.m_ushType == 62; });
     EXPECT_EQ("", m.m_Problem);
     if (size != nullptr) *size = sent[0].size();
     if (flag != nullptr) *flag = sent[0][0];
@@ -175,7 +195,8 @@ TEST_F(RefreshRequest, TheEightSilentLongestNotAskedWithinAMinute) {
   actors.push_back({kOwnId & 0xFFFFFFFF, 900000, 0});
   Around(actors);
   hooks.m_Own.m_qwId = kOwnId & 0xFFFFFFFF;
-  EXPECT_EQ((std::vector<uint64_t>{9, 8, 7, 6, 5, 4, 3, 2}), AskedBy(false)) << "the own actor is never asked";
+  EXPECT_EQ((std::vector<uint64_t>{9, 8, 7, 6, 5, 4, 3, 2}), AskedBy(false))
+      << "the own actor is never asked";
   EXPECT_EQ(std::vector<uint64_t>{1}, AskedBy(false)) << "the ninth waits for the next call";
   EXPECT_TRUE(AskedBy(false).empty()) << "all nine were asked within 60,000 ms";
   layer::AdvanceTestClock(60001);
@@ -183,7 +204,8 @@ TEST_F(RefreshRequest, TheEightSilentLongestNotAskedWithinAMinute) {
 
   Around({{11, 180000, 0}, {12, 200000, 30000}, {13, 200000, 70000}, {14, 200000, 90000}});
   EXPECT_EQ((std::vector<uint64_t>{14, 13}), AskedBy(false))
-      << "180,000 ms is not silent enough, 30,000 ms ago is too recent; equal silences by the time since asked";
+      << "180,000 ms is not silent enough, 30,000 ms ago is too recent; equal silences by the time since "
+         "asked";
 }
 
 }  // namespace

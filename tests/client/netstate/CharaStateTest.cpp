@@ -35,7 +35,18 @@ std::vector<uint8_t> StateMessage(uint64_t id, const std::vector<WireBytes>& rec
   run.U16(0).U16(1);
   const auto size = static_cast<uint16_t>(40 + run.bytes.size());
   WireBytes m;
-  m.Head(0, 178, size).At(12).U32(size).At(16).U32(floor).At(20).U64(battle).At(28).U64(id).At(36).U32(0).Raw(run.bytes);
+  m.Head(0, 178, size)
+      .At(12)
+      .U32(size)
+      .At(16)
+      .U32(floor)
+      .At(20)
+      .U64(battle)
+      .At(28)
+      .U64(id)
+      .At(36)
+      .U32(0)
+      .Raw(run.bytes);
   return m.bytes;
 }
 
@@ -65,8 +76,14 @@ TEST_F(CharaState, GaugeChangesByAmountAndFlags) {
     std::vector<std::string> calls;
   } cases[] = {
       {"damage 0", Gauge(116, kOther, 0), {{23, u"旅人に0のダメージ"}}, {}},
-      {"damage 30", Gauge(116, kOther, -30), {{23, u"旅人に30のダメージ"}}, {"Bar 2 -30 0 0", "DamageVoice 0 0 0 0"}},
-      {"damage with its own sound", Gauge(116, kOther, -5, 1), {{23, u"旅人に5のダメージ"}}, {"Bar 2 -5 0 0", "Sound 34 0 0 0"}},
+      {"damage 30",
+       Gauge(116, kOther, -30),
+       {{23, u"旅人に30のダメージ"}},
+       {"Bar 2 -30 0 0", "DamageVoice 0 0 0 0"}},
+      {"damage with its own sound",
+       Gauge(116, kOther, -5, 1),
+       {{23, u"旅人に5のダメージ"}},
+       {"Bar 2 -5 0 0", "Sound 34 0 0 0"}},
       {"healing", Gauge(116, kOther, 20), {{23, u"旅人は20回復した"}}, {"Bar 0 20 0 0", "Sound 38 0 0 0"}},
       {"flag bit 3: no line", Gauge(116, kOther, -7, 8), {}, {"Bar 2 -7 0 0", "DamageVoice 0 0 0 0"}},
       {"second gauge up", Gauge(117, kOther, 4), {{23, u"旅人の気力が4増えた"}}, {"Bar 1 4 0 0"}},
@@ -115,7 +132,8 @@ TEST_F(CharaState, InTheOwnBattleTheBattleActorTakesTheChanges) {
   state.m_Calls.clear();
   const auto otherBattle = StateMessage(kOther, {Record(108, WireBytes().U32(1))}, 0xB2);
   RecvOwnCharaData(otherBattle.data(), otherBattle.size());
-  EXPECT_EQ(std::vector<std::string>{"Gauge@field 0 1 0 0"}, state.m_Calls) << "another battle: the field actor";
+  EXPECT_EQ(std::vector<std::string>{"Gauge@field 0 1 0 0"}, state.m_Calls)
+      << "another battle: the field actor";
 }
 
 TEST_F(CharaState, RecordsOfTheOwnCharacterActOnlyForIt) {
@@ -125,22 +143,24 @@ TEST_F(CharaState, RecordsOfTheOwnCharacterActOnlyForIt) {
   EXPECT_TRUE(state.m_Calls.empty()) << "another character's money changes nothing";
   message = StateMessage(kOwn, {money, Record(92, WireBytes())});
   RecvOwnCharaData(message.data(), message.size());
-  EXPECT_EQ((std::vector<std::string>{"Money 1234 0 0 0", "Refresh 4 0 0 0", "List 92 1 0 0", "Refresh 8 0 0 0"}),
-            state.m_Calls);
+  EXPECT_EQ(
+      (std::vector<std::string>{"Money 1234 0 0 0", "Refresh 4 0 0 0", "List 92 1 0 0", "Refresh 8 0 0 0"}),
+      state.m_Calls);
 }
 
 TEST_F(CharaState, MessagesWithTheirValuesAndTexts) {
   state.m_Recipe = {true, 3, u"シチュー"};
-  const auto message = StateMessage(
-      kOwn, {Record(122, WireBytes().U64(kOther).Zeros(12).U32(0).Zeros(4).Text16(u"宝").U16(0)),
-             Record(122, WireBytes().U64(kOther).Zeros(12).U32(1).Zeros(4).Text16(u"力").U16(0)),
-             Record(178, WireBytes().U32(42)),
-             Record(140, WireBytes().U32(14).U32(32).Zeros(4).Text16(u"%s%n%x").U16(0))});
+  const auto message =
+      StateMessage(kOwn, {Record(122, WireBytes().U64(kOther).Zeros(12).U32(0).Zeros(4).Text16(u"宝").U16(0)),
+                          Record(122, WireBytes().U64(kOther).Zeros(12).U32(1).Zeros(4).Text16(u"力").U16(0)),
+                          Record(178, WireBytes().U32(42)),
+                          Record(140, WireBytes().U32(14).U32(32).Zeros(4).Text16(u"%s%n%x").U16(0))});
   RecvOwnCharaData(message.data(), message.size());
   const std::vector<std::pair<uint32_t, std::u16string>> expected = {
       {14, u"[宝]"}, {14, u"旅人の力が上がった"}, {14, u"シチューの腕前★★★"}, {14, u"%s%n%x"}};
   EXPECT_EQ(expected, Lines()) << "value 0 shows the text only; a server text is never a format";
-  EXPECT_EQ((std::vector<std::string>{"Recipe 42 0 0 0", "Refresh 0 0 0 0", "Effect 1502002 0 0 0"}), state.m_Calls);
+  EXPECT_EQ((std::vector<std::string>{"Recipe 42 0 0 0", "Refresh 0 0 0 0", "Effect 1502002 0 0 0"}),
+            state.m_Calls);
 }
 
 TEST_F(CharaState, AnUnknownCharacterIsAskedForAndItsMessageDropped) {

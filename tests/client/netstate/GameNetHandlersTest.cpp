@@ -75,7 +75,14 @@ TEST_F(GameNetHandlers, WindowCommandOpensOrClosesTheNamedWindows) {
 // A friend-list message: operation at 24, value at 28, result at 32, id at 36, name at 44.
 WireBytes FriendOp(uint32_t operation, int32_t result, uint64_t id = kOther) {
   WireBytes m;
-  m.Head(0, 283, 108).At(12).U32(kFloor).U64(kOwn).At(24).U32(operation).U32(5).U32(static_cast<uint32_t>(result));
+  m.Head(0, 283, 108)
+      .At(12)
+      .U32(kFloor)
+      .U64(kOwn)
+      .At(24)
+      .U32(operation)
+      .U32(5)
+      .U32(static_cast<uint32_t>(result));
   m.At(36).U64(id).At(44).Text16(u"ともだち").Zeros(64 - 8);
   return m;
 }
@@ -115,12 +122,15 @@ TEST_F(GameNetHandlers, FriendListOperationsByOperationAndResult) {
 }
 
 TEST_F(GameNetHandlers, QuestResultsAndRestrictions) {
-  for (uint32_t result : {0u, 3u, 4u}) Handle(RecvQuestResult, WireBytes().Head(0, 282, 32).Zeros(16).At(28).U32(result));
+  for (uint32_t result : {0u, 3u, 4u})
+    Handle(RecvQuestResult, WireBytes().Head(0, 282, 32).Zeros(16).At(28).U32(result));
   EXPECT_EQ((std::vector<std::u16string>{u"クエスト0", u"クエスト3"}), Texts());
   EXPECT_EQ(std::vector<std::string>{"CloseQuest"}, play.m_Calls) << "result 3 leaves the quest window";
 
-  Handle(RecvRestrictionNotice, WireBytes().Head(0, 138, 40).Zeros(12).At(24).U64(kOther).At(32).U32(0).U32(0x1010000));
-  Handle(RecvRestrictionNotice, WireBytes().Head(0, 138, 40).Zeros(12).At(24).U64(0x999).At(32).U32(1).U32(1));
+  Handle(RecvRestrictionNotice,
+         WireBytes().Head(0, 138, 40).Zeros(12).At(24).U64(kOther).At(32).U32(0).U32(0x1010000));
+  Handle(RecvRestrictionNotice,
+         WireBytes().Head(0, 138, 40).Zeros(12).At(24).U64(0x999).At(32).U32(1).U32(1));
   const auto texts = Texts();
   ASSERT_EQ(3u, texts.size()) << "an unknown actor shows nothing";
   EXPECT_EQ(0u, texts[2].find(u"制限:say shout "));
@@ -153,8 +163,8 @@ TEST_F(GameNetHandlers, FirstPlayDataOnceWithItsMarkersAndFollowState) {
   run.U16(170).U16(4).U32(9).Text8("op.mv").Zeros(3);
   run.U16(999).U16(1).U16(0).U16(1);
   Handle(RecvFirstData, FirstData(run.bytes));
-  EXPECT_EQ((std::vector<std::string>{"ClearMarkers 7", "Marker 7 119 -2 3 -1 1", "NodeRuns 7 32 4", "Movie 9 op.mv",
-                                      "OwnFlag 1", "Follow 1 11 12", "FollowFrame 1"}),
+  EXPECT_EQ((std::vector<std::string>{"ClearMarkers 7", "Marker 7 119 -2 3 -1 1", "NodeRuns 7 32 4",
+                                      "Movie 9 op.mv", "OwnFlag 1", "Follow 1 11 12", "FollowFrame 1"}),
             play.m_Calls);
   play.m_Calls.clear();
   Handle(RecvFirstData, FirstData(run.bytes));
@@ -165,7 +175,8 @@ TEST_F(GameNetHandlers, FirstDataWithoutARunStillSetsTheOwnActor) {
   WireBytes m;
   m.Head(0, 58, 40).At(12).U32(40).At(16).U16(0).U8(0).U8(0).At(20).U32(1).U32(2).Zeros(8).U32(kFloor);
   Handle(RecvFirstData, m);
-  EXPECT_EQ((std::vector<std::string>{"ClearMarkers 7", "OwnFlag 0", "Follow 0 1 2", "FollowFrame 0"}), play.m_Calls);
+  EXPECT_EQ((std::vector<std::string>{"ClearMarkers 7", "OwnFlag 0", "Follow 0 1 2", "FollowFrame 0"}),
+            play.m_Calls);
 }
 
 TEST_F(GameNetHandlers, ADamagedFirstDataIsDroppedWhole) {
@@ -195,7 +206,7 @@ WireBytes Member(uint64_t id, const std::u16string& name, int keyDelta = 0) {
   checked.m_usKey = static_cast<uint16_t>(checked.m_usKey + keyDelta);
   std::memcpy(&record[60], &checked, 68);
   record[212] = 2;
-  record[216 + 32] = 6;   // slot 1: kind 6
+  record[216 + 32] = 6;         // slot 1: kind 6
   record[216 + 32 + 4] = 0x55;  // first id
   record[216 + 32 + 28] = 8;    // third value
   WireBytes w;
@@ -205,8 +216,9 @@ WireBytes Member(uint64_t id, const std::u16string& name, int keyDelta = 0) {
 
 TEST_F(GameNetHandlers, BattleParticipantsWithCheckedNamesSlotsAndPositions) {
   RecvBattleMembers(Member(kOwn, u"旅人").bytes.data(), 344, kFloor, 0xB1);
-  EXPECT_EQ((std::vector<std::string>{"Member 7 177 256 2 1", "Slot 6 85 0 0 8", "Stance 2", "Position 30 40"}),
-            play.m_Calls);
+  EXPECT_EQ(
+      (std::vector<std::string>{"Member 7 177 256 2 1", "Slot 6 85 0 0 8", "Stance 2", "Position 30 40"}),
+      play.m_Calls);
   play.m_Calls.clear();
   RecvBattleMembers(Member(0x999, u"偽名", 1).bytes.data(), 344, kFloor, 0xB1);
   EXPECT_EQ("Member 7 177 2457 0 0", play.m_Calls[0]) << "a name that fails its check is empty";

@@ -21,7 +21,8 @@ std::u16string RecordingStateHooks::GetName(const t_CharaRef& chara) {
   return chara.m_pBattle != nullptr ? u"戦士" : u"旅人";
 }
 
-bool RecordingStateHooks::DecodeList(uint16_t ushId, bool bOwn, const t_CharaRef&, CChunkRun&, const uint8_t*) {
+bool RecordingStateHooks::DecodeList(uint16_t ushId, bool bOwn, const t_CharaRef&, CChunkRun&,
+                                     const uint8_t*) {
   Call("List", ushId, bOwn);
   return true;
 }
@@ -62,7 +63,8 @@ std::vector<std::pair<uint32_t, std::u16string>> StateFixture::Lines() const {
 }
 
 void StateFixture::Receive(const std::vector<uint8_t>& message) {
-  RecvPacketClToGs(nullptr, message.data(), static_cast<int>(message.size()), static_cast<int>(message.size()));
+  RecvPacketClToGs(nullptr, message.data(), static_cast<int>(message.size()),
+                   static_cast<int>(message.size()));
 }
 
 }  // namespace statetest

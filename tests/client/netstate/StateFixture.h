@@ -42,7 +42,9 @@ class RecordingStateHooks : public CCharaStateHooks {
   void RefreshOwnWindows(uint32_t dwFlags) override { Call("Refresh", dwFlags); }
   void SetOwnMoney(uint32_t dwMoney) override { Call("Money", dwMoney); }
   void SetGauge(const t_CharaRef& c, int nGauge, int32_t n) override { Call("Gauge" + Who(c), nGauge, n); }
-  void SetGaugeMax(const t_CharaRef& c, int nGauge, uint32_t n) override { Call("GaugeMax" + Who(c), nGauge, n); }
+  void SetGaugeMax(const t_CharaRef& c, int nGauge, uint32_t n) override {
+    Call("GaugeMax" + Who(c), nGauge, n);
+  }
   void SetSpeedWords(const t_CharaRef& c, uint32_t a, uint32_t b) override { Call("Speed" + Who(c), a, b); }
   void UpdateActionSpeed(CBtlActorCl*) override { Call("ActionSpeed"); }
   void ShowGaugeBar(CActorCl*, int nKind, int32_t n) override { Call("Bar", nKind, n); }
@@ -73,7 +75,8 @@ class RecordingStateHooks : public CCharaStateHooks {
 
 class StateFixture : public zorvtest::PlayContextFixture {
  protected:
-  explicit StateFixture(std::vector<zorvtest::Sms2Message> messages) : PlayContextFixture(std::move(messages)) {}
+  explicit StateFixture(std::vector<zorvtest::Sms2Message> messages)
+      : PlayContextFixture(std::move(messages)) {}
   void SetUp() override;
   void TearDown() override;
 

@@ -24,7 +24,8 @@ SOCKET OpenLoopback(int type, const char* pszHost = "127.0.0.1", int iPort = 0) 
   addr.sin_port = htons(static_cast<USHORT>(iPort));
   if (bind(s, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0) {
     closesocket(s);
-    throw std::runtime_error(std::string("status server: cannot bind ") + pszHost + ":" + std::to_string(iPort));
+    throw std::runtime_error(std::string("status server: cannot bind ") + pszHost + ":" +
+                             std::to_string(iPort));
   }
   ULONG nonBlocking = 1;
   ioctlsocket(s, FIONBIO, &nonBlocking);

@@ -46,8 +46,7 @@ std::vector<t_FieldSpec> operator+(std::vector<t_FieldSpec> a, const std::vector
 
 const std::map<uint16_t, t_Layout>& MasterLayouts() {
   static const std::map<uint16_t, t_Layout> layouts = {
-      {32,
-       {"engine login", 149, {{9, K::Secure, "account"}, {79, K::SecureSecret, "password"}}}},
+      {32, {"engine login", 149, {{9, K::Secure, "account"}, {79, K::SecureSecret, "password"}}}},
       {51,
        {"t_NNetDataClMs_LoginReq",
         176,
@@ -90,8 +89,8 @@ const std::map<uint16_t, t_Layout>& MasterLayouts() {
 const std::map<uint16_t, t_Layout>& GameLayouts() {
   static const std::vector<t_FieldSpec> kActorValue = {
       {12, K::U64, "actor_id"}, {20, K::U32, "own_word"}, {24, K::U32, "value"}};
-  static const std::vector<t_FieldSpec> kBattleValue = kWordId + std::vector<t_FieldSpec>{
-                                                                     {24, K::U64, "battle_id"}, {32, K::U32, "value"}};
+  static const std::vector<t_FieldSpec> kBattleValue =
+      kWordId + std::vector<t_FieldSpec>{{24, K::U64, "battle_id"}, {32, K::U32, "value"}};
   static const std::map<uint16_t, t_Layout> layouts = {
       {51,
        {"t_NNetDataClGs_FloorConnectReq",
@@ -123,7 +122,10 @@ const std::map<uint16_t, t_Layout>& GameLayouts() {
       {57,
        {"t_NNetDataClGs_FirstDataReq",
         40,
-        {{12, K::U32, "time"}, {16, K::U64, "filetime"}, {24, K::U64, "own_id"}, {32, K::U32, "own_word"},
+        {{12, K::U32, "time"},
+         {16, K::U64, "filetime"},
+         {24, K::U64, "own_id"},
+         {32, K::U32, "own_word"},
          {36, K::U32, "zero"}}}},
       {61,
        {"t_NNetDataClGs_ActorInfoReq",
@@ -157,7 +159,9 @@ const std::map<uint16_t, t_Layout>& GameLayouts() {
       {109,
        {"t_NNetDataClGs_ActorEquipReq", 36,
         kWordId + std::vector<t_FieldSpec>{{24, K::U64, "actor_id"}, {32, K::U8, "flag"}}}},
-      {159, {"t_NNetDataClGs_BattleCommandReq", 32, kIdWord + std::vector<t_FieldSpec>{{24, K::U64, "battle_id"}}}},
+      {159,
+       {"t_NNetDataClGs_BattleCommandReq", 32,
+        kIdWord + std::vector<t_FieldSpec>{{24, K::U64, "battle_id"}}}},
       {168,
        {"t_NNetDataClGs_BattleInputReq",
         56,
@@ -211,7 +215,8 @@ const std::map<uint16_t, t_Layout>& GameLayouts() {
        {"t_NNetDataClGs_ActorDetailReq", 36,
         kIdWord + std::vector<t_FieldSpec>{{24, K::U64, "actor_id"}, {32, K::U16, "value"}}}},
       {264, {"t_NNetDataClGs_ReliefReq", 32, kIdWord + std::vector<t_FieldSpec>{{24, K::U64, "battle_id"}}}},
-      {265, {"t_NNetDataClGs_SupportBattleReq", 32, kIdWord + std::vector<t_FieldSpec>{{24, K::U64, "value"}}}},
+      {265,
+       {"t_NNetDataClGs_SupportBattleReq", 32, kIdWord + std::vector<t_FieldSpec>{{24, K::U64, "value"}}}},
       {283,
        {"t_NNetDataGs_FriendListOp", 108,
         kWordId + std::vector<t_FieldSpec>{{24, K::U32, "operation"},
@@ -249,7 +254,9 @@ const std::map<uint16_t, t_Layout>& GameLayouts() {
       {420, {"t_NNetDataClGs_ChatModeReq", 28, kWordId + std::vector<t_FieldSpec>{{24, K::U32, "value"}}}},
       {424,
        {"t_NNetDataClGs_SkitEndReq", 36,
-        kWordId + std::vector<t_FieldSpec>{{24, K::U32, "skit_id"}, {28, K::U32, "value1"}, {32, K::U32, "value2"}}}},
+        kWordId + std::vector<t_FieldSpec>{{24, K::U32, "skit_id"},
+                                           {28, K::U32, "value1"},
+                                           {32, K::U32, "value2"}}}},
       {432,
        {"t_NNetDataClGs_CharaTitleReq", 36,
         kIdWord + std::vector<t_FieldSpec>{{24, K::U64, "actor_id"}, {32, K::U16, "value"}}}},
@@ -339,7 +346,8 @@ void DecodeField(t_ClientMessage& message, const t_FieldSpec& spec) {
       break;
     }
     case K::Text8:
-      field.m_Text.assign(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), spec.m_uCount));
+      field.m_Text.assign(reinterpret_cast<const char*>(p),
+                          strnlen(reinterpret_cast<const char*>(p), spec.m_uCount));
       break;
     case K::Text16:
       field.m_Text = Utf8(Wide(p, spec.m_uCount));

@@ -44,7 +44,8 @@ std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, ui
   if (m_shFloorResult == 0) {
     uint8_t* head = AddRecord(answer, 32, 228);
     NPutLE32(head + 4, m_dwFloorId);
-    for (size_t i = 0; i < std::min<size_t>(m_FloorName.size(), 31); ++i) NPutLE16(head + 36 + 2 * i, m_FloorName[i]);
+    for (size_t i = 0; i < std::min<size_t>(m_FloorName.size(), 31); ++i)
+      NPutLE16(head + 36 + 2 * i, m_FloorName[i]);
     std::memcpy(head + 100, m_MapName.data(), std::min<size_t>(m_MapName.size(), 31));
     uint8_t* last = AddRecord(answer, 191, 20);
     NPutLE32(last + 4, 10);

@@ -83,9 +83,8 @@ std::vector<uint8_t> LoopbackMasterServer::SelectAnswer(uint32_t dwMsgNo) const 
   if (m_shSelectResult != 0) return answer;
   NPutLE32(&answer[12], m_Select.m_dwRoomNo);
   NPutLE32(&answer[16], m_Select.m_dwWord);
-  const auto& chosen = std::find_if(m_Log.rbegin(), m_Log.rend(), [](const t_ClientMessage& m) {
-    return m.m_ushType == 59;
-  });
+  const auto& chosen =
+      std::find_if(m_Log.rbegin(), m_Log.rend(), [](const t_ClientMessage& m) { return m.m_ushType == 59; });
   NPutLE64(&answer[20], chosen != m_Log.rend() ? chosen->U("chara_id") : 0);
   for (int i = 0; i < 5; ++i) NPutLE32(&answer[28 + 4 * i], m_Select.m_adwConnect[i]);
   const size_t uCount = std::min<size_t>(m_Select.m_ChatServers.size(), 5);

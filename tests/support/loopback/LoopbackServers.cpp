@@ -17,11 +17,13 @@ bool CLoopbackServers::Start(const t_LoopbackSettings& settings, std::string& er
     return false;
   }
   if (!m_Master.Start(settings.m_nMasterPort, settings.m_MasterHost.c_str())) {
-    error = "master server: cannot listen on " + settings.m_MasterHost + ":" + std::to_string(settings.m_nMasterPort);
+    error = "master server: cannot listen on " + settings.m_MasterHost + ":" +
+            std::to_string(settings.m_nMasterPort);
     return false;
   }
   if (!m_Game.Start(settings.m_nGamePort, settings.m_GameHost.c_str())) {
-    error = "game server: cannot listen on " + settings.m_GameHost + ":" + std::to_string(settings.m_nGamePort);
+    error =
+        "game server: cannot listen on " + settings.m_GameHost + ":" + std::to_string(settings.m_nGamePort);
     return false;
   }
   const ULONG gameAddr = inet_addr(settings.m_GameHost.c_str());
@@ -33,7 +35,8 @@ bool CLoopbackServers::Start(const t_LoopbackSettings& settings, std::string& er
 void CLoopbackServers::ListWorlds(bool bWithFull) {
   const ULONG masterAddr = inet_addr(m_Settings.m_MasterHost.c_str());
   m_pStatus->m_Records = {fake::FakeStatusServer::Record(masterAddr, 1, "Loopback", 0, 1500, 0)};
-  if (bWithFull) m_pStatus->m_Records.push_back(fake::FakeStatusServer::Record(masterAddr, 2, "Full", 0x20, 9000, 0));
+  if (bWithFull)
+    m_pStatus->m_Records.push_back(fake::FakeStatusServer::Record(masterAddr, 2, "Full", 0x20, 9000, 0));
   m_pStatus->m_dwServerNum = static_cast<DWORD>(m_pStatus->m_Records.size());
 }
 

@@ -45,7 +45,8 @@ class WireBytes {
     return *this;
   }
   // The message header: flag, type, size, number, extra byte, result.
-  WireBytes& Head(uint8_t flag, uint16_t type, uint16_t size, uint32_t number = 0xFFFFFFFFu, int16_t result = 0) {
+  WireBytes& Head(uint8_t flag, uint16_t type, uint16_t size, uint32_t number = 0xFFFFFFFFu,
+                  int16_t result = 0) {
     return At(0).U8(flag).U16(type).U16(size).U32(number).U8(0).U16(static_cast<uint16_t>(result));
   }
 

@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::printf("zorv_loopback_servers: status %s udp %d tcp %d, master %s:%d, game %s:%d\n",
               settings.m_StatusHost.c_str(), servers.StatusUdpPort(), servers.StatusTcpPort(),
-              settings.m_MasterHost.c_str(), servers.MasterPort(), settings.m_GameHost.c_str(), servers.GamePort());
+              settings.m_MasterHost.c_str(), servers.MasterPort(), settings.m_GameHost.c_str(),
+              servers.GamePort());
   std::fflush(stdout);
   size_t uMasterShown = 0;
   size_t uGameShown = 0;
