@@ -1,12 +1,22 @@
 #include "SampleData.h"
 
 #include "GameDataFiles.h"
+#include "SampleServers.h"
 #include "SampleTown.h"
 #include "ScratchFolder.h"
+#include "Sms2Writer.h"
+
+#include <string>
 
 namespace fs = std::filesystem;
 
-bool WriteSampleData(const fs::path& runFolder, std::string& error) {
+std::u16string SampleStatusAddress() {
+  const std::string text = std::string(sample::kStatusHost) + ":" + std::to_string(sample::kStatusUdpPort) +
+                           "," + std::to_string(sample::kStatusTcpPort);
+  return std::u16string(text.begin(), text.end());
+}
+
+bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u16string& statusAddress) {
   const fs::path target = fs::absolute(runFolder / "data");
   if (fs::exists(target)) return true;  // a data folder of the user's own stays as it is
   std::error_code failure;
@@ -15,6 +25,9 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error) {
     ScratchFolder scratch;
     zorvtest::WriteStaticDataFiles(scratch, "data");
     zorvtest::WriteSampleTown(scratch, "data");
+    scratch.Write(
+        "data/resource/zorvmsg2_jp.sms",
+        zorvtest::BuildSms2({{1000, statusAddress.empty() ? SampleStatusAddress() : statusAddress}}));
     fs::create_directories(target.parent_path(), failure);
     if (!failure) fs::copy(scratch.Path() / "data", target, fs::copy_options::recursive, failure);
   }
