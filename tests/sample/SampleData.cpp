@@ -1,6 +1,7 @@
 #include "SampleData.h"
 
 #include "GameDataFiles.h"
+#include "PlayOverlayFiles.h"
 #include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
@@ -12,7 +13,11 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error) {
   {
     // The writers work in a scratch folder; the finished set is copied in one go.
     ScratchFolder scratch;
-    zorvtest::WriteStaticDataFiles(scratch, "data");
+    std::vector<zorvtest::Sms2Message> messages = zorvtest::DefaultMessages();
+    const std::vector<zorvtest::Sms2Message> overlay = zorvtest::PlayOverlayMessages();
+    messages.insert(messages.end(), overlay.begin(), overlay.end());
+    zorvtest::WriteStaticDataFiles(scratch, "data", messages);
+    zorvtest::WritePlayOverlayFiles(scratch, "data");
     fs::create_directories(target.parent_path(), failure);
     if (!failure) fs::copy(scratch.Path() / "data", target, fs::copy_options::recursive, failure);
   }
