@@ -16,6 +16,7 @@ namespace {
 constexpr int kAnimLength = 60;
 
 // One cell showing the image's w x h corner piece with its top-left corner at (x, y).
+// (Bank images are made whole textures: their sides are powers of two.)
 AnmdCell CornerCell(int16_t x, int16_t y, uint16_t w, uint16_t h, uint16_t image) {
   return {0, 0, {AnmdImagePart(int16_t(x + w / 2), int16_t(y + h / 2), 0, 0, w, h, image)}};
 }
@@ -51,9 +52,9 @@ void WriteStatusIconFiles(const ScratchFolder& folder, const std::string& root) 
 }
 
 void WriteNoticeBannerFiles(const ScratchFolder& folder, const std::string& root) {
-  folder.Write(root + "/resource/help.bnd", BuildBnkd({BnkdSolid("left", 32, 40, kBannerLeftColor),
-                                                       BnkdSolid("middle", 176, 40, kBannerMiddleColor),
-                                                       BnkdSolid("right", 32, 40, kBannerRightColor)}));
+  folder.Write(root + "/resource/help.bnd", BuildBnkd({BnkdSolid("left", 32, 64, kBannerLeftColor),
+                                                       BnkdSolid("middle", 256, 64, kBannerMiddleColor),
+                                                       BnkdSolid("right", 32, 64, kBannerRightColor)}));
   const std::string banner =
       BuildAnmdImage({CornerCell(0, 0, 32, 40, 0), CornerCell(0, 0, 176, 40, 1), CornerCell(0, 0, 32, 40, 2)},
                      {{3, {{3, {{0, 0}, {1, 1}, {2, 2}}}}}});
@@ -62,20 +63,20 @@ void WriteNoticeBannerFiles(const ScratchFolder& folder, const std::string& root
 
 void WriteScreenShotStripFiles(const ScratchFolder& folder, const std::string& root) {
   folder.Write(root + "/resource/ttlbe.bnd", BuildBnkd({BnkdSolid("logo", 16, 16, 0xFF000000),
-                                                        BnkdSolid("copyright.tga", 800, 64, kStripColor)}));
+                                                        BnkdSolid("copyright.tga", 1024, 64, kStripColor)}));
   TgaImage strip;
-  strip.width = 800;
+  strip.width = 1024;
   strip.height = 64;
   strip.descriptor = 0x28;  // 8 alpha bits, rows from the top
-  strip.pixels.assign(size_t(800) * 64, kFallbackStripColor);
+  strip.pixels.assign(size_t(1024) * 64, kFallbackStripColor);
   folder.Write(root + "/title/tex/copyright.tga", WriteTga(strip));
 }
 
 void WriteTargetMarkerFile(const ScratchFolder& folder, const std::string& root) {
-  BnkdImage image = BnkdSolid("icom", 48, 160, kMarkerImageColor);
+  BnkdImage image = BnkdSolid("icom", 64, 256, kMarkerImageColor);
   for (int y = 112; y < 142; ++y)
     for (int x = 12; x < 36; ++x)
-      for (int b = 0; b < 4; ++b) image.pixels[size_t(y * 48 + x) * 4 + b] = char(kMarkerColor >> (8 * b));
+      for (int b = 0; b < 4; ++b) image.pixels[size_t(y * 64 + x) * 4 + b] = char(kMarkerColor >> (8 * b));
   folder.Write(root + "/resource/icom.bnd", BuildBnkd({image}));
 }
 

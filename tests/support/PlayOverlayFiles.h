@@ -24,13 +24,14 @@ void WriteStatusIconFiles(const ScratchFolder& folder, const std::string& root);
 
 // Banner pieces of "text_01.amd" (frames 0, 1, 2) in resource/battlefont_amd.pkd
 // over resource/help.bnd: 32, 176 and 32 pixels wide, 40 high, top-left at
-// the anchor.
+// the anchor (corners of images 32, 256 and 32 wide, 64 high).
 constexpr uint32_t kBannerLeftColor = 0xFFC03030, kBannerMiddleColor = 0xFF30C030,
                    kBannerRightColor = 0xFF3030C0;
 // The screen-shot strip: "copyright.tga" of resource/ttlbe.bnd and the
-// fallback file title/tex/copyright.tga, each 800 x 64 of one colour.
+// fallback file title/tex/copyright.tga, each 1024 x 64 of one colour (the
+// strip shows its left 800).
 constexpr uint32_t kStripColor = 0xFFE0C040, kFallbackStripColor = 0xFF40C0E0;
-// Image 0 of resource/icom.bnd: 48 x 160, the marker piece (12, 112)-(36, 142)
+// Image 0 of resource/icom.bnd: 64 x 256, the marker piece (12, 112)-(36, 142)
 // in its own colour.
 constexpr uint32_t kMarkerColor = 0xFFF0F020, kMarkerImageColor = 0xFF202020;
 
