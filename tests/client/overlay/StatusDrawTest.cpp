@@ -105,7 +105,7 @@ TEST_F(StatusDraw, OverheadIconsFillColumnsOf24FromTheTopThenGoLeft) {
   EXPECT_EQ(Str(Box(frame, IconColor(24))), "684,0,700,16");
 }
 
-TEST_F(StatusDraw, OverheadWidthCountsColumnsOf23Markers) {
+TEST_F(StatusDraw, OverheadWidthCountsColumnsOfHalfTheMarkersHeight) {
   auto width = [&](int n) {
     CStatusBuffList buffs;
     for (int i = 0; i < n; ++i) buffs.push_back(Buff(100 + i, 0, {}));
