@@ -5,7 +5,6 @@
 #include "SysMsgOutput.h"
 
 #include <Bas_GNStr.h>
-#include <Net_LeBytes.h>
 #include <win32.h>
 
 #include <algorithm>
@@ -40,16 +39,6 @@ std::u16string Msg(uint32_t nNumber, Args... args) {
 }
 
 }  // namespace
-
-t_PlayTimeLimitRec t_PlayTimeLimitRec::FromBytes(const uint8_t* pBytes) {
-  t_PlayTimeLimitRec rec;
-  rec.qwLimitDate = qvk::NGetLE64(pBytes);
-  rec.byCountA = pBytes[8];
-  rec.byCountB = pBytes[9];
-  rec.byKind = pBytes[10];
-  rec.bySpare = pBytes[11];
-  return rec;
-}
 
 bool CPlayTimeLimit::Update(const t_PlayTimeLimitRec& rec, uint32_t dwRemaining, bool bForce) {
   if (bForce || rec.byKind != m_Rec.byKind || rec.qwLimitDate != m_Rec.qwLimitDate ||

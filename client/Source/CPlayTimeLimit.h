@@ -15,9 +15,6 @@ struct t_PlayTimeLimitRec {
   uint8_t byCountB = 0;
   uint8_t byKind = 0;  // 0 no limit, 1 and 2 two kinds of limit
   uint8_t bySpare = 0;
-
-  // The record as it lies in a message (little-endian).
-  static t_PlayTimeLimitRec FromBytes(const uint8_t* pBytes);
 };
 
 class CPlayTimeLimit {
