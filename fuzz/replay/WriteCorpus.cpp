@@ -14,6 +14,7 @@
 #include "FieldMapWriter.h"
 #include "GameDataFiles.h"
 #include "IcndWriter.h"
+#include "InvitationMessages.h"
 #include "NgWordListWriter.h"
 #include "PkdfWriter.h"
 #include "SampleTown.h"
@@ -552,6 +553,25 @@ void FieldMaps() {
   Write("MapiFuzz", "objects.mpi", zorvtest::BuildFieldMapi(mapi));
 }
 
+// Invitations arriving, answered by their outcome, and a message cut short.
+void Invitations() {
+  zorvtest::InviteFields f;
+  f.word = 7;
+  f.battleId = 0x55;
+  f.inviterId = 0x2000000000000002ull;
+  f.inviteeId = 0x1000000000000001ull;
+  f.id = 3;
+  f.text1 = u"アリス";
+  f.text2 = u"ボブ";
+  f.text3 = u"森の戦い";
+  auto bytes = [](const std::string& m) { return Bytes(m.begin(), m.end()); };
+  const Bytes arrive = bytes(zorvtest::BuildInviteArrive(f));
+  f.result = -2;
+  const Bytes result = bytes(zorvtest::BuildInviteResult(f));
+  Write("InvitationFuzz", "arrive-and-result.bin", Prefixed({arrive, result}));
+  Write("InvitationFuzz", "cut-short.bin", Prefixed({Bytes(arrive.begin(), arrive.begin() + 180)}));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -581,5 +601,6 @@ int main(int argc, char** argv) {
   FaceTables();
   Pages();
   FieldMaps();
+  Invitations();
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "SampleData.h"
 
 #include "GameDataFiles.h"
+#include "PlayOverlayFiles.h"
 #include "SampleServers.h"
 #include "SampleTown.h"
 #include "ScratchFolder.h"
@@ -23,7 +24,11 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
   {
     // The writers work in a scratch folder; the finished set is copied in one go.
     ScratchFolder scratch;
-    zorvtest::WriteStaticDataFiles(scratch, "data");
+    std::vector<zorvtest::Sms2Message> messages = zorvtest::DefaultMessages();
+    const std::vector<zorvtest::Sms2Message> overlay = zorvtest::PlayOverlayMessages();
+    messages.insert(messages.end(), overlay.begin(), overlay.end());
+    zorvtest::WriteStaticDataFiles(scratch, "data", messages);
+    zorvtest::WritePlayOverlayFiles(scratch, "data");
     zorvtest::WriteSampleTown(scratch, "data");
     scratch.Write(
         "data/resource/zorvmsg2_jp.sms",
