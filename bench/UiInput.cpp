@@ -4,13 +4,26 @@
 // on clicks, activates and brings windows to the front; then, with the
 // software device, the whole UI is drawn: frames with edges, caption bars,
 // close boxes and caption text from the UI image list, labels and panels.
+// Also 30 frames of 10 stock controls each, skinned from the test skins:
+// buttons (one face image at the button's size, and three pieces), check boxes (box and push-like),
+// radio buttons, sliders, combo boxes, list boxes with their scroll bars,
+// progress bars and border panels.
+#include "UiInput.h"
 #include "FileSysInterface.h"
 #include "ScratchFolder.h"
-#include "UiInput.h"
+#include "UiSkinSet.h"
 #include "UiTextureSet.h"
 
 #include <CGWBase.h>
+#include <CGWBorder.h>
+#include <CGWButtonCtrl.h>
+#include <CGWCheckBoxCtrl.h>
+#include <CGWComboBoxCtrl.h>
+#include <CGWListBox.h>
+#include <CGWProgressCtrl.h>
+#include <CGWRadioButtonCtrl.h>
 #include <CGWScreen.h>
+#include <CGWSliderCtrl.h>
 #include <CGWStaticText.h>
 #include <CGWUISystem.h>
 #include <DX9_CNDxGraphics.h>
@@ -30,33 +43,73 @@ namespace {
 
 class Panel : public CGWBase {};
 
+constexpr uint32_t kFrame =
+    GWS_VISIBLE | GWS_OVERLAPPED | GWS_CAPTION | GWS_BORDER | GWS_CLOSEBOX | GWS_SKINBACK;
+
 class Scene {
  public:
   Scene() : m_ui(800, 600) {
     auto* desktop = new CGWScreen;
     desktop->InitScreenWindow(&m_ui, 0, 0, 800, 600, GWS_INPUTPASS);
-    m_ui.Init(desktop);
-    constexpr uint32_t kFrame =
-        GWS_VISIBLE | GWS_OVERLAPPED | GWS_CAPTION | GWS_BORDER | GWS_CLOSEBOX | GWS_SKINBACK;
+    m_ui.Init(nullptr, desktop);
+  }
+  virtual ~Scene() { m_ui.Term(); }
+
+  // 50 frames of ten labels and ten filled panels.
+  void BuildPanels() {
     for (int f = 0; f < 50; ++f) {
-      CGWBase* frame = Add(std::make_unique<Panel>());
-      frame->Create(&m_ui, u"ウィンドウ", (f % 10) * 60, (f / 10) * 84, 200, 180, kFrame, 0, nullptr, nullptr, f,
-                    0, 0);
-      frame->SetBackColor(0xFF304050);
+      CGWBase* frame = AddFrame((f % 10) * 60, (f / 10) * 84, f);
       for (int c = 0; c < 20; ++c) {
         const int x = (c % 5) * 36, y = (c / 5) * 30;
         if (c % 2 == 0) {
-          auto* label = static_cast<CGWStaticText*>(Add(std::make_unique<CGWStaticText>()));
+          auto* label = Add<CGWStaticText>();
           label->Create(&m_ui, u"ラベル", x, y, 32, 26, GWS_VISIBLE, GWS_EX_ST_LEFT, frame, nullptr, c, 0, 0);
         } else {
-          CGWBase* panel = Add(std::make_unique<Panel>());
+          CGWBase* panel = Add<Panel>();
           panel->Create(&m_ui, u"", x, y, 32, 26, GWS_VISIBLE | GWS_SKINBACK, 0, frame, nullptr, c, 0, 0);
           panel->SetBackColor(0xFF6080A0);
         }
       }
     }
   }
-  virtual ~Scene() { m_ui.Term(); }
+
+  // 30 frames of ten skinned stock controls; the skins must be readable when they are made.
+  void BuildControls() {
+    for (int f = 0; f < 30; ++f) {
+      CGWBase* frame = AddFrame((f % 6) * 100, (f / 6) * 84, f);
+      auto* button = Add<CGWButtonCtrl>();
+      button->Create(&m_ui, u"ボタン", 4, 4, 80, 24, GWS_VISIBLE, GWBS_EX_OWNSKIN, frame, nullptr, 1, 0, 0);
+      button->SetSkin("ui/button_faces.bcv");
+      auto* three = Add<CGWButtonCtrl>();
+      three->Create(&m_ui, u"三つ", 92, 4, 80, 24, GWS_VISIBLE, GWBS_EX_OWNSKIN, frame, nullptr, 2, 0, 0);
+      three->SetSkin("ui/button3.bcv");
+      auto* check = Add<CGWCheckBoxCtrl>();
+      check->Create(&m_ui, u"チェック", 4, 32, 80, 20, GWS_VISIBLE, GWCHS_EX_AUTOCHECK, frame, nullptr, 3, 0,
+                    0);
+      check->SetCheck(f % 3);
+      auto* push = Add<CGWCheckBoxCtrl>();
+      push->Create(&m_ui, u"押す", 92, 32, 80, 20, GWS_VISIBLE, GWCHS_EX_PUSHLIKE, frame, nullptr, 4, 0, 0);
+      auto* radio = Add<CGWRadioButtonCtrl>();
+      radio->Create(&m_ui, u"ラジオ", 4, 56, 80, 16, GWS_VISIBLE, 0, frame, nullptr, 5, 0, 0);
+      radio->SetCheck(f % 2);
+      auto* slider = Add<CGWSliderCtrl>();
+      slider->Create(&m_ui, nullptr, 92, 56, 88, 20, GWS_VISIBLE, 0, frame, frame, 6, 0, 0);
+      slider->SetRange(0, 100);
+      slider->SetTickStep(10);
+      slider->SetValue(f * 3);
+      auto* combo = Add<CGWComboBoxCtrl>();
+      combo->Create(&m_ui, nullptr, 4, 80, 80, 20, GWS_VISIBLE, GWCBS_EX_DROPDOWN, frame, nullptr, 7, 0, 0);
+      for (const char16_t* entry : {u"一", u"二", u"三"}) combo->m_Popup.AddString(entry);
+      auto* list = Add<CGWListBox>();
+      list->Create(&m_ui, nullptr, 92, 80, 88, 64, GWS_VISIBLE | GWS_VSCROLL, 0, frame, nullptr, 8, 0, 0);
+      for (int r = 0; r < 20; ++r) list->InsertString(-1, u"行", 0, 0);
+      auto* progress = Add<CGWProgressCtrl>();
+      progress->Create(&m_ui, nullptr, 4, 108, 80, 8, GWS_VISIBLE, 0, frame, nullptr, 9, 0, 0);
+      progress->SetRange(0, 30);
+      progress->SetPos(f);
+      Add<CGWBorder>()->Create(&m_ui, nullptr, 4, 124, 80, 24, GWS_VISIBLE, 0, frame, nullptr, 10, 0, 0);
+    }
+  }
 
   void Input(int step) {
     m_input.MoveTo((step * 7) % 800, (step * 3) % 600);
@@ -67,9 +120,18 @@ class Scene {
   }
 
  protected:
-  CGWBase* Add(std::unique_ptr<CGWBase> w) {
+  template <class Window>
+  Window* Add() {
+    auto w = std::make_unique<Window>();
+    Window* raw = w.get();
     m_windows.push_back(std::move(w));
-    return m_windows.back().get();
+    return raw;
+  }
+  CGWBase* AddFrame(int x, int y, int id) {
+    CGWBase* frame = Add<Panel>();
+    frame->Create(&m_ui, u"ウィンドウ", x, y, 200, 180, kFrame, 0, nullptr, nullptr, uint32_t(id), 0, 0);
+    frame->SetBackColor(0xFF304050);
+    return frame;
   }
 
   std::vector<std::unique_ptr<CGWBase>> m_windows;
@@ -92,6 +154,8 @@ class DrawnScene : public Scene {
     m_graphics.Create(nullptr, m_window, 800, 600, 32, 0, 1, 256);
     qvk::NDxDrawInit(64);
     zorvtest::WriteUiTextureSet(m_folder, "data");
+    zorvtest::WriteControlSkins(m_folder, "data");
+    zorvtest::WriteButtonFaces(m_folder, "data", {80, 24});
     m_interface = std::make_unique<FileSysInterface>((m_folder.Path() / "data").string().c_str());
     m_map.Init(&m_graphics, m_interface->m_pFileSys);
     m_interface->m_pGraphics = &m_graphics;
@@ -100,7 +164,8 @@ class DrawnScene : public Scene {
     auto* font = new qvk::CNStdFont(&m_graphics);
     char face[32] = {};
     WideCharToMultiByte(932, 0, u"ＭＳ ゴシック", -1, face, sizeof(face), nullptr, nullptr);
-    font->Create(face, SHIFTJIS_CHARSET, 16, qvk::NFONT_ANTIALIASED, nullptr, 512, 512, 4, 0xFFFFFF, 0, 0x202020);
+    font->Create(face, SHIFTJIS_CHARSET, 16, qvk::NFONT_ANTIALIASED, nullptr, 512, 512, 4, 0xFFFFFF, 0,
+                 0x202020);
     m_fonts->AddFont(m_ui.GetMetric(GWM_DEFAULT_FONT), qvk::TNref_ptr<qvk::CNFont>(font));
     m_interface->m_pFontMan = m_fonts;
     m_ui.GetImageSrc()->LoadAll();
@@ -121,6 +186,11 @@ class DrawnScene : public Scene {
     DestroyWindow(m_window);
   }
 
+  // Loads every texture the windows asked for.
+  void FinishLoads() {
+    m_interface->m_pFileSys->WaitAll(true);
+    m_interface->m_pFileSys->Update();
+  }
   void Draw() {
     IDirect3DDevice9* device = m_graphics.m_pd3dDevice;
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030, 1.0f, 0);
@@ -143,6 +213,7 @@ class DrawnScene : public Scene {
 
 void BM_ProcessInput50x20(benchmark::State& state) {
   Scene scene;
+  scene.BuildPanels();
   int step = 0;
   for (auto _ : state) scene.Input(step++);
 }
@@ -151,6 +222,7 @@ BENCHMARK(BM_ProcessInput50x20)->Unit(benchmark::kMicrosecond);
 // One whole UI frame: input dispatch, then drawing (the device clear included).
 void BM_InputAndDraw50x20(benchmark::State& state) {
   DrawnScene scene;
+  scene.BuildPanels();
   int step = 0;
   scene.Draw();  // glyphs rendered once, as after the first frame
   for (auto _ : state) {
@@ -159,5 +231,21 @@ void BM_InputAndDraw50x20(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_InputAndDraw50x20)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// One whole UI frame of the 300 skinned controls: input dispatch, then drawing.
+void BM_InputAndDrawSkinnedControls30x10(benchmark::State& state) {
+  DrawnScene scene;
+  scene.BuildControls();
+  for (int i = 0; i < 10; ++i) {  // the skins' textures loaded and every window past its wait
+    scene.FinishLoads();
+    scene.Draw();
+  }
+  int step = 0;
+  for (auto _ : state) {
+    scene.Input(step++);
+    scene.Draw();
+  }
+}
+BENCHMARK(BM_InputAndDrawSkinnedControls30x10)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "CEmotionIconManager.h"
 
 #include "CEmotionIcon.h"
+#include "CGameContextCl.h"
 #include "CSprAnimMap.h"
 #include "EmoteList.h"
 
@@ -58,4 +59,19 @@ void CEmotionIconManager::Clear() {
   m_Icons.clear();
   if (m_pCache) m_pCache->Clear();
   m_pCache.reset();
+}
+
+namespace {
+CEmotionIconManager* ContextIcons() {
+  CGameContextCl* pContext = GetGameContext();
+  return pContext != nullptr ? pContext->m_pEmotionIcons : nullptr;
+}
+}  // namespace
+
+void ShowEmotionIcon(uint64_t actorId, int32_t number) {
+  if (CEmotionIconManager* pIcons = ContextIcons()) pIcons->Show(actorId, number);
+}
+
+void EraseEmotionIcon(uint64_t actorId) {
+  if (CEmotionIconManager* pIcons = ContextIcons()) pIcons->Erase(actorId);
 }

@@ -48,3 +48,7 @@ class CEmotionIconManager {
   std::unique_ptr<CSprAnimMap> m_pCache;
   CImageBankMap* m_pBankMap = nullptr;
 };
+
+// The game context's balloons; nothing without a game context.
+void ShowEmotionIcon(uint64_t actorId, int32_t number);
+void EraseEmotionIcon(uint64_t actorId);

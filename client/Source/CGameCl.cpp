@@ -12,6 +12,7 @@
 #include "GameColorDefs.h"
 #include "GameOptions.h"
 #include "GraphicsCaps.h"
+#include "StartupRegistration.h"
 
 #include <Bas_GNStr.h>
 #include <DX9_CNDxDeviceObjSetContainer.h>
@@ -54,6 +55,14 @@ bool FailInit(const char16_t* pszFormat, int32_t result, const char* pszPath = n
   char szText[256];
   qvk::NSPrintf(szText, sizeof(szText), qvk::NToString(pszFormat).c_str(), result);
   return ShowInitError(szText, pszPath);
+}
+
+// A file the start-up cannot go on without: named with its absolute path on
+// standard error and in the log.
+void ReportUnreadable(const char16_t* pszWhat, const std::string& path) {
+  const std::string line = CZorvAppCl::PrintStartupFailure(pszWhat, path.c_str());
+  qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, %s",
+                  qvk::NToString(qvk::NUtf8ToWString(line.c_str())).c_str());
 }
 
 HRESULT LogDisplayError(HRESULT result, int type, const char* text) {
@@ -199,6 +208,7 @@ bool CGameCl::Init() {
   InitIme();
 
   if (!LoadData()) return FailInit(u"LoadData Initialize Failed.", 0, kDataFolder);
+  InitImageSources();
   qvk::NSeedGlobalRand(timeGetTime());
   if (!StartMainProcess()) return false;
 
@@ -255,7 +265,10 @@ bool CGameCl::InitIcons() {
   auto* pIconSet = new qvk::CNStdIcon(Graphics());
   qvk::TNref_ptr<qvk::CNIconSet> iconSet(pIconSet);
   const std::string path = g_pGameInterface->m_pFileSys->GetFullPathString("resource/icon_item.icd");
-  if (pIconSet->Load(path.c_str(), kIconPageSize, kIconPageSize, kIconPageLimit) != 0) return false;
+  if (pIconSet->Load(path.c_str(), kIconPageSize, kIconPageSize, kIconPageLimit) != 0) {
+    ReportUnreadable(u"Item icons cannot be read", path);
+    return false;
+  }
   pIconMan->AddIconSet(kIconSetItem, iconSet);
   return true;
 }
@@ -294,6 +307,13 @@ bool CGameCl::InitRenderManager() {
   if (!created) return FailInit(u"レンダーマネージャーの初期化に失敗しました。", 0);
   qvk::NLogPrintf(qvk::NGetGlobalLog(), "RenderSystem Initialized.");
   return true;
+}
+
+// The common image sources; the game runs without them, so a refusal only logs.
+void CGameCl::InitImageSources() {
+  CImageSrcRegistry* pRegistry = g_pGameInterface->m_pImageSrcRegistry;
+  if (pRegistry == nullptr || !RegisterCommonImageSources(*pRegistry, g_pGameInterface->m_pImageBankMap))
+    qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, ImageSrcManager Initialize Failed.");
 }
 
 void CGameCl::InitKeyMaps() {

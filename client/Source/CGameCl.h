@@ -61,6 +61,8 @@ class CGameCl : public qvk::CNBaseGame {
   bool StartMainProcess();
   // Loads the static game data; false ends the start-up.
   bool LoadData();
+  static void InitImageSources();
+  // The item icons; false, with the file named, ends the start-up.
   bool InitIcons();
   static constexpr int kLogFlushThreshold = 50;
   static constexpr int kScreenWidth = 800;

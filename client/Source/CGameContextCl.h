@@ -14,6 +14,11 @@ class CEmotionIconManager;
 class CFaceClutData;
 class CFaceDataManager;
 class CGWUIManager;
+class CInvitationList;
+class CPlayTimeLimit;
+class CScreenShotState;
+class CStatusDraw;
+class CTimeLimit;
 class CMsgBalloonManager;
 class CMyCharaDataCl;
 class CSpeechBalloonManager;
@@ -26,16 +31,19 @@ class CGameContextCl {
   ~CGameContextCl() { Release(); }
 
   // Creates the members; false when one cannot be made (what exists stays
-  // for Release).
+  // for Release). The status draw's icon animations that cannot be loaded
+  // throw the integer -1, which ends the start-up.
   bool Create();
   // Ends play (ResetPlay), then deletes the members in reverse order; may
   // run more than once.
   void Release();
-  // Starts play: the balloon managers (a member that cannot be made stays
-  // null), then the play screen; false when the UI manager cannot build it
+  // Starts play: the balloon managers, the play-time limit, the time limit
+  // and the invitations (a member that cannot be made stays null), then the
+  // play screen; false when the UI manager cannot build it
   // (what was made stays for ResetPlay).
   bool InitPlay();
-  // Ends play: the play screen goes, then the message and speech balloons.
+  // Ends play: the play screen goes, then the invitations, the time limit,
+  // the play-time limit, the message and speech balloons.
   // Safe to run more than once.
   void ResetPlay();
 
@@ -54,6 +62,13 @@ class CGameContextCl {
   CFaceClutData* m_pFaceClut = nullptr;
   // The own character's data while it is in the field (not owned here yet); null otherwise.
   CMyCharaDataCl* m_pMyCharaData = nullptr;
+  // Resident: the buff icons and the screen shot with its overlay.
+  CStatusDraw* m_pStatusDraw = nullptr;
+  CScreenShotState* m_pScreenShot = nullptr;
+  // While play runs: the play-time limit, the time limit and the battle invitations.
+  CPlayTimeLimit* m_pPlayTimeLimit = nullptr;
+  CTimeLimit* m_pTimeLimit = nullptr;
+  CInvitationList* m_pInvitations = nullptr;
 };
 
 // The game context of the running process; null when no process runs.

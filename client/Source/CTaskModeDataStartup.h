@@ -14,6 +14,9 @@ class CTaskModeDataStartup {
   uint32_t m_nStep = 0;
   // The text of the failure box (code page 932).
   std::string m_strError;
+  // What failed, for standard error, when a step leaves the box text empty
+  // (its log line's text, code page 932).
+  std::string m_strFailure;
   // The font files and settings, between the font-settings and the font step.
   t_FontFileMap m_FontFiles;
   t_FontSettingMap m_FontDefs;

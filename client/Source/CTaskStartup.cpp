@@ -38,10 +38,10 @@ uint32_t CTaskStartup::RunStep(uint32_t nStep, qvk::CNTaskSys* pTaskSys) {
     case kStepSpriteResources:
       return RunSpriteResourceStep(*m_pData) ? kStepGameSystem : kStepFailed;
     case kStepGameSystem:
-      return RunResourceLoads() ? kStepForeground : kStepFailed;
+      return RunResourceLoads(*m_pData) ? kStepForeground : kStepFailed;
     case kStepForeground:
       TakeForeground();
-      Sleep(1);
+      CNTask::Sleep(1);  // the task's next walk, not the thread
       return kStepToTitle;
     case kStepToTitle:
       if (pApp != nullptr) pApp->m_bStartupDone = 1;

@@ -1,6 +1,7 @@
 #include "CVrpProcessCl.h"
 
 #include "CGameContextCl.h"
+#include "CNetContextCl.h"
 #include "CTaskLibFrmCl.h"
 #include "StartupMode.h"
 
@@ -14,6 +15,8 @@
 CVrpProcessCl::~CVrpProcessCl() {
   delete m_pGameContext;
   m_pGameContext = nullptr;
+  delete m_pNetContext;
+  m_pNetContext = nullptr;
 }
 
 bool CVrpProcessCl::Create() {

@@ -8,6 +8,7 @@
 #include <string>
 
 class CGameContextCl;
+class CNetContextCl;
 namespace qvk {
 class CNTask;
 }
@@ -32,6 +33,8 @@ class CVrpProcessCl : public qvk::CNVrpProcess {
   static constexpr uint32_t kFadeTaskId = 200;
 
   CGameContextCl* m_pGameContext = nullptr;
+  // The server connections; owned, reached through GetNetContext.
+  CNetContextCl* m_pNetContext = nullptr;
   bool m_bSilentStart = false;
   int32_t m_iStartParam = -1;
   bool m_bStartFlag = false;

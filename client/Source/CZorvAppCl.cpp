@@ -12,6 +12,7 @@
 #include <Sys_NRand.h>
 #include <commctrl.h>
 #include <d3dapp.h>
+#include <layer/paths.h>
 #include <objbase.h>
 
 #include <cstdio>
@@ -32,14 +33,23 @@ constexpr DWORD kMinDirectXVersion = 0x00090002;
 
 }  // namespace
 
+std::string CZorvAppCl::PrintStartupFailure(const std::u16string& text, const char* pszPath) {
+  std::string line = qvk::NToUtf8String(text.c_str());
+  if (pszPath != nullptr) {
+    // The engine's paths are Windows paths; the user looks for the Linux one.
+    std::string hostPath;
+    if (!layer::ToHostPath(pszPath, hostPath)) hostPath = pszPath;
+    line += std::string(": ") + std::filesystem::absolute(hostPath).lexically_normal().string();
+  }
+  std::fprintf(stderr, "Zorv_CL: %s\n", line.c_str());
+  return line;
+}
+
 // On standard error too: a box alone says nothing to whoever started the
 // program from a terminal or a script.
 bool CZorvAppCl::FailStartup(const std::u16string& text, const char16_t* pszCaption, UINT uType,
                              const char* pszPath) {
-  std::string line = "Zorv_CL: " + qvk::NToUtf8String(text.c_str());
-  if (pszPath != nullptr)
-    line += std::string(": ") + std::filesystem::absolute(pszPath).lexically_normal().string();
-  std::fprintf(stderr, "%s\n", line.c_str());
+  PrintStartupFailure(text, pszPath);
   MessageBoxA(nullptr, qvk::NToString(text).c_str(), qvk::NToString(pszCaption).c_str(), uType);
   return false;
 }

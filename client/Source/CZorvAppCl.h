@@ -29,6 +29,9 @@ class CZorvAppCl : public qvk::CNBaseApp {
   // error with the path concerned (null: none); answers false.
   static bool FailStartup(const std::u16string& text, const char16_t* pszCaption,
                           UINT uType = MB_ICONEXCLAMATION, const char* pszPath = nullptr);
+  // The standard-error half of FailStartup; answers the line printed after
+  // the program's name (UTF-8), the path made absolute.
+  static std::string PrintStartupFailure(const std::u16string& text, const char* pszPath = nullptr);
 
   char m_szClassName[MAX_PATH] = {};  // class name and caption (string 505)
   BYTE m_bClosing = 0;                // set when the main window accepts WM_CLOSE

@@ -1,6 +1,7 @@
 #include "GameOptions.h"
 
 #include <Gam_CNGameProperty.h>
+#include <win32.h>
 
 #include <filesystem>
 
@@ -47,7 +48,7 @@ constexpr t_IntOption kIntOptions[] = {
 void RegisterGameOptions(qvk::CNGameProperty& store) {
   for (const t_IntOption& option : kIntOptions) {
     if (option.nID == 17) store.AddHex(16, "FieldMapCacheMode", 13);
-    if (option.nID == 25) store.AddString(24, "ScreenShotFormat", u"bmp");
+    if (option.nID == 25) store.AddString(kOptScreenShotFormat, "ScreenShotFormat", u"bmp");
     store.AddInt(option.nID, option.pszKey, option.nDefault);
   }
 }
@@ -66,4 +67,12 @@ bool SaveGameOptions(const qvk::CNGameProperty& store) {
 bool GameOptionFileExists() {
   std::error_code error;
   return std::filesystem::exists(kOptionFile, error);
+}
+
+int32_t GetScreenShotFormat(const qvk::CNGameProperty* pStore) {
+  const char16_t* pszFormat = pStore != nullptr ? pStore->GetString(kOptScreenShotFormat) : nullptr;
+  if (pszFormat == nullptr) return 0;
+  if (_wcsicmp(pszFormat, u"jpg") == 0) return 1;
+  if (_wcsicmp(pszFormat, u"png") == 0) return 3;
+  return 0;
 }

@@ -8,7 +8,7 @@ namespace qvk {
 class CNGameProperty;
 }
 
-// Option ids the start-up and the display switch read.
+// Option ids the start-up, the display switch and the screen shots read.
 enum EGameOption : int32_t {
   kOptWindowed = 1,
   kOptShowSysCursor = 2,
@@ -21,6 +21,7 @@ enum EGameOption : int32_t {
   kOptFrameBufferDepth = 14,
   kOptDirectInputWheel = 18,
   kOptAlwaysSetDlgBoxMode = 19,
+  kOptScreenShotFormat = 24,
 };
 
 // Adds the 25 options with their keys and defaults.
@@ -31,3 +32,6 @@ bool LoadGameOptions(qvk::CNGameProperty& store);
 // Writes all 25 options.
 bool SaveGameOptions(const qvk::CNGameProperty& store);
 bool GameOptionFileExists();
+// The image format of screen shots from the option ScreenShotFormat, any
+// case: "jpg" 1, "png" 3, "bmp" and every other text 0; 0 without a store.
+int32_t GetScreenShotFormat(const qvk::CNGameProperty* pStore);

@@ -26,9 +26,15 @@ bool Fail(CTaskModeDataStartup& data, const char16_t* pszText) {
   return false;
 }
 
-bool Logged(bool bDone, const char* pszFailure, const char* pszSuccess) {
-  qvk::NLogPrintf(qvk::NGetGlobalLog(), "%s", bDone ? pszSuccess : pszFailure);
-  return bDone;
+// A load's log line; a failure's text (behind "Error, ") is kept for standard error.
+bool Logged(CTaskModeDataStartup& data, bool bDone, const char* pszFailure, const char* pszSuccess) {
+  if (bDone) {
+    if (*pszSuccess != 0) qvk::NLogPrintf(qvk::NGetGlobalLog(), "%s", pszSuccess);
+    return true;
+  }
+  qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, %s", pszFailure);
+  data.m_strFailure = pszFailure;
+  return false;
 }
 
 bool LoadFaces(CGameContextCl& context) {
@@ -69,24 +75,28 @@ bool RunSpriteResourceStep(CTaskModeDataStartup& data) {
   return true;
 }
 
-bool RunResourceLoads() {
+bool RunResourceLoads(CTaskModeDataStartup& data) {
   CGameContextCl* pContext = GetGameContext();
   if (pContext == nullptr || g_pGameInterface == nullptr) return false;
   qvk::CNFileSys* pFileSys = g_pGameInterface->m_pFileSys;
   qvk::CNPkdFileMap* pPkdMap = g_pGameInterface->m_pPkdFileMap;
   CImageBankMap* pBankMap = g_pGameInterface->m_pImageBankMap;
-  const char* kCursorFailure = "Error, Animation Cursor Manager Initialize Failed.";
-  if (!pContext->m_pAnimCursor->Init(pFileSys, pPkdMap, pBankMap)) return Logged(false, kCursorFailure, "");
+  const char* kCursorFailure = "Animation Cursor Manager Initialize Failed.";
+  if (!pContext->m_pAnimCursor->Init(pFileSys, pPkdMap, pBankMap))
+    return Logged(data, false, kCursorFailure, "");
   RegisterCursorAnims(*pContext->m_pAnimCursor);
-  if (!pContext->m_pEmotionIcons->Init(pFileSys, pPkdMap, pBankMap)) return Logged(false, kCursorFailure, "");
-  return Logged(LoadFaces(*pContext), "Error, Face Initialize Failed.", "CharaFace Initialized.") &&
-         Logged(pContext->m_pFaceClut->Load(pFileSys, pPkdMap), "Error, FacePalette Initialize Failed.",
+  if (!pContext->m_pEmotionIcons->Init(pFileSys, pPkdMap, pBankMap))
+    return Logged(data, false, kCursorFailure, "");
+  return Logged(data, LoadFaces(*pContext), "Face Initialize Failed.", "CharaFace Initialized.") &&
+         Logged(data, pContext->m_pFaceClut->Load(pFileSys, pPkdMap), "FacePalette Initialize Failed.",
                 "FacePalette Initialized.");
 }
 
 void ShowStartupError(const CTaskModeDataStartup& data) {
+  const std::string& strReason = data.m_strError.empty() ? data.m_strFailure : data.m_strError;
+  CZorvAppCl::PrintStartupFailure(qvk::NToWString(strReason));
+  MessageBoxA(nullptr, data.m_strError.c_str(), qvk::NToString(u"スタートアップエラー").c_str(), MB_ICONHAND);
   qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, %s", data.m_strError.c_str());  // the log ends the line
-  CZorvAppCl::FailStartup(qvk::NToWString(data.m_strError), u"スタートアップエラー", MB_ICONHAND);
   // Nothing can go on after a failed start-up: close without the question.
   CZorvAppCl* pApp = GetZorvApp();
   if (pApp != nullptr) pApp->m_bConfirmClose = 0;

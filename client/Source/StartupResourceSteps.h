@@ -12,7 +12,9 @@ bool RunFontStep(CTaskModeDataStartup& data);
 // The character resource sets of the static game data.
 bool RunSpriteResourceStep(CTaskModeDataStartup& data);
 // The animated cursor with its shapes, the emote list, the faces and the face
-// palettes, each with its log line; false at the first failure.
-bool RunResourceLoads();
-// The failure box and its log line; the program then closes without asking.
+// palettes, each with its log line; false at the first failure, whose text
+// the mode data keeps for standard error.
+bool RunResourceLoads(CTaskModeDataStartup& data);
+// The failure box, then its log line, and what failed on standard error; the
+// program then closes without asking.
 void ShowStartupError(const CTaskModeDataStartup& data);

@@ -171,6 +171,7 @@ HRESULT CNDxGraphics::Create3DEnvironment(int nRetryDepth) {
   }
   const uint32_t flags = m_dwRequestedBehaviorFlags;
   NDxStateCacheAttach(m_pd3dDevice, !(flags & D3DCREATE_PUREDEVICE));
+  PlaceWindow();
   m_pd3dDevice->GetDeviceCaps(&m_d3dCaps);
   m_pd3dDevice->GetDisplayMode(0, &m_d3dDisplayMode);
   m_dwBehaviorFlags = flags;

@@ -1,5 +1,6 @@
 #include "NF0_CNetFrmBase.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Sys_CNLZComp.h"
@@ -27,18 +28,19 @@ int NCompressPacket(bool bCompress, void* pHeadBuf, int nResultBuffMax, int* pRe
   head.m_nDecodeSize = nSrcDataSize;
   head.m_dwDecodeCRC = CalcCRCDataVal(pSrc, static_cast<uint32_t>(nSrcDataSize));
   uint8_t* out = static_cast<uint8_t*>(pHeadBuf);
+  // Only a compressed form no longer than the message is sent: the codec
+  // gets no more room than that, and a message that does not fit in it
+  // (incompressible data) goes out as it is.
+  const int nRoom = std::min(nResultBuffMax, nSrcDataSize) - kHeadSize;
+  if (nRoom <= 0) return 0;
   uint32_t nEncodeSize = 0;
-  if (!NLZCompress(out + kHeadSize, static_cast<uint32_t>(nResultBuffMax - kHeadSize), nEncodeSize, pSrc,
-                   static_cast<uint32_t>(nSrcDataSize))) {
-    NASSERT_FAIL("圧縮失敗");
+  if (!NLZCompress(out + kHeadSize, static_cast<uint32_t>(nRoom), nEncodeSize, pSrc,
+                   static_cast<uint32_t>(nSrcDataSize)))
     return 0;
-  }
-  NASSERT(nEncodeSize < static_cast<uint32_t>(nSrcDataSize + 100));
   head.m_nEncodeSize = static_cast<int32_t>(nEncodeSize);
   std::memcpy(out, &head, sizeof(head));
-  const int nResult = static_cast<int>(nEncodeSize) + kHeadSize;
-  if (pResultSize) *pResultSize = nResult;
-  return nResult > nSrcDataSize ? 0 : 1;
+  if (pResultSize) *pResultSize = static_cast<int>(nEncodeSize) + kHeadSize;
+  return 1;
 }
 
 int NDecompressPacket(void* pDst, int nDstMax, int* pResultSize, const void* pSrc, int nSrcSize, void*) {

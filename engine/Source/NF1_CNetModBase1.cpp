@@ -387,6 +387,14 @@ int CNNetModBase1::SetAnswerMsg(DWORD tyMsgNo, const void* pData, DWORD dwSize) 
   return (m_pNetMsg && m_pNetMsg->SetAnswer(tyMsgNo, pData, dwSize)) ? 1 : 0;
 }
 
+int CNNetModBase1::SetAnswer(CNNetModBase1* pMod, DWORD tyMsgNo, const void* pData, DWORD dwSize) {
+  return pMod ? pMod->SetAnswerMsg(tyMsgNo, pData, dwSize) : 0;
+}
+
+void CNNetModBase1::DropAnswer(CNNetModBase1* pMod, DWORD tyMsgNo) {
+  if (pMod && pMod->m_pNetMsg) pMod->m_pNetMsg->DropByNumber(tyMsgNo);
+}
+
 void CNNetModBase1::SendDataAll(t_NNetUserBase* const* ppUsers, int iNum, BYTE tySendFlg, const void* pMsg) {
   if (m_pNetSys) m_pNetSys->SendDataAll(ppUsers, iNum, tySendFlg, pMsg);
 }

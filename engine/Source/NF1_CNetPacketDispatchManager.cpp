@@ -28,9 +28,8 @@ int CNNetPacketDispatchManager::CallHandler2(CNNetPacketHandler* pHandler, UINT_
 const CNNetPacketDispatchManager::t_Entry* CNNetPacketDispatchManager::Find(
     const std::map<WORD, t_Entry>& map, const void* pPacket) {
   if (!pPacket) return nullptr;
-  t_NNetMessangerData head;
-  std::memcpy(&head, pPacket, sizeof(head));
-  const WORD ushType = head.m_tyushType;
+  // The engine's own messages end after the number: only the type is read.
+  const WORD ushType = t_NNetMessangerData::GetType(pPacket);
   NASSERT(ushType >= 1 && ushType <= 65434);
   auto it = map.find(ushType);
   if (it == map.end() || !it->second.m_pHandler) return nullptr;

@@ -195,6 +195,11 @@ void CNNetMessanger::DeleteByMsgNo(DWORD tyMsgNo) {
   DeleteIf([&](const t_NNetMessageInfo& r) { return r.m_tyMsgNo == tyMsgNo; });
 }
 
+void CNNetMessanger::DropByNumber(DWORD tyMsgNo) {
+  DeleteIf(
+      [&](const t_NNetMessageInfo& r) { return r.m_tyMsgNo == tyMsgNo && r.m_byState == NETMSG_STATE_WAIT; });
+}
+
 void CNNetMessanger::DeleteByType(DWORD dwType) {
   DeleteIf([&](const t_NNetMessageInfo& r) { return r.m_dwType == dwType; });
 }

@@ -39,9 +39,11 @@ void SwapUserCont(BYTE* pBlock, int iLimit, int iOfs) {
   SwapFields(pBlock, iLimit, {{0, 2}, {2, 2}, {4, 4}}, iOfs);
 }
 
-DWORD ReadCount(const BYTE* pBlock) {
-  DWORD n;
-  std::memcpy(&n, pBlock + 20, 4);
+// The peer count of a list; 0 when the block ends before the count field.
+DWORD ReadCount(const BYTE* pBlock, int iLimit) {
+  constexpr int kCountOfs = 20;
+  DWORD n = 0;
+  if (iLimit >= kCountOfs + 4) std::memcpy(&n, pBlock + kCountOfs, 4);
   return n;
 }
 
@@ -53,9 +55,9 @@ void SwapBodyOf(BYTE* pBlock, int iLimit, SHORT id, bool bCountIsNative) {
       SwapAddUserOne(pBlock, iLimit, 20);
       break;
     case DATA_ID_ADD_USER_LIST: {
-      DWORD n = bCountIsNative ? ReadCount(pBlock) : 0;
+      DWORD n = bCountIsNative ? ReadCount(pBlock, iLimit) : 0;
       SwapFields(pBlock, iLimit, {{20, 4}, {36, 4}});
-      if (!bCountIsNative) n = ReadCount(pBlock);
+      if (!bCountIsNative) n = ReadCount(pBlock, iLimit);
       for (DWORD i = 0; i < n && 40 + 20 * static_cast<int>(i) + 20 <= iLimit; ++i)
         SwapAddUserOne(pBlock, iLimit, 40 + 20 * static_cast<int>(i));
       break;

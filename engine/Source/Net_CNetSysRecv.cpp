@@ -276,6 +276,8 @@ int CNNetSys::CheckBlock(const t_NNetDataHead* pHead, bool bDatagram) const {
     case DATA_ID_ADD_USER:
       return (size == 44 && !bDatagram) ? 1 : -2;
     case DATA_ID_ADD_USER_LIST: {
+      // The count lies inside the list's own head: a shorter block has none.
+      if (size < t_NNetDataAddUserList::SizeFor(0)) return -2;
       ULONGLONG want = 20ull * reinterpret_cast<const t_NNetDataAddUserList*>(pHead)->m_dwNum + 44;
       return static_cast<ULONGLONG>(size) == want ? 1 : -2;
     }

@@ -46,6 +46,12 @@ void NScrambleTableInit() {
   }
 }
 
+// The tables exist from the program's static initialisation on, before any
+// network object.
+namespace {
+[[maybe_unused]] const bool s_bTablesBuilt = (NScrambleTableInit(), true);
+}  // namespace
+
 const uint8_t* NScrambleForwardTable() {
   return s_abyForward;
 }

@@ -15,3 +15,11 @@ CNLink* CNLinkRoot::UnlinkAll() {
   }
   return &m_Sentinel;
 }
+
+void CNLinkRoot::Append(CNLink* pNode) {
+  CNLink* pLast = m_Sentinel.m_pPrev;
+  pNode->m_pPrev = pLast;
+  pNode->m_pNext = &m_Sentinel;
+  pLast->m_pNext = pNode;
+  m_Sentinel.m_pPrev = pNode;
+}

@@ -17,7 +17,8 @@ int KeyOf(const T* psz, int cchMax) {
   for (int i = 0; i < cchMax - 1 && psz[i]; ++i) {
     // 8-bit characters take part as signed values.
     const int ch = std::is_same_v<T, char> ? static_cast<signed char>(psz[i]) : static_cast<int>(psz[i]);
-    fold ^= static_cast<uint16_t>((ch + i) * KEY_MULTIPLIER);
+    // Multiplied modulo 2^32: high UTF-16 units would overflow an int.
+    fold ^= static_cast<uint16_t>(static_cast<uint32_t>(ch + i) * KEY_MULTIPLIER);
   }
   return static_cast<uint16_t>(~fold);
 }

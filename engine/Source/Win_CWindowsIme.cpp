@@ -64,6 +64,7 @@ CNWindowsIME::~CNWindowsIME() {
     GlobalUnlock(m_hCandidate);
     GlobalFree(m_hCandidate);
   }
+  if (m_hFont != nullptr) DeleteObject(m_hFont);
 }
 
 void CNWindowsIME::SetLanguageFont(HKL hKL, const char* pszFontName) {
@@ -71,18 +72,31 @@ void CNWindowsIME::SetLanguageFont(HKL hKL, const char* pszFontName) {
     NStrCopy(m_szFontName, pszFontName, kFontNameMax);
     if (MultiByteToWideChar(m_uCodePage, 0, m_szFontName, -1, m_wszFontName, kFontNameMax) == 0)
       m_wszFontName[0] = 0;
-    return;
+  } else {
+    if (hKL == nullptr) hKL = GetKeyboardLayout(0);
+    m_nLanguage = LanguageOf(hKL);
+    const Language& language = kLanguages[m_nLanguage];
+    m_uCodePage = language.uCodePage != 0 ? language.uCodePage : GetACP();
+    m_byCharset = language.byCharset;
+    NStrCopyW(m_wszFontName, language.pszFont, kFontNameMax);
+    if (WideCharToMultiByte(m_uCodePage, 0, m_wszFontName, -1, m_szFontName, kFontNameMax, nullptr,
+                            nullptr) == 0)
+      m_szFontName[0] = 0;
+    m_dwProperty = ImmGetProperty(hKL, IGP_PROPERTY);
   }
-  if (hKL == nullptr) hKL = GetKeyboardLayout(0);
-  m_nLanguage = LanguageOf(hKL);
-  const Language& language = kLanguages[m_nLanguage];
-  m_uCodePage = language.uCodePage != 0 ? language.uCodePage : GetACP();
-  m_byCharset = language.byCharset;
-  NStrCopyW(m_wszFontName, language.pszFont, kFontNameMax);
-  if (WideCharToMultiByte(m_uCodePage, 0, m_wszFontName, -1, m_szFontName, kFontNameMax, nullptr, nullptr) ==
-      0)
-    m_szFontName[0] = 0;
-  m_dwProperty = ImmGetProperty(hKL, IGP_PROPERTY);
+  if (m_hFont != nullptr) DeleteObject(m_hFont);
+  m_hFont = MakeFont(m_wszFontName, m_szFontName);
+  if (m_hFont == nullptr) m_hFont = MakeFont(u"Tahoma", "Tahoma");
+}
+
+HFONT CNWindowsIME::MakeFont(const char16_t* pszWide, const char* pszNarrow) const {
+  constexpr int kWeight = 400;
+  constexpr DWORD kQuality = 0;
+  constexpr DWORD kPitchAndFamily = 1;  // FIXED_PITCH
+  return m_bUnicode ? CreateFontW(m_nFontHeight, 0, 0, 0, kWeight, 0, 0, 0, m_byCharset, 0, 0, kQuality,
+                                  kPitchAndFamily, pszWide)
+                    : CreateFontA(m_nFontHeight, 0, 0, 0, kWeight, 0, 0, 0, m_byCharset, 0, 0, kQuality,
+                                  kPitchAndFamily, pszNarrow);
 }
 
 void CNWindowsIME::Attach(HWND hWnd) {
@@ -185,7 +199,17 @@ void CNWindowsIME::SetCompositionWindow(COMPOSITIONFORM* pForm) {
   UpdateStatus(m_hWnd, nullptr);
 }
 
+void CNWindowsIME::SetCompositionFont(HFONT hFont) {
+  const ContextUse context(m_hWnd);
+  LOGFONTA font{};
+  if (context.Get() == nullptr || GetObjectA(hFont != nullptr ? hFont : m_hFont, sizeof font, &font) == 0)
+    return;
+  ImmSetCompositionFontA(context.Get(), &font);
+}
+
 void CNWindowsIME::SetCaretPos(int32_t x, int32_t y, bool bForce) {
+  if (ContextUse(m_hWnd).Get() == nullptr) return;
+  ::SetCaretPos(x, y);
   COMPOSITIONFORM form{bForce ? DWORD{CFS_FORCE_POSITION | CFS_POINT} : DWORD{CFS_POINT}, POINT{x, y},
                        RECT{}};
   SetCompositionWindow(&form);

@@ -160,7 +160,7 @@ class CNDxGraphics {
   // Failure path of Create3DEnvironment: a windowed HAL retry when possible.
   HRESULT FallBackToWindowed(HRESULT result, int nRetryDepth);
   HRESULT CreateDeviceWithFallbacks(const t_NDxEnumDeviceInfo& device);
-  // The window rectangle back in place (windowed mode).
+  // Windowed: the window shown at its rectangle, not topmost.
   void PlaceWindow();
   // A failed switch: its result as reported.
   HRESULT SwitchFailure(HRESULT result);

@@ -181,6 +181,8 @@ class CNNetCtlCL1 {
   void SetProtectTextFunc(NNETFRM_PROTECT_FUNC pFunc) { m_pfnProtectText = pFunc; }
 
   // Game-server link.
+  // Closes the game-server connection at once and forgets its room.
+  void CloseClToGs() { EndClToGs(); }
   int StartLobbyRoom(DWORD tyRoomNo);
   int EndLobbyRoom();
   int GetStatusClToGs() const { return m_eStatusClToGs; }

@@ -94,6 +94,11 @@ class CNNetModBase1 {
   t_NNetMessageInfo* SetAnswer(DWORD tyMsgNo, const void* pData, DWORD dwSize);
   // SetAnswer when the messenger exists; 0 otherwise.
   int SetAnswerMsg(DWORD tyMsgNo, const void* pData, DWORD dwSize);
+  // The game's way to its messenger: the answer kept for the waiting request
+  // with that number (non-zero when one waited), and the waiting requests
+  // with that number dropped. Both do nothing without module or messenger.
+  static int SetAnswer(CNNetModBase1* pMod, DWORD tyMsgNo, const void* pData, DWORD dwSize);
+  static void DropAnswer(CNNetModBase1* pMod, DWORD tyMsgNo);
   void SendDataAll(t_NNetUserBase* const* ppUsers, int iNum, BYTE tySendFlg, const void* pMsg);
   bool IsNetConnect() const;
   t_NNetUserBase* GetUserBase(int iNo) const;

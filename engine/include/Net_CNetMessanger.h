@@ -101,6 +101,8 @@ class CNNetMessanger {
   // The index-th live record with that type.
   t_NNetMessageInfo* FindByType(DWORD dwType, int index) const;
   void DeleteByMsgNo(DWORD tyMsgNo);
+  // Deletes the records with that number that still wait for their answer.
+  void DropByNumber(DWORD tyMsgNo);
   void DeleteByType(DWORD dwType);
   void DeleteByUser(DWORD tyNetUserUID);
   void DeleteAll();

@@ -1,5 +1,6 @@
-// Intrusive list nodes. The lists themselves belong to the game; the engine
-// gives only the removal of a node and of all nodes of a root.
+// Intrusive list nodes on a circular list around a root's sentinel. The
+// lists themselves belong to the game; the engine gives appending a node and
+// removing one node or all nodes of a root.
 #pragma once
 
 class CNLink {
@@ -11,6 +12,7 @@ class CNLink {
 
   // Joins the neighbours (each when present) and clears both links.
   void Unlink();
+  bool IsLinked() const { return m_pPrev != nullptr && m_pNext != nullptr; }
 
   CNLink* m_pPrev = nullptr;
   CNLink* m_pNext = nullptr;
@@ -18,8 +20,17 @@ class CNLink {
 
 class CNLinkRoot {
  public:
+  // An empty list: the sentinel points to itself both ways.
+  CNLinkRoot() { m_Sentinel.m_pPrev = m_Sentinel.m_pNext = &m_Sentinel; }
+  CNLinkRoot(const CNLinkRoot&) = delete;
+  CNLinkRoot& operator=(const CNLinkRoot&) = delete;
+  virtual ~CNLinkRoot() = default;
+
   // Unlinks every node from the first to the sentinel; returns the sentinel.
   CNLink* UnlinkAll();
+  // Links an unlinked node in as the last one.
+  void Append(CNLink* pNode);
+  bool IsEmpty() const { return m_Sentinel.m_pNext == &m_Sentinel; }
 
   CNLink* GetFirst() const { return m_Sentinel.m_pNext; }
 

@@ -52,7 +52,8 @@ class CNWindowsIME final {
   void Detach(HWND hWnd);
   // How the input method's own windows are treated; 2 shows them through the UI callback.
   void SetContextMode(uint32_t dwMode, bool bReattach);
-  // The composition font's name from the keyboard layout's language, or the name given.
+  // The composition font: its name from the keyboard layout's language, or
+  // the name given; "Tahoma" when no font of that name can be made.
   void SetLanguageFont(HKL hKL, const char* pszFontName);
   void AssociateContext(bool bOn);
   bool HasContext() const;
@@ -61,9 +62,13 @@ class CNWindowsIME final {
   // The text field lets it go: the open state is kept for the next Activate.
   void Deactivate();
   void CancelComposition();
+  // The input method composes in the font given, or in the composition font
+  // for null.
+  void SetCompositionFont(HFONT hFont);
   bool GetConversionStatus(DWORD* pdwConversion, DWORD* pdwSentence) const;
   void SetCompositionWindow(COMPOSITIONFORM* pForm);
-  // The composition window at a client point (forced there when asked).
+  // The system caret and the composition window at a client point (the
+  // composition forced there when asked).
   void SetCaretPos(int32_t x, int32_t y, bool bForce);
   // Reads the open state and conversion mode and builds the mode mark.
   bool UpdateStatus(HWND hWnd, DWORD* pdwConversion);
@@ -79,6 +84,7 @@ class CNWindowsIME final {
   int32_t GetLanguageIndex() const { return m_nLanguage; }
   UINT GetCodePage() const { return m_uCodePage; }
   const char* GetFontName() const { return m_szFontName; }
+  HFONT GetCompositionFont() const { return m_hFont; }
   int32_t GetCandidateCount() const { return m_nCandidateCount; }
 
   Callback<CharFunc> m_Char;
@@ -96,6 +102,8 @@ class CNWindowsIME final {
   void NotifyState(int32_t nEvent);
   void NotifyUI(int32_t nKind, bool bShown);
   LONG ReadString(HIMC hIMC, DWORD dwIndex, void* pBuffer, DWORD dwBytes) const;
+  // A composition font of the height and charset with the face given.
+  HFONT MakeFont(const char16_t* pszWide, const char* pszNarrow) const;
 
   uint8_t m_byCapsLock = 0;
   uint8_t m_byKanaLock = 0;
@@ -106,6 +114,7 @@ class CNWindowsIME final {
   int32_t m_nLanguage = 0;
   BYTE m_byCharset = 0;
   UINT m_uCodePage = 0;
+  HFONT m_hFont = nullptr;
   int32_t m_nFontHeight = 16;
   char16_t m_wszFontName[kFontNameMax] = {};
   char m_szFontName[kFontNameMax] = {};

@@ -14,6 +14,7 @@
 #include "FieldMapWriter.h"
 #include "GameDataFiles.h"
 #include "IcndWriter.h"
+#include "InvitationMessages.h"
 #include "NgWordListWriter.h"
 #include "PkdfWriter.h"
 #include "SampleTown.h"
@@ -25,6 +26,8 @@
 #include "WaveWriter.h"
 #include "fake/FakeChatServer.h"
 #include "fake/FakeStatusServer.h"
+#include "loopback/LoopbackGameServer.h"
+#include "loopback/LoopbackMasterServer.h"
 
 #include <Sys_CNLZComp.h>
 #include <Sys_CNLzComp2.h>
@@ -213,6 +216,98 @@ void Status() {
   }
   Write("StatusClientFuzz", "count-and-records.bin", answers);
   Write("StatusClientFuzz", "cut.bin", Bytes(answers.begin(), answers.begin() + 30));
+}
+
+// A game message: the header (flag 0, the type, the size, number 1), then the
+// body.
+Bytes GameMessage(uint16_t type, const Bytes& body) {
+  Bytes message;
+  PutLE(message, 0, 1);
+  PutLE(message, type, 2);
+  PutLE(message, 12 + body.size(), 2);
+  PutLE(message, 1, 4);
+  PutLE(message, 0, 3);
+  message.insert(message.end(), body.begin(), body.end());
+  return message;
+}
+
+// A server record {id, length} with its body padded to 4-byte units.
+Bytes ChunkRecord(uint16_t id, Bytes body) {
+  body.resize((body.size() + 3) / 4 * 4, 0);
+  Bytes record;
+  PutLE(record, id, 2);
+  PutLE(record, 1 + body.size() / 4, 2);
+  record.insert(record.end(), body.begin(), body.end());
+  return record;
+}
+
+// The fields of a record: little-endian values of the widths given.
+Bytes Fields(std::initializer_list<std::pair<uint64_t, int>> fields) {
+  Bytes out;
+  for (const auto& [value, bytes] : fields) PutLE(out, value, bytes);
+  return out;
+}
+
+void GameServerMessages() {
+  const Bytes text = Fields({{u'い', 2}, {u'ろ', 2}, {0, 2}});
+  auto withText = [&](Bytes fields) {
+    fields.insert(fields.end(), text.begin(), text.end());
+    return fields;
+  };
+  Bytes run;
+  for (const Bytes& record :
+       {ChunkRecord(108, Fields({{50, 4}})), ChunkRecord(110, Fields({{3, 4}, {4, 4}})),
+        ChunkRecord(116, Fields({{0x200, 8}, {static_cast<uint32_t>(-30), 4}, {0, 8}, {1, 4}, {2, 4}})),
+        ChunkRecord(117, Fields({{0x202, 8}, {12, 4}, {0, 8}, {8, 4}, {0, 4}})),
+        ChunkRecord(119, withText(Fields({{0x200, 8}, {1, 4}, {0, 4}}))),
+        ChunkRecord(122, withText(Fields({{0x200, 8}, {0, 8}, {0, 8}, {5, 4}, {0, 4}}))),
+        ChunkRecord(135, Fields({{0x100, 8}, {0x3F800000, 4}, {7, 4}, {0x0001, 2}, {0, 2}})),
+        ChunkRecord(136, withText(Fields({{0, 2}}))),
+        ChunkRecord(140, withText(Fields({{14, 4}, {32, 4}, {0, 4}}))),
+        ChunkRecord(141, withText(Fields({{0x200, 8}, {0, 4}, {0x100, 8}}))),
+        ChunkRecord(177, withText(Fields({{0, 8}, {0, 4}, {0, 4}}))), ChunkRecord(178, Fields({{42, 4}})),
+        ChunkRecord(228, Fields({{0, 8}, {0x202, 8}, {1600, 4}, {9, 4}})),
+        ChunkRecord(229, withText(Fields({{1, 4}, {0, 8}, {0x200, 8}}))), ChunkRecord(92, Fields({{1, 4}})),
+        ChunkRecord(0, {})})
+    run.insert(run.end(), record.begin(), record.end());
+  Bytes state = Fields({{0, 4}, {7, 4}, {0xB1, 8}, {0x100, 8}, {0, 4}});
+  state.insert(state.end(), run.begin(), run.end());
+  Write("GameReceiveFuzz", "state-own.bin", GameMessage(178, state));
+  Bytes first = Fields({{0, 4}, {0, 2}, {1, 1}, {1, 1}, {11, 4}, {12, 4}, {0, 8}, {7, 4}});
+  for (const Bytes& record : {ChunkRecord(168, Fields({{0x77, 8}, {2, 2}, {3, 2}, {1, 1}, {0xFF, 1}})),
+                              ChunkRecord(169, Fields({{0, 4}, {0x20, 4}, {0x01020304, 4}})),
+                              ChunkRecord(170, Fields({{9, 4}, {'o', 1}, {'p', 1}})), ChunkRecord(0, {})})
+    first.insert(first.end(), record.begin(), record.end());
+  Write("GameReceiveFuzz", "first-data.bin", GameMessage(58, first));
+  Bytes member(344, 0);
+  member[0] = 89;
+  member[2] = 344 / 4;
+  member[4] = 0x02;
+  member[5] = 0x02;
+  member[248] = 6;
+  member[252] = 0x55;
+  Write("GameReceiveFuzz", "battle-member.bin", GameMessage(157, member));
+  Bytes friendOp = Fields({{7, 4}, {0x100, 8}, {1, 4}, {5, 4}, {0, 4}, {0x200, 8}});
+  friendOp.insert(friendOp.end(), text.begin(), text.end());
+  friendOp.resize(96, 0);
+  Write("GameReceiveFuzz", "friend-add.bin", GameMessage(283, friendOp));
+  Write("GameReceiveFuzz", "window-command.bin", GameMessage(338, Fields({{0x2001000F, 4}, {1, 4}})));
+  Write("GameReceiveFuzz", "quest-result.bin", GameMessage(282, Fields({{0, 8}, {0, 8}, {2, 4}})));
+  Write("GameReceiveFuzz", "restriction.bin",
+        GameMessage(138, Fields({{0, 8}, {0, 4}, {0x200, 8}, {1, 4}, {0x1010000, 4}})));
+  Write("GameReceiveFuzz", "pending-select.bin",
+        GameMessage(339, Fields({{0x100, 8}, {7, 4}, {9, 4}, {4, 4}})));
+  Write("GameReceiveFuzz", "skit-start.bin", GameMessage(423, Fields({{7, 4}, {0x200, 8}})));
+  Write("GameReceiveFuzz", "help-trigger.bin", GameMessage(312, Fields({{3, 4}, {0, 4}, {4, 4}, {5, 4}})));
+  Write("GameReceiveFuzz", "friend-state.bin", GameMessage(286, Fields({{0, 8}, {0x100, 8}})));
+
+  loopback::LoopbackMasterServer master;
+  Write("MasterReceiveFuzz", "chara-list.bin", master.CharaListAnswer(1));
+  Write("MasterReceiveFuzz", "select.bin", master.SelectAnswer(1));
+  Write("MasterReceiveFuzz", "make-params.bin", loopback::LoopbackMasterServer::MakeParamAnswer(1));
+  Write("MasterReceiveFuzz", "login.bin", loopback::GameAnswer(52, 96, 1));
+  Write("MasterReceiveFuzz", "create-refused.bin", loopback::GameAnswer(56, 12, 1, -86));
+  Write("MasterReceiveFuzz", "engine-keepalive.bin", Fields({{0, 1}, {2, 2}, {9, 2}, {1, 4}}));
 }
 
 void GameData() {
@@ -458,6 +553,25 @@ void FieldMaps() {
   Write("MapiFuzz", "objects.mpi", zorvtest::BuildFieldMapi(mapi));
 }
 
+// Invitations arriving, answered by their outcome, and a message cut short.
+void Invitations() {
+  zorvtest::InviteFields f;
+  f.word = 7;
+  f.battleId = 0x55;
+  f.inviterId = 0x2000000000000002ull;
+  f.inviteeId = 0x1000000000000001ull;
+  f.id = 3;
+  f.text1 = u"アリス";
+  f.text2 = u"ボブ";
+  f.text3 = u"森の戦い";
+  auto bytes = [](const std::string& m) { return Bytes(m.begin(), m.end()); };
+  const Bytes arrive = bytes(zorvtest::BuildInviteArrive(f));
+  f.result = -2;
+  const Bytes result = bytes(zorvtest::BuildInviteResult(f));
+  Write("InvitationFuzz", "arrive-and-result.bin", Prefixed({arrive, result}));
+  Write("InvitationFuzz", "cut-short.bin", Prefixed({Bytes(arrive.begin(), arrive.begin() + 180)}));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -472,6 +586,7 @@ int main(int argc, char** argv) {
   Codecs();
   Chat();
   Status();
+  GameServerMessages();
   GameData();
   Skins();
   WordLists();
@@ -486,5 +601,6 @@ int main(int argc, char** argv) {
   FaceTables();
   Pages();
   FieldMaps();
+  Invitations();
   return 0;
 }

@@ -17,6 +17,9 @@
 //   IGP_PROPERTY and 0 for the other indexes.
 // - ImmSetCompositionWindow tells the host where to show the composition
 //   (CFS_POINT and CFS_FORCE_POSITION; CFS_RECT uses the rectangle's corner).
+// - ImmSetCompositionFontA keeps the font in the context, where
+//   ImmGetCompositionFontA reads it back; the desktop's input method draws
+//   its composition with its own font. Get fails until a font was set.
 //
 // Messages: a composition sends WM_IME_STARTCOMPOSITION once, then
 // WM_IME_COMPOSITION (GCS_COMPSTR | GCS_COMPATTR | GCS_COMPCLAUSE |
@@ -118,3 +121,5 @@ LONG ImmGetCompositionStringW(HIMC context, DWORD index, LPVOID buffer, DWORD bu
 // Always 0: there are no candidate lists.
 DWORD ImmGetCandidateListA(HIMC context, DWORD index, LPCANDIDATELIST list, DWORD bufferLength);
 BOOL ImmSetCompositionWindow(HIMC context, LPCOMPOSITIONFORM form);
+BOOL ImmSetCompositionFontA(HIMC context, LPLOGFONTA font);
+BOOL ImmGetCompositionFontA(HIMC context, LPLOGFONTA font);

@@ -1,20 +1,38 @@
 #include "SampleData.h"
 
 #include "GameDataFiles.h"
+#include "PlayOverlayFiles.h"
+#include "SampleServers.h"
 #include "SampleTown.h"
 #include "ScratchFolder.h"
+#include "Sms2Writer.h"
+
+#include <string>
 
 namespace fs = std::filesystem;
 
-bool WriteSampleData(const fs::path& runFolder, std::string& error) {
+std::u16string SampleStatusAddress() {
+  const std::string text = std::string(sample::kStatusHost) + ":" + std::to_string(sample::kStatusUdpPort) +
+                           "," + std::to_string(sample::kStatusTcpPort);
+  return std::u16string(text.begin(), text.end());
+}
+
+bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u16string& statusAddress) {
   const fs::path target = fs::absolute(runFolder / "data");
   if (fs::exists(target)) return true;  // a data folder of the user's own stays as it is
   std::error_code failure;
   {
     // The writers work in a scratch folder; the finished set is copied in one go.
     ScratchFolder scratch;
-    zorvtest::WriteStaticDataFiles(scratch, "data");
+    std::vector<zorvtest::Sms2Message> messages = zorvtest::DefaultMessages();
+    const std::vector<zorvtest::Sms2Message> overlay = zorvtest::PlayOverlayMessages();
+    messages.insert(messages.end(), overlay.begin(), overlay.end());
+    zorvtest::WriteStaticDataFiles(scratch, "data", messages);
+    zorvtest::WritePlayOverlayFiles(scratch, "data");
     zorvtest::WriteSampleTown(scratch, "data");
+    scratch.Write(
+        "data/resource/zorvmsg2_jp.sms",
+        zorvtest::BuildSms2({{1000, statusAddress.empty() ? SampleStatusAddress() : statusAddress}}));
     fs::create_directories(target.parent_path(), failure);
     if (!failure) fs::copy(scratch.Path() / "data", target, fs::copy_options::recursive, failure);
   }

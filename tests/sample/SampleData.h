@@ -6,6 +6,12 @@
 #include <filesystem>
 #include <string>
 
-// Writes <run folder>/data unless it exists; false with the reason when the
-// files cannot be written.
-bool WriteSampleData(const std::filesystem::path& runFolder, std::string& error);
+// The status service the sample data names (message 1000 of the second
+// message table): host, a colon and the UDP port, a comma and the TCP port.
+std::u16string SampleStatusAddress();
+
+// Writes <run folder>/data unless it exists, naming the status service given
+// (the loopback one when empty); false with the reason when the files cannot
+// be written.
+bool WriteSampleData(const std::filesystem::path& runFolder, std::string& error,
+                     const std::u16string& statusAddress = {});

@@ -54,7 +54,7 @@ class SdlUiFixture : public ::testing::Test {
     ASSERT_TRUE(Xdotool(std::string("search --sync --name '") + title + "' windowfocus --sync"));
     auto* desktop = new CGWScreen;
     desktop->InitScreenWindow(&m_ui, 0, 0, 800, 600, GWS_INPUTPASS);
-    ASSERT_TRUE(m_ui.Init(desktop));
+    ASSERT_TRUE(m_ui.Init(nullptr, desktop));
     m_mapper = qvk::TNref_ptr<qvk::CNKeyMapper>(new qvk::CNKeyMapper);
     m_mapper->Create(g_pGameInterface->m_pKeyMapMan, UiKeyMaps(), nullptr);
     m_mappers = std::make_unique<qvk::CNKeyMapperManager>(g_pGameInterface->m_pKeyMapMan);

@@ -5,6 +5,7 @@
 #include "FaceDataWriter.h"
 #include "IcndWriter.h"
 #include "NgWordListWriter.h"
+#include "PlayOverlayFiles.h"
 #include "ScratchFolder.h"
 
 namespace zorvtest {
@@ -60,6 +61,7 @@ void WriteStaticDataFiles(const ScratchFolder& folder, const std::string& root,
   folder.Write(root + "/resource/zorvmsg2_jp.sms", BuildSms2({{1000, u"second"}}));
   folder.Write(root + "/resource/zorvmsg3_jp.sms", BuildSms2({{1000, u"third"}}));
   WriteIconFile(folder, root);
+  WriteStatusIconFiles(folder, root);
 }
 
 void WriteIconFile(const ScratchFolder& folder, const std::string& root) {

@@ -37,7 +37,8 @@ std::string DefaultBtlActData();
 // and palette tables without rows, the battle action data
 // above as resource/btlact.dat, the nine word lists
 // resource/dataf01.dat to dataf09.dat, the three message tables (the first
-// with the given messages, the others with message 1000) and the icon file.
+// with the given messages, the others with message 1000), the icon file and
+// the status icon animations (PlayOverlayFiles.h).
 void WriteStaticDataFiles(const ScratchFolder& folder, const std::string& root,
                           const std::vector<Sms2Message>& messages = DefaultMessages());
 // resource/icon_item.icd: one 24-pixel icon in group "Weapon".

@@ -2,9 +2,11 @@
 
 #include "TgaWriter.h"
 
+#include <CGWScrollBarCtrl.h>
 #include <CGWUISystem.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 namespace zorvtest {
@@ -64,11 +66,16 @@ std::string PaintTexture(const std::vector<Piece>& pieces) {
 
 }  // namespace
 
+POINT TestPieceCorner(uint32_t id) {
+  constexpr LONG kCell = 24, kColumns = 16;
+  return {LONG(id % kColumns) * kCell + 4, LONG(id / kColumns) * kCell + 4};
+}
+
 void AddTestPieces(CGWImageSrcManager* src, uint32_t first, uint32_t last) {
-  constexpr LONG kCell = 24, kSide = 16, kColumns = 16;
+  constexpr LONG kSide = 16;
   for (uint32_t id = first; id <= last; ++id) {
-    const LONG x = LONG(id % kColumns) * kCell + 4, y = LONG(id / kColumns) * kCell + 4;
-    const RECT rc{x, y, x + kSide, y + kSide};
+    const POINT at = TestPieceCorner(id);
+    const RECT rc{at.x, at.y, at.x + kSide, at.y + kSide};
     src->AddImage(id, "UI\\image\\test_pieces.tga", &rc, 1.0f, 0xFFFFFFFF, 0, false);
   }
 }
@@ -77,17 +84,33 @@ void WriteUiTextureSet(const ScratchFolder& folder, const std::string& relative)
   folder.Write(relative + "/UI/image/quadrants.tga", QuadrantTexture::Tga());
   CGWUISystem list(800, 600);
   list.GetRenderSet()->RegisterUIImages();
-  AddTestPieces(list.GetImageSrc(), 37, 55);
-  AddTestPieces(list.GetImageSrc(), 144, 159);
-  std::map<std::string, std::vector<Piece>> files;
-  for (uint32_t id = 0; id < 256; ++id) {
-    const CGWImageInfo* info = list.GetImageSrc()->GetImageInfo(id);
-    if (info == nullptr) continue;
-    std::string file = info->m_szFile;
-    std::replace(file.begin(), file.end(), '\\', '/');
-    files[file].push_back({id, info->m_rcSrc});
+  CGWImageSrcManager pieces;
+  AddTestPieces(&pieces, 7, 16);
+  AddTestPieces(&pieces, 37, 55);
+  AddTestPieces(&pieces, 144, 165);
+  CGWImageSrcManager bar;
+  CGWScrollBarCtrl::RegisterImages(&bar);
+  // Files by their name in any case, as the file system finds them; written under the first spelling.
+  struct File {
+    std::string path;
+    std::vector<Piece> pieces;
+  };
+  std::map<std::string, File> files;
+  for (CGWImageSrcManager* src : {list.GetImageSrc(), &pieces, &bar}) {
+    for (uint32_t id = 0; id < 256; ++id) {
+      const CGWImageInfo* info = src->GetImageInfo(id);
+      if (info == nullptr) continue;
+      std::string path = info->m_szFile;
+      std::replace(path.begin(), path.end(), '\\', '/');
+      std::string key = path;
+      std::transform(key.begin(), key.end(), key.begin(),
+                     [](unsigned char c) { return char(std::tolower(c)); });
+      File& file = files[key];
+      if (file.path.empty()) file.path = path;
+      file.pieces.push_back({id, info->m_rcSrc});
+    }
   }
-  for (const auto& [file, pieces] : files) folder.Write(relative + "/" + file, PaintTexture(pieces));
+  for (const auto& [key, file] : files) folder.Write(relative + "/" + file.path, PaintTexture(file.pieces));
 }
 
 }  // namespace zorvtest

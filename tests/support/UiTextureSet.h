@@ -4,6 +4,8 @@
 
 #include "ScratchFolder.h"
 
+#include <win32.h>
+
 #include <cstdint>
 #include <string>
 
@@ -27,14 +29,19 @@ struct QuadrantTexture {
 // own for each id, exact in 5-bit channels (A1R5G5B5 keeps it).
 uint32_t UiImageColour(uint32_t id);
 
+// The top-left corner of test piece `id`'s 16 x 16 cell in "UI\image\test_pieces.tga" (ids below 176).
+POINT TestPieceCorner(uint32_t id);
+
 // Registers ids [first, last] as 16 x 16 pieces of "UI\image\test_pieces.tga",
 // the texture of the pieces windows and controls keep in their own image
-// sources (scroll-bar pieces, button faces); the set paints each in UiImageColour(id).
+// sources (scroll-bar pieces, button faces, frame parts); the set paints ids 7-16, 37-55 and
+// 144-165 each in UiImageColour(id).
 void AddTestPieces(CGWImageSrcManager* src, uint32_t first, uint32_t last);
 
 // Writes the UI textures below folder/relative ("UI/image/<name>.tga"): the
-// quadrant texture, and every file the UI image list names with each piece's
-// rectangle (and a one-texel rim, for linear sampling) in UiImageColour(id).
+// quadrant texture, and every file the UI image list and the scroll bar's
+// pieces name with each piece's rectangle (and a one-texel rim, for linear
+// sampling) in UiImageColour(id).
 void WriteUiTextureSet(const ScratchFolder& folder, const std::string& relative);
 
 }  // namespace zorvtest

@@ -64,6 +64,10 @@ void Append(const std::string& line) {
 
 }  // namespace
 
+CSysInfoCollector::CSysInfoCollector(IDxDiagContainer* root) : m_pRoot(root) {
+  if (m_pRoot != nullptr) m_pRoot->AddRef();
+}
+
 CSysInfoCollector::~CSysInfoCollector() {
   if (m_pRoot != nullptr) m_pRoot->Release();
   if (m_pProvider != nullptr) m_pProvider->Release();

@@ -10,6 +10,9 @@
 class CSysInfoCollector {
  public:
   CSysInfoCollector() = default;
+  // Reads from the root container given (one reference taken) instead of a
+  // provider's; Init is not called then.
+  explicit CSysInfoCollector(IDxDiagContainer* root);
   // Releases the root container and the provider; ends COM when Init began it.
   ~CSysInfoCollector();
   CSysInfoCollector(const CSysInfoCollector&) = delete;

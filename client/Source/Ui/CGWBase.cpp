@@ -1,5 +1,6 @@
 #include "CGWBase.h"
 
+#include "CGWScrollBarCtrl.h"
 #include "CGWUISystem.h"
 #include "CGWViewportScope.h"
 
@@ -18,6 +19,7 @@ constexpr uint32_t kScrollBits = GWS_VSCROLL | GWS_HSCROLL;
 constexpr uintptr_t kLastRoute = GW_ROUTE_CHILDREN_BACK_NOTIFY;
 constexpr uint32_t kToolTipMessage = 43;
 constexpr int kToolTipControl = 16;  // control type of the tooltip window
+constexpr int kScrollBarType = 7;
 
 bool PtIn(const RECT& rc, const POINT& pt) {
   return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
@@ -40,6 +42,8 @@ std::vector<CGWBase*> Snapshot(const std::list<CGWBase*>& list) {
 
 }  // namespace
 
+// Out of line: the scroll-bar members are only declared in the header.
+CGWBase::CGWBase() = default;
 CGWBase::~CGWBase() = default;
 
 int CGWBase::Metric(int index) const {
@@ -121,10 +125,6 @@ int CGWBase::OnNcCreate(const CGWCreateParams* params) {
   return GW_RESULT_HANDLED;
 }
 
-int CGWBase::OnCreate(const CGWCreateParams*) {
-  return GW_RESULT_HANDLED;
-}
-
 int CGWBase::OnClose() {
   if (m_pUISystem) m_pUISystem->DestroyWindowLater(this);
   return GW_RESULT_HANDLED;
@@ -153,6 +153,7 @@ int CGWBase::OnDestroy() {
   }
   if (ui && (m_dwListFlags & GW_LIST_MODAL)) ui->RemoveModal(this);
   if (ui && (m_dwListFlags & GW_LIST_POPUP)) ui->RemovePopup(this);
+  if (ui) ui->RemoveHotKey(this, 0, 0, 0);
   if (ui) ui->OnWindowDestroyed(this);
   SendMessage(this, 4, 0, 0, 0);  // may delete this window
   return GW_RESULT_HANDLED;
@@ -166,6 +167,8 @@ int CGWBase::OnNcDestroy() {
   m_listChild.clear();
   m_pUIObject.reset();
   m_pImageSrc.reset();
+  m_pVScroll.reset();
+  m_pHScroll.reset();
   m_bCreated = 0;
   return GW_RESULT_HANDLED;
 }
@@ -259,16 +262,16 @@ bool CGWBase::IsVisibleRectEmpty() const {
 
 void CGWBase::GetClientRectForStyle(RECT* out, uint32_t style) const {
   GetClientRect(out);
-  if (style & GWS_VSCROLL) out->right -= Metric(17);
-  if (style & GWS_HSCROLL) out->bottom -= Metric(18);
+  if (style & GWS_VSCROLL) out->right -= Metric(GWM_BAR_W);
+  if (style & GWS_HSCROLL) out->bottom -= Metric(GWM_BAR_H);
   if (m_dwExStyle & GWS_EX_VCAPTION) out->left = Metric(GWM_CAPTION_H);
   if (style & GWS_FACESTRIP) out->top = Metric(GWM_CAPTION_H);
 }
 
 void CGWBase::GetVisibleClientRect(RECT* out) const {
   *out = m_rcClient;
-  if (m_dwStyle & GWS_VSCROLL) out->right -= Metric(17);
-  if (m_dwStyle & GWS_HSCROLL) out->bottom -= Metric(18);
+  if (m_dwStyle & GWS_VSCROLL) out->right -= Metric(GWM_BAR_W);
+  if (m_dwStyle & GWS_HSCROLL) out->bottom -= Metric(GWM_BAR_H);
   if (m_pParent && !(m_dwStyle & GWS_POPUP)) *out = Intersect(*out, m_pParent->m_rcVisibleClient);
 }
 
@@ -294,8 +297,8 @@ void CGWBase::CalcClientRect(RECT* out, const RECT* window, uint32_t style, uint
     rc.bottom -= Metric(GWM_INNER_H);
   }
   if (style & GWS_STATUSBAR) rc.bottom -= Metric(GWM_STATUSBAR_H);
-  if (style & GWS_VSCROLL) rc.right -= Metric(17);
-  if (style & GWS_HSCROLL) rc.bottom -= Metric(18);
+  if (style & GWS_VSCROLL) rc.right -= Metric(GWM_BAR_W);
+  if (style & GWS_HSCROLL) rc.bottom -= Metric(GWM_BAR_H);
   *out = rc;
 }
 
@@ -475,6 +478,7 @@ int CGWBase::OnResize(int w, int h) {
   }
   UpdateVisibleRects(true);
   NotifyOwnerMoved();
+  if (GetControlType() != kScrollBarType && (m_pVScroll || m_pHScroll)) LayoutScrollBars();
   return GW_RESULT_HANDLED;
 }
 
@@ -610,10 +614,6 @@ int CGWBase::OnActivate(bool active) {
 int CGWBase::OnShowStateChanged() {
   SendMessage(GWRouteTarget(GW_ROUTE_DESCENDANTS), 10, 0, 0, 0);
   return GW_RESULT_HANDLED;
-}
-
-int CGWBase::OnMouseWheel(uint32_t, int, int, int) {
-  return (m_dwStyle & GWS_INPUTPASS) ? GW_RESULT_PASS : GW_RESULT_UNHANDLED;
 }
 
 int CGWBase::OnNcMouseLeave(uint32_t, uint32_t, uint32_t) {
@@ -992,16 +992,41 @@ int CGWBase::HitTestPoint(const POINT* screen) const {
 }
 
 int CGWBase::OnSetCursor(int hit) {
-  // Cursor shapes need the animated-cursor manager; the answers say which hits have one.
+  const int shape = CursorForHit(hit);
+  if (shape < 0) return 0;
+  if (m_pUISystem) m_pUISystem->SetCursorShape(shape);
+  return GW_RESULT_HANDLED;
+}
+
+int CGWBase::CursorForHit(int hit) const {
+  CGWUISystem* ui = m_pUISystem;
   switch (hit) {
     case GW_HT_CLIENT:
-    case GW_HT_CAPTION:
+      return CGWUISystem::kCursorNormal;
+    case GW_HT_CAPTION: {
+      const bool moving = ui && ui->GetCapture() == this && ui->GetDragMode() == CGWUISystem::kDragMove;
+      return moving ? CGWUISystem::kCursorGrab : kCursorCaption;
+    }
     case GW_HT_CLOSE:
+      return (m_dwStyle & GWS_CLOSEBOX) ? kCursorBox : 0;
     case GW_HT_MINIMIZE:
+      return (m_dwStyle & GWS_MINBOX) ? kCursorBox : 0;
     case GW_HT_NORMALIZE:
-      return GW_RESULT_HANDLED;
+      return (m_dwStyle & GWS_NORMALBOX) ? kCursorBox : 0;
+    case GW_HT_RESIZE_TOP:
+    case GW_HT_RESIZE_BOTTOM:
+      return kCursorVertical;
+    case GW_HT_RESIZE_LEFT:
+    case GW_HT_RESIZE_RIGHT:
+      return kCursorHorizontal;
+    case GW_HT_RESIZE_TOPLEFT:
+    case GW_HT_RESIZE_BOTTOMRIGHT:
+      return kCursorDiagonal;
+    case GW_HT_RESIZE_TOPRIGHT:
+    case GW_HT_RESIZE_BOTTOMLEFT:
+      return kCursorMirrored;
     default:
-      return (hit >= GW_HT_RESIZE_TOP && hit <= GW_HT_RESIZE_BOTTOMRIGHT) ? GW_RESULT_HANDLED : 0;
+      return -1;
   }
 }
 
@@ -1013,12 +1038,16 @@ int CGWBase::OnNcButtonDown(uint32_t buttons, uint32_t keys, int x, int y) {
   const int hit = HitTest(POINT{x, y});
   m_nPressedHit = hit;
   if (hit == GW_HT_CAPTION) {
-    if (!IsMoveLocked()) ui->BeginDragMode(CGWUISystem::kDragMove, this, 0);
+    if (!IsMoveLocked()) {
+      ui->BeginDragMode(CGWUISystem::kDragMove, this, 0);
+      ui->SetCursorShape(CGWUISystem::kCursorGrab);
+    }
     if ((m_dwStyle & GWS_HIDEPROTECT) && (keys & 0x20)) m_dwStyle &= ~GWS_HIDEPROTECT;
   } else if (hit >= GW_HT_CLOSE && hit <= GW_HT_NORMALIZE) {
     ui->BeginDragMode(CGWUISystem::kDragBox, this, hit - GW_HT_CLOSE + 1);
   } else if (hit >= GW_HT_RESIZE_TOP && hit <= GW_HT_RESIZE_BOTTOMRIGHT && !IsMoveLocked()) {
     ui->BeginDragMode(hit - 14, this, 0);
+    ui->SetCursorShape(CursorForHit(hit));
   }
   return GW_RESULT_HANDLED;
 }
@@ -1072,6 +1101,7 @@ int CGWBase::OnMouseMove(uint32_t, int x, int y) {
     const POINT* start = ui->GetDragStartPos();
     if (pt.x != start->x || pt.y != start->y) {
       ui->EndDragMode(this);
+      ui->SetCursorShape(CGWUISystem::kCursorNormal);
       return GW_RESULT_HANDLED;
     }
     ui->SetDragArmed();
@@ -1131,7 +1161,7 @@ int CGWBase::ApplySizingRect(int, const RECT* rect) {
     minW += 4 * box;
     minH += Metric(GWM_CAPTION_H) + ((m_dwStyle & GWS_STATUSBAR) ? Metric(GWM_STATUSBAR_H) : 0);
   } else {
-    minW += box + ((m_dwStyle & GWS_VSCROLL) ? Metric(17) : 0);
+    minW += box + ((m_dwStyle & GWS_VSCROLL) ? Metric(GWM_BAR_W) : 0);
   }
   SetWindowPosScreen(rect->left, rect->top, std::max<int>(rect->right - rect->left, minW),
                      std::max<int>(rect->bottom - rect->top, minH), 0);
@@ -1140,12 +1170,16 @@ int CGWBase::ApplySizingRect(int, const RECT* rect) {
 
 int CGWBase::OnButtonUp(uint32_t, uint32_t, int x, int y) {
   CGWUISystem* ui = m_pUISystem;
-  if (!(m_dwStyle & (GWS_SCREENCOORD | GWS_OVERLAPPED | GWS_POPUP))) return GW_RESULT_HANDLED;
+  if (!(m_dwStyle & (GWS_SCREENCOORD | GWS_OVERLAPPED | GWS_POPUP))) {
+    if (ui) ui->SetCursorShape(CGWUISystem::kCursorNormal);
+    return GW_RESULT_HANDLED;
+  }
   if (ui && ui->GetDragMode() != CGWUISystem::kDragNone && ui->GetCapture() == this) {
     m_nPressedHit = 0;
     const int box = ui->GetDragBox();
     const int mode = ui->GetDragMode();
     ui->EndDragMode(this);
+    if (mode != CGWUISystem::kDragBox) ui->SetCursorShape(CGWUISystem::kCursorNormal);
     POINT pt{x, y};
     ClientToScreen(&pt);
     if (mode == CGWUISystem::kDragBox && box >= 1 && box <= 3 && HitTest(pt) == GW_HT_CLOSE + box - 1) {
@@ -1217,6 +1251,11 @@ qvk::CNFont* CGWBase::GetWindowFont() const {
   const qvk::CNGameInterfaceX* game = qvk::g_pNGameInterface;
   if (game == nullptr || game->m_pFontMan == nullptr) return nullptr;
   return game->m_pFontMan->GetFont(int(m_nFontID));
+}
+
+bool CGWBase::ClientShown(const CGWDrawContext* ctx) const {
+  return ctx != nullptr && m_pUISystem != nullptr && !qvk::CNRect(m_rcClient).IsRectEmpty() &&
+         !qvk::CNRect(m_rcVisibleClient).IsRectEmpty();
 }
 
 RECT CGWBase::BackgroundRect() const {

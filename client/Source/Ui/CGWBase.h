@@ -7,6 +7,7 @@
 #include "CGWCreateParams.h"
 #include "CGWDrawContext.h"
 #include "CGWPlacement.h"
+#include "CGWSkinPartName.h"
 #include "CGWUIObject.h"
 
 #include <win32.h>
@@ -19,6 +20,8 @@
 
 class CGWUISystem;
 class CGWImageSrcManager;
+class CGWScrollBarCtrl;
+class CGWUiSkinManager;
 
 namespace qvk {
 class CNFont;
@@ -109,6 +112,18 @@ constexpr int GW_SW_ACTIVATE = 0x400;
 constexpr uint32_t GW_LIST_POPUP = 0x1;
 constexpr uint32_t GW_LIST_MODAL = 0x2;
 
+// Scroll bars: the bar argument of the single-bar operations, and the bits of a set of bars.
+constexpr int GW_SB_VERT = 1;
+constexpr int GW_SB_HORZ = 2;
+constexpr uint32_t GW_SB_BOTH = GW_SB_VERT | GW_SB_HORZ;
+
+// Alignment bits of CalcTextRect; neither centres the text.
+constexpr uint32_t GW_TEXT_LEFT = 0x100;
+constexpr uint32_t GW_TEXT_RIGHT = 0x200;
+
+// Size of the fixed buffers of the window object's text copies.
+constexpr int GW_TEXT_BUF = 128;
+
 // SetWindowPosScreen flags.
 constexpr uint32_t GW_SWP_NOMOVE = 0x1;
 constexpr uint32_t GW_SWP_NOSIZE = 0x2;
@@ -116,7 +131,7 @@ constexpr uint32_t GW_SWP_NOKEEPONSCREEN = 0x4;
 
 class CGWBase {
  public:
-  CGWBase() = default;
+  CGWBase();
   CGWBase(const CGWBase&) = delete;
   CGWBase& operator=(const CGWBase&) = delete;
 
@@ -155,7 +170,7 @@ class CGWBase {
   /* 31 */ virtual int GetWindowText(char16_t* buf, int max);
   /* 32 */ virtual int GetWindowTextLength() { return static_cast<int>(m_strText.size()); }
   /* 33 */ virtual void OnCaptureLost(CGWBase*) {}
-  /* 34 */ virtual int OnKeyDown(int, uint32_t) { return 0; }
+  /* 34 */ virtual int OnKeyDown(int key, uint32_t modifiers);
   /* 35 */ virtual int Hook35(uint32_t, uint32_t) { return 0; }
   /* 36 */ virtual int OnHotKey(uint32_t, uint32_t, uint32_t) { return 0; }
   /* 37 */ virtual int KeepInsideArea(int w, int h, uint32_t);
@@ -326,6 +341,45 @@ class CGWBase {
   bool IsInUpdateList() const { return m_bInUpdateList != 0; }
   void SetInUpdateList(bool in) { m_bInUpdateList = in ? 1 : 0; }
 
+  // ---- scroll bars (bar 1 vertical, 2 horizontal) ----
+  // Makes and creates each bar of the set that is missing, with its style bit; false when a creation fails.
+  bool CreateScrollBar(uint32_t bars);
+  // Creates the bar when needed, shows or hides it with the style bit, then lays the bars out.
+  bool ShowScrollBar(int bar, bool show);
+  // Shows or hides the created bars of the set; a shown bar goes back to its edge.
+  void SetScrollBarsShown(uint32_t bars, bool show);
+  // The shown bars along the client's right and bottom edges.
+  void LayoutScrollBars();
+  bool HasScrollBar(int bar) const;
+  bool IsScrollBarVisible(int bar) const;
+  void SetScrollPos(int bar, int pos);
+  void SetScrollRange(int bar, int min, int max);
+  void SetScrollPage(int bar, int page);
+  // 0 without the bar object.
+  int GetScrollPos(int bar) const;
+  // -1 without the bar object, 0 while it is not created.
+  int GetScrollMax(int bar) const;
+  int GetScrollPage(int bar) const;
+  // The bar object, or null.
+  CGWScrollBarCtrl* GetScrollBarCtrl(int bar) const;
+
+  // ---- text helpers (the window font) ----
+  // The font manager's font of the window's font id, or null.
+  qvk::CNFont* GetWindowFont() const;
+  // The font's pixel height; 12 without the font.
+  int GetFontHeight() const;
+  // Places the text in the box by the alignment bits (0x100 left, 0x200 right, else centred);
+  // a right-aligned text wider than the box answers len less the characters that fit.
+  int CalcTextRect(RECT* out, const RECT* box, const char16_t* text, int len, uint32_t align) const;
+  // The text's first 127 characters, cut with "..." to fit maxWidth; null font: the window font.
+  void EllipsizeText(std::u16string* out, const char16_t* text, int maxWidth, qvk::CNFont* font) const;
+  static void CopyText(char16_t (&dst)[GW_TEXT_BUF], const char16_t* src);
+  static void AppendText(char16_t (&dst)[GW_TEXT_BUF], const char16_t* src);
+  static void CopyTextN(char16_t (&dst)[GW_TEXT_BUF], const char16_t* src, int count);
+  // Appends the formatted text to dst, a buffer of max bytes, keeping its terminator inside it.
+  static void AppendFormat(char* dst, uint32_t max, const char* fmt, ...)
+      __attribute__((format(printf, 3, 4)));
+
   // ---- notification codes ----
   bool AddForwardCode(int code);
   void ClearForwardCodes() { m_setForwardCode.clear(); }
@@ -337,10 +391,16 @@ class CGWBase {
   int MouseDefault() const { return (m_dwStyle & GWS_INPUTPASS) ? GW_RESULT_PASS : GW_RESULT_HANDLED; }
   // The metric of an index from the UI system, or the default table without one.
   int Metric(int index) const;
+  // A draw context and a UI system, and a client area that is neither empty nor hidden:
+  // what a control's drawing needs.
+  bool ClientShown(const CGWDrawContext* ctx) const;
   // The client rectangle, or the minimised frame rectangle of a minimised window.
   RECT BackgroundRect() const;
-  // The font manager's font of the window's font id, or null.
-  qvk::CNFont* GetWindowFont() const;
+  // The skin file's parts registered in the window's image source, read into `keep` when given;
+  // 1, or 0x80000000 for a file that cannot be read.
+  int LoadSkinImages(const char* bcvFile, const CGWSkinPartName* table, CGWUiSkinManager* keep = nullptr);
+  // The shown bars along the right and bottom edges of an area of the client (client coordinates).
+  void LayoutScrollBarsIn(const RECT& area);
 
   uint8_t m_bAutoDelete = 0;
   int m_nDrawWait = 0;
@@ -361,6 +421,11 @@ class CGWBase {
   // One mouse report of the tooltip hover, in screen coordinates.
   void ToolTipHover(const POINT& screen);
   bool IsFrameLike() const { return (m_dwStyle & (GWS_OVERLAPPED | GWS_POPUP)) != 0; }
+  // UI cursor ids of the non-client parts.
+  static constexpr int kCursorCaption = 3, kCursorBox = 5, kCursorDiagonal = 9, kCursorMirrored = 10;
+  static constexpr int kCursorVertical = 11, kCursorHorizontal = 12;
+  // The UI cursor of a hit code; -1 for codes that set none.
+  int CursorForHit(int hit) const;
 
   bool HitsPart(int part, const POINT& pt) const;
   void PlaceParts();
@@ -378,9 +443,20 @@ class CGWBase {
   template <typename Fn>
   void VisitDescendants(bool descendantsFirst, const Fn& fn);
   bool IsPendingDestroy(const CGWBase* w) const;
+  std::unique_ptr<CGWScrollBarCtrl>& ScrollBarSlot(int bar) {
+    return bar == GW_SB_VERT ? m_pVScroll : m_pHScroll;
+  }
+  // Creates the bar window of a made bar object at its edge; false when that fails.
+  bool CreateScrollBarWindow(int bar);
+  // Moves a bar along its edge: the vertical one at the right, the horizontal one at the bottom.
+  void PlaceScrollBar(int bar, int length);
+  // The key's move of the bar; false for a key that moves none.
+  bool ScrollByKey(int key);
 
   std::unique_ptr<CGWUIObject> m_pUIObject;  // the non-client parts, from Create to OnNcDestroy
   std::unique_ptr<CGWImageSrcManager> m_pImageSrc;
+  std::unique_ptr<CGWScrollBarCtrl> m_pVScroll;  // made on demand, freed by OnNcDestroy
+  std::unique_ptr<CGWScrollBarCtrl> m_pHScroll;
   std::list<CGWBase*> m_listChild;           // front (topmost) first
   uint8_t m_bInUpdateList = 0;
   uint32_t m_dwListFlags = 0;

@@ -3,8 +3,12 @@
 #include "CGWPressCapture.h"
 #include "CGWPtInRect.h"
 
+#include "CGWImageSrcManager.h"
 #include "CGWOwnerDraw.h"
 #include "CGWUISystem.h"
+#include "CGWViewportScope.h"
+
+#include <Sys_CNRect.h>
 
 #include <algorithm>
 
@@ -20,7 +24,52 @@ int WheelStep(int delta) {
   return delta <= -kWheelNotch ? 1 : 0;
 }
 
+const CGWSkinPartName kButtonParts[] = {
+    {"GW_IMG_ID_BTN_UP", 144},
+    {"GW_IMG_ID_BTN_DOWN", 145},
+    {"GW_IMG_ID_BTN_DOWNRESUME", 146},
+    {"GW_IMG_ID_BTN_HOVER", 147},
+    {"GW_IMG_ID_BTN_UP_3_L", 148},
+    {"GW_IMG_ID_BTN_UP_3_C", 149},
+    {"GW_IMG_ID_BTN_UP_3_R", 150},
+    {"GW_IMG_ID_BTN_DOWN_3_L", 151},
+    {"GW_IMG_ID_BTN_DOWN_3_C", 152},
+    {"GW_IMG_ID_BTN_DOWN_3_R", 153},
+    {"GW_IMG_ID_BTN_DOWNRESUME_3_L", 154},
+    {"GW_IMG_ID_BTN_DOWNRESUME_3_C", 155},
+    {"GW_IMG_ID_BTN_DOWNRESUME_3_R", 156},
+    {"GW_IMG_ID_BTN_HOVER_3_L", 157},
+    {"GW_IMG_ID_BTN_HOVER_3_C", 158},
+    {"GW_IMG_ID_BTN_HOVER_3_R", 159},
+    {"GW_IMG_ID_BTN_NUMINPUT_ON", 160},
+    {"GW_IMG_ID_BTN_NUMINPUT_OFF", 161},
+    {"GW_IMG_ID_BTN_ARROWUP_OFF", 165},
+    {"GW_IMG_ID_BTN_ARROWUP_ON", 164},
+    {"GW_IMG_ID_BTN_ARROWDOWN_OFF", 163},
+    {"GW_IMG_ID_BTN_ARROWDOWN_ON", 162},
+    {"dummy", CGWSkinPartName::kEnd},
+};
+
+constexpr int kFaceHover = 3;
+constexpr uint32_t kGrey = 0xFFA0A0A0, kWhite = 0xFFFFFFFF;
+
+// The special kinds' images: on, off.
+struct KindImages {
+  uint32_t on, off;
+};
+constexpr KindImages kKindImages[] = {{0, 0}, {160, 161}, {164, 165}, {162, 163}};
+
 }  // namespace
+
+int CGWButtonCtrl::LoadSkin(const char* bcvFile) {
+  return LoadSkinImages(bcvFile, kButtonParts);
+}
+
+void CGWButtonCtrl::SetTextColors(uint32_t up, uint32_t pressed, uint32_t hovered) {
+  m_dwTextColor[0] = up;
+  m_dwTextColor[1] = pressed;
+  m_dwTextColor[2] = hovered;
+}
 
 int CGWButtonCtrl::OnCreate(const CGWCreateParams* params) {
   if (CGWBase::OnCreate(params) == GW_RESULT_FAIL) return GW_RESULT_FAIL;
@@ -110,10 +159,44 @@ int CGWButtonCtrl::OnKeyDown(int key, uint32_t mods) {
   return CGWBase::OnKeyDown(key, mods);
 }
 
+int CGWButtonCtrl::FaceState() const {
+  if (m_nState != kUp || !IsEnabledAndVisible() || GetUISystem() == nullptr) return m_nState;
+  return GWPtInRect(VisibleClientRect(), GetUISystem()->GetMousePos()) ? kFaceHover : kUp;
+}
+
 int CGWButtonCtrl::OnDraw(CGWDrawContext* ctx, uint32_t value) {
   if (GWPostOwnerDraw(this, GWBN_OWNERDRAW, ctx, value, reinterpret_cast<uintptr_t>(this)))
     return GW_RESULT_HANDLED;
-  return CGWBase::OnDraw(ctx, value);
+  const RECT& client = ClientRectScreen();
+  const RECT& visible = VisibleClientRect();
+  if (!ClientShown(ctx)) return GW_RESULT_HANDLED;
+  CGWViewportScope scope(ctx, visible);
+  const int face = FaceState();
+  if (m_nBtnKind != kNormal) {
+    DrawKindImage(ctx, face);
+    return GW_RESULT_HANDLED;
+  }
+  RECT text;
+  const int first = CalcTextRect(&text, &client, Text().c_str(), int(Text().size()), GetExStyle());
+  uint32_t colour =
+      face == kFaceHover ? m_dwTextColor[2] : (face == kUp ? m_dwTextColor[0] : m_dwTextColor[1]);
+  if (!IsEnabledAndVisible()) colour = m_dwDisableTextColor;
+  const POINT at{text.left, text.top};
+  GetUISystem()->GetRenderSet()->DrawButton(ctx, Text(), &client, &visible, &at, first, GetImageSrc(), colour,
+                                            m_dwFaceColor[0], m_dwFaceColor[1], m_dwFaceColor[2], face,
+                                            GetFontID());
+  return GW_RESULT_HANDLED;
+}
+
+void CGWButtonCtrl::DrawKindImage(CGWDrawContext* ctx, int faceState) {
+  if (m_nBtnKind < kNumInput || m_nBtnKind > kArrowDown) return;
+  const KindImages& images = kKindImages[m_nBtnKind];
+  CGWImageSrcManager* src = GetImageSrc();
+  // The arrows grey their off image while unusable; the number key does not.
+  const bool grey = m_nBtnKind != kNumInput && !IsEnabledAndVisible();
+  if (grey) src->SetImageColor(images.off, kGrey);
+  src->DrawImage(ctx, faceState == kPressedIn ? images.on : images.off, &ClientRectScreen(), nullptr);
+  if (m_nBtnKind != kNumInput) src->SetImageColor(images.off, kWhite);
 }
 
 void CGWButtonCtrl::OnCaptureLost(CGWBase* window) {

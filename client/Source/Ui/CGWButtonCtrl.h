@@ -23,6 +23,7 @@ class CGWButtonCtrl : public CGWBase {
   ~CGWButtonCtrl() override = default;
 
   /* 3 */ int GetControlType() override { return 1; }
+  /* 6 */ int LoadSkin(const char* bcvFile) override;
   /* 10 */ int OnCreate(const CGWCreateParams* params) override;
   /* 22 */ int OnButtonDown(uint32_t buttons, uint32_t keys, int x, int y) override;
   /* 23 */ int OnButtonUp(uint32_t buttons, uint32_t keys, int x, int y) override;
@@ -34,12 +35,21 @@ class CGWButtonCtrl : public CGWBase {
   /* 63 */ int OnCancelMode() override;
 
   void SetCaption(const char16_t* text) { SetText(text); }
+  // The caption colours when up, pressed and hovered.
+  void SetTextColors(uint32_t up, uint32_t pressed, uint32_t hovered);
   int GetState() const { return m_nState; }
   bool IsCaptured() const { return m_bCaptured; }
 
   int m_nBtnKind = kNormal;  // set by the creating window right after Create
+  uint32_t m_dwTextColor[3] = {0xFF404040, 0xFF404040, 0xFF404040};  // up, pressed, hovered
+  uint32_t m_dwDisableTextColor = 0xFF808080;
+  uint32_t m_dwFaceColor[3] = {0xFFC8C8C8, 0xFFC8FFC8, 0xFFC8C8FF};  // plain face: up, pressed, hovered
 
  private:
+  // The face state: the press state, or 3 for an up, usable button under the pointer.
+  int FaceState() const;
+  // The images of the special kinds: on, off, and whether off is greyed while disabled.
+  void DrawKindImage(CGWDrawContext* ctx, int faceState);
   void TrackPointer(int x, int y);
   void RepeatClicks();
   void PostClick();

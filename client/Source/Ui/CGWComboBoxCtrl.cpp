@@ -1,7 +1,9 @@
 #include "CGWComboBoxCtrl.h"
 
+#include "CGWEditCtrl.h"
 #include "CGWImageSrcManager.h"
 #include "CGWOwnerDraw.h"
+#include "CGWScrollBarCtrl.h"
 #include "CGWUISystem.h"
 #include "CGWViewportScope.h"
 
@@ -21,6 +23,10 @@ constexpr uint32_t kButtonDown = 145;
 constexpr uint32_t kTextColor = 0xFF000000;
 
 }  // namespace
+
+int CGWComboBoxCtrl::LoadSkin(const char* bcvFile) {
+  return LoadSkinImages(bcvFile, kComboSkinParts);
+}
 
 int CGWComboBoxCtrl::OnCreate(const CGWCreateParams* params) {
   if (CGWBase::OnCreate(params) == GW_RESULT_FAIL) return GW_RESULT_FAIL;
@@ -101,11 +107,14 @@ int CGWComboBoxCtrl::OnKeyDown(int key, uint32_t mods) {
 // ---- focus and visibility ----
 
 int CGWComboBoxCtrl::OnSetFocus(CGWBase* previous) {
-  PostNotify(GetOwner(), GWCBN_SETFOCUS, 0, 0, 0, this);
+  if (previous == nullptr || previous != m_Popup.GetScrollBarCtrl(GW_SB_VERT))
+    PostNotify(GetOwner(), GWCBN_SETFOCUS, 0, 0, 0, this);
   return CGWBase::OnSetFocus(previous);
 }
 
 int CGWComboBoxCtrl::OnKillFocus(CGWBase* next) {
+  // Moving to the list's scroll bar keeps the list open and is no focus change to tell.
+  if (next != nullptr && next == m_Popup.GetScrollBarCtrl(GW_SB_VERT)) return CGWBase::OnKillFocus(next);
   if (next != this && next != &m_Popup && (GetExStyle() & GWCBS_EX_DROPDOWN)) m_Popup.Close();
   PostNotify(GetOwner(), GWCBN_KILLFOCUS, 0, 0, 0, this);
   return CGWBase::OnKillFocus(next);
@@ -133,19 +142,14 @@ int CGWComboBoxCtrl::OnDraw(CGWDrawContext* ctx, uint32_t value) {
   if (GWPostOwnerDraw(this, GWCBN_OWNERDRAW, ctx, value, 0)) return GW_RESULT_HANDLED;
   const RECT& client = ClientRectScreen();
   const RECT& visible = VisibleClientRect();
-  if (ctx == nullptr || qvk::CNRect(client).IsRectEmpty() || qvk::CNRect(visible).IsRectEmpty())
-    return GW_RESULT_HANDLED;
+  if (!ClientShown(ctx)) return GW_RESULT_HANDLED;
   CGWViewportScope scope(ctx, visible);
+  CGWImageSrcManager* images = GetImageSrc();
+  CGWEditCtrl::DrawNinePart(ctx, &WindowRect(), images, nullptr, false);
   RECT button = m_rcButton;
   ClientToScreenRect(&button);
-  CGWImageSrcManager* images = GetImageSrc();
   const uint32_t id = m_Popup.IsOpen() ? kButtonDown : kButtonUp;
-  if (const CGWImageInfo* info = images->GetImageInfo(id)) {
-    const RECT& src = info->m_rcSrc;
-    const RECT dst{button.left, button.top, button.left + (src.right - src.left),
-                   button.top + (src.bottom - src.top)};
-    images->DrawImage(ctx, id, &dst, nullptr);
-  }
+  images->DrawImageAt(ctx, id, button.left, button.top);
   RECT clip = visible;
   clip.right -= button.right - button.left;
   const CElmItem* item = m_Popup.GetItem(m_Popup.GetCurSel());

@@ -12,6 +12,8 @@ class CGWComboBoxCtrl : public CGWBase {
   ~CGWComboBoxCtrl() override = default;
 
   /* 3 */ int GetControlType() override { return 4; }
+  // The drop button and the frame parts.
+  /* 6 */ int LoadSkin(const char* bcvFile) override;
   /* 10 */ int OnCreate(const CGWCreateParams* params) override;
   /* 15 */ int OnActivate(bool active) override;
   /* 16 */ int OnParentShow(bool shown) override;

@@ -1,8 +1,10 @@
 #include "CGWComboPopup.h"
 
+#include "CGWEditCtrl.h"
 #include "CGWOwnerDraw.h"
 #include "CGWPtInRect.h"
 #include "CGWRenderSet.h"
+#include "CGWScrollBarCtrl.h"
 #include "CGWUISystem.h"
 #include "CGWViewportScope.h"
 
@@ -23,6 +25,26 @@ constexpr int kDefaultMaxHeight = 96;
 constexpr int kPlainFontHeight = 12;
 
 }  // namespace
+
+const CGWSkinPartName kComboSkinParts[] = {
+    {"GW_IMG_ID_COMBOBOX_BTN_OFF", 144},
+    {"GW_IMG_ID_COMBOBOX_BTN_ON", 145},
+    {"GW_IMG_IDX_BORDER_TL", 7},
+    {"GW_IMG_IDX_BORDER_TT", 8},
+    {"GW_IMG_IDX_BORDER_TR", 9},
+    {"GW_IMG_IDX_BORDER_LL", 10},
+    {"GW_IMG_IDX_BORDER_RR", 11},
+    {"GW_IMG_IDX_BORDER_BL", 12},
+    {"GW_IMG_IDX_BORDER_BB", 13},
+    {"GW_IMG_IDX_BORDER_BR", 14},
+    {"GW_IMG_IDX_BORDER_BR_NO_RESIZE", 15},
+    {"GW_IMG_IDX_BORDER_CENTER", 16},
+    {"dummy", CGWSkinPartName::kEnd},
+};
+
+int CGWComboPopup::LoadSkin(const char* bcvFile) {
+  return LoadSkinImages(bcvFile, kComboSkinParts + kComboListPartsFrom);
+}
 
 int CGWComboPopup::OnCreate(const CGWCreateParams* params) {
   m_nMaxItems = 65535;
@@ -112,28 +134,36 @@ void CGWComboPopup::UpdateListSize() {
                              int(window.right - window.left));
   const int height = std::min(m_nMaxHeight, m_nItemHeight * GetCount() + 2 * my);
   SetSize(width, height);
-  // The bar shows while the entries do not fit; the list stands at its end.
+  // The bars as the entries need them, the list standing at its end.
   RECT client;
-  GetClientRectForStyle(&client, GetStyle() & ~GWS_VSCROLL);
-  int rows = m_nItemHeight > 0 ? (client.bottom - client.top - 2 * my) / m_nItemHeight : 0;
-  if (GetExStyle() & GWCBS_EX_AUTOVSCROLL) {
-    const uint32_t style = rows < GetCount() ? (GetStyle() | GWS_VSCROLL) : (GetStyle() & ~GWS_VSCROLL);
-    if (style != GetStyle()) {
-      SetStyleWord(style);
-      UpdateVisibleRects(true);
-      LayoutList();
-    }
+  GetClientRectForStyle(&client, GetStyle());
+  const int rows =
+      m_nItemHeight > 0 ? std::max(int(client.bottom - client.top - 2 * my) / m_nItemHeight, 0) : 0;
+  if (GetExStyle() & GWCBS_EX_AUTOVSCROLL) ShowScrollBar(GW_SB_VERT, rows < GetCount());
+  if (GetStyle() & GWS_VSCROLL) {
+    SetScrollPage(GW_SB_VERT, rows);
+    SetScrollRange(GW_SB_VERT, 0, std::max(GetCount() - rows, 0));
+    SetScrollPos(GW_SB_VERT, GetCount() - rows);
   }
-  m_nPage = std::max(rows, 0);
-  m_nTopRow = (GetStyle() & GWS_VSCROLL) && GetCount() > m_nPage ? GetCount() - m_nPage : 0;
+  qvk::CNFont* font = GetWindowFont();
+  const int charWidth = font != nullptr ? font->GetWidth() : 0;
+  const int columns = m_nMaxTextLen != 0 && charWidth > 0 ? int(client.right - client.left) / charWidth : 0;
+  if (GetExStyle() & GWCBS_EX_AUTOHSCROLL) ShowScrollBar(GW_SB_HORZ, columns < m_nMaxTextLen);
+  if (GetStyle() & GWS_HSCROLL) {
+    SetScrollPage(GW_SB_HORZ, columns);
+    SetScrollRange(GW_SB_HORZ, 0, std::max(m_nMaxTextLen - columns, 0));
+  }
+  LayoutList();
+  LayoutScrollBars();
 }
 
 void CGWComboPopup::MakeVisible(int index) {
   if (index == -1) index = 0;
   if (m_Items.empty() || index < 0 || index >= GetCount()) return;
   m_nHotItem = index;
-  if ((GetStyle() & GWS_VSCROLL) && (index < m_nTopRow || index >= m_nTopRow + m_nPage))
-    m_nTopRow = std::clamp(index, 0, std::max(GetCount() - m_nPage, 0));
+  const int top = GetScrollPos(GW_SB_VERT);
+  if (IsScrollBarVisible(GW_SB_VERT) && (index < top || index >= top + GetScrollPage(GW_SB_VERT)))
+    SetScrollPos(GW_SB_VERT, index);
 }
 
 // ---- open and close ----
@@ -155,7 +185,7 @@ void CGWComboPopup::Close() {
 }
 
 int CGWComboPopup::OnKillFocus(CGWBase* next) {
-  if (next != this && next != GetParent()) Close();
+  if (next != this && next != GetParent() && next != GetScrollBarCtrl(GW_SB_VERT)) Close();
   return GW_RESULT_HANDLED;
 }
 
@@ -167,8 +197,8 @@ int CGWComboPopup::OnActivate(bool active) {
 // ---- mouse and keys ----
 
 void CGWComboPopup::TrackHot(int x, int y) {
-  if (!GWPtInRect(m_rcList, POINT{x, y}) || m_nItemHeight <= 0) return;
-  const int row = y / m_nItemHeight + ((GetStyle() & GWS_VSCROLL) ? m_nTopRow : 0);
+  if (!GWPtInRect(m_rcList, POINT{x, y})) return;
+  const int row = y / GetFontHeight() + (IsScrollBarVisible(GW_SB_VERT) ? GetScrollPos(GW_SB_VERT) : 0);
   if (row == m_nHotItem) return;
   m_nHotItem = row;
   PostNotify(GetOwner(), GWCBN_HOT, uintptr_t(row), 0, 0, this);
@@ -222,17 +252,17 @@ int CGWComboPopup::OnDraw(CGWDrawContext* ctx, uint32_t value) {
   if (GWPostOwnerDraw(this, GWCBN_LISTOWNERDRAW, ctx, value, 0)) return GW_RESULT_HANDLED;
   const RECT& visible = VisibleClientRect();
   qvk::CNFont* font = GetWindowFont();
-  if (ctx == nullptr || font == nullptr || qvk::CNRect(ClientRectScreen()).IsRectEmpty() ||
-      qvk::CNRect(visible).IsRectEmpty() || m_nItemHeight <= 0)
-    return GW_RESULT_HANDLED;
+  if (!ClientShown(ctx) || font == nullptr || m_nItemHeight <= 0) return GW_RESULT_HANDLED;
   CGWViewportScope scope(ctx, visible);
+  CGWEditCtrl::DrawNinePart(ctx, &WindowRect(), GetImageSrc(), nullptr, false);
   RECT list = m_rcList;
   ClientToScreenRect(&list);
   const int height = list.bottom - list.top;
-  const bool scrolled = (GetStyle() & GWS_VSCROLL) && GetCount() > m_nPage;
-  int first = scrolled ? m_nTopRow : 0;
+  const int top = GetScrollPos(GW_SB_VERT);
+  const bool scrolled = IsScrollBarVisible(GW_SB_VERT) && GetCount() > GetScrollPage(GW_SB_VERT);
+  int first = scrolled ? top : 0;
   int y = list.top;
-  if (scrolled && m_nTopRow >= GetCount() - m_nPage && height % m_nItemHeight) {
+  if (scrolled && top >= GetScrollMax(GW_SB_VERT) && height % m_nItemHeight) {
     // At the end the last entry ends on the bottom edge: one more row shows above, cut.
     --first;
     y -= m_nItemHeight - height % m_nItemHeight;
@@ -247,9 +277,12 @@ int CGWComboPopup::OnDraw(CGWDrawContext* ctx, uint32_t value) {
       GetUISystem()->GetRenderSet()->FillRectXYWH(ctx, x - 2, y, w, font->GetPixelHeight(), m_dwHotBackColor);
       colour = m_dwHotTextColor;
     }
-    const char16_t* text = item.GetText();
-    const int length = static_cast<int>(std::char_traits<char16_t>::length(text));
-    const int fit = font->CountFitW(list.right - list.left, text, length, 0);
+    // From the horizontal scroll position on, as many characters as fit the list.
+    const int skip = GetScrollPos(GW_SB_HORZ);
+    const int length = static_cast<int>(std::char_traits<char16_t>::length(item.GetText()));
+    if (length <= skip) continue;
+    const char16_t* text = item.GetText() + std::max(skip, 0);
+    const int fit = font->CountFitW(list.right - list.left, text, length - std::max(skip, 0), 0);
     if (fit > 0) font->DrawTextW(ctx->m_pd3dDevice, x, y, &visible, text, fit, colour);
   }
   return GW_RESULT_HANDLED;

@@ -20,8 +20,14 @@ constexpr uint32_t GWCBN_LISTOWNERDRAW = 48;
 
 // Ex-style bits of a combo box and its list.
 constexpr uint32_t GWCBS_EX_AUTOVSCROLL = 0x4;
+constexpr uint32_t GWCBS_EX_AUTOHSCROLL = 0x8;
 constexpr uint32_t GWCBS_EX_DROPDOWN = 0x40;  // clicks open and close the list; a pick closes it
 constexpr uint32_t GWCBS_EX_OWNSKIN = 0x1000;
+
+// The combo box's skin parts: the drop button off and on, then the frame parts, which
+// alone are the list's (from the third entry on).
+extern const CGWSkinPartName kComboSkinParts[];
+constexpr int kComboListPartsFrom = 2;
 
 class CGWComboPopup : public CGWBase {
  public:
@@ -29,6 +35,8 @@ class CGWComboPopup : public CGWBase {
   ~CGWComboPopup() override = default;
 
   /* 3 */ int GetControlType() override { return 4; }
+  // The frame parts.
+  /* 6 */ int LoadSkin(const char* bcvFile) override;
   /* 10 */ int OnCreate(const CGWCreateParams* params) override;
   /* 15 */ int OnActivate(bool active) override;
   /* 19 */ int OnSetFocus(CGWBase*) override { return GW_RESULT_HANDLED; }
@@ -55,8 +63,6 @@ class CGWComboPopup : public CGWBase {
   void SetMaxHeight(int height);
   void SetMaxItems(uint32_t n) { m_nMaxItems = n; }
   int GetHotItem() const { return m_nHotItem; }
-  int GetTopRow() const { return m_nTopRow; }
-  int GetPage() const { return m_nPage; }
   bool IsOpen() const { return m_bOpen; }
 
   // Shows the list sized to its entries, scrolled to the end and then to the selection.
@@ -88,6 +94,4 @@ class CGWComboPopup : public CGWBase {
   uint32_t m_dwHotBackColor = 0xFF4040FF;
   uint32_t m_dwHotTextColor = 0xFFF0F0F0;
   RECT m_rcList{0, 0, 0, 0};
-  int m_nTopRow = 0;  // the vertical scroll position while the bar is shown
-  int m_nPage = 0;
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CGWBase.h"
+#include "CGWNinePartIDs.h"
 #include "CGWPressCapture.h"
 #include "CGWTextEditBox.h"
 #include "CGWThreePartIDs.h"
@@ -67,6 +68,11 @@ class CGWEditCtrl : public CGWBase, public CGWTextEditBox {
   // a missing right cap stops after the left one.
   static void DrawThreePart(CGWDrawContext* ctx, const RECT* rect, CGWImageSrcManager* images,
                             const CGWThreePartIDs* ids);
+  // Corners in their own size, edges stretched between them and the centre inside; the bottom-right
+  // corner with or without the grip; null ids are the border parts {7..16}. Drawn corners first, then
+  // the edges and the centre; the first part missing ends the drawing.
+  static void DrawNinePart(CGWDrawContext* ctx, const RECT* rect, CGWImageSrcManager* images,
+                           const CGWNinePartIDs* ids, bool grip);
   // Backspace and Delete, also for the numeric-input pad.
   void DeleteBackward();
   void DeleteForward();

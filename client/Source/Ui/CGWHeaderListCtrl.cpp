@@ -1,5 +1,8 @@
 #include "CGWHeaderListCtrl.h"
 
+#include "CGWCheckBoxCtrl.h"
+#include "CGWCheckMark.h"
+#include "CGWIconPainter.h"
 #include "CGWImageSrcManager.h"
 #include "CGWPtInRect.h"
 #include "CGWRenderSet.h"
@@ -25,12 +28,19 @@ constexpr uint32_t kAlignFlag = 0x100;
 constexpr uint32_t kCheckOff = 144;
 constexpr uint32_t kCheckOn = 145;
 constexpr int kModeSingle = 0, kModeRange = 1, kModeToggle = 2;
+constexpr int kImageLines = 1;
+constexpr uint32_t kLineAcross = 94, kLineDown = 95;  // separator images of the UI image list
 
 }  // namespace
 
 bool CGWHeaderListCtrl::PreCreateWindow(CGWCreateParams* params) {
   if (!(params->m_dwExStyle & (0x100 | 0x200))) params->m_dwExStyle |= kAlignFlag;
   return CGWBase::PreCreateWindow(params);
+}
+
+int CGWHeaderListCtrl::LoadSkin(const char* bcvFile) {
+  m_SkinMan.Clear();
+  return LoadSkinImages(bcvFile, kCheckBoxBoxParts, &m_SkinMan);
 }
 
 int CGWHeaderListCtrl::OnCreate(const CGWCreateParams* params) {
@@ -207,7 +217,7 @@ int CGWHeaderListCtrl::RowFromPoint(const POINT* pt) const {
   GetClientRect(&body);
   body.top = GetHeaderHeight();
   if (!GWPtInRect(body, *pt) || m_nRowHeight <= 0) return -1;
-  const int row = (pt->y - body.top) / m_nRowHeight + ((GetStyle() & GWS_VSCROLL) ? m_nScrollPos : 0);
+  const int row = (pt->y - body.top) / m_nRowHeight + GetScrollPos(GW_SB_VERT);
   return row < GetRowCount() ? row : -1;
 }
 
@@ -233,31 +243,42 @@ int CGWHeaderListCtrl::VisibleRows() const {
 
 void CGWHeaderListCtrl::UpdateScrollBar(int pos) {
   if (GetWindowFont() == nullptr) {
-    m_nScrollPos = 0;
+    SetScrollPage(GW_SB_VERT, 0);
+    SetScrollRange(GW_SB_VERT, 0, 0);
+    SetScrollPos(GW_SB_VERT, 0);
     return;
   }
   const int visible = VisibleRows();
   const int n = GetRowCount();
-  if (GetExStyle() & GWHL_EX_AUTOVSCROLL) {
-    const uint32_t style = n > visible ? (GetStyle() | GWS_VSCROLL) : (GetStyle() & ~GWS_VSCROLL);
-    if (style != GetStyle()) {
-      SetStyleWord(style);
-      UpdateVisibleRects(true);
-    }
+  if ((GetExStyle() & GWHL_EX_AUTOVSCROLL) && (n > visible) != IsScrollBarVisible(GW_SB_VERT))
+    ShowScrollBar(GW_SB_VERT, n > visible);
+  const bool rows = (GetStyle() & GWS_VSCROLL) != 0;
+  SetScrollPage(GW_SB_VERT, rows ? visible : 0);
+  SetScrollRange(GW_SB_VERT, 0, rows ? std::max(n - visible, 0) : 0);
+  if (!rows) {
+    SetScrollPos(GW_SB_VERT, 0);
+  } else if (pos == -1) {
+    SetScrollPos(GW_SB_VERT, n - visible);
+  } else if (pos != 0 && pos < n) {
+    SetScrollPos(GW_SB_VERT, pos);
   }
-  if (!(GetStyle() & GWS_VSCROLL)) {
-    m_nScrollPos = 0;
-    return;
-  }
-  const int last = std::max(n - visible, 0);
-  if (pos == -1) m_nScrollPos = last;
-  if (pos > 0 && pos < n) m_nScrollPos = pos;
-  m_nScrollPos = std::clamp(m_nScrollPos, 0, last);
+  if ((GetExStyle() & GWHL_EX_NOHSCROLL) && IsScrollBarVisible(GW_SB_HORZ)) ShowScrollBar(GW_SB_HORZ, false);
+  if (GetStyle() & GWS_HSCROLL) SetScrollPage(GW_SB_HORZ, 0);
+  LayoutBodyBars();
+}
+
+void CGWHeaderListCtrl::LayoutBodyBars() {
+  RECT body;
+  GetClientRect(&body);
+  body.top = std::min<LONG>(GetHeaderHeight(), body.bottom);
+  LayoutScrollBarsIn(body);
 }
 
 int CGWHeaderListCtrl::OnResize(int w, int h) {
   UpdateScrollBar(0);
-  return CGWBase::OnResize(w, h);
+  const int r = CGWBase::OnResize(w, h);
+  LayoutBodyBars();
+  return r;
 }
 
 int CGWHeaderListCtrl::OnMoveTo(int x, int y) {
@@ -417,9 +438,7 @@ int CGWHeaderListCtrl::OnKeyDown(int key, uint32_t mods) {
 int CGWHeaderListCtrl::OnDraw(CGWDrawContext* ctx, uint32_t) {
   const RECT& client = ClientRectScreen();
   const RECT& visible = VisibleClientRect();
-  if (ctx == nullptr || GetUISystem() == nullptr || qvk::CNRect(client).IsRectEmpty() ||
-      qvk::CNRect(visible).IsRectEmpty())
-    return GW_RESULT_HANDLED;
+  if (!ClientShown(ctx)) return GW_RESULT_HANDLED;
   CGWViewportScope scope(ctx, visible);
   GetUISystem()->GetRenderSet()->FillRect(ctx, &client, m_dwBackColor);
   if (GetWindowFont() == nullptr) return GW_RESULT_HANDLED;
@@ -430,8 +449,10 @@ int CGWHeaderListCtrl::OnDraw(CGWDrawContext* ctx, uint32_t) {
 
 void CGWHeaderListCtrl::DrawHeader(CGWDrawContext* ctx, const RECT& client) {
   CGWRenderSet* set = GetUISystem()->GetRenderSet();
+  CGWImageSrcManager* lines = GetUISystem()->GetImageSrc();
   qvk::CNFont* font = GetWindowFont();
   const int top = client.top, height = client.bottom - client.top, margin = Metric(GWM_TEXT_MARGIN);
+  const bool imageLines = m_nLineStyle == kImageLines;
   int x = client.left;
   for (int i = 0; i < GetColumnCount(); ++i) {
     const CGWHeaderColumn& column = m_Columns[size_t(i)];
@@ -444,13 +465,23 @@ void CGWHeaderListCtrl::DrawHeader(CGWDrawContext* ctx, const RECT& client) {
       if (column.m_dwFlags & GWHC_FLAG_TITLE) {
         set->FillRect(ctx, &cell, hot ? m_dwHotHeaderColor : m_dwHeaderColor);
         const RECT clip{cell.left, cell.top, cell.right - margin, cell.bottom};
-        if (!column.m_strTitle.empty())
-          font->DrawTextW(ctx->m_pd3dDevice, x + margin, top + 1, &clip, column.m_strTitle.c_str(), -1,
-                          m_dwTextColor);
+        const std::u16string title = FitText(column.m_strTitle.c_str(), column.m_nWidth - 2 * margin);
+        if (!title.empty())
+          font->DrawTextW(ctx->m_pd3dDevice, x + margin, top + 1, &clip, title.c_str(), -1, m_dwTextColor);
       }
-      set->DrawFrameRect(ctx, &cell, m_dwGridColor);
+      if (imageLines) {
+        const RECT edge{x, top + h - 1, x + column.m_nWidth, top + h};
+        lines->DrawImage(ctx, kLineAcross, &edge, nullptr);
+      } else {
+        set->DrawFrameRect(ctx, &cell, m_dwGridColor);
+      }
     }
-    set->FillRectXYWH(ctx, x - 1, top, 2, height, m_dwGridColor);
+    if (!imageLines) {
+      set->FillRectXYWH(ctx, x - 1, top, 2, height, m_dwGridColor);
+    } else if (i > 0) {
+      const RECT edge{x - 1, top, x, top + height};
+      lines->DrawImage(ctx, kLineDown, &edge, nullptr);
+    }
     if (m_bResizing && m_nPressColumn == i) {
       POINT drag = m_ptMouse;
       ClientToScreen(&drag);
@@ -461,10 +492,22 @@ void CGWHeaderListCtrl::DrawHeader(CGWDrawContext* ctx, const RECT& client) {
     }
     x += column.m_nWidth;
   }
-  set->FillRectXYWH(ctx, x - 1, top, 3, height, m_dwGridColor);
+  if (!imageLines) set->FillRectXYWH(ctx, x - 1, top, 3, height, m_dwGridColor);
+}
+
+std::u16string CGWHeaderListCtrl::FitText(const char16_t* text, int width) const {
+  if (!(GetExStyle() & GWHL_EX_FIXEDCOLUMNS)) return text;
+  std::u16string out;
+  EllipsizeText(&out, text, width, nullptr);
+  return out;
 }
 
 void CGWHeaderListCtrl::DrawRowLine(CGWDrawContext* ctx, int left, int y, int width) {
+  if (m_nLineStyle == kImageLines) {
+    const RECT line{left, y - 1, left + width, y};
+    GetUISystem()->GetImageSrc()->DrawImage(ctx, kLineAcross, &line, nullptr);
+    return;
+  }
   GetUISystem()->GetRenderSet()->FillRectXYWH(ctx, left, y - 1, width, 1, m_dwRowLineColor);
 }
 
@@ -477,8 +520,7 @@ void CGWHeaderListCtrl::DrawBody(CGWDrawContext* ctx, const RECT& client, const 
   CGWViewportScope scope(ctx, body);
   CGWRenderSet* set = GetUISystem()->GetRenderSet();
   int y = client.top + GetHeaderHeight();
-  for (int row = (GetStyle() & GWS_VSCROLL) ? m_nScrollPos : 0; row < GetRowCount() && y < body.bottom;
-       ++row, y += m_nRowHeight) {
+  for (int row = GetScrollPos(GW_SB_VERT); row < GetRowCount() && y < body.bottom; ++row, y += m_nRowHeight) {
     if (row == m_nCurSel || IsMarked(row))
       set->FillRectXYWH(ctx, client.left, y, width, m_nRowHeight, m_dwSelectColor);
     if (row == m_nHoverRow) set->FillRectXYWH(ctx, client.left, y, width, m_nRowHeight, m_dwHoverColor);
@@ -530,26 +572,30 @@ void CGWHeaderListCtrl::DrawCell(CGWDrawContext* ctx, CGWHeaderCellInfo* cell, c
   qvk::CNRect shown;
   if (!shown.IntersectRect(&cell->m_rcCell, clip != nullptr ? clip : &cell->m_rcCell)) return;
   CGWViewportScope scope(ctx, shown);
-  RECT box{cell->m_rcCell.left + 2, cell->m_rcCell.top, cell->m_rcCell.right - 2, cell->m_rcCell.bottom};
+  const RECT& rc = cell->m_rcCell;
+  int iconOffset = 0;
+  if (cell->m_dwIconSet != 0 && cell->m_dwIconId != 0 && CGWIconPainter::HasIconSet(cell->m_dwIconSet)) {
+    const int y = rc.top + (cell->m_nCellHeight - cell->m_nIconHeight) / 2;
+    const RECT icon{rc.left + 2, y, rc.left + 2 + cell->m_nIconWidth, y + cell->m_nIconHeight};
+    CGWIconPainter::DrawIcons(ctx, cell->m_dwIconSet, cell->m_dwIconId, 0, icon, cell->m_dwIconColor);
+    iconOffset = cell->m_nIconWidth + 4;
+  }
+  const RECT box{rc.left + 2 + iconOffset, rc.top, rc.right - 2, rc.bottom};
   if (cell->m_bIsCheck) {
     if (!cell->m_bCheckShown || qvk::CNRect(box).IsRectEmpty()) return;
-    CGWImageSrcManager* images = GetImageSrc();
-    const CGWImageInfo* off = images->GetImageInfo(kCheckOff);
-    const int w = off != nullptr ? off->m_rcSrc.right - off->m_rcSrc.left : font->GetPixelHeight();
-    const int h = off != nullptr ? off->m_rcSrc.bottom - off->m_rcSrc.top : font->GetPixelHeight();
-    const RECT dst{box.left, box.top, box.left + w, box.top + h};
-    images->DrawImage(ctx, cell->m_bChecked ? kCheckOn : kCheckOff, &dst, nullptr);
+    const SIZE size = CGWCheckMark::BoxSize(this);
+    const RECT dst{box.left, box.top, box.left + size.cx, box.top + size.cy};
+    GetImageSrc()->DrawImage(ctx, cell->m_bChecked ? kCheckOn : kCheckOff, &dst, nullptr);
     return;
   }
   if (cell->m_pszText == nullptr || cell->m_pszText[0] == 0) return;
-  int textWidth = 0;
-  font->GetTextExtentW(cell->m_pszText, -1, 0, &textWidth, nullptr);
-  int x = box.left;
-  if (cell->m_dwAlign & GWHC_ALIGN_RIGHT) {
-    x = box.right - textWidth;
-  } else if (cell->m_dwAlign & GWHC_ALIGN_CENTER) {
-    x = box.left + (box.right - box.left - textWidth) / 2;
-  }
-  const int y = box.top + (box.bottom - box.top - font->GetPixelHeight()) / 2;
-  font->DrawTextW(ctx->m_pd3dDevice, x, y, &shown, cell->m_pszText, -1, cell->m_dwTextColor);
+  const std::u16string text = FitText(cell->m_pszText, box.right - box.left);
+  const uint32_t align = (cell->m_dwAlign & GWHC_ALIGN_RIGHT)    ? GW_TEXT_RIGHT
+                         : (cell->m_dwAlign & GWHC_ALIGN_CENTER) ? 0
+                                                                 : GW_TEXT_LEFT;
+  RECT placed;
+  const int first = CalcTextRect(&placed, &box, text.c_str(), int(text.size()), align);
+  if (first < 0 || size_t(first) >= text.size()) return;
+  font->DrawTextW(ctx->m_pd3dDevice, placed.left, placed.top, &shown, text.c_str() + first, -1,
+                  cell->m_dwTextColor);
 }

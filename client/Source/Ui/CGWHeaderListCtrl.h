@@ -9,11 +9,13 @@
 #include "CGWHeaderColumn.h"
 #include "CGWHeaderRow.h"
 #include "CGWPressCapture.h"
+#include "CGWUiSkinManager.h"
 
 #include <vector>
 
 // Ex-style bits of the header list.
 constexpr uint32_t GWHL_EX_AUTOVSCROLL = 0x4;
+constexpr uint32_t GWHL_EX_NOHSCROLL = 0x8;
 constexpr uint32_t GWHL_EX_NOHEADER = 0x4000;
 constexpr uint32_t GWHL_EX_SINGLESEL = 0x100000;
 constexpr uint32_t GWHL_EX_FIXEDCOLUMNS = 0x200000;
@@ -35,6 +37,8 @@ class CGWHeaderListCtrl : public CGWBase {
   ~CGWHeaderListCtrl() override = default;
 
   /* 3 */ int GetControlType() override { return 13; }
+  // The check-box parts of the check cells.
+  /* 6 */ int LoadSkin(const char* bcvFile) override;
   /* 7 */ bool PreCreateWindow(CGWCreateParams* params) override;
   /* 10 */ int OnCreate(const CGWCreateParams* params) override;
   /* 22 */ int OnButtonDown(uint32_t buttons, uint32_t keys, int x, int y) override;
@@ -86,12 +90,16 @@ class CGWHeaderListCtrl : public CGWBase {
   int ColumnFromPoint(const POINT* pt) const;
   // -1 scrolls to the last rows, 0 keeps the position, another row scrolls to it.
   void UpdateScrollBar(int pos);
-  int GetScrollPos() const { return m_nScrollPos; }
   int GetHoverRow() const { return m_nHoverRow; }
   bool IsResizing() const { return m_bResizing; }
 
+  // 1: the separators are images 94 (across) and 95 (down) of the UI image list.
+  int m_nLineStyle = 0;
+
  private:
   int VisibleRows() const;
+  // The bars beside and below the body, under the header strip.
+  void LayoutBodyBars();
   void SizeCells(CGWHeaderRow& row) const;
   void SizeAllCells();
   // The column whose right border lies within 3 pixels of x, or -1.
@@ -101,6 +109,8 @@ class CGWHeaderListCtrl : public CGWBase {
   void DrawHeader(CGWDrawContext* ctx, const RECT& client);
   void DrawBody(CGWDrawContext* ctx, const RECT& client, const RECT& visible);
   void DrawRowLine(CGWDrawContext* ctx, int left, int y, int width);
+  // The text, cut with "..." to the width with ex-style 0x200000.
+  std::u16string FitText(const char16_t* text, int width) const;
 
   int m_nHotColumn = -1;
   std::vector<CGWHeaderColumn> m_Columns;
@@ -132,6 +142,6 @@ class CGWHeaderListCtrl : public CGWBase {
   int m_nPressColumn = -1;
   int m_nPressRow = -1;
   CGWPressCapture m_Press;
-  int m_nScrollPos = 0;          // the first row shown while the list scrolls by rows
   std::u16string m_strCellText;  // a long cell text cut for the cell being drawn
+  CGWUiSkinManager m_SkinMan;    // the check-box parts
 };

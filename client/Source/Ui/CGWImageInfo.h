@@ -19,4 +19,7 @@ struct CGWImageInfo {
   bool m_bFlag2 = false;
   bool m_bFlag4 = false;
   bool m_bFlag8 = false;
+
+  // The image's own size: its source rectangle.
+  SIZE SourceSize() const { return {m_rcSrc.right - m_rcSrc.left, m_rcSrc.bottom - m_rcSrc.top}; }
 };

@@ -103,6 +103,14 @@ bool CGWImageSrcManager::DrawImage(CGWDrawContext* ctx, uint32_t id, const RECT*
   return true;
 }
 
+bool CGWImageSrcManager::DrawImageAt(CGWDrawContext* ctx, uint32_t id, int x, int y) {
+  const CGWImageInfo* info = GetImageInfo(id);
+  if (info == nullptr) return false;
+  const SIZE size = info->SourceSize();
+  const RECT dst{x, y, x + size.cx, y + size.cy};
+  return DrawImage(ctx, id, &dst, nullptr);
+}
+
 bool CGWImageSrcManager::DrawImageRect(CGWDrawContext* ctx, uint32_t id, const RECT* dst, uint32_t a, uint32_t b) {
   const CGWImageInfo* info = GetImageInfo(id);
   if (info == nullptr) return false;

@@ -33,6 +33,8 @@ class CGWImageSrcManager {
   void ClearTextures() { m_Textures.Clear(); }
   // False while the record is unknown or its texture is first requested.
   bool DrawImage(CGWDrawContext* ctx, uint32_t id, const RECT* dst, const RECT* clip);
+  // The image in its own size with its top-left corner at (x, y); false as DrawImage.
+  bool DrawImageAt(CGWDrawContext* ctx, uint32_t id, int x, int y);
   // The same one texel per pixel; the last two arguments are unused.
   bool DrawImageRect(CGWDrawContext* ctx, uint32_t id, const RECT* dst, uint32_t, uint32_t);
 

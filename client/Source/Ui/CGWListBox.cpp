@@ -83,18 +83,13 @@ void CGWListBox::UpdateScrollBar(int top) {
   if (top < 0) top = m_nTopIndex;
   const int visible = GetVisibleCount();
   const bool autoBar = (GetExStyle() & GWLBS_EX_AUTOVSCROLL) != 0;
-  uint32_t style = GetStyle();
-  if (visible < GetCount()) {
-    if (autoBar) style |= GWS_VSCROLL;
-    m_nTopIndex = std::clamp(top, 0, GetCount() - visible);
-  } else {
-    if (autoBar) style &= ~GWS_VSCROLL;
-    m_nTopIndex = 0;
-  }
-  if (style != GetStyle()) {
-    SetStyleWord(style);
-    UpdateVisibleRects(true);
-  }
+  const bool scrolls = visible < GetCount();
+  if (autoBar && scrolls != IsScrollBarVisible(GW_SB_VERT)) ShowScrollBar(GW_SB_VERT, scrolls);
+  m_nTopIndex = scrolls ? std::clamp(top, 0, GetCount() - visible) : 0;
+  if (!HasScrollBar(GW_SB_VERT)) return;
+  SetScrollRange(GW_SB_VERT, 0, scrolls ? GetCount() - visible : 0);
+  SetScrollPage(GW_SB_VERT, scrolls ? visible : 0);
+  SetScrollPos(GW_SB_VERT, m_nTopIndex);
 }
 
 void CGWListBox::GetItemRect(RECT* out, int index) const {
@@ -251,10 +246,8 @@ int CGWListBox::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, 
 }
 
 int CGWListBox::OnDraw(CGWDrawContext* ctx, uint32_t) {
-  const RECT& client = ClientRectScreen();
   const RECT& visible = VisibleClientRect();
-  if (ctx == nullptr || qvk::CNRect(client).IsRectEmpty() || qvk::CNRect(visible).IsRectEmpty())
-    return GW_RESULT_HANDLED;
+  if (!ClientShown(ctx)) return GW_RESULT_HANDLED;
   CGWViewportScope scope(ctx, visible);
   if (GetWindowFont() == nullptr || m_listItem.empty()) return GW_RESULT_HANDLED;
   const POINT mouse = GetUISystem() != nullptr ? GetUISystem()->GetMousePos() : POINT{-1, -1};
@@ -288,7 +281,10 @@ void CGWListBox::DrawItem(CGWDrawContext* ctx, const CGWListBoxDrawInfo* info) {
       GetUISystem()->GetRenderSet()->FillRect(ctx, &band, m_dwSelBkColor);
     }
   }
-  if (info->m_szText[0] != 0)
-    font->DrawTextW(ctx->m_pd3dDevice, info->m_rcItem.left + margin, info->m_rcItem.top, &info->m_rcItem,
-                    info->m_szText, -1, colour);
+  if (info->m_szText[0] == 0) return;
+  // A right-aligned text wider than the row moves by the count CalcTextRect answers.
+  RECT placed;
+  const int shift = CalcTextRect(&placed, &info->m_rcItem, info->m_szText, -1, GetExStyle());
+  font->DrawTextW(ctx->m_pd3dDevice, placed.left + margin + shift, placed.top, &info->m_rcItem,
+                  info->m_szText, -1, colour);
 }

@@ -13,6 +13,8 @@ enum GWMetric {
   GWM_HSCROLL_H = 6,
   GWM_INNER_W = 9,
   GWM_INNER_H = 10,
+  GWM_BAR_W = 17,  // width of a vertical scroll bar in the client area
+  GWM_BAR_H = 18,  // height of a horizontal one
   GWM_STATUSBAR_H = 22,
   GWM_CAPTION_H = 24,
   GWM_FACESTRIP_H = 29,

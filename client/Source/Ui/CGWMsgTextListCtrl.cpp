@@ -96,8 +96,12 @@ int CGWMsgTextListCtrl::LineAtRow(int row, int* rowInLine) const {
 }
 
 RECT CGWMsgTextListCtrl::TextArea() const {
+  return TextAreaFor(GetStyle());
+}
+
+RECT CGWMsgTextListCtrl::TextAreaFor(uint32_t style) const {
   RECT rc;
-  GetClientRectForStyle(&rc, GetStyle());
+  GetClientRectForStyle(&rc, style);
   rc.left += kAreaInset;
   rc.top += kAreaInset;
   rc.right -= kAreaInset;
@@ -176,8 +180,7 @@ void CGWMsgTextListCtrl::LayOutLine(CGWMsgLine& line, int width) const {
   line.m_nHeight = line.m_nRows * font->GetPixelHeight();
 }
 
-CGWMsgTextListCtrl::Layout CGWMsgTextListCtrl::LayOutAll() {
-  const RECT area = TextArea();
+CGWMsgTextListCtrl::Layout CGWMsgTextListCtrl::LayOutAll(const RECT& area) {
   Layout out;
   for (auto& line : m_dqLine) {
     LayOutLine(*line, area.right - area.left);
@@ -189,13 +192,6 @@ CGWMsgTextListCtrl::Layout CGWMsgTextListCtrl::LayOutAll() {
   return out;
 }
 
-void CGWMsgTextListCtrl::ShowBar(uint32_t bar, bool show) {
-  const uint32_t style = show ? (GetStyle() | bar) : (GetStyle() & ~bar);
-  if (style == GetStyle()) return;
-  SetStyleWord(style);
-  UpdateVisibleRects(true);
-}
-
 void CGWMsgTextListCtrl::UpdateLayout() {
   int rowInLine = 0;
   const int anchor = m_nTopRow >= 0 ? LineAtRow(m_nTopRow, &rowInLine) : -1;
@@ -203,30 +199,42 @@ void CGWMsgTextListCtrl::UpdateLayout() {
   if (font == nullptr) return;
   const int fh = std::max(font->GetPixelHeight(), 1);
   const uint32_t ex = GetExStyle();
-  if (ex & GWMS_EX_AUTOVSCROLL) ShowBar(GWS_VSCROLL, false);
-  if (ex & GWMS_EX_AUTOHSCROLL) ShowBar(GWS_HSCROLL, false);
-  Layout layout = LayOutAll();
-  RECT area = TextArea();
+  // The bars the style has, those shown by need starting hidden; laid out again as a bar comes.
+  uint32_t style = GetStyle();
+  if (ex & GWMS_EX_AUTOVSCROLL) style &= ~GWS_VSCROLL;
+  if (ex & GWMS_EX_AUTOHSCROLL) style &= ~GWS_HSCROLL;
+  RECT area = TextAreaFor(style);
+  Layout layout = LayOutAll(area);
   const bool needV = (area.bottom - area.top) / fh < layout.rows || area.bottom - area.top < layout.height;
   if ((ex & GWMS_EX_AUTOVSCROLL) && needV) {
-    ShowBar(GWS_VSCROLL, true);
-    layout = LayOutAll();
-    area = TextArea();
+    style |= GWS_VSCROLL;
+    area = TextAreaFor(style);
+    layout = LayOutAll(area);
   }
   const bool needH = area.right - area.left < layout.widest;
   if ((ex & GWMS_EX_AUTOHSCROLL) && needH) {
-    ShowBar(GWS_HSCROLL, true);
-    layout = LayOutAll();
-    area = TextArea();
+    style |= GWS_HSCROLL;
+    area = TextAreaFor(style);
+    layout = LayOutAll(area);
   }
+  if ((ex & GWMS_EX_AUTOVSCROLL) && needV != IsScrollBarVisible(GW_SB_VERT)) ShowScrollBar(GW_SB_VERT, needV);
+  if ((ex & GWMS_EX_AUTOHSCROLL) && needH != IsScrollBarVisible(GW_SB_HORZ)) ShowScrollBar(GW_SB_HORZ, needH);
   m_nTotalRow = layout.rows;
   m_nVisibleRow = (area.bottom - area.top) / fh;
   m_nMaxTopRow = std::max(m_nTotalRow - m_nVisibleRow, 0);
   if (anchor >= 0) m_nTopRow = RowOfLine(anchor);
   m_nScrollXMax = std::max(layout.widest - (area.right - area.left), 0);
   if (!needH) m_nScrollX = 0;
+  SetBar(GW_SB_VERT, needV, m_nMaxTopRow, m_nVisibleRow, m_nTopRow < 0 ? m_nMaxTopRow : m_nTopRow);
+  SetBar(GW_SB_HORZ, needH, m_nScrollXMax, area.right - area.left, m_nScrollX);
   m_bDirty = false;
   m_bTopChanged = true;
+}
+
+void CGWMsgTextListCtrl::SetBar(int bar, bool needed, int max, int page, int pos) {
+  SetScrollRange(bar, 0, needed ? max : 0);
+  SetScrollPage(bar, needed ? page : 0);
+  SetScrollPos(bar, needed ? pos : 0);
 }
 
 int CGWMsgTextListCtrl::FirstShownLine(int* offset) {
@@ -260,7 +268,8 @@ int CGWMsgTextListCtrl::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintp
   if (code == GWSBN_POSCHANGED && dynamic_cast<CGWScrollBarCtrl*>(sender) != nullptr) {
     const int pos = static_cast<int32_t>(a);
     if (sender->GetStyle() & GWS_VSCROLL) {
-      m_nTopRow = pos >= m_nMaxTopRow ? -1 : pos;  // the end follows new lines again
+      // At the bar's end the view follows new lines again.
+      m_nTopRow = pos == static_cast<CGWScrollBarCtrl*>(sender)->GetMax() ? -1 : pos;
       m_bTopChanged = true;
     } else {
       m_nScrollX = pos;
@@ -273,12 +282,12 @@ int CGWMsgTextListCtrl::OnDraw(CGWDrawContext* ctx, uint32_t) {
   if (m_bDirty) UpdateLayout();
   const RECT& client = ClientRectScreen();
   const RECT& visible = VisibleClientRect();
-  if (ctx == nullptr || qvk::CNRect(client).IsRectEmpty() || qvk::CNRect(visible).IsRectEmpty())
-    return GW_RESULT_HANDLED;
+  if (!ClientShown(ctx)) return GW_RESULT_HANDLED;
   uint32_t back = 0;
   if (GetBackColor(&back) && (back >> 24) != 0 && GetUISystem() != nullptr) {
     CGWViewportScope scope(ctx, visible);
     GetUISystem()->GetRenderSet()->FillRect(ctx, &client, back);
+    if (HasImageSrc()) GetImageSrc()->DrawImage(ctx, 0, &client, nullptr);
   }
   if (m_dqLine.empty()) return GW_RESULT_HANDLED;
   RECT area = TextArea();

@@ -57,6 +57,8 @@ class CGWMsgTextListCtrl : public CGWBase {
   int GetScrollXMax() const { return m_nScrollXMax; }
   // The text area in client coordinates.
   RECT TextArea() const;
+  // The text area with the bars of a style word.
+  RECT TextAreaFor(uint32_t style) const;
 
  private:
   struct Layout {
@@ -70,8 +72,9 @@ class CGWMsgTextListCtrl : public CGWBase {
   static int TextWidth(qvk::CNFont* font, const std::u16string& text);
   void Measure(CGWMsgLine& line) const;
   void LayOutLine(CGWMsgLine& line, int width) const;
-  Layout LayOutAll();
-  void ShowBar(uint32_t bar, bool show);
+  Layout LayOutAll(const RECT& area);
+  // A bar's range 0..max, page and position, or all 0 when the text does not need it.
+  void SetBar(int bar, bool needed, int max, int page, int pos);
   void DrawLine(CGWDrawContext* ctx, const CGWMsgLine& line, int x, int* y, int width, const RECT& clip);
 
   uint32_t m_dwTextColor = 0xFF080808;

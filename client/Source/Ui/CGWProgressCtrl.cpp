@@ -24,8 +24,7 @@ int CGWProgressCtrl::BarWidth(int width) const {
 int CGWProgressCtrl::OnDraw(CGWDrawContext* ctx, uint32_t) {
   const RECT& client = ClientRectScreen();
   const RECT& visible = VisibleClientRect();
-  if (ctx == nullptr || qvk::CNRect(client).IsRectEmpty() || qvk::CNRect(visible).IsRectEmpty())
-    return GW_RESULT_HANDLED;
+  if (!ClientShown(ctx)) return GW_RESULT_HANDLED;
   CGWViewportScope scope(ctx, visible);
   CGWProgressDrawInfo info{visible, client, client, m_dwBackColor, m_dwBarColor};
   info.m_rcBar.right = client.left + BarWidth(client.right - client.left);

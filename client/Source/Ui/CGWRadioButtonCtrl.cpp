@@ -1,6 +1,22 @@
 #include "CGWRadioButtonCtrl.h"
 
+#include "CGWCheckMark.h"
 #include "CGWPtInRect.h"
+#include "CGWViewportScope.h"
+
+#include <Sys_CNRect.h>
+
+namespace {
+
+constexpr uint32_t kOn = 145;
+const CGWSkinPartName kRadioParts[] = {
+    {"GW_IMG_ID_RADIOBUTTON_OFF", 144}, {"GW_IMG_ID_RADIOBUTTON_ON", 145}, {"dummy", CGWSkinPartName::kEnd}};
+
+}  // namespace
+
+int CGWRadioButtonCtrl::LoadSkin(const char* bcvFile) {
+  return LoadSkinImages(bcvFile, kRadioParts);
+}
 
 int CGWRadioButtonCtrl::OnCreate(const CGWCreateParams*) {
   // No base creation step: the button never gets scroll bars, and a skin that
@@ -32,4 +48,13 @@ int CGWRadioButtonCtrl::OnButtonUp(uint32_t buttons, uint32_t keys, int x, int y
 void CGWRadioButtonCtrl::OnCaptureLost(CGWBase* window) {
   if (m_Press.Drop()) m_nCheck = 0;
   CGWBase::OnCaptureLost(window);
+}
+
+int CGWRadioButtonCtrl::OnDraw(CGWDrawContext* ctx, uint32_t) {
+  const RECT& visible = VisibleClientRect();
+  if (ctx == nullptr || qvk::CNRect(visible).IsRectEmpty() || m_nCheck < 0 || m_nCheck > 1)
+    return GW_RESULT_HANDLED;
+  CGWViewportScope scope(ctx, visible);
+  CGWCheckMark::Draw(ctx, this, m_nCheck == 1 ? kOn : 0, m_dwTextColor);
+  return GW_RESULT_HANDLED;
 }

@@ -290,10 +290,11 @@ bool CGWRenderSet::ThreePieces(CGWDrawContext* ctx, CGWImageSrcManager* src, uin
   const CGWImageInfo* middle = src->GetImageInfo(first + 1);
   const CGWImageInfo* right = src->GetImageInfo(first + 2);
   if (left == nullptr || middle == nullptr || right == nullptr) return false;
-  // The caps keep their own width over the face's height.
-  const LONG lw = left->m_rcSrc.right - left->m_rcSrc.left, rw = right->m_rcSrc.right - right->m_rcSrc.left;
-  const RECT l{r.left, r.top, r.left + lw, r.bottom}, rr{r.right - rw, r.top, r.right, r.bottom};
-  const RECT m{l.right, r.top, rr.left, r.bottom};
+  // Every piece in its own height from the face's top; the caps in their own width, the middle between them.
+  const SIZE ls = left->SourceSize(), ms = middle->SourceSize(), rs = right->SourceSize();
+  const RECT l{r.left, r.top, r.left + ls.cx, r.top + ls.cy},
+      rr{r.right - rs.cx, r.top, r.right, r.top + rs.cy};
+  const RECT m{l.right, r.top, rr.left, r.top + ms.cy};
   src->DrawImage(ctx, first, &l, nullptr);
   src->DrawImage(ctx, first + 2, &rr, nullptr);
   if (m.right > m.left) src->DrawImage(ctx, first + 1, &m, nullptr);

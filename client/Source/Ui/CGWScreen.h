@@ -2,9 +2,13 @@
 #pragma once
 
 #include "CGWBase.h"
+#include "CGWUISystem.h"
 
 class CGWScreen : public CGWBase {
  public:
   // The normal cursor everywhere on the desktop.
-  int OnSetCursor(int) override { return GW_RESULT_HANDLED; }
+  int OnSetCursor(int) override {
+    if (GetUISystem() != nullptr) GetUISystem()->SetCursorShape(0);
+    return GW_RESULT_HANDLED;
+  }
 };

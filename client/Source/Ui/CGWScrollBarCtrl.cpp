@@ -1,7 +1,11 @@
 #include "CGWScrollBarCtrl.h"
 
+#include "CGWImageSrcManager.h"
 #include "CGWPtInRect.h"
 #include "CGWUISystem.h"
+#include "CGWViewportScope.h"
+
+#include <Sys_CNRect.h>
 
 #include <algorithm>
 
@@ -18,11 +22,34 @@ int OutsideCode(int part) {
   return kOutside[part];
 }
 
+// The pieces: arrows (up, down, pressed up, pressed down; then left, right and pressed),
+// the vertical track and thumb in three pieces each, the horizontal track in three and its thumb.
+struct Piece {
+  uint32_t id;
+  RECT rc;
+};
+constexpr Piece kPieces[] = {
+    {37, {16, 272, 32, 288}}, {38, {32, 272, 48, 288}}, {39, {16, 288, 32, 304}}, {40, {32, 288, 48, 304}},
+    {41, {40, 336, 56, 344}}, {42, {40, 344, 56, 352}}, {43, {40, 352, 56, 360}}, {44, {16, 336, 32, 344}},
+    {45, {16, 344, 32, 352}}, {46, {16, 352, 32, 360}}, {48, {48, 272, 64, 288}}, {49, {64, 272, 80, 288}},
+    {50, {48, 288, 64, 304}}, {51, {64, 288, 80, 304}}, {52, {64, 312, 72, 328}}, {53, {56, 312, 64, 328}},
+    {54, {48, 312, 56, 328}}, {55, {64, 312, 80, 328}},
+};
+constexpr char kTexture[] = "ui\\image\\ui_003.tga";
+
+// Hit codes the window object remembers for a pressed arrow; no hit test gives them.
+constexpr int kLastArrowHit = 24, kFirstArrowHit = 25;
+
 }  // namespace
+
+void CGWScrollBarCtrl::RegisterImages(CGWImageSrcManager* src) {
+  for (const Piece& p : kPieces) src->AddImage(p.id, kTexture, &p.rc, 1.0f, 0xFFFFFFFF, 0, true);
+}
 
 int CGWScrollBarCtrl::OnCreate(const CGWCreateParams* params) {
   if (CGWBase::OnCreate(params) == GW_RESULT_FAIL) return GW_RESULT_FAIL;
   m_nPos = m_nPage = m_nMin = m_nMax = 0;
+  RegisterImages(GetImageSrc());
   LayoutArrows();
   LayoutThumb();
   return GW_RESULT_HANDLED;
@@ -174,6 +201,7 @@ int CGWScrollBarCtrl::OnButtonDown(uint32_t buttons, uint32_t keys, int x, int y
     m_ptDragStart = pt;
     m_ptThumbStart = {m_rcThumb.left, m_rcThumb.top};
   } else if (Step(part)) {
+    if (part == kArrowFirst || part == kArrowLast) ui->PlayUISound4();
     Notify(part);
   }
   m_nPart = m_nPressedPart = part;
@@ -239,6 +267,7 @@ void CGWScrollBarCtrl::TrackHeldPart(POINT pt) {
   const uint32_t count = std::min(m_Repeat.TakeDue(now), kMaxRepeatBurst);
   for (uint32_t i = 0; i < count; ++i) {
     Step(m_nPressedPart);
+    GetUISystem()->PlayUISound4();
     Notify(m_nPressedPart);
   }
 }
@@ -272,5 +301,30 @@ int CGWScrollBarCtrl::OnMouseWheel(uint32_t keys, int x, int y, int delta) {
   }
   LayoutThumb();
   Notify(0);
+  return GW_RESULT_HANDLED;
+}
+
+int CGWScrollBarCtrl::OnDraw(CGWDrawContext* ctx, uint32_t) {
+  const qvk::CNRect window(WindowRect());
+  RECT visible;
+  GetVisibleRect(&visible);
+  if (ctx == nullptr || !(GetStyle() & GWS_VISIBLE) || window.IsRectEmpty() ||
+      qvk::CNRect(visible).IsRectEmpty() || GetUISystem() == nullptr)
+    return GW_RESULT_HANDLED;
+  CGWViewportScope scope(ctx, visible);
+  qvk::CNRect shown;
+  if (!shown.IntersectRect(&visible, &window) || !(GetStyle() & (GWS_VSCROLL | GWS_HSCROLL)))
+    return GW_RESULT_HANDLED;
+  RECT first, last, thumb;
+  ClientToScreenRectCopy(&first, &m_rcArrowFirst);
+  ClientToScreenRectCopy(&last, &m_rcArrowLast);
+  if (Range() > 0) {
+    ClientToScreenRectCopy(&thumb, &m_rcThumb);
+  } else {
+    thumb = ClientRectScreen();
+  }
+  GetUISystem()->GetRenderSet()->DrawScrollBar(
+      ctx, &window, &first, &last, &thumb, &visible, GetStyle(), GetUISystem()->IsActiveWindow(this) ? 1 : 0,
+      GetPressedHit() == kLastArrowHit, GetPressedHit() == kFirstArrowHit, GetImageSrc());
   return GW_RESULT_HANDLED;
 }

@@ -1,5 +1,6 @@
 // The scroll bar: two arrows, a track and a thumb holding a position within a
-// range; every change of the position is told to the owner.
+// range; every change of the position is told to the owner. It draws itself
+// from pieces of the UI texture kept in its own image source.
 #pragma once
 
 #include "CGWBase.h"
@@ -33,6 +34,10 @@ class CGWScrollBarCtrl : public CGWBase {
   /* 33 */ void OnCaptureLost(CGWBase* window) override;
   /* 50 */ int OnResize(int w, int h) override;
   /* 51 */ int OnMoveTo(int x, int y) override;
+  /* 54 */ int OnDraw(CGWDrawContext* ctx, uint32_t value) override;
+
+  // The bar's pieces (ids 37-46 and 48-55) cut from the UI texture, as every bar registers them.
+  static void RegisterImages(CGWImageSrcManager* src);
 
   void SetPos(int pos);
   void SetRange(int min, int max);
@@ -40,6 +45,9 @@ class CGWScrollBarCtrl : public CGWBase {
   void LineBack(int n);
   void LineForward(int n);
   int GetPos() const { return m_nPos; }
+  int GetMin() const { return m_nMin; }
+  int GetMax() const { return m_nMax; }
+  int GetPage() const { return m_nPage; }
   int GetPart() const { return m_nPart; }
   const RECT& ThumbRect() const { return m_rcThumb; }
   const RECT& ArrowFirstRect() const { return m_rcArrowFirst; }

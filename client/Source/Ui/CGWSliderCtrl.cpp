@@ -1,8 +1,12 @@
 #include "CGWSliderCtrl.h"
 
+#include "CGWEditCtrl.h"
+#include "CGWImageSrcManager.h"
 #include "CGWPressCapture.h"
-
 #include "CGWUISystem.h"
+#include "CGWViewportScope.h"
+
+#include <Sys_CNRect.h>
 
 #include <algorithm>
 
@@ -14,7 +18,20 @@ constexpr int kWheelNotch = 120;
 constexpr RECT kThumb{0, 0, 11, 20};
 constexpr int kTrackHeight = 20;
 
+const CGWSkinPartName kSliderParts[] = {
+    {"GW_IMG_ID_SLIDER_BASE_L", 144}, {"GW_IMG_ID_SLIDER_BASE_C", 145},  {"GW_IMG_ID_SLIDER_BASE_R", 146},
+    {"GW_IMG_ID_SLIDER_CURSOR", 147}, {"GW_IMG_ID_SLIDER_SCALE_L", 148}, {"GW_IMG_ID_SLIDER_SCALE_S", 149},
+    {"dummy", CGWSkinPartName::kEnd},
+};
+constexpr CGWThreePartIDs kBase{144, 145, 146};
+constexpr uint32_t kThumbImage = 147, kEndMark = 148, kInnerMark = 149;
+constexpr int kMarkTop = 13;  // the scale marks, below the top of the track
+
 }  // namespace
+
+int CGWSliderCtrl::LoadSkin(const char* bcvFile) {
+  return LoadSkinImages(bcvFile, kSliderParts);
+}
 
 bool CGWSliderCtrl::PreCreateWindow(CGWCreateParams* params) {
   params->m_dwStyle &= ~kOrientationBits;  // horizontal always, and no scroll bars
@@ -129,4 +146,24 @@ int CGWSliderCtrl::OnMouseWheel(uint32_t keys, int x, int y, int delta) {
 void CGWSliderCtrl::OnCaptureLost(CGWBase* window) {
   m_bDragging = false;
   CGWBase::OnCaptureLost(window);
+}
+
+int CGWSliderCtrl::OnDraw(CGWDrawContext* ctx, uint32_t) {
+  const RECT& visible = VisibleClientRect();
+  if (ctx == nullptr || qvk::CNRect(visible).IsRectEmpty()) return GW_RESULT_HANDLED;
+  CGWViewportScope scope(ctx, visible);
+  const RECT& client = ClientRectScreen();
+  CGWImageSrcManager* images = GetImageSrc();
+  CGWEditCtrl::DrawThreePart(ctx, &client, images, &kBase);
+  images->DrawImageAt(ctx, kEndMark, client.left + kMarginLeft, client.top + kMarkTop);
+  const int n = m_nTickStep > 0 ? (m_nMax - m_nMin) / m_nTickStep : m_nTickCount;
+  if (n > 2) {
+    const float spacing = float(TrackWidth()) / float(n);
+    for (int k = 1; k < n; ++k)
+      images->DrawImageAt(ctx, kInnerMark, client.left + int(float(kMarginLeft) + float(k) * spacing),
+                          client.top + kMarkTop);
+  }
+  images->DrawImageAt(ctx, kEndMark, client.right - kMarginRight, client.top + kMarkTop);
+  images->DrawImageAt(ctx, kThumbImage, client.left + int((m_nValue - m_nMin) * Scale()), client.top);
+  return GW_RESULT_HANDLED;
 }

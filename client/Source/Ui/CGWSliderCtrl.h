@@ -18,6 +18,7 @@ class CGWSliderCtrl : public CGWBase {
   ~CGWSliderCtrl() override = default;
 
   /* 3 */ int GetControlType() override { return 8; }
+  /* 6 */ int LoadSkin(const char* bcvFile) override;
   /* 7 */ bool PreCreateWindow(CGWCreateParams* params) override;
   /* 10 */ int OnCreate(const CGWCreateParams* params) override;
   /* 22 */ int OnButtonDown(uint32_t buttons, uint32_t keys, int x, int y) override;
@@ -26,6 +27,7 @@ class CGWSliderCtrl : public CGWBase {
   /* 26 */ int OnMouseWheel(uint32_t keys, int x, int y, int delta) override;
   /* 33 */ void OnCaptureLost(CGWBase* window) override;
   /* 50 */ int OnResize(int w, int h) override;
+  /* 54 */ int OnDraw(CGWDrawContext* ctx, uint32_t value) override;
 
   void SetRange(int min, int max) { m_nMin = min, m_nMax = max; }
   void SetTickStep(int step) { m_nTickStep = step, m_nTickCount = 0; }

@@ -216,10 +216,8 @@ int CGWTabCtrl::OnDraw(CGWDrawContext* ctx, uint32_t value) {
     Notify(GWTCN_OWNERDRAW, Ptr(ctx), value, Ptr(this));
     return GW_RESULT_HANDLED;
   }
-  const RECT& client = ClientRectScreen();
   const RECT& visible = VisibleClientRect();
-  if (ctx == nullptr || qvk::CNRect(client).IsRectEmpty() || qvk::CNRect(visible).IsRectEmpty())
-    return GW_RESULT_HANDLED;
+  if (!ClientShown(ctx)) return GW_RESULT_HANDLED;
   CGWViewportScope scope(ctx, visible);
   qvk::CNGameInterfaceX* game = qvk::g_pNGameInterface;
   if (GetWindowFont() == nullptr || game == nullptr) return GW_RESULT_HANDLED;

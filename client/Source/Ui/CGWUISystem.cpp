@@ -1,5 +1,6 @@
 #include "CGWUISystem.h"
 
+#include "CAnimCursorManager.h"
 #include "CGWBase.h"
 #include "CGWPopupMenu.h"
 #include "CGWToolTipCtrl.h"
@@ -7,8 +8,11 @@
 #include <DX9_CNDxGraphics.h>
 #include <DX9_CNDxViewportStateBlock.h>
 #include <DX9_NDxStateCache.h>
+#include <Dx8_CNDxInput.h>
 #include <Dx8_CNKeyMapper.h>
 #include <Sys_CNRect.h>
+#include <Win_CBaseApp.h>
+#include <ZivA_CNGameInterfaceX.h>
 
 #include <win32.h>
 
@@ -48,14 +52,16 @@ CGWUISystem::~CGWUISystem() {
   Term();
 }
 
-bool CGWUISystem::Init(CGWBase* desktop) {
+bool CGWUISystem::Init(CAnimCursorManager* cursorMan, CGWBase* desktop) {
   if (desktop == nullptr || m_pDesktop != nullptr) return false;
   m_pDesktop = desktop;
+  m_pCursorMan = cursorMan;
   m_nDragMode = kDragNone;
   m_ptMouse = {0, 0};
   m_ptMousePrev = {-1, -1};
   m_pClickWnd = nullptr;
   m_nClickButtons = m_nClickMods = 0;
+  SetCursorShape(kCursorNormal);
   m_bFocusNoQuery = true;
   m_ModalList.clear();
   m_PopupList.clear();
@@ -97,6 +103,8 @@ void CGWUISystem::Term() {
   }
   m_pActiveWnd = m_pFocusWnd = m_pCaptureWnd = m_pDragWnd = m_pSavedCapture = nullptr;
   m_nDragMode = kDragNone;
+  m_HotKeyList.clear();
+  m_pCursorMan = nullptr;
   m_bFocusNoQuery = true;
   m_bTerminated = true;
 }
@@ -221,6 +229,7 @@ void CGWUISystem::DispatchKeys(qvk::CNKeyMapper* keys, uint32_t mods) {
 }
 
 uint32_t CGWUISystem::ProcessInput(qvk::CNKeyMapper* keys, bool blocked, uint8_t) {
+  CheckScreenSize();
   if (m_pDesktop == nullptr) return 0x80000000u;
   const FrameInput in = ReadInput(keys);
   m_nWheel = in.wheel;
@@ -253,6 +262,7 @@ uint32_t CGWUISystem::ProcessInput(qvk::CNKeyMapper* keys, bool blocked, uint8_t
     }
   }
   if (m_pFocusWnd) DispatchKeys(keys, in.mods);
+  if (target == m_pDesktop) DispatchHotKeys(keys);
   UpdateWindows();
   DestroyPendingWindows();
   DeleteRetiredPopups();
@@ -271,7 +281,10 @@ void CGWUISystem::SetFocus(CGWBase* wnd) {
   CGWBase* next = (CGWBase::IsCreated(wnd) && !wnd->IsDestroying()) ? wnd : nullptr;
   CGWBase* old = m_pFocusWnd;
   m_pFocusWnd = next;
+  static constexpr int kEditControl = 5;
   if (old) old->OnKillFocus(next);
+  // The edit control's input-method messages are handled before the new focus takes over.
+  if (old && old->GetControlType() == kEditControl) PumpMessages();
   if (next) next->OnSetFocus(old);
 }
 
@@ -351,6 +364,24 @@ void CGWUISystem::GetScreenRect(RECT* out) const {
   *out = {0, 0, GetMetric(GWM_SCREEN_W), GetMetric(GWM_SCREEN_H)};
 }
 
+bool CGWUISystem::CheckScreenSize() {
+  const qvk::CNGameInterfaceX* game = qvk::g_pNGameInterface;
+  const qvk::CNDxGraphics* graphics = game != nullptr ? game->m_pGraphics : nullptr;
+  if (graphics == nullptr || graphics->m_pd3dDevice == nullptr) return false;
+  const int w = int(graphics->m_d3dpp.BackBufferWidth), h = int(graphics->m_d3dpp.BackBufferHeight);
+  if (w == GetMetric(GWM_SCREEN_W) && h == GetMetric(GWM_SCREEN_H)) return false;
+  SetMetric(GWM_SCREEN_W, w);
+  SetMetric(GWM_SCREEN_H, h);
+  if (m_pDesktop == nullptr) return true;
+  static constexpr uint32_t kScreenChanged = 76, kKeepInside = 58;
+  m_pDesktop->SendMessage(GWRouteTarget(GW_ROUTE_ALL), kScreenChanged, GWM_SCREEN_W, uint32_t(w), 0);
+  m_pDesktop->SendMessage(GWRouteTarget(GW_ROUTE_ALL), kScreenChanged, GWM_SCREEN_H, uint32_t(h), 0);
+  const RECT screen{0, 0, w, h};
+  m_pDesktop->SetWindowRect(&screen);
+  m_pDesktop->SendMessage(GWRouteTarget(GW_ROUTE_CHILDREN_FRONT), kKeepInside, uint32_t(w), uint32_t(h), 2);
+  return true;
+}
+
 bool CGWUISystem::KeepOnScreen(CGWBase* wnd) {
   if (wnd == nullptr) return false;
   RECT screen;
@@ -421,6 +452,79 @@ void CGWUISystem::EndDragMode(CGWBase*) {
 void CGWUISystem::ReleaseWindowRefs(CGWBase* wnd) {
   if (m_pCaptureWnd && wnd->IsSelfOrAncestorOf(m_pCaptureWnd)) ReleaseCapture();
   if (m_pFocusWnd && wnd->IsSelfOrAncestorOf(m_pFocusWnd)) SetFocus(m_pDesktop);
+}
+
+int CGWUISystem::CursorOfShape(int uiCursor) {
+  switch (uiCursor) {
+    case 2:
+    case 3:
+    case 15:
+    case 16:
+      return 10;  // open hand
+    case 4:
+      return 11;  // grabbing hand
+    case 7:
+      return 2;  // forbidden
+    case 9:
+      return 6;  // diagonal
+    case 10:
+      return 7;  // mirrored diagonal
+    case 11:
+      return 5;  // vertical arrows
+    case 12:
+      return 4;  // horizontal arrows
+    case 14:
+      return 3;  // wait
+    default:
+      return 1;
+  }
+}
+
+int CGWUISystem::SetCursorShape(int uiCursor) {
+  if (m_pCursorMan != nullptr) m_pCursorMan->SetCursor(uint32_t(CursorOfShape(uiCursor)));
+  return 0;
+}
+
+bool CGWUISystem::AddHotKey(CGWBase* wnd, uint16_t heldKey, uint16_t pressedKey, uint32_t param) {
+  // Entries are read by key code from the key state: a code past it would read outside.
+  if (wnd == nullptr || heldKey >= qvk::NDIKEX_MAX || pressedKey >= qvk::NDIKEX_MAX) return false;
+  m_HotKeyList.push_back({wnd, heldKey, pressedKey, param});
+  return true;
+}
+
+void CGWUISystem::RemoveHotKey(CGWBase* wnd, uint16_t heldKey, uint16_t pressedKey, uint32_t param) {
+  const bool all = heldKey == 0 && pressedKey == 0;
+  m_HotKeyList.remove_if([&](const HotKey& k) {
+    return k.wnd == wnd && (all || (k.held == heldKey && k.pressed == pressedKey && k.param == param));
+  });
+}
+
+void CGWUISystem::DispatchHotKeys(qvk::CNKeyMapper* keys) {
+  const qvk::CNKeyMapManager* man = keys->GetKeyMapManager();
+  if (man == nullptr) return;
+  const uint8_t* held = man->GetCurrentState().m_byKeyState;
+  const uint8_t* pressed = man->GetTrigger();
+  for (const HotKey& k : m_HotKeyList) {
+    if (held[k.held] == 0 || pressed[k.pressed] == 0) continue;
+    k.wnd->SendMessage(k.wnd, 77, k.held, k.pressed, k.param);
+    return;
+  }
+}
+
+bool CGWUISystem::PumpMessages() {
+  const qvk::CNBaseApp* app = qvk::CNBaseApp::ms_pInstApp;
+  qvk::CNPreTranslateMsgManager* pre = app != nullptr ? app->m_pPreTranslateMsgManager : nullptr;
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(int(msg.wParam));
+      return false;
+    }
+    if (pre != nullptr && pre->PreTranslate(&msg) != 0) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return true;
 }
 
 void CGWUISystem::DispatchKey(CGWBase* wnd, int uiKey, uint32_t mods) {

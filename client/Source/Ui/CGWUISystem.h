@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+class CAnimCursorManager;
 class CGWBase;
 class CGWMenu;
 class CGWPopupMenu;
@@ -39,8 +40,9 @@ class CGWUISystem : public CGWMetrics {
   CGWUISystem(const CGWUISystem&) = delete;
   CGWUISystem& operator=(const CGWUISystem&) = delete;
 
-  // Takes the desktop over; false for null or a second call.
-  bool Init(CGWBase* desktop);
+  // Takes the desktop over and shows the cursor shapes through the manager (null: none);
+  // false for a null desktop, a second call or a tooltip window that cannot be made.
+  bool Init(CAnimCursorManager* cursorMan, CGWBase* desktop);
   // Destroys and deletes the desktop with its whole tree.
   void Term();
   CGWBase* GetDesktop() const { return m_pDesktop; }
@@ -69,6 +71,9 @@ class CGWUISystem : public CGWMetrics {
   CGWBase* FindTopLevelByCtrlID(uint32_t ctrlID) const;
   CGWBase* PickWindow(const POINT* screen) const;
   void GetScreenRect(RECT* out) const;
+  // Takes the graphics device's back-buffer size; on a change every window hears of it
+  // (message 76), the desktop takes the new size and its children keep inside it (message 58).
+  bool CheckScreenSize();
   // Moves the window inside the screen rectangle, keeping its size; false for null.
   bool KeepOnScreen(CGWBase* wnd);
   // Grows a client rectangle into the window rectangle of the styles; always true.
@@ -118,6 +123,23 @@ class CGWUISystem : public CGWMetrics {
   void ReleaseWindowRefs(CGWBase* wnd);
   // Slot 34 of the window, then of its ancestors while they answer 0 (never the desktop's but as the window).
   void DispatchKey(CGWBase* wnd, int uiKey, uint32_t mods);
+
+  // UI cursor ids shown through the animated cursor manager.
+  static constexpr int kCursorNormal = 1;
+  static constexpr int kCursorGrab = 4;
+  // Shows the animated cursor of a UI cursor id; 0.
+  int SetCursorShape(int uiCursor);
+  // The animated cursor id a UI cursor id shows.
+  static int CursorOfShape(int uiCursor);
+
+  // Hot keys: while the mouse is over no window, the held engine key with the pressed one
+  // sends message 77 to the window. Adds an entry; false for a null window or a key code above 292.
+  bool AddHotKey(CGWBase* wnd, uint16_t heldKey, uint16_t pressedKey, uint32_t param);
+  // Held and pressed both 0 remove every entry of the window; otherwise the entry matching all four.
+  void RemoveHotKey(CGWBase* wnd, uint16_t heldKey, uint16_t pressedKey, uint32_t param);
+  // Takes the waiting window messages through the application's pre-translate step and dispatch;
+  // false, posting the quit again, when it met the quit message.
+  bool PumpMessages();
 
   void DestroyWindowLater(CGWBase* wnd);
   bool DestroyWindowNow(CGWBase* wnd);
@@ -210,6 +232,7 @@ class CGWUISystem : public CGWMetrics {
   int DispatchButtonUp(Path path, uint32_t buttons, const FrameInput& in, CGWBase* target);
   int DispatchWheel(const FrameInput& in, CGWBase* target);
   void DispatchKeys(qvk::CNKeyMapper* keys, uint32_t mods);
+  void DispatchHotKeys(qvk::CNKeyMapper* keys);
 
   // Takes the tooltip window down: back under the desktop, timing stopped.
   void TakeDownToolTip();
@@ -256,4 +279,12 @@ class CGWUISystem : public CGWMetrics {
   int m_nWheel = 0;
   CGWBase* m_pFocusWnd = nullptr;
   bool m_bTerminated = false;
+  CAnimCursorManager* m_pCursorMan = nullptr;
+  struct HotKey {
+    CGWBase* wnd;
+    uint16_t held;
+    uint16_t pressed;
+    uint32_t param;
+  };
+  std::list<HotKey> m_HotKeyList;
 };

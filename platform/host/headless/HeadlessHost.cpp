@@ -5,6 +5,7 @@
 #include "HeadlessAudio.h"
 #include "HeadlessInput.h"
 #include "HostInternal.h"
+#include "kernel/CodePage.h"
 #include "user/UserState.h"
 
 #include <deque>
@@ -32,6 +33,7 @@ struct State {
   std::deque<int> answers;
   std::vector<headless::MessageBoxRecord> boxes;
   std::function<bool()> waitHook;
+  std::function<void(const headless::MessageBoxRecord&)> boxHook;
   DWORD stallTime = kDefaultStallTime;
   std::string clipboard;
   CursorImage cursor;
@@ -113,6 +115,12 @@ DWORD StallTime() {
 int ShowMessageBox(const MessageBoxRequest& request) {
   headless::MessageBoxRecord record{request.owner, request.text,  request.caption, request.type, 0,
                                     false,         request.labels};
+  std::function<void(const headless::MessageBoxRecord&)> hook;
+  {
+    std::lock_guard guard(g_state.lock);
+    hook = g_state.boxHook;
+  }
+  if (hook) hook(record);
   {
     std::lock_guard guard(g_state.lock);
     if (!g_state.answers.empty()) {
@@ -123,8 +131,9 @@ int ShowMessageBox(const MessageBoxRequest& request) {
   }
   if (!record.scripted) {
     record.answer = request.buttons[static_cast<size_t>(request.defaultIndex)];
-    Log("MessageBoxA \"%s\": no answer scripted, the default button %d is taken", request.caption.c_str(),
-        record.answer);
+    // The log is read on a UTF-8 terminal; the caption is code page 932.
+    Log("MessageBoxA \"%s\": no answer scripted, the default button %d is taken",
+        kernel::Utf16ToUtf8(kernel::Cp932ToUtf16(request.caption)).c_str(), record.answer);
   }
   std::lock_guard guard(g_state.lock);
   g_state.boxes.push_back(record);
@@ -157,15 +166,33 @@ int RefreshRate() {
 }
 
 const HostOps g_ops = {
-    "headless",     Open,           Close,           CreateSurface, DestroySurface, ShowSurface,
-    SurfaceSize,    SetSurfaceIcon, PollEvent,       WaitEvent,     StallTime,      ShowMessageBox,
-    StoreClipboard, ReadClipboard,  ShowCursorImage, DesktopRect,
+    "headless",
+    Open,
+    Close,
+    CreateSurface,
+    DestroySurface,
+    ShowSurface,
+    SurfaceSize,
+    SetSurfaceIcon,
+    PollEvent,
+    WaitEvent,
+    StallTime,
+    ShowMessageBox,
+    StoreClipboard,
+    ReadClipboard,
+    ShowCursorImage,
+    DesktopRect,
     RefreshRate,
     // Audio output
-    headless_audio::AudioDevices, headless_audio::OpenAudio, headless_audio::CloseAudio,
+    headless_audio::AudioDevices,
+    headless_audio::OpenAudio,
+    headless_audio::CloseAudio,
     // Input devices and text input
-    headless_input::OpenInputDevices, headless_input::CloseInputDevices, headless_input::PollDeviceEvent,
-    headless_input::SetCompositionPoint, headless_input::CancelComposition,
+    headless_input::OpenInputDevices,
+    headless_input::CloseInputDevices,
+    headless_input::PollDeviceEvent,
+    headless_input::SetCompositionPoint,
+    headless_input::CancelComposition,
     // Direct3D presentation
     HeadlessPresentFrame,
     // Surface placement
@@ -193,6 +220,7 @@ void Reset() {
     g_state.answers.clear();
     g_state.boxes.clear();
     g_state.waitHook = nullptr;
+    g_state.boxHook = nullptr;
     g_state.stallTime = kDefaultStallTime;
     g_state.clipboard.clear();
     g_state.cursor = CursorImage{};
@@ -208,6 +236,11 @@ void AnswerNextMessageBox(int answer) {
 
 const std::vector<MessageBoxRecord>& MessageBoxes() {
   return g_state.boxes;
+}
+
+void SetMessageBoxHook(std::function<void(const MessageBoxRecord&)> hook) {
+  std::lock_guard guard(g_state.lock);
+  g_state.boxHook = std::move(hook);
 }
 
 void Post(const HostEvent& event) {

@@ -57,10 +57,14 @@ SDL_Window* SdlWindowOf(HWND window) {
 // The layer handles the termination signals itself (layer/signals.h); SDL's
 // own handlers would turn them into an event nobody reads. A click that
 // activates a window reaches it, as on Windows; SDL would drop one that comes
-// within a few milliseconds of the focus.
+// within a few milliseconds of the focus. Frames go to the window's own
+// surface (on X11 a shared-memory image): a renderer behind the surface
+// would make SDL replace the window with one for OpenGL at the first frame,
+// and whatever kept the window's id would lose it.
 bool Open() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log("SDL_InitSubSystem: %s", SDL_GetError());
     return false;

@@ -33,14 +33,16 @@ struct MessageBoxRecord {
   std::vector<std::string> labels;  // the buttons' labels in order (code page 932)
 };
 
-// Forgets scripted answers, recorded boxes, posted input, the wait hook, the
-// clipboard and the log, and empties the calling thread's message queue.
+// Forgets scripted answers, recorded boxes, posted input, the wait and box
+// hooks, the clipboard and the log, and empties the calling thread's message queue.
 void Reset();
 
 // The answer (IDYES, IDNO, ...) for the next box; answers queue in order. A
 // box with no answer waiting takes its default button, and the layer logs it.
 void AnswerNextMessageBox(int answer);
 const std::vector<MessageBoxRecord>& MessageBoxes();
+// Called as each box shows, before it takes its answer (null: none).
+void SetMessageBoxHook(std::function<void(const MessageBoxRecord&)> hook);
 
 // Input, delivered when the program next looks at its queue.
 void Post(const HostEvent& event);

@@ -604,6 +604,15 @@ BOOL SystemParametersInfoA(UINT action, UINT param, LPVOID value, UINT winIni);
 // The cursor's screen position, as the host's mouse events last put it.
 BOOL GetCursorPos(LPPOINT point);
 
+// The caret: one per thread, owned by the window that created it (and gone
+// with it), placed in that window's client coordinates. It stays hidden, as
+// a caret does until it is shown: the layer has no ShowCaret. SetCaretPos and
+// GetCaretPos fail without a caret, DestroyCaret when there is none.
+BOOL CreateCaret(HWND window, HBITMAP bitmap, int width, int height);
+BOOL DestroyCaret();
+BOOL SetCaretPos(int x, int y);
+BOOL GetCaretPos(LPPOINT point);
+
 // Walking the children of a window from the top of the z-order.
 #define GW_HWNDNEXT 2
 HWND GetTopWindow(HWND window);

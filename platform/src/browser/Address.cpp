@@ -5,8 +5,8 @@
 #include <win32.h>
 
 #include <cwctype>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace layer::browser {
 
@@ -42,9 +42,19 @@ bool LocalFilePath(const std::u16string& url, std::string& hostPath) {
 bool ReadLocalFile(const std::u16string& url, std::string& bytes) {
   std::string hostPath;
   if (!LocalFilePath(url, hostPath)) return false;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(hostPath, error) ||
+      std::filesystem::file_size(hostPath, error) > kMaxLocalFileBytes || error)
+    return false;
   std::ifstream file(hostPath, std::ios::binary);
   if (!file) return false;
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  // A file that grows while it is read stops at the limit all the same.
+  bytes.clear();
+  char block[65536];
+  while (file.read(block, sizeof block) || file.gcount() > 0) {
+    bytes.append(block, static_cast<size_t>(file.gcount()));
+    if (bytes.size() > kMaxLocalFileBytes) return false;
+  }
   return !file.bad();
 }
 

@@ -2,6 +2,7 @@
 // the local file an address names. Nothing outside the machine is reached.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace layer::browser {
@@ -14,7 +15,10 @@ std::u16string ResolveAddress(const std::u16string& href, const std::u16string& 
 // The Linux path of a "file:" address or a plain path; false for any other
 // scheme and for a path that cannot exist.
 bool LocalFilePath(const std::u16string& url, std::string& hostPath);
-// The bytes of the local file the address names; false when there is none.
+// Pages and images larger than this are not read.
+constexpr uintmax_t kMaxLocalFileBytes = 64u << 20;
+// The bytes of the local file the address names; false when there is none,
+// when it is no regular file (a device, a pipe) or larger than the limit.
 bool ReadLocalFile(const std::u16string& url, std::string& bytes);
 
 }  // namespace layer::browser

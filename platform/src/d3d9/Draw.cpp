@@ -300,6 +300,8 @@ bool Device::ReadPixelState(PixelState* p) {
     refused = "generated or transformed texture coordinates";
   p->colour = StageOp{t0[D3DTSS_COLOROP], t0[D3DTSS_COLORARG1], t0[D3DTSS_COLORARG2]};
   p->alpha = StageOp{t0[D3DTSS_ALPHAOP], t0[D3DTSS_ALPHAARG1], t0[D3DTSS_ALPHAARG2]};
+  // A disabled colour operation disables the stage's alpha operation too.
+  if (p->colour.op == D3DTOP_DISABLE) p->alpha = StageOp{D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_CURRENT};
   if (!SupportedStage(p->colour) || !SupportedStage(p->alpha)) refused = "this texture-stage operation";
   p->blend = rs[D3DRS_ALPHABLENDENABLE] != 0;
   p->blendOp = rs[D3DRS_BLENDOP];
@@ -356,6 +358,7 @@ bool Device::ReadPixelState(PixelState* p) {
   p->zWrite = rs[D3DRS_ZWRITEENABLE] != 0;
   p->writeMask = rs[D3DRS_COLORWRITEENABLE];
   p->dither = rs[D3DRS_DITHERENABLE] != 0;
+  p->lastPixel = rs[D3DRS_LASTPIXEL] != 0;
   p->cull = cull;
   return true;
 }

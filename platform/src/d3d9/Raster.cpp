@@ -1770,13 +1770,14 @@ void DrawLine(const PixelState& state, const ScreenVertex& a, const ScreenVertex
   const bool xMajor = std::fabs(dx) >= std::fabs(dy);
   const double from = xMajor ? ax : ay, to = xMajor ? bx : by;
   // A pixel is lit when the line leaves its diamond: the major coordinate
-  // passes the pixel's far corner inside the segment.
+  // passes the pixel's far corner inside the segment. The last pixel is the
+  // one whose diamond holds the end point.
   int64_t first, last;
   if (to > from) {
     first = static_cast<int64_t>(std::floor(from - 0.5)) + 1;
-    last = static_cast<int64_t>(std::floor(to - 0.5));
+    last = static_cast<int64_t>(std::floor(state.lastPixel ? to + 0.5 : to - 0.5));
   } else {
-    first = static_cast<int64_t>(std::ceil(to + 0.5));
+    first = static_cast<int64_t>(std::ceil(state.lastPixel ? to - 0.5 : to + 0.5));
     last = static_cast<int64_t>(std::ceil(from + 0.5)) - 1;
   }
   const double tw = state.texture.width, th = state.texture.height;

@@ -4,8 +4,9 @@
 // Rules: pixel centres sit at integer coordinates; positions snap to 1/256
 // pixel; a pixel whose centre lies on an edge belongs to the triangle only
 // when the edge is a top or left edge; lines light the pixels whose diamond
-// they leave, so the last pixel of a segment stays dark. Colours interpolate
-// affinely in screen space, texture coordinates with 1/w when w varies.
+// they leave, and the pixel of their end point too while D3DRS_LASTPIXEL is
+// set (the default). Colours interpolate affinely in screen space, texture
+// coordinates with 1/w when w varies.
 #pragma once
 
 #include "Image.h"
@@ -63,6 +64,7 @@ struct PixelState {
   DWORD destBlend = D3DBLEND_ZERO;
   DWORD writeMask = 0xF;
   bool dither = false;
+  bool lastPixel = true;
   DWORD cull = D3DCULL_CCW;
 };
 

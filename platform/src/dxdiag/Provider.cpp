@@ -2,11 +2,13 @@
 #include "dxdiag/Provider.h"
 
 #include <dxdiag.h>
+#include <layer/dxdiag_control.h>
 
 #include "com/ComObject.h"
 #include "dxdiag/Tree.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace layer::dxdiag {
 namespace {
@@ -162,7 +164,12 @@ std::shared_ptr<Node> Node::AddChild(const std::u16string& childName) {
   return child;
 }
 
+namespace {
+std::atomic<HRESULT> g_createFailure{S_OK};
+}  // namespace
+
 HRESULT CreateProvider(REFIID riid, void** ppv) {
+  if (const HRESULT failure = g_createFailure.load(); FAILED(failure)) return failure;
   auto* provider = new Provider();
   HRESULT result = provider->QueryInterface(riid, ppv);
   provider->Release();
@@ -170,3 +177,15 @@ HRESULT CreateProvider(REFIID riid, void** ppv) {
 }
 
 }  // namespace layer::dxdiag
+
+namespace layer::dxdiagcontrol {
+
+void FailCreate(HRESULT result) {
+  dxdiag::g_createFailure = result;
+}
+
+void Clear() {
+  dxdiag::g_createFailure = S_OK;
+}
+
+}  // namespace layer::dxdiagcontrol

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct Context {
   DWORD cursor = 0;
   std::u16string result;
   std::vector<DWORD> resultClauses;
+  std::optional<LOGFONTA> font;
 };
 
 std::map<HIMC, Context> g_contexts;
@@ -302,5 +304,19 @@ BOOL ImmSetCompositionWindow(HIMC handle, LPCOMPOSITIONFORM form) {
   POINT point = form->dwStyle & CFS_RECT ? POINT{form->rcArea.left, form->rcArea.top} : form->ptCurrentPos;
   HWND window = imm::WindowUsing(handle);
   layer::CurrentHost().SetCompositionPoint(window, point.x, point.y);
+  return TRUE;
+}
+
+BOOL ImmSetCompositionFontA(HIMC handle, LPLOGFONTA font) {
+  imm::Context* context = imm::Find(handle);
+  if (context == nullptr || font == nullptr) return FALSE;
+  context->font = *font;
+  return TRUE;
+}
+
+BOOL ImmGetCompositionFontA(HIMC handle, LPLOGFONTA font) {
+  const imm::Context* context = imm::Find(handle);
+  if (context == nullptr || font == nullptr || !context->font) return FALSE;
+  *font = *context->font;
   return TRUE;
 }

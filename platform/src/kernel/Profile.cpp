@@ -35,8 +35,10 @@ std::string Trim(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// A line ends at a NUL byte, as the text of a C string would: a value read
+// and written back then reads the same.
 Parsed Parse(const std::string& text) {
-  const std::string line = Trim(text);
+  const std::string line = Trim(text.substr(0, text.find('\0')));
   Parsed parsed;
   if (line.empty() || line[0] == ';') return parsed;
   if (line[0] == '[') {

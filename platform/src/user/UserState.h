@@ -105,6 +105,8 @@ void ForgetWindow(HWND window);
 HWND CaptureOf(HWND root);
 // Drops the capture of a window being destroyed.
 void ForgetCapture(HWND window);
+// Destroys the caret of a window being destroyed.
+void ForgetCaret(HWND window);
 
 // The picture of a program icon, for a surface; false for system icons.
 bool IconImageOf(HICON icon, layer::IconImage* image);

@@ -109,6 +109,7 @@ void DestroyTree(HWND handle) {
   window->destroying = true;
   ForgetWindow(handle);
   ForgetCapture(handle);
+  ForgetCaret(handle);
   imm::ForgetWindow(handle);
   Send(handle, WM_DESTROY, 0, 0);
   window = Find(handle);

@@ -74,10 +74,10 @@ const BrokenInput kBrokenInputs[] = {
     {"a damaged word list",
      [](const ScratchFolder& folder) { folder.Write("data/resource/dataf03.dat", "junk"); },
      u"Error, LoadData Initialize Failed.", "Zorv_CL: LoadData Initialize Failed."},
-    // The item icons are read first and fail without a line or box of their own.
+    // The item icons are read first: their line and standard error name the file.
     {"no data folder",
      [](const ScratchFolder& folder) { std::filesystem::remove_all(folder.Path() / "data"); },
-     u"FileSystem Initialized.", "Zorv_CL: ゲーム初期化に失敗しました"},
+     u"/data/resource/icon_item.icd", "Zorv_CL: Item icons cannot be read: /"},
     {"a damaged options file",
      [](const ScratchFolder& folder) {
        folder.Write("userdata/gameoption.ini", "\xFF\xFE[GameProperty\nFrameBufferDepth=junk\n\x81=\n[\n");
@@ -111,6 +111,11 @@ TEST_F(ClientStartupTest, ABrokenInputStopsTheStartUpAtItsStepOrIsAbsorbed) {
     EXPECT_EQ(log.find(u": ", line + 1), std::u16string::npos);
     const size_t box = err.find(input.boxText);
     ASSERT_NE(box, std::string::npos) << err;
+    // A path named is below the folder the client runs in, made absolute.
+    const size_t path = err.find(": /", box + 9);
+    if (path != std::string::npos && path < err.find('\n', box)) {
+      EXPECT_EQ(err.find(folder_.Path().string() + "/data", path), path + 2) << err;
+    }
     EXPECT_NE(err.find("Zorv_CL: ゲーム初期化に失敗しました", box), std::string::npos) << err;
   }
 }

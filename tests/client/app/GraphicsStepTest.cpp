@@ -1,6 +1,7 @@
 // The client's "Direct3D 9 device" start-up step on the headless host: the
 // device in the main window, frames cleared and presented, the log lines, the
 // 16-bit retry and the failure box; shutdown releases the device.
+#include "CGameCl.h"
 #include "CGameInterfaceCl.h"
 #include "CZorvAppCl.h"
 
@@ -99,6 +100,26 @@ TEST_F(GraphicsStep, AFailedDeviceShowsTheBoxAndEndsTheStartUp) {
   EXPECT_NE(log.find(u"d3dpp.BackBufferFormat = D3DFMT_R5G6B5"), std::u16string::npos);
   EXPECT_NE(log.find(u"GraphicsDisplayError: hr = 8876086a, type = 2 "), std::u16string::npos);
   EXPECT_EQ(layer::d3d9control::LiveDevices(), 0);
+}
+
+// The 32-bit device cannot be made: three attempts (pure, hardware,
+// software processing) at each of the creation's three windowed tries fail.
+// The retry in 16 bits starts the game; it skips the capability check and
+// the forced dialog-box mode, which speak of the first device.
+TEST_F(GraphicsStep, ADeviceRefusedIn32BitsStartsIn16) {
+  folder_.Write("userdata/gameoption.ini",
+                "[GameProperty]\r\nFrameBufferDepth=1\r\nAlwaysSetDlgBoxMode=1\r\n");
+  layer::d3d9control::FailCreateDevice(0, 9, D3DERR_NOTAVAILABLE);
+  ASSERT_TRUE(app_.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
+  qvk::CNDxGraphics* graphics = g_pGameInterface->m_pGraphics;
+  EXPECT_EQ(graphics->m_d3dsdBackBuffer.Format, D3DFMT_R5G6B5);
+  EXPECT_EQ(static_cast<CGameCl*>(g_pGameInterface->m_pBaseGame)->m_bDialogBoxMode, 0);
+  EXPECT_FALSE(graphics->m_bAlwaysDialogBoxMode);
+  EXPECT_TRUE(layer::headless::MessageBoxes().empty());
+  Close();
+  const std::u16string log = Log();
+  EXPECT_NE(log.find(u"GraphicsDisplayError: hr = 8876086a, type = 2 "), std::u16string::npos);
+  EXPECT_NE(log.find(u"DirectGraphics Initialized."), std::u16string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // rule: black drawn over the frame with alpha k/30 of 255 at the k-th step.
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
+#include "CTaskModeDataStartup.h"
 #include "CZorvAppCl.h"
 
 #include "ClientProcess.h"
@@ -17,6 +18,7 @@
 #include <Gam_CNTaskCtrl.h>
 #include <Gam_CNTaskSys.h>
 #include <Sys_CNAllPurposeDataMap.h>
+#include <layer/clock.h>
 #include <layer/headless.h>
 
 #include <gtest/gtest.h>
@@ -56,6 +58,14 @@ class StartupMode : public ::testing::Test {
     return Ctrl()->GetMode() == mode;
   }
   qvk::CNTaskCtrl* Ctrl() const { return GetGameContext()->m_pTaskSys->GetTaskCtrl(); }
+  // The start-up task's state in the mode data.
+  uint32_t StartupState() const {
+    qvk::CNAllPurposeDataMap* map = GetGameContext()->m_pDataMap;
+    qvk::CNAllPurposeDataMap::Ref data = map->Take(CTaskModeDataStartup::kDataId);
+    const uint32_t state = static_cast<CTaskModeDataStartup*>(data.Get())->m_nStep;
+    map->Register(CTaskModeDataStartup::kDataId, data);
+    return state;
+  }
   bool HasData(int32_t id) const { return GetGameContext()->m_pDataMap->IsRegisted(id); }
   bool HasTask(uint32_t id) const { return GetGameContext()->m_pTaskSys->FindTask(id) != nullptr; }
   // The green channel in the middle of the last presented frame.
@@ -172,6 +182,35 @@ TEST_F(StartupMode, TheSavedPlaceAndAltReturn) {
   EXPECT_TRUE(g_pGameInterface->m_pGraphics->m_bWindowed);
   EXPECT_EQ(g_pGameInterface->m_pGameOption->GetInt(1), 1);
   EXPECT_EQ(g_pGameInterface->m_pGraphics->m_d3dsdBackBuffer.Width, 800u);
+  Close();
+}
+
+// With many steps due in every frame the start-up task still moves one state
+// a frame: each state asks for the frame's other steps to be dropped. The
+// foreground state puts the task, not the thread, to sleep for one walk.
+TEST_F(StartupMode, EachStartUpStateTakesAFrameOfItsOwn) {
+  Start("");
+  layer::UseTestClock(true);
+  qvk::CNBaseGame* game = g_pGameInterface->m_pBaseGame;
+  std::vector<uint32_t> states;
+  bool sleptAfterForeground = false;
+  for (int i = 0; i < 20 && (i == 0 || HasData(1)); ++i) {
+    layer::AdvanceTestClock(100);  // six steps due
+    layer::TakeTestClockSleeps();
+    game->ExecFrame();
+    const std::vector<uint32_t> sleeps = layer::TakeTestClockSleeps();
+    if (!HasData(1)) continue;
+    const uint32_t state = StartupState();
+    if (states.empty() || states.back() != state) states.push_back(state);
+    if (state == 9 && states.size() > 1 && states[states.size() - 2] == 8) {
+      sleptAfterForeground = GetGameContext()->m_pTaskSys->FindTask(20)->IsSleeping();
+      // The frame's own sleep of 1 ms comes once; the task slept no thread.
+      EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), 1u), 1);
+    }
+  }
+  layer::UseTestClock(false);
+  EXPECT_EQ(states, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 6, 8, 9, 11}));
+  EXPECT_TRUE(sleptAfterForeground);
   Close();
 }
 

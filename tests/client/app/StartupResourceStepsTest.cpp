@@ -73,7 +73,16 @@ TEST_F(StartupResourceSteps, FontsSpritesCursorEmotesAndFacesLoadBeforeTheTitle)
 TEST_F(StartupResourceSteps, AFailingStepShowsTheStartupErrorBoxAndEndsTheProgram) {
   std::filesystem::remove(folder_.Path() / "data/chr/mage/mage.atd");
   Start();
+  bool loggedBeforeTheBox = true;
+  layer::headless::SetMessageBoxHook([&](const layer::headless::MessageBoxRecord&) {
+    app_.m_Log.Flush(0);
+    loggedBeforeTheBox = Log().find(u"Error, スプライトリソース") != std::u16string::npos;
+  });
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(FramesUntilMode(2, 30));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(loggedBeforeTheBox);
+  EXPECT_NE(err.find("Zorv_CL: スプライトリソース初期化に失敗しました。"), std::string::npos) << err;
   ASSERT_EQ(layer::headless::MessageBoxes().size(), 1u);
   const layer::headless::MessageBoxRecord& box = layer::headless::MessageBoxes()[0];
   EXPECT_EQ(box.caption, qvk::NToString(u"スタートアップエラー"));
@@ -89,9 +98,13 @@ TEST_F(StartupResourceSteps, AFailingStepShowsTheStartupErrorBoxAndEndsTheProgra
 TEST_F(StartupResourceSteps, AFacePaletteTableThatCannotBeReadStopsTheStartup) {
   folder_.Write("data/resource/clutdata.bcv", "CSVB");
   Start();
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(FramesUntilMode(2, 30));
+  const std::string err = testing::internal::GetCapturedStderr();
   ASSERT_EQ(layer::headless::MessageBoxes().size(), 1u);
   EXPECT_EQ(layer::headless::MessageBoxes()[0].text, "");  // the game-system step stores no text
+  // Standard error names the load that failed.
+  EXPECT_NE(err.find("Zorv_CL: FacePalette Initialize Failed.\n"), std::string::npos) << err;
   EXPECT_EQ(app_.Run(), 0);
   const std::u16string log = Log();
   EXPECT_NE(log.find(u"CharaFace Initialized."), std::u16string::npos);

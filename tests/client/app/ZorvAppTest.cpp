@@ -3,6 +3,7 @@
 #include "CAppWndCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
+#include "CImageSrcRegistry.h"
 #include "CVrpProcessCl.h"
 #include "CZorvAppCl.h"
 #include "GameOptions.h"
@@ -126,6 +127,19 @@ TEST_F(ZorvAppTest, StartUpOpensTheLogAndStartsTheGameWithItsFileSystemShutdownE
   EXPECT_NE(text.find(u"Client Initialize Completed."), std::u16string::npos);
   EXPECT_NE(text.find(u" log end. "), std::u16string::npos);
   EXPECT_GT(text.find(u" log end. "), text.find(u"Client Initialize Completed."));
+}
+
+// After the static data the common image sources are registered: the haze
+// images and the skill-name strips, ids 1 to 59, and no error line.
+TEST_F(ZorvAppTest, StartUpRegistersTheCommonImageSources) {
+  CImageSrcRegistry* registry = g_pGameInterface->m_pImageSrcRegistry;
+  for (const int32_t id : {1, 9, 10, 59}) EXPECT_NE(registry->Find(id), nullptr) << id;
+  EXPECT_EQ(registry->Find(60), nullptr);
+  app_.m_bConfirmClose = 0;
+  PostMessageA(window_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app_.Run(), 0);
+  const std::u16string text = zorvtest::ReadUtf16File(folder_.Path() / "log" / "client_0.log");
+  EXPECT_EQ(text.find(u"ImageSrcManager"), std::u16string::npos);
 }
 
 TEST_F(ZorvAppTest, StartUpBindsInputKeyMapsAndImeToTheWindowAndStepsSampleTheKeys) {

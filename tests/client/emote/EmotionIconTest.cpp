@@ -3,8 +3,12 @@
 // drawing at the actor's point.
 #include "CEmotionIcon.h"
 #include "CEmotionIconManager.h"
+#include "CGameContextCl.h"
+#include "CGameInterfaceCl.h"
 #include "CSprAnim.h"
+#include "CVrpProcessCl.h"
 #include "EmoteList.h"
+#include "Gam_CNVrpSys.h"
 
 #include "EmoteListWriter.h"
 #include "PkdfWriter.h"
@@ -99,6 +103,35 @@ TEST_F(EmotionIcons, WithoutItsBankNoBalloonIsMade) {
   std::filesystem::remove(folder.Path() / "data/resource/emotion.bnd");
   Init({{101000, "idx.amd"}});
   EXPECT_EQ(icons.Show(3, kSurprise), nullptr);
+}
+
+// The forwarders reach the balloons of the running process's game context,
+// by the whole 64-bit actor id; without a game context they do nothing.
+TEST_F(EmotionIcons, TheForwardersShowAndEraseOnTheGameContextsBalloons) {
+  ShowEmotionIcon(3, kSurprise);
+  EraseEmotionIcon(3);
+  CGameInterfaceCl gi;
+  gi.m_pVrpSys = new qvk::CNVrpSys;
+  gi.m_pVrpSys->ResetProcessId();
+  auto* process = new CVrpProcessCl;
+  ASSERT_NE(gi.m_pVrpSys->CreateProcess("main", process), 0u);
+  ASSERT_TRUE(process->Create());
+  CGameContextCl* context = process->m_pGameContext;
+  ASSERT_TRUE(context->Create());
+  SetGameInterface(&gi);
+  folder.Write("data/resource/EmoteBalloonList.bin", BuildEmoteBalloonList({{101000, "idx.amd"}}));
+  CEmotionIconManager* balloons = context->m_pEmotionIcons;
+  ASSERT_TRUE(balloons->Init(fileSys.get(), &pkdMap, &banks));
+  const uint64_t actor = 0x0000000500000003ull;
+  ShowEmotionIcon(actor, kSurprise);
+  EXPECT_NE(balloons->Find(actor), nullptr);
+  EXPECT_EQ(balloons->Find(3), nullptr);
+  EraseEmotionIcon(3);
+  EXPECT_NE(balloons->Find(actor), nullptr);
+  EraseEmotionIcon(actor);
+  EXPECT_EQ(balloons->GetCount(), 0u);
+  SetGameInterface(nullptr);
+  gi.Release();
 }
 
 TEST_F(EmotionIcons, ABalloonDrawsItsAnimationsAtThePointScaled) {

@@ -130,6 +130,21 @@ TEST_F(GameGraphics, CreatesAWindowedDeviceInTheWantedDepth) {
   EXPECT_TRUE(g_errors.empty());
 }
 
+// The window the device is made for may still be hidden: a windowed device
+// shows it where it was.
+TEST_F(GameGraphics, AWindowedDeviceShowsItsWindowInItsPlace) {
+  ASSERT_TRUE(SetWindowPos(window_, nullptr, 30, 40, 816, 639, SWP_NOZORDER | SWP_NOACTIVATE));
+  ASSERT_FALSE(IsWindowVisible(window_));
+  ASSERT_EQ(Create(), S_OK);
+  EXPECT_TRUE(IsWindowVisible(window_));
+  RECT rect{};
+  GetWindowRect(window_, &rect);
+  EXPECT_EQ(rect.left, 30);
+  EXPECT_EQ(rect.top, 40);
+  EXPECT_EQ(rect.right - rect.left, 816);
+  EXPECT_EQ(rect.bottom - rect.top, 639);
+}
+
 TEST_F(GameGraphics, DeviceEventsReachTheContainersInTheirOrder) {
   // The containers exist only inside Create: register from the create callback.
   static Probe* normal = nullptr;

@@ -142,11 +142,11 @@ TEST_F(ComboBoxCtrlTest, TenEntriesScrollToTheEndThenBackToTheSelection) {
   Make(kDrop | GWCBS_EX_AUTOVSCROLL, 10);
   CGWComboPopup& list = m_combo.m_Popup;
   EXPECT_EQ(list.WindowRect().bottom - list.WindowRect().top, 96);
-  EXPECT_EQ(list.GetPage(), 5);  // (96 - 8) / 16
+  EXPECT_EQ(list.GetScrollPage(GW_SB_VERT), 5);  // (96 - 8) / 16
   EXPECT_TRUE(list.GetStyle() & GWS_VSCROLL);
   list.SetCurSel(1);
   ClickAt(kBox);
-  EXPECT_EQ(list.GetTopRow(), 1);  // at the end (5) first, then back to show entry 1
+  EXPECT_EQ(list.GetScrollPos(GW_SB_VERT), 1);  // at the end (5) first, then back to show entry 1
   EXPECT_EQ(list.GetHotItem(), 1);
   FrameAt(ListRow(2));
   EXPECT_EQ(list.GetHotItem(), 3);  // row 2 below the top row 1
@@ -155,7 +155,7 @@ TEST_F(ComboBoxCtrlTest, TenEntriesScrollToTheEndThenBackToTheSelection) {
   list.SetCurSel(4000);
   ClickAt(kBox);  // closes
   ClickAt(kBox);  // opens again at the selection
-  EXPECT_EQ(list.GetTopRow(), 4000);
+  EXPECT_EQ(list.GetScrollPos(GW_SB_VERT), 4000);
   ClickAt(ListRow(1));
   EXPECT_EQ(list.GetCurSel(), 4001);
 }

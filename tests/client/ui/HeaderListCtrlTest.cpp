@@ -239,7 +239,7 @@ TEST_F(HeaderListCtrlTest, RowsChecksAndData) {
 TEST_F(HeaderListCtrlTest, ThousandsOfRowsScrollByRows) {
   Make(0);
   for (int i = 0; i < 5000; ++i) m_list.InsertRow(-1, u"row");
-  EXPECT_EQ(m_list.GetScrollPos(), 4995);  // the last five rows shown
+  EXPECT_EQ(m_list.GetScrollPos(GW_SB_VERT), 4995);  // the last five rows shown
   ClickAt(Cell(4, 1), Cell(4, 1));
   EXPECT_EQ(m_list.GetCurSel(), 4999);
   m_list.UpdateScrollBar(2500);

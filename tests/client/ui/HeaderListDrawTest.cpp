@@ -71,11 +71,11 @@ TEST_F(HeaderListDraw, EveryVisibleCellIsOfferedAndTheOwnersCellsSkipped) {
   EXPECT_EQ(cells[3].m_qwData, 5u);
   EXPECT_EQ(cells[5].m_dwAlign, uint32_t(GWHC_ALIGN_CENTER));
   EXPECT_EQ(texts, (std::vector<std::u16string>{u"ab", u"12", u"xyz", u"cd", u"12", u"xyz"}));
-  // Titles at (left + 4, top + 1); cells vertically centred, left from +2, right to -2, centred.
-  // Text boxes run from the cell's left + 2 to its right - 2: "12" (16 wide) right-aligned in 212-308
-  // starts at 292, "xyz" (24 wide) centred in 312-408 at 348.
+  // Titles at (left + 4, top + 1); cells vertically centred in text boxes from the cell's left + 2 to
+  // its right - 2, placed there less the text margin (4): "12" (16 wide) right-aligned in 212-308 ends
+  // at 304 and starts at 288, "xyz" (24 wide) centred in 316-404 at 348.
   const std::vector<std::string> drawn = {"114,111 Name", "214,111 Level",  // the third title is not drawn
-                                          "292,130 12",   "348,130 xyz",   "292,146 12", "348,146 xyz"};
+                                          "288,130 12",   "348,130 xyz",   "288,146 12", "348,146 xyz"};
   EXPECT_EQ(m_fonts.m_pFont->m_drawn, drawn);
 }
 
@@ -90,6 +90,34 @@ TEST_F(HeaderListDraw, CellTextsReachTheOwnerCutTo255Characters) {
   };
   Draw();
   EXPECT_EQ(length, 255u);
+}
+
+TEST_F(HeaderListDraw, FixedColumnsCutLongTitlesAndCellsWithDots) {
+  CGWHeaderListCtrl fixed;
+  ASSERT_TRUE(fixed.Create(&Ui(), nullptr, 10, 150, 300, 100, GWS_VISIBLE, GWHL_EX_FIXEDCOLUMNS, &m_owner,
+                           nullptr, 9, 0, 0));
+  CGWHeaderColumn c;
+  c.m_dwFlags = GWHC_FLAG_TITLE;
+  c.m_nWidth = 60;
+  c.m_nHeaderHeight = 20;
+  c.m_strTitle = u"Character";  // 72 wide: over 60 - 2 x 4
+  fixed.InsertColumn(0, c);
+  c.m_dwAlign = GWHC_ALIGN_RIGHT;
+  c.m_strTitle = u"Lv";
+  fixed.InsertColumn(1, c);
+  const int row = fixed.InsertRow(-1, u"abcdefghij");  // 80 wide: over the text box 60 - 4
+  fixed.SetCellText(row, 1, u"123456789");             // 72
+  m_fonts.m_pFont->m_drawn.clear();
+  Draw();
+  // Titles from 4 in with 52 for text and dots (24): 3 letters. Cells cut to their 56-wide text box: 4
+  // letters beside the dots; then placed less the margin, where the right-aligned "1234..." (56) is
+  // wider than the 48 left and is drawn from its second character.
+  std::vector<std::string> drawn = m_fonts.m_pFont->m_drawn;
+  ASSERT_GE(drawn.size(), 4u);
+  drawn.erase(drawn.begin(), drawn.end() - 4);  // the fixed list's, drawn last
+  EXPECT_EQ(drawn,
+            (std::vector<std::string>{"114,251 Cha...", "174,251 Lv", "116,270 abcd...", "176,270 234..."}));
+  Ui().Term();
 }
 
 }  // namespace

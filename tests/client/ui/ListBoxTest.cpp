@@ -3,8 +3,11 @@
 // draw record offered before each row; also with thousands of rows.
 #include "CGWListBox.h"
 #include "CGWScrollBarCtrl.h"
+#include "CellFont.h"
 #include "NoteOwner.h"
 #include "UiInputFixture.h"
+
+#include <DX9_CNDxGraphics.h>
 
 #include <functional>
 
@@ -212,6 +215,37 @@ TEST_F(ListBoxTest, DrawRecordOfARowGoesToTheOwnerFirst) {
   m_owner.m_answer = nullptr;
   ASSERT_EQ(m_list.PrepareDrawItem(11, m_list.GetItem(11), &info, nullptr, nullptr, 0), 0);
   EXPECT_EQ(std::u16string(info.m_szText).size(), 511u);
+}
+
+TEST(ListBoxText, RowTextsArePlacedByTheAlignmentBitsAndDrawnTheMarginFurtherIn) {
+  // A row (110, 110)-(210, 126) with "abc" (24 wide): the box less the margin runs from 114 to 206.
+  const struct {
+    const char* name;
+    uint32_t exStyle;
+    const char16_t* text;
+    std::string drawn;
+  } rows[] = {
+      {"left", 0x100, u"abc", "118,110 abc"},
+      {"right: ends at the box's right edge less the margin, then the margin in", 0x200, u"abc",
+       "186,110 abc"},
+      {"centred", 0, u"abc", "152,110 abc"},
+      // Wider than 92: the whole text (-1) less the 11 that fit moves it -12 pixels.
+      {"right, too wide", 0x200, u"xxxxxxxxxxxx", "106,110 xxxxxxxxxxxx"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    uitest::CellFontGame fonts;
+    ListBoxTable t;
+    ASSERT_TRUE(t.m_owner.CreateOn(t.Ui()));
+    ASSERT_TRUE(t.m_list.Create(&t.Ui(), nullptr, 10, 10, 100, 50, GWS_VISIBLE, row.exStyle, &t.m_owner,
+                                nullptr, 6, 0, 0));
+    t.m_list.InsertString(-1, row.text, 0, 0);
+    CGWListBoxDrawInfo info;
+    ASSERT_EQ(t.m_list.PrepareDrawItem(0, t.m_list.GetItem(0), &info, nullptr, nullptr, 0), 0);
+    qvk::CNDxGraphics ctx;  // no device: the cell font only writes down what it draws
+    t.m_list.DrawItem(&ctx, &info);
+    EXPECT_EQ(fonts.m_pFont->m_drawn, (std::vector<std::string>{row.drawn}));
+  }
 }
 
 }  // namespace

@@ -89,23 +89,27 @@ TEST_F(MsgTextList, FollowsTheEndWithTheLastLineAtTheBottom) {
 }
 
 TEST_F(MsgTextList, ScrollBarMovesTheTopRowAndItsEndFollowsAgain) {
-  Make(200, 104, GWS_VISIBLE);
+  Make(200, 104, GWS_VISIBLE | GWS_VSCROLL | GWS_HSCROLL);
   AddRows(10);
+  m_view.AddLine(std::u16string(40, u'w').c_str());  // 320 wide: wider than the area
   m_view.UpdateLayout();
-  CGWScrollBarCtrl bar;
-  ASSERT_TRUE(
-      bar.Create(&Ui(), nullptr, 180, 0, 16, 104, GWS_VISIBLE | GWS_VSCROLL, 0, &m_view, nullptr, 1, 0, 0));
-  bar.PostNotify(&m_view, GWSBN_POSCHANGED, 1, 0, 0, &bar);
+  CGWScrollBarCtrl* bar = m_view.GetScrollBarCtrl(GW_SB_VERT);
+  CGWScrollBarCtrl* across = m_view.GetScrollBarCtrl(GW_SB_HORZ);
+  ASSERT_TRUE(bar != nullptr && across != nullptr);
+  // Laid out for the area less both bars (84 high: five rows): the bars' ranges, pages and the end.
+  EXPECT_EQ(m_view.GetScrollMax(GW_SB_VERT), 11 - 5);
+  EXPECT_EQ(m_view.GetScrollPage(GW_SB_VERT), 5);
+  EXPECT_EQ(m_view.GetScrollPos(GW_SB_VERT), 6);
+  EXPECT_EQ(m_view.GetScrollMax(GW_SB_HORZ), 320 - (200 - 16 - 8));
+  EXPECT_EQ(m_view.GetScrollPage(GW_SB_HORZ), 200 - 16 - 8);
+  bar->PostNotify(&m_view, GWSBN_POSCHANGED, 1, 0, 0, bar);
   EXPECT_EQ(m_view.GetTopRow(), 1);
   int offset = 1;
   EXPECT_EQ(FirstShown(&offset), 1);
   EXPECT_EQ(offset, 0);
-  bar.PostNotify(&m_view, GWSBN_POSCHANGED, uintptr_t(m_view.GetMaxTopRow()), 0, 0, &bar);
+  bar->PostNotify(&m_view, GWSBN_POSCHANGED, uintptr_t(bar->GetMax()), 0, 0, bar);
   EXPECT_EQ(m_view.GetTopRow(), -1);
-  CGWScrollBarCtrl across;
-  ASSERT_TRUE(
-      across.Create(&Ui(), nullptr, 0, 88, 180, 16, GWS_VISIBLE | GWS_HSCROLL, 0, &m_view, nullptr, 2, 0, 0));
-  across.PostNotify(&m_view, GWSBN_POSCHANGED, 30, 0, 0, &across);
+  across->PostNotify(&m_view, GWSBN_POSCHANGED, 30, 0, 0, across);
   EXPECT_EQ(m_view.GetScrollX(), 30);
   Ui().Term();
 }

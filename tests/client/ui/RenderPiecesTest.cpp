@@ -101,12 +101,13 @@ TEST_F(RenderPieces, ButtonFacesPlainOneImageOrThreePiecesByState) {
   Expect(face(nullptr, 3), {{0, r, other}});
   // Image 144 present: one image per state.
   Expect(face(&m_Own, 2), {{146, r}});
-  // Only the three-piece faces: caps at their own 16-pixel width, the middle stretched.
+  // Only the three-piece faces: caps at their own 16 x 16 size, the middle stretched in width only.
   CGWImageSrcManager pieces;
   zorvtest::AddTestPieces(&pieces, 148, 159);
   pieces.LoadAll();
   FinishLoads();
-  Expect(face(&pieces, 1), {{151, {100, 100, 116, 130}}, {153, {184, 100, 200, 130}}, {152, {116, 100, 184, 130}}});
+  Expect(face(&pieces, 1),
+         {{151, {100, 100, 116, 116}}, {153, {184, 100, 200, 116}}, {152, {116, 100, 184, 116}}});
   // One piece missing: nothing at all.
   CGWImageSrcManager broken;
   zorvtest::AddTestPieces(&broken, 148, 149);

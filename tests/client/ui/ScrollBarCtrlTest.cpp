@@ -1,5 +1,6 @@
 // The scroll bar driven by scripted mouse and wheel through the UI system:
 // the position notifications its owner receives, the part held, the layout.
+#include "CGWImageSrcManager.h"
 #include "CGWScrollBarCtrl.h"
 #include "UiInputFixture.h"
 
@@ -208,6 +209,34 @@ TEST(ScrollBarCtrl, WithoutRangeClicksAreTakenAndTheWheelPasses) {
   EXPECT_EQ(t.m_bar.GetPart(), CGWScrollBarCtrl::kNone);
   EXPECT_EQ(t.m_bar.OnMouseWheel(0, 0, 0, 120), GW_RESULT_UNHANDLED);
   EXPECT_TRUE(t.m_owner.m_notes.empty());
+}
+
+TEST(ScrollBarImages, EveryBarRegistersItsPiecesOfTheUiTexture) {
+  // {id, left, top, right, bottom} of "ui\\image\\ui_003.tga"; no image 47.
+  const int pieces[][5] = {
+      {37, 16, 272, 32, 288}, {38, 32, 272, 48, 288}, {39, 16, 288, 32, 304}, {40, 32, 288, 48, 304},
+      {41, 40, 336, 56, 344}, {42, 40, 344, 56, 352}, {43, 40, 352, 56, 360}, {44, 16, 336, 32, 344},
+      {45, 16, 344, 32, 352}, {46, 16, 352, 32, 360}, {48, 48, 272, 64, 288}, {49, 64, 272, 80, 288},
+      {50, 48, 288, 64, 304}, {51, 64, 288, 80, 304}, {52, 64, 312, 72, 328}, {53, 56, 312, 64, 328},
+      {54, 48, 312, 56, 328}, {55, 64, 312, 80, 328},
+  };
+  ScrollBarTable t;
+  t.Make();
+  CGWImageSrcManager* src = t.m_bar.GetImageSrc();
+  for (const auto& p : pieces) {
+    SCOPED_TRACE(p[0]);
+    const CGWImageInfo* info = src->GetImageInfo(uint32_t(p[0]));
+    ASSERT_NE(info, nullptr);
+    EXPECT_STREQ(info->m_szFile, "ui\\image\\ui_003.tga");
+    EXPECT_EQ(Str(info->m_rcSrc), Str({p[1], p[2], p[3], p[4]}));
+    EXPECT_EQ(info->m_fScale, 1.0f);
+    EXPECT_EQ(info->m_dwColor, 0xFFFFFFFFu);
+    EXPECT_EQ(info->m_dwColorKey, 0u);
+    EXPECT_TRUE(info->m_bSmoothAlpha);
+  }
+  EXPECT_FALSE(src->HasImage(47));
+  EXPECT_FALSE(src->HasImage(36));
+  EXPECT_FALSE(src->HasImage(56));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // each id plays its sound number of table 0, heard in the mix at the level of
 // that sound's file; nothing with UI sounds off or for an unknown id.
 #include "CGWLayoutFrame.h"
+#include "CGWScrollBarCtrl.h"
 #include "ScratchFolder.h"
 #include "SoundTestRig.h"
 #include "UiTestWindows.h"
@@ -106,6 +107,28 @@ TEST_F(UiSound, LayoutFrameCaptionBoxesClick) {
                 frame.DestroyWindow();
               }),
               Level(row.sound));
+  }
+}
+
+TEST_F(UiSound, ScrollBarArrowsClickAndTheTrackIsSilent) {
+  const struct {
+    const char* part;
+    int y;  // client y of the press in a bar 100 high: arrows 0-16 and 84-100
+    int sound;
+  } rows[] = {{"first arrow", 5, 140}, {"last arrow", 95, 140}, {"track", 60, 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.part);
+    EXPECT_EQ(Heard([&row](CGWUISystem& u) {
+                CGWScrollBarCtrl bar;
+                ASSERT_TRUE(bar.Create(&u, nullptr, 10, 10, 16, 100, GWS_VISIBLE | GWS_VSCROLL, 0, nullptr,
+                                       nullptr, 0, 0, 0));
+                bar.SetRange(0, 50);
+                bar.SetPage(10);
+                bar.SetPos(20);
+                bar.OnButtonDown(1, 0, 8, row.y);
+                bar.DestroyWindow();
+              }),
+              row.sound != 0 ? Level(row.sound) : 0);
   }
 }
 

@@ -2,6 +2,7 @@
 // writes the slots it receives to a shared log.
 #pragma once
 
+#include "CAnimCursorManager.h"
 #include "CGWBase.h"
 #include "CGWScreen.h"
 #include "CGWToolTipCtrl.h"
@@ -59,7 +60,7 @@ class UiFixture {
   UiFixture() : m_ui(std::make_unique<CGWUISystem>(800, 600)) {
     auto* desktop = new CGWScreen;
     desktop->InitScreenWindow(m_ui.get(), 0, 0, 800, 600, GWS_INPUTPASS);
-    m_ui->Init(desktop);
+    m_ui->Init(&m_cursors, desktop);
   }
   ~UiFixture() { m_ui.reset(); }  // the tree goes before the window objects
 
@@ -82,6 +83,8 @@ class UiFixture {
   }
 
   std::vector<std::string> m_log;
+  // The shapes the UI asks for (none registered: the manager keeps the id).
+  CAnimCursorManager m_cursors;
 
  private:
   std::vector<std::unique_ptr<LogWindow>> m_windows;

@@ -43,8 +43,9 @@ TEST_F(LineBuffer, LinesAtValidDepthsDrawInOneFlush) {
   const std::vector<uint32_t> frame = Frame();
   EXPECT_EQ(frame[10 * 800 + 10], 0xFFFF0000u);
   EXPECT_EQ(frame[10 * 800 + 19], 0xFFFF0000u);
-  EXPECT_EQ(frame[10 * 800 + 20], 0xFF000000u);  // the last pixel of a line is left out
-  EXPECT_EQ(Lit(), 10 + 2 * 5 + 2 * 4);          // the line and the outline, each pixel once
+  EXPECT_EQ(frame[10 * 800 + 20], 0xFFFF0000u);  // the device draws a line's last pixel by default
+  EXPECT_EQ(frame[10 * 800 + 21], 0xFF000000u);
+  EXPECT_EQ(Lit(), 11 + 2 * 5 + 2 * 4);  // the line and the outline of 6 x 5 pixels
   // Without a new Begin the device is forgotten: a second flush draws nothing.
   device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
   EXPECT_EQ(lines.Flush(), 0);

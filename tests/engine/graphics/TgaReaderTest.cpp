@@ -139,6 +139,7 @@ TEST_F(TgaReader, ColourMapsTheirEntriesAndThePalettesGiven) {
     uint32_t entry;
     BYTE r, g, b, a;
   } entries[] = {{15, 0x7C00, 248, 0, 0, 255},
+                 {15, 0x8000 | 0x7C00, 248, 0, 0, 255},  // bit 15 means nothing in 15-bit entries
                  {16, 0x8000 | 0x03E0, 0, 248, 0, 128},
                  {16, 0x001F, 0, 0, 248, 255},
                  {32, 0x40102030, 0x10, 0x20, 0x30, 0x40}};

@@ -90,8 +90,8 @@ TEST_F(PacketCompress, HeadCarriesKindSizesAndCrc) {
   EXPECT_EQ(back, msg);
 }
 
+// Incompressible data goes out as it is, without an assertion report.
 TEST_F(PacketCompress, NotWantedOrNotShrinkingLeavesTheMessage) {
-  testsupport::ExpectAssert("NF0_CNetFrmBase.cpp: nEncodeSize < static_cast<uint32_t>(nSrcDataSize + 100)");
   std::vector<uint8_t> out;
   EXPECT_EQ(Compress(Repetitive(20000), false, out), 0);
   EXPECT_EQ(Compress(Noise(3000, 7), true, out), 0);

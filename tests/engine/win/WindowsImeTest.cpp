@@ -192,14 +192,68 @@ TEST_F(WindowsImeTest, CharactersAndKeysReachTheirCallbacks) {
   EXPECT_EQ(g_events, std::vector<std::string>{"char 65 1 1966081"});
 }
 
-TEST_F(WindowsImeTest, CaretMovesTheCompositionWindowAndDetachGivesTheContextBack) {
+TEST_F(WindowsImeTest, CaretMovesTheSystemCaretAndTheCompositionWindowAndDetachGivesTheContextBack) {
+  ASSERT_TRUE(CreateCaret(window_.Handle(), nullptr, 1, 16));
   ime_.SetCaretPos(120, 45, true);
+  POINT caret{};
+  ASSERT_TRUE(GetCaretPos(&caret));
+  EXPECT_EQ(caret.x, 120);
+  EXPECT_EQ(caret.y, 45);
   EXPECT_EQ(layer::headless::CompositionPoint().x, 120);
   EXPECT_EQ(layer::headless::CompositionPoint().y, 45);
+  DestroyCaret();
   HIMC own = ImmGetContext(window_.Handle());
   ime_.Detach(window_.Handle());
   EXPECT_NE(ImmGetContext(window_.Handle()), own);
   EXPECT_FALSE(ImmDestroyContext(own));  // already destroyed
+}
+
+// The composition font is made at Attach from the layout's row (here the
+// Japanese one), again for a name given, and handed to the context.
+TEST_F(WindowsImeTest, TheCompositionFontFollowsTheLanguageOrTheNameGiven) {
+  const auto contextFont = [this] {
+    LOGFONTA font{};
+    HIMC context = ImmGetContext(window_.Handle());
+    EXPECT_TRUE(ImmGetCompositionFontA(context, &font));
+    ImmReleaseContext(window_.Handle(), context);
+    return font;
+  };
+  ASSERT_NE(ime_.GetCompositionFont(), nullptr);
+  ime_.SetCompositionFont(nullptr);
+  LOGFONTA font = contextFont();
+  EXPECT_EQ(qvk::NToWString(font.lfFaceName), u"ＭＳ Ｐゴシック");
+  EXPECT_EQ(font.lfHeight, 16);
+  EXPECT_EQ(font.lfWeight, 400);
+  EXPECT_EQ(font.lfCharSet, 128);
+  EXPECT_EQ(font.lfQuality, 0);
+  EXPECT_EQ(font.lfPitchAndFamily, 1);
+
+  HFONT before = ime_.GetCompositionFont();
+  ime_.SetLanguageFont(nullptr, "IPAGothic");
+  EXPECT_NE(ime_.GetCompositionFont(), before);
+  ime_.SetCompositionFont(nullptr);
+  font = contextFont();
+  EXPECT_STREQ(font.lfFaceName, "IPAGothic");
+  EXPECT_EQ(font.lfCharSet, 128);  // the language's charset stays
+
+  HFONT own = CreateFontA(-20, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "Own");
+  ime_.SetCompositionFont(own);
+  font = contextFont();
+  EXPECT_STREQ(font.lfFaceName, "Own");
+  EXPECT_EQ(font.lfHeight, -20);
+  DeleteObject(own);
+}
+
+TEST_F(WindowsImeTest, WithoutAWindowFontAndCaretChangeNothing) {
+  qvk::CNWindowsIME detached;
+  ASSERT_TRUE(CreateCaret(window_.Handle(), nullptr, 1, 16));
+  ASSERT_TRUE(SetCaretPos(3, 4));
+  detached.SetCaretPos(50, 60, false);
+  detached.SetCompositionFont(nullptr);
+  POINT caret{};
+  ASSERT_TRUE(GetCaretPos(&caret));
+  EXPECT_EQ(caret.x, 3);
+  DestroyCaret();
 }
 
 TEST_F(WindowsImeTest, TheContextOfADestroyedWindowIsFreedAtDestruction) {

@@ -422,9 +422,10 @@ TEST_F(Raster, SixteenBitTargetsTruncateOrDitherWithTheFourByFourMatrix) {
   }
 }
 
-TEST_F(Raster, LineStripsLeaveTheLastPixelOfEachSegment) {
+TEST_F(Raster, LineStripsWithoutTheLastPixelDrawEachPixelOnce) {
   MakeDevice(24, 24);
   CountDraws();
+  device_->SetRenderState(D3DRS_LASTPIXEL, FALSE);
   device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1, 0);
   TLVertex frame[5] = {{10, 10, 0.5f, 1, 0x00010101, 0, 0, 0},
                        {19, 10, 0.5f, 1, 0x00010101, 0, 0, 0},

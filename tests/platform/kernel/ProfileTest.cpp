@@ -135,6 +135,25 @@ TEST(ProfileWrite, EditsKeepEveryOtherLine) {
   }
 }
 
+// A line ends at a NUL byte: the value is what comes before it, trimmed as
+// any value, so it reads the same once written back; other lines keep their bytes.
+TEST(ProfileWrite, AValueEndsAtANulAndReadsTheSameAfterASave) {
+  ScratchFolder scratch;
+  const char text[] = "[GameProperty]\r\nWindowed=1 \0 7\r\nShowSysCursor=  \0\r\n";
+  scratch.Write("nul.ini", std::string(text, sizeof text - 1));
+  char value[32];
+  EXPECT_EQ(GetPrivateProfileStringA("GameProperty", "Windowed", "", value, sizeof value, ".\\nul.ini"), 1u);
+  EXPECT_STREQ(value, "1");
+  EXPECT_EQ(GetPrivateProfileIntA("GameProperty", "Windowed", 5, ".\\nul.ini"), 1u);
+  ASSERT_TRUE(WritePrivateProfileStringA("GameProperty", "Windowed", value, ".\\nul.ini"));
+  char again[32];
+  EXPECT_EQ(GetPrivateProfileStringA("GameProperty", "Windowed", "", again, sizeof again, ".\\nul.ini"), 1u);
+  EXPECT_STREQ(again, value);
+  EXPECT_EQ(GetPrivateProfileStringA("GameProperty", "ShowSysCursor", "x", value, sizeof value, ".\\nul.ini"),
+            0u);
+  EXPECT_NE(scratch.Read("nul.ini").find(std::string("ShowSysCursor=  \0\r\n", 19)), std::string::npos);
+}
+
 TEST(ProfileWrite, CreatesTheFileButNotItsFolder) {
   ScratchFolder scratch;
   EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", ".\\userdata\\t.ini"));

@@ -37,7 +37,7 @@ FakeFrameServer::~FakeFrameServer() {
   Shutdown();
 }
 
-bool FakeFrameServer::Start(int port) {
+bool FakeFrameServer::Start(int port, const char* host) {
   t_NNetModParam param{4096, 65536, 8, 0, 0, 0, 0, 1, 65535, nullptr, nullptr};
   if (!CNNetModBase1::Create(param, nullptr, 32)) return false;
   m_iSendTypeMax = 65535;
@@ -45,7 +45,7 @@ bool FakeFrameServer::Start(int port) {
   CNNetSys* pSys = GetNetSys();
   pSys->SetPort(PORT_TYPE_TCP, port);
   pSys->SetPort(PORT_TYPE_UDP, 0);
-  if (pSys->Connect(NET_SERVER2, "127.0.0.1", 0) != 1) return false;
+  if (pSys->Connect(NET_SERVER2, host, 0) != 1) return false;
   if (pSys->GetConnectStatus() != NET_RESULT_DONE) return false;
   pSys->SetSendOkFlg(1, NETUSER_TO_ALL);
   return true;
@@ -97,6 +97,7 @@ void FakeFrameServer::ReceiveDataFuncCall(t_NNetUserBase* pUser, const BYTE* pDa
   if (ReceiveDataFuncCall_Sub(pUser, pData, iSize) != NETMOD_RECV_OK) return;
   FrameMsg msg{pUser->GetNetUID(), std::vector<BYTE>(pData, pData + iSize)};
   received.push_back(msg);
+  OnReceived(msg);
   if (!drop.count(msg.Type())) Answer(msg);
 }
 

@@ -32,8 +32,9 @@ class FakeFrameServer : public qvk::CNNetModBase<qvk::t_NNetUserClToMs> {
   FakeFrameServer();
   ~FakeFrameServer() override;
 
-  // Listens on an ephemeral port (or the given one); false when it cannot.
-  bool Start(int port = 0);
+  // Listens on an ephemeral port (or the given one) of a loopback address;
+  // false when it cannot.
+  bool Start(int port = 0, const char* host = "127.0.0.1");
   int Port() const;
   // Accepts, receives and answers; call once a frame.
   void Pump();
@@ -51,6 +52,8 @@ class FakeFrameServer : public qvk::CNNetModBase<qvk::t_NNetUserClToMs> {
 
   // Every message received, oldest first.
   std::vector<FrameMsg> received;
+  // Called for every message received, answered or not.
+  virtual void OnReceived(const FrameMsg&) {}
   // Types the server reads but never answers.
   std::set<WORD> drop;
   size_t Count(WORD type) const;

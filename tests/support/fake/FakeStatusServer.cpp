@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace fake {
 
@@ -14,13 +15,18 @@ int BoundPort(SOCKET s) {
   return ntohs(addr.sin_port);
 }
 
-SOCKET OpenLoopback(int type) {
+SOCKET OpenLoopback(int type, const char* pszHost = "127.0.0.1", int iPort = 0) {
   SOCKET s = socket(AF_INET, type, type == SOCK_STREAM ? IPPROTO_TCP : IPPROTO_UDP);
   if (s == INVALID_SOCKET) throw std::runtime_error("socket");
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (bind(s, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0) throw std::runtime_error("bind");
+  addr.sin_addr.s_addr = inet_addr(pszHost);
+  addr.sin_port = htons(static_cast<USHORT>(iPort));
+  if (bind(s, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0) {
+    closesocket(s);
+    throw std::runtime_error(std::string("status server: cannot bind ") + pszHost + ":" +
+                             std::to_string(iPort));
+  }
   ULONG nonBlocking = 1;
   ioctlsocket(s, FIONBIO, &nonBlocking);
   return s;
@@ -32,9 +38,16 @@ void PutBE32(BYTE* p, DWORD v) {
 
 }  // namespace
 
-FakeStatusServer::FakeStatusServer() {
-  m_Udp = OpenLoopback(SOCK_DGRAM);
-  m_Listen = OpenLoopback(SOCK_STREAM);
+FakeStatusServer::FakeStatusServer() : FakeStatusServer("127.0.0.1", 0, 0) {}
+
+FakeStatusServer::FakeStatusServer(const char* pszHost, int iUdpPort, int iTcpPort) {
+  m_Udp = OpenLoopback(SOCK_DGRAM, pszHost, iUdpPort);
+  try {
+    m_Listen = OpenLoopback(SOCK_STREAM, pszHost, iTcpPort);
+  } catch (...) {
+    closesocket(m_Udp);
+    throw;
+  }
   listen(m_Listen, 4);
   m_iUdpPort = BoundPort(m_Udp);
   m_iTcpPort = BoundPort(m_Listen);

@@ -16,6 +16,9 @@ namespace fake {
 class FakeStatusServer {
  public:
   FakeStatusServer();
+  // On the given loopback address and ports (0: one the system picks);
+  // throws std::runtime_error when a socket cannot be bound.
+  FakeStatusServer(const char* pszHost, int iUdpPort, int iTcpPort);
   ~FakeStatusServer();
   FakeStatusServer(const FakeStatusServer&) = delete;
   FakeStatusServer& operator=(const FakeStatusServer&) = delete;

@@ -1,13 +1,17 @@
 // The environment checker's dialog on the headless host: a check, the report
 // in the edit box, the log file, the clipboard, the ends of the dialog.
 #include <d3d9.h>
+#include <layer/d3d9_control.h>
+#include <layer/dxdiag_control.h>
 #include <layer/headless.h>
+#include <objbase.h>
 
 #include <gtest/gtest.h>
 
 #include "Checker.h"
 #include "CheckerResources.h"
 #include "ScratchFolder.h"
+#include "ToolTexts.h"
 
 #include <string>
 #include <thread>
@@ -128,6 +132,32 @@ TEST_F(CheckerTest, ACheckFillsTheBoxWithTheSectionsInOrderAndEnablesSaveAndCopy
   const std::string mode =
       std::string("Adapter00(") + id.Description + "):\t(800:600(60), D3DFMT_R5G6B5)\r\n";
   EXPECT_NE(report.find(mode, at[4]), std::string::npos);
+}
+
+// Without a working diagnostic provider the check ends at once with its box
+// and an empty report; without a Direct3D device the capability blocks still
+// come (the Direct3D object exists) but the display modes do not.
+TEST_F(CheckerTest, AFailedCheckShowsWhatItReachedAndStillCompletes) {
+  Open();
+  layer::dxdiagcontrol::FailCreate(REGDB_E_CLASSNOTREG);
+  Press(IDC_START);
+  layer::dxdiagcontrol::Clear();
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{tool_texts::kProviderInitFailed, kDone}));
+  EXPECT_EQ(layer::headless::MessageBoxes()[0].caption, kErrorCaption);
+  EXPECT_EQ(EditText(), "");
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog_, IDC_SAVE)));
+
+  layer::headless::Reset();
+  layer::d3d9control::FailCreateDevice(0, 1000);
+  Press(IDC_START);
+  layer::d3d9control::Clear();
+  ASSERT_EQ(layer::headless::MessageBoxes().size(), 2u);  // the framework's box, then the completion
+  EXPECT_EQ(layer::headless::MessageBoxes()[0].caption, "Zorv EnvsChecker");
+  EXPECT_EQ(layer::headless::MessageBoxes()[1].text, kDone);
+  const std::string report = EditText();
+  EXPECT_NE(report.find("System Information\r\n"), std::string::npos);
+  EXPECT_NE(report.find("============================= D3DDEVTYPE_HAL ="), std::string::npos);
+  EXPECT_EQ(report.find("DisplayResolutions"), std::string::npos);
 }
 
 TEST_F(CheckerTest, SavingWritesTheShownBytesAndCopyingPutsThemOnTheClipboard) {

@@ -7,9 +7,11 @@
 #include "CSysInfoCollector.h"
 #include "PropertyReader.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <variant>
+#include <vector>
 
 // The report this test program's collector appends to.
 namespace {
@@ -23,21 +25,41 @@ size_t AppendReport(const char* text) {
 
 namespace {
 
-// A container with the properties a test gives it and no children.
+// A container with the properties and child containers a test gives it
+// (owned by the test; counting is left out).
 class FakeContainer : public IDxDiagContainer {
  public:
   using Value = std::variant<std::u16string, ULONG, LONG, bool>;
   std::map<std::u16string, Value> props;
+  std::vector<std::pair<std::u16string, FakeContainer*>> children;
 
   HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
   ULONG AddRef() override { return 1; }
   ULONG Release() override { return 1; }
   HRESULT GetNumberOfChildContainers(DWORD* count) override {
-    *count = 0;
+    *count = static_cast<DWORD>(children.size());
     return S_OK;
   }
-  HRESULT EnumChildContainerNames(DWORD, LPWSTR, DWORD) override { return E_INVALIDARG; }
-  HRESULT GetChildContainer(LPCWSTR, IDxDiagContainer**) override { return E_INVALIDARG; }
+  HRESULT EnumChildContainerNames(DWORD index, LPWSTR name, DWORD size) override {
+    if (index >= children.size() || children[index].first.size() >= size) return E_INVALIDARG;
+    std::copy(children[index].first.begin(), children[index].first.end(), name);
+    name[children[index].first.size()] = 0;
+    return S_OK;
+  }
+  // A dotted path names a child's child.
+  HRESULT GetChildContainer(LPCWSTR path, IDxDiagContainer** out) override {
+    const std::u16string whole(path);
+    const size_t dot = whole.find(u'.');
+    for (const auto& [name, child] : children) {
+      if (name != whole.substr(0, dot)) continue;
+      if (dot == std::u16string::npos) {
+        *out = child;
+        return S_OK;
+      }
+      return child->GetChildContainer(whole.substr(dot + 1).c_str(), out);
+    }
+    return E_INVALIDARG;
+  }
   HRESULT GetNumberOfProps(DWORD* count) override {
     *count = static_cast<DWORD>(props.size());
     return S_OK;
@@ -173,6 +195,37 @@ TEST_F(SysInfoCollectorTest, ReadersTakeOnlyTheirTypeAndConvertAsTheToolsExpect)
   EXPECT_EQ(number, 9u);
   EXPECT_EQ(CSysInfoCollector::ReadBoolProp(&container, u"number", &flag), E_INVALIDARG);
   EXPECT_EQ(CSysInfoCollector::ReadStringProp(&container, u"missing", text, sizeof text), E_INVALIDARG);
+}
+
+// A device whose reading fails ends the walk: the later devices are not
+// read, and a failing sound device keeps the capture devices from being read.
+TEST_F(SysInfoCollectorTest, TheFirstFailingDeviceEndsTheWalk) {
+  FakeContainer first, second, sound, capture;
+  first.props = {{u"szDeviceName", std::u16string(u"first")}, {u"szDescription", std::u16string(u"card")}};
+  second.props = first.props;
+  sound.props = {{u"dwDevnode", ULONG{7}}};
+  capture.props = {{u"szDescription", std::u16string(u"microphone")}};
+  FakeContainer displays, sounds, captures, directSound, root;
+  displays.children = {{u"0", &first}, {u"1", &second}};
+  sounds.children = {{u"0", &sound}};
+  captures.children = {{u"0", &capture}};
+  directSound.children = {{u"DxDiag_SoundDevices", &sounds}, {u"DxDiag_SoundCaptureDevices", &captures}};
+  root.children = {{u"DxDiag_DisplayDevices", &displays}, {u"DxDiag_DirectSound", &directSound}};
+
+  CSysInfoCollector collector(&root);
+  std::vector<std::unique_ptr<t_DisplayInfo>> list;
+  EXPECT_EQ(collector.GetDisplayInfo(list), E_INVALIDARG);
+  ASSERT_EQ(list.size(), 1u);  // the partly read device stays; the second is never read
+  EXPECT_STREQ(list[0]->szDeviceName, "first");
+  EXPECT_STREQ(list[0]->szDescription, "card");
+  EXPECT_STREQ(list[0]->szKeyDeviceID, "");
+
+  std::vector<std::unique_ptr<t_SoundInfo>> soundList;
+  std::vector<std::unique_ptr<t_SoundCaptureInfo>> captureList;
+  EXPECT_EQ(collector.GetSoundInfo(soundList, captureList), E_INVALIDARG);
+  ASSERT_EQ(soundList.size(), 1u);
+  EXPECT_EQ(soundList[0]->dwDevnode, 7u);
+  EXPECT_TRUE(captureList.empty());
 }
 
 TEST_F(SysInfoCollectorTest, TheFirstFailingReadLeavesTheLaterFieldsAlone) {

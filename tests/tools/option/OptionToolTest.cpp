@@ -1,14 +1,19 @@
 // The options tool on the headless host: start-up with and without a settings
 // file, the dialog's controls, what a save writes, refusals and bad files.
+#include <layer/d3d9_control.h>
+#include <layer/dxdiag_control.h>
 #include <layer/headless.h>
+#include <objbase.h>
 
 #include <gtest/gtest.h>
 
 #include "OptionResources.h"
 #include "OptionTool.h"
 #include "ScratchFolder.h"
+#include "ToolTexts.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +34,9 @@ const std::string kWritten =
 const std::string kNotWritten =
     "\x90\xDD\x92\xE8\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xC9\x8F\x91\x82\xAB\x8D\x9E"
     "\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD\x81\x42";
+const std::string kCannotRead =
+    "\x90\xDD\x92\xE8\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x93\xC7\x82\xDD\x8D\x9E\x82\xDF"
+    "\x82\xDC\x82\xB9\x82\xF1\x81\x42";
 const std::string kCaption =
     "Zrv\x83I\x83\x93\x83\x89\x83\x43\x83\x93\x83I\x83v\x83V\x83\x87\x83\x93\x90\xDD\x92\xE8"
     "\x83\x63\x81\x5B\x83\x8B";
@@ -209,6 +217,49 @@ TEST_F(OptionToolTest, FilesTheToolCannotUseEndItWithTheCreationMessageAndStayAs
     EXPECT_FALSE(dialogShown_);
     EXPECT_EQ(Boxes(), std::vector<std::string>{kCannotCreate});
     EXPECT_EQ(folder_.Read(kFile), c.bytes);
+  }
+}
+
+// Without a working diagnostic provider, or with no Direct3D device for the
+// probe, the tool takes the settings for unreadable: it makes the file, tries
+// once more and gives up (its check's box twice, then the read message); a
+// file already there cannot be made anew and ends it with the creation message.
+TEST_F(OptionToolTest, WithoutTheProviderOrADeviceTheToolGivesUpAfterOneRetry) {
+  const struct {
+    const char* what;
+    void (*fail)();
+    std::string caption;  // of the check's own box
+    std::string text;     // empty: the framework's text
+  } kFailures[] = {
+      {"the provider", [] { layer::dxdiagcontrol::FailCreate(REGDB_E_CLASSNOTREG); },
+       tool_texts::kErrorCaption, tool_texts::kProviderInitFailed},
+      {"the probe's device", [] { layer::d3d9control::FailCreateDevice(0, 1000); }, "Zorv EnvsChecker", ""},
+  };
+  for (const auto& failure : kFailures) {
+    SCOPED_TRACE(failure.what);
+    std::filesystem::remove_all(folder_.Path() / "userdata");
+    layer::headless::Reset();
+    failure.fail();
+    Run({});
+    EXPECT_FALSE(dialogShown_);
+    const auto& boxes = layer::headless::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(boxes[i].caption, failure.caption);
+      if (!failure.text.empty()) {
+        EXPECT_EQ(boxes[i].text, failure.text);
+      }
+    }
+    EXPECT_EQ(boxes[2].text, kCannotRead);
+    EXPECT_EQ(boxes[2].caption, kCaption);
+    EXPECT_EQ(folder_.Read(kFile), kDefaultText);
+
+    layer::headless::Reset();
+    Run({});
+    EXPECT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes().back(), kCannotCreate);
+    layer::dxdiagcontrol::Clear();
+    layer::d3d9control::Clear();
   }
 }
 

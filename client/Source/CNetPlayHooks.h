@@ -1,0 +1,134 @@
+// What the network side reads and changes of the play data that other parts
+// of the client own: the own character and its actor, the actors the client
+// knows, and the managers, floors and windows that requests and server
+// messages reach. The game context hands one to the network context once
+// those exist. Every operation answers, by default, as if its owner were
+// absent (no own player, no actor, nothing done), which is what the senders
+// and handlers do without that owner.
+#pragma once
+
+#include <win32.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qvk {
+class t_NNetMessangerHandle;
+}
+class CActorCl;
+class CBtlActorCl;
+class CCharaStateHooks;
+
+// The own player as the requests name it.
+struct t_NetOwnPlayer {
+  CActorCl* m_pActor = nullptr;  // the own actor
+  uint64_t m_qwId = 0;           // the own character's id
+  uint32_t m_dwFloorId = 0;      // the floor the own actor stands on (the "own word")
+  uint64_t m_qwBattleId = 0;     // the own actor's current battle, 0 outside one
+  uint64_t m_qwTargetId = 0;     // its target (in battle, its battle actor's)
+  uint32_t m_dwStatusFlags = 0;  // the own actor's status bits
+  uint32_t m_dwPartyId = 0;      // 0 outside a party
+  std::u16string m_Name;         // the own actor's name
+};
+
+// The own character's requests that wait for an answer without their
+// caller passing the handle.
+enum class ENetOwnRequest { PlayState, BattleCommand, ReturnHome };
+
+// An actor around the own actor, for the refresh request: its id, when the
+// server last spoke of it (receive time stamp 3) and when it was last asked
+// for (request time stamp 4), both timeGetTime.
+struct t_RefreshCandidate {
+  uint64_t m_qwId = 0;
+  uint32_t m_dwLastRecv = 0;
+  uint32_t m_dwLastAsked = 0;
+};
+
+class CNetPlayHooks {
+ public:
+  virtual ~CNetPlayHooks() = default;
+
+  // The own character and its actor; false while either is missing.
+  virtual bool GetOwnPlayer(t_NetOwnPlayer& /*out*/) { return false; }
+  // Whether the own character's data exists (it does before its actor).
+  virtual bool HasOwnCharaData() { return false; }
+  // An actor the actor manager knows, or null.
+  virtual CActorCl* FindActor(uint64_t /*qwId*/) { return nullptr; }
+  // The name of a known actor; false when no actor has that id.
+  virtual bool GetActorName(uint64_t /*qwId*/, std::u16string& /*name*/) { return false; }
+
+  // The own character's request link of that kind; null without own
+  // character data.
+  virtual qvk::t_NNetMessangerHandle* GetRequestLink(ENetOwnRequest /*eKind*/) { return nullptr; }
+  // Takes the pending play-state value (it is cleared); false when none is
+  // pending.
+  virtual bool TakePendingPlayState(uint32_t& /*dwValue*/) { return false; }
+  // The own character's return point; false without own character data.
+  virtual bool GetReturnPoint(uint32_t& /*dwPoint*/) { return false; }
+  // The open selection of the server (id, value); the id is 0 when none is
+  // open.
+  virtual bool GetPendingChoice(int32_t& /*nId*/, int32_t& /*nValue*/) { return false; }
+  virtual void SetPendingChoice(int32_t /*nId*/, int32_t /*nValue*/) {}
+  // Stores the time of the last friend-memo request.
+  virtual void SetLastMemoTime(const FILETIME& /*time*/) {}
+  // The skit manager's current skit id and its two values; false without a
+  // skit manager.
+  virtual bool GetSkitWords(uint32_t (&/*adwWords*/)[3]) { return false; }
+  // The actors within 800 x 600 world units on each side of the own actor
+  // (clamped to the field map) that the floor's lookup with the kind mask
+  // 0x8300 finds.
+  virtual void CollectActorsAround(std::vector<t_RefreshCandidate>& /*out*/) {}
+  // Stamps an actor's request time stamp 4.
+  virtual void SetRefreshAsked(uint64_t /*qwId*/, uint32_t /*dwNow*/) {}
+
+  // Stores a game error in the game context (the first one stays).
+  virtual void SetGameError(int /*nCode*/) {}
+  // The carry request timed out at the server.
+  virtual void OnCarryTimeout() {}
+
+  // What the character state message changes; null while nobody gives it.
+  virtual CCharaStateHooks* GetCharaStateHooks() { return nullptr; }
+
+  // First play data: true once, when the own character data exists and has
+  // not taken it yet (its first-data flag is then set).
+  virtual bool TakeFirstData() { return false; }
+  // The floor's markers emptied; false when the floor manager has no such
+  // floor.
+  virtual bool ClearFloorMarkers(uint32_t /*dwFloorId*/) { return false; }
+  virtual void AddFloorMarker(uint32_t /*dwFloorId*/, uint64_t /*qwId*/, int16_t /*shCellX*/,
+                              int16_t /*shCellY*/, int8_t /*cA*/, int8_t /*cB*/) {}
+  // Sets the attribute word on the nodes the run bytes select.
+  virtual void ApplyNodeRuns(uint32_t /*dwFloorId*/, uint32_t /*dwAttr*/, const uint8_t* /*pRuns*/,
+                             size_t /*uBytes*/) {}
+  virtual void PlayMovie(uint32_t /*dwId*/, const std::string& /*name*/) {}
+  // The party data request (type 197) for the own actor's party.
+  virtual void RequestPartyData(uint32_t /*dwPartyId*/) {}
+  virtual void SetOwnFlag(bool /*bOn*/) {}
+  virtual void SetFollowState(int8_t /*cMode*/, uint32_t /*dwA*/, uint32_t /*dwB*/) {}
+  virtual void ShowFollowFrame(bool /*bShow*/) {}
+
+  // A participant of a battle (record 89): the battle actor made from it,
+  // or null when its battle instance does not make one.
+  virtual CBtlActorCl* CreateBattleMember(uint32_t /*dwFloorId*/, uint64_t /*qwBattleId*/, uint64_t /*qwId*/,
+                                          const std::u16string& /*name*/, const uint8_t* /*pRecord*/,
+                                          bool /*bOwn*/) {
+    return nullptr;
+  }
+  virtual void ApplyBattleSlot(CBtlActorCl* /*pMember*/, uint32_t /*dwKind*/, uint64_t /*qwFirst*/,
+                               uint64_t /*qwSecond*/, const uint32_t (&/*adwValues*/)[3]) {}
+  virtual void SetStance(CBtlActorCl* /*pMember*/, uint8_t /*byStance*/) {}
+  virtual void SetBattlePosition(CActorCl* /*pActor*/, uint32_t /*dwX*/, uint32_t /*dwY*/) {}
+
+  // Windows and managers the server's messages reach.
+  virtual bool StartSkit(const uint8_t* /*pMsg*/, size_t /*uSize*/) { return false; }
+  virtual bool HasFriendWindow() { return false; }
+  virtual void FriendWindowTakeState(const uint8_t* /*pMsg*/, size_t /*uSize*/) {}
+  virtual void FriendWindowEntry(bool /*bAdd*/, uint32_t /*dwValue*/, uint64_t /*qwId*/,
+                                 const std::u16string& /*name*/) {}
+  virtual void FriendListEntry(int /*nOperation*/, uint64_t /*qwId*/, const std::u16string& /*name*/) {}
+  virtual bool QueueHelpRequest(uint32_t /*dwA*/, uint32_t /*dwB*/, uint32_t /*dwC*/) { return false; }
+  // Opens or closes the window of that id when the UI system has it.
+  virtual void ShowWindowById(uint32_t /*dwWindowId*/, bool /*bOpen*/) {}
+  virtual void CloseQuestWindow() {}
+};

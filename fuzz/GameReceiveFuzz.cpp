@@ -1,0 +1,37 @@
+// Fuzz target: messages from the game server through the game-server link's
+// receive callback (the character state message and the receive context's
+// own handlers), the first play data and one battle participant record, with
+// an own player who knows every actor. The input is one message; its size
+// field is set to the input's length, as the link has checked it.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "GameNetHandlers.h"
+#include "Net_LeBytes.h"
+#include "RecvPacketClToGs.h"
+#include "Sys_CNInfinityLoopException.h"
+#include "support/NetContextWorld.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzsupport::NetContextWorld& world = fuzzsupport::World();
+  if (size < 5) return 0;
+  std::vector<uint8_t> message(data, data + std::min<size_t>(size, 0xFFFF));
+  qvk::NPutLE16(message.data() + 3, static_cast<uint16_t>(message.size()));
+  const uint16_t type = qvk::NGetLE16(message.data() + 1);
+  // The dispatcher's cases for these two catch a run without end as the
+  // receive callback does.
+  try {
+    if (type == 58)
+      RecvFirstData(message.data(), message.size());
+    else if (type == 157 && message.size() > 12)
+      RecvBattleMembers(message.data() + 12, message.size() - 12, 7, 0xB1);
+    else
+      RecvPacketClToGs(nullptr, message.data(), static_cast<int>(message.size()),
+                       static_cast<int>(message.size()));
+  } catch (const CNInfinityLoopException&) {
+  }
+  world.EndInput();
+  return 0;
+}

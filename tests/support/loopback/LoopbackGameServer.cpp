@@ -1,0 +1,85 @@
+#include "loopback/LoopbackGameServer.h"
+
+#include "loopback/LoopbackMasterServer.h"
+
+#include <Net_LeBytes.h>
+#include <Sys_TNSecureStrBuff.h>
+
+#include <algorithm>
+#include <cstring>
+
+using qvk::NPutLE16;
+using qvk::NPutLE32;
+using qvk::NPutLE64;
+
+namespace loopback {
+
+namespace {
+
+// Appends a record of the given size (a multiple of 4) and returns its start.
+uint8_t* AddRecord(std::vector<uint8_t>& out, uint16_t ushId, size_t uSize) {
+  const size_t uAt = out.size();
+  out.resize(uAt + uSize, 0);
+  NPutLE16(&out[uAt], ushId);
+  NPutLE16(&out[uAt + 2], static_cast<uint16_t>(uSize / 4));
+  return &out[uAt];
+}
+
+void EndRun(std::vector<uint8_t>& out) {
+  AddRecord(out, 0, 4);
+}
+
+void Finish(std::vector<uint8_t>& answer) {
+  NPutLE16(&answer[3], static_cast<uint16_t>(answer.size()));
+  NPutLE32(&answer[12], static_cast<uint32_t>(answer.size()));
+}
+
+}  // namespace
+
+std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, uint64_t qwCharaId) const {
+  std::vector<uint8_t> answer = GameAnswer(52, 40, dwMsgNo);
+  NPutLE16(&answer[16], static_cast<uint16_t>(m_shFloorResult));
+  for (int i = 0; i < 3; ++i) NPutLE32(&answer[20 + 4 * i], m_adwEcho[i]);
+  NPutLE32(&answer[36], m_dwFloorWord);
+  if (m_shFloorResult == 0) {
+    uint8_t* head = AddRecord(answer, 32, 228);
+    NPutLE32(head + 4, m_dwFloorId);
+    for (size_t i = 0; i < std::min<size_t>(m_FloorName.size(), 31); ++i)
+      NPutLE16(head + 36 + 2 * i, m_FloorName[i]);
+    std::memcpy(head + 100, m_MapName.data(), std::min<size_t>(m_MapName.size(), 31));
+    uint8_t* last = AddRecord(answer, 191, 20);
+    NPutLE32(last + 4, 10);
+    NPutLE32(last + 8, 20);
+    NPutLE32(last + 12, 2);
+    NPutLE32(last + 16, m_dwFloorId);
+    uint8_t* own = AddRecord(answer, 33, 644);
+    NPutLE64(own + 4, qwCharaId);
+    qvk::TNSecureStrBuff<32, char16_t> name;
+    name.SetString(m_OwnName.c_str());
+    std::memcpy(own + 56, &name, sizeof name);
+  }
+  EndRun(answer);
+  Finish(answer);
+  return answer;
+}
+
+std::vector<uint8_t> LoopbackGameServer::FirstDataAnswer(uint32_t dwMsgNo) const {
+  std::vector<uint8_t> answer = GameAnswer(58, 40, dwMsgNo);
+  NPutLE32(&answer[36], m_dwFloorId);
+  EndRun(answer);
+  Finish(answer);
+  return answer;
+}
+
+void LoopbackGameServer::OnReceived(const fake::FrameMsg& msg) {
+  m_Log.push_back(DecodeClientMessage(ELink::Game, msg.data));
+}
+
+void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
+  if (m_bSilent) return;
+  if (msg.Type() < 51) return FakeGameServer::Answer(msg);
+  if (msg.Type() == 51) SendTo(msg.fromUid, FloorConnectAnswer(msg.MsgNo(), m_Log.back().U("chara_id")));
+  if (msg.Type() == 57) SendTo(msg.fromUid, FirstDataAnswer(msg.MsgNo()));
+}
+
+}  // namespace loopback

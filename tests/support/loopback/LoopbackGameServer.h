@@ -1,0 +1,42 @@
+// A game server on a loopback address for the tests and for a local run: the
+// engine's side of the game-server link (echo, pings, from the fake game
+// server), the floor connect (51, answered with the floor-construction,
+// last-position and own-character records), its acknowledgement (53) and
+// the first data (57). Every message the client sent is kept, decoded field
+// by field. Pumped by its owner; main thread only.
+#pragma once
+
+#include "fake/FakeGameServer.h"
+#include "loopback/ClientMessage.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace loopback {
+
+class LoopbackGameServer : public fake::FakeGameServer {
+ public:
+  // The floor-connect answer: its result (0 success) and what it tells.
+  int16_t m_shFloorResult = 0;
+  uint32_t m_adwEcho[3] = {0xA1, 0xA2, 0xA3};
+  uint32_t m_dwFloorWord = 0xF100;
+  uint32_t m_dwFloorId = 7;
+  std::u16string m_FloorName = u"はじまりの広場";
+  std::string m_MapName = "map001";
+  std::u16string m_OwnName = u"アリス";
+  // Reads everything, answers nothing.
+  bool m_bSilent = false;
+  std::vector<t_ClientMessage> m_Log;
+
+  // The answers as they travel.
+  std::vector<uint8_t> FloorConnectAnswer(uint32_t dwMsgNo, uint64_t qwCharaId) const;
+  std::vector<uint8_t> FirstDataAnswer(uint32_t dwMsgNo) const;
+
+  void OnReceived(const fake::FrameMsg& msg) override;
+
+ protected:
+  void Answer(const fake::FrameMsg& msg) override;
+};
+
+}  // namespace loopback
