@@ -1,5 +1,6 @@
 #include "CGameContextCl.h"
 
+#include "CActorManagerCl.h"
 #include "CAnimCursorManager.h"
 #include "CEmotionIconManager.h"
 #include "CFaceClutData.h"
@@ -60,6 +61,7 @@ void CGameContextCl::Release() {
 }
 
 bool CGameContextCl::InitPlay() {
+  if (m_pActorManager == nullptr) m_pActorManager = new (std::nothrow) CActorManagerCl;
   if (m_pSpeechBalloons == nullptr) m_pSpeechBalloons = new (std::nothrow) CSpeechBalloonManager;
   if (m_pMsgBalloons == nullptr) m_pMsgBalloons = new (std::nothrow) CMsgBalloonManager;
   if (m_pPlayTimeLimit == nullptr) m_pPlayTimeLimit = new (std::nothrow) CPlayTimeLimit;
@@ -70,6 +72,8 @@ bool CGameContextCl::InitPlay() {
 
 void CGameContextCl::ResetPlay() {
   if (m_pUIManager != nullptr) m_pUIManager->ReleasePlayMain();
+  delete m_pActorManager;
+  m_pActorManager = nullptr;
   delete m_pInvitations;
   m_pInvitations = nullptr;
   delete m_pTimeLimit;

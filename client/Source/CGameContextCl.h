@@ -9,6 +9,7 @@ namespace qvk {
 class CNAllPurposeDataMap;
 class CNTaskSys;
 }  // namespace qvk
+class CActorManagerCl;
 class CAnimCursorManager;
 class CEmotionIconManager;
 class CFaceClutData;
@@ -37,12 +38,12 @@ class CGameContextCl {
   // Ends play (ResetPlay), then deletes the members in reverse order; may
   // run more than once.
   void Release();
-  // Starts play: the balloon managers, the play-time limit, the time limit
+  // Starts play: the actor manager, the balloon managers, the play-time limit, the time limit
   // and the invitations (a member that cannot be made stays null), then the
   // play screen; false when the UI manager cannot build it
   // (what was made stays for ResetPlay).
   bool InitPlay();
-  // Ends play: the play screen goes, then the invitations, the time limit,
+  // Ends play: the play screen goes, then the actors, the invitations, the time limit,
   // the play-time limit, the message and speech balloons.
   // Safe to run more than once.
   void ResetPlay();
@@ -52,6 +53,8 @@ class CGameContextCl {
   CGWUIManager* m_pUIManager = nullptr;
   CSpeechBalloonManager* m_pSpeechBalloons = nullptr;
   CMsgBalloonManager* m_pMsgBalloons = nullptr;
+  // While play runs: every actor of the field.
+  CActorManagerCl* m_pActorManager = nullptr;
   // What each drawn frame starts from (ARGB); modes may change it.
   uint32_t m_dwClearColor = 0xFF000000;
   // The mouse cursor, the emote balloons and the faces: made with the
