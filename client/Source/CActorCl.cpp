@@ -277,8 +277,13 @@ void CActorCl::StartRemoval(int32_t nFrames, bool bFade) {
 
 void CActorCl::StepFade() {
   if ((m_dwDispFlags & DISP_DISTANCE_HIDDEN) != 0 && m_fFadeTarget != 0.0f) m_fFadeTarget = 0.0f;
-  if (m_fFade < m_fFadeTarget) m_fFade = std::min(m_fFade + m_fFadeStep, m_fFadeTarget);
-  else if (m_fFade > m_fFadeTarget) m_fFade = std::max(m_fFade - m_fFadeStep, m_fFadeTarget);
+  if (m_fFade == m_fFadeTarget) return;
+  // A last step short of the target by rounding alone reaches it.
+  const float fNext = m_fFade < m_fFadeTarget ? m_fFade + m_fFadeStep : m_fFade - m_fFadeStep;
+  if (std::fabs(fNext - m_fFadeTarget) < 1e-5f || (fNext > m_fFadeTarget) == (m_fFade < m_fFadeTarget))
+    m_fFade = m_fFadeTarget;
+  else
+    m_fFade = fNext;
 }
 
 // State tests.
