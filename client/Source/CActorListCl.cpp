@@ -244,6 +244,10 @@ uint64_t CActorListCl::NextTargetInView(uint64_t qwCurrent, bool bBackwards, flo
   }
   m_pQuadTree->QueryRectNearest(CActorQuadTree::MASK_SET0 | CActorQuadTree::MASK_SET1, pOwn->GetWorldPos(), rcMin,
                                 rcMax, m_WorkRanked, 0);
+  // The own actor is in every view; cycling runs through the others.
+  m_WorkRanked.erase(std::remove_if(m_WorkRanked.begin(), m_WorkRanked.end(),
+                                    [pOwn](const auto& entry) { return entry.first == pOwn; }),
+                     m_WorkRanked.end());
   if (m_WorkRanked.empty()) return qwCurrent;
   if (bBackwards) std::reverse(m_WorkRanked.begin(), m_WorkRanked.end());
   const size_t n = m_WorkRanked.size();

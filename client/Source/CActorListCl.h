@@ -56,9 +56,9 @@ class CActorListCl {
   // client does not build yet: they are not picked.
   bool PickAt(std::vector<CActorCl*>& out, const qvk::CNVec2& point, bool bNoTargetCheck, bool bExcludeOwn,
               bool bPlayersOnly);
-  // The next (or previous) targetable actor in the view around the own
-  // actor, nearest first; the current uid when nobody is in view, 0 when
-  // none can be targeted.
+  // The next (or previous) targetable actor other than the own one in the
+  // view around the own actor, nearest first; the current uid when nobody
+  // else is in view, 0 when none can be targeted.
   uint64_t NextTargetInView(uint64_t qwCurrent, bool bBackwards, float fViewWidth, float fViewHeight);
   static bool DrawsBefore(const CActorCl* a, const CActorCl* b);
 
