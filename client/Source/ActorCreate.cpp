@@ -281,3 +281,12 @@ bool RemoveActorCl(uint64_t qwUid, CActorCl* pActor, int /*nFlag*/) {
   if (pNet != nullptr && pNet->m_pGameNet != nullptr) pNet->m_pGameNet->ForgetActor(qwUid);
   return true;
 }
+
+CActorCl* FindActorOrRequestCl(uint64_t qwUid, uint32_t dwFloorId, bool bRequest) {
+  CNetContextCl* pNet = GetNetContext();
+  CGameNetClToGs* pGameNet = pNet != nullptr ? pNet->m_pGameNet : nullptr;
+  CActorCl* pActor = pGameNet != nullptr ? pGameNet->FindActorOrRequest(qwUid, dwFloorId, bRequest) : nullptr;
+  CGameContextCl* pContext = GetGameContext();
+  CActorManagerCl* pManager = pContext != nullptr ? pContext->m_pActorManager : nullptr;
+  return pActor != nullptr && pManager != nullptr && pManager->Find(qwUid) == pActor ? pActor : nullptr;
+}

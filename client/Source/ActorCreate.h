@@ -16,3 +16,6 @@ CActorCl* CreateActorCl(uint32_t dwFloorId, uint64_t qwUid, const uint8_t* pMsg,
 // floor list, the balloons, the actor manager (which deletes it) and the
 // receive context's requested actors. True.
 bool RemoveActorCl(uint64_t qwUid, CActorCl* pActor, int nFlag);
+// The receive context's lookup (an unknown uid is queued for a request when
+// bRequest), answering only with an actor that the actor manager holds.
+CActorCl* FindActorOrRequestCl(uint64_t qwUid, uint32_t dwFloorId, bool bRequest);

@@ -29,8 +29,7 @@ CGameNetClToGs* ReceiveContext() {
 }
 
 CActorCl* FindOrRequest(uint64_t qwUid, uint32_t dwFloorId) {
-  CGameNetClToGs* pGameNet = ReceiveContext();
-  return pGameNet != nullptr ? pGameNet->FindActorOrRequest(qwUid, dwFloorId, true) : nullptr;
+  return FindActorOrRequestCl(qwUid, dwFloorId, true);
 }
 
 void Leave(CActorManagerCl& manager, uint64_t qwUid) {

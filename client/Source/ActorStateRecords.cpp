@@ -20,8 +20,7 @@ CGameNetClToGs* ReceiveContext() {
 }
 
 CActorCl* Find(const CActorCl* pAddressed, uint64_t qwUid, bool bRequest) {
-  CGameNetClToGs* pGameNet = ReceiveContext();
-  return pGameNet != nullptr ? pGameNet->FindActorOrRequest(qwUid, pAddressed->m_dwFloorId, bRequest) : nullptr;
+  return FindActorOrRequestCl(qwUid, pAddressed->m_dwFloorId, bRequest);
 }
 
 void Unblock(uint64_t qwUid) {
