@@ -8,6 +8,8 @@
 #include "CActorExtParamCl.h"
 #include "CActorListCl.h"
 #include "CActorQuadTree.h"
+#include "CCharaDrawCl.h"
+#include "CCharaSprAnim.h"
 #include "CFieldMapData.h"
 #include "CRouteMover.h"
 #include "CRoutePath.h"
@@ -100,7 +102,8 @@ bool CActorCl::Init(CActorListCl* pList, const t_ActorCreateInfo& info) {
     else SetAccessor(SLOT_MOVE, new CActorAccessorCl_MovePC);
     SetAccessor(SLOT_EMOTE, new CActorAccessorCl_Emote);
     SetAccessor(SLOT_ANIMATION, new CActorAccessorCl_Animation);
-    m_byLookWanted = m_byOwn;
+    m_byLookWanted = 1;
+    if (m_byOwn != 0) LoadLookIfWanted();
     SetHeardTime(kTimeAll, timeGetTime());
     return true;
   } catch (...) {
@@ -121,6 +124,8 @@ void CActorCl::Term() {
   m_pRoutePath.reset();
   m_pSearcher.reset();
   m_Accessors.clear();
+  m_pSprite.reset();
+  m_pLook.reset();
   m_pQuadLink.reset();
   m_pExt.reset();
 }
@@ -276,6 +281,8 @@ void CActorCl::StartRemoval(int32_t nFrames, bool bFade) {
 }
 
 void CActorCl::StepFade() {
+  // A fade waits for the look's images, so that nothing fades in unseen.
+  if (m_pLook != nullptr && !m_pLook->IsReady()) return;
   if ((m_dwDispFlags & DISP_DISTANCE_HIDDEN) != 0 && m_fFadeTarget != 0.0f) m_fFadeTarget = 0.0f;
   if (m_fFade == m_fFadeTarget) return;
   // A last step short of the target by rounding alone reaches it.

@@ -12,6 +12,7 @@
 
 #include <Sys_CNVec.h>
 #include <Sys_TNref_ptr.h>
+#include <d3d9.h>
 #include <win32.h>
 
 #include <array>
@@ -22,12 +23,15 @@
 
 class CActorAccessorCl;
 class CActorExtParamCl;
+class CCharaDrawCl;
+class CCharaSprAnim;
 class CActorListCl;
 class CFieldMapData;
 class CRouteMover;
 class CRoutePath;
 class CRouteSearcher;
 struct t_ActorCreateInfo;
+struct t_FieldView;
 
 // A point of a recent route: its world point and lattice point.
 struct t_ActorTrailPoint {
@@ -194,6 +198,25 @@ class CActorCl {
   // search) into a smoothed world path; false when none was found.
   bool SearchWorldPath(POINT from, POINT to, uint32_t dwFlags, CWorldPath* pOut);
 
+  // The look: the character drawing and the 2D sprite, built from the
+  // character resource set of the look id or of the job and sex.
+  void CreateLook();
+  void CreateSprite();
+  void DeleteLook();
+  void DeleteSprite();
+  // Builds the look once it is wanted and the actor is not hidden.
+  void LoadLookIfWanted();
+  // False for an id outside the sets; a built look is rebuilt for a new id.
+  bool SetLookId(uint32_t dwLookId);
+  CCharaDrawCl* GetLook() const { return m_pLook.get(); }
+  CCharaSprAnim* GetSprite() const { return m_pSprite.get(); }
+  // The look shows the shown motion and the direction; on the first pass
+  // it steps and a played-out motion gives way to the idle one.
+  void AnimateLook(bool bFirstPass);
+  // The field drawing of the look at the actor's point, with its draw
+  // offset, fade (as alpha) and scale.
+  int DrawLook(IDirect3DDevice9* pDevice, const t_FieldView& view);
+
   // Anchors of balloons and names relative to the feet.
   POINT GetBalloonAnchor() const;
   POINT GetNameAnchor() const;
@@ -307,4 +330,6 @@ class CActorCl {
   std::unique_ptr<CRoutePath> m_pRoutePath;
   std::unique_ptr<CRouteMover> m_pMover;
   std::unique_ptr<CWorldPath> m_pPendingPath;
+  std::unique_ptr<CCharaDrawCl> m_pLook;
+  std::unique_ptr<CCharaSprAnim> m_pSprite;
 };
