@@ -97,14 +97,15 @@ void ReadRoute(const ActorRecord& r, CFieldMapData* pMap, t_RouteRecord& route) 
     route.m_Path.m_Points.emplace_back(static_cast<float>(r.S16(0x1C + 4 * i)),
                                        static_cast<float>(r.S16(0x1E + 4 * i)));
   if (route.m_Path.m_Points.empty()) return;
-  route.m_Path.m_Start = pMap != nullptr ? pMap->LatticeToWorld(route.m_Start) : route.m_Path.m_Points.front();
+  route.m_Path.m_Start =
+      pMap != nullptr ? pMap->LatticeToWorld(route.m_Start) : route.m_Path.m_Points.front();
   route.m_Path.m_Goal = pMap != nullptr ? pMap->LatticeToWorld(route.m_Goal) : route.m_Path.m_Points.back();
   route.m_Path.ComputeLength();
 }
 
 // First pass: the creation record and the route.
-void ReadFirstPass(const uint8_t* pMsg, size_t uMsgSize, size_t uFirst, uint32_t dwFloorId, CFieldMapData* pMap,
-                   t_ActorCreateInfo& info, t_RouteRecord& route) {
+void ReadFirstPass(const uint8_t* pMsg, size_t uMsgSize, size_t uFirst, uint32_t dwFloorId,
+                   CFieldMapData* pMap, t_ActorCreateInfo& info, t_RouteRecord& route) {
   CChunkRun run(pMsg, uMsgSize, uFirst, kSource, __LINE__);
   while (const uint8_t* p = run.Next()) {
     const ActorRecord r(p, t_ChunkDataHead::GetSize(p));
@@ -180,8 +181,10 @@ void ReadGate(const ActorRecord& r, CActorCl& actor) {
   actor.SetAccessor(CActorCl::SLOT_MOVE, new CActorAccessorCl_NpcGateAction);
   actor.m_dwDispFlags &= ~(0x1u | 0x2000u);
   actor.m_dwDispFlags |= 0x200u;
-  if (pGate->m_nWord3 == 2) actor.m_dwDispFlags |= 0x4u;
-  else if (pGate->m_nWord3 == 0) actor.m_dwDispFlags |= 0x800u;
+  if (pGate->m_nWord3 == 2)
+    actor.m_dwDispFlags |= 0x4u;
+  else if (pGate->m_nWord3 == 0)
+    actor.m_dwDispFlags |= 0x800u;
   if (pGate->m_nWord2 == 0) actor.m_dwDispFlags |= 0x100u;
   if (pGate->m_dwGateKind == 0) actor.m_dwDispFlags |= 0x8000000u;
   actor.m_fScale = CNpcGateParamCl::GetScale(pGate->m_nSizeClass);
@@ -238,7 +241,8 @@ void ReadSecondPass(const uint8_t* pMsg, size_t uMsgSize, size_t uFirst, CActorC
 
 }  // namespace
 
-CActorCl* CreateActorCl(uint32_t dwFloorId, uint64_t qwUid, const uint8_t* pMsg, size_t uMsgSize, size_t uFirst) {
+CActorCl* CreateActorCl(uint32_t dwFloorId, uint64_t qwUid, const uint8_t* pMsg, size_t uMsgSize,
+                        size_t uFirst) {
   CGameContextCl* pContext = GetGameContext();
   CActorManagerCl* pManager = pContext != nullptr ? pContext->m_pActorManager : nullptr;
   CActorListCl* pList = pManager != nullptr ? pManager->FindList(dwFloorId) : nullptr;

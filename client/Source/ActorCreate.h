@@ -11,7 +11,8 @@ class CActorCl;
 // then reads the run again for the NPC extensions and the actor's route.
 // Null without a game context, actor manager or list of that floor, or when
 // the actor cannot be made.
-CActorCl* CreateActorCl(uint32_t dwFloorId, uint64_t qwUid, const uint8_t* pMsg, size_t uMsgSize, size_t uFirst);
+CActorCl* CreateActorCl(uint32_t dwFloorId, uint64_t qwUid, const uint8_t* pMsg, size_t uMsgSize,
+                        size_t uFirst);
 // Takes the actor of the uid (the given one, or the manager's) out of its
 // floor list, the balloons, the actor manager (which deletes it) and the
 // receive context's requested actors. True.

@@ -36,8 +36,10 @@ void Leave(CActorManagerCl& manager, uint64_t qwUid) {
   CActorCl* pActor = manager.Find(qwUid);
   if (pActor == nullptr || pActor->m_nRemoveCount != 0) return;
   const CActorCl* pOwn = manager.GetOwnActor();
-  if (IsBattleMode() && pOwn != nullptr && qwUid != pOwn->m_qwBattlePartner) RemoveActorCl(qwUid, pActor, 0);
-  else pActor->StartRemoval(60, true);
+  if (IsBattleMode() && pOwn != nullptr && qwUid != pOwn->m_qwBattlePartner)
+    RemoveActorCl(qwUid, pActor, 0);
+  else
+    pActor->StartRemoval(60, true);
 }
 
 void Hide(CActorManagerCl& manager, uint64_t qwUid) {
@@ -88,7 +90,8 @@ void RecvActorKnown(const uint8_t* pMsg, size_t uSize) {
 void RecvActorFlag(const uint8_t* pMsg, size_t uSize) {
   const ActorRecord msg(pMsg, uSize);
   if (!msg.Has(24, 1)) return;
-  if (CActorCl* pActor = FindOrRequest(msg.U64(12), msg.U32(20))) pActor->m_byServerFlagByte = msg.U8(24) != 0 ? 1 : 0;
+  if (CActorCl* pActor = FindOrRequest(msg.U64(12), msg.U32(20)))
+    pActor->m_byServerFlagByte = msg.U8(24) != 0 ? 1 : 0;
 }
 
 void RecvActorStatus(const uint8_t* pMsg, size_t uSize) {

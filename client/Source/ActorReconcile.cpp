@@ -79,7 +79,8 @@ void Place(CActorCl& actor, POINT cell, std::optional<int32_t> dir, std::optiona
 
 bool IsBattleMode() {
   CGameContextCl* pContext = GetGameContext();
-  if (pContext == nullptr || pContext->m_pTaskSys == nullptr || pContext->m_pTaskSys->GetTaskCtrl() == nullptr)
+  if (pContext == nullptr || pContext->m_pTaskSys == nullptr ||
+      pContext->m_pTaskSys->GetTaskCtrl() == nullptr)
     return false;
   return pContext->m_pTaskSys->GetTaskCtrl()->GetMode() == 10;
 }
@@ -105,8 +106,8 @@ void SyncActorToServerPos(CActorCl*, CActorCl* pActor, const qvk::CNVec2& server
   pActor->PushTrailPoints();
 }
 
-void CatchUpActorToCell(CActorCl*, CActorCl* pActor, bool bPlaceAtOnce, POINT cell, std::optional<int32_t> dir,
-                        std::optional<t_ActorMotionArg> motion) {
+void CatchUpActorToCell(CActorCl*, CActorCl* pActor, bool bPlaceAtOnce, POINT cell,
+                        std::optional<int32_t> dir, std::optional<t_ActorMotionArg> motion) {
   if (pActor == nullptr || pActor->GetMover() == nullptr) return;
   CActorCl& actor = *pActor;
   actor.m_nRouteResult = 1;
@@ -126,7 +127,8 @@ void CatchUpActorToCell(CActorCl*, CActorCl* pActor, bool bPlaceAtOnce, POINT ce
     if (IntPointNotEqual(start, cell) && RouteStep(actor, copy, start, cell) && copy.IsMoving()) {
       float fDistance = 0.0f, fNearest = 0.0f;
       int32_t nNearestFrame = 0;
-      int32_t nFrames = copy.FramesUntilNear(copy.GetGoal(), kBaseStep * 5.0f, &fDistance, &fNearest, &nNearestFrame);
+      int32_t nFrames =
+          copy.FramesUntilNear(copy.GetGoal(), kBaseStep * 5.0f, &fDistance, &fNearest, &nNearestFrame);
       if (nFrames < 0) nFrames = std::min(-nFrames, nNearestFrame);
       if (nFrames <= 180) {
         const bool bInBattle = actor.IsInBattle();
@@ -253,15 +255,18 @@ void TimeCopy(CActorCl* pAddressed, CActorCl& actor, CRouteMover& copy, const t_
 
 }  // namespace
 
-void ApplyActorMoveBlock(CActorCl* pAddressed, CActorCl* pActor, bool bPlaceAtOnce, const t_ActorMoveBlock& block) {
+void ApplyActorMoveBlock(CActorCl* pAddressed, CActorCl* pActor, bool bPlaceAtOnce,
+                         const t_ActorMoveBlock& block) {
   if (pActor == nullptr || pActor->GetMover() == nullptr) return;
   CActorCl& actor = *pActor;
   t_ActorMoveBlock b = block;
   actor.m_nRouteResult = 2;
   if (b.m_fMoveSpeed <= 0.001f) b.m_fMoveSpeed = 0.001f;
   const bool bHadPending = actor.GetPendingPath() != nullptr;
-  if (!b.m_Path.m_Points.empty() || bHadPending) actor.StorePendingPath(b.m_Path.m_Points.empty() ? *actor.GetPendingPath() : b.m_Path, 0);
-  else actor.ClearPendingPath();
+  if (!b.m_Path.m_Points.empty() || bHadPending)
+    actor.StorePendingPath(b.m_Path.m_Points.empty() ? *actor.GetPendingPath() : b.m_Path, 0);
+  else
+    actor.ClearPendingPath();
   actor.SetMoveSpeedMode(b.m_nSpeedMode);
   actor.m_fMoveSpeed = b.m_fMoveSpeed;
   actor.m_nMoveModeA = b.m_nMoveModeA;
@@ -281,7 +286,8 @@ void ApplyActorMoveBlock(CActorCl* pAddressed, CActorCl* pActor, bool bPlaceAtOn
   nState = RouteCopy(actor, copy, nState, b);
   if (actor.GetPendingPath() == nullptr) {
     if (nState == 1 && !RouteStep(actor, copy, copy.GetLatticePos(), b.m_Waypoint)) nState = -1;
-    if (nState <= 3) nState = RouteStep(actor, copy, copy.GetLatticePos(), b.m_Goal) ? std::max(nState, 2) : -1;
+    if (nState <= 3)
+      nState = RouteStep(actor, copy, copy.GetLatticePos(), b.m_Goal) ? std::max(nState, 2) : -1;
   } else if (nState < 4) {
     copy.SetPath(*actor.GetPendingPath());
   }

@@ -37,10 +37,12 @@ struct t_ActorMotionArg {
 
 // Only while the actor walks: a server point farther than 60 (90 below
 // speed 1) frames of walking puts it there and routes it on.
-void SyncActorToServerPos(CActorCl* pAddressed, CActorCl* pActor, const qvk::CNVec2& serverPos, POINT goalCell);
+void SyncActorToServerPos(CActorCl* pAddressed, CActorCl* pActor, const qvk::CNVec2& serverPos,
+                          POINT goalCell);
 void CatchUpActorToCell(CActorCl* pAddressed, CActorCl* pActor, bool bPlaceAtOnce, POINT cell,
                         std::optional<int32_t> dir, std::optional<t_ActorMotionArg> motion);
-void ApplyActorMoveBlock(CActorCl* pAddressed, CActorCl* pActor, bool bPlaceAtOnce, const t_ActorMoveBlock& block);
+void ApplyActorMoveBlock(CActorCl* pAddressed, CActorCl* pActor, bool bPlaceAtOnce,
+                         const t_ActorMoveBlock& block);
 // Message 361: u32 count at 24, entries {u64 uid, f32 x, f32 y} from 28.
 void OnActorPositionList(CActorCl* pAddressed, const uint8_t* pMsg, size_t uSize);
 // True while the game runs the battle mode.

@@ -55,7 +55,8 @@ CActorCl* DropLeaving(CActorCl* pAddressed, uint64_t qwUid) {
 void OnActorStatusRenew(CActorCl* pAddressed, const uint8_t* pRecord, size_t uSize, uint32_t dwNow) {
   if (pAddressed == nullptr) return;
   CActorCl* pActor = DropLeaving(pAddressed, ActorRecord(pRecord, uSize).U64(4));
-  if (pActor != nullptr && pActor->m_nRemoveCount == 0 && static_cast<int32_t>(dwNow - pActor->m_dwCreated) >= 10000)
+  if (pActor != nullptr && pActor->m_nRemoveCount == 0 &&
+      static_cast<int32_t>(dwNow - pActor->m_dwCreated) >= 10000)
     StartFadingRemoval(*pActor);
 }
 
@@ -84,8 +85,10 @@ void OnActorStatusLeave(CActorCl* pAddressed, const uint8_t* pRecord, size_t uSi
   const uint64_t qwUid = ActorRecord(pRecord, uSize).U64(4);
   CActorCl* pActor = Find(pAddressed, qwUid, false);
   if (pActor != nullptr && pActor != pAddressed) {
-    if (IsBattleMode() && pAddressed->m_qwBattlePartner != qwUid) RemoveActorCl(qwUid, pActor, 0);
-    else if (pActor->m_nRemoveCount == 0) StartFadingRemoval(*pActor);
+    if (IsBattleMode() && pAddressed->m_qwBattlePartner != qwUid)
+      RemoveActorCl(qwUid, pActor, 0);
+    else if (pActor->m_nRemoveCount == 0)
+      StartFadingRemoval(*pActor);
   } else {
     Block(qwUid);
   }
@@ -155,7 +158,8 @@ void ReadMoveBlock(const ActorRecord& r, size_t o, const CActorCl& actor, t_Stat
   m.m_nMoveModeB = r.S8(o + 26);
   m.m_nMoveKind = r.S8(o + 27);
   const CFieldMapData* pMap = actor.GetFieldMap();
-  m.m_RecordCell = pMap != nullptr ? LatticeOrCurrent(actor, pMap->WorldToLattice(m.m_ServerPos)) : actor.GetCellPos();
+  m.m_RecordCell =
+      pMap != nullptr ? LatticeOrCurrent(actor, pMap->WorldToLattice(m.m_ServerPos)) : actor.GetCellPos();
   u.m_bRecordCell = true;
 }
 
@@ -169,38 +173,95 @@ t_StateUpdate ReadStateUpdate(const ActorRecord& r, const CActorCl& actor) {
   for (int nBit = 0; nBit < 24; ++nBit) {
     if (!u.Has(nBit)) continue;
     switch (nBit) {
-      case 0: u.m_ushWarp = r.U16(o); o += 2; break;
-      case 1: ReadMoveBlock(r, o, actor, u); o += 28; break;
+      case 0:
+        u.m_ushWarp = r.U16(o);
+        o += 2;
+        break;
+      case 1:
+        ReadMoveBlock(r, o, actor, u);
+        o += 28;
+        break;
       case 2:
         u.m_Move.m_RecordCell = LatticeOrCurrent(actor, POINT{r.S16(o), r.S16(o + 2)});
         u.m_bRecordCell = true;
         if (r.U8(o + 4) != 0) u.m_byPlaceAtOnce = 1;
         o += 5;
         break;
-      case 3: u.m_nDir = r.S8(o); o += 1; break;
-      case 4: u.m_Motion = {r.S16(o), r.U16(o + 2)}; o += 4; break;
-      case 5: u.m_byEquipFlag = r.U8(o); o += 1; break;
-      case 6: u.m_nGaugeA = static_cast<int32_t>(r.U32(o)); u.m_nGaugeAMax = static_cast<int32_t>(r.U32(o + 4)); o += 8; break;
-      case 7: u.m_dwStatusFlags = r.U32(o); o += 4; break;
-      case 8: u.m_dwStatusFlags2 = r.U32(o); o += 4; break;
-      case 9: u.m_ushDetail = r.U16(o); o += 2; break;
-      case 10: u.m_byWord0 = r.U8(o); o += 1; break;
-      case 11: u.m_dwRec36Word = r.U32(o); o += 4; break;
-      case 12: u.m_dwPartyId = r.U32(o); o += 4; break;
-      case 13: o += 4; break;
-      case 14: u.m_dwCarryState = r.U32(o); u.m_qwCarrier = r.U64(o + 4); u.m_qwCarried = r.U64(o + 12); o += 20; break;
-      case 15: u.m_qwFollowed = r.U64(o); u.m_nFollowState = r.S8(o + 8); o += 9; break;
-      case 16: u.m_qwBattleId = r.U64(o); u.m_qwBattlePartner = r.U64(o + 8); o += 16; break;
+      case 3:
+        u.m_nDir = r.S8(o);
+        o += 1;
+        break;
+      case 4:
+        u.m_Motion = {r.S16(o), r.U16(o + 2)};
+        o += 4;
+        break;
+      case 5:
+        u.m_byEquipFlag = r.U8(o);
+        o += 1;
+        break;
+      case 6:
+        u.m_nGaugeA = static_cast<int32_t>(r.U32(o));
+        u.m_nGaugeAMax = static_cast<int32_t>(r.U32(o + 4));
+        o += 8;
+        break;
+      case 7:
+        u.m_dwStatusFlags = r.U32(o);
+        o += 4;
+        break;
+      case 8:
+        u.m_dwStatusFlags2 = r.U32(o);
+        o += 4;
+        break;
+      case 9:
+        u.m_ushDetail = r.U16(o);
+        o += 2;
+        break;
+      case 10:
+        u.m_byWord0 = r.U8(o);
+        o += 1;
+        break;
+      case 11:
+        u.m_dwRec36Word = r.U32(o);
+        o += 4;
+        break;
+      case 12:
+        u.m_dwPartyId = r.U32(o);
+        o += 4;
+        break;
+      case 13:
+        o += 4;
+        break;
+      case 14:
+        u.m_dwCarryState = r.U32(o);
+        u.m_qwCarrier = r.U64(o + 4);
+        u.m_qwCarried = r.U64(o + 12);
+        o += 20;
+        break;
+      case 15:
+        u.m_qwFollowed = r.U64(o);
+        u.m_nFollowState = r.S8(o + 8);
+        o += 9;
+        break;
+      case 16:
+        u.m_qwBattleId = r.U64(o);
+        u.m_qwBattlePartner = r.U64(o + 8);
+        o += 16;
+        break;
       case 17:
-        for (size_t i = 0; i < 32 && r.U16(o + 2 * i) != 0; ++i) u.m_Name.push_back(static_cast<char16_t>(r.U16(o + 2 * i)));
+        for (size_t i = 0; i < 32 && r.U16(o + 2 * i) != 0; ++i)
+          u.m_Name.push_back(static_cast<char16_t>(r.U16(o + 2 * i)));
         o += 64;
         break;
-      case 18: u.m_Move.m_nMoveModeB = r.S8(o); o += 1; break;
+      case 18:
+        u.m_Move.m_nMoveModeB = r.S8(o);
+        o += 1;
+        break;
       case 19: {
         const size_t n = r.U8(o + 1);
         CWorldPath& path = u.m_Move.m_Path;
         for (size_t i = 0; i < n && r.Has(o + 2 + 4 * i, 4); ++i)
-          path.m_Points.emplace_back(static_cast<float>(r.S16(o + 2 + 4 * i)), static_cast<float>(r.S16(o + 4 + 4 * i)));
+          path.m_Points.emplace_back(static_cast<float>(r.S16(o + 2 + 4 * i)),
+                                     static_cast<float>(r.S16(o + 4 + 4 * i)));
         if (!path.m_Points.empty()) {
           path.m_Start = path.m_Points.front();
           path.m_Goal = path.m_Points.back();
@@ -209,18 +270,33 @@ t_StateUpdate ReadStateUpdate(const ActorRecord& r, const CActorCl& actor) {
         o += 2 + 4 * n;
         break;
       }
-      case 20: u.m_dwStateWord = r.U32(o); o += 4; break;
-      case 21: u.m_Move.m_Waypoint2 = {r.S16(o), r.S16(o + 2)}; o += 4; break;
-      case 22: u.m_dwSecondNameNo = r.U32(o); u.m_bySecondNameFlag = r.U8(o + 4); o += 5; break;
-      case 23: u.m_ushTitle = r.U16(o); o += 2; break;
-      default: break;
+      case 20:
+        u.m_dwStateWord = r.U32(o);
+        o += 4;
+        break;
+      case 21:
+        u.m_Move.m_Waypoint2 = {r.S16(o), r.S16(o + 2)};
+        o += 4;
+        break;
+      case 22:
+        u.m_dwSecondNameNo = r.U32(o);
+        u.m_bySecondNameFlag = r.U8(o + 4);
+        o += 5;
+        break;
+      case 23:
+        u.m_ushTitle = r.U16(o);
+        o += 2;
+        break;
+      default:
+        break;
     }
   }
   return u;
 }
 
 void ApplyFields(CActorCl& actor, const t_StateUpdate& u) {
-  if (u.Has(5) && u.m_byEquipFlag != actor.m_byRec34Byte) NetSendActorEquipReq(actor.m_qwUid, actor.m_byRec34Byte);
+  if (u.Has(5) && u.m_byEquipFlag != actor.m_byRec34Byte)
+    NetSendActorEquipReq(actor.m_qwUid, actor.m_byRec34Byte);
   if (u.Has(6)) {
     actor.SetGaugeMax(u.m_nGaugeAMax);
     actor.SetGaugeValue(u.m_nGaugeA);
@@ -241,7 +317,8 @@ void ApplyFields(CActorCl& actor, const t_StateUpdate& u) {
     actor.SetSecondName(u.m_dwSecondNameNo, u.m_bySecondNameFlag);
     if (u.m_bySecondNameFlag != 0) NetSendActorNameReq({0, actor.m_dwFloorId, actor.m_qwUid});
   }
-  if (u.Has(23) && u.m_ushTitle != actor.m_ushRec35Half2) NetSendCharaTitleReq(actor.m_qwUid, actor.m_ushRec35Half2);
+  if (u.Has(23) && u.m_ushTitle != actor.m_ushRec35Half2)
+    NetSendCharaTitleReq(actor.m_qwUid, actor.m_ushRec35Half2);
 }
 
 void DirAndMotion(CActorCl& actor, const t_StateUpdate& u) {
@@ -290,7 +367,8 @@ void ApplyPlacement(CActorCl* pAddressed, CActorCl& actor, const t_StateUpdate& 
     return;
   }
   const int32_t nDir = u.Has(3) ? u.m_nDir : actor.GetDir();
-  const t_ActorMotionArg motion = u.Has(4) ? u.m_Motion : t_ActorMotionArg{actor.m_nMotion, actor.m_ushMotionArg};
+  const t_ActorMotionArg motion =
+      u.Has(4) ? u.m_Motion : t_ActorMotionArg{actor.m_nMotion, actor.m_ushMotionArg};
   if (bMayMove) CatchUpActorToCell(pAddressed, &actor, u.m_byPlaceAtOnce != 0, cell, nDir, motion);
 }
 

@@ -1,4 +1,5 @@
-// Animation of an actor, run twice a frame (the argument points to the pass byte, 1 then 0): the fade steps on each pass and, on the first, a played-out motion gives way to the idle one.
+// Animation of an actor, run twice a frame (the argument points to the pass byte, 1 then 0): the fade steps
+// on each pass and, on the first, a played-out motion gives way to the idle one.
 #pragma once
 
 #include "CActorAccessorCl.h"

@@ -2,6 +2,7 @@
 
 #include "CActorCl.h"
 #include "CActorExtParamCl.h"
+#include "CFieldMapData.h"
 #include "CNpcGateParamCl.h"
 #include "CRouteMover.h"
 
@@ -13,8 +14,11 @@ int32_t CActorAccessorCl_HitActionOwnPC::Update(CActorCl* pActor, void* pArg) {
   if (pActor == nullptr || pActor->m_byOwn == 0 || pGateActor == nullptr) return -1;
   const auto* pGate = CActorExtParamCl::As<CNpcGateParamCl>(pGateActor->GetExtParam());
   if (pGateActor->m_dwKind != CActorCl::KIND_NPC || pGate == nullptr || pActor->GetCarryRole() == 2) return 0;
-  const POINT p = pActor->GetMover() != nullptr ? pActor->GetMover()->GetLatticePos()
-                                                : POINT{pActor->m_nCellX, pActor->m_nCellY};
+  // The lattice point the own actor stands on now, moving or not.
+  const CFieldMapData* pMap = pActor->GetFieldMap();
+  const POINT p = pMap != nullptr && pActor->GetMover() != nullptr
+                      ? pMap->WorldToLattice(pActor->GetMover()->GetPos())
+                      : POINT{pActor->m_nCellX, pActor->m_nCellY};
   const int64_t gx = pGateActor->m_nCellX, gy = pGateActor->m_nCellY;
   if (pGate->m_nSizeClass == 1) return p.x == gx && p.y == gy ? 1 : 0;
   const int64_t n = static_cast<int64_t>(pGate->m_nSizeClass) - 1;

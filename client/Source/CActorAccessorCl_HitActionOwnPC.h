@@ -1,4 +1,5 @@
-// Whether the own actor stands inside a gate's area (the argument is the gate actor): 1 inside, 0 not, -1 for the wrong actors.
+// Whether the own actor stands inside a gate's area (the argument is the gate actor): 1 inside, 0 not, -1 for
+// the wrong actors.
 #pragma once
 
 #include "CActorAccessorCl.h"

@@ -1,4 +1,5 @@
-// Movement of every actor but the own one: walks the route mover, turns, picks the walking or standing motion, takes the pending path and actions when it arrives.
+// Movement of every actor but the own one: walks the route mover, turns, picks the walking or standing
+// motion, takes the pending path and actions when it arrives.
 #pragma once
 
 #include "CActorAccessorCl.h"

@@ -5,6 +5,7 @@
 #include "CNpcDisasterObjParamCl.h"
 
 int32_t CActorAccessorCl_NpcDisasterObjAction::Update(CActorCl* pActor, void*) {
-  return pActor != nullptr && CActorExtParamCl::As<CNpcDisasterObjParamCl>(pActor->GetExtParam()) != nullptr ? 0
-                                                                                                               : -1;
+  return pActor != nullptr && CActorExtParamCl::As<CNpcDisasterObjParamCl>(pActor->GetExtParam()) != nullptr
+             ? 0
+             : -1;
 }

@@ -1,4 +1,5 @@
-// A dropped item's movement slot: once its lifetime has passed it asks the actor list to remove it next frame.
+// A dropped item's movement slot: once its lifetime has passed it asks the actor list to remove it next
+// frame.
 #pragma once
 
 #include "CActorAccessorCl.h"

@@ -5,5 +5,6 @@
 #include "CNpcGateParamCl.h"
 
 int32_t CActorAccessorCl_NpcGateAction::Update(CActorCl* pActor, void*) {
-  return pActor != nullptr && CActorExtParamCl::As<CNpcGateParamCl>(pActor->GetExtParam()) != nullptr ? 0 : -1;
+  return pActor != nullptr && CActorExtParamCl::As<CNpcGateParamCl>(pActor->GetExtParam()) != nullptr ? 0
+                                                                                                      : -1;
 }

@@ -1,4 +1,5 @@
-// A gate NPC's movement slot; -1 for an actor that is not a gate. The gate's effect, which this slot keeps running near the own actor, waits for the effect system.
+// A gate NPC's movement slot; -1 for an actor that is not a gate. The gate's effect, which this slot keeps
+// running near the own actor, waits for the effect system.
 #pragma once
 
 #include "CActorAccessorCl.h"

@@ -4,6 +4,7 @@
 #include "CActorAccessorCl_Animation.h"
 #include "CActorAccessorCl_Emote.h"
 #include "CActorAccessorCl_HitActionOwnPC.h"
+#include "CActorAccessorCl_MoveOwnPC.h"
 #include "CActorAccessorCl_MovePC.h"
 #include "CActorExtParamCl.h"
 #include "CActorListCl.h"
@@ -98,8 +99,12 @@ bool CActorCl::Init(CActorListCl* pList, const t_ActorCreateInfo& info) {
     SnapShownGauges();
     SetSecondName(info.m_dwSecondNameNo, info.m_bySecondNameFlag);
 
-    if (m_byOwn != 0) SetAccessor(SLOT_HIT, new CActorAccessorCl_HitActionOwnPC);
-    else SetAccessor(SLOT_MOVE, new CActorAccessorCl_MovePC);
+    if (m_byOwn != 0) {
+      SetAccessor(SLOT_MOVE, new CActorAccessorCl_MoveOwnPC);
+      SetAccessor(SLOT_HIT, new CActorAccessorCl_HitActionOwnPC);
+    } else {
+      SetAccessor(SLOT_MOVE, new CActorAccessorCl_MovePC);
+    }
     SetAccessor(SLOT_EMOTE, new CActorAccessorCl_Emote);
     SetAccessor(SLOT_ANIMATION, new CActorAccessorCl_Animation);
     m_byLookWanted = 1;
@@ -182,8 +187,10 @@ void CActorCl::SetWorldPos(const qvk::CNVec2& pos) {
 
 void CActorCl::UnlinkQuadCell() {
   if (m_pQuadLink == nullptr || !m_pQuadLink->IsLinked()) return;
-  if (m_pQuadLink->m_pNode != nullptr) m_pQuadLink->m_pNode->Unlink(m_pQuadLink.get());
-  else m_pQuadLink->Unlink();
+  if (m_pQuadLink->m_pNode != nullptr)
+    m_pQuadLink->m_pNode->Unlink(m_pQuadLink.get());
+  else
+    m_pQuadLink->Unlink();
 }
 
 void CActorCl::SetCellPos(POINT cell) {
@@ -365,8 +372,10 @@ float CActorCl::GetMoveSpeed(int32_t nMode) const {
 // Status.
 
 void CActorCl::SetDown(bool bDown) {
-  if (bDown) m_Status->m_dwFlags |= 1u;
-  else m_Status->m_dwFlags &= ~1u;
+  if (bDown)
+    m_Status->m_dwFlags |= 1u;
+  else
+    m_Status->m_dwFlags &= ~1u;
 }
 
 void CActorCl::SetGaugeValue(int32_t nValue) {
@@ -381,8 +390,10 @@ namespace {
 
 int32_t ApproachGauge(int32_t nShown, int32_t nValue, int32_t nMax) {
   const int32_t nStep = std::max(1, nMax / 200);
-  if (nShown < nValue) nShown = std::min(nShown + nStep, nValue);
-  else if (nShown > nValue) nShown = std::max(nShown - nStep, nValue);
+  if (nShown < nValue)
+    nShown = std::min(nShown + nStep, nValue);
+  else if (nShown > nValue)
+    nShown = std::max(nShown - nStep, nValue);
   return std::min(nShown, nMax);
 }
 
@@ -399,7 +410,8 @@ void CActorCl::SnapShownGauges() {
 }
 
 bool CActorCl::HitsActor(const CActorCl& other, float fMargin) const {
-  return m_HitShape.m_bValid && other.m_HitShape.m_bValid && CValueRange::Overlaps(m_HitShape, other.m_HitShape, fMargin);
+  return m_HitShape.m_bValid && other.m_HitShape.m_bValid &&
+         CValueRange::Overlaps(m_HitShape, other.m_HitShape, fMargin);
 }
 
 // Time stamps.
@@ -511,7 +523,7 @@ POINT CActorCl::GetBalloonAnchor() const {
     case 16:
       return {0, -64};
     case 5: {
-      static const POINT k[8] = {{24, -56}, {24, -56}, {24, -32}, {24, -32},
+      static const POINT k[8] = {{24, -56},  {24, -56},  {24, -32},  {24, -32},
                                  {-24, -32}, {-24, -32}, {-24, -56}, {-24, -56}};
       return k[d];
     }

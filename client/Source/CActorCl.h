@@ -193,7 +193,8 @@ class CActorCl {
   // when no route could be searched, -2 when the position on the way was
   // not reached.
   int32_t SetPathFromRecord(POINT start, POINT goal, const qvk::CNVec2& onTheWay, int32_t nSpeedMode,
-                            float fMoveSpeed, uint8_t byRouteByte, int32_t nMoveModeA, const CWorldPath& path);
+                            float fMoveSpeed, uint8_t byRouteByte, int32_t nMoveModeA,
+                            const CWorldPath& path);
   // Searches a route from one lattice point to another (flags of the route
   // search) into a smoothed world path; false when none was found.
   bool SearchWorldPath(POINT from, POINT to, uint32_t dwFlags, CWorldPath* pOut);

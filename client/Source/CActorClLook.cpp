@@ -36,7 +36,8 @@ void CActorCl::CreateLook() {
                   ? static_cast<uint32_t>(GetCharaResIdByJob(static_cast<int>(m_adwCharaKind[0]),
                                                              static_cast<int>(m_adwCharaKind[1]), 0))
                   : 1;
-  const int32_t nHair = m_dwKind == KIND_NPC && m_dwPartyId == 0 ? static_cast<int32_t>(m_adwCharaKind[1] >> 24) : 0;
+  const int32_t nHair =
+      m_dwKind == KIND_NPC && m_dwPartyId == 0 ? static_cast<int32_t>(m_adwCharaKind[1] >> 24) : 0;
   auto pLook = std::make_unique<CCharaDrawCl>();
   if (!pLook->Setup(pSets, g_pGameInterface->m_pImageBankMap, dwSetId, nHair, -1, -1, -1, 0, 1)) return;
   if (bById) {
@@ -54,7 +55,8 @@ void CActorCl::CreateSprite() {
   const uint32_t dwId = m_Status->m_dwLookId != 0 ? m_Status->m_dwLookId : m_adwCharaKind[2];
   const bool bById = m_Status->m_dwLookId != 0 && m_Status->m_dwLookId != 1;
   uint32_t dwSetId = dwId;
-  if (bById) dwSetId = static_cast<uint32_t>(pData->FindCharaRes(static_cast<int>(dwId)));
+  if (bById)
+    dwSetId = static_cast<uint32_t>(pData->FindCharaRes(static_cast<int>(dwId)));
   else if (IsCharaKindRecSet(m_adwCharaKind))
     dwSetId = static_cast<uint32_t>(
         GetCharaResIdByJob(static_cast<int>(m_adwCharaKind[0]), static_cast<int>(m_adwCharaKind[1]), 0));
@@ -85,7 +87,8 @@ void CActorCl::LoadLookIfWanted() {
 
 bool CActorCl::SetLookId(uint32_t dwLookId) {
   CCharaResManager* pSets = CharaSets();
-  if (pSets == nullptr || (dwLookId != 0 && pSets->FindSet(static_cast<int>(dwLookId)) == nullptr)) return false;
+  if (pSets == nullptr || (dwLookId != 0 && pSets->FindSet(static_cast<int>(dwLookId)) == nullptr))
+    return false;
   if (!IsCharaKindRecSet(m_adwCharaKind) || dwLookId == m_Status->m_dwLookId) return true;
   m_Status->m_dwLookId = dwLookId;
   if (m_byLookBuilt != 0) {
@@ -103,7 +106,8 @@ void CActorCl::AnimateLook(bool bFirstPass) {
   if (!bFirstPass) {
     m_pLook->SetMotionDir(nShown, nDir, false);
     if (GetCarryRole() == 2 && m_pList != nullptr)
-      if (const CActorCl* pCarrier = m_pList->Find(m_qwCarrier); pCarrier != nullptr && pCarrier->m_pLook != nullptr)
+      if (const CActorCl* pCarrier = m_pList->Find(m_qwCarrier);
+          pCarrier != nullptr && pCarrier->m_pLook != nullptr)
         m_pLook->SyncTime(pCarrier->m_pLook.get());
     if (m_pSprite != nullptr) m_pSprite->SyncAnimTime(&m_pLook->GetAnim());
     return;
@@ -123,5 +127,6 @@ int CActorCl::DrawLook(IDirect3DDevice9* pDevice, const t_FieldView& view) {
   if (m_pLook == nullptr || m_fFade <= 0.0f) return 0;
   const auto alpha = static_cast<uint32_t>(m_fFade * 255.0f);
   const POINT offset{m_nDrawOffsetX, m_nDrawOffsetY};
-  return m_pLook->DrawField(pDevice, view, GetWorldPos(), offset, 0.0f, alpha << 24 | 0xFFFFFF, 0, m_fScale, false, 0);
+  return m_pLook->DrawField(pDevice, view, GetWorldPos(), offset, 0.0f, alpha << 24 | 0xFFFFFF, 0, m_fScale,
+                            false, 0);
 }

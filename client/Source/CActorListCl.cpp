@@ -26,9 +26,10 @@ bool CActorListCl::Init(uint32_t dwFloorId, CFieldMapData* pMap, CActorManagerCl
 
 bool CActorListCl::BuildQuadTree() {
   if (m_pQuadTree == nullptr || m_pMap == nullptr) return false;
-  return m_pQuadTree->Build({0.0f, 0.0f},
-                            {static_cast<float>(m_pMap->GetPixelWidth()), static_cast<float>(m_pMap->GetPixelHeight())},
-                            kQuadMargin);
+  return m_pQuadTree->Build(
+      {0.0f, 0.0f},
+      {static_cast<float>(m_pMap->GetPixelWidth()), static_cast<float>(m_pMap->GetPixelHeight())},
+      kQuadMargin);
 }
 
 CActorCl* CActorListCl::Create(const t_ActorCreateInfo& info) {
@@ -91,7 +92,8 @@ void CActorListCl::Update() {
       continue;
     }
     if (pActor->m_nRemoveCount > 1) --pActor->m_nRemoveCount;
-    if (pOwn != nullptr && pActor != pOwn && pActor->m_nRemoveCount == 0 && (pActor->m_dwServerFlags & 4u) == 0)
+    if (pOwn != nullptr && pActor != pOwn && pActor->m_nRemoveCount == 0 &&
+        (pActor->m_dwServerFlags & 4u) == 0)
       UpdateDistanceFade(*pActor, *pOwn, dwNow);
     pActor->RunAccessor(CActorCl::SLOT_MOVE, nullptr);
     pActor->StepFootprints();
@@ -101,12 +103,14 @@ void CActorListCl::Update() {
 }
 
 void CActorListCl::UpdateDistanceFade(CActorCl& actor, const CActorCl& own, uint32_t dwNow) {
-  const float dx = std::fabs(actor.m_fWorldX - own.m_fWorldX), dy = std::fabs(actor.m_fWorldY - own.m_fWorldY);
+  const float dx = std::fabs(actor.m_fWorldX - own.m_fWorldX),
+              dy = std::fabs(actor.m_fWorldY - own.m_fWorldY);
   const int32_t nSilent = static_cast<int32_t>(dwNow - actor.GetHeardTime(3));
   float fStep = 0.0f;
   if (dx > 1600.0f || dy > 1200.0f) {
     if (actor.m_fFadeTarget > 0.0f && nSilent > 10000) fStep = 1.0f / 60.0f;
-  } else if ((actor.m_dwDispFlags & CActorCl::DISP_DISTANCE_HIDDEN) == 0 && !actor.IsMoving() && nSilent > 30000) {
+  } else if ((actor.m_dwDispFlags & CActorCl::DISP_DISTANCE_HIDDEN) == 0 && !actor.IsMoving() &&
+             nSilent > 30000) {
     fStep = 1.0f / 30.0f;
   }
   if (fStep == 0.0f) return;
@@ -168,20 +172,23 @@ bool CActorListCl::DrawsBefore(const CActorCl* a, const CActorCl* b) {
   return false;
 }
 
-void CActorListCl::CollectDrawList(std::vector<CActorCl*>& out, const qvk::CNVec2& point, const qvk::CNVec2& rcMin,
-                                   const qvk::CNVec2& rcMax) {
+void CActorListCl::CollectDrawList(std::vector<CActorCl*>& out, const qvk::CNVec2& point,
+                                   const qvk::CNVec2& rcMin, const qvk::CNVec2& rcMax) {
   const CActorCl* pOwn = GetOwnActor();
   if (pOwn == nullptr || m_pQuadTree == nullptr) return;
   out.clear();
-  m_pQuadTree->QueryRect(CActorQuadTree::MASK_SET0 | CActorQuadTree::MASK_SET1 | CActorQuadTree::MASK_SQUARE, point,
-                         rcMin, rcMax, out);
-  out.erase(std::remove_if(out.begin(), out.end(),
-                           [](const CActorCl* p) { return (p->m_dwDispFlags & CActorCl::DISP_NOT_DRAWN) != 0; }),
-            out.end());
+  m_pQuadTree->QueryRect(CActorQuadTree::MASK_SET0 | CActorQuadTree::MASK_SET1 | CActorQuadTree::MASK_SQUARE,
+                         point, rcMin, rcMax, out);
+  out.erase(
+      std::remove_if(out.begin(), out.end(),
+                     [](const CActorCl* p) { return (p->m_dwDispFlags & CActorCl::DISP_NOT_DRAWN) != 0; }),
+      out.end());
   std::vector<CActorCl*> owns, targets;
   for (auto it = out.begin(); it != out.end();) {
-    if ((*it)->m_byOwn != 0) owns.push_back(*it);
-    else if ((*it)->m_qwUid == pOwn->m_qwTargetUid) targets.push_back(*it);
+    if ((*it)->m_byOwn != 0)
+      owns.push_back(*it);
+    else if ((*it)->m_qwUid == pOwn->m_qwTargetUid)
+      targets.push_back(*it);
     else {
       ++it;
       continue;
@@ -207,27 +214,33 @@ bool CActorListCl::PickAt(std::vector<CActorCl*>& out, const qvk::CNVec2& point,
                           bool bExcludeOwn, bool bPlayersOnly) {
   CActorCl* pOwn = GetOwnActor();
   if (pOwn == nullptr || m_pQuadTree == nullptr) return false;
-  m_pQuadTree->QueryRectNearest(CActorQuadTree::MASK_SET0 | CActorQuadTree::MASK_SET1 | CActorQuadTree::MASK_SQUARE,
-                                point, {point.x - 64.0f, point.y - 64.0f}, {point.x + 64.0f, point.y + 64.0f},
-                                m_WorkRanked, 0);
+  m_pQuadTree->QueryRectNearest(
+      CActorQuadTree::MASK_SET0 | CActorQuadTree::MASK_SET1 | CActorQuadTree::MASK_SQUARE, point,
+      {point.x - 64.0f, point.y - 64.0f}, {point.x + 64.0f, point.y + 64.0f}, m_WorkRanked, 0);
   out.clear();
   for (const auto& [pActor, fDistance] : m_WorkRanked) {
     if (bPlayersOnly && pActor->m_dwKind != CActorCl::KIND_PC) continue;
     if ((pActor->m_dwDispFlags & CActorCl::DISP_NOT_DRAWN) != 0) continue;
     if (bExcludeOwn && pActor == pOwn) continue;
-    if (bNoTargetCheck ? (pActor->m_dwServerFlags & 0x20u) != 0 : !pActor->IsTargetableBy(pOwn, true)) continue;
-    if ((pActor->m_dwServerFlags & 2u) == 0 || !pActor->GetHitShape().Contains(point.x, point.y, 0.0f)) continue;
-    if (pActor->m_qwUid == pOwn->m_qwTargetUid) out.insert(out.begin(), pActor);
-    else out.push_back(pActor);
+    if (bNoTargetCheck ? (pActor->m_dwServerFlags & 0x20u) != 0 : !pActor->IsTargetableBy(pOwn, true))
+      continue;
+    if ((pActor->m_dwServerFlags & 2u) == 0 || !pActor->GetHitShape().Contains(point.x, point.y, 0.0f))
+      continue;
+    if (pActor->m_qwUid == pOwn->m_qwTargetUid)
+      out.insert(out.begin(), pActor);
+    else
+      out.push_back(pActor);
   }
   return !out.empty();
 }
 
-uint64_t CActorListCl::NextTargetInView(uint64_t qwCurrent, bool bBackwards, float fViewWidth, float fViewHeight) {
+uint64_t CActorListCl::NextTargetInView(uint64_t qwCurrent, bool bBackwards, float fViewWidth,
+                                        float fViewHeight) {
   CActorCl* pOwn = GetOwnActor();
   if (pOwn == nullptr || m_pQuadTree == nullptr) return 0;
   const float hw = fViewWidth / 2.0f, hh = fViewHeight / 2.0f;
-  qvk::CNVec2 rcMin{pOwn->m_fWorldX - hw, pOwn->m_fWorldY - hh}, rcMax{pOwn->m_fWorldX + hw, pOwn->m_fWorldY + hh};
+  qvk::CNVec2 rcMin{pOwn->m_fWorldX - hw, pOwn->m_fWorldY - hh},
+      rcMax{pOwn->m_fWorldX + hw, pOwn->m_fWorldY + hh};
   if (m_pMap != nullptr) {
     const auto shift = [](float& lo, float& hi, float size) {
       if (hi > size) {
@@ -242,8 +255,8 @@ uint64_t CActorListCl::NextTargetInView(uint64_t qwCurrent, bool bBackwards, flo
     shift(rcMin.x, rcMax.x, static_cast<float>(m_pMap->GetPixelWidth()));
     shift(rcMin.y, rcMax.y, static_cast<float>(m_pMap->GetPixelHeight()));
   }
-  m_pQuadTree->QueryRectNearest(CActorQuadTree::MASK_SET0 | CActorQuadTree::MASK_SET1, pOwn->GetWorldPos(), rcMin,
-                                rcMax, m_WorkRanked, 0);
+  m_pQuadTree->QueryRectNearest(CActorQuadTree::MASK_SET0 | CActorQuadTree::MASK_SET1, pOwn->GetWorldPos(),
+                                rcMin, rcMax, m_WorkRanked, 0);
   // The own actor is in every view; cycling runs through the others.
   m_WorkRanked.erase(std::remove_if(m_WorkRanked.begin(), m_WorkRanked.end(),
                                     [pOwn](const auto& entry) { return entry.first == pOwn; }),

@@ -46,8 +46,10 @@ void CActorManagerCl::DeleteAll() {
 
 void CActorManagerCl::DetachList(const CActorListCl* pList) {
   for (auto it = m_Lists.begin(); it != m_Lists.end();) {
-    if (it->second == pList) it = m_Lists.erase(it);
-    else ++it;
+    if (it->second == pList)
+      it = m_Lists.erase(it);
+    else
+      ++it;
   }
 }
 

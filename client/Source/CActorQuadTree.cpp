@@ -75,13 +75,17 @@ bool CActorQuadTree::Visit(CQuadCellLink* pItem, void* pContext, uintptr_t, cons
   if (q.m_bCircle) {
     if (std::sqrt(dx * dx + dy * dy) > q.m_fRadius + r) return true;
   } else if ((q.m_dwMask & MASK_SQUARE) != 0) {
-    if (pt.x + r < q.m_Min.x || pt.x - r >= q.m_Max.x || pt.y + r < q.m_Min.y || pt.y - r >= q.m_Max.y) return true;
+    if (pt.x + r < q.m_Min.x || pt.x - r >= q.m_Max.x || pt.y + r < q.m_Min.y || pt.y - r >= q.m_Max.y)
+      return true;
   } else if (!(q.m_Min.x <= pt.x && pt.x < q.m_Max.x && q.m_Min.y <= pt.y && pt.y < q.m_Max.y)) {
     return true;
   }
-  if (q.m_pActors != nullptr) q.m_pActors->push_back(pActor);
-  else if (q.m_bCircle) q.m_pRanked->emplace_back(pActor, std::sqrt(dx * dx + dy * dy));
-  else q.m_pRanked->emplace_back(pActor, dx * dx + dy * dy);
+  if (q.m_pActors != nullptr)
+    q.m_pActors->push_back(pActor);
+  else if (q.m_bCircle)
+    q.m_pRanked->emplace_back(pActor, std::sqrt(dx * dx + dy * dy));
+  else
+    q.m_pRanked->emplace_back(pActor, dx * dx + dy * dy);
   return true;
 }
 
@@ -124,8 +128,8 @@ int32_t CActorQuadTree::QueryRectNearest(uint32_t dwMask, const qvk::CNVec2& poi
   return static_cast<int32_t>(out.size());
 }
 
-int32_t CActorQuadTree::QueryCircleNearest(uint32_t dwMask, const qvk::CNVec2& centre, float fRadius, Ranked& out,
-                                           int32_t nMax) {
+int32_t CActorQuadTree::QueryCircleNearest(uint32_t dwMask, const qvk::CNVec2& centre, float fRadius,
+                                           Ranked& out, int32_t nMax) {
   t_Query q;
   q.m_dwMask = dwMask;
   q.m_bCircle = true;

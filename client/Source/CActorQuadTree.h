@@ -34,11 +34,12 @@ class CActorQuadTree {
   // 0 when the actor's link may stay in its cell at the new point, else -1.
   int32_t Move(CActorCl* pActor, const qvk::CNVec2& newPt) const;
 
-  int32_t QueryRect(uint32_t dwMask, const qvk::CNVec2& point, const qvk::CNVec2& rcMin, const qvk::CNVec2& rcMax,
-                    std::vector<CActorCl*>& out);
+  int32_t QueryRect(uint32_t dwMask, const qvk::CNVec2& point, const qvk::CNVec2& rcMin,
+                    const qvk::CNVec2& rcMax, std::vector<CActorCl*>& out);
   int32_t QueryRectNearest(uint32_t dwMask, const qvk::CNVec2& point, const qvk::CNVec2& rcMin,
                            const qvk::CNVec2& rcMax, Ranked& out, int32_t nMax);
-  int32_t QueryCircleNearest(uint32_t dwMask, const qvk::CNVec2& centre, float fRadius, Ranked& out, int32_t nMax);
+  int32_t QueryCircleNearest(uint32_t dwMask, const qvk::CNVec2& centre, float fRadius, Ranked& out,
+                             int32_t nMax);
 
   bool IsBuilt() const { return m_bBuilt; }
   int32_t GetDepth() const { return m_nDepth; }

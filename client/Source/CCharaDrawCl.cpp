@@ -125,7 +125,8 @@ std::unique_ptr<CCharaDrawCl> CCharaDrawCl::Clone(const CCharaDrawCl& source) {
 
 // Look.
 
-bool CCharaDrawCl::FindPart(uint32_t dwPartId, uint32_t dwSetId, CCharaResSet** ppSet, uint32_t* pEntry) const {
+bool CCharaDrawCl::FindPart(uint32_t dwPartId, uint32_t dwSetId, CCharaResSet** ppSet,
+                            uint32_t* pEntry) const {
   CCharaResSet* pSet = dwSetId != 0 ? m_pResSet->m_pManager->FindSet(static_cast<int>(dwSetId)) : m_pResSet;
   const uint32_t nEntry = pSet != nullptr ? pSet->m_PartTable.FindEntry(static_cast<int>(dwPartId)) : 0;
   if (nEntry == 0) return false;
@@ -157,7 +158,9 @@ void CCharaDrawCl::SetPart(uint32_t nSlot, uint32_t dwPartId, uint32_t dwSetId, 
   const CDataImage image = pSet->m_PartTable.GetImage();
   if (nSlot == kHeadgearSlot) {
     const uint32_t dwSubKind = image.Read32(nEntry + kPartSubKind);
-    SetHeadVariant(dwSubKind == 4 ? 0 : dwSubKind >= 7 && dwSubKind <= 14 ? static_cast<int32_t>(dwSubKind) - 6 : 0);
+    SetHeadVariant(dwSubKind == 4                      ? 0
+                   : dwSubKind >= 7 && dwSubKind <= 14 ? static_cast<int32_t>(dwSubKind) - 6
+                                                       : 0);
   }
   t_CharaPartSlot& part = m_mapPart[nSlot];
   part.m_dwSetId = dwSetId;
@@ -186,11 +189,13 @@ void CCharaDrawCl::SetHeadVariant(int32_t nVariant) {
     int32_t nPart;
     uint8_t byFlag;
   };
-  static const t_Head kHeads[9] = {{true, 10, 1}, {false, 18, 1}, {true, 10, 0}, {true, 19, 1}, {false, 27, 1},
-                                   {true, 19, 0}, {true, 28, 1},  {false, 36, 1}, {true, 28, 0}};
+  static const t_Head kHeads[9] = {{true, 10, 1}, {false, 18, 1}, {true, 10, 0},
+                                   {true, 19, 1}, {false, 27, 1}, {true, 19, 0},
+                                   {true, 28, 1}, {false, 36, 1}, {true, 28, 0}};
   if (nVariant < 0 || nVariant > 8) return;
   const t_Head& head = kHeads[nVariant];
-  SetPart(kHeadSlot, static_cast<uint32_t>(head.bFromBase ? m_iHeadBase + head.nPart : head.nPart), 0, head.byFlag);
+  SetPart(kHeadSlot, static_cast<uint32_t>(head.bFromBase ? m_iHeadBase + head.nPart : head.nPart), 0,
+          head.byFlag);
 }
 
 void CCharaDrawCl::SetPalettePart(uint32_t dwPartId, uint32_t dwSetId) {
@@ -241,7 +246,8 @@ void CCharaDrawCl::ApplyLayerPalette(uint32_t nSlot) {
       if (nSlot != kBodySlot) continue;
       part->second.m_pPalette = std::make_unique<uint32_t[]>(kColours);
     }
-    std::copy_n(source->second.m_pTable.get() + copy.nFirst, copy.nCount, part->second.m_pPalette.get() + copy.nFirst);
+    std::copy_n(source->second.m_pTable.get() + copy.nFirst, copy.nCount,
+                part->second.m_pPalette.get() + copy.nFirst);
   }
 }
 
@@ -354,7 +360,8 @@ bool CCharaDrawCl::LoadBody(int32_t nMotion) {
   const t_CharaPartSlot* pBody = GetPartSlot(kBodySlot);
   if (pBody != nullptr && m_iVariant >= 0 && static_cast<uint32_t>(m_iVariant) < kPartVariants) {
     const CDataImage parts = pBody->m_pSet->m_PartTable.GetImage();
-    pBank = OpenBank(*pBody->m_pSet, parts.StringAt(pBody->m_nEntry + kPartBanks + 8 * static_cast<uint32_t>(m_iVariant)));
+    pBank = OpenBank(*pBody->m_pSet,
+                     parts.StringAt(pBody->m_nEntry + kPartBanks + 8 * static_cast<uint32_t>(m_iVariant)));
   }
   m_SprAnim.SetAnim(pData, pBank, pBody != nullptr ? pBody->m_pPalette.get() : nullptr);
   pData->Release();
@@ -406,7 +413,8 @@ void CCharaDrawCl::SyncTime(const CCharaDrawCl* pOther) {
 // Drawing.
 
 int CCharaDrawCl::DrawAt(IDirect3DDevice9* pDevice, const t_FieldView& view, float x, float y, float depth,
-                         float sx, float sy, D3DCOLOR colour, D3DCOLOR colour2, bool bCellDepth, uint32_t dwFlags) {
+                         float sx, float sy, D3DCOLOR colour, D3DCOLOR colour2, bool bCellDepth,
+                         uint32_t dwFlags) {
   if (!IsReady()) return 0;
   if (bCellDepth) {
     m_SprAnim.m_fDepthSlope = view.m_fDepthSlope;
@@ -418,13 +426,13 @@ int CCharaDrawCl::DrawAt(IDirect3DDevice9* pDevice, const t_FieldView& view, flo
 }
 
 int CCharaDrawCl::DrawField(IDirect3DDevice9* pDevice, const t_FieldView& view, const qvk::CNVec2& pos,
-                            const POINT& offset, float fDepthBias, D3DCOLOR colour, D3DCOLOR colour2, float fScale,
-                            bool bCellDepth, uint32_t dwFlags) {
+                            const POINT& offset, float fDepthBias, D3DCOLOR colour, D3DCOLOR colour2,
+                            float fScale, bool bCellDepth, uint32_t dwFlags) {
   if (!view.IsVisible(pos.x, pos.y)) return 0;
   const float sx = view.ScreenX(pos.x), sy = view.ScreenY(pos.y), zoom = view.m_fZoom;
-  return DrawAt(pDevice, view, sx + zoom * static_cast<float>(offset.x), sy + zoom * static_cast<float>(offset.y),
-                view.DepthAt(sy, 0.0f) + fDepthBias, fScale * zoom, fScale * zoom, colour, colour2, bCellDepth,
-                dwFlags);
+  return DrawAt(pDevice, view, sx + zoom * static_cast<float>(offset.x),
+                sy + zoom * static_cast<float>(offset.y), view.DepthAt(sy, 0.0f) + fDepthBias, fScale * zoom,
+                fScale * zoom, colour, colour2, bCellDepth, dwFlags);
 }
 
 int CCharaDrawCl::DrawFieldScaled(IDirect3DDevice9* pDevice, const t_FieldView& view, const qvk::CNVec2& pos,
@@ -432,12 +440,14 @@ int CCharaDrawCl::DrawFieldScaled(IDirect3DDevice9* pDevice, const t_FieldView& 
                                   D3DCOLOR colour2, bool bCellDepth) {
   if (!view.IsVisible(pos.x, pos.y)) return 0;
   const float sx = view.ScreenX(pos.x), sy = view.ScreenY(pos.y), zoom = view.m_fZoom;
-  return DrawAt(pDevice, view, sx + zoom * static_cast<float>(offset.x), sy + zoom * static_cast<float>(offset.y),
-                view.DepthAt(sy, 0.0f), fScaleX * zoom, fScaleY * zoom, colour, colour2, bCellDepth, 0);
+  return DrawAt(pDevice, view, sx + zoom * static_cast<float>(offset.x),
+                sy + zoom * static_cast<float>(offset.y), view.DepthAt(sy, 0.0f), fScaleX * zoom,
+                fScaleY * zoom, colour, colour2, bCellDepth, 0);
 }
 
-int CCharaDrawCl::DrawFieldMirrored(IDirect3DDevice9* pDevice, const t_FieldView& view, const qvk::CNVec2& pos,
-                                    float fDepth, D3DCOLOR colour, D3DCOLOR colour2, float fScale, bool bCellDepth) {
+int CCharaDrawCl::DrawFieldMirrored(IDirect3DDevice9* pDevice, const t_FieldView& view,
+                                    const qvk::CNVec2& pos, float fDepth, D3DCOLOR colour, D3DCOLOR colour2,
+                                    float fScale, bool bCellDepth) {
   if (!view.IsVisible(pos.x, pos.y)) return 0;
   const float zoom = view.m_fZoom;
   return DrawAt(pDevice, view, view.ScreenX(pos.x), view.ScreenY(pos.y), fDepth, fScale * zoom, fScale * zoom,

@@ -26,7 +26,7 @@ struct t_CharaPartSlot {
   uint32_t m_dwSetId = 0;  // the set it was borrowed from; 0 = the object's own
   uint32_t m_dwPartId = 0;
   CCharaResSet* m_pSet = nullptr;
-  uint32_t m_nEntry = 0;                  // the part entry in the set's part table
+  uint32_t m_nEntry = 0;                   // the part entry in the set's part table
   std::unique_ptr<uint32_t[]> m_pPalette;  // 256 colours, or none
   uint8_t m_byLayerFlag = 1;
 };
@@ -76,15 +76,15 @@ class CCharaDrawCl {
 
   // The character at a field position through the floor's view: nothing
   // outside the visible cells or before the animation is ready.
-  int DrawField(IDirect3DDevice9* pDevice, const t_FieldView& view, const qvk::CNVec2& pos, const POINT& offset,
-                float fDepthBias, D3DCOLOR colour, D3DCOLOR colour2, float fScale, bool bCellDepth,
-                uint32_t dwFlags);
+  int DrawField(IDirect3DDevice9* pDevice, const t_FieldView& view, const qvk::CNVec2& pos,
+                const POINT& offset, float fDepthBias, D3DCOLOR colour, D3DCOLOR colour2, float fScale,
+                bool bCellDepth, uint32_t dwFlags);
   int DrawFieldScaled(IDirect3DDevice9* pDevice, const t_FieldView& view, const qvk::CNVec2& pos,
                       const POINT& offset, float fScaleX, float fScaleY, D3DCOLOR colour, D3DCOLOR colour2,
                       bool bCellDepth);
   // Upside down at the screen point of the position, at the caller's depth.
-  int DrawFieldMirrored(IDirect3DDevice9* pDevice, const t_FieldView& view, const qvk::CNVec2& pos, float fDepth,
-                        D3DCOLOR colour, D3DCOLOR colour2, float fScale, bool bCellDepth);
+  int DrawFieldMirrored(IDirect3DDevice9* pDevice, const t_FieldView& view, const qvk::CNVec2& pos,
+                        float fDepth, D3DCOLOR colour, D3DCOLOR colour2, float fScale, bool bCellDepth);
 
   bool IsReady() { return m_SprAnim.CheckLoaded() == 1; }
   int32_t GetMotion() const { return m_iMotion; }
@@ -118,8 +118,8 @@ class CCharaDrawCl {
   bool LoadBody(int32_t nMotion);
   void LoadLayer(uint32_t nSlot);
   CImageBankHandle* OpenBank(const CCharaResSet& set, const char* pszName);
-  int DrawAt(IDirect3DDevice9* pDevice, const t_FieldView& view, float x, float y, float depth, float sx, float sy,
-             D3DCOLOR colour, D3DCOLOR colour2, bool bCellDepth, uint32_t dwFlags);
+  int DrawAt(IDirect3DDevice9* pDevice, const t_FieldView& view, float x, float y, float depth, float sx,
+             float sy, D3DCOLOR colour, D3DCOLOR colour2, bool bCellDepth, uint32_t dwFlags);
 
   uint32_t m_uiSetId = 0;
   CCharaResSet* m_pResSet = nullptr;

@@ -73,7 +73,8 @@ CActorCl* ActorFieldFixture::MakeOwn(int32_t x, int32_t y) {
 }
 
 void ActorFieldFixture::Receive(const std::vector<uint8_t>& message) {
-  RecvPacketClToGs(nullptr, message.data(), static_cast<int>(message.size()), static_cast<int>(message.size()));
+  RecvPacketClToGs(nullptr, message.data(), static_cast<int>(message.size()),
+                   static_cast<int>(message.size()));
 }
 
 void ActorFieldFixture::Frames(int n) {

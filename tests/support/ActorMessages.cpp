@@ -120,11 +120,16 @@ ActorRecordBytes StateRecord(uint16_t ushId, uint64_t uid) {
 
 ActorRecordBytes PositionRecord(uint64_t uid, float x, float y, int16_t goalX, int16_t goalY) {
   ActorRecordBytes r(152, 24);
-  r.U64(4, uid).F32(12, x).F32(16, y).U16(20, static_cast<uint16_t>(goalX)).U16(22, static_cast<uint16_t>(goalY));
+  r.U64(4, uid)
+      .F32(12, x)
+      .F32(16, y)
+      .U16(20, static_cast<uint16_t>(goalX))
+      .U16(22, static_cast<uint16_t>(goalY));
   return r;
 }
 
-std::vector<uint8_t> PositionListMessage(uint64_t addressed, uint32_t floor, const std::vector<t_PosEntry>& entries) {
+std::vector<uint8_t> PositionListMessage(uint64_t addressed, uint32_t floor,
+                                         const std::vector<t_PosEntry>& entries) {
   std::vector<uint8_t> message = GameMessage(361, 28 + 16 * entries.size(), {});
   Put(message, 12, floor, 4);
   Put(message, 16, addressed, 8);

@@ -77,6 +77,7 @@ struct t_PosEntry {
   float x;
   float y;
 };
-std::vector<uint8_t> PositionListMessage(uint64_t addressed, uint32_t floor, const std::vector<t_PosEntry>& entries);
+std::vector<uint8_t> PositionListMessage(uint64_t addressed, uint32_t floor,
+                                         const std::vector<t_PosEntry>& entries);
 
 }  // namespace zorvtest

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <layer/clock.h>
 
+#include "ActorCreate.h"
 #include "ActorFieldFixture.h"
 #include "ActorMessages.h"
 #include "CActorAccessorCl_MovePC.h"
@@ -16,7 +17,6 @@
 #include "CNpcDropedItemParamCl.h"
 #include "CNpcGateParamCl.h"
 #include "CRouteMover.h"
-#include "ActorCreate.h"
 
 #include <cmath>
 
@@ -124,7 +124,8 @@ TEST_F(ActorCreate, TheRunFillsTheActorFromItsRecordsAtTheirOffsets) {
   EXPECT_EQ(0.0f, actor->m_fFade);
   EXPECT_EQ(1.0f, actor->m_fFadeTarget);
   EXPECT_FLOAT_EQ(1.0f / 120.0f, actor->m_fFadeStep);
-  EXPECT_EQ(0x0803u, actor->m_dwDispFlags) << "server flag bit 3 sets bit 11; flag word B bit 6 clears bit 13";
+  EXPECT_EQ(0x0803u, actor->m_dwDispFlags)
+      << "server flag bit 3 sets bit 11; flag word B bit 6 clears bit 13";
   EXPECT_EQ(kStartMs, actor->GetHeardTime(3));
   EXPECT_NE(nullptr, dynamic_cast<CActorAccessorCl_MovePC*>(actor->GetAccessor(CActorCl::SLOT_MOVE)));
   EXPECT_EQ(nullptr, actor->GetAccessor(CActorCl::SLOT_INPUT));
@@ -134,7 +135,8 @@ TEST_F(ActorCreate, FlagWordBChangesTheDisplayBitsOfNpcsOnly) {
   struct Case {
     uint32_t kind, flagB, disp;
   } cases[] = {
-      {2, 0x2, 0x0003}, {2, 0x8, 0x3003}, {2, 0x42, 0x0003}, {2, 0x8008, 0x3003}, {1, 0x2, 0x2003}, {2, 0x1, 0x2003},
+      {2, 0x2, 0x0003},    {2, 0x8, 0x3003}, {2, 0x42, 0x0003},
+      {2, 0x8008, 0x3003}, {1, 0x2, 0x2003}, {2, 0x1, 0x2003},
   };
   uint64_t uid = kUid;
   for (const Case& c : cases) {
@@ -165,12 +167,8 @@ TEST_F(ActorCreate, AGateRecordMakesAGateWithItsScaleAndDisplayBits) {
     float scale;
     uint32_t disp;
   } cases[] = {
-      {-1, 1, 1, 1, 1.0f / 3, 0x0202},
-      {1, 15, 0, 2, 1.0f / 3, 0x0306},
-      {3, 0, 1, 0, 1.0f, 0x8000A02},
-      {4, 16, 1, 5, 5.0f / 3, 0x0202},
-      {5, 1, 1, 1, 5.0f / 3, 0x0202},
-      {6, 1, 1, 1, 1.0f, 0x0202},
+      {-1, 1, 1, 1, 1.0f / 3, 0x0202}, {1, 15, 0, 2, 1.0f / 3, 0x0306}, {3, 0, 1, 0, 1.0f, 0x8000A02},
+      {4, 16, 1, 5, 5.0f / 3, 0x0202}, {5, 1, 1, 1, 5.0f / 3, 0x0202},  {6, 1, 1, 1, 1.0f, 0x0202},
   };
   uint64_t uid = kUid;
   for (const Case& c : cases) {
@@ -195,7 +193,8 @@ TEST_F(ActorCreate, AGateRecordMakesAGateWithItsScaleAndDisplayBits) {
     EXPECT_FLOAT_EQ(c.scale, actor->m_fScale) << "size class " << c.sizeClass;
     EXPECT_EQ(c.disp, actor->m_dwDispFlags) << "size class " << c.sizeClass;
     EXPECT_TRUE(actor->IsGate());
-    EXPECT_NE(nullptr, dynamic_cast<CActorAccessorCl_NpcGateAction*>(actor->GetAccessor(CActorCl::SLOT_MOVE)));
+    EXPECT_NE(nullptr,
+              dynamic_cast<CActorAccessorCl_NpcGateAction*>(actor->GetAccessor(CActorCl::SLOT_MOVE)));
   }
   EXPECT_EQ(1500600u, CNpcGateParamCl::GetEffectId(15));
   EXPECT_EQ(1500097u, CNpcGateParamCl::GetEffectId(8));
@@ -206,7 +205,8 @@ TEST_F(ActorCreate, AGateRecordMakesAGateWithItsScaleAndDisplayBits) {
 TEST_F(ActorCreate, ExtensionRecordsReplaceEachOtherAndTheirMovementSlot) {
   CActorCl* bank = Appear({ActorRecordBytes(47, 4), ActorRecordBytes(48, 4)});
   ASSERT_NE(nullptr, bank);
-  EXPECT_NE(nullptr, CActorExtParamCl::As<CActorExtParamCl_Bank>(bank->GetExtParam())) << "the later record wins";
+  EXPECT_NE(nullptr, CActorExtParamCl::As<CActorExtParamCl_Bank>(bank->GetExtParam()))
+      << "the later record wins";
   EXPECT_EQ(0x2007u, bank->m_dwDispFlags);
 
   t_ActorBase base;
@@ -221,7 +221,8 @@ TEST_F(ActorCreate, ExtensionRecordsReplaceEachOtherAndTheirMovementSlot) {
   EXPECT_EQ(-48, dropped->m_nHeadHeight);
   EXPECT_EQ(30, dropped->m_nLabelX);
   EXPECT_EQ(0.0f, dropped->m_fFade) << "the fade stays as created";
-  EXPECT_NE(nullptr, dynamic_cast<CActorAccessorCl_NpcDropedItemAction*>(dropped->GetAccessor(CActorCl::SLOT_MOVE)));
+  EXPECT_NE(nullptr,
+            dynamic_cast<CActorAccessorCl_NpcDropedItemAction*>(dropped->GetAccessor(CActorCl::SLOT_MOVE)));
 
   base.uid = kUid + 2;
   ActorRecordBytes disaster(52, 8);
@@ -230,7 +231,8 @@ TEST_F(ActorCreate, ExtensionRecordsReplaceEachOtherAndTheirMovementSlot) {
   ASSERT_NE(nullptr, obj);
   EXPECT_EQ(0x5Au, CActorExtParamCl::As<CNpcDisasterObjParamCl>(obj->GetExtParam())->m_dwDisasterWord);
   EXPECT_EQ(0x0202u, obj->m_dwDispFlags);
-  EXPECT_NE(nullptr, dynamic_cast<CActorAccessorCl_NpcDisasterObjAction*>(obj->GetAccessor(CActorCl::SLOT_MOVE)));
+  EXPECT_NE(nullptr,
+            dynamic_cast<CActorAccessorCl_NpcDisasterObjAction*>(obj->GetAccessor(CActorCl::SLOT_MOVE)));
   EXPECT_EQ(nullptr, CActorExtParamCl::As<CNpcGateParamCl>(obj->GetExtParam())) << "a checked downcast";
 }
 
@@ -255,7 +257,13 @@ TEST_F(ActorCreate, ARouteRecordWithPointsIsFollowedWithoutASearch) {
 TEST_F(ActorCreate, ARouteRecordWithoutPointsSearchesAndStartsPartWay) {
   const qvk::CNVec2 way = map->LatticeToWorld(POINT{16, 20});
   ActorRecordBytes route(43, 0x1C);
-  route.U16(0x04, 10).U16(0x06, 20).U16(0x08, 30).U16(0x0A, 20).F32(0x0C, 1.0f).F32(0x10, way.x).F32(0x14, way.y);
+  route.U16(0x04, 10)
+      .U16(0x06, 20)
+      .U16(0x08, 30)
+      .U16(0x0A, 20)
+      .F32(0x0C, 1.0f)
+      .F32(0x10, way.x)
+      .F32(0x14, way.y);
   CActorCl* actor = Appear({route});
   ASSERT_NE(nullptr, actor);
   ASSERT_TRUE(actor->IsMoving());

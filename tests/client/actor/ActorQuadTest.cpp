@@ -22,7 +22,7 @@ TEST(ActorQuadTree, BoundsAndDepthFollowTheExtentAndTheMargin) {
     float minX, maxX, maxY;
     int depth;
   } cases[] = {
-      {4800, 3000, -300, 5100, 3300, 5}, {0, 0, -300, 300, 300, 1}, {-300, -300, -300, 0, 0, 0},
+      {4800, 3000, -300, 5100, 3300, 5}, {0, 0, -300, 300, 300, 1},          {-300, -300, -300, 0, 0, 0},
       {600.5f, 10, -300, 901, 310, 3},   {100000, 10, -300, 100300, 310, 7},
   };
   for (const Case& c : cases) {
@@ -106,7 +106,8 @@ TEST_F(ActorQuery, RectanglesNearestAndCirclesMatchABruteForceScan) {
     std::sort(distances.begin(), distances.end());
     distances.resize(std::min<size_t>(distances.size(), 10));
     ASSERT_EQ(distances.size(), nearest.size()) << "round " << round;
-    for (size_t i = 0; i < nearest.size(); ++i) EXPECT_EQ(distances[i], nearest[i].second) << "squared, nearest first";
+    for (size_t i = 0; i < nearest.size(); ++i)
+      EXPECT_EQ(distances[i], nearest[i].second) << "squared, nearest first";
 
     const float radius = ext(rng) / 2;
     CActorQuadTree::Ranked circle;
@@ -132,11 +133,13 @@ TEST_F(ActorQuery, PointTestsIncludeTheMinimumAndExcludeTheMaximum) {
   list.GetQuadTree()->QueryRect(kBoth, {}, {400.0f, 300.0f}, {500.0f, 500.0f}, out);
   EXPECT_TRUE(out.empty()) << "on the maximum x";
   out.clear();
-  list.GetQuadTree()->QueryRect(kBoth | CActorQuadTree::MASK_SQUARE, {}, {400.0f, 300.0f}, {499.0f, 500.0f}, out);
+  list.GetQuadTree()->QueryRect(kBoth | CActorQuadTree::MASK_SQUARE, {}, {400.0f, 300.0f}, {499.0f, 500.0f},
+                                out);
   EXPECT_TRUE(out.empty()) << "an inactive hit shape has no square";
   a->SetWorldPos({480.0f, 400.0f});
   out.clear();
-  list.GetQuadTree()->QueryRect(kBoth | CActorQuadTree::MASK_SQUARE, {}, {400.0f, 300.0f}, {499.0f, 500.0f}, out);
+  list.GetQuadTree()->QueryRect(kBoth | CActorQuadTree::MASK_SQUARE, {}, {400.0f, 300.0f}, {499.0f, 500.0f},
+                                out);
   EXPECT_EQ(std::vector<CActorCl*>{a}, out);
 }
 

@@ -60,7 +60,10 @@ TEST_F(ActorReconcile, AWalkerJumpsToTheServerPositionOnlyBeyondItsLimit) {
     float speed, offset;
     bool jumps;
   } cases[] = {
-      {0.5f, 134.0f, false}, {0.5f, 135.0f, true}, {1.0f, 179.0f, false}, {1.0f, 180.0f, true},
+      {0.5f, 134.0f, false},
+      {0.5f, 135.0f, true},
+      {1.0f, 179.0f, false},
+      {1.0f, 180.0f, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "speed " << c.speed << ", " << c.offset << " units off");
@@ -76,9 +79,9 @@ TEST_F(ActorReconcile, AWalkerJumpsToTheServerPositionOnlyBeyondItsLimit) {
     if (c.jumps) {
       EXPECT_EQ(c.speed, actor->GetMover()->GetSpeed());
       const CWorldPath& path = actor->GetMover()->GetPath();
-      EXPECT_TRUE(std::any_of(path.m_Points.begin(), path.m_Points.end(),
-                              [&](const qvk::CNVec2& q) { return q.x == At(30, 40).x; }))
-          << "by way of the server's goal cell";
+      EXPECT_TRUE(std::any_of(path.m_Points.begin(), path.m_Points.end(), [&](const qvk::CNVec2& q) {
+        return q.x == At(30, 40).x;
+      })) << "by way of the server's goal cell";
     }
   }
 }
@@ -156,7 +159,8 @@ TEST_F(ActorReconcile, ThePositionListPlacesKnownActorsAndKeepsWalkersOnTheirWay
   ASSERT_NE(nullptr, idle);
   Walk(60, 1.0f);
   const qvk::CNVec2 a = At(14, 24), b = At(20, 44);
-  Receive(zorvtest::PositionListMessage(kOwnUid, kFloor, {{kUid + 1, a.x, a.y}, {0x999, 5, 5}, {kUid, b.x, b.y}}));
+  Receive(zorvtest::PositionListMessage(kOwnUid, kFloor,
+                                        {{kUid + 1, a.x, a.y}, {0x999, 5, 5}, {kUid, b.x, b.y}}));
   EXPECT_EQ(a.x, idle->m_fWorldX);
   EXPECT_EQ(a.y, idle->m_fWorldY);
   EXPECT_EQ(14, idle->m_nCellX);

@@ -33,7 +33,9 @@ class ActorState : public zorvtest::ActorFieldFixture {
     actor = Find(kUid);
     ASSERT_NE(nullptr, actor);
   }
-  void Send(const std::vector<ActorRecordBytes>& records) { Receive(ActorStatusMessage(kOwnUid, kFloor, records)); }
+  void Send(const std::vector<ActorRecordBytes>& records) {
+    Receive(ActorStatusMessage(kOwnUid, kFloor, records));
+  }
   bool Queued(uint64_t uid) const { return net->m_pGameNet->IsQueued(uid); }
 
   CActorCl* own = nullptr;
@@ -103,24 +105,25 @@ TEST_F(ActorState, PositionRecordsSkipHiddenActorsAndUpdatesShowThemAgain) {
 
 TEST_F(ActorState, TheUpdateRecordReadsItsFieldsPackedInMaskOrder) {
   const uint32_t mask = (1u << 3) | (1u << 4) | (1u << 6) | (1u << 7) | (1u << 8) | (1u << 10) | (1u << 11) |
-                        (1u << 12) | (1u << 13) | (1u << 14) | (1u << 15) | (1u << 16) | (1u << 17) | (1u << 20);
+                        (1u << 12) | (1u << 13) | (1u << 14) | (1u << 15) | (1u << 16) | (1u << 17) |
+                        (1u << 20);
   ActorRecordBytes r(153, 16);
   size_t o = 16;
   r.U64(4, kUid).U32(12, mask);
-  r.U8(o, 5), o += 1;                              // 3 direction
-  r.U16(o, 16).U16(o + 2, 0x21), o += 4;            // 4 motion, argument
-  r.U32(o, 250).U32(o + 4, 200), o += 8;            // 6 gauge A value above its maximum
-  r.U32(o, 0x9006), o += 4;                          // 7 status flags
-  r.U32(o, 0x55), o += 4;                            // 8 second flags
-  r.U8(o, 3), o += 1;                                // 10 first word
-  r.U32(o, 0x3636), o += 4;                          // 11
-  r.U32(o, 12), o += 4;                              // 12 party
-  r.U32(o, 0xFFFFFFFF), o += 4;                      // 13 skipped
+  r.U8(o, 5), o += 1;                                         // 3 direction
+  r.U16(o, 16).U16(o + 2, 0x21), o += 4;                      // 4 motion, argument
+  r.U32(o, 250).U32(o + 4, 200), o += 8;                      // 6 gauge A value above its maximum
+  r.U32(o, 0x9006), o += 4;                                   // 7 status flags
+  r.U32(o, 0x55), o += 4;                                     // 8 second flags
+  r.U8(o, 3), o += 1;                                         // 10 first word
+  r.U32(o, 0x3636), o += 4;                                   // 11
+  r.U32(o, 12), o += 4;                                       // 12 party
+  r.U32(o, 0xFFFFFFFF), o += 4;                               // 13 skipped
   r.U32(o, 1).U64(o + 4, 0x1234).U64(o + 12, kUid), o += 20;  // 14 carry
-  r.U64(o, kOwnUid).U8(o + 8, 0xFE), o += 9;         // 15 follow
-  r.U64(o, 0xBB).U64(o + 8, kOwnUid), o += 16;       // 16 battle
-  r.Text(o, u"renamed"), o += 64;                    // 17 name
-  r.U32(o, 0x10000);                                 // 20 state word
+  r.U64(o, kOwnUid).U8(o + 8, 0xFE), o += 9;                  // 15 follow
+  r.U64(o, 0xBB).U64(o + 8, kOwnUid), o += 16;                // 16 battle
+  r.Text(o, u"renamed"), o += 64;                             // 17 name
+  r.U32(o, 0x10000);                                          // 20 state word
   Send({r});
   EXPECT_EQ(0, actor->GetDir()) << "the state word of the same record locks the direction first";
   EXPECT_EQ(16, actor->m_nMotion);

@@ -71,9 +71,10 @@ TEST_F(ActorUpdate, AccessorSlotsKeepTheirOwnerAndRunInTheFrameOrder) {
   own->RemoveAccessor(CActorCl::SLOT_ANIMATION);
   own->SetAccessor(CActorCl::SLOT_ANIMATION, new Recorder(&log, "own-anim"));
   own->SetAccessor(CActorCl::SLOT_INPUT, new Recorder(&log, "input"));
+  own->RemoveAccessor(CActorCl::SLOT_MOVE);
   own->SetAccessor(CActorCl::SLOT_MOVE, new Recorder(&log, "own-move"));
   list.Update();
-  const std::vector<std::string> expected{"input",      "x",          "own-move",   "npc-anim:1",
+  const std::vector<std::string> expected{"input",      "x",          "own-move",  "npc-anim:1",
                                           "own-anim:1", "npc-anim:0", "own-anim:0"};
   EXPECT_EQ(expected, log) << "input first, then movement in uid order, then two animation passes";
 
@@ -202,9 +203,9 @@ TEST_F(ActorUpdate, TheOwnActorIsInsideAGateByItsSizeClassAndParity) {
     int32_t x, y;
     int32_t result;
   } cases[] = {
-      {1, 20, 20, 1}, {1, 22, 20, 0}, {3, 18, 20, 1}, {3, 22, 20, 1}, {3, 16, 20, 0}, {3, 19, 21, 1},
-      {3, 17, 19, 0}, {3, 20, 18, 1}, {3, 18, 18, 0}, {3, 20, 22, 1}, {3, 21, 23, 0}, {4, 16, 20, 1},
-      {4, 17, 17, 0}, {0, 20, 20, 0}, {-5, 20, 20, 0},
+      {1, 20, 20, 1}, {1, 22, 20, 0}, {3, 18, 20, 1}, {3, 22, 20, 1}, {3, 16, 20, 0},
+      {3, 19, 21, 1}, {3, 17, 19, 0}, {3, 20, 18, 1}, {3, 18, 18, 0}, {3, 20, 22, 1},
+      {3, 21, 23, 0}, {4, 16, 20, 1}, {4, 17, 17, 0}, {0, 20, 20, 0}, {-5, 20, 20, 0},
   };
   for (const Case& c : cases) {
     gate->m_nSizeClass = c.sizeClass;
@@ -258,7 +259,8 @@ TEST(ActorMotions, MotionSelectionFollowsCarryNodeSpeedAndLook) {
       {0, 0, 24, false, false, 1, false, 77, 1},    {0, 0, 5, false, false, 1, false, 77, 5},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(c.result, SelectMoveMotion(c.node, c.role, c.motion, c.down, c.moving, c.speedMode, c.keep, c.look))
+    EXPECT_EQ(c.result,
+              SelectMoveMotion(c.node, c.role, c.motion, c.down, c.moving, c.speedMode, c.keep, c.look))
         << "node " << c.node << " role " << c.role << " motion " << c.motion << " speed " << c.speedMode;
   EXPECT_EQ(35, SelectIdleMotion(1, 1216));
   EXPECT_EQ(1, SelectIdleMotion(1, 1));
@@ -316,7 +318,7 @@ TEST_F(ActorUpdate, AnchorsFollowMotionAndDirectionForPlayersAndPartyNpcs) {
     int32_t motion, dir;
     POINT balloon, name;
   } cases[] = {
-      {5, 3, {24, -32}, {0, -53}},  {5, 6, {-24, -56}, {0, -53}}, {4, 0, {0, -64}, {0, -61}},
+      {5, 3, {24, -32}, {0, -53}},  {5, 6, {-24, -56}, {0, -53}},    {4, 0, {0, -64}, {0, -61}},
       {7, 5, {-16, -50}, {0, -53}}, {14, 2, {-10, -80}, {-10, -75}}, {14, 5, {8, -82}, {8, -79}},
       {15, 1, {0, -94}, {0, -91}},  {2, 1, {0, -88}, {0, -85}},
   };
@@ -357,7 +359,8 @@ TEST_F(ActorUpdate, StampsGaugesSpeedsAndMotionArguments) {
   struct Case {
     int32_t speed, mode;
     float result;
-  } speeds[] = {{0, 1, 1.0f}, {0, 2, 1.5f}, {40, 1, 1.1f}, {100, 3, 1.875f}, {300, 1, 1.25f}, {-100, 1, 0.0f}, {-50, 1, 0.5f}};
+  } speeds[] = {{0, 1, 1.0f},    {0, 2, 1.5f},    {40, 1, 1.1f}, {100, 3, 1.875f},
+                {300, 1, 1.25f}, {-100, 1, 0.0f}, {-50, 1, 0.5f}};
   for (const Case& c : speeds) {
     npc->GetStatus().m_nSpeed = c.speed;
     EXPECT_FLOAT_EQ(c.result, npc->GetMoveSpeed(c.mode)) << c.speed << " in mode " << c.mode;
@@ -398,6 +401,72 @@ TEST_F(ActorUpdate, TheManagerRefusesATakenUidAndFindsByName) {
   manager->RemoveAndDelete(kOwnUid);
   EXPECT_EQ(nullptr, manager->GetOwnActor());
   EXPECT_EQ(nullptr, list.Find(kOwnUid));
+}
+
+}  // namespace
+
+namespace {
+
+class OwnWalk : public ActorUpdate {
+ protected:
+  void WalkTo(int32_t x, int32_t y) {
+    CWorldPath path;
+    ASSERT_TRUE(own->SearchWorldPath(own->GetCellPos(), POINT{x, y}, 0x10, &path));
+    own->GetMover()->SetPath(path);
+  }
+};
+
+TEST_F(OwnWalk, TheOwnActorWalksItsRouteAndStopsOnAGate) {
+  own->SetCellPos(POINT{4, 40});
+  own->StopAndResync();
+  WalkTo(30, 40);
+  Frames(1);
+  EXPECT_EQ(2, own->m_nMotion) << "walking";
+  Frames(300);
+  EXPECT_FALSE(own->IsMoving());
+  EXPECT_EQ(map->LatticeToWorld(POINT{30, 40}).x, own->m_fWorldX);
+  EXPECT_EQ(1, own->m_nMotion) << "standing again";
+
+  CActorCl* gateActor = Npc(0x90, 20, 40);
+  auto* gate = new CNpcGateParamCl(gateActor);
+  gate->m_nSizeClass = 1;
+  gateActor->SetExtParam(gate);
+  WalkTo(4, 40);
+  Frames(300);
+  EXPECT_FALSE(own->IsMoving());
+  const float gateX = gateActor->m_fWorldX;
+  // On the gate's lattice point the walk ends at the next one ahead (64 units on), not at the goal.
+  EXPECT_EQ(gateX - 64.0f, own->m_fWorldX);
+  CActorAccessorCl* move = own->GetAccessor(CActorCl::SLOT_MOVE);
+  EXPECT_EQ(-1, move->Update(gateActor, nullptr)) << "not the own actor";
+}
+
+TEST_F(OwnWalk, CarryAndDownDecideTheOwnActorsMotion) {
+  CActorCl* partner = Npc(0x91, 20, 38);
+  struct Case {
+    const char* what;
+    uint64_t carrier, carried;
+    bool down;
+    float partnerFade;
+    int32_t motion, result;
+  } cases[] = {
+      {"carrying", kOwnUid, 0x91, false, 1.0f, 1, 14},
+      {"carrying a faded partner", kOwnUid, 0x91, false, 0.4f, 14, 1},
+      {"carried", 0x91, kOwnUid, false, 1.0f, 1, 15},
+      {"carried by a faded partner while down", 0x91, kOwnUid, true, 0.4f, 15, 7},
+      {"no pair, down, in motion 14", 0, 0, true, 1.0f, 14, 7},
+      {"no pair, in motion 15", 0, 0, false, 1.0f, 15, 1},
+      {"down", 0, 0, true, 1.0f, 2, 7},
+  };
+  for (const Case& c : cases) {
+    own->SetCarry(c.carrier != 0 ? 1 : 0, c.carrier, c.carried);
+    partner->SetCarry(c.carrier != 0 ? 1 : 0, c.carrier, c.carried);
+    own->SetDown(c.down);
+    partner->SetFade(c.partnerFade, c.partnerFade, 0.0f);
+    own->SetMotionClear(c.motion);
+    own->RunAccessor(CActorCl::SLOT_MOVE, nullptr);
+    EXPECT_EQ(c.result, own->m_nMotion) << c.what;
+  }
 }
 
 }  // namespace

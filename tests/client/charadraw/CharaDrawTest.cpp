@@ -25,7 +25,7 @@ constexpr const char* kDirNames[8] = {"D", "DL", "L", "UL", "U", "UR", "R", "DR"
 // The body of direction d: one colour per direction; standing 8 x 16, walking 16 x 8.
 // Palette textures keep 5 bits a channel: the colours are ones that survive it.
 constexpr std::array<uint32_t, 8> kDirColour = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00,
-                                               0xFFFF00FF, 0xFF00FFFF, 0xFF840000, 0xFF008400};
+                                                0xFFFF00FF, 0xFF00FFFF, 0xFF840000, 0xFF008400};
 constexpr uint32_t kHeadWhite = 0xFFFFFFFF, kHeadYellow = 0xFFFF8400;
 // The body's x offset from the anchor: direction L is drawn 3 to the right,
 // R takes L's file mirrored.
@@ -37,8 +37,9 @@ std::string Body(int dir, bool walking) {
   const auto image = static_cast<uint16_t>(dir + (walking ? 8 : 0));
   const uint16_t w = walking ? 16 : 8, h = walking ? 8 : 16;
   const int16_t x = dir == 2 ? kLeftOffset : 0;
-  return BuildAnmdImage({{0, 0, {AnmdImagePart(x, 0, 0, 0, w, h, image), AnmdNestPart(0, -12, 4, 0, 0, 0, 0)}}},
-                        {{20, {{20, {{0, 0}}}}}});
+  return BuildAnmdImage(
+      {{0, 0, {AnmdImagePart(x, 0, 0, 0, w, h, image), AnmdNestPart(0, -12, 4, 0, 0, 0, 0)}}},
+      {{20, {{20, {{0, 0}}}}}});
 }
 
 std::string Head(uint16_t image) {
@@ -79,11 +80,20 @@ class CharaDraw : public SprAnimFixture {
     manager.RegisterMotionName(kWalk, "F_WALK");
     for (int d = 0; d < 8; ++d) manager.RegisterDirName(d, kDirNames[d]);
     // Part kinds: the group (sub-kind) in the high half, the kind in the low half.
-    for (auto [code, name] : {std::pair{6 << 16 | 1, "BASE"}, {5 << 16 | 7, "HEAD"}, {7 << 16 | 6, "HAT_SH"},
-                              {1 << 16 | 11, "CLOTHES"}, {1 << 16 | 3, "BODY"}, {1 << 16 | 8, "SKIN"}})
+    for (auto [code, name] : {std::pair{6 << 16 | 1, "BASE"},
+                              {5 << 16 | 7, "HEAD"},
+                              {7 << 16 | 6, "HAT_SH"},
+                              {1 << 16 | 11, "CLOTHES"},
+                              {1 << 16 | 3, "BODY"},
+                              {1 << 16 | 8, "SKIN"}})
       manager.RegisterPartKindName(code, name);
-    for (auto [id, name] : {std::pair{1, "BODY"}, {10, "HEAD"}, {18, "HEAD18"}, {40, "HAT2"}, {41, "CLOTHES"},
-                            {42, "SHIRT"}, {43, "SKIN"}})
+    for (auto [id, name] : {std::pair{1, "BODY"},
+                            {10, "HEAD"},
+                            {18, "HEAD18"},
+                            {40, "HAT2"},
+                            {41, "CLOTHES"},
+                            {42, "SHIRT"},
+                            {43, "SKIN"}})
       manager.RegisterPartIdName(id, name);
     std::vector<AtdDirection> wait, walk;
     for (int d = 0; d < 8; ++d) {
@@ -142,7 +152,9 @@ class CharaDraw : public SprAnimFixture {
     look.StepMotion(false);
   }
   std::vector<uint32_t> DrawOne(CCharaDrawCl& look, qvk::CNVec2 pos) {
-    return Drawn([&] { look.DrawField(device_, view, pos, POINT{0, 0}, 0.0f, 0xFFFFFFFF, 0, 1.0f, false, 0); });
+    return Drawn([&] {
+      look.DrawField(device_, view, pos, POINT{0, 0}, 0.0f, 0xFFFFFFFF, 0, 1.0f, false, 0);
+    });
   }
 
   CCharaResManager manager;
@@ -183,7 +195,8 @@ TEST_F(CharaDraw, TheFieldViewPlacesScalesAndCullsByCell) {
   frame = Drawn([&] {
     look.DrawField(device_, view, {400.0f, 300.0f}, POINT{8, -4}, 0.0f, 0xFFFFFFFF, 0, 2.0f, false, 0);
   });
-  EXPECT_EQ(Centred(460 + 12, 410 - 6, 24, 48), Str(Box(frame, kDirColour[0]))) << "offset and scale by the zoom";
+  EXPECT_EQ(Centred(460 + 12, 410 - 6, 24, 48), Str(Box(frame, kDirColour[0])))
+      << "offset and scale by the zoom";
   view.m_nVisibleRight = 6;  // cells 0-5: x below 384
   frame = DrawOne(look, {400.0f, 300.0f});
   EXPECT_EQ("0,0,0,0", Str(Box(frame, kDirColour[0]))) << "its cell is off screen";
@@ -192,8 +205,11 @@ TEST_F(CharaDraw, TheFieldViewPlacesScalesAndCullsByCell) {
   view.m_nVisibleRight = 40;
   view.m_fZoom = 1.0f;
   view.m_nOriginX = view.m_nOriginY = 0;
-  frame = Drawn([&] { look.DrawFieldMirrored(device_, view, {400.0f, 300.0f}, 0.5f, 0xFFFFFFFF, 0, 1.0f, false); });
-  EXPECT_EQ(Centred(300, 260 + 12, 4, 4), Str(Box(frame, kHeadWhite))) << "upside down: the head below the feet";
+  frame = Drawn([&] {
+    look.DrawFieldMirrored(device_, view, {400.0f, 300.0f}, 0.5f, 0xFFFFFFFF, 0, 1.0f, false);
+  });
+  EXPECT_EQ(Centred(300, 260 + 12, 4, 4), Str(Box(frame, kHeadWhite)))
+      << "upside down: the head below the feet";
 }
 
 TEST_F(CharaDraw, MotionsDirectionsAndTheFallback) {
@@ -338,11 +354,14 @@ TEST_F(CharaDraw, ActorsOfAFloorAreDrawnFromBackToFront) {
   ASSERT_EQ(3u, order.size());
   const std::vector<uint32_t> frame = Drawn([&] {
     for (CActorCl* actor : order)
-      lookOf[actor]->DrawField(device_, view, actor->GetWorldPos(), POINT{0, 0}, 0.0f, 0xFFFFFFFF, 0, 1.0f, false, 0);
+      lookOf[actor]->DrawField(device_, view, actor->GetWorldPos(), POINT{0, 0}, 0.0f, 0xFFFFFFFF, 0, 1.0f,
+                               false, 0);
   });
   // Bodies 8 x 16 centred on their screen points; later draws cover earlier ones.
-  EXPECT_EQ("296,246,304,252", Str(Box(frame, kDirColour[1]))) << "behind: only the rows above the own actor show";
-  EXPECT_EQ("296,252,304,268", Str(Box(frame, kDirColour[0]))) << "the own actor between, its left edge to the bottom";
+  EXPECT_EQ("296,246,304,252", Str(Box(frame, kDirColour[1])))
+      << "behind: only the rows above the own actor show";
+  EXPECT_EQ("296,252,304,268", Str(Box(frame, kDirColour[0])))
+      << "the own actor between, its left edge to the bottom";
   EXPECT_EQ(kDirColour[0], frame[262 * 800 + 297]);
   EXPECT_EQ(kDirColour[2], frame[262 * 800 + 301]) << "where the front one covers the own one";
   EXPECT_EQ(kDirColour[0], frame[255 * 800 + 297]) << "where the own one covers the one behind";
