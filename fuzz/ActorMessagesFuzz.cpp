@@ -113,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> message(data + 1, data + std::min<size_t>(size, 0x10000));
   qvk::NPutLE16(message.data() + 1, kTypes[data[0] % 6]);
   qvk::NPutLE16(message.data() + 3, static_cast<uint16_t>(message.size()));
-  RecvPacketClToGs(nullptr, message.data(), static_cast<int>(message.size()), static_cast<int>(message.size()));
+  RecvPacketClToGs(nullptr, message.data(), static_cast<int>(message.size()),
+                   static_cast<int>(message.size()));
   for (int i = 0; i < 3; ++i) world.list.Update();
   return 0;
 }

@@ -3,6 +3,7 @@
 // from the real formats and the replay tests walk every reader's main paths.
 //   write_fuzz_corpus <corpus folder>
 #include "../support/FuzzGraphics.h"
+#include "ActorMessages.h"
 #include "AnmdWriter.h"
 #include "BnkdWriter.h"
 #include "BtlBgLayoutWriter.h"
@@ -14,7 +15,6 @@
 #include "FieldMapWriter.h"
 #include "GameDataFiles.h"
 #include "IcndWriter.h"
-#include "ActorMessages.h"
 #include "InvitationMessages.h"
 #include "NgWordListWriter.h"
 #include "PkdfWriter.h"
@@ -597,15 +597,17 @@ void ActorMessages() {
   ActorRecordBytes text(41, 4);
   text.Text(0x04, u"label");
   Write("ActorMessagesFuzz", "appear-gate.bin",
-        seed(0, zorvtest::ActorAppearMessage(0, 0x44, 7, {zorvtest::ActorBaseRecord(base), route, text, gate})));
+        seed(0,
+             zorvtest::ActorAppearMessage(0, 0x44, 7, {zorvtest::ActorBaseRecord(base), route, text, gate})));
   ActorRecordBytes update(153, 16);
   update.U64(4, 0x43).U32(12, 0x00FFFFFFu);
   for (size_t o = 16; o < 220; o += 4) update.U32(o, 0x00140014u);
   Write("ActorMessagesFuzz", "state-records.bin",
-        seed(2, zorvtest::ActorStatusMessage(0x100, 7,
-                                             {zorvtest::StateRecord(148, 0x42), zorvtest::StateRecord(149, 0x42),
-                                              zorvtest::StateRecord(150, 0x42), zorvtest::StateRecord(151, 0x77),
-                                              zorvtest::PositionRecord(0x43, 900.0f, 500.0f, 30, 30), update})));
+        seed(2,
+             zorvtest::ActorStatusMessage(0x100, 7,
+                                          {zorvtest::StateRecord(148, 0x42), zorvtest::StateRecord(149, 0x42),
+                                           zorvtest::StateRecord(150, 0x42), zorvtest::StateRecord(151, 0x77),
+                                           zorvtest::PositionRecord(0x43, 900.0f, 500.0f, 30, 30), update})));
   Write("ActorMessagesFuzz", "position-list.bin",
         seed(4, zorvtest::PositionListMessage(0x100, 7, {{0x42, 300.0f, 200.0f}, {0x43, 1200.0f, 500.0f}})));
   Write("ActorMessagesFuzz", "leave.bin", seed(0, zorvtest::ActorAppearMessage(-97, 0x42, 7, {})));
