@@ -1,12 +1,15 @@
 #include "CGameContextCl.h"
 
 #include "CAnimCursorManager.h"
+#include "CCharaTitleDataCl.h"
 #include "CEmotionIconManager.h"
 #include "CFaceClutData.h"
 #include "CFaceDataManager.h"
 #include "CGWUIManager.h"
 #include "CGameInterfaceCl.h"
 #include "CInvitationList.h"
+#include "CItemSrcParamCl.h"
+#include "CMacroStateCl.h"
 #include "CMsgBalloonManager.h"
 #include "CPlayTimeLimit.h"
 #include "CScreenShotState.h"
@@ -62,7 +65,10 @@ void CGameContextCl::Release() {
 bool CGameContextCl::InitPlay() {
   if (m_pSpeechBalloons == nullptr) m_pSpeechBalloons = new (std::nothrow) CSpeechBalloonManager;
   if (m_pMsgBalloons == nullptr) m_pMsgBalloons = new (std::nothrow) CMsgBalloonManager;
+  if (m_pItemSrcParam == nullptr) m_pItemSrcParam = new (std::nothrow) CItemSrcParamCl;
+  if (m_pMacroState == nullptr) m_pMacroState = new (std::nothrow) CMacroStateCl;
   if (m_pPlayTimeLimit == nullptr) m_pPlayTimeLimit = new (std::nothrow) CPlayTimeLimit;
+  if (m_pCharaTitles == nullptr) m_pCharaTitles = new (std::nothrow) CCharaTitleDataCl;
   if (m_pTimeLimit == nullptr) m_pTimeLimit = new (std::nothrow) CTimeLimit;
   if (m_pInvitations == nullptr) m_pInvitations = new (std::nothrow) CInvitationList;
   return m_pUIManager != nullptr && m_pUIManager->InitPlayMain();
@@ -74,8 +80,14 @@ void CGameContextCl::ResetPlay() {
   m_pInvitations = nullptr;
   delete m_pTimeLimit;
   m_pTimeLimit = nullptr;
+  delete m_pCharaTitles;
+  m_pCharaTitles = nullptr;
   delete m_pPlayTimeLimit;
   m_pPlayTimeLimit = nullptr;
+  delete m_pMacroState;
+  m_pMacroState = nullptr;
+  delete m_pItemSrcParam;
+  m_pItemSrcParam = nullptr;
   delete m_pMsgBalloons;
   m_pMsgBalloons = nullptr;
   delete m_pSpeechBalloons;

@@ -10,6 +10,9 @@ class CNAllPurposeDataMap;
 class CNTaskSys;
 }  // namespace qvk
 class CAnimCursorManager;
+class CCharaTitleDataCl;
+class CItemSrcParamCl;
+class CMacroStateCl;
 class CEmotionIconManager;
 class CFaceClutData;
 class CFaceDataManager;
@@ -37,13 +40,15 @@ class CGameContextCl {
   // Ends play (ResetPlay), then deletes the members in reverse order; may
   // run more than once.
   void Release();
-  // Starts play: the balloon managers, the play-time limit, the time limit
-  // and the invitations (a member that cannot be made stays null), then the
+  // Starts play: the balloon managers, the item definitions, the macro run,
+  // the play-time limit, the title definitions, the time limit and the
+  // invitations (a member that cannot be made stays null), then the
   // play screen; false when the UI manager cannot build it
   // (what was made stays for ResetPlay).
   bool InitPlay();
   // Ends play: the play screen goes, then the invitations, the time limit,
-  // the play-time limit, the message and speech balloons.
+  // the title definitions, the play-time limit, the macro run, the item
+  // definitions, the message and speech balloons.
   // Safe to run more than once.
   void ResetPlay();
 
@@ -69,6 +74,11 @@ class CGameContextCl {
   CPlayTimeLimit* m_pPlayTimeLimit = nullptr;
   CTimeLimit* m_pTimeLimit = nullptr;
   CInvitationList* m_pInvitations = nullptr;
+  // While play runs: the item and title definitions fetched on demand and
+  // the macro run.
+  CItemSrcParamCl* m_pItemSrcParam = nullptr;
+  CCharaTitleDataCl* m_pCharaTitles = nullptr;
+  CMacroStateCl* m_pMacroState = nullptr;
 };
 
 // The game context of the running process; null when no process runs.

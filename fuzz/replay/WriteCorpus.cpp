@@ -17,6 +17,7 @@
 #include "InvitationMessages.h"
 #include "NgWordListWriter.h"
 #include "PkdfWriter.h"
+#include "PlayerRecordRun.h"
 #include "SampleTown.h"
 #include "SePackWriter.h"
 #include "SkinFileWriter.h"
@@ -572,6 +573,11 @@ void Invitations() {
   Write("InvitationFuzz", "cut-short.bin", Prefixed({Bytes(arrive.begin(), arrive.begin() + 180)}));
 }
 
+// Runs of every list of the player's data and the definition answers.
+void PlayerData() {
+  for (const auto& [name, bytes] : zorvtest::PlayerDataSeeds()) Write("PlayerDataFuzz", name, bytes);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -602,5 +608,6 @@ int main(int argc, char** argv) {
   Pages();
   FieldMaps();
   Invitations();
+  PlayerData();
   return 0;
 }
