@@ -1,5 +1,7 @@
 #include "CMacroDataCl.h"
 
+#include "CGameContextCl.h"
+#include "CUIRequestCl.h"
 #include "FormatWString.h"
 #include "ItemMarkIcons.h"
 #include "MsgText.h"
@@ -65,6 +67,25 @@ void CMacroDataCl::InitNewMacro(t_MacroData& macro, uint32_t dwNumber) {
   macro.m_dwIconGroup = kMacroIconGroup;
   macro.m_shIconNumber = kBaseIcon;
   macro.m_dwIconIndex = GetCategoryIconIndex(kMacroIconGroup, kBaseIcon);
+}
+
+bool CMacroDataCl::SaveMacro(uint32_t dwNumber, const t_MacroData& macro) {
+  return StoreAndSend(dwNumber, macro, false);
+}
+
+bool CMacroDataCl::CreateMacro(uint32_t dwNumber) {
+  t_MacroData macro;
+  InitNewMacro(macro, dwNumber);
+  return StoreAndSend(dwNumber, macro, true);
+}
+
+bool CMacroDataCl::StoreAndSend(uint32_t dwNumber, const t_MacroData& macro, bool bNew) {
+  Put(dwNumber, std::make_unique<t_MacroData>(macro));
+  CGameContextCl* pContext = GetGameContext();
+  CUIRequestCl* pSender = pContext != nullptr ? pContext->m_pUIRequest : nullptr;
+  return pSender != nullptr && pSender->SendMacroSave(dwNumber, macro.m_dwIconGroup,
+                                                      static_cast<uint16_t>(macro.m_shIconNumber), bNew,
+                                                      macro.m_dwValueA, macro.m_Title, macro.m_aLines);
 }
 
 void CMacroDataCl::Put(uint32_t dwNumber, std::unique_ptr<t_MacroData> pMacro) {

@@ -27,6 +27,14 @@ class CMacroDataCl {
   // message 8100 with the number, the base macro icon.
   static void InitNewMacro(t_MacroData& macro, uint32_t dwNumber);
 
+  // Stores the macro (a copy) under the number and sends the macro save
+  // request for it; the answer of the game context's UI request sender
+  // (false without one).
+  bool SaveMacro(uint32_t dwNumber, const t_MacroData& macro);
+  // Stores a new macro of that number (InitNewMacro) and sends the macro
+  // save request for it as a new one; as SaveMacro.
+  bool CreateMacro(uint32_t dwNumber);
+
   // Deletes the macro held under the number, then stores the given one.
   void Put(uint32_t dwNumber, std::unique_ptr<t_MacroData> pMacro);
   const t_MacroData* Find(uint32_t dwNumber) const;
@@ -37,6 +45,8 @@ class CMacroDataCl {
 
  private:
   t_MacroData* FindMutable(uint32_t dwNumber);
+  // Stores the macro and sends it with the new flag.
+  bool StoreAndSend(uint32_t dwNumber, const t_MacroData& macro, bool bNew);
 
   std::map<uint32_t, std::unique_ptr<t_MacroData>> m_Macros;
 };
