@@ -3,6 +3,7 @@
 #include <Sys_CNInfinityLoopException.h>
 
 #include <algorithm>
+#include <cstdint>
 
 int CItemListCl::Insert(int nIndex, std::unique_ptr<CItemRecordCl> pRecord) {
   if (pRecord == nullptr || nIndex < -1) return -1;
@@ -28,26 +29,35 @@ CItemRecordCl* CItemListCl::FindByKey(const t_ItemKey& key) const {
   return GetAt(IndexOfKey(key));
 }
 
+namespace {
+
+// The first index a search after nAfter looks at.
+size_t SearchStart(int nAfter) {
+  return nAfter < 0 ? 0 : static_cast<size_t>(nAfter) + 1;
+}
+
+}  // namespace
+
 int CItemListCl::FindIndexBySrcId(uint32_t dwSrcId, int nAfter) const {
-  for (size_t i = static_cast<size_t>(std::max(nAfter + 1, 0)); i < m_Items.size(); ++i)
+  for (size_t i = SearchStart(nAfter); i < m_Items.size(); ++i)
     if (m_Items[i]->SrcId() == dwSrcId) return static_cast<int>(i);
   return -1;
 }
 
 int CItemListCl::FindByName(const std::u16string& name, int nAfter) const {
-  for (size_t i = static_cast<size_t>(std::max(nAfter + 1, 0)); i < m_Items.size(); ++i)
+  for (size_t i = SearchStart(nAfter); i < m_Items.size(); ++i)
     if (m_Items[i]->DisplayName() == name) return static_cast<int>(i);
   return -1;
 }
 
 int32_t CItemListCl::CountByName(const std::u16string& name) const {
-  int32_t nTotal = 0;
+  int64_t nTotal = 0;
   int32_t nMatches = 0;
   for (int nIndex = FindByName(name, -1); nIndex >= 0; nIndex = FindByName(name, nIndex)) {
     CheckInfinityLoop(nMatches, 1000000, "CItemDataCl", 587);
     nTotal += std::max<int32_t>(m_Items[nIndex]->Count(), 1);
   }
-  return nTotal;
+  return static_cast<int32_t>(std::min<int64_t>(nTotal, INT32_MAX));
 }
 
 std::unique_ptr<CItemRecordCl> CItemListCl::RemoveByKey(const t_ItemKey& key) {

@@ -31,12 +31,8 @@ CMyCharaManagerSetCl::CMyCharaManagerSetCl()
       m_pRecipes(new (std::nothrow) CCookingListCl),
       m_pNotices(new (std::nothrow) CNoticeBoard) {}
 
-CMyCharaManagerSetCl::~CMyCharaManagerSetCl() {
-  m_pNotices.reset();
-  m_pRecipes.reset();
-  m_pMacros.reset();
-  m_pSkillDeck.reset();
-}
+// The members go in reverse order, the shortcut map last.
+CMyCharaManagerSetCl::~CMyCharaManagerSetCl() = default;
 
 void CMyCharaManagerSetCl::SetValues(uint32_t dwValue1, uint32_t dwValue2) {
   m_dwValue1 = dwValue1;
@@ -54,6 +50,6 @@ int32_t CMyCharaManagerSetCl::GetRateScore(int nIndex, const int32_t* pnStatusVa
   const double r = m_afRates[nIndex - kFirstRate];
   const int32_t nStatus = std::min(*pnStatusValue, kStatusCap);
   const int64_t a = Trunc(199 * r + 0.5);
-  const int64_t b = Trunc((nStatus - 1) * r + 0.5);
+  const int64_t b = Trunc((static_cast<double>(nStatus) - 1) * r + 0.5);
   return static_cast<int32_t>(Trunc(static_cast<double>(1000 - a + b)));
 }

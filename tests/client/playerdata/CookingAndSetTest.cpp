@@ -117,6 +117,7 @@ TEST(ManagerSet, RateScoresFromTheRatesAndTheOwnStatus) {
       {8, 1, 801},     {8, 200, 1000}, {8, 250, 1000}, {10, 1, 1000},  {10, 200, 1000},
       {9, 1, 900},     {9, 100, 950},  {11, 1, 602},   {11, 100, 800}, {12, 0, 801},
       {7, 100, -1},    {13, 100, -1},
+      {8, INT32_MIN, 1000 - 199 - 2147483648LL},
   };
   for (const auto& c : cases)
     EXPECT_EQ(set.GetRateScore(c.index, &c.status), c.score) << c.index << " " << c.status;

@@ -218,6 +218,8 @@ TEST(ItemList, SearchesCountsRemovesAndSwaps) {
   EXPECT_EQ(list.FindByName(u"Herb", -1), 0);
   EXPECT_EQ(list.FindByName(u"Herb", 0), 2);
   EXPECT_EQ(list.FindByName(u"Herb", 2), -1);
+  EXPECT_EQ(list.FindByName(u"Herb", INT32_MAX), -1);
+  EXPECT_EQ(list.FindIndexBySrcId(50, INT32_MAX), -1);
   EXPECT_EQ(list.FindIndexBySrcId(50, 0), 2);
   EXPECT_EQ(list.CountByName(u"Herb"), 4) << "a count of 0 counts as 1";
   EXPECT_EQ(list.CountByName(u"Nothing"), 0);
