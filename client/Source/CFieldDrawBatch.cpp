@@ -67,10 +67,10 @@ bool IsOpaque(uint8_t byAlpha, const qvk::CNDxTexture& texture) {
 
 // Where a field pixel lands on the screen, on the pixel grid the rasteriser fills.
 float ScreenX(const CFieldView& view, int64_t px) {
-  return std::trunc((static_cast<float>(px) - view.m_fScrollX) * view.m_fZoom + view.m_nOriginX) - 0.5f;
+  return std::trunc(view.ScreenX(static_cast<float>(px))) - 0.5f;
 }
 float ScreenY(const CFieldView& view, int64_t py) {
-  return std::trunc((static_cast<float>(py) - view.m_fScrollY) * view.m_fZoom + view.m_nOriginY) - 0.5f;
+  return std::trunc(view.ScreenY(static_cast<float>(py))) - 0.5f;
 }
 
 }  // namespace
