@@ -5,6 +5,7 @@
 #include "CGameInterfaceCl.h"
 #include "CImageBankHandle.h"
 #include "CStaticGameDataCl.h"
+#include "GameOptions.h"
 
 #include <DX9_CNDxGraphics.h>
 #include <Gam_CNBaseGame.h>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kOptMinimumCacheMode = 17;
 constexpr uint32_t kShortAgeSeconds = 60;
 constexpr uint32_t kLongAgeSeconds = 600;
 

@@ -23,9 +23,6 @@
 
 namespace floortest {
 
-constexpr int32_t kOptFieldMapCacheMode = 16;
-constexpr int32_t kOptMinimumCacheMode = 17;
-
 class FloorFixture : public GraphicsFixture, protected zorvtest::DataFolder {
  protected:
   void SetUp() override {
