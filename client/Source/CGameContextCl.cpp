@@ -106,7 +106,10 @@ bool CGameContextCl::Create() {
   bMade = bMade && m_pPlayerOption != nullptr && m_pUISystem != nullptr && MakeMember(m_pUIManager) &&
           MakeMember(m_pAnimCursor) && MakeMember(m_pEmotionIcons) && MakeMember(m_pStatusDraw) &&
           MakeMember(m_pFaceData) && MakeMember(m_pFaceClut);
-  if (bMade) m_pFaceData->SetClutData(m_pFaceClut);
+  if (bMade) {
+    m_pFaceData->SetClutData(m_pFaceClut);
+    m_pStatusDraw->SetUISystem(m_pUISystem);
+  }
   return bMade && MakeMember(m_pScreenShot);
 }
 
