@@ -12,6 +12,8 @@
 #include "CActorListCl.h"
 #include "CActorManagerCl.h"
 #include "CFieldMapData.h"
+#include "CFloorCl.h"
+#include "CFloorManagerCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CNetContextCl.h"
@@ -55,6 +57,13 @@ struct ActorWorld {
     if (!process->m_pNetContext->Create()) std::abort();
     manager = new CActorManagerCl;
     process->m_pGameContext->m_pActorManager = manager;
+    auto* floors = new CFloorManagerCl;
+    process->m_pGameContext->m_pFloorManager = floors;
+    auto* floor = new CFloorCl(floors);
+    floor->m_dwFloorId = kFloor;
+    floor->m_pActorList = std::make_unique<CActorListCl>();
+    list = floor->m_pActorList.get();
+    if (!floors->RegisterFloor(floor)) std::abort();
     hooks.m_pManager = manager;
     process->m_pNetContext->m_pPlayHooks = &hooks;
     map.Init(24, 24, 64, 32, 0, 0, 0, -1, -1);
@@ -65,9 +74,9 @@ struct ActorWorld {
 
   void Reset() {
     manager->DeleteAll();
-    list.Clear();
-    list.Init(kFloor, &map, manager);
-    list.BuildQuadTree();
+    list->Clear();
+    list->Init(kFloor, &map, manager);
+    list->BuildQuadTree();
     Make(kOwnId, 1, 1, 10, 10);
     Make(0x42, 2, 0, 20, 20);
     CActorCl* walker = Make(0x43, 1, 0, 4, 30);
@@ -88,14 +97,14 @@ struct ActorWorld {
     info.m_nCellX = x;
     info.m_nCellY = y;
     info.m_nMotion = 1;
-    return list.Create(info);
+    return list->Create(info);
   }
 
   CGameInterfaceCl gi;
   CActorManagerCl* manager = nullptr;
   ManagerHooks hooks;
   CFieldMapData map;
-  CActorListCl list;
+  CActorListCl* list = nullptr;  // floor kFloor's
 };
 
 ActorWorld& World() {
@@ -115,6 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvk::NPutLE16(message.data() + 3, static_cast<uint16_t>(message.size()));
   RecvPacketClToGs(nullptr, message.data(), static_cast<int>(message.size()),
                    static_cast<int>(message.size()));
-  for (int i = 0; i < 3; ++i) world.list.Update();
+  for (int i = 0; i < 3; ++i) world.list->Update();
   return 0;
 }

@@ -12,6 +12,8 @@
 #include "CActorManagerCl.h"
 #include "CChunkRun.h"
 #include "CFieldMapData.h"
+#include "CFloorCl.h"
+#include "CFloorManagerCl.h"
 #include "CGameContextCl.h"
 #include "CGameNetClToGs.h"
 #include "CMsgBalloonManager.h"
@@ -241,12 +243,17 @@ void ReadSecondPass(const uint8_t* pMsg, size_t uMsgSize, size_t uFirst, CActorC
 
 }  // namespace
 
+CActorListCl* FindFloorActorList(uint32_t dwFloorId) {
+  CGameContextCl* pContext = GetGameContext();
+  CFloorManagerCl* pFloors = pContext != nullptr ? pContext->m_pFloorManager : nullptr;
+  CFloorCl* pFloor = pFloors != nullptr ? pFloors->FindFloor(dwFloorId) : nullptr;
+  return pFloor != nullptr ? pFloor->m_pActorList.get() : nullptr;
+}
+
 CActorCl* CreateActorCl(uint32_t dwFloorId, uint64_t qwUid, const uint8_t* pMsg, size_t uMsgSize,
                         size_t uFirst) {
-  CGameContextCl* pContext = GetGameContext();
-  CActorManagerCl* pManager = pContext != nullptr ? pContext->m_pActorManager : nullptr;
-  CActorListCl* pList = pManager != nullptr ? pManager->FindList(dwFloorId) : nullptr;
-  if (pList == nullptr) return nullptr;
+  CActorListCl* pList = FindFloorActorList(dwFloorId);
+  if (pList == nullptr || pList->GetManager() == nullptr) return nullptr;
   t_ActorCreateInfo info;
   info.m_qwUid = qwUid;
   info.m_dwFloorId = dwFloorId;

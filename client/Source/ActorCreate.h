@@ -5,12 +5,16 @@
 #include <cstdint>
 
 class CActorCl;
+class CActorListCl;
 
+// The actor list of the floor of that id in the game context's floor
+// manager; null without either.
+CActorListCl* FindFloorActorList(uint32_t dwFloorId);
 // Reads the record run that begins uFirst bytes into the message (null:
 // defaults) into a creation record, makes the actor on the floor's list,
 // then reads the run again for the NPC extensions and the actor's route.
-// Null without a game context, actor manager or list of that floor, or when
-// the actor cannot be made.
+// Null without a game context, a floor of that id with its actor list, or
+// when the actor cannot be made.
 CActorCl* CreateActorCl(uint32_t dwFloorId, uint64_t qwUid, const uint8_t* pMsg, size_t uMsgSize,
                         size_t uFirst);
 // Takes the actor of the uid (the given one, or the manager's) out of its

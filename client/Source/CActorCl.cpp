@@ -193,6 +193,11 @@ void CActorCl::UnlinkQuadCell() {
     m_pQuadLink->Unlink();
 }
 
+void CActorCl::LeaveList() {
+  UnlinkQuadCell();
+  m_pList = nullptr;
+}
+
 void CActorCl::SetCellPos(POINT cell) {
   m_nCellX = cell.x;
   m_nCellY = cell.y;

@@ -223,6 +223,8 @@ class CActorCl {
   POINT GetNameAnchor() const;
 
   CActorListCl* GetList() const { return m_pList; }
+  // Out of the list's quad tree, with no list any more.
+  void LeaveList();
 
   // Fields (see t_ActorCreateInfo for the ones the server fills).
   qvk::CNVec3 m_Pos;

@@ -20,7 +20,6 @@ bool CActorListCl::Init(uint32_t dwFloorId, CFieldMapData* pMap, CActorManagerCl
   m_dwFloorId = dwFloorId;
   m_pMap = pMap;
   m_pManager = pManager;
-  if (pManager != nullptr) pManager->AttachList(dwFloorId, this);
   return true;
 }
 
@@ -54,18 +53,18 @@ bool CActorListCl::Add(CActorCl* pActor) {
 void CActorListCl::Remove(CActorCl* pActor) {
   if (pActor == nullptr) return;
   auto it = m_Actors.find(pActor->m_qwUid);
-  if (it != m_Actors.end() && it->second == pActor) m_Actors.erase(it);
-  pActor->UnlinkQuadCell();
+  if (it == m_Actors.end() || it->second != pActor) return;
+  m_Actors.erase(it);
+  pActor->LeaveList();
 }
 
 void CActorListCl::UnlinkAll() {
-  for (auto& [qwUid, pActor] : m_Actors) pActor->UnlinkQuadCell();
+  for (auto& [qwUid, pActor] : m_Actors) pActor->LeaveList();
   m_Actors.clear();
 }
 
 void CActorListCl::Clear() {
   UnlinkAll();
-  if (m_pManager != nullptr) m_pManager->DetachList(this);
   m_pManager = nullptr;
   m_pMap = nullptr;
   m_pQuadTree.reset();

@@ -27,7 +27,7 @@ class CActorListCl {
   CActorListCl(const CActorListCl&) = delete;
   CActorListCl& operator=(const CActorListCl&) = delete;
 
-  // The floor's id and map data; the list registers with the manager under the id.
+  // The floor's id and map data, and the manager that owns the actors.
   bool Init(uint32_t dwFloorId, CFieldMapData* pMap, CActorManagerCl* pManager);
   // Over the map's world extent with a 300-unit margin.
   bool BuildQuadTree();
@@ -35,7 +35,9 @@ class CActorListCl {
   // when it cannot be made or its uid is taken.
   CActorCl* Create(const t_ActorCreateInfo& info);
   bool Add(CActorCl* pActor);
+  // The actor leaves the list and the quad tree; it keeps no list.
   void Remove(CActorCl* pActor);
+  // Every actor leaves as by Remove.
   void UnlinkAll();
   void Clear();
 

@@ -3,13 +3,8 @@
 #include "CActorCl.h"
 #include "CActorListCl.h"
 
-#include <utility>
-
 CActorManagerCl::~CActorManagerCl() {
   DeleteAll();
-  const std::map<uint32_t, CActorListCl*> lists = std::move(m_Lists);
-  m_Lists.clear();
-  for (auto& [dwFloorId, pList] : lists) pList->Clear();
 }
 
 CActorCl* CActorManagerCl::Find(uint64_t qwUid) const {
@@ -35,25 +30,11 @@ void CActorManagerCl::RemoveAndDelete(uint64_t qwUid) {
 }
 
 void CActorManagerCl::DeleteAll() {
-  for (auto& [dwFloorId, pList] : m_Lists) pList->UnlinkAll();
   for (auto& [qwUid, pActor] : m_Actors) {
+    if (CActorListCl* pList = pActor->GetList()) pList->Remove(pActor);
     pActor->Release();
     delete pActor;
   }
   m_Actors.clear();
   m_pOwn = nullptr;
-}
-
-void CActorManagerCl::DetachList(const CActorListCl* pList) {
-  for (auto it = m_Lists.begin(); it != m_Lists.end();) {
-    if (it->second == pList)
-      it = m_Lists.erase(it);
-    else
-      ++it;
-  }
-}
-
-CActorListCl* CActorManagerCl::FindList(uint32_t dwFloorId) const {
-  auto it = m_Lists.find(dwFloorId);
-  return it != m_Lists.end() ? it->second : nullptr;
 }

@@ -1,14 +1,12 @@
 // Owns every actor of the field by its uid and knows the own actor; the
-// floors' actor lists register here under their floor id so that server
-// records naming a floor reach its list. Emptied when play in the field
-// ends. Main thread only.
+// floors' actor lists point to the actors without owning them. Emptied when
+// play in the field ends. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <map>
 
 class CActorCl;
-class CActorListCl;
 
 class CActorManagerCl {
  public:
@@ -20,17 +18,13 @@ class CActorManagerCl {
   CActorCl* Find(uint64_t qwUid) const;
   // False when the uid is taken; an actor with its own byte becomes the own actor.
   bool Add(CActorCl* pActor);
+  // The actor leaves its floor's list too.
   void RemoveAndDelete(uint64_t qwUid);
   void DeleteAll();
   CActorCl* GetOwnActor() const { return m_pOwn; }
   const std::map<uint64_t, CActorCl*>& GetActors() const { return m_Actors; }
 
-  void AttachList(uint32_t dwFloorId, CActorListCl* pList) { m_Lists[dwFloorId] = pList; }
-  void DetachList(const CActorListCl* pList);
-  CActorListCl* FindList(uint32_t dwFloorId) const;
-
  private:
   std::map<uint64_t, CActorCl*> m_Actors;
   CActorCl* m_pOwn = nullptr;
-  std::map<uint32_t, CActorListCl*> m_Lists;
 };

@@ -15,6 +15,7 @@ class CNKeyMapperManager;
 class CNTaskSys;
 }  // namespace qvk
 class CActorManagerCl;
+class CFloorManagerCl;
 class CAnimCursorManager;
 class CCarryRequestCl;
 class CCharaTitleDataCl;
@@ -58,8 +59,8 @@ class CGameContextCl {
   void Release();
   // Starts play: the own character's data, the balloon managers, the
   // request senders, the item definitions, the macro run, the play-time
-  // limit, the title definitions, the time limit, the invitations and the
-  // actor manager, then the play screen; false when a member cannot be made
+  // limit, the title definitions, the time limit, the invitations, the
+  // actor manager and the floor manager, then the play screen; false when a member cannot be made
   // or the UI manager cannot build the screen (what was made stays for
   // ResetPlay).
   bool InitPlay();
@@ -112,8 +113,9 @@ class CGameContextCl {
   CGWUIManager* m_pUIManager = nullptr;
   CSpeechBalloonManager* m_pSpeechBalloons = nullptr;
   CMsgBalloonManager* m_pMsgBalloons = nullptr;
-  // While play runs: every actor of the field.
+  // While play runs: every actor of the field and the floors they stand on.
   CActorManagerCl* m_pActorManager = nullptr;
+  CFloorManagerCl* m_pFloorManager = nullptr;
   // What each drawn frame starts from (ARGB); modes may change it.
   uint32_t m_dwClearColor = 0xFF000000;
   // The mouse cursor, the emote balloons and the faces: made with the

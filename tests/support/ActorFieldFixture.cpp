@@ -2,6 +2,7 @@
 
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
+#include "CFloorManagerCl.h"
 #include "CGameContextCl.h"
 #include "CNetContextCl.h"
 #include "CVrpProcessCl.h"
@@ -27,6 +28,13 @@ CActorCl* ActorPlayHooks::FindActor(uint64_t qwId) {
   return m_pManager != nullptr ? m_pManager->Find(qwId) : nullptr;
 }
 
+ActorFieldFixture::ActorFieldFixture()
+    : floorHeld(std::make_unique<CFloorCl>(nullptr)),
+      floor(floorHeld.get()),
+      list(*(floor->m_pActorList = std::make_unique<CActorListCl>())) {
+  floor->m_dwFloorId = kFloor;
+}
+
 void ActorFieldFixture::SetUp() {
   PlayContextFixture::SetUp();
   if (HasFatalFailure()) return;
@@ -34,6 +42,9 @@ void ActorFieldFixture::SetUp() {
   layer::SetTestClock(kStartMs);
   manager = context->m_pActorManager;
   ASSERT_NE(nullptr, manager);
+  ASSERT_NE(nullptr, context->m_pFloorManager);
+  floor->m_pOwner = context->m_pFloorManager;
+  ASSERT_TRUE(context->m_pFloorManager->RegisterFloor(floorHeld.release()));
   auto* process = static_cast<CVrpProcessCl*>(gi.m_pVrpSys->GetCurrentProcess());
   process->m_pNetContext = new CNetContextCl;
   net = process->m_pNetContext;

@@ -1,12 +1,14 @@
 // A floor with actors as the game server's messages reach them: the play
 // context of PlayContextFixture with its actor manager, a network context
 // whose receive side finds actors through it, an open field map of 40 x 60
-// cells (64 x 32 world units each) with its actor list on floor kFloor, and
-// the test clock. Messages go in through the game-server receive function.
+// cells (64 x 32 world units each), floor kFloor in the context's floor
+// manager with its actor list over that map (the floor itself is not built
+// from files), and the test clock. Messages go in through the game-server receive function.
 #pragma once
 
 #include "CActorListCl.h"
 #include "CFieldMapData.h"
+#include "CFloorCl.h"
 #include "CNetPlayHooks.h"
 #include "PlayContextFixture.h"
 
@@ -32,6 +34,8 @@ class ActorPlayHooks : public CNetPlayHooks {
 
 class ActorFieldFixture : public PlayContextFixture {
  public:
+  ActorFieldFixture();
+
   static constexpr uint32_t kFloor = 7;
   static constexpr uint64_t kOwnUid = 0x100;
   static constexpr uint32_t kStartMs = 1000000;
@@ -51,7 +55,10 @@ class ActorFieldFixture : public PlayContextFixture {
 
   CActorManagerCl* manager = nullptr;
   std::unique_ptr<CFieldMapData> map;
-  CActorListCl list;
+  // Held here until the floor manager takes it.
+  std::unique_ptr<CFloorCl> floorHeld;
+  CFloorCl* floor = nullptr;
+  CActorListCl& list;
   ActorPlayHooks hooks;
   CNetContextCl* net = nullptr;
 };

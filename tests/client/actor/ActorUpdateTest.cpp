@@ -164,7 +164,7 @@ TEST_F(ActorUpdate, RestartFadeInAndDisasterCleanUp) {
   }
   CActorCl* shop = Npc(0x60, 16, 20);
   shop->SetExtParam(new CActorExtParamCl_Shop(shop));
-  list.RemoveDisasterObjectsExcept(1);
+  floor->SetDisaster(1);
   EXPECT_NE(nullptr, Find(0x51));
   EXPECT_EQ(nullptr, Find(0x52));
   EXPECT_NE(nullptr, Find(0x53));
