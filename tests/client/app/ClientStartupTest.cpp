@@ -20,10 +20,10 @@ namespace {
 
 // The steps built so far, in the order they run.
 const std::vector<std::u16string> kStepLines = {
-    u"DXVER = 00090002, 9.0b",      u"GameBase...Initialized.",  u"Property Loaded.",
-    u"DirectGraphics Initialized.", u"DirectInput Initialized.", u"FileSystem Initialized.",
-    u"RenderSystem Initialized.",   u"GameContext Initialized.", u"CNTaskSys Initialized.",
-    u"Client Initialize Completed."};
+    u"DXVER = 00090002, 9.0b",      u"GameBase...Initialized.",     u"Property Loaded.",
+    u"DirectGraphics Initialized.", u"DirectInput Initialized.",    u"FileSystem Initialized.",
+    u"RenderSystem Initialized.",   u"GameContext Initialized.",    u"NetContext Initialized.",
+    u"CNTaskSys Initialized.",      u"Client Initialize Completed."};
 
 class ClientStartupTest : public ::testing::Test {
  protected:
