@@ -52,9 +52,7 @@ bool CVrpProcessCl::Start(bool bSilentStart, int32_t iStartParam, bool bStartFla
   // come from the key-map manager.
   if (g_pGameInterface != nullptr)
     CreateKeyMappers(*m_pGameContext->m_pKeyMapperMan, g_pGameInterface->m_pKeyMapMan);
-  if (!StartNetContext()) return false;
-  StartScreenShot();
-  if (!StartTaskSys()) return false;
+  if (!StartNetContext() || !StartScreenShot() || !StartTaskSys()) return false;
   AddResidentTasks();
   m_pGameContext->m_pTaskSys->RequestMode(kModeStartup, EnterStartupMode, LeaveStartupMode, nullptr, false);
   return true;
@@ -84,11 +82,11 @@ bool CVrpProcessCl::StartNetContext() {
   return true;
 }
 
-void CVrpProcessCl::StartScreenShot() {
-  // A shot without its strip still works: the failure only logs.
+bool CVrpProcessCl::StartScreenShot() {
   CImageBankMap* pBankMap = g_pGameInterface != nullptr ? g_pGameInterface->m_pImageBankMap : nullptr;
-  if (m_pGameContext->m_pScreenShot == nullptr || !m_pGameContext->m_pScreenShot->Init(pBankMap))
-    qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, ScreenShot Initialize Failed.");
+  if (m_pGameContext->m_pScreenShot != nullptr && m_pGameContext->m_pScreenShot->Init(pBankMap)) return true;
+  qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, ScreenShot Initialize Failed.");
+  return false;
 }
 
 bool CVrpProcessCl::StartTaskSys() {

@@ -47,7 +47,8 @@ class CVrpProcessCl : public qvk::CNVrpProcess {
  private:
   bool StartGameContext();
   bool StartNetContext();
-  void StartScreenShot();
+  // The screen shot with its strip.
+  bool StartScreenShot();
   bool StartTaskSys();
   void AddResidentTasks();
   void AddResidentTask(uint32_t tyTaskID, qvk::CNTask* pTask);

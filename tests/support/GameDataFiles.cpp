@@ -65,6 +65,7 @@ void WriteStaticDataFiles(const ScratchFolder& folder, const std::string& root,
   WriteIconFile(folder, root);
   WriteStatusIconFiles(folder, root);
   WriteCursorFiles(folder, root);
+  WriteScreenShotStripFiles(folder, root);
 }
 
 void WriteCursorFiles(const ScratchFolder& folder, const std::string& root) {

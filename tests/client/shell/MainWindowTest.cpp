@@ -1,11 +1,12 @@
 // The main window's own handling: the debug commands toggle the overlays'
 // flags, the commands the client does not use are swallowed, closing is
-// ignored in a battle, and the first click after the start-up acquires the
-// input again once.
+// ignored in a battle, device changes reach the device-change router, and the
+// first click after the start-up acquires the input again once.
 #include "CAppWndCl.h"
 #include "ShellFixture.h"
 
 #include <Gam_CNBaseGame.h>
+#include <win32/dbt.h>
 
 namespace {
 
@@ -33,6 +34,16 @@ TEST_F(MainWindow, DebugCommandsToggleTheOverlayFlags) {
     EXPECT_TRUE(IsWindow(window_)) << command;
   }
   EXPECT_TRUE(layer::headless::MessageBoxes().empty());
+  EXPECT_EQ(Close(), 0);
+}
+
+// The device-change router made with the window takes its messages.
+TEST_F(MainWindow, DeviceChangesReachTheRouter) {
+  Start();
+  DEV_BROADCAST_HDR device{sizeof(DEV_BROADCAST_HDR), DBT_DEVTYP_DEVICEINTERFACE, 0};
+  EXPECT_EQ(SendMessageA(window_, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, reinterpret_cast<LPARAM>(&device)),
+            TRUE);
+  EXPECT_EQ(SendMessageA(window_, WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0), TRUE);
   EXPECT_EQ(Close(), 0);
 }
 

@@ -22,7 +22,7 @@ using shelltest::ShellTest;
 std::string SnapDate() {
   SYSTEMTIME t;
   GetLocalTime(&t);
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "snap%04d%02d%02d", t.wYear, t.wMonth, t.wDay);
   return text;
 }
