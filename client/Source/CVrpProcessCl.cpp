@@ -29,9 +29,10 @@ CVrpProcessCl::~CVrpProcessCl() {
 }
 
 bool CVrpProcessCl::Create() {
+  // Contexts given before are kept.
   try {
-    m_pGameContext = new CGameContextCl;
-    m_pNetContext = new CNetContextCl;
+    if (m_pGameContext == nullptr) m_pGameContext = new CGameContextCl;
+    if (m_pNetContext == nullptr) m_pNetContext = new CNetContextCl;
   } catch (...) {
     delete m_pGameContext;
     m_pGameContext = nullptr;
