@@ -3,6 +3,7 @@
 #include "CAnimCursorManager.h"
 #include "CAppWndCl.h"
 #include "CCarryRequestCl.h"
+#include "CCharaTitleDataCl.h"
 #include "CCharaTitleReqCl.h"
 #include "CEmotionIconManager.h"
 #include "CFaceClutData.h"
@@ -10,6 +11,8 @@
 #include "CGWUIManager.h"
 #include "CGameInterfaceCl.h"
 #include "CInvitationList.h"
+#include "CItemSrcParamCl.h"
+#include "CMacroStateCl.h"
 #include "CLoginSettingCl.h"
 #include "CMsgBalloonManager.h"
 #include "CMyCharaDataCl.h"
@@ -103,7 +106,10 @@ bool CGameContextCl::Create() {
   bMade = bMade && m_pPlayerOption != nullptr && m_pUISystem != nullptr && MakeMember(m_pUIManager) &&
           MakeMember(m_pAnimCursor) && MakeMember(m_pEmotionIcons) && MakeMember(m_pStatusDraw) &&
           MakeMember(m_pFaceData) && MakeMember(m_pFaceClut);
-  if (bMade) m_pFaceData->SetClutData(m_pFaceClut);
+  if (bMade) {
+    m_pFaceData->SetClutData(m_pFaceClut);
+    m_pStatusDraw->SetUISystem(m_pUISystem);
+  }
   return bMade && MakeMember(m_pScreenShot);
 }
 
@@ -128,7 +134,8 @@ void CGameContextCl::Release() {
 bool CGameContextCl::InitPlay() {
   const bool bMade = MakeMember(m_pMyCharaData) && MakeMember(m_pSpeechBalloons) &&
                      MakeMember(m_pMsgBalloons) && MakeMember(m_pUIRequest) && MakeMember(m_pCarryRequest) &&
-                     MakeMember(m_pPlayTimeLimit) && MakeMember(m_pTitleRequest) && MakeMember(m_pTimeLimit) &&
+                     MakeMember(m_pItemSrcParam) && MakeMember(m_pMacroState) && MakeMember(m_pPlayTimeLimit) &&
+                     MakeMember(m_pCharaTitles) && MakeMember(m_pTitleRequest) && MakeMember(m_pTimeLimit) &&
                      MakeMember(m_pInvitations);
   m_dwReserved = 0;
   m_nCursorId = kCursorNormal;
@@ -152,7 +159,10 @@ void CGameContextCl::ResetPlay() {
   DeleteMember(m_pInvitations);
   DeleteMember(m_pTimeLimit);
   DeleteMember(m_pTitleRequest);
+  DeleteMember(m_pCharaTitles);
   DeleteMember(m_pPlayTimeLimit);
+  DeleteMember(m_pMacroState);
+  DeleteMember(m_pItemSrcParam);
   DeleteMember(m_pCarryRequest);
   DeleteMember(m_pUIRequest);
   DeleteMember(m_pMsgBalloons);

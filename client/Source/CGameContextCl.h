@@ -16,7 +16,10 @@ class CNTaskSys;
 }  // namespace qvk
 class CAnimCursorManager;
 class CCarryRequestCl;
+class CCharaTitleDataCl;
 class CCharaTitleReqCl;
+class CItemSrcParamCl;
+class CMacroStateCl;
 class CGWUISystem;
 class CLoginSettingCl;
 class CPlaySessionCl;
@@ -53,8 +56,8 @@ class CGameContextCl {
   // run more than once.
   void Release();
   // Starts play: the own character's data, the balloon managers, the
-  // request senders, the play-time limit, the time limit and the
-  // invitations, then the play screen; false when a member cannot be made or
+  // request senders, the item definitions, the macro run, the play-time
+  // limit, the title definitions, the time limit and the invitations, then the play screen; false when a member cannot be made or
   // the UI manager cannot build the screen (what was made stays for
   // ResetPlay).
   bool InitPlay();
@@ -140,6 +143,11 @@ class CGameContextCl {
   CPlayTimeLimit* m_pPlayTimeLimit = nullptr;
   CTimeLimit* m_pTimeLimit = nullptr;
   CInvitationList* m_pInvitations = nullptr;
+  // While play runs: the item and title definitions fetched on demand and
+  // the macro run.
+  CItemSrcParamCl* m_pItemSrcParam = nullptr;
+  CCharaTitleDataCl* m_pCharaTitles = nullptr;
+  CMacroStateCl* m_pMacroState = nullptr;
 };
 
 // The game context of the running process; null when no process runs.

@@ -15,8 +15,10 @@
 #include "GameDataFiles.h"
 #include "IcndWriter.h"
 #include "InvitationMessages.h"
+#include "LookMessages.h"
 #include "NgWordListWriter.h"
 #include "PkdfWriter.h"
+#include "PlayerRecordRun.h"
 #include "SampleTown.h"
 #include "SePackWriter.h"
 #include "SkinFileWriter.h"
@@ -572,6 +574,11 @@ void Invitations() {
   Write("InvitationFuzz", "cut-short.bin", Prefixed({Bytes(arrive.begin(), arrive.begin() + 180)}));
 }
 
+// Runs of every list of the player's data and the definition answers.
+void PlayerData() {
+  for (const auto& [name, bytes] : zorvtest::PlayerDataSeeds()) Write("PlayerDataFuzz", name, bytes);
+}
+
 // Answers and questions to the own player's requests, one of each kind, and
 // a run cut short.
 void PlayAnswers() {
@@ -604,6 +611,14 @@ void PlayAnswers() {
   Write("PlayAnswersFuzz", "cut-short.bin", Prefixed({Bytes(giftAsk.begin(), giftAsk.begin() + 50)}));
 }
 
+// Look answers: two records, a count beyond the records and a cut record.
+void LookAnswers() {
+  const Bytes two = zorvtest::BuildLookRes({{5, 100, 0, 0xAB}, {0x8000000000000007ull, 200, 1, 0xCD}}, 2);
+  Write("LookResFuzz", "two-records.bin", Prefixed({two}));
+  Write("LookResFuzz", "count-beyond.bin", Prefixed({zorvtest::BuildLookRes({{9, 1, 0, 0}}, 1000)}));
+  Write("LookResFuzz", "cut-record.bin", Prefixed({Bytes(two.begin(), two.end() - 7)}));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -634,6 +649,8 @@ int main(int argc, char** argv) {
   Pages();
   FieldMaps();
   Invitations();
+  PlayerData();
   PlayAnswers();
+  LookAnswers();
   return 0;
 }

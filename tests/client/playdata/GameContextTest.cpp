@@ -7,6 +7,7 @@
 #include "CLoginSettingCl.h"
 #include "CMyCharaDataCl.h"
 #include "CPlaySessionCl.h"
+#include "CStatusDraw.h"
 #include "GameOptions.h"
 #include "PlayContextFixture.h"
 
@@ -63,7 +64,9 @@ TEST_F(GameContextTest, CreateMakesTheResidentMembersAndRegistersThePlayerOption
   EXPECT_NE(context->m_pLoginSetting, nullptr);
   EXPECT_NE(context->m_pPlaySession, nullptr);
   EXPECT_NE(context->m_pKeyMapperMan, nullptr);
-  EXPECT_NE(context->m_pUISystem, nullptr);
+  ASSERT_NE(context->m_pUISystem, nullptr);
+  ASSERT_NE(context->m_pStatusDraw, nullptr);
+  EXPECT_EQ(context->m_pStatusDraw->GetUISystem(), context->m_pUISystem) << "status icons make their tooltips there";
   ASSERT_NE(context->m_pPlayerOption, nullptr);
   EXPECT_EQ(context->m_pPlayerOption->GetInt(1), 1);
   EXPECT_EQ(context->m_anScreenRect[2], 800);
