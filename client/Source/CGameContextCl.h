@@ -118,6 +118,18 @@ class CGameContextCl {
   CFloorManagerCl* m_pFloorManager = nullptr;
   // What each drawn frame starts from (ARGB); modes may change it.
   uint32_t m_dwClearColor = 0xFF000000;
+  // The modes an error leads to: the title (mode 3) or the error screen
+  // (mode 9), with the fade after a fade-out, else at once; the task
+  // system's answer (false while another request waits).
+  bool ReturnToTitle(bool bFade);
+  bool EnterErrorMode(bool bFade);
+  // Play data is ready: the play members exist.
+  bool HasActorManager() const;
+  // In a window: the main window's normal position and client size into the
+  // options Windowed_X, _Y, _W and _H.
+  void SaveWindowPlacement();
+  // What the error screen shows beside the error: 1 adds the explanation.
+  uint32_t m_dwErrorKind = 0;
   // The mouse cursor, the emote balloons and the faces: made with the
   // context, loaded by the start-up mode.
   CAnimCursorManager* m_pAnimCursor = nullptr;
