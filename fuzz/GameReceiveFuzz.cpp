@@ -1,6 +1,6 @@
 // Fuzz target: messages from the game server through the game-server link's
-// receive callback (the character state message and the receive context's
-// own handlers), the first play data and one battle participant record, with
+// receive callback (every type it accepts, with a seed per type), the first
+// play data and one battle participant record, with
 // an own player who knows every actor. The input is one message; its size
 // field is set to the input's length, as the link has checked it.
 #include <algorithm>

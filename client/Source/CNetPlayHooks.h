@@ -154,4 +154,14 @@ class CNetPlayHooks {
   // user-named title (nShow 0 hides it).
   virtual void ShowCarryRequestBox(bool /*bShow*/, const std::u16string& /*asker*/) {}
   virtual void ShowTitleGiftBox(int /*nShow*/, const std::u16string& /*giver*/, const std::u16string& /*title*/) {}
+
+  // A game-server message for an owner this client does not build yet
+  // (battles, effects, events and skits, chat and social, play windows),
+  // named by its operation; false when nobody took it.
+  virtual bool ForwardToOwner(const char* /*pszOwner*/, const uint8_t* /*pMsg*/, size_t /*uSize*/) {
+    return false;
+  }
+  // The zone number an actor stands in; false while the actors keep none.
+  virtual bool GetActorZone(const CActorCl* /*pActor*/, int16_t& /*shZone*/) { return false; }
+  virtual void SetActorZone(CActorCl* /*pActor*/, int16_t /*shZone*/) {}
 };

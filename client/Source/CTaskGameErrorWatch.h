@@ -22,9 +22,10 @@ class CTaskGameErrorWatch : public qvk::CNTask {
   void Exec(const qvk::t_NTaskFrameInfo& info) override;
 
   static EClass Classify(uint32_t dwCode);
+  // Clears the ask-before-closing flag and posts WM_CLOSE to the main window.
+  static void CloseProgram();
 
  private:
   // The message's format with the code's text and the code, logged.
   static std::u16string LogErrorLine(uint32_t nMessage, uint32_t dwCode);
-  static void CloseProgram();
 };

@@ -5,7 +5,14 @@
 #include "CNNetPacketDispatchManagerClToGs.h"
 #include "CNetContextCl.h"
 #include "GameNetHandlers.h"
+#include "GsRecvCommon.h"
+#include "RecvActorMove.h"
+#include "RecvFloorConnect.h"
+#include "RecvFloorMap.h"
 #include "RecvOwnCharaData.h"
+#include "RecvPlayDataAnswers.h"
+#include "RecvServerNotices.h"
+#include "RecvServiceWindows.h"
 #include "t_NetTrafficStat.h"
 
 #include <Net_LeBytes.h>
@@ -13,53 +20,315 @@
 #include <Sys_CNInfinityLoopException.h>
 #include <Sys_ExLogFile.h>
 
-#include <utility>
+#include <array>
+
+using qvk::NGetLE16;
+using qvk::NGetLE32;
 
 namespace {
 
-// The handler of a message by its type; false when the type has none.
-bool Handle(const uint8_t* pMsg, size_t uSize) {
-  using Handler = void (*)(const uint8_t*, size_t);
-  static const std::pair<uint16_t, Handler> kHandlers[] = {
-      {59, RecvActorAppear},        {63, RecvActorIdList},    {64, RecvActorStatus},
-      {65, RecvActorFlag},          {361, RecvActorPosSync},  {363, RecvActorKnown},
-      {138, RecvRestrictionNotice}, {178, RecvOwnCharaData},  {282, RecvQuestResult},
-      {283, RecvFriendListOp},      {286, RecvFriendState},   {312, RecvHelpTrigger},
-      {338, RecvWindowCommand},     {339, RecvPendingSelect}, {423, RecvSkitStart},
-  };
-  const uint16_t ushType = qvk::t_NNetMessangerData::GetType(pMsg);
-  for (const auto& [ushHandled, pfnHandler] : kHandlers) {
-    if (ushHandled != ushType) continue;
-    pfnHandler(pMsg, uSize);
-    return true;
+using Handler = void (*)(const uint8_t*, size_t);
+// A test of the message's record run or counts before its case runs.
+using Check = bool (*)(const uint8_t*, size_t);
+
+// How a type is handled: its own case; a hand-over to an owner named by its
+// operation; or an answer (bytes kept: kWhole for all, kAt16 the u32 at 16)
+// or a dropped request, each followed by the owner when one is named.
+enum class EForm : uint8_t { Case, Owner, Answer, Drop, Ignore };
+
+struct t_GsCase {
+  uint16_t ushType;
+  EForm eForm;
+  uint16_t ushMinSize;  // the fixed fields the case reads
+  Handler pfnCase = nullptr;
+  const char* pszOwner = nullptr;
+  uint16_t ushKeep = 0;
+  Check pfnCheck = nullptr;
+};
+
+constexpr uint16_t kFirstType = 52;
+constexpr uint16_t kLastType = 453;
+
+size_t AnyRecord(uint16_t) {
+  return 0;
+}
+
+template <size_t Offset>
+bool RunAt(const uint8_t* p, size_t n) {
+  return GsCheckRun(p, n, Offset, AnyRecord);
+}
+
+// A run from Offset that the message's length word at 12 (or its size at 3)
+// announces only beyond that offset.
+template <size_t Offset>
+bool RunPastLength(const uint8_t* p, size_t n) {
+  return NGetLE32(p + 12) <= Offset || RunAt<Offset>(p, n);
+}
+
+template <size_t Offset>
+bool RunPastSize(const uint8_t* p, size_t n) {
+  return n <= Offset || RunAt<Offset>(p, n);
+}
+
+// A count (s32, or u16 when Width16) at CountAt of Width-byte entries from First.
+template <size_t CountAt, size_t First, size_t Width, bool Width16 = false>
+bool Counted(const uint8_t* p, size_t n) {
+  const int64_t nCount = Width16 ? NGetLE16(p + CountAt) : static_cast<int32_t>(NGetLE32(p + CountAt));
+  return GsCheckCount(p, n, First, nCount, Width);
+}
+
+bool BattleStartRun(const uint8_t* p, size_t n) {
+  return RunAt<44>(p, n);
+}
+
+bool BattleActionCounts(const uint8_t* p, size_t n) {
+  return Counted<40, 44, 16>(p, n);
+}
+
+constexpr t_GsCase C(uint16_t t, uint16_t min, Handler h, Check c = nullptr) {
+  return {t, EForm::Case, min, h, nullptr, 0, c};
+}
+constexpr t_GsCase O(uint16_t t, uint16_t min, const char* owner, Check c = nullptr) {
+  return {t, EForm::Owner, min, nullptr, owner, 0, c};
+}
+constexpr t_GsCase A(uint16_t t, uint16_t keep, const char* owner) {
+  return {t, EForm::Answer, 12, nullptr, owner, keep, nullptr};
+}
+constexpr t_GsCase D(uint16_t t) {
+  return {t, EForm::Drop, 12};
+}
+constexpr t_GsCase I(uint16_t t) {
+  return {t, EForm::Ignore, 0};
+}
+
+// Every type the client accepts from the game server; any other is ignored.
+constexpr t_GsCase kCases[] = {
+    C(52, 16, RecvFloorConnectRes),
+    C(54, 52, RecvZoneChangeBegin),
+    C(55, 60, RecvZoneChangeReq),
+    C(58, 40, RecvFirstDataRes),
+    C(59, 32, RecvActorAppear, RunAt<32>),
+    C(60, 36, RecvActorMoveTo),
+    C(63, 32, RecvActorIdList, Counted<28, 32, 8>),
+    C(64, 24, RecvActorStatus, RunAt<24>),
+    C(65, 25, RecvActorFlag),
+    O(67, 48, "CActorCl own move answer"),
+    C(68, 30, RecvActorPositionSet),
+    I(70),
+    C(72, 41, RecvActorPose),
+    O(74, 44, "CActorAccessorCl_Emote actor action"),
+    O(76, 40, "ShowEmotionIcon actor balloon"),
+    C(77, 26, RecvActorMotion),
+    O(79, 44, "CActorCl::SetTargetUid"),
+    C(80, 43, RecvActorWarp),
+    O(82, 12, "CChatDataCl::RecvChatLine"),
+    O(83, 12, "CChatDataCl::RecvChatFrameNotice"),
+    C(93, 12, RecvMacroRunRes),
+    C(103, 20, RecvUICommandRes),
+    C(106, 28, RecvHelpPageRes),
+    O(107, 32, "CActorCl::CreateItemList", RunAt<32>),
+    O(108, 44, "CActorCl::SetDispEquip", RunPastLength<44>),
+    C(138, 40, RecvRestrictionNotice),
+    C(143, 20, RecvFloorObjectState),
+    O(157, 44, "CBattleInstanceCl::Create", BattleStartRun),
+    D(160),
+    O(161, 36, "CBattleInstanceCl actor leave"),
+    O(163, 44, "CBtlActorCl::BeginCommands", BattleActionCounts),
+    O(165, 28, "CBattleInstanceCl join", RunAt<28>),
+    O(166, 32, "CBtlActorManagerCl::Remove"),
+    O(169, 56, "CBattleInstanceCl::PlayEffect"),
+    O(170, 24, "CBtlActorManagerCl::EndBattle"),
+    D(172),
+    O(173, 24, "CActorCl::StartEffect vanish"),
+    O(175, 36, "CBtlActorCl::SetTechPageValue"),
+    O(177, 36, "CBtlActorCl::SetItemPageValue"),
+    C(178, 12, RecvOwnCharaData),
+    A(180, 72, "CPartyManagerCl::RecvCreateRes"),
+    A(182, 28, "CPartyManagerCl::RecvDisbandRes"),
+    A(184, 100, "CPartyManagerCl::RecvInviteRes"),
+    O(185, 12, "CPartyManagerCl::RecvInvited"),
+    O(186, 12, "CPartyManagerCl::RecvInviteAsk"),
+    A(189, 44, "CPartyManagerCl::RecvSetRes"),
+    A(191, 56, "CPartyManagerCl::RecvNameRes"),
+    A(193, 32, "CPartyManagerCl::RecvLeaveRes"),
+    A(195, 28, "CPartyManagerCl::RecvRankRes"),
+    O(196, 12, "CPartyManagerCl::RecvPartyData"),
+    O(199, 57, "CGWUIManager::OpenActorMenu"),
+    O(201, 56, "COwnActionRecordCl player action"),
+    O(203, 33, "CGWUIManager::ShowReturnHome"),
+    C(206, 12, RecvReturnHomeRes),
+    O(207, 116, "CEventManagerCl::StartEventFromServer"),
+    O(208, 112, "CEventSkitManagerCl::EndSkit"),
+    O(209, 88, "PutActorBalloon actor talk"),
+    O(210, 20, "CGameSoundCl SE play"),
+    O(211, 16, "CGameSoundCl::PlayBgmById"),
+    O(212, 32, "CGWSelectFrame::Open", RunPastSize<32>),
+    C(214, 32, RecvServiceWindowOpen),
+    C(216, 32, RecvServiceWindowClose),
+    C(218, 32, RecvServiceWindowOpen),
+    C(220, 32, RecvServiceWindowClose),
+    C(229, 12, RecvCarryRes),
+    C(230, 12, RecvCarryNotice),
+    C(232, 12, RecvCarryNotice),
+    C(233, 12, RecvCarryNotice),
+    O(236, 40, "CActorCl::SetFollow"),
+    C(238, 12, RecvItemSrcParamRes),
+    C(240, 12, RecvCharaTitleData),
+    O(242, 12, "CCharaLookCache::OnLookRes"),
+    O(244, 28, "CActorCl::SetLabel signboard"),
+    O(245, 26, "CActorCl::SetLabel signboard notice"),
+    O(248, 12, "CSearchManagerCl::RecvSearchRes"),
+    O(252, 32, "CActorCl::SetStatusFlags2 player mode"),
+    O(253, 100, "CGWUIManager::OpenTrade"),
+    O(255, 44, "CGWUIManager::CloseTrade", RunPastLength<44>),
+    O(257, 20, "CGWTradeFrame::RecvClose"),
+    O(258, 160, "enemy debug line"),
+    O(259, 12, "CPartyManagerCl::RecvLotStart"),
+    O(260, 12, "CPartyManagerCl::RecvLotEntry"),
+    O(262, 12, "CPartyManagerCl::RecvLotResult"),
+    O(263, 12, "CPartyManagerCl::RecvLotEnd"),
+    I(273),
+    C(275, 24, RecvFloorMapMask),
+    O(276, 17, "CMyCharaDataCl::SetSkillRelearnOpen"),
+    O(278, 36, "CoordListAdd", Counted<32, 36, 80, true>),
+    O(279, 12, "CGWPenInfo::RecvQuestInfo"),
+    C(282, 32, RecvQuestResult),
+    C(283, 108, RecvFriendListOp),
+    C(286, 28, RecvFriendState),
+    O(288, 36, "CActorCl::SetStatusFlags2 show flags"),
+    O(289, 28, "CActorCl::SetStateFlags"),
+    O(292, 44, "consider line"),
+    C(306, 28, RecvLogoutRes),
+    C(312, 28, RecvHelpTrigger),
+    O(316, 36, "CGWCharaInfo::Refresh", RunPastLength<36>),
+    I(318),
+    I(320),
+    I(322),
+    O(324, 28, "CTechListCl::UpdateTech", RunPastLength<28>),
+    C(325, 28, RecvWindowOpenReq),
+    O(327, 12, "CGWRegetSkill::Refresh"),
+    O(329, 28, "CGWRegetSkill::AddTech"),
+    O(330, 28, "CScutDataCl::DecodeDeck", RunAt<28>),
+    O(333, 592, "CGWModelessMsgBox::Create"),
+    C(338, 20, RecvWindowCommand),
+    C(339, 32, RecvPendingSelect),
+    C(340, 28, RecvMoviePlayReq),
+    C(343, 12, RecvMovieEndRes),
+    C(347, 26, RecvTimeLimit),
+    O(349, 12, "CChatRoomManagerCl::RecvRoomInfo"),
+    O(351, 12, "CChatRoomManagerCl::RecvRoomUpdate"),
+    O(353, 12, "CChatRoomManagerCl::RecvCreateRes"),
+    O(355, 12, "CChatRoomManagerCl::RecvLeave"),
+    O(357, 28, "CActorCl::SetNameText"),
+    O(359, 12, "CChatRoomManagerCl::RecvOwner"),
+    O(360, 28, "CPenItemBox::Add", Counted<24, 28, 16>),
+    C(361, 28, RecvActorPosSync, Counted<24, 28, 16>),
+    C(363, 32, RecvActorKnown),
+    C(364, 36, RecvPlayTimeLimit),
+    O(368, 12, "CGWElementalRefine::RecvResult"),
+    O(370, 12, "CGWRefine::RecvResult"),
+    O(372, 12, "CGWRefine::RecvCheckRes"),
+    O(376, 28, "CGWItemInfoFrame::RecvSlotInfo"),
+    C(378, 16, RecvSystemMessage),
+    O(380, 12, "CGuildManagerCl::RecvCreateRes"),
+    O(382, 12, "CGuildManagerCl::RecvDisbandRes"),
+    O(383, 12, "CGuildManagerCl::RecvDisbanded"),
+    O(385, 12, "CGuildManagerCl::RecvMessage"),
+    O(387, 12, "CGuildManagerCl::RecvCardRes"),
+    I(389),
+    O(391, 12, "CGuildManagerCl::RecvKickRes"),
+    O(393, 12, "CGuildManagerCl::RecvLeaderRes"),
+    O(395, 12, "CGuildManagerCl::RecvRightsRes"),
+    C(398, 32, RecvServiceWindowOpen),
+    C(400, 32, RecvServiceWindowClose),
+    O(403, 12, "CGWGrowthCreatorMainFrame::RecvResult"),
+    O(405, 12, "CGWGrowthCreatorMainFrame::RecvRefused"),
+    O(407, 12, "CGWGrowthCreatorMainFrame::RecvRefused"),
+    O(408, 12, "CGWGrowthCreatorMainFrame::RecvState"),
+    O(410, 12, "CGWGrowthItemInfoFrame::RecvInfo"),
+    O(413, 101, "CGWUIManager::OpenGrowthTransfer"),
+    O(415, 44, "CGWUIManager::CloseGrowthTransfer", RunPastLength<44>),
+    O(417, 20, "CGWGrowthTransferFrame::RecvClose"),
+    O(418, 32, "CGWEmotePaletteFrame::Rebuild", Counted<28, 32, 4>),
+    C(423, 24, RecvSkitStart),
+    O(425, 40, "CCharaTitleStateCl::AddTitle"),
+    O(426, 136, "CCharaTitleStateCl::SetPersonal"),
+    O(429, 36, "title add refusal line"),
+    O(430, 36, "CActorCl::SetTitleData"),
+    O(431, 30, "SetTitleName"),
+    C(434, 12, RecvTitleRequestNotice),
+    C(435, 12, RecvTitleRequestNotice),
+    C(437, 12, RecvTitleRequestNotice),
+    C(439, 12, RecvTitleRequestNotice),
+    C(441, 12, RecvTitleRequestNotice),
+    C(451, 40, RecvInviteArrive),
+    C(453, 12, RecvInviteResult),
+};
+
+// The case of each type of the range: one lookup per message.
+const std::array<const t_GsCase*, kLastType + 1>& CaseTable() {
+  static const auto table = [] {
+    std::array<const t_GsCase*, kLastType + 1> byType{};
+    for (const t_GsCase& c : kCases) byType[c.ushType] = &c;
+    return byType;
+  }();
+  return table;
+}
+
+void Run(const t_GsCase& c, const uint8_t* p, size_t uSize) {
+  if (c.eForm == EForm::Ignore) return;
+  if (uSize < c.ushMinSize) {
+    GsLog("game server: message %u of %zu bytes dropped, %u needed\n", c.ushType, uSize, c.ushMinSize);
+    return;
   }
-  return false;
+  if (c.pfnCheck != nullptr && !c.pfnCheck(p, uSize)) return;
+  switch (c.eForm) {
+    case EForm::Case:
+      c.pfnCase(p, uSize);
+      return;
+    case EForm::Answer:
+      GsStoreAnswer(p, uSize, c.ushKeep);
+      break;
+    case EForm::Drop:
+      GsDropWaiting(p);
+      break;
+    default:
+      break;
+  }
+  if (c.pszOwner != nullptr) GsForwardToOwner(c.pszOwner, p, uSize);
 }
 
 }  // namespace
+
+bool IsGsReceiveType(uint16_t ushType) {
+  return ushType <= kLastType && CaseTable()[ushType] != nullptr;
+}
 
 bool RecvPacketClToGs(qvk::t_NNetUserBase* pLink, const void* pMsg, int iSize, int iWireSize) {
   CNetContextCl* pContext = GetNetContext();
   if (pContext == nullptr) return true;
   if (pContext->m_pStatGs != nullptr)
     pContext->m_pStatGs->CountRecv(static_cast<uint32_t>(iSize), static_cast<uint32_t>(iWireSize));
+  const auto* p = static_cast<const uint8_t*>(pMsg);
+  // Nothing reads a message that cannot hold its header or disagrees with its size, the dispatch manager
+  // neither.
+  if (iSize < static_cast<int>(sizeof(qvk::t_NNetMessangerData)) || NGetLE16(p + 3) != iSize) {
+    GsLog("game server: message %u of %d bytes dropped (header or size)\n",
+          iSize >= 3 ? qvk::t_NNetMessangerData::GetType(p) : 0u, iSize);
+    return true;
+  }
   CGameNetClToGs* pGameNet = pContext->m_pGameNet;
   if (pGameNet != nullptr &&
       pGameNet->m_pDispatch->Dispatch(reinterpret_cast<UINT_PTR>(pLink), pMsg, static_cast<UINT_PTR>(iSize),
                                       static_cast<UINT_PTR>(iWireSize)))
     return true;
-  const auto* p = static_cast<const uint8_t*>(pMsg);
   const uint16_t ushType = qvk::t_NNetMessangerData::GetType(p);
-  if (iSize < static_cast<int>(sizeof(qvk::t_NNetMessangerData)) || qvk::NGetLE16(p + 3) != iSize) {
-    qvk::NLogPrintf(qvk::NGetGlobalLog(), "game server: message %u of %d bytes dropped (header or size)\n",
-                    ushType, iSize);
-    return true;
-  }
+  if (ushType < kFirstType || ushType > kLastType || CaseTable()[ushType] == nullptr) return true;
   try {
-    Handle(p, static_cast<size_t>(iSize));
+    Run(*CaseTable()[ushType], p, static_cast<size_t>(iSize));
   } catch (const CNInfinityLoopException& e) {
-    qvk::NLogPrintf(qvk::NGetGlobalLog(), "game server: message %u dropped, record run without end (%s:%d)\n",
-                    ushType, e.m_pszFile, e.m_nLine);
+    GsLog("game server: message %u dropped, record run without end (%s:%d)\n", ushType, e.m_pszFile,
+          e.m_nLine);
   }
   return true;
 }

@@ -14,6 +14,7 @@
 #include "FaceDataWriter.h"
 #include "FieldMapWriter.h"
 #include "GameDataFiles.h"
+#include "GsReceiveMessages.h"
 #include "IcndWriter.h"
 #include "InvitationMessages.h"
 #include "LookMessages.h"
@@ -303,6 +304,8 @@ void GameServerMessages() {
   Write("GameReceiveFuzz", "skit-start.bin", GameMessage(423, Fields({{7, 4}, {0x200, 8}})));
   Write("GameReceiveFuzz", "help-trigger.bin", GameMessage(312, Fields({{3, 4}, {0, 4}, {4, 4}, {5, 4}})));
   Write("GameReceiveFuzz", "friend-state.bin", GameMessage(286, Fields({{0, 8}, {0x100, 8}})));
+  for (const zorvtest::t_GsLayout& layout : zorvtest::GsLayouts())
+    Write("GameReceiveFuzz", "type-" + std::to_string(layout.type) + ".bin", zorvtest::GsMessage(layout));
 
   loopback::LoopbackMasterServer master;
   Write("MasterReceiveFuzz", "chara-list.bin", master.CharaListAnswer(1));

@@ -15,13 +15,17 @@
 
 namespace zorvtest {
 
-bool ActorPlayHooks::GetOwnPlayer(t_NetOwnPlayer& out) {
-  CActorCl* pOwn = m_pManager != nullptr ? m_pManager->GetOwnActor() : nullptr;
+bool ManagerOwnPlayer(const CActorManagerCl* pManager, uint32_t dwFloorId, t_NetOwnPlayer& out) {
+  CActorCl* pOwn = pManager != nullptr ? pManager->GetOwnActor() : nullptr;
   if (pOwn == nullptr) return false;
   out.m_pActor = pOwn;
   out.m_qwId = pOwn->m_qwUid;
-  out.m_dwFloorId = m_dwFloorId;
+  out.m_dwFloorId = dwFloorId;
   return true;
+}
+
+bool ActorPlayHooks::GetOwnPlayer(t_NetOwnPlayer& out) {
+  return ManagerOwnPlayer(m_pManager, m_dwFloorId, out);
 }
 
 CActorCl* ActorPlayHooks::FindActor(uint64_t qwId) {
@@ -46,7 +50,8 @@ void ActorFieldFixture::SetUp() {
   floor->m_pOwner = context->m_pFloorManager;
   ASSERT_TRUE(context->m_pFloorManager->RegisterFloor(floorHeld.release()));
   auto* process = static_cast<CVrpProcessCl*>(gi.m_pVrpSys->GetCurrentProcess());
-  process->m_pNetContext = new CNetContextCl;
+  // The process made its network context with the game context; a bare one for older set-ups.
+  if (process->m_pNetContext == nullptr) process->m_pNetContext = new CNetContextCl;
   net = process->m_pNetContext;
   ASSERT_TRUE(net->Create());
   hooks.m_pManager = manager;

@@ -22,6 +22,9 @@ class CNetContextCl;
 
 namespace zorvtest {
 
+// The own player as the manager's own actor standing on the floor; false without one.
+bool ManagerOwnPlayer(const CActorManagerCl* pManager, uint32_t dwFloorId, t_NetOwnPlayer& out);
+
 // The own player is the actor manager's own actor on the fixture's floor.
 class ActorPlayHooks : public CNetPlayHooks {
  public:

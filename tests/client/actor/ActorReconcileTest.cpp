@@ -172,7 +172,7 @@ TEST_F(ActorReconcile, ThePositionListPlacesKnownActorsAndKeepsWalkersOnTheirWay
   std::vector<uint8_t> message = zorvtest::PositionListMessage(kOwnUid, kFloor, {{kUid + 1, b.x, b.y}});
   message[24] = 200;
   Receive(message);
-  EXPECT_EQ(b.x, idle->m_fWorldX) << "a count beyond the message reads only what it holds";
+  EXPECT_EQ(a.x, idle->m_fWorldX) << "a count beyond the message drops it whole";
 }
 
 }  // namespace

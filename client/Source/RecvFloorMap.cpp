@@ -1,0 +1,50 @@
+#include "RecvFloorMap.h"
+
+#include "CActorListCl.h"
+#include "CChunkRun.h"
+#include "CFieldMapData.h"
+#include "CFloorCl.h"
+#include "GsRecvCommon.h"
+#include "t_ChunkDataHead.h"
+
+#include <Net_LeBytes.h>
+#include <win32.h>
+
+#include <vector>
+
+using qvk::NGetLE32;
+
+namespace {
+
+constexpr const char* kSource = "RecvFloorMap";
+constexpr size_t kRunStart = 24;
+constexpr size_t kNodeRecordSize = 13;
+
+size_t NodeRecordMinSize(uint16_t ushId) {
+  return ushId == 172 ? kNodeRecordSize : 0;
+}
+
+CFieldMapData* FloorMapData(CFloorCl& floor) {
+  if (floor.m_FieldMap) return floor.m_FieldMap->GetMapData();
+  return floor.m_pActorList != nullptr ? floor.m_pActorList->GetFieldMap() : nullptr;
+}
+
+}  // namespace
+
+void RecvFloorMapMask(const uint8_t* pMsg, size_t uSize) {
+  if (NGetLE32(pMsg + 12) < kRunStart) return;
+  CFloorCl* pFloor = GsFindFloor(NGetLE32(pMsg + 16));
+  CFieldMapData* pMap = pFloor != nullptr ? FloorMapData(*pFloor) : nullptr;
+  if (pMap == nullptr || !GsCheckRun(pMsg, uSize, kRunStart, NodeRecordMinSize)) return;
+  const uint32_t dwMask = NGetLE32(pMsg + 20);
+  std::vector<POINT> changed;
+  CChunkRun run(pMsg, uSize, kRunStart, kSource, __LINE__);
+  while (const uint8_t* r = run.Next()) {
+    if (t_ChunkDataHead::GetId(r) != 172) continue;
+    const POINT at{static_cast<int32_t>(NGetLE32(r + 4)), static_cast<int32_t>(NGetLE32(r + 8))};
+    const uint32_t dwAttr = r[12] != 0 ? dwMask : pMap->GetNodeAttr(at.x, at.y) & ~dwMask;
+    pMap->SetNodeAttr(at.x, at.y, dwAttr);
+    changed.push_back(at);
+  }
+  for (const POINT& at : changed) pMap->RefreshNeighbourhood(at.x, at.y);
+}

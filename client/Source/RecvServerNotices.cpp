@@ -1,0 +1,80 @@
+#include "RecvServerNotices.h"
+
+#include "CGameContextCl.h"
+#include "CGameNetClToGs.h"
+#include "CMyCharaDataCl.h"
+#include "CNetContextCl.h"
+#include "CNetRequest.h"
+#include "CTaskGameErrorWatch.h"
+#include "CTimeLimit.h"
+#include "GsRecvCommon.h"
+#include "SysMsgOutput.h"
+
+#include <Net_LeBytes.h>
+
+#include <cstring>
+#include <string>
+
+using qvk::NGetLE16;
+using qvk::NGetLE32;
+
+namespace {
+
+constexpr int kChatSystem = 14;
+
+}  // namespace
+
+void RecvHelpPageRes(const uint8_t* pMsg, size_t uSize) {
+  CNetContextCl* pNet = GetNetContext();
+  CGameNetClToGs* pGameNet = pNet != nullptr ? pNet->m_pGameNet : nullptr;
+  if (pGameNet != nullptr && pGameNet->m_byHelpRequested != 0) {
+    pGameNet->m_byHelpRequested = 0;
+    GsForwardToOwner("CTaskHtmlHelp::OnPageRes", pMsg, uSize);
+    return;
+  }
+  const uint32_t dwResult = NGetLE32(pMsg + 20);
+  const auto nValue = static_cast<int32_t>(NGetLE32(pMsg + 24));
+  if (dwResult == 0 && nValue == -1)
+    PutSysMsg(kChatSystem, 109, 1618);
+  else if (dwResult == 0)
+    PutSysMsg(kChatSystem, 109, 1619, nValue);
+  else
+    PutSysMsg(kChatSystem, 110, dwResult == 2 ? 1620 : dwResult == 3 ? 1621 : 1622);
+}
+
+void RecvSystemMessage(const uint8_t* pMsg, size_t /*uSize*/) {
+  const uint32_t dwId = NGetLE32(pMsg + 12);
+  if (GsOwnActor() != nullptr && dwId >= 7000 && dwId <= 7007) PutSysMsg(kChatSystem, 4, dwId);
+}
+
+void RecvMoviePlayReq(const uint8_t* pMsg, size_t uSize) {
+  CMyCharaDataCl* pOwnData = GsOwnCharaData();
+  uint8_t buffer[12];
+  CNetRequest reply = GsReplyTo(buffer, 341, sizeof buffer, pMsg);
+  reply.U16(10, static_cast<uint16_t>(pOwnData != nullptr ? 0 : -1));
+  GsSendReply(reply);
+  const uint32_t dwMovie = NGetLE32(pMsg + 24);
+  if (pOwnData == nullptr || dwMovie == pOwnData->m_dwMovieId) return;
+  const char* pszName = reinterpret_cast<const char*>(pMsg + 28);
+  pOwnData->PlayMovie(dwMovie, std::string(pszName, strnlen(pszName, uSize - 28)));
+}
+
+void RecvTimeLimit(const uint8_t* pMsg, size_t /*uSize*/) {
+  CGameContextCl* pGame = GsGame();
+  if (pGame == nullptr || pGame->m_pTimeLimit == nullptr) return;
+  CTimeLimit& limit = *pGame->m_pTimeLimit;
+  limit.Set(NGetLE32(pMsg + 12), NGetLE32(pMsg + 20), NGetLE32(pMsg + 16));
+  limit.m_bDisplay = static_cast<int16_t>(NGetLE16(pMsg + 24)) == 1;
+}
+
+void RecvLogoutRes(const uint8_t* pMsg, size_t /*uSize*/) {
+  CGameContextCl* pGame = GsGame();
+  const uint32_t dwKind = NGetLE32(pMsg + 24);
+  if (pGame == nullptr || NGetLE16(pMsg + 10) != 0 || dwKind > 1) return;
+  pGame->SaveWindowPlacement();
+  if (CMyCharaDataCl* pOwnData = GsOwnCharaData()) pOwnData->m_dwBattleFlag = 1;
+  if (dwKind == 0)
+    pGame->ReturnToTitle(true);
+  else
+    CTaskGameErrorWatch::CloseProgram();
+}

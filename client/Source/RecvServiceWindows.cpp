@@ -1,0 +1,86 @@
+#include "RecvServiceWindows.h"
+
+#include "CGameContextCl.h"
+#include "CNetRequest.h"
+#include "GsRecvCommon.h"
+#include "NetRequestSenders.h"
+#include "Ui/CGWBase.h"
+#include "Ui/CGWUISystem.h"
+
+#include <Net_LeBytes.h>
+#include <Net_NetMessangerData.h>
+
+using qvk::NGetLE32;
+
+namespace {
+
+const char* WindowOf(uint16_t ushType) {
+  switch (ushType) {
+    case 214:
+      return "CGWShopFrame::Setup";
+    case 216:
+      return "CGWShopFrame::Close";
+    case 218:
+      return "CGWBankFrame::Setup";
+    case 220:
+      return "CGWBankFrame::Close";
+    case 398:
+      return "CGWGrowthCreatorMainFrame::Setup";
+    default:
+      return "CGWGrowthCreatorMainFrame::Close";
+  }
+}
+
+// The reply (type + 1, 36 bytes): the request's five session words and the result.
+void SendWindowReply(const uint8_t* pMsg, uint32_t dwResult) {
+  uint8_t buffer[36];
+  CNetRequest reply =
+      GsReplyTo(buffer, static_cast<uint16_t>(qvk::t_NNetMessangerData::GetType(pMsg) + 1), 36, pMsg);
+  for (size_t i = 0; i < 5; ++i) reply.U32(12 + 4 * i, NGetLE32(pMsg + 12 + 4 * i));
+  reply.U32(32, dwResult);
+  GsSendReply(reply);
+}
+
+CGWBase* FindTopLevel(uint32_t dwWindowId) {
+  CGameContextCl* pGame = GsGame();
+  return pGame != nullptr && pGame->m_pUISystem != nullptr
+             ? pGame->m_pUISystem->FindTopLevelByCtrlID(dwWindowId)
+             : nullptr;
+}
+
+}  // namespace
+
+void RecvServiceWindowOpen(const uint8_t* pMsg, size_t uSize) {
+  GsForwardToOwner(WindowOf(qvk::t_NNetMessangerData::GetType(pMsg)), pMsg, uSize);
+  SendWindowReply(pMsg, 1);
+}
+
+void RecvServiceWindowClose(const uint8_t* pMsg, size_t uSize) {
+  // A window this client does not have holds no open session: result 1.
+  GsForwardToOwner(WindowOf(qvk::t_NNetMessangerData::GetType(pMsg)), pMsg, uSize);
+  SendWindowReply(pMsg, 1);
+}
+
+void RecvWindowOpenReq(const uint8_t* pMsg, size_t uSize) {
+  const uint32_t dwWindowId = NGetLE32(pMsg + 12);
+  CGWBase* pWindow = FindTopLevel(dwWindowId);
+  if (pWindow == nullptr) {
+    NetSendSelectAnswer(NGetLE32(pMsg + 20), NGetLE32(pMsg + 24), 0);
+    return;
+  }
+  if (pMsg[16] == 0) {
+    pWindow->ShowWindow(GW_SW_HIDE);
+    return;
+  }
+  switch (dwWindowId) {
+    case 65:
+    case 67:
+    case 74:
+      GsForwardToOwner("CGWRefine::Start", pMsg, uSize);
+      return;
+    default:
+      NetSendSelectAnswer(NGetLE32(pMsg + 20), NGetLE32(pMsg + 24), 0);
+      pWindow->ShowWindow(GW_SW_NORMAL);
+      return;
+  }
+}

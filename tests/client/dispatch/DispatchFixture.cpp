@@ -1,0 +1,102 @@
+#include "DispatchFixture.h"
+
+#include "ActorFieldFixture.h"
+
+#include "CActorCl.h"
+#include "CActorListCl.h"
+#include "CActorManagerCl.h"
+#include "CFloorManagerCl.h"
+#include "CGameContextCl.h"
+#include "CVrpProcessCl.h"
+#include "Gam_CNVrpSys.h"
+#include "LatticeMaps.h"
+#include "PlayContextFixture.h"
+#include "RecvPacketClToGs.h"
+#include "t_ActorCreateInfo.h"
+
+#include <Net_LeBytes.h>
+
+#include <algorithm>
+
+namespace dispatchtest {
+
+bool DispatchHooks::GetOwnPlayer(t_NetOwnPlayer& out) {
+  return zorvtest::ManagerOwnPlayer(m_pManager, m_dwFloorId, out);
+}
+
+CActorCl* DispatchHooks::FindActor(uint64_t qwId) {
+  return m_pManager != nullptr ? m_pManager->Find(qwId) : nullptr;
+}
+
+bool DispatchHooks::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize) {
+  m_Forwarded.push_back(std::string(pszOwner) + " " + std::to_string(qvk::NGetLE16(pMsg + 1)) + " " +
+                        std::to_string(uSize));
+  return true;
+}
+
+bool DispatchHooks::GetActorZone(const CActorCl* pActor, int16_t& shZone) {
+  for (const auto& [actor, zone] : m_Zones)
+    if (actor == pActor) shZone = zone;
+  return std::any_of(m_Zones.begin(), m_Zones.end(), [&](const auto& z) { return z.first == pActor; });
+}
+
+void DispatchHooks::SetActorZone(CActorCl* pActor, int16_t shZone) {
+  m_Zones.emplace_back(pActor, shZone);
+}
+
+void DispatchFixture::SetUp() {
+  NetContextFixture::SetUp();
+  EnterRoom();
+  auto* process = static_cast<CVrpProcessCl*>(gi.m_pVrpSys->GetCurrentProcess());
+  zorvtest::StartPlayContext(gi, *process, folder, pkdMap, {}, game);
+  ASSERT_NE(game, nullptr);
+  manager = game->m_pActorManager;
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(game->m_pFloorManager, nullptr);
+  auto held = std::make_unique<CFloorCl>(game->m_pFloorManager);
+  floor = held.get();
+  floor->m_dwFloorId = kFloor;
+  floor->m_pActorList = std::make_unique<CActorListCl>();
+  ASSERT_TRUE(game->m_pFloorManager->RegisterFloor(held.release()));
+  map = fieldtest::MakeLattice(std::vector<std::string>(60, std::string(40, '.')));
+  floor->m_pActorList->Init(kFloor, map.get(), manager);
+  ASSERT_TRUE(floor->m_pActorList->BuildQuadTree());
+  play.m_pManager = manager;
+  play.m_dwFloorId = kFloor;
+  context->m_pPlayHooks = &play;
+  own = MakeActor(kOwn, 10, 10, true);
+  ASSERT_NE(own, nullptr);
+}
+
+void DispatchFixture::TearDown() {
+  if (manager != nullptr) manager->DeleteAll();
+  if (floor != nullptr) floor->m_pActorList->Clear();
+  if (context != nullptr) context->m_pPlayHooks = &hooks;
+  zorvtest::StopPlayContext(gi);
+  NetContextFixture::TearDown();
+}
+
+CActorCl* DispatchFixture::MakeActor(uint64_t uid, int32_t x, int32_t y, bool bOwn) {
+  t_ActorCreateInfo info;
+  info.m_qwUid = uid;
+  info.m_dwKind = bOwn ? 1 : 2;
+  info.m_byOwn = bOwn ? 1 : 0;
+  info.m_dwFloorId = kFloor;
+  info.m_nCellX = x;
+  info.m_nCellY = y;
+  info.m_nMotion = 1;
+  info.m_Status.m_nGaugeA = info.m_Status.m_nGaugeAMax = 100;
+  return floor->m_pActorList->Create(info);
+}
+
+void DispatchFixture::Receive(const std::vector<uint8_t>& message) {
+  RecvPacketClToGs(nullptr, message.data(), static_cast<int>(message.size()),
+                   static_cast<int>(message.size()));
+}
+
+std::vector<std::vector<uint8_t>> DispatchFixture::Sent(uint16_t type) {
+  Settle(8);
+  return GameMessages(type);
+}
+
+}  // namespace dispatchtest

@@ -1,0 +1,155 @@
+// The zone change the server starts (54) and asks for (55, answered with 56):
+// the state it keeps in the own character data, where the own actor ends up
+// and the reply's bytes.
+#include <gtest/gtest.h>
+
+#include "CActorCl.h"
+#include "CGameContextCl.h"
+#include "CMyCharaDataCl.h"
+#include "CPlaySessionCl.h"
+#include "DispatchFixture.h"
+#include "net/WireBytes.h"
+
+namespace {
+
+using dispatchtest::DispatchFixture;
+using nettest::WireBytes;
+
+class FloorConnect : public DispatchFixture {
+ protected:
+  void SetUp() override {
+    DispatchFixture::SetUp();
+    if (HasFatalFailure()) return;
+    ownData = game->m_pMyCharaData;
+    ASSERT_NE(ownData, nullptr);
+    ASSERT_NE(game->m_pPlaySession, nullptr);
+  }
+  std::vector<uint8_t> Begin(uint64_t uid = kOwn, uint8_t notice = 0) {
+    return WireBytes()
+        .Head(0, 54, 52)
+        .Zeros(8)
+        .U64(uid)
+        .U32(kFloor)
+        .U16(14)
+        .U16(16)
+        .U8(notice)
+        .Zeros(3)
+        .U64(0)
+        .U16(0)
+        .U16(0)
+        .bytes;
+  }
+  struct Req {
+    int16_t result = 0;
+    uint32_t destFloor = kFloor;
+    uint32_t destKey = 0x55;
+    int16_t x = 20, y = 22;
+    uint32_t dir = 3;
+    int16_t inPlace = 1;
+    int16_t zone = 9;
+  };
+  std::vector<uint8_t> Request(const Req& r, uint32_t number = 0x1234) {
+    return WireBytes()
+        .Head(0, 55, 60, number)
+        .Zeros(8)
+        .U16(static_cast<uint16_t>(r.result))
+        .Zeros(2)
+        .U64(kOwn)
+        .U32(kFloor)
+        .U32(0xCAFE)
+        .U32(r.destFloor)
+        .U32(r.destKey)
+        .U16(static_cast<uint16_t>(r.x))
+        .U16(static_cast<uint16_t>(r.y))
+        .U32(r.dir)
+        .U16(static_cast<uint16_t>(r.inPlace))
+        .U16(static_cast<uint16_t>(r.zone))
+        .bytes;
+  }
+  // The reply as the server must see it: the six words at 24 to 47 of the request.
+  std::vector<uint8_t> Reply(const Req& r, uint32_t number = 0x1234) {
+    return WireBytes()
+        .Head(0, 56, 36, number)
+        .U64(kOwn)
+        .U32(kFloor)
+        .U32(0xCAFE)
+        .U32(r.destFloor)
+        .U32(r.destKey)
+        .bytes;
+  }
+
+  CMyCharaDataCl* ownData = nullptr;
+};
+
+TEST_F(FloorConnect, TheBeginPlacesTheOwnActorOnlyFromTheIdleState) {
+  ownData->m_dwWalkClick = 1;
+  ownData->m_byWalkHeld = 1;
+  Receive(Begin(kOther));
+  EXPECT_EQ(ownData->m_dwZoneChange, 0u) << "another actor's id";
+  Receive(Begin());
+  EXPECT_EQ(ownData->m_dwZoneChange, 1u);
+  EXPECT_EQ(own->m_nCellX, 14);
+  EXPECT_EQ(own->m_nCellY, 16);
+  EXPECT_EQ(ownData->m_dwWalkClick, 0u);
+  EXPECT_EQ(ownData->m_byWalkHeld, 0);
+  for (uint32_t state : {1u, 2u, 3u}) {
+    ownData->m_dwZoneChange = state;
+    auto again = Begin();
+    again[32] = 30;
+    Receive(again);
+    EXPECT_EQ(ownData->m_dwZoneChange, state);
+    EXPECT_EQ(own->m_nCellX, 14) << "a change under way";
+  }
+}
+
+TEST_F(FloorConnect, TheRequestSetsTheStateByItsResultAndAlwaysReplies) {
+  struct Case {
+    const char* what;
+    Req req;
+    int16_t ownZone;  // -1: the actors keep none
+    uint32_t state;
+    int32_t cellX;
+  } cases[] = {
+      {"refused", {.result = -1}, -1, 3, 14},
+      {"the zone the actor is in", {}, 9, 1, 14},
+      {"a move in place", {}, 4, 0, 20},
+      {"another floor", {.destFloor = kFloor + 1}, 4, 2, 14},
+      {"in place but flagged elsewhere", {.inPlace = 0}, 4, 2, 14},
+  };
+  uint32_t number = 100;
+  for (const Case& c : cases) {
+    ownData->m_dwZoneChange = 0;
+    game->m_pPlaySession->ClearFloorCheck();
+    play.m_Zones.clear();
+    if (c.ownZone >= 0) play.m_Zones.emplace_back(own, c.ownZone);
+    Receive(Begin());
+    Receive(Request(c.req, ++number));
+    EXPECT_EQ(ownData->m_dwZoneChange, c.state) << c.what;
+    EXPECT_EQ(own->m_nCellX, c.cellX) << c.what;
+    const auto replies = Sent(56);
+    ASSERT_FALSE(replies.empty()) << c.what;
+    EXPECT_EQ(replies.back(), Reply(c.req, number)) << c.what;
+  }
+  EXPECT_EQ(Sent(56).size(), std::size(cases));
+}
+
+TEST_F(FloorConnect, AMoveInPlaceTakesTheZoneAndAsksForARefresh) {
+  Receive(Begin());
+  Receive(Request({}));
+  ASSERT_FALSE(play.m_Zones.empty());
+  EXPECT_EQ(play.m_Zones.back().second, 9);
+  EXPECT_EQ(own->m_nCellY, 22);
+  EXPECT_EQ(Sent(62).size(), 1u);
+}
+
+TEST_F(FloorConnect, ARequestWithoutABeginOrWithAnotherPairGetsNoStateChange) {
+  Receive(Request({}));
+  EXPECT_TRUE(Sent(56).empty()) << "state 0: no reply";
+  Receive(Begin());
+  game->m_pPlaySession->CheckFloorPair(kFloor + 5, 0x77);
+  Receive(Request({.destFloor = kFloor + 1}));
+  EXPECT_EQ(ownData->m_dwZoneChange, 1u) << "the pending pair differs";
+  EXPECT_EQ(Sent(56).size(), 1u) << "the reply is still sent";
+}
+
+}  // namespace

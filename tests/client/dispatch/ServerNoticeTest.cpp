@@ -1,0 +1,63 @@
+// The movie request with its immediate answer (340, 341) and the time limit (347).
+#include <gtest/gtest.h>
+
+#include "CGameContextCl.h"
+#include "CMyCharaDataCl.h"
+#include "CTimeLimit.h"
+#include "DispatchFixture.h"
+#include "net/WireBytes.h"
+
+namespace {
+
+using dispatchtest::DispatchFixture;
+using nettest::WireBytes;
+
+class ServerNotice : public DispatchFixture {
+ protected:
+  static std::vector<uint8_t> Movie(uint32_t number, uint32_t id, const std::string& name) {
+    WireBytes m;
+    m.Head(0, 340, 0, number).Zeros(12).U32(id).Text8(name).U8(0);
+    m.bytes[3] = static_cast<uint8_t>(m.bytes.size());
+    return m.bytes;
+  }
+};
+
+TEST_F(ServerNotice, AMovieRequestIsAnsweredAtOnceAndPlaysOnlyANewMovie) {
+  CMyCharaDataCl& ownData = *game->m_pMyCharaData;
+  Receive(Movie(0x51, 12, "op01"));
+  EXPECT_EQ(ownData.m_dwMovieId, 12u);
+  EXPECT_EQ(ownData.TakeMovieName(), "op01");
+  Receive(Movie(0x52, 12, "op02"));
+  EXPECT_FALSE(ownData.IsMoviePlaying()) << "the movie id already playing";
+  const auto answers = Sent(341);
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0], WireBytes().Head(0, 341, 12, 0x51, 0).bytes);
+  EXPECT_EQ(answers[1], WireBytes().Head(0, 341, 12, 0x52, 0).bytes);
+}
+
+TEST_F(ServerNotice, WithoutOwnCharacterDataTheAnswerCarriesMinusOne) {
+  CMyCharaDataCl* held = game->m_pMyCharaData;
+  game->m_pMyCharaData = nullptr;
+  Receive(Movie(0x53, 13, "op03"));
+  game->m_pMyCharaData = held;
+  EXPECT_NE(held->m_dwMovieId, 13u);
+  const auto answers = Sent(341);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0], WireBytes().Head(0, 341, 12, 0x53, -1).bytes);
+}
+
+TEST_F(ServerNotice, TheTimeLimitIsSetOrSwitchedOffWithItsFlag) {
+  ASSERT_NE(game->m_pTimeLimit, nullptr);
+  CTimeLimit& limit = *game->m_pTimeLimit;
+  Receive(WireBytes().Head(0, 347, 28).U32(1000).U32(1).U32(600).U16(1).Zeros(2).bytes);
+  EXPECT_TRUE(limit.m_bActive);
+  EXPECT_EQ(limit.m_dwStart, 1000u);
+  EXPECT_EQ(limit.m_dwLength, 600u);
+  EXPECT_TRUE(limit.m_bDisplay);
+  Receive(WireBytes().Head(0, 347, 28).U32(2000).U32(0).U32(900).U16(1).Zeros(2).bytes);
+  EXPECT_FALSE(limit.m_bActive);
+  Receive(WireBytes().Head(0, 347, 28).U32(2000).U32(1).U32(900).U16(2).Zeros(2).bytes);
+  EXPECT_FALSE(limit.m_bDisplay);
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+// Game-server messages for the receive callback's tests and seeds: every
+// type the client accepts with the length of its fixed fields as its
+// layout gives them (a record run left empty but for its end record), and
+// the message of a type laid out as header and zero fields.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zorvtest {
+
+struct t_GsLayout {
+  uint16_t type;
+  size_t size;       // header and fixed fields
+  size_t runAt = 0;  // where an end record goes, 0 for none
+};
+
+// Every accepted type but the six that are accepted and ignored.
+const std::vector<t_GsLayout>& GsLayouts();
+// Header {0, type, size, number, 0, 0} and zeros; with an end record at runAt.
+std::vector<uint8_t> GsMessage(const t_GsLayout& layout, uint32_t number = 1);
+
+}  // namespace zorvtest
