@@ -51,8 +51,8 @@ struct ActorWorld {
     gi.m_pVrpSys = new qvk::CNVrpSys;
     gi.m_pVrpSys->ResetProcessId();
     auto* process = new CVrpProcessCl;
+    // The process makes its network context with its game context.
     if (gi.m_pVrpSys->CreateProcess("main", process) == 0 || !process->Create()) std::abort();
-    process->m_pNetContext = new CNetContextCl;
     SetGameInterface(&gi);
     if (!process->m_pNetContext->Create()) std::abort();
     manager = new CActorManagerCl;
