@@ -13,6 +13,7 @@
 #include "RecvPlayDataAnswers.h"
 #include "RecvServerNotices.h"
 #include "RecvServiceWindows.h"
+#include "RecvTradeAsk.h"
 #include "t_NetTrafficStat.h"
 
 #include <Net_LeBytes.h>
@@ -179,7 +180,7 @@ constexpr t_GsCase kCases[] = {
     O(245, 26, "CActorCl::SetLabel signboard notice"),
     O(248, 12, "CSearchManagerCl::RecvSearchRes"),
     O(252, 32, "CActorCl::SetStatusFlags2 player mode"),
-    O(253, 100, "CGWUIManager::OpenTrade"),
+    C(253, 100, RecvTradeAsk),
     O(255, 44, "CGWUIManager::CloseTrade", RunPastLength<44>),
     O(257, 20, "CGWTradeFrame::RecvClose"),
     O(258, 160, "enemy debug line"),
@@ -246,7 +247,7 @@ constexpr t_GsCase kCases[] = {
     O(407, 12, "CGWGrowthCreatorMainFrame::RecvRefused"),
     O(408, 12, "CGWGrowthCreatorMainFrame::RecvState"),
     O(410, 12, "CGWGrowthItemInfoFrame::RecvInfo"),
-    O(413, 101, "CGWUIManager::OpenGrowthTransfer"),
+    C(413, 101, RecvTradeAsk),
     O(415, 44, "CGWUIManager::CloseGrowthTransfer", RunPastLength<44>),
     O(417, 20, "CGWGrowthTransferFrame::RecvClose"),
     O(418, 32, "CGWEmotePaletteFrame::Rebuild", Counted<28, 32, 4>),
