@@ -46,8 +46,9 @@ void ActorFieldFixture::SetUp() {
   floor->m_pOwner = context->m_pFloorManager;
   ASSERT_TRUE(context->m_pFloorManager->RegisterFloor(floorHeld.release()));
   auto* process = static_cast<CVrpProcessCl*>(gi.m_pVrpSys->GetCurrentProcess());
-  process->m_pNetContext = new CNetContextCl;
+  // The process made its network context in Create.
   net = process->m_pNetContext;
+  ASSERT_NE(net, nullptr);
   ASSERT_TRUE(net->Create());
   hooks.m_pManager = manager;
   hooks.m_dwFloorId = kFloor;
