@@ -52,7 +52,6 @@ struct ActorWorld {
     gi.m_pVrpSys->ResetProcessId();
     auto* process = new CVrpProcessCl;
     if (gi.m_pVrpSys->CreateProcess("main", process) == 0 || !process->Create()) std::abort();
-    process->m_pNetContext = new CNetContextCl;
     SetGameInterface(&gi);
     if (!process->m_pNetContext->Create()) std::abort();
     manager = new CActorManagerCl;
