@@ -13,6 +13,7 @@
 #include "CSpeechBalloonManager.h"
 #include "CStatusDraw.h"
 #include "CTimeLimit.h"
+#include "CTtlState.h"
 #include "CVrpProcessCl.h"
 
 #include <Gam_CNTaskSys.h>
@@ -32,13 +33,16 @@ bool CGameContextCl::Create() {
   m_pFaceClut = new (std::nothrow) CFaceClutData;
   if (m_pFaceData != nullptr) m_pFaceData->SetClutData(m_pFaceClut);
   m_pScreenShot = new (std::nothrow) CScreenShotState;
+  m_pTtlState = new (std::nothrow) CTtlState;
   return m_pDataMap != nullptr && m_pTaskSys != nullptr && m_pUIManager != nullptr &&
          m_pAnimCursor != nullptr && m_pEmotionIcons != nullptr && m_pStatusDraw != nullptr &&
-         m_pFaceData != nullptr && m_pFaceClut != nullptr && m_pScreenShot != nullptr;
+         m_pFaceData != nullptr && m_pFaceClut != nullptr && m_pScreenShot != nullptr && m_pTtlState != nullptr;
 }
 
 void CGameContextCl::Release() {
   ResetPlay();
+  delete m_pTtlState;
+  m_pTtlState = nullptr;
   delete m_pScreenShot;
   m_pScreenShot = nullptr;
   delete m_pFaceData;

@@ -14,11 +14,13 @@ class CEmotionIconManager;
 class CFaceClutData;
 class CFaceDataManager;
 class CGWUIManager;
+class CGWUISystem;
 class CInvitationList;
 class CPlayTimeLimit;
 class CScreenShotState;
 class CStatusDraw;
 class CTimeLimit;
+class CTtlState;
 class CMsgBalloonManager;
 class CMyCharaDataCl;
 class CSpeechBalloonManager;
@@ -47,9 +49,19 @@ class CGameContextCl {
   // Safe to run more than once.
   void ResetPlay();
 
+  // The first error wins: a code is stored only while none is pending.
+  void SetError(uint32_t dwCode) {
+    if (m_dwErrorCode == 0) m_dwErrorCode = dwCode;
+  }
+  void ClearError() { m_dwErrorCode = 0; }
+
+  // Pending game error, 0 = none.
+  uint32_t m_dwErrorCode = 0;
   qvk::CNAllPurposeDataMap* m_pDataMap = nullptr;
   qvk::CNTaskSys* m_pTaskSys = nullptr;
   CGWUIManager* m_pUIManager = nullptr;
+  // The one UI system of the run; the title-side windows live in it.
+  CGWUISystem* m_pUISystem = nullptr;
   CSpeechBalloonManager* m_pSpeechBalloons = nullptr;
   CMsgBalloonManager* m_pMsgBalloons = nullptr;
   // What each drawn frame starts from (ARGB); modes may change it.
@@ -69,6 +81,8 @@ class CGameContextCl {
   CPlayTimeLimit* m_pPlayTimeLimit = nullptr;
   CTimeLimit* m_pTimeLimit = nullptr;
   CInvitationList* m_pInvitations = nullptr;
+  // Resident: the scene, camera and shared words of the title-side screens.
+  CTtlState* m_pTtlState = nullptr;
 };
 
 // The game context of the running process; null when no process runs.

@@ -2,13 +2,11 @@
 
 #include "CTaskDrawBegin.h"
 #include "CTaskModeDataStartup.h"
-#include "CTaskModeDataTitle.h"
 #include "CTaskStartup.h"
 #include "CTaskStartupDraw.h"
 #include "ModeTasks.h"
 
 #include <Gam_CNTaskSys.h>
-#include <ZivA_CNTaskFunctions.h>
 
 void EnterStartupMode(qvk::CNTaskSys* pTaskSys) {
   auto* pData = RegisterModeData<CTaskModeDataStartup>(CTaskModeDataStartup::kDataId);
@@ -21,10 +19,4 @@ void EnterStartupMode(qvk::CNTaskSys* pTaskSys) {
 void LeaveStartupMode(qvk::CNTaskSys* pTaskSys) {
   KillModeTasks(pTaskSys, {CTaskDrawBegin::kTaskId, CTaskStartup::kTaskId, CTaskStartupDraw::kTaskId});
   TakeModeData(CTaskModeDataStartup::kDataId);
-}
-
-void EnterFirstTitleMode(qvk::CNTaskSys* pTaskSys) {
-  if (RegisterModeData<CTaskModeDataTitle>(CTaskModeDataTitle::kDataId) == nullptr) return;
-  pTaskSys->AddTask(CTaskDrawBegin::kTaskId, new CTaskDrawBegin, 0);
-  qvk::NFadeInTaskFunc(pTaskSys);
 }

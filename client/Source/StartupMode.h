@@ -16,5 +16,3 @@ constexpr uint32_t kModeFirstTitle = 2;
 void EnterStartupMode(qvk::CNTaskSys* pTaskSys);
 // Kills the mode's tasks and frees its data.
 void LeaveStartupMode(qvk::CNTaskSys* pTaskSys);
-// Registers the title data, adds the draw-begin task and fades in.
-void EnterFirstTitleMode(qvk::CNTaskSys* pTaskSys);

@@ -68,7 +68,7 @@ class StatusDraw : public OverlayFixture {
     ui = std::make_unique<CGWUISystem>(800, 600);
     auto* desktop = new CGWScreen;
     desktop->InitScreenWindow(ui.get(), 0, 0, 800, 600, GWS_INPUTPASS);
-    ui->Init(desktop);
+    ui->Init(nullptr, desktop);
     draw->SetUISystem(ui.get());
   }
   // Draws to make the reflects and queue the animations' loads, lets them
