@@ -10,6 +10,12 @@ namespace {
 
 class TitleWindowsTest : public TitleScreenFixture {
  protected:
+  // No task owns the frames here: they go as the tasks' Term ends them.
+  void TearDown() override {
+    DestroyTitleFrame(CGWndTtlTitleStartFrame::kCtrlId);
+    DestroyTitleFrame(CGWndTtlLicenceFrame::kCtrlId);
+    TitleScreenFixture::TearDown();
+  }
   std::string RectOf(uint32_t frameId, uint32_t ctrlId) {
     CGWBase* ctrl = FindDeep(ui->FindTopLevelByCtrlID(frameId), ctrlId);
     if (ctrl == nullptr) return "none";
