@@ -7,6 +7,7 @@
 #include "NgWordListWriter.h"
 #include "PlayOverlayFiles.h"
 #include "ScratchFolder.h"
+#include "TitleDataFiles.h"
 
 namespace zorvtest {
 
@@ -62,6 +63,9 @@ void WriteStaticDataFiles(const ScratchFolder& folder, const std::string& root,
   folder.Write(root + "/resource/zorvmsg3_jp.sms", BuildSms2({{1000, u"third"}}));
   WriteIconFile(folder, root);
   WriteStatusIconFiles(folder, root);
+  // The title that follows the start-up: its scene, logos, terms and copyright strip.
+  WriteTitleFiles(folder, root);
+  WriteScreenShotStripFiles(folder, root);
 }
 
 void WriteIconFile(const ScratchFolder& folder, const std::string& root) {
