@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AnmdWriter.h"
+#include "BenchWindow.h"
 #include "BnkdWriter.h"
 #include "CCharaResManager.h"
 #include "CCharaSprAnim.h"
@@ -23,7 +24,6 @@
 #include <Gam_CNFileSys.h>
 #include <Gam_CNPkdFileMap.h>
 #include <Sys_CustomAssert.h>
-#include <layer/headless.h>
 
 #include <unistd.h>
 #include <array>
@@ -89,14 +89,7 @@ struct Crowd {
     fileSys = std::make_unique<qvk::CNFileSys>(0.6f, 0xC00000, 1024, 16, 180);
     if (fileSys->Create({}, folder.string().c_str(), nullptr) != 0) std::abort();
     pkdMap.Create(fileSys.get(), "bench");
-    layer::headless::Reset();
-    WNDCLASSEXA info{};
-    info.cbSize = sizeof(info);
-    info.lpfnWndProc = DefWindowProcA;
-    info.lpszClassName = "BenchSprAnim";
-    RegisterClassExA(&info);
-    HWND window = CreateWindowExA(0, "BenchSprAnim", "", WS_OVERLAPPED, 0, 0, 800, 600, nullptr, nullptr,
-                                  nullptr, nullptr);
+    HWND window = MakeBenchWindow("BenchSprAnim");
     if (graphics.Create(nullptr, window, 800, 600, 32, 0, 1, 256) != S_OK || !qvk::NDxDrawInit(64))
       std::abort();
     device = graphics.m_pd3dDevice;

@@ -3,15 +3,26 @@
 #include "CGameCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
+#include "CMyCharaDataCl.h"
+#include "CTaskMoviePlay.h"
+#include "CUsbDeviceChangeMsgRouter.h"
 #include "CZorvAppCl.h"
 #include "ChooseDisplayMode.h"
 #include "ClientResourceIds.h"
+#include "GameModes.h"
 #include "GameOptions.h"
 
 #include <Bas_GNStr.h>
 #include <DX9_CNDxGraphics.h>
+#include <Dx8_CNDxInput.h>
+#include <Gam_CNBaseGame.h>
 #include <Gam_CNGameProperty.h>
+#include <Gam_CNTaskSys.h>
 #include <Sys_ExLogFile.h>
+#include <Win_CWinMsgRouter.h>
+#include <Win_CWindowsIme.h>
+
+#include <new>
 
 namespace {
 
@@ -26,13 +37,44 @@ bool CAppWndCl::Create(LPCSTR pszName, int iWidth, int iHeight) {
                               MAKEINTRESOURCEA(IDI_MAIN_SMALL), nullptr, nullptr, true, true);
 }
 
+CAppWndCl::~CAppWndCl() {
+  delete m_pDeviceChangeRouter;
+  m_pDeviceChangeRouter = nullptr;
+}
+
+LRESULT CAppWndCl::OnCreate(LPCREATESTRUCTA pCreate) {
+  if (CNBaseAppWnd::OnCreate(pCreate) < 0) return -1;
+  m_pDeviceChangeRouter = new (std::nothrow) CUsbDeviceChangeMsgRouter;
+  if (m_pDeviceChangeRouter != nullptr) m_pDeviceChangeRouter->Register(m_hWnd);
+  return 0;
+}
+
+void CAppWndCl::OnDestroy() {
+  if (m_pDeviceChangeRouter != nullptr) m_pDeviceChangeRouter->Unregister();
+  delete m_pDeviceChangeRouter;
+  m_pDeviceChangeRouter = nullptr;
+  CNBaseAppWnd::OnDestroy();
+}
+
+bool CAppWndCl::PreRoute(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  CGameInterfaceCl* pIf = g_pGameInterface;
+  if (pIf == nullptr) return false;
+  if (pIf->m_pWinMsgRouter != nullptr &&
+      pIf->m_pWinMsgRouter->Route(m_hWnd, uMsg, wParam, lParam, pResult) != 0)
+    return true;
+  if (pIf->m_pGraphics != nullptr &&
+      pIf->m_pGraphics->HandleWindowMessage(m_hWnd, uMsg, wParam, lParam, pResult))
+    return true;
+  if (pIf->m_pInput != nullptr && pIf->m_pInput->MsgProc(m_hWnd, uMsg, wParam, lParam) != 0) return true;
+  if (pIf->m_pWindowsIME != nullptr && pIf->m_pWindowsIME->MsgProc(m_hWnd, uMsg, wParam, lParam, pResult))
+    return true;
+  return m_pDeviceChangeRouter != nullptr &&
+         m_pDeviceChangeRouter->Route(m_hWnd, uMsg, wParam, lParam, pResult) != 0;
+}
+
 LRESULT CAppWndCl::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  // The graphics object takes its share of every message first.
-  if (g_pGameInterface != nullptr && g_pGameInterface->m_pGraphics != nullptr) {
-    LRESULT result = 0;
-    if (g_pGameInterface->m_pGraphics->HandleWindowMessage(m_hWnd, uMsg, wParam, lParam, &result))
-      return result;
-  }
+  LRESULT result = 0;
+  if (PreRoute(uMsg, wParam, lParam, &result)) return result;
   switch (uMsg) {
     case WM_DESTROY:
       PostQuitMessage(0);
@@ -45,6 +87,11 @@ LRESULT CAppWndCl::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       return OnSetCursorMsg(wParam, lParam);
     case WM_GETMINMAXINFO:
       return OnGetMinMaxInfoMsg(lParam);
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN && (lParam & (1 << 30)) == 0) {
+        if (CZorvAppCl* pApp = GetZorvApp()) pApp->m_bEnterLatch = 1;
+      }
+      break;
     case WM_SYSKEYUP:
       if (wParam == VK_MENU) return 0;  // a lone Alt opens no menu
       break;
@@ -54,29 +101,86 @@ LRESULT CAppWndCl::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MENUCHAR:
       return MAKELRESULT(0, 1);  // close the menu without a beep
+    case WM_LBUTTONDOWN:
+      ReacquireInputOnce();
+      break;
+    case WM_EXITSIZEMOVE: {
+      CGameContextCl* pContext = GetGameContext();
+      if (pContext != nullptr && pContext->HasActorManager()) pContext->SaveWindowPlacement();
+      break;
+    }
     case WM_SWITCH_DISPLAY_STANDARD:
       return SwitchDisplay(true, wParam != 0, false);
     case WM_SWITCH_DISPLAY_OPTIONS:
       return SwitchDisplay(false, wParam != 0, false);
     case WM_COMMAND:
-      if (LOWORD(wParam) == IDM_TOGGLE_FULLSCREEN) {
-        // Without play data the switch keeps the standard size.
-        const bool bWindowed = g_pGameInterface != nullptr && g_pGameInterface->m_pGraphics != nullptr &&
-                               g_pGameInterface->m_pGraphics->m_bWindowed;
-        return SwitchDisplay(true, !bWindowed, true);
-      }
-      break;
+      return OnCommandMsg(wParam, lParam);
   }
   return CNBaseAppWnd::WindowProc(uMsg, wParam, lParam);
 }
 
+LRESULT CAppWndCl::OnCommandMsg(WPARAM wParam, LPARAM lParam) {
+  switch (LOWORD(wParam)) {
+    case IDM_TOGGLE_FULLSCREEN: {
+      const bool bWindowed = g_pGameInterface != nullptr && g_pGameInterface->m_pGraphics != nullptr &&
+                             g_pGameInterface->m_pGraphics->m_bWindowed;
+      // Before play the switch keeps the standard size; in play it takes the options' size.
+      const CGameContextCl* pContext = GetGameContext();
+      const bool bStandard = pContext == nullptr || !pContext->HasActorManager();
+      return SwitchDisplay(bStandard, !bWindowed, true);
+    }
+    case IDM_FPS_DISPLAY:
+      qvk::NSetDebugSwitchA(!qvk::NIsDebugSwitchA());
+      return 0;
+    case IDM_NET_DISPLAY:
+      qvk::NSetDebugSwitchB(!qvk::NIsDebugSwitchB());
+      return 0;
+    // The version box, device change, end, CPU display, Print Screen, dummy
+    // client and Alt+F4 do nothing here.
+    case 506:
+    case 40501:
+    case 40502:
+    case 40513:
+    case 40518:
+    case 40526:
+    case 40530:
+      return 0;
+    default:
+      return CNBaseAppWnd::WindowProc(WM_COMMAND, wParam, lParam);
+  }
+}
+
+void CAppWndCl::ReacquireInputOnce() {
+  CZorvAppCl* pApp = GetZorvApp();
+  qvk::CNDxInput* pInput = g_pGameInterface != nullptr ? g_pGameInterface->m_pInput : nullptr;
+  if (pApp == nullptr || !pApp->m_bStartupDone || !pApp->m_bReacquireInput || pInput == nullptr ||
+      GetForegroundWindow() != m_hWnd)
+    return;
+  pInput->Unacquire();
+  Sleep(1);
+  pInput->Acquire();
+  pApp->m_bReacquireInput = 0;
+}
+
 LRESULT CAppWndCl::OnCloseRequest(WPARAM wParam, LPARAM lParam) {
   CZorvAppCl* pApp = GetZorvApp();
-  if (pApp != nullptr && pApp->m_bConfirmClose &&
-      MessageBoxA(m_hWnd, qvk::NToString(kCloseText).c_str(), qvk::NToString(kCloseCaption).c_str(),
-                  MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
-    return 0;
+  if (pApp != nullptr && pApp->m_bConfirmClose) {
+    CGameContextCl* pContext = GetGameContext();
+    const uint32_t nMode = pContext != nullptr ? GetCurrentMode(pContext->m_pTaskSys) : 0;
+    if (nMode == kModeBattle) return 0;  // no closing in a battle
+    // A field movie stops instead.
+    if (nMode == kModePlayMain && pContext->m_pMyCharaData != nullptr &&
+        pContext->m_pMyCharaData->IsMoviePlaying()) {
+      CTaskMoviePlay::StopRunningMovie(pContext->m_pTaskSys);
+      return 0;
+    }
+    if (MessageBoxA(m_hWnd, qvk::NToString(kCloseText).c_str(), qvk::NToString(kCloseCaption).c_str(),
+                    MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+      return 0;
+  }
   if (pApp != nullptr) pApp->m_bClosing = 1;
+  if (g_pGameInterface != nullptr && g_pGameInterface->m_pGraphics != nullptr)
+    g_pGameInterface->m_pGraphics->SetClosing();
   return CNBaseAppWnd::WindowProc(WM_CLOSE, wParam, lParam);
 }
 

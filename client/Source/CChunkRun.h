@@ -19,6 +19,9 @@ class CChunkRun {
 
   // The next record, or null once the run has ended or stopped.
   const uint8_t* Next();
+  // Makes the next call of Next yield the record it last yielded again: a
+  // decoder that stops at a record its caller must read hands it back.
+  void Hold() { m_bStarted = false; }
   bool IsDamaged() const { return m_bDamaged; }
 
   // Walks a whole run without handling it: true when it ends with its end

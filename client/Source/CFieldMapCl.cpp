@@ -20,7 +20,9 @@ bool CFieldMapCl::Load(qvk::CNSharedFileMap* pMap, const char* pszMapData, const
   }
   CImageBankMap* banks = g_pGameInterface ? g_pGameInterface->m_pImageBankMap : nullptr;
   CImageBankHandle* bank = nullptr;
-  if (banks) banks->Open(&bank, pszBank, false, false, false, true);
+  // The bank's table is read at once, like the two map files: a floor polls
+  // the map right after the load, and a table still on its way fails it.
+  if (banks) banks->Open(&bank, pszBank, false, false, true, true);
   if (m_pBank) m_pBank->Release();
   m_pBank = bank;
   if (!m_pBank) m_bError = true;

@@ -16,8 +16,8 @@ class CFieldMapCl : public CFieldMap {
   CFieldMapCl() = default;
   ~CFieldMapCl() override { Clear(); }
 
-  // Clears, then requests the image info, the map data (both loaded at once)
-  // and the shared bank of the game's image bank map. False with the error
+  // Clears, then requests the image info, the map data and the shared bank
+  // of the game's image bank map (all three read at once). False with the error
   // mark when a request is refused or no bank is obtained.
   bool Load(qvk::CNSharedFileMap* pMap, const char* pszMapData, const char* pszImageInfo, const char* pszBank,
             uint32_t dwOwner);

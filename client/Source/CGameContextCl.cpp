@@ -1,93 +1,213 @@
 #include "CGameContextCl.h"
 
 #include "CAnimCursorManager.h"
+#include "CAppWndCl.h"
+#include "CCarryRequestCl.h"
+#include "CCharaTitleDataCl.h"
+#include "CCharaTitleReqCl.h"
 #include "CEmotionIconManager.h"
 #include "CFaceClutData.h"
 #include "CFaceDataManager.h"
 #include "CGWUIManager.h"
 #include "CGameInterfaceCl.h"
 #include "CInvitationList.h"
+#include "CItemSrcParamCl.h"
+#include "CMacroStateCl.h"
+#include "CLoginSettingCl.h"
 #include "CMsgBalloonManager.h"
+#include "CMyCharaDataCl.h"
+#include "CPlaySessionCl.h"
 #include "CPlayTimeLimit.h"
 #include "CScreenShotState.h"
 #include "CSpeechBalloonManager.h"
 #include "CStatusDraw.h"
 #include "CTimeLimit.h"
 #include "CTtlState.h"
+#include "CUIRequestCl.h"
 #include "CVrpProcessCl.h"
+#include "GameOptions.h"
+#include "MsgText.h"
+#include "UserDataFiles.h"
+#include "Ui/CGWUISystem.h"
 
+#include <Dx8_CNKeyMapperManager.h>
+#include <Gam_CNGameProperty.h>
 #include <Gam_CNTaskSys.h>
 #include <Gam_CNVrpSys.h>
 #include <Sys_CNAllPurposeDataMap.h>
+#include <ZivA_CNFontManager.h>
+#include <ZivA_CNIconManager.h>
 
+#include <iterator>
 #include <new>
 
+namespace {
+
+// Message numbers of error codes 0 to 51.
+constexpr uint16_t kErrorMessages[] = {
+    3600, 3601, 3602, 3603, 3654, 3604, 3605, 3607, 3608, 3609, 3610, 3611, 3612,
+    3613, 3614, 3615, 3616, 3617, 3655, 3618, 3619, 3620, 3621, 3622, 3623, 3624,
+    3625, 3626, 3627, 3628, 3629, 3630, 3631, 3632, 3633, 3634, 3636, 3637, 3643,
+    3657, 3656, 3635, 3644, 3645, 3646, 3647, 3648, 3649, 3650, 3651, 3652, 3653,
+};
+constexpr uint16_t kUnknownErrorMessage = 3638;
+
+template <class T>
+void DeleteMember(T*& p) {
+  delete p;
+  p = nullptr;
+}
+
+template <class T>
+bool MakeMember(T*& p) {
+  if (p == nullptr) p = new (std::nothrow) T;
+  return p != nullptr;
+}
+
+qvk::CNGameProperty* GameOptions() {
+  return g_pGameInterface != nullptr ? g_pGameInterface->m_pGameOption : nullptr;
+}
+
+void SaveChangedGameOptions() {
+  qvk::CNGameProperty* pOptions = GameOptions();
+  if (pOptions != nullptr && pOptions->IsModified()) SaveGameOptions(*pOptions);
+}
+
+void FlushFontsAndIcons() {
+  if (g_pGameInterface == nullptr) return;
+  if (g_pGameInterface->m_pFontMan != nullptr) g_pGameInterface->m_pFontMan->FlushAllGlyphCaches();
+  if (g_pGameInterface->m_pIconMan != nullptr) g_pGameInterface->m_pIconMan->FlushAllCaches();
+}
+
+}  // namespace
+
+std::u16string CGameContextCl::GetErrorMessageText(uint32_t dwCode) {
+  const uint32_t nMessage = dwCode < std::size(kErrorMessages) ? kErrorMessages[dwCode] : kUnknownErrorMessage;
+  std::u16string text = GetMsgText(nMessage);
+  if (text.empty()) text = u"メッセージデータを取得できない";
+  return text;
+}
+
 bool CGameContextCl::Create() {
-  m_pDataMap = new (std::nothrow) qvk::CNAllPurposeDataMap;
-  m_pTaskSys = new (std::nothrow) qvk::CNTaskSys;
-  m_pUIManager = new (std::nothrow) CGWUIManager;
-  m_pAnimCursor = new (std::nothrow) CAnimCursorManager;
-  m_pEmotionIcons = new (std::nothrow) CEmotionIconManager;
-  m_pStatusDraw = new (std::nothrow) CStatusDraw;
-  m_pFaceData = new (std::nothrow) CFaceDataManager;
-  m_pFaceClut = new (std::nothrow) CFaceClutData;
-  if (m_pFaceData != nullptr) m_pFaceData->SetClutData(m_pFaceClut);
-  m_pScreenShot = new (std::nothrow) CScreenShotState;
-  m_pTtlState = new (std::nothrow) CTtlState;
-  return m_pDataMap != nullptr && m_pTaskSys != nullptr && m_pUIManager != nullptr &&
-         m_pAnimCursor != nullptr && m_pEmotionIcons != nullptr && m_pStatusDraw != nullptr &&
-         m_pFaceData != nullptr && m_pFaceClut != nullptr && m_pScreenShot != nullptr && m_pTtlState != nullptr;
+  m_dwErrorCode = 0;
+  m_dwShownError = 0;
+  m_dwReserved = 0;
+  bool bMade = MakeMember(m_pDataMap) && MakeMember(m_pTaskSys);
+  if (m_pKeyMapperMan == nullptr)
+    m_pKeyMapperMan = new (std::nothrow)
+        qvk::CNKeyMapperManager(g_pGameInterface != nullptr ? g_pGameInterface->m_pKeyMapMan : nullptr);
+  bMade = bMade && m_pKeyMapperMan != nullptr && MakeMember(m_pLoginSetting) && MakeMember(m_pPlaySession);
+  if (bMade && m_pPlayerOption == nullptr) {
+    m_pPlayerOption = new (std::nothrow) qvk::CNGameProperty;
+    if (m_pPlayerOption != nullptr) RegisterPlayerOptions(*m_pPlayerOption);
+  }
+  if (bMade && m_pUISystem == nullptr)
+    m_pUISystem = new (std::nothrow) CGWUISystem(m_anScreenRect[2] - m_anScreenRect[0],
+                                                 m_anScreenRect[3] - m_anScreenRect[1]);
+  bMade = bMade && m_pPlayerOption != nullptr && m_pUISystem != nullptr && MakeMember(m_pUIManager) &&
+          MakeMember(m_pAnimCursor) && MakeMember(m_pEmotionIcons) && MakeMember(m_pStatusDraw) &&
+          MakeMember(m_pFaceData) && MakeMember(m_pFaceClut);
+  if (bMade) {
+    m_pFaceData->SetClutData(m_pFaceClut);
+    m_pStatusDraw->SetUISystem(m_pUISystem);
+  }
+  return bMade && MakeMember(m_pScreenShot) && MakeMember(m_pTtlState);
 }
 
 void CGameContextCl::Release() {
   ResetPlay();
-  delete m_pTtlState;
-  m_pTtlState = nullptr;
-  delete m_pScreenShot;
-  m_pScreenShot = nullptr;
-  delete m_pFaceData;
-  m_pFaceData = nullptr;
-  delete m_pFaceClut;
-  m_pFaceClut = nullptr;
-  delete m_pEmotionIcons;
-  m_pEmotionIcons = nullptr;
-  delete m_pStatusDraw;
-  m_pStatusDraw = nullptr;
-  delete m_pAnimCursor;
-  m_pAnimCursor = nullptr;
-  delete m_pUIManager;
-  m_pUIManager = nullptr;
-  delete m_pTaskSys;
-  m_pTaskSys = nullptr;
-  delete m_pDataMap;
-  m_pDataMap = nullptr;
+  DeleteMember(m_pTtlState);
+  DeleteMember(m_pScreenShot);
+  DeleteMember(m_pFaceData);
+  DeleteMember(m_pFaceClut);
+  DeleteMember(m_pEmotionIcons);
+  DeleteMember(m_pStatusDraw);
+  DeleteMember(m_pAnimCursor);
+  DeleteMember(m_pUIManager);
+  DeleteMember(m_pUISystem);
+  DeleteMember(m_pPlayerOption);
+  DeleteMember(m_pPlaySession);
+  DeleteMember(m_pLoginSetting);
+  DeleteMember(m_pKeyMapperMan);
+  DeleteMember(m_pTaskSys);
+  DeleteMember(m_pDataMap);
 }
 
 bool CGameContextCl::InitPlay() {
-  if (m_pSpeechBalloons == nullptr) m_pSpeechBalloons = new (std::nothrow) CSpeechBalloonManager;
-  if (m_pMsgBalloons == nullptr) m_pMsgBalloons = new (std::nothrow) CMsgBalloonManager;
-  if (m_pPlayTimeLimit == nullptr) m_pPlayTimeLimit = new (std::nothrow) CPlayTimeLimit;
-  if (m_pTimeLimit == nullptr) m_pTimeLimit = new (std::nothrow) CTimeLimit;
-  if (m_pInvitations == nullptr) m_pInvitations = new (std::nothrow) CInvitationList;
-  return m_pUIManager != nullptr && m_pUIManager->InitPlayMain();
+  const bool bMade = MakeMember(m_pMyCharaData) && MakeMember(m_pSpeechBalloons) &&
+                     MakeMember(m_pMsgBalloons) && MakeMember(m_pUIRequest) && MakeMember(m_pCarryRequest) &&
+                     MakeMember(m_pItemSrcParam) && MakeMember(m_pMacroState) && MakeMember(m_pPlayTimeLimit) &&
+                     MakeMember(m_pCharaTitles) && MakeMember(m_pTitleRequest) && MakeMember(m_pTimeLimit) &&
+                     MakeMember(m_pInvitations);
+  m_dwReserved = 0;
+  m_nCursorId = kCursorNormal;
+  return bMade && m_pUIManager != nullptr && m_pUIManager->InitPlayMain();
+}
+
+void CGameContextCl::EndPlay() {
+  SaveChangedGameOptions();
+  m_nCursorId = kCursorNormal;
+  if (m_pAnimCursor != nullptr) m_pAnimCursor->SetCursor(kCursorNormal);
+  FlushFontsAndIcons();
+  if (m_pMyCharaData != nullptr) m_pMyCharaData->ResetRequests();
 }
 
 void CGameContextCl::ResetPlay() {
+  SaveChangedGameOptions();
   if (m_pUIManager != nullptr) m_pUIManager->ReleasePlayMain();
-  delete m_pInvitations;
-  m_pInvitations = nullptr;
-  delete m_pTimeLimit;
-  m_pTimeLimit = nullptr;
-  delete m_pPlayTimeLimit;
-  m_pPlayTimeLimit = nullptr;
-  delete m_pMsgBalloons;
-  m_pMsgBalloons = nullptr;
-  delete m_pSpeechBalloons;
-  m_pSpeechBalloons = nullptr;
+  if (m_pMyCharaData != nullptr) m_pMyCharaData->ReleaseFieldObjects();
+  m_nCursorId = kCursorNormal;
+  FlushFontsAndIcons();
+  DeleteMember(m_pInvitations);
+  DeleteMember(m_pTimeLimit);
+  DeleteMember(m_pTitleRequest);
+  DeleteMember(m_pCharaTitles);
+  DeleteMember(m_pPlayTimeLimit);
+  DeleteMember(m_pMacroState);
+  DeleteMember(m_pItemSrcParam);
+  DeleteMember(m_pCarryRequest);
+  DeleteMember(m_pUIRequest);
+  DeleteMember(m_pMsgBalloons);
+  DeleteMember(m_pSpeechBalloons);
+  DeleteMember(m_pMyCharaData);
+}
+
+bool CGameContextCl::IsMinimumCacheMode() {
+  const qvk::CNGameProperty* pOptions = GameOptions();
+  return pOptions != nullptr && pOptions->GetInt(kOptMinimumCacheMode) != 0;
+}
+
+bool CGameContextCl::IsHtmlHelpOpen() const {
+  return m_pTaskSys != nullptr && m_pTaskSys->FindTask(kHtmlHelpTaskId) != nullptr;
+}
+
+void CGameContextCl::CloseHtmlHelp() {
+  if (m_pTaskSys != nullptr) m_pTaskSys->KillTaskID(kHtmlHelpTaskId, 0);
 }
 
 CGameContextCl* GetGameContext() {
   if (g_pGameInterface == nullptr || g_pGameInterface->m_pVrpSys == nullptr) return nullptr;
   auto* pProcess = static_cast<CVrpProcessCl*>(g_pGameInterface->m_pVrpSys->GetCurrentProcess());
   return pProcess != nullptr ? pProcess->m_pGameContext : nullptr;
+}
+
+namespace {
+
+void SendAppCommand(UINT uMessage, uint8_t byValue, bool bPost) {
+  qvk::CNBaseAppWnd* pWnd = g_pGameInterface != nullptr ? g_pGameInterface->m_pMainWnd : nullptr;
+  if (pWnd == nullptr) return;
+  if (bPost)
+    PostMessageA(pWnd->m_hWnd, uMessage, byValue, 0);
+  else
+    SendMessageA(pWnd->m_hWnd, uMessage, byValue, 0);
+}
+
+}  // namespace
+
+void PostAppCommand1026(uint8_t byValue, bool bPost) {
+  SendAppCommand(CAppWndCl::WM_SWITCH_DISPLAY_OPTIONS, byValue, bPost);
+}
+
+void PostAppCommand1025(uint8_t byValue, bool bPost) {
+  SendAppCommand(CAppWndCl::WM_SWITCH_DISPLAY_STANDARD, byValue, bPost);
 }

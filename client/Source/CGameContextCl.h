@@ -1,26 +1,39 @@
-// What the process "main" keeps for one run: so far the mode-data map, the
-// task system that runs the game modes, the screen's clear colour and the UI
-// manager; while play runs also the speech and message balloons and the play screen.
+// What the process "main" keeps for one run: the pending game error, the
+// mode-data map, the task system that runs the game modes, the login
+// settings, the play session, the player options and key mappers, the UI
+// system and manager and the resident services; while play runs also the own
+// character's data, the request senders, the balloons and the play screen.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace qvk {
 class CNAllPurposeDataMap;
+class CNGameProperty;
+class CNKeyMapperManager;
 class CNTaskSys;
 }  // namespace qvk
 class CAnimCursorManager;
+class CCarryRequestCl;
+class CCharaTitleDataCl;
+class CCharaTitleReqCl;
+class CItemSrcParamCl;
+class CMacroStateCl;
+class CGWUISystem;
+class CLoginSettingCl;
+class CPlaySessionCl;
 class CEmotionIconManager;
 class CFaceClutData;
 class CFaceDataManager;
 class CGWUIManager;
-class CGWUISystem;
 class CInvitationList;
 class CPlayTimeLimit;
 class CScreenShotState;
 class CStatusDraw;
 class CTimeLimit;
 class CTtlState;
+class CUIRequestCl;
 class CMsgBalloonManager;
 class CMyCharaDataCl;
 class CSpeechBalloonManager;
@@ -32,48 +45,104 @@ class CGameContextCl {
   CGameContextCl& operator=(const CGameContextCl&) = delete;
   ~CGameContextCl() { Release(); }
 
-  // Creates the members; false when one cannot be made (what exists stays
-  // for Release). The status draw's icon animations that cannot be loaded
-  // throw the integer -1, which ends the start-up.
+  static constexpr uint32_t kHtmlHelpTaskId = 7;
+  static constexpr int32_t kCursorNormal = 1;
+
+  // Creates the resident members (the player options registered with their
+  // defaults); false when one cannot be made (what exists stays for
+  // Release). The status draw's icon animations that cannot be loaded throw
+  // the integer -1, which ends the start-up.
   bool Create();
   // Ends play (ResetPlay), then deletes the members in reverse order; may
   // run more than once.
   void Release();
-  // Starts play: the balloon managers, the play-time limit, the time limit
-  // and the invitations (a member that cannot be made stays null), then the
-  // play screen; false when the UI manager cannot build it
-  // (what was made stays for ResetPlay).
+  // Starts play: the own character's data, the balloon managers, the
+  // request senders, the item definitions, the macro run, the play-time
+  // limit, the title definitions, the time limit and the invitations, then the play screen; false when a member cannot be made or
+  // the UI manager cannot build the screen (what was made stays for
+  // ResetPlay).
   bool InitPlay();
-  // Ends play: the play screen goes, then the invitations, the time limit,
-  // the play-time limit, the message and speech balloons.
+  // Before ResetPlay when the field is left: changed game options saved, the
+  // normal cursor, font and icon caches flushed, the own character's
+  // requests cancelled.
+  void EndPlay();
+  // Ends play: changed game options saved, the play screen goes, the own
+  // character's field objects, then the play members in reverse order.
   // Safe to run more than once.
   void ResetPlay();
+  // Game option MinimumCacheMode.
+  static bool IsMinimumCacheMode();
+  // The texture memory in MB below which floors purge harder.
+  static uint32_t GetLowTextureMemoryMB() { return 32; }
+  // The help page runs as task 7.
+  bool IsHtmlHelpOpen() const;
+  void CloseHtmlHelp();
 
   // The first error wins: a code is stored only while none is pending.
   void SetError(uint32_t dwCode) {
     if (m_dwErrorCode == 0) m_dwErrorCode = dwCode;
   }
   void ClearError() { m_dwErrorCode = 0; }
+  // The stored error with its shown code and the word after them.
+  void ClearErrorState() {
+    m_dwErrorCode = 0;
+    m_dwShownError = 0;
+    m_dwReserved = 0;
+  }
+  // The code the error display shows.
+  void SetErrorParam(uint32_t dwCode) { m_dwShownError = dwCode; }
+  // The message-table text of an error code (codes above 51 share one);
+  // a fixed text when the table has none.
+  static std::u16string GetErrorMessageText(uint32_t dwCode);
 
-  // Pending game error, 0 = none.
+  // Pending game error, 0 = none; read and cleared by the error watch.
   uint32_t m_dwErrorCode = 0;
+  uint32_t m_dwShownError = 0;
+  uint32_t m_dwReserved = 0;
+  // The screen: {left, top, right, bottom}.
+  int32_t m_anScreenRect[4] = {0, 0, 800, 600};
+  // The mouse cursor to show: 1 normal; the own character's input sets others.
+  int32_t m_nCursorId = 0;
+  CLoginSettingCl* m_pLoginSetting = nullptr;
+  CPlaySessionCl* m_pPlaySession = nullptr;
+  // The per-character options ("playeroption.ini").
+  qvk::CNGameProperty* m_pPlayerOption = nullptr;
+  // The system, play and window key mappers.
+  qvk::CNKeyMapperManager* m_pKeyMapperMan = nullptr;
+  CGWUISystem* m_pUISystem = nullptr;
+  // The game server's monster debug line is shown only when set.
+  uint8_t m_byDebugInfo = 0;
   qvk::CNAllPurposeDataMap* m_pDataMap = nullptr;
   qvk::CNTaskSys* m_pTaskSys = nullptr;
   CGWUIManager* m_pUIManager = nullptr;
-  // The one UI system of the run; the title-side windows live in it.
-  CGWUISystem* m_pUISystem = nullptr;
   CSpeechBalloonManager* m_pSpeechBalloons = nullptr;
   CMsgBalloonManager* m_pMsgBalloons = nullptr;
   // What each drawn frame starts from (ARGB); modes may change it.
   uint32_t m_dwClearColor = 0xFF000000;
+  // The modes an error leads to: the title (mode 3) or the error screen
+  // (mode 9), with the fade after a fade-out, else at once; the task
+  // system's answer (false while another request waits).
+  bool ReturnToTitle(bool bFade);
+  bool EnterErrorMode(bool bFade);
+  // Play data is ready: the play members exist.
+  bool HasActorManager() const;
+  // In a window: the main window's normal position and client size into the
+  // options Windowed_X, _Y, _W and _H.
+  void SaveWindowPlacement();
+  // What the error screen shows beside the error: 1 adds the explanation.
+  uint32_t m_dwErrorKind = 0;
   // The mouse cursor, the emote balloons and the faces: made with the
   // context, loaded by the start-up mode.
   CAnimCursorManager* m_pAnimCursor = nullptr;
   CEmotionIconManager* m_pEmotionIcons = nullptr;
   CFaceDataManager* m_pFaceData = nullptr;
   CFaceClutData* m_pFaceClut = nullptr;
-  // The own character's data while it is in the field (not owned here yet); null otherwise.
+  // While play runs: the own character's data, the UI request sender and
+  // the requests of its carries and titles.
   CMyCharaDataCl* m_pMyCharaData = nullptr;
+  CUIRequestCl* m_pUIRequest = nullptr;
+  CCarryRequestCl* m_pCarryRequest = nullptr;
+  CCharaTitleReqCl* m_pTitleRequest = nullptr;
   // Resident: the buff icons and the screen shot with its overlay.
   CStatusDraw* m_pStatusDraw = nullptr;
   CScreenShotState* m_pScreenShot = nullptr;
@@ -81,9 +150,19 @@ class CGameContextCl {
   CPlayTimeLimit* m_pPlayTimeLimit = nullptr;
   CTimeLimit* m_pTimeLimit = nullptr;
   CInvitationList* m_pInvitations = nullptr;
+  // While play runs: the item and title definitions fetched on demand and
+  // the macro run.
+  CItemSrcParamCl* m_pItemSrcParam = nullptr;
+  CCharaTitleDataCl* m_pCharaTitles = nullptr;
+  CMacroStateCl* m_pMacroState = nullptr;
   // Resident: the scene, camera and shared words of the title-side screens.
   CTtlState* m_pTtlState = nullptr;
 };
 
 // The game context of the running process; null when no process runs.
 CGameContextCl* GetGameContext();
+// The main window's display switches, sent (bPost false) or posted: 1026
+// with 1 goes to a window and with 0 to full screen (the options window);
+// 1025 takes the Windowed option when the field is left.
+void PostAppCommand1026(uint8_t byValue, bool bPost);
+void PostAppCommand1025(uint8_t byValue, bool bPost);

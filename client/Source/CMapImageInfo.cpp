@@ -159,6 +159,18 @@ int32_t CMapImageInfo::GetAnimTile(int32_t nAnim, uint32_t dwTime) const {
   return static_cast<int32_t>(image.Read32(record + kAnimHead + kFrameSize * static_cast<uint32_t>(frame)));
 }
 
+int32_t CMapImageInfo::GetAnimFrameCount(int32_t nAnim) const {
+  const uint32_t record = AnimRecord(nAnim);
+  return record == 0 ? 0 : static_cast<int32_t>(CDataImage(m_pImage, m_nSize).CountAt(record));
+}
+
+int32_t CMapImageInfo::GetAnimFrameTile(int32_t nAnim, int32_t nFrame) const {
+  if (nFrame < 0 || nFrame >= GetAnimFrameCount(nAnim)) return -1;
+  const CDataImage image(m_pImage, m_nSize);
+  return static_cast<int32_t>(
+      image.Read32(AnimRecord(nAnim) + kAnimHead + kFrameSize * static_cast<uint32_t>(nFrame)));
+}
+
 void CMapImageInfo::LogDamage() const {
   qvk::CNLogFile* log = qvk::NGetGlobalLog();
   if (!log) return;

@@ -99,6 +99,10 @@ class CMapImageInfo {
   // The tile index an animation shows at a time in milliseconds within its
   // cycle; -1 for no such animation or frame. A cycle of 0 shows frame 0.
   int32_t GetAnimTile(int32_t nAnim, uint32_t dwTime) const;
+  // The frames of an animation (0 when it does not exist) and the tile
+  // index of one of them (-1 outside them).
+  int32_t GetAnimFrameCount(int32_t nAnim) const;
+  int32_t GetAnimFrameTile(int32_t nAnim, int32_t nFrame) const;
 
  private:
   // The offset of an animation record holding all its frames; 0 for none.

@@ -1,14 +1,121 @@
-// What the client knows of the player's own character in the field; so far
-// the place of the play area on the screen, which the escape gauge follows.
+// What the client knows of the player's own character while it is in the
+// field: the play area on the screen, the requests it has outstanding at the
+// game server, its move, battle and zone-change state, the questions other
+// players put to it, its user folder and the movie the server asked for.
+// Made when play starts, its requests cancelled when the field is left.
 #pragma once
 
+#include "CAskRecordCl.h"
+#include "COwnMoveStateCl.h"
+
+#include <Net_CNetMessanger.h>
+
 #include <cstdint>
+#include <string>
+
+class CBlinkCounter;
 
 class CMyCharaDataCl {
  public:
-  // The play area's offset and size on the screen.
+  static constexpr uint32_t kMovieTaskId = 23;
+  static constexpr float kRouteLimitBase = 6.0f;
+
+  CMyCharaDataCl();
+  // Cancels every request, the floor connect's too.
+  ~CMyCharaDataCl();
+  CMyCharaDataCl(const CMyCharaDataCl&) = delete;
+  CMyCharaDataCl& operator=(const CMyCharaDataCl&) = delete;
+
+  bool CreateFieldObjects();
+  void ReleaseFieldObjects();
+  // When the field is left: every request but the floor connect is
+  // cancelled and the move, battle-input, zone-change and question state
+  // cleared; the route-length limit becomes 6 plus the modifier clamped to
+  // [-1, 1].
+  void ResetRequests();
+
+  void CancelFloorConnectReq();
+  void CancelMoveReq();
+  void CancelActorCheckReq();
+  void CancelReturnHomeReq();
+  void CancelPlayStateReq();
+  void CancelBattleCommandReq();
+  void CancelMovieEndReq();
+
+  // System lines only on a change of the flag.
+  void SetSkillRelearnOpen();
+  void ClearSkillRelearnOpen();
+
+  // A second request while one movie is flagged is ignored.
+  void PlayMovie(uint32_t dwId, const std::string& name);
+  bool IsMoviePlaying() const;
+  // Clears the movie flag; the stored name.
+  std::string TakeMovieName();
+
+  // Keeps the play area on the back buffer; true when an offset changed.
+  bool ClampViewOffset();
+  // Into the player options View_X and View_Y.
+  void SaveViewOffset() const;
+  void SetSkillCameraEffect(bool bOn);
+
+  // "./userdata" or "./userdata/" and the escaped name; the folder is made.
+  void SetUserFolder(const std::u16string& name);
+
   int32_t m_nViewX = 0;
   int32_t m_nViewY = 0;
   int32_t m_nViewWidth = 800;
   int32_t m_nViewHeight = 600;
+  qvk::t_NNetMessangerHandle m_FloorConnectReq;
+  uint32_t m_adwAccessor[15] = {};
+  CBlinkCounter* m_pTargetMarker = nullptr;
+  uint8_t m_byMoveAccessor = 0;
+  uint32_t m_dwWalkClick = 0;
+  uint32_t m_dwWalkRepeatTime = 0;
+  uint8_t m_byWalkHeld = 0;
+  uint8_t m_byWalkBlocked = 0;
+  float m_fRouteLimit = kRouteLimitBase;
+  float m_fRouteLimitMod = 0.0f;
+  qvk::t_NNetMessangerHandle m_MoveReq;
+  uint32_t m_dwMoveSequence = 0;
+  qvk::t_NNetMessangerHandle m_ActorCheckReq;
+  uint8_t m_byActorCheck = 0;
+  COwnMoveStateCl m_MoveState;
+  uint8_t m_abyBattleInput[4] = {};
+  uint32_t m_adwReturnHome[2] = {};
+  uint8_t m_byReturnHome = 0;
+  uint32_t m_dwPostureSequence = 0;
+  qvk::t_NNetMessangerHandle m_ReturnHomeReq;
+  qvk::t_NNetMessangerHandle m_SecondReq;
+  CAskRecordCl m_TradeAsk;
+  COwnActionRecordCl m_Action;
+  CAskRecordCl m_GrowthAsk;
+  uint32_t m_dwSkillRelearnOpen = 0;
+  int32_t m_nPendingChoiceId = 0;
+  int32_t m_nPendingChoiceValue = -1;
+  uint32_t m_adwFriendPair[2] = {};
+  uint32_t m_adwBattleIdRecord[3] = {};
+  uint32_t m_dwFirstData = 0;
+  uint32_t m_dwZoneChange = 0;  // 0 idle
+  uint32_t m_dwBattleFlag = 0;
+  uint32_t m_dwBattleState = 0;
+  int32_t m_anBattleState[2] = {-1, -1};
+  uint32_t m_dwBattleDisplay = 0;
+  uint32_t m_dwPlayState = 0;
+  qvk::t_NNetMessangerHandle m_PlayStateReq;
+  uint32_t m_dwBattleScene = 0;
+  qvk::t_NNetMessangerHandle m_BattleCommandReq;
+  std::string m_strUserFolder;
+  uint32_t m_dwFaceChat = 0;
+  std::string m_strMovieName;
+  uint32_t m_dwMovieId = 0;
+  uint32_t m_dwMovieFlag = 0;
+  qvk::t_NNetMessangerHandle m_MovieEndReq;
+  uint32_t m_dwWindowPosApply = 1;
+  uint8_t m_abyDisplaySwitch[8] = {1, 1, 0, 0, 1, 1, 1, 0};
+  uint8_t m_bySkillCamera = 1;
+  uint8_t m_bySkillCamera2 = 1;
+
+ private:
+  // Every request link but the floor connect's.
+  void CancelFieldRequests();
 };

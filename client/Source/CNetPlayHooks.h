@@ -29,7 +29,23 @@ struct t_NetOwnPlayer {
   uint64_t m_qwTargetId = 0;     // its target (in battle, its battle actor's)
   uint32_t m_dwStatusFlags = 0;  // the own actor's status bits
   uint32_t m_dwPartyId = 0;      // 0 outside a party
+  uint64_t m_qwCarryPartnerId = 0;  // the actor it carries or is carried by, 0 for none
   std::u16string m_Name;         // the own actor's name
+};
+
+// What the text tokens of a typed chat line expand to, besides the own
+// player's name and target.
+struct t_ChatTokenValues {
+  std::u16string m_ReplyTarget;     // the last whisper partner, empty for none
+  std::u16string m_PartyNames[3];   // the first three other party members, empty where none
+  int32_t m_nHp = 0;
+  int32_t m_nHpMax = 0;
+  int32_t m_nTp = 0;
+  int32_t m_nTpMax = 0;
+  bool m_bFloorKnown = false;     // the current floor is in the floor manager
+  bool m_bPositionShown = false;  // its flags let the own position be shown
+  int32_t m_nCellX = 0;
+  int32_t m_nCellY = 0;
 };
 
 // The own character's requests that wait for an answer without their
@@ -131,4 +147,11 @@ class CNetPlayHooks {
   // Opens or closes the window of that id when the UI system has it.
   virtual void ShowWindowById(uint32_t /*dwWindowId*/, bool /*bOpen*/) {}
   virtual void CloseQuestWindow() {}
+  // The values of the chat tokens; false while the own actor is missing.
+  virtual bool GetChatTokenValues(t_ChatTokenValues& /*out*/) { return false; }
+  // The yes/no boxes of the server's questions: the carry request of
+  // another player (closed when bShow is false) and the gift of a
+  // user-named title (nShow 0 hides it).
+  virtual void ShowCarryRequestBox(bool /*bShow*/, const std::u16string& /*asker*/) {}
+  virtual void ShowTitleGiftBox(int /*nShow*/, const std::u16string& /*giver*/, const std::u16string& /*title*/) {}
 };

@@ -70,6 +70,7 @@ class CStatusDraw {
 
   // The UI system the tooltip controls are made in; none: no controls.
   void SetUISystem(CGWUISystem* pUISystem) { m_pUISystem = pUISystem; }
+  CGWUISystem* GetUISystem() const { return m_pUISystem; }
 
   void ClearReflects() { m_Reflects.clear(); }
   void ResetFrame() { m_nFrame = 1; }

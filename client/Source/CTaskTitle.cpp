@@ -73,7 +73,7 @@ bool CTaskTitle::HandleRequest(CTtlState& state, qvk::CNTaskSys* pTaskSys) {
   switch (state.GetRequest()) {
     case kTtlReqStart:
       state.ClearRequest();
-      pTaskSys->RequestMode(kModeTerms, EnterLicenceMode, LeaveLicenceMode, nullptr, false);
+      pTaskSys->RequestMode(kModeLicence, EnterLicenceMode, LeaveLicenceMode, nullptr, false);
       state.SetState(CTtlState::kTerms);
       state.ClearIdle();
       if (CGameContextCl* pContext = GetGameContext(); pContext != nullptr && pContext->m_pUISystem != nullptr)

@@ -1,8 +1,17 @@
 #include "CVrpProcessCl.h"
 
 #include "CGameContextCl.h"
+#include "CGameInterfaceCl.h"
 #include "CNetContextCl.h"
+#include "CScreenShotState.h"
+#include "CTaskAnimCursorDraw.h"
+#include "CTaskGameErrorWatch.h"
+#include "CTaskInput.h"
 #include "CTaskLibFrmCl.h"
+#include "CTaskNetFrmCl.h"
+#include "CTaskScreenShot.h"
+#include "CTaskScreenShotDraw.h"
+#include "KeyMapperDefs.h"
 #include "StartupMode.h"
 
 #include <Gam_CNTaskSys.h>
@@ -13,16 +22,20 @@
 #include <new>
 
 CVrpProcessCl::~CVrpProcessCl() {
-  delete m_pGameContext;
-  m_pGameContext = nullptr;
   delete m_pNetContext;
   m_pNetContext = nullptr;
+  delete m_pGameContext;
+  m_pGameContext = nullptr;
 }
 
 bool CVrpProcessCl::Create() {
+  // Contexts given before are kept.
   try {
-    m_pGameContext = new CGameContextCl;
+    if (m_pGameContext == nullptr) m_pGameContext = new CGameContextCl;
+    if (m_pNetContext == nullptr) m_pNetContext = new CNetContextCl;
   } catch (...) {
+    delete m_pGameContext;
+    m_pGameContext = nullptr;
     return false;
   }
   return true;
@@ -35,7 +48,13 @@ bool CVrpProcessCl::Start(bool bSilentStart, int32_t iStartParam, bool bStartFla
   m_bStartFlag = bStartFlag;
   if (pszText1 != nullptr) m_strStartText1 = pszText1;
   if (pszText2 != nullptr) m_strStartText2 = pszText2;
-  if (!StartGameContext() || !StartTaskSys()) return false;
+  if (!StartGameContext()) return false;
+  // The player options were registered with the context; the key mappers
+  // come from the key-map manager.
+  if (g_pGameInterface != nullptr)
+    CreateKeyMappers(*m_pGameContext->m_pKeyMapperMan, g_pGameInterface->m_pKeyMapMan);
+  if (!StartNetContext() || !StartScreenShot() || !StartTaskSys()) return false;
+  AddResidentTasks();
   m_pGameContext->m_pTaskSys->RequestMode(kModeStartup, EnterStartupMode, LeaveStartupMode, nullptr, false);
   return true;
 }
@@ -50,6 +69,27 @@ bool CVrpProcessCl::StartGameContext() {
   return true;
 }
 
+bool CVrpProcessCl::StartNetContext() {
+  qvk::CNLogFile* pLog = qvk::NGetGlobalLog();
+  if (m_pNetContext == nullptr || !m_pNetContext->Create()) {
+    qvk::NLogPrintf(pLog, "Error, NetContext Create Failed.");
+    return false;
+  }
+  if (!m_pNetContext->StartNet()) {
+    qvk::NLogPrintf(pLog, "Error, NetContext Initialize Failed.");
+    return false;
+  }
+  qvk::NLogPrintf(pLog, "NetContext Initialized.");
+  return true;
+}
+
+bool CVrpProcessCl::StartScreenShot() {
+  CImageBankMap* pBankMap = g_pGameInterface != nullptr ? g_pGameInterface->m_pImageBankMap : nullptr;
+  if (m_pGameContext->m_pScreenShot != nullptr && m_pGameContext->m_pScreenShot->Init(pBankMap)) return true;
+  qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, ScreenShot Initialize Failed.");
+  return false;
+}
+
 bool CVrpProcessCl::StartTaskSys() {
   qvk::CNLogFile* pLog = qvk::NGetGlobalLog();
   qvk::CNTaskCtrl* pCtrl = new (std::nothrow) qvk::CNTaskCtrl;
@@ -60,8 +100,17 @@ bool CVrpProcessCl::StartTaskSys() {
   }
   qvk::NLogPrintf(pLog, "CNTaskSys Initialized.");
   qvk::NSetFadeTaskId(kFadeTaskId);
-  AddResidentTask(CTaskLibFrmCl::kTaskId, new (std::nothrow) CTaskLibFrmCl);
   return true;
+}
+
+void CVrpProcessCl::AddResidentTasks() {
+  AddResidentTask(CTaskInput::kTaskId, new (std::nothrow) CTaskInput);
+  AddResidentTask(CTaskNetFrmCl::kTaskId, new (std::nothrow) CTaskNetFrmCl);
+  AddResidentTask(CTaskLibFrmCl::kTaskId, new (std::nothrow) CTaskLibFrmCl);
+  AddResidentTask(CTaskScreenShot::kTaskId, new (std::nothrow) CTaskScreenShot);
+  AddResidentTask(CTaskGameErrorWatch::kTaskId, new (std::nothrow) CTaskGameErrorWatch);
+  AddResidentTask(CTaskScreenShotDraw::kTaskId, new (std::nothrow) CTaskScreenShotDraw);
+  AddResidentTask(CTaskAnimCursorDraw::kTaskId, new (std::nothrow) CTaskAnimCursorDraw);
 }
 
 void CVrpProcessCl::AddResidentTask(uint32_t tyTaskID, qvk::CNTask* pTask) {
@@ -78,8 +127,10 @@ void CVrpProcessCl::Exec(const qvk::t_NFrameInfo& info, bool bForeground) {
 }
 
 void CVrpProcessCl::OnKill() {
+  if (m_pGameContext != nullptr && m_pGameContext->m_pTaskSys != nullptr)
+    m_pGameContext->m_pTaskSys->KillAllTasks();
+  if (m_pNetContext != nullptr) m_pNetContext->Term();
   if (m_pGameContext == nullptr) return;
-  if (m_pGameContext->m_pTaskSys != nullptr) m_pGameContext->m_pTaskSys->KillAllTasks();
   if (m_pGameContext->m_pDataMap != nullptr) m_pGameContext->m_pDataMap->Clear();
   m_pGameContext->Release();
 }

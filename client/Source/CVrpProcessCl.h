@@ -18,13 +18,16 @@ class CVrpProcessCl : public qvk::CNVrpProcess {
   ~CVrpProcessCl() override;
   // The task system's step with the process's foreground and draw flags.
   void Exec(const qvk::t_NFrameInfo& info, bool bForeground) override;
-  // Kills every task (the current mode leaves), then releases the context.
+  // Kills every task (the current mode leaves), ends the network, then
+  // releases the game context.
   void OnKill() override;
 
-  // Allocates the game context; false when its construction throws.
+  // Allocates the game context and the network context; false when a
+  // construction throws.
   bool Create();
-  // Starts the context and the task system with its controller, then asks
-  // for the start-up mode; every failure is logged and answers false.
+  // Starts the game context, the network context, the screen shot and the
+  // task system with its controller, adds the resident tasks, then asks for
+  // the start-up mode; every failure is logged and answers false.
   bool Start(bool bSilentStart, int32_t iStartParam, bool bStartFlag, const char* pszText1,
              const char* pszText2);
 
@@ -43,6 +46,10 @@ class CVrpProcessCl : public qvk::CNVrpProcess {
 
  private:
   bool StartGameContext();
+  bool StartNetContext();
+  // The screen shot with its strip.
+  bool StartScreenShot();
   bool StartTaskSys();
+  void AddResidentTasks();
   void AddResidentTask(uint32_t tyTaskID, qvk::CNTask* pTask);
 };

@@ -44,6 +44,10 @@ class CZorvAppCl : public qvk::CNBaseApp {
   BYTE m_bStartupDone = 0;
   // The first click after the start-up acquires the input devices again.
   BYTE m_bReacquireInput = 1;
+  // Return went down (not a repeat) in the main window; the input task
+  // moves it into m_bEnterPressed once a step.
+  BYTE m_bEnterLatch = 0;
+  BYTE m_bEnterPressed = 0;
   OSVERSIONINFOA m_OsVersion = {};
   // Systems of the 9x family always draw in dialog-box mode.
   BYTE m_bWin9x = 0;

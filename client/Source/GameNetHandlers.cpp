@@ -8,6 +8,7 @@
 #include "MsgText.h"
 #include "NetRequestSenders.h"
 #include "SysMsgOutput.h"
+#include "WireText.h"
 #include "t_ChunkDataHead.h"
 
 #include <Net_LeBytes.h>
@@ -43,13 +44,6 @@ struct t_Receiver {
   CGameNetClToGs& Net() const { return *m_pContext->m_pGameNet; }
   bool Own(t_NetOwnPlayer& own) const { return m_pHooks->GetOwnPlayer(own); }
 };
-
-// A UTF-16 name of at most nMax characters at p, up to its 0.
-std::u16string Name(const uint8_t* p, size_t uMax) {
-  std::u16string name;
-  for (size_t i = 0; i < uMax && NGetLE16(p + 2 * i) != 0; ++i) name += NGetLE16(p + 2 * i);
-  return name;
-}
 
 size_t FirstDataMinSize(uint16_t ushId) {
   switch (ushId) {
@@ -180,7 +174,7 @@ void RecvFriendListOp(const uint8_t* pMsg, size_t uSize) {
   const uint32_t dwOperation = NGetLE32(pMsg + 24);
   const int32_t nResult = static_cast<int32_t>(NGetLE32(pMsg + 32));
   const uint64_t qwId = NGetLE64(pMsg + 36);
-  const std::u16string name = Name(pMsg + 44, 32);
+  const std::u16string name = ReadWireText(pMsg + 44, 32);
   switch (dwOperation) {
     case 1:
     case 2:

@@ -15,11 +15,11 @@
 #include <Bas_GNStr.h>
 #include <Gam_CNGameProperty.h>
 #include <Sys_ExLogFile.h>
-#include <Win_CBaseWnd.h>
 
 namespace {
 
 constexpr int32_t kOptFontTextureSize = 25;
+constexpr uint32_t kStartupFailedError = 39;
 
 bool Fail(CTaskModeDataStartup& data, const char16_t* pszText) {
   data.m_strError = qvk::NToString(pszText);
@@ -97,9 +97,6 @@ void ShowStartupError(const CTaskModeDataStartup& data) {
   CZorvAppCl::PrintStartupFailure(qvk::NToWString(strReason));
   MessageBoxA(nullptr, data.m_strError.c_str(), qvk::NToString(u"スタートアップエラー").c_str(), MB_ICONHAND);
   qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, %s", data.m_strError.c_str());  // the log ends the line
-  // Nothing can go on after a failed start-up: close without the question.
-  CZorvAppCl* pApp = GetZorvApp();
-  if (pApp != nullptr) pApp->m_bConfirmClose = 0;
-  qvk::CNBaseWnd* pWnd = g_pGameInterface ? g_pGameInterface->m_pMainWnd : nullptr;
-  if (pWnd != nullptr) PostMessageA(pWnd->m_hWnd, WM_CLOSE, 0, 0);
+  // The error watch turns the stored error into its box and the end of the program.
+  if (CGameContextCl* pContext = GetGameContext()) pContext->SetError(kStartupFailedError);
 }

@@ -15,6 +15,6 @@ bool RunSpriteResourceStep(CTaskModeDataStartup& data);
 // palettes, each with its log line; false at the first failure, whose text
 // the mode data keeps for standard error.
 bool RunResourceLoads(CTaskModeDataStartup& data);
-// The failure box, then its log line, and what failed on standard error; the
-// program then closes without asking.
+// What failed on standard error, the failure box and its log line; the
+// stored game error 39 then closes the program through the error watch.
 void ShowStartupError(const CTaskModeDataStartup& data);

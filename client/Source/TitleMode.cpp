@@ -3,12 +3,13 @@
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CTaskDrawBegin.h"
+#include "CTaskDrawFps.h"
 #include "CTaskModeDataTitle.h"
 #include "CTaskTitle.h"
 #include "CTaskTitleDraw.h"
 #include "CTtlState.h"
-#include "CVrpProcessCl.h"
 #include "ModeTasks.h"
+#include "Ui/CGWUISystem.h"
 
 #include <Gam_CNBaseGame.h>
 #include <Gam_CNTaskSys.h>
@@ -25,6 +26,7 @@ bool AddTitleTasks(qvk::CNTaskSys* pTaskSys) {
   pTaskSys->AddTask(CTaskDrawBegin::kTaskId, new CTaskDrawBegin, 0);
   pTaskSys->AddTask(CTaskTitle::kTaskId, new CTaskTitle(pData), 0);
   pTaskSys->AddTask(CTaskTitleDraw::kTaskId, new CTaskTitleDraw(pData), 0);
+  pTaskSys->AddTask(CTaskDrawFps::kTaskId, new CTaskDrawFps, 0);
   return true;
 }
 
@@ -45,20 +47,20 @@ void EnterFirstTitleMode(qvk::CNTaskSys* pTaskSys) {
 void EnterReturnTitleMode(qvk::CNTaskSys* pTaskSys) {
   CGameContextCl* pContext = GetGameContext();
   if (pContext == nullptr) return;
-  pContext->ResetPlay();
+  if (pContext->HasActorManager()) pContext->ResetPlay();
   if (pContext->m_pTtlState != nullptr) {
     pContext->m_pTtlState->LoadCopyright();
     pContext->m_pTtlState->LoadScene(0, 1);
   }
   if (g_pGameInterface != nullptr && g_pGameInterface->m_pBaseGame != nullptr)
     g_pGameInterface->m_pBaseGame->ResetFrameClock();
-  pContext->ClearError();
-  if (AddTitleTasks(pTaskSys) && pTaskSys->FindTask(CVrpProcessCl::kFadeTaskId) != nullptr)
-    qvk::NFadeInTaskFunc(pTaskSys);
+  if (pContext->m_pUISystem != nullptr) pContext->m_pUISystem->PreloadUIImages();
+  pContext->ClearErrorState();
+  if (AddTitleTasks(pTaskSys) && pTaskSys->FindTask(kTaskFade) != nullptr) qvk::NFadeInTaskFunc(pTaskSys);
 }
 
 void LeaveTitleMode(qvk::CNTaskSys* pTaskSys) {
-  KillModeTasks(pTaskSys, {CTaskDrawBegin::kTaskId, CTaskTitle::kTaskId, kWorldSelectTaskId,
-                           CTaskTitleDraw::kTaskId});
+  KillModeTasks(pTaskSys, {CTaskDrawBegin::kTaskId, CTaskTitle::kTaskId, kWorldSelectTaskId, CTaskTitleDraw::kTaskId,
+                           CTaskDrawFps::kTaskId});
   TakeModeData(CTaskModeDataTitle::kDataId);
 }

@@ -47,3 +47,10 @@ qvk::CNVec3 TransformCoord(const D3DMATRIX& m, const qvk::CNVec3& v) {
   const float w = out[3] != 0.0f ? out[3] : 1.0f;
   return {out[0] / w, out[1] / w, out[2] / w};
 }
+
+D3DMATRIX TransposeMatrix44(const D3DMATRIX& m) {
+  D3DMATRIX out{};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) out.m[r][c] = m.m[c][r];
+  return out;
+}

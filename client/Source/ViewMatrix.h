@@ -16,3 +16,5 @@ void MatLookAtLH(D3DMATRIX* pOut, const qvk::CNVec3& eye, const qvk::CNVec3& at,
 qvk::CNVec3 TransformCoord(const D3DMATRIX& m, const qvk::CNVec3& v);
 // (x, y, z, w) through the matrix; the result into out[4].
 void Transform4(const D3DMATRIX& m, const float v[4], float out[4]);
+// The matrix with rows and columns swapped.
+D3DMATRIX TransposeMatrix44(const D3DMATRIX& m);

@@ -15,8 +15,10 @@
 #include "GameDataFiles.h"
 #include "IcndWriter.h"
 #include "InvitationMessages.h"
+#include "LookMessages.h"
 #include "NgWordListWriter.h"
 #include "PkdfWriter.h"
+#include "PlayerRecordRun.h"
 #include "SampleTown.h"
 #include "SePackWriter.h"
 #include "SkinFileWriter.h"
@@ -592,6 +594,51 @@ void TitleScenes() {
   Write("TitleSceneCsvFuzz", "header-short.csv", "\x00" + zorvtest::BuildSceneCsv({{.objType = "LAYER"}}, header));
 }
 
+// Runs of every list of the player's data and the definition answers.
+void PlayerData() {
+  for (const auto& [name, bytes] : zorvtest::PlayerDataSeeds()) Write("PlayerDataFuzz", name, bytes);
+}
+
+// Answers and questions to the own player's requests, one of each kind, and
+// a run cut short.
+void PlayAnswers() {
+  const Bytes name = Fields({{u'%', 2}, {u's', 2}, {u'%', 2}, {u'n', 2}, {0, 2}});
+  auto padded = [](Bytes body, size_t size) {
+    body.resize(size - 12, 0);
+    return body;
+  };
+  auto named = [&](Bytes fields, size_t at, size_t size) {
+    fields.resize(at - 12, 0);
+    fields.insert(fields.end(), name.begin(), name.end());
+    return padded(fields, size);
+  };
+  const Bytes carryAnswer = GameMessage(229, named({}, 34, 98));
+  const Bytes carryAsk = GameMessage(230, named(Fields({{1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}}), 36, 100));
+  const Bytes carryResult = GameMessage(232, padded(Fields({{0, 4}, {0x100, 8}}), 40));
+  const Bytes nameAnswer = GameMessage(434, named({}, 32, 96));
+  const Bytes giftAsk = GameMessage(435, named(Fields({{1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}}), 32, 124));
+  const Bytes giftResult = GameMessage(437, padded(Fields({{0, 4}, {0x100, 8}}), 24));
+  const Bytes select = GameMessage(439, Fields({{7, 4}, {0x100, 8}, {9, 4}}));
+  const Bytes clear = GameMessage(441, Fields({{7, 4}, {0x100, 8}, {0, 4}}));
+  const Bytes command = GameMessage(103, padded(Fields({{1, 4}, {36, 4}, {0, 2}, {64, 2}}), 36));
+  const Bytes macro = GameMessage(93, padded(Fields({{2, 4}, {0, 4}}), 36));
+  Write("PlayAnswersFuzz", "carry.bin", Prefixed({carryAnswer, carryAsk, carryResult}));
+  Write("PlayAnswersFuzz", "titles.bin", Prefixed({nameAnswer, giftAsk, giftResult, select, clear}));
+  Write("PlayAnswersFuzz", "ui.bin", Prefixed({command, macro}));
+  Write("PlayAnswersFuzz", "tokens.bin",
+        Prefixed({Fields({{u'<', 2}, {u'm', 2}, {u'e', 2}, {u'>', 2}, {u'<', 2}, {u'h', 2}, {u'p', 2},
+                          {u'p', 2}, {u'>', 2}, {u'%', 2}})}));
+  Write("PlayAnswersFuzz", "cut-short.bin", Prefixed({Bytes(giftAsk.begin(), giftAsk.begin() + 50)}));
+}
+
+// Look answers: two records, a count beyond the records and a cut record.
+void LookAnswers() {
+  const Bytes two = zorvtest::BuildLookRes({{5, 100, 0, 0xAB}, {0x8000000000000007ull, 200, 1, 0xCD}}, 2);
+  Write("LookResFuzz", "two-records.bin", Prefixed({two}));
+  Write("LookResFuzz", "count-beyond.bin", Prefixed({zorvtest::BuildLookRes({{9, 1, 0, 0}}, 1000)}));
+  Write("LookResFuzz", "cut-record.bin", Prefixed({Bytes(two.begin(), two.end() - 7)}));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -622,6 +669,9 @@ int main(int argc, char** argv) {
   Pages();
   FieldMaps();
   Invitations();
+  PlayerData();
+  PlayAnswers();
+  LookAnswers();
   TitleScenes();
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "SampleData.h"
 
 #include "GameDataFiles.h"
+#include "MediaWriter.h"
 #include "PlayOverlayFiles.h"
 #include "SampleServers.h"
 #include "SampleTown.h"
@@ -40,6 +41,11 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     scratch.Write(
         "data/resource/zorvmsg2_jp.sms",
         zorvtest::BuildSms2({{1000, statusAddress.empty() ? SampleStatusAddress() : statusAddress}}));
+    if (!zorvtest::WriteClip((scratch.Path() / "data/resource/mop.dat").string(),
+                             zorvtest::OpeningMovieClip())) {
+      error = "resource/mop.dat: the movie could not be encoded";
+      return false;
+    }
     fs::create_directories(target.parent_path(), failure);
     if (!failure) fs::copy(scratch.Path() / "data", target, fs::copy_options::recursive, failure);
   }

@@ -71,6 +71,8 @@ TEST(SdlStartupSprites, TheCursorAnimatesAndTheFaceShowsInTheWindow) {
   ASSERT_EQ(context->m_pTaskSys->GetTaskCtrl()->GetMode(), 2u);
 
   CAnimCursorManager& cursor = *context->m_pAnimCursor;
+  // The input task has been animating the normal cursor: show it afresh.
+  cursor.SetCursor(0);
   cursor.SetCursor(1);
   CCharaFace face(context->m_pFaceData);
   const t_CharaAppearance look;

@@ -46,7 +46,6 @@ class SdlUiControls : public smoketest::SdlUiFixture {
 };
 
 TEST_F(SdlUiControls, AButtonAnEditAndAComboBoxUsedWithTheRealMouseAndKeyboard) {
-  m_bImeMessages = true;
   // The UI's default font, as the start-up makes it.
   qvk::CNFontManager* fonts = g_pGameInterface->m_pFontMan;
   if (fonts->GetFont(7) == nullptr) {

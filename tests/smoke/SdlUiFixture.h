@@ -78,11 +78,7 @@ class SdlUiFixture : public ::testing::Test {
       MSG msg;
       while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);
-        // The input method sees the window's messages first, as the game window passes them on.
-        LRESULT result = 0;
-        if (m_bImeMessages &&
-            g_pGameInterface->m_pWindowsIME->MsgProc(msg.hwnd, msg.message, msg.wParam, msg.lParam, &result))
-          continue;
+        // The game window passes its messages to the input method itself.
         DispatchMessageA(&msg);
       }
       g_pGameInterface->m_pFileSys->Update();
@@ -120,7 +116,6 @@ class SdlUiFixture : public ::testing::Test {
     back->Release();
   }
 
-  bool m_bImeMessages = false;
   ScratchFolder m_folder;
   CZorvAppCl m_app;
   HWND m_window = nullptr;

@@ -1,10 +1,12 @@
 #include "GameDataFiles.h"
 
+#include "AnmdWriter.h"
 #include "ChunkWriter.h"
 #include "DataImageWriter.h"
 #include "FaceDataWriter.h"
 #include "IcndWriter.h"
 #include "NgWordListWriter.h"
+#include "PkdfWriter.h"
 #include "PlayOverlayFiles.h"
 #include "ScratchFolder.h"
 #include "TitleDataFiles.h"
@@ -65,7 +67,15 @@ void WriteStaticDataFiles(const ScratchFolder& folder, const std::string& root,
   WriteStatusIconFiles(folder, root);
   // The title that follows the start-up: its scene, logos, terms and copyright strip.
   WriteTitleFiles(folder, root);
+  WriteCursorFiles(folder, root);
   WriteScreenShotStripFiles(folder, root);
+}
+
+void WriteCursorFiles(const ScratchFolder& folder, const std::string& root) {
+  WriteTargetMarkerFile(folder, root);
+  const std::string normal =
+      BuildAnmdImage({{0, 0, {AnmdImagePart(0, 0, 12, 112, 16, 16, 0)}}}, {{60, {{60, {{0, 0}}}}}});
+  folder.Write(root + "/resource/cursor_amd.pkd", BuildPkdf({{"normal.amd", normal}}));
 }
 
 void WriteIconFile(const ScratchFolder& folder, const std::string& root) {

@@ -38,9 +38,13 @@ std::string DefaultBtlActData();
 // above as resource/btlact.dat, the nine word lists
 // resource/dataf01.dat to dataf09.dat, the three message tables (the first
 // with the given messages, the others with message 1000), the icon file and
-// the status icon animations (PlayOverlayFiles.h).
+// the status icon animations and the screen shot's strip (PlayOverlayFiles.h)
+// and the normal cursor.
 void WriteStaticDataFiles(const ScratchFolder& folder, const std::string& root,
                           const std::vector<Sms2Message>& messages = DefaultMessages());
+// The normal cursor (resource/cursor_amd.pkd): a 16-pixel square of the
+// target marker's colour from resource/icom.bnd, written with it.
+void WriteCursorFiles(const ScratchFolder& folder, const std::string& root);
 // resource/icon_item.icd: one 24-pixel icon in group "Weapon".
 void WriteIconFile(const ScratchFolder& folder, const std::string& root);
 

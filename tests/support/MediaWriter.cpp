@@ -189,4 +189,14 @@ bool WriteClip(const std::string& path, const Clip& clip) {
   return ok && muxer.End();
 }
 
+Clip OpeningMovieClip() {
+  Clip clip;
+  clip.width = 160;
+  clip.height = 120;
+  clip.colours.assign(20, 0x2040A0);
+  clip.colours.insert(clip.colours.end(), 20, 0xA04020);
+  clip.withTone = true;
+  return clip;
+}
+
 }  // namespace zorvtest

@@ -33,4 +33,7 @@ struct Clip {
 
 bool WriteClip(const std::string& path, const Clip& clip);
 
+// The sample data's opening movie: two seconds of two colours with a tone.
+Clip OpeningMovieClip();
+
 }  // namespace zorvtest

@@ -1,5 +1,6 @@
 #include "NetContextFixture.h"
 
+#include <Bas_GNStr.h>
 #include <Gam_CNVrpSys.h>
 #include <NF1_CNetFrmCl.h>
 #include <Net_CNetMessanger.h>
@@ -145,6 +146,15 @@ bool TestPlayHooks::QueueHelpRequest(uint32_t dwA, uint32_t dwB, uint32_t dwC) {
 
 void TestPlayHooks::ShowWindowById(uint32_t dwId, bool bOpen) {
   Call("Window " + std::to_string(dwId) + " " + std::to_string(bOpen));
+}
+
+void TestPlayHooks::ShowCarryRequestBox(bool bShow, const std::u16string& asker) {
+  Call("CarryBox " + std::to_string(bShow) + " " + qvk::NToUtf8String(asker.c_str()));
+}
+
+void TestPlayHooks::ShowTitleGiftBox(int nShow, const std::u16string& giver, const std::u16string& title) {
+  Call("GiftBox " + std::to_string(nShow) + " " + qvk::NToUtf8String(giver.c_str()) + " " +
+       qvk::NToUtf8String(title.c_str()));
 }
 
 void NetContextFixture::SetUp() {

@@ -82,6 +82,12 @@ class TestPlayHooks : public CNetPlayHooks {
   bool QueueHelpRequest(uint32_t dwA, uint32_t dwB, uint32_t dwC) override;
   void ShowWindowById(uint32_t dwId, bool bOpen) override;
   void CloseQuestWindow() override { Call("CloseQuest"); }
+  bool GetChatTokenValues(t_ChatTokenValues& out) override {
+    out = m_TokenValues;
+    return m_bHasOwn;
+  }
+  void ShowCarryRequestBox(bool bShow, const std::u16string& asker) override;
+  void ShowTitleGiftBox(int nShow, const std::u16string& giver, const std::u16string& title) override;
   void Call(const std::string& line) { m_Calls.push_back(line); }
 
   bool m_bHasOwn = true;
@@ -109,6 +115,7 @@ class TestPlayHooks : public CNetPlayHooks {
   bool m_bFriendWindow = true;
   std::vector<std::string> m_Calls;
   std::vector<std::u16string> m_MemberNames;
+  t_ChatTokenValues m_TokenValues;
 };
 
 // The stand-in actor pointer of a known id.

@@ -14,7 +14,19 @@
 #include "ScratchFolder.h"
 #include "Sms2Writer.h"
 
+class CVrpProcessCl;
+
 namespace zorvtest {
+
+// Gives the process of gi (its virtual-process system exists) a game context
+// in play: the static data files with the default messages and the given
+// ones below "data", and gi's file system, static data and colour mapper
+// (ids 32 and 64 as PlayContextFixture sets them). Fails the test on a step
+// that does not work; out stays null then.
+void StartPlayContext(CGameInterfaceCl& gi, CVrpProcessCl& process, const ScratchFolder& folder,
+                      qvk::CNPkdFileMap& pkdMap, const std::vector<Sms2Message>& messages, CGameContextCl*& out);
+// Releases the static data and the file system that StartPlayContext made.
+void StopPlayContext(CGameInterfaceCl& gi);
 
 class PlayContextFixture : public ::testing::Test {
  public:

@@ -34,6 +34,13 @@ class UiInput {
   qvk::CNKeyMapper* Mapper() { return m_mapper.Get(); }
   // The focused window the input arrives at.
   HWND Window() const { return m_steps.Window(); }
+  // Back to the foreground after another window took it (a windowed device
+  // shows and activates its window when it is made).
+  void TakeFocus() {
+    SetForegroundWindow(Window());
+    SetFocus(Window());
+    Step();
+  }
 
  private:
   InputSteps m_steps;

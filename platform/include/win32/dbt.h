@@ -10,7 +10,20 @@
 typedef LPVOID HDEVNOTIFY;
 
 #define DEVICE_NOTIFY_WINDOW_HANDLE 0x00000000
+#define DBT_DEVTYP_DEVNODE 0x00000001
 #define DBT_DEVTYP_DEVICEINTERFACE 0x00000005
+
+// WM_DEVICECHANGE's wParam; lParam points at a DEV_BROADCAST_HDR for the
+// arrival and the removal.
+#define DBT_DEVNODES_CHANGED 0x0007
+#define DBT_DEVICEARRIVAL 0x8000
+#define DBT_DEVICEREMOVECOMPLETE 0x8004
+
+typedef struct _DEV_BROADCAST_HDR {
+  DWORD dbch_size;
+  DWORD dbch_devicetype;
+  DWORD dbch_reserved;
+} DEV_BROADCAST_HDR;
 
 typedef struct _DEV_BROADCAST_DEVICEINTERFACE_A {
   DWORD dbcc_size;

@@ -46,6 +46,26 @@ void OutputDebugStringW(LPCWSTR text);
 // runs (no destructors, no atexit handlers).
 [[noreturn]] void ExitProcess(UINT exitCode);
 
+// The memory of the system and of the process, from Linux's own figures
+// (/proc/meminfo, /proc/self/status): physical memory available counts what
+// can be given out without swapping (MemAvailable), the page file is
+// physical memory and swap together, and the virtual space is the process's
+// address space (its limit when one is set) less what it has mapped. Sizes
+// are in bytes and not capped; dwLength is set. A test can set the
+// available physical memory (layer/memory_status.h).
+typedef struct _MEMORYSTATUS {
+  DWORD dwLength;
+  DWORD dwMemoryLoad;  // percent of physical memory in use
+  SIZE_T dwTotalPhys;
+  SIZE_T dwAvailPhys;
+  SIZE_T dwTotalPageFile;
+  SIZE_T dwAvailPageFile;
+  SIZE_T dwTotalVirtual;
+  SIZE_T dwAvailVirtual;
+} MEMORYSTATUS, *LPMEMORYSTATUS;
+
+void GlobalMemoryStatus(LPMEMORYSTATUS buffer);
+
 // Global memory blocks. A fixed block's handle is its address; a movable one
 // is locked to get the address (GlobalLock counts, GlobalUnlock returns FALSE
 // with NO_ERROR at the last unlock). GMEM_DDESHARE is accepted and ignored.

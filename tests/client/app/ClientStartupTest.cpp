@@ -20,10 +20,10 @@ namespace {
 
 // The steps built so far, in the order they run.
 const std::vector<std::u16string> kStepLines = {
-    u"DXVER = 00090002, 9.0b",      u"GameBase...Initialized.",  u"Property Loaded.",
-    u"DirectGraphics Initialized.", u"DirectInput Initialized.", u"FileSystem Initialized.",
-    u"RenderSystem Initialized.",   u"GameContext Initialized.", u"CNTaskSys Initialized.",
-    u"Client Initialize Completed."};
+    u"DXVER = 00090002, 9.0b",      u"GameBase...Initialized.",     u"Property Loaded.",
+    u"DirectGraphics Initialized.", u"DirectInput Initialized.",    u"FileSystem Initialized.",
+    u"RenderSystem Initialized.",   u"GameContext Initialized.",    u"NetContext Initialized.",
+    u"CNTaskSys Initialized.",      u"Client Initialize Completed."};
 
 class ClientStartupTest : public ::testing::Test {
  protected:
@@ -78,6 +78,10 @@ const BrokenInput kBrokenInputs[] = {
     {"no data folder",
      [](const ScratchFolder& folder) { std::filesystem::remove_all(folder.Path() / "data"); },
      u"/data/resource/icon_item.icd", "Zorv_CL: Item icons cannot be read: /"},
+    // The screen shot's strip is part of the process's start.
+    {"a missing screen-shot strip",
+     [](const ScratchFolder& folder) { std::filesystem::remove(folder.Path() / "data/resource/ttlbe.bnd"); },
+     u"Error, ScreenShot Initialize Failed.", "Zorv_CL: ゲーム初期化に失敗しました"},
     {"a damaged options file",
      [](const ScratchFolder& folder) {
        folder.Write("userdata/gameoption.ini", "\xFF\xFE[GameProperty\nFrameBufferDepth=junk\n\x81=\n[\n");

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -74,6 +76,53 @@ TEST_F(GameOptionsTest, SavedOptionsReadBackAndTheFileThenExists) {
   EXPECT_EQ(other.GetInt(12), 1280);
   EXPECT_EQ(other.GetInt(6), 100);
   EXPECT_NE(folder_.Read("userdata/gameoption.ini").find("ScreenShotFormat=bmp"), std::string::npos);
+}
+
+TEST_F(GameOptionsTest, ValuesAtTheEdgesOfTheirWordsAreKeptAsTheFileGivesThem) {
+  const struct {
+    const char* text;
+    int32_t value;
+  } cases[] = {
+      {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN}, {"0", 0},   {"-1", -1},
+      {"100", 100},              {"101", 101},               {"-5", -5}, {"150", 150},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    folder_.Write("userdata/gameoption.ini", std::string("[GameProperty]\nVolumeMaster=") + c.text + "\n");
+    LoadGameOptions(store_);
+    EXPECT_EQ(store_.GetInt(5), c.value) << "the stored value is not clamped";
+  }
+  folder_.Write("userdata/gameoption.ini", "[GameProperty]\nFieldMapCacheMode=ffffffff\n");
+  LoadGameOptions(store_);
+  EXPECT_EQ(store_.GetHex(16), 0xFFFFFFFFu);
+}
+
+TEST_F(GameOptionsTest, BinaryGarbageAndAFolderInTheFilesPlaceLeaveTheDefaults) {
+  std::string garbage(4096, '\0');
+  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 151 + 3) & 0xFF);
+  folder_.Write("userdata/gameoption.ini", garbage);
+  LoadGameOptions(store_);
+  EXPECT_EQ(store_.GetInt(6), 100);
+  EXPECT_EQ(std::u16string(store_.GetString(24)), u"bmp");
+
+  std::filesystem::remove(folder_.Path() / "userdata/gameoption.ini");
+  std::filesystem::create_directories(folder_.Path() / "userdata/gameoption.ini");
+  LoadGameOptions(store_);
+  EXPECT_EQ(store_.GetInt(1), 1);
+  store_.SetInt(1, 0);
+  EXPECT_TRUE(SaveGameOptions(store_)) << "write failures are not reported";
+  EXPECT_TRUE(std::filesystem::is_directory(folder_.Path() / "userdata/gameoption.ini"));
+}
+
+TEST_F(GameOptionsTest, AReadOnlyFileIsReadButNotWritten) {
+  const std::string locked = "[GameProperty]\nWindowed=0\n";
+  folder_.Write("userdata/gameoption.ini", locked);
+  std::filesystem::permissions(folder_.Path() / "userdata/gameoption.ini", std::filesystem::perms::owner_read);
+  LoadGameOptions(store_);
+  EXPECT_EQ(store_.GetInt(1), 0);
+  store_.SetInt(1, 1);
+  SaveGameOptions(store_);
+  EXPECT_EQ(folder_.Read("userdata/gameoption.ini"), locked);
 }
 
 }  // namespace

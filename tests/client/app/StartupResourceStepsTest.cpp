@@ -1,6 +1,7 @@
 // The start-up mode's resource steps on the headless host: fonts, sprite
 // resources, cursor, emotes and faces loaded with their log lines before the
-// title; a failing step shows the start-up error box and ends the program.
+// title; a failing step shows the start-up error box, and the game error it
+// stores shows the error box and ends the program.
 #include "CAnimCursorManager.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
@@ -74,7 +75,10 @@ TEST_F(StartupResourceSteps, AFailingStepShowsTheStartupErrorBoxAndEndsTheProgra
   std::filesystem::remove(folder_.Path() / "data/chr/mage/mage.atd");
   Start();
   bool loggedBeforeTheBox = true;
+  bool firstBox = true;
   layer::headless::SetMessageBoxHook([&](const layer::headless::MessageBoxRecord&) {
+    if (!firstBox) return;
+    firstBox = false;
     app_.m_Log.Flush(0);
     loggedBeforeTheBox = Log().find(u"Error, スプライトリソース") != std::u16string::npos;
   });
@@ -83,13 +87,16 @@ TEST_F(StartupResourceSteps, AFailingStepShowsTheStartupErrorBoxAndEndsTheProgra
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(loggedBeforeTheBox);
   EXPECT_NE(err.find("Zorv_CL: スプライトリソース初期化に失敗しました。"), std::string::npos) << err;
-  ASSERT_EQ(layer::headless::MessageBoxes().size(), 1u);
+  ASSERT_EQ(layer::headless::MessageBoxes().size(), 2u);
   const layer::headless::MessageBoxRecord& box = layer::headless::MessageBoxes()[0];
   EXPECT_EQ(box.caption, qvk::NToString(u"スタートアップエラー"));
   EXPECT_EQ(box.text, qvk::NToString(u"スプライトリソース初期化に失敗しました。"));
   EXPECT_EQ(box.type & MB_ICONMASK, UINT{MB_ICONHAND});
+  // The stored game error 39: the error watch's box (the test's message
+  // table has no text for it).
+  EXPECT_EQ(layer::headless::MessageBoxes()[1].caption, qvk::NToString(u"エラー"));
   EXPECT_EQ(app_.Run(), 0);  // closed without a question
-  EXPECT_EQ(layer::headless::MessageBoxes().size(), 1u);
+  EXPECT_EQ(layer::headless::MessageBoxes().size(), 2u);
   const std::u16string log = Log();
   EXPECT_NE(log.find(u"Error, スプライトリソース初期化に失敗しました。"), std::u16string::npos);
   EXPECT_EQ(log.find(u"\r\n\r\n"), std::u16string::npos) << "one line end per line";
@@ -101,7 +108,7 @@ TEST_F(StartupResourceSteps, AFacePaletteTableThatCannotBeReadStopsTheStartup) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(FramesUntilMode(2, 30));
   const std::string err = testing::internal::GetCapturedStderr();
-  ASSERT_EQ(layer::headless::MessageBoxes().size(), 1u);
+  ASSERT_EQ(layer::headless::MessageBoxes().size(), 2u);
   EXPECT_EQ(layer::headless::MessageBoxes()[0].text, "");  // the game-system step stores no text
   // Standard error names the load that failed.
   EXPECT_NE(err.find("Zorv_CL: FacePalette Initialize Failed.\n"), std::string::npos) << err;

@@ -36,8 +36,9 @@ void RecordingStateHooks::Call(const std::string& name, long long a, long long b
 void StateFixture::SetUp() {
   PlayContextFixture::SetUp();
   auto* process = static_cast<CVrpProcessCl*>(gi.m_pVrpSys->GetCurrentProcess());
-  process->m_pNetContext = new CNetContextCl;
+  // The process made its network context in Create.
   net = process->m_pNetContext;
+  ASSERT_NE(net, nullptr);
   ASSERT_TRUE(net->Create());
   ASSERT_TRUE(net->StartNet());
   net->m_pPlayHooks = &play;

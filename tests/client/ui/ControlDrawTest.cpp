@@ -40,6 +40,7 @@ class ControlDraw : public uitest::UiSceneFixture {
  protected:
   void SetUp() override {
     UiSceneFixture::SetUp();
+    m_input.TakeFocus();
     zorvtest::WriteControlSkins(m_Folder, "data");
     ASSERT_TRUE(
         m_dialog.Create(&Ui(), nullptr, 100, 100, 500, 400, GWS_VISIBLE, 0, nullptr, nullptr, 0, 0, 0));

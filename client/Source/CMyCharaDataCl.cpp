@@ -1,0 +1,139 @@
+#include "CMyCharaDataCl.h"
+
+#include "CBlinkCounter.h"
+#include "CGameContextCl.h"
+#include "CGameInterfaceCl.h"
+#include "NetRequestLink.h"
+#include "SysMsgOutput.h"
+#include "UserDataFiles.h"
+
+#include <Gam_CNGameProperty.h>
+#include <Gam_CNTaskSys.h>
+#include <DX9_CNDxGraphics.h>
+
+#include <algorithm>
+#include <bit>
+#include <new>
+
+namespace {
+
+constexpr int kRelearnChatType = 14;
+
+}  // namespace
+
+CMyCharaDataCl::CMyCharaDataCl() {
+  m_adwAccessor[4] = std::bit_cast<uint32_t>(1.0f);
+  m_adwAccessor[8] = std::bit_cast<uint32_t>(-40.0f);
+  CreateFieldObjects();
+}
+
+CMyCharaDataCl::~CMyCharaDataCl() {
+  CancelFloorConnectReq();
+  CancelFieldRequests();
+  ReleaseFieldObjects();
+}
+
+void CMyCharaDataCl::CancelFieldRequests() {
+  CancelMoveReq();
+  CancelActorCheckReq();
+  CancelReturnHomeReq();
+  CancelNetRequest(&m_SecondReq);
+  CancelPlayStateReq();
+  CancelBattleCommandReq();
+  CancelMovieEndReq();
+}
+
+bool CMyCharaDataCl::CreateFieldObjects() {
+  if (m_pTargetMarker == nullptr) m_pTargetMarker = new (std::nothrow) CBlinkCounter;
+  return true;
+}
+
+void CMyCharaDataCl::ReleaseFieldObjects() {
+  delete m_pTargetMarker;
+  m_pTargetMarker = nullptr;
+}
+
+void CMyCharaDataCl::ResetRequests() {
+  CancelFieldRequests();
+  m_dwMoveSequence = 0;
+  m_MoveState.Reset();
+  std::fill(std::begin(m_adwBattleIdRecord), std::end(m_adwBattleIdRecord), 0u);
+  m_byMoveAccessor = 0;
+  m_dwWalkClick = 0;
+  m_dwWalkRepeatTime = 0;
+  m_byWalkHeld = m_byWalkBlocked = 0;
+  std::fill(m_abyBattleInput, m_abyBattleInput + 3, uint8_t{0});
+  m_dwZoneChange = 0;
+  m_dwFaceChat = 0;
+  m_dwPostureSequence = 0;
+  m_dwFirstData = 0;
+  m_byActorCheck = 0;
+  m_dwMovieFlag = 0;
+  m_TradeAsk.Clear();
+  m_GrowthAsk.Clear();
+  m_Action.Clear();
+  m_adwReturnHome[0] = m_adwReturnHome[1] = 0;
+  m_byReturnHome = 0;
+  // A modifier that is not a number stays as it is.
+  if (m_fRouteLimitMod < -1.0f) m_fRouteLimitMod = -1.0f;
+  if (m_fRouteLimitMod > 1.0f) m_fRouteLimitMod = 1.0f;
+  m_fRouteLimit = kRouteLimitBase + m_fRouteLimitMod;
+}
+
+void CMyCharaDataCl::CancelFloorConnectReq() { CancelNetRequest(&m_FloorConnectReq); }
+void CMyCharaDataCl::CancelMoveReq() { CancelNetRequest(&m_MoveReq); }
+void CMyCharaDataCl::CancelActorCheckReq() { CancelNetRequest(&m_ActorCheckReq); }
+void CMyCharaDataCl::CancelReturnHomeReq() { CancelNetRequest(&m_ReturnHomeReq); }
+void CMyCharaDataCl::CancelPlayStateReq() { CancelNetRequest(&m_PlayStateReq); }
+void CMyCharaDataCl::CancelBattleCommandReq() { CancelNetRequest(&m_BattleCommandReq); }
+void CMyCharaDataCl::CancelMovieEndReq() { CancelNetRequest(&m_MovieEndReq); }
+
+void CMyCharaDataCl::SetSkillRelearnOpen() {
+  if (m_dwSkillRelearnOpen == 0) PutSysMsg(kRelearnChatType, 113, 5000);
+  m_dwSkillRelearnOpen = 1;
+}
+
+void CMyCharaDataCl::ClearSkillRelearnOpen() {
+  if (m_dwSkillRelearnOpen == 1) PutSysMsg(kRelearnChatType, 114, 5001);
+  m_dwSkillRelearnOpen = 0;
+}
+
+void CMyCharaDataCl::PlayMovie(uint32_t dwId, const std::string& name) {
+  if (m_dwMovieFlag != 0) return;
+  m_strMovieName = name;
+  m_dwMovieId = dwId;
+  m_dwMovieFlag = 1;
+}
+
+bool CMyCharaDataCl::IsMoviePlaying() const {
+  CGameContextCl* pContext = GetGameContext();
+  return m_dwMovieFlag != 0 && pContext != nullptr && pContext->m_pTaskSys != nullptr &&
+         pContext->m_pTaskSys->FindTask(kMovieTaskId) != nullptr;
+}
+
+std::string CMyCharaDataCl::TakeMovieName() {
+  m_dwMovieFlag = 0;
+  return m_strMovieName;
+}
+
+bool CMyCharaDataCl::ClampViewOffset() {
+  const qvk::CNDxGraphics* pGraphics = g_pGameInterface != nullptr ? g_pGameInterface->m_pGraphics : nullptr;
+  if (pGraphics == nullptr) return false;
+  const int32_t nMaxX = std::max(0, static_cast<int32_t>(pGraphics->m_d3dsdBackBuffer.Width) - m_nViewWidth);
+  const int32_t nMaxY = std::max(0, static_cast<int32_t>(pGraphics->m_d3dsdBackBuffer.Height) - m_nViewHeight);
+  const int32_t nX = std::clamp(m_nViewX, 0, nMaxX);
+  const int32_t nY = std::clamp(m_nViewY, 0, nMaxY);
+  const bool bChanged = nX != m_nViewX || nY != m_nViewY;
+  m_nViewX = nX;
+  m_nViewY = nY;
+  return bChanged;
+}
+
+void CMyCharaDataCl::SaveViewOffset() const {
+  CGameContextCl* pContext = GetGameContext();
+  if (pContext == nullptr || pContext->m_pPlayerOption == nullptr) return;
+  pContext->m_pPlayerOption->SetInt(kPlyOptViewX, m_nViewX);
+  pContext->m_pPlayerOption->SetInt(kPlyOptViewY, m_nViewY);
+}
+
+void CMyCharaDataCl::SetSkillCameraEffect(bool bOn) { m_bySkillCamera = bOn ? 1 : 0; }

@@ -1,0 +1,56 @@
+// Fuzz target: the game server's answers and questions to the own player's
+// requests (carry 229, 230, 232; titles 434, 435, 437, 439, 441; the UI
+// command answer 103 and the macro-run answer 93), each handed to its
+// handler while a request of the kind waits, and every message's bytes as a
+// typed chat line through the token expansion. The input is a run of
+// messages, each behind a 2-byte little-endian length.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CCarryRequestCl.h"
+#include "CCharaTitleReqCl.h"
+#include "CUIRequestCl.h"
+#include "ChatTokens.h"
+#include "support/FuzzFiles.h"
+#include "support/NetContextWorld.h"
+
+namespace {
+
+void Dispatch(CCarryRequestCl& carry, CCharaTitleReqCl& titles, CUIRequestCl& ui, const std::vector<uint8_t>& m) {
+  if (m.size() < 3) return;
+  const uint8_t* p = m.data();
+  const size_t n = m.size();
+  switch (p[1] | p[2] << 8) {
+    case 229: carry.SendRequest(0x200); carry.OnRequestAnswer(p, n); break;
+    case 230: carry.OnAsk(p, n); carry.SendAnswer(1); break;
+    case 232: carry.OnResult(p, n); break;
+    case 434: titles.SendUserTitle(0x200, u"title"); titles.OnNameEditAnswer(p, n); break;
+    case 435: titles.OnGiftAsk(p, n); titles.CheckGiftTimeout(); break;
+    case 437: titles.OnGiftResult(p, n); break;
+    case 439: titles.OnSelectAnswer(p, n); break;
+    case 441: titles.OnClearAnswer(p, n); break;
+    case 103: ui.SendTechClear(1); ui.OnCommandAnswer(p, n); break;
+    case 93: ui.SendMacroRun(1); ui.OnMacroRunAnswer(p, n); break;
+    default: break;
+  }
+  std::u16string line;
+  for (size_t i = 0; i + 1 < n; i += 2) line += static_cast<char16_t>(p[i] | p[i + 1] << 8);
+  ExpandChatTokens(line);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzsupport::NetContextWorld& world = fuzzsupport::World();
+  {
+    CCarryRequestCl carry;
+    CCharaTitleReqCl titles;
+    CUIRequestCl ui;
+    for (const std::vector<uint8_t>& message : fuzzsupport::SplitMessages(data, size))
+      Dispatch(carry, titles, ui, message);
+  }
+  world.EndInput();
+  return 0;
+}

@@ -1,0 +1,181 @@
+// The per-character files: the folder named after the character, the player
+// options at their defaults and from damaged files, and the key configuration.
+#include "CGameContextCl.h"
+#include "CMyCharaDataCl.h"
+#include "KeyMapperDefs.h"
+#include "PlayContextFixture.h"
+#include "UserDataFiles.h"
+
+#include <Bas_GNStr.h>
+#include <Dx8_CNKeyMapManager.h>
+#include <Dx8_CNKeyMapperManager.h>
+#include <Gam_CNGameProperty.h>
+#include <win32.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class UserFilesTest : public zorvtest::PlayContextFixture {
+ protected:
+  void SetUp() override {
+    PlayContextFixture::SetUp();
+    own = context->m_pMyCharaData;
+    ASSERT_NE(own, nullptr);
+    options = context->m_pPlayerOption;
+    ASSERT_NE(options, nullptr);
+  }
+  CMyCharaDataCl* own = nullptr;
+  qvk::CNGameProperty* options = nullptr;
+};
+
+TEST_F(UserFilesTest, TheFolderIsNamedAfterTheCharacterWithUnsafeCharactersEscaped) {
+  const struct {
+    std::u16string name;
+    std::string folder;
+    bool made;
+  } cases[] = {
+      {u"a/b", "./userdata/a_2f_b", true},
+      {u"+=,", "./userdata/_2b__3d__2c_", true},
+      {u"", "./userdata", true},
+      {u"\\?*:;\"<>|", "./userdata/_5c__3f__2a__3a__3b__22__3c__3e__7c_", true},
+      {u"..", "./userdata/..", true},
+      {u"旅人_x", "./userdata/" + qvk::NToString(u"旅人") + "_x", true},
+      // The code page's substitute is a character the file system refuses.
+      {u"a\u0100b", "./userdata/a?b", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    own->SetUserFolder(c.name);
+    EXPECT_EQ(own->m_strUserFolder, c.folder);
+    const DWORD attributes = GetFileAttributesA(c.folder.c_str());
+    EXPECT_EQ(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0, c.made);
+  }
+}
+
+TEST_F(UserFilesTest, AFolderLevelThatCannotBeMadeIsNotReported) {
+  folder.Write("userdata/blocked", "a file");
+  own->SetUserFolder(u"blocked");
+  EXPECT_EQ(own->m_strUserFolder, "./userdata/blocked");
+  LoadPlayerOption(*own);
+  options->SetInt(kPlyOptViewX, 9);
+  SavePlayerOption(*own);
+  EXPECT_FALSE(PlayerOptionFileExists(*own));
+  EXPECT_EQ(folder.Read("userdata/blocked"), "a file");
+}
+
+TEST_F(UserFilesTest, WithoutAFileEveryPlayerOptionHasItsDefault) {
+  own->SetUserFolder(u"hero");
+  options->SetInt(1, 9);
+  LoadPlayerOption(*own);
+  const int32_t kDefaults[] = {1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  for (int32_t id = 1; id <= 25; ++id) EXPECT_EQ(options->GetInt(id), kDefaults[id - 1]) << id;
+  EXPECT_FALSE(PlayerOptionFileExists(*own));
+  SavePlayerOption(*own);
+  ASSERT_TRUE(PlayerOptionFileExists(*own));
+  const std::string saved = folder.Read("userdata/hero/playeroption.ini");
+  for (const char* line : {"[GameProperty]", "DefChatMode=1", "View_X=0", "SkillCameraEffect=1", "FaceTime3=1",
+                           "EnableHideCharaDraw=0", "DrawOtherFaceChat2=1"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line;
+}
+
+TEST_F(UserFilesTest, EachCharacterReadsItsOwnFileAndMissingKeysKeepTheirDefaults) {
+  folder.Write("userdata/hero/playeroption.ini", "[GameProperty]\nView_X=-2147483648\nView_Y=2147483647\n"
+                                                 "DefChatMode=17\nDrawEffect=junk\n");
+  own->SetUserFolder(u"hero");
+  LoadPlayerOption(*own);
+  EXPECT_EQ(options->GetInt(kPlyOptViewX), INT32_MIN);
+  EXPECT_EQ(options->GetInt(kPlyOptViewY), INT32_MAX);
+  EXPECT_EQ(options->GetInt(kPlyOptDefChatMode), 17);
+  EXPECT_EQ(options->GetInt(kPlyOptDrawEffect), 0);
+  EXPECT_EQ(options->GetInt(kPlyOptSkillCameraEffect), 1);
+  EXPECT_FALSE(options->IsModified());
+  own->SetUserFolder(u"mage");
+  LoadPlayerOption(*own);
+  EXPECT_EQ(options->GetInt(kPlyOptViewX), 0) << "the other character's values do not carry over";
+}
+
+TEST_F(UserFilesTest, DamagedPlayerOptionFilesLeaveTheDefaults) {
+  own->SetUserFolder(u"hero");
+  std::string garbage(2048, '\0');
+  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 37 + 11) & 0xFF);
+  folder.Write("userdata/hero/playeroption.ini", garbage);
+  LoadPlayerOption(*own);
+  EXPECT_EQ(options->GetInt(kPlyOptDefChatMode), 1);
+  std::filesystem::remove(folder.Path() / "userdata/hero/playeroption.ini");
+  std::filesystem::create_directory(folder.Path() / "userdata/hero/playeroption.ini");
+  LoadPlayerOption(*own);
+  EXPECT_EQ(options->GetInt(kPlyOptDrawEffect), 1);
+  SavePlayerOption(*own);
+  EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "userdata/hero/playeroption.ini"));
+}
+
+TEST_F(UserFilesTest, AReadOnlyPlayerOptionFileIsReadButNotWritten) {
+  own->SetUserFolder(u"hero");
+  const std::string locked = "[GameProperty]\nView_X=40\n";
+  folder.Write("userdata/hero/playeroption.ini", locked);
+  std::filesystem::permissions(folder.Path() / "userdata/hero/playeroption.ini",
+                               std::filesystem::perms::owner_read);
+  LoadPlayerOption(*own);
+  EXPECT_EQ(options->GetInt(kPlyOptViewX), 40);
+  options->SetInt(kPlyOptViewX, 50);
+  SavePlayerOption(*own);
+  EXPECT_EQ(folder.Read("userdata/hero/playeroption.ini"), locked);
+}
+
+TEST_F(UserFilesTest, KeyConfigurationDefaultsAndRoundTrip) {
+  qvk::CNKeyMapManager keyMaps;
+  delete context->m_pKeyMapperMan;
+  context->m_pKeyMapperMan = new qvk::CNKeyMapperManager(&keyMaps);
+  CreateKeyMappers(*context->m_pKeyMapperMan, &keyMaps);
+  qvk::CNKeyMapper* window = context->m_pKeyMapperMan->GetKeyMapper(kKeyMapperWindow);
+  ASSERT_NE(window, nullptr);
+  own->SetUserFolder(u"hero");
+  LoadKeyConfig(*own);
+  const qvk::NKeyMapEntry* inventory = window->GetKeyMapEntry(24);
+  ASSERT_NE(inventory, nullptr);
+  EXPECT_EQ(inventory->m_Slot[0].m_wKey, 23) << "Alt+I toggles the inventory";
+  EXPECT_EQ(inventory->m_Slot[0].m_wFlags, qvk::NKEYMOD_ALT);
+
+  window->SetKey(24, 0, 50, qvk::NKEYMOD_CTRL);
+  SaveKeyConfig(*own);
+  EXPECT_NE(folder.Read("userdata/hero/keyconfig.ini").find("[KeyConfig]"), std::string::npos);
+  window->ResetAllKeys();
+  EXPECT_EQ(window->GetKeyMapEntry(24)->m_Slot[0].m_wKey, 23);
+  LoadKeyConfig(*own);
+  EXPECT_EQ(window->GetKeyMapEntry(24)->m_Slot[0].m_wKey, 50);
+  EXPECT_EQ(window->GetKeyMapEntry(24)->m_Slot[0].m_wFlags, qvk::NKEYMOD_CTRL);
+  delete context->m_pKeyMapperMan;
+  context->m_pKeyMapperMan = nullptr;
+}
+
+TEST(UserDataPath, FilesGoIntoTheUserFolderOrTheRootWhileItIsEmpty) {
+  CMyCharaDataCl own;
+  EXPECT_EQ(MakeUserDataPath(own, "keyconfig.ini"), "./userdata\\keyconfig.ini");
+  own.m_strUserFolder = "./userdata/hero";
+  EXPECT_EQ(MakeUserDataPath(own, "chatlog.txt"), "./userdata/hero\\chatlog.txt");
+  own.m_strUserFolder = "./userdata/" + std::string(300, 'x');
+  EXPECT_LT(MakeUserDataPath(own, "chatlog.txt").size(), 260u);
+}
+
+TEST(FormatText64, ATextThatDoesNotFitIsCutTo63) {
+  const struct {
+    size_t length;
+    int result;
+  } cases[] = {{0, 0}, {62, 62}, {63, 63}, {64, 63}, {200, 63}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    char16_t buffer[64];
+    const std::u16string text(c.length, u'あ');
+    EXPECT_EQ(FormatText64(buffer, u"%s", text.c_str()), c.result);
+    EXPECT_EQ(std::u16string(buffer), text.substr(0, 63));
+  }
+  char16_t buffer[64];
+  EXPECT_EQ(FormatText64(buffer, u"%d/%d", 7, 80), 4);
+  EXPECT_EQ(std::u16string(buffer), u"7/80");
+}
+
+}  // namespace
