@@ -38,6 +38,7 @@ class TitleScreenFixture : public ::testing::Test, protected DataFolder {
   void SetUp() override {
     std::vector<Sms2Message> messages = DefaultMessages();
     for (const Sms2Message& m : TitleMessages()) messages.push_back(m);
+    messages.insert(messages.end(), extraMessages.begin(), extraMessages.end());
     WriteStaticDataFiles(folder, "data", messages);
     WriteTitleFiles(folder, "data");
     gi.m_pFileSys = fileSys.get();
@@ -55,13 +56,13 @@ class TitleScreenFixture : public ::testing::Test, protected DataFolder {
     ASSERT_TRUE(process->Create());
     context = process->m_pGameContext;
     ASSERT_TRUE(context->Create());
+    context->m_pKeyMapperMan->AddKeyMapper(3, mapper);
     SetGameInterface(&gi);
     ASSERT_TRUE(gi.m_pStaticData->Load(*gi.m_pFileSys, &pkdMap, NgWordListKey().c_str()));
-    ui = std::make_unique<CGWUISystem>(800, 600);
+    ui = context->m_pUISystem;
     auto* desktop = new CGWScreen;
-    desktop->InitScreenWindow(ui.get(), 0, 0, 800, 600, GWS_INPUTPASS);
+    desktop->InitScreenWindow(ui, 0, 0, 800, 600, GWS_INPUTPASS);
     ui->Init(nullptr, desktop);
-    context->m_pUISystem = ui.get();
     taskSys = context->m_pTaskSys;
     ASSERT_TRUE(taskSys->SetTaskCtrl(1, new qvk::CNTaskCtrl));
     state = context->m_pTtlState;
@@ -69,9 +70,7 @@ class TitleScreenFixture : public ::testing::Test, protected DataFolder {
   }
   void TearDown() override {
     taskSys->KillAllTasks();
-    context->m_pUISystem = nullptr;
     ui->Term();
-    ui.reset();
     SetGameInterface(nullptr);
     gi.m_pFileSys = nullptr;
     gi.m_pPkdFileMap = nullptr;
@@ -104,6 +103,16 @@ class TitleScreenFixture : public ::testing::Test, protected DataFolder {
     layer::headless::DeviceMouseButton(0, false);
     Step();
   }
+  // Press and release over the point, each a frame of the UI's input alone.
+  void ClickThroughUI(POINT pt) {
+    steps.MoveMouse(pt.x, pt.y);
+    for (bool down : {true, false}) {
+      layer::headless::DeviceMouseButton(0, down);
+      steps.Step(16);
+      mappers.UpdateAll(0);
+      ui->ProcessInput(mapper.Get(), false, 0);
+    }
+  }
   // The centre of a control of a top-level window, in screen coordinates.
   POINT CentreOf(uint32_t frameId, uint32_t ctrlId) {
     CGWBase* frame = ui->FindTopLevelByCtrlID(frameId);
@@ -130,12 +139,14 @@ class TitleScreenFixture : public ::testing::Test, protected DataFolder {
     Step();
   }
 
+  // Messages a test adds to the table before SetUp.
+  std::vector<Sms2Message> extraMessages;
   InputSteps steps;
   qvk::CNKeyMapperManager mappers{&steps.KeyMapMan()};
   qvk::TNref_ptr<qvk::CNKeyMapper> mapper;
   CGameInterfaceCl gi;
   CGameContextCl* context = nullptr;
-  std::unique_ptr<CGWUISystem> ui;
+  CGWUISystem* ui = nullptr;
   qvk::CNTaskSys* taskSys = nullptr;
   CTtlState* state = nullptr;
 };
