@@ -62,7 +62,8 @@ void CheckTargetOnArrival(CActorCl& own) {
   if (pOwnData == nullptr || pOwnData->m_byActorCheck == 0 || pOwnData->m_ActorCheckReq.GetPtr() != nullptr)
     return;
   if (const CActorCl* pTarget = own.GetTargetActor()) {
-    const uint32_t adwCell[2] = {static_cast<uint32_t>(pTarget->m_nCellX), static_cast<uint32_t>(pTarget->m_nCellY)};
+    const uint32_t adwCell[2] = {static_cast<uint32_t>(pTarget->m_nCellX),
+                                 static_cast<uint32_t>(pTarget->m_nCellY)};
     NetSendActorCheckReq(pTarget->m_qwUid, adwCell, &pOwnData->m_ActorCheckReq, 0, 0, 0);
   }
   pOwnData->m_byActorCheck = 0;

@@ -123,7 +123,8 @@ void CActorCl::SendMoveRequest(bool bCheckTarget, bool bConfined) {
   moving.m_bySpeedMode = static_cast<uint8_t>(m_nSpeedMode);
   const float afCut[2] = {m_MoveCut.x, m_MoveCut.y}, afStart[2] = {m_MoveStart.x, m_MoveStart.y};
   if (NetSendMoveReq(moving, bCheckTarget ? 1 : 0, bConfined, afCut, afStart,
-                     static_cast<uint8_t>(m_pMover->GetDir()), &pOwnData->m_MoveReq, pOwnData->m_dwMoveSequence))
+                     static_cast<uint8_t>(m_pMover->GetDir()), &pOwnData->m_MoveReq,
+                     pOwnData->m_dwMoveSequence))
     m_byMoveRequested = 1;
   pOwnData->m_byActorCheck = bCheckTarget ? 1 : 0;
 }
