@@ -577,9 +577,9 @@ void Invitations() {
 }
 
 // Actor messages, each after the byte that picks its type (59, 63, 64, 65,
-// 361, 363 by its value modulo 6): an NPC gate with its route and extension
-// records, state records of every kind, a full update record and a position
-// list.
+// 361, 363, 67 by its value modulo 7): an NPC gate with its route and
+// extension records, state records of every kind, a full update record, a
+// position list and an answer to the own move request.
 void ActorMessages() {
   using zorvtest::ActorRecordBytes;
   const auto seed = [](uint8_t typeIndex, const std::vector<uint8_t>& message) {
@@ -614,6 +614,13 @@ void ActorMessages() {
   Write("ActorMessagesFuzz", "position-list.bin",
         seed(4, zorvtest::PositionListMessage(0x100, 7, {{0x42, 300.0f, 200.0f}, {0x43, 1200.0f, 500.0f}})));
   Write("ActorMessagesFuzz", "leave.bin", seed(0, zorvtest::ActorAppearMessage(-97, 0x42, 7, {})));
+  zorvtest::t_MoveAnswer answer;
+  answer.uid = 0x100;
+  answer.currentX = 18;
+  answer.currentY = 10;
+  answer.goalX = 30;
+  answer.goalY = 10;
+  Write("ActorMessagesFuzz", "move-answer.bin", seed(6, zorvtest::MoveAnswerMessage(answer)));
 }
 
 void TitleScenes() {
