@@ -1,5 +1,5 @@
 // Fuzz target: the game server's messages about actors (appear, id lists,
-// state records, flag, known actor, position list) reaching a floor with an
+// state records, flag, known actor, position list, the own move answer) reaching a floor with an
 // own actor, a standing NPC and a walking one, followed by a few frames of
 // the floor's update. The first byte picks the message type; the rest is the
 // message, its type and size fields set as the link has checked them.
@@ -16,6 +16,7 @@
 #include "CFloorManagerCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
+#include "CMyCharaDataCl.h"
 #include "CNetContextCl.h"
 #include "CNetPlayHooks.h"
 #include "CRouteMover.h"
@@ -57,6 +58,7 @@ struct ActorWorld {
     if (!process->m_pNetContext->Create()) std::abort();
     manager = new CActorManagerCl;
     process->m_pGameContext->m_pActorManager = manager;
+    process->m_pGameContext->m_pMyCharaData = new CMyCharaDataCl;
     auto* floors = new CFloorManagerCl;
     process->m_pGameContext->m_pFloorManager = floors;
     auto* floor = new CFloorCl(floors);
@@ -115,12 +117,12 @@ ActorWorld& World() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const uint16_t kTypes[] = {59, 63, 64, 65, 361, 363};
+  static const uint16_t kTypes[] = {59, 63, 64, 65, 361, 363, 67};
   if (size < 13) return 0;
   ActorWorld& world = World();
   world.Reset();
   std::vector<uint8_t> message(data + 1, data + std::min<size_t>(size, 0x10000));
-  qvk::NPutLE16(message.data() + 1, kTypes[data[0] % 6]);
+  qvk::NPutLE16(message.data() + 1, kTypes[data[0] % 7]);
   qvk::NPutLE16(message.data() + 3, static_cast<uint16_t>(message.size()));
   RecvPacketClToGs(nullptr, message.data(), static_cast<int>(message.size()),
                    static_cast<int>(message.size()));

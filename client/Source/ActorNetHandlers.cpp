@@ -9,9 +9,12 @@
 #include "CChunkRun.h"
 #include "CGameContextCl.h"
 #include "CGameNetClToGs.h"
+#include "CMyCharaDataCl.h"
 #include "CNetContextCl.h"
+#include "CRouteMover.h"
 #include "t_ChunkDataHead.h"
 
+#include <NF1_CNetClToGs1.h>
 #include <win32.h>
 
 namespace {
@@ -134,4 +137,49 @@ void RecvActorPosSync(const uint8_t* pMsg, size_t uSize) {
   const ActorRecord msg(pMsg, uSize);
   if (!msg.Has(24, 4)) return;
   OnActorPositionList(FindOrRequest(msg.U64(16), msg.U32(12)), pMsg, uSize);
+}
+
+// An answer to an older request only completes that request; refusals put
+// the own actor back where the server has it; every other answer corrects
+// the walk. The move request is then done.
+void RecvMoveRes(const uint8_t* pMsg, size_t uSize) {
+  CGameContextCl* pContext = GetGameContext();
+  CMyCharaDataCl* pOwnData = pContext != nullptr ? pContext->m_pMyCharaData : nullptr;
+  const ActorRecord msg(pMsg, uSize);
+  if (pOwnData == nullptr || !msg.Has(44, 4)) return;
+  CActorManagerCl* pManager = Manager();
+  CActorCl* pActor = pManager != nullptr ? pManager->Find(msg.U64(16)) : nullptr;
+  if (pActor == nullptr) {
+    pOwnData->CancelMoveReq();
+    return;
+  }
+  if (msg.U32(12) < pOwnData->m_dwMoveSequence) {
+    CNetContextCl* pNet = GetNetContext();
+    qvk::CNNetModBase1::SetAnswer(pNet != nullptr ? pNet->GetNetClToGs() : nullptr, msg.U32(5), nullptr, 0);
+    return;
+  }
+  const POINT current{msg.S16(28), msg.S16(30)}, goal{msg.S16(32), msg.S16(34)};
+  const int32_t nMode = msg.S8(37);
+  const float fSpeed = msg.F32(44);
+  switch (msg.S16(10)) {
+    case -93:
+    case -69:
+    case -89:
+      PlaceOnCell(*pActor, current, std::nullopt);
+      break;
+    case 0:
+      ApplyMoveCorrection(pActor, goal, current, nMode, fSpeed);
+      break;
+    default:
+      if (current.x == goal.x && current.y == goal.y) {
+        PlaceOnCell(*pActor, current, msg.S8(36));
+        pActor->SetMoveSpeedMode(nMode);
+        pActor->m_fMoveSpeed = fSpeed;
+        pActor->GetMover()->SetSpeed(fSpeed);
+      } else {
+        ApplyMoveCorrection(pActor, goal, current, nMode, fSpeed);
+      }
+      break;
+  }
+  pOwnData->CancelMoveReq();
 }

@@ -77,6 +77,10 @@ void Place(CActorCl& actor, POINT cell, std::optional<int32_t> dir, std::optiona
 
 }  // namespace
 
+void PlaceOnCell(CActorCl& actor, POINT cell, std::optional<int32_t> dir) {
+  if (actor.GetMover() != nullptr) Place(actor, cell, dir, std::nullopt);
+}
+
 bool IsBattleMode() {
   CGameContextCl* pContext = GetGameContext();
   if (pContext == nullptr || pContext->m_pTaskSys == nullptr ||
@@ -297,6 +301,51 @@ void ApplyActorMoveBlock(CActorCl* pAddressed, CActorCl* pActor, bool bPlaceAtOn
   }
   if (copy.IsMoving()) TimeCopy(pAddressed, actor, copy, b);
   TakeCopy(actor, copy);
+}
+
+void ApplyMoveCorrection(CActorCl* pActor, POINT goal, POINT current, int32_t nSpeedMode, float fMoveSpeed) {
+  if (pActor == nullptr || pActor->GetMover() == nullptr || pActor->GetFieldMap() == nullptr) return;
+  CActorCl& actor = *pActor;
+  CRouteMover& mover = *actor.GetMover();
+  actor.m_nRouteResult = 4;
+  actor.SetMoveSpeedMode(nSpeedMode);
+  actor.m_fMoveSpeed = fMoveSpeed;
+  actor.m_nMoveModeA = actor.m_nMoveModeB = 0;
+  actor.ClearPendingPath();
+  if (IsBattleMode()) {
+    Place(actor, current, std::nullopt, std::nullopt);
+    return;
+  }
+  if (IntPointEqual(mover.GetLatticePos(), goal)) {
+    mover.SetSpeed(fMoveSpeed);
+    return;
+  }
+  const auto placeHere = [&] {
+    Place(actor, current, std::nullopt, std::nullopt);
+    mover.SetSpeed(fMoveSpeed);
+  };
+  if (actor.m_fFade == 0.0f) {
+    placeHere();
+  } else if (IntPointNotEqual(current, actor.GetCellPos())) {
+    const CFieldMapData& map = *actor.GetFieldMap();
+    const float d1 = Distance(actor.GetWorldPos(), map.LatticeToWorld(goal));
+    const float d2 = Distance(actor.GetWorldPos(), map.LatticeToWorld(current));
+    // Far behind where the server has it: catch up with that point first.
+    if (d1 > d2 && d2 > 200.0f) {
+      if (RouteStep(actor, mover, LookAheadPoint(actor, mover), current)) {
+        mover.SetSpeed(fMoveSpeed * 1.2f);
+        actor.PushTrailPoints();
+        return;
+      }
+      placeHere();
+    }
+  }
+  if (RouteStep(actor, mover, LookAheadPoint(actor, mover), goal)) {
+    mover.SetSpeed(fMoveSpeed);
+    actor.PushTrailPoints();
+  }
+  actor.ClearPendingAction();
+  actor.ClearPendingAction2();
 }
 
 void OnActorPositionList(CActorCl* pAddressed, const uint8_t* pMsg, size_t uSize) {

@@ -43,6 +43,16 @@ void CatchUpActorToCell(CActorCl* pAddressed, CActorCl* pActor, bool bPlaceAtOnc
                         std::optional<int32_t> dir, std::optional<t_ActorMotionArg> motion);
 void ApplyActorMoveBlock(CActorCl* pAddressed, CActorCl* pActor, bool bPlaceAtOnce,
                          const t_ActorMoveBlock& block);
+// Stops the actor and puts it (with a carried partner) on the cell, turned
+// to the direction when one is given (not forced).
+void PlaceOnCell(CActorCl& actor, POINT cell, std::optional<int32_t> dir);
+// The own actor's move answer (message 67): the speeds stored, then the walk
+// kept when it already heads for the goal cell, else routed there from where
+// it can be left; an actor more than 200 units short of the server's current
+// cell (and nearer to it than to the goal) first walks to that cell at 1.2
+// times the speed. In battle, or while faded out, it is placed on the
+// current cell.
+void ApplyMoveCorrection(CActorCl* pActor, POINT goal, POINT current, int32_t nSpeedMode, float fMoveSpeed);
 // Message 361: u32 count at 24, entries {u64 uid, f32 x, f32 y} from 28.
 void OnActorPositionList(CActorCl* pAddressed, const uint8_t* pMsg, size_t uSize);
 // True while the game runs the battle mode.

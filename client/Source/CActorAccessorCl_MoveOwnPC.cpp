@@ -3,6 +3,9 @@
 #include "ActorWalk.h"
 #include "CActorCl.h"
 #include "CActorListCl.h"
+#include "CGameContextCl.h"
+#include "CMyCharaDataCl.h"
+#include "NetRequestSenders.h"
 
 namespace {
 
@@ -51,6 +54,21 @@ void CarryMotion(CActorCl& own) {
   }
 }
 
+// A walk toward a checked character ends with the check request for the
+// target, once none is outstanding.
+void CheckTargetOnArrival(CActorCl& own) {
+  CGameContextCl* pContext = GetGameContext();
+  CMyCharaDataCl* pOwnData = pContext != nullptr ? pContext->m_pMyCharaData : nullptr;
+  if (pOwnData == nullptr || pOwnData->m_byActorCheck == 0 || pOwnData->m_ActorCheckReq.GetPtr() != nullptr)
+    return;
+  if (const CActorCl* pTarget = own.GetTargetActor()) {
+    const uint32_t adwCell[2] = {static_cast<uint32_t>(pTarget->m_nCellX),
+                                 static_cast<uint32_t>(pTarget->m_nCellY)};
+    NetSendActorCheckReq(pTarget->m_qwUid, adwCell, &pOwnData->m_ActorCheckReq, 0, 0, 0);
+  }
+  pOwnData->m_byActorCheck = 0;
+}
+
 }  // namespace
 
 int32_t CActorAccessorCl_MoveOwnPC::Update(CActorCl* pActor, void*) {
@@ -60,7 +78,9 @@ int32_t CActorAccessorCl_MoveOwnPC::Update(CActorCl* pActor, void*) {
   CarryMotion(own);
   if (own.IsMoving()) {
     StepActorAlongRoute(own, true);
+    if (!own.IsMoving()) CheckTargetOnArrival(own);
   } else {
+    own.ContinueMoveSearch();
     const int32_t m = own.m_nMotion;
     if (m == 2 || m == 3 || m == 38 || (m == 22 && !own.IsInBattle())) ChooseWalkMotion(own, true);
   }

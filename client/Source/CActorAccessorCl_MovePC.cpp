@@ -12,6 +12,7 @@ int32_t CActorAccessorCl_MovePC::Update(CActorCl* pActor, void*) {
   } else {
     const int32_t m = actor.m_nMotion;
     if (m == 2 || m == 3 || m == 38 || (m == 22 && !actor.IsInBattle())) ChooseWalkMotion(actor, true);
+    actor.ContinueMoveSearch();
   }
   actor.StepShownGauges();
   return 0;

@@ -9,6 +9,7 @@
 #include "CQuadCellLink.h"
 #include "CValueRange.h"
 #include "CWorldPath.h"
+#include "RouteSearchResult.h"
 
 #include <Sys_CNVec.h>
 #include <Sys_TNref_ptr.h>
@@ -195,6 +196,17 @@ class CActorCl {
   int32_t SetPathFromRecord(POINT start, POINT goal, const qvk::CNVec2& onTheWay, int32_t nSpeedMode,
                             float fMoveSpeed, uint8_t byRouteByte, int32_t nMoveModeA,
                             const CWorldPath& path);
+  // Walks to a lattice point (a blocked one gives way to an open point
+  // toward it) from where the walk in progress can be left: 0 started or
+  // already going there, 1 the search goes on over the next frames
+  // (ContinueMoveSearch), -1 refused (the own actor's move request is
+  // outstanding) or failed, -2 no route. The own actor keeps its return
+  // point and sends its move request once the route is set.
+  int32_t MoveTo(POINT goal, bool bCheckTarget, bool bKeepRun, bool bSearchFlag);
+  // The next slice of a search MoveTo left going; 0 when none is going.
+  int32_t ContinueMoveSearch();
+  // The own actor's move request waits for its answer.
+  bool IsMoveRequestOutstanding() const;
   // Searches a route from one lattice point to another (flags of the route
   // search) into a smoothed world path; false when none was found.
   bool SearchWorldPath(POINT from, POINT to, uint32_t dwFlags, CWorldPath* pOut);
@@ -320,6 +332,11 @@ class CActorCl {
   uint8_t m_byStandUp = 0;
 
  private:
+  // The own character's route-length limit above which a walk runs.
+  float RunThreshold() const;
+  // A search's result: the walk starts on a found route at the speed mode.
+  int32_t FinishMoveSearch(RouteSearchResult eResult, bool bCheckTarget, int32_t nSpeedMode);
+  void SendMoveRequest(bool bCheckTarget, bool bConfined);
   // The quad tree's set of the actor's kind.
   int GetQuadSet() const { return m_dwKind == KIND_PC ? 0 : 1; }
 
@@ -335,4 +352,7 @@ class CActorCl {
   std::unique_ptr<CWorldPath> m_pPendingPath;
   std::unique_ptr<CCharaDrawCl> m_pLook;
   std::unique_ptr<CCharaSprAnim> m_pSprite;
+  // Where the last own walk began and where it left the walk before it.
+  qvk::CNVec2 m_MoveStart;
+  qvk::CNVec2 m_MoveCut;
 };

@@ -113,7 +113,7 @@ constexpr t_GsCase kCases[] = {
     C(63, 32, RecvActorIdList, Counted<28, 32, 8>),
     C(64, 24, RecvActorStatus, RunAt<24>),
     C(65, 25, RecvActorFlag),
-    O(67, 48, "CActorCl own move answer"),
+    C(67, 48, RecvMoveRes),
     C(68, 30, RecvActorPositionSet),
     I(70),
     C(72, 41, RecvActorPose),

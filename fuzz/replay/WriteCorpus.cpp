@@ -26,6 +26,7 @@
 #include "SkinFileWriter.h"
 #include "Sms2Writer.h"
 #include "TgaWriter.h"
+#include "TitleDataFiles.h"
 #include "TimWriter.h"
 #include "WaveWriter.h"
 #include "fake/FakeChatServer.h"
@@ -579,9 +580,9 @@ void Invitations() {
 }
 
 // Actor messages, each after the byte that picks its type (59, 63, 64, 65,
-// 361, 363 by its value modulo 6): an NPC gate with its route and extension
-// records, state records of every kind, a full update record and a position
-// list.
+// 361, 363, 67 by its value modulo 7): an NPC gate with its route and
+// extension records, state records of every kind, a full update record, a
+// position list and an answer to the own move request.
 void ActorMessages() {
   using zorvtest::ActorRecordBytes;
   const auto seed = [](uint8_t typeIndex, const std::vector<uint8_t>& message) {
@@ -616,6 +617,32 @@ void ActorMessages() {
   Write("ActorMessagesFuzz", "position-list.bin",
         seed(4, zorvtest::PositionListMessage(0x100, 7, {{0x42, 300.0f, 200.0f}, {0x43, 1200.0f, 500.0f}})));
   Write("ActorMessagesFuzz", "leave.bin", seed(0, zorvtest::ActorAppearMessage(-97, 0x42, 7, {})));
+  zorvtest::t_MoveAnswer answer;
+  answer.uid = 0x100;
+  answer.currentX = 18;
+  answer.currentY = 10;
+  answer.goalX = 30;
+  answer.goalY = 10;
+  Write("ActorMessagesFuzz", "move-answer.bin", seed(6, zorvtest::MoveAnswerMessage(answer)));
+}
+
+void TitleScenes() {
+  using zorvtest::TtlCsvRow;
+  const std::string scene = zorvtest::BuildSceneCsv(
+      {{.objType = "LAYER", .name = "LAYER0", .scaleY = "0.9"},
+       {.objType = "SPRITE", .ofsX = "512", .image = "tex/a.tga", .srcX = "16", .srcW = "32", .srcH = "32",
+        .format = "A1R5G5B5"},
+       {.objType = "SPRANIM", .amdPkd = "ttlamd.pkd", .amd = "taki.amd", .bnd = "taki.bnd"},
+       {.exportMark = "", .objType = "LAYER"},
+       {.objType = "NONE"},
+       {.objType = "LAYER", .name = "AFTER"}});
+  Write("TitleSceneCsvFuzz", "background.csv", "\x00" + scene);
+  Write("TitleSceneCsvFuzz", "overlay.csv",
+        "\x01" + zorvtest::BuildSceneCsv({{.objType = "LAYER", .name = "TITLE"},
+                                           {.objType = "SPRITE", .image = "tex/title0.tga", .srcW = "512"}}));
+  std::vector<std::string> header = zorvtest::SceneCsvHeader();
+  header.pop_back();
+  Write("TitleSceneCsvFuzz", "header-short.csv", "\x00" + zorvtest::BuildSceneCsv({{.objType = "LAYER"}}, header));
 }
 
 // Runs of every list of the player's data and the definition answers.
@@ -697,5 +724,6 @@ int main(int argc, char** argv) {
   PlayerData();
   PlayAnswers();
   LookAnswers();
+  TitleScenes();
   return 0;
 }

@@ -50,9 +50,9 @@ void ActorFieldFixture::SetUp() {
   floor->m_pOwner = context->m_pFloorManager;
   ASSERT_TRUE(context->m_pFloorManager->RegisterFloor(floorHeld.release()));
   auto* process = static_cast<CVrpProcessCl*>(gi.m_pVrpSys->GetCurrentProcess());
-  // The process made its network context with the game context; a bare one for older set-ups.
-  if (process->m_pNetContext == nullptr) process->m_pNetContext = new CNetContextCl;
+  // The process made its network context in Create.
   net = process->m_pNetContext;
+  ASSERT_NE(net, nullptr);
   ASSERT_TRUE(net->Create());
   hooks.m_pManager = manager;
   hooks.m_dwFloorId = kFloor;

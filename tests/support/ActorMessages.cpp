@@ -145,4 +145,21 @@ std::vector<uint8_t> PositionListMessage(uint64_t addressed, uint32_t floor,
   return message;
 }
 
+std::vector<uint8_t> MoveAnswerMessage(const t_MoveAnswer& a) {
+  std::vector<uint8_t> message = GameMessage(67, 48, {});
+  Put(message, 10, static_cast<uint16_t>(a.result), 2);
+  Put(message, 12, a.sequence, 4);
+  Put(message, 16, a.uid, 8);
+  Put(message, 28, static_cast<uint16_t>(a.currentX), 2);
+  Put(message, 30, static_cast<uint16_t>(a.currentY), 2);
+  Put(message, 32, static_cast<uint16_t>(a.goalX), 2);
+  Put(message, 34, static_cast<uint16_t>(a.goalY), 2);
+  Put(message, 36, static_cast<uint8_t>(a.dir), 1);
+  Put(message, 37, static_cast<uint8_t>(a.speedMode), 1);
+  uint32_t speed = 0;
+  std::memcpy(&speed, &a.speed, 4);
+  Put(message, 44, speed, 4);
+  return message;
+}
+
 }  // namespace zorvtest

@@ -1,6 +1,7 @@
 // Game-server messages about actors written byte by byte at the offsets of
 // their layouts: records of an actor's creation run (34-43, 46-52, 195),
-// the state records 148-153, and the messages 59, 64 and 361 that carry them.
+// the state records 148-153, and the messages 59, 64 and 361 that carry them;
+// the answer 67 to the own move request.
 #pragma once
 
 #include <cstddef>
@@ -79,5 +80,20 @@ struct t_PosEntry {
 };
 std::vector<uint8_t> PositionListMessage(uint64_t addressed, uint32_t floor,
                                          const std::vector<t_PosEntry>& entries);
+
+// Message 67, the answer to the own move request (48 bytes): result,
+// request sequence, actor, the server's current cell, the goal cell,
+// direction, speed mode and speed.
+struct t_MoveAnswer {
+  int16_t result = 0;
+  uint32_t sequence = 0;
+  uint64_t uid = 0;
+  int16_t currentX = 0, currentY = 0;
+  int16_t goalX = 0, goalY = 0;
+  int8_t dir = 0;
+  int8_t speedMode = 1;
+  float speed = 1.0f;
+};
+std::vector<uint8_t> MoveAnswerMessage(const t_MoveAnswer& answer);
 
 }  // namespace zorvtest

@@ -226,7 +226,7 @@ TEST_F(FloorTest, PurgeAgesFollowTheCacheModeAndTheMinimumCacheOption) {
     uint32_t mode;
     int32_t minimum;
     uint32_t frames;
-  } cases[] = {{0, 0, 3600}, {1, 0, 36000}, {2, 0, 0}, {3, 0, 0}, {13, 0, 36000},
+  } cases[] = {{0, 0, 3600}, {1, 0, 36000}, {2, 0, 0},    {3, 0, 0},    {13, 0, 36000},
                {0, 1, 3600}, {1, 1, 3600},  {2, 1, 3600}, {15, 1, 3600}};
   for (const Case& c : cases) {
     manager->SetCacheMode(c.mode);
