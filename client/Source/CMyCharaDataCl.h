@@ -11,9 +11,13 @@
 #include <Net_CNetMessanger.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CBlinkCounter;
+class CFieldBankList;
+class CMyCharaInfoCl;
+class CMyCharaManagerSetCl;
 
 class CMyCharaDataCl {
  public:
@@ -46,7 +50,8 @@ class CMyCharaDataCl {
   void SetSkillRelearnOpen();
   void ClearSkillRelearnOpen();
 
-  // A second request while one movie is flagged is ignored.
+  // A second request while one movie is flagged is ignored: the name
+  // ("resource/<name>") plays as task 23 with an empty task 24 beside it.
   void PlayMovie(uint32_t dwId, const std::string& name);
   bool IsMoviePlaying() const;
   // Clears the movie flag; the stored name.
@@ -65,10 +70,16 @@ class CMyCharaDataCl {
   int32_t m_nViewY = 0;
   int32_t m_nViewWidth = 800;
   int32_t m_nViewHeight = 600;
+  // The play-in data and the own character's managers: made with the data,
+  // the managers deleted first.
+  std::unique_ptr<CMyCharaInfoCl> m_pInfo;
+  std::unique_ptr<CMyCharaManagerSetCl> m_pManagerSet;
   qvk::t_NNetMessangerHandle m_FloorConnectReq;
   uint32_t m_adwAccessor[15] = {};
   CBlinkCounter* m_pTargetMarker = nullptr;
   uint8_t m_byMoveAccessor = 0;
+  // The field's tile banks, purged when memory runs short.
+  CFieldBankList* m_pFieldBanks = nullptr;
   uint32_t m_dwWalkClick = 0;
   uint32_t m_dwWalkRepeatTime = 0;
   uint8_t m_byWalkHeld = 0;
@@ -119,3 +130,10 @@ class CMyCharaDataCl {
   // Every request link but the floor connect's.
   void CancelFieldRequests();
 };
+
+// The own character's managers of the running game context; null outside
+// play.
+CMyCharaManagerSetCl* GetMyCharaManagers();
+
+// At window close: a field movie that plays is told to stop; true then.
+bool StopMovieTaskOnExit();
