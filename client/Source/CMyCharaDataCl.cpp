@@ -7,6 +7,7 @@
 #include "CMyCharaInfoCl.h"
 #include "CMyCharaManagerSetCl.h"
 #include "CTaskMoviePlay.h"
+#include "CWorldPath.h"
 #include "NetRequestLink.h"
 #include "SysMsgOutput.h"
 #include "UserDataFiles.h"
@@ -59,6 +60,7 @@ CMyCharaDataCl::CMyCharaDataCl()
     : m_pInfo(new (std::nothrow) CMyCharaInfoCl), m_pManagerSet(new (std::nothrow) CMyCharaManagerSetCl) {
   m_adwAccessor[4] = std::bit_cast<uint32_t>(1.0f);
   m_adwAccessor[8] = std::bit_cast<uint32_t>(-40.0f);
+  for (std::unique_ptr<CWorldPath>& pPath : m_apRoutePaths) pPath.reset(new (std::nothrow) CWorldPath);
   CreateFieldObjects();
 }
 
@@ -152,6 +154,17 @@ void CMyCharaDataCl::PlayMovie(uint32_t dwId, const std::string& name) {
 bool CMyCharaDataCl::IsMoviePlaying() const {
   qvk::CNTaskSys* pTasks = TaskSys();
   return m_dwMovieFlag != 0 && pTasks != nullptr && pTasks->FindTask(kMovieTaskId) != nullptr;
+}
+
+void ApplyViewOffsets() {
+  CGameContextCl* pContext = GetGameContext();
+  if (pContext == nullptr || pContext->m_pMyCharaData == nullptr || pContext->m_pPlayerOption == nullptr) return;
+  CMyCharaDataCl& own = *pContext->m_pMyCharaData;
+  const qvk::CNGameProperty& options = *pContext->m_pPlayerOption;
+  own.m_nViewX = options.GetInt(kPlyOptViewX);
+  own.m_nViewY = options.GetInt(kPlyOptViewY);
+  own.ClampViewOffset();
+  own.SetSkillCameraEffect(options.GetInt(kPlyOptSkillCameraEffect) != 0);
 }
 
 CMyCharaManagerSetCl* GetMyCharaManagers() {

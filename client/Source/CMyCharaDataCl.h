@@ -16,6 +16,7 @@
 
 class CBlinkCounter;
 class CFieldBankList;
+class CWorldPath;
 class CMyCharaInfoCl;
 class CMyCharaManagerSetCl;
 
@@ -125,6 +126,9 @@ class CMyCharaDataCl {
   uint8_t m_abyDisplaySwitch[8] = {1, 1, 0, 0, 1, 1, 1, 0};
   uint8_t m_bySkillCamera = 1;
   uint8_t m_bySkillCamera2 = 1;
+  // The paths of the move requests and of the event function that moves
+  // actors.
+  std::unique_ptr<CWorldPath> m_apRoutePaths[3];
 
  private:
   // Every request link but the floor connect's.
@@ -134,6 +138,10 @@ class CMyCharaDataCl {
 // The own character's managers of the running game context; null outside
 // play.
 CMyCharaManagerSetCl* GetMyCharaManagers();
+
+// At floor construction: the play area's offset from the player options
+// View_X and View_Y (kept on the back buffer) and the skill camera switch.
+void ApplyViewOffsets();
 
 // At window close: a field movie that plays is told to stop; true then.
 bool StopMovieTaskOnExit();

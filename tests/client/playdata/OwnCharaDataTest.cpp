@@ -56,6 +56,7 @@ TEST(OwnCharaData, StartsWithItsInitialValues) {
   const uint8_t kSwitches[8] = {1, 1, 0, 0, 1, 1, 1, 0};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(own.m_abyDisplaySwitch[i], kSwitches[i]) << i;
   EXPECT_NE(own.m_pTargetMarker, nullptr);
+  for (const auto& path : own.m_apRoutePaths) EXPECT_NE(path, nullptr);
   own.ReleaseFieldObjects();
   EXPECT_EQ(own.m_pTargetMarker, nullptr);
   own.ReleaseFieldObjects();
@@ -155,6 +156,21 @@ TEST_F(OwnCharaDataTest, ThePlayAreaIsKeptOnTheBackBuffer) {
   own->SaveViewOffset();
   EXPECT_EQ(context->m_pPlayerOption->GetInt(kPlyOptViewX), 12);
   EXPECT_EQ(context->m_pPlayerOption->GetInt(kPlyOptViewY), 34);
+
+  // Floor construction takes the offsets from the options, kept on the
+  // back buffer (1024x768 here), and the skill camera switch.
+  context->m_pPlayerOption->SetInt(kPlyOptViewX, 500);
+  context->m_pPlayerOption->SetInt(kPlyOptViewY, 100);
+  context->m_pPlayerOption->SetInt(kPlyOptSkillCameraEffect, 0);
+  graphics.m_d3dsdBackBuffer.Width = 1024;
+  graphics.m_d3dsdBackBuffer.Height = 768;
+  ApplyViewOffsets();
+  EXPECT_EQ(own->m_nViewX, 224);
+  EXPECT_EQ(own->m_nViewY, 100);
+  EXPECT_EQ(own->m_bySkillCamera, 0);
+  context->m_pPlayerOption->SetInt(kPlyOptSkillCameraEffect, 1);
+  ApplyViewOffsets();
+  EXPECT_EQ(own->m_bySkillCamera, 1);
 }
 
 TEST_F(OwnCharaDataTest, TheReLearnFlagShowsALineOnlyWhenItChanges) {
