@@ -1,6 +1,6 @@
 // Fuzz target: the game server's answers and questions to the own player's
-// requests (carry 229, 230, 232; titles 434, 435, 437, 439, 441; the UI
-// command answer 103 and the macro-run answer 93), each handed to its
+// requests (carry 229, 230, 232, 233; titles 434, 435, 437, 439, 441; the UI
+// command answer 103 with its records, and the macro-run answer 93), each handed to its
 // handler while a request of the kind waits, and every message's bytes as a
 // typed chat line through the token expansion. The input is a run of
 // messages, each behind a 2-byte little-endian length.
@@ -26,6 +26,7 @@ void Dispatch(CCarryRequestCl& carry, CCharaTitleReqCl& titles, CUIRequestCl& ui
     case 229: carry.SendRequest(0x200); carry.OnRequestAnswer(p, n); break;
     case 230: carry.OnAsk(p, n); carry.SendAnswer(1); break;
     case 232: carry.OnResult(p, n); break;
+    case 233: carry.OnLink(p, n); break;
     case 434: titles.SendUserTitle(0x200, u"title"); titles.OnNameEditAnswer(p, n); break;
     case 435: titles.OnGiftAsk(p, n); titles.CheckGiftTimeout(); break;
     case 437: titles.OnGiftResult(p, n); break;
@@ -51,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::vector<uint8_t>& message : fuzzsupport::SplitMessages(data, size))
       Dispatch(carry, titles, ui, message);
   }
+  world.hooks.items.DeleteAll();
+  world.hooks.worn.Clear();
   world.EndInput();
   return 0;
 }

@@ -4,7 +4,6 @@
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CMyCharaDataCl.h"
-#include "CTaskMoviePlay.h"
 #include "CUsbDeviceChangeMsgRouter.h"
 #include "CZorvAppCl.h"
 #include "ChooseDisplayMode.h"
@@ -169,11 +168,7 @@ LRESULT CAppWndCl::OnCloseRequest(WPARAM wParam, LPARAM lParam) {
     const uint32_t nMode = pContext != nullptr ? GetCurrentMode(pContext->m_pTaskSys) : 0;
     if (nMode == kModeBattle) return 0;  // no closing in a battle
     // A field movie stops instead.
-    if (nMode == kModePlayMain && pContext->m_pMyCharaData != nullptr &&
-        pContext->m_pMyCharaData->IsMoviePlaying()) {
-      CTaskMoviePlay::StopRunningMovie(pContext->m_pTaskSys);
-      return 0;
-    }
+    if (nMode == kModePlayMain && StopMovieTaskOnExit()) return 0;
     if (MessageBoxA(m_hWnd, qvk::NToString(kCloseText).c_str(), qvk::NToString(kCloseCaption).c_str(),
                     MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
       return 0;

@@ -1,5 +1,8 @@
 #include "CCarryRequestCl.h"
 
+#include "CCharaStateHooks.h"
+#include "CGameNetClToGs.h"
+#include "CNetContextCl.h"
 #include "CNetPlayHooks.h"
 #include "CNetRequest.h"
 #include "NetRequestLink.h"
@@ -19,6 +22,9 @@ constexpr size_t kNameUnits = 32;
 constexpr size_t kAnswerSize = 32 + kNameUnits * 2;
 constexpr size_t kAskSize = 36 + kNameUnits * 2;
 constexpr size_t kResultSize = 24;
+constexpr size_t kLinkSize = 106 + kNameUnits * 2;
+constexpr uint32_t kMotionDown = 7;
+constexpr uint32_t kMotionStand = 1;
 
 }  // namespace
 
@@ -107,6 +113,51 @@ void CCarryRequestCl::OnResult(const uint8_t* pMsg, size_t uSize) {
     case 0: PutSysMsg(kChatType, 75, 1108, name.c_str()); break;
     default: PutSysMsg(kChatType, 75, bOwnAsked ? 1103 : 1100, name.c_str()); break;
   }
+}
+
+void CCarryRequestCl::OnLink(const uint8_t* pMsg, size_t uSize) {
+  t_NetSender sender;
+  if (pMsg == nullptr || uSize < kLinkSize || !sender.Ready()) return;
+  const uint32_t dwFloorId = qvk::NGetLE32(pMsg + 12);
+  const uint64_t qwCarrier = qvk::NGetLE64(pMsg + 16);
+  const uint64_t qwCarried = qvk::NGetLE64(pMsg + 24);
+  const uint64_t qwOwn = sender.m_Own.m_qwId;
+  if (qwOwn != qwCarrier && qwOwn != qwCarried) return;
+  m_bCarry = false;
+  CNetPlayHooks& hooks = *sender.m_pHooks;
+  CGameNetClToGs* pGameNet = sender.m_pContext->m_pGameNet;
+  CActorCl* apActors[2] = {};
+  if (pGameNet != nullptr) {
+    apActors[0] = pGameNet->FindActorOrRequest(qwCarrier, dwFloorId, true);
+    apActors[1] = pGameNet->FindActorOrRequest(qwCarried, dwFloorId, true);
+  }
+  const bool bRelease = pMsg[36] == 1;
+  bool bChanged = false;
+  for (CActorCl* pActor : apActors) {
+    if (pActor == nullptr) continue;
+    const bool bHadRole = hooks.HasCarryRole(pActor);
+    bChanged = bChanged || bHadRole == bRelease;
+    if (!bRelease) {
+      hooks.SetCarryLink(pActor, qvk::NGetLE32(pMsg + 32), qwCarrier, qwCarried);
+      continue;
+    }
+    hooks.SetCarryLink(pActor, 0, 0, 0);
+    if (CCharaStateHooks* pState = hooks.GetCharaStateHooks())
+      pState->SetMotion(pActor, pState->IsDown(pActor) ? kMotionDown : kMotionStand, 0);
+  }
+  if (bRelease) {
+    if (apActors[1] != nullptr && pMsg[37] == 0)
+      hooks.PlaceOnCell(apActors[1], static_cast<int16_t>(qvk::NGetLE16(pMsg + 38)),
+                        static_cast<int16_t>(qvk::NGetLE16(pMsg + 40)));
+    if (bChanged) PutSysMsg(kChatType, 77, 1105);
+    hooks.ShowCarryFrame(false, u"", CNetPlayHooks::kCarryNone);
+    return;
+  }
+  const bool bOwnCarried = qwOwn == qwCarried;
+  const std::u16string partner = ReadWireText(pMsg + (bOwnCarried ? 42 : 106), kNameUnits);
+  if (bChanged) PutSysMsg(kChatType, 76, bOwnCarried ? 1107 : 1106, partner.c_str());
+  hooks.UpdateOwnCarryPose();
+  hooks.ShowCarryFrame(true, partner, bOwnCarried ? CNetPlayHooks::kCarried : CNetPlayHooks::kCarrier);
 }
 
 void CCarryRequestCl::Cancel() {

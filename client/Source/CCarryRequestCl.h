@@ -33,6 +33,9 @@ class CCarryRequestCl {
   // its box closed.
   void CheckAskTimeout();
   void OnResult(const uint8_t* pMsg, size_t uSize);  // 232
+  // The server puts two actors together or apart; only when the own actor
+  // is one of them.
+  void OnLink(const uint8_t* pMsg, size_t uSize);  // 233
   void Cancel();
 
   bool IsRequestActive() const { return m_RequestLink.GetPtr() != nullptr; }

@@ -7,10 +7,13 @@
 #include "CCharaTitleDataCl.h"
 #include "CCharaTitleReqCl.h"
 #include "CEmotionIconManager.h"
+#include "CFieldBankList.h"
+#include "CImageBankMap.h"
 #include "CFaceClutData.h"
 #include "CFaceDataManager.h"
 #include "CFloorCl.h"
 #include "CFloorManagerCl.h"
+#include "ChatLines.h"
 #include "CGWUIManager.h"
 #include "CGameInterfaceCl.h"
 #include "CInvitationList.h"
@@ -33,6 +36,7 @@
 #include "UserDataFiles.h"
 #include "Ui/CGWUISystem.h"
 
+#include <DX9_CNDxGraphics.h>
 #include <Dx8_CNKeyMapperManager.h>
 #include <Gam_CNGameProperty.h>
 #include <Gam_CNTaskSys.h>
@@ -43,6 +47,7 @@
 
 #include <iterator>
 #include <new>
+#include <win32.h>
 
 namespace {
 
@@ -74,6 +79,24 @@ qvk::CNGameProperty* GameOptions() {
 void SaveChangedGameOptions() {
   qvk::CNGameProperty* pOptions = GameOptions();
   if (pOptions != nullptr && pOptions->IsModified()) SaveGameOptions(*pOptions);
+}
+
+constexpr uint32_t kFrameRate = 60;
+constexpr uint64_t kLowMemoryBytes = 32u << 20;
+constexpr uint32_t kStrictTextureMB = 16;
+
+// Less than 32 MB of physical memory free; a figure at the 31-bit limit
+// or above counts as plenty.
+bool IsLowMemory() {
+  MEMORYSTATUS status{};
+  GlobalMemoryStatus(&status);
+  return status.dwAvailPhys < 0x7FFFFFFF && (status.dwAvailPhys >> 20) < (kLowMemoryBytes >> 20);
+}
+
+bool IsTextureMemoryBelow(uint32_t dwLimitMB) {
+  const qvk::CNDxGraphics* pGraphics = g_pGameInterface != nullptr ? g_pGameInterface->m_pGraphics : nullptr;
+  IDirect3DDevice9* pDevice = pGraphics != nullptr ? pGraphics->m_pd3dDevice : nullptr;
+  return pDevice != nullptr && (pDevice->GetAvailableTextureMem() >> 20) < dwLimitMB;
 }
 
 void FlushFontsAndIcons() {
@@ -145,6 +168,10 @@ bool CGameContextCl::InitPlay() {
                      MakeMember(m_pFloorManager);
   m_dwReserved = 0;
   m_nCursorId = kCursorNormal;
+  if (m_pMacroState != nullptr) {
+    m_pMacroState->ClearCopy();
+    m_pMacroState->SetLineRunner([](const std::u16string& line) { RunChatLineIfAny(line.c_str(), nullptr, 0); });
+  }
   return bMade && m_pUIManager != nullptr && m_pUIManager->InitPlayMain();
 }
 
@@ -181,6 +208,24 @@ void CGameContextCl::ResetPlay() {
 bool CGameContextCl::IsMinimumCacheMode() {
   const qvk::CNGameProperty* pOptions = GameOptions();
   return pOptions != nullptr && pOptions->GetInt(kOptMinimumCacheMode) != 0;
+}
+
+void CGameContextCl::ClearPlayEffects() { m_nCursorId = kCursorNormal; }
+
+void CGameContextCl::PurgeCaches(bool bStrict) {
+  const bool bHard = IsTextureMemoryBelow(bStrict ? kStrictTextureMB : GetLowTextureMemoryMB()) ||
+                     IsMinimumCacheMode() || IsLowMemory();
+  if (bHard) FlushFontsAndIcons();
+  const uint32_t dwFrames = kFrameRate * (bHard ? 60 : 900);
+  if (m_pMyCharaData != nullptr && m_pMyCharaData->m_pFieldBanks != nullptr)
+    m_pMyCharaData->m_pFieldBanks->PurgeUnused(dwFrames);
+  if (g_pGameInterface != nullptr && g_pGameInterface->m_pImageBankMap != nullptr)
+    g_pGameInterface->m_pImageBankMap->PurgeUnused(dwFrames);
+}
+
+void CGameContextCl::ReleaseOnExit() {
+  if (m_pMyCharaData != nullptr && m_pMyCharaData->m_pFieldBanks != nullptr) m_pMyCharaData->m_pFieldBanks->Clear();
+  FlushFontsAndIcons();
 }
 
 bool CGameContextCl::IsHtmlHelpOpen() const {

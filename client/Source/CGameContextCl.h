@@ -80,6 +80,17 @@ class CGameContextCl {
   // The help page runs as task 7.
   bool IsHtmlHelpOpen() const;
   void CloseHtmlHelp();
+  // Leaving a battle: the normal cursor (running effects go with the effect
+  // system, which does not exist yet).
+  void ClearPlayEffects();
+  // The play start-up's purge: hard (images unused for a minute) when the
+  // free texture memory is below 16 MB (bStrict) or 32 MB, when
+  // MinimumCacheMode is on or when less than 32 MB of memory are free,
+  // else only images unused for 15 minutes.
+  void PurgeCaches(bool bStrict);
+  // At window close: the field's tile banks go, font and icon caches are
+  // flushed.
+  void ReleaseOnExit();
 
   // The first error wins: a code is stored only while none is pending.
   void SetError(uint32_t dwCode) {

@@ -1,6 +1,8 @@
 #include "CMacroDataCl.h"
 
 #include "CGameContextCl.h"
+#include "CMyCharaDataCl.h"
+#include "CMyCharaManagerSetCl.h"
 #include "CUIRequestCl.h"
 #include "FormatWString.h"
 #include "ItemMarkIcons.h"
@@ -91,6 +93,11 @@ bool CMacroDataCl::StoreAndSend(uint32_t dwNumber, const t_MacroData& macro, boo
 void CMacroDataCl::Put(uint32_t dwNumber, std::unique_ptr<t_MacroData> pMacro) {
   m_Macros.erase(dwNumber);
   if (pMacro != nullptr) m_Macros.emplace(dwNumber, std::move(pMacro));
+}
+
+const t_MacroData* FindMacroData(uint32_t dwNumber) {
+  const CMyCharaManagerSetCl* pSet = GetMyCharaManagers();
+  return pSet != nullptr && pSet->m_pMacros != nullptr ? pSet->m_pMacros->Find(dwNumber) : nullptr;
 }
 
 const t_MacroData* CMacroDataCl::Find(uint32_t dwNumber) const {

@@ -17,6 +17,9 @@ uint32_t MacroIconDefault();
 // Whether the icon index is the base macro icon.
 bool IsMacroIcon(uint32_t dwIconIndex);
 
+// The own character's macro of that number; null outside play.
+const t_MacroData* FindMacroData(uint32_t dwNumber);
+
 class CMacroDataCl {
  public:
   // Refills the map from a run of records 182 to 186 (the walk of

@@ -1,8 +1,13 @@
 #include "CMyCharaDataCl.h"
 
 #include "CBlinkCounter.h"
+#include "CFieldBankList.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
+#include "CMyCharaInfoCl.h"
+#include "CMyCharaManagerSetCl.h"
+#include "CTaskMoviePlay.h"
+#include "CWorldPath.h"
 #include "NetRequestLink.h"
 #include "SysMsgOutput.h"
 #include "UserDataFiles.h"
@@ -18,12 +23,44 @@
 namespace {
 
 constexpr int kRelearnChatType = 14;
+constexpr uint32_t kMovieSideTaskId = 24;
+
+// Runs beside a field movie and does nothing itself.
+class CTaskMovieSide : public qvk::CNTask {
+ public:
+  void Exec(const qvk::t_NTaskFrameInfo&) override {}
+};
+
+qvk::CNTaskSys* TaskSys() {
+  CGameContextCl* pContext = GetGameContext();
+  return pContext != nullptr ? pContext->m_pTaskSys : nullptr;
+}
+
+// A movie name from the server stays below "resource/": no absolute path,
+// drive or parent folder.
+bool IsSafeMovieName(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) return false;
+  size_t uStart = 0;
+  while (uStart <= name.size()) {
+    const size_t uEnd = std::min(name.find_first_of("/\\", uStart), name.size());
+    if (name.compare(uStart, uEnd - uStart, "..") == 0) return false;
+    uStart = uEnd + 1;
+  }
+  return true;
+}
+
+// Hands the task to the task system under the id; a refused one is deleted.
+void AddTask(qvk::CNTaskSys& tasks, uint32_t dwId, qvk::CNTask* pTask) {
+  if (pTask != nullptr && tasks.AddTask(dwId, pTask, 0) == nullptr) delete pTask;
+}
 
 }  // namespace
 
-CMyCharaDataCl::CMyCharaDataCl() {
+CMyCharaDataCl::CMyCharaDataCl()
+    : m_pInfo(new (std::nothrow) CMyCharaInfoCl), m_pManagerSet(new (std::nothrow) CMyCharaManagerSetCl) {
   m_adwAccessor[4] = std::bit_cast<uint32_t>(1.0f);
   m_adwAccessor[8] = std::bit_cast<uint32_t>(-40.0f);
+  for (std::unique_ptr<CWorldPath>& pPath : m_apRoutePaths) pPath.reset(new (std::nothrow) CWorldPath);
   CreateFieldObjects();
 }
 
@@ -44,6 +81,7 @@ void CMyCharaDataCl::CancelFieldRequests() {
 }
 
 bool CMyCharaDataCl::CreateFieldObjects() {
+  if (m_pFieldBanks == nullptr) m_pFieldBanks = new (std::nothrow) CFieldBankList;
   if (m_pTargetMarker == nullptr) m_pTargetMarker = new (std::nothrow) CBlinkCounter;
   return true;
 }
@@ -51,6 +89,8 @@ bool CMyCharaDataCl::CreateFieldObjects() {
 void CMyCharaDataCl::ReleaseFieldObjects() {
   delete m_pTargetMarker;
   m_pTargetMarker = nullptr;
+  delete m_pFieldBanks;
+  m_pFieldBanks = nullptr;
 }
 
 void CMyCharaDataCl::ResetRequests() {
@@ -103,12 +143,42 @@ void CMyCharaDataCl::PlayMovie(uint32_t dwId, const std::string& name) {
   m_strMovieName = name;
   m_dwMovieId = dwId;
   m_dwMovieFlag = 1;
+  qvk::CNTaskSys* pTasks = TaskSys();
+  // A refused name plays nothing, as a missing movie: the movie end is
+  // reported all the same.
+  if (pTasks == nullptr || !IsSafeMovieName(name)) return;
+  AddTask(*pTasks, kMovieTaskId, new (std::nothrow) CTaskMoviePlay(name));
+  AddTask(*pTasks, kMovieSideTaskId, new (std::nothrow) CTaskMovieSide);
 }
 
 bool CMyCharaDataCl::IsMoviePlaying() const {
+  qvk::CNTaskSys* pTasks = TaskSys();
+  return m_dwMovieFlag != 0 && pTasks != nullptr && pTasks->FindTask(kMovieTaskId) != nullptr;
+}
+
+void ApplyViewOffsets() {
   CGameContextCl* pContext = GetGameContext();
-  return m_dwMovieFlag != 0 && pContext != nullptr && pContext->m_pTaskSys != nullptr &&
-         pContext->m_pTaskSys->FindTask(kMovieTaskId) != nullptr;
+  if (pContext == nullptr || pContext->m_pMyCharaData == nullptr || pContext->m_pPlayerOption == nullptr) return;
+  CMyCharaDataCl& own = *pContext->m_pMyCharaData;
+  const qvk::CNGameProperty& options = *pContext->m_pPlayerOption;
+  own.m_nViewX = options.GetInt(kPlyOptViewX);
+  own.m_nViewY = options.GetInt(kPlyOptViewY);
+  own.ClampViewOffset();
+  own.SetSkillCameraEffect(options.GetInt(kPlyOptSkillCameraEffect) != 0);
+}
+
+CMyCharaManagerSetCl* GetMyCharaManagers() {
+  CGameContextCl* pContext = GetGameContext();
+  return pContext != nullptr && pContext->m_pMyCharaData != nullptr ? pContext->m_pMyCharaData->m_pManagerSet.get()
+                                                                     : nullptr;
+}
+
+bool StopMovieTaskOnExit() {
+  CGameContextCl* pContext = GetGameContext();
+  if (pContext == nullptr || pContext->m_pMyCharaData == nullptr || !pContext->m_pMyCharaData->IsMoviePlaying())
+    return false;
+  CTaskMoviePlay::StopRunningMovie(pContext->m_pTaskSys);
+  return true;
 }
 
 std::string CMyCharaDataCl::TakeMovieName() {

@@ -11,9 +11,14 @@
 #include <Net_CNetMessanger.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CBlinkCounter;
+class CFieldBankList;
+class CWorldPath;
+class CMyCharaInfoCl;
+class CMyCharaManagerSetCl;
 
 class CMyCharaDataCl {
  public:
@@ -46,7 +51,8 @@ class CMyCharaDataCl {
   void SetSkillRelearnOpen();
   void ClearSkillRelearnOpen();
 
-  // A second request while one movie is flagged is ignored.
+  // A second request while one movie is flagged is ignored: the name
+  // ("resource/<name>") plays as task 23 with an empty task 24 beside it.
   void PlayMovie(uint32_t dwId, const std::string& name);
   bool IsMoviePlaying() const;
   // Clears the movie flag; the stored name.
@@ -65,10 +71,16 @@ class CMyCharaDataCl {
   int32_t m_nViewY = 0;
   int32_t m_nViewWidth = 800;
   int32_t m_nViewHeight = 600;
+  // The play-in data and the own character's managers: made with the data,
+  // the managers deleted first.
+  std::unique_ptr<CMyCharaInfoCl> m_pInfo;
+  std::unique_ptr<CMyCharaManagerSetCl> m_pManagerSet;
   qvk::t_NNetMessangerHandle m_FloorConnectReq;
   uint32_t m_adwAccessor[15] = {};
   CBlinkCounter* m_pTargetMarker = nullptr;
   uint8_t m_byMoveAccessor = 0;
+  // The field's tile banks, purged when memory runs short.
+  CFieldBankList* m_pFieldBanks = nullptr;
   uint32_t m_dwWalkClick = 0;
   uint32_t m_dwWalkRepeatTime = 0;
   uint8_t m_byWalkHeld = 0;
@@ -114,8 +126,22 @@ class CMyCharaDataCl {
   uint8_t m_abyDisplaySwitch[8] = {1, 1, 0, 0, 1, 1, 1, 0};
   uint8_t m_bySkillCamera = 1;
   uint8_t m_bySkillCamera2 = 1;
+  // The paths of the move requests and of the event function that moves
+  // actors.
+  std::unique_ptr<CWorldPath> m_apRoutePaths[3];
 
  private:
   // Every request link but the floor connect's.
   void CancelFieldRequests();
 };
+
+// The own character's managers of the running game context; null outside
+// play.
+CMyCharaManagerSetCl* GetMyCharaManagers();
+
+// At floor construction: the play area's offset from the player options
+// View_X and View_Y (kept on the back buffer) and the skill camera switch.
+void ApplyViewOffsets();
+
+// At window close: a field movie that plays is told to stop; true then.
+bool StopMovieTaskOnExit();

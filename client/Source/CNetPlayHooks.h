@@ -19,6 +19,8 @@ class t_NNetMessangerHandle;
 class CActorCl;
 class CBtlActorCl;
 class CCharaStateHooks;
+class CItemDataCl;
+class CItemListCl;
 
 // The own player as the requests name it.
 struct t_NetOwnPlayer {
@@ -164,4 +166,33 @@ class CNetPlayHooks {
   // The zone number an actor stands in; false while the actors keep none.
   virtual bool GetActorZone(const CActorCl* /*pActor*/, int16_t& /*shZone*/) { return false; }
   virtual void SetActorZone(CActorCl* /*pActor*/, int16_t /*shZone*/) {}
+  // The chat subsystem: the chat-command processor's answer to a typed line
+  // (0 no command, -1 refused with a text in out, else handled), and a line
+  // sent as chat in a mode.
+  virtual int RunChatCommand(const std::u16string& /*line*/, std::u16string& /*out*/) { return 0; }
+  virtual void SendChatText(const std::u16string& /*text*/, const std::u16string& /*whisper*/, int /*nMode*/,
+                            uint32_t /*dwFlags*/) {}
+  // Shortcuts: the own actor plays a motion emote (by its number) when it
+  // can act; the shop window is shown; the shortcut bar of the battle or the
+  // field with its current page (false without the bar), turned a page back
+  // (-1) or on (1).
+  virtual void PlayOwnEmote(uint32_t /*dwEmoteNumber*/) {}
+  virtual bool IsShopWindowShown() { return false; }
+  virtual bool GetShortcutBarPage(bool /*bBattle*/, uint32_t& /*dwPage*/) { return false; }
+  virtual void TurnShortcutBarPage(bool /*bBattle*/, int /*nStep*/) {}
+  // The own actor's inventory and equipment, made when missing with bCreate;
+  // null without the own actor.
+  virtual CItemListCl* GetOwnItems(bool /*bCreate*/) { return nullptr; }
+  virtual CItemDataCl* GetOwnEquipment(bool /*bCreate*/) { return nullptr; }
+  // Carrying: whether an actor carries or is carried, its carry link (all
+  // 0 clears it), a carried actor let go on a cell with its route reset,
+  // the own actor's carry pose, and the carry frame with the partner's name
+  // and the own role (hidden with bShow false).
+  enum ECarryRole : int { kCarryNone = 0, kCarrier = 1, kCarried = 2 };
+  virtual bool HasCarryRole(CActorCl* /*pActor*/) { return false; }
+  virtual void SetCarryLink(CActorCl* /*pActor*/, uint32_t /*dwValue*/, uint64_t /*qwCarrier*/,
+                            uint64_t /*qwCarried*/) {}
+  virtual void PlaceOnCell(CActorCl* /*pActor*/, int16_t /*shCellX*/, int16_t /*shCellY*/) {}
+  virtual void UpdateOwnCarryPose() {}
+  virtual void ShowCarryFrame(bool /*bShow*/, const std::u16string& /*name*/, int /*nRole*/) {}
 };

@@ -1,14 +1,185 @@
 #include "CUICommandManagerCl.h"
 
+#include "CChunkRun.h"
+#include "CCharaStateHooks.h"
+#include "CCookingListCl.h"
+#include "CItemDataCl.h"
+#include "CItemListCl.h"
+#include "CMyCharaDataCl.h"
+#include "CMyCharaManagerSetCl.h"
+#include "CNetPlayHooks.h"
 #include "CNetRequest.h"
+#include "CScutDataCl.h"
 #include "CUIRequestCl.h"
+#include "GetItemListFromChunkCl.h"
+#include "RecordFields.h"
 #include "SysMsgOutput.h"
+#include "t_ChunkDataHead.h"
 
 #include <Net_LeBytes.h>
+
+#include <memory>
 
 namespace {
 
 constexpr size_t kRecordsAt = 36;
+constexpr char kSource[] = "CUICommandManagerCl";
+constexpr int kItemChatType = 14;
+
+enum : uint16_t {
+  kItemRun = 54,
+  kRemove = 76,
+  kPut = 77,
+  kMove = 78,
+  kExchange = 79,
+  kMoney = 80,
+  kScutClear = 81,
+  kScutSet = 82,
+  kDeckClear = 83,
+  kDeckSet = 84,
+  kRecipeRemove = 85,
+  kRecipeShow = 86,
+  kRecipeRun = 173,
+};
+enum : uint32_t { kInventory = 2, kEquipment = 4 };
+
+// The bytes each record needs for its fields.
+size_t MinSize(uint16_t ushId) {
+  switch (ushId) {
+    case kRemove: return 28;
+    case kPut: return 44;
+    case kMove: return 36;
+    case kExchange: return 52;
+    case kScutSet: return 48;
+    case kDeckSet: return 16;
+    case kMoney:
+    case kScutClear:
+    case kDeckClear: return 12;
+    case kRecipeRemove:
+    case kRecipeShow: return 8;
+    default: return 0;
+  }
+}
+
+t_ItemKey KeyAt(const uint8_t* p, size_t uAt) {
+  t_ItemKey key;
+  for (size_t i = 0; i < 4; ++i) key.m_adwWords[i] = recfield::U32(p, uAt + 4 * i);
+  return key;
+}
+
+// One answer carried out: the items it brings (records 54) and the own
+// containers they go to.
+class CCommandRun {
+ public:
+  CCommandRun(CNetPlayHooks& hooks, CMyCharaManagerSetCl* pSet) : m_Hooks(hooks), m_pSet(pSet) {}
+
+  void Apply(CChunkRun& run, const uint8_t* r) {
+    const uint16_t ushId = t_ChunkDataHead::GetId(r);
+    if (t_ChunkDataHead::GetSize(r) < MinSize(ushId)) return;
+    switch (ushId) {
+      case kItemRun: GetItemListFromChunkCl(run, r, &m_Answer, nullptr, true); break;
+      case kRecipeRun: {
+        CCookingListCl passed;
+        CCookingListCl::Decode(run, r, passed, true);
+        break;
+      }
+      case kRemove: TakeOut(recfield::U32(r, 4), KeyAt(r, 12), false); break;
+      case kPut: {
+        const t_ItemKey key = KeyAt(r, 28);
+        if (m_Answer.FindByKey(key) == nullptr) break;
+        TakeOut(recfield::U32(r, 4), key, false);
+        PutIn(recfield::U32(r, 4), recfield::U32(r, 8), key, false);
+        break;
+      }
+      case kMove: {
+        const t_ItemKey key = KeyAt(r, 20);
+        TakeOut(recfield::U32(r, 4), key, true);
+        PutIn(recfield::U32(r, 12), recfield::U32(r, 16), key, true);
+        break;
+      }
+      case kExchange: {
+        const t_ItemKey keyA = KeyAt(r, 12), keyB = KeyAt(r, 36);
+        const uint32_t dwContA = recfield::U32(r, 4), dwContB = recfield::U32(r, 28);
+        TakeOut(dwContA, keyA, true);
+        TakeOut(dwContB, keyB, true);
+        PutIn(dwContB, recfield::U32(r, 32), keyA, true);
+        PutIn(dwContA, recfield::U32(r, 8), keyB, true);
+        break;
+      }
+      case kMoney:
+        if (recfield::U32(r, 4) == kInventory && m_Hooks.GetCharaStateHooks() != nullptr)
+          m_Hooks.GetCharaStateHooks()->SetOwnMoney(recfield::U32(r, 8));
+        break;
+      case kScutClear:
+        if (m_pSet != nullptr && m_pSet->m_pShortcuts != nullptr)
+          m_pSet->m_pShortcuts->Put(recfield::U32(r, 4), recfield::U32(r, 8), nullptr);
+        break;
+      case kScutSet: SetShortcut(r); break;
+      case kDeckClear:
+        if (m_pSet != nullptr && m_pSet->m_pSkillDeck != nullptr)
+          m_pSet->m_pSkillDeck->Put(recfield::U32(r, 4), recfield::U32(r, 8), nullptr);
+        break;
+      case kDeckSet:
+        if (m_pSet != nullptr && m_pSet->m_pSkillDeck != nullptr) {
+          auto pEntry = std::make_unique<t_ScutEntry>();
+          pEntry->SetTech(recfield::U32(r, 12));
+          m_pSet->m_pSkillDeck->Put(recfield::U32(r, 4), recfield::U32(r, 8), std::move(pEntry));
+        }
+        break;
+      case kRecipeRemove:
+        if (m_pSet != nullptr && m_pSet->m_pRecipes != nullptr) m_pSet->m_pRecipes->Remove(recfield::U32(r, 4));
+        PutSysMsg(kItemChatType, 46, 1522);
+        break;
+      default: break;  // record 86 shows the recipe in the cooking window, which does not exist yet
+    }
+  }
+
+ private:
+  // The item leaves the container and is deleted; a move or exchange out of
+  // the equipment tells the player.
+  void TakeOut(uint32_t dwContainer, const t_ItemKey& key, bool bTell) {
+    if (dwContainer == kInventory) {
+      if (CItemListCl* pItems = m_Hooks.GetOwnItems(false)) pItems->DeleteByKey(key);
+    } else if (dwContainer == kEquipment) {
+      CItemDataCl* pWorn = m_Hooks.GetOwnEquipment(false);
+      std::unique_ptr<CItemRecordCl> pItem = pWorn != nullptr ? pWorn->RemoveByKey(key) : nullptr;
+      if (pItem != nullptr && bTell) PutSysMsg(kItemChatType, 36, 1523, pItem->Name().c_str());
+    }
+  }
+
+  // A copy of the answer's item goes into the container at the index or
+  // place; an item missing from the answer changes nothing.
+  void PutIn(uint32_t dwContainer, uint32_t dwWhere, const t_ItemKey& key, bool bTell) {
+    const CItemRecordCl* pAnswer = m_Answer.FindByKey(key);
+    if (pAnswer == nullptr) return;
+    if (dwContainer == kInventory) {
+      if (CItemListCl* pItems = m_Hooks.GetOwnItems(true))
+        pItems->Insert(static_cast<int>(dwWhere), pAnswer->Clone());
+    } else if (dwContainer == kEquipment) {
+      CItemDataCl* pWorn = m_Hooks.GetOwnEquipment(true);
+      if (pWorn == nullptr) return;
+      pWorn->Put(dwWhere, pAnswer->Clone(), true);
+      if (bTell) PutSysMsg(kItemChatType, 35, 1524, pAnswer->Name().c_str());
+    }
+  }
+
+  void SetShortcut(const uint8_t* r) {
+    if (m_pSet == nullptr || m_pSet->m_pShortcuts == nullptr) return;
+    auto pEntry = std::make_unique<t_ScutEntry>();
+    switch (recfield::U32(r, 12)) {
+      case t_ScutEntry::kItem: pEntry->SetItem(KeyAt(r, 16)); break;
+      case t_ScutEntry::kTech: pEntry->SetTech(recfield::U32(r, 36)); break;
+      case t_ScutEntry::kMacro: pEntry->SetMacro(recfield::U32(r, 40)); break;
+      case t_ScutEntry::kEmote: pEntry->SetEmote(recfield::U32(r, 44)); break;
+      default: return;
+    }
+    m_pSet->m_pShortcuts->Put(recfield::U32(r, 4), recfield::U32(r, 8), std::move(pEntry));
+  }
+
+  CNetPlayHooks& m_Hooks;
+  CMyCharaManagerSetCl* m_pSet;
+  CItemListCl m_Answer;
+};
 
 struct t_ResultLine {
   uint16_t ushFirst;
@@ -57,6 +228,9 @@ void CUICommandManagerCl::Run(CUIRequestCl& sender, const uint8_t* pMsg, size_t 
   if (dwNumber <= sender.m_dwLastAnswerNo) return;
   sender.m_dwLastAnswerNo = dwNumber;
   if (qvk::NGetLE16(pMsg + 20) != 0) return;
+  CCommandRun command(*own.m_pHooks, GetMyCharaManagers());
+  CChunkRun run(pMsg, uSize, kRecordsAt, kSource, __LINE__);
+  while (const uint8_t* pRecord = run.Next()) command.Apply(run, pRecord);
   int nChatType = 0;
   uint32_t dwColorId = 0;
   uint32_t dwMessage = 0;

@@ -1,6 +1,8 @@
 // Carries out the game server's UI command answer (103) to a request of the
 // UI request sender: an answer newer than the last one, and not refused,
-// ends with the system line its result code selects.
+// changes the own character's items, money, shortcuts, skill deck and
+// recipes record by record, then shows the system line its result code
+// selects.
 #pragma once
 
 #include <cstddef>

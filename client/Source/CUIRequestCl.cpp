@@ -1,18 +1,26 @@
 #include "CUIRequestCl.h"
 
 #include "CGameContextCl.h"
+#include "CMacroStateCl.h"
 #include "CMyCharaDataCl.h"
+#include "CMyCharaManagerSetCl.h"
+#include "CScutDataCl.h"
 #include "CNetPlayHooks.h"
 #include "CNetRequest.h"
 #include "CUICommandManagerCl.h"
+#include "EmoteList.h"
+#include "KeyMapperDefs.h"
 #include "MsgText.h"
 #include "NetRequestLink.h"
 #include "SysMsgOutput.h"
 #include "WireText.h"
 
+#include <Dx8_CNKeyMapper.h>
+#include <Dx8_CNKeyMapperManager.h>
 #include <Net_LeBytes.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,6 +68,36 @@ void PutOwnIdFirst(CNetRequest& request, const t_NetSender& sender, size_t uAt) 
 // Own floor at uAt and own id 4 bytes behind it.
 void PutOwnFloorFirst(CNetRequest& request, const t_NetSender& sender, size_t uAt) {
   request.U32(uAt, sender.m_Own.m_dwFloorId).U64(uAt + 4, sender.m_Own.m_qwId);
+}
+
+// An emote of a shortcut: a motion emote played by the own actor, a balloon
+// emote's command run by the chat-command processor.
+void UseEmote(uint32_t dwIndex) {
+  const t_EmoteEntry* pEmote = GetEmoteListEntry(static_cast<int32_t>(dwIndex));
+  t_NetSender sender;
+  if (pEmote == nullptr || !sender.Ready()) return;
+  if (pEmote->dwKind == EMOTE_KIND_MOTION) {
+    sender.m_pHooks->PlayOwnEmote(pEmote->dwNumber);
+  } else if (pEmote->dwKind == EMOTE_KIND_BALLOON) {
+    std::u16string output;
+    sender.m_pHooks->RunChatCommand(pEmote->strCommand, output);
+  }
+}
+
+// Play-key actions.
+enum : uint16_t {
+  kKeyTech1 = 23,
+  kKeyTech2 = 24,
+  kKeyEscape = 25,
+  kKeyShortcutF1 = 27,
+  kKeyShortcutF8 = 34,
+  kKeyPageUp = 35,
+  kKeyPageDown = 36,
+};
+
+bool IsPressed(const qvk::CNKeyMapper& keys, uint16_t wAction) {
+  const uint8_t* pState = keys.GetKeyMapState(wAction);
+  return pState != nullptr && pState[qvk::NKMS_PRESSED] != 0;
 }
 
 }  // namespace
@@ -129,16 +167,22 @@ bool CUIRequestCl::SendItemEquip(const t_UIItemKey& keyA, uint32_t dwContainerA,
 
 bool CUIRequestCl::SendItemUse(const t_UIItemKey& key, uint32_t dwContainer, int32_t nIndex, uint32_t dwValue,
                                uint64_t qwTargetId) {
+  return SendStamped(85, 76, [&](CNetRequest& request, const t_NetSender& sender) {
+    PutKey(request, 40, key);
+    request.U32(56, dwContainer).U32(60, static_cast<uint32_t>(nIndex)).U32(64, dwValue);
+    request.U64(68, TargetOr(sender, qwTargetId));
+  });
+}
+
+bool CUIRequestCl::SendStamped(uint16_t ushType, uint16_t ushSize, const StampedFields& fill) {
   t_NetSender sender;
   if (!BeginNumbered(sender)) return false;
   uint8_t buffer[76];
-  CNetRequest request(buffer, 85, sizeof buffer);
+  CNetRequest request(buffer, ushType, ushSize);
   request.U32(12, m_dwRequestNo);
   PutTimeStamp(request, 16);
   PutOwnFloorFirst(request, sender, 28);
-  PutKey(request, 40, key);
-  request.U32(56, dwContainer).U32(60, static_cast<uint32_t>(nIndex)).U32(64, dwValue);
-  request.U64(68, TargetOr(sender, qwTargetId));
+  fill(request, sender);
   return SendLinked(sender, request);
 }
 
@@ -193,6 +237,40 @@ bool CUIRequestCl::SendScutSet(uint32_t dwBar, uint32_t dwSlot, uint32_t dwKind,
   return SendWords(94, 44, false, {dwBar, dwSlot, dwKind, dwId});
 }
 
+bool CUIRequestCl::SendScutUse(uint32_t dwBar, uint32_t dwSlot, uint32_t dwValue) {
+  return SendStamped(95, 60, [&](CNetRequest& request, const t_NetSender& sender) {
+    request.U32(40, dwBar).U32(44, dwSlot).U32(48, dwValue).U64(52, sender.m_Own.m_qwTargetId);
+  });
+}
+
+void CUIRequestCl::UseShortcut(uint32_t dwBar, uint32_t dwSlot, uint32_t dwValue) {
+  const CMyCharaManagerSetCl* pSet = GetMyCharaManagers();
+  const t_ScutEntry* pEntry =
+      pSet != nullptr && pSet->m_pShortcuts != nullptr ? pSet->m_pShortcuts->Find(dwBar, dwSlot) : nullptr;
+  if (pEntry == nullptr) return;
+  switch (pEntry->m_dwKind) {
+    case t_ScutEntry::kMacro: {
+      const CGameContextCl* pContext = GetGameContext();
+      if (pContext != nullptr && pContext->m_pMacroState != nullptr && pContext->m_pMacroState->IsRunning())
+        PutSysMsg(kChatType, 65, 1500);
+      else
+        SendMacroRun(pEntry->m_dwMacroNumber);
+      return;
+    }
+    case t_ScutEntry::kEmote:
+      UseEmote(pEntry->m_dwEmoteIndex);
+      return;
+    case t_ScutEntry::kItem: {
+      t_NetSender sender;
+      if (sender.Ready() && sender.m_pHooks->IsShopWindowShown()) return;
+      break;
+    }
+    default:
+      break;
+  }
+  SendScutUse(dwBar, dwSlot, dwValue);
+}
+
 bool CUIRequestCl::SendScutClear(uint32_t dwBar, uint32_t dwSlot) { return SendWords(96, 36, false, {dwBar, dwSlot}); }
 
 bool CUIRequestCl::SendMoneyMove(uint32_t dwAmount, uint32_t dwSrc, uint32_t dwDst, int32_t nDstIndex) {
@@ -209,18 +287,23 @@ bool CUIRequestCl::SendSkillDeckSet(uint32_t dwEntry, int32_t nSrcIndex, uint32_
                    {0x20000, dwEntry, static_cast<uint32_t>(nSrcIndex), dwDstKind, dwDstPos >> 16, dwDstPos & 0xFFFF});
 }
 
+bool CUIRequestCl::SendSkillDeckMove(uint32_t dwBar, uint32_t dwSlot, uint32_t dwValue) {
+  const CMyCharaManagerSetCl* pSet = GetMyCharaManagers();
+  t_NetSender own;
+  if (pSet == nullptr || pSet->m_pSkillDeck == nullptr || pSet->m_pSkillDeck->Find(dwBar, dwSlot) == nullptr ||
+      !own.Ready())
+    return false;
+  const uint64_t qwTarget = own.m_Own.m_qwTargetId;
+  return SendWords(100, 48, false,
+                   {dwBar, dwSlot, dwValue, static_cast<uint32_t>(qwTarget), static_cast<uint32_t>(qwTarget >> 32)});
+}
+
 bool CUIRequestCl::SendSkillDeckClear(uint32_t dwA, uint32_t dwB) { return SendWords(101, 36, false, {dwA, dwB}); }
 
 bool CUIRequestCl::SendUICommand(uint32_t dwCommand, uint64_t qwTargetId) {
-  t_NetSender sender;
-  if (!BeginNumbered(sender)) return false;
-  uint8_t buffer[52];
-  CNetRequest request(buffer, 102, sizeof buffer);
-  request.U32(12, m_dwRequestNo);
-  PutTimeStamp(request, 16);
-  PutOwnFloorFirst(request, sender, 28);
-  request.U32(40, dwCommand).U64(44, TargetOr(sender, qwTargetId));
-  return SendLinked(sender, request);
+  return SendStamped(102, 52, [&](CNetRequest& request, const t_NetSender& sender) {
+    request.U32(40, dwCommand).U64(44, TargetOr(sender, qwTargetId));
+  });
 }
 
 bool CUIRequestCl::SendShopRows(uint16_t ushType, uint32_t dwA, uint32_t dwB, const std::vector<uint32_t>& rows,
@@ -388,7 +471,11 @@ void CUIRequestCl::OnMacroRunAnswer(const uint8_t* pMsg, size_t uSize) {
   CancelNetRequest(&m_RequestLink);
   t_NetSender sender;
   const uint32_t dwNumber = qvk::NGetLE32(pMsg + 12);
-  if (sender.Ready() && dwNumber > m_dwLastAnswerNo) m_dwLastAnswerNo = dwNumber;
+  if (!sender.Ready() || dwNumber <= m_dwLastAnswerNo) return;
+  m_dwLastAnswerNo = dwNumber;
+  CGameContextCl* pContext = GetGameContext();
+  if (qvk::NGetLE32(pMsg + 16) == 0 && pContext != nullptr && pContext->m_pMacroState != nullptr)
+    pContext->m_pMacroState->Start(qvk::NGetLE32(pMsg + 32));
 }
 
 void CUIRequestCl::ReleaseSignBoardReq() { CancelNetRequest(&m_SignBoardLink); }
@@ -429,3 +516,37 @@ bool IsOwnItemOpRestricted() {
 void CopyWText16(char16_t (&dst)[16], const char16_t* pszText) { CopyWTextField(dst, pszText); }
 void CopyWText19(char16_t (&dst)[19], const char16_t* pszText) { CopyWTextField(dst, pszText); }
 void CopyWText18(char16_t (&dst)[18], const char16_t* pszText) { CopyWTextField(dst, pszText); }
+
+bool ProcessShortcutKeys(bool bInBattle) {
+  CGameContextCl* pContext = GetGameContext();
+  const CMyCharaManagerSetCl* pSet = GetMyCharaManagers();
+  t_NetSender sender;
+  uint32_t dwPage = 0;
+  if (pContext == nullptr || pContext->m_pUIRequest == nullptr || pSet == nullptr || pSet->m_pShortcuts == nullptr ||
+      !sender.Ready() || !sender.m_pHooks->GetShortcutBarPage(bInBattle, dwPage))
+    return false;
+  const qvk::CNKeyMapper* pKeys =
+      pContext->m_pKeyMapperMan != nullptr ? pContext->m_pKeyMapperMan->GetKeyMapper(kKeyMapperPlay) : nullptr;
+  if (pKeys == nullptr) return false;
+  CUIRequestCl& ui = *pContext->m_pUIRequest;
+  if (bInBattle) {
+    constexpr std::pair<uint16_t, uint32_t> kBattleCommands[] = {
+        {kKeyTech1, 10004}, {kKeyTech2, 10008}, {kKeyEscape, 10002}};
+    for (const auto& [wAction, dwCommand] : kBattleCommands) {
+      if (!IsPressed(*pKeys, wAction)) continue;
+      ui.SendUICommand(dwCommand, 0);
+      return true;
+    }
+  }
+  for (uint16_t wAction = kKeyShortcutF1; wAction <= kKeyShortcutF8; ++wAction) {
+    if (!IsPressed(*pKeys, wAction)) continue;
+    ui.UseShortcut(dwPage, wAction - kKeyShortcutF1, 0);
+    return true;
+  }
+  for (const auto& [wAction, nStep] : {std::pair<uint16_t, int>{kKeyPageUp, -1}, {kKeyPageDown, 1}}) {
+    if (!IsPressed(*pKeys, wAction)) continue;
+    sender.m_pHooks->TurnShortcutBarPage(bInBattle, nStep);
+    return true;
+  }
+  return false;
+}

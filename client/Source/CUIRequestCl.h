@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -59,10 +60,16 @@ class CUIRequestCl {
   bool SendMacroRun(uint32_t dwMacro);                                                // 92
   bool SendScutSet(uint32_t dwBar, uint32_t dwSlot, uint32_t dwKind, uint32_t dwId);  // 94
   bool SendScutClear(uint32_t dwBar, uint32_t dwSlot);                                // 96
+  // Uses the shortcut at (bar, slot): a macro is run (refused with message
+  // 1500 while one runs), an emote played or its command run, an item or
+  // technique used (95; items not while the shop window is shown).
+  void UseShortcut(uint32_t dwBar, uint32_t dwSlot, uint32_t dwValue);
   bool SendMoneyMove(uint32_t dwAmount, uint32_t dwSrc, uint32_t dwDst, int32_t nDstIndex);  // 97
   bool SendMoneyDiscard(uint32_t dwAmount, uint32_t dwContainer);                            // 98
   // The destination position: bar in the high 16 bits, slot in the low.
   bool SendSkillDeckSet(uint32_t dwEntry, int32_t nSrcIndex, uint32_t dwDstKind, uint32_t dwDstPos);  // 99
+  // Only for a skill-deck slot that holds an entry.
+  bool SendSkillDeckMove(uint32_t dwBar, uint32_t dwSlot, uint32_t dwValue);                         // 100
   bool SendSkillDeckClear(uint32_t dwA, uint32_t dwB);                                                // 101
   bool SendUICommand(uint32_t dwCommand, uint64_t qwTargetId);                                        // 102
   // Rows of two words; at least one.
@@ -116,6 +123,12 @@ class CUIRequestCl {
   bool SendDrop(uint16_t ushType, const t_UIIconDrop& drop);
   bool SendShopRows(uint16_t ushType, uint32_t dwA, uint32_t dwB, const std::vector<uint32_t>& rows,
                     size_t uRowWords);
+  // The shortcut use (95).
+  bool SendScutUse(uint32_t dwBar, uint32_t dwSlot, uint32_t dwValue);
+  // A numbered request with the time stamp at 16 and the own floor and id
+  // at 28; the caller's fields from 40 on.
+  typedef std::function<void(CNetRequest&, const t_NetSender&)> StampedFields;
+  bool SendStamped(uint16_t ushType, uint16_t ushSize, const StampedFields& fill);
   bool SendTwoKeys(uint16_t ushType, uint16_t ushSize, const t_UIItemKey& keyA, const t_UIItemKey& keyB,
                    uint32_t dwValue);
 };
@@ -133,3 +146,8 @@ void CopyWText18(char16_t (&dst)[18], const char16_t* pszText);
 // The skill re-learn requests (326, 328) go out whatever else waits.
 bool SendSkillRelearn(uint32_t dwValue);
 bool SendSkillRelearnList();
+// Once a step in the field or a battle: the first of the play keys pressed
+// (in a battle first the two techniques and the escape, then the eight
+// shortcut keys and the two page keys of the bar) acts; false when none was
+// pressed, or without the own shortcut map or the bar.
+bool ProcessShortcutKeys(bool bInBattle);

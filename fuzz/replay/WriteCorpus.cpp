@@ -676,6 +676,37 @@ void PlayAnswers() {
   Write("PlayAnswersFuzz", "carry.bin", Prefixed({carryAnswer, carryAsk, carryResult}));
   Write("PlayAnswersFuzz", "titles.bin", Prefixed({nameAnswer, giftAsk, giftResult, select, clear}));
   Write("PlayAnswersFuzz", "ui.bin", Prefixed({command, macro}));
+  // A UI command answer with every record it carries out.
+  zorvtest::PlayerRecordRun r;
+  r.Rec(54);
+  r.Rec(55).At(4).U32(2).At(28).Key(1);
+  r.Rec(56).At(4).Key(1).At(40).U16(3).At(84);
+  r.Rec(55).At(4).U32(2).At(28).Key(2);
+  r.Rec(56).At(4).Key(2).At(84);
+  r.Rec(61);
+  r.Rec(77).At(4).U32(2).U32(0).At(28).Key(1);
+  r.Rec(78).At(4).U32(2).At(12).U32(4).U32(3).Key(1);
+  r.Rec(79).At(4).U32(4).U32(3).Key(1).At(28).U32(2).U32(0).Key(2);
+  r.Rec(76).At(4).U32(2).At(12).Key(2);
+  r.Rec(80).At(4).U32(2).U32(500);
+  r.Rec(82).At(4).U32(0).U32(1).U32(3).At(36).U32(9).At(48);
+  r.Rec(81).At(4).U32(0).U32(1);
+  r.Rec(84).At(4).U32(1).U32(1).U32(9);
+  r.Rec(83).At(4).U32(1).U32(1);
+  r.Rec(173);
+  r.Rec(174).At(4).U32(4).At(48);
+  r.Rec(176);
+  r.Rec(85).At(4).U32(4);
+  r.Rec(86).At(4).U32(4);
+  const Bytes records = r.Bytes();
+  Bytes commandBody = padded(Fields({{3, 4}, {36, 4}, {0, 2}, {38, 2}}), 36);
+  commandBody.insert(commandBody.end(), records.begin(), records.end());
+  const Bytes link = GameMessage(233, named(Fields({{7, 4}, {0x100, 8}, {0x101, 8}, {5, 4}, {0, 1}}), 106, 170));
+  const Bytes release = GameMessage(233, padded(Fields({{7, 4}, {0x101, 8}, {0x100, 8}, {5, 4}, {1, 1}, {0, 1},
+                                                       {4, 2}, {6, 2}}),
+                                                170));
+  Write("PlayAnswersFuzz", "ui-records.bin", Prefixed({GameMessage(103, commandBody)}));
+  Write("PlayAnswersFuzz", "carry-link.bin", Prefixed({link, release}));
   Write("PlayAnswersFuzz", "tokens.bin",
         Prefixed({Fields({{u'<', 2}, {u'm', 2}, {u'e', 2}, {u'>', 2}, {u'<', 2}, {u'h', 2}, {u'p', 2},
                           {u'p', 2}, {u'>', 2}, {u'%', 2}})}));

@@ -10,6 +10,8 @@
 
 #include "CCharaStateHooks.h"
 #include "CGameInterfaceCl.h"
+#include "CItemDataCl.h"
+#include "CItemListCl.h"
 #include "CNetContextCl.h"
 #include "CNetPlayHooks.h"
 #include "CVrpProcessCl.h"
@@ -56,6 +58,8 @@ class AllKnownHooks : public CNetPlayHooks, public CCharaStateHooks {
     return FakeBattleActor(qwId);
   }
   bool HasFriendWindow() override { return true; }
+  CItemListCl* GetOwnItems(bool) override { return &items; }
+  CItemDataCl* GetOwnEquipment(bool) override { return &worn; }
 
   bool HasActorManager() override { return true; }
   void GetPlaySession(uint32_t& dwFloorId, uint64_t& qwBattleId) override {
@@ -71,6 +75,10 @@ class AllKnownHooks : public CNetPlayHooks, public CCharaStateHooks {
   t_RecipeChange SetRecipeProficiency(uint32_t dwId, const uint8_t*, size_t) override {
     return {true, static_cast<int>(dwId % 7), u"recipe"};
   }
+
+  // The own containers the UI command answers change.
+  CItemListCl items;
+  CItemDataCl worn;
 };
 
 struct NetContextWorld {

@@ -32,6 +32,53 @@ CActorCl* ActorOf(uint64_t qwId) {
   return reinterpret_cast<CActorCl*>(static_cast<uintptr_t>(0x1000 + qwId * 16));
 }
 
+uint64_t TestPlayHooks::IdOf(const CActorCl* pActor) const {
+  for (const auto& [id, name] : m_Known)
+    if (ActorOf(id) == pActor) return id;
+  return 0;
+}
+
+bool TestPlayHooks::GetShortcutBarPage(bool bBattle, uint32_t& dwPage) {
+  Call(std::string("BarPageAsked ") + (bBattle ? "battle" : "field"));
+  dwPage = m_dwBarPage;
+  return m_bShortcutBar;
+}
+
+void TestPlayHooks::TurnShortcutBarPage(bool bBattle, int nStep) {
+  Call(std::string("TurnPage ") + (bBattle ? "battle " : "field ") + std::to_string(nStep));
+}
+
+CItemListCl* TestPlayHooks::GetOwnItems(bool bCreate) {
+  if (m_pItems == nullptr && bCreate) m_pItems = std::make_unique<CItemListCl>();
+  return m_pItems.get();
+}
+
+CItemDataCl* TestPlayHooks::GetOwnEquipment(bool bCreate) {
+  if (m_pEquipment == nullptr && bCreate) m_pEquipment = std::make_unique<CItemDataCl>();
+  return m_pEquipment.get();
+}
+
+bool TestPlayHooks::HasCarryRole(CActorCl* pActor) { return m_Carrying.count(IdOf(pActor)) != 0; }
+
+void TestPlayHooks::SetCarryLink(CActorCl* pActor, uint32_t dwValue, uint64_t qwCarrier, uint64_t qwCarried) {
+  const uint64_t qwId = IdOf(pActor);
+  if (qwCarrier == 0 && qwCarried == 0)
+    m_Carrying.erase(qwId);
+  else
+    m_Carrying.insert(qwId);
+  Call("CarryLink " + std::to_string(qwId) + " " + std::to_string(dwValue) + " " + std::to_string(qwCarrier) +
+       " " + std::to_string(qwCarried));
+}
+
+void TestPlayHooks::PlaceOnCell(CActorCl* pActor, int16_t x, int16_t y) {
+  Call("Cell " + std::to_string(IdOf(pActor)) + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void TestPlayHooks::ShowCarryFrame(bool bShow, const std::u16string& name, int nRole) {
+  m_CarryFrameName = name;
+  Call("CarryFrame " + std::to_string(bShow) + " " + std::to_string(nRole));
+}
+
 CActorCl* TestPlayHooks::FindActor(uint64_t qwId) {
   for (const auto& [id, name] : m_Known)
     if (id == qwId) return ActorOf(qwId);

@@ -10,10 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "CGameInterfaceCl.h"
+#include "CItemDataCl.h"
+#include "CItemListCl.h"
 #include "CNetContextCl.h"
 #include "CNetPlayHooks.h"
 #include "LogCapture.h"
@@ -88,7 +92,40 @@ class TestPlayHooks : public CNetPlayHooks {
   }
   void ShowCarryRequestBox(bool bShow, const std::u16string& asker) override;
   void ShowTitleGiftBox(int nShow, const std::u16string& giver, const std::u16string& title) override;
+  // The chat subsystem: commands answered with m_nCommandResult and
+  // m_CommandOutput, lines sent kept.
+  int RunChatCommand(const std::u16string& line, std::u16string& out) override {
+    m_Commands.push_back(line);
+    out = m_CommandOutput;
+    return m_nCommandResult;
+  }
+  struct t_ChatSent {
+    std::u16string text, whisper;
+    int nMode;
+    uint32_t dwFlags;
+  };
+  void SendChatText(const std::u16string& text, const std::u16string& whisper, int nMode,
+                    uint32_t dwFlags) override {
+    m_ChatSent.push_back({text, whisper, nMode, dwFlags});
+  }
+  // Shortcuts: emotes and page turns kept as lines.
+  void PlayOwnEmote(uint32_t dwNumber) override { Call("Emote " + std::to_string(dwNumber)); }
+  bool IsShopWindowShown() override { return m_bShopShown; }
+  bool GetShortcutBarPage(bool bBattle, uint32_t& dwPage) override;
+  void TurnShortcutBarPage(bool bBattle, int nStep) override;
+  // The own containers, made on the first call that may make them.
+  CItemListCl* GetOwnItems(bool bCreate) override;
+  CItemDataCl* GetOwnEquipment(bool bCreate) override;
+  // Carrying: actors with a role are in m_Carrying; links, cells, the pose
+  // and the frame kept as lines.
+  bool HasCarryRole(CActorCl* pActor) override;
+  void SetCarryLink(CActorCl* pActor, uint32_t dwValue, uint64_t qwCarrier, uint64_t qwCarried) override;
+  void PlaceOnCell(CActorCl* pActor, int16_t x, int16_t y) override;
+  void UpdateOwnCarryPose() override { Call("CarryPose"); }
+  void ShowCarryFrame(bool bShow, const std::u16string& name, int nRole) override;
   void Call(const std::string& line) { m_Calls.push_back(line); }
+  // The known id of a stand-in pointer (0 for none).
+  uint64_t IdOf(const CActorCl* pActor) const;
 
   bool m_bHasOwn = true;
   t_NetOwnPlayer m_Own;
@@ -116,6 +153,17 @@ class TestPlayHooks : public CNetPlayHooks {
   std::vector<std::string> m_Calls;
   std::vector<std::u16string> m_MemberNames;
   t_ChatTokenValues m_TokenValues;
+  std::vector<std::u16string> m_Commands;
+  int m_nCommandResult = 0;
+  std::u16string m_CommandOutput;
+  std::vector<t_ChatSent> m_ChatSent;
+  bool m_bShopShown = false;
+  bool m_bShortcutBar = true;
+  uint32_t m_dwBarPage = 0;
+  std::unique_ptr<CItemListCl> m_pItems;
+  std::unique_ptr<CItemDataCl> m_pEquipment;
+  std::set<uint64_t> m_Carrying;
+  std::u16string m_CarryFrameName;
 };
 
 // The stand-in actor pointer of a known id.

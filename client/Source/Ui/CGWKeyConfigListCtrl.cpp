@@ -2,9 +2,10 @@
 
 #include "CGWUISystem.h"
 
+#include "CGameContextCl.h"
+
 #include <Dx8_CNKeyMapper.h>
 #include <Dx8_CNKeyMapperManager.h>
-#include <ZivA_CNGameInterfaceX.h>
 
 #include <algorithm>
 #include <utility>
@@ -19,8 +20,10 @@ constexpr int kUpperHeight = 16, kSlotWidth = 200, kButtonsLeft = 400;
 constexpr std::pair<uint16_t, uint16_t> kReserved[] = {{1, 4},  {15, 4}, {28, 4}, {211, 6}, {35, 2},
                                                        {34, 2}, {22, 2}, {23, 2}, {50, 2}};
 
+// The game context owns the key mappers.
 qvk::CNKeyMapperManager* Mappers() {
-  return qvk::g_pNGameInterface != nullptr ? qvk::g_pNGameInterface->m_pKeyMapperMan : nullptr;
+  const CGameContextCl* pContext = GetGameContext();
+  return pContext != nullptr ? pContext->m_pKeyMapperMan : nullptr;
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "CCarryRequestCl.h"
 #include "CCharaTitleReqCl.h"
 #include "CGameContextCl.h"
+#include "CFieldBankList.h"
 #include "CGameInterfaceCl.h"
+#include "CImageBankHandle.h"
 #include "CLoginSettingCl.h"
 #include "CMyCharaDataCl.h"
 #include "CPlaySessionCl.h"
@@ -121,6 +123,27 @@ TEST_F(GameContextTest, TheHelpPageIsTaskSeven) {
   EXPECT_TRUE(context->IsHtmlHelpOpen());
   context->CloseHtmlHelp();
   EXPECT_FALSE(context->IsHtmlHelpOpen());
+}
+
+TEST_F(GameContextTest, WindowCloseLetsTheFieldBanksGoAndBattleLeaveRestoresTheCursor) {
+  CImageBankHandle bank(nullptr);
+  bank.AddRef();
+  ASSERT_NE(context->m_pMyCharaData->m_pFieldBanks, nullptr);
+  context->m_pMyCharaData->m_pFieldBanks->Touch(&bank);
+  EXPECT_EQ(bank.GetUseCount(), 2);
+  context->PurgeCaches(true);
+  context->PurgeCaches(false);
+  EXPECT_EQ(bank.GetUseCount(), 2) << "a purge keeps the banks";
+  context->ReleaseOnExit();
+  EXPECT_EQ(bank.GetUseCount(), 1);
+  EXPECT_EQ(context->m_pMyCharaData->m_pFieldBanks->GetSize(), 0u);
+
+  context->m_nCursorId = 9;
+  context->ClearPlayEffects();
+  EXPECT_EQ(context->m_nCursorId, CGameContextCl::kCursorNormal);
+  context->ResetPlay();
+  context->ReleaseOnExit();
+  context->PurgeCaches(true);
 }
 
 TEST(GameContextAccess, NoContextWithoutTheProcessMain) {

@@ -5,11 +5,16 @@
 
 #include "CGWChatWndManager.h"
 #include "CGWUIManager.h"
+#include "CMacroDataCl.h"
+#include "CMyCharaInfoCl.h"
+#include "CMyCharaManagerSetCl.h"
+#include "CTaskMoviePlay.h"
 #include "PlayContextFixture.h"
 #include "UserDataFiles.h"
 
 #include <DX9_CNDxGraphics.h>
 #include <Gam_CNGameProperty.h>
+#include <Gam_CNTaskSys.h>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +56,7 @@ TEST(OwnCharaData, StartsWithItsInitialValues) {
   const uint8_t kSwitches[8] = {1, 1, 0, 0, 1, 1, 1, 0};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(own.m_abyDisplaySwitch[i], kSwitches[i]) << i;
   EXPECT_NE(own.m_pTargetMarker, nullptr);
+  for (const auto& path : own.m_apRoutePaths) EXPECT_NE(path, nullptr);
   own.ReleaseFieldObjects();
   EXPECT_EQ(own.m_pTargetMarker, nullptr);
   own.ReleaseFieldObjects();
@@ -150,6 +156,21 @@ TEST_F(OwnCharaDataTest, ThePlayAreaIsKeptOnTheBackBuffer) {
   own->SaveViewOffset();
   EXPECT_EQ(context->m_pPlayerOption->GetInt(kPlyOptViewX), 12);
   EXPECT_EQ(context->m_pPlayerOption->GetInt(kPlyOptViewY), 34);
+
+  // Floor construction takes the offsets from the options, kept on the
+  // back buffer (1024x768 here), and the skill camera switch.
+  context->m_pPlayerOption->SetInt(kPlyOptViewX, 500);
+  context->m_pPlayerOption->SetInt(kPlyOptViewY, 100);
+  context->m_pPlayerOption->SetInt(kPlyOptSkillCameraEffect, 0);
+  graphics.m_d3dsdBackBuffer.Width = 1024;
+  graphics.m_d3dsdBackBuffer.Height = 768;
+  ApplyViewOffsets();
+  EXPECT_EQ(own->m_nViewX, 224);
+  EXPECT_EQ(own->m_nViewY, 100);
+  EXPECT_EQ(own->m_bySkillCamera, 0);
+  context->m_pPlayerOption->SetInt(kPlyOptSkillCameraEffect, 1);
+  ApplyViewOffsets();
+  EXPECT_EQ(own->m_bySkillCamera, 1);
 }
 
 TEST_F(OwnCharaDataTest, TheReLearnFlagShowsALineOnlyWhenItChanges) {
@@ -165,15 +186,50 @@ TEST_F(OwnCharaDataTest, TheReLearnFlagShowsALineOnlyWhenItChanges) {
   EXPECT_EQ(context->m_pUIManager->GetChatManager()->GetHistory().back().strText, u"relearn closed");
 }
 
-TEST_F(OwnCharaDataTest, ASecondMovieWhileOneIsFlaggedIsIgnored) {
+TEST_F(OwnCharaDataTest, AMoviePlaysAsTaskTwentyThreeAndASecondOneIsIgnored) {
+  qvk::CNTaskSys& tasks = *context->m_pTaskSys;
+  EXPECT_FALSE(StopMovieTaskOnExit()) << "no movie";
   own->PlayMovie(3, "first.mpg");
   own->PlayMovie(4, "second.mpg");
   EXPECT_EQ(own->m_dwMovieId, 3u);
-  EXPECT_FALSE(own->IsMoviePlaying()) << "no movie task runs";
+  EXPECT_NE(dynamic_cast<CTaskMoviePlay*>(tasks.FindTask(23)), nullptr);
+  EXPECT_NE(tasks.FindTask(24), nullptr);
+  EXPECT_TRUE(own->IsMoviePlaying());
+  EXPECT_TRUE(StopMovieTaskOnExit());
   EXPECT_EQ(own->TakeMovieName(), "first.mpg");
   EXPECT_EQ(own->m_dwMovieFlag, 0u);
-  own->PlayMovie(4, "second.mpg");
-  EXPECT_EQ(own->m_dwMovieId, 4u);
+  EXPECT_FALSE(StopMovieTaskOnExit()) << "the flag is gone";
+}
+
+// Names from the server stay below "resource/"; a refused one is flagged
+// (so that its end is reported) but plays nothing.
+TEST_F(OwnCharaDataTest, AMovieNameLeavingTheResourceFolderPlaysNothing) {
+  qvk::CNTaskSys& tasks = *context->m_pTaskSys;
+  for (const char* name : {"../secret.mpg", "a/../../b.mpg", "/etc/movie", "\\host\\m.mpg", "c:movie", "..", ""}) {
+    own->PlayMovie(5, name);
+    EXPECT_EQ(own->m_dwMovieFlag, 1u) << name;
+    EXPECT_EQ(tasks.FindTask(23), nullptr) << name;
+    EXPECT_FALSE(own->IsMoviePlaying()) << name;
+    EXPECT_EQ(own->TakeMovieName(), name);
+  }
+  own->PlayMovie(6, "a..b/movie.mpg");
+  EXPECT_NE(tasks.FindTask(23), nullptr) << "two dots inside a name are allowed";
+}
+
+TEST_F(OwnCharaDataTest, TheManagersAreReachedThroughTheOwnData) {
+  ASSERT_NE(own->m_pInfo, nullptr);
+  ASSERT_NE(own->m_pManagerSet, nullptr);
+  EXPECT_EQ(GetMyCharaManagers(), own->m_pManagerSet.get());
+  auto macro = std::make_unique<t_MacroData>();
+  macro->m_dwNumber = 3;
+  own->m_pManagerSet->m_pMacros->Put(3, std::move(macro));
+  // Play-in data stays apart from the managers until floor construction.
+  EXPECT_EQ(own->m_pInfo->m_Macros.Find(3), nullptr);
+  ASSERT_NE(FindMacroData(3), nullptr);
+  EXPECT_EQ(FindMacroData(3)->m_dwNumber, 3u);
+  context->ResetPlay();
+  EXPECT_EQ(GetMyCharaManagers(), nullptr);
+  EXPECT_EQ(FindMacroData(3), nullptr);
 }
 
 }  // namespace

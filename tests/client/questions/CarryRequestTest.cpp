@@ -16,7 +16,8 @@ constexpr uint64_t kOtherId = 0x2000000000000002ull;
 
 std::vector<zorvtest::Sms2Message> CarryTexts() {
   return {{1100, u"1100 %s"}, {1101, u"1101 %s"}, {1102, u"1102 %s"}, {1103, u"1103 %s"},
-          {1104, u"1104 %s"}, {1108, u"1108 %s"}};
+          {1104, u"1104 %s"}, {1108, u"1108 %s"}, {1105, u"1105"},     {1106, u"1106 %s"},
+          {1107, u"1107 %s"}};
 }
 
 class CarryRequestTest : public QuestionFixture {
@@ -40,6 +41,12 @@ class CarryRequestTest : public QuestionFixture {
   static ServerMessage Result(int16_t kind, uint64_t requester) {
     ServerMessage m(232, 40);
     m.Result(kind).U64(16, requester);
+    return m;
+  }
+  static ServerMessage Link(uint64_t carrier, uint64_t carried, bool release, uint8_t keep = 0) {
+    ServerMessage m(233, 170);
+    m.U32(12, kOwnFloor).U64(16, carrier).U64(24, carried).U32(32, 77).U8(36, release ? 1 : 0).U8(37, keep);
+    m.U16(38, 12).U16(40, static_cast<uint16_t>(-3)).Text(42, u"%s carrier").Text(106, u"carried %n");
     return m;
   }
   bool BoxCalled(const std::string& call) const {
@@ -205,6 +212,62 @@ TEST_F(CarryRequestTest, TheReleaseRequestNeedsACarry) {
   EXPECT_EQ(U64At(sent[0], 16), kOwnId);
   hooks.m_Own.m_qwBattleId = 1;
   EXPECT_FALSE(SendCarryRelease()) << "not in a battle";
+}
+
+// Message 233 puts the two actors together or apart; the line shows only
+// when a role changed, the partner's name as it stands.
+TEST_F(CarryRequestTest, TheLinkAndItsReleaseChangeBothActorsAndTheFrame) {
+  hooks.m_Known = {{kOwnId, u"me"}, {kTargetId, u"other"}};
+  const std::string own = std::to_string(kOwnId), other = std::to_string(kTargetId);
+  carry->m_bCarry = true;
+  size_t before = Lines().size();
+  const ServerMessage link = Link(kTargetId, kOwnId, false);
+  carry->OnLink(link.Data(), link.Size());
+  EXPECT_FALSE(carry->m_bCarry);
+  EXPECT_EQ(LinesSince(before), std::vector<std::u16string>{u"1107 %s carrier"});
+  EXPECT_EQ(hooks.m_CarryFrameName, u"%s carrier");
+  EXPECT_TRUE(BoxCalled("CarryLink " + own + " 77 " + other + " " + own));
+  EXPECT_TRUE(BoxCalled("CarryPose"));
+  EXPECT_TRUE(BoxCalled("CarryFrame 1 2")) << "shown, the own actor carried";
+
+  // The same link again changes no role: no line, the frame again.
+  before = Lines().size();
+  carry->OnLink(link.Data(), link.Size());
+  EXPECT_TRUE(LinesSince(before).empty());
+
+  // Released where the carried actor stands: no cell.
+  hooks.m_Calls.clear();
+  const ServerMessage keep = Link(kTargetId, kOwnId, true, 1);
+  carry->OnLink(keep.Data(), keep.Size());
+  EXPECT_EQ(LinesSince(before), std::vector<std::u16string>{u"1105"});
+  EXPECT_TRUE(hooks.m_Carrying.empty());
+  EXPECT_TRUE(BoxCalled("CarryFrame 0 0"));
+  EXPECT_FALSE(std::any_of(hooks.m_Calls.begin(), hooks.m_Calls.end(),
+                           [](const std::string& c) { return c.rfind("Cell", 0) == 0; }));
+
+  // The own actor carries; released onto the message's cell.
+  before = Lines().size();
+  const ServerMessage carrier = Link(kOwnId, kTargetId, false);
+  carry->OnLink(carrier.Data(), carrier.Size());
+  EXPECT_EQ(LinesSince(before), std::vector<std::u16string>{u"1106 carried %n"});
+  EXPECT_TRUE(BoxCalled("CarryFrame 1 1"));
+  const ServerMessage drop = Link(kOwnId, kTargetId, true, 0);
+  carry->OnLink(drop.Data(), drop.Size());
+  EXPECT_TRUE(BoxCalled("Cell " + other + " 12 -3"));
+}
+
+TEST_F(CarryRequestTest, ALinkOfOtherActorsOrWithoutAnOwnActorIsIgnored) {
+  hooks.m_Known = {{kOtherId, u"x"}, {kTargetId, u"y"}};
+  carry->m_bCarry = true;
+  const ServerMessage others = Link(kOtherId, kTargetId, false);
+  carry->OnLink(others.Data(), others.Size());
+  EXPECT_TRUE(carry->m_bCarry);
+  hooks.m_bHasOwn = false;
+  const ServerMessage own = Link(kOwnId, kTargetId, false);
+  carry->OnLink(own.Data(), own.Size());
+  carry->OnLink(own.Data(), 100);
+  EXPECT_TRUE(carry->m_bCarry);
+  EXPECT_TRUE(hooks.m_Carrying.empty());
 }
 
 }  // namespace

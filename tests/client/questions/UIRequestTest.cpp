@@ -3,6 +3,7 @@
 // and the result lines of the UI command answer.
 #include "CUIRequestCl.h"
 
+#include "CMacroStateCl.h"
 #include "CMyCharaDataCl.h"
 #include "CUICommandManagerCl.h"
 #include "NetRequestLink.h"
@@ -295,15 +296,28 @@ TEST(UICommandResultLines, EachCodeSelectsItsLine) {
   }
 }
 
-TEST_F(UIRequestTest, TheMacroRunAnswerFreesTheLink) {
+TEST_F(UIRequestTest, TheMacroRunAnswerFreesTheLinkAndStartsTheMacro) {
   ServerMessage answer(93, 36);
   answer.U32(12, 1).U32(32, 4);
   ui->OnMacroRunAnswer(answer.Data(), answer.Size());
   EXPECT_EQ(ui->m_dwLastAnswerNo, 0u) << "no request waits";
+  EXPECT_EQ(game->m_pMacroState->Number(), 0u);
   ASSERT_TRUE(ui->SendMacroRun(4));
   ui->OnMacroRunAnswer(answer.Data(), answer.Size());
   EXPECT_FALSE(ui->IsBusy());
   EXPECT_EQ(ui->m_dwLastAnswerNo, 1u);
+  EXPECT_EQ(game->m_pMacroState->Number(), 4u);
+
+  // A refused run, or an answer not newer than the last, starts nothing.
+  game->m_pMacroState->Stop();
+  ServerMessage refused(93, 36);
+  refused.U32(12, 2).U32(16, 1).U32(32, 5);
+  ASSERT_TRUE(ui->SendMacroRun(5));
+  ui->OnMacroRunAnswer(refused.Data(), refused.Size());
+  ASSERT_TRUE(ui->SendMacroRun(4));
+  ui->OnMacroRunAnswer(answer.Data(), answer.Size());
+  EXPECT_EQ(game->m_pMacroState->Number(), 0u);
+  EXPECT_EQ(ui->m_dwLastAnswerNo, 2u);
 }
 
 TEST_F(UIRequestTest, RestrictionChecks) {

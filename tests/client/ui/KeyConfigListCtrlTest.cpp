@@ -2,9 +2,12 @@
 // the UI system: which slot it waits on afterwards and what the default and
 // clear buttons do to the engine's key bindings.
 #include "CGWKeyConfigListCtrl.h"
+#include "CGameContextCl.h"
+#include "CGameInterfaceCl.h"
+#include "CVrpProcessCl.h"
 #include "UiInputFixture.h"
 
-#include <ZivA_CNGameInterfaceX.h>
+#include <Gam_CNVrpSys.h>
 
 #include <functional>
 
@@ -30,20 +33,26 @@ POINT At(int row, int part) {
   return {x, y};
 }
 
-// A game interface holding only a key mapper manager with one mapper of three actions.
+// A running process whose game context holds only a key mapper manager
+// with one mapper of three actions.
 class KeyConfigTable : public UiInputFixture {
  public:
   KeyConfigTable() {
     m_pMapper = qvk::TNref_ptr<qvk::CNKeyMapper>(new qvk::CNKeyMapper);
     m_pMapper->Create(&m_keyMaps, kDefaults, nullptr);
-    m_mappers.AddKeyMapper(kMapper, m_pMapper);
-    m_game.m_pKeyMapperMan = &m_mappers;
-    m_saved = std::exchange(qvk::g_pNGameInterface, &m_game);
+    m_game.m_pVrpSys = new qvk::CNVrpSys;
+    m_game.m_pVrpSys->ResetProcessId();
+    auto* process = new CVrpProcessCl;
+    process->m_pGameContext = new CGameContextCl;
+    m_mappers = process->m_pGameContext->m_pKeyMapperMan = new qvk::CNKeyMapperManager(&m_keyMaps);
+    m_mappers->AddKeyMapper(kMapper, m_pMapper);
+    m_game.m_pVrpSys->CreateProcess("main", process);
+    SetGameInterface(&m_game);
   }
   ~KeyConfigTable() override {
     Ui().Term();
-    qvk::g_pNGameInterface = m_saved;
-    m_game.m_pKeyMapperMan = nullptr;
+    SetGameInterface(nullptr);
+    m_game.Release();
   }
   void TestBody() override {}
   void Make() {
@@ -59,14 +68,10 @@ class KeyConfigTable : public UiInputFixture {
   using UiInputFixture::Press;
   using UiInputFixture::Release;
 
-  struct Game : qvk::CNGameInterfaceX {
-    bool Create(qvk::CNBaseAppWnd*) override { return true; }
-    void Release() override {}
-  } m_game;
   qvk::CNKeyMapManager m_keyMaps;
-  qvk::CNKeyMapperManager m_mappers{&m_keyMaps};
   qvk::TNref_ptr<qvk::CNKeyMapper> m_pMapper;
-  qvk::CNGameInterfaceX* m_saved = nullptr;
+  CGameInterfaceCl m_game;
+  qvk::CNKeyMapperManager* m_mappers = nullptr;
   uitest::MouseWindow* m_parent = nullptr;
   List m_list;
 };
