@@ -148,6 +148,9 @@ class CGameContextCl {
   void SaveWindowPlacement();
   // What the error screen shows beside the error: 1 adds the explanation.
   uint32_t m_dwErrorKind = 0;
+  // Set to 1 by the login and by the own character's input; the title sets
+  // it back to 0.
+  uint32_t m_dwActivity = 0;
   // The mouse cursor, the emote balloons and the faces: made with the
   // context, loaded by the start-up mode.
   CAnimCursorManager* m_pAnimCursor = nullptr;

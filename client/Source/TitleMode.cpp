@@ -54,6 +54,7 @@ void EnterReturnTitleMode(qvk::CNTaskSys* pTaskSys) {
   }
   if (g_pGameInterface != nullptr && g_pGameInterface->m_pBaseGame != nullptr)
     g_pGameInterface->m_pBaseGame->ResetFrameClock();
+  pContext->m_dwActivity = 0;
   if (pContext->m_pUISystem != nullptr) pContext->m_pUISystem->PreloadUIImages();
   pContext->ClearErrorState();
   if (AddTitleTasks(pTaskSys) && pTaskSys->FindTask(kTaskFade) != nullptr) qvk::NFadeInTaskFunc(pTaskSys);

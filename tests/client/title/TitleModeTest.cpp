@@ -202,8 +202,10 @@ TEST_F(TitleModeTest, ReturningToTheTitleClearsTheErrorAndReloadsTheScene) {
   context->SetError(41);
   context->SetErrorParam(41);
   context->m_dwReserved = 7;
+  context->m_dwActivity = 1;
   ASSERT_FALSE(state->GetScene()->IsMarkedLoaded());
   EnterMode(3, EnterReturnTitleMode, LeaveTitleMode);
+  EXPECT_EQ(context->m_dwActivity, 0u);
   EXPECT_EQ(context->m_dwErrorCode, 0u);
   EXPECT_EQ(context->m_dwShownError, 0u);
   EXPECT_EQ(context->m_dwReserved, 0u);
