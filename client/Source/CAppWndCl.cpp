@@ -213,6 +213,10 @@ LRESULT CAppWndCl::SwitchDisplay(bool bStandardSize, bool bWindowed, bool bToggl
       request.nHeight == static_cast<int32_t>(pGraphics->m_d3dsdBackBuffer.Height) &&
       (bWindowed || request.nRefreshRate == static_cast<int32_t>(pGraphics->m_d3dDisplayMode.RefreshRate)))
     return 0;
+  // Alt+Return and the options' switch let go of what the new device cannot keep.
+  if (bToggle || !bStandardSize) {
+    if (CGameContextCl* pContext = GetGameContext()) pContext->PrepareDisplayChange();
+  }
   qvk::CNBaseGame* pGame = g_pGameInterface->m_pBaseGame;
   if (pGame != nullptr) pGame->SetPause(true);
   const HRESULT hr = pGraphics->ChangeDisplayMode(request.nWidth, request.nHeight, request.nDepth,

@@ -228,6 +228,10 @@ void CGameContextCl::ReleaseOnExit() {
   FlushFontsAndIcons();
 }
 
+void CGameContextCl::PrepareDisplayChange() {
+  FlushFontsAndIcons();
+}
+
 bool CGameContextCl::IsHtmlHelpOpen() const {
   return m_pTaskSys != nullptr && m_pTaskSys->FindTask(kHtmlHelpTaskId) != nullptr;
 }

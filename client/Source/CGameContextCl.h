@@ -91,6 +91,10 @@ class CGameContextCl {
   // At window close: the field's tile banks go, font and icon caches are
   // flushed.
   void ReleaseOnExit();
+  // Before a switch between window and full screen: font glyph and icon
+  // caches are flushed (started effects go with the effect system, which
+  // does not exist yet).
+  void PrepareDisplayChange();
 
   // The first error wins: a code is stored only while none is pending.
   void SetError(uint32_t dwCode) {
