@@ -7,6 +7,7 @@
 #include "CMyCharaInfoCl.h"
 #include "CMyCharaManagerSetCl.h"
 #include "CTaskMoviePlay.h"
+#include "CTaskPlayMainMoviePoll.h"
 #include "CWorldPath.h"
 #include "NetRequestLink.h"
 #include "SysMsgOutput.h"
@@ -23,14 +24,6 @@
 namespace {
 
 constexpr int kRelearnChatType = 14;
-constexpr uint32_t kMovieSideTaskId = 24;
-
-// Runs beside a field movie and does nothing itself.
-class CTaskMovieSide : public qvk::CNTask {
- public:
-  void Exec(const qvk::t_NTaskFrameInfo&) override {}
-};
-
 qvk::CNTaskSys* TaskSys() {
   CGameContextCl* pContext = GetGameContext();
   return pContext != nullptr ? pContext->m_pTaskSys : nullptr;
@@ -49,8 +42,12 @@ bool IsSafeMovieName(const std::string& name) {
   return true;
 }
 
-// Hands the task to the task system under the id; a refused one is deleted.
-void AddTask(qvk::CNTaskSys& tasks, uint32_t dwId, qvk::CNTask* pTask) {
+// Hands a new task to the task system under the id unless one runs there
+// already (a poll task outlives the movie flag until it has told the end).
+template <class Task, class... Args>
+void AddTaskOnce(qvk::CNTaskSys& tasks, uint32_t dwId, const Args&... args) {
+  if (tasks.FindTask(dwId) != nullptr) return;
+  Task* pTask = new (std::nothrow) Task(args...);
   if (pTask != nullptr && tasks.AddTask(dwId, pTask, 0) == nullptr) delete pTask;
 }
 
@@ -144,11 +141,11 @@ void CMyCharaDataCl::PlayMovie(uint32_t dwId, const std::string& name) {
   m_dwMovieId = dwId;
   m_dwMovieFlag = 1;
   qvk::CNTaskSys* pTasks = TaskSys();
-  // A refused name plays nothing, as a missing movie: the movie end is
-  // reported all the same.
-  if (pTasks == nullptr || !IsSafeMovieName(name)) return;
-  AddTask(*pTasks, kMovieTaskId, new (std::nothrow) CTaskMoviePlay(name));
-  AddTask(*pTasks, kMovieSideTaskId, new (std::nothrow) CTaskMovieSide);
+  if (pTasks == nullptr) return;
+  // A refused name plays nothing, as a missing movie: the poll task reports
+  // the end all the same.
+  if (IsSafeMovieName(name)) AddTaskOnce<CTaskMoviePlay>(*pTasks, kMovieTaskId, name);
+  AddTaskOnce<CTaskPlayMainMoviePoll>(*pTasks, CTaskPlayMainMoviePoll::kTaskId);
 }
 
 bool CMyCharaDataCl::IsMoviePlaying() const {

@@ -349,6 +349,15 @@ bool NetSendOptionSet(bool bOn) {
       317, [&](CNetRequest& r, const t_NetOwnPlayer& own) { OwnWordId(r, own).U8(24, bOn ? 1 : 0); });
 }
 
+bool NetSendMovieEndReq(uint32_t dwMovieId, qvk::t_NNetMessangerHandle* pHandle) {
+  t_NetSender sender;
+  if (!sender.Ready() || pHandle == nullptr) return false;
+  uint8_t buffer[28];
+  CNetRequest request(buffer, 342, sizeof buffer);
+  OwnWordId(request, sender.m_Own).U32(24, dwMovieId);
+  return sender.SendWaiting(request, pHandle);
+}
+
 bool NetSendActorNameReq(const t_NetActorRef& actor) {
   t_NetSender sender;
   if (!sender.Started()) return false;

@@ -80,6 +80,7 @@ bool NetSendLogoutReq(uint32_t dwKind);                                         
 bool NetSendHelpTrigger1(uint32_t dwA, uint32_t dwB, uint32_t dwC);                             // 311
 bool NetSendHelpTrigger2(uint32_t dwA, uint32_t dwB);                                           // 311
 bool NetSendOptionSet(bool bOn);                                                                // 317
+bool NetSendMovieEndReq(uint32_t dwMovieId, qvk::t_NNetMessangerHandle* pHandle);               // 342
 // Needs only the network context started.
 bool NetSendActorNameReq(const t_NetActorRef& actor);         // 356
 bool NetSendChatMode(uint32_t dwValue);                       // 420

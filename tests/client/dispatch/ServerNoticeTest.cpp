@@ -1,10 +1,12 @@
-// The movie request with its immediate answer (340, 341) and the time limit (347).
+// The movie request with its immediate answer (340, 341), the movie end told
+// once the movie is over (342), and the time limit (347).
 #include <gtest/gtest.h>
 
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
 #include "CTimeLimit.h"
 #include "DispatchFixture.h"
+#include "Gam_CNTaskSys.h"
 #include "net/WireBytes.h"
 
 namespace {
@@ -44,6 +46,32 @@ TEST_F(ServerNotice, WithoutOwnCharacterDataTheAnswerCarriesMinusOne) {
   const auto answers = Sent(341);
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0], WireBytes().Head(0, 341, 12, 0x53, -1).bytes);
+}
+
+// A refused name plays nothing; the end is told all the same, but not
+// during a zone change.
+TEST_F(ServerNotice, TheMovieEndIsToldOnceTheMovieTaskIsGone) {
+  CMyCharaDataCl& ownData = *game->m_pMyCharaData;
+  qvk::CNTaskSys& tasks = *game->m_pTaskSys;
+  const auto step = [&] {
+    tasks.Exec(qvk::t_NTaskFrameInfo{});
+    tasks.Exec(qvk::t_NTaskFrameInfo{});
+  };
+  Receive(Movie(0x54, 0x31, "../refused.mpg"));
+  ASSERT_EQ(tasks.FindTask(23), nullptr);
+  ASSERT_NE(tasks.FindTask(24), nullptr);
+  ownData.m_dwZoneChange = 1;
+  step();
+  EXPECT_NE(tasks.FindTask(24), nullptr);
+  EXPECT_TRUE(Sent(342).empty());
+  ownData.m_dwZoneChange = 0;
+  step();
+  EXPECT_EQ(tasks.FindTask(24), nullptr);
+  EXPECT_EQ(ownData.m_dwMovieFlag, 0u);
+  const auto ends = Sent(342);
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(nettest::WithNumber(ends[0]),
+            WireBytes().Head(0, 342, 28).At(12).U32(kFloor).At(16).U64(kOwn).At(24).U32(0x31).bytes);
 }
 
 TEST_F(ServerNotice, TheTimeLimitIsSetOrSwitchedOffWithItsFlag) {

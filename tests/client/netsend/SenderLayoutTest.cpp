@@ -232,6 +232,11 @@ TEST_F(SenderLayout, TheMessengerRequestsOfTheOwnCharacter) {
   ASSERT_EQ(1u, sent.size());
   EXPECT_EQ(IdWord(159, 32).At(24).U64(kBattleId).bytes, sent[0]);
   EXPECT_NE(nullptr, hooks.m_BattleCommandLink.GetPtr());
+  qvk::t_NNetMessangerHandle movieEnd;
+  sent = SentBy([&] { EXPECT_TRUE(NetSendMovieEndReq(0x31, &movieEnd)); });
+  ASSERT_EQ(1u, sent.size());
+  EXPECT_EQ(WordId(342, 28).At(24).U32(0x31).bytes, sent[0]);
+  EXPECT_NE(nullptr, movieEnd.GetPtr());
 }
 
 TEST_F(SenderLayout, TheRequestsBuiltInTheRequestBuffer) {
