@@ -174,6 +174,7 @@ LRESULT CAppWndCl::OnCloseRequest(WPARAM wParam, LPARAM lParam) {
       return 0;
   }
   if (pApp != nullptr) pApp->m_bClosing = 1;
+  if (CGameContextCl* pContext = GetGameContext()) pContext->ReleaseOnExit();
   if (g_pGameInterface != nullptr && g_pGameInterface->m_pGraphics != nullptr)
     g_pGameInterface->m_pGraphics->SetClosing();
   return CNBaseAppWnd::WindowProc(WM_CLOSE, wParam, lParam);

@@ -1,8 +1,13 @@
 // The main window's own handling: the debug commands toggle the overlays'
 // flags, the commands the client does not use are swallowed, closing is
 // ignored in a battle, device changes reach the device-change router, and the
-// first click after the start-up acquires the input again once.
+// first click after the start-up acquires the input again once; closing lets
+// the field's image banks go while the game context still stands.
 #include "CAppWndCl.h"
+#include "CFieldBankList.h"
+#include "CGameContextCl.h"
+#include "CImageBankHandle.h"
+#include "CMyCharaDataCl.h"
 #include "ShellFixture.h"
 
 #include <Gam_CNBaseGame.h>
@@ -59,6 +64,24 @@ TEST_F(MainWindow, ClosingInABattleIsIgnored) {
   EXPECT_TRUE(IsWindow(window_));
   EXPECT_TRUE(layer::headless::MessageBoxes().empty());
   EXPECT_EQ(Close(), 0);
+}
+
+TEST_F(MainWindow, ClosingLetsTheFieldBanksGo) {
+  Start();
+  Frame();
+  CGameContextCl* context = Context();
+  ASSERT_TRUE(context->InitPlay());
+  CMyCharaDataCl* own = context->m_pMyCharaData;
+  ASSERT_NE(own, nullptr);
+  ASSERT_TRUE(own->m_pFieldBanks != nullptr || own->CreateFieldObjects());
+  CImageBankHandle bank(nullptr);
+  bank.AddRef();
+  own->m_pFieldBanks->Touch(&bank);
+  ASSERT_EQ(bank.GetUseCount(), 2);
+  app_->m_bConfirmClose = 0;
+  SendMessageA(window_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(bank.GetUseCount(), 1);
+  EXPECT_EQ(Run(), 0);
 }
 
 TEST_F(MainWindow, TheFirstClickAfterTheStartUpAcquiresTheInputOnce) {
