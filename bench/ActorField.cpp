@@ -36,7 +36,6 @@ namespace {
 using namespace zorvtest;
 
 constexpr int kActors = 200;
-constexpr const char* kDirs[8] = {"D", "DL", "L", "UL", "U", "UR", "R", "DR"};
 constexpr uint32_t kClear = 0xFF000000;
 
 // A 32 x 64 body of image dir (walking: image dir + 8) with the head layer
@@ -129,8 +128,8 @@ struct ActorField {
   void WriteFiles() {
     std::vector<AtdDirection> wait, walk;
     for (int d = 0; d < 8; ++d) {
-      wait.push_back({kDirs[d], "", "w" + std::to_string(d) + ".amd"});
-      walk.push_back({kDirs[d], "", "k" + std::to_string(d) + ".amd"});
+      wait.push_back({kAtdDirNames[d], "", "w" + std::to_string(d) + ".amd"});
+      walk.push_back({kAtdDirNames[d], "", "k" + std::to_string(d) + ".amd"});
       field.folder.Write("data/chr/hero/w" + std::to_string(d) + ".amd", Body(d, false));
       field.folder.Write("data/chr/hero/k" + std::to_string(d) + ".amd", Body(d, true));
     }
@@ -154,7 +153,7 @@ struct ActorField {
     manager.Init(field.fileSys.get(), &pkdMap, LoadPalette);
     manager.RegisterMotionName(1, "F_WAIT");
     manager.RegisterMotionName(2, "F_WALK");
-    for (int d = 0; d < 8; ++d) manager.RegisterDirName(d, kDirs[d]);
+    for (int d = 0; d < 8; ++d) manager.RegisterDirName(d, kAtdDirNames[d]);
     manager.RegisterPartKindName(6 << 16 | 1, "BASE");
     manager.RegisterPartKindName(5 << 16 | 7, "HEAD");
     manager.RegisterPartIdName(1, "BODY");

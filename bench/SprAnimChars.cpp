@@ -41,7 +41,6 @@ using namespace zorvtest;
 constexpr int kCharacters = 500;
 constexpr int kMotion = 1;
 constexpr int kLayers = 5;
-constexpr const char* kDirs[8] = {"D", "DL", "L", "UL", "U", "UR", "R", "DR"};
 // Part images (width, height) of the five layers: body, head, arm, weapon, feet.
 constexpr std::array<std::array<uint16_t, 2>, kLayers> kPartSize = {
     {{32, 40}, {24, 24}, {16, 16}, {24, 32}, {24, 16}}};
@@ -122,7 +121,7 @@ struct Crowd {
     std::vector<AtdDirection> dirs;
     for (int d = 0; d < 8; ++d) {
       const bool up = d >= 3 && d <= 5;
-      dirs.push_back({kDirs[d], "", up ? "base_u.amd" : "base_d.amd", d >= 5 ? 1u : 0u});
+      dirs.push_back({kAtdDirNames[d], "", up ? "base_u.amd" : "base_d.amd", d >= 5 ? 1u : 0u});
     }
     Write("chr/hero/hero.atd", BuildAtdt({{"F_WALK", "", 0xFFFFFFFF, dirs}}));
     std::vector<CpdPart> parts;
@@ -148,7 +147,7 @@ struct Crowd {
   void Bind() {
     manager.Init(fileSys.get(), &pkdMap, nullptr);
     manager.RegisterMotionName(kMotion, "F_WALK");
-    for (int d = 0; d < 8; ++d) manager.RegisterDirName(d, kDirs[d]);
+    for (int d = 0; d < 8; ++d) manager.RegisterDirName(d, kAtdDirNames[d]);
     // Part i + 10 sits in slot i + 1 (Init puts part 10 into slot 5 itself).
     for (int i = 0; i < kLayers; ++i)
       manager.RegisterPartIdName(10 + i, ("PART_" + std::to_string(i)).c_str());

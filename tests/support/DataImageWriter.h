@@ -70,6 +70,10 @@ std::string BuildCrsd(const std::vector<ResSetRecord>& records, uint32_t maxId =
 // one block ("harbor finch").
 std::string BuildNntb(const std::vector<std::pair<std::string, std::string>>& pairs);
 
+// The eight direction names of the sample characters, down first and on
+// clockwise, as their motions' direction records carry them.
+inline constexpr const char* kAtdDirNames[8] = {"D", "DL", "L", "UL", "U", "UR", "R", "DR"};
+
 struct AtdDirection {
   std::string name;  // at most two characters, stored in the record
   std::string archive, anim;

@@ -24,31 +24,11 @@ int WheelStep(int delta) {
   return delta <= -kWheelNotch ? 1 : 0;
 }
 
-const CGWSkinPartName kButtonParts[] = {
-    {"GW_IMG_ID_BTN_UP", 144},
-    {"GW_IMG_ID_BTN_DOWN", 145},
-    {"GW_IMG_ID_BTN_DOWNRESUME", 146},
-    {"GW_IMG_ID_BTN_HOVER", 147},
-    {"GW_IMG_ID_BTN_UP_3_L", 148},
-    {"GW_IMG_ID_BTN_UP_3_C", 149},
-    {"GW_IMG_ID_BTN_UP_3_R", 150},
-    {"GW_IMG_ID_BTN_DOWN_3_L", 151},
-    {"GW_IMG_ID_BTN_DOWN_3_C", 152},
-    {"GW_IMG_ID_BTN_DOWN_3_R", 153},
-    {"GW_IMG_ID_BTN_DOWNRESUME_3_L", 154},
-    {"GW_IMG_ID_BTN_DOWNRESUME_3_C", 155},
-    {"GW_IMG_ID_BTN_DOWNRESUME_3_R", 156},
-    {"GW_IMG_ID_BTN_HOVER_3_L", 157},
-    {"GW_IMG_ID_BTN_HOVER_3_C", 158},
-    {"GW_IMG_ID_BTN_HOVER_3_R", 159},
-    {"GW_IMG_ID_BTN_NUMINPUT_ON", 160},
-    {"GW_IMG_ID_BTN_NUMINPUT_OFF", 161},
-    {"GW_IMG_ID_BTN_ARROWUP_OFF", 165},
-    {"GW_IMG_ID_BTN_ARROWUP_ON", 164},
-    {"GW_IMG_ID_BTN_ARROWDOWN_OFF", 163},
-    {"GW_IMG_ID_BTN_ARROWDOWN_ON", 162},
-    {"dummy", CGWSkinPartName::kEnd},
-};
+// The faces, then the number-input and arrow kinds.
+constexpr CGWSkinPartName kKindParts[] = {
+    {"GW_IMG_ID_BTN_NUMINPUT_ON", 160},   {"GW_IMG_ID_BTN_NUMINPUT_OFF", 161}, {"GW_IMG_ID_BTN_ARROWUP_OFF", 165},
+    {"GW_IMG_ID_BTN_ARROWUP_ON", 164},    {"GW_IMG_ID_BTN_ARROWDOWN_OFF", 163}, {"GW_IMG_ID_BTN_ARROWDOWN_ON", 162}};
+constexpr auto kButtonParts = JoinSkinParts(CGWButtonCtrl::kFaceParts, kKindParts);
 
 constexpr int kFaceHover = 3;
 constexpr uint32_t kGrey = 0xFFA0A0A0, kWhite = 0xFFFFFFFF;
@@ -62,7 +42,7 @@ constexpr KindImages kKindImages[] = {{0, 0}, {160, 161}, {164, 165}, {162, 163}
 }  // namespace
 
 int CGWButtonCtrl::LoadSkin(const char* bcvFile) {
-  return LoadSkinImages(bcvFile, kButtonParts);
+  return LoadSkinImages(bcvFile, kButtonParts.data());
 }
 
 void CGWButtonCtrl::SetTextColors(uint32_t up, uint32_t pressed, uint32_t hovered) {

@@ -4,6 +4,7 @@
 
 #include "CGWBase.h"
 #include "CGWRepeatTimer.h"
+#include "CGWSkinPartName.h"
 
 // Ex-style bits of the button.
 constexpr uint32_t GWBS_EX_OWNSKIN = 0x1000;     // no default skin; ENTER clicks without the focus
@@ -18,6 +19,26 @@ class CGWButtonCtrl : public CGWBase {
  public:
   enum State { kUp = 0, kPressedIn = 1, kPressedOut = 2 };
   enum Kind { kNormal = 0, kNumInput = 1, kArrowUp = 2, kArrowDown = 3 };
+
+  // The up, down, pressed-out and hover faces, whole and in three parts:
+  // the rows every button skin holds.
+  static constexpr CGWSkinPartName kFaceParts[] = {
+      {"GW_IMG_ID_BTN_UP", 144},
+      {"GW_IMG_ID_BTN_DOWN", 145},
+      {"GW_IMG_ID_BTN_DOWNRESUME", 146},
+      {"GW_IMG_ID_BTN_HOVER", 147},
+      {"GW_IMG_ID_BTN_UP_3_L", 148},
+      {"GW_IMG_ID_BTN_UP_3_C", 149},
+      {"GW_IMG_ID_BTN_UP_3_R", 150},
+      {"GW_IMG_ID_BTN_DOWN_3_L", 151},
+      {"GW_IMG_ID_BTN_DOWN_3_C", 152},
+      {"GW_IMG_ID_BTN_DOWN_3_R", 153},
+      {"GW_IMG_ID_BTN_DOWNRESUME_3_L", 154},
+      {"GW_IMG_ID_BTN_DOWNRESUME_3_C", 155},
+      {"GW_IMG_ID_BTN_DOWNRESUME_3_R", 156},
+      {"GW_IMG_ID_BTN_HOVER_3_L", 157},
+      {"GW_IMG_ID_BTN_HOVER_3_C", 158},
+      {"GW_IMG_ID_BTN_HOVER_3_R", 159}};
 
   CGWButtonCtrl() = default;
   ~CGWButtonCtrl() override = default;

@@ -1,5 +1,6 @@
 #include "CGWTitleAllFrame.h"
 
+#include "CGWButtonCtrl.h"
 #include "CGWCheckBoxCtrl.h"
 #include "CGWEditCtrl.h"
 #include "CGWImageSrcManager.h"
@@ -20,8 +21,6 @@
 #include <Sys_NFileBytes.h>
 #include <ZivA_CNFont.h>
 
-#include <array>
-#include <iterator>
 #include <new>
 
 namespace {
@@ -42,40 +41,12 @@ constexpr CGWSkinPartName kFrameRows[] = {{"GW_IMG_IDX_CAPTION_BAR_LEFT", 2},
                                           {"GW_IMG_IDX_BORDER_BR_NO_RESIZE", 15},
                                           {"GW_IMG_IDX_BORDER_CENTER", 16}};
 
-// The frame rows, the window's own rows and the end.
-template <size_t N>
-constexpr std::array<CGWSkinPartName, std::size(kFrameRows) + N + 1> FrameTable(
-    const CGWSkinPartName (&tail)[N]) {
-  std::array<CGWSkinPartName, std::size(kFrameRows) + N + 1> table{};
-  size_t i = 0;
-  for (const CGWSkinPartName& row : kFrameRows) table[i++] = row;
-  for (const CGWSkinPartName& row : tail) table[i++] = row;
-  table[i] = {"", CGWSkinPartName::kEnd};
-  return table;
-}
-
 constexpr CGWSkinPartName kInnerWndRows[] = {{"GW_IMG_IDX_TTL_MARK", 188}, {"GW_IMG_IDX_TTL_FILTER", 189}};
 constexpr CGWSkinPartName kMsgBoxRows[] = {{"GW_IMG_IDX_MB_FILTER", 190}};
-constexpr auto kInnerWndParts = FrameTable(kInnerWndRows);
-constexpr auto kMsgBoxParts = FrameTable(kMsgBoxRows);
+constexpr auto kInnerWndParts = JoinSkinParts(kFrameRows, kInnerWndRows);
+constexpr auto kMsgBoxParts = JoinSkinParts(kFrameRows, kMsgBoxRows);
 
-const CGWSkinPartName kMsgBoxButtonParts[] = {{"GW_IMG_ID_BTN_UP", 144},
-                                              {"GW_IMG_ID_BTN_DOWN", 145},
-                                              {"GW_IMG_ID_BTN_DOWNRESUME", 146},
-                                              {"GW_IMG_ID_BTN_HOVER", 147},
-                                              {"GW_IMG_ID_BTN_UP_3_L", 148},
-                                              {"GW_IMG_ID_BTN_UP_3_C", 149},
-                                              {"GW_IMG_ID_BTN_UP_3_R", 150},
-                                              {"GW_IMG_ID_BTN_DOWN_3_L", 151},
-                                              {"GW_IMG_ID_BTN_DOWN_3_C", 152},
-                                              {"GW_IMG_ID_BTN_DOWN_3_R", 153},
-                                              {"GW_IMG_ID_BTN_DOWNRESUME_3_L", 154},
-                                              {"GW_IMG_ID_BTN_DOWNRESUME_3_C", 155},
-                                              {"GW_IMG_ID_BTN_DOWNRESUME_3_R", 156},
-                                              {"GW_IMG_ID_BTN_HOVER_3_L", 157},
-                                              {"GW_IMG_ID_BTN_HOVER_3_C", 158},
-                                              {"GW_IMG_ID_BTN_HOVER_3_R", 159},
-                                              {"", CGWSkinPartName::kEnd}};
+constexpr auto kMsgBoxButtonParts = JoinSkinParts(CGWButtonCtrl::kFaceParts);
 
 const CGWSkinPartName kListParts[] = {
     {"GW_IMG_IDX_LISTBOX_TL", 191},     {"GW_IMG_IDX_LISTBOX_TT", 192}, {"GW_IMG_IDX_LISTBOX_TR", 193},
@@ -254,7 +225,7 @@ int CGWSkinTtlBaseWnd::OnDraw(CGWDrawContext* ctx, uint32_t) {
 bool CGWSkinModelessMsgBox::LoadSkins(const char* pszFrameBcv, const char* pszButtonBcv) {
   if (LoadSkinImages(pszFrameBcv, kMsgBoxParts.data()) == GW_RESULT_FAIL) return false;
   CGWUiSkinManager skin;
-  if (!skin.Load(pszButtonBcv, kMsgBoxButtonParts)) return false;
+  if (!skin.Load(pszButtonBcv, kMsgBoxButtonParts.data())) return false;
   for (int i = 0; i < kButtons; ++i) {
     CGWBase* button = GetButton(i);
     if (!button->IsCreated()) continue;

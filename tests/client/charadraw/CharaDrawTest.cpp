@@ -21,7 +21,6 @@ using namespace zorvtest;
 
 constexpr int kWait = 1, kWalk = 2;
 constexpr uint32_t kSet = 4;
-constexpr const char* kDirNames[8] = {"D", "DL", "L", "UL", "U", "UR", "R", "DR"};
 // The body of direction d: one colour per direction; standing 8 x 16, walking 16 x 8.
 // Palette textures keep 5 bits a channel: the colours are ones that survive it.
 constexpr std::array<uint32_t, 8> kDirColour = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00,
@@ -78,7 +77,7 @@ class CharaDraw : public SprAnimFixture {
     manager.Init(fileSys.get(), &pkdMap, LoadPalette);
     manager.RegisterMotionName(kWait, "F_WAIT");
     manager.RegisterMotionName(kWalk, "F_WALK");
-    for (int d = 0; d < 8; ++d) manager.RegisterDirName(d, kDirNames[d]);
+    for (int d = 0; d < 8; ++d) manager.RegisterDirName(d, kAtdDirNames[d]);
     // Part kinds: the group (sub-kind) in the high half, the kind in the low half.
     for (auto [code, name] : {std::pair{6 << 16 | 1, "BASE"},
                               {5 << 16 | 7, "HEAD"},
@@ -98,8 +97,8 @@ class CharaDraw : public SprAnimFixture {
     std::vector<AtdDirection> wait, walk;
     for (int d = 0; d < 8; ++d) {
       const std::string file = std::to_string(d == 6 ? 2 : d) + ".amd";
-      wait.push_back({kDirNames[d], "", "w" + file, d == 6 ? 1u : 0u});
-      walk.push_back({kDirNames[d], "", "k" + file, d == 6 ? 1u : 0u});
+      wait.push_back({kAtdDirNames[d], "", "w" + file, d == 6 ? 1u : 0u});
+      walk.push_back({kAtdDirNames[d], "", "k" + file, d == 6 ? 1u : 0u});
       folder.Write("data/chr/hero/w" + std::to_string(d) + ".amd", Body(d, false));
       folder.Write("data/chr/hero/k" + std::to_string(d) + ".amd", Body(d, true));
     }
@@ -169,7 +168,7 @@ TEST_F(CharaDraw, EachDirectionAndMotionDrawsItsBodyAndHeadWhereTheFilesPlaceThe
   const float sx = 300.0f, sy = 260.0f;  // (x - scroll x) x zoom + origin
   for (int motion : {kWait, kWalk}) {
     for (int dir = 0; dir < 8; ++dir) {
-      SCOPED_TRACE(testing::Message() << "motion " << motion << ", direction " << kDirNames[dir]);
+      SCOPED_TRACE(testing::Message() << "motion " << motion << ", direction " << kAtdDirNames[dir]);
       ASSERT_TRUE(look.SetMotionDir(motion, dir, true));
       Ready(look, *this);
       const std::vector<uint32_t> frame = DrawOne(look, pos);
