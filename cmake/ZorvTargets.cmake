@@ -38,11 +38,12 @@ function(zorv_test_folders out root)
   set(${out} ${folders} PARENT_SCOPE)
 endfunction()
 
-# A static library of the given sources, or an interface library while the
-# folder has none yet, so that dependents can link it either way.
+# A library of the given sources (static, or shared with ZORV_SHARED_LIBS), or
+# an interface library while the folder has none yet, so that dependents can
+# link it either way.
 function(zorv_library name)
   if(ARGN)
-    add_library(${name} STATIC ${ARGN})
+    add_library(${name} ${ZORV_LIB_KIND} ${ARGN})
     set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)
