@@ -1,20 +1,11 @@
-// Short local ids for item keys (16 bytes: two 64-bit words; all zero means
-// no item), given out from 1 upwards and never reused.
+// Short local ids for item keys (all zero means no item), given out from 1
+// upwards and never reused.
 #pragma once
+
+#include "ItemKey.h"
 
 #include <cstdint>
 #include <map>
-
-struct t_ItemKey {
-  uint64_t m_qwHigh = 0;
-  uint64_t m_qwLow = 0;
-
-  bool IsZero() const { return m_qwHigh == 0 && m_qwLow == 0; }
-  bool operator<(const t_ItemKey& other) const {
-    return m_qwHigh != other.m_qwHigh ? m_qwHigh < other.m_qwHigh : m_qwLow < other.m_qwLow;
-  }
-  bool operator==(const t_ItemKey& other) const = default;
-};
 
 class CItemKeyIdMap {
  public:

@@ -2,6 +2,7 @@
 // names no item.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 
 struct t_ItemKey {
@@ -10,7 +11,8 @@ struct t_ItemKey {
   bool IsZero() const {
     return (m_adwWords[0] | m_adwWords[1] | m_adwWords[2] | m_adwWords[3]) == 0;
   }
-  bool operator==(const t_ItemKey& other) const = default;
+  // Word by word, so that keys can order a map.
+  auto operator<=>(const t_ItemKey& other) const = default;
 };
 
 // True when any word of the two keys differs.
