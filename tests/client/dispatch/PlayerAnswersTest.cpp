@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CActorCl.h"
+#include "CRoutePath.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
 #include "DispatchFixture.h"
@@ -12,6 +13,11 @@
 #include <Net_LeBytes.h>
 
 namespace {
+
+// A walk started: moving, or its route search still going on over the next frames.
+bool Walking(const CActorCl& actor) {
+  return actor.IsMoving() || (actor.GetRoutePath() != nullptr && actor.GetRoutePath()->IsPending());
+}
 
 using dispatchtest::DispatchFixture;
 using nettest::WireBytes;
@@ -82,7 +88,7 @@ TEST_F(PlayerAnswers, AnActorCheckOpensTheMenuOrWalksAndAlwaysEndsTheCheck) {
   EXPECT_TRUE(ownData.m_ActorCheckReq.GetPtr() == nullptr) << "the check is over";
 
   Receive(Check(AskCheck(), 1, 0, 16, 10, 0));
-  EXPECT_TRUE(own->IsMoving()) << "kind 1 walks to the cell";
+  EXPECT_TRUE(Walking(*own)) << "kind 1 walks to the cell";
   EXPECT_TRUE(ownData.m_ActorCheckReq.GetPtr() == nullptr);
 
   play.m_Forwarded.clear();
@@ -103,14 +109,14 @@ TEST_F(PlayerAnswers, WithoutAWaitingCheckOrWhileAMoveIsAskedTheAnswerDoesNothin
   ASSERT_TRUE(NetSendActorCheckReq(kOther, {20, 20}, &ownData.m_MoveReq, 0, 0, 0));
   ASSERT_TRUE(ownData.m_MoveReq.GetPtr() != nullptr);
   Receive(Check(qvk::NGetLE32(Sent(198).front().data() + 5), 1, 0, 16, 10, 0));
-  EXPECT_FALSE(own->IsMoving());
+  EXPECT_FALSE(Walking(*own));
   EXPECT_TRUE(ownData.m_ActorCheckReq.GetPtr() == nullptr);
 }
 
 TEST_F(PlayerAnswers, AnActionToWalkFirstKeepsItsRecordUntilTheWalkEnds) {
   COwnActionRecordCl& action = game->m_pMyCharaData->m_Action;
   Receive(Action(-5, 7, 18, 12));
-  EXPECT_TRUE(own->IsMoving());
+  EXPECT_TRUE(Walking(*own));
   EXPECT_EQ(action.m_dwKind, 0x5Au);
   EXPECT_EQ(action.m_dwA, 18u);
   EXPECT_EQ(action.m_dwB, 12u);

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "CActorCl.h"
+#include "CRoutePath.h"
 #include "CGameContextCl.h"
 #include "CUIRequestCl.h"
 #include "DispatchFixture.h"
 #include "net/WireBytes.h"
 
 namespace {
+
+// A walk started: moving, or its route search still going on over the next frames.
+bool Walking(const CActorCl& actor) {
+  return actor.IsMoving() || (actor.GetRoutePath() != nullptr && actor.GetRoutePath()->IsPending());
+}
 
 using dispatchtest::DispatchFixture;
 using nettest::WireBytes;
@@ -54,10 +60,10 @@ TEST_F(PlayerFlags, FollowStartsEndsAndIsRefusedWithTheRightLine) {
   Receive(Follow(0, 1, true, kOther, -1, 5));
   EXPECT_EQ(own->m_nFollowState, 0);
   EXPECT_EQ(own->m_qwFollowed, 0u);
-  EXPECT_FALSE(own->IsMoving()) << "cell x -1: no walk";
+  EXPECT_FALSE(Walking(*own)) << "cell x -1: no walk";
   EXPECT_EQ(TakeLines(), Lines{u"1608"});
   Receive(Follow(0, 1, true, kOther, 14, 10));
-  EXPECT_TRUE(own->IsMoving()) << "the end walks on to the cell";
+  EXPECT_TRUE(Walking(*own)) << "the end walks on to the cell";
   EXPECT_EQ(TakeLines(), Lines{u"1608"});
 
   struct Case {
