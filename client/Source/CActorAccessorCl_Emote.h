@@ -3,6 +3,11 @@
 
 #include "CActorAccessorCl.h"
 
+struct t_EmoteArg {
+  int32_t m_nIndex;
+  uint16_t m_ushArg;
+};
+
 class CActorAccessorCl_Emote : public CActorAccessorCl {
  public:
   int32_t Update(CActorCl* pActor, void* pArg) override;

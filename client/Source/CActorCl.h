@@ -309,6 +309,8 @@ class CActorCl {
   uint16_t m_ushPendingBArg = 0;
   uint32_t m_adwDrawColours[2] = {};
   std::u16string m_aLabels[3];
+  int16_t m_shSignBoard = 0;  // the signboard's state; its text is label 0
+  float m_fConsider = 0.0f;   // the server's consider value
   uint16_t m_ushRec35Half = 0;
   int32_t m_nShownGaugeA = 0;
   int32_t m_nShownGaugeB = 0;

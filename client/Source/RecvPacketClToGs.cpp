@@ -6,6 +6,7 @@
 #include "CNetContextCl.h"
 #include "GameNetHandlers.h"
 #include "GsRecvCommon.h"
+#include "RecvActorAction.h"
 #include "RecvActorMove.h"
 #include "RecvFloorConnect.h"
 #include "RecvFloorMap.h"
@@ -13,7 +14,12 @@
 #include "RecvPlayDataAnswers.h"
 #include "RecvServerNotices.h"
 #include "RecvServiceWindows.h"
+#include "RecvOwnTitleTech.h"
+#include "RecvPlayerAnswers.h"
+#include "RecvPlayerFlags.h"
+#include "RecvTesterLines.h"
 #include "RecvTradeAsk.h"
+#include "RecvTradeOutcome.h"
 #include "t_NetTrafficStat.h"
 
 #include <Net_LeBytes.h>
@@ -59,11 +65,11 @@ bool RunAt(const uint8_t* p, size_t n) {
   return GsCheckRun(p, n, Offset, AnyRecord);
 }
 
-// A run from Offset that the message's length word at 12 (or its size at 3)
-// announces only beyond that offset.
-template <size_t Offset>
+// A run from Offset that the message's length word at LengthAt (or its size
+// at 3) announces only beyond that offset.
+template <size_t Offset, size_t LengthAt = 12>
 bool RunPastLength(const uint8_t* p, size_t n) {
-  return NGetLE32(p + 12) <= Offset || RunAt<Offset>(p, n);
+  return NGetLE32(p + LengthAt) <= Offset || RunAt<Offset>(p, n);
 }
 
 template <size_t Offset>
@@ -76,6 +82,10 @@ template <size_t CountAt, size_t First, size_t Width, bool Width16 = false>
 bool Counted(const uint8_t* p, size_t n) {
   const int64_t nCount = Width16 ? NGetLE16(p + CountAt) : static_cast<int32_t>(NGetLE32(p + CountAt));
   return GsCheckCount(p, n, First, nCount, Width);
+}
+
+bool TradeStateRun(const uint8_t* p, size_t n) {
+  return NGetLE32(p + 12) <= 44 || GsCheckRun(p, n, 44, TradeRecordMinSize);
 }
 
 bool BattleStartRun(const uint8_t* p, size_t n) {
@@ -117,10 +127,10 @@ constexpr t_GsCase kCases[] = {
     C(68, 30, RecvActorPositionSet),
     I(70),
     C(72, 41, RecvActorPose),
-    O(74, 44, "CActorAccessorCl_Emote actor action"),
+    C(74, 44, RecvActorAction),
     O(76, 40, "ShowEmotionIcon actor balloon"),
     C(77, 26, RecvActorMotion),
-    O(79, 44, "CActorCl::SetTargetUid"),
+    C(79, 44, RecvActorTarget),
     C(80, 43, RecvActorWarp),
     O(82, 12, "CChatDataCl::RecvChatLine"),
     O(83, 12, "CChatDataCl::RecvChatFrameNotice"),
@@ -154,9 +164,9 @@ constexpr t_GsCase kCases[] = {
     A(193, 32, "CPartyManagerCl::RecvLeaveRes"),
     A(195, 28, "CPartyManagerCl::RecvRankRes"),
     O(196, 12, "CPartyManagerCl::RecvPartyData"),
-    O(199, 57, "CGWUIManager::OpenActorMenu"),
-    O(201, 56, "COwnActionRecordCl player action"),
-    O(203, 33, "CGWUIManager::ShowReturnHome"),
+    C(199, 57, RecvActorCheckRes),
+    C(201, 56, RecvPlayerActionRes),
+    C(203, 33, RecvPostureReq),
     C(206, 12, RecvReturnHomeRes),
     O(207, 116, "CEventManagerCl::StartEventFromServer"),
     O(208, 112, "CEventSkitManagerCl::EndSkit"),
@@ -172,44 +182,44 @@ constexpr t_GsCase kCases[] = {
     C(230, 12, RecvCarryNotice),
     C(232, 12, RecvCarryNotice),
     C(233, 12, RecvCarryNotice),
-    O(236, 40, "CActorCl::SetFollow"),
+    C(236, 40, RecvFollowState),
     C(238, 12, RecvItemSrcParamRes),
     C(240, 12, RecvCharaTitleData),
     O(242, 12, "CCharaLookCache::OnLookRes"),
-    O(244, 28, "CActorCl::SetLabel signboard"),
-    O(245, 26, "CActorCl::SetLabel signboard notice"),
+    C(244, 28, RecvSignBoard),
+    C(245, 26, RecvSignBoard),
     O(248, 12, "CSearchManagerCl::RecvSearchRes"),
-    O(252, 32, "CActorCl::SetStatusFlags2 player mode"),
+    C(252, 32, RecvPlayerMode),
     C(253, 100, RecvTradeAsk),
-    O(255, 44, "CGWUIManager::CloseTrade", RunPastLength<44>),
-    O(257, 20, "CGWTradeFrame::RecvClose"),
-    O(258, 160, "enemy debug line"),
+    C(255, 44, RecvTradeState, TradeStateRun),
+    C(257, 20, RecvTradeClose),
+    C(258, 160, RecvEnemyDebugInfo),
     O(259, 12, "CPartyManagerCl::RecvLotStart"),
     O(260, 12, "CPartyManagerCl::RecvLotEntry"),
     O(262, 12, "CPartyManagerCl::RecvLotResult"),
     O(263, 12, "CPartyManagerCl::RecvLotEnd"),
     I(273),
     C(275, 24, RecvFloorMapMask),
-    O(276, 17, "CMyCharaDataCl::SetSkillRelearnOpen"),
+    C(276, 17, RecvSkillRelearnState),
     O(278, 36, "CoordListAdd", Counted<32, 36, 80, true>),
     O(279, 12, "CGWPenInfo::RecvQuestInfo"),
     C(282, 32, RecvQuestResult),
     C(283, 108, RecvFriendListOp),
     C(286, 28, RecvFriendState),
-    O(288, 36, "CActorCl::SetStatusFlags2 show flags"),
-    O(289, 28, "CActorCl::SetStateFlags"),
-    O(292, 44, "consider line"),
+    C(288, 36, RecvShowFlags),
+    C(289, 28, RecvActorStateFlags),
+    C(292, 44, RecvConsiderRes),
     C(306, 28, RecvLogoutRes),
     C(312, 28, RecvHelpTrigger),
     O(316, 36, "CGWCharaInfo::Refresh", RunPastLength<36>),
     I(318),
     I(320),
     I(322),
-    O(324, 28, "CTechListCl::UpdateTech", RunPastLength<28>),
+    C(324, 28, RecvTechUpdate, RunPastLength<28>),
     C(325, 28, RecvWindowOpenReq),
     O(327, 12, "CGWRegetSkill::Refresh"),
-    O(329, 28, "CGWRegetSkill::AddTech"),
-    O(330, 28, "CScutDataCl::DecodeDeck", RunAt<28>),
+    C(329, 28, RecvSkillRelearnList, RunPastLength<28, 24>),
+    C(330, 28, RecvSkillDeck, RunAt<28>),
     O(333, 592, "CGWModelessMsgBox::Create"),
     C(338, 20, RecvWindowCommand),
     C(339, 32, RecvPendingSelect),
@@ -248,13 +258,13 @@ constexpr t_GsCase kCases[] = {
     O(408, 12, "CGWGrowthCreatorMainFrame::RecvState"),
     O(410, 12, "CGWGrowthItemInfoFrame::RecvInfo"),
     C(413, 101, RecvTradeAsk),
-    O(415, 44, "CGWUIManager::CloseGrowthTransfer", RunPastLength<44>),
-    O(417, 20, "CGWGrowthTransferFrame::RecvClose"),
+    C(415, 44, RecvTradeState, TradeStateRun),
+    C(417, 20, RecvTradeClose),
     O(418, 32, "CGWEmotePaletteFrame::Rebuild", Counted<28, 32, 4>),
     C(423, 24, RecvSkitStart),
-    O(425, 40, "CCharaTitleStateCl::AddTitle"),
+    C(425, 40, RecvCharaTitleAdd),
     O(426, 136, "CCharaTitleStateCl::SetPersonal"),
-    O(429, 36, "title add refusal line"),
+    C(429, 36, RecvCharaTitleAddRes),
     O(430, 36, "CActorCl::SetTitleData"),
     O(431, 30, "SetTitleName"),
     C(434, 12, RecvTitleRequestNotice),

@@ -57,17 +57,19 @@ void RecvCarryRes(const uint8_t* pMsg, size_t uSize) {
 }
 
 void RecvCarryNotice(const uint8_t* pMsg, size_t uSize) {
-  const uint16_t ushType = qvk::t_NNetMessangerData::GetType(pMsg);
-  if (ushType == 233) {
-    GsForwardToOwner("CCarryRequestCl::OnLink", pMsg, uSize);
-    return;
-  }
   CCarryRequestCl* pCarry = Member(&CGameContextCl::m_pCarryRequest);
   if (pCarry == nullptr) return;
-  if (ushType == 230)
-    pCarry->OnAsk(pMsg, uSize);
-  else
-    pCarry->OnResult(pMsg, uSize);
+  switch (qvk::t_NNetMessangerData::GetType(pMsg)) {
+    case 230:
+      pCarry->OnAsk(pMsg, uSize);
+      return;
+    case 233:
+      pCarry->OnLink(pMsg, uSize);
+      return;
+    default:
+      pCarry->OnResult(pMsg, uSize);
+      return;
+  }
 }
 
 void RecvItemSrcParamRes(const uint8_t* pMsg, size_t uSize) {

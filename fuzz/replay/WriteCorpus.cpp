@@ -34,6 +34,7 @@
 #include "loopback/LoopbackGameServer.h"
 #include "loopback/LoopbackMasterServer.h"
 
+#include <Net_LeBytes.h>
 #include <Sys_CNLZComp.h>
 #include <Sys_CNLzComp2.h>
 #include <d3dx9image.h>
@@ -305,6 +306,33 @@ void GameServerMessages() {
   Write("GameReceiveFuzz", "skit-start.bin", GameMessage(423, Fields({{7, 4}, {0x200, 8}})));
   Write("GameReceiveFuzz", "help-trigger.bin", GameMessage(312, Fields({{3, 4}, {0, 4}, {4, 4}, {5, 4}})));
   Write("GameReceiveFuzz", "friend-state.bin", GameMessage(286, Fields({{0, 8}, {0x100, 8}})));
+  // Record runs after fixed fields whose length word at lengthAt covers the whole message.
+  const auto withRun = [](uint16_t type, Bytes head, size_t lengthAt, const Bytes& run) {
+    head.insert(head.end(), run.begin(), run.end());
+    Bytes message = GameMessage(type, head);
+    qvk::NPutLE32(message.data() + lengthAt, static_cast<uint32_t>(message.size()));
+    return message;
+  };
+  zorvtest::PlayerRecordRun exchange;
+  exchange.Rec(166).U64(0x100).U64(0x200).U32(500);
+  exchange.Rec(167).U64(0x200).U64(0x100).U16(3).U8(1).U8(0).At(28).Text(u"薬草");
+  exchange.Rec(207).U64(0x100).U64(0x200).U16(1).U8(0).U8(1).At(28).Text(u"剣");
+  const Bytes stateHead = Fields({{0, 4}, {0x100, 8}, {7, 4}, {0, 4}, {6, 4}, {0, 8}});
+  Write("GameReceiveFuzz", "trade-done.bin", withRun(255, stateHead, 12, exchange.Bytes()));
+  Write("GameReceiveFuzz", "growth-done.bin", withRun(415, stateHead, 12, exchange.Bytes()));
+  zorvtest::PlayerRecordRun techs;
+  techs.Rec(92);
+  techs.Rec(93).At(4).U32(9).At(24).U32(600).U32(300).At(40);
+  techs.Rec(94).At(4).U32(9).At(8).U32(1).At(16).Text(u"note");
+  techs.Rec(95).At(4).U32(1).U32(2).U32(3);
+  techs.Rec(96);
+  Write("GameReceiveFuzz", "tech-update.bin", withRun(324, Fields({{0, 4}, {0, 4}, {9, 4}, {1, 4}}), 12, techs.Bytes()));
+  Write("GameReceiveFuzz", "relearn-list.bin", withRun(329, Fields({{0, 8}, {0, 4}, {0, 4}}), 24, techs.Bytes()));
+  zorvtest::PlayerRecordRun deck;
+  deck.Rec(73).At(8).U32(6);
+  deck.Rec(74).At(4).U32(1).U32(1).U32(9);
+  deck.Rec(75);
+  Write("GameReceiveFuzz", "skill-deck.bin", withRun(330, Bytes(16, 0), 12, deck.Bytes()));
   for (const zorvtest::t_GsLayout& layout : zorvtest::GsLayouts())
     Write("GameReceiveFuzz", "type-" + std::to_string(layout.type) + ".bin", zorvtest::GsMessage(layout));
 

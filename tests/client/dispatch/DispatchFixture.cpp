@@ -6,11 +6,14 @@
 #include "CActorListCl.h"
 #include "CActorManagerCl.h"
 #include "CFloorManagerCl.h"
+#include "CGWChatWndManager.h"
+#include "CGWUIManager.h"
 #include "CGameContextCl.h"
 #include "CVrpProcessCl.h"
 #include "Gam_CNVrpSys.h"
 #include "LatticeMaps.h"
 #include "PlayContextFixture.h"
+#include "Sms2Writer.h"
 #include "RecvPacketClToGs.h"
 #include "t_ActorCreateInfo.h"
 
@@ -20,12 +23,40 @@
 
 namespace dispatchtest {
 
+namespace {
+
+// System messages of the cases under test: each shows its number, then its arguments.
+std::vector<zorvtest::Sms2Message> LineTexts() {
+  const std::pair<uint32_t, const char*> withArguments[] = {
+      {1605, " %s"},    {1607, " %s"},    {1609, " %s"},    {1610, " %s %d"}, {1611, " %s %s %d"},
+      {1612, " %s %s %d"}, {1613, " %s %d"}, {1614, " %s %d"}, {8405, " %s %d"}, {8406, " %s"},
+      {8407, " %s"},
+  };
+  std::vector<zorvtest::Sms2Message> texts;
+  const auto add = [&](uint32_t number, const std::string& rest) {
+    const std::string text = std::to_string(number) + rest;
+    texts.push_back({number, std::u16string(text.begin(), text.end())});
+  };
+  for (const auto& [number, rest] : withArguments) add(number, rest);
+  for (uint32_t number : {1606u, 1608u, 1615u, 1616u, 1617u, 1649u, 9000u}) add(number, "");
+  for (uint32_t number = 1650; number <= 1677; ++number) add(number, "");
+  return texts;
+}
+
+}  // namespace
+
 bool DispatchHooks::GetOwnPlayer(t_NetOwnPlayer& out) {
   return zorvtest::ManagerOwnPlayer(m_pManager, m_dwFloorId, out);
 }
 
 CActorCl* DispatchHooks::FindActor(uint64_t qwId) {
   return m_pManager != nullptr ? m_pManager->Find(qwId) : nullptr;
+}
+
+bool DispatchHooks::GetActorName(uint64_t qwId, std::u16string& name) {
+  CActorCl* pActor = FindActor(qwId);
+  if (pActor != nullptr) name = pActor->GetNameString();
+  return pActor != nullptr;
 }
 
 bool DispatchHooks::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize) {
@@ -48,7 +79,7 @@ void DispatchFixture::SetUp() {
   NetContextFixture::SetUp();
   EnterRoom();
   auto* process = static_cast<CVrpProcessCl*>(gi.m_pVrpSys->GetCurrentProcess());
-  zorvtest::StartPlayContext(gi, *process, folder, pkdMap, {}, game);
+  zorvtest::StartPlayContext(gi, *process, folder, pkdMap, LineTexts(), game);
   ASSERT_NE(game, nullptr);
   manager = game->m_pActorManager;
   ASSERT_NE(manager, nullptr);
@@ -92,6 +123,18 @@ CActorCl* DispatchFixture::MakeActor(uint64_t uid, int32_t x, int32_t y, bool bO
 void DispatchFixture::Receive(const std::vector<uint8_t>& message) {
   RecvPacketClToGs(nullptr, message.data(), static_cast<int>(message.size()),
                    static_cast<int>(message.size()));
+}
+
+std::vector<std::u16string> DispatchFixture::TakeLines() {
+  const auto& history = game->m_pUIManager->GetChatManager()->GetHistory();
+  std::vector<std::u16string> lines;
+  for (size_t i = m_linesSeen; i < history.size(); ++i) {
+    EXPECT_EQ(history[i].dwChatType, 14u) << "a system line";
+    lines.push_back(history[i].strText);
+    m_lastColour = history[i].dwColor;
+  }
+  m_linesSeen = history.size();
+  return lines;
 }
 
 std::vector<std::vector<uint8_t>> DispatchFixture::Sent(uint16_t type) {

@@ -27,6 +27,7 @@ class DispatchHooks : public zorvtest::TestPlayHooks {
  public:
   bool GetOwnPlayer(t_NetOwnPlayer& out) override;
   CActorCl* FindActor(uint64_t qwId) override;
+  bool GetActorName(uint64_t qwId, std::u16string& name) override;
   bool ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize) override;
   bool GetActorZone(const CActorCl* pActor, int16_t& shZone) override;
   void SetActorZone(CActorCl* pActor, int16_t shZone) override;
@@ -53,6 +54,10 @@ class DispatchFixture : public zorvtest::NetContextFixture {
   void Receive(const std::vector<uint8_t>& message);
   // The client's messages of a type that reached the game server so far.
   std::vector<std::vector<uint8_t>> Sent(uint16_t type);
+  // The texts of the chat lines shown since the last call, each checked to
+  // be a system line; m_lastColour keeps the colour of the last one.
+  std::vector<std::u16string> TakeLines();
+  uint32_t m_lastColour = 0;
 
   qvk::CNPkdFileMap pkdMap;
   CGameContextCl* game = nullptr;
@@ -61,6 +66,7 @@ class DispatchFixture : public zorvtest::NetContextFixture {
   std::unique_ptr<CFieldMapData> map;
   DispatchHooks play;
   CActorCl* own = nullptr;
+  size_t m_linesSeen = 0;
 };
 
 }  // namespace dispatchtest

@@ -1,0 +1,101 @@
+#include "RecvOwnTitleTech.h"
+
+#include "CActorCl.h"
+#include "CCharaTitleDataCl.h"
+#include "CChunkRun.h"
+#include "CGameContextCl.h"
+#include "CMyCharaDataCl.h"
+#include "CMyCharaInfoCl.h"
+#include "CMyCharaManagerSetCl.h"
+#include "CScutDataCl.h"
+#include "GsRecvCommon.h"
+#include "SysMsgOutput.h"
+
+#include <Net_LeBytes.h>
+
+using qvk::NGetLE16;
+using qvk::NGetLE32;
+using qvk::NGetLE64;
+
+namespace {
+
+constexpr size_t kRunAt = 28;
+
+CMyCharaInfoCl* OwnInfo() {
+  CMyCharaDataCl* pOwnData = GsOwnCharaData();
+  return pOwnData != nullptr ? pOwnData->m_pInfo.get() : nullptr;
+}
+
+// The message's record run from 28 with its first record (null when it ends at once).
+struct t_Run {
+  t_Run(const uint8_t* pMsg, size_t uSize, const char* pszSource)
+      : run(pMsg, uSize, kRunAt, pszSource, __LINE__), pFirst(run.Next()) {}
+  CChunkRun run;
+  const uint8_t* pFirst;
+};
+
+}  // namespace
+
+void RecvCharaTitleAdd(const uint8_t* pMsg, size_t uSize) {
+  CActorCl* pOwn = GsOwnActor();
+  CMyCharaInfoCl* pInfo = OwnInfo();
+  if (pOwn == nullptr || pInfo == nullptr || pOwn->m_qwUid != NGetLE64(pMsg + 16)) return;
+  CCharaTitleStateCl& titles = pInfo->m_Titles;
+  const uint32_t dwAdded = NGetLE32(pMsg + 28);
+  if (titles.IsOwned(dwAdded)) return;
+  titles.AddTitle(dwAdded, NGetLE32(pMsg + 32), NGetLE32(pMsg + 36));
+  titles.Select(NGetLE32(pMsg + 24));
+  if (CGameContextCl* pGame = GsGame(); pGame->m_pCharaTitles != nullptr) pGame->m_pCharaTitles->Require(dwAdded);
+  GsForwardToOwner("CGWUIManager::UpdateStatusName", pMsg, uSize);
+}
+
+void RecvCharaTitleAddRes(const uint8_t* pMsg, size_t /*uSize*/) {
+  if (GsLookup(NGetLE64(pMsg + 16), NGetLE32(pMsg + 12)) != nullptr && NGetLE16(pMsg + 10) != 0)
+    PutSysMsgF(14, 33, u"指定称号(%d)を追加できませんでした。", static_cast<int32_t>(NGetLE32(pMsg + 32)));
+}
+
+void RecvTechUpdate(const uint8_t* pMsg, size_t uSize) {
+  CMyCharaInfoCl* pInfo = OwnInfo();
+  if (pInfo == nullptr || NGetLE32(pMsg + 12) <= kRunAt) return;
+  t_Run run(pMsg, uSize, "RecvTechUpdate");
+  CTechListCl* pList = pMsg[24] == 0 ? &pInfo->m_Techs : &pInfo->m_Techs2;
+  CTechListCl::UpdateTech(run.run, run.pFirst, NGetLE32(pMsg + 20), pList, false);
+}
+
+void RecvSkillRelearnState(const uint8_t* pMsg, size_t uSize) {
+  CMyCharaDataCl* pOwnData = GsOwnCharaData();
+  if (pOwnData == nullptr) return;
+  if (pMsg[16] == 0) {
+    pOwnData->ClearSkillRelearnOpen();
+    return;
+  }
+  pOwnData->SetSkillRelearnOpen();
+  switch (NGetLE32(pMsg + 12)) {
+    case 0:
+      GsForwardToOwner("CGWUIManager::GetTechFrm show", pMsg, uSize);
+      return;
+    case 1:
+      GsForwardToOwner("CGWRegetSkill::Refresh", pMsg, uSize);
+      return;
+    default:
+      return;
+  }
+}
+
+void RecvSkillRelearnList(const uint8_t* pMsg, size_t uSize) {
+  CMyCharaInfoCl* pInfo = OwnInfo();
+  if (GsOwnActor() == nullptr || pInfo == nullptr || NGetLE32(pMsg + 24) <= kRunAt) return;
+  t_Run run(pMsg, uSize, "RecvSkillRelearnList");
+  CTechListCl::Decode(run.run, run.pFirst, pInfo->m_Techs2, false);
+  GsForwardToOwner("CGWRegetSkill::AddTech", pMsg, uSize);
+}
+
+void RecvSkillDeck(const uint8_t* pMsg, size_t uSize) {
+  CMyCharaDataCl* pOwnData = GsOwnCharaData();
+  if (GsOwnActor() == nullptr || pOwnData == nullptr || pOwnData->m_pManagerSet == nullptr ||
+      pOwnData->m_pManagerSet->m_pSkillDeck == nullptr)
+    return;
+  t_Run run(pMsg, uSize, "RecvSkillDeck");
+  CScutDataCl::DecodeDeck(run.run, run.pFirst, *pOwnData->m_pManagerSet->m_pSkillDeck, false);
+  GsForwardToOwner("CGWSkillDeck::SetSlotCount", pMsg, uSize);
+}
