@@ -22,6 +22,7 @@
 #include "CSpeechBalloonManager.h"
 #include "CStatusDraw.h"
 #include "CTimeLimit.h"
+#include "CTtlState.h"
 #include "CUIRequestCl.h"
 #include "CVrpProcessCl.h"
 #include "GameOptions.h"
@@ -110,11 +111,12 @@ bool CGameContextCl::Create() {
     m_pFaceData->SetClutData(m_pFaceClut);
     m_pStatusDraw->SetUISystem(m_pUISystem);
   }
-  return bMade && MakeMember(m_pScreenShot);
+  return bMade && MakeMember(m_pScreenShot) && MakeMember(m_pTtlState);
 }
 
 void CGameContextCl::Release() {
   ResetPlay();
+  DeleteMember(m_pTtlState);
   DeleteMember(m_pScreenShot);
   DeleteMember(m_pFaceData);
   DeleteMember(m_pFaceClut);

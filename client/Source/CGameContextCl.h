@@ -32,6 +32,7 @@ class CPlayTimeLimit;
 class CScreenShotState;
 class CStatusDraw;
 class CTimeLimit;
+class CTtlState;
 class CUIRequestCl;
 class CMsgBalloonManager;
 class CMyCharaDataCl;
@@ -82,6 +83,12 @@ class CGameContextCl {
     if (m_dwErrorCode == 0) m_dwErrorCode = dwCode;
   }
   void ClearError() { m_dwErrorCode = 0; }
+  // The stored error with its shown code and the word after them.
+  void ClearErrorState() {
+    m_dwErrorCode = 0;
+    m_dwShownError = 0;
+    m_dwReserved = 0;
+  }
   // The code the error display shows.
   void SetErrorParam(uint32_t dwCode) { m_dwShownError = dwCode; }
   // The message-table text of an error code (codes above 51 share one);
@@ -148,6 +155,8 @@ class CGameContextCl {
   CItemSrcParamCl* m_pItemSrcParam = nullptr;
   CCharaTitleDataCl* m_pCharaTitles = nullptr;
   CMacroStateCl* m_pMacroState = nullptr;
+  // Resident: the scene, camera and shared words of the title-side screens.
+  CTtlState* m_pTtlState = nullptr;
 };
 
 // The game context of the running process; null when no process runs.

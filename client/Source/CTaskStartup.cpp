@@ -38,7 +38,9 @@ uint32_t CTaskStartup::RunStep(uint32_t nStep, qvk::CNTaskSys* pTaskSys) {
     case kStepSpriteResources:
       return RunSpriteResourceStep(*m_pData) ? kStepGameSystem : kStepFailed;
     case kStepGameSystem:
-      return RunResourceLoads(*m_pData) ? kStepForeground : kStepFailed;
+      if (!RunResourceLoads(*m_pData)) return kStepFailed;
+      SetUpTitleState();
+      return kStepForeground;
     case kStepForeground:
       TakeForeground();
       CNTask::Sleep(1);  // the task's next walk, not the thread

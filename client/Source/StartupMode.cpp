@@ -8,7 +8,6 @@
 #include "ModeTasks.h"
 
 #include <Gam_CNTaskSys.h>
-#include <ZivA_CNTaskFunctions.h>
 
 void EnterStartupMode(qvk::CNTaskSys* pTaskSys) {
   auto* pData = RegisterModeData<CTaskModeDataStartup>(CTaskModeDataStartup::kDataId);

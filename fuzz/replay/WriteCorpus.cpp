@@ -24,6 +24,7 @@
 #include "SkinFileWriter.h"
 #include "Sms2Writer.h"
 #include "TgaWriter.h"
+#include "TitleDataFiles.h"
 #include "TimWriter.h"
 #include "WaveWriter.h"
 #include "fake/FakeChatServer.h"
@@ -574,6 +575,25 @@ void Invitations() {
   Write("InvitationFuzz", "cut-short.bin", Prefixed({Bytes(arrive.begin(), arrive.begin() + 180)}));
 }
 
+void TitleScenes() {
+  using zorvtest::TtlCsvRow;
+  const std::string scene = zorvtest::BuildSceneCsv(
+      {{.objType = "LAYER", .name = "LAYER0", .scaleY = "0.9"},
+       {.objType = "SPRITE", .ofsX = "512", .image = "tex/a.tga", .srcX = "16", .srcW = "32", .srcH = "32",
+        .format = "A1R5G5B5"},
+       {.objType = "SPRANIM", .amdPkd = "ttlamd.pkd", .amd = "taki.amd", .bnd = "taki.bnd"},
+       {.exportMark = "", .objType = "LAYER"},
+       {.objType = "NONE"},
+       {.objType = "LAYER", .name = "AFTER"}});
+  Write("TitleSceneCsvFuzz", "background.csv", "\x00" + scene);
+  Write("TitleSceneCsvFuzz", "overlay.csv",
+        "\x01" + zorvtest::BuildSceneCsv({{.objType = "LAYER", .name = "TITLE"},
+                                           {.objType = "SPRITE", .image = "tex/title0.tga", .srcW = "512"}}));
+  std::vector<std::string> header = zorvtest::SceneCsvHeader();
+  header.pop_back();
+  Write("TitleSceneCsvFuzz", "header-short.csv", "\x00" + zorvtest::BuildSceneCsv({{.objType = "LAYER"}}, header));
+}
+
 // Runs of every list of the player's data and the definition answers.
 void PlayerData() {
   for (const auto& [name, bytes] : zorvtest::PlayerDataSeeds()) Write("PlayerDataFuzz", name, bytes);
@@ -652,5 +672,6 @@ int main(int argc, char** argv) {
   PlayerData();
   PlayAnswers();
   LookAnswers();
+  TitleScenes();
   return 0;
 }

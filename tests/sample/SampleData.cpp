@@ -7,6 +7,7 @@
 #include "SampleTown.h"
 #include "ScratchFolder.h"
 #include "Sms2Writer.h"
+#include "TitleDataFiles.h"
 
 #include <string>
 
@@ -28,9 +29,15 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     std::vector<zorvtest::Sms2Message> messages = zorvtest::DefaultMessages();
     const std::vector<zorvtest::Sms2Message> overlay = zorvtest::PlayOverlayMessages();
     messages.insert(messages.end(), overlay.begin(), overlay.end());
+    const std::vector<zorvtest::Sms2Message> title = zorvtest::TitleMessages();
+    messages.insert(messages.end(), title.begin(), title.end());
     zorvtest::WriteStaticDataFiles(scratch, "data", messages);
     zorvtest::WritePlayOverlayFiles(scratch, "data");
     zorvtest::WriteSampleTown(scratch, "data");
+    zorvtest::WriteTitleFiles(scratch, "data");
+    zorvtest::WriteHelpPages(scratch, "data");
+    // The title menu's copyright line.
+    scratch.Write("data/resource/zorvmsg3_jp.sms", zorvtest::BuildSms2({{1000, u"見本データ ― 試験用クライアント"}}));
     scratch.Write(
         "data/resource/zorvmsg2_jp.sms",
         zorvtest::BuildSms2({{1000, statusAddress.empty() ? SampleStatusAddress() : statusAddress}}));

@@ -9,6 +9,7 @@
 #include "PkdfWriter.h"
 #include "PlayOverlayFiles.h"
 #include "ScratchFolder.h"
+#include "TitleDataFiles.h"
 
 namespace zorvtest {
 
@@ -64,6 +65,8 @@ void WriteStaticDataFiles(const ScratchFolder& folder, const std::string& root,
   folder.Write(root + "/resource/zorvmsg3_jp.sms", BuildSms2({{1000, u"third"}}));
   WriteIconFile(folder, root);
   WriteStatusIconFiles(folder, root);
+  // The title that follows the start-up: its scene, logos, terms and copyright strip.
+  WriteTitleFiles(folder, root);
   WriteCursorFiles(folder, root);
   WriteScreenShotStripFiles(folder, root);
 }

@@ -336,6 +336,7 @@ class CGWBase {
   int SetPlacementRecord(const CGWPlacement* in) { return SetPlacement(in); }
   CGWUISystem* GetUISystem() const { return m_pUISystem; }
   uint32_t GetFontID() const { return m_nFontID; }
+  void SetFontID(uint32_t fontID) { m_nFontID = fontID; }
   uint32_t GetListFlags() const { return m_dwListFlags; }
   void SetListFlags(uint32_t flags) { m_dwListFlags = flags; }
   bool IsInUpdateList() const { return m_bInUpdateList != 0; }

@@ -1,0 +1,101 @@
+// The windows of the title screens: the skinned bases they share and the
+// title start and terms screens. The windows never act themselves: their
+// buttons write a title request into the title state, which the task of the
+// current screen reads, acts on and clears.
+#pragma once
+
+#include "CGWButtonCtrl.h"
+#include "CGWLayoutFrame.h"
+#include "CGWMsgTextListCtrl.h"
+
+#include <cstdint>
+
+// Title requests the windows write.
+constexpr int32_t kTtlReqStart = 2;
+constexpr int32_t kTtlReqQuit = 3;
+constexpr int32_t kTtlReqAgree = 4;
+constexpr int32_t kTtlReqDecline = 5;
+
+// Colours shared by the title screens.
+constexpr uint32_t kTtlTextColor = 0xFF504640;
+constexpr uint32_t kTtlButtonUp = 0xFF386D26;
+constexpr uint32_t kTtlButtonPressed = 0xFFFFFFFF;
+constexpr uint32_t kTtlButtonHover = 0xFF386D26;
+constexpr uint32_t kTtlInnerBack = 0x80000000;
+constexpr uint32_t kTtlFrameBack = 0x00000000;
+
+// An inner window of a title screen: its skin ("ui/ttlfrm3.bcv") draws the
+// frame, the caption bar and a filter; no stock frame or background.
+class CGWSkinTtlBaseWnd : public CGWBase {
+ public:
+  // Adds the parts of the file to the window's images; nothing when it does not load.
+  void LoadFrameSkin(const char* pszBcvFile);
+  int OnDraw(CGWDrawContext* ctx, uint32_t value) override;
+  int DrawSkinBackground(CGWDrawContext*) override { return 1; }
+  int DrawNonClient(CGWDrawContext*, uint32_t) override { return 1; }
+  int DrawFrame(CGWDrawContext*) override { return 1; }
+};
+
+// A full-screen frame of a title screen.
+class CGWndTtlBaseFrame : public CGWLayoutFrame {};
+
+// The text list of the terms, drawn with the list skin ("ui/ttlfrm4.bcv").
+class CGWSkinTtlMsgTextListCtrl : public CGWMsgTextListCtrl {
+ public:
+  void LoadListSkin(const char* pszBcvFile);
+  int DrawSkinBackground(CGWDrawContext* ctx) override;
+};
+
+// The title menu: start (101), quit (102) and the web-page button (100).
+class CGWndTtlTitleStartFrame : public CGWndTtlBaseFrame {
+ public:
+  static constexpr uint32_t kCtrlId = 36;
+  static constexpr uint32_t kWebButton = 100;
+  static constexpr uint32_t kStartButton = 101;
+  static constexpr uint32_t kQuitButton = 102;
+
+  int OnCreate(const CGWCreateParams* params) override;
+  int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override;
+
+ private:
+  CGWButtonCtrl m_StartButton;
+  CGWButtonCtrl m_QuitButton;
+  CGWButtonCtrl m_WebButton;
+};
+
+// The terms window: the text of "resource/licence.uni" with agree (105) and
+// decline (106).
+class CGWndTtlLicenceWnd : public CGWSkinTtlBaseWnd {
+ public:
+  static constexpr uint32_t kTextList = 104;
+  static constexpr uint32_t kAgreeButton = 105;
+  static constexpr uint32_t kDeclineButton = 106;
+  static constexpr char kTermsFile[] = "resource/licence.uni";
+
+  int OnCreate(const CGWCreateParams* params) override;
+  int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override;
+  // Fills the list from the terms file, a line a row; one line of message
+  // 1921 when the file cannot be read.
+  void LoadText();
+  CGWSkinTtlMsgTextListCtrl& GetTextList() { return m_TextList; }
+
+ private:
+  CGWSkinTtlMsgTextListCtrl m_TextList;
+  CGWButtonCtrl m_AgreeButton;
+  CGWButtonCtrl m_DeclineButton;
+};
+
+// The terms screen: the terms window (103) centred, and the web-page button (100).
+class CGWndTtlLicenceFrame : public CGWLayoutFrame {
+ public:
+  static constexpr uint32_t kCtrlId = 37;
+  static constexpr uint32_t kWebButton = 100;
+  static constexpr uint32_t kLicenceWnd = 103;
+
+  int OnCreate(const CGWCreateParams* params) override;
+  CGWndTtlLicenceWnd& GetLicenceWnd() { return m_LicenceWnd; }
+
+ private:
+  CGWndTtlLicenceWnd m_LicenceWnd;
+  CGWButtonCtrl m_WebButton;
+};
