@@ -43,11 +43,10 @@ const CGWSkinPartName kListParts[] = {
 constexpr uint32_t kTtlFilterImage = 189;
 constexpr uint32_t kListFilterImage = 200;
 constexpr int kCaptionBarHeight = 24;
-constexpr char kButtonSkin[] = "ui/btn02.bcv";
+constexpr const char* kButtonSkin = kTtlButtonSkin;
 constexpr char kLargeButtonSkin[] = "ui/btn05.bcv";
 constexpr uint32_t kLargeButtonFont = 10;
-constexpr uint32_t kButtonStyle = GWS_CHILD | GWS_VISIBLE;
-constexpr uint32_t kInnerWndStyle = 0x100128;
+constexpr uint32_t kInnerWndStyle = kTtlInnerWndStyle;
 // Messages of the captions.
 constexpr uint32_t kMsgWebPage = 1900;
 constexpr uint32_t kMsgStart = 1901;
@@ -57,31 +56,8 @@ constexpr uint32_t kMsgAgree = 1904;
 constexpr uint32_t kMsgDecline = 1905;
 constexpr uint32_t kMsgNoTerms = 1921;
 
-void WriteTitleRequest(int32_t nRequest) {
-  CGameContextCl* pContext = GetGameContext();
-  if (pContext != nullptr && pContext->m_pTtlState != nullptr) pContext->m_pTtlState->SetRequest(nRequest);
-}
-
-// A button of a title screen: caption from the message table, skin and the shared colours.
-bool CreateButton(CGWButtonCtrl& button, CGWBase* parent, uint32_t nId, uint32_t nCaption, int x, int y, int w,
-                  int h, const char* pszSkin) {
-  const std::u16string caption = GetMsgText(nCaption);
-  if (!button.Create(parent->GetUISystem(), caption.c_str(), x, y, w, h, kButtonStyle, 0, parent, nullptr, nId,
-                     0, 0))
-    return false;
-  button.SetSkin(pszSkin);
-  button.SetTextColors(kTtlButtonUp, kTtlButtonPressed, kTtlButtonHover);
-  return true;
-}
-
 bool CreateWebButton(CGWButtonCtrl& button, CGWBase* frame, int w, int h) {
-  return CreateButton(button, frame, 100, kMsgWebPage, w - 160, h - 36, 128, 24, kButtonSkin);
-}
-
-RECT ClientRectOf(const CGWBase& window) {
-  RECT rc;
-  window.GetClientRect(&rc);
-  return rc;
+  return CreateTtlButton(button, frame, 100, kMsgWebPage, w - 160, h - 36, 128, 24, kButtonSkin);
 }
 
 // The lines of a UTF-16LE text (a byte-order mark skipped), split at CR LF, CR or LF.
@@ -99,6 +75,29 @@ std::vector<std::u16string> SplitLines(const std::u16string& text) {
 }
 
 }  // namespace
+
+void WriteTitleRequest(int32_t nRequest) {
+  CGameContextCl* pContext = GetGameContext();
+  if (pContext != nullptr && pContext->m_pTtlState != nullptr) pContext->m_pTtlState->SetRequest(nRequest);
+}
+
+bool CreateTtlButton(CGWButtonCtrl& button, CGWBase* parent, uint32_t nId, uint32_t nCaption, int x, int y, int w,
+                  int h, const char* pszSkin) {
+  const std::u16string caption = GetMsgText(nCaption);
+  if (!button.Create(parent->GetUISystem(), caption.c_str(), x, y, w, h, GWS_CHILD | GWS_VISIBLE, 0, parent, nullptr, nId,
+                     0, 0))
+    return false;
+  button.SetSkin(pszSkin);
+  button.SetTextColors(kTtlButtonUp, kTtlButtonPressed, kTtlButtonHover);
+  return true;
+}
+
+
+RECT ClientRectOf(const CGWBase& window) {
+  RECT rc;
+  window.GetClientRect(&rc);
+  return rc;
+}
 
 void CGWSkinTtlBaseWnd::LoadFrameSkin(const char* pszBcvFile) { LoadSkinImages(pszBcvFile, kInnerWndParts); }
 
@@ -149,10 +148,10 @@ int CGWndTtlTitleStartFrame::OnCreate(const CGWCreateParams* params) {
   SetBkColor(kTtlFrameBack);
   const RECT rc = ClientRectOf(*this);
   const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-  if (!CreateButton(m_StartButton, this, kStartButton, kMsgStart, (w - 146) / 2, 400, 146, 32, kLargeButtonSkin))
+  if (!CreateTtlButton(m_StartButton, this, kStartButton, kMsgStart, (w - 146) / 2, 400, 146, 32, kLargeButtonSkin))
     return GW_RESULT_FAIL;
   m_StartButton.SetFontID(kLargeButtonFont);
-  if (!CreateButton(m_QuitButton, this, kQuitButton, kMsgQuit, (w - 100) / 2, 456, 100, 24, kButtonSkin) ||
+  if (!CreateTtlButton(m_QuitButton, this, kQuitButton, kMsgQuit, (w - 100) / 2, 456, 100, 24, kButtonSkin) ||
       !CreateWebButton(m_WebButton, this, w, h))
     return GW_RESULT_FAIL;
   return GW_RESULT_HANDLED;
@@ -194,8 +193,8 @@ int CGWndTtlLicenceWnd::OnCreate(const CGWCreateParams* params) {
   m_TextList.SetTextColor(kTtlTextColor);
   m_TextList.SetBkColor(kTtlFrameBack);
   LoadText();
-  if (!CreateButton(m_AgreeButton, this, kAgreeButton, kMsgAgree, 2, h - 26, 100, 24, kButtonSkin) ||
-      !CreateButton(m_DeclineButton, this, kDeclineButton, kMsgDecline, w - 101, h - 26, 100, 24, kButtonSkin))
+  if (!CreateTtlButton(m_AgreeButton, this, kAgreeButton, kMsgAgree, 2, h - 26, 100, 24, kButtonSkin) ||
+      !CreateTtlButton(m_DeclineButton, this, kDeclineButton, kMsgDecline, w - 101, h - 26, 100, 24, kButtonSkin))
     return GW_RESULT_FAIL;
   return GW_RESULT_HANDLED;
 }

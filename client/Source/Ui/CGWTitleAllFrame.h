@@ -15,6 +15,25 @@ constexpr int32_t kTtlReqStart = 2;
 constexpr int32_t kTtlReqQuit = 3;
 constexpr int32_t kTtlReqAgree = 4;
 constexpr int32_t kTtlReqDecline = 5;
+constexpr int32_t kTtlReqWorldOk = 6;
+constexpr int32_t kTtlReqWorldBack = 7;
+constexpr int32_t kTtlReqLoginOk = 8;
+constexpr int32_t kTtlReqLoginBack = 9;
+constexpr int32_t kTtlReqMake = 10;
+constexpr int32_t kTtlReqDelete = 11;
+constexpr int32_t kTtlReqStartChara = 12;
+constexpr int32_t kTtlReqConfirmStart = 13;
+constexpr int32_t kTtlReqCharaBack = 14;
+constexpr int32_t kTtlReqDeleteYes = 15;
+constexpr int32_t kTtlReqDeleteNo = 16;
+constexpr int32_t kTtlReqCreate = 17;
+constexpr int32_t kTtlReqMakeBack = 18;
+// Requests the error screens hand back when their box closes.
+constexpr int32_t kTtlReqErrWorldList = 19;
+constexpr int32_t kTtlReqErrLogin = 20;
+constexpr int32_t kTtlReqErrRetry = 21;
+constexpr int32_t kTtlReqErrReload = 24;
+constexpr int32_t kTtlReqErrAccount = 26;
 
 // Colours shared by the title screens.
 constexpr uint32_t kTtlTextColor = 0xFF504640;
@@ -23,6 +42,15 @@ constexpr uint32_t kTtlButtonPressed = 0xFFFFFFFF;
 constexpr uint32_t kTtlButtonHover = 0xFF386D26;
 constexpr uint32_t kTtlInnerBack = 0x80000000;
 constexpr uint32_t kTtlFrameBack = 0x00000000;
+constexpr char kTtlButtonSkin[] = "ui/btn02.bcv";
+constexpr uint32_t kTtlInnerWndStyle = 0x100128;
+
+// Writes the title request into the game context's title state.
+void WriteTitleRequest(int32_t nRequest);
+// A button of a title screen: caption from the message table, skin and the shared colours.
+bool CreateTtlButton(CGWButtonCtrl& button, CGWBase* parent, uint32_t nId, uint32_t nCaption, int x, int y, int w,
+                     int h, const char* pszSkin);
+RECT ClientRectOf(const CGWBase& window);
 
 // An inner window of a title screen: its skin ("ui/ttlfrm3.bcv") draws the
 // frame, the caption bar and a filter; no stock frame or background.

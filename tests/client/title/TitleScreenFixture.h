@@ -38,7 +38,9 @@ class TitleScreenFixture : public ::testing::Test, protected DataFolder {
   void SetUp() override {
     std::vector<Sms2Message> messages = DefaultMessages();
     for (const Sms2Message& m : TitleMessages()) messages.push_back(m);
+    for (const Sms2Message& m : ExtraMessages()) messages.push_back(m);
     WriteStaticDataFiles(folder, "data", messages);
+    WriteExtraFiles();
     WriteTitleFiles(folder, "data");
     gi.m_pFileSys = fileSys.get();
     gi.m_pPkdFileMap = &pkdMap;
@@ -57,16 +59,20 @@ class TitleScreenFixture : public ::testing::Test, protected DataFolder {
     ASSERT_TRUE(context->Create());
     SetGameInterface(&gi);
     ASSERT_TRUE(gi.m_pStaticData->Load(*gi.m_pFileSys, &pkdMap, NgWordListKey().c_str()));
-    ui = std::make_unique<CGWUISystem>(800, 600);
+    // The context's own UI system (its status drawing keeps it), given a desktop.
+    ui.reset(context->m_pUISystem);
+    ASSERT_NE(ui, nullptr);
     auto* desktop = new CGWScreen;
     desktop->InitScreenWindow(ui.get(), 0, 0, 800, 600, GWS_INPUTPASS);
     ui->Init(nullptr, desktop);
-    context->m_pUISystem = ui.get();
     taskSys = context->m_pTaskSys;
     ASSERT_TRUE(taskSys->SetTaskCtrl(1, new qvk::CNTaskCtrl));
     state = context->m_pTtlState;
     state->Configure(nullptr, 0, 0, "resource");
   }
+  // What a derived fixture adds to the static data before it loads.
+  virtual std::vector<Sms2Message> ExtraMessages() { return {}; }
+  virtual void WriteExtraFiles() {}
   void TearDown() override {
     taskSys->KillAllTasks();
     context->m_pUISystem = nullptr;

@@ -104,6 +104,10 @@ std::vector<uint8_t> LoopbackMasterServer::MakeParamAnswer(uint32_t dwMsgNo) {
   return answer;
 }
 
+bool LoopbackMasterServer::IsAccount(const std::string& account) const {
+  return account == m_Account || account == m_Account + m_LoginDomain;
+}
+
 void LoopbackMasterServer::OnReceived(const fake::FrameMsg& msg) {
   m_Log.push_back(DecodeClientMessage(ELink::Master, msg.data));
 }
@@ -112,7 +116,7 @@ void LoopbackMasterServer::Answer(const fake::FrameMsg& msg) {
   if (m_bSilent) return;
   const t_ClientMessage& decoded = m_Log.back();
   if (msg.Type() == 32)
-    loginResult = decoded.Text("account") == m_Account && decoded.Text("password") == m_Password
+    loginResult = IsAccount(decoded.Text("account")) && decoded.Text("password") == m_Password
                       ? 1
                       : m_nWrongPasswordResult;
   if (msg.Type() == 13 && rooms.empty()) rooms.push_back(m_Room);

@@ -1,0 +1,112 @@
+#include "CGWSkinModelessMsgBox.h"
+
+#include "CGWEditCtrl.h"
+#include "CGWImageSrcManager.h"
+#include "CGWRenderSet.h"
+#include "CGWSkinPartName.h"
+#include "CGWUISystem.h"
+#include "CGWUiSkinManager.h"
+#include "CGWViewportScope.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+const CGWSkinPartName kFrameParts[] = {
+    {"GW_IMG_IDX_CAPTION_BAR_LEFT", 2},  {"GW_IMG_IDX_CAPTION_BAR_CENTER", 3},
+    {"GW_IMG_IDX_CAPTION_BAR_RIGHT", 4}, {"GW_IMG_IDX_CAPTION_BAR_SYSBTN_DOMAIN", 6},
+    {"GW_IMG_IDX_BORDER_TL", 7},         {"GW_IMG_IDX_BORDER_TT", 8},
+    {"GW_IMG_IDX_BORDER_TR", 9},         {"GW_IMG_IDX_BORDER_LL", 10},
+    {"GW_IMG_IDX_BORDER_RR", 11},        {"GW_IMG_IDX_BORDER_BL", 12},
+    {"GW_IMG_IDX_BORDER_BB", 13},        {"GW_IMG_IDX_BORDER_BR", 14},
+    {"GW_IMG_IDX_BORDER_BR_NO_RESIZE", 15}, {"GW_IMG_IDX_BORDER_CENTER", 16},
+    {"GW_IMG_IDX_MB_FILTER", 190},       {"", CGWSkinPartName::kEnd}};
+
+const CGWSkinPartName kButtonParts[] = {
+    {"GW_IMG_ID_BTN_UP", 144},           {"GW_IMG_ID_BTN_DOWN", 145},
+    {"GW_IMG_ID_BTN_DOWNRESUME", 146},   {"GW_IMG_ID_BTN_HOVER", 147},
+    {"GW_IMG_ID_BTN_UP_3_L", 148},       {"GW_IMG_ID_BTN_UP_3_C", 149},
+    {"GW_IMG_ID_BTN_UP_3_R", 150},       {"GW_IMG_ID_BTN_DOWN_3_L", 151},
+    {"GW_IMG_ID_BTN_DOWN_3_C", 152},     {"GW_IMG_ID_BTN_DOWN_3_R", 153},
+    {"GW_IMG_ID_BTN_DOWNRESUME_3_L", 154}, {"GW_IMG_ID_BTN_DOWNRESUME_3_C", 155},
+    {"GW_IMG_ID_BTN_DOWNRESUME_3_R", 156}, {"GW_IMG_ID_BTN_HOVER_3_L", 157},
+    {"GW_IMG_ID_BTN_HOVER_3_C", 158},    {"GW_IMG_ID_BTN_HOVER_3_R", 159},
+    {"", CGWSkinPartName::kEnd}};
+
+constexpr uint32_t kFilterImage = 190;
+constexpr int kCaptionBarHeight = 24;
+constexpr uint32_t kTextColor = 0xFF504640;
+constexpr uint32_t kButtonUp = 0xFF386D26, kButtonPressed = 0xFFFFFFFF, kButtonHover = 0xFF386D26;
+constexpr uint32_t kTitleBoxFlags = 0x3210;
+constexpr char16_t kErrorCaption[] = u"Error";
+
+}  // namespace
+
+bool CGWSkinModelessMsgBox::LoadSkins(const char* pszFrameBcv, const char* pszButtonBcv) {
+  if (LoadSkinImages(pszFrameBcv, kFrameParts) == GW_RESULT_FAIL) return false;
+  CGWUiSkinManager skin;
+  if (!skin.Load(pszButtonBcv, kButtonParts)) return false;
+  for (int i = 0; i < kButtonCount; ++i) {
+    CGWBase* pButton = GetButton(i);
+    if (pButton == nullptr || !pButton->IsCreated()) continue;
+    for (int part = 0; part < skin.GetPartCount(); ++part) skin.AddPartImage(pButton->GetImageSrc(), part);
+  }
+  return true;
+}
+
+bool CGWSkinModelessMsgBox::ApplyTitleLook() {
+  const bool bLoaded = LoadSkins("ui/ttlfrm0.bcv", "ui/btn02.bcv");
+  SetTextColor(kTextColor);
+  SetButtonTextColors(kButtonUp, kButtonPressed, kButtonHover);
+  return bLoaded;
+}
+
+int CGWSkinModelessMsgBox::OnDraw(CGWDrawContext* ctx, uint32_t value) {
+  if (IsVisibleRectEmpty()) return GW_RESULT_HANDLED;
+  RECT visible, r;
+  GetVisibleRect(&visible);
+  GetWindowRect(&r);
+  CGWViewportScope viewport(ctx, visible);
+  const RECT frame{r.left, r.top + kCaptionBarHeight, r.right, r.bottom};
+  const CGWNinePartIDs border;
+  CGWEditCtrl::DrawNinePart(ctx, &frame, GetImageSrc(), &border, false);
+  const RECT bar{r.left, r.top, r.right, r.top + kCaptionBarHeight};
+  const CGWThreePartIDs caption;
+  CGWEditCtrl::DrawThreePart(ctx, &bar, GetImageSrc(), &caption);
+  const RECT filter{r.left + 5, r.top + 20, r.right - 5, r.bottom - 5};
+  GetImageSrc()->DrawImage(ctx, kFilterImage, &filter, nullptr);
+  return CGWModelessMsgBox::OnDraw(ctx, value);
+}
+
+int CGWSkinModelessMsgBox::DrawFrame(CGWDrawContext* ctx) {
+  if (IsVisibleRectEmpty()) return GW_RESULT_HANDLED;
+  CGWUISystem* pUI = GetUISystem();
+  RECT visible, r;
+  GetVisibleRect(&visible);
+  GetWindowRect(&r);
+  const bool bActive = pUI->IsActiveWindow(this) || ((GetStyle() & GWS_POPUP) && pUI->IsInActiveWindow(this));
+  CGWViewportScope viewport(ctx, visible);
+  pUI->GetRenderSet()->DrawText(ctx, r.left + 8, r.top + 9, GetFontID(), Text().c_str(),
+                                bActive ? m_dwCaptionColor : m_dwCaptionColorInactive);
+  return GW_RESULT_HANDLED;
+}
+
+bool ShowTtlMsgBox(CGWBase* pOwner, const char16_t* pszText, const char16_t* pszCaption, uint32_t dwFlags) {
+  if (pOwner == nullptr) return false;
+  auto* pBox = new (std::nothrow) CGWSkinModelessMsgBox;
+  if (pBox == nullptr) return false;
+  pBox->m_nTextMarginX = 24;
+  pBox->m_nTextMarginY = 24;
+  if (!pBox->Create(pOwner->GetUISystem(), 0, pszCaption, pszText, dwFlags | kTitleBoxFlags, pOwner, pOwner, 0)) {
+    delete pBox;
+    return false;
+  }
+  pBox->ApplyTitleLook();
+  pOwner->GetUISystem()->PlayUISound5();
+  return true;
+}
+
+bool ShowTtlErrorBox(CGWBase* pOwner, const char16_t* pszText) {
+  return ShowTtlMsgBox(pOwner, pszText, kErrorCaption, 1);
+}

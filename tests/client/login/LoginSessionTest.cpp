@@ -1,0 +1,168 @@
+// The login mode scripted through the UI system against the loopback
+// servers: the world list from the status service, the login screen, the
+// master-server connection, both logins and the switch to character select;
+// a wrong password with its count, box and retry; a full world.
+#include "LoginFixture.h"
+
+#include "CGWEditCtrl.h"
+#include "CGWModelessMsgBox.h"
+#include "CGWHeaderListCtrl.h"
+#include "CGWndTtlErrorDispFrame.h"
+#include "CGWndTtlLoginFrame.h"
+#include "CGWndTtlWorldSelFrame.h"
+#include "CTaskModeDataServerSelect.h"
+#include "ServerSelectMode.h"
+
+#include <Net_LeBytes.h>
+#include <Sys_ExNameCRC.h>
+#include <Sys_TNSecureStrBuff.h>
+
+#include <cstring>
+
+namespace logintest {
+namespace {
+
+constexpr uint32_t kWorldFrame = CGWndTtlWorldSelFrame::kCtrlId;
+constexpr uint32_t kLoginFrame = CGWndTtlLoginFrame::kCtrlId;
+constexpr uint32_t kErrorFrame = CGWndTtlErrorDispFrame::kCtrlId;
+
+// The 70-byte record of a text: u16 key, u16 length, 65 bytes of scrambled
+// text, one zero byte.
+std::string SecureRecord(const char* text) {
+  qvk::TNSecureStrBuff<65> record;
+  record.SetString(text);
+  std::string bytes(70, '\0');
+  std::memcpy(&bytes[0], &record.m_usKey, 2);
+  std::memcpy(&bytes[2], &record.m_usLength, 2);
+  std::memcpy(&bytes[4], record.m_abyText, 65);
+  return bytes;
+}
+
+bool IsEnabled(const CGWBase& window) { return (window.GetStyle() & GWS_DISABLED) == 0; }
+
+class LoginSessionTest : public LoginFixture {
+ protected:
+  // Mode 5 from the terms: the world list at its stop, ready.
+  void EnterWorldSelect() {
+    state->SetState(CTtlState::kWorldSelect);
+    EnterMode(kModeServerSelect, ServerSelectMode_Enter, ServerSelectMode_Leave);
+    state->SnapCamera();
+    ASSERT_TRUE(Until([&] { return state->IsReady() && IsShown(kWorldFrame); }, 200));
+  }
+  CGWndTtlWorldSelWnd& WorldWnd() {
+    return static_cast<CGWndTtlWorldSelFrame*>(Frame(kWorldFrame))->GetWorldWnd();
+  }
+  // The world list filled from the status service.
+  void AwaitWorlds(int rows) {
+    ASSERT_TRUE(Until([&] { return WorldWnd().GetList().GetRowCount() == rows &&
+                                   WorldWnd().GetList().GetRowData(0) != 0; }));
+  }
+  void PickWorldAndLogin(const char16_t* account, const char16_t* password) {
+    AwaitWorlds(1);
+    ClickOn(kWorldFrame, CGWndTtlWorldSelWnd::kOkButton);
+    ASSERT_TRUE(Until([&] { return state->IsReady() && IsShown(kLoginFrame); }, 400));
+    auto& login = static_cast<CGWndTtlLoginFrame*>(Frame(kLoginFrame))->GetLoginWnd();
+    login.GetAccountEdit().SetEditText(account);
+    login.GetPasswordEdit().SetEditText(password);
+    ClickOn(kLoginFrame, CGWndTtlLoginWnd::kOkButton);
+  }
+  // The message box of the error screen, and its one button clicked.
+  std::u16string ErrorText() {
+    CGWBase* frame = Frame(kErrorFrame);
+    CGWBase* box = frame != nullptr ? frame->FindChildByCtrlID(CGWndTtlErrorDispFrame::kBoxId) : nullptr;
+    return box != nullptr ? static_cast<CGWModelessMsgBox*>(box)->GetMessageText() : u"";
+  }
+  void CloseErrorBox() {
+    CGWBase* box = Frame(kErrorFrame)->FindChildByCtrlID(CGWndTtlErrorDispFrame::kBoxId);
+    ASSERT_NE(box, nullptr);
+    RECT rc;
+    static_cast<CGWModelessMsgBox*>(box)->GetButton(0)->GetWindowRect(&rc);
+    Click({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+  }
+};
+
+TEST_F(LoginSessionTest, AGoodLoginGoesFromTheWorldListToCharacterSelect) {
+  EnterWorldSelect();
+  AwaitWorlds(1);
+  EXPECT_EQ(std::u16string(u"Loopback"), WorldWnd().GetList().GetCellText(0, 0));
+  EXPECT_TRUE(IsEnabled(WorldWnd().GetOkButton()));
+  PickWorldAndLogin(u"player", u"zorv");
+  ASSERT_TRUE(Until([&] { return Mode() == kModeCharaSelect; }));
+  EXPECT_EQ(CTtlState::kCharaSelect, state->GetState());
+  EXPECT_EQ(0, state->GetLoginFailureCount());
+
+  // The game login, laid out by hand: header, CRC of 16-175, record size and
+  // type, the two version words, the engine login's word, the account id and
+  // the password records, a zero word.
+  const auto logins = MasterMessages(51);
+  ASSERT_EQ(1u, logins.size());
+  const std::vector<uint8_t>& b = logins[0].m_Bytes;
+  ASSERT_EQ(176u, b.size());
+  EXPECT_EQ(0, b[0]);
+  EXPECT_EQ(51, qvk::NGetLE16(&b[1]));
+  EXPECT_EQ(176, qvk::NGetLE16(&b[3]));
+  EXPECT_EQ(0u, b[9]);
+  EXPECT_EQ(0, qvk::NGetLE16(&b[10]));
+  EXPECT_EQ(CalcCRCDataVal(&b[16], 160), qvk::NGetLE32(&b[12]));
+  EXPECT_EQ(176, qvk::NGetLE16(&b[16]));
+  EXPECT_EQ(97, qvk::NGetLE16(&b[18]));
+  EXPECT_EQ(0x10512210u, qvk::NGetLE32(&b[20]));
+  EXPECT_EQ(0x1000007Eu, qvk::NGetLE32(&b[24]));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[32]), 70), SecureRecord("player@zorv"));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[102]), 70), SecureRecord("zorv"));
+  EXPECT_EQ(0u, qvk::NGetLE32(&b[172]));
+  EXPECT_TRUE(logins[0].m_Problem.empty()) << logins[0].m_Problem;
+  // The world is kept, the password is not.
+  const CLoginSettingCl& setting = *context->m_pLoginSetting;
+  EXPECT_EQ("127.0.0.2", DecodeSecureText(setting.m_HostText));
+  EXPECT_EQ("Loopback", DecodeSecureText(setting.m_WorldName));
+  char ini[512] = {};
+  GetPrivateProfileStringA("Login", "Password", "none", ini, sizeof ini, CLoginSettingCl::kFile);
+  EXPECT_STREQ("none", ini);
+}
+
+TEST_F(LoginSessionTest, AWrongPasswordCountsShowsTheBoxAndTheLoginScreenComesBack) {
+  EnterWorldSelect();
+  PickWorldAndLogin(u"player", u"wrong");
+  ASSERT_TRUE(Until([&] { return IsShown(kErrorFrame) && !ErrorText().empty(); }));
+  // Status -27 is a failure without a count class; message 3316 with 3303.
+  EXPECT_EQ(u"ログインできません: IDかパスワードが違います。", ErrorText());
+  EXPECT_EQ(0, state->GetLoginFailureCount());
+  CloseErrorBox();
+  ASSERT_TRUE(Until([&] { return Frame(kErrorFrame) == nullptr && IsShown(kLoginFrame); }, 400));
+  EXPECT_EQ(CTtlState::kLogin, state->GetState());
+  // A retry with the right password goes through.
+  auto& login = static_cast<CGWndTtlLoginFrame*>(Frame(kLoginFrame))->GetLoginWnd();
+  login.GetPasswordEdit().SetEditText(u"zorv");
+  ClickOn(kLoginFrame, CGWndTtlLoginWnd::kOkButton);
+  ASSERT_TRUE(Until([&] { return Mode() == kModeCharaSelect; }));
+}
+
+TEST_F(LoginSessionTest, ACountedFailureRaisesTheCountAndAGameLoginRefusalToo) {
+  servers.m_Master.m_nWrongPasswordResult = -30;  // a count-class status
+  EnterWorldSelect();
+  PickWorldAndLogin(u"player", u"wrong");
+  ASSERT_TRUE(Until([&] { return IsShown(kErrorFrame) && !ErrorText().empty(); }));
+  EXPECT_EQ(1, state->GetLoginFailureCount());
+  EXPECT_EQ(u"ログインできません: ログイン失敗 -30", ErrorText());
+}
+
+TEST_F(LoginSessionTest, AFullWorldCannotBeChosen) {
+  servers.ListWorlds(true);
+  EnterWorldSelect();
+  AwaitWorlds(2);
+  CGWHeaderListCtrl& list = WorldWnd().GetList();
+  EXPECT_EQ(std::u16string(u"Full"), list.GetCellText(1, 0));
+  list.SetCurSel(1);
+  WorldWnd().OnCommand(GWHLN_SELECT, 1, 0, 0, &list);
+  EXPECT_FALSE(IsEnabled(WorldWnd().GetOkButton()));
+  EXPECT_FALSE(WorldWnd().TakeSelection());
+  ClickOn(kWorldFrame, CGWndTtlWorldSelWnd::kOkButton);
+  Pump();
+  EXPECT_EQ(0, state->GetRequest());
+  EXPECT_TRUE(IsShown(kWorldFrame));
+  EXPECT_EQ(CTtlState::kWorldSelect, state->GetState());
+}
+
+}  // namespace
+}  // namespace logintest
