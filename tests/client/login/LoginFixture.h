@@ -6,6 +6,7 @@
 #pragma once
 
 #include "../title/TitleScreenFixture.h"
+#include "../ui/CellFont.h"
 
 #include "CLoginSettingCl.h"
 #include "CNetContextCl.h"
@@ -36,6 +37,9 @@ class LoginFixture : public titletest::TitleScreenFixture {
     std::string error;
     ASSERT_TRUE(servers.Start(settings, error)) << error;
     TitleScreenFixture::SetUp();
+    // Message boxes measure their text with the UI's default font.
+    gi.m_pFontMan = new qvk::CNFontManager(nullptr);
+    gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
     log = std::make_unique<LogCapture>(folder.Path());
     auto* process = static_cast<CVrpProcessCl*>(gi.m_pVrpSys->FindProcessByName("main"));
     ASSERT_NE(process, nullptr);

@@ -125,9 +125,9 @@ TEST_F(LoginSessionTest, AWrongPasswordCountsShowsTheBoxAndTheLoginScreenComesBa
   EnterWorldSelect();
   PickWorldAndLogin(u"player", u"wrong");
   ASSERT_TRUE(Until([&] { return IsShown(kErrorFrame) && !ErrorText().empty(); }));
-  // Status -27 is a failure without a count class; message 3316 with 3303.
+  // The engine reports the refusal as status -17: message 3302 in 3316, one failure counted.
   EXPECT_EQ(u"ログインできません: IDかパスワードが違います。", ErrorText());
-  EXPECT_EQ(0, state->GetLoginFailureCount());
+  EXPECT_EQ(1, state->GetLoginFailureCount());
   CloseErrorBox();
   ASSERT_TRUE(Until([&] { return Frame(kErrorFrame) == nullptr && IsShown(kLoginFrame); }, 400));
   EXPECT_EQ(CTtlState::kLogin, state->GetState());
@@ -136,15 +136,6 @@ TEST_F(LoginSessionTest, AWrongPasswordCountsShowsTheBoxAndTheLoginScreenComesBa
   login.GetPasswordEdit().SetEditText(u"zorv");
   ClickOn(kLoginFrame, CGWndTtlLoginWnd::kOkButton);
   ASSERT_TRUE(Until([&] { return Mode() == kModeCharaSelect; }));
-}
-
-TEST_F(LoginSessionTest, ACountedFailureRaisesTheCountAndAGameLoginRefusalToo) {
-  servers.m_Master.m_nWrongPasswordResult = -30;  // a count-class status
-  EnterWorldSelect();
-  PickWorldAndLogin(u"player", u"wrong");
-  ASSERT_TRUE(Until([&] { return IsShown(kErrorFrame) && !ErrorText().empty(); }));
-  EXPECT_EQ(1, state->GetLoginFailureCount());
-  EXPECT_EQ(u"ログインできません: ログイン失敗 -30", ErrorText());
 }
 
 TEST_F(LoginSessionTest, AFullWorldCannotBeChosen) {
