@@ -17,69 +17,12 @@
 #include <Sys_ExNameCRC.h>
 #include <Sys_TNSecureStrBuff.h>
 
-#include <cstring>
 
 namespace logintest {
 namespace {
 
-constexpr uint32_t kWorldFrame = CGWndTtlWorldSelFrame::kCtrlId;
-constexpr uint32_t kLoginFrame = CGWndTtlLoginFrame::kCtrlId;
-constexpr uint32_t kErrorFrame = CGWndTtlErrorDispFrame::kCtrlId;
 
-// The 70-byte record of a text: u16 key, u16 length, 65 bytes of scrambled
-// text, one zero byte.
-std::string SecureRecord(const char* text) {
-  qvk::TNSecureStrBuff<65> record;
-  record.SetString(text);
-  std::string bytes(70, '\0');
-  std::memcpy(&bytes[0], &record.m_usKey, 2);
-  std::memcpy(&bytes[2], &record.m_usLength, 2);
-  std::memcpy(&bytes[4], record.m_abyText, 65);
-  return bytes;
-}
-
-bool IsEnabled(const CGWBase& window) { return (window.GetStyle() & GWS_DISABLED) == 0; }
-
-class LoginSessionTest : public LoginFixture {
- protected:
-  // Mode 5 from the terms: the world list at its stop, ready.
-  void EnterWorldSelect() {
-    state->SetState(CTtlState::kWorldSelect);
-    EnterMode(kModeServerSelect, ServerSelectMode_Enter, ServerSelectMode_Leave);
-    state->SnapCamera();
-    ASSERT_TRUE(Until([&] { return state->IsReady() && IsShown(kWorldFrame); }, 200));
-  }
-  CGWndTtlWorldSelWnd& WorldWnd() {
-    return static_cast<CGWndTtlWorldSelFrame*>(Frame(kWorldFrame))->GetWorldWnd();
-  }
-  // The world list filled from the status service.
-  void AwaitWorlds(int rows) {
-    ASSERT_TRUE(Until([&] { return WorldWnd().GetList().GetRowCount() == rows &&
-                                   WorldWnd().GetList().GetRowData(0) != 0; }));
-  }
-  void PickWorldAndLogin(const char16_t* account, const char16_t* password) {
-    AwaitWorlds(1);
-    ClickOn(kWorldFrame, CGWndTtlWorldSelWnd::kOkButton);
-    ASSERT_TRUE(Until([&] { return state->IsReady() && IsShown(kLoginFrame); }, 400));
-    auto& login = static_cast<CGWndTtlLoginFrame*>(Frame(kLoginFrame))->GetLoginWnd();
-    login.GetAccountEdit().SetEditText(account);
-    login.GetPasswordEdit().SetEditText(password);
-    ClickOn(kLoginFrame, CGWndTtlLoginWnd::kOkButton);
-  }
-  // The message box of the error screen, and its one button clicked.
-  std::u16string ErrorText() {
-    CGWBase* frame = Frame(kErrorFrame);
-    CGWBase* box = frame != nullptr ? frame->FindChildByCtrlID(CGWndTtlErrorDispFrame::kBoxId) : nullptr;
-    return box != nullptr ? static_cast<CGWModelessMsgBox*>(box)->GetMessageText() : u"";
-  }
-  void CloseErrorBox() {
-    CGWBase* box = Frame(kErrorFrame)->FindChildByCtrlID(CGWndTtlErrorDispFrame::kBoxId);
-    ASSERT_NE(box, nullptr);
-    RECT rc;
-    static_cast<CGWModelessMsgBox*>(box)->GetButton(0)->GetWindowRect(&rc);
-    Click({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
-  }
-};
+using LoginSessionTest = LoginFixture;
 
 TEST_F(LoginSessionTest, AGoodLoginGoesFromTheWorldListToCharacterSelect) {
   EnterWorldSelect();
