@@ -82,7 +82,7 @@ uint32_t CTaskLoginMsConnect::RefusalMessage(int16_t shCode, EFailClass* pClass)
     case -84:
     case -83:
       *pClass = EFailClass::kAccount;
-      return 3502 + static_cast<uint32_t>(-85 - shCode);
+      return 3502 + static_cast<uint32_t>(shCode + 85);
     case -82:
       *pClass = EFailClass::kRetry;
       return 3512;

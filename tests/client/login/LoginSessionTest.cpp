@@ -17,6 +17,9 @@
 #include <Sys_ExNameCRC.h>
 #include <Sys_TNSecureStrBuff.h>
 
+#include <filesystem>
+#include <fstream>
+
 
 namespace logintest {
 namespace {
@@ -96,6 +99,46 @@ TEST_F(LoginSessionTest, AFullWorldCannotBeChosen) {
   EXPECT_EQ(0, state->GetRequest());
   EXPECT_TRUE(IsShown(kWorldFrame));
   EXPECT_EQ(CTtlState::kWorldSelect, state->GetState());
+}
+
+}  // namespace
+}  // namespace logintest
+
+namespace logintest {
+namespace {
+
+bool Holds(const std::string& bytes, const std::string& plain) {
+  std::string wide;
+  for (char c : plain) wide += {c, '\0'};
+  return bytes.find(plain) != std::string::npos || bytes.find(wide) != std::string::npos;
+}
+
+std::string BytesOf(const void* p, size_t n) { return std::string(static_cast<const char*>(p), n); }
+
+TEST_F(LoginSessionTest, ThePasswordIsNeitherLoggedNorStoredNorKeptPlain) {
+  const std::string password = "q7pass0word";
+  servers.m_Master.m_Password = password;
+  EnterWorldSelect();
+  PickWorldAndLogin(u"player", u"q7pass0word");
+  auto& login = static_cast<CGWndTtlLoginFrame*>(Frame(kLoginFrame))->GetLoginWnd();
+  const std::string windowRecord = BytesOf(&login.GetPasswordRecord(), sizeof login.GetPasswordRecord());
+  ASSERT_TRUE(Until([&] { return Mode() == kModeCharaSelect; }));
+  const CLoginSettingCl& setting = *context->m_pLoginSetting;
+  EXPECT_EQ(password, DecodeSecureText(setting.m_Password)) << "kept for this run, scrambled";
+  EXPECT_FALSE(Holds(BytesOf(&setting, sizeof setting), password));
+  EXPECT_FALSE(Holds(windowRecord, password));
+  // Every file the run wrote: the log, the settings and the rest.
+  const std::string logText = log->Text();
+  EXPECT_FALSE(logText.empty());
+  EXPECT_FALSE(Holds(logText, password));
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_FALSE(Holds(bytes, password)) << entry.path();
+  }
+  // The request on the wire holds it only scrambled.
+  EXPECT_FALSE(Holds(BytesOf(MasterMessages(51)[0].m_Bytes.data(), 176), password));
 }
 
 }  // namespace
