@@ -14,11 +14,21 @@ constexpr size_t kNameChars = 32;
 
 }  // namespace
 
-uint64_t CCharaSelSlot::GetId() const { return qvk::NGetLE64(&m_Fields[0x18]); }
-uint32_t CCharaSelSlot::GetTutorialBits() const { return qvk::NGetLE32(&m_Fields[0x14]); }
-uint32_t CCharaSelSlot::GetKind() const { return qvk::NGetLE32(&m_Fields[0x30]); }
-uint32_t CCharaSelSlot::GetSex() const { return qvk::NGetLE32(&m_Fields[0x34]); }
-uint32_t CCharaSelSlot::GetJob() const { return qvk::NGetLE32(&m_Fields[0x44]); }
+uint64_t CCharaSelSlot::GetId() const {
+  return qvk::NGetLE64(&m_Fields[0x18]);
+}
+uint32_t CCharaSelSlot::GetTutorialBits() const {
+  return qvk::NGetLE32(&m_Fields[0x14]);
+}
+uint32_t CCharaSelSlot::GetKind() const {
+  return qvk::NGetLE32(&m_Fields[0x30]);
+}
+uint32_t CCharaSelSlot::GetSex() const {
+  return qvk::NGetLE32(&m_Fields[0x34]);
+}
+uint32_t CCharaSelSlot::GetJob() const {
+  return qvk::NGetLE32(&m_Fields[0x44]);
+}
 
 std::u16string CCharaSelSlot::GetName() const {
   std::u16string name;

@@ -21,7 +21,9 @@ t_StatusAddress ParseStatusAddress(const std::string& text) {
   return address;
 }
 
-CServerStatusQuery::~CServerStatusQuery() { Release(); }
+CServerStatusQuery::~CServerStatusQuery() {
+  Release();
+}
 
 bool CServerStatusQuery::Setup(const std::vector<t_StatusAddress>& addresses) {
   if (m_pClient) return false;

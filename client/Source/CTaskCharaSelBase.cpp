@@ -8,7 +8,9 @@ CTaskCharaSelBase::CTaskCharaSelBase(CTaskModeDataCharaSelect* pData, uint32_t d
   m_pData->m_dwPhase = dwPhase;
 }
 
-CTaskCharaSelBase::~CTaskCharaSelBase() { ReleaseMasterRequest(&m_Handle); }
+CTaskCharaSelBase::~CTaskCharaSelBase() {
+  ReleaseMasterRequest(&m_Handle);
+}
 
 void CTaskCharaSelBase::FailWith(uint32_t dwError) {
   if (CGameContextCl* pContext = GetGameContext()) pContext->SetError(dwError);

@@ -33,7 +33,8 @@ int CTaskCharaSelLoad::TakeList() {
   for (size_t i = 0; i < m_pData->m_Slots.size(); ++i)
     if (m_pData->m_Slots[i].GetId() == answer.m_qwLastPlayed) m_pData->m_nSelected = static_cast<int32_t>(i);
   const int32_t count = static_cast<int32_t>(m_pData->m_Slots.size());
-  m_pData->m_nFreeSlots = std::clamp(answer.m_nFreeSlots, 0, std::max(0, CTaskModeDataCharaSelect::kSlotCount - count));
+  m_pData->m_nFreeSlots =
+      std::clamp(answer.m_nFreeSlots, 0, std::max(0, CTaskModeDataCharaSelect::kSlotCount - count));
   return 0;
 }
 

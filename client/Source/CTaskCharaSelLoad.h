@@ -1,4 +1,5 @@
-// Task 21 of the character-select mode: asks the master server for the account's characters and opens the select screen with them.
+// Task 21 of the character-select mode: asks the master server for the account's characters and opens the
+// select screen with them.
 #pragma once
 
 #include "CTaskCharaSelBase.h"
@@ -12,6 +13,7 @@ class CTaskCharaSelLoad : public CTaskCharaSelBase {
   explicit CTaskCharaSelLoad(CTaskModeDataCharaSelect* pData);
   void Init() override;
   void Exec(const qvk::t_NTaskFrameInfo& info) override;
+
  private:
   int TakeList();
 };

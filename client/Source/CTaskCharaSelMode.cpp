@@ -15,8 +15,8 @@
 #include "Ui/CGWUISystem.h"
 
 #include <Dx8_CNDxInput.h>
-#include <NF1_CNetFrmCl.h>
 #include <Gam_CNTaskSys.h>
+#include <NF1_CNetFrmCl.h>
 
 namespace {
 
@@ -34,14 +34,17 @@ void PlaySound(int nSound) {
 CTaskCharaSelMode::CTaskCharaSelMode(CTaskModeDataCharaSelect* pData) : CTaskCharaSelBase(pData, 1) {}
 
 void CTaskCharaSelMode::Init() {
-  if (!CreateTitleFrame(new CGWndTtlCharaSelFrame, CGWndTtlCharaSelFrame::kCtrlId)) return FailWith(kErrorNoFrame);
+  if (!CreateTitleFrame(new CGWndTtlCharaSelFrame, CGWndTtlCharaSelFrame::kCtrlId))
+    return FailWith(kErrorNoFrame);
   CGWndTtlCharaSelFrame* pFrame = SelectFrame();
   for (size_t i = 0; i < m_pData->m_Slots.size() && i < CGWndTtlCharaSelFrame::kSlots; ++i)
     pFrame->SetSlotChara(static_cast<int>(i), &m_pData->m_Slots[i], m_pData->m_Slots[i].m_strText.c_str());
   pFrame->SelectSlot(m_pData->m_nSelected);
 }
 
-void CTaskCharaSelMode::Term() { DestroyTitleFrame(CGWndTtlCharaSelFrame::kCtrlId); }
+void CTaskCharaSelMode::Term() {
+  DestroyTitleFrame(CGWndTtlCharaSelFrame::kCtrlId);
+}
 
 void CTaskCharaSelMode::Act(const qvk::t_NTaskFrameInfo& info, CTtlState& state) {
   CGWndTtlCharaSelFrame* pFrame = SelectFrame();
@@ -80,7 +83,8 @@ void CTaskCharaSelMode::Act(const qvk::t_NTaskFrameInfo& info, CTtlState& state)
       state.ClearRequest();
       m_pData->m_nSelected = pFrame != nullptr ? pFrame->GetSelectedSlot() : -1;
       if (!m_pData->IsValidSlot(m_pData->m_nSelected)) return;
-      pFrame->GetTutorialOptions(&m_pData->m_byTutorial1, &m_pData->m_byTutorial2, &m_pData->m_byTutorialSkip);
+      pFrame->GetTutorialOptions(&m_pData->m_byTutorial1, &m_pData->m_byTutorial2,
+                                 &m_pData->m_byTutorialSkip);
       pTaskSys->AddTask(CTaskSelectCharaReq::kTaskId, new CTaskSelectCharaReq(m_pData), 0);
       PlaySound(0);
       Kill(KILL_NOW);

@@ -1,4 +1,5 @@
-// Task 22 of the character-select mode: the select screen with its make, delete, start and back requests and the keys (up, down, decide, cancel).
+// Task 22 of the character-select mode: the select screen with its make, delete, start and back requests and
+// the keys (up, down, decide, cancel).
 #pragma once
 
 #include "CTaskCharaSelBase.h"
@@ -13,6 +14,7 @@ class CTaskCharaSelMode : public CTaskCharaSelBase {
   void Init() override;
   void Term() override;
   void Exec(const qvk::t_NTaskFrameInfo& info) override;
+
  private:
   void Act(const qvk::t_NTaskFrameInfo& info, CTtlState& state);
   void ReadKeys(CTtlState& state);

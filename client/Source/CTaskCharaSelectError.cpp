@@ -11,7 +11,8 @@
 CTaskCharaSelectError::CTaskCharaSelectError(CTaskModeDataCharaSelect* pData) : CTaskCharaSelBase(pData, 0) {}
 
 void CTaskCharaSelectError::Init() {
-  if (!CreateTitleFrame(new CGWndTtlErrorDispFrame, CGWndTtlErrorDispFrame::kCtrlId)) return FailWith(kErrorNoFrame);
+  if (!CreateTitleFrame(new CGWndTtlErrorDispFrame, CGWndTtlErrorDispFrame::kCtrlId))
+    return FailWith(kErrorNoFrame);
   ShowTitleFrame(CGWndTtlErrorDispFrame::kCtrlId);
   const int32_t request =
       m_pData->m_dwErrorKind == CTaskModeDataCharaSelect::kErrorRefused ? kTtlReqErrReload : kTtlReqErrLogin;
@@ -24,7 +25,9 @@ void CTaskCharaSelectError::Init() {
   if (!bShown) FailWith(kErrorNoFrame);
 }
 
-void CTaskCharaSelectError::Term() { DestroyTitleFrame(CGWndTtlErrorDispFrame::kCtrlId); }
+void CTaskCharaSelectError::Term() {
+  DestroyTitleFrame(CGWndTtlErrorDispFrame::kCtrlId);
+}
 
 void CTaskCharaSelectError::Exec(const qvk::t_NTaskFrameInfo& info) {
   CTtlState* pState = GetTtlState();

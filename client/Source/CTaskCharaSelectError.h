@@ -1,4 +1,5 @@
-// Task 39 of the character-select mode: the error screen; its button reloads the list or returns to the login screen.
+// Task 39 of the character-select mode: the error screen; its button reloads the list or returns to the login
+// screen.
 #pragma once
 
 #include "CTaskCharaSelBase.h"

@@ -16,7 +16,8 @@
 CTaskDeleteChara::CTaskDeleteChara(CTaskModeDataCharaSelect* pData) : CTaskCharaSelBase(pData, 5) {}
 
 void CTaskDeleteChara::Init() {
-  if (!CreateTitleFrame(new CGWndTtlCharaDelFrame, CGWndTtlCharaDelFrame::kCtrlId)) return FailWith(kErrorNoFrame);
+  if (!CreateTitleFrame(new CGWndTtlCharaDelFrame, CGWndTtlCharaDelFrame::kCtrlId))
+    return FailWith(kErrorNoFrame);
   // The questions are popups of the frame: it shows first.
   ShowTitleFrame(CGWndTtlCharaDelFrame::kCtrlId);
   const std::u16string name = m_pData->IsValidSlot(m_pData->m_nSelected)
@@ -25,7 +26,9 @@ void CTaskDeleteChara::Init() {
   static_cast<CGWndTtlCharaDelFrame*>(FindTitleFrame(CGWndTtlCharaDelFrame::kCtrlId))->Start(name.c_str());
 }
 
-void CTaskDeleteChara::Term() { DestroyTitleFrame(CGWndTtlCharaDelFrame::kCtrlId); }
+void CTaskDeleteChara::Term() {
+  DestroyTitleFrame(CGWndTtlCharaDelFrame::kCtrlId);
+}
 
 void CTaskDeleteChara::Exec(const qvk::t_NTaskFrameInfo& info) {
   CTtlState* pState = GetTtlState();

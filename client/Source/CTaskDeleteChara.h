@@ -1,4 +1,5 @@
-// Task 26 of the character-select mode: the two delete questions; yes to both sends the delete request, no returns to the select screen.
+// Task 26 of the character-select mode: the two delete questions; yes to both sends the delete request, no
+// returns to the select screen.
 #pragma once
 
 #include "CTaskCharaSelBase.h"

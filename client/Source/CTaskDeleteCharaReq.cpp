@@ -44,8 +44,9 @@ void CTaskDeleteCharaReq::Exec(const qvk::t_NTaskFrameInfo& info) {
   } else {
     if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog()) pLog->PrintfW(u"キャラ削除要求失敗： %d\n", nResult);
     if (nResult == -2) GetNetContext()->CloseAll();
-    m_pData->HandError(nResult == -2 ? CTaskModeDataCharaSelect::kErrorTimeout : CTaskModeDataCharaSelect::kErrorRefused,
-                       GetMsgText(1202));
+    m_pData->HandError(
+        nResult == -2 ? CTaskModeDataCharaSelect::kErrorTimeout : CTaskModeDataCharaSelect::kErrorRefused,
+        GetMsgText(1202));
   }
   Kill(KILL_NOW);
 }

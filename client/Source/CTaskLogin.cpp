@@ -59,7 +59,9 @@ void CTaskLogin::Init() {
                              pSetting != nullptr && pSetting->m_bKeep);
 }
 
-void CTaskLogin::Term() { DestroyTitleFrame(CGWndTtlLoginFrame::kCtrlId); }
+void CTaskLogin::Term() {
+  DestroyTitleFrame(CGWndTtlLoginFrame::kCtrlId);
+}
 
 void CTaskLogin::TakeLogin(qvk::CNTaskSys* pTaskSys, CTtlState& state) {
   CGWndTtlLoginFrame* pFrame = LoginFrame();

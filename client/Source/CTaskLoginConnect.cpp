@@ -104,8 +104,9 @@ void CTaskLoginConnect::Fail(int nStatus) {
   const bool bNotice = pNotice != nullptr && (pNotice->m_dwKind == qvk::LOGINNOTICE_TYPE_OK ||
                                               pNotice->m_dwKind == qvk::LOGINNOTICE_TYPE_WARN);
   EFailClass cls = EFailClass::kNone;
-  const std::u16string text =
-      bNotice ? NoticeToWString(pNotice->m_szText) : FormatWString(GetMsgText(StatusMessage(nStatus, &cls)).c_str(), nStatus);
+  const std::u16string text = bNotice
+                                  ? NoticeToWString(pNotice->m_szText)
+                                  : FormatWString(GetMsgText(StatusMessage(nStatus, &cls)).c_str(), nStatus);
   if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog())
     pLog->PrintfW(u"%s\n", FormatWString(GetMsgText(3323).c_str(), text.c_str(), nStatus, -1).c_str());
   GetNetContext()->LogoutAndClose();

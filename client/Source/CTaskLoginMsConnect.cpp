@@ -44,7 +44,9 @@ uint32_t OwnUserNumber() {
 
 }  // namespace
 
-CTaskLoginMsConnect::~CTaskLoginMsConnect() { ReleaseMasterRequest(&m_Handle); }
+CTaskLoginMsConnect::~CTaskLoginMsConnect() {
+  ReleaseMasterRequest(&m_Handle);
+}
 
 void CTaskLoginMsConnect::BuildRequest(uint8_t (&msg)[kRequestSize], uint32_t dwEngineWord,
                                        const qvk::TNSecureStrBuff<65>& accountId,
@@ -65,7 +67,8 @@ void CTaskLoginMsConnect::Init() {
   if (pSetting != nullptr) pSetting->m_adwWords[1] = 0;
   static_assert(sizeof(qvk::TNSecureStrBuff<65>) == kRecordBytes);
   uint8_t msg[kRequestSize];
-  BuildRequest(msg, pSetting != nullptr ? pSetting->m_adwWords[0] : 0, m_pData->m_AccountId, m_pData->m_Password);
+  BuildRequest(msg, pSetting != nullptr ? pSetting->m_adwWords[0] : 0, m_pData->m_AccountId,
+               m_pData->m_Password);
   SendMasterRequest(msg, &m_Handle);
   WipeBytes(msg, sizeof msg);
   qvk::NLogPrintf(qvk::NGetGlobalLog(), "Login Start1...\n");
@@ -113,7 +116,8 @@ int CTaskLoginMsConnect::ReadAnswer(std::u16string& text, EFailClass& cls) {
   if (code == 0 || code == 1) {
     if (p != nullptr && size >= kAnswerSize && SameSecureText(p + 16, m_pData->m_AccountId) &&
         qvk::NGetLE32(p + 88) == OwnUserNumber()) {
-      if (CLoginSettingCl* pSetting = GetGameContext()->m_pLoginSetting) pSetting->m_adwWords[1] = qvk::NGetLE32(p + 92);
+      if (CLoginSettingCl* pSetting = GetGameContext()->m_pLoginSetting)
+        pSetting->m_adwWords[1] = qvk::NGetLE32(p + 92);
       return 1;
     }
     return -1001;

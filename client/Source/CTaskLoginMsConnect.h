@@ -28,7 +28,8 @@ class CTaskLoginMsConnect : public qvk::CNTask {
 
   // The request's bytes from the scrambled account id and password.
   static void BuildRequest(uint8_t (&msg)[kRequestSize], uint32_t dwEngineWord,
-                           const qvk::TNSecureStrBuff<65>& accountId, const qvk::TNSecureStrBuff<65>& password);
+                           const qvk::TNSecureStrBuff<65>& accountId,
+                           const qvk::TNSecureStrBuff<65>& password);
   // Result classes of a refused game login.
   enum class EFailClass { kOther, kAccount, kRetry };
   // The message of a refusal code (0 for the formatted message 3505) and its class.

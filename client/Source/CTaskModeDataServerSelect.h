@@ -29,7 +29,8 @@ class CTaskModeDataServerSelect {
   ~CTaskModeDataServerSelect();
 
   // Keeps the error for the error screen (task 29) and adds that task.
-  void HandError(uint32_t dwKind, const std::u16string& body, const std::u16string& caption = std::u16string());
+  void HandError(uint32_t dwKind, const std::u16string& body,
+                 const std::u16string& caption = std::u16string());
   void ClearError();
 
   uint32_t m_dwPhase = kPhaseWorldSelect;

@@ -44,7 +44,8 @@ std::u16string ConnectErrorText(int nResult) {
 
 }  // namespace
 
-CTaskMsBind::CTaskMsBind(CTaskModeDataServerSelect* pData, bool bContinue) : m_pData(pData), m_bContinue(bContinue) {
+CTaskMsBind::CTaskMsBind(CTaskModeDataServerSelect* pData, bool bContinue)
+    : m_pData(pData), m_bContinue(bContinue) {
   m_pData->m_dwPhase = CTaskModeDataServerSelect::kPhaseMsBind;
 }
 
@@ -68,7 +69,8 @@ void CTaskMsBind::Fail(int nResult) {
     const qvk::t_NNetCtlParam param = pNet != nullptr ? pNet->MakeParam() : qvk::t_NNetCtlParam{};
     TWipedWString<260> wideHost;
     WipedToWide(wideHost, host.Data());
-    pLog->PrintfW(u"メインサーバー接続失敗。[%s:%d:%d]\n", wideHost.Data(), param.m_iPortTCPMs, param.m_iPortUDPMs);
+    pLog->PrintfW(u"メインサーバー接続失敗。[%s:%d:%d]\n", wideHost.Data(), param.m_iPortTCPMs,
+                  param.m_iPortUDPMs);
     pLog->PrintfW(u"接続失敗:%s\n", text.c_str());
   }
   if (qvk::CNNetCtlCL1* pCtl = Controller()) pCtl->EndClToMs();
@@ -89,7 +91,6 @@ void CTaskMsBind::Exec(const qvk::t_NTaskFrameInfo& info) {
     CopySecureText(pSetting->m_WorldName, m_pData->m_WorldName);
   }
   pCtl->SetSendOkFlgClToMs(1);
-  if (m_bContinue)
-    info.m_pTaskSys->AddTask(kTaskLoginConnect, new CTaskLoginConnect(m_pData), 0);
+  if (m_bContinue) info.m_pTaskSys->AddTask(kTaskLoginConnect, new CTaskLoginConnect(m_pData), 0);
   Kill(KILL_NOW);
 }

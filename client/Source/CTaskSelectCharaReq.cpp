@@ -52,7 +52,8 @@ void CTaskSelectCharaReq::Init() {
   BuildRequestHeader(msg, 59, sizeof msg);
   const bool bValid = m_pData->IsValidSlot(m_pData->m_nSelected);
   qvk::NPutLE64(msg + 12, bValid ? m_pData->m_Slots[static_cast<size_t>(m_pData->m_nSelected)].GetId() : 0);
-  qvk::NPutLE32(msg + 20, TutorialFlags(m_pData->m_byTutorialSkip, m_pData->m_byTutorial1, m_pData->m_byTutorial2));
+  qvk::NPutLE32(msg + 20,
+                TutorialFlags(m_pData->m_byTutorialSkip, m_pData->m_byTutorial1, m_pData->m_byTutorial2));
   SendMasterRequest(msg, &m_Handle);
 }
 
@@ -86,7 +87,8 @@ void CTaskSelectCharaReq::Exec(const qvk::t_NTaskFrameInfo& info) {
   ReleaseMasterRequest(&m_Handle);
   if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog()) pLog->PrintfW(u"キャラ選択要求失敗： %d\n", nResult);
   if (nResult == -1) GetNetContext()->CloseAll();
-  m_pData->HandError(nResult == -2 ? CTaskModeDataCharaSelect::kErrorRefused : CTaskModeDataCharaSelect::kErrorTimeout,
-                     GetMsgText(nResult == -2 ? 1203 : 1204));
+  m_pData->HandError(
+      nResult == -2 ? CTaskModeDataCharaSelect::kErrorRefused : CTaskModeDataCharaSelect::kErrorTimeout,
+      GetMsgText(nResult == -2 ? 1203 : 1204));
   Kill(KILL_NOW);
 }

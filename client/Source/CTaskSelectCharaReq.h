@@ -1,4 +1,5 @@
-// Task 28 of the character-select mode: the select request (59); accepted, its play data is kept and play-in (mode 7) follows.
+// Task 28 of the character-select mode: the select request (59); accepted, its play data is kept and play-in
+// (mode 7) follows.
 #pragma once
 
 #include "CTaskCharaSelBase.h"

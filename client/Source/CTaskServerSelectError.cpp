@@ -43,7 +43,9 @@ void CTaskServerSelectError::Init() {
   Kill(KILL_NOW);
 }
 
-void CTaskServerSelectError::Term() { DestroyTitleFrame(CGWndTtlErrorDispFrame::kCtrlId); }
+void CTaskServerSelectError::Term() {
+  DestroyTitleFrame(CGWndTtlErrorDispFrame::kCtrlId);
+}
 
 void CTaskServerSelectError::Exec(const qvk::t_NTaskFrameInfo& info) {
   CTtlState* pState = GetTtlState();

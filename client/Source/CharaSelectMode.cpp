@@ -21,11 +21,13 @@ void CharaSelectMode_Enter(qvk::CNTaskSys* pTaskSys) {
 }
 
 void CharaSelectMode_Leave(qvk::CNTaskSys* pTaskSys) {
-  KillModeTasks(pTaskSys, {CTaskDrawBegin::kTaskId, CTaskDrawFps::kTaskId, 39, CTaskCharaSelectDraw::kTaskId});
+  KillModeTasks(pTaskSys,
+                {CTaskDrawBegin::kTaskId, CTaskDrawFps::kTaskId, 39, CTaskCharaSelectDraw::kTaskId});
   pTaskSys->KillTaskRange(20, 29, qvk::CNTask::KILL_NOW);
   TakeModeData(CTaskModeDataCharaSelect::kDataId);
 }
 
 bool RequestCharaSelectMode(qvk::CNTaskSys* pTaskSys) {
-  return pTaskSys->RequestMode(kModeCharaSelect, CharaSelectMode_Enter, CharaSelectMode_Leave, nullptr, false);
+  return pTaskSys->RequestMode(kModeCharaSelect, CharaSelectMode_Enter, CharaSelectMode_Leave, nullptr,
+                               false);
 }

@@ -67,7 +67,9 @@ void BuildRequestHeader(uint8_t* pMsg, uint16_t ushType, uint16_t ushSize) {
   qvk::NPutLE32(pMsg + 5, 0xFFFFFFFF);
 }
 
-void BuildHeaderOnlyRequest(uint8_t (&msg)[9], uint16_t ushType) { BuildRequestHeader(msg, ushType, 9); }
+void BuildHeaderOnlyRequest(uint8_t (&msg)[9], uint16_t ushType) {
+  BuildRequestHeader(msg, ushType, 9);
+}
 
 std::u16string NoticeToWString(const char* pszText) {
   std::u16string text = qvk::NToWString(pszText != nullptr ? pszText : "");

@@ -45,5 +45,6 @@ void ServerSelectMode_Leave(qvk::CNTaskSys* pTaskSys) {
 }
 
 bool RequestServerSelectMode(qvk::CNTaskSys* pTaskSys) {
-  return pTaskSys->RequestMode(kModeServerSelect, ServerSelectMode_Enter, ServerSelectMode_Leave, nullptr, false);
+  return pTaskSys->RequestMode(kModeServerSelect, ServerSelectMode_Enter, ServerSelectMode_Leave, nullptr,
+                               false);
 }

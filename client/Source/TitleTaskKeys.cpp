@@ -9,8 +9,14 @@ bool IsTitleInputStep(const qvk::t_NTaskFrameInfo& info) {
   return info.m_uElapsedMs != 0 && !IsModeChangePending(info.m_pTaskSys);
 }
 
-bool IsTitleKeyWithFocus(uint16_t wKey) { return !HasTitleModal() && HasTitleKeyFocus() && IsTitleKeyPressed(wKey); }
+bool IsTitleKeyWithFocus(uint16_t wKey) {
+  return !HasTitleModal() && HasTitleKeyFocus() && IsTitleKeyPressed(wKey);
+}
 
-bool IsTitleDecide() { return IsTitleKeyWithFocus(qvk::NDIKEX_ENTER); }
+bool IsTitleDecide() {
+  return IsTitleKeyWithFocus(qvk::NDIKEX_ENTER);
+}
 
-bool IsTitleCancel() { return IsTitleKeyWithFocus(DIK_ESCAPE); }
+bool IsTitleCancel() {
+  return IsTitleKeyWithFocus(DIK_ESCAPE);
+}

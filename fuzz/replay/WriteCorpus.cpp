@@ -24,8 +24,8 @@
 #include "SkinFileWriter.h"
 #include "Sms2Writer.h"
 #include "TgaWriter.h"
-#include "TitleDataFiles.h"
 #include "TimWriter.h"
+#include "TitleDataFiles.h"
 #include "WaveWriter.h"
 #include "fake/FakeChatServer.h"
 #include "fake/FakeStatusServer.h"
@@ -311,6 +311,15 @@ void GameServerMessages() {
   Write("MasterReceiveFuzz", "login.bin", loopback::GameAnswer(52, 96, 1));
   Write("MasterReceiveFuzz", "create-refused.bin", loopback::GameAnswer(56, 12, 1, -86));
   Write("MasterReceiveFuzz", "engine-keepalive.bin", Fields({{0, 1}, {2, 2}, {9, 2}, {1, 4}}));
+
+  Write("CharaListFuzz", "three.bin", master.CharaListAnswer(1));
+  master.m_Characters.resize(1);
+  Write("CharaListFuzz", "one.bin", master.CharaListAnswer(2));
+  master.m_Characters.clear();
+  master.m_nFreeSlots = 3;
+  Write("CharaListFuzz", "empty.bin", master.CharaListAnswer(3));
+  master.m_shListResult = -1;
+  Write("CharaListFuzz", "refused.bin", master.CharaListAnswer(4));
 }
 
 void GameData() {
@@ -579,7 +588,12 @@ void TitleScenes() {
   using zorvtest::TtlCsvRow;
   const std::string scene = zorvtest::BuildSceneCsv(
       {{.objType = "LAYER", .name = "LAYER0", .scaleY = "0.9"},
-       {.objType = "SPRITE", .ofsX = "512", .image = "tex/a.tga", .srcX = "16", .srcW = "32", .srcH = "32",
+       {.objType = "SPRITE",
+        .ofsX = "512",
+        .image = "tex/a.tga",
+        .srcX = "16",
+        .srcW = "32",
+        .srcH = "32",
         .format = "A1R5G5B5"},
        {.objType = "SPRANIM", .amdPkd = "ttlamd.pkd", .amd = "taki.amd", .bnd = "taki.bnd"},
        {.exportMark = "", .objType = "LAYER"},
@@ -588,10 +602,11 @@ void TitleScenes() {
   Write("TitleSceneCsvFuzz", "background.csv", "\x00" + scene);
   Write("TitleSceneCsvFuzz", "overlay.csv",
         "\x01" + zorvtest::BuildSceneCsv({{.objType = "LAYER", .name = "TITLE"},
-                                           {.objType = "SPRITE", .image = "tex/title0.tga", .srcW = "512"}}));
+                                          {.objType = "SPRITE", .image = "tex/title0.tga", .srcW = "512"}}));
   std::vector<std::string> header = zorvtest::SceneCsvHeader();
   header.pop_back();
-  Write("TitleSceneCsvFuzz", "header-short.csv", "\x00" + zorvtest::BuildSceneCsv({{.objType = "LAYER"}}, header));
+  Write("TitleSceneCsvFuzz", "header-short.csv",
+        "\x00" + zorvtest::BuildSceneCsv({{.objType = "LAYER"}}, header));
 }
 
 // Runs of every list of the player's data and the definition answers.
@@ -626,8 +641,16 @@ void PlayAnswers() {
   Write("PlayAnswersFuzz", "titles.bin", Prefixed({nameAnswer, giftAsk, giftResult, select, clear}));
   Write("PlayAnswersFuzz", "ui.bin", Prefixed({command, macro}));
   Write("PlayAnswersFuzz", "tokens.bin",
-        Prefixed({Fields({{u'<', 2}, {u'm', 2}, {u'e', 2}, {u'>', 2}, {u'<', 2}, {u'h', 2}, {u'p', 2},
-                          {u'p', 2}, {u'>', 2}, {u'%', 2}})}));
+        Prefixed({Fields({{u'<', 2},
+                          {u'm', 2},
+                          {u'e', 2},
+                          {u'>', 2},
+                          {u'<', 2},
+                          {u'h', 2},
+                          {u'p', 2},
+                          {u'p', 2},
+                          {u'>', 2},
+                          {u'%', 2}})}));
   Write("PlayAnswersFuzz", "cut-short.bin", Prefixed({Bytes(giftAsk.begin(), giftAsk.begin() + 50)}));
 }
 

@@ -95,6 +95,8 @@ std::vector<Sms2Message> LoginMessages() {
   };
 }
 
-std::string StatusAddressTable(const std::u16string& address) { return BuildSms2({{1000, address}}); }
+std::string StatusAddressTable(const std::u16string& address) {
+  return BuildSms2({{1000, address}});
+}
 
 }  // namespace zorvtest

@@ -26,8 +26,8 @@ struct Preset {
 };
 // Presets 1-5; a zero result ends the list.
 constexpr Preset kPresets[] = {
-    {{6300, 0, 0}, {1, 0, 0}},       {{6301, 0, 0}, {2, 0, 0}},         {{6300, 6301, 0}, {1, 2, 0}},
-    {{6302, 6303, 0}, {3, 4, 0}},    {{6302, 6303, 6301}, {3, 4, 2}},
+    {{6300, 0, 0}, {1, 0, 0}},    {{6301, 0, 0}, {2, 0, 0}},       {{6300, 6301, 0}, {1, 2, 0}},
+    {{6302, 6303, 0}, {3, 4, 0}}, {{6302, 6303, 6301}, {3, 4, 2}},
 };
 
 int TextWidth(qvk::CNFont& font, const std::u16string& text) {
@@ -58,7 +58,8 @@ void CGWModelessMsgBox::ApplyPreset() {
   const uint32_t preset = m_dwType & GWMB_PRESET_MASK;
   if (preset < 1 || preset > std::size(kPresets)) return;
   const Preset& p = kPresets[preset - 1];
-  for (int i = 0; i < 3 && p.results[i] != 0; ++i) SetButton(i, GetMsgText(p.captions[i]).c_str(), p.results[i]);
+  for (int i = 0; i < 3 && p.results[i] != 0; ++i)
+    SetButton(i, GetMsgText(p.captions[i]).c_str(), p.results[i]);
 }
 
 uint32_t CGWModelessMsgBox::FrameStyle() const {
@@ -76,7 +77,8 @@ bool CGWModelessMsgBox::CreateEx(CGWUISystem* pUI, uint32_t dwCtrlId, const char
   ApplyPreset();
   if (pszText != nullptr) m_strMessage = pszText;
   m_strCheckCaption = pszCheckCaption != nullptr ? pszCheckCaption : u"";
-  return CGWBase::Create(pUI, pszCaption, 0, 0, 100, 100, FrameStyle(), 0, pParent, pOwner, dwCtrlId, 0, dwId);
+  return CGWBase::Create(pUI, pszCaption, 0, 0, 100, 100, FrameStyle(), 0, pParent, pOwner, dwCtrlId, 0,
+                         dwId);
 }
 
 int CGWModelessMsgBox::CountButtons() const {
@@ -102,8 +104,8 @@ int CGWModelessMsgBox::OnCreate(const CGWCreateParams* params) {
   const int rowW = (buttonW + kButtonGap) * count - kButtonGap;
   const int contentW = std::max(rowW, checkW);
   int textW = 0, textH = 0;
-  MeasureWrappedText(m_strMessage.c_str(), static_cast<int32_t>(m_strMessage.size()), static_cast<int32_t>(GetFontID()),
-                     0, pUI->GetMetric(GWM_SCREEN_W) - 32, &textW, &textH);
+  MeasureWrappedText(m_strMessage.c_str(), static_cast<int32_t>(m_strMessage.size()),
+                     static_cast<int32_t>(GetFontID()), 0, pUI->GetMetric(GWM_SCREEN_W) - 32, &textW, &textH);
   const int top = m_nTextMarginY > 0 ? m_nTextMarginY : (m_dwType & GWMB_LOW_TEXT) ? 28 : 8;
   const int side = m_nTextMarginX > 0 ? m_nTextMarginX : 8;
   const int clientW = std::max(textW, contentW) + 2 * side;
@@ -125,8 +127,8 @@ int CGWModelessMsgBox::OnCreate(const CGWCreateParams* params) {
   }
   int x = (clientW - rowW) / 2;
   for (int i = 0; i < count; ++i, x += buttonW + kButtonGap)
-    if (!m_aButtons[i].Create(pUI, m_astrCaptions[i].c_str(), x, y, buttonW, buttonH, GWS_CHILD | GWS_VISIBLE, 0,
-                              this, this, m_adwResults[i], 0, 0))
+    if (!m_aButtons[i].Create(pUI, m_astrCaptions[i].c_str(), x, y, buttonW, buttonH, GWS_CHILD | GWS_VISIBLE,
+                              0, this, this, m_adwResults[i], 0, 0))
       return GW_RESULT_FAIL;
   pUI->PlayUISound6();
   return GW_RESULT_HANDLED;
@@ -161,8 +163,10 @@ int CGWModelessMsgBox::OnDraw(CGWDrawContext* ctx, uint32_t) {
       }
     }
     if (skip == 0 && start + n < total) {
-      if (text[start + n] == u'\n') skip = 1;
-      else if (text[start + n] == u'\r' && start + n + 1 < total && text[start + n + 1] == u'\n') skip = 2;
+      if (text[start + n] == u'\n')
+        skip = 1;
+      else if (text[start + n] == u'\r' && start + n + 1 < total && text[start + n + 1] == u'\n')
+        skip = 2;
     }
     if (length > 0)
       GetUISystem()->GetRenderSet()->DrawText(ctx, x, y, GetFontID(),

@@ -40,7 +40,8 @@ class CGWModelessMsgBox : public CGWBaseFrame {
   CGWBase* GetButton(int nIndex);
 
   bool CreateEx(CGWUISystem* pUI, uint32_t dwCtrlId, const char16_t* pszCaption, const char16_t* pszText,
-                uint32_t dwType, const char16_t* pszCheckCaption, CGWBase* pParent, CGWBase* pOwner, uint32_t dwId);
+                uint32_t dwType, const char16_t* pszCheckCaption, CGWBase* pParent, CGWBase* pOwner,
+                uint32_t dwId);
   bool Create(CGWUISystem* pUI, uint32_t dwCtrlId, const char16_t* pszCaption, const char16_t* pszText,
               uint32_t dwType, CGWBase* pParent, CGWBase* pOwner, uint32_t dwId) {
     return CreateEx(pUI, dwCtrlId, pszCaption, pszText, dwType, nullptr, pParent, pOwner, dwId);

@@ -5,34 +5,23 @@
 #include "CGWRenderSet.h"
 #include "CGWSkinPartName.h"
 #include "CGWUISystem.h"
-#include "CGWUiSkinManager.h"
+#include "CGWTitleAllFrame.h"
 #include "CGWViewportScope.h"
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 namespace {
 
-const CGWSkinPartName kFrameParts[] = {
-    {"GW_IMG_IDX_CAPTION_BAR_LEFT", 2},  {"GW_IMG_IDX_CAPTION_BAR_CENTER", 3},
-    {"GW_IMG_IDX_CAPTION_BAR_RIGHT", 4}, {"GW_IMG_IDX_CAPTION_BAR_SYSBTN_DOMAIN", 6},
-    {"GW_IMG_IDX_BORDER_TL", 7},         {"GW_IMG_IDX_BORDER_TT", 8},
-    {"GW_IMG_IDX_BORDER_TR", 9},         {"GW_IMG_IDX_BORDER_LL", 10},
-    {"GW_IMG_IDX_BORDER_RR", 11},        {"GW_IMG_IDX_BORDER_BL", 12},
-    {"GW_IMG_IDX_BORDER_BB", 13},        {"GW_IMG_IDX_BORDER_BR", 14},
-    {"GW_IMG_IDX_BORDER_BR_NO_RESIZE", 15}, {"GW_IMG_IDX_BORDER_CENTER", 16},
-    {"GW_IMG_IDX_MB_FILTER", 190},       {"", CGWSkinPartName::kEnd}};
-
-const CGWSkinPartName kButtonParts[] = {
-    {"GW_IMG_ID_BTN_UP", 144},           {"GW_IMG_ID_BTN_DOWN", 145},
-    {"GW_IMG_ID_BTN_DOWNRESUME", 146},   {"GW_IMG_ID_BTN_HOVER", 147},
-    {"GW_IMG_ID_BTN_UP_3_L", 148},       {"GW_IMG_ID_BTN_UP_3_C", 149},
-    {"GW_IMG_ID_BTN_UP_3_R", 150},       {"GW_IMG_ID_BTN_DOWN_3_L", 151},
-    {"GW_IMG_ID_BTN_DOWN_3_C", 152},     {"GW_IMG_ID_BTN_DOWN_3_R", 153},
-    {"GW_IMG_ID_BTN_DOWNRESUME_3_L", 154}, {"GW_IMG_ID_BTN_DOWNRESUME_3_C", 155},
-    {"GW_IMG_ID_BTN_DOWNRESUME_3_R", 156}, {"GW_IMG_ID_BTN_HOVER_3_L", 157},
-    {"GW_IMG_ID_BTN_HOVER_3_C", 158},    {"GW_IMG_ID_BTN_HOVER_3_R", 159},
-    {"", CGWSkinPartName::kEnd}};
+// The inner windows' frame parts, then the box's filter.
+std::vector<CGWSkinPartName> FrameParts() {
+  const CGWSkinPartName* shared = TtlFramePartNames();
+  std::vector<CGWSkinPartName> parts(shared, shared + kTtlFramePartCount);
+  parts.push_back({"GW_IMG_IDX_MB_FILTER", 190});
+  parts.push_back({"", CGWSkinPartName::kEnd});
+  return parts;
+}
 
 constexpr uint32_t kFilterImage = 190;
 constexpr int kCaptionBarHeight = 24;
@@ -44,15 +33,14 @@ constexpr char16_t kErrorCaption[] = u"Error";
 }  // namespace
 
 bool CGWSkinModelessMsgBox::LoadSkins(const char* pszFrameBcv, const char* pszButtonBcv) {
-  if (LoadSkinImages(pszFrameBcv, kFrameParts) == GW_RESULT_FAIL) return false;
-  CGWUiSkinManager skin;
-  if (!skin.Load(pszButtonBcv, kButtonParts)) return false;
+  if (LoadSkinImages(pszFrameBcv, FrameParts().data()) == GW_RESULT_FAIL) return false;
+  // The buttons take the file with their own part table.
+  bool bLoaded = true;
   for (int i = 0; i < kButtonCount; ++i) {
     CGWBase* pButton = GetButton(i);
-    if (pButton == nullptr || !pButton->IsCreated()) continue;
-    for (int part = 0; part < skin.GetPartCount(); ++part) skin.AddPartImage(pButton->GetImageSrc(), part);
+    if (pButton != nullptr && pButton->IsCreated()) bLoaded = pButton->SetSkin(pszButtonBcv) && bLoaded;
   }
-  return true;
+  return bLoaded;
 }
 
 bool CGWSkinModelessMsgBox::ApplyTitleLook() {
@@ -98,7 +86,8 @@ bool ShowTtlMsgBox(CGWBase* pOwner, const char16_t* pszText, const char16_t* psz
   if (pBox == nullptr) return false;
   pBox->m_nTextMarginX = 24;
   pBox->m_nTextMarginY = 24;
-  if (!pBox->Create(pOwner->GetUISystem(), 0, pszCaption, pszText, dwFlags | kTitleBoxFlags, pOwner, pOwner, 0)) {
+  if (!pBox->Create(pOwner->GetUISystem(), 0, pszCaption, pszText, dwFlags | kTitleBoxFlags, pOwner, pOwner,
+                    0)) {
     delete pBox;
     return false;
   }

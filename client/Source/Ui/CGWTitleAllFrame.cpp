@@ -15,6 +15,7 @@
 
 namespace {
 
+// The frame parts first: the message boxes share them.
 const CGWSkinPartName kInnerWndParts[] = {
     {"GW_IMG_IDX_CAPTION_BAR_LEFT", 2},
     {"GW_IMG_IDX_CAPTION_BAR_CENTER", 3},
@@ -75,6 +76,8 @@ std::vector<std::u16string> SplitLines(const std::u16string& text) {
 }
 
 }  // namespace
+
+const CGWSkinPartName* TtlFramePartNames() { return kInnerWndParts; }
 
 void WriteTitleRequest(int32_t nRequest) {
   CGameContextCl* pContext = GetGameContext();

@@ -7,6 +7,7 @@
 #include "CGWButtonCtrl.h"
 #include "CGWLayoutFrame.h"
 #include "CGWMsgTextListCtrl.h"
+#include "CGWSkinPartName.h"
 
 #include <cstdint>
 
@@ -51,6 +52,10 @@ void WriteTitleRequest(int32_t nRequest);
 bool CreateTtlButton(CGWButtonCtrl& button, CGWBase* parent, uint32_t nId, uint32_t nCaption, int x, int y, int w,
                      int h, const char* pszSkin);
 RECT ClientRectOf(const CGWBase& window);
+// The part names of the inner windows' skin; its first kTtlFramePartCount
+// rows are the frame parts that the title message boxes share.
+constexpr int kTtlFramePartCount = 14;
+const CGWSkinPartName* TtlFramePartNames();
 
 // An inner window of a title screen: its skin ("ui/ttlfrm3.bcv") draws the
 // frame, the caption bar and a filter; no stock frame or background.

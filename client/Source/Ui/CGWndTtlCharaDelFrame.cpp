@@ -36,9 +36,10 @@ bool CGWndTtlCharaDelFrame::ShowQuestion(int nStage, const char16_t* pszName) {
   pBox->SetButton(1, GetMsgText(2001).c_str(), kNo);
   const bool bFirst = nStage == 0;
   const std::u16string caption = GetMsgText(bFirst ? 2004 : 2005);
-  const std::u16string text = FormatWString(GetMsgText(bFirst ? 2002 : 2003).c_str(), pszName != nullptr ? pszName : u"");
-  if (!pBox->Create(GetUISystem(), bFirst ? kFirstBox : kSecondBox, caption.c_str(), text.c_str(), 0x3210, this,
-                    this, 0)) {
+  const std::u16string text =
+      FormatWString(GetMsgText(bFirst ? 2002 : 2003).c_str(), pszName != nullptr ? pszName : u"");
+  if (!pBox->Create(GetUISystem(), bFirst ? kFirstBox : kSecondBox, caption.c_str(), text.c_str(), 0x3210,
+                    this, this, 0)) {
     delete pBox;
     return false;
   }

@@ -18,14 +18,16 @@
 
 namespace {
 
-const CGWSkinPartName kSlotParts[] = {
-    {"GW_IMG_IDX_CS_BORDER_L", 170},    {"GW_IMG_IDX_CS_BORDER_C", 171},    {"GW_IMG_IDX_CS_BORDER_R", 172},
-    {"GW_IMG_IDX_CS_CAPTION1_L", 173},  {"GW_IMG_IDX_CS_CAPTION1_C", 174},  {"GW_IMG_IDX_CS_CAPTION1_R", 175},
-    {"GW_IMG_IDX_CS_CAPTION2_L", 176},  {"GW_IMG_IDX_CS_CAPTION2_C", 177},  {"GW_IMG_IDX_CS_CAPTION2_R", 178},
-    {"GW_IMG_IDX_CS_MARK1", 179},       {"GW_IMG_IDX_CS_MARK2", 180},       {"GW_IMG_IDX_CS_STATUS_L", 181},
-    {"GW_IMG_IDX_CS_STATUS_C", 182},    {"GW_IMG_IDX_CS_STATUS_R", 183},    {"GW_IMG_IDX_CS_FILTER", 184},
-    {"GW_IMG_IDX_CS_FILTER_NS_L", 185}, {"GW_IMG_IDX_CS_FILTER_NS_C", 186}, {"GW_IMG_IDX_CS_FILTER_NS_R", 187},
-    {"", CGWSkinPartName::kEnd}};
+const CGWSkinPartName kSlotParts[] = {{"GW_IMG_IDX_CS_BORDER_L", 170},    {"GW_IMG_IDX_CS_BORDER_C", 171},
+                                      {"GW_IMG_IDX_CS_BORDER_R", 172},    {"GW_IMG_IDX_CS_CAPTION1_L", 173},
+                                      {"GW_IMG_IDX_CS_CAPTION1_C", 174},  {"GW_IMG_IDX_CS_CAPTION1_R", 175},
+                                      {"GW_IMG_IDX_CS_CAPTION2_L", 176},  {"GW_IMG_IDX_CS_CAPTION2_C", 177},
+                                      {"GW_IMG_IDX_CS_CAPTION2_R", 178},  {"GW_IMG_IDX_CS_MARK1", 179},
+                                      {"GW_IMG_IDX_CS_MARK2", 180},       {"GW_IMG_IDX_CS_STATUS_L", 181},
+                                      {"GW_IMG_IDX_CS_STATUS_C", 182},    {"GW_IMG_IDX_CS_STATUS_R", 183},
+                                      {"GW_IMG_IDX_CS_FILTER", 184},      {"GW_IMG_IDX_CS_FILTER_NS_L", 185},
+                                      {"GW_IMG_IDX_CS_FILTER_NS_C", 186}, {"GW_IMG_IDX_CS_FILTER_NS_R", 187},
+                                      {"", CGWSkinPartName::kEnd}};
 
 struct t_Caption {
   uint32_t id, msg;

@@ -64,8 +64,8 @@ bool CGWndTtlCharaSelFrame::OpenTutorialOptions(uint8_t byChoice1, uint8_t byCho
   auto* pWnd = new (std::nothrow) CGWndTtlTutorOptWnd;
   const RECT rc = ClientRectOf(*this);
   const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-  if (pWnd == nullptr || !pWnd->Create(GetUISystem(), nullptr, (w - 215) / 2, (h - 133) / 2, 215, 133, 0x80000028,
-                                       0, this, this, CGWndTtlTutorOptWnd::kCtrlId, 0, 0)) {
+  if (pWnd == nullptr || !pWnd->Create(GetUISystem(), nullptr, (w - 215) / 2, (h - 133) / 2, 215, 133,
+                                       0x80000028, 0, this, this, CGWndTtlTutorOptWnd::kCtrlId, 0, 0)) {
     delete pWnd;
     return false;
   }
@@ -74,7 +74,8 @@ bool CGWndTtlCharaSelFrame::OpenTutorialOptions(uint8_t byChoice1, uint8_t byCho
   return true;
 }
 
-bool CGWndTtlCharaSelFrame::GetTutorialOptions(uint8_t* pChoice1, uint8_t* pChoice2, uint8_t* pChoice3) const {
+bool CGWndTtlCharaSelFrame::GetTutorialOptions(uint8_t* pChoice1, uint8_t* pChoice2,
+                                               uint8_t* pChoice3) const {
   *pChoice1 = m_abyChoices[0];
   *pChoice2 = m_abyChoices[1];
   *pChoice3 = m_abyChoices[2];

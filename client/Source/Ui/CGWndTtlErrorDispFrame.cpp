@@ -12,7 +12,8 @@ constexpr uint32_t kErrorBoxFlags = 0x3A11;
 
 }  // namespace
 
-bool CGWndTtlErrorDispFrame::ShowError(const char16_t* pszText, const char16_t* pszCaption, uint32_t dwNumber) {
+bool CGWndTtlErrorDispFrame::ShowError(const char16_t* pszText, const char16_t* pszCaption,
+                                       uint32_t dwNumber) {
   if (m_dwRequest != 0) return false;
   auto* pBox = new (std::nothrow) CGWSkinModelessMsgBox;
   if (pBox == nullptr) return false;

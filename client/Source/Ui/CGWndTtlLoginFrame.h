@@ -17,7 +17,9 @@ class CGWndTtlLoginFrame : public CGWLayoutFrame {
     m_LoginWnd.SetLoginData(pszAccount, pszPassword, pszSuffix, bKeep);
   }
   // The records read into the buffer: the length, or -1 and an empty text.
-  int GetAccount(char* pBuffer, int nSize) const { return m_LoginWnd.GetAccountRecord().GetString(pBuffer, nSize); }
+  int GetAccount(char* pBuffer, int nSize) const {
+    return m_LoginWnd.GetAccountRecord().GetString(pBuffer, nSize);
+  }
   int GetPassword(char* pBuffer, int nSize) const {
     return m_LoginWnd.GetPasswordRecord().GetString(pBuffer, nSize);
   }

@@ -23,9 +23,13 @@ struct t_Caption {
 };
 constexpr t_Caption kCaptions[] = {{113, 1912, 4, 20, 300}, {114, 1913, 10, 46, 64}, {115, 1914, 4, 94, 64}};
 
-void ErrorBox(CGWBase* pOwner, uint32_t nMsg) { ShowTtlErrorBox(pOwner, GetMsgText(nMsg).c_str()); }
+void ErrorBox(CGWBase* pOwner, uint32_t nMsg) {
+  ShowTtlErrorBox(pOwner, GetMsgText(nMsg).c_str());
+}
 
-bool IsShiftJisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool IsShiftJisLead(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 }  // namespace
 
@@ -39,21 +43,22 @@ int CGWndTtlLoginWnd::OnCreate(const CGWCreateParams* params) {
   const int m49 = pUI->GetMetric(49), m50 = pUI->GetMetric(50);
   for (size_t i = 0; i < std::size(kCaptions); ++i) {
     const t_Caption& c = kCaptions[i];
-    if (!m_aCaptions[i].Create(pUI, GetMsgText(c.msg).c_str(), c.x, c.y, c.w, 12, kCtrlStyle, 0x100, this, nullptr,
-                               c.id, 0, 0))
+    if (!m_aCaptions[i].Create(pUI, GetMsgText(c.msg).c_str(), c.x, c.y, c.w, 12, kCtrlStyle, 0x100, this,
+                               nullptr, c.id, 0, 0))
       return GW_RESULT_FAIL;
     m_aCaptions[i].SetTextColor(kTtlTextColor);
   }
-  if (!m_AccountEdit.Create(pUI, nullptr, 80, 40, 200, 24, kCtrlStyle, kEditEx, this, nullptr, kAccountEdit, 0, 0) ||
-      !m_PasswordEdit.Create(pUI, nullptr, 80, 88, 200, 24, kCtrlStyle, kEditEx | GWES_EX_PASSWORD, this, nullptr,
-                             kPasswordEdit, 0, 0))
+  if (!m_AccountEdit.Create(pUI, nullptr, 80, 40, 200, 24, kCtrlStyle, kEditEx, this, nullptr, kAccountEdit,
+                            0, 0) ||
+      !m_PasswordEdit.Create(pUI, nullptr, 80, 88, 200, 24, kCtrlStyle, kEditEx | GWES_EX_PASSWORD, this,
+                             nullptr, kPasswordEdit, 0, 0))
     return GW_RESULT_FAIL;
   for (CGWEditCtrl* pEdit : {&m_AccountEdit, &m_PasswordEdit}) {
     pEdit->SetTextColor(kTtlTextColor);
     pEdit->SetBkColor(kEditBack);
   }
-  if (!m_KeepBox.Create(pUI, GetMsgText(1935).c_str(), 80, 120, m49 + 200, m50, kCtrlStyle, GWCHS_EX_AUTOCHECK, this,
-                        nullptr, kKeepBox, 0, 0))
+  if (!m_KeepBox.Create(pUI, GetMsgText(1935).c_str(), 80, 120, m49 + 200, m50, kCtrlStyle,
+                        GWCHS_EX_AUTOCHECK, this, nullptr, kKeepBox, 0, 0))
     return GW_RESULT_FAIL;
   m_KeepBox.SetTextColor(kTtlTextColor);
   m_KeepBox.SetSkin("ui/chkbox02.bcv");
@@ -63,7 +68,9 @@ int CGWndTtlLoginWnd::OnCreate(const CGWCreateParams* params) {
   return GW_RESULT_HANDLED;
 }
 
-bool CGWndTtlLoginWnd::HasModal() const { return GetUISystem() != nullptr && GetUISystem()->HasModal(); }
+bool CGWndTtlLoginWnd::HasModal() const {
+  return GetUISystem() != nullptr && GetUISystem()->HasModal();
+}
 
 void CGWndTtlLoginWnd::ShowRecord(CGWEditCtrl& edit, const qvk::TNSecureStrBuff<260>& record) {
   TWipedString<260> plain;
@@ -145,7 +152,8 @@ int CGWndTtlLoginWnd::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr
   }
   if (code == GWEN_TAB) {
     CGWBase* pFocus = GetUISystem()->GetFocus();
-    GetUISystem()->SetFocus(pFocus == &m_AccountEdit ? static_cast<CGWBase*>(&m_PasswordEdit) : &m_AccountEdit);
+    GetUISystem()->SetFocus(pFocus == &m_AccountEdit ? static_cast<CGWBase*>(&m_PasswordEdit)
+                                                     : &m_AccountEdit);
     return GW_RESULT_HANDLED;
   }
   return CGWBase::OnCommand(code, a, b, c, sender);

@@ -12,15 +12,15 @@ int CGWndTtlTutorOptWnd::OnCreate(const CGWCreateParams* params) {
   const int m49 = pUI->GetMetric(49), m50 = pUI->GetMetric(50);
   const int ys[3] = {32, m50 + 36, 2 * m50 + 44};
   for (int i = 0; i < 3; ++i) {
-    if (!m_aBoxes[i].Create(pUI, GetMsgText(2080 + static_cast<uint32_t>(i)).c_str(), 16, ys[i], m49 + 180, m50,
-                            GWS_CHILD | GWS_VISIBLE, GWCHS_EX_AUTOCHECK, this, nullptr,
+    if (!m_aBoxes[i].Create(pUI, GetMsgText(2080 + static_cast<uint32_t>(i)).c_str(), 16, ys[i], m49 + 180,
+                            m50, GWS_CHILD | GWS_VISIBLE, GWCHS_EX_AUTOCHECK, this, nullptr,
                             kFirstBox + static_cast<uint32_t>(i), 0, 0))
       return GW_RESULT_FAIL;
     m_aBoxes[i].SetTextColor(kTtlTextColor);
     m_aBoxes[i].SetSkin("ui/chkbox02.bcv");
   }
-  if (!m_ConfirmButton.Create(pUI, u"確定", 108, 3 * m50 + 52, 100, 24, GWS_CHILD | GWS_VISIBLE, 0, this, nullptr,
-                              kConfirmButton, 0, 0))
+  if (!m_ConfirmButton.Create(pUI, u"確定", 108, 3 * m50 + 52, 100, 24, GWS_CHILD | GWS_VISIBLE, 0, this,
+                              nullptr, kConfirmButton, 0, 0))
     return GW_RESULT_FAIL;
   m_ConfirmButton.SetSkin(kTtlButtonSkin);
   m_ConfirmButton.SetTextColors(kTtlButtonUp, kTtlButtonPressed, kTtlButtonHover);

@@ -18,10 +18,14 @@ class CGWndTtlWorldSelFrame : public CGWLayoutFrame {
 
   int OnCreate(const CGWCreateParams* params) override;
 
-  void SetLastWorld(const char* pszAddress, const char* pszName) { m_WorldWnd.SetLastWorld(pszAddress, pszName); }
+  void SetLastWorld(const char* pszAddress, const char* pszName) {
+    m_WorldWnd.SetLastWorld(pszAddress, pszName);
+  }
   bool TakeSelection() { return m_WorldWnd.TakeSelection(); }
   // The chosen address: its length, or -1 and an empty text.
-  int GetAddress(char* pBuffer, int nSize) const { return m_WorldWnd.GetAddressRecord().GetString(pBuffer, nSize); }
+  int GetAddress(char* pBuffer, int nSize) const {
+    return m_WorldWnd.GetAddressRecord().GetString(pBuffer, nSize);
+  }
   // The chosen world's name as 8-bit text.
   void GetWorldName(std::string* pOut) const;
   CGWndTtlWorldSelWnd& GetWorldWnd() { return m_WorldWnd; }

@@ -22,7 +22,8 @@ std::u16string WorldName(const t_RqServerWork& world) {
   std::memcpy(name, world.m_abyName, sizeof world.m_abyName);
   std::u16string wide = qvk::NToWString(name);
   if (wide.size() > kNameCut) wide.resize(kNameCut);
-  while (!wide.empty() && (wide.back() == u' ' || wide.back() == u'\n' || wide.back() == u'\t')) wide.pop_back();
+  while (!wide.empty() && (wide.back() == u' ' || wide.back() == u'\n' || wide.back() == u'\t'))
+    wide.pop_back();
   return wide;
 }
 
@@ -55,8 +56,8 @@ int CGWndTtlWorldSelWnd::OnCreate(const CGWCreateParams* params) {
   const int w = rc.right - rc.left;
   CGWUISystem* pUI = GetUISystem();
   if (!m_Title.Create(pUI, GetMsgText(1939).c_str(), 0, 0, w, 20, kCtrlStyle, 0, this, nullptr, 0, 0, 0) ||
-      !m_List.Create(pUI, nullptr, 2, 24, w - 4, 80, kCtrlStyle, GWHL_EX_SINGLESEL | GWHL_EX_AUTOVSCROLL, this,
-                     nullptr, kWorldList, 0, 0))
+      !m_List.Create(pUI, nullptr, 2, 24, w - 4, 80, kCtrlStyle, GWHL_EX_SINGLESEL | GWHL_EX_AUTOVSCROLL,
+                     this, nullptr, kWorldList, 0, 0))
     return GW_RESULT_FAIL;
   m_Title.SetTextColor(kTtlTextColor);
   m_List.SetBkColor(0xFFFFFFFF);
@@ -86,7 +87,9 @@ const t_RqServerWork* CGWndTtlWorldSelWnd::WorldOfRow(int nRow) const {
   return data != 0 && data <= m_Worlds.size() ? &m_Worlds[data - 1] : nullptr;
 }
 
-void CGWndTtlWorldSelWnd::ShowMessageRow(uint32_t nMsg) { m_List.InsertRow(0, GetMsgText(nMsg).c_str()); }
+void CGWndTtlWorldSelWnd::ShowMessageRow(uint32_t nMsg) {
+  m_List.InsertRow(0, GetMsgText(nMsg).c_str());
+}
 
 void CGWndTtlWorldSelWnd::EnableOkFor(int nRow, uint8_t byRefused) {
   const t_RqServerWork* pWorld = WorldOfRow(nRow);
@@ -151,7 +154,8 @@ bool CGWndTtlWorldSelWnd::TakeSelection() {
     const uint32_t a = pWorld->m_dwAddr;
     if (a != 0) {
       char dotted[32];
-      std::snprintf(dotted, sizeof dotted, "%u.%u.%u.%u", a & 0xFF, (a >> 8) & 0xFF, (a >> 16) & 0xFF, a >> 24);
+      std::snprintf(dotted, sizeof dotted, "%u.%u.%u.%u", a & 0xFF, (a >> 8) & 0xFF, (a >> 16) & 0xFF,
+                    a >> 24);
       m_Address.SetString(dotted);
     }
   }

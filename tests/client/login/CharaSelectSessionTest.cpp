@@ -30,7 +30,8 @@ class CharaSelectSessionTest : public LoginFixture {
   CGWndTtlCharaSelFrame& SelectFrame() { return *static_cast<CGWndTtlCharaSelFrame*>(Frame(kSelectFrame)); }
   // The box of a frame with that control id, and its button of a result clicked.
   void Answer(uint32_t frameId, uint32_t boxId, int button) {
-    ASSERT_TRUE(Until([&] { return Frame(frameId) != nullptr && Frame(frameId)->FindChildByCtrlID(boxId); }, 50));
+    ASSERT_TRUE(
+        Until([&] { return Frame(frameId) != nullptr && Frame(frameId)->FindChildByCtrlID(boxId); }, 50));
     auto* box = static_cast<CGWModelessMsgBox*>(Frame(frameId)->FindChildByCtrlID(boxId));
     RECT rc;
     box->GetButton(button)->GetWindowRect(&rc);

@@ -8,16 +8,16 @@
 #include "../title/TitleScreenFixture.h"
 #include "../ui/CellFont.h"
 
-#include "CLoginSettingCl.h"
-#include "CNetContextCl.h"
-#include "LogCapture.h"
-#include "LoginDataFiles.h"
-#include "loopback/LoopbackServers.h"
 #include "CGWModelessMsgBox.h"
 #include "CGWndTtlErrorDispFrame.h"
 #include "CGWndTtlLoginFrame.h"
 #include "CGWndTtlWorldSelFrame.h"
+#include "CLoginSettingCl.h"
+#include "CNetContextCl.h"
+#include "LogCapture.h"
+#include "LoginDataFiles.h"
 #include "ServerSelectMode.h"
+#include "loopback/LoopbackServers.h"
 
 #include <Sys_TNSecureStrBuff.h>
 
@@ -50,7 +50,6 @@ inline std::string SecureRecord(const char* text) {
   std::memcpy(&bytes[4], record.m_abyText, 65);
   return bytes;
 }
-
 
 class LoginFixture : public titletest::TitleScreenFixture {
  protected:
@@ -130,8 +129,9 @@ class LoginFixture : public titletest::TitleScreenFixture {
   }
   // The world list filled from the status service.
   void AwaitWorlds(int rows) {
-    ASSERT_TRUE(Until([&] { return WorldWnd().GetList().GetRowCount() == rows &&
-                                   WorldWnd().GetList().GetRowData(0) != 0; }));
+    ASSERT_TRUE(Until([&] {
+      return WorldWnd().GetList().GetRowCount() == rows && WorldWnd().GetList().GetRowData(0) != 0;
+    }));
   }
   void PickWorldAndLogin(const char16_t* account, const char16_t* password) {
     AwaitWorlds(1);

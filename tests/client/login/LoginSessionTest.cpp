@@ -5,8 +5,8 @@
 #include "LoginFixture.h"
 
 #include "CGWEditCtrl.h"
-#include "CGWModelessMsgBox.h"
 #include "CGWHeaderListCtrl.h"
+#include "CGWModelessMsgBox.h"
 #include "CGWndTtlErrorDispFrame.h"
 #include "CGWndTtlLoginFrame.h"
 #include "CGWndTtlWorldSelFrame.h"
@@ -20,10 +20,8 @@
 #include <filesystem>
 #include <fstream>
 
-
 namespace logintest {
 namespace {
-
 
 using LoginSessionTest = LoginFixture;
 
@@ -113,7 +111,9 @@ bool Holds(const std::string& bytes, const std::string& plain) {
   return bytes.find(plain) != std::string::npos || bytes.find(wide) != std::string::npos;
 }
 
-std::string BytesOf(const void* p, size_t n) { return std::string(static_cast<const char*>(p), n); }
+std::string BytesOf(const void* p, size_t n) {
+  return std::string(static_cast<const char*>(p), n);
+}
 
 TEST_F(LoginSessionTest, ThePasswordIsNeitherLoggedNorStoredNorKeptPlain) {
   const std::string password = "q7pass0word";

@@ -40,9 +40,9 @@ TEST(LoginTables, GameLoginRefusalsPickTheirMessageAndClass) {
     int16_t code;
     uint32_t msg;  // 0: the formatted message 3505
     C cls;
-  } cases[] = {{-99, 3500, C::kOther}, {-98, 3501, C::kOther}, {-85, 3502, C::kAccount}, {-84, 3503, C::kAccount},
-               {-83, 3504, C::kAccount}, {-82, 3512, C::kRetry}, {-81, 0, C::kOther}, {-80, 3513, C::kRetry},
-               {-5, 0, C::kOther}};
+  } cases[] = {{-99, 3500, C::kOther},   {-98, 3501, C::kOther},   {-85, 3502, C::kAccount},
+               {-84, 3503, C::kAccount}, {-83, 3504, C::kAccount}, {-82, 3512, C::kRetry},
+               {-81, 0, C::kOther},      {-80, 3513, C::kRetry},   {-5, 0, C::kOther}};
   for (const auto& c : cases) {
     C cls = C::kRetry;
     EXPECT_EQ(c.msg, CTaskLoginMsConnect::RefusalMessage(c.code, &cls)) << c.code;
@@ -86,9 +86,9 @@ TEST_F(LoginWindowTables, WorldStatesAndLoadsGiveTheirTexts) {
     uint32_t load;
     const char16_t* text;
     bool usable;
-  } cases[] = {{0, 3000, u"快適", true},    {0, 3001, u"普通", true},     {0, 5000, u"普通", true},
-               {0, 5001, u"混雑", true},    {0, 7000, u"混雑", true},     {0, 7001, u"満員間近", true},
-               {0x1, 0, u"", false},        {0x10, 0, u"停止中", false}, {0x20, 0, u"満員", false}};
+  } cases[] = {{0, 3000, u"快適", true}, {0, 3001, u"普通", true},    {0, 5000, u"普通", true},
+               {0, 5001, u"混雑", true}, {0, 7000, u"混雑", true},    {0, 7001, u"満員間近", true},
+               {0x1, 0, u"", false},     {0x10, 0, u"停止中", false}, {0x20, 0, u"満員", false}};
   for (const auto& c : cases) {
     t_RqServerWork world{};
     world.m_abyFlags[0] = c.flags;
@@ -124,7 +124,8 @@ TEST_F(LoginWindowTables, TheLoginWindowChecksTheAccountAndPassword) {
     EXPECT_EQ(c.box == nullptr, wnd.CheckInput()) << qvk::NToUtf8String(c.account.c_str());
     CGWBase* box = wnd.FindChildByCtrlID(0);
     auto* shown = dynamic_cast<CGWModelessMsgBox*>(box);
-    EXPECT_EQ(c.box != nullptr ? std::u16string(c.box) : u"", shown != nullptr ? shown->GetMessageText() : u"")
+    EXPECT_EQ(c.box != nullptr ? std::u16string(c.box) : u"",
+              shown != nullptr ? shown->GetMessageText() : u"")
         << qvk::NToUtf8String(c.account.c_str());
     if (shown != nullptr) shown->DestroyWindow();
   }
