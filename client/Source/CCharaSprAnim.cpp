@@ -2,6 +2,7 @@
 
 #include "CCharaResManager.h"
 #include "CSprAnim.h"
+#include "CharaResLayout.h"
 
 #include <Bas_GNStr.h>
 
@@ -9,19 +10,7 @@
 
 namespace {
 
-// Motion entries: loop count at 12, direction count at 20, records at 24.
-// Direction records: code at 3, archive at 4, animation at 8, flip bits at 12.
-constexpr uint32_t kMotionLoops = 12;
-constexpr uint32_t kMotionDirCount = 20;
-constexpr uint32_t kMotionDirs = 24;
-constexpr uint32_t kDirCode = 3;
-constexpr uint32_t kDirArchive = 4;
-constexpr uint32_t kDirAnim = 8;
-constexpr uint32_t kDirFlip = 12;
-// Part entries: archive at 28, the animation of variant v at 40 + 8 v.
-constexpr uint32_t kPartArchive = 28;
-constexpr uint32_t kPartAnims = 40;
-constexpr uint32_t kPartVariants = 2;
+using namespace charares;
 constexpr int32_t kDirCount = 8;
 constexpr size_t kMaxFileName = 259;
 

@@ -58,6 +58,9 @@ class CCharaSprAnim {
   const CSprHitRegionList& GetHits() const { return m_Hits; }
   // The part id in a slot; 0 when empty.
   uint32_t GetPartId(uint32_t nSlot) const;
+  // The set's cached data of the animation (loaded through its archive when
+  // one is named), with one use for the caller; null when none.
+  static CSprAnimData* GetAnim(CCharaResSet& set, const char* pszArchive, const char* pszAnim);
 
  private:
   struct t_Part {
@@ -73,9 +76,6 @@ class CCharaSprAnim {
 
   // The direction record of the current motion and direction; 0 when none.
   uint32_t FindDirRecord(uint32_t* pMotionEntry) const;
-  // The set's cached data of the animation (loaded through its archive when
-  // one is named); null when none.
-  static CSprAnimData* GetAnim(CCharaResSet& set, const char* pszArchive, const char* pszAnim);
   bool LoadBase(uint32_t nRecord);
   // True when the slot is empty or its part loaded.
   bool LoadLayer(uint32_t nSlot);

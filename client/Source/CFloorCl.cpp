@@ -1,5 +1,6 @@
 #include "CFloorCl.h"
 
+#include "CActorListCl.h"
 #include "CFieldMapData.h"
 #include "CFloorManagerCl.h"
 #include "CGameInterfaceCl.h"
@@ -57,6 +58,7 @@ bool CFloorCl::Build(const t_FloorDesc& desc) {
   m_strImageBank = desc.strImageBank;
   m_strMusic = desc.strMusic;
   m_strFifth = desc.strFifth;
+  m_pActorList = std::make_unique<CActorListCl>();
 
   m_FieldMap = m_pOwner->FindCachedMap(m_dwFloorId);
   if (m_FieldMap) {
@@ -73,6 +75,7 @@ bool CFloorCl::Build(const t_FloorDesc& desc) {
       return false;
     }
   }
+  m_pActorList->Init(m_dwFloorId, m_FieldMap->GetMapData(), desc.pActorManager);
   if (m_dwDisasterId != 0)
     if (const t_DisasterRow* row = FindDisaster(m_dwDisasterId)) m_DrawCtx.m_DisasterRow = *row;
   m_bBuilt = true;
@@ -83,6 +86,7 @@ bool CFloorCl::Build(const t_FloorDesc& desc) {
   // A map that waited in the cache before it was ready is built on its first use.
   if (!m_FieldMap->IsBuilt() && !m_FieldMap->Build()) return false;
   CFieldMapData* data = m_FieldMap->GetMapData();
+  if (!m_pActorList->BuildQuadTree()) return false;
   m_RoutePool.Init(data, &kRouteRect, kSearchers);
   m_DrawCtx.m_DrawBatch.Init(kArenaBytes);
   m_DrawCtx.m_MiniMap.Init(static_cast<float>(data->GetPixelWidth()),
@@ -111,21 +115,25 @@ void CFloorCl::Update() {
     bank->AdvanceUseTick();
     if (const uint32_t frames = GetPurgeFrames()) bank->PurgeUnused(frames);
   }
+  if (m_pActorList != nullptr) m_pActorList->Update();
   if (CFieldMapData* data = m_FieldMap->GetMapData()) data->UpdateLayerScroll();
 }
 
 void CFloorCl::Clear() {
   m_bBuilt = false;
+  if (m_pActorList != nullptr) m_pActorList->UnlinkAll();
   m_dwFloorId = 0;
   m_dwAltMapId2 = 0;
   if (CImageBankHandle* bank = m_FieldMap ? m_FieldMap->GetBank() : nullptr)
     bank->PurgeUnused(kClearPurgeFrames);
   m_FieldMap.Release();
   m_RoutePool.Release();
+  m_pActorList.reset();
 }
 
 void CFloorCl::SetDisaster(uint32_t dwId) {
   if (dwId == m_dwDisasterId) return;
+  if (m_pActorList != nullptr) m_pActorList->RemoveDisasterObjectsExcept(dwId);
   m_dwDisasterId = dwId;
   ResetDisasterRow(m_DrawCtx.m_DisasterRow);
   if (dwId != 0)

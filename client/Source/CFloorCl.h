@@ -4,9 +4,9 @@
 // Built once from a floor description, updated every frame, destroyed by the
 // floor manager.
 //
-// The floor's actor list, battles, the linked effect of its disaster and its
-// positional sound objects belong to subsystems that join it with their own
-// code; until then the floor has none and its update skips their steps.
+// The floor's battles, the linked effect of its disaster and its positional
+// sound objects belong to subsystems that join it with their own code; until
+// then the floor has none and its update skips their steps.
 #pragma once
 
 #include "CFieldMapCl.h"
@@ -18,8 +18,10 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
+class CActorListCl;
 class CFloorManagerCl;
 
 // A mark on the floor's mini map.
@@ -49,11 +51,12 @@ class CFloorCl {
   // searchers, the draw batch and the mini map. False when the map cannot be
   // loaded or built; the caller destroys the floor.
   bool Build(const t_FloorDesc& desc);
-  // Per frame: the tile bank's clock and purge, the scrolling layers.
+  // Per frame: the tile bank's clock and purge, the actors, the scrolling layers.
   void Update();
-  // Undoes a build.
+  // Undoes a build: the actors leave the list (the actor manager keeps them).
   void Clear();
-  // The disaster in force (0: none) and its row of the disaster table.
+  // The disaster in force (0: none) and its row of the disaster table; the
+  // disaster objects of other disasters leave.
   void SetDisaster(uint32_t dwId);
   // A marker is added only when none of the id exists.
   void AddMarker(int32_t x, int32_t y, uint64_t qwId, int32_t nShown, int32_t nFlag2);
@@ -82,6 +85,8 @@ class CFloorCl {
   std::string m_strFifth;
   qvk::TNref_ptr<CFieldMapCl> m_FieldMap;  // shared with the map cache
   CRouteSearchPool m_RoutePool;
+  // The actors on this floor; made by Build, gone with Clear.
+  std::unique_ptr<CActorListCl> m_pActorList;
   bool m_bBuilt = false;
   CFloorDrawCtx m_DrawCtx;
   std::map<uint64_t, t_FloorMarker> m_Markers;

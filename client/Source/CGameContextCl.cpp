@@ -1,5 +1,6 @@
 #include "CGameContextCl.h"
 
+#include "CActorManagerCl.h"
 #include "CAnimCursorManager.h"
 #include "CAppWndCl.h"
 #include "CCarryRequestCl.h"
@@ -8,6 +9,8 @@
 #include "CEmotionIconManager.h"
 #include "CFaceClutData.h"
 #include "CFaceDataManager.h"
+#include "CFloorCl.h"
+#include "CFloorManagerCl.h"
 #include "CGWUIManager.h"
 #include "CGameInterfaceCl.h"
 #include "CInvitationList.h"
@@ -138,7 +141,8 @@ bool CGameContextCl::InitPlay() {
                      MakeMember(m_pMsgBalloons) && MakeMember(m_pUIRequest) && MakeMember(m_pCarryRequest) &&
                      MakeMember(m_pItemSrcParam) && MakeMember(m_pMacroState) && MakeMember(m_pPlayTimeLimit) &&
                      MakeMember(m_pCharaTitles) && MakeMember(m_pTitleRequest) && MakeMember(m_pTimeLimit) &&
-                     MakeMember(m_pInvitations);
+                     MakeMember(m_pInvitations) && MakeMember(m_pActorManager) &&
+                     MakeMember(m_pFloorManager);
   m_dwReserved = 0;
   m_nCursorId = kCursorNormal;
   return bMade && m_pUIManager != nullptr && m_pUIManager->InitPlayMain();
@@ -158,6 +162,8 @@ void CGameContextCl::ResetPlay() {
   if (m_pMyCharaData != nullptr) m_pMyCharaData->ReleaseFieldObjects();
   m_nCursorId = kCursorNormal;
   FlushFontsAndIcons();
+  DeleteMember(m_pFloorManager);
+  DeleteMember(m_pActorManager);
   DeleteMember(m_pInvitations);
   DeleteMember(m_pTimeLimit);
   DeleteMember(m_pTitleRequest);

@@ -14,6 +14,8 @@ class CNGameProperty;
 class CNKeyMapperManager;
 class CNTaskSys;
 }  // namespace qvk
+class CActorManagerCl;
+class CFloorManagerCl;
 class CAnimCursorManager;
 class CCarryRequestCl;
 class CCharaTitleDataCl;
@@ -58,8 +60,9 @@ class CGameContextCl {
   void Release();
   // Starts play: the own character's data, the balloon managers, the
   // request senders, the item definitions, the macro run, the play-time
-  // limit, the title definitions, the time limit and the invitations, then the play screen; false when a member cannot be made or
-  // the UI manager cannot build the screen (what was made stays for
+  // limit, the title definitions, the time limit, the invitations, the
+  // actor manager and the floor manager, then the play screen; false when a member cannot be made
+  // or the UI manager cannot build the screen (what was made stays for
   // ResetPlay).
   bool InitPlay();
   // Before ResetPlay when the field is left: changed game options saved, the
@@ -117,6 +120,9 @@ class CGameContextCl {
   CGWUIManager* m_pUIManager = nullptr;
   CSpeechBalloonManager* m_pSpeechBalloons = nullptr;
   CMsgBalloonManager* m_pMsgBalloons = nullptr;
+  // While play runs: every actor of the field and the floors they stand on.
+  CActorManagerCl* m_pActorManager = nullptr;
+  CFloorManagerCl* m_pFloorManager = nullptr;
   // What each drawn frame starts from (ARGB); modes may change it.
   uint32_t m_dwClearColor = 0xFF000000;
   // The modes an error leads to: the title (mode 3) or the error screen

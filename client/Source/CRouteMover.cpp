@@ -180,9 +180,11 @@ int32_t CRouteMover::StepWith(const qvk::CNVec2& step, bool bCarryOn) {
   }
   const float ss = Dot(step, step);
   // A mark counts from the next frame: this frame's step is already fixed.
+  // It is reached within one step of it (squares on both sides).
   if (!m_SpeedMarks.empty()) {
     const t_SpeedMark& mark = m_SpeedMarks.front();
-    if (Length(Sub(m_Pos, {mark.x, mark.y})) <= ss) {
+    const Vec toMark = Sub(m_Pos, {mark.x, mark.y});
+    if (Dot(toMark, toMark) <= ss) {
       m_fSpeed = mark.fSpeed;
       m_SpeedMarks.pop_front();
     }

@@ -3,20 +3,16 @@
 #include "CGameInterfaceCl.h"
 #include "CVideoWindowMsgCallback.h"
 #include "ModeHelpers.h"
-
-#include <DX9_CNDsWmvPlayer.h>
+#include "MoviePlayback.h"
 
 #include <Dx8_CNKeyMapManager.h>
-#include <Gam_CNFileSys.h>
 #include <Gam_CNTaskSys.h>
-#include <Win_CWinMsgRouter.h>
 
 #include <utility>
 
 namespace {
 
 constexpr uint16_t kKeySpace = 57;
-constexpr float kFullVolume = 10.0f;
 
 }  // namespace
 
@@ -32,31 +28,15 @@ void CTaskMoviePlay::Init() {
 }
 
 void CTaskMoviePlay::DropHolder() {
-  if (m_pVideo == nullptr) return;
-  m_pVideo->Stop();
-  if (g_pGameInterface != nullptr && g_pGameInterface->m_pWinMsgRouter != nullptr)
-    g_pGameInterface->m_pWinMsgRouter->RemoveCallback(m_pVideo.get());
-  m_pVideo.reset();
+  DropMovieHolder(m_pVideo);
 }
 
 bool CTaskMoviePlay::StartMovie() {
   DropHolder();
   m_nState = kIdle;
   m_bFinished = false;
-  if (g_pGameInterface == nullptr || g_pGameInterface->m_pFileSys == nullptr) return false;
-  const std::string strPath =
-      g_pGameInterface->m_pFileSys->GetFullPathString(("resource/" + m_strFile).c_str());
-  const DWORD dwAttributes = GetFileAttributesA(strPath.c_str());
-  if (strPath.empty() || dwAttributes == INVALID_FILE_ATTRIBUTES ||
-      (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-    return false;
-  m_pVideo = std::make_unique<CVideoWindowMsgCallback>();
-  if (g_pGameInterface->m_pWinMsgRouter != nullptr)
-    g_pGameInterface->m_pWinMsgRouter->AddCallback(m_pVideo.get());
-  if (!m_pVideo->Start(strPath.c_str(), kFullVolume)) {
-    Term();
-    return false;
-  }
+  m_pVideo = StartMovieHolder("resource/" + m_strFile);
+  if (m_pVideo == nullptr) return false;
   m_nState = kStarted;
   return true;
 }
@@ -90,7 +70,7 @@ void CTaskMoviePlay::Term() {
 
 bool CTaskMoviePlay::StopMovie() {
   if (m_nState == kPlaying) {
-    if (m_pVideo != nullptr && m_pVideo->GetPlayer() != nullptr) m_pVideo->GetPlayer()->Stop();
+    StopMoviePlayer(m_pVideo.get());
     m_nState = kStopping;
   }
   return m_nState == kStopping;

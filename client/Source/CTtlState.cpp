@@ -2,6 +2,7 @@
 
 #include "CTtlBgData.h"
 #include "CTtlLayer.h"
+#include "CVideoWindowMsgCallback.h"
 
 #include <cmath>
 
@@ -17,9 +18,12 @@ constexpr char kOverlayName[] = "TITLE";
 
 }  // namespace
 
-CTtlState::CTtlState() : m_pScene(std::make_unique<CTtlBgData>()), m_Stops(std::begin(kStops), std::end(kStops)) {}
+CTtlState::CTtlState()
+    : m_pScene(std::make_unique<CTtlBgData>()), m_Stops(std::begin(kStops), std::end(kStops)) {}
 
-CTtlState::~CTtlState() { Release(); }
+CTtlState::~CTtlState() {
+  Release();
+}
 
 void CTtlState::Configure(CImageBankMap* pBankMap, uint8_t bySceneSource, uint8_t byStartFlag,
                           const char* pszFolder) {
@@ -61,7 +65,9 @@ void CTtlState::Release() {
   m_pBankMap = nullptr;
 }
 
-void CTtlState::StartIdle() { m_dwIdleStart = timeGetTime(); }
+void CTtlState::StartIdle() {
+  m_dwIdleStart = timeGetTime();
+}
 
 void CTtlState::StepFader(t_TtlFader& fader) {
   if (fader.m_dwDirection == 0)

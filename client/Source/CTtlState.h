@@ -200,7 +200,7 @@ class CTtlState {
   int32_t m_nLoginFailures = 0;
   uint32_t m_dwLoginFailureTime = 0;
   int32_t m_nMovieState = kMovieNone;
-  CVideoWindowMsgCallback* m_pMovie = nullptr;
+  std::unique_ptr<CVideoWindowMsgCallback> m_pMovie;
   std::string m_strMovieFile = "resource/mop.dat";
   int32_t m_nAttractRuns = 0;
   int32_t m_nLogoStep = 0;

@@ -4,6 +4,8 @@
 #include "CImageBankMap.h"
 #include "CTtlBgData.h"
 #include "CTtlState.h"
+#include "CVideoWindowMsgCallback.h"
+#include "MoviePlayback.h"
 
 #include <Bas_GNStr.h>
 #include <Gam_CNFileSys.h>
@@ -127,7 +129,9 @@ void CTtlState::ReleaseLogos() {
   DropBank(m_pLogoBank);
 }
 
-bool CTtlState::TimedStepDone() const { return timeGetTime() - m_dwLogoStepStart >= m_dwLogoDuration; }
+bool CTtlState::TimedStepDone() const {
+  return timeGetTime() - m_dwLogoStepStart >= m_dwLogoDuration;
+}
 
 bool CTtlState::StepLogos() {
   StepFader(m_LogoFader);
@@ -206,10 +210,34 @@ bool CTtlState::StepLogos() {
   return false;
 }
 
-void CTtlState::OpenMovie(const std::string&) {}
+void CTtlState::OpenMovie(const std::string& strPath) {
+  if (m_nMovieState != kMovieNone) return;
+  m_pMovie = StartMovieHolder(strPath);
+  if (m_pMovie != nullptr) m_nMovieState = kMovieOpened;
+}
 
-bool CTtlState::PollMovie() { return true; }
+bool CTtlState::PollMovie() {
+  if (m_pMovie == nullptr) return true;
+  bool bOver = true;
+  if (m_nMovieState == kMovieOpened) {
+    bOver = m_pMovie->HasFailed();
+    if (!bOver && m_pMovie->HasOpened()) m_nMovieState = kMoviePlaying;
+  } else if (m_nMovieState == kMoviePlaying || m_nMovieState == kMovieStopRequested) {
+    bOver = !m_pMovie->IsPlaying();
+  }
+  if (bOver) ReleaseMovie();
+  return bOver;
+}
 
-void CTtlState::ReleaseMovie() { m_nMovieState = kMovieNone; }
+void CTtlState::ReleaseMovie() {
+  DropMovieHolder(m_pMovie);
+  m_nMovieState = kMovieNone;
+}
 
-bool CTtlState::SkipMovie() { return m_nMovieState == kMovieStopRequested; }
+bool CTtlState::SkipMovie() {
+  if (m_pMovie != nullptr && m_nMovieState == kMoviePlaying) {
+    StopMoviePlayer(m_pMovie.get());
+    m_nMovieState = kMovieStopRequested;
+  }
+  return m_nMovieState == kMovieStopRequested;
+}

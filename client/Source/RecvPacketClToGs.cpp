@@ -1,5 +1,6 @@
 #include "RecvPacketClToGs.h"
 
+#include "ActorNetHandlers.h"
 #include "CGameNetClToGs.h"
 #include "CNNetPacketDispatchManagerClToGs.h"
 #include "CNetContextCl.h"
@@ -20,6 +21,9 @@ namespace {
 bool Handle(const uint8_t* pMsg, size_t uSize) {
   using Handler = void (*)(const uint8_t*, size_t);
   static const std::pair<uint16_t, Handler> kHandlers[] = {
+      {59, RecvActorAppear},        {63, RecvActorIdList},    {64, RecvActorStatus},
+      {65, RecvActorFlag},          {67, RecvMoveRes},        {361, RecvActorPosSync},
+      {363, RecvActorKnown},
       {138, RecvRestrictionNotice}, {178, RecvOwnCharaData},  {282, RecvQuestResult},
       {283, RecvFriendListOp},      {286, RecvFriendState},   {312, RecvHelpTrigger},
       {338, RecvWindowCommand},     {339, RecvPendingSelect}, {423, RecvSkitStart},

@@ -11,6 +11,7 @@
 #include "CZorvAppCl.h"
 #include "StartupRegistration.h"
 #include "UIFonts.h"
+#include "Ui/CGWUIManager.h"
 
 #include <Bas_GNStr.h>
 #include <Gam_CNGameProperty.h>
@@ -87,6 +88,9 @@ bool RunResourceLoads(CTaskModeDataStartup& data) {
   RegisterCursorAnims(*pContext->m_pAnimCursor);
   if (!pContext->m_pEmotionIcons->Init(pFileSys, pPkdMap, pBankMap))
     return Logged(data, false, kCursorFailure, "");
+  if (!Logged(data, pContext->m_pUIManager->Init(pContext->m_pUISystem, pContext->m_pAnimCursor),
+              "UI System Initialize Failed.", "UI System Initialized."))
+    return false;
   return Logged(data, LoadFaces(*pContext), "Face Initialize Failed.", "CharaFace Initialized.") &&
          Logged(data, pContext->m_pFaceClut->Load(pFileSys, pPkdMap), "FacePalette Initialize Failed.",
                 "FacePalette Initialized.");

@@ -29,7 +29,8 @@ CGWUISystem* UISystem() {
 }  // namespace
 
 bool IsModeChangePending(const qvk::CNTaskSys* pTaskSys) {
-  return pTaskSys != nullptr && pTaskSys->GetTaskCtrl() != nullptr && pTaskSys->GetTaskCtrl()->IsRequestPending();
+  return pTaskSys != nullptr && pTaskSys->GetTaskCtrl() != nullptr &&
+         pTaskSys->GetTaskCtrl()->IsRequestPending();
 }
 
 CTtlState* GetTtlState() {
@@ -42,7 +43,9 @@ bool IsTitleKeyPressed(uint16_t wKey) {
   return pKeys != nullptr && wKey < qvk::NDIKEX_MAX && pKeys->GetTrigger()[wKey] != 0;
 }
 
-bool HasTitleKeyFocus() { return KeyMap() != nullptr && KeyMap()->HasFocus(); }
+bool HasTitleKeyFocus() {
+  return KeyMap() != nullptr && KeyMap()->HasFocus();
+}
 
 bool IsMouseInTitleClient(bool bCheckChildren) {
   return KeyMap() != nullptr && KeyMap()->IsMouseInClient(bCheckChildren);
@@ -50,8 +53,8 @@ bool IsMouseInTitleClient(bool bCheckChildren) {
 
 bool CreateTitleFrame(CGWBase* pFrame, uint32_t nCtrlId) {
   CGWUISystem* pUI = UISystem();
-  if (pUI != nullptr &&
-      pFrame->Create(pUI, nullptr, 0, 0, kScreenW, kScreenH, GWS_OVERLAPPED, 0, nullptr, nullptr, nCtrlId, 0, 0))
+  if (pUI != nullptr && pFrame->Create(pUI, nullptr, 0, 0, kScreenW, kScreenH, GWS_OVERLAPPED, 0, nullptr,
+                                       nullptr, nCtrlId, 0, 0))
     return true;
   delete pFrame;
   return false;
@@ -76,7 +79,8 @@ void ShowTitleFrame(uint32_t nCtrlId) {
 
 uint32_t StepTitleUI(const qvk::t_NTaskFrameInfo& info) {
   CGWUISystem* pUI = UISystem();
-  qvk::CNKeyMapperManager* pMappers = g_pGameInterface != nullptr ? g_pGameInterface->m_pKeyMapperMan : nullptr;
+  CGameContextCl* pContext = GetGameContext();
+  qvk::CNKeyMapperManager* pMappers = pContext != nullptr ? pContext->m_pKeyMapperMan : nullptr;
   qvk::CNKeyMapper* pMapper = pMappers != nullptr ? pMappers->GetKeyMapper(kUIKeyMapper) : nullptr;
   if (pUI == nullptr || pMapper == nullptr) return 0;
   const bool bPending = IsModeChangePending(info.m_pTaskSys);

@@ -3,6 +3,7 @@
 // from the real formats and the replay tests walk every reader's main paths.
 //   write_fuzz_corpus <corpus folder>
 #include "../support/FuzzGraphics.h"
+#include "ActorMessages.h"
 #include "AnmdWriter.h"
 #include "BnkdWriter.h"
 #include "BtlBgLayoutWriter.h"
@@ -584,6 +585,53 @@ void Invitations() {
   Write("InvitationFuzz", "cut-short.bin", Prefixed({Bytes(arrive.begin(), arrive.begin() + 180)}));
 }
 
+// Actor messages, each after the byte that picks its type (59, 63, 64, 65,
+// 361, 363, 67 by its value modulo 7): an NPC gate with its route and
+// extension records, state records of every kind, a full update record, a
+// position list and an answer to the own move request.
+void ActorMessages() {
+  using zorvtest::ActorRecordBytes;
+  const auto seed = [](uint8_t typeIndex, const std::vector<uint8_t>& message) {
+    Bytes out{typeIndex};
+    out.insert(out.end(), message.begin(), message.end());
+    return out;
+  };
+  zorvtest::t_ActorBase base;
+  base.uid = 0x44;
+  base.cellX = 12;
+  base.cellY = 12;
+  base.name = u"門番";
+  ActorRecordBytes gate(46, 0x34);
+  gate.U32(0x08, 3).U32(0x0C, 15).F32(0x10, 1.5f);
+  ActorRecordBytes route(43, 0x24);
+  route.U16(0x04, 12).U16(0x06, 12).U16(0x08, 30).U16(0x0A, 12).F32(0x0C, 1.0f).U8(0x1A, 2);
+  route.U16(0x1C, 800).U16(0x1E, 200).U16(0x20, 1000).U16(0x22, 200);
+  ActorRecordBytes text(41, 4);
+  text.Text(0x04, u"label");
+  Write("ActorMessagesFuzz", "appear-gate.bin",
+        seed(0,
+             zorvtest::ActorAppearMessage(0, 0x44, 7, {zorvtest::ActorBaseRecord(base), route, text, gate})));
+  ActorRecordBytes update(153, 16);
+  update.U64(4, 0x43).U32(12, 0x00FFFFFFu);
+  for (size_t o = 16; o < 220; o += 4) update.U32(o, 0x00140014u);
+  Write("ActorMessagesFuzz", "state-records.bin",
+        seed(2,
+             zorvtest::ActorStatusMessage(0x100, 7,
+                                          {zorvtest::StateRecord(148, 0x42), zorvtest::StateRecord(149, 0x42),
+                                           zorvtest::StateRecord(150, 0x42), zorvtest::StateRecord(151, 0x77),
+                                           zorvtest::PositionRecord(0x43, 900.0f, 500.0f, 30, 30), update})));
+  Write("ActorMessagesFuzz", "position-list.bin",
+        seed(4, zorvtest::PositionListMessage(0x100, 7, {{0x42, 300.0f, 200.0f}, {0x43, 1200.0f, 500.0f}})));
+  Write("ActorMessagesFuzz", "leave.bin", seed(0, zorvtest::ActorAppearMessage(-97, 0x42, 7, {})));
+  zorvtest::t_MoveAnswer answer;
+  answer.uid = 0x100;
+  answer.currentX = 18;
+  answer.currentY = 10;
+  answer.goalX = 30;
+  answer.goalY = 10;
+  Write("ActorMessagesFuzz", "move-answer.bin", seed(6, zorvtest::MoveAnswerMessage(answer)));
+}
+
 void TitleScenes() {
   using zorvtest::TtlCsvRow;
   const std::string scene = zorvtest::BuildSceneCsv(
@@ -605,8 +653,7 @@ void TitleScenes() {
                                           {.objType = "SPRITE", .image = "tex/title0.tga", .srcW = "512"}}));
   std::vector<std::string> header = zorvtest::SceneCsvHeader();
   header.pop_back();
-  Write("TitleSceneCsvFuzz", "header-short.csv",
-        "\x00" + zorvtest::BuildSceneCsv({{.objType = "LAYER"}}, header));
+  Write("TitleSceneCsvFuzz", "header-short.csv", "\x00" + zorvtest::BuildSceneCsv({{.objType = "LAYER"}}, header));
 }
 
 // Runs of every list of the player's data and the definition answers.
@@ -692,6 +739,7 @@ int main(int argc, char** argv) {
   Pages();
   FieldMaps();
   Invitations();
+  ActorMessages();
   PlayerData();
   PlayAnswers();
   LookAnswers();

@@ -189,7 +189,8 @@ TEST_F(SdlStartup, WindowedZeroFillsTheScreen) {
   int framesInTitle = 0;
   while (Clock::now() < limit && framesInTitle < 60) {
     g_pGameInterface->m_pBaseGame->ExecFrame();
-    if (Ctrl()->GetMode() == 2) ++framesInTitle;
+    // Without the title's picture (its logos) the frame is the clear colour.
+    if (Ctrl()->GetMode() == 2 && framesInTitle++ == 0) GetGameContext()->m_pTaskSys->KillTaskID(30, 0);
   }
   // Checked with the client still running, asserted after it closed: a
   // client left open would wait in a box of its own.

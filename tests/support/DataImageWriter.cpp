@@ -161,6 +161,8 @@ std::string BuildCpdt(const std::vector<CpdPart>& parts, bool encipher) {
     w.Put32(entry + 32, w.Text(p.paletteFile));
     w.Put32(entry + 40, w.Text(p.anim0));
     w.Put32(entry + 48, w.Text(p.anim1));
+    if (!p.bank0.empty()) w.Put32(entry + 44, w.Text(p.bank0));
+    if (!p.bank1.empty()) w.Put32(entry + 52, w.Text(p.bank1));
   }
   w.EndBlock(encipher ? "wisp ora" : nullptr);
   return w.Seal(kCpdtDigestAt);

@@ -86,6 +86,7 @@ std::string BuildAtdt(const std::vector<AtdMotion>& motions, bool encipher = tru
 
 struct CpdPart {
   std::string kind, partId, paletteArchive, animArchive, paletteFile, anim0, anim1;
+  std::string bank0 = {}, bank1 = {};  // the image banks of the two animations
 };
 // "CPDT": 56-byte part entries, the texts in one block ("wisp ora" when asked).
 std::string BuildCpdt(const std::vector<CpdPart>& parts, bool encipher = true);

@@ -10,6 +10,7 @@
 #include "PlayOverlayFiles.h"
 #include "ScratchFolder.h"
 #include "TitleDataFiles.h"
+#include "UiTextureSet.h"
 
 namespace zorvtest {
 
@@ -65,8 +66,10 @@ void WriteStaticDataFiles(const ScratchFolder& folder, const std::string& root,
   folder.Write(root + "/resource/zorvmsg3_jp.sms", BuildSms2({{1000, u"third"}}));
   WriteIconFile(folder, root);
   WriteStatusIconFiles(folder, root);
-  // The title that follows the start-up: its scene, logos, terms and copyright strip.
+  // The title that follows the start-up: its scene, logos, terms and copyright strip, and the
+  // UI's textures, which it loads again when it comes back.
   WriteTitleFiles(folder, root);
+  WriteUiTextureSet(folder, root);
   WriteCursorFiles(folder, root);
   WriteScreenShotStripFiles(folder, root);
 }

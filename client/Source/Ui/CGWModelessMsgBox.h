@@ -1,9 +1,10 @@
-// The one question-and-answer box of the client: a caption, a wrapped and
-// centred text, up to four buttons in a row and an optional "do not show
-// again" check box. It does not block: the answer goes to the owner as
-// notification 85 (a = the box's control id, b = the button's result, c = the
-// check box), then the box hides, is destroyed at the end of the frame and
-// deletes itself (unless type bit 0x100 keeps it for its creator).
+// The question-and-answer box of the client: a caption, a wrapped and
+// centred text, up to four buttons in one centred row and an optional
+// "don't show again" check box. It does not block: once a button or the
+// close box is pressed it sends one answer (notification 85: a = the box's
+// control id, b = the button's result, c = the check box's state) to its
+// owner, hides, is destroyed at the end of the frame and deletes itself.
+// Always allocated on the heap; after a failed Create the creator deletes it.
 #pragma once
 
 #include "CGWBaseFrame.h"
@@ -13,38 +14,52 @@
 #include <cstdint>
 #include <string>
 
-constexpr uint32_t GWMB_NOTIFY_ANSWER = 85;
-// Type bits.
-constexpr uint32_t GWMB_PRESET_MASK = 0x0F;
-constexpr uint32_t GWMB_MODAL = 0x10;
-constexpr uint32_t GWMB_KEEP_OBJECT = 0x100;
-constexpr uint32_t GWMB_POPUP = 0x200;
-constexpr uint32_t GWMB_CHECKBOX = 0x400;
-constexpr uint32_t GWMB_PLAIN_FACE = 0x800;
-constexpr uint32_t GWMB_NO_CAPTION = 0x1000;
-constexpr uint32_t GWMB_LOW_TEXT = 0x2000;
+// The answer notification.
+constexpr uint32_t GWN_MSGBOX_ANSWER = 85;
+
+// Type bits of Create.
+constexpr uint32_t GW_MB_PRESET_MASK = 0x0F;
+constexpr uint32_t GW_MB_MODAL = 0x10;
+constexpr uint32_t GW_MB_KEEPOBJECT = 0x100;
+constexpr uint32_t GW_MB_POPUP = 0x200;
+constexpr uint32_t GW_MB_CHECKBOX = 0x400;
+constexpr uint32_t GW_MB_PLAINBACK = 0x800;
+constexpr uint32_t GW_MB_NOCAPTION = 0x1000;
+constexpr uint32_t GW_MB_TEXTLOW = 0x2000;
 
 class CGWModelessMsgBox : public CGWBaseFrame {
  public:
-  static constexpr int kButtonCount = 4;
+  static constexpr int kButtons = 4;
   static constexpr uint32_t kCheckBoxId = 1000;
+  // The close box's answer.
+  static constexpr uint32_t kCloseResult = 2;
 
-  CGWModelessMsgBox() = default;
-  ~CGWModelessMsgBox() override = default;
+  CGWModelessMsgBox();
 
-  // Slot 0-3 gets the caption (empty when null) and its result (0 ends the row).
-  bool SetButton(int nSlot, const char16_t* pszCaption, uint32_t dwResult);
-  void SetTextColor(uint32_t dwArgb) { m_dwTextColor = dwArgb; }
-  void SetButtonTextColors(uint32_t dwUp, uint32_t dwPressed, uint32_t dwHovered);
-  // 0-3 the buttons, 4 the check box, null otherwise.
-  CGWBase* GetButton(int nIndex);
+  // Slot 0 to 3: its caption (empty when null) and result; 0 ends the row.
+  bool SetButton(int slot, const char16_t* caption, uint32_t result);
+  void SetTextColor(uint32_t argb) { m_dwTextColor = argb; }
+  void SetButtonTextColors(uint32_t up, uint32_t pressed, uint32_t hovered);
+  // 0 to 3 the buttons, 4 the check box; null otherwise.
+  CGWBase* GetButton(int index);
+  // Space on each side of the text, and between the text and the buttons;
+  // 0 keeps the standard 8.
+  void SetTextMargins(int horizontal, int vertical) {
+    m_nMarginX = horizontal;
+    m_nMarginY = vertical;
+  }
+  void SetButtonMargin(int margin) { m_nButtonMargin = margin; }
+  void SetButtonHeight(int height) { m_nButtonHeight = height; }
+  uint64_t m_qwUserTag = 0;
 
-  bool CreateEx(CGWUISystem* pUI, uint32_t dwCtrlId, const char16_t* pszCaption, const char16_t* pszText,
-                uint32_t dwType, const char16_t* pszCheckCaption, CGWBase* pParent, CGWBase* pOwner,
-                uint32_t dwId);
-  bool Create(CGWUISystem* pUI, uint32_t dwCtrlId, const char16_t* pszCaption, const char16_t* pszText,
-              uint32_t dwType, CGWBase* pParent, CGWBase* pOwner, uint32_t dwId) {
-    return CreateEx(pUI, dwCtrlId, pszCaption, pszText, dwType, nullptr, pParent, pOwner, dwId);
+  // The type's preset buttons, the text (kept when null) and the check
+  // box's caption; the frame at (0, 0) laid out by OnCreate, centred in the
+  // parent (the desktop when null); owner null = the parent.
+  bool CreateEx(CGWUISystem* ui, uint32_t ctrlId, const char16_t* caption, const char16_t* text,
+                uint32_t type, const char16_t* checkCaption, CGWBase* parent, CGWBase* owner, uint32_t id);
+  bool Create(CGWUISystem* ui, uint32_t ctrlId, const char16_t* caption, const char16_t* text, uint32_t type,
+              CGWBase* parent, CGWBase* owner, uint32_t id) {
+    return CreateEx(ui, ctrlId, caption, text, type, nullptr, parent, owner, id);
   }
 
   int OnCreate(const CGWCreateParams* params) override;
@@ -52,29 +67,30 @@ class CGWModelessMsgBox : public CGWBaseFrame {
   int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override;
   void PostNcDestroy() override;
 
-  const std::u16string& GetMessageText() const { return m_strMessage; }
+  const std::u16string& GetMessageText() const { return m_strText; }
   const RECT& GetTextRect() const { return m_rcText; }
-
-  uint64_t m_qwUserTag = 0;
-  int32_t m_nTextMarginX = 0;  // 0: the default
-  int32_t m_nTextMarginY = 0;
-  int32_t m_nButtonMargin = 0;  // 0 or less: 8
-  int32_t m_nButtonHeight = 0;  // 0 or less: the UI system's standard control height
+  uint32_t GetType() const { return m_dwType; }
 
  private:
   void ApplyPreset();
-  uint32_t FrameStyle() const;
   int CountButtons() const;
-  // Sends the answer once, hides the box and queues its destruction.
-  bool Answer(uint32_t dwResult);
+  bool CreateControls(int clientW, int buttonW, int buttonH, int rowW);
+  // Sends the answer once, hides and queues the box; false when hidden or queued.
+  bool Answer(uint32_t result);
 
-  std::u16string m_strMessage;
+  std::u16string m_strText;
   uint32_t m_dwType = 0;
-  CGWButtonCtrl m_aButtons[kButtonCount];
+  CGWButtonCtrl m_Buttons[kButtons];
   CGWCheckBoxCtrl m_CheckBox;
   std::u16string m_strCheckCaption;
   RECT m_rcText{0, 0, 0, 0};
   uint32_t m_dwTextColor = 0xFF50463C;
-  std::u16string m_astrCaptions[kButtonCount];
-  uint32_t m_adwResults[kButtonCount] = {};
+  std::u16string m_strButtonCaptions[kButtons];
+  uint32_t m_dwResults[kButtons] = {0, 0, 0, 0};
+  int m_nButtonMargin = 0;
+  int m_nButtonHeight = 0;
+  int m_nMarginX = 0;
+  int m_nMarginY = 0;
+  int m_nCheckW = 0;
+  int m_nCheckH = 0;
 };

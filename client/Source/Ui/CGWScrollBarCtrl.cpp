@@ -5,6 +5,8 @@
 #include "CGWUISystem.h"
 #include "CGWViewportScope.h"
 
+#include "../MoveRectTo.h"
+
 #include <Sys_CNRect.h>
 
 #include <algorithm>
@@ -227,11 +229,9 @@ void CGWScrollBarCtrl::DragThumb(POINT pt) {
   const int from = IsVertical() ? m_ptThumbStart.y : m_ptThumbStart.x;
   const int start = std::max(std::min(from + moved, TrackEnd() - len), TrackStart());
   if (IsVertical()) {
-    m_rcThumb.top = start;
-    m_rcThumb.bottom = start + len;
+    MoveRectTo(m_rcThumb, m_rcThumb.left, start);
   } else {
-    m_rcThumb.left = start;
-    m_rcThumb.right = start + len;
+    MoveRectTo(m_rcThumb, start, m_rcThumb.top);
   }
   Recalc(true);
   Notify(0);

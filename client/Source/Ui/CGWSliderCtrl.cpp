@@ -6,6 +6,8 @@
 #include "CGWUISystem.h"
 #include "CGWViewportScope.h"
 
+#include "../MoveRectTo.h"
+
 #include <Sys_CNRect.h>
 
 #include <algorithm>
@@ -68,9 +70,7 @@ double CGWSliderCtrl::Scale() const {
 void CGWSliderCtrl::SetValue(int value) {
   if (m_nMin == m_nMax) return;
   m_nValue = std::clamp(value, std::min(m_nMin, m_nMax), std::max(m_nMin, m_nMax));
-  const int left = static_cast<int>((m_nValue - m_nMin) * Scale());
-  m_rcThumb.right = left + (m_rcThumb.right - m_rcThumb.left);
-  m_rcThumb.left = left;
+  MoveRectTo(m_rcThumb, static_cast<int>((m_nValue - m_nMin) * Scale()), m_rcThumb.top);
 }
 
 int CGWSliderCtrl::ValueAt(int x) const {
@@ -117,12 +117,10 @@ int CGWSliderCtrl::OnButtonDown(uint32_t buttons, uint32_t keys, int x, int y) {
 int CGWSliderCtrl::OnMouseMove(uint32_t keys, int x, int y) {
   if (!m_bDragging || !(keys & kLeftButton) || !CGWPressCapture::Holds(this) || x == m_ptDragStart.x)
     return CGWBase::OnMouseMove(keys, x, y);
-  const int width = m_rcThumb.right - m_rcThumb.left;
   int left = m_ptThumbStart.x + (x - m_ptDragStart.x);
   if (left + kThumbCentre < m_rcTrack.left) left = m_rcTrack.left - kThumbCentre;
   if (left >= m_rcTrack.right) left = m_rcTrack.right - kThumbCentre;
-  m_rcThumb.left = left;
-  m_rcThumb.right = left + width;
+  MoveRectTo(m_rcThumb, left, m_rcThumb.top);
   return Change(ValueFromThumb());
 }
 

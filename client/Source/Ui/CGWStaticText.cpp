@@ -2,6 +2,7 @@
 
 #include "CGWUISystem.h"
 #include "CGWViewportScope.h"
+#include "CGWWrappedLine.h"
 
 #include <Sys_CNRect.h>
 #include <ZivA_CNFont.h>
@@ -82,24 +83,10 @@ int CGWStaticText::OnDraw(CGWDrawContext* ctx, uint32_t) {
   if (GetExStyle() & GWS_EX_ST_VCENTER) y = client.top + (client.bottom - client.top) / 2 - lineHeight / 2;
   for (size_t pos = 0; pos < text.size(); y += lineHeight) {
     const char16_t* p = text.c_str() + pos;
-    const size_t remaining = text.size() - pos;
-    const int fit = font->CountFitW(width, p, int(remaining), 0);
-    if (fit < 1) break;
-    // A break among the fitting characters (or right after them) ends the line there.
-    size_t length = size_t(fit), skip = 0;
-    const size_t scan = std::min(size_t(fit) + 1, remaining);
-    for (size_t i = 0; i < scan; ++i) {
-      if (p[i] == u'\n') {
-        length = i, skip = 1;
-        break;
-      }
-      if (p[i] == u'\r' && i + 1 < remaining && p[i + 1] == u'\n') {
-        length = i, skip = 2;
-        break;
-      }
-    }
-    if (length > 0) DrawLine(ctx, std::u16string(p, length), p, client.left, width, y);
-    pos += length + skip;
+    CGWWrappedLine line;
+    if (!NextWrappedLine(*font, p, text.size() - pos, width, &line)) break;
+    if (line.m_nLength > 0) DrawLine(ctx, std::u16string(p, line.m_nLength), p, client.left, width, y);
+    pos += line.m_nLength + line.m_nBreak;
   }
   return GW_RESULT_HANDLED;
 }

@@ -6,8 +6,8 @@
 
 #include "CGWButtonCtrl.h"
 #include "CGWLayoutFrame.h"
+#include "CGWModelessMsgBox.h"
 #include "CGWMsgTextListCtrl.h"
-#include "CGWSkinPartName.h"
 
 #include <cstdint>
 
@@ -52,10 +52,28 @@ void WriteTitleRequest(int32_t nRequest);
 bool CreateTtlButton(CGWButtonCtrl& button, CGWBase* parent, uint32_t nId, uint32_t nCaption, int x, int y, int w,
                      int h, const char* pszSkin);
 RECT ClientRectOf(const CGWBase& window);
-// The part names of the inner windows' skin; its first kTtlFramePartCount
-// rows are the frame parts that the title message boxes share.
-constexpr int kTtlFramePartCount = 14;
-const CGWSkinPartName* TtlFramePartNames();
+
+// One control of a table for CreateControlsFromTable.
+struct TtlCtrlDesc {
+  // 0 static text, 1 edit, 2 button, 3 check box, 4 end of table; others skipped.
+  uint32_t m_nKind;
+  uint32_t m_nCtrlId;
+  // Message number of the caption; 0 none.
+  uint32_t m_nCaption;
+  int32_t m_nX, m_nY, m_nW, m_nH;
+  // Skin of buttons and check boxes; null or empty none.
+  const char* m_pszSkin;
+  uint32_t m_dwStyle;
+  uint32_t m_dwExStyle;
+  // Taken only when above 0.
+  int32_t m_nFont;
+};
+
+// Makes the table's controls as children of the parent, each deleting
+// itself when destroyed, until the end record; false at the first control
+// that cannot be made (those made stay) or without parent or table. A table
+// without end record throws CNInfinityLoopException at its millionth record.
+bool CreateControlsFromTable(CGWBase* parent, const TtlCtrlDesc* table);
 
 // An inner window of a title screen: its skin ("ui/ttlfrm3.bcv") draws the
 // frame, the caption bar and a filter; no stock frame or background.
@@ -68,6 +86,27 @@ class CGWSkinTtlBaseWnd : public CGWBase {
   int DrawNonClient(CGWDrawContext*, uint32_t) override { return 1; }
   int DrawFrame(CGWDrawContext*) override { return 1; }
 };
+
+// The message box of the title screens: frame parts of its own skin, the
+// caption text alone on its bar.
+class CGWSkinModelessMsgBox : public CGWModelessMsgBox {
+ public:
+  // The frame's parts to the box, the button's parts to each made button;
+  // false when either file does not load (what was added stays).
+  bool LoadSkins(const char* pszFrameBcv, const char* pszButtonBcv);
+  int OnDraw(CGWDrawContext* ctx, uint32_t value) override;
+  int DrawSkinBackground(CGWDrawContext*) override { return 1; }
+  int DrawNonClient(CGWDrawContext*, uint32_t) override { return 1; }
+  int DrawFrame(CGWDrawContext* ctx) override;
+};
+
+// A skinned box owned by the window, which gets its answer (notification 85,
+// a = 0, b = the pressed button's result); false when it cannot be made.
+bool ShowTtlMsgBox(CGWBase* owner, const char16_t* text, const char16_t* caption, uint32_t flags);
+// The error box of the title windows: caption "Error", one OK button.
+bool ShowTtlErrorBox(CGWBase* owner, const char16_t* text);
+// The title boxes' skins and colours, for a created box.
+void DressTtlMsgBox(CGWSkinModelessMsgBox& box);
 
 // A full-screen frame of a title screen.
 class CGWndTtlBaseFrame : public CGWLayoutFrame {};
@@ -86,6 +125,7 @@ class CGWndTtlTitleStartFrame : public CGWndTtlBaseFrame {
   static constexpr uint32_t kWebButton = 100;
   static constexpr uint32_t kStartButton = 101;
   static constexpr uint32_t kQuitButton = 102;
+  static constexpr int32_t kWebPage = 0;
 
   int OnCreate(const CGWCreateParams* params) override;
   int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override;
@@ -124,8 +164,10 @@ class CGWndTtlLicenceFrame : public CGWLayoutFrame {
   static constexpr uint32_t kCtrlId = 37;
   static constexpr uint32_t kWebButton = 100;
   static constexpr uint32_t kLicenceWnd = 103;
+  static constexpr int32_t kWebPage = 1;
 
   int OnCreate(const CGWCreateParams* params) override;
+  int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override;
   CGWndTtlLicenceWnd& GetLicenceWnd() { return m_LicenceWnd; }
 
  private:

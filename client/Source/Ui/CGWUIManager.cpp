@@ -4,6 +4,7 @@
 #include "CGWChatWndManager.h"
 #include "CGWMenu.h"
 #include "CGWMessageLog.h"
+#include "CGWScreen.h"
 #include "CGWUISystem.h"
 #include "MsgText.h"
 
@@ -35,6 +36,18 @@ bool IsShown(const CGWBase* pWnd) {
 }
 
 }  // namespace
+
+bool CGWUIManager::Init(CGWUISystem* pUI, CAnimCursorManager* pCursor) {
+  if (pUI == nullptr) return false;
+  if (pUI->GetDesktop() != nullptr) return true;
+  auto* desktop = new (std::nothrow) CGWScreen;
+  if (desktop == nullptr) return false;
+  desktop->InitScreenWindow(pUI, 0, 0, pUI->GetMetric(GWM_SCREEN_W), pUI->GetMetric(GWM_SCREEN_H),
+                            GWS_INPUTPASS);
+  if (pUI->Init(pCursor, desktop)) return true;
+  delete desktop;
+  return false;
+}
 
 bool CGWUIManager::InitPlayMain() {
   ReleasePlayMain();

@@ -7,10 +7,12 @@
 
 #include <cstdint>
 
+class CAnimCursorManager;
 class CGWBase;
 class CGWChatWndManager;
 class CGWMenu;
 class CGWMessageLog;
+class CGWUISystem;
 
 class CGWUIManager {
  public:
@@ -19,6 +21,10 @@ class CGWUIManager {
   CGWUIManager& operator=(const CGWUIManager&) = delete;
   virtual ~CGWUIManager() { ReleasePlayMain(); }
 
+  // Gives the UI system its desktop, a screen window over the whole screen
+  // that lets input pass, and the cursor manager; true when it has one
+  // already, false for a null UI system.
+  bool Init(CGWUISystem* pUI, CAnimCursorManager* pCursor);
   // Builds the play screen (a screen built before is released first): state 1,
   // the chat-window manager and the message log. False, with the log lines,
   // when that fails; what was made is released again.

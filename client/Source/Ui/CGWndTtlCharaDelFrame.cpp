@@ -1,6 +1,5 @@
 #include "CGWndTtlCharaDelFrame.h"
 
-#include "CGWSkinModelessMsgBox.h"
 #include "CGWTitleAllFrame.h"
 #include "CGWUISystem.h"
 
@@ -30,8 +29,7 @@ void CGWndTtlCharaDelFrame::Start(const char16_t* pszName) {
 bool CGWndTtlCharaDelFrame::ShowQuestion(int nStage, const char16_t* pszName) {
   auto* pBox = new (std::nothrow) CGWSkinModelessMsgBox;
   if (pBox == nullptr) return false;
-  pBox->m_nTextMarginX = 24;
-  pBox->m_nTextMarginY = 24;
+  pBox->SetTextMargins(24, 24);
   pBox->SetButton(0, GetMsgText(2000).c_str(), kYes);
   pBox->SetButton(1, GetMsgText(2001).c_str(), kNo);
   const bool bFirst = nStage == 0;
@@ -43,12 +41,12 @@ bool CGWndTtlCharaDelFrame::ShowQuestion(int nStage, const char16_t* pszName) {
     delete pBox;
     return false;
   }
-  pBox->ApplyTitleLook();
+  DressTtlMsgBox(*pBox);
   return true;
 }
 
 int CGWndTtlCharaDelFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
-  if (code != GWMB_NOTIFY_ANSWER || (a != kFirstBox && a != kSecondBox))
+  if (code != GWN_MSGBOX_ANSWER || (a != kFirstBox && a != kSecondBox))
     return CGWLayoutFrame::OnCommand(code, a, b, c, sender);
   if (b == kNo) {
     WriteTitleRequest(kTtlReqDeleteNo);

@@ -1,6 +1,5 @@
 #include "CGWndTtlErrorDispFrame.h"
 
-#include "CGWSkinModelessMsgBox.h"
 #include "CGWTitleAllFrame.h"
 #include "CGWUISystem.h"
 
@@ -17,21 +16,20 @@ bool CGWndTtlErrorDispFrame::ShowError(const char16_t* pszText, const char16_t* 
   if (m_dwRequest != 0) return false;
   auto* pBox = new (std::nothrow) CGWSkinModelessMsgBox;
   if (pBox == nullptr) return false;
-  pBox->m_nTextMarginX = 24;
-  pBox->m_nTextMarginY = 24;
+  pBox->SetTextMargins(24, 24);
   const char16_t* pszShown = pszCaption != nullptr && *pszCaption != 0 ? pszCaption : u"Error";
   if (!pBox->Create(GetUISystem(), kBoxId, pszShown, pszText, kErrorBoxFlags, this, this, 0)) {
     delete pBox;
     return false;
   }
-  pBox->ApplyTitleLook();
+  DressTtlMsgBox(*pBox);
   GetUISystem()->PlayUISound5();
   m_dwRequest = dwNumber;
   return true;
 }
 
 int CGWndTtlErrorDispFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
-  if (code == GWMB_NOTIFY_ANSWER && m_dwRequest != 0) {
+  if (code == GWN_MSGBOX_ANSWER && m_dwRequest != 0) {
     WriteTitleRequest(static_cast<int32_t>(m_dwRequest));
     m_dwRequest = 0;
     return GW_RESULT_HANDLED;

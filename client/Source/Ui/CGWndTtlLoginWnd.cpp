@@ -1,6 +1,5 @@
 #include "CGWndTtlLoginWnd.h"
 
-#include "CGWSkinModelessMsgBox.h"
 #include "CGWUISystem.h"
 
 #include "../FormatWString.h"

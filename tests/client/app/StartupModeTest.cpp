@@ -95,9 +95,8 @@ TEST_F(StartupMode, StartUpRunsItsStepsThenTheTitleFollowsAfterTheFade) {
   EXPECT_EQ(app_.m_bStartupDone, 1);
   EXPECT_FALSE(HasData(1));
   EXPECT_TRUE(HasData(2));
-  EXPECT_FALSE(HasTask(20));
-  EXPECT_FALSE(HasTask(30));
-  EXPECT_TRUE(HasTask(10));
+  // The title's own tasks took the ids.
+  for (const uint32_t task : {10u, 20u, 30u, 152u}) EXPECT_TRUE(HasTask(task)) << task;
   EXPECT_TRUE(HasTask(200));  // the fade-in runs
   for (int i = 0; i < 40; ++i) Frame();
   EXPECT_FALSE(HasTask(200));
@@ -124,6 +123,8 @@ TEST_F(StartupMode, TheFirstFramesFadeToBlackAndTheTitleFadesInFromBlack) {
     greens.push_back(CentreGreen());
   }
   ASSERT_EQ(Ctrl()->GetMode(), 2u);
+  // Without the title's picture (its logos come after the fade) the frame is the clear colour.
+  GetGameContext()->m_pTaskSys->KillTaskID(30, 0);
   for (int i = 0; i < 35; ++i) {
     Frame();
     greens.push_back(CentreGreen());

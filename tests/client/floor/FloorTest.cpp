@@ -1,7 +1,8 @@
 // Floors and the floor manager on the sample town: a floor built from its
 // description, ids held once, the map cache by cache mode and memory, the
 // purge ages of the tile images, and everything given back when the floors
-// and the cache go.
+// and the cache go; the floor's actor list, run by its update and left by its
+// actors when the floor goes.
 #include <gtest/gtest.h>
 #include <layer/memory_status.h>
 
@@ -9,10 +10,16 @@
 #include <string>
 
 #include "AssertRecorder.h"
+#include "CActorCl.h"
+#include "CActorListCl.h"
+#include "CActorManagerCl.h"
 #include "CFieldMapData.h"
 #include "CImageBankHandle.h"
+#include "CRouteMover.h"
 #include "CRoutePath.h"
+#include "CRouteSearcher.h"
 #include "FloorFixture.h"
+#include "t_ActorCreateInfo.h"
 
 namespace {
 
@@ -59,6 +66,50 @@ TEST_F(FloorTest, AFloorIsBuiltFromItsDescription) {
   CRoutePath path;
   const RouteSearchResult result = floor->m_RoutePool.Search(path, {24, 16}, {24, 0}, 0);
   EXPECT_TRUE(result == ROUTE_OK || result == ROUTE_PARTIAL) << result;
+}
+
+// A walker on the town's crossroads: the floor's update walks it, and the
+// floor and the actor manager may go in either order.
+TEST_F(FloorTest, TheFloorsActorListHoldsItsActorsAndItsUpdateRunsThem) {
+  for (const bool floorFirst : {true, false}) {
+    SCOPED_TRACE(floorFirst ? "floor first" : "actors first");
+    auto actors = std::make_unique<CActorManagerCl>();
+    t_FloorDesc desc = Desc(0x101);
+    desc.pActorManager = actors.get();
+    CFloorCl* floor = manager->CreateFloor(desc);
+    ASSERT_NE(floor, nullptr);
+    ASSERT_NE(floor->m_pActorList, nullptr);
+    CActorListCl& list = *floor->m_pActorList;
+    EXPECT_EQ(list.GetFieldMap(), floor->m_FieldMap->GetMapData());
+    EXPECT_EQ(list.GetManager(), actors.get());
+    t_ActorCreateInfo info;
+    info.m_qwUid = 0x42;
+    info.m_dwKind = CActorCl::KIND_PC;
+    info.m_dwFloorId = 0x101;
+    info.m_nCellX = 24;
+    info.m_nCellY = 16;
+    CActorCl* walker = list.Create(info);
+    ASSERT_NE(walker, nullptr);
+    EXPECT_EQ(walker->GetList(), &list);
+    EXPECT_TRUE(walker->GetQuadLink()->IsLinked()) << "the list's quad tree covers the town";
+    CWorldPath path;
+    ASSERT_TRUE(walker->SearchWorldPath({24, 16}, {24, 10}, ROUTE_FLAG_NO_SLICE, &path));
+    walker->GetMover()->SetPath(path);
+    const float y0 = walker->m_fWorldY;
+    floor->Update();
+    EXPECT_LT(walker->m_fWorldY, y0) << "one frame's walk north";
+    if (floorFirst) {
+      manager->DeleteAllFloors();
+      EXPECT_EQ(walker->GetList(), nullptr);
+      EXPECT_FALSE(walker->GetQuadLink()->IsLinked());
+      EXPECT_EQ(actors->Find(0x42), walker) << "the manager keeps its actors";
+      actors.reset();
+    } else {
+      actors.reset();
+      EXPECT_TRUE(floor->m_pActorList->GetActors().empty());
+      manager->DeleteAllFloors();
+    }
+  }
 }
 
 TEST_F(FloorTest, AnIdAlreadyHeldYieldsNoFloorAndKeepsTheFirst) {
@@ -175,7 +226,7 @@ TEST_F(FloorTest, PurgeAgesFollowTheCacheModeAndTheMinimumCacheOption) {
     uint32_t mode;
     int32_t minimum;
     uint32_t frames;
-  } cases[] = {{0, 0, 3600}, {1, 0, 36000}, {2, 0, 0}, {3, 0, 0}, {13, 0, 36000},
+  } cases[] = {{0, 0, 3600}, {1, 0, 36000}, {2, 0, 0},    {3, 0, 0},    {13, 0, 36000},
                {0, 1, 3600}, {1, 1, 3600},  {2, 1, 3600}, {15, 1, 3600}};
   for (const Case& c : cases) {
     manager->SetCacheMode(c.mode);

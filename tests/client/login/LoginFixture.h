@@ -61,6 +61,7 @@ class LoginFixture : public titletest::TitleScreenFixture {
     settings.m_MasterHost = "127.0.0.2";
     std::string error;
     ASSERT_TRUE(servers.Start(settings, error)) << error;
+    extraMessages = LoginMessages();
     TitleScreenFixture::SetUp();
     // Message boxes measure their text with the UI's default font.
     gi.m_pFontMan = new qvk::CNFontManager(nullptr);
@@ -79,7 +80,6 @@ class LoginFixture : public titletest::TitleScreenFixture {
     log.reset();
     WSACleanup();
   }
-  std::vector<Sms2Message> ExtraMessages() override { return LoginMessages(); }
   void WriteExtraFiles() override {
     const std::string address = "127.0.0.1:" + std::to_string(servers.StatusUdpPort()) + "," +
                                 std::to_string(servers.StatusTcpPort());

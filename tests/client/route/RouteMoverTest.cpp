@@ -71,33 +71,56 @@ TEST(RouteMoverTest, AReachedPointCarriesOnByTheDistanceToIt) {
   ExpectAt(mover, 10.0f, 3.1f);
 }
 
+// A mark takes effect once the mover stands within one step of it, from the
+// next frame on.
 TEST(RouteMoverTest, SpeedMarksCountFromTheNextFrame) {
   CRouteMover mover;
   mover.SetPath(MakeWorldPath({{0.0f, 0.0f}, {60.0f, 0.0f}}));
-  // 6 units away: further than the step (3) but within its square (9).
-  mover.AddSpeedMark({6.0f, 0.0f}, 2.0f);
+  // 5 units away: further than the step (3), so not yet.
+  mover.AddSpeedMark({5.0f, 0.0f}, 2.0f);
   mover.AddSpeedMark({50.0f, 0.0f}, 0.0f);
   mover.StepFrame();
   ExpectAt(mover, 3.0f, 0.0f);
+  EXPECT_EQ(mover.GetSpeed(), 1.0f) << "a mark 5 units away is not reached by a step of 3";
+  mover.StepFrame();
+  ExpectAt(mover, 6.0f, 0.0f);
   EXPECT_EQ(mover.GetSpeed(), 2.0f);
   EXPECT_EQ(mover.GetSpeedMarks().size(), 1u);
   mover.StepFrame();
-  ExpectAt(mover, 9.0f, 0.0f);
-  // The second mark: from 15 it lies 35 away, within 36, so the frame that
-  // goes on to 21 sets 0 and the next one creeps at a thousandth.
-  mover.Advance(1.0f);
-  EXPECT_EQ(mover.GetSpeed(), 2.0f);
-  mover.Advance(1.0f);
-  ExpectAt(mover, 21.0f, 0.0f);
+  ExpectAt(mover, 12.0f, 0.0f);
+  // Steps of 6 from 12: at 48 the second mark lies 2 away; that frame still
+  // goes on to 54 and the next one creeps at a thousandth.
+  mover.Advance(6.0f);
+  ExpectAt(mover, 48.0f, 0.0f);
+  EXPECT_EQ(mover.GetSpeed(), 2.0f) << "at 42 the mark lay 8 away, beyond the step of 6";
+  mover.StepFrame();
+  ExpectAt(mover, 54.0f, 0.0f);
   EXPECT_EQ(mover.GetSpeed(), 0.0f);
   mover.StepFrame();
-  ExpectAt(mover, 21.003f, 0.0f);
+  ExpectAt(mover, 54.003f, 0.0f);
   mover.SetSpeed(-1.0f);
   mover.StepFrame();
-  ExpectAt(mover, 21.006f, 0.0f);
+  ExpectAt(mover, 54.006f, 0.0f);
   mover.Stop();
   EXPECT_TRUE(mover.GetSpeedMarks().empty());
   EXPECT_EQ(mover.GetSpeed(), -1.0f) << "a stop keeps the factor";
+}
+
+// A slow mover (steps of 0.3) passes a mark between two of its positions,
+// 0.15 from the nearest: the mark is still taken, where comparing the
+// distance with the step's square (0.09) would miss it for good.
+TEST(RouteMoverTest, ASlowMoverTakesAMarkBetweenTwoOfItsPositions) {
+  CRouteMover mover;
+  mover.SetPath(MakeWorldPath({{0.0f, 0.0f}, {60.0f, 0.0f}}));
+  mover.SetSpeed(0.1f);
+  mover.AddSpeedMark({0.45f, 0.0f}, 1.0f);
+  mover.StepFrame();
+  EXPECT_EQ(mover.GetSpeed(), 0.1f);
+  mover.StepFrame();
+  EXPECT_EQ(mover.GetSpeed(), 1.0f);
+  EXPECT_TRUE(mover.GetSpeedMarks().empty());
+  mover.StepFrame();
+  ExpectAt(mover, 3.6f, 0.0f);
 }
 
 TEST(RouteMoverTest, EmptySegmentsAndTargetsLeftBehindCountAsReached) {

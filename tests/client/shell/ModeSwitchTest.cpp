@@ -50,7 +50,7 @@ const Request kRequests[] = {
      [](CGameContextCl& c) { return c.ReturnToTitle(true); },
      true,
      3,
-     {10, 152},
+     {10, 20, 30, 152},
      CTaskModeDataTitle::kDataId,
      CTaskModeDataPlayErrDisp::kDataId},
     {"the error screen after a fade-out",
@@ -64,7 +64,7 @@ const Request kRequests[] = {
      [](CGameContextCl& c) { return c.ReturnToTitle(false); },
      false,
      3,
-     {10, 152},
+     {10, 20, 30, 152},
      CTaskModeDataTitle::kDataId,
      CTaskModeDataPlayErrDisp::kDataId},
 };
@@ -102,11 +102,13 @@ TEST_F(ModeSwitch, RequestsSwitchAtTheirTimeWithTheirTasksAndData) {
     EXPECT_EQ(ModeTasks(), request.tasks);
     EXPECT_TRUE(HasData(request.data));
     EXPECT_FALSE(HasData(request.oldData));
-    // Both modes fade in.
-    EXPECT_TRUE(HasTask(200));
+    // Both modes fade in; the title only when the fade-out left its task,
+    // else it shows at once.
+    const bool fadesIn = request.mode != 3 || request.fade;
+    EXPECT_EQ(HasTask(200), fadesIn);
     int fade = 0;
     for (; fade < 40 && HasTask(200); ++fade) Frame();
-    EXPECT_EQ(fade, 32);
+    EXPECT_EQ(fade, fadesIn ? 32 : 0);
   }
   EXPECT_EQ(Close(), 0);
   // The leave of the last mode ran at the end: nothing is left in the map.

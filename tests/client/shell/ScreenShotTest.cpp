@@ -66,6 +66,8 @@ TEST_F(ScreenShot, AShotLandsInSsAndReadsBackAsThePresentedFrame) {
   ASSERT_TRUE(FramesUntilMode(3, 100));
   Frames(40);
   Context()->m_dwClearColor = 0xFF204060;
+  // Without the title's drawing the frame is the clear colour.
+  Context()->m_pTaskSys->KillTaskID(30, 0);
   ASSERT_TRUE(CTaskScreenShot::RequestShot(Context()->m_pTaskSys));
   EXPECT_EQ(Shot().GetFolder(), "./userdata/ss");
   std::vector<uint32_t> presented;

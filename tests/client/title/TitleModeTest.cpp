@@ -3,6 +3,7 @@
 // state is ready, read ENTER and ESC, fall back to the attract sequence when
 // idle, and store their game errors when a frame cannot be made.
 #include "CGWTitleAllFrame.h"
+#include "CTaskGameErrorWatch.h"
 #include "CTaskLicence.h"
 #include "CTaskModeDataTitle.h"
 #include "CTaskTitle.h"
@@ -11,7 +12,9 @@
 #include "TitleMode.h"
 #include "TitleScreenFixture.h"
 
+#include <Bas_GNStr.h>
 #include <Sys_CNAllPurposeDataMap.h>
+#include <layer/headless.h>
 
 namespace titletest {
 namespace {
@@ -160,7 +163,7 @@ TEST_F(TitleModeTest, AMinuteWithoutMouseMovementRestartsTheAttractSequence) {
   EXPECT_EQ(state->GetState(), CTtlState::kStart);
 }
 
-TEST_F(TitleModeTest, AFrameThatCannotBeMadeStoresTheModesError) {
+TEST_F(TitleModeTest, AFrameThatCannotBeMadeStoresTheModesErrorWhichEndsTheProgram) {
   struct Case {
     uint32_t mode;
     qvk::NTaskModeFunc enter, leave;
@@ -169,25 +172,42 @@ TEST_F(TitleModeTest, AFrameThatCannotBeMadeStoresTheModesError) {
   const Case cases[] = {{2, EnterFirstTitleMode, LeaveTitleMode, CTaskTitle::kErrorNoFrame},
                         {4, EnterLicenceMode, LeaveLicenceMode, CTaskLicence::kErrorNoFrame}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    layer::headless::Reset();
     context->ClearError();
     context->m_pUISystem = nullptr;
     EnterMode(c.mode, c.enter, c.leave);
     Step();
     EXPECT_EQ(context->m_dwErrorCode, c.error);
-    EXPECT_EQ(taskSys->FindTask(20), nullptr) << c.mode;
+    EXPECT_EQ(taskSys->FindTask(20), nullptr);
+    // The error watch, the last task of a step, takes it: a box, then the
+    // program closes without the question.
+    EXPECT_EQ(CTaskGameErrorWatch::Classify(c.error), CTaskGameErrorWatch::EClass::kFatal);
+    taskSys->AddTask(CTaskGameErrorWatch::kTaskId, new CTaskGameErrorWatch, 0);
+    Step();
+    EXPECT_EQ(context->m_dwErrorCode, 0u);
+    EXPECT_EQ(context->m_dwShownError, c.error);
+    ASSERT_EQ(layer::headless::MessageBoxes().size(), 1u);
+    EXPECT_EQ(layer::headless::MessageBoxes()[0].caption, qvk::NToString(u"エラー"));
+    MSG msg{};
+    EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_CLOSE, WM_CLOSE, PM_REMOVE));
     taskSys->KillAllTasks();
     ASSERT_TRUE(taskSys->SetTaskCtrl(1, new qvk::CNTaskCtrl));
   }
-  context->m_pUISystem = ui.get();
+  context->m_pUISystem = ui;
 }
 
 TEST_F(TitleModeTest, ReturningToTheTitleClearsTheErrorAndReloadsTheScene) {
   context->SetError(41);
+  context->SetErrorParam(41);
+  context->m_dwReserved = 7;
   ASSERT_FALSE(state->GetScene()->IsMarkedLoaded());
   EnterMode(3, EnterReturnTitleMode, LeaveTitleMode);
   EXPECT_EQ(context->m_dwErrorCode, 0u);
+  EXPECT_EQ(context->m_dwShownError, 0u);
+  EXPECT_EQ(context->m_dwReserved, 0u);
   EXPECT_TRUE(state->GetScene()->IsMarkedLoaded());
-  EXPECT_NE(taskSys->FindTask(CTaskTitle::kTaskId), nullptr);
+  for (uint32_t task : {10u, 20u, 30u, 152u}) EXPECT_NE(taskSys->FindTask(task), nullptr) << task;
   EXPECT_TRUE(context->m_pDataMap->IsRegisted(CTaskModeDataTitle::kDataId));
   // No fade task was left by the mode before: none is made.
   EXPECT_EQ(taskSys->FindTask(CVrpProcessCl::kFadeTaskId), nullptr);

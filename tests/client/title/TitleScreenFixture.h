@@ -38,10 +38,10 @@ class TitleScreenFixture : public ::testing::Test, protected DataFolder {
   void SetUp() override {
     std::vector<Sms2Message> messages = DefaultMessages();
     for (const Sms2Message& m : TitleMessages()) messages.push_back(m);
-    for (const Sms2Message& m : ExtraMessages()) messages.push_back(m);
+    messages.insert(messages.end(), extraMessages.begin(), extraMessages.end());
     WriteStaticDataFiles(folder, "data", messages);
-    WriteExtraFiles();
     WriteTitleFiles(folder, "data");
+    WriteExtraFiles();
     gi.m_pFileSys = fileSys.get();
     gi.m_pPkdFileMap = &pkdMap;
     gi.m_pStaticData = new CStaticGameDataCl;
@@ -57,27 +57,21 @@ class TitleScreenFixture : public ::testing::Test, protected DataFolder {
     ASSERT_TRUE(process->Create());
     context = process->m_pGameContext;
     ASSERT_TRUE(context->Create());
+    context->m_pKeyMapperMan->AddKeyMapper(3, mapper);
     SetGameInterface(&gi);
     ASSERT_TRUE(gi.m_pStaticData->Load(*gi.m_pFileSys, &pkdMap, NgWordListKey().c_str()));
-    // The context's own UI system (its status drawing keeps it), given a desktop.
-    ui.reset(context->m_pUISystem);
-    ASSERT_NE(ui, nullptr);
+    ui = context->m_pUISystem;
     auto* desktop = new CGWScreen;
-    desktop->InitScreenWindow(ui.get(), 0, 0, 800, 600, GWS_INPUTPASS);
+    desktop->InitScreenWindow(ui, 0, 0, 800, 600, GWS_INPUTPASS);
     ui->Init(nullptr, desktop);
     taskSys = context->m_pTaskSys;
     ASSERT_TRUE(taskSys->SetTaskCtrl(1, new qvk::CNTaskCtrl));
     state = context->m_pTtlState;
     state->Configure(nullptr, 0, 0, "resource");
   }
-  // What a derived fixture adds to the static data before it loads.
-  virtual std::vector<Sms2Message> ExtraMessages() { return {}; }
-  virtual void WriteExtraFiles() {}
   void TearDown() override {
     taskSys->KillAllTasks();
-    context->m_pUISystem = nullptr;
     ui->Term();
-    ui.reset();
     SetGameInterface(nullptr);
     gi.m_pFileSys = nullptr;
     gi.m_pPkdFileMap = nullptr;
@@ -110,6 +104,16 @@ class TitleScreenFixture : public ::testing::Test, protected DataFolder {
     layer::headless::DeviceMouseButton(0, false);
     Step();
   }
+  // Press and release over the point, each a frame of the UI's input alone.
+  void ClickThroughUI(POINT pt) {
+    steps.MoveMouse(pt.x, pt.y);
+    for (bool down : {true, false}) {
+      layer::headless::DeviceMouseButton(0, down);
+      steps.Step(16);
+      mappers.UpdateAll(0);
+      ui->ProcessInput(mapper.Get(), false, 0);
+    }
+  }
   // The centre of a control of a top-level window, in screen coordinates.
   POINT CentreOf(uint32_t frameId, uint32_t ctrlId) {
     CGWBase* frame = ui->FindTopLevelByCtrlID(frameId);
@@ -136,12 +140,17 @@ class TitleScreenFixture : public ::testing::Test, protected DataFolder {
     Step();
   }
 
+  // Files a fixture writes over the sample ones before the data is loaded.
+  virtual void WriteExtraFiles() {}
+
+  // Messages a test adds to the table before SetUp.
+  std::vector<Sms2Message> extraMessages;
   InputSteps steps;
   qvk::CNKeyMapperManager mappers{&steps.KeyMapMan()};
   qvk::TNref_ptr<qvk::CNKeyMapper> mapper;
   CGameInterfaceCl gi;
   CGameContextCl* context = nullptr;
-  std::unique_ptr<CGWUISystem> ui;
+  CGWUISystem* ui = nullptr;
   qvk::CNTaskSys* taskSys = nullptr;
   CTtlState* state = nullptr;
 };

@@ -32,16 +32,6 @@ class TitleWindowsTest : public TitleScreenFixture {
     return static_cast<CGWndTtlLicenceFrame*>(ui->FindTopLevelByCtrlID(CGWndTtlLicenceFrame::kCtrlId))
         ->GetLicenceWnd();
   }
-  // Press and release over the point, each a frame of the UI's input.
-  void ClickThroughUI(POINT pt) {
-    steps.MoveMouse(pt.x, pt.y);
-    for (bool down : {true, false}) {
-      layer::headless::DeviceMouseButton(0, down);
-      steps.Step(16);
-      mappers.UpdateAll(0);
-      ui->ProcessInput(mapper.Get(), false, 0);
-    }
-  }
   std::vector<std::u16string> TermsLines() {
     std::vector<std::u16string> lines;
     CGWSkinTtlMsgTextListCtrl& list = LicenceWnd().GetTextList();
@@ -122,7 +112,9 @@ TEST_F(TitleWindowsTest, TheTermsListShowsTheFileALineARow) {
   const Case cases[] = {
       {"empty file", "", {}},
       {"mark only", "\xFF\xFE", {}},
-      {"LF and CR line ends", BuildLicenceText({}) + std::string("a\0\n\0b\0\r\0c\0", 10), {u"a", u"b", u"c"}},
+      {"LF and CR line ends",
+       BuildLicenceText({}) + std::string("a\0\n\0b\0\r\0c\0", 10),
+       {u"a", u"b", u"c"}},
       {"odd last byte", BuildLicenceText({u"x"}) + "y", {u"x"}},
       {"missing", "-", {GetMsgText(1921)}},
   };

@@ -1,0 +1,26 @@
+// Actors made from the game server's record runs and taken away again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class CActorCl;
+class CActorListCl;
+
+// The actor list of the floor of that id in the game context's floor
+// manager; null without either.
+CActorListCl* FindFloorActorList(uint32_t dwFloorId);
+// Reads the record run that begins uFirst bytes into the message (null:
+// defaults) into a creation record, makes the actor on the floor's list,
+// then reads the run again for the NPC extensions and the actor's route.
+// Null without a game context, a floor of that id with its actor list, or
+// when the actor cannot be made.
+CActorCl* CreateActorCl(uint32_t dwFloorId, uint64_t qwUid, const uint8_t* pMsg, size_t uMsgSize,
+                        size_t uFirst);
+// Takes the actor of the uid (the given one, or the manager's) out of its
+// floor list, the balloons, the actor manager (which deletes it) and the
+// receive context's requested actors. True.
+bool RemoveActorCl(uint64_t qwUid, CActorCl* pActor, int nFlag);
+// The receive context's lookup (an unknown uid is queued for a request when
+// bRequest), answering only with an actor that the actor manager holds.
+CActorCl* FindActorOrRequestCl(uint64_t qwUid, uint32_t dwFloorId, bool bRequest);

@@ -1,0 +1,89 @@
+#include "CActorAccessorCl_MoveOwnPC.h"
+
+#include "ActorWalk.h"
+#include "CActorCl.h"
+#include "CActorListCl.h"
+#include "CGameContextCl.h"
+#include "CMyCharaDataCl.h"
+#include "NetRequestSenders.h"
+
+namespace {
+
+// Motion 33 stays, any other becomes standing.
+int32_t StandOr33(int32_t nMotion) {
+  return nMotion == 33 ? 33 : 1;
+}
+
+void DownOrStance(CActorCl& own) {
+  if (own.IsDownOrSpent()) {
+    if (own.m_nMotion != 7 && own.m_nMotion != 15) own.SetMotionClear(7);
+    return;
+  }
+  TakeStanceOrStandUp(own);
+  if (own.GetStatus().m_nGaugeA <= 0)
+    own.SetMotionClear(7);
+  else if (own.m_nMotion == 7 || (own.m_nMotion == 69 && own.m_fTimedValue <= 0.0f))
+    own.SetMotionClear(1);
+}
+
+void CarryMotion(CActorCl& own) {
+  const bool bDown = own.IsDownOrSpent();
+  const CActorListCl* pList = own.GetList();
+  switch (own.GetCarryRole()) {
+    case 0:
+      if (own.m_nMotion == 14 || own.m_nMotion == 15)
+        own.SetMotionClear(bDown ? 7 : StandOr33(own.m_nMotion));
+      break;
+    case 1: {
+      if (own.m_qwBattleId != 0) break;
+      const CActorCl* pCarried = pList != nullptr ? pList->Find(own.m_qwCarried) : nullptr;
+      const bool bBoth = pCarried != nullptr && own.m_fFade > 0.5f && pCarried->m_fFade > 0.5f;
+      own.SetMotionClear(bBoth ? 14 : StandOr33(own.m_nMotion));
+      break;
+    }
+    case 2: {
+      if (own.m_qwBattleId != 0) break;
+      const CActorCl* pCarrier = pList != nullptr ? pList->Find(own.m_qwCarrier) : nullptr;
+      const bool bBoth =
+          pCarrier != nullptr && !pCarrier->IsInBattle() && own.m_fFade > 0.5f && pCarrier->m_fFade > 0.5f;
+      own.SetMotionClear(bBoth ? 15 : bDown ? 7 : StandOr33(own.m_nMotion));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// A walk toward a checked character ends with the check request for the
+// target, once none is outstanding.
+void CheckTargetOnArrival(CActorCl& own) {
+  CGameContextCl* pContext = GetGameContext();
+  CMyCharaDataCl* pOwnData = pContext != nullptr ? pContext->m_pMyCharaData : nullptr;
+  if (pOwnData == nullptr || pOwnData->m_byActorCheck == 0 || pOwnData->m_ActorCheckReq.GetPtr() != nullptr)
+    return;
+  if (const CActorCl* pTarget = own.GetTargetActor()) {
+    const uint32_t adwCell[2] = {static_cast<uint32_t>(pTarget->m_nCellX),
+                                 static_cast<uint32_t>(pTarget->m_nCellY)};
+    NetSendActorCheckReq(pTarget->m_qwUid, adwCell, &pOwnData->m_ActorCheckReq, 0, 0, 0);
+  }
+  pOwnData->m_byActorCheck = 0;
+}
+
+}  // namespace
+
+int32_t CActorAccessorCl_MoveOwnPC::Update(CActorCl* pActor, void*) {
+  if (pActor == nullptr || pActor->m_byOwn == 0 || pActor->GetMover() == nullptr) return -1;
+  CActorCl& own = *pActor;
+  DownOrStance(own);
+  CarryMotion(own);
+  if (own.IsMoving()) {
+    StepActorAlongRoute(own, true);
+    if (!own.IsMoving()) CheckTargetOnArrival(own);
+  } else {
+    own.ContinueMoveSearch();
+    const int32_t m = own.m_nMotion;
+    if (m == 2 || m == 3 || m == 38 || (m == 22 && !own.IsInBattle())) ChooseWalkMotion(own, true);
+  }
+  own.StepShownGauges();
+  return 0;
+}

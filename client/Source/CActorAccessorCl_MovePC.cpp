@@ -1,0 +1,19 @@
+#include "CActorAccessorCl_MovePC.h"
+
+#include "ActorWalk.h"
+#include "CActorCl.h"
+
+int32_t CActorAccessorCl_MovePC::Update(CActorCl* pActor, void*) {
+  if (pActor == nullptr || pActor->GetMover() == nullptr) return 0;
+  CActorCl& actor = *pActor;
+  if (!actor.IsDownOrSpent()) TakeStanceOrStandUp(actor);
+  if (actor.IsMoving()) {
+    StepActorAlongRoute(actor, false);
+  } else {
+    const int32_t m = actor.m_nMotion;
+    if (m == 2 || m == 3 || m == 38 || (m == 22 && !actor.IsInBattle())) ChooseWalkMotion(actor, true);
+    actor.ContinueMoveSearch();
+  }
+  actor.StepShownGauges();
+  return 0;
+}

@@ -1,0 +1,358 @@
+// One inhabitant of the field: the own character, another player or an NPC.
+// It keeps what the server said about it, its place on the floor (cell,
+// world point, route search and mover), its fade and its accessors, which
+// the floor's actor list runs every frame. Owned by the actor manager; made
+// by CActorListCl::Create and freed through Release. Main thread only.
+#pragma once
+
+#include "CCharaStatus.h"
+#include "CQuadCellLink.h"
+#include "CValueRange.h"
+#include "CWorldPath.h"
+#include "RouteSearchResult.h"
+
+#include <Sys_CNVec.h>
+#include <Sys_TNref_ptr.h>
+#include <d3d9.h>
+#include <win32.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CActorAccessorCl;
+class CActorExtParamCl;
+class CCharaDrawCl;
+class CCharaSprAnim;
+class CActorListCl;
+class CFieldMapData;
+class CRouteMover;
+class CRoutePath;
+class CRouteSearcher;
+struct t_ActorCreateInfo;
+struct t_FieldView;
+
+// A point of a recent route: its world point and lattice point.
+struct t_ActorTrailPoint {
+  qvk::CNVec2 m_World;
+  POINT m_Lattice{};
+};
+
+struct t_ActorFootprint {
+  int32_t m_nDir = 0;
+  int32_t m_nMotion = 0;
+  POINT m_Cell{};
+};
+
+class CActorCl {
+ public:
+  enum : uint32_t { KIND_PC = 1, KIND_NPC = 2 };
+  enum : uint32_t {
+    SLOT_INPUT = 1,
+    SLOT_MOVE = 2,
+    SLOT_HIT = 3,
+    SLOT_EMOTE = 4,
+    SLOT_ANIMATION = 5,
+  };
+  enum : uint32_t {
+    DISP_INIT = 0x2003,
+    DISP_DISTANCE_HIDDEN = 0x4000000,  // bit 26: faded out for distance
+    DISP_NOT_DRAWN = 0x80000000u,      // bit 31: left out of draw lists and picks
+  };
+  static constexpr int kTimeSlots = 6;
+  static constexpr int kTimeAll = 7;
+  static constexpr size_t kTrailMax = 32;
+  static constexpr size_t kFootprintMax = 16;
+  static constexpr size_t kNameUnits = 34;
+
+  CActorCl();
+  ~CActorCl();
+  CActorCl(const CActorCl&) = delete;
+  CActorCl& operator=(const CActorCl&) = delete;
+
+  // Sets the actor up from the record on the list's floor; false (after
+  // Term) when a step fails.
+  bool Init(CActorListCl* pList, const t_ActorCreateInfo& info);
+  void Term();
+  void Release();
+
+  // Accessors: placing fails (false, the caller keeps the object) for null
+  // or a taken slot.
+  bool SetAccessor(uint32_t nSlot, CActorAccessorCl* pAccessor);
+  void RemoveAccessor(uint32_t nSlot);
+  CActorAccessorCl* GetAccessor(uint32_t nSlot) const;
+  int32_t RunAccessor(uint32_t nSlot, void* pArg);
+
+  // Position.
+  void SetWorldPos(const qvk::CNVec2& pos);
+  void SetCellPos(POINT cell);
+  void SetWorldPosSnap(const qvk::CNVec2& pos);
+  void SetWorldPosCarry(const qvk::CNVec2& pos);
+  void SetCellPosCarry(POINT cell);
+  POINT GetCellPos() const;
+  qvk::CNVec2 GetWorldPos() const { return {m_fWorldX, m_fWorldY}; }
+  void UnlinkQuadCell();
+  CQuadCellLink* GetQuadLink() const { return m_pQuadLink.get(); }
+  CFieldMapData* GetFieldMap() const;
+
+  // Direction and motion.
+  void SetDir(int32_t nDir, bool bForce);
+  void SetDirCarry(int32_t nDir, bool bForce);
+  int32_t GetDir() const;
+  int32_t GetDirTo(const CActorCl* pOther) const;
+  void SetMotion(int32_t nMotion, bool bClear);
+  void SetMotionClear(int32_t nMotion);
+  void SetMotionArg(int32_t nMotion, uint16_t ushArg, bool bForce);
+  int32_t GetShownMotion() const;
+
+  // Fade and removal.
+  void SetFade(float fValue, float fTarget, float fStep);
+  void StartRemoval(int32_t nFrames, bool bFade);
+  void StepFade();
+
+  // State tests.
+  void SetBattle(uint64_t qwBattleId, uint64_t qwPartner);
+  bool IsInBattle() const;
+  bool IsTargetableBy(const CActorCl* pOther, bool bFlag) const;
+  bool IsDownOrSpent() const;
+  bool IsDown() const { return (m_Status->m_dwFlags & 1u) != 0; }
+  bool IsPartyNpc() const { return m_dwKind == KIND_NPC && m_dwPartyId != 0; }
+  CActorCl* GetTargetActor() const;
+  int32_t GetCarryRole() const;
+  bool IsCarryPartnerMissing() const;
+  bool IsMoving() const;
+  bool IsMovingOrFollowingMover() const;
+
+  // Speed.
+  void SetMoveSpeedMode(int32_t nMode);
+  float GetMoveSpeedBase(int32_t nMode) const;
+  float GetMoveSpeed(int32_t nMode) const;
+  float GetCurMoveSpeed() const { return GetMoveSpeed(m_nSpeedMode); }
+
+  // Status.
+  void SetStatusFlags(uint32_t dwFlags) { m_Status->m_dwFlags = dwFlags; }
+  void SetStatusFlags2(uint32_t dwFlags) { m_Status->m_dwFlags2 = dwFlags; }
+  void SetStatusWord0(uint32_t dwWord) { m_Status->m_dwWord0 = dwWord; }
+  void SetDown(bool bDown);
+  uint32_t GetStatusFlags() const { return m_Status->m_dwFlags; }
+  void SetGaugeValue(int32_t nValue);
+  void SetGauge2Value(int32_t nValue);
+  void SetGaugeMax(int32_t nMax) { m_Status->m_nGaugeAMax = nMax; }
+  void SetGauge2Max(int32_t nMax) { m_Status->m_nGaugeBMax = nMax; }
+  CCharaStatus& GetStatus() { return *m_Status; }
+  const CCharaStatus& GetStatus() const { return *m_Status; }
+  void StepShownGauges();
+  void SnapShownGauges();
+
+  // Hit shape.
+  float GetHitRadius() const { return m_HitShape.m_bValid ? m_HitShape.m_fBound : 0.0f; }
+  bool HitsActor(const CActorCl& other, float fMargin) const;
+  const CValueRange& GetHitShape() const { return m_HitShape; }
+
+  // Time stamps: index 7 writes all six; 0-4 also write 5; reads outside 0-5 give 0.
+  uint32_t GetHeardTime(int nIndex) const;
+  void SetHeardTime(int nIndex, uint32_t dwTime);
+  uint32_t GetAskedTime(int nIndex) const;
+  void SetAskedTime(int nIndex, uint32_t dwTime);
+
+  // Names and texts.
+  void SetName(const std::u16string& name);
+  std::u16string GetNameString() const;
+  bool SetLabel(int nIndex, const std::u16string& text);
+  std::u16string GetLabel(int nIndex) const;
+  void SetSecondName(uint32_t dwNumber, uint8_t byFlag);
+  void SetSecondNameText(const std::u16string& text);
+
+  // Plain stores.
+  void SetCarry(uint32_t dwState, uint64_t qwCarrier, uint64_t qwCarried);
+  void SetFollow(int32_t nState, uint64_t qwFollowed);
+  void SetExtParam(CActorExtParamCl* pExt);
+  CActorExtParamCl* GetExtParam() const { return m_pExt.get(); }
+  bool IsGate() const;
+  void SetPendingAction(int32_t nDir);
+  void ClearPendingAction() { m_byPendingA = 0; }
+  void SetPendingAction2(int32_t nMotion, uint16_t ushArg);
+  void ClearPendingAction2() { m_byPendingB = 0; }
+
+  // Routes.
+  CRouteMover* GetMover() const { return m_pMover.get(); }
+  CRoutePath* GetRoutePath() const { return m_pRoutePath.get(); }
+  CRouteSearcher* GetSearcher() const { return m_pSearcher.get(); }
+  void ResetPath();
+  // The mover stands still where it is and its path is forgotten.
+  void StopAndResync();
+  void StorePendingPath(const CWorldPath& path, int32_t nCounter);
+  void ClearPendingPath() { m_pPendingPath.reset(); }
+  const CWorldPath* GetPendingPath() const { return m_pPendingPath.get(); }
+  bool ApplyPendingPath();
+  void ClearTrails();
+  void PushTrailPoints();
+  void StepFootprints();
+  // Stops and places the actor on the server's route (record 43): 0, or -1
+  // when no route could be searched, -2 when the position on the way was
+  // not reached.
+  int32_t SetPathFromRecord(POINT start, POINT goal, const qvk::CNVec2& onTheWay, int32_t nSpeedMode,
+                            float fMoveSpeed, uint8_t byRouteByte, int32_t nMoveModeA,
+                            const CWorldPath& path);
+  // Walks to a lattice point (a blocked one gives way to an open point
+  // toward it) from where the walk in progress can be left: 0 started or
+  // already going there, 1 the search goes on over the next frames
+  // (ContinueMoveSearch), -1 refused (the own actor's move request is
+  // outstanding) or failed, -2 no route. The own actor keeps its return
+  // point and sends its move request once the route is set.
+  int32_t MoveTo(POINT goal, bool bCheckTarget, bool bKeepRun, bool bSearchFlag);
+  // The next slice of a search MoveTo left going; 0 when none is going.
+  int32_t ContinueMoveSearch();
+  // The own actor's move request waits for its answer.
+  bool IsMoveRequestOutstanding() const;
+  // Searches a route from one lattice point to another (flags of the route
+  // search) into a smoothed world path; false when none was found.
+  bool SearchWorldPath(POINT from, POINT to, uint32_t dwFlags, CWorldPath* pOut);
+
+  // The look: the character drawing and the 2D sprite, built from the
+  // character resource set of the look id or of the job and sex.
+  void CreateLook();
+  void CreateSprite();
+  void DeleteLook();
+  void DeleteSprite();
+  // Builds the look once it is wanted and the actor is not hidden.
+  void LoadLookIfWanted();
+  // False for an id outside the sets; a built look is rebuilt for a new id.
+  bool SetLookId(uint32_t dwLookId);
+  CCharaDrawCl* GetLook() const { return m_pLook.get(); }
+  CCharaSprAnim* GetSprite() const { return m_pSprite.get(); }
+  // The look shows the shown motion and the direction; on the first pass
+  // it steps and a played-out motion gives way to the idle one.
+  void AnimateLook(bool bFirstPass);
+  // The field drawing of the look at the actor's point, with its draw
+  // offset, fade (as alpha) and scale.
+  int DrawLook(IDirect3DDevice9* pDevice, const t_FieldView& view);
+
+  // Anchors of balloons and names relative to the feet.
+  POINT GetBalloonAnchor() const;
+  POINT GetNameAnchor() const;
+
+  CActorListCl* GetList() const { return m_pList; }
+  // Out of the list's quad tree, with no list any more.
+  void LeaveList();
+
+  // Fields (see t_ActorCreateInfo for the ones the server fills).
+  qvk::CNVec3 m_Pos;
+  float m_fWorldX = 0.0f;
+  float m_fWorldY = 0.0f;
+  uint32_t m_dwFloorId = 0;
+  int32_t m_nCellX = 0;
+  int32_t m_nCellY = 0;
+  uint32_t m_dwCreated = 0;
+  int32_t m_nRemoveCount = 0;
+  uint8_t m_byAppearFlag = 0;
+  std::array<uint32_t, kTimeSlots> m_adwHeard{};
+  std::array<uint32_t, kTimeSlots> m_adwAsked{};
+  uint8_t m_byDistanceHidden = 0;
+  uint64_t m_qwUid = 0;
+  uint32_t m_dwKind = 0;
+  uint32_t m_dwServerFlags = 0;
+  uint32_t m_dwStateWord = 0;
+  uint32_t m_dwFlagD = 0;
+  uint8_t m_byOwn = 0;
+  uint32_t m_dwPartyId = 0;
+  uint32_t m_dwRec35Word = 0;
+  uint64_t m_qwBattleId = 0;
+  uint64_t m_qwBattlePartner = 0;
+  int32_t m_nMotion = 0;
+  uint16_t m_ushMotionArg = 0;
+  uint32_t m_dwDispFlags = 0;
+  float m_fScale = 1.0f;
+  int32_t m_nDrawOffsetX = 0;
+  int32_t m_nDrawOffsetY = 0;
+  uint32_t m_dwOffsetWord = 0;
+  float m_fLabelHeight = -64.0f;
+  int32_t m_nLabelX = 30;
+  int32_t m_nHeadHeight = -88;
+  int32_t m_nLabelCount = 10;
+  float m_fFade = 1.0f;
+  float m_fFadeTarget = 1.0f;
+  float m_fFadeStep = 1.0f / 120.0f;
+  uint64_t m_qwTargetUid = 0;
+  uint32_t m_dwCarryState = 0;
+  uint64_t m_qwCarrier = 0;
+  uint64_t m_qwCarried = 0;
+  int32_t m_nFollowState = 0;
+  uint64_t m_qwFollowed = 0;
+  uint32_t m_adwCharaKind[6] = {};
+  uint32_t m_dwLookCategory = 0;
+  uint16_t m_ushLookIndex = 0;
+  uint8_t m_byRouteByte = 0;
+  int32_t m_nSpeedMode = 1;
+  int32_t m_nMoveModeA = 0;
+  int32_t m_nMoveModeB = 0;
+  float m_fMoveSpeed = 1.0f;
+  uint8_t m_byServerFlagByte = 0;
+  int32_t m_nPendingPathCounter = 0;
+  int32_t m_nRouteResult = 0;
+  uint8_t m_byLookWanted = 0;
+  uint8_t m_byLookBuilt = 0;
+  uint32_t m_adwEffectIds[5] = {};
+  uint32_t m_dwBadgeKind = 1;
+  int32_t m_anFourWords[4] = {};
+  char16_t m_szName[kNameUnits] = {};
+  uint32_t m_adwThreeWords[3] = {};
+  uint8_t m_byRec34Byte = 0;
+  uint16_t m_ushRec34Half = 0;
+  uint8_t m_byMoveRequested = 0;
+  uint8_t m_byPendingA = 0;
+  int32_t m_nPendingA = 0;
+  uint8_t m_byPendingB = 0;
+  int32_t m_nPendingB = 0;
+  uint16_t m_ushPendingBArg = 0;
+  uint32_t m_adwDrawColours[2] = {};
+  std::u16string m_aLabels[3];
+  uint16_t m_ushRec35Half = 0;
+  int32_t m_nShownGaugeA = 0;
+  int32_t m_nShownGaugeB = 0;
+  uint32_t m_dwSecondNameNo = 0;
+  uint8_t m_bySecondNameFlag = 0;
+  std::u16string m_SecondName;
+  uint32_t m_dwRec36Word = 0;
+  uint32_t m_dwFlagB = 0;
+  std::vector<qvk::CNVec2> m_Trail1;
+  std::vector<POINT> m_Trail2;
+  std::vector<t_ActorFootprint> m_Footprints;
+  uint32_t m_dwRec42Word = 0;
+  std::u16string m_Rec42Text;
+  uint16_t m_ushRec35Half2 = 0;
+  float m_fTimedValue = 0.0f;
+  uint32_t m_dwTimedWord = 0;
+  uint32_t m_dwTimedEffectId = 0;
+  // Set by the server when a walk should end in a fading removal.
+  uint8_t m_byRemoveOnArrival = 0;
+  // Set when the actor should stand up at its next movement step.
+  uint8_t m_byStandUp = 0;
+
+ private:
+  // The own character's route-length limit above which a walk runs.
+  float RunThreshold() const;
+  // A search's result: the walk starts on a found route at the speed mode.
+  int32_t FinishMoveSearch(RouteSearchResult eResult, bool bCheckTarget, int32_t nSpeedMode);
+  void SendMoveRequest(bool bCheckTarget, bool bConfined);
+  // The quad tree's set of the actor's kind.
+  int GetQuadSet() const { return m_dwKind == KIND_PC ? 0 : 1; }
+
+  std::unique_ptr<CQuadCellLink> m_pQuadLink;
+  std::unique_ptr<CActorExtParamCl> m_pExt;
+  std::vector<std::unique_ptr<CActorAccessorCl>> m_Accessors;
+  CActorListCl* m_pList = nullptr;
+  qvk::TNref_ptr<CCharaStatus> m_Status;
+  CValueRange m_HitShape;
+  std::unique_ptr<CRouteSearcher> m_pSearcher;
+  std::unique_ptr<CRoutePath> m_pRoutePath;
+  std::unique_ptr<CRouteMover> m_pMover;
+  std::unique_ptr<CWorldPath> m_pPendingPath;
+  std::unique_ptr<CCharaDrawCl> m_pLook;
+  std::unique_ptr<CCharaSprAnim> m_pSprite;
+  // Where the last own walk began and where it left the walk before it.
+  qvk::CNVec2 m_MoveStart;
+  qvk::CNVec2 m_MoveCut;
+};

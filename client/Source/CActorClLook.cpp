@@ -1,0 +1,132 @@
+// What is shown of an actor: its character drawing and 2D sprite.
+#include "ActorMotions.h"
+#include "CActorCl.h"
+#include "CActorListCl.h"
+#include "CCharaDrawCl.h"
+#include "CCharaSprAnim.h"
+#include "CGameInterfaceCl.h"
+#include "CStaticGameDataCl.h"
+#include "t_FieldView.h"
+
+namespace {
+
+constexpr uint32_t kDefaultDress = 200;
+
+CCharaResManager* CharaSets() {
+  CStaticGameDataCl* pData = g_pGameInterface != nullptr ? g_pGameInterface->m_pStaticData : nullptr;
+  return pData != nullptr ? pData->GetCharaResManager() : nullptr;
+}
+
+bool IsCharaKindRecSet(const uint32_t (&adwKind)[6]) {
+  for (uint32_t dw : adwKind)
+    if (dw != 0) return true;
+  return false;
+}
+
+}  // namespace
+
+void CActorCl::CreateLook() {
+  CCharaResManager* pSets = CharaSets();
+  if (m_pLook != nullptr || pSets == nullptr || g_pGameInterface->m_pImageBankMap == nullptr) return;
+  const uint32_t dwLookId = m_Status->m_dwLookId;
+  const bool bById = dwLookId != 0 && dwLookId != 1;
+  uint32_t dwSetId = dwLookId;
+  if (!bById)
+    dwSetId = IsCharaKindRecSet(m_adwCharaKind)
+                  ? static_cast<uint32_t>(GetCharaResIdByJob(static_cast<int>(m_adwCharaKind[0]),
+                                                             static_cast<int>(m_adwCharaKind[1]), 0))
+                  : 1;
+  const int32_t nHair =
+      m_dwKind == KIND_NPC && m_dwPartyId == 0 ? static_cast<int32_t>(m_adwCharaKind[1] >> 24) : 0;
+  auto pLook = std::make_unique<CCharaDrawCl>();
+  if (!pLook->Setup(pSets, g_pGameInterface->m_pImageBankMap, dwSetId, nHair, -1, -1, -1, 0, 1)) return;
+  if (bById) {
+    pLook->SetPart(1, kDefaultDress, 0, 1);
+    pLook->m_uiOwnerFlag = 1;
+  }
+  pLook->SetMotionDir(GetShownMotion(), GetDir(), true);
+  m_pLook = std::move(pLook);
+}
+
+void CActorCl::CreateSprite() {
+  CStaticGameDataCl* pData = g_pGameInterface != nullptr ? g_pGameInterface->m_pStaticData : nullptr;
+  CCharaResManager* pSets = CharaSets();
+  if (m_pSprite != nullptr || pSets == nullptr) return;
+  const uint32_t dwId = m_Status->m_dwLookId != 0 ? m_Status->m_dwLookId : m_adwCharaKind[2];
+  const bool bById = m_Status->m_dwLookId != 0 && m_Status->m_dwLookId != 1;
+  uint32_t dwSetId = dwId;
+  if (bById)
+    dwSetId = static_cast<uint32_t>(pData->FindCharaRes(static_cast<int>(dwId)));
+  else if (IsCharaKindRecSet(m_adwCharaKind))
+    dwSetId = static_cast<uint32_t>(
+        GetCharaResIdByJob(static_cast<int>(m_adwCharaKind[0]), static_cast<int>(m_adwCharaKind[1]), 0));
+  auto pSprite = std::make_unique<CCharaSprAnim>();
+  if (!pSprite->Init(pSets, dwSetId, 0)) return;
+  if (bById) pSprite->SetPart(1, kDefaultDress, 0);
+  pSprite->SetMotion(GetShownMotion(), GetDir(), true);
+  if (m_pLook != nullptr) pSprite->SyncAnimTime(&m_pLook->GetAnim());
+  m_pSprite = std::move(pSprite);
+}
+
+void CActorCl::DeleteLook() {
+  m_pLook.reset();
+}
+
+void CActorCl::DeleteSprite() {
+  m_pSprite.reset();
+}
+
+void CActorCl::LoadLookIfWanted() {
+  if (m_byLookWanted != 0 && (m_dwDispFlags & DISP_DISTANCE_HIDDEN) == 0 && m_byLookBuilt == 0) {
+    CreateLook();
+    CreateSprite();
+    m_byLookBuilt = 1;
+  }
+  m_byLookWanted = 0;
+}
+
+bool CActorCl::SetLookId(uint32_t dwLookId) {
+  CCharaResManager* pSets = CharaSets();
+  if (pSets == nullptr || (dwLookId != 0 && pSets->FindSet(static_cast<int>(dwLookId)) == nullptr))
+    return false;
+  if (!IsCharaKindRecSet(m_adwCharaKind) || dwLookId == m_Status->m_dwLookId) return true;
+  m_Status->m_dwLookId = dwLookId;
+  if (m_byLookBuilt != 0) {
+    DeleteLook();
+    DeleteSprite();
+    CreateLook();
+    CreateSprite();
+  }
+  return true;
+}
+
+void CActorCl::AnimateLook(bool bFirstPass) {
+  if (m_pLook == nullptr) return;
+  const int32_t nShown = GetShownMotion(), nDir = GetDir();
+  if (!bFirstPass) {
+    m_pLook->SetMotionDir(nShown, nDir, false);
+    if (GetCarryRole() == 2 && m_pList != nullptr)
+      if (const CActorCl* pCarrier = m_pList->Find(m_qwCarrier);
+          pCarrier != nullptr && pCarrier->m_pLook != nullptr)
+        m_pLook->SyncTime(pCarrier->m_pLook.get());
+    if (m_pSprite != nullptr) m_pSprite->SyncAnimTime(&m_pLook->GetAnim());
+    return;
+  }
+  if (GetCarryRole() == 2) return;
+  m_pLook->SetMotionDir(nShown, nDir, false);
+  const bool bEnded = m_pLook->StepMotion(true);
+  if (m_pSprite != nullptr) {
+    m_pSprite->Turn(nShown, nDir, false);
+    m_pSprite->Update(1.0f);
+    m_pSprite->SyncAnimTime(&m_pLook->GetAnim());
+  }
+  if (bEnded) SetMotion(IsDownOrSpent() ? 7 : SelectIdleMotion(m_nMotion, m_Status->m_dwLookId), false);
+}
+
+int CActorCl::DrawLook(IDirect3DDevice9* pDevice, const t_FieldView& view) {
+  if (m_pLook == nullptr || m_fFade <= 0.0f) return 0;
+  const auto alpha = static_cast<uint32_t>(m_fFade * 255.0f);
+  const POINT offset{m_nDrawOffsetX, m_nDrawOffsetY};
+  return m_pLook->DrawField(pDevice, view, GetWorldPos(), offset, 0.0f, alpha << 24 | 0xFFFFFF, 0, m_fScale,
+                            false, 0);
+}

@@ -1,0 +1,14 @@
+#include "CNpcGateParamCl.h"
+
+uint32_t CNpcGateParamCl::GetEffectId(uint32_t dwGateKind) {
+  static const uint32_t kEffects[16] = {1500000, 1500001, 1500002, 1500003, 1500004, 1500005,
+                                        1500006, 1500097, 1500098, 1500099, 1500100, 1500101,
+                                        1500102, 1500198, 1500600, 1500199};
+  return dwGateKind >= 1 && dwGateKind <= 16 ? kEffects[dwGateKind - 1] : 0;
+}
+
+float CNpcGateParamCl::GetScale(int32_t nSizeClass) {
+  if (nSizeClass >= -1 && nSizeClass <= 1) return 1.0f / 3.0f;
+  if (nSizeClass == 4 || nSizeClass == 5) return 5.0f / 3.0f;
+  return 1.0f;
+}

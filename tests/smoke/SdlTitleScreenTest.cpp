@@ -1,0 +1,146 @@
+// The title on a real display: Zorv_CL started on the sample title data
+// reaches the title menu, whose scene and start frame are drawn in the SDL
+// window (kept as artifacts/title-screen.png in the build folder) after the
+// logos, Return skipping the camera's rise; the real mouse (xdotool) starts, the terms frame follows once the
+// camera has arrived, and a click on agree sends the camera on to the world select. A support page then opens
+// in the browser over the game and closes by its "cmd:" link.
+#include "CGWTitleAllFrame.h"
+#include "CGameContextCl.h"
+#include "CGameInterfaceCl.h"
+#include "CTaskHtmlHelp.h"
+#include "CTtlState.h"
+#include "CZorvAppCl.h"
+
+#include "GameDataFiles.h"
+#include "ScratchFolder.h"
+#include "SmokeDesktop.h"
+#include "TitleDataFiles.h"
+
+#include <CGWUISystem.h>
+#include <DX9_CNDxGraphics.h>
+#include <Gam_CNBaseGame.h>
+#include <Gam_CNTaskCtrl.h>
+#include <Gam_CNTaskSys.h>
+#include <layer/host.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+// After gtest: Xlib's macros (None, Bool) clash with gtest's names.
+#include "SdlScreen.h"
+
+namespace {
+
+using namespace zorvtest;
+using smoketest::Xdotool;
+
+constexpr int kWidth = 800, kHeight = 600;
+constexpr RECT kHelpArea{80, 60, 640, 480};
+constexpr uint32_t kHelpBack = 0xF0F0E0;
+constexpr uint32_t kTitleFrame = CGWndTtlTitleStartFrame::kCtrlId;
+constexpr uint32_t kTermsFrame = CGWndTtlLicenceFrame::kCtrlId;
+
+class SdlTitleScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<Sms2Message> messages = DefaultMessages();
+    for (const Sms2Message& m : TitleMessages()) messages.push_back(m);
+    WriteStaticDataFiles(m_folder, "data", messages);
+    // The page's link fills its first line.
+    m_folder.Write("data/help/cancel.htm",
+                   "<html><body style=\"margin:0;background:#F0F0E0\"><a href=\"cmd:[return]\">"
+                   "Close Close Close Close Close Close</a></body></html>");
+    ASSERT_TRUE(layer::UseHost(layer::SdlHost()));
+    ASSERT_TRUE(m_app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
+    m_window = m_app.m_pMainWnd->m_hWnd;
+    char title[256] = {};
+    GetWindowTextA(m_window, title, sizeof title);
+    ASSERT_TRUE(Xdotool(std::string("search --sync --name '") + title + "' windowfocus --sync"));
+    m_context = GetGameContext();
+    ASSERT_NE(m_context, nullptr);
+  }
+  void TearDown() override {
+    m_app.m_bConfirmClose = 0;
+    PostMessageA(m_window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(m_app.Run(), 0);
+    EXPECT_TRUE(layer::UseHost(layer::HeadlessHost()));
+  }
+  // One frame of the game: the window's messages, then the frame's steps.
+  void Frame() {
+    smoketest::PumpMessages(5);
+    g_pGameInterface->m_pBaseGame->ExecFrame();
+  }
+  bool Until(const std::function<bool()>& done, int frames) {
+    for (int i = 0; i < frames && !done(); ++i) Frame();
+    return done();
+  }
+  uint32_t Mode() const { return m_context->m_pTaskSys->GetTaskCtrl()->GetMode(); }
+  CGWBase* TopFrame(uint32_t frameId) const { return m_context->m_pUISystem->FindTopLevelByCtrlID(frameId); }
+  bool IsShown(uint32_t frameId) const {
+    const CGWBase* frame = TopFrame(frameId);
+    return frame != nullptr && (frame->GetStyle() & GWS_VISIBLE) != 0;
+  }
+  static CGWBase* FindDeep(CGWBase* window, uint32_t ctrlId) {
+    if (CGWBase* found = window->FindChildByCtrlID(ctrlId)) return found;
+    for (CGWBase* child : window->GetChildren())
+      if (CGWBase* found = FindDeep(child, ctrlId)) return found;
+    return nullptr;
+  }
+  // The left button pressed and released over a point of the client area.
+  void ClickAt(POINT pt) {
+    ClientToScreen(m_window, &pt);
+    ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(pt.x) + " " + std::to_string(pt.y)));
+    for (const char* action : {"mousedown 1", "mouseup 1"}) {
+      for (int i = 0; i < 3; ++i) Frame();
+      ASSERT_TRUE(Xdotool(action));
+    }
+    for (int i = 0; i < 3; ++i) Frame();
+  }
+  void ClickControl(uint32_t frameId, uint32_t ctrlId) {
+    CGWBase* control = TopFrame(frameId) != nullptr ? FindDeep(TopFrame(frameId), ctrlId) : nullptr;
+    ASSERT_NE(control, nullptr) << ctrlId;
+    RECT rc{};
+    control->GetWindowRect(&rc);
+    ClickAt({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+  }
+
+  ScratchFolder m_folder;
+  CZorvAppCl m_app;
+  HWND m_window = nullptr;
+  CGameContextCl* m_context = nullptr;
+};
+
+TEST_F(SdlTitleScreen, TheTermsAreAcceptedByMouseAndAHelpPageOpensAndCloses) {
+  ASSERT_TRUE(Until([&] { return Mode() == 2; }, 600));
+  CTtlState& state = *m_context->m_pTtlState;
+  // The logos run their course; Return ends the camera's rise to the menu.
+  ASSERT_TRUE(Until([&] { return state.GetState() == CTtlState::kAttractPan; }, 3000));
+  ASSERT_TRUE(Xdotool("key Return"));
+  ASSERT_TRUE(Until([&] { return IsShown(kTitleFrame); }, 600));
+  for (int i = 0; i < 3; ++i) Frame();
+  IDirect3DDevice9* device = g_pGameInterface->m_pGraphics->m_pd3dDevice;
+  const std::filesystem::path shot = std::filesystem::path(ZORV_ARTIFACTS_DIR) / "title-screen.png";
+  // The scene fills the screen: nearly every pixel is lit.
+  EXPECT_GT(SaveScreen(m_window, device, kWidth, kHeight, shot), kWidth * kHeight / 2);
+
+  ClickControl(kTitleFrame, CGWndTtlTitleStartFrame::kStartButton);
+  ASSERT_TRUE(Until([&] { return Mode() == 4 && IsShown(kTermsFrame); }, 600));
+  EXPECT_FALSE(IsShown(kTitleFrame));
+  ClickControl(kTermsFrame, CGWndTtlLicenceWnd::kAgreeButton);
+  EXPECT_TRUE(Until([&] { return state.GetState() == CTtlState::kWorldSelect; }, 60));
+  EXPECT_EQ(state.GetRequest(), 0);
+
+  m_context->m_pTaskSys->AddTask(CTaskHtmlHelp::kTaskId, new CTaskHtmlHelp(kHelpArea, 1), 0);
+  const auto pageShown = [&] {
+    const std::vector<uint32_t> pixels = ScreenPixels(m_window, kWidth, kHeight);
+    return !pixels.empty() &&
+           pixels[size_t(kHelpArea.top + 200) * kWidth + kHelpArea.left + 200] == kHelpBack;
+  };
+  ASSERT_TRUE(Until([&] { return m_context->IsHtmlHelpOpen() && pageShown(); }, 300));
+  ClickAt({kHelpArea.left + 12, kHelpArea.top + 6});
+  EXPECT_TRUE(Until([&] { return !m_context->IsHtmlHelpOpen(); }, 100));
+  EXPECT_FALSE(pageShown());
+}
+
+}  // namespace
