@@ -5,6 +5,8 @@
 #include "CGameContextCl.h"
 #include "CNetContextCl.h"
 #include "CTaskDeleteChara.h"
+#include "CTaskMakeChara.h"
+#include "CTaskMakeCharaParamLoad.h"
 #include "CTaskModeDataCharaSelect.h"
 #include "CTaskSelectCharaReq.h"
 #include "CTtlState.h"
@@ -52,8 +54,16 @@ void CTaskCharaSelMode::Act(const qvk::t_NTaskFrameInfo& info, CTtlState& state)
   const int32_t request = state.GetRequest();
   switch (request) {
     case kTtlReqMake:
-      // Character making is not part of this screen yet: the request is taken and dropped.
       state.ClearRequest();
+      if (pFrame == nullptr || m_pData->m_nFreeSlots <= 0) return;
+      if (m_pData->m_MakeTable.empty())
+        pTaskSys->AddTask(CTaskMakeCharaParamLoad::kTaskId, new CTaskMakeCharaParamLoad(m_pData), 0);
+      else
+        pTaskSys->AddTask(CTaskMakeChara::kTaskId, new CTaskMakeChara(m_pData), 0);
+      // State 11 walks the camera to the making stop.
+      state.SetState(CTtlState::kLeaving);
+      PlaySound(0);
+      Kill(KILL_NOW);
       return;
     case kTtlReqDelete:
       state.ClearRequest();

@@ -15,29 +15,9 @@
 namespace logintest {
 namespace {
 
-constexpr uint32_t kSelectFrame = CGWndTtlCharaSelFrame::kCtrlId;
 constexpr uint32_t kDeleteFrame = CGWndTtlCharaDelFrame::kCtrlId;
 
-class CharaSelectSessionTest : public LoginFixture {
- protected:
-  void LoginToCharaSelect() {
-    EnterWorldSelect();
-    PickWorldAndLogin(u"player", u"zorv");
-    ASSERT_TRUE(Until([&] { return Mode() == kModeCharaSelect; }));
-    state->SnapCamera();
-    ASSERT_TRUE(Until([&] { return state->IsReady() && IsShown(kSelectFrame); }, 600));
-  }
-  CGWndTtlCharaSelFrame& SelectFrame() { return *static_cast<CGWndTtlCharaSelFrame*>(Frame(kSelectFrame)); }
-  // The box of a frame with that control id, and its button of a result clicked.
-  void Answer(uint32_t frameId, uint32_t boxId, int button) {
-    ASSERT_TRUE(
-        Until([&] { return Frame(frameId) != nullptr && Frame(frameId)->FindChildByCtrlID(boxId); }, 50));
-    auto* box = static_cast<CGWModelessMsgBox*>(Frame(frameId)->FindChildByCtrlID(boxId));
-    RECT rc;
-    box->GetButton(button)->GetWindowRect(&rc);
-    Click({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
-  }
-};
+using CharaSelectSessionTest = LoginFixture;
 
 TEST_F(CharaSelectSessionTest, TheLastPlayedCharacterStartsWithItsFixedOptions) {
   LoginToCharaSelect();

@@ -9,6 +9,7 @@
 #include "../ui/CellFont.h"
 
 #include "CGWModelessMsgBox.h"
+#include "CGWndTtlCharaSelFrame.h"
 #include "CGWndTtlErrorDispFrame.h"
 #include "CGWndTtlLoginFrame.h"
 #include "CGWndTtlWorldSelFrame.h"
@@ -17,6 +18,7 @@
 #include "LogCapture.h"
 #include "LoginDataFiles.h"
 #include "ServerSelectMode.h"
+#include "CharaSelectMode.h"
 #include "loopback/LoopbackServers.h"
 
 #include <Sys_TNSecureStrBuff.h>
@@ -38,6 +40,7 @@ using namespace zorvtest;
 constexpr uint32_t kWorldFrame = CGWndTtlWorldSelFrame::kCtrlId;
 constexpr uint32_t kLoginFrame = CGWndTtlLoginFrame::kCtrlId;
 constexpr uint32_t kErrorFrame = CGWndTtlErrorDispFrame::kCtrlId;
+constexpr uint32_t kSelectFrame = CGWndTtlCharaSelFrame::kCtrlId;
 
 // The 70-byte record of a text: u16 key, u16 length, 65 bytes of scrambled
 // text, one zero byte.
@@ -153,6 +156,24 @@ class LoginFixture : public titletest::TitleScreenFixture {
     ASSERT_NE(box, nullptr);
     RECT rc;
     static_cast<CGWModelessMsgBox*>(box)->GetButton(0)->GetWindowRect(&rc);
+    Click({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+  }
+
+  void LoginToCharaSelect() {
+    EnterWorldSelect();
+    PickWorldAndLogin(u"player", u"zorv");
+    ASSERT_TRUE(Until([&] { return Mode() == kModeCharaSelect; }));
+    state->SnapCamera();
+    ASSERT_TRUE(Until([&] { return state->IsReady() && IsShown(kSelectFrame); }, 600));
+  }
+  CGWndTtlCharaSelFrame& SelectFrame() { return *static_cast<CGWndTtlCharaSelFrame*>(Frame(kSelectFrame)); }
+  // The box of a frame with that control id, and its button of a result clicked.
+  void Answer(uint32_t frameId, uint32_t boxId, int button) {
+    ASSERT_TRUE(
+        Until([&] { return Frame(frameId) != nullptr && Frame(frameId)->FindChildByCtrlID(boxId); }, 50));
+    auto* box = static_cast<CGWModelessMsgBox*>(Frame(frameId)->FindChildByCtrlID(boxId));
+    RECT rc;
+    box->GetButton(button)->GetWindowRect(&rc);
     Click({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
   }
 

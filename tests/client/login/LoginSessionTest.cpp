@@ -6,12 +6,14 @@
 
 #include "CGWEditCtrl.h"
 #include "CGWHeaderListCtrl.h"
+#include "CGWTitleAllFrame.h"
 #include "CGWModelessMsgBox.h"
 #include "CGWndTtlErrorDispFrame.h"
 #include "CGWndTtlLoginFrame.h"
 #include "CGWndTtlWorldSelFrame.h"
 #include "CTaskModeDataServerSelect.h"
 #include "ServerSelectMode.h"
+#include "TitleMode.h"
 
 #include <Net_LeBytes.h>
 #include <Sys_ExNameCRC.h>
@@ -63,6 +65,23 @@ TEST_F(LoginSessionTest, AGoodLoginGoesFromTheWorldListToCharacterSelect) {
   char ini[512] = {};
   GetPrivateProfileStringA("Login", "Password", "none", ini, sizeof ini, CLoginSettingCl::kFile);
   EXPECT_STREQ("none", ini);
+}
+
+TEST_F(LoginSessionTest, TheTitleLeadsThroughTheTermsToTheWorldListAndTheLogin) {
+  EnterMode(2, EnterFirstTitleMode, LeaveTitleMode);
+  state->SetState(CTtlState::kTitleMenu);
+  ASSERT_TRUE(Until([&] { return state->IsReady() && IsShown(CGWndTtlTitleStartFrame::kCtrlId); }, 100));
+  ClickOn(CGWndTtlTitleStartFrame::kCtrlId, CGWndTtlTitleStartFrame::kStartButton);
+  ASSERT_TRUE(Until([&] { return Mode() == 4; }, 20));
+  state->SnapCamera();
+  ASSERT_TRUE(Until([&] { return state->IsReady() && IsShown(CGWndTtlLicenceFrame::kCtrlId); }, 50));
+  ClickOn(CGWndTtlLicenceFrame::kCtrlId, CGWndTtlLicenceWnd::kAgreeButton);
+  ASSERT_TRUE(Until([&] { return Mode() == kModeServerSelect; }, 20));
+  EXPECT_EQ(CTtlState::kWorldSelect, state->GetState());
+  state->SnapCamera();
+  ASSERT_TRUE(Until([&] { return state->IsReady() && IsShown(kWorldFrame); }, 200));
+  PickWorldAndLogin(u"player", u"zorv");
+  ASSERT_TRUE(Until([&] { return Mode() == kModeCharaSelect; }));
 }
 
 TEST_F(LoginSessionTest, AWrongPasswordCountsShowsTheBoxAndTheLoginScreenComesBack) {

@@ -78,6 +78,8 @@ class LoopbackMasterServer : public fake::FakeMasterServer {
  private:
   bool IsAccount(const std::string& account) const;
   void AnswerGame(const fake::FrameMsg& msg, const t_ClientMessage& decoded);
+  // An accepted create puts the character into the list it answers next.
+  void AddMadeCharacter(const t_ClientMessage& request);
 };
 
 // A game answer: the 12-byte header (flag 0, the type, the size, the
