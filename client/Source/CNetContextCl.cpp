@@ -9,6 +9,7 @@
 #include "NetRequestSenders.h"
 #include "RecvPacketClToGs.h"
 #include "RecvPacketClToMs.h"
+#include "WipedText.h"
 #include "t_NetTrafficStat.h"
 
 #include <Cht_CNetChatCl.h>
@@ -89,8 +90,19 @@ qvk::t_NNetCtlParam CNetContextCl::MakeParam() const {
   return param;
 }
 
+// The engine login's account and password go out as scrambled records.
+int ProtectLoginText(uint8_t* pRecord, const char* pszText) {
+  qvk::TNSecureStrBuff<65> record;
+  static_assert(sizeof record == qvk::NETFRM_TEXT_RECORD_SIZE);
+  const int n = record.SetString(pszText);
+  WriteSecureRecord(pRecord, record);
+  WipeBytes(&record, sizeof record);
+  return n;
+}
+
 bool CNetContextCl::StartNet() {
   if (m_pNetCtl == nullptr || !m_pNetCtl->Create(MakeParam())) return false;
+  m_pNetCtl->SetProtectTextFunc(ProtectLoginText);
   BindCallbacks();
   if (m_pChat == nullptr || !m_pChat->Create(kChatStartParam)) return false;
   m_bStarted = true;

@@ -96,6 +96,8 @@ class CNetContextCl : public CNetContextBase {
   int m_nMasterPort = kMasterPortTcp;
 };
 
+// Fills the engine login's 70-byte record of a text; the text's length.
+int ProtectLoginText(uint8_t* pRecord, const char* pszText);
 // The network context of the foreground process; null when none runs.
 CNetContextCl* GetNetContext();
 // The engine frame client's log callback: the text, cut to 2,047 characters,

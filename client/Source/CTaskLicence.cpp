@@ -4,6 +4,7 @@
 #include "CGWUISystem.h"
 #include "CGameContextCl.h"
 #include "CTtlState.h"
+#include "ServerSelectMode.h"
 #include "TitleMode.h"
 #include "TitleScreenSteps.h"
 
@@ -21,7 +22,9 @@ void PlaySound(bool bAgree) {
     pContext->m_pUISystem->PlayUISound3();
 }
 
-bool KeyWithFocus(uint16_t wKey) { return IsTitleKeyPressed(wKey) && HasTitleKeyFocus(); }
+bool KeyWithFocus(uint16_t wKey) {
+  return IsTitleKeyPressed(wKey) && HasTitleKeyFocus();
+}
 
 }  // namespace
 
@@ -31,7 +34,9 @@ void CTaskLicence::Init() {
   Kill(KILL_NOW);
 }
 
-void CTaskLicence::Term() { DestroyTitleFrame(CGWndTtlLicenceFrame::kCtrlId); }
+void CTaskLicence::Term() {
+  DestroyTitleFrame(CGWndTtlLicenceFrame::kCtrlId);
+}
 
 void CTaskLicence::Exec(const qvk::t_NTaskFrameInfo& info) {
   CTtlState* pState = GetTtlState();
@@ -51,8 +56,8 @@ void CTaskLicence::StepReady(CTtlState& state, qvk::CNTaskSys* pTaskSys) {
   if (IsModeChangePending(pTaskSys)) return;
   switch (state.GetRequest()) {
     case kTtlReqAgree:
-      // The world-select stop; the login mode that follows is not part of the client yet.
       state.ClearRequest();
+      RequestServerSelectMode(pTaskSys);
       state.SetState(CTtlState::kWorldSelect);
       PlaySound(true);
       return;

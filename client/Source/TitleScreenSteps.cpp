@@ -77,14 +77,19 @@ void ShowTitleFrame(uint32_t nCtrlId) {
   if (pFrame != nullptr && (pFrame->GetStyle() & GWS_VISIBLE) == 0) pFrame->ShowWindow(GW_SW_NORMAL);
 }
 
-void StepTitleUI(const qvk::t_NTaskFrameInfo& info) {
+uint32_t StepTitleUI(const qvk::t_NTaskFrameInfo& info) {
   CGWUISystem* pUI = UISystem();
   CGameContextCl* pContext = GetGameContext();
   qvk::CNKeyMapperManager* pMappers = pContext != nullptr ? pContext->m_pKeyMapperMan : nullptr;
   qvk::CNKeyMapper* pMapper = pMappers != nullptr ? pMappers->GetKeyMapper(kUIKeyMapper) : nullptr;
-  if (pUI == nullptr || pMapper == nullptr) return;
+  if (pUI == nullptr || pMapper == nullptr) return 0;
   const bool bPending = IsModeChangePending(info.m_pTaskSys);
-  pUI->ProcessInput(pMapper, bPending || !info.m_bForeground, 0);
+  return pUI->ProcessInput(pMapper, bPending || !info.m_bForeground, 0);
+}
+
+bool HasTitleModal() {
+  CGWUISystem* pUI = UISystem();
+  return pUI != nullptr && pUI->HasModal();
 }
 
 void DrawTitleUI() {

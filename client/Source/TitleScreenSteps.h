@@ -36,8 +36,10 @@ void DestroyTitleFrame(uint32_t nCtrlId);
 // Shows the top-level window of the control id when it is hidden.
 void ShowTitleFrame(uint32_t nCtrlId);
 // One step of the UI's input (the UI key mapper, id 3), kept from the windows
-// while a mode change is pending.
-void StepTitleUI(const qvk::t_NTaskFrameInfo& info);
+// while a mode change is pending; the UI system's input flags (0 without it).
+uint32_t StepTitleUI(const qvk::t_NTaskFrameInfo& info);
+// The UI system has a modal window open.
+bool HasTitleModal();
 // The windows of the UI system, every one of them.
 void DrawTitleUI();
 // A packet callback for the screens after the title: the title state, then the UI.

@@ -26,8 +26,8 @@
 #include "SkinFileWriter.h"
 #include "Sms2Writer.h"
 #include "TgaWriter.h"
-#include "TitleDataFiles.h"
 #include "TimWriter.h"
+#include "TitleDataFiles.h"
 #include "WaveWriter.h"
 #include "fake/FakeChatServer.h"
 #include "fake/FakeStatusServer.h"
@@ -343,6 +343,15 @@ void GameServerMessages() {
   Write("MasterReceiveFuzz", "login.bin", loopback::GameAnswer(52, 96, 1));
   Write("MasterReceiveFuzz", "create-refused.bin", loopback::GameAnswer(56, 12, 1, -86));
   Write("MasterReceiveFuzz", "engine-keepalive.bin", Fields({{0, 1}, {2, 2}, {9, 2}, {1, 4}}));
+
+  Write("CharaListFuzz", "three.bin", master.CharaListAnswer(1));
+  master.m_Characters.resize(1);
+  Write("CharaListFuzz", "one.bin", master.CharaListAnswer(2));
+  master.m_Characters.clear();
+  master.m_nFreeSlots = 3;
+  Write("CharaListFuzz", "empty.bin", master.CharaListAnswer(3));
+  master.m_shListResult = -1;
+  Write("CharaListFuzz", "refused.bin", master.CharaListAnswer(4));
 }
 
 void GameData() {
@@ -658,7 +667,12 @@ void TitleScenes() {
   using zorvtest::TtlCsvRow;
   const std::string scene = zorvtest::BuildSceneCsv(
       {{.objType = "LAYER", .name = "LAYER0", .scaleY = "0.9"},
-       {.objType = "SPRITE", .ofsX = "512", .image = "tex/a.tga", .srcX = "16", .srcW = "32", .srcH = "32",
+       {.objType = "SPRITE",
+        .ofsX = "512",
+        .image = "tex/a.tga",
+        .srcX = "16",
+        .srcW = "32",
+        .srcH = "32",
         .format = "A1R5G5B5"},
        {.objType = "SPRANIM", .amdPkd = "ttlamd.pkd", .amd = "taki.amd", .bnd = "taki.bnd"},
        {.exportMark = "", .objType = "LAYER"},
@@ -667,7 +681,7 @@ void TitleScenes() {
   Write("TitleSceneCsvFuzz", "background.csv", "\x00" + scene);
   Write("TitleSceneCsvFuzz", "overlay.csv",
         "\x01" + zorvtest::BuildSceneCsv({{.objType = "LAYER", .name = "TITLE"},
-                                           {.objType = "SPRITE", .image = "tex/title0.tga", .srcW = "512"}}));
+                                          {.objType = "SPRITE", .image = "tex/title0.tga", .srcW = "512"}}));
   std::vector<std::string> header = zorvtest::SceneCsvHeader();
   header.pop_back();
   Write("TitleSceneCsvFuzz", "header-short.csv", "\x00" + zorvtest::BuildSceneCsv({{.objType = "LAYER"}}, header));
@@ -736,8 +750,16 @@ void PlayAnswers() {
   Write("PlayAnswersFuzz", "ui-records.bin", Prefixed({GameMessage(103, commandBody)}));
   Write("PlayAnswersFuzz", "carry-link.bin", Prefixed({link, release}));
   Write("PlayAnswersFuzz", "tokens.bin",
-        Prefixed({Fields({{u'<', 2}, {u'm', 2}, {u'e', 2}, {u'>', 2}, {u'<', 2}, {u'h', 2}, {u'p', 2},
-                          {u'p', 2}, {u'>', 2}, {u'%', 2}})}));
+        Prefixed({Fields({{u'<', 2},
+                          {u'm', 2},
+                          {u'e', 2},
+                          {u'>', 2},
+                          {u'<', 2},
+                          {u'h', 2},
+                          {u'p', 2},
+                          {u'p', 2},
+                          {u'>', 2},
+                          {u'%', 2}})}));
   Write("PlayAnswersFuzz", "cut-short.bin", Prefixed({Bytes(giftAsk.begin(), giftAsk.begin() + 50)}));
 }
 

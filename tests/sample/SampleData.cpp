@@ -1,6 +1,7 @@
 #include "SampleData.h"
 
 #include "GameDataFiles.h"
+#include "LoginDataFiles.h"
 #include "MediaWriter.h"
 #include "PlayOverlayFiles.h"
 #include "SampleServers.h"
@@ -31,13 +32,16 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     messages.insert(messages.end(), overlay.begin(), overlay.end());
     const std::vector<zorvtest::Sms2Message> title = zorvtest::TitleMessages();
     messages.insert(messages.end(), title.begin(), title.end());
+    const std::vector<zorvtest::Sms2Message> login = zorvtest::LoginMessages();
+    messages.insert(messages.end(), login.begin(), login.end());
     zorvtest::WriteStaticDataFiles(scratch, "data", messages);
     zorvtest::WritePlayOverlayFiles(scratch, "data");
     zorvtest::WriteSampleTown(scratch, "data");
     zorvtest::WriteTitleFiles(scratch, "data");
     zorvtest::WriteHelpPages(scratch, "data");
     // The title menu's copyright line.
-    scratch.Write("data/resource/zorvmsg3_jp.sms", zorvtest::BuildSms2({{1000, u"見本データ ― 試験用クライアント"}}));
+    scratch.Write("data/resource/zorvmsg3_jp.sms",
+                  zorvtest::BuildSms2({{1000, u"見本データ ― 試験用クライアント"}}));
     scratch.Write(
         "data/resource/zorvmsg2_jp.sms",
         zorvtest::BuildSms2({{1000, statusAddress.empty() ? SampleStatusAddress() : statusAddress}}));

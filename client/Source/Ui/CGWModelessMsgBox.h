@@ -67,6 +67,7 @@ class CGWModelessMsgBox : public CGWBaseFrame {
   int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override;
   void PostNcDestroy() override;
 
+  const std::u16string& GetMessageText() const { return m_strText; }
   const RECT& GetTextRect() const { return m_rcText; }
   uint32_t GetType() const { return m_dwType; }
 

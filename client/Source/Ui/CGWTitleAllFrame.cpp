@@ -60,11 +60,9 @@ constexpr uint32_t kMsgBoxFlags = 0x3210;
 constexpr int kMsgBoxTextMargin = 24;
 constexpr uint32_t kListFilterImage = 200;
 constexpr int kCaptionBarHeight = 24;
-constexpr char kButtonSkin[] = "ui/btn02.bcv";
 constexpr char kLargeButtonSkin[] = "ui/btn05.bcv";
 constexpr uint32_t kLargeButtonFont = 10;
 constexpr uint32_t kButtonStyle = GWS_CHILD | GWS_VISIBLE;
-constexpr uint32_t kInnerWndStyle = 0x100128;
 // Messages of the captions.
 constexpr uint32_t kMsgWebPage = 1900;
 constexpr uint32_t kMsgStart = 1901;
@@ -74,25 +72,8 @@ constexpr uint32_t kMsgAgree = 1904;
 constexpr uint32_t kMsgDecline = 1905;
 constexpr uint32_t kMsgNoTerms = 1921;
 
-void WriteTitleRequest(int32_t nRequest) {
-  CGameContextCl* pContext = GetGameContext();
-  if (pContext != nullptr && pContext->m_pTtlState != nullptr) pContext->m_pTtlState->SetRequest(nRequest);
-}
-
-// A button of a title screen: caption from the message table, skin and the shared colours.
-bool CreateButton(CGWButtonCtrl& button, CGWBase* parent, uint32_t nId, uint32_t nCaption, int x, int y,
-                  int w, int h, const char* pszSkin) {
-  const std::u16string caption = GetMsgText(nCaption);
-  if (!button.Create(parent->GetUISystem(), caption.c_str(), x, y, w, h, kButtonStyle, 0, parent, nullptr,
-                     nId, 0, 0))
-    return false;
-  button.SetSkin(pszSkin);
-  button.SetTextColors(kTtlButtonUp, kTtlButtonPressed, kTtlButtonHover);
-  return true;
-}
-
 bool CreateWebButton(CGWButtonCtrl& button, CGWBase* frame, int w, int h) {
-  return CreateButton(button, frame, 100, kMsgWebPage, w - 160, h - 36, 128, 24, kButtonSkin);
+  return CreateTtlButton(button, frame, 100, kMsgWebPage, w - 160, h - 36, 128, 24, kTtlButtonSkin);
 }
 
 // The skinned frame of a title window: border, caption bar and filter image.
@@ -107,12 +88,6 @@ void DrawTtlSkinFrame(CGWBase& window, CGWDrawContext* ctx, uint32_t nFilterImag
   CGWEditCtrl::DrawThreePart(ctx, &bar, window.GetImageSrc(), &caption);
   const RECT filter{r.left + 5, r.top + 20, r.right - 5, r.bottom - 5};
   window.GetImageSrc()->DrawImage(ctx, nFilterImage, &filter, nullptr);
-}
-
-RECT ClientRectOf(const CGWBase& window) {
-  RECT rc;
-  window.GetClientRect(&rc);
-  return rc;
 }
 
 // The lines of a UTF-16LE text (a byte-order mark skipped), split at CR LF, CR or LF.
@@ -184,6 +159,28 @@ void DressControl(CGWBase* control, const TtlCtrlDesc& desc) {
 }
 
 }  // namespace
+
+void WriteTitleRequest(int32_t nRequest) {
+  CGameContextCl* pContext = GetGameContext();
+  if (pContext != nullptr && pContext->m_pTtlState != nullptr) pContext->m_pTtlState->SetRequest(nRequest);
+}
+
+bool CreateTtlButton(CGWButtonCtrl& button, CGWBase* parent, uint32_t nId, uint32_t nCaption, int x, int y, int w,
+                     int h, const char* pszSkin) {
+  const std::u16string caption = GetMsgText(nCaption);
+  if (!button.Create(parent->GetUISystem(), caption.c_str(), x, y, w, h, kButtonStyle, 0, parent, nullptr,
+                     nId, 0, 0))
+    return false;
+  button.SetSkin(pszSkin);
+  button.SetTextColors(kTtlButtonUp, kTtlButtonPressed, kTtlButtonHover);
+  return true;
+}
+
+RECT ClientRectOf(const CGWBase& window) {
+  RECT rc;
+  window.GetClientRect(&rc);
+  return rc;
+}
 
 bool CreateControlsFromTable(CGWBase* parent, const TtlCtrlDesc* table) {
   if (parent == nullptr || table == nullptr) return false;
@@ -273,11 +270,19 @@ bool ShowTtlMsgBox(CGWBase* owner, const char16_t* text, const char16_t* caption
     delete box;
     return false;
   }
-  box->LoadSkins("ui/ttlfrm0.bcv", kButtonSkin);
-  box->SetTextColor(kTtlTextColor);
-  box->SetButtonTextColors(kTtlButtonUp, kTtlButtonPressed, kTtlButtonHover);
+  DressTtlMsgBox(*box);
   if (CGWUISystem* ui = owner->GetUISystem()) ui->PlayUISound5();
   return true;
+}
+
+bool ShowTtlErrorBox(CGWBase* owner, const char16_t* text) {
+  return ShowTtlMsgBox(owner, text, u"Error", 1);
+}
+
+void DressTtlMsgBox(CGWSkinModelessMsgBox& box) {
+  box.LoadSkins("ui/ttlfrm0.bcv", kTtlButtonSkin);
+  box.SetTextColor(kTtlTextColor);
+  box.SetButtonTextColors(kTtlButtonUp, kTtlButtonPressed, kTtlButtonHover);
 }
 
 void CGWSkinTtlMsgTextListCtrl::LoadListSkin(const char* pszBcvFile) {
@@ -312,11 +317,11 @@ int CGWndTtlTitleStartFrame::OnCreate(const CGWCreateParams* params) {
   SetBkColor(kTtlFrameBack);
   const RECT rc = ClientRectOf(*this);
   const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-  if (!CreateButton(m_StartButton, this, kStartButton, kMsgStart, (w - 146) / 2, 400, 146, 32,
+  if (!CreateTtlButton(m_StartButton, this, kStartButton, kMsgStart, (w - 146) / 2, 400, 146, 32,
                     kLargeButtonSkin))
     return GW_RESULT_FAIL;
   m_StartButton.SetFontID(kLargeButtonFont);
-  if (!CreateButton(m_QuitButton, this, kQuitButton, kMsgQuit, (w - 100) / 2, 456, 100, 24, kButtonSkin) ||
+  if (!CreateTtlButton(m_QuitButton, this, kQuitButton, kMsgQuit, (w - 100) / 2, 456, 100, 24, kTtlButtonSkin) ||
       !CreateWebButton(m_WebButton, this, w, h))
     return GW_RESULT_FAIL;
   return GW_RESULT_HANDLED;
@@ -344,7 +349,7 @@ int CGWndTtlLicenceFrame::OnCreate(const CGWCreateParams* params) {
   if (!CreateWebButton(m_WebButton, this, w, h)) return GW_RESULT_FAIL;
   const std::u16string caption = GetMsgText(kMsgTermsCaption);
   if (!m_LicenceWnd.Create(GetUISystem(), caption.c_str(), (w - 500) / 2, (h - 450) / 2, 500, 450,
-                           kInnerWndStyle, 0, this, this, kLicenceWnd, 0, 0))
+                           kTtlInnerWndStyle, 0, this, this, kLicenceWnd, 0, 0))
     return GW_RESULT_FAIL;
   return GW_RESULT_HANDLED;
 }
@@ -371,9 +376,9 @@ int CGWndTtlLicenceWnd::OnCreate(const CGWCreateParams* params) {
   m_TextList.SetTextColor(kTtlTextColor);
   m_TextList.SetBkColor(kTtlFrameBack);
   LoadText();
-  if (!CreateButton(m_AgreeButton, this, kAgreeButton, kMsgAgree, 2, h - 26, 100, 24, kButtonSkin) ||
-      !CreateButton(m_DeclineButton, this, kDeclineButton, kMsgDecline, w - 101, h - 26, 100, 24,
-                    kButtonSkin))
+  if (!CreateTtlButton(m_AgreeButton, this, kAgreeButton, kMsgAgree, 2, h - 26, 100, 24, kTtlButtonSkin) ||
+      !CreateTtlButton(m_DeclineButton, this, kDeclineButton, kMsgDecline, w - 101, h - 26, 100, 24,
+                    kTtlButtonSkin))
     return GW_RESULT_FAIL;
   return GW_RESULT_HANDLED;
 }

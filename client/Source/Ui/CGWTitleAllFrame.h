@@ -16,6 +16,25 @@ constexpr int32_t kTtlReqStart = 2;
 constexpr int32_t kTtlReqQuit = 3;
 constexpr int32_t kTtlReqAgree = 4;
 constexpr int32_t kTtlReqDecline = 5;
+constexpr int32_t kTtlReqWorldOk = 6;
+constexpr int32_t kTtlReqWorldBack = 7;
+constexpr int32_t kTtlReqLoginOk = 8;
+constexpr int32_t kTtlReqLoginBack = 9;
+constexpr int32_t kTtlReqMake = 10;
+constexpr int32_t kTtlReqDelete = 11;
+constexpr int32_t kTtlReqStartChara = 12;
+constexpr int32_t kTtlReqConfirmStart = 13;
+constexpr int32_t kTtlReqCharaBack = 14;
+constexpr int32_t kTtlReqDeleteYes = 15;
+constexpr int32_t kTtlReqDeleteNo = 16;
+constexpr int32_t kTtlReqCreate = 17;
+constexpr int32_t kTtlReqMakeBack = 18;
+// Requests the error screens hand back when their box closes.
+constexpr int32_t kTtlReqErrWorldList = 19;
+constexpr int32_t kTtlReqErrLogin = 20;
+constexpr int32_t kTtlReqErrRetry = 21;
+constexpr int32_t kTtlReqErrReload = 24;
+constexpr int32_t kTtlReqErrAccount = 26;
 
 // Colours shared by the title screens.
 constexpr uint32_t kTtlTextColor = 0xFF504640;
@@ -24,6 +43,15 @@ constexpr uint32_t kTtlButtonPressed = 0xFFFFFFFF;
 constexpr uint32_t kTtlButtonHover = 0xFF386D26;
 constexpr uint32_t kTtlInnerBack = 0x80000000;
 constexpr uint32_t kTtlFrameBack = 0x00000000;
+constexpr char kTtlButtonSkin[] = "ui/btn02.bcv";
+constexpr uint32_t kTtlInnerWndStyle = 0x100128;
+
+// Writes the title request into the game context's title state.
+void WriteTitleRequest(int32_t nRequest);
+// A button of a title screen: caption from the message table, skin and the shared colours.
+bool CreateTtlButton(CGWButtonCtrl& button, CGWBase* parent, uint32_t nId, uint32_t nCaption, int x, int y, int w,
+                     int h, const char* pszSkin);
+RECT ClientRectOf(const CGWBase& window);
 
 // One control of a table for CreateControlsFromTable.
 struct TtlCtrlDesc {
@@ -75,6 +103,10 @@ class CGWSkinModelessMsgBox : public CGWModelessMsgBox {
 // A skinned box owned by the window, which gets its answer (notification 85,
 // a = 0, b = the pressed button's result); false when it cannot be made.
 bool ShowTtlMsgBox(CGWBase* owner, const char16_t* text, const char16_t* caption, uint32_t flags);
+// The error box of the title windows: caption "Error", one OK button.
+bool ShowTtlErrorBox(CGWBase* owner, const char16_t* text);
+// The title boxes' skins and colours, for a created box.
+void DressTtlMsgBox(CGWSkinModelessMsgBox& box);
 
 // A full-screen frame of a title screen.
 class CGWndTtlBaseFrame : public CGWLayoutFrame {};

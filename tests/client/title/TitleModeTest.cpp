@@ -55,8 +55,7 @@ TEST_F(TitleModeTest, EachRequestIsActedOnInTheNextStepAndCleared) {
   const Case cases[] = {
       {"start", false, kTtlReqStart, 4, CTtlState::kTerms},
       {"quit", false, kTtlReqQuit, 2, CTtlState::kTitleMenu},
-      // The login mode is not part of the client yet: the camera walks on.
-      {"agree", true, kTtlReqAgree, 4, CTtlState::kWorldSelect},
+      {"agree", true, kTtlReqAgree, 5, CTtlState::kWorldSelect},
       {"decline", true, kTtlReqDecline, 3, CTtlState::kBackToTitle},
       {"unknown", false, 9, 2, CTtlState::kTitleMenu},
   };

@@ -41,6 +41,7 @@ class TitleScreenFixture : public ::testing::Test, protected DataFolder {
     messages.insert(messages.end(), extraMessages.begin(), extraMessages.end());
     WriteStaticDataFiles(folder, "data", messages);
     WriteTitleFiles(folder, "data");
+    WriteExtraFiles();
     gi.m_pFileSys = fileSys.get();
     gi.m_pPkdFileMap = &pkdMap;
     gi.m_pStaticData = new CStaticGameDataCl;
@@ -138,6 +139,9 @@ class TitleScreenFixture : public ::testing::Test, protected DataFolder {
     taskSys->RequestMode(mode, enter, leave, nullptr, false);
     Step();
   }
+
+  // Files a fixture writes over the sample ones before the data is loaded.
+  virtual void WriteExtraFiles() {}
 
   // Messages a test adds to the table before SetUp.
   std::vector<Sms2Message> extraMessages;

@@ -1,6 +1,7 @@
 #include "loopback/LoopbackMasterServer.h"
 
 #include <Net_LeBytes.h>
+#include <Sys_TNSecureStrBuff.h>
 
 #include <algorithm>
 #include <cstring>
@@ -94,6 +95,20 @@ std::vector<uint8_t> LoopbackMasterServer::SelectAnswer(uint32_t dwMsgNo) const 
   return answer;
 }
 
+void LoopbackMasterServer::AddMadeCharacter(const t_ClientMessage& request) {
+  qvk::TNSecureStrBuff<32, char16_t> record;
+  std::memcpy(&record, request.m_Bytes.data() + 40, sizeof record);
+  char16_t name[32] = {};
+  record.GetString(name, 32);
+  t_CharaSlot made;
+  made.m_qwId = 0x2000000000ull + m_Characters.size();
+  made.m_Name = name;
+  made.m_dwSex = static_cast<uint32_t>(request.U("sex"));
+  made.m_dwJob = static_cast<uint32_t>(request.U("job"));
+  m_Characters.push_back(made);
+  if (m_nFreeSlots > 0) --m_nFreeSlots;
+}
+
 std::vector<uint8_t> LoopbackMasterServer::MakeParamAnswer(uint32_t dwMsgNo) {
   std::vector<uint8_t> answer = GameAnswer(62, 12 + 7 * kMakeParamBlock, dwMsgNo);
   for (uint32_t job = 1; job <= 7; ++job) {
@@ -104,6 +119,10 @@ std::vector<uint8_t> LoopbackMasterServer::MakeParamAnswer(uint32_t dwMsgNo) {
   return answer;
 }
 
+bool LoopbackMasterServer::IsAccount(const std::string& account) const {
+  return account == m_Account || account == m_Account + m_LoginDomain;
+}
+
 void LoopbackMasterServer::OnReceived(const fake::FrameMsg& msg) {
   m_Log.push_back(DecodeClientMessage(ELink::Master, msg.data));
 }
@@ -112,7 +131,7 @@ void LoopbackMasterServer::Answer(const fake::FrameMsg& msg) {
   if (m_bSilent) return;
   const t_ClientMessage& decoded = m_Log.back();
   if (msg.Type() == 32)
-    loginResult = decoded.Text("account") == m_Account && decoded.Text("password") == m_Password
+    loginResult = IsAccount(decoded.Text("account")) && decoded.Text("password") == m_Password
                       ? 1
                       : m_nWrongPasswordResult;
   if (msg.Type() == 13 && rooms.empty()) rooms.push_back(m_Room);
@@ -134,8 +153,11 @@ void LoopbackMasterServer::AnswerGame(const fake::FrameMsg& msg, const t_ClientM
     }
     case 53:
       return SendTo(msg.fromUid, CharaListAnswer(dwNo));
-    case 55:
-      return SendTo(msg.fromUid, GameAnswer(56, 12, dwNo, decoded.m_Problem.empty() ? m_shCreateResult : -1));
+    case 55: {
+      const int16_t result = decoded.m_Problem.empty() ? m_shCreateResult : -1;
+      if (result == 0 || result == 1) AddMadeCharacter(decoded);
+      return SendTo(msg.fromUid, GameAnswer(56, 12, dwNo, result));
+    }
     case 57:
       return SendTo(msg.fromUid, GameAnswer(58, 12, dwNo, m_shDeleteResult));
     case 59:

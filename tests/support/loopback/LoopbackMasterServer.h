@@ -40,10 +40,11 @@ class LoopbackMasterServer : public fake::FakeMasterServer {
  public:
   LoopbackMasterServer();
 
-  // The account the engine login accepts; another password is answered with
-  // m_nWrongPasswordResult.
+  // The account the engine login accepts, alone or with the client's login
+  // domain; another password is answered with m_nWrongPasswordResult.
   std::string m_Account = "player";
   std::string m_Password = "zorv";
+  std::string m_LoginDomain = "@zorv";
   int m_nWrongPasswordResult = -27;
   int16_t m_shGameLoginResult = 0;
   uint32_t m_dwGameLoginWord = 0x600D;
@@ -75,7 +76,10 @@ class LoopbackMasterServer : public fake::FakeMasterServer {
   void Answer(const fake::FrameMsg& msg) override;
 
  private:
+  bool IsAccount(const std::string& account) const;
   void AnswerGame(const fake::FrameMsg& msg, const t_ClientMessage& decoded);
+  // An accepted create puts the character into the list it answers next.
+  void AddMadeCharacter(const t_ClientMessage& request);
 };
 
 // A game answer: the 12-byte header (flag 0, the type, the size, the

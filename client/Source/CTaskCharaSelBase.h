@@ -1,0 +1,24 @@
+// What the tasks of the character-select mode (mode 6) share: the mode data
+// and, for the request tasks, the handle of the outstanding master request,
+// released with the task.
+#pragma once
+
+#include <Gam_CNTask.h>
+#include <Net_CNetMessanger.h>
+
+#include <cstdint>
+
+class CTaskModeDataCharaSelect;
+
+class CTaskCharaSelBase : public qvk::CNTask {
+ public:
+  CTaskCharaSelBase(CTaskModeDataCharaSelect* pData, uint32_t dwPhase);
+  ~CTaskCharaSelBase() override;
+
+ protected:
+  // Stores the game error and ends the task.
+  void FailWith(uint32_t dwError);
+
+  CTaskModeDataCharaSelect* m_pData;
+  qvk::t_NNetMessangerHandle m_Handle;
+};

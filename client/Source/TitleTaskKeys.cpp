@@ -1,0 +1,22 @@
+#include "TitleTaskKeys.h"
+
+#include "TitleScreenSteps.h"
+
+#include <Dx8_CNDxInput.h>
+#include <dinput.h>
+
+bool IsTitleInputStep(const qvk::t_NTaskFrameInfo& info) {
+  return info.m_uElapsedMs != 0 && !IsModeChangePending(info.m_pTaskSys);
+}
+
+bool IsTitleKeyWithFocus(uint16_t wKey) {
+  return !HasTitleModal() && HasTitleKeyFocus() && IsTitleKeyPressed(wKey);
+}
+
+bool IsTitleDecide() {
+  return IsTitleKeyWithFocus(qvk::NDIKEX_ENTER);
+}
+
+bool IsTitleCancel() {
+  return IsTitleKeyWithFocus(DIK_ESCAPE);
+}

@@ -1,0 +1,312 @@
+#include "CGWndTtlCharaMakeWnd.h"
+
+#include "CGWCheckBoxCtrl.h"
+#include "CGWDrawContext.h"
+#include "CGWStaticText.h"
+#include "CGWUISystem.h"
+#include "CGWViewportScope.h"
+
+#include "../CGameInterfaceCl.h"
+#include "../CImageBankHandle.h"
+#include "../CImageBankMap.h"
+#include "../CStaticGameDataCl.h"
+#include "../FormatWString.h"
+#include "../MsgText.h"
+#include "../NameCheck.h"
+#include "../t_CharaMakeParam.h"
+
+#include <DX9_NDxDraw.h>
+#include <Gam_CNFileSys.h>
+#include <Net_LeBytes.h>
+#include <Sys_NRand.h>
+#include <Sys_TNSecureStrBuff.h>
+
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+enum : uint32_t { kStatic = 0, kEdit = 1, kButton = 2, kCheckBox = 3, kEnd = 4 };
+constexpr char kPrev[] = "ui/btn03.bcv";
+constexpr char kNext[] = "ui/btn04.bcv";
+constexpr char kBox[] = "ui/chkbox02.bcv";
+constexpr uint32_t kStyle = 0x24;
+
+constexpr TtlCtrlDesc kControls[] = {
+    {kStatic, 0, 1970, 24, 92, 56, 20, nullptr, kStyle, 0x100, 0},
+    {kEdit, 126, 0, 94, 88, 176, 20, nullptr, kStyle, 0, 0},
+    {kButton, 127, 0, 16, 168, 32, 20, kPrev, kStyle, 0x1000, 0},
+    {kButton, 128, 0, 132, 168, 32, 20, kNext, kStyle, 0x1000, 0},
+    {kStatic, 0, 1972, 22, 264, 56, 20, nullptr, kStyle, 0x100, 0},
+    {kCheckBox, 129, 1990, 82, 262, 72, 20, kBox, kStyle, 0, 0},
+    {kCheckBox, 130, 1991, 172, 262, 72, 20, kBox, kStyle, 0, 0},
+    {kStatic, 0, 1973, 20, 285, 90, 20, nullptr, kStyle, 0x100, 0},
+    {kButton, 131, 0, 110, 282, 32, 20, kPrev, kStyle, 0x1000, 0},
+    {kStatic, 132, 0, 150, 285, 90, 20, nullptr, kStyle, 0, 14},
+    {kButton, 133, 0, 240, 282, 32, 20, kNext, kStyle, 0x1000, 0},
+    {kStatic, 0, 1974, 20, 305, 90, 20, nullptr, kStyle, 0x100, 0},
+    {kButton, 134, 0, 110, 302, 32, 20, kPrev, kStyle, 0x1000, 0},
+    {kStatic, 135, 0, 166, 305, 80, 20, nullptr, kStyle, 0x100, 14},
+    {kButton, 136, 0, 240, 302, 32, 20, kNext, kStyle, 0x1000, 0},
+    {kStatic, 0, 1975, 20, 325, 90, 20, nullptr, kStyle, 0x100, 0},
+    {kButton, 137, 0, 110, 322, 32, 20, kPrev, kStyle, 0x1000, 0},
+    {kStatic, 138, 0, 166, 325, 80, 20, nullptr, kStyle, 0x100, 14},
+    {kButton, 139, 0, 240, 322, 32, 20, kNext, kStyle, 0x1000, 0},
+    {kStatic, 0, 1976, 20, 345, 90, 20, nullptr, kStyle, 0x100, 0},
+    {kButton, 140, 0, 110, 342, 32, 20, kPrev, kStyle, 0x1000, 0},
+    {kStatic, 141, 0, 166, 345, 80, 20, nullptr, kStyle, 0x100, 14},
+    {kButton, 142, 0, 240, 342, 32, 20, kNext, kStyle, 0x1000, 0},
+    {kStatic, 0, 1977, 20, 365, 90, 20, nullptr, kStyle, 0x100, 0},
+    {kButton, 143, 0, 110, 362, 32, 20, kPrev, kStyle, 0x1000, 0},
+    {kStatic, 144, 0, 166, 365, 80, 20, nullptr, kStyle, 0x100, 14},
+    {kButton, 145, 0, 240, 362, 32, 20, kNext, kStyle, 0x1000, 0},
+    {kStatic, 0, 1978, 20, 385, 90, 20, nullptr, kStyle, 0x100, 0},
+    {kButton, 146, 0, 110, 382, 32, 20, kPrev, kStyle, 0x1000, 0},
+    {kStatic, 147, 0, 166, 385, 80, 20, nullptr, kStyle, 0x100, 14},
+    {kButton, 148, 0, 240, 382, 32, 20, kNext, kStyle, 0x1000, 0},
+    {kStatic, 0, 1981, 20, 449, 86, 20, nullptr, kStyle, 0x100, 0},
+    {kStatic, 152, 0, 106, 449, 36, 20, nullptr, kStyle, 0x200, 8},
+    {kStatic, 0, 1982, 20, 469, 86, 20, nullptr, kStyle, 0x100, 0},
+    {kStatic, 153, 0, 106, 469, 36, 20, nullptr, kStyle, 0x200, 8},
+    {kStatic, 154, 1983, 20, 489, 86, 20, nullptr, kStyle, 0x100, 0},
+    {kStatic, 156, 0, 106, 489, 36, 20, nullptr, kStyle, 0x200, 8},
+    {kStatic, 155, 1984, 20, 509, 86, 20, nullptr, kStyle, 0x100, 0},
+    {kStatic, 157, 0, 106, 509, 36, 20, nullptr, kStyle, 0x200, 8},
+    {kStatic, 0, 1985, 150, 449, 86, 20, nullptr, kStyle, 0x100, 0},
+    {kStatic, 158, 0, 236, 449, 36, 20, nullptr, kStyle, 0x200, 8},
+    {kStatic, 0, 1986, 150, 469, 86, 20, nullptr, kStyle, 0x100, 0},
+    {kStatic, 159, 0, 236, 469, 36, 20, nullptr, kStyle, 0x200, 8},
+    {kStatic, 0, 1988, 150, 489, 86, 20, nullptr, kStyle, 0x100, 0},
+    {kStatic, 160, 0, 236, 489, 36, 20, nullptr, kStyle, 0x200, 8},
+    {kStatic, 0, 1989, 150, 509, 86, 20, nullptr, kStyle, 0x100, 0},
+    {kStatic, 161, 0, 236, 509, 36, 20, nullptr, kStyle, 0x200, 8},
+    {kStatic, 162, 1980, 300, 73, 220, 20, nullptr, kStyle, 0, 0},
+    {kButton, 164, 0, 318, 431, 32, 20, kPrev, kStyle, 0x1000, 0},
+    {kButton, 165, 0, 468, 431, 32, 20, kNext, kStyle, 0x1000, 0},
+    {kButton, 110, 1993, 352, 492, 80, 24, kTtlButtonSkin, kStyle, 0x1000, 0},
+    {kButton, 111, 1994, 448, 492, 80, 24, kTtlButtonSkin, kStyle, 0x1000, 0},
+    {kEnd, 0, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
+};
+
+constexpr uint32_t kValueColour = 0xFFA0FFB4;
+constexpr uint32_t kStatColour = 0xFF23AF05;
+constexpr uint32_t kValueIds[] = {132, 135, 138, 141, 144, 147};
+
+// A field the arrows step: its previous and next buttons and its range.
+struct t_Stepper {
+  uint32_t m_nPrev;
+  uint32_t m_nNext;
+  int m_nLook;  // 0 to 4 looks A to E; -1 the job, -2 the birthplace
+  uint32_t m_dwLow;
+  uint32_t m_dwHigh;
+};
+constexpr t_Stepper kSteppers[] = {{131, 133, -1, 1, 5}, {134, 136, 0, 0, 7}, {137, 139, 1, 0, 7},
+                                   {140, 142, 2, 0, 2},  {143, 145, 3, 0, 2}, {146, 148, 4, 0, 3},
+                                   {164, 165, -2, 2, 4}};
+
+// Birthplace pictures of "resource/ttlbp.bnd" by birthplace.
+constexpr std::pair<uint32_t, const char*> kPictureNames[] = {
+    {2, "bp_pelquas.bmp"}, {3, "bp_quellin.bmp"}, {4, "bp_tovane.bmp"}};
+constexpr int kPictureW = 220, kPictureH = 420;
+
+// Name check results with a box, by the checks' codes.
+struct t_NameMessage {
+  int m_nCode;
+  uint32_t m_nMsg;
+};
+constexpr t_NameMessage kTextMessages[] = {{kNameEmpty, 2010},   {kNameTooShort, 2011},
+                                           {kNameControl, 2012}, {kNameSpace, 2013},
+                                           {kNameIdeographicSpace, 2014}, {kNameTooLong, 2015}};
+constexpr t_NameMessage kNgMessages[] = {{-1, 2016}, {-20, 2017}, {-21, 2018}, {-22, 2019}, {-23, 2012}};
+
+template <size_t N>
+bool ShowNameError(CGWBase* owner, const t_NameMessage (&table)[N], int nCode) {
+  for (const t_NameMessage& row : table)
+    if (row.m_nCode == nCode) ShowTtlErrorBox(owner, GetMsgText(row.m_nMsg).c_str());
+  return false;
+}
+
+uint32_t Wrap(uint32_t dwValue, int nDelta, uint32_t dwLow, uint32_t dwHigh) {
+  const int64_t v = static_cast<int64_t>(dwValue) + nDelta;
+  if (v < dwLow) return dwHigh;
+  if (v > dwHigh) return dwLow;
+  return static_cast<uint32_t>(v);
+}
+
+}  // namespace
+
+CGWndTtlCharaMakeWnd::~CGWndTtlCharaMakeWnd() {
+  if (m_pPictureBank != nullptr) m_pPictureBank->Release();
+}
+
+int CGWndTtlCharaMakeWnd::OnCreate(const CGWCreateParams* params) {
+  if (CGWBase::OnCreate(params) == GW_RESULT_FAIL) return GW_RESULT_FAIL;
+  SetBkColor(kTtlInnerBack);
+  // Later failures leave the window without that part.
+  CreateControlsFromTable(this, kControls);
+  for (uint32_t id : kValueIds)
+    if (auto* pText = static_cast<CGWStaticText*>(FindChildByCtrlID(id))) pText->SetTextColor(kValueColour);
+  for (uint32_t id : kStatIds)
+    if (auto* pText = static_cast<CGWStaticText*>(FindChildByCtrlID(id))) pText->SetTextColor(kStatColour);
+  if (auto* pTitle = static_cast<CGWStaticText*>(FindChildByCtrlID(162))) {
+    pTitle->SetFontID(10);
+    pTitle->SetTextColor(kTtlTextColor);
+  }
+  for (uint32_t id : {kOkButton, kBackButton})
+    if (auto* pButton = static_cast<CGWButtonCtrl*>(FindChildByCtrlID(id)))
+      pButton->SetTextColors(kTtlButtonUp, kTtlButtonPressed, kTtlButtonHover);
+  LoadFrameSkin("ui/ttlfrm1.bcv");
+  OpenPictures();
+  return GW_RESULT_HANDLED;
+}
+
+void CGWndTtlCharaMakeWnd::OpenPictures() {
+  if (m_pPictureBank != nullptr) m_pPictureBank->Release();
+  m_pPictureBank = nullptr;
+  m_Pictures.clear();
+  CImageBankMap* pMap = g_pGameInterface != nullptr ? g_pGameInterface->m_pImageBankMap : nullptr;
+  if (pMap == nullptr) return;
+  const std::string path = g_pGameInterface->m_pFileSys != nullptr
+                               ? g_pGameInterface->m_pFileSys->GetFullPathString("resource/ttlbp.bnd")
+                               : std::string("resource/ttlbp.bnd");
+  pMap->Open(&m_pPictureBank, path.c_str(), false, false, true, true);
+  if (m_pPictureBank == nullptr) return;
+  for (const auto& [place, name] : kPictureNames) {
+    const int32_t index = m_pPictureBank->FindImage(name);
+    if (index >= 0) m_Pictures[place] = index;
+  }
+}
+
+int32_t CGWndTtlCharaMakeWnd::GetPictureIndex(uint32_t dwPlace) const {
+  const auto it = m_Pictures.find(dwPlace);
+  return it != m_Pictures.end() && m_pPictureBank != nullptr ? it->second : -1;
+}
+
+void CGWndTtlCharaMakeWnd::Setup(t_CharaMakeParam* pRecord, const std::vector<t_JobRecord>& table) {
+  m_pRecord = pRecord;
+  if (pRecord == nullptr) return;
+  m_JobTable = table;
+  SetSex(pRecord->m_dwKind2);
+  SetJob(pRecord->m_dwKind3);
+  for (int i = 0; i < 5; ++i) SetLook(i, pRecord->m_adwLooks[i]);
+  SetLook(5, pRecord->m_adwLooks[6]);
+  SetBirthplace(static_cast<uint32_t>(qvk::NRandGlobal(3)) + 2);
+  if (CGWBase* pEdit = FindChildByCtrlID(kNameEdit)) GetUISystem()->ActivateWindow(pEdit);
+}
+
+void CGWndTtlCharaMakeWnd::SetStaticText(uint32_t nId, const std::u16string& text) {
+  if (CGWBase* pText = FindChildByCtrlID(nId)) pText->SetText(text.c_str());
+}
+
+void CGWndTtlCharaMakeWnd::SetSex(uint32_t dwSex) {
+  if (m_pRecord != nullptr) m_pRecord->m_dwKind2 = dwSex;
+  if (auto* pBox = static_cast<CGWCheckBoxCtrl*>(FindChildByCtrlID(kSex1Box))) pBox->SetCheck(dwSex == 1);
+  if (auto* pBox = static_cast<CGWCheckBoxCtrl*>(FindChildByCtrlID(kSex2Box))) pBox->SetCheck(dwSex != 1);
+}
+
+const CGWndTtlCharaMakeWnd::t_JobRecord* CGWndTtlCharaMakeWnd::JobRecord(uint32_t dwJob) const {
+  if (dwJob == 0 || dwJob > m_JobTable.size()) return nullptr;
+  const t_JobRecord& record = m_JobTable[dwJob - 1];
+  return qvk::NGetLE32(record.data()) == dwJob ? &record : nullptr;
+}
+
+void CGWndTtlCharaMakeWnd::SetJob(uint32_t dwJob) {
+  if (m_pRecord != nullptr) m_pRecord->m_dwKind3 = dwJob;
+  std::u16string name;
+  if (g_pGameInterface != nullptr && g_pGameInterface->m_pStaticData != nullptr)
+    g_pGameInterface->m_pStaticData->GetJobName(name, static_cast<int>(dwJob));
+  SetStaticText(kJobName, name);
+  if (const t_JobRecord* pRecord = JobRecord(dwJob)) {
+    // The third number shows twice; the fourth word goes to the fifth static.
+    constexpr int kWords[8] = {1, 2, 3, 3, 4, 5, 6, 7};
+    for (size_t i = 0; i < std::size(kStatIds); ++i) {
+      const auto value = static_cast<int32_t>(qvk::NGetLE32(pRecord->data() + 4 * kWords[i]));
+      SetStaticText(kStatIds[i], FormatWString(u"%d", value));
+    }
+  }
+  const bool bMagic = dwJob == 3 || dwJob == 4;
+  SetStaticText(154, GetMsgText(bMagic ? 2052 : dwJob == 5 ? 2050 : 1983));
+  SetStaticText(155, GetMsgText(bMagic ? 2053 : dwJob == 5 ? 2051 : 1984));
+}
+
+void CGWndTtlCharaMakeWnd::SetLook(int nIndex, uint32_t dwValue) {
+  if (nIndex < 0 || nIndex > 5) return;
+  if (m_pRecord != nullptr) m_pRecord->m_adwLooks[nIndex == 5 ? 6 : nIndex] = dwValue;
+  if (nIndex < 5)
+    SetStaticText(kLookLetterIds[nIndex],
+                  FormatWString(GetMsgText(1992).c_str(), static_cast<int>(u'A' + dwValue)));
+}
+
+void CGWndTtlCharaMakeWnd::SetBirthplace(uint32_t dwPlace) {
+  if (m_pRecord != nullptr) m_pRecord->m_dwLast = dwPlace;
+}
+
+bool CGWndTtlCharaMakeWnd::Step(uint32_t nCtrlId) {
+  if (m_pRecord == nullptr) return false;
+  for (const t_Stepper& s : kSteppers) {
+    if (nCtrlId != s.m_nPrev && nCtrlId != s.m_nNext) continue;
+    const int delta = nCtrlId == s.m_nPrev ? -1 : 1;
+    if (s.m_nLook == -1)
+      SetJob(Wrap(m_pRecord->m_dwKind3, delta, s.m_dwLow, s.m_dwHigh));
+    else if (s.m_nLook == -2)
+      SetBirthplace(Wrap(m_pRecord->m_dwLast, delta, s.m_dwLow, s.m_dwHigh));
+    else
+      SetLook(s.m_nLook, Wrap(m_pRecord->m_adwLooks[s.m_nLook], delta, s.m_dwLow, s.m_dwHigh));
+    return true;
+  }
+  return false;
+}
+
+bool CGWndTtlCharaMakeWnd::CheckName() {
+  char16_t name[256] = {};
+  if (CGWBase* pEdit = FindChildByCtrlID(kNameEdit)) pEdit->GetText(name, 256);
+  const int text = CheckNameText(name, 1, 1, 10, 10, true);
+  if (text < 0) return ShowNameError(this, kTextMessages, text);
+  const int ng = g_pGameInterface != nullptr && g_pGameInterface->m_pStaticData != nullptr
+                     ? g_pGameInterface->m_pStaticData->CheckNgName(name)
+                     : 0;
+  if (ng < 0) return ShowNameError(this, kNgMessages, ng);
+  if (m_pRecord == nullptr) return false;
+  qvk::TNSecureStrBuff<32, char16_t> record;
+  record.SetString(name);
+  static_assert(sizeof record == sizeof m_pRecord->m_abyBlock);
+  std::memcpy(m_pRecord->m_abyBlock, &record, sizeof record);
+  return true;
+}
+
+int CGWndTtlCharaMakeWnd::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
+  if (code == GWBN_CLICKED) {
+    const auto id = static_cast<uint32_t>(a);
+    if (id != kOkButton && id != kBackButton) GetUISystem()->PlayUISound(4);
+    if (id == kOkButton && CheckName()) WriteTitleRequest(kTtlReqCreate);
+    if (id == kBackButton) WriteTitleRequest(kTtlReqMakeBack);
+    if (id == kSex1Box || id == kSex2Box) SetSex(id == kSex1Box ? 1 : 2);
+    Step(id);
+  } else if (code == GWN_MSGBOX_ANSWER) {
+    if (CGWBase* pEdit = FindChildByCtrlID(kNameEdit)) GetUISystem()->ActivateWindow(pEdit);
+  }
+  return CGWBase::OnCommand(code, a, b, c, sender);
+}
+
+void CGWndTtlCharaMakeWnd::DrawPicture(CGWDrawContext* ctx, const RECT& client) {
+  const int32_t index = m_pRecord != nullptr ? GetPictureIndex(m_pRecord->m_dwLast) : -1;
+  if (index < 0) return;
+  qvk::CNDxStdTexture* pTexture = m_pPictureBank->GetTexture(index, 0, true);
+  if (pTexture == nullptr || pTexture->GetD3DTexture() == nullptr) return;
+  qvk::NDxSetTexture(ctx->m_pd3dDevice, 0, pTexture->GetD3DTexture());
+  qvk::NDxDrawTexRectPx(ctx->m_pd3dDevice, static_cast<float>(client.left + 300),
+                        static_cast<float>(client.top + 82), 0.0f, kPictureW, kPictureH, 0, 0, kPictureW,
+                        kPictureH, static_cast<int>(pTexture->GetWidth()), static_cast<int>(pTexture->GetHeight()),
+                        0xFFFFFFFF, 0, 0);
+}
+
+int CGWndTtlCharaMakeWnd::OnDraw(CGWDrawContext* ctx, uint32_t value) {
+  const int result = CGWSkinTtlBaseWnd::OnDraw(ctx, value);
+  if (IsVisibleRectEmpty()) return result;
+  RECT visible, client;
+  GetVisibleRect(&visible);
+  GetClientRect(&client);
+  CGWViewportScope viewport(ctx, visible);
+  DrawPicture(ctx, client);
+  return result;
+}
