@@ -1,13 +1,23 @@
 #include "CActorAccessorCl_MoveOwnPC.h"
 
 #include "ActorWalk.h"
+#include "CActorAccessorCl_InputOwnPC.h"
 #include "CActorCl.h"
 #include "CActorListCl.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
+#include "CRouteMover.h"
 #include "NetRequestSenders.h"
+#include "SysMsgOutput.h"
+
+#include <Sys_ExLogFile.h>
+#include <Net_CNetMessanger.h>
 
 namespace {
+
+constexpr int kMoveTimeOutChat = 14;
+constexpr uint32_t kMoveTimeOutColour = 32;
+constexpr uint32_t kMoveTimeOutMsg = 8310;
 
 // Motion 33 stays, any other becomes standing.
 int32_t StandOr33(int32_t nMotion) {
@@ -54,19 +64,39 @@ void CarryMotion(CActorCl& own) {
   }
 }
 
+CMyCharaDataCl* OwnData() {
+  CGameContextCl* pContext = GetGameContext();
+  return pContext != nullptr ? pContext->m_pMyCharaData : nullptr;
+}
+
+// A move request the server never answered: the actor goes back to where
+// the walk began.
+void ReturnOnMoveTimeOut(CActorCl& own, CMyCharaDataCl& data) {
+  const qvk::t_NNetMessageInfo* pRequest = data.m_MoveReq.GetPtr();
+  if (pRequest == nullptr || pRequest->GetState() != qvk::NETMSG_STATE_FAILED) return;
+  if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog()) pLog->PrintfW(u"移動リクエストタイムアウト");
+  data.CancelMoveReq();
+  COwnMoveStateCl& back = data.m_MoveState;
+  if (back.m_byActive == 0) return;
+  own.GetMover()->Stop();
+  own.ClearTrails();
+  own.SetCellPos(POINT{back.m_nCellX, back.m_nCellY});
+  own.StopAndResync();
+  own.SetDir(static_cast<int32_t>(back.m_dwDirection), true);
+  back.Reset();
+  PutSysMsg(kMoveTimeOutChat, kMoveTimeOutColour, kMoveTimeOutMsg);
+}
+
 // A walk toward a checked character ends with the check request for the
 // target, once none is outstanding.
-void CheckTargetOnArrival(CActorCl& own) {
-  CGameContextCl* pContext = GetGameContext();
-  CMyCharaDataCl* pOwnData = pContext != nullptr ? pContext->m_pMyCharaData : nullptr;
-  if (pOwnData == nullptr || pOwnData->m_byActorCheck == 0 || pOwnData->m_ActorCheckReq.GetPtr() != nullptr)
-    return;
+void CheckTargetOnArrival(CActorCl& own, CMyCharaDataCl& data) {
+  if (own.m_byCheckTarget == 0 || data.m_ActorCheckReq.GetPtr() != nullptr) return;
   if (const CActorCl* pTarget = own.GetTargetActor()) {
     const uint32_t adwCell[2] = {static_cast<uint32_t>(pTarget->m_nCellX),
                                  static_cast<uint32_t>(pTarget->m_nCellY)};
-    NetSendActorCheckReq(pTarget->m_qwUid, adwCell, &pOwnData->m_ActorCheckReq, 0, 0, 0);
+    NetSendActorCheckReq(pTarget->m_qwUid, adwCell, &data.m_ActorCheckReq, 0, 0, data.m_byActorCheck);
   }
-  pOwnData->m_byActorCheck = 0;
+  own.m_byCheckTarget = 0;
 }
 
 }  // namespace
@@ -74,11 +104,16 @@ void CheckTargetOnArrival(CActorCl& own) {
 int32_t CActorAccessorCl_MoveOwnPC::Update(CActorCl* pActor, void*) {
   if (pActor == nullptr || pActor->m_byOwn == 0 || pActor->GetMover() == nullptr) return -1;
   CActorCl& own = *pActor;
+  CMyCharaDataCl* pData = OwnData();
   DownOrStance(own);
   CarryMotion(own);
+  if (pData != nullptr) ReturnOnMoveTimeOut(own, *pData);
   if (own.IsMoving()) {
     StepActorAlongRoute(own, true);
-    if (!own.IsMoving()) CheckTargetOnArrival(own);
+    if (!own.IsMoving() && pData != nullptr) {
+      if (!CActorAccessorCl_InputOwnPC::IsMotionHeld(*pData)) ChooseWalkMotion(own, true);
+      CheckTargetOnArrival(own, *pData);
+    }
   } else {
     own.ContinueMoveSearch();
     const int32_t m = own.m_nMotion;

@@ -4,6 +4,7 @@
 #include "CActorAccessorCl_Animation.h"
 #include "CActorAccessorCl_Emote.h"
 #include "CActorAccessorCl_HitActionOwnPC.h"
+#include "CActorAccessorCl_InputOwnPC.h"
 #include "CActorAccessorCl_MoveOwnPC.h"
 #include "CActorAccessorCl_MovePC.h"
 #include "CActorExtParamCl.h"
@@ -100,6 +101,7 @@ bool CActorCl::Init(CActorListCl* pList, const t_ActorCreateInfo& info) {
     SetSecondName(info.m_dwSecondNameNo, info.m_bySecondNameFlag);
 
     if (m_byOwn != 0) {
+      SetAccessor(SLOT_INPUT, new CActorAccessorCl_InputOwnPC);
       SetAccessor(SLOT_MOVE, new CActorAccessorCl_MoveOwnPC);
       SetAccessor(SLOT_HIT, new CActorAccessorCl_HitActionOwnPC);
     } else {
@@ -250,8 +252,11 @@ int32_t CActorCl::GetDir() const {
 }
 
 int32_t CActorCl::GetDirTo(const CActorCl* pOther) const {
-  if (pOther == nullptr) return GetDir();
-  const float dx = pOther->m_fWorldX - m_fWorldX, dy = pOther->m_fWorldY - m_fWorldY;
+  return pOther != nullptr ? GetDirToPoint(pOther->GetWorldPos()) : GetDir();
+}
+
+int32_t CActorCl::GetDirToPoint(const qvk::CNVec2& point) const {
+  const float dx = point.x - m_fWorldX, dy = point.y - m_fWorldY;
   if (dx == 0.0f && dy == 0.0f) return 0;
   return GetDir8FromAngle(std::atan2(dy, dx));
 }
@@ -346,6 +351,13 @@ bool CActorCl::IsCarryPartnerMissing() const {
 
 bool CActorCl::IsMoving() const {
   return m_pMover != nullptr && m_pMover->IsMoving();
+}
+
+bool CActorCl::CanAct() const {
+  if (IsInBattle() || GetCarryRole() != 0 || IsDown()) return false;
+  if (m_nMotion == 1 || m_pLook == nullptr) return true;
+  const CSprAnimTime& time = m_pLook->GetAnim().GetTime();
+  return time.m_nLoopCount == -2 && time.m_nLoopTime >= time.m_nLength;
 }
 
 bool CActorCl::IsMovingOrFollowingMover() const {

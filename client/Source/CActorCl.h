@@ -102,6 +102,8 @@ class CActorCl {
   void SetDirCarry(int32_t nDir, bool bForce);
   int32_t GetDir() const;
   int32_t GetDirTo(const CActorCl* pOther) const;
+  // The direction toward a world point; 0 at the actor's own point.
+  int32_t GetDirToPoint(const qvk::CNVec2& point) const;
   void SetMotion(int32_t nMotion, bool bClear);
   void SetMotionClear(int32_t nMotion);
   void SetMotionArg(int32_t nMotion, uint16_t ushArg, bool bForce);
@@ -124,6 +126,10 @@ class CActorCl {
   bool IsCarryPartnerMissing() const;
   bool IsMoving() const;
   bool IsMovingOrFollowingMover() const;
+  // Free to start a motion of its own: not in battle, carrying or carried,
+  // nor down, and standing, without a look, or with its look's motion held
+  // on its played-out last frame.
+  bool CanAct() const;
 
   // Speed.
   void SetMoveSpeedMode(int32_t nMode);
@@ -229,6 +235,9 @@ class CActorCl {
   // The field drawing of the look at the actor's point, with its draw
   // offset, fade (as alpha) and scale.
   int DrawLook(IDirect3DDevice9* pDevice, const t_FieldView& view);
+  // The 2D sprite's hit boxes, placed at the actor's screen position in the
+  // view at the actor's scale, hold the screen point; false without a sprite.
+  bool SpriteHitsScreenPoint(const t_FieldView& view, const qvk::CNVec2& screenPoint) const;
 
   // Anchors of balloons and names relative to the feet.
   POINT GetBalloonAnchor() const;
@@ -302,6 +311,9 @@ class CActorCl {
   uint8_t m_byRec34Byte = 0;
   uint16_t m_ushRec34Half = 0;
   uint8_t m_byMoveRequested = 0;
+  // The own actor's walk toward a checked character: the check request
+  // follows its arrival.
+  uint8_t m_byCheckTarget = 0;
   uint8_t m_byPendingA = 0;
   int32_t m_nPendingA = 0;
   uint8_t m_byPendingB = 0;

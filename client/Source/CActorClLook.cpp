@@ -17,11 +17,13 @@ CCharaResManager* CharaSets() {
   return pData != nullptr ? pData->GetCharaResManager() : nullptr;
 }
 
+// Job, sex and the last look word are all given.
 bool IsCharaKindRecSet(const uint32_t (&adwKind)[6]) {
-  for (uint32_t dw : adwKind)
-    if (dw != 0) return true;
-  return false;
+  return adwKind[0] != 0 && adwKind[1] != 0 && adwKind[5] != 0;
 }
+
+// Hit boxes of kinds 1 and 2.
+constexpr uint32_t kSpriteHitKinds = 3;
 
 }  // namespace
 
@@ -129,4 +131,12 @@ int CActorCl::DrawLook(IDirect3DDevice9* pDevice, const t_FieldView& view) {
   const POINT offset{m_nDrawOffsetX, m_nDrawOffsetY};
   return m_pLook->DrawField(pDevice, view, GetWorldPos(), offset, 0.0f, alpha << 24 | 0xFFFFFF, 0, m_fScale,
                             false, 0);
+}
+
+bool CActorCl::SpriteHitsScreenPoint(const t_FieldView& view, const qvk::CNVec2& screenPoint) const {
+  if (m_pSprite == nullptr) return false;
+  CSprHitRegionList hits;
+  m_pSprite->GetPlayer().CollectHits(hits, kSpriteHitKinds, view.ScreenX(m_fWorldX), view.ScreenY(m_fWorldY), 0.0f,
+                                     m_fScale, m_fScale, 0);
+  return hits.HitTest(kSpriteHitKinds, screenPoint.x, screenPoint.y);
 }

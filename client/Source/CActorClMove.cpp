@@ -126,5 +126,5 @@ void CActorCl::SendMoveRequest(bool bCheckTarget, bool bConfined) {
                      static_cast<uint8_t>(m_pMover->GetDir()), &pOwnData->m_MoveReq,
                      pOwnData->m_dwMoveSequence))
     m_byMoveRequested = 1;
-  pOwnData->m_byActorCheck = bCheckTarget ? 1 : 0;
+  m_byCheckTarget = bCheckTarget ? 1 : 0;
 }

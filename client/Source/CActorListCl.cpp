@@ -7,6 +7,7 @@
 #include "CFieldMapData.h"
 #include "CNpcDisasterObjParamCl.h"
 #include "t_ActorCreateInfo.h"
+#include "t_FieldView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -209,13 +210,14 @@ void CActorListCl::CollectDrawList(std::vector<CActorCl*>& out, const qvk::CNVec
   for (CActorCl* pGate : gates) out.insert(out.begin(), pGate);
 }
 
-bool CActorListCl::PickAt(std::vector<CActorCl*>& out, const qvk::CNVec2& point, bool bNoTargetCheck,
-                          bool bExcludeOwn, bool bPlayersOnly) {
+bool CActorListCl::PickAt(std::vector<CActorCl*>& out, const qvk::CNVec2& point, const t_FieldView& view,
+                          bool bNoTargetCheck, bool bExcludeOwn, bool bPlayersOnly) {
   CActorCl* pOwn = GetOwnActor();
   if (pOwn == nullptr || m_pQuadTree == nullptr) return false;
   m_pQuadTree->QueryRectNearest(
       CActorQuadTree::MASK_SET0 | CActorQuadTree::MASK_SET1 | CActorQuadTree::MASK_SQUARE, point,
       {point.x - 64.0f, point.y - 64.0f}, {point.x + 64.0f, point.y + 64.0f}, m_WorkRanked, 0);
+  const qvk::CNVec2 screenPoint{view.ScreenX(point.x), view.ScreenY(point.y)};
   out.clear();
   for (const auto& [pActor, fDistance] : m_WorkRanked) {
     if (bPlayersOnly && pActor->m_dwKind != CActorCl::KIND_PC) continue;
@@ -223,8 +225,9 @@ bool CActorListCl::PickAt(std::vector<CActorCl*>& out, const qvk::CNVec2& point,
     if (bExcludeOwn && pActor == pOwn) continue;
     if (bNoTargetCheck ? (pActor->m_dwServerFlags & 0x20u) != 0 : !pActor->IsTargetableBy(pOwn, true))
       continue;
-    if ((pActor->m_dwServerFlags & 2u) == 0 || !pActor->GetHitShape().Contains(point.x, point.y, 0.0f))
-      continue;
+    const bool bHit = (pActor->m_dwServerFlags & 2u) != 0 ? pActor->GetHitShape().Contains(point.x, point.y, 0.0f)
+                                                          : pActor->SpriteHitsScreenPoint(view, screenPoint);
+    if (!bHit) continue;
     if (pActor->m_qwUid == pOwn->m_qwTargetUid)
       out.insert(out.begin(), pActor);
     else

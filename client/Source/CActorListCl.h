@@ -52,12 +52,12 @@ class CActorListCl {
   // sorted by depth (DrawsBefore), gates first.
   void CollectDrawList(std::vector<CActorCl*>& out, const qvk::CNVec2& point, const qvk::CNVec2& rcMin,
                        const qvk::CNVec2& rcMax);
-  // The actors whose hit shape holds the world point, nearest first, the own
-  // actor's target in front; false when none. Actors without a hit test of
-  // their own (server flags bit 1) are tested by their 2D sprite, which this
-  // client does not build yet: they are not picked.
-  bool PickAt(std::vector<CActorCl*>& out, const qvk::CNVec2& point, bool bNoTargetCheck, bool bExcludeOwn,
-              bool bPlayersOnly);
+  // The actors under the world point, nearest first, the own actor's target
+  // in front; false when none. Actors with a hit test of their own (server
+  // flags bit 1) are hit by their hit shape, the others by their 2D sprite
+  // at their screen position in the view.
+  bool PickAt(std::vector<CActorCl*>& out, const qvk::CNVec2& point, const t_FieldView& view, bool bNoTargetCheck,
+              bool bExcludeOwn, bool bPlayersOnly);
   // The next (or previous) targetable actor other than the own one in the
   // view around the own actor, nearest first; the current uid when nobody
   // else is in view, 0 when none can be targeted.

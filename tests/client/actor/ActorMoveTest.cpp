@@ -63,7 +63,7 @@ TEST_F(OwnMove, AClickStartsAWalkWhoseLengthChoosesTheSpeedMode) {
     EXPECT_EQ(own->GetMoveSpeed(c.mode), own->GetMover()->GetSpeed());
     EXPECT_FALSE(own->m_Trail2.empty());
     EXPECT_EQ(++sequence, data->m_dwMoveSequence) << "each request raises the sequence";
-    EXPECT_EQ(c.checkTarget ? 1 : 0, data->m_byActorCheck);
+    EXPECT_EQ(c.checkTarget ? 1 : 0, own->m_byCheckTarget);
     // The return point is where it stood when the walk began.
     EXPECT_EQ(1, data->m_MoveState.m_byActive);
     EXPECT_EQ(4, data->m_MoveState.m_nCellX);

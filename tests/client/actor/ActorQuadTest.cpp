@@ -6,6 +6,7 @@
 #include "CActorQuadTree.h"
 #include "CNpcGateParamCl.h"
 #include "t_ActorCreateInfo.h"
+#include "t_FieldView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,18 +155,19 @@ TEST_F(ActorQuery, PickingPutsTheTargetFirstAndSkipsTheOwnActor) {
   for (CActorCl* a : {near, far, untargetable}) a->m_dwServerFlags |= 2;
   untargetable->m_dwServerFlags |= 1;
   spriteOnly->m_dwServerFlags = 0;
+  const t_FieldView view;
   std::vector<CActorCl*> out;
-  ASSERT_TRUE(list.PickAt(out, p, false, true, false));
+  ASSERT_TRUE(list.PickAt(out, p, view, false, true, false));
   EXPECT_EQ((std::vector<CActorCl*>{near, far}), out) << "nearest first";
   own->m_qwTargetUid = 3;
-  list.PickAt(out, p, false, false, false);
+  list.PickAt(out, p, view, false, false, false);
   EXPECT_EQ((std::vector<CActorCl*>{far, own, near}), out) << "the target in front";
-  list.PickAt(out, p, false, true, true);
+  list.PickAt(out, p, view, false, true, true);
   EXPECT_EQ((std::vector<CActorCl*>{near}), out) << "players only";
   untargetable->m_dwServerFlags = 2;
-  list.PickAt(out, p, true, true, false);
+  list.PickAt(out, p, view, true, true, false);
   EXPECT_EQ((std::vector<CActorCl*>{far, untargetable, near}), out) << "no targeting check";
-  EXPECT_FALSE(list.PickAt(out, {p.x + 500, p.y}, false, true, false));
+  EXPECT_FALSE(list.PickAt(out, {p.x + 500, p.y}, view, false, true, false));
 }
 
 TEST_F(ActorQuery, TheDrawListSortsByDepthWithCarryPairsAndGatesFirst) {

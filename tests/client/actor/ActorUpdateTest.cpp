@@ -70,6 +70,7 @@ TEST_F(ActorUpdate, AccessorSlotsKeepTheirOwnerAndRunInTheFrameOrder) {
   npc->SetAccessor(CActorCl::SLOT_ANIMATION, new Recorder(&log, "npc-anim"));
   own->RemoveAccessor(CActorCl::SLOT_ANIMATION);
   own->SetAccessor(CActorCl::SLOT_ANIMATION, new Recorder(&log, "own-anim"));
+  own->RemoveAccessor(CActorCl::SLOT_INPUT);
   own->SetAccessor(CActorCl::SLOT_INPUT, new Recorder(&log, "input"));
   own->RemoveAccessor(CActorCl::SLOT_MOVE);
   own->SetAccessor(CActorCl::SLOT_MOVE, new Recorder(&log, "own-move"));
