@@ -1,6 +1,7 @@
 #include "SampleData.h"
 
 #include "GameDataFiles.h"
+#include "FieldEffectFiles.h"
 #include "MediaWriter.h"
 #include "PlayOverlayFiles.h"
 #include "SampleServers.h"
@@ -36,6 +37,8 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteSampleTown(scratch, "data");
     zorvtest::WriteTitleFiles(scratch, "data");
     zorvtest::WriteHelpPages(scratch, "data");
+    zorvtest::WriteFootprintFiles(scratch, "data");
+    zorvtest::WriteBalloonFrameFiles(scratch, "data");
     // The title menu's copyright line.
     scratch.Write("data/resource/zorvmsg3_jp.sms", zorvtest::BuildSms2({{1000, u"見本データ ― 試験用クライアント"}}));
     scratch.Write(
