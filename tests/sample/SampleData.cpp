@@ -44,6 +44,12 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     scratch.Write(
         "data/resource/zorvmsg2_jp.sms",
         zorvtest::BuildSms2({{1000, statusAddress.empty() ? SampleStatusAddress() : statusAddress}}));
+    // The title music: a quiet tone of a few seconds.
+    if (!zorvtest::WriteTone((scratch.Path() / "data/resource/MSC_MAIN_TITLE.dat").string(),
+                             zorvtest::Tone{4.0, 330.0, 0.2})) {
+      error = "the title music could not be written";
+      return false;
+    }
     if (!zorvtest::WriteClip((scratch.Path() / "data/resource/mop.dat").string(),
                              zorvtest::OpeningMovieClip())) {
       error = "resource/mop.dat: the movie could not be encoded";

@@ -3,6 +3,7 @@
 // slots, and the silent game sound without a sound object.
 #include "FieldSoundFixture.h"
 
+#include "CActorCl.h"
 #include "CMyCharaDataCl.h"
 #include "CMyCharaInfoCl.h"
 #include "CPlaySessionCl.h"
@@ -123,6 +124,35 @@ TEST_F(GameSound, QueuedEffectsPlayOnceTheirDelayHasPassed) {
   ASSERT_EQ(game->GetQueue().size(), 1u);
   EXPECT_EQ(game->GetQueue()[0].dwSoundId, 310u);
   EXPECT_EQ(game->GetFrameCount(), 2u);
+}
+
+TEST_F(GameSound, AnEffectAtAnActorIsHeardFromItsSideAndFadesWithDistance) {
+  constexpr int kLoud = 300;  // level 6000
+  WriteTone(kLoud);
+  game->SetMasterVolume(100);
+  CActorCl* own = MakeOwn(4, 20);
+  ASSERT_NE(own, nullptr);
+  const qvk::CNVec3 origin(0.0f, 0.0f, 0.0f);
+  sound.m_pSeManager->SetListener(&origin, 0.0f);
+  // Actor x -> {left, right}: full on its side within the minimum distance
+  // (100), min / distance beyond it, held at min / max (10,000) past the maximum.
+  const struct {
+    float x;
+    int left, right;
+  } cases[] = {{400.0f, 0, 1500}, {-400.0f, 1500, 0}, {50.0f, 0, 6000}, {20000.0f, 0, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    own->m_fWorldX = c.x;
+    own->m_fWorldY = 0.0f;
+    const uint32_t handle = game->PlaySeAtActor(own, kLoud);
+    ASSERT_NE(handle, 0u);
+    SoundFrame();
+    const auto [left, right] = Mix();
+    EXPECT_NEAR(left, c.left, 2);
+    EXPECT_NEAR(right, c.right, 2);
+    sound.m_pSeManager->Stop(handle);
+  }
+  EXPECT_EQ(game->PlaySeAtActor(nullptr, kLoud), 0u);
 }
 
 TEST_F(GameSound, FieldMusicNamesAreNormalised) {
