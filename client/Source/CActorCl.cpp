@@ -12,6 +12,7 @@
 #include "CActorQuadTree.h"
 #include "CCharaDrawCl.h"
 #include "CCharaSprAnim.h"
+#include "CCharaFieldEffectWorkCl.h"
 #include "CFieldMapData.h"
 #include "CRouteMover.h"
 #include "CRoutePath.h"
@@ -38,6 +39,8 @@ bool CActorCl::Init(CActorListCl* pList, const t_ActorCreateInfo& info) {
     m_pSearcher->Init(pMap, nullptr);
     m_pRoutePath = std::make_unique<CRoutePath>();
     m_pMover = std::make_unique<CRouteMover>(pMap);
+    m_pFieldEffectWork = std::make_unique<CCharaFieldEffectWorkCl>();
+    m_pFieldEffectWork->Init(this);
 
     m_qwUid = info.m_qwUid;
     m_dwKind = info.m_dwKind;

@@ -25,6 +25,7 @@
 class CActorAccessorCl;
 class CActorExtParamCl;
 class CCharaDrawCl;
+class CCharaFieldEffectWorkCl;
 class CCharaSprAnim;
 class CActorListCl;
 class CFieldMapData;
@@ -228,6 +229,8 @@ class CActorCl {
   // False for an id outside the sets; a built look is rebuilt for a new id.
   bool SetLookId(uint32_t dwLookId);
   CCharaDrawCl* GetLook() const { return m_pLook.get(); }
+  // Footprints, ripples and the step sound of this actor; made by Init.
+  CCharaFieldEffectWorkCl* GetFieldEffectWork() const { return m_pFieldEffectWork.get(); }
   CCharaSprAnim* GetSprite() const { return m_pSprite.get(); }
   // The look shows the shown motion and the direction; on the first pass
   // it steps and a played-out motion gives way to the idle one.
@@ -365,6 +368,7 @@ class CActorCl {
   std::unique_ptr<CRouteMover> m_pMover;
   std::unique_ptr<CWorldPath> m_pPendingPath;
   std::unique_ptr<CCharaDrawCl> m_pLook;
+  std::unique_ptr<CCharaFieldEffectWorkCl> m_pFieldEffectWork;
   std::unique_ptr<CCharaSprAnim> m_pSprite;
   // Where the last own walk began and where it left the walk before it.
   qvk::CNVec2 m_MoveStart;

@@ -4,6 +4,7 @@
 #include "CActorCl.h"
 #include "CActorExtParamCl.h"
 #include "CActorManagerCl.h"
+#include "CCharaFieldEffectWorkCl.h"
 #include "CFieldMapData.h"
 #include "CNpcDisasterObjParamCl.h"
 #include "t_ActorCreateInfo.h"
@@ -97,6 +98,7 @@ void CActorListCl::Update() {
       UpdateDistanceFade(*pActor, *pOwn, dwNow);
     pActor->RunAccessor(CActorCl::SLOT_MOVE, nullptr);
     pActor->StepFootprints();
+    if (CCharaFieldEffectWorkCl* pWork = pActor->GetFieldEffectWork()) pWork->Update();
   }
   for (uint8_t byPass : {uint8_t{1}, uint8_t{0}})
     for (auto& [qwUid, pActor] : m_Actors) pActor->RunAccessor(CActorCl::SLOT_ANIMATION, &byPass);

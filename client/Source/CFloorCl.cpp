@@ -92,6 +92,7 @@ bool CFloorCl::Build(const t_FloorDesc& desc) {
   m_DrawCtx.m_MiniMap.Init(static_cast<float>(data->GetPixelWidth()),
                            static_cast<float>(data->GetPixelHeight()));
   m_DrawCtx.m_MiniMap.Build(m_pGraphics, *m_FieldMap, m_dwFloorId, m_dwAltMapId1, m_dwAltMapId2);
+  m_SoundObjects.Build(data);
   return true;
 }
 
@@ -116,6 +117,7 @@ void CFloorCl::Update() {
     if (const uint32_t frames = GetPurgeFrames()) bank->PurgeUnused(frames);
   }
   if (m_pActorList != nullptr) m_pActorList->Update();
+  m_SoundObjects.Update();
   if (CFieldMapData* data = m_FieldMap->GetMapData()) data->UpdateLayerScroll();
 }
 

@@ -12,6 +12,7 @@
 #include "CFieldMapCl.h"
 #include "CFloorDrawCtx.h"
 #include "CRouteSearchPool.h"
+#include "CSoundObjectManager.h"
 #include "t_FloorDesc.h"
 
 #include <Sys_TNref_ptr.h>
@@ -90,4 +91,6 @@ class CFloorCl {
   bool m_bBuilt = false;
   CFloorDrawCtx m_DrawCtx;
   std::map<uint64_t, t_FloorMarker> m_Markers;
+  // The floor's ambient sounds, made when the map is built.
+  CSoundObjectManager m_SoundObjects;
 };

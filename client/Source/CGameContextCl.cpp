@@ -4,6 +4,7 @@
 #include "CAnimCursorManager.h"
 #include "CAppWndCl.h"
 #include "CCarryRequestCl.h"
+#include "CCharaFieldEffectCl.h"
 #include "CCharaTitleDataCl.h"
 #include "CCharaTitleReqCl.h"
 #include "CEmotionIconManager.h"
@@ -13,6 +14,7 @@
 #include "CFaceDataManager.h"
 #include "CFloorCl.h"
 #include "CFloorManagerCl.h"
+#include "CGameSoundCl.h"
 #include "ChatLines.h"
 #include "CGWUIManager.h"
 #include "CGameInterfaceCl.h"
@@ -137,11 +139,14 @@ bool CGameContextCl::Create() {
     m_pFaceData->SetClutData(m_pFaceClut);
     m_pStatusDraw->SetUISystem(m_pUISystem);
   }
-  return bMade && MakeMember(m_pScreenShot) && MakeMember(m_pTtlState);
+  return bMade && MakeMember(m_pScreenShot) && MakeMember(m_pTtlState) && MakeMember(m_pGameSound) &&
+         MakeMember(m_pCharaFieldEffect);
 }
 
 void CGameContextCl::Release() {
   ResetPlay();
+  DeleteMember(m_pCharaFieldEffect);
+  DeleteMember(m_pGameSound);
   DeleteMember(m_pTtlState);
   DeleteMember(m_pScreenShot);
   DeleteMember(m_pFaceData);
@@ -189,6 +194,7 @@ void CGameContextCl::ResetPlay() {
   if (m_pMyCharaData != nullptr) m_pMyCharaData->ReleaseFieldObjects();
   m_nCursorId = kCursorNormal;
   FlushFontsAndIcons();
+  if (m_pCharaFieldEffect != nullptr) m_pCharaFieldEffect->Clear();
   DeleteMember(m_pFloorManager);
   DeleteMember(m_pActorManager);
   DeleteMember(m_pInvitations);

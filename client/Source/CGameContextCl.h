@@ -39,6 +39,8 @@ class CUIRequestCl;
 class CMsgBalloonManager;
 class CMyCharaDataCl;
 class CSpeechBalloonManager;
+class CGameSoundCl;
+class CCharaFieldEffectCl;
 
 class CGameContextCl {
  public:
@@ -181,6 +183,10 @@ class CGameContextCl {
   CMacroStateCl* m_pMacroState = nullptr;
   // Resident: the scene, camera and shared words of the title-side screens.
   CTtlState* m_pTtlState = nullptr;
+  // Resident: the music, effects and the player's sound switches.
+  CGameSoundCl* m_pGameSound = nullptr;
+  // Resident: the footprints, ripples and step sounds of walking characters.
+  CCharaFieldEffectCl* m_pCharaFieldEffect = nullptr;
 };
 
 // The game context of the running process; null when no process runs.

@@ -2,6 +2,8 @@
 // in its own colour, shown whole and counted down together.
 #pragma once
 
+#include <d3d9.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +33,10 @@ class CMsgBalloonChara {
   // One frame: done notices go; the others count down and, with auto close,
   // are done at 0.
   void Update();
+  // The notices on a translucent dark box whose bottom centre is near the
+  // screen position, each text whole on its own line in its colour; confined
+  // to the viewport rectangle when one is given. Nothing without font 35.
+  void Draw(IDirect3DDevice9* pDevice, float x, float y, const RECT* pViewport) const;
 
   uint64_t GetId() const { return m_qwId; }
   const std::vector<t_MsgBalloonMsg>& GetMessages() const { return m_Messages; }

@@ -1,5 +1,5 @@
 // Message balloons of the characters by id: short notices above a
-// character. Drawing belongs to the field's draw task and is not built yet.
+// character, drawn by the field's draw task.
 #pragma once
 
 #include "CMsgBalloonChara.h"

@@ -1,6 +1,51 @@
 #include "CSpeechBalloonChara.h"
 
+#include "BalloonDraw.h"
+#include "CBalloonImageManager.h"
+#include "TextLines.h"
+
+#include <ZivA_CNFont.h>
+
 #include <algorithm>
+
+namespace {
+
+constexpr uint32_t kTextColour = 0xFF000000;
+constexpr int32_t kFrameMargin = 16;
+
+// The revealed text line by line: each line the longest run that fits the
+// width; a LF or CR LF inside or right after the run ends it and is skipped.
+// The pen moves down by the font's height for every line.
+void DrawRevealed(IDirect3DDevice9* pDevice, qvk::CNFont& font, int32_t nWidth, const std::u16string& text,
+                  int32_t nRevealed, int32_t x, float& y) {
+  const auto length = static_cast<int32_t>(text.size());
+  int32_t at = 0;
+  int32_t remaining = std::min(nRevealed, length);
+  while (remaining > 0) {
+    const int32_t fit = font.CountFitW(nWidth, text.c_str() + at, remaining, 0);
+    if (fit <= 0) break;
+    int32_t line = fit;
+    int32_t consumed = fit;
+    for (int32_t i = 0; i <= fit && at + i < length; ++i) {
+      if (text[at + i] == u'\n') {
+        line = i;
+        consumed = i + 1;
+        break;
+      }
+      if (text[at + i] == u'\r' && at + i + 1 < length && text[at + i + 1] == u'\n') {
+        line = i;
+        consumed = i + 2;
+        break;
+      }
+    }
+    if (line > 0) font.DrawTextW(pDevice, x, static_cast<int>(y), nullptr, text.c_str() + at, line, kTextColour);
+    y += static_cast<float>(font.GetPixelHeight());
+    at += consumed;
+    remaining = std::max(remaining - consumed, 0);
+  }
+}
+
+}  // namespace
 
 void CSpeechBalloonChara::AddMessage(uint32_t dwFontId, const char16_t* pszText, bool bAutoClose,
                                      bool bPageSign) {
@@ -20,7 +65,7 @@ void CSpeechBalloonChara::Update() {
   for (t_SpeechBalloonMsg& message : m_Messages) {
     if (message.dwRevealed < message.strText.size()) {
       ++message.dwRevealed;
-      return;
+      break;
     }
     if (message.iCountdown > 0) {
       --message.iCountdown;
@@ -28,9 +73,49 @@ void CSpeechBalloonChara::Update() {
       message.bDone = true;
     }
   }
+  if (!m_Messages.empty() && m_pImages != nullptr) m_pImages->Update();
 }
 
 int CSpeechBalloonChara::RemovePageMessages() {
   return static_cast<int>(
       std::erase_if(m_Messages, [](const t_SpeechBalloonMsg& message) { return message.bPageSign; }));
+}
+
+void CSpeechBalloonChara::Draw(IDirect3DDevice9* pDevice, float x, float y, const RECT* pViewport) const {
+  if (m_Messages.empty()) return;
+  const CBalloonViewport viewport(pDevice, pViewport);
+  const qvk::CNFont* pBalloonFont = FindBalloonFont(kBalloonFontId);
+  if (pBalloonFont == nullptr) return;
+  const int32_t nWidth = BalloonWrapWidth(*pBalloonFont);
+  struct t_Size {
+    int32_t w = 0;
+    int32_t h = 0;
+  };
+  std::vector<t_Size> sizes;
+  int32_t maxW = 0;
+  int32_t maxH = 0;
+  for (const t_SpeechBalloonMsg& message : m_Messages) {
+    t_Size size;
+    MeasureWrappedText(message.strText.c_str(), static_cast<int32_t>(message.strText.size()),
+                       static_cast<int32_t>(message.dwFontId == 0 ? kBalloonFontId : message.dwFontId), 0, nWidth,
+                       &size.w, &size.h);
+    sizes.push_back(size);
+    maxW = std::max(maxW, size.w);
+    maxH = std::max(maxH, size.h);
+  }
+  const float fx = x - static_cast<float>((maxW + 4) / 2) + 2.0f;
+  float fy = y - static_cast<float>(maxH + 4) + 2.0f;
+  for (size_t i = 0; i < m_Messages.size(); ++i) {
+    const t_SpeechBalloonMsg& message = m_Messages[i];
+    qvk::CNFont* pFont = FindBalloonFont(message.dwFontId);
+    if (message.bDone || pFont == nullptr) continue;
+    const auto X = static_cast<int32_t>(fx);
+    const auto Y = static_cast<int32_t>(fy);
+    const RECT frame{X - kFrameMargin, Y - kFrameMargin, X + sizes[i].w + kFrameMargin, Y + sizes[i].h + kFrameMargin};
+    if (m_pImages != nullptr) {
+      m_pImages->DrawFrame(pDevice, frame.left, frame.top, frame.right, frame.bottom, -1);
+      if (message.bPageSign && message.dwRevealed >= message.strText.size()) m_pImages->DrawPageSign(pDevice, frame);
+    }
+    DrawRevealed(pDevice, *pFont, nWidth, message.strText, static_cast<int32_t>(message.dwRevealed), X, fy);
+  }
 }

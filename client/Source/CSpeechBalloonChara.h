@@ -1,7 +1,9 @@
 // The speech balloon of one character: its messages, oldest first, typed out
-// one character a frame and then kept for a while. Drawing belongs to the
-// field's draw tasks.
+// one character a frame and then kept for a while, drawn in frames above
+// the character.
 #pragma once
+
+#include <d3d9.h>
 
 #include <cstdint>
 #include <string>
@@ -17,6 +19,8 @@ struct t_SpeechBalloonMsg {
   bool bAutoClose = false;  // done once the countdown has run out
   bool bPageSign = false;   // waits for the answer to a selection
 };
+
+class CBalloonImageManager;
 
 class CSpeechBalloonChara {
  public:
@@ -35,6 +39,12 @@ class CSpeechBalloonChara {
   void Update();
   // Removes the messages with the page sign; how many.
   int RemovePageMessages();
+  // The balloon with its bottom centre near the screen position: each
+  // message in a frame, its revealed part wrapped in black; confined to the
+  // viewport rectangle when one is given. Nothing without font 35.
+  void Draw(IDirect3DDevice9* pDevice, float x, float y, const RECT* pViewport) const;
+  // The frames and the page sign come from the manager's images.
+  void SetImages(CBalloonImageManager* pImages) { m_pImages = pImages; }
 
   uint64_t GetId() const { return m_qwId; }
   const std::vector<t_SpeechBalloonMsg>& GetMessages() const { return m_Messages; }
@@ -42,4 +52,5 @@ class CSpeechBalloonChara {
  private:
   std::vector<t_SpeechBalloonMsg> m_Messages;
   uint64_t m_qwId;
+  CBalloonImageManager* m_pImages = nullptr;
 };

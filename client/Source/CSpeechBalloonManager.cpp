@@ -3,6 +3,7 @@
 void CSpeechBalloonManager::AddMessage(CSpeechBalloonChara* pHolder, uint32_t dwFontId,
                                        const char16_t* pszText, bool bAutoClose, bool bPageSign) {
   if (pHolder == nullptr) return;
+  pHolder->SetImages(&m_Images);
   pHolder->AddMessage(dwFontId, pszText, bAutoClose, bPageSign);
   PutOnTop(pHolder);
 }

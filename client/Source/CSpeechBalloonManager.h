@@ -1,13 +1,16 @@
-// Speech balloons of the characters by id. The balloon frames, the
-// page-turn sign and the drawing belong to the field's draw tasks and are
-// not built yet.
+// Speech balloons of the characters by id, with the frame images they are
+// drawn with (loaded when the manager is made).
 #pragma once
 
+#include "CBalloonImageManager.h"
 #include "CSpeechBalloonChara.h"
 #include "TBalloonManager.h"
 
 class CSpeechBalloonManager : public TBalloonManager<CSpeechBalloonChara> {
  public:
+  CSpeechBalloonManager() { m_Images.Init(); }
+  ~CSpeechBalloonManager() { Clear(); }
+
   // Appends the message to the holder and puts the holder on top; nothing
   // for a null holder.
   void AddMessage(CSpeechBalloonChara* pHolder, uint32_t dwFontId, const char16_t* pszText, bool bAutoClose,
@@ -15,4 +18,9 @@ class CSpeechBalloonManager : public TBalloonManager<CSpeechBalloonChara> {
   // Removes every page-sign message; holders left empty leave the draw
   // order (they stay known). How many messages went.
   int ClosePageBalloons();
+
+  CBalloonImageManager& GetImages() { return m_Images; }
+
+ private:
+  CBalloonImageManager m_Images;
 };

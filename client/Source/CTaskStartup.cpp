@@ -1,16 +1,20 @@
 #include "CTaskStartup.h"
 
+#include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CTaskModeDataStartup.h"
 #include "CZorvAppCl.h"
 #include "DisplayOptions.h"
+#include "GameOptions.h"
 #include "StartupMode.h"
 #include "StartupResourceSteps.h"
 #include "TitleMode.h"
+#include "CVrpProcessCl.h"
 
 #include <Dx8_CNDxInput.h>
 #include <Gam_CNBaseGame.h>
 #include <Gam_CNTaskSys.h>
+#include <Gam_CNVrpSys.h>
 #include <Win_CBaseWnd.h>
 #include <ZivA_CNTaskFunctions.h>
 
@@ -28,6 +32,7 @@ uint32_t CTaskStartup::RunStep(uint32_t nStep, qvk::CNTaskSys* pTaskSys) {
       return kStepDisplay;
     case kStepDisplay:
       ApplyDisplayOptions();
+      ApplySoundOptions();
       return pApp != nullptr && pApp->m_bStartupDone ? kStepGameSystem : kStepAfterDisplay;
     case kStepAfterDisplay:
       return kStepFontSettings;
@@ -56,6 +61,15 @@ uint32_t CTaskStartup::RunStep(uint32_t nStep, qvk::CNTaskSys* pTaskSys) {
     default:
       return kStepWait;
   }
+}
+
+// A silent start keeps its sound off whatever the options say.
+void CTaskStartup::ApplySoundOptions() {
+  auto* pProcess = g_pGameInterface != nullptr && g_pGameInterface->m_pVrpSys != nullptr
+                       ? static_cast<CVrpProcessCl*>(g_pGameInterface->m_pVrpSys->GetCurrentProcess())
+                       : nullptr;
+  if (pProcess == nullptr || pProcess->m_bSilentStart || g_pGameInterface->m_pGameOption == nullptr) return;
+  ApplyGameOptions(pProcess->m_pGameContext, *g_pGameInterface->m_pGameOption);
 }
 
 void CTaskStartup::TakeForeground() {

@@ -34,6 +34,7 @@ class CTaskStartup : public qvk::CNTask {
   uint32_t RunStep(uint32_t nStep, qvk::CNTaskSys* pTaskSys);
   // The main window in front and the input devices acquired afresh.
   void TakeForeground();
+  void ApplySoundOptions();
 
   CTaskModeDataStartup* m_pData;
 };

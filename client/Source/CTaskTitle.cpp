@@ -4,6 +4,7 @@
 #include "CGWUISystem.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
+#include "CGameSoundCl.h"
 #include "CTtlState.h"
 #include "CZorvAppCl.h"
 #include "LicenceMode.h"
@@ -59,6 +60,7 @@ void CTaskTitle::Exec(const qvk::t_NTaskFrameInfo& info) {
       if (SkipPressed(true, true, false)) pState->SkipMovie();
       break;
     case CTtlState::kAttractPan:
+      StartTitleMusic(*pState);
       if (SkipPressed(false, false, true)) pState->SetState(CTtlState::kTitleMenu);
       break;
     case CTtlState::kTitleMenu:
@@ -67,6 +69,12 @@ void CTaskTitle::Exec(const qvk::t_NTaskFrameInfo& info) {
     default:
       break;
   }
+}
+
+void CTaskTitle::StartTitleMusic(CTtlState& state) {
+  CGameSoundCl* pSound = GetGameSound();
+  if (state.GetStepCount() != 1 || state.GetMusicId() >= 0 || pSound == nullptr) return;
+  if (const int32_t nId = pSound->PlayBgmByName(kTitleMusic); nId >= 0) state.SetMusicId(nId);
 }
 
 bool CTaskTitle::HandleRequest(CTtlState& state, qvk::CNTaskSys* pTaskSys) {

@@ -17,6 +17,7 @@ class CTaskTitle : public qvk::CNTask {
   static constexpr uint32_t kIdleLimitMs = 60000;
   // Game error stored when the start frame cannot be made.
   static constexpr uint32_t kErrorNoFrame = 26;
+  static constexpr const char* kTitleMusic = "MSC_MAIN_TITLE.dat";
 
   explicit CTaskTitle(CTaskModeDataTitle* pData);
   // Creates the start frame hidden; without it the error is stored and the task ends.
@@ -28,6 +29,8 @@ class CTaskTitle : public qvk::CNTask {
  private:
   // Acts on a pending title request; true when one was acted on.
   bool HandleRequest(CTtlState& state, qvk::CNTaskSys* pTaskSys);
+  // On the pan's first step, when no title music plays yet.
+  void StartTitleMusic(CTtlState& state);
   void StepMenu(CTtlState& state);
   void StepIdle(CTtlState& state);
 

@@ -2,6 +2,7 @@
 
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
+#include "CGameSoundCl.h"
 #include "CNetContextCl.h"
 #include "CScreenShotState.h"
 #include "CTaskAnimCursorDraw.h"
@@ -53,7 +54,7 @@ bool CVrpProcessCl::Start(bool bSilentStart, int32_t iStartParam, bool bStartFla
   // come from the key-map manager.
   if (g_pGameInterface != nullptr)
     CreateKeyMappers(*m_pGameContext->m_pKeyMapperMan, g_pGameInterface->m_pKeyMapMan);
-  if (!StartNetContext() || !StartScreenShot() || !StartTaskSys()) return false;
+  if (!StartGameSound() || !StartNetContext() || !StartScreenShot() || !StartTaskSys()) return false;
   AddResidentTasks();
   m_pGameContext->m_pTaskSys->RequestMode(kModeStartup, EnterStartupMode, LeaveStartupMode, nullptr, false);
   return true;
@@ -66,6 +67,17 @@ bool CVrpProcessCl::StartGameContext() {
     return false;
   }
   qvk::NLogPrintf(pLog, "GameContext Initialized.");
+  return true;
+}
+
+bool CVrpProcessCl::StartGameSound() {
+  qvk::CNGameSound2* pSound = g_pGameInterface != nullptr ? g_pGameInterface->m_pSound2 : nullptr;
+  const bool bOn = !m_bSilentStart;
+  if (!m_pGameContext->m_pGameSound->Init(pSound, bOn ? m_pGameContext->m_pUISystem : nullptr, bOn, bOn, bOn)) {
+    qvk::NLogPrintf(qvk::NGetGlobalLog(), "Error, Sound System Initialize Failed.");
+    return false;
+  }
+  qvk::NLogPrintf(qvk::NGetGlobalLog(), "Sound System Initialized.");
   return true;
 }
 
@@ -129,6 +141,7 @@ void CVrpProcessCl::Exec(const qvk::t_NFrameInfo& info, bool bForeground) {
 void CVrpProcessCl::OnKill() {
   if (m_pGameContext != nullptr && m_pGameContext->m_pTaskSys != nullptr)
     m_pGameContext->m_pTaskSys->KillAllTasks();
+  if (m_pGameContext != nullptr && m_pGameContext->m_pGameSound != nullptr) m_pGameContext->m_pGameSound->Term();
   if (m_pNetContext != nullptr) m_pNetContext->Term();
   if (m_pGameContext == nullptr) return;
   if (m_pGameContext->m_pDataMap != nullptr) m_pGameContext->m_pDataMap->Clear();

@@ -46,6 +46,9 @@ class CVrpProcessCl : public qvk::CNVrpProcess {
 
  private:
   bool StartGameContext();
+  // Music, effects and voices on unless the start is silent, which also
+  // registers no UI sounds.
+  bool StartGameSound();
   bool StartNetContext();
   // The screen shot with its strip.
   bool StartScreenShot();

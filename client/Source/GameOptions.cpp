@@ -1,5 +1,8 @@
 #include "GameOptions.h"
 
+#include "CGameContextCl.h"
+#include "CGameSoundCl.h"
+
 #include <Gam_CNGameProperty.h>
 #include <win32.h>
 
@@ -75,4 +78,21 @@ int32_t GetScreenShotFormat(const qvk::CNGameProperty* pStore) {
   if (_wcsicmp(pszFormat, u"jpg") == 0) return 1;
   if (_wcsicmp(pszFormat, u"png") == 0) return 3;
   return 0;
+}
+
+void ApplyGameOptions(CGameContextCl* pContext, const qvk::CNGameProperty& store) {
+  CGameSoundCl* pSound = pContext != nullptr ? pContext->m_pGameSound : nullptr;
+  if (pSound == nullptr) return;
+  const auto on = [&store](int32_t nId) { return store.GetInt(nId) != 0; };
+  pSound->SetBgmEnable(on(kOptEnableBgm));
+  pSound->SetSeEnable(on(kOptEnableSe));
+  pSound->SetMasterVolume(store.GetInt(kOptVolumeMaster));
+  pSound->SetBgmVolume(store.GetInt(kOptVolumeBgm));
+  pSound->SetSeVolume(store.GetInt(kOptVolumeSe));
+  pSound->SetVoice1Enable(on(kOptEnableVoice));
+  pSound->SetVoice2Enable(on(kOptEnableVoice));
+  pSound->SetVoice1Volume(store.GetInt(kOptVolumeVoice));
+  pSound->SetVoice2Volume(store.GetInt(kOptVolumeVoice));
+  pSound->SetVoiceMeEnable(on(kOptEnableVoiceMe));
+  pSound->SetVoicePartyEnable(on(kOptEnableVoiceParty));
 }

@@ -174,12 +174,15 @@ std::vector<t_SeTableRow> BuildTable4() {
   return rows;
 }
 
-// The music pieces' names belong to the data set: MSC_00.dat to MSC_28.dat.
+// The music pieces' names belong to the data set: the first are the pieces
+// the game asks for by name (title, battles, disaster), the others MSC_nn.dat.
 void AddPieces(std::vector<std::string>& files, int nFirst, int nLast) {
+  constexpr const char* kNamed[] = {"MSC_MAIN_TITLE.dat", "MSC_ORVANDE_BATTLE.dat", "MSC_MIDDLE_BOSS1.dat",
+                                    "MSC_MIDDLE_BOSS2.dat", "MSC_CRISIS.dat"};
   for (int piece = nFirst; piece <= nLast; ++piece) {
     char name[32];
     qvk::NSPrintf(name, sizeof name, "MSC_%02d.dat", piece);
-    files.push_back(name);
+    files.push_back(piece < static_cast<int>(std::size(kNamed)) ? kNamed[piece] : name);
   }
 }
 

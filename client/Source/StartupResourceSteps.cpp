@@ -1,6 +1,7 @@
 #include "StartupResourceSteps.h"
 
 #include "CAnimCursorManager.h"
+#include "CCharaFieldEffectCl.h"
 #include "CEmotionIconManager.h"
 #include "CFaceClutData.h"
 #include "CFaceDataManager.h"
@@ -26,6 +27,8 @@ bool Fail(CTaskModeDataStartup& data, const char16_t* pszText) {
   data.m_strError = qvk::NToString(pszText);
   return false;
 }
+
+constexpr int32_t kFieldEffectCapacity = 32;
 
 // A load's log line; a failure's text (behind "Error, ") is kept for standard error.
 bool Logged(CTaskModeDataStartup& data, bool bDone, const char* pszFailure, const char* pszSuccess) {
@@ -90,6 +93,9 @@ bool RunResourceLoads(CTaskModeDataStartup& data) {
     return Logged(data, false, kCursorFailure, "");
   if (!Logged(data, pContext->m_pUIManager->Init(pContext->m_pUISystem, pContext->m_pAnimCursor),
               "UI System Initialize Failed.", "UI System Initialized."))
+    return false;
+  if (!Logged(data, pContext->m_pCharaFieldEffect->Init(pFileSys, pPkdMap, pBankMap, kFieldEffectCapacity),
+              "Field Effect Initialize Failed.", "CharaFieldEffect Initialized."))
     return false;
   return Logged(data, LoadFaces(*pContext), "Face Initialize Failed.", "CharaFace Initialized.") &&
          Logged(data, pContext->m_pFaceClut->Load(pFileSys, pPkdMap), "FacePalette Initialize Failed.",

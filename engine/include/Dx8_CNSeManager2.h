@@ -78,6 +78,8 @@ class CNSeManager2 {
   float GetTableVolume(int nTable) const;
 
   void SetListener(const CNVec3* pListenerPos, float fAngle);
+  const CNVec3& GetListenerPos() const { return m_vListenerPos; }
+  float GetListenerAngle() const { return m_fListenerAngle; }
   // Once per update of the game sound front.
   void Update();
   void StopAll();

@@ -2,6 +2,7 @@
 
 #include "GameDataFiles.h"
 #include "LoginDataFiles.h"
+#include "FieldEffectFiles.h"
 #include "MediaWriter.h"
 #include "PlayOverlayFiles.h"
 #include "SampleServers.h"
@@ -39,12 +40,20 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteSampleTown(scratch, "data");
     zorvtest::WriteTitleFiles(scratch, "data");
     zorvtest::WriteHelpPages(scratch, "data");
+    zorvtest::WriteFootprintFiles(scratch, "data");
+    zorvtest::WriteBalloonFrameFiles(scratch, "data");
     // The title menu's copyright line.
     scratch.Write("data/resource/zorvmsg3_jp.sms",
                   zorvtest::BuildSms2({{1000, u"見本データ ― 試験用クライアント"}}));
     scratch.Write(
         "data/resource/zorvmsg2_jp.sms",
         zorvtest::BuildSms2({{1000, statusAddress.empty() ? SampleStatusAddress() : statusAddress}}));
+    // The title music: a quiet tone of a few seconds.
+    if (!zorvtest::WriteTone((scratch.Path() / "data/resource/MSC_MAIN_TITLE.dat").string(),
+                             zorvtest::Tone{4.0, 330.0, 0.2})) {
+      error = "the title music could not be written";
+      return false;
+    }
     if (!zorvtest::WriteClip((scratch.Path() / "data/resource/mop.dat").string(),
                              zorvtest::OpeningMovieClip())) {
       error = "resource/mop.dat: the movie could not be encoded";

@@ -1,0 +1,144 @@
+#include "CCharaFieldEffectCl.h"
+
+#include "CFieldView.h"
+#include "CImageBankHandle.h"
+#include "CImageBankMap.h"
+#include "CSprAnim.h"
+#include "CSprAnimData.h"
+#include "CSprAnimMap.h"
+
+#include <Gam_CNFileSys.h>
+#include <win32.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr char kPackage[] = "footmark_amd.pkd";
+constexpr const char* kDirNames[8] = {"down", "leftdown", "left", "leftup", "up", "rightup", "right", "rightdown"};
+
+}  // namespace
+
+CCharaFieldEffectCl::~CCharaFieldEffectCl() { Release(); }
+
+bool CCharaFieldEffectCl::Init(qvk::CNFileSys* pFileSys, qvk::CNPkdFileMap* pPkdMap, CImageBankMap* pBankMap,
+                               int32_t nCapacity) {
+  if (pFileSys == nullptr || pBankMap == nullptr) return false;
+  auto pAnimMap = std::make_unique<CSprAnimMap>();
+  if (!pAnimMap->Init(pFileSys, pPkdMap, false, nullptr)) return false;
+  m_pAnimMap = std::move(pAnimMap);
+  m_nCapacity = nCapacity;
+  m_pFileSys = pFileSys;
+  m_pPkdMap = pPkdMap;
+  m_pBankMap = pBankMap;
+  m_Effects.clear();
+  m_bLoaded = true;
+  RegisterResources();
+  return true;
+}
+
+void CCharaFieldEffectCl::RegisterResources() {
+  const auto resource = [this](int32_t nId, const std::string& strAnim, const char* pszBank) {
+    t_FieldEffectRes& res = m_Resources[nId];
+    res.strPackage = m_pFileSys->GetFullPathString((std::string("resource/") + kPackage).c_str());
+    res.strAnim = strAnim;
+    res.strBank = m_pFileSys->GetFullPathString((std::string("resource/") + pszBank).c_str());
+  };
+  resource(kRippleRes, "hamon.amd", "footmark000.bnd");
+  for (int32_t dir = 0; dir < 8; ++dir) {
+    resource(kSandRes + dir, std::string("ashiato_sand_") + kDirNames[dir] + ".amd", "footmark001.bnd");
+    resource(kSnowRes + dir, std::string("ashiato_snow_") + kDirNames[dir] + ".amd", "footmark002.bnd");
+  }
+}
+
+void CCharaFieldEffectCl::Clear() {
+  for (t_StepSoundSlot& slot : m_Slots) StopStepSound(slot);
+  m_Effects.clear();
+}
+
+void CCharaFieldEffectCl::Release() {
+  m_bLoaded = false;
+  Clear();
+  for (auto& [id, res] : m_Resources) {
+    if (res.pData != nullptr) res.pData->Release();
+    if (res.pBank != nullptr) res.pBank->Release();
+  }
+  m_Resources.clear();
+  if (m_pAnimMap != nullptr) m_pAnimMap->Clear();
+  m_pAnimMap.reset();
+}
+
+bool CCharaFieldEffectCl::MakeRoom(int32_t nPriority) {
+  if (m_Effects.size() <= static_cast<size_t>(m_nCapacity)) return true;
+  for (auto it = m_Effects.begin(); it != m_Effects.end(); ++it) {
+    if ((*it)->nPriority < nPriority) {
+      m_Effects.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CCharaFieldEffectCl::LoadResource(t_FieldEffectRes& res) {
+  if (res.pBank == nullptr) m_pBankMap->Open(&res.pBank, res.strBank.c_str(), false, false, false, true);
+  if (res.pData == nullptr)
+    m_pAnimMap->Get(&res.pData, res.strAnim.c_str(), res.strPackage.empty() ? nullptr : res.strPackage.c_str(),
+                    true);
+  return res.pBank != nullptr && res.pData != nullptr;
+}
+
+void CCharaFieldEffectCl::AddSprite(int32_t nRes, int32_t nKind, float x, float y, bool bOwn) {
+  if (!m_bLoaded || !MakeRoom(bOwn ? 1 : 0)) return;
+  const auto found = m_Resources.find(nRes);
+  if (found == m_Resources.end() || !LoadResource(found->second)) return;
+  auto rec = std::make_unique<t_FieldEffectRec>();
+  rec->nKind = nKind;
+  rec->nPriority = bOwn ? 1 : 0;
+  rec->x = x;
+  rec->y = y;
+  rec->pSprite = std::make_unique<CSprAnim>();
+  rec->pSprite->SetAnim(found->second.pData, found->second.pBank, nullptr);
+  rec->pSprite->SetTime(0);
+  rec->pSprite->SetLoop(1);
+  rec->byActive = 1;
+  m_Effects.push_back(std::move(rec));
+}
+
+void CCharaFieldEffectCl::AddRipple(float x, float y, bool bOwn) { AddSprite(kRippleRes, 1, x, y, bOwn); }
+
+void CCharaFieldEffectCl::AddFootprint(float x, float y, bool bSnow, int32_t nDir, uint32_t dwStep, bool bOwn) {
+  const float a = static_cast<float>(nDir) * 0.785398f + static_cast<float>(dwStep & 1u) * 3.141592f;
+  AddSprite((bSnow ? kSnowRes : kSandRes) + nDir, 2, x + std::cos(a) * 10.0f, y + std::sin(a) * 10.0f, bOwn);
+}
+
+void CCharaFieldEffectCl::Update() {
+  if (!m_bLoaded) return;
+  const uint32_t dwNow = timeGetTime();
+  if (m_dwLastUpdate == 0) {
+    m_dwLastUpdate = dwNow;
+    ++m_dwFrame;
+    return;
+  }
+  m_dwLastUpdate = dwNow;
+  std::erase_if(m_Effects, [](const std::unique_ptr<t_FieldEffectRec>& rec) {
+    if (rec->byActive == 0) return false;
+    const CSprAnimTime& time = rec->pSprite->GetTime();
+    if (time.m_nLoopCounter == time.m_nLoopCount && time.m_nLoopCount != -2) return true;
+    rec->pSprite->Update(1);
+    rec->pSprite->CheckLoaded();
+    return false;
+  });
+  UpdateStepSounds(kFrameMs);
+  ++m_dwFrame;
+}
+
+void CCharaFieldEffectCl::Draw(IDirect3DDevice9* pDevice, const CFieldView& view, int32_t nLayer) {
+  const float fLayer = static_cast<float>(nLayer) + 0.6f;
+  for (const auto& rec : m_Effects) {
+    if (rec->byActive == 0 || rec->pSprite == nullptr || !view.IsVisible(rec->x, rec->y)) continue;
+    const float sy = view.ScreenY(rec->y);
+    const float pos[3] = {view.ScreenX(rec->x), sy, static_cast<float>(view.DepthAt(fLayer, sy))};
+    const float scale[2] = {view.m_fZoom, view.m_fZoom};
+    rec->pSprite->Draw(pDevice, pos, scale, 0xFFFFFFFF, 0, 0);
+  }
+}
