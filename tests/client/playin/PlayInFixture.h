@@ -15,6 +15,7 @@
 
 #include <NF1_CNetFrmCl.h>
 #include <Sys_TNSecureStrBuff.h>
+#include <layer/clock.h>
 
 #include <atomic>
 #include <chrono>
@@ -32,8 +33,16 @@ class PlayInTest : public shelltest::ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
+    layer::UseTestClock(true);
+    layer::SetTestClock(1000000);
+    clockStepMs = 16;
     std::string error;
     ASSERT_TRUE(servers.Start(loopback::t_LoopbackSettings{}, error)) << error;
+  }
+
+  void TearDown() override {
+    ShellTest::TearDown();
+    layer::UseTestClock(false);
   }
 
   // The client at its title, logged in at the loopback master, with the
@@ -64,6 +73,7 @@ class PlayInTest : public shelltest::ShellTest {
 
   void PumpFrame() {
     servers.Pump();
+    if (clockStepMs != 0) layer::AdvanceTestClock(clockStepMs);
     Frame();
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
@@ -103,6 +113,8 @@ class PlayInTest : public shelltest::ShellTest {
     return n;
   }
 
+  // With the test clock, how far each frame moves it.
+  uint32_t clockStepMs = 0;
   nettest::WinsockSession winsock;
   loopback::CLoopbackServers servers;
   CNetContextCl* net = nullptr;

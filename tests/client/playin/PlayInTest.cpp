@@ -88,4 +88,32 @@ TEST_F(PlayInTest, ARefusedFloorConnectClosesTheLinksAndShowsTheErrorScreen) {
   EXPECT_EQ(CloseWithServers(), 0);
 }
 
+// The game server stops answering one request: the messenger gives it up
+// after its retries, and the step that waits for it ends on the error screen.
+TEST_F(PlayInTest, ARequestTheGameServerLeavesUnansweredEndsOnTheErrorScreen) {
+  const struct {
+    uint16_t type;
+    const char16_t* line;
+    size_t acks;
+  } cases[] = {
+      {51, u"Error, floor connect failed (-3)", 0},
+      {57, u"Error, first data not answered", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    StartLoggedIn();
+    servers.m_Game.m_Log.clear();
+    servers.m_Game.m_Unanswered = {c.type};
+    EnterPlayIn();
+    ASSERT_TRUE(Until([&] { return !GameMessages(c.type).empty(); }));
+    clockStepMs = 1000;
+    ASSERT_TRUE(Until([&] { return Mode() == kModeErrorDisplay; }, 400));
+    clockStepMs = 16;
+    EXPECT_EQ(GameMessages(53).size(), c.acks);
+    EXPECT_NE(Log().find(c.line), std::u16string::npos);
+    EXPECT_EQ(Context()->m_pFloorManager, nullptr) << "the play data went with the error screen";
+    EXPECT_EQ(CloseWithServers(), 0);
+  }
+}
+
 }  // namespace
