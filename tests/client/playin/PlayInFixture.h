@@ -48,7 +48,8 @@ class PlayInTest : public shelltest::ShellTest {
   // The client at its title, logged in at the loopback master, with the
   // play session of a chosen character.
   void StartLoggedIn() {
-    Start();
+    // A 32-bit back buffer: the 16-bit one dithers the tiles' colours.
+    Start("FrameBufferDepth=32\r\n");
     zorvtest::WriteSampleTown(*folder_, "data");
     ASSERT_TRUE(FramesUntilMode(2, 200));
     net = GetNetContext();
