@@ -26,8 +26,8 @@
 #include "SkinFileWriter.h"
 #include "Sms2Writer.h"
 #include "TgaWriter.h"
-#include "TitleDataFiles.h"
 #include "TimWriter.h"
+#include "TitleDataFiles.h"
 #include "WaveWriter.h"
 #include "fake/FakeChatServer.h"
 #include "fake/FakeStatusServer.h"
@@ -307,6 +307,11 @@ void GameServerMessages() {
   Write("GameReceiveFuzz", "friend-state.bin", GameMessage(286, Fields({{0, 8}, {0x100, 8}})));
   for (const zorvtest::t_GsLayout& layout : zorvtest::GsLayouts())
     Write("GameReceiveFuzz", "type-" + std::to_string(layout.type) + ".bin", zorvtest::GsMessage(layout));
+
+  loopback::LoopbackGameServer game;
+  Write("FloorConnectFuzz", "town.bin", game.FloorConnectAnswer(1, 0x1000000001ull));
+  game.m_shFloorResult = -3;
+  Write("FloorConnectFuzz", "refused.bin", game.FloorConnectAnswer(1, 0x1000000001ull));
 
   loopback::LoopbackMasterServer master;
   Write("MasterReceiveFuzz", "chara-list.bin", master.CharaListAnswer(1));
@@ -630,7 +635,12 @@ void TitleScenes() {
   using zorvtest::TtlCsvRow;
   const std::string scene = zorvtest::BuildSceneCsv(
       {{.objType = "LAYER", .name = "LAYER0", .scaleY = "0.9"},
-       {.objType = "SPRITE", .ofsX = "512", .image = "tex/a.tga", .srcX = "16", .srcW = "32", .srcH = "32",
+       {.objType = "SPRITE",
+        .ofsX = "512",
+        .image = "tex/a.tga",
+        .srcX = "16",
+        .srcW = "32",
+        .srcH = "32",
         .format = "A1R5G5B5"},
        {.objType = "SPRANIM", .amdPkd = "ttlamd.pkd", .amd = "taki.amd", .bnd = "taki.bnd"},
        {.exportMark = "", .objType = "LAYER"},
@@ -639,10 +649,11 @@ void TitleScenes() {
   Write("TitleSceneCsvFuzz", "background.csv", "\x00" + scene);
   Write("TitleSceneCsvFuzz", "overlay.csv",
         "\x01" + zorvtest::BuildSceneCsv({{.objType = "LAYER", .name = "TITLE"},
-                                           {.objType = "SPRITE", .image = "tex/title0.tga", .srcW = "512"}}));
+                                          {.objType = "SPRITE", .image = "tex/title0.tga", .srcW = "512"}}));
   std::vector<std::string> header = zorvtest::SceneCsvHeader();
   header.pop_back();
-  Write("TitleSceneCsvFuzz", "header-short.csv", "\x00" + zorvtest::BuildSceneCsv({{.objType = "LAYER"}}, header));
+  Write("TitleSceneCsvFuzz", "header-short.csv",
+        "\x00" + zorvtest::BuildSceneCsv({{.objType = "LAYER"}}, header));
 }
 
 // Runs of every list of the player's data and the definition answers.
@@ -701,15 +712,23 @@ void PlayAnswers() {
   const Bytes records = r.Bytes();
   Bytes commandBody = padded(Fields({{3, 4}, {36, 4}, {0, 2}, {38, 2}}), 36);
   commandBody.insert(commandBody.end(), records.begin(), records.end());
-  const Bytes link = GameMessage(233, named(Fields({{7, 4}, {0x100, 8}, {0x101, 8}, {5, 4}, {0, 1}}), 106, 170));
-  const Bytes release = GameMessage(233, padded(Fields({{7, 4}, {0x101, 8}, {0x100, 8}, {5, 4}, {1, 1}, {0, 1},
-                                                       {4, 2}, {6, 2}}),
-                                                170));
+  const Bytes link =
+      GameMessage(233, named(Fields({{7, 4}, {0x100, 8}, {0x101, 8}, {5, 4}, {0, 1}}), 106, 170));
+  const Bytes release = GameMessage(
+      233, padded(Fields({{7, 4}, {0x101, 8}, {0x100, 8}, {5, 4}, {1, 1}, {0, 1}, {4, 2}, {6, 2}}), 170));
   Write("PlayAnswersFuzz", "ui-records.bin", Prefixed({GameMessage(103, commandBody)}));
   Write("PlayAnswersFuzz", "carry-link.bin", Prefixed({link, release}));
   Write("PlayAnswersFuzz", "tokens.bin",
-        Prefixed({Fields({{u'<', 2}, {u'm', 2}, {u'e', 2}, {u'>', 2}, {u'<', 2}, {u'h', 2}, {u'p', 2},
-                          {u'p', 2}, {u'>', 2}, {u'%', 2}})}));
+        Prefixed({Fields({{u'<', 2},
+                          {u'm', 2},
+                          {u'e', 2},
+                          {u'>', 2},
+                          {u'<', 2},
+                          {u'h', 2},
+                          {u'p', 2},
+                          {u'p', 2},
+                          {u'>', 2},
+                          {u'%', 2}})}));
   Write("PlayAnswersFuzz", "cut-short.bin", Prefixed({Bytes(giftAsk.begin(), giftAsk.begin() + 50)}));
 }
 
