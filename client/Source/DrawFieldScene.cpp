@@ -138,7 +138,7 @@ int32_t DrawFieldScene(int32_t, qvk::CNRenderIfaceBase* pIface, uintptr_t* pPayl
                                 1.0f};
     pDevice->SetViewport(&viewport);
     const D3DRECT area{rc.left, rc.top, rc.right, rc.bottom};
-    pDevice->Clear(1, &area, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    pDevice->Clear(1, &area, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
     SetBaseStates(pDevice);
     DrawFloor(pDevice, *pFloor);
   }

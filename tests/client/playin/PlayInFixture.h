@@ -6,7 +6,10 @@
 
 #include "../shell/ShellFixture.h"
 
+#include "CActorCl.h"
+#include "CActorManagerCl.h"
 #include "CNetContextCl.h"
+#include "CNetPlayHooks.h"
 #include "CPlaySessionCl.h"
 #include "PlayInMode.h"
 #include "SampleTown.h"
@@ -28,6 +31,32 @@ namespace playintest {
 constexpr uint64_t kCharaId = 0x1000000001ull;
 constexpr uint32_t kRoom = 3;
 constexpr uint32_t kSelectWord = 0x5E1EC7;
+
+// The own player and the actors the receive context asks for, from the
+// game context's actor manager: the part of the play hooks that messages
+// about other actors need.
+class FieldHooks : public CNetPlayHooks {
+ public:
+  bool GetOwnPlayer(t_NetOwnPlayer& out) override {
+    CActorManagerCl* actors = Actors();
+    CActorCl* own = actors != nullptr ? actors->GetOwnActor() : nullptr;
+    if (own == nullptr) return false;
+    out.m_pActor = own;
+    out.m_qwId = own->m_qwUid;
+    out.m_dwFloorId = own->m_dwFloorId;
+    return true;
+  }
+  CActorCl* FindActor(uint64_t qwId) override {
+    CActorManagerCl* actors = Actors();
+    return actors != nullptr ? actors->Find(qwId) : nullptr;
+  }
+
+ private:
+  static CActorManagerCl* Actors() {
+    CGameContextCl* context = GetGameContext();
+    return context != nullptr ? context->m_pActorManager : nullptr;
+  }
+};
 
 class PlayInTest : public shelltest::ShellTest {
  protected:
@@ -82,9 +111,10 @@ class PlayInTest : public shelltest::ShellTest {
     for (int i = 0; i < frames && !done(); ++i) PumpFrame();
     return done();
   }
-  // Closes the client while a second thread pumps the servers: leaving the
-  // field ends the session in stages, waiting for the servers' answers.
-  int CloseWithServers() {
+  // Runs the call while a second thread pumps the servers: leaving the field
+  // ends the session in stages, waiting for the servers' answers.
+  template <class Call>
+  auto WhileServersRun(Call call) {
     std::atomic<bool> done{false};
     std::thread pump([&] {
       while (!done) {
@@ -92,10 +122,22 @@ class PlayInTest : public shelltest::ShellTest {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
     });
-    const int result = Close();
+    const auto result = call();
     done = true;
     pump.join();
     return result;
+  }
+  int CloseWithServers() {
+    return WhileServersRun([&] { return Close(); });
+  }
+  // Client frames only (the servers run elsewhere) until done.
+  bool FramesUntil(const std::function<bool()>& done, int frames = 3000) {
+    for (int i = 0; i < frames && !done(); ++i) {
+      if (clockStepMs != 0) layer::AdvanceTestClock(clockStepMs);
+      Frame();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return done();
   }
   // The game server's messages of a type, decoded.
   std::vector<loopback::t_ClientMessage> GameMessages(uint16_t type) const {

@@ -4,6 +4,7 @@
 // the field's step and drawing; failures end on the error screen.
 #include "PlayInFixture.h"
 
+#include "ActorMessages.h"
 #include "CActorCl.h"
 #include "CActorListCl.h"
 #include "CActorManagerCl.h"
@@ -88,6 +89,70 @@ TEST_F(PlayInTest, ARefusedFloorConnectClosesTheLinksAndShowsTheErrorScreen) {
   EXPECT_EQ(CloseWithServers(), 0);
 }
 
+// Another player appears on the road west of the own character (59) and
+// walks out of sight to the east (60): it passes the own character and is
+// taken away once it arrives.
+TEST_F(PlayInTest, AnotherCharacterArrivesAndWalksPastTheOwnOne) {
+  StartLoggedIn();
+  EnterPlayIn();
+  ASSERT_TRUE(Until([&] { return Mode() == kModePlayMain && HasTask(CTaskPlayMain::kTaskId); }));
+  const uint32_t floorId = servers.m_Game.m_dwFloorId;
+  zorvtest::t_ActorBase base;
+  base.kind = 1;
+  base.uid = 0x2000000002ull;
+  base.cellX = 16;
+  base.cellY = 16;
+  base.name = u"ボブ";
+  servers.m_Game.SendTo(
+      0, zorvtest::ActorAppearMessage(0, base.uid, floorId, {zorvtest::ActorBaseRecord(base)}));
+  CActorManagerCl& actors = *Context()->m_pActorManager;
+  playintest::FieldHooks hooks;
+  net->m_pPlayHooks = &hooks;
+  ASSERT_TRUE(Until([&] { return actors.Find(base.uid) != nullptr; }, 200));
+  CActorCl* other = actors.Find(base.uid);
+  const CActorCl* own = actors.GetOwnActor();
+  EXPECT_EQ(other->GetNameString(), u"ボブ");
+  EXPECT_EQ(other->GetList(), Context()->m_pFloorManager->FindFloor(floorId)->m_pActorList.get());
+  EXPECT_LT(other->GetWorldPos().x, own->GetWorldPos().x);
+
+  std::vector<BYTE> walk(36, 0);
+  walk[1] = 60;
+  walk[3] = 36;
+  std::fill(walk.begin() + 5, walk.begin() + 9, 0xFF);
+  qvk::NPutLE64(&walk[12], base.uid);
+  qvk::NPutLE32(&walk[20], floorId);
+  qvk::NPutLE32(&walk[24], 32);
+  qvk::NPutLE32(&walk[28], 16);
+  qvk::NPutLE32(&walk[32], 2);
+  servers.m_Game.SendTo(0, walk);
+  ASSERT_TRUE(Until([&] { return other->IsMoving(); }, 200));
+  ASSERT_TRUE(Until([&] { return other->GetWorldPos().x > own->GetWorldPos().x; }, 1000)) << "it walked past";
+  EXPECT_TRUE(Until([&] { return actors.Find(base.uid) == nullptr; }, 2000)) << "gone once out of sight";
+  EXPECT_EQ(actors.GetOwnActor(), own);
+  EXPECT_EQ(CloseWithServers(), 0);
+  net = nullptr;
+}
+
+// The server's logout answer (306, kind 0) leads back to the title: the
+// field is torn down, the play data goes and the session ends in stages.
+TEST_F(PlayInTest, TheLogoutAnswerLeadsFromTheFieldBackToTheTitle) {
+  StartLoggedIn();
+  EnterPlayIn();
+  ASSERT_TRUE(Until([&] { return Mode() == kModePlayMain && HasTask(CTaskPlayMain::kTaskId); }));
+  std::vector<BYTE> logout(28, 0);
+  logout[1] = 306 & 0xFF;
+  logout[2] = 306 >> 8;
+  logout[3] = 28;
+  std::fill(logout.begin() + 5, logout.begin() + 9, 0xFF);  // no request's number
+  servers.m_Game.SendTo(0, logout);
+  ASSERT_TRUE(WhileServersRun([&] { return FramesUntil([&] { return Mode() == kModeReturnTitle; }); }));
+  EXPECT_EQ(Context()->m_pFloorManager, nullptr);
+  EXPECT_EQ(Context()->m_pMyCharaData, nullptr);
+  EXPECT_FALSE(HasTask(CTaskPlayMain::kTaskId));
+  EXPECT_EQ(net->m_pNetCtl->GetStatusClToGs(), qvk::NETFRMCL1_CLTOGS_STS_NON) << "the game-server link ended";
+  EXPECT_EQ(CloseWithServers(), 0);
+}
+
 // The game server stops answering one request: the messenger gives it up
 // after its retries, and the step that waits for it ends on the error screen.
 TEST_F(PlayInTest, ARequestTheGameServerLeavesUnansweredEndsOnTheErrorScreen) {
@@ -103,7 +168,7 @@ TEST_F(PlayInTest, ARequestTheGameServerLeavesUnansweredEndsOnTheErrorScreen) {
     SCOPED_TRACE(c.type);
     StartLoggedIn();
     servers.m_Game.m_Log.clear();
-    servers.m_Game.m_Unanswered = {c.type};
+    servers.m_Game.drop = {c.type};
     EnterPlayIn();
     ASSERT_TRUE(Until([&] { return !GameMessages(c.type).empty(); }));
     clockStepMs = 1000;

@@ -83,8 +83,7 @@ void LoopbackGameServer::OnReceived(const fake::FrameMsg& msg) {
 }
 
 void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
-  if (m_bSilent || std::find(m_Unanswered.begin(), m_Unanswered.end(), msg.Type()) != m_Unanswered.end())
-    return;
+  if (m_bSilent) return;
   if (msg.Type() < 51) return FakeGameServer::Answer(msg);
   if (msg.Type() == 51) SendTo(msg.fromUid, FloorConnectAnswer(msg.MsgNo(), m_Log.back().U("chara_id")));
   if (msg.Type() == 57) SendTo(msg.fromUid, FirstDataAnswer(msg.MsgNo()));

@@ -31,8 +31,6 @@ class LoopbackGameServer : public fake::FakeGameServer {
   uint32_t m_dwOwnLook = 1;
   // Reads everything, answers nothing.
   bool m_bSilent = false;
-  // Reads the requests of these types without answering them.
-  std::vector<uint16_t> m_Unanswered;
   std::vector<t_ClientMessage> m_Log;
 
   // The answers as they travel.
