@@ -1,6 +1,7 @@
 #include "CTaskPlayMainFirstData.h"
 
 #include "CActorCl.h"
+#include "CActorListCl.h"
 #include "CActorManagerCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
@@ -50,6 +51,7 @@ void CTaskPlayMainFirstData::Init() {
                              : nullptr;
   if (pContext == nullptr) return;
   if (pContext->m_pMyCharaData != nullptr) pContext->m_pMyCharaData->m_dwFirstData = 0;
+  if (pOwn != nullptr && pOwn->GetList() != nullptr) pOwn->GetList()->RestartFadeIn();
   bool bSent = false;
   if (pOwn != nullptr) {
     uint8_t msg[kRequestSize];

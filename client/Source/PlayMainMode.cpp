@@ -4,6 +4,7 @@
 #include "CFloorManagerCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
+#include "CInvitationList.h"
 #include "CMsgBalloonManager.h"
 #include "CMyCharaDataCl.h"
 #include "CNetContextCl.h"
@@ -54,6 +55,7 @@ void SavePlayerSettings(const CMyCharaDataCl& own, CGameContextCl& context) {
 }
 
 void TearDownField(CGameContextCl& context) {
+  if (context.m_pInvitations != nullptr) context.m_pInvitations->Clear();
   if (context.m_pFloorManager != nullptr) context.m_pFloorManager->DeleteAllFloors();
   if (context.m_pActorManager != nullptr) context.m_pActorManager->DeleteAll();
   if (context.m_pSpeechBalloons != nullptr) context.m_pSpeechBalloons->Clear();
