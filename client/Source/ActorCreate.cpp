@@ -28,6 +28,54 @@
 #include <algorithm>
 #include <vector>
 
+bool ReadActorInfoRecord(const uint8_t* pRecord, size_t uSize, t_ActorCreateInfo& info) {
+  const ActorRecord r(pRecord, uSize);
+  switch (t_ChunkDataHead::GetId(pRecord)) {
+    case 35:
+      info.m_dwRec35Word = r.U32(0x04);
+      info.m_Status.m_dwFlags2 = r.U32(0x08);
+      info.m_dwFlagD = r.U32(0x0C);
+      info.m_ushRec35Half = r.U16(0x10);
+      info.m_ushRec35Half2 = r.U16(0x12);
+      info.m_dwSecondNameNo = r.U32(0x18);
+      info.m_bySecondNameFlag = r.U8(0x1C);
+      return true;
+    case 36:
+      info.m_dwRec36Word = r.U32(0x04);
+      info.m_dwFlagB = r.U32(0x08);
+      return true;
+    case 37:
+      info.m_dwLookCategory = r.U32(0x04);
+      info.m_ushLookIndex = r.U16(0x08);
+      return true;
+    case 38:
+      info.m_qwBattleId = r.U64(0x04);
+      info.m_qwBattlePartner = r.U64(0x0C);
+      return true;
+    case 39:
+      info.m_dwCarryState = r.U32(0x04);
+      info.m_qwCarrier = r.U64(0x08);
+      info.m_qwCarried = r.U64(0x10);
+      return true;
+    case 40:
+      info.m_qwFollowed = r.U64(0x04);
+      info.m_nFollowState = r.S8(0x0C);
+      return true;
+    case 41:
+      info.m_aLabels[0] = r.Text(0x04);
+      return true;
+    case 42:
+      info.m_dwRec42Word = r.U32(0x04);
+      info.m_Rec42Text = r.Text(0x08);
+      return true;
+    case 195:
+      info.m_SecondName = r.Text(0x08);
+      return true;
+    default:
+      return false;
+  }
+}
+
 namespace {
 
 constexpr const char* kSource = "ActorCreate";
@@ -115,50 +163,11 @@ void ReadFirstPass(const uint8_t* pMsg, size_t uMsgSize, size_t uFirst, uint32_t
       case 34:
         ReadBase(r, dwFloorId, info);
         break;
-      case 35:
-        info.m_dwRec35Word = r.U32(0x04);
-        info.m_Status.m_dwFlags2 = r.U32(0x08);
-        info.m_dwFlagD = r.U32(0x0C);
-        info.m_ushRec35Half = r.U16(0x10);
-        info.m_ushRec35Half2 = r.U16(0x12);
-        info.m_dwSecondNameNo = r.U32(0x18);
-        info.m_bySecondNameFlag = r.U8(0x1C);
-        break;
-      case 36:
-        info.m_dwRec36Word = r.U32(0x04);
-        info.m_dwFlagB = r.U32(0x08);
-        break;
-      case 37:
-        info.m_dwLookCategory = r.U32(0x04);
-        info.m_ushLookIndex = r.U16(0x08);
-        break;
-      case 38:
-        info.m_qwBattleId = r.U64(0x04);
-        info.m_qwBattlePartner = r.U64(0x0C);
-        break;
-      case 39:
-        info.m_dwCarryState = r.U32(0x04);
-        info.m_qwCarrier = r.U64(0x08);
-        info.m_qwCarried = r.U64(0x10);
-        break;
-      case 40:
-        info.m_qwFollowed = r.U64(0x04);
-        info.m_nFollowState = r.S8(0x0C);
-        break;
-      case 41:
-        info.m_aLabels[0] = r.Text(0x04);
-        break;
-      case 42:
-        info.m_dwRec42Word = r.U32(0x04);
-        info.m_Rec42Text = r.Text(0x08);
-        break;
       case 43:
         ReadRoute(r, pMap, route);
         break;
-      case 195:
-        info.m_SecondName = r.Text(0x08);
-        break;
       default:
+        ReadActorInfoRecord(p, t_ChunkDataHead::GetSize(p), info);
         break;
     }
   }

@@ -6,10 +6,14 @@
 
 class CActorCl;
 class CActorListCl;
+struct t_ActorCreateInfo;
 
 // The actor list of the floor of that id in the game context's floor
 // manager; null without either.
 CActorListCl* FindFloorActorList(uint32_t dwFloorId);
+// Applies one of the records 35 to 42 and 195 of an actor to its creation
+// record; false for another id.
+bool ReadActorInfoRecord(const uint8_t* pRecord, size_t uSize, t_ActorCreateInfo& info);
 // Reads the record run that begins uFirst bytes into the message (null:
 // defaults) into a creation record, makes the actor on the floor's list,
 // then reads the run again for the NPC extensions and the actor's route.

@@ -12,14 +12,34 @@
 #include "CMacroDataCl.h"
 #include "CScutDataCl.h"
 #include "CTechListCl.h"
+#include "t_ActorCreateInfo.h"
 #include "t_BattleDesc.h"
 #include "t_FloorDesc.h"
 
 #include <cstdint>
 
+// Where the own character last stood (record 191): a point, a word and the
+// floor.
+struct t_LastPosRecord {
+  int32_t m_anPos[3] = {};
+  uint32_t m_dwFloorId = 0;
+};
+
 class CMyCharaInfoCl {
  public:
   t_FloorDesc m_FloorDesc;
+  // The own actor's creation record of the floor-connect answer and the
+  // words of its own-character record that are not the actor's.
+  t_ActorCreateInfo m_OwnActor;
+  uint32_t m_dwOwnWord = 0;
+  uint32_t m_adwPartWords[2] = {};
+  uint8_t m_byPlayFlag = 0;
+  uint32_t m_adwPlayIn[5] = {};
+  t_LastPosRecord m_LastPos;
+  // The three words the floor-connect acknowledgement echoes.
+  uint32_t m_adwEcho[3] = {};
+  // The character's settings files are read on the first floor after login.
+  bool m_bFirstConstruct = true;
   uint32_t m_adwWords[2] = {};
   CItemListCl m_Items;
   CItemDataCl m_Equipment;

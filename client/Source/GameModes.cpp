@@ -11,3 +11,7 @@ bool IsModeRequestPending(const qvk::CNTaskSys* pTaskSys) {
   const qvk::CNTaskCtrl* pCtrl = pTaskSys != nullptr ? pTaskSys->GetTaskCtrl() : nullptr;
   return pCtrl != nullptr && pCtrl->IsRequestPending();
 }
+
+bool IsModeInputStep(const qvk::t_NTaskFrameInfo& info) {
+  return info.m_uElapsedMs != 0 && !IsModeRequestPending(info.m_pTaskSys);
+}

@@ -6,7 +6,8 @@
 
 namespace qvk {
 class CNTaskSys;
-}
+struct t_NTaskFrameInfo;
+}  // namespace qvk
 
 constexpr uint32_t kModeStartup = 1;
 constexpr uint32_t kModeFirstTitle = 2;
@@ -34,3 +35,6 @@ constexpr int32_t kFadeFrames = 30;
 uint32_t GetCurrentMode(const qvk::CNTaskSys* pTaskSys);
 // A mode request is waiting for the controller.
 bool IsModeRequestPending(const qvk::CNTaskSys* pTaskSys);
+// A step that advances the clock while no mode request waits: the steps on
+// which the mode tasks act.
+bool IsModeInputStep(const qvk::t_NTaskFrameInfo& info);

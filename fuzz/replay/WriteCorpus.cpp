@@ -336,6 +336,11 @@ void GameServerMessages() {
   for (const zorvtest::t_GsLayout& layout : zorvtest::GsLayouts())
     Write("GameReceiveFuzz", "type-" + std::to_string(layout.type) + ".bin", zorvtest::GsMessage(layout));
 
+  loopback::LoopbackGameServer game;
+  Write("FloorConnectFuzz", "town.bin", game.FloorConnectAnswer(1, 0x1000000001ull));
+  game.m_shFloorResult = -3;
+  Write("FloorConnectFuzz", "refused.bin", game.FloorConnectAnswer(1, 0x1000000001ull));
+
   loopback::LoopbackMasterServer master;
   Write("MasterReceiveFuzz", "chara-list.bin", master.CharaListAnswer(1));
   Write("MasterReceiveFuzz", "select.bin", master.SelectAnswer(1));
@@ -684,7 +689,8 @@ void TitleScenes() {
                                           {.objType = "SPRITE", .image = "tex/title0.tga", .srcW = "512"}}));
   std::vector<std::string> header = zorvtest::SceneCsvHeader();
   header.pop_back();
-  Write("TitleSceneCsvFuzz", "header-short.csv", "\x00" + zorvtest::BuildSceneCsv({{.objType = "LAYER"}}, header));
+  Write("TitleSceneCsvFuzz", "header-short.csv",
+        "\x00" + zorvtest::BuildSceneCsv({{.objType = "LAYER"}}, header));
 }
 
 // Runs of every list of the player's data and the definition answers.
@@ -743,10 +749,10 @@ void PlayAnswers() {
   const Bytes records = r.Bytes();
   Bytes commandBody = padded(Fields({{3, 4}, {36, 4}, {0, 2}, {38, 2}}), 36);
   commandBody.insert(commandBody.end(), records.begin(), records.end());
-  const Bytes link = GameMessage(233, named(Fields({{7, 4}, {0x100, 8}, {0x101, 8}, {5, 4}, {0, 1}}), 106, 170));
-  const Bytes release = GameMessage(233, padded(Fields({{7, 4}, {0x101, 8}, {0x100, 8}, {5, 4}, {1, 1}, {0, 1},
-                                                       {4, 2}, {6, 2}}),
-                                                170));
+  const Bytes link =
+      GameMessage(233, named(Fields({{7, 4}, {0x100, 8}, {0x101, 8}, {5, 4}, {0, 1}}), 106, 170));
+  const Bytes release = GameMessage(
+      233, padded(Fields({{7, 4}, {0x101, 8}, {0x100, 8}, {5, 4}, {1, 1}, {0, 1}, {4, 2}, {6, 2}}), 170));
   Write("PlayAnswersFuzz", "ui-records.bin", Prefixed({GameMessage(103, commandBody)}));
   Write("PlayAnswersFuzz", "carry-link.bin", Prefixed({link, release}));
   Write("PlayAnswersFuzz", "tokens.bin",

@@ -46,7 +46,9 @@ std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, ui
     NPutLE32(head + 4, m_dwFloorId);
     for (size_t i = 0; i < std::min<size_t>(m_FloorName.size(), 31); ++i)
       NPutLE16(head + 36 + 2 * i, m_FloorName[i]);
-    std::memcpy(head + 100, m_MapName.data(), std::min<size_t>(m_MapName.size(), 31));
+    const std::string names[3] = {m_MapStem + ".mpd", m_MapStem + ".mpi", m_MapStem + ".bnd"};
+    for (size_t i = 0; i < 3; ++i)
+      std::memcpy(head + 100 + 32 * i, names[i].data(), std::min<size_t>(names[i].size(), 31));
     uint8_t* last = AddRecord(answer, 191, 20);
     NPutLE32(last + 4, 10);
     NPutLE32(last + 8, 20);
@@ -54,6 +56,11 @@ std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, ui
     NPutLE32(last + 16, m_dwFloorId);
     uint8_t* own = AddRecord(answer, 33, 644);
     NPutLE64(own + 4, qwCharaId);
+    NPutLE32(own + 12, 1);  // a player character
+    NPutLE16(own + 32, static_cast<uint16_t>(m_ashOwnCell[0]));
+    NPutLE16(own + 34, static_cast<uint16_t>(m_ashOwnCell[1]));
+    NPutLE16(own + 40, 1);  // standing
+    NPutLE32(own + 172, m_dwOwnLook);
     qvk::TNSecureStrBuff<32, char16_t> name;
     name.SetString(m_OwnName.c_str());
     std::memcpy(own + 56, &name, sizeof name);

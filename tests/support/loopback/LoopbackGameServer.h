@@ -23,8 +23,12 @@ class LoopbackGameServer : public fake::FakeGameServer {
   uint32_t m_dwFloorWord = 0xF100;
   uint32_t m_dwFloorId = 7;
   std::u16string m_FloorName = u"はじまりの広場";
-  std::string m_MapName = "map001";
+  // The floor's map data, image info and tile bank: the sample town.
+  std::string m_MapStem = "map/town";
   std::u16string m_OwnName = u"アリス";
+  // Where the own character stands: the lattice point of the town's crossing.
+  int16_t m_ashOwnCell[2] = {24, 16};
+  uint32_t m_dwOwnLook = 1;
   // Reads everything, answers nothing.
   bool m_bSilent = false;
   std::vector<t_ClientMessage> m_Log;

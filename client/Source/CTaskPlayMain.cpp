@@ -1,0 +1,100 @@
+#include "CTaskPlayMain.h"
+
+#include "CCharaTitleDataCl.h"
+#include "CFaceDataManager.h"
+#include "CFloorManagerCl.h"
+#include "CGameContextCl.h"
+#include "CGameInterfaceCl.h"
+#include "CImageBankMap.h"
+#include "CInvitationList.h"
+#include "CItemSrcParamCl.h"
+#include "CMacroStateCl.h"
+#include "CMsgBalloonManager.h"
+#include "CMyCharaDataCl.h"
+#include "CMyCharaManagerSetCl.h"
+#include "CSpeechBalloonManager.h"
+#include "CStatusDraw.h"
+#include "GameModes.h"
+#include "KeyMapperDefs.h"
+#include "NetRequestSenders.h"
+#include "PlayInMode.h"
+#include "Ui/CGWUISystem.h"
+
+#include <Dx8_CNKeyMapperManager.h>
+#include <Gam_CNBaseGame.h>
+#include <Gam_CNTaskSys.h>
+
+#include <initializer_list>
+
+namespace {
+
+constexpr uint32_t kZoneElsewhere = 2;
+
+void ClearMaps(qvk::CNKeyMapper* pMapper, std::initializer_list<uint16_t> ids) {
+  if (pMapper == nullptr) return;
+  for (const uint16_t id : ids) pMapper->ClearKeyMapState(id);
+}
+
+// One step of every manager of the play data that exists.
+void StepManagers(CGameContextCl& context) {
+  if (context.m_pFloorManager != nullptr) context.m_pFloorManager->UpdateAll();
+  if (context.m_pMacroState != nullptr) {
+    const CMyCharaManagerSetCl* pSet = GetMyCharaManagers();
+    context.m_pMacroState->Update(pSet != nullptr ? pSet->m_pMacros.get() : nullptr);
+  }
+  if (context.m_pSpeechBalloons != nullptr) context.m_pSpeechBalloons->Update();
+  if (context.m_pMsgBalloons != nullptr) context.m_pMsgBalloons->Update();
+  if (context.m_pStatusDraw != nullptr) context.m_pStatusDraw->Update();
+  if (context.m_pFaceData != nullptr) context.m_pFaceData->Update();
+  if (context.m_pItemSrcParam != nullptr) context.m_pItemSrcParam->Update();
+  if (context.m_pCharaTitles != nullptr) context.m_pCharaTitles->Update();
+  if (context.m_pInvitations != nullptr) context.m_pInvitations->Poll();
+}
+
+}  // namespace
+
+void CTaskPlayMain::Init() {
+  NetSendPlayState();
+  m_dwPurgeClock = 0;
+}
+
+void CTaskPlayMain::PurgeImageBanks(uint32_t dwNow) {
+  if (m_dwPurgeClock == 0 || m_dwPurgeClock > dwNow) {
+    m_dwPurgeClock = dwNow;
+    return;
+  }
+  if (dwNow - m_dwPurgeClock < kPurgeWaitMs) return;
+  m_dwPurgeClock = dwNow;
+  if (g_pGameInterface != nullptr && g_pGameInterface->m_pImageBankMap != nullptr)
+    g_pGameInterface->m_pImageBankMap->PurgeUnused(qvk::NGetGameFps() * kPurgeSeconds);
+}
+
+void CTaskPlayMain::StepInput(const qvk::t_NTaskFrameInfo& info, bool bBlocked) {
+  CGameContextCl& context = *GetGameContext();
+  qvk::CNKeyMapperManager* pMappers = context.m_pKeyMapperMan;
+  qvk::CNKeyMapper* pUiKeys = pMappers != nullptr ? pMappers->GetKeyMapper(kKeyMapperWindow) : nullptr;
+  qvk::CNKeyMapper* pPlayKeys = pMappers != nullptr ? pMappers->GetKeyMapper(kKeyMapperPlay) : nullptr;
+  if (context.m_pUISystem == nullptr || pUiKeys == nullptr) return;
+  const uint32_t dwResult = context.m_pUISystem->ProcessInput(pUiKeys, bBlocked || !info.m_bForeground, 0);
+  if (dwResult == 0x80000000u) return;
+  if (dwResult & (CGWUISystem::kInputConsumed | CGWUISystem::kInputCapture))
+    ClearMaps(pPlayKeys, {0, 1, 2});  // the three mouse buttons
+  if (dwResult & (CGWUISystem::kInputFocus | CGWUISystem::kInputModal))
+    ClearMaps(pPlayKeys, {6, 7, 8, 9});  // the arrow keys
+}
+
+void CTaskPlayMain::Exec(const qvk::t_NTaskFrameInfo& info) {
+  CGameContextCl* pContext = GetGameContext();
+  if (info.m_uElapsedMs == 0 || pContext == nullptr) return;
+  PurgeImageBanks(timeGetTime());
+  CMyCharaDataCl* pOwn = pContext->m_pMyCharaData;
+  if (pOwn != nullptr) pOwn->ClampViewOffset();
+  const bool bPending = IsModeRequestPending(info.m_pTaskSys);
+  const bool bBlocked = bPending || pContext->IsHtmlHelpOpen() || (pOwn != nullptr && pOwn->IsMoviePlaying());
+  if (!bPending && pOwn != nullptr && pOwn->m_dwZoneChange == kZoneElsewhere) {
+    RequestPlayInMode(info.m_pTaskSys);
+    return;
+  }
+  StepInput(info, bBlocked);
+  StepManagers(*pContext);
+}

@@ -1,0 +1,35 @@
+// Task 25 of the field: its step. It decides whether the field gives way to
+// play-in (the own character changes floors), runs the play screen's input
+// and keeps the field's keys clean when the windows took the input, and
+// advances the managers of the play data by one step. It draws nothing.
+#pragma once
+
+#include <Gam_CNTask.h>
+
+#include <cstdint>
+
+class CTaskModeDataPlayMain;
+
+class CTaskPlayMain : public qvk::CNTask {
+ public:
+  static constexpr uint32_t kTaskId = 25;
+  static constexpr uint32_t kPurgeWaitMs = 300000;
+  static constexpr uint32_t kPurgeSeconds = 180;
+
+  explicit CTaskPlayMain(CTaskModeDataPlayMain* pData) : m_pData(pData) {}
+  // Tells the server that play has started.
+  void Init() override;
+  void Exec(const qvk::t_NTaskFrameInfo& info) override;
+  // At most every 300,000 ms the image banks free what was unused for 180
+  // seconds' worth of frames; a clock that went back restarts the wait.
+  void PurgeImageBanks(uint32_t dwNow);
+
+  uint32_t GetPurgeClock() const { return m_dwPurgeClock; }
+
+ private:
+  // The UI's input of the step and what it leaves of the play keys.
+  void StepInput(const qvk::t_NTaskFrameInfo& info, bool bBlocked);
+
+  CTaskModeDataPlayMain* m_pData;
+  uint32_t m_dwPurgeClock = 0;
+};

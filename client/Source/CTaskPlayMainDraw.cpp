@@ -1,0 +1,22 @@
+#include "CTaskPlayMainDraw.h"
+
+#include "CFloorCl.h"
+#include "CGameContextCl.h"
+#include "CMyCharaDataCl.h"
+#include "CTaskPlayMainFloorConstruct.h"
+#include "DrawFieldScene.h"
+#include "DrawPackets.h"
+
+void CTaskPlayMainDraw::Exec(const qvk::t_NTaskFrameInfo& info) {
+  if (!info.m_bDraw) return;
+  const CGameContextCl* pContext = GetGameContext();
+  CFloorCl* pFloor = FindCurrentFloor();
+  if (pContext == nullptr || pContext->m_pMyCharaData == nullptr || pFloor == nullptr) return;
+  const CMyCharaDataCl& own = *pContext->m_pMyCharaData;
+  if (own.IsMoviePlaying()) return;
+  pFloor->m_DrawCtx.m_DrawBatch.ResetFrame();
+  ClearZSortDrawLists(pFloor->m_DrawCtx.m_ListsA);
+  ClearZSortDrawLists(pFloor->m_DrawCtx.m_ListsB);
+  SetFieldViewOnOwnActor(*pFloor, own);
+  QueueTaskDrawPacket(DrawFieldScene, this, info.m_uElapsedMs != 0);
+}

@@ -1,0 +1,85 @@
+#include "CTaskPlayMainFloorConstruct.h"
+
+#include "CActorCl.h"
+#include "CActorListCl.h"
+#include "CFieldBankList.h"
+#include "CFieldMapCl.h"
+#include "CFloorCl.h"
+#include "CFloorManagerCl.h"
+#include "CGameContextCl.h"
+#include "CGameInterfaceCl.h"
+#include "CMyCharaDataCl.h"
+#include "CMyCharaInfoCl.h"
+#include "CTaskPlayMainFirstData.h"
+#include "PlayMainMode.h"
+#include "UserDataFiles.h"
+
+#include <Gam_CNBaseGame.h>
+#include <Sys_ExLogFile.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr uint32_t kBankPurgeSeconds = 900;
+
+void Fail(CGameContextCl& context, uint32_t dwError, const char* pszWhat) {
+  if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog())
+    qvk::NLogPrintf(pLog, "Error, %s (%u)\n", pszWhat, dwError);
+  context.SetError(dwError);
+}
+
+void LoadCharacterSettings(CMyCharaDataCl& own) {
+  LoadPlayerOption(own);
+  ApplyViewOffsets();
+  LoadKeyConfig(own);
+  own.m_pInfo->m_bFirstConstruct = false;
+}
+
+}  // namespace
+
+void SetFieldViewOnOwnActor(CFloorCl& floor, const CMyCharaDataCl& own) {
+  const CActorCl* pActor = floor.m_pActorList != nullptr ? floor.m_pActorList->GetOwnActor() : nullptr;
+  if (pActor == nullptr || !floor.m_FieldMap) return;
+  CFloorDrawCtx& draw = floor.m_DrawCtx;
+  draw.m_rcView = {own.m_nViewX, own.m_nViewY, own.m_nViewX + own.m_nViewWidth,
+                   own.m_nViewY + own.m_nViewHeight};
+  draw.m_ViewCentre = pActor->GetWorldPos();
+  draw.m_fZoom = 1.0f;
+  const POINT anchor{std::abs(own.m_nViewWidth) / 2, std::abs(own.m_nViewHeight) / 2};
+  SetFieldView(draw.m_FieldView, *floor.m_FieldMap, draw.m_ViewCentre, draw.m_fZoom, draw.m_rcView, anchor,
+               0xFFFFFFFF, 0);
+  draw.m_DrawBatch.BuildFromMap(draw.m_FieldView, *floor.m_FieldMap, true);
+}
+
+void CTaskPlayMainFloorConstruct::Init() {
+  CGameContextCl* pContext = GetGameContext();
+  if (pContext == nullptr || !pContext->HasActorManager() || pContext->m_pFloorManager == nullptr) return;
+  CMyCharaDataCl& own = *pContext->m_pMyCharaData;
+  if (own.m_pInfo == nullptr) return;
+  t_FloorDesc& desc = own.m_pInfo->m_FloorDesc;
+  desc.pFileSys = g_pGameInterface->m_pFileSys;
+  desc.pGraphics = g_pGameInterface->m_pGraphics;
+  desc.pSharedFileMap = g_pGameInterface->m_pSharedFileMap;
+  desc.pImageBankMap = g_pGameInterface->m_pImageBankMap;
+  desc.pActorManager = pContext->m_pActorManager;
+  CFloorCl* pFloor = pContext->m_pFloorManager->CreateFloor(desc);
+  if (pFloor == nullptr) {
+    Fail(*pContext, 20, "floor not built");
+    Kill(KILL_NOW);
+    return;
+  }
+  if (pFloor->m_pActorList == nullptr || pFloor->m_pActorList->Create(own.m_pInfo->m_OwnActor) == nullptr) {
+    Fail(*pContext, 21, "own actor not made");
+    Kill(KILL_NOW);
+    return;
+  }
+  if (own.m_pInfo->m_bFirstConstruct) LoadCharacterSettings(own);
+  if ((pContext->m_pFloorManager->GetCacheMode() & 3) != 0 && own.m_pFieldBanks != nullptr)
+    own.m_pFieldBanks->Touch(pFloor->m_FieldMap->GetBank());
+  if (own.m_pFieldBanks != nullptr) own.m_pFieldBanks->PurgeUnused(qvk::NGetGameFps() * kBankPurgeSeconds);
+  SetFieldViewOnOwnActor(*pFloor, own);
+  AddPlayTask(pContext->m_pTaskSys, CTaskPlayMainFirstData::kTaskId, new CTaskPlayMainFirstData(m_pData));
+  Kill(KILL_NOW);
+  if (g_pGameInterface->m_pBaseGame != nullptr) g_pGameInterface->m_pBaseGame->ResetFrameClock();
+}

@@ -1,0 +1,116 @@
+#include "PlayMainMode.h"
+
+#include "CActorManagerCl.h"
+#include "CFloorManagerCl.h"
+#include "CGameContextCl.h"
+#include "CGameInterfaceCl.h"
+#include "CInvitationList.h"
+#include "CMsgBalloonManager.h"
+#include "CMyCharaDataCl.h"
+#include "CNetContextCl.h"
+#include "CPlaySessionCl.h"
+#include "CSpeechBalloonManager.h"
+#include "CTaskDrawBegin.h"
+#include "CTaskDrawFps.h"
+#include "CTaskDrawNet.h"
+#include "CTaskModeDataPlayMain.h"
+#include "CTaskPlayMain.h"
+#include "CTaskPlayMainDraw.h"
+#include "CTaskPlayMainFirstData.h"
+#include "CTaskPlayMainFloorConstruct.h"
+#include "CTaskPlayMainInit.h"
+#include "GameModes.h"
+#include "GameOptions.h"
+#include "ModeTasks.h"
+#include "UserDataFiles.h"
+
+#include <Gam_CNBaseGame.h>
+#include <Gam_CNFileSys.h>
+#include <Gam_CNGameProperty.h>
+#include <Gam_CNTaskSys.h>
+#include <ZivA_CNTaskFunctions.h>
+
+namespace {
+
+constexpr uint32_t kMovieTask = 23;
+constexpr uint32_t kMoviePollTask = 24;
+
+bool IsLeavingForBattle(const CGameContextCl& context) {
+  const CMyCharaDataCl* pOwn = context.m_pMyCharaData;
+  const bool bBattle = (pOwn != nullptr && pOwn->m_dwBattleState == 1) ||
+                       (context.m_pPlaySession != nullptr && context.m_pPlaySession->HasBattle());
+  return context.m_dwErrorCode == 0 && bBattle;
+}
+
+// The field stays for the battle: the battle's own input starts clean.
+void LeaveForBattle(CGameContextCl& context) {
+  context.ClearPlayEffects();
+  if (CMyCharaDataCl* pOwn = context.m_pMyCharaData) pOwn->m_dwBattleState = 0;
+}
+
+void SavePlayerSettings(const CMyCharaDataCl& own, CGameContextCl& context) {
+  own.SaveViewOffset();
+  if (context.m_pPlayerOption == nullptr) return;
+  if (context.m_pPlayerOption->IsModified() || !PlayerOptionFileExists(own)) SavePlayerOption(own);
+}
+
+void TearDownField(CGameContextCl& context) {
+  if (context.m_pInvitations != nullptr) context.m_pInvitations->Clear();
+  if (context.m_pFloorManager != nullptr) context.m_pFloorManager->DeleteAllFloors();
+  if (context.m_pActorManager != nullptr) context.m_pActorManager->DeleteAll();
+  if (context.m_pSpeechBalloons != nullptr) context.m_pSpeechBalloons->Clear();
+  if (context.m_pMsgBalloons != nullptr) context.m_pMsgBalloons->Clear();
+  context.CloseHtmlHelp();
+  CMyCharaDataCl* pOwn = context.m_pMyCharaData;
+  if (pOwn != nullptr) SavePlayerSettings(*pOwn, context);
+  if (pOwn != nullptr && pOwn->m_dwZoneChange != 0) {
+    // Into play-in for the next floor: the play data stays.
+    context.EndPlay();
+    return;
+  }
+  context.ResetPlay();
+  if (CNetContextCl* pNet = GetNetContext()) pNet->EndSession();
+  const qvk::CNGameProperty* pOptions =
+      g_pGameInterface != nullptr ? g_pGameInterface->m_pGameOption : nullptr;
+  PostAppCommand1025(pOptions != nullptr && pOptions->GetInt(kOptWindowed) != 0 ? 1 : 0, false);
+}
+
+}  // namespace
+
+void AddPlayTask(qvk::CNTaskSys* pTaskSys, uint32_t dwId, qvk::CNTask* pTask) {
+  if (pTask != nullptr && pTaskSys->AddTask(dwId, pTask, 0) == nullptr) delete pTask;
+}
+
+void EnterPlayMain(qvk::CNTaskSys* pTaskSys) {
+  auto* pData = RegisterModeData<CTaskModeDataPlayMain>(CTaskModeDataPlayMain::kDataId);
+  AddPlayTask(pTaskSys, CTaskDrawBegin::kTaskId, new CTaskDrawBegin);
+  if (pData != nullptr) AddPlayTask(pTaskSys, CTaskPlayMainInit::kTaskId, new CTaskPlayMainInit(pData));
+  AddPlayTask(pTaskSys, CTaskDrawFps::kTaskId, new CTaskDrawFps);
+  AddPlayTask(pTaskSys, CTaskDrawNet::kTaskId, new CTaskDrawNet);
+  qvk::NFadeInTaskFunc(pTaskSys);
+}
+
+void LeavePlayMain(qvk::CNTaskSys* pTaskSys) {
+  if (g_pGameInterface != nullptr && g_pGameInterface->m_pFileSys != nullptr)
+    g_pGameInterface->m_pFileSys->WaitAll(false);
+  KillModeTasks(pTaskSys,
+                {CTaskDrawBegin::kTaskId, CTaskPlayMainInit::kTaskId, CTaskPlayMainFloorConstruct::kTaskId,
+                 CTaskPlayMainFirstData::kTaskId, CTaskPlayMain::kTaskId, kMovieTask, kMoviePollTask,
+                 CTaskPlayMainDraw::kTaskId, CTaskDrawFps::kTaskId, CTaskDrawNet::kTaskId});
+  if (CGameContextCl* pContext = GetGameContext()) {
+    if (IsLeavingForBattle(*pContext))
+      LeaveForBattle(*pContext);
+    else
+      TearDownField(*pContext);
+  }
+  TakeModeData(CTaskModeDataPlayMain::kDataId);
+  if (qvk::CNBaseGame* pGame = g_pGameInterface != nullptr ? g_pGameInterface->m_pBaseGame : nullptr) {
+    pGame->ResetFrameClock();
+    pGame->RequestResync();
+  }
+}
+
+bool RequestPlayMainMode(qvk::CNTaskSys* pTaskSys) {
+  return pTaskSys != nullptr &&
+         pTaskSys->RequestMode(kModePlayMain, EnterPlayMain, LeavePlayMain, qvk::NFadeOutTaskFunc, true);
+}

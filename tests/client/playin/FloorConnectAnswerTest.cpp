@@ -1,0 +1,146 @@
+// The floor-connect answer read from bytes laid out by hand: the floor
+// record, the last position and the own character must lead in that order;
+// later records fill the own actor's creation record and the play-in words.
+#include "CMyCharaInfoCl.h"
+#include "FloorConnectAnswer.h"
+
+#include <Net_LeBytes.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A record of the id and size (a multiple of 4) with fields put by offset.
+struct Record {
+  Record(uint16_t id, size_t size) : bytes(size, 0) {
+    qvk::NPutLE16(&bytes[0], id);
+    qvk::NPutLE16(&bytes[2], static_cast<uint16_t>(size / 4));
+  }
+  Record& U16(size_t at, uint16_t v) {
+    qvk::NPutLE16(&bytes[at], v);
+    return *this;
+  }
+  Record& U32(size_t at, uint32_t v) {
+    qvk::NPutLE32(&bytes[at], v);
+    return *this;
+  }
+  Record& Text(size_t at, const std::string& text) {
+    std::memcpy(&bytes[at], text.data(), text.size());
+    return *this;
+  }
+  Bytes bytes;
+};
+
+Record Floor() {
+  Record r(32, 228);
+  for (uint32_t i = 0; i < 8; ++i) r.U32(4 + 4 * i, 100 + i);
+  r.U16(36, u'町').U16(38, u'A');
+  return r.Text(100, "map/a.mpd").Text(132, "map/a.mpi").Text(164, "map/a.bnd").Text(196, "bgm01");
+}
+Record LastPos() {
+  return Record(191, 20).U32(4, 10).U32(8, 20).U32(12, 3).U32(16, 100);
+}
+Record Own() {
+  return Record(33, 644)
+      .U32(4, 0x01)
+      .U32(8, 0x10)
+      .U32(12, 1)
+      .U16(32, 24)
+      .U16(34, 16)
+      .U32(52, 0x5151)
+      .U32(172, 2)
+      .U32(608, 0x608);
+}
+
+// Header (type 52, result 0, echo words 0xE1-0xE3, word 0xF1 at 36), the
+// records, the end record.
+Bytes Answer(const std::vector<Record>& records, int16_t result = 0) {
+  Bytes out(40, 0);
+  qvk::NPutLE16(&out[1], 52);
+  qvk::NPutLE16(&out[16], static_cast<uint16_t>(result));
+  for (uint32_t i = 0; i < 3; ++i) qvk::NPutLE32(&out[20 + 4 * i], 0xE1 + i);
+  qvk::NPutLE32(&out[36], 0xF1);
+  for (const Record& r : records) out.insert(out.end(), r.bytes.begin(), r.bytes.end());
+  out.insert(out.end(), 4, 0);
+  qvk::NPutLE16(&out[3], static_cast<uint16_t>(out.size()));
+  qvk::NPutLE32(&out[12], static_cast<uint32_t>(out.size()));
+  return out;
+}
+
+int Decode(const Bytes& bytes, CMyCharaInfoCl& info) {
+  return DecodeFloorConnectAnswer(bytes.data(), bytes.size(), info);
+}
+
+TEST(FloorConnectAnswer, TheThreeLeadingRecordsFillTheFloorThePositionAndTheOwnActor) {
+  CMyCharaInfoCl info;
+  ASSERT_EQ(Decode(Answer({Floor(), LastPos(), Own()}), info), 1);
+  const t_FloorDesc& desc = info.m_FloorDesc;
+  EXPECT_EQ(desc.dwFloorId, 100u);
+  EXPECT_EQ(desc.dwAltMapId2, 101u);
+  EXPECT_EQ(desc.dwDisasterId, 106u);
+  EXPECT_EQ(desc.dwMusicVolume, 107u);
+  EXPECT_EQ(desc.strName, u"町A");
+  EXPECT_EQ(desc.strMapData, "map/a.mpd");
+  EXPECT_EQ(desc.strImageInfo, "map/a.mpi");
+  EXPECT_EQ(desc.strImageBank, "map/a.bnd");
+  EXPECT_EQ(desc.strMusic, "bgm01");
+  EXPECT_EQ(info.m_LastPos.m_anPos[0], 10);
+  EXPECT_EQ(info.m_LastPos.m_anPos[2], 3);
+  EXPECT_EQ(info.m_LastPos.m_dwFloorId, 100u);
+  const t_ActorCreateInfo& own = info.m_OwnActor;
+  EXPECT_EQ(own.m_qwUid, 0x1000000001ull);
+  EXPECT_EQ(own.m_dwKind, 1u);
+  EXPECT_EQ(own.m_nCellX, 24);
+  EXPECT_EQ(own.m_nCellY, 16);
+  EXPECT_EQ(own.m_Status.m_dwLookId, 2u);
+  EXPECT_EQ(own.m_byOwn, 1);
+  EXPECT_EQ(own.m_dwFloorId, 100u) << "the own actor stands on the answer's floor";
+  EXPECT_EQ(own.m_dwOffsetWord, 0xF1u) << "the answer's word at 36";
+  EXPECT_EQ(info.m_dwOwnWord, 0x5151u);
+  EXPECT_EQ(info.m_adwPartWords[0], 0x608u);
+  EXPECT_EQ(info.m_adwEcho[0], 0xE1u);
+  EXPECT_EQ(info.m_adwEcho[2], 0xE3u);
+}
+
+TEST(FloorConnectAnswer, LaterRecordsFillTheCreationRecordAndThePlayInWords) {
+  CMyCharaInfoCl info;
+  Record play(196, 24);
+  for (uint32_t i = 0; i < 5; ++i) play.U32(4 + 4 * i, 0x960 + i);
+  const Record carry = Record(39, 28).U32(4, 2).U32(8, 0x77);
+  const Record items = Record(54, 16).U32(4, 0);  // not the own list: passed over
+  ASSERT_EQ(Decode(Answer({Floor(), LastPos(), Own(), items, carry, play}), info), 1);
+  EXPECT_EQ(info.m_OwnActor.m_dwCarryState, 2u);
+  EXPECT_EQ(info.m_OwnActor.m_qwCarrier, 0x77u);
+  EXPECT_EQ(info.m_adwPlayIn[0], 0x960u);
+  EXPECT_EQ(info.m_adwPlayIn[4], 0x964u);
+}
+
+TEST(FloorConnectAnswer, AnAnswerOutOfOrderShortOrDamagedIsRefused) {
+  Bytes unended = Answer({Floor(), LastPos(), Own()});
+  unended.resize(unended.size() - 4);
+  qvk::NPutLE16(&unended[3], static_cast<uint16_t>(unended.size()));
+  const struct {
+    const char* what;
+    Bytes bytes;
+  } cases[] = {
+      {"own first", Answer({Own(), LastPos(), Floor()})},
+      {"position missing", Answer({Floor(), Own()})},
+      {"own missing", Answer({Floor(), LastPos()})},
+      {"floor record short", Answer({Record(32, 100), LastPos(), Own()})},
+      {"own record short", Answer({Floor(), LastPos(), Record(33, 600)})},
+      {"no end record", unended},
+      {"header only", Bytes(20, 0)},
+  };
+  for (const auto& c : cases) {
+    CMyCharaInfoCl info;
+    EXPECT_EQ(Decode(c.bytes, info), -1) << c.what;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The running client beside the loopback servers: its network context moved
+// onto the loopback master's port and logged in, the sample town in its data
+// folder, and the play session that the character select leaves. Frames pump
+// the servers before each client frame; waits are bounded.
+#pragma once
+
+#include "../shell/ShellFixture.h"
+
+#include "CActorCl.h"
+#include "CActorManagerCl.h"
+#include "CNetContextCl.h"
+#include "CNetPlayHooks.h"
+#include "CPlaySessionCl.h"
+#include "PlayInMode.h"
+#include "SampleTown.h"
+#include "loopback/LoopbackServers.h"
+#include "net/NetTestPeer.h"
+
+#include <NF1_CNetFrmCl.h>
+#include <Sys_TNSecureStrBuff.h>
+#include <layer/clock.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+namespace playintest {
+
+constexpr uint64_t kCharaId = 0x1000000001ull;
+constexpr uint32_t kRoom = 3;
+constexpr uint32_t kSelectWord = 0x5E1EC7;
+
+// The own player and the actors the receive context asks for, from the
+// game context's actor manager: the part of the play hooks that messages
+// about other actors need.
+class FieldHooks : public CNetPlayHooks {
+ public:
+  bool GetOwnPlayer(t_NetOwnPlayer& out) override {
+    CActorManagerCl* actors = Actors();
+    CActorCl* own = actors != nullptr ? actors->GetOwnActor() : nullptr;
+    if (own == nullptr) return false;
+    out.m_pActor = own;
+    out.m_qwId = own->m_qwUid;
+    out.m_dwFloorId = own->m_dwFloorId;
+    return true;
+  }
+  CActorCl* FindActor(uint64_t qwId) override {
+    CActorManagerCl* actors = Actors();
+    return actors != nullptr ? actors->Find(qwId) : nullptr;
+  }
+
+ private:
+  static CActorManagerCl* Actors() {
+    CGameContextCl* context = GetGameContext();
+    return context != nullptr ? context->m_pActorManager : nullptr;
+  }
+};
+
+class PlayInTest : public shelltest::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    layer::UseTestClock(true);
+    layer::SetTestClock(1000000);
+    clockStepMs = 16;
+    std::string error;
+    ASSERT_TRUE(servers.Start(loopback::t_LoopbackSettings{}, error)) << error;
+  }
+
+  void TearDown() override {
+    ShellTest::TearDown();
+    layer::UseTestClock(false);
+  }
+
+  // The client at its title, logged in at the loopback master, with the
+  // play session of a chosen character.
+  void StartLoggedIn() {
+    // A 32-bit back buffer: the 16-bit one dithers the tiles' colours.
+    Start("FrameBufferDepth=32\r\n");
+    zorvtest::WriteSampleTown(*folder_, "data");
+    ASSERT_TRUE(FramesUntilMode(2, 200));
+    net = GetNetContext();
+    ASSERT_NE(net, nullptr);
+    net->Term();
+    net->SetMasterPort(servers.MasterPort());
+    ASSERT_TRUE(net->StartNet());
+    net->m_pNetCtl->SetProtectTextFunc(ProtectText);
+    qvk::CNNetCtlCL1& ctl = *net->m_pNetCtl;
+    ctl.ConnectClToMs("127.0.0.1");
+    ASSERT_TRUE(Until([&] { return ctl.GetStatusClToMs() == qvk::NETFRMCL1_CLTOMS_STS_OK; }));
+    ctl.LoginClToMs("player", "zorv");
+    ASSERT_TRUE(Until([&] { return ctl.GetLoginStatus() != qvk::NETFRMCL1_LOGIN_STS_EXEC; }));
+    ASSERT_EQ(1, ctl.GetLoginStatus());
+    CPlaySessionCl& session = *Context()->m_pPlaySession;
+    session.m_qwCharaId = kCharaId;
+    for (uint32_t i = 0; i < 5; ++i) session.m_adwWords[i] = 11 + i;
+    session.m_dwSelectWord = kSelectWord;
+    session.m_dwSelectDataWord = kRoom;
+  }
+  void EnterPlayIn() { ASSERT_TRUE(RequestPlayInMode(Context()->m_pTaskSys)); }
+
+  void PumpFrame() {
+    servers.Pump();
+    if (clockStepMs != 0) layer::AdvanceTestClock(clockStepMs);
+    Frame();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  bool Until(const std::function<bool()>& done, int frames = 3000) {
+    for (int i = 0; i < frames && !done(); ++i) PumpFrame();
+    return done();
+  }
+  // Runs the call while a second thread pumps the servers: leaving the field
+  // ends the session in stages, waiting for the servers' answers.
+  template <class Call>
+  auto WhileServersRun(Call call) {
+    std::atomic<bool> done{false};
+    std::thread pump([&] {
+      while (!done) {
+        servers.Pump();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+    });
+    const auto result = call();
+    done = true;
+    pump.join();
+    return result;
+  }
+  int CloseWithServers() {
+    return WhileServersRun([&] { return Close(); });
+  }
+  // Client frames only (the servers run elsewhere) until done.
+  bool FramesUntil(const std::function<bool()>& done, int frames = 3000) {
+    for (int i = 0; i < frames && !done(); ++i) {
+      if (clockStepMs != 0) layer::AdvanceTestClock(clockStepMs);
+      Frame();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return done();
+  }
+  // The game server's messages of a type, decoded.
+  std::vector<loopback::t_ClientMessage> GameMessages(uint16_t type) const {
+    std::vector<loopback::t_ClientMessage> found;
+    for (const loopback::t_ClientMessage& m : servers.m_Game.m_Log)
+      if (m.m_ushType == type) found.push_back(m);
+    return found;
+  }
+
+  // The engine login's protected text record of 70 bytes, as the client
+  // writes it.
+  static int ProtectText(BYTE* pRecord, const char* pszText) {
+    qvk::TNSecureStrBuff<65> record;
+    const int n = record.SetString(pszText);
+    std::memcpy(pRecord, &record, sizeof record);
+    return n;
+  }
+
+  // With the test clock, how far each frame moves it.
+  uint32_t clockStepMs = 0;
+  nettest::WinsockSession winsock;
+  loopback::CLoopbackServers servers;
+  CNetContextCl* net = nullptr;
+};
+
+}  // namespace playintest
