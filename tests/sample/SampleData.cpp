@@ -1,8 +1,8 @@
 #include "SampleData.h"
 
+#include "FieldEffectFiles.h"
 #include "GameDataFiles.h"
 #include "LoginDataFiles.h"
-#include "FieldEffectFiles.h"
 #include "MediaWriter.h"
 #include "PlayOverlayFiles.h"
 #include "SampleServers.h"
