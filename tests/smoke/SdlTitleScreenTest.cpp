@@ -12,6 +12,7 @@
 #include "CZorvAppCl.h"
 
 #include "GameDataFiles.h"
+#include "MediaWriter.h"
 #include "ScratchFolder.h"
 #include "SmokeDesktop.h"
 #include "TitleDataFiles.h"
@@ -47,6 +48,7 @@ class SdlTitleScreen : public ::testing::Test {
     std::vector<Sms2Message> messages = DefaultMessages();
     for (const Sms2Message& m : TitleMessages()) messages.push_back(m);
     WriteStaticDataFiles(m_folder, "data", messages);
+    ASSERT_TRUE(WriteTone((m_folder.Path() / "data/resource/MSC_MAIN_TITLE.dat").string(), Tone{1.0, 330.0, 0.2}));
     // The page's link fills its first line.
     m_folder.Write("data/help/cancel.htm",
                    "<html><body style=\"margin:0;background:#F0F0E0\"><a href=\"cmd:[return]\">"

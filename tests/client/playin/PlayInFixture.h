@@ -11,6 +11,7 @@
 #include "CNetContextCl.h"
 #include "CNetPlayHooks.h"
 #include "CPlaySessionCl.h"
+#include "FieldEffectFiles.h"
 #include "PlayInMode.h"
 #include "SampleTown.h"
 #include "loopback/LoopbackServers.h"
@@ -80,6 +81,8 @@ class PlayInTest : public shelltest::ShellTest {
     // A 32-bit back buffer: the 16-bit one dithers the tiles' colours.
     Start("FrameBufferDepth=32\r\n");
     zorvtest::WriteSampleTown(*folder_, "data");
+    zorvtest::WriteBalloonFrameFiles(*folder_, "data");
+    zorvtest::WriteFootprintFiles(*folder_, "data");
     ASSERT_TRUE(FramesUntilMode(2, 200));
     net = GetNetContext();
     ASSERT_NE(net, nullptr);

@@ -8,6 +8,7 @@
 #include "CGameContextCl.h"
 #include "CImageBankHandle.h"
 #include "CMyCharaDataCl.h"
+#include "FieldEffectFiles.h"
 #include "ShellFixture.h"
 
 #include <Gam_CNBaseGame.h>
@@ -68,6 +69,7 @@ TEST_F(MainWindow, ClosingInABattleIsIgnored) {
 
 TEST_F(MainWindow, ClosingLetsTheFieldBanksGo) {
   Start();
+  zorvtest::WriteBalloonFrameFiles(*folder_, "data");
   Frame();
   CGameContextCl* context = Context();
   ASSERT_TRUE(context->InitPlay());
