@@ -4,6 +4,7 @@
 #include "CTaskCharaSelMode.h"
 #include "CTaskModeDataCharaSelect.h"
 #include "CTtlState.h"
+#include "GameModes.h"
 #include "MasterRequest.h"
 #include "MsgText.h"
 #include "TitleScreenSteps.h"
@@ -39,7 +40,7 @@ int CTaskCharaSelLoad::TakeList() {
 }
 
 void CTaskCharaSelLoad::Exec(const qvk::t_NTaskFrameInfo& info) {
-  if (!IsTitleInputStep(info)) return;
+  if (!IsModeInputStep(info)) return;
   int nResult = 0;
   switch (MasterAnswerState(m_Handle)) {
     case EMasterAnswer::kNone:

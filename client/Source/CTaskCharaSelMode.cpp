@@ -10,6 +10,7 @@
 #include "CTaskModeDataCharaSelect.h"
 #include "CTaskSelectCharaReq.h"
 #include "CTtlState.h"
+#include "GameModes.h"
 #include "ServerSelectMode.h"
 #include "TitleScreenSteps.h"
 #include "TitleTaskKeys.h"
@@ -137,6 +138,6 @@ void CTaskCharaSelMode::Exec(const qvk::t_NTaskFrameInfo& info) {
     return;
   }
   ShowTitleFrame(CGWndTtlCharaSelFrame::kCtrlId);
-  if (IsModeChangePending(info.m_pTaskSys)) return;
+  if (IsModeRequestPending(info.m_pTaskSys)) return;
   Act(info, *pState);
 }

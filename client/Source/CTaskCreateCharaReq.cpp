@@ -8,6 +8,7 @@
 #include "CharaCreateRequest.h"
 #include "CharaSelectMode.h"
 #include "FormatWString.h"
+#include "GameModes.h"
 #include "MasterRequest.h"
 #include "MsgText.h"
 #include "TitleScreenSteps.h"
@@ -29,7 +30,7 @@ std::u16string CTaskCreateCharaReq::RefusalText(int16_t shResult) {
 }
 
 void CTaskCreateCharaReq::Exec(const qvk::t_NTaskFrameInfo& info) {
-  if (!IsTitleInputStep(info)) return;
+  if (!IsModeInputStep(info)) return;
   int nResult = 0;
   std::u16string text;
   switch (MasterAnswerState(m_Handle)) {

@@ -7,6 +7,7 @@
 #include "CTaskDeleteCharaReq.h"
 #include "CTaskModeDataCharaSelect.h"
 #include "CTtlState.h"
+#include "GameModes.h"
 #include "TitleScreenSteps.h"
 
 #include "Ui/CGWUISystem.h"
@@ -33,7 +34,7 @@ void CTaskDeleteChara::Term() {
 void CTaskDeleteChara::Exec(const qvk::t_NTaskFrameInfo& info) {
   CTtlState* pState = GetTtlState();
   if (info.m_uElapsedMs == 0 || pState == nullptr || !pState->IsReady()) return;
-  if (IsModeChangePending(info.m_pTaskSys)) return;
+  if (IsModeRequestPending(info.m_pTaskSys)) return;
   CGameContextCl* pContext = GetGameContext();
   CGWUISystem* pUI = pContext != nullptr ? pContext->m_pUISystem : nullptr;
   switch (pState->GetRequest()) {

@@ -4,6 +4,7 @@
 #include "CTaskModeDataCharaSelect.h"
 #include "CTtlState.h"
 #include "CharaSelectMode.h"
+#include "GameModes.h"
 #include "MasterRequest.h"
 #include "MsgText.h"
 #include "TitleScreenSteps.h"
@@ -22,7 +23,7 @@ void CTaskDeleteCharaReq::Init() {
 }
 
 void CTaskDeleteCharaReq::Exec(const qvk::t_NTaskFrameInfo& info) {
-  if (!IsTitleInputStep(info)) return;
+  if (!IsModeInputStep(info)) return;
   int nResult = 0;
   switch (MasterAnswerState(m_Handle)) {
     case EMasterAnswer::kNone:

@@ -3,6 +3,7 @@
 #include "CGameInterfaceCl.h"
 #include "CNetRequest.h"
 #include "CZorvAppCl.h"
+#include "GameModes.h"
 #include "PackStringPairs.h"
 #include "SysMsgOutput.h"
 #include "TitleScreenSteps.h"
@@ -200,7 +201,7 @@ std::string CTaskHtmlHelp::ReadForm() {
 }
 
 bool CTaskHtmlHelp::HandleCommand(const qvk::t_NTaskFrameInfo& info) {
-  if (m_pBrowser == nullptr || m_nCommand == 0 || IsModeChangePending(info.m_pTaskSys)) return false;
+  if (m_pBrowser == nullptr || m_nCommand == 0 || IsModeRequestPending(info.m_pTaskSys)) return false;
   const int32_t nCommand = m_nCommand;
   m_nCommand = 0;
   auto end = [this] {

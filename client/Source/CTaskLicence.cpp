@@ -4,6 +4,7 @@
 #include "CGWUISystem.h"
 #include "CGameContextCl.h"
 #include "CTtlState.h"
+#include "GameModes.h"
 #include "ServerSelectMode.h"
 #include "TitleMode.h"
 #include "TitleScreenSteps.h"
@@ -53,7 +54,7 @@ void CTaskLicence::Exec(const qvk::t_NTaskFrameInfo& info) {
 
 void CTaskLicence::StepReady(CTtlState& state, qvk::CNTaskSys* pTaskSys) {
   ShowTitleFrame(CGWndTtlLicenceFrame::kCtrlId);
-  if (IsModeChangePending(pTaskSys)) return;
+  if (IsModeRequestPending(pTaskSys)) return;
   switch (state.GetRequest()) {
     case kTtlReqAgree:
       state.ClearRequest();

@@ -7,6 +7,7 @@
 #include "CTaskMsBind.h"
 #include "CTaskServerSelect.h"
 #include "CTtlState.h"
+#include "GameModes.h"
 #include "LoginDomain.h"
 #include "ServerSelectMode.h"
 #include "TitleScreenSteps.h"
@@ -95,7 +96,7 @@ void CTaskLogin::Exec(const qvk::t_NTaskFrameInfo& info) {
     return;
   }
   ShowTitleFrame(CGWndTtlLoginFrame::kCtrlId);
-  if (IsModeChangePending(info.m_pTaskSys)) return;
+  if (IsModeRequestPending(info.m_pTaskSys)) return;
   switch (pState->GetRequest()) {
     case kTtlReqLoginOk:
       pState->ClearRequest();

@@ -7,6 +7,7 @@
 #include "CTaskModeDataServerSelect.h"
 #include "CTtlState.h"
 #include "FormatWString.h"
+#include "GameModes.h"
 #include "MasterRequest.h"
 #include "MsgText.h"
 #include "ServerSelectMode.h"
@@ -127,7 +128,7 @@ void CTaskLoginConnect::Fail(int nStatus) {
 }
 
 void CTaskLoginConnect::Exec(const qvk::t_NTaskFrameInfo& info) {
-  if (!IsTitleInputStep(info) || !IsNetStarted()) return;
+  if (!IsModeInputStep(info) || !IsNetStarted()) return;
   const int nStatus = MasterController()->GetLoginStatus();
   if (nStatus == qvk::NETFRMCL1_LOGIN_STS_EXEC) return;
   if (nStatus == kStatusOk)

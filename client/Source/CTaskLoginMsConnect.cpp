@@ -7,6 +7,7 @@
 #include "CTtlState.h"
 #include "CharaSelectMode.h"
 #include "FormatWString.h"
+#include "GameModes.h"
 #include "MasterRequest.h"
 #include "MsgText.h"
 #include "TitleScreenSteps.h"
@@ -139,7 +140,7 @@ void CTaskLoginMsConnect::Succeed() {
 }
 
 void CTaskLoginMsConnect::Exec(const qvk::t_NTaskFrameInfo& info) {
-  if (!IsTitleInputStep(info)) return;
+  if (!IsModeInputStep(info)) return;
   std::u16string text;
   EFailClass cls = EFailClass::kOther;
   const int nResult = ReadAnswer(text, cls);

@@ -7,6 +7,7 @@
 #include "CTaskCreateCharaReq.h"
 #include "CTaskModeDataCharaSelect.h"
 #include "CTtlState.h"
+#include "GameModes.h"
 #include "TitleScreenSteps.h"
 
 #include "Ui/CGWUISystem.h"
@@ -36,7 +37,7 @@ void CTaskMakeChara::Exec(const qvk::t_NTaskFrameInfo& info) {
       !pState->IsReady())
     return;
   ShowTitleFrame(CGWndTtlCharaMakeFrame::kCtrlId);
-  if (IsModeChangePending(info.m_pTaskSys)) return;
+  if (IsModeRequestPending(info.m_pTaskSys)) return;
   CGameContextCl* pContext = GetGameContext();
   CGWUISystem* pUI = pContext != nullptr ? pContext->m_pUISystem : nullptr;
   switch (pState->GetRequest()) {

@@ -3,6 +3,7 @@
 #include "CNetContextCl.h"
 #include "CTaskMakeChara.h"
 #include "CTaskModeDataCharaSelect.h"
+#include "GameModes.h"
 #include "MasterRequest.h"
 #include "MsgText.h"
 #include "TitleTaskKeys.h"
@@ -32,7 +33,7 @@ int CTaskMakeCharaParamLoad::TakeTable() {
 }
 
 void CTaskMakeCharaParamLoad::Exec(const qvk::t_NTaskFrameInfo& info) {
-  if (!IsTitleInputStep(info)) return;
+  if (!IsModeInputStep(info)) return;
   int nResult = 0;
   switch (MasterAnswerState(m_Handle)) {
     case EMasterAnswer::kNone:

@@ -6,6 +6,7 @@
 #include "CTaskLoginConnect.h"
 #include "CTaskModeDataServerSelect.h"
 #include "FormatWString.h"
+#include "GameModes.h"
 #include "MsgText.h"
 #include "ServerSelectMode.h"
 #include "TitleTaskKeys.h"
@@ -81,7 +82,7 @@ void CTaskMsBind::Fail(int nResult) {
 }
 
 void CTaskMsBind::Exec(const qvk::t_NTaskFrameInfo& info) {
-  if (!IsTitleInputStep(info)) return;
+  if (!IsModeInputStep(info)) return;
   qvk::CNNetCtlCL1* pCtl = Controller();
   const int nResult = m_bStarted && pCtl != nullptr ? pCtl->GetStartStatusClToMs() : 0;
   if (nResult == kConnecting) return;

@@ -58,7 +58,7 @@ void CTaskSelectCharaReq::Init() {
 }
 
 void CTaskSelectCharaReq::Exec(const qvk::t_NTaskFrameInfo& info) {
-  if (!IsTitleInputStep(info)) return;
+  if (!IsModeInputStep(info)) return;
   int nResult = 0;
   switch (MasterAnswerState(m_Handle)) {
     case EMasterAnswer::kNone:

@@ -8,6 +8,7 @@
 #include "CTaskLogin.h"
 #include "CTaskModeDataServerSelect.h"
 #include "CTtlState.h"
+#include "GameModes.h"
 #include "ServerSelectMode.h"
 #include "TitleMode.h"
 #include "TitleScreenSteps.h"
@@ -120,7 +121,7 @@ void CTaskServerSelect::Exec(const qvk::t_NTaskFrameInfo& info) {
     return;
   }
   ShowTitleFrame(CGWndTtlWorldSelFrame::kCtrlId);
-  if (IsModeChangePending(info.m_pTaskSys)) return;
+  if (IsModeRequestPending(info.m_pTaskSys)) return;
   CGWndTtlWorldSelFrame* pFrame = WorldFrame();
   switch (pState->GetRequest()) {
     case kTtlReqWorldOk:

@@ -7,6 +7,7 @@
 #include "CGameSoundCl.h"
 #include "CTtlState.h"
 #include "CZorvAppCl.h"
+#include "GameModes.h"
 #include "LicenceMode.h"
 #include "TitleScreenSteps.h"
 
@@ -54,7 +55,7 @@ void CTaskTitle::Exec(const qvk::t_NTaskFrameInfo& info) {
   if (info.m_uElapsedMs == 0 || pState == nullptr) return;
   pState->Update();
   StepTitleUI(info);
-  if (IsModeChangePending(info.m_pTaskSys) || HandleRequest(*pState, info.m_pTaskSys)) return;
+  if (IsModeRequestPending(info.m_pTaskSys) || HandleRequest(*pState, info.m_pTaskSys)) return;
   switch (pState->GetState()) {
     case CTtlState::kMovie:
       if (SkipPressed(true, true, false)) pState->SkipMovie();

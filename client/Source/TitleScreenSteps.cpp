@@ -5,6 +5,7 @@
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CTtlState.h"
+#include "GameModes.h"
 
 #include <DX9_CNRenderIfaceBase.h>
 #include <Dx8_CNKeyMapManager.h>
@@ -27,11 +28,6 @@ CGWUISystem* UISystem() {
 }
 
 }  // namespace
-
-bool IsModeChangePending(const qvk::CNTaskSys* pTaskSys) {
-  return pTaskSys != nullptr && pTaskSys->GetTaskCtrl() != nullptr &&
-         pTaskSys->GetTaskCtrl()->IsRequestPending();
-}
 
 CTtlState* GetTtlState() {
   CGameContextCl* pContext = GetGameContext();
@@ -83,7 +79,7 @@ uint32_t StepTitleUI(const qvk::t_NTaskFrameInfo& info) {
   qvk::CNKeyMapperManager* pMappers = pContext != nullptr ? pContext->m_pKeyMapperMan : nullptr;
   qvk::CNKeyMapper* pMapper = pMappers != nullptr ? pMappers->GetKeyMapper(kUIKeyMapper) : nullptr;
   if (pUI == nullptr || pMapper == nullptr) return 0;
-  const bool bPending = IsModeChangePending(info.m_pTaskSys);
+  const bool bPending = IsModeRequestPending(info.m_pTaskSys);
   return pUI->ProcessInput(pMapper, bPending || !info.m_bForeground, 0);
 }
 

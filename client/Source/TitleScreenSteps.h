@@ -15,8 +15,6 @@ class CNTaskSys;
 struct t_NTaskFrameInfo;
 }  // namespace qvk
 
-// The task system's controller holds a mode request.
-bool IsModeChangePending(const qvk::CNTaskSys* pTaskSys);
 // The game context's title state; null without a context.
 CTtlState* GetTtlState();
 // The key went down since the previous input step.

@@ -5,10 +5,6 @@
 #include <Dx8_CNDxInput.h>
 #include <dinput.h>
 
-bool IsTitleInputStep(const qvk::t_NTaskFrameInfo& info) {
-  return info.m_uElapsedMs != 0 && !IsModeChangePending(info.m_pTaskSys);
-}
-
 bool IsTitleKeyWithFocus(uint16_t wKey) {
   return !HasTitleModal() && HasTitleKeyFocus() && IsTitleKeyPressed(wKey);
 }
