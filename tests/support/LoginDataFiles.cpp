@@ -141,7 +141,8 @@ std::string StatusAddressTable(const std::u16string& address) {
 std::string BirthplacePictures() {
   const char* names[3] = {"bp_pelquas.bmp", "bp_quellin.bmp", "bp_tovane.bmp"};
   std::vector<BnkdImage> pictures;
-  for (int i = 0; i < 3; ++i) pictures.push_back(BnkdSolid(names[i], 220, 420, kBirthplaceColours[i]));
+  // The device takes only power-of-two textures: the screen shows the top-left 220 x 420.
+  for (int i = 0; i < 3; ++i) pictures.push_back(BnkdSolid(names[i], 256, 512, kBirthplaceColours[i]));
   return BuildBnkd(pictures);
 }
 
