@@ -30,6 +30,11 @@ uint32_t CCharaSelSlot::GetJob() const {
   return qvk::NGetLE32(&m_Fields[0x44]);
 }
 
+t_CharaSelEquip CCharaSelSlot::GetEquip(int n) const {
+  const uint8_t* p = &m_Fields[0xC8 + 12 * static_cast<size_t>(n)];
+  return {qvk::NGetLE32(p), qvk::NGetLE32(p + 4), qvk::NGetLE32(p + 8)};
+}
+
 std::u16string CCharaSelSlot::GetName() const {
   std::u16string name;
   for (size_t i = 0; i < kNameChars; ++i) {

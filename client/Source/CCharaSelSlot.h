@@ -8,8 +8,16 @@
 #include <string>
 #include <vector>
 
+// A part the character wears: its slot, its id and the variant.
+struct t_CharaSelEquip {
+  uint32_t m_dwSlot = 0;
+  uint32_t m_dwPartId = 0;
+  uint32_t m_dwVariant = 0;
+};
+
 class CCharaSelSlot {
  public:
+  static constexpr int kEquipCount = 4;
   static constexpr uint16_t kRecordId = 32;
   static constexpr size_t kFieldBytes = 248;
 
@@ -18,6 +26,10 @@ class CCharaSelSlot {
   uint32_t GetKind() const;
   uint32_t GetSex() const;
   uint32_t GetJob() const;
+  int8_t GetLookA() const { return static_cast<int8_t>(m_Fields[0x3C]); }
+  int8_t GetLookB() const { return static_cast<int8_t>(m_Fields[0x3D]); }
+  int8_t GetLookE() const { return static_cast<int8_t>(m_Fields[0x40]); }
+  t_CharaSelEquip GetEquip(int n) const;  // n = 0-3
   std::u16string GetName() const;
   int32_t GetNumber(int n) const;  // N1-N4, n = 0-3
   float GetValue(int n) const;     // V1-V8, n = 0-7

@@ -7,12 +7,12 @@
 #include "GameModes.h"
 #include "MasterRequest.h"
 #include "MsgText.h"
+#include "PlayInMode.h"
 #include "TitleTaskKeys.h"
 
 #include <Gam_CNTaskSys.h>
 #include <Net_LeBytes.h>
 #include <Sys_ExLogFile.h>
-#include <ZivA_CNTaskFunctions.h>
 
 #include <algorithm>
 
@@ -80,7 +80,7 @@ void CTaskSelectCharaReq::Exec(const qvk::t_NTaskFrameInfo& info) {
     if (p != nullptr && size >= kAnswerSize && pContext != nullptr && pContext->m_pPlaySession != nullptr)
       KeepPlayData(*pContext->m_pPlaySession, p, size);
     ReleaseMasterRequest(&m_Handle);
-    info.m_pTaskSys->RequestMode(kModePlayIn, nullptr, nullptr, qvk::NFadeOutTaskFunc, true);
+    RequestPlayInMode(info.m_pTaskSys);
     Kill(KILL_NOW);
     return;
   }

@@ -39,6 +39,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WritePlayOverlayFiles(scratch, "data");
     zorvtest::WriteSampleTown(scratch, "data");
     zorvtest::WriteTitleFiles(scratch, "data");
+    zorvtest::WriteLoginFiles(scratch, "data");
     zorvtest::WriteHelpPages(scratch, "data");
     zorvtest::WriteFootprintFiles(scratch, "data");
     zorvtest::WriteBalloonFrameFiles(scratch, "data");

@@ -1,5 +1,8 @@
 #include "LoginDataFiles.h"
 
+#include "BnkdWriter.h"
+#include "ScratchFolder.h"
+
 namespace zorvtest {
 
 std::vector<Sms2Message> LoginMessages() {
@@ -133,6 +136,18 @@ std::vector<Sms2Message> LoginMessages() {
 
 std::string StatusAddressTable(const std::u16string& address) {
   return BuildSms2({{1000, address}});
+}
+
+std::string BirthplacePictures() {
+  const char* names[3] = {"bp_pelquas.bmp", "bp_quellin.bmp", "bp_tovane.bmp"};
+  std::vector<BnkdImage> pictures;
+  // The device takes only power-of-two textures: the screen shows the top-left 220 x 420.
+  for (int i = 0; i < 3; ++i) pictures.push_back(BnkdSolid(names[i], 256, 512, kBirthplaceColours[i]));
+  return BuildBnkd(pictures);
+}
+
+void WriteLoginFiles(const ScratchFolder& folder, const std::string& root) {
+  folder.Write(root + "/resource/ttlbp.bnd", BirthplacePictures());
 }
 
 }  // namespace zorvtest

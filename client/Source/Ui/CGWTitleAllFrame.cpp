@@ -25,26 +25,10 @@
 
 namespace {
 
-// The frame rows the inner windows and the message boxes share.
-constexpr CGWSkinPartName kFrameRows[] = {{"GW_IMG_IDX_CAPTION_BAR_LEFT", 2},
-                                          {"GW_IMG_IDX_CAPTION_BAR_CENTER", 3},
-                                          {"GW_IMG_IDX_CAPTION_BAR_RIGHT", 4},
-                                          {"GW_IMG_IDX_CAPTION_BAR_SYSBTN_DOMAIN", 6},
-                                          {"GW_IMG_IDX_BORDER_TL", 7},
-                                          {"GW_IMG_IDX_BORDER_TT", 8},
-                                          {"GW_IMG_IDX_BORDER_TR", 9},
-                                          {"GW_IMG_IDX_BORDER_LL", 10},
-                                          {"GW_IMG_IDX_BORDER_RR", 11},
-                                          {"GW_IMG_IDX_BORDER_BL", 12},
-                                          {"GW_IMG_IDX_BORDER_BB", 13},
-                                          {"GW_IMG_IDX_BORDER_BR", 14},
-                                          {"GW_IMG_IDX_BORDER_BR_NO_RESIZE", 15},
-                                          {"GW_IMG_IDX_BORDER_CENTER", 16}};
-
 constexpr CGWSkinPartName kInnerWndRows[] = {{"GW_IMG_IDX_TTL_MARK", 188}, {"GW_IMG_IDX_TTL_FILTER", 189}};
 constexpr CGWSkinPartName kMsgBoxRows[] = {{"GW_IMG_IDX_MB_FILTER", 190}};
-constexpr auto kInnerWndParts = JoinSkinParts(kFrameRows, kInnerWndRows);
-constexpr auto kMsgBoxParts = JoinSkinParts(kFrameRows, kMsgBoxRows);
+constexpr auto kInnerWndParts = JoinSkinParts(kTtlFrameRows, kInnerWndRows);
+constexpr auto kMsgBoxParts = JoinSkinParts(kTtlFrameRows, kMsgBoxRows);
 
 constexpr auto kMsgBoxButtonParts = JoinSkinParts(CGWButtonCtrl::kFaceParts);
 
@@ -78,14 +62,9 @@ bool CreateWebButton(CGWButtonCtrl& button, CGWBase* frame, int w, int h) {
 
 // The skinned frame of a title window: border, caption bar and filter image.
 void DrawTtlSkinFrame(CGWBase& window, CGWDrawContext* ctx, uint32_t nFilterImage) {
+  DrawTtlFrameBorder(window, ctx);
   RECT r;
   window.GetWindowRect(&r);
-  const RECT frame{r.left, r.top + kCaptionBarHeight, r.right, r.bottom};
-  const CGWNinePartIDs border;
-  CGWEditCtrl::DrawNinePart(ctx, &frame, window.GetImageSrc(), &border, false);
-  const RECT bar{r.left, r.top, r.right, r.top + kCaptionBarHeight};
-  const CGWThreePartIDs caption;
-  CGWEditCtrl::DrawThreePart(ctx, &bar, window.GetImageSrc(), &caption);
   const RECT filter{r.left + 5, r.top + 20, r.right - 5, r.bottom - 5};
   window.GetImageSrc()->DrawImage(ctx, nFilterImage, &filter, nullptr);
 }
@@ -204,6 +183,17 @@ bool CreateControlsFromTable(CGWBase* parent, const TtlCtrlDesc* table) {
     DressControl(control, *desc);
   }
   return true;
+}
+
+void DrawTtlFrameBorder(CGWBase& window, CGWDrawContext* ctx) {
+  RECT r;
+  window.GetWindowRect(&r);
+  const RECT frame{r.left, r.top + kCaptionBarHeight, r.right, r.bottom};
+  const CGWNinePartIDs border;
+  CGWEditCtrl::DrawNinePart(ctx, &frame, window.GetImageSrc(), &border, false);
+  const RECT bar{r.left, r.top, r.right, r.top + kCaptionBarHeight};
+  const CGWThreePartIDs caption;
+  CGWEditCtrl::DrawThreePart(ctx, &bar, window.GetImageSrc(), &caption);
 }
 
 void CGWSkinTtlBaseWnd::LoadFrameSkin(const char* pszBcvFile) {

@@ -8,6 +8,7 @@
 #include "CGWLayoutFrame.h"
 #include "CGWModelessMsgBox.h"
 #include "CGWMsgTextListCtrl.h"
+#include "CGWSkinPartName.h"
 
 #include <cstdint>
 
@@ -74,6 +75,25 @@ struct TtlCtrlDesc {
 // that cannot be made (those made stay) or without parent or table. A table
 // without end record throws CNInfinityLoopException at its millionth record.
 bool CreateControlsFromTable(CGWBase* parent, const TtlCtrlDesc* table);
+
+// The frame rows the inner windows, the message boxes and the making window share.
+inline constexpr CGWSkinPartName kTtlFrameRows[] = {{"GW_IMG_IDX_CAPTION_BAR_LEFT", 2},
+                                                      {"GW_IMG_IDX_CAPTION_BAR_CENTER", 3},
+                                                      {"GW_IMG_IDX_CAPTION_BAR_RIGHT", 4},
+                                                      {"GW_IMG_IDX_CAPTION_BAR_SYSBTN_DOMAIN", 6},
+                                                      {"GW_IMG_IDX_BORDER_TL", 7},
+                                                      {"GW_IMG_IDX_BORDER_TT", 8},
+                                                      {"GW_IMG_IDX_BORDER_TR", 9},
+                                                      {"GW_IMG_IDX_BORDER_LL", 10},
+                                                      {"GW_IMG_IDX_BORDER_RR", 11},
+                                                      {"GW_IMG_IDX_BORDER_BL", 12},
+                                                      {"GW_IMG_IDX_BORDER_BB", 13},
+                                                      {"GW_IMG_IDX_BORDER_BR", 14},
+                                                      {"GW_IMG_IDX_BORDER_BR_NO_RESIZE", 15},
+                                                      {"GW_IMG_IDX_BORDER_CENTER", 16}};
+
+// The border and caption bar of a skinned title window (frame parts 2-16).
+void DrawTtlFrameBorder(CGWBase& window, CGWDrawContext* ctx);
 
 // An inner window of a title screen: its skin ("ui/ttlfrm3.bcv") draws the
 // frame, the caption bar and a filter; no stock frame or background.

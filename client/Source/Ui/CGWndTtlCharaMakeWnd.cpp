@@ -2,10 +2,17 @@
 
 #include "CGWCheckBoxCtrl.h"
 #include "CGWDrawContext.h"
+#include "CGWEditCtrl.h"
+#include "CGWImageSrcManager.h"
 #include "CGWStaticText.h"
 #include "CGWUISystem.h"
 #include "CGWViewportScope.h"
+#include "TtlCharaSprite.h"
 
+#include "../CCharaDrawCl.h"
+#include "../CCharaFace.h"
+#include "../CFaceDataManager.h"
+#include "../CGameContextCl.h"
 #include "../CGameInterfaceCl.h"
 #include "../CImageBankHandle.h"
 #include "../CImageBankMap.h"
@@ -15,14 +22,18 @@
 #include "../NameCheck.h"
 #include "../t_CharaMakeParam.h"
 
+#include <DX9_CNDxGraphics.h>
 #include <DX9_NDxDraw.h>
 #include <Gam_CNFileSys.h>
 #include <Net_LeBytes.h>
+#include <Sys_CNRect.h>
 #include <Sys_NRand.h>
 #include <Sys_TNSecureStrBuff.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 namespace {
 
@@ -88,6 +99,51 @@ constexpr TtlCtrlDesc kControls[] = {
     {kEnd, 0, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
 };
 
+constexpr CGWSkinPartName kMakeRows[] = {
+    {"GW_IMG_IDX_CM_STATUS_BG1", 144},        {"GW_IMG_IDX_CM_STATUS_BG1_2", 145},
+    {"GW_IMG_IDX_CM_STATUS_BG2", 146},        {"GW_IMG_IDX_CM_FACE_BG", 147},
+    {"GW_IMG_IDX_CM_MARK", 148},              {"GW_IMG_IDX_CM_NAME_BK1_L", 149},
+    {"GW_IMG_IDX_CM_NAME_BK1_C", 150},        {"GW_IMG_IDX_CM_NAME_BK1_R", 151},
+    {"GW_IMG_IDX_CM_NAME_BK2_L", 152},        {"GW_IMG_IDX_CM_NAME_BK2_C", 153},
+    {"GW_IMG_IDX_CM_NAME_BK2_R", 154},        {"GW_IMG_IDX_CM_BOX1_TL", 155},
+    {"GW_IMG_IDX_CM_BOX1_TT", 156},           {"GW_IMG_IDX_CM_BOX1_TR", 157},
+    {"GW_IMG_IDX_CM_BOX1_LL", 158},           {"GW_IMG_IDX_CM_BOX1_RR", 159},
+    {"GW_IMG_IDX_CM_BOX1_BL", 160},           {"GW_IMG_IDX_CM_BOX1_BB", 161},
+    {"GW_IMG_IDX_CM_BOX1_BR", 162},           {"GW_IMG_IDX_CM_BOX1_BR_NO_RESIZE", 163},
+    {"GW_IMG_IDX_CM_BOX1_BC", 164},           {"GW_IMG_IDX_CM_FILTER", 165},
+    {"GW_IMG_IDX_CM_TITLE", 166},             {"GW_IMG_IDX_CM_BORNSEL_BK_L", 167},
+    {"GW_IMG_IDX_CM_BORNSEL_BK_C", 168},      {"GW_IMG_IDX_CM_BORNSEL_BK_R", 169}};
+constexpr auto kMakeParts = JoinSkinParts(kTtlFrameRows, kMakeRows);
+
+enum : uint32_t {
+  kImgStatus1 = 144,
+  kImgStatus1b = 145,
+  kImgStatus2 = 146,
+  kImgFaceBack = 147,
+  kImgMark = 148,
+  kImgFilter = 165,
+  kImgTitle = 166
+};
+constexpr CGWNinePartIDs kNameBox{155, 156, 157, 158, 159, 160, 161, 162, 163, 164};
+constexpr CGWThreePartIDs kNameBar{149, 150, 151};
+constexpr CGWThreePartIDs kBirthBar{167, 168, 169};
+constexpr int kMarkReach = 32, kMarkSize = 200;
+constexpr int kSpriteX = 94, kSpriteY = 220;
+
+// The body part of the sprite by character resource; others wear the plain dress.
+constexpr std::pair<int, uint32_t> kBodyParts[] = {{1, 4132},  {10, 4132}, {2, 4276},  {11, 4276}, {3, 4420},
+                                                   {12, 4420}, {4, 4564},  {13, 4564}, {5, 4708},  {14, 4708}};
+constexpr uint32_t kPlainDress = 200;
+// The job record's four starting parts {slot, id, variant} by sex.
+constexpr size_t kEquipWordsSex1 = 12, kEquipWordsSex2 = 28;
+constexpr uint32_t kEyeEveryMs = 2000, kMouthEveryMs = 10000;
+
+uint32_t BodyPart(int nResId) {
+  for (const auto& [res, part] : kBodyParts)
+    if (res == nResId) return part;
+  return kPlainDress;
+}
+
 constexpr uint32_t kValueColour = 0xFFA0FFB4;
 constexpr uint32_t kStatColour = 0xFF23AF05;
 constexpr uint32_t kValueIds[] = {132, 135, 138, 141, 144, 147};
@@ -135,6 +191,8 @@ uint32_t Wrap(uint32_t dwValue, int nDelta, uint32_t dwLow, uint32_t dwHigh) {
 
 }  // namespace
 
+CGWndTtlCharaMakeWnd::CGWndTtlCharaMakeWnd() = default;
+
 CGWndTtlCharaMakeWnd::~CGWndTtlCharaMakeWnd() {
   if (m_pPictureBank != nullptr) m_pPictureBank->Release();
 }
@@ -155,8 +213,10 @@ int CGWndTtlCharaMakeWnd::OnCreate(const CGWCreateParams* params) {
   for (uint32_t id : {kOkButton, kBackButton})
     if (auto* pButton = static_cast<CGWButtonCtrl*>(FindChildByCtrlID(id)))
       pButton->SetTextColors(kTtlButtonUp, kTtlButtonPressed, kTtlButtonHover);
-  LoadFrameSkin("ui/ttlfrm1.bcv");
+  LoadSkinImages("ui/ttlfrm1.bcv", kMakeParts.data());
   OpenPictures();
+  m_rcFace = {174, 136, 270, 232};
+  EnableUpdate(true);
   return GW_RESULT_HANDLED;
 }
 
@@ -191,6 +251,9 @@ void CGWndTtlCharaMakeWnd::Setup(t_CharaMakeParam* pRecord, const std::vector<t_
   for (int i = 0; i < 5; ++i) SetLook(i, pRecord->m_adwLooks[i]);
   SetLook(5, pRecord->m_adwLooks[6]);
   SetBirthplace(static_cast<uint32_t>(qvk::NRandGlobal(3)) + 2);
+  m_nDir = 0;
+  m_nMotion = kMotionCycle[0];
+  RebuildSprite();
   if (CGWBase* pEdit = FindChildByCtrlID(kNameEdit)) GetUISystem()->ActivateWindow(pEdit);
 }
 
@@ -241,17 +304,118 @@ void CGWndTtlCharaMakeWnd::SetBirthplace(uint32_t dwPlace) {
   if (m_pRecord != nullptr) m_pRecord->m_dwLast = dwPlace;
 }
 
+void CGWndTtlCharaMakeWnd::RebuildSprite() {
+  if (m_pRecord == nullptr) return;
+  const int resId = GetCharaResIdByJob(static_cast<int>(m_pRecord->m_dwKind3),
+                                       static_cast<int>(m_pRecord->m_dwKind2), 0);
+  if (resId == 0) {
+    m_pSprite.reset();
+    return;
+  }
+  const auto look = [&](int i) { return static_cast<int32_t>(static_cast<int8_t>(m_pRecord->m_adwLooks[i])); };
+  CCharaDrawCl* pSprite = SetupTtlCharaSprite(m_pSprite, static_cast<uint32_t>(resId), look(0),
+                                              static_cast<int32_t>(m_pRecord->m_dwKind1) - 1, look(1), look(4));
+  if (pSprite == nullptr) return;
+  pSprite->SetPart(1, BodyPart(resId), 0, 1);
+  pSprite->SetPart(2, 0, 0, 1);
+  pSprite->SetPart(3, 0, 0, 1);
+  if (const t_JobRecord* pJob = JobRecord(m_pRecord->m_dwKind3)) {
+    const size_t first = m_pRecord->m_dwKind2 == 1 ? kEquipWordsSex1 : kEquipWordsSex2;
+    for (size_t e = 0; e < 4; ++e) {
+      const uint8_t* p = pJob->data() + 4 * (first + 3 * e);
+      pSprite->SetPart(qvk::NGetLE32(p), qvk::NGetLE32(p + 4), qvk::NGetLE32(p + 8), 1);
+    }
+  }
+  pSprite->LoadImages();
+  pSprite->SetMotion(m_nMotion, true);
+  RebuildFace();
+}
+
+void CGWndTtlCharaMakeWnd::RebuildFace() {
+  CGameContextCl* pContext = GetGameContext();
+  if (m_pRecord == nullptr || pContext == nullptr) return;
+  if (m_pFace == nullptr) {
+    try {
+      m_pFace = std::make_unique<CCharaFace>(pContext->m_pFaceData);
+    } catch (const std::bad_alloc&) {
+      return;
+    }
+  } else {
+    m_pFace->Release();
+  }
+  const auto byte = [&](int i) { return static_cast<int8_t>(m_pRecord->m_adwLooks[i]); };
+  t_CharaAppearance look;
+  look.dwSkinKind = m_pRecord->m_dwKind1;
+  look.dwSex = m_pRecord->m_dwKind2;
+  look.nHairStyle = byte(0);
+  look.nHairColour = byte(1);
+  look.nFaceSize = 1;
+  look.nEyeStyle = byte(2);
+  look.nEyeColour = byte(3);
+  look.nChokerStyle = byte(4);
+  look.nChokerColour = byte(5);
+  m_pFace->Build(&look, static_cast<uint32_t>(m_nFaceSize));
+}
+
+int CGWndTtlCharaMakeWnd::OnUpdate() {
+  const uint32_t now = timeGetTime();
+  if (m_pSprite != nullptr) {
+    if (now - m_dwMotionTime > kMotionHoldMs) {
+      m_nMotionStep = (m_nMotionStep + 1) % static_cast<int>(std::size(kMotionCycle));
+      m_nMotion = kMotionCycle[m_nMotionStep];
+      m_pSprite->SetMotionDir(m_nMotion, m_nDir, true);
+      m_dwMotionTime = now;
+    }
+    m_pSprite->StepMotion(true);
+  }
+  if (m_pFace != nullptr) AnimateFace(now);
+  return GW_RESULT_HANDLED;
+}
+
+void CGWndTtlCharaMakeWnd::AnimateFace(uint32_t dwNow) {
+  if (dwNow - m_dwEyeTime > kEyeEveryMs) {
+    if (const int loops = qvk::NRand(3); loops > 0) m_pFace->SetEyeLoop(loops);
+    m_dwEyeTime = dwNow;
+  }
+  if (dwNow - m_dwMouthTime > kMouthEveryMs) {
+    if (const int loops = qvk::NRand(10); loops > 0) m_pFace->SetMouthLoop(loops);
+    m_dwMouthTime = dwNow;
+  }
+  if (CGameContextCl* pContext = GetGameContext(); pContext != nullptr && pContext->m_pFaceData != nullptr)
+    pContext->m_pFaceData->Update();
+}
+
+void CGWndTtlCharaMakeWnd::Turn(int nDelta) {
+  m_nDir = (m_nDir + nDelta + 8) % 8;
+  if (m_pSprite != nullptr) m_pSprite->SetMotionDir(m_nMotion, m_nDir, true);
+}
+
+int CGWndTtlCharaMakeWnd::OnButtonDown(uint32_t buttons, uint32_t keys, int x, int y) {
+  if (buttons == 2 && x >= m_rcFace.left && x < m_rcFace.right && y >= m_rcFace.top && y < m_rcFace.bottom) {
+    m_nFaceSize = (m_nFaceSize + 1) % kFaceSizes;
+    RebuildFace();
+  }
+  return CGWSkinTtlBaseWnd::OnButtonDown(buttons, keys, x, y);
+}
+
 bool CGWndTtlCharaMakeWnd::Step(uint32_t nCtrlId) {
   if (m_pRecord == nullptr) return false;
   for (const t_Stepper& s : kSteppers) {
     if (nCtrlId != s.m_nPrev && nCtrlId != s.m_nNext) continue;
     const int delta = nCtrlId == s.m_nPrev ? -1 : 1;
+    if (s.m_nLook == -2) {
+      SetBirthplace(Wrap(m_pRecord->m_dwLast, delta, s.m_dwLow, s.m_dwHigh));
+      return true;
+    }
     if (s.m_nLook == -1)
       SetJob(Wrap(m_pRecord->m_dwKind3, delta, s.m_dwLow, s.m_dwHigh));
-    else if (s.m_nLook == -2)
-      SetBirthplace(Wrap(m_pRecord->m_dwLast, delta, s.m_dwLow, s.m_dwHigh));
     else
       SetLook(s.m_nLook, Wrap(m_pRecord->m_adwLooks[s.m_nLook], delta, s.m_dwLow, s.m_dwHigh));
+    // Looks C and D show only in the face.
+    if (s.m_nLook == 2 || s.m_nLook == 3)
+      RebuildFace();
+    else
+      RebuildSprite();
     return true;
   }
   return false;
@@ -280,7 +444,11 @@ int CGWndTtlCharaMakeWnd::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uin
     if (id != kOkButton && id != kBackButton) GetUISystem()->PlayUISound(4);
     if (id == kOkButton && CheckName()) WriteTitleRequest(kTtlReqCreate);
     if (id == kBackButton) WriteTitleRequest(kTtlReqMakeBack);
-    if (id == kSex1Box || id == kSex2Box) SetSex(id == kSex1Box ? 1 : 2);
+    if (id == kSex1Box || id == kSex2Box) {
+      SetSex(id == kSex1Box ? 1 : 2);
+      RebuildSprite();
+    }
+    if (id == kTurnLeft || id == kTurnRight) Turn(id == kTurnLeft ? 1 : -1);
     Step(id);
   } else if (code == GWN_MSGBOX_ANSWER) {
     if (CGWBase* pEdit = FindChildByCtrlID(kNameEdit)) GetUISystem()->ActivateWindow(pEdit);
@@ -300,13 +468,53 @@ void CGWndTtlCharaMakeWnd::DrawPicture(CGWDrawContext* ctx, const RECT& client) 
                         0xFFFFFFFF, 0, 0);
 }
 
-int CGWndTtlCharaMakeWnd::OnDraw(CGWDrawContext* ctx, uint32_t value) {
-  const int result = CGWSkinTtlBaseWnd::OnDraw(ctx, value);
-  if (IsVisibleRectEmpty()) return result;
-  RECT visible, client;
+void CGWndTtlCharaMakeWnd::DrawSkinParts(CGWDrawContext* ctx, const RECT& r, const RECT& c, const RECT& visible) {
+  CGWImageSrcManager* images = GetImageSrc();
+  DrawTtlFrameBorder(*this, ctx);
+  const RECT inner{r.left + 5, r.top + 20, r.right - 5, r.bottom - 5};
+  qvk::CNRect marked;
+  if (marked.IntersectRect(&inner, &visible)) {
+    CGWViewportScope markView(ctx, marked);
+    const RECT first{inner.left - kMarkReach, inner.top - kMarkReach, inner.left - kMarkReach + kMarkSize,
+                     inner.top - kMarkReach + kMarkSize};
+    const RECT second{inner.right + kMarkReach - kMarkSize, inner.bottom + kMarkReach - kMarkSize,
+                      inner.right + kMarkReach, inner.bottom + kMarkReach};
+    images->DrawImage(ctx, kImgMark, &first, nullptr);
+    images->DrawImage(ctx, kImgMark, &second, nullptr);
+  }
+  const RECT nameBox{c.left + 16, c.top + 80, c.left + 280, c.top + 120};
+  CGWEditCtrl::DrawNinePart(ctx, &nameBox, images, &kNameBox, false);
+  const RECT nameBar{c.left + 88, c.top + 88, c.left + 268, c.top + 108};
+  CGWEditCtrl::DrawThreePart(ctx, &nameBar, images, &kNameBar);
+  const struct {
+    uint32_t id;
+    RECT rc;
+  } plain[] = {{kImgStatus1, {c.left + 8, c.top + 256, c.left + 280, c.top + 380}},
+               {kImgStatus1b, {c.left + 8, c.top + 360, c.left + 280, c.top + 408}},
+               {kImgStatus2, {c.left + 8, c.top + 440, c.left + 280, c.top + 536}},
+               {kImgFilter, inner}};
+  for (const auto& part : plain) images->DrawImage(ctx, part.id, &part.rc, nullptr);
+  const int titleX = c.left + (c.right - c.left) / 2 - 134;
+  const RECT title{titleX, c.top + 24, titleX + 268, c.top + 64};
+  images->DrawImage(ctx, kImgTitle, &title, nullptr);
+  const RECT faceBack{c.left + 174, c.top + 136, c.left + 278, c.top + 240};
+  images->DrawImage(ctx, kImgFaceBack, &faceBack, nullptr);
+}
+
+int CGWndTtlCharaMakeWnd::OnDraw(CGWDrawContext* ctx, uint32_t) {
+  // Without a character nothing of the window's own is drawn.
+  if (m_pSprite == nullptr || IsVisibleRectEmpty()) return GW_RESULT_HANDLED;
+  RECT visible, r, c;
   GetVisibleRect(&visible);
-  GetClientRect(&client);
+  GetWindowRect(&r);
+  GetClientRect(&c);
+  ClientToScreenRect(&c);
   CGWViewportScope viewport(ctx, visible);
-  DrawPicture(ctx, client);
-  return result;
+  DrawSkinParts(ctx, r, c, visible);
+  DrawTtlCharaSprite(ctx, *m_pSprite, c.left + kSpriteX, c.top + kSpriteY);
+  if (m_pFace != nullptr) m_pFace->Draw(ctx->m_pd3dDevice, c.left + m_rcFace.left, c.top + m_rcFace.top, 0xFFFFFFFF);
+  DrawPicture(ctx, c);
+  const RECT birthBar{c.left + 360, c.top + 71, c.left + 459, c.top + 95};
+  CGWEditCtrl::DrawThreePart(ctx, &birthBar, GetImageSrc(), &kBirthBar);
+  return GW_RESULT_HANDLED;
 }

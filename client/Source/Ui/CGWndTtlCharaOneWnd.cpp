@@ -7,7 +7,9 @@
 #include "CGWTitleAllFrame.h"
 #include "CGWUISystem.h"
 #include "CGWViewportScope.h"
+#include "TtlCharaSprite.h"
 
+#include "../CCharaDrawCl.h"
 #include "../CCharaSelSlot.h"
 #include "../CGameInterfaceCl.h"
 #include "../CStaticGameDataCl.h"
@@ -35,6 +37,10 @@ struct t_Caption {
 constexpr t_Caption kLeftCaptions[] = {{0, 1950}, {0, 1953}, {0, 1954}, {0, 1955}, {0, 1956}, {0, 1957}};
 constexpr t_Caption kRightCaptions[] = {{154, 1958}, {155, 1959}, {0, 1960}, {0, 1961}, {0, 1963}, {0, 1964}};
 constexpr uint32_t kStyle = GWS_CHILD | GWS_VISIBLE;
+// The slot's standing dress, and the slots whose parts the equipment replaces.
+constexpr uint32_t kDressPart = 200;
+constexpr uint32_t kBareSlots[] = {2, 3, 4};
+constexpr int kSpriteX = 80, kSpriteY = 120;
 
 std::u16string JobName(uint32_t dwJob) {
   std::u16string name;
@@ -52,6 +58,9 @@ CGWThreePartIDs Bar(uint32_t l, uint32_t c, uint32_t r) {
 }
 
 }  // namespace
+
+CGWndTtlCharaOneWnd::CGWndTtlCharaOneWnd() = default;
+CGWndTtlCharaOneWnd::~CGWndTtlCharaOneWnd() = default;
 
 int CGWndTtlCharaOneWnd::OnCreate(const CGWCreateParams* params) {
   if (CGWBase::OnCreate(params) == GW_RESULT_FAIL) return GW_RESULT_FAIL;
@@ -106,12 +115,42 @@ void CGWndTtlCharaOneWnd::SetChara(const CCharaSelSlot* pSlot, const char16_t* p
     m_aTexts[kRows].SetText(GetMsgText(job == 5 ? 1965 : 1967).c_str());
     m_aTexts[kRows + 1].SetText(GetMsgText(job == 5 ? 1966 : 1968).c_str());
   }
+  BuildSprite(*pSlot);
+}
+
+void CGWndTtlCharaOneWnd::BuildSprite(const CCharaSelSlot& slot) {
+  const int resId = GetCharaResIdByJob(static_cast<int>(slot.GetJob()), static_cast<int>(slot.GetSex()), 0);
+  if (resId == 0) return;
+  CCharaDrawCl* pSprite = SetupTtlCharaSprite(m_pSprite, static_cast<uint32_t>(resId), slot.GetLookA(),
+                                              static_cast<int32_t>(slot.GetKind()) - 1, slot.GetLookB(),
+                                              slot.GetLookE());
+  if (pSprite == nullptr) return;
+  pSprite->SetPart(1, kDressPart, 0, 1);
+  for (uint32_t nSlot : kBareSlots) pSprite->SetPart(nSlot, 0, 0, 1);
+  for (int i = 0; i < CCharaSelSlot::kEquipCount; ++i) {
+    const t_CharaSelEquip equip = slot.GetEquip(i);
+    if (equip.m_dwSlot != 0 && equip.m_dwPartId != 0)
+      pSprite->SetPart(equip.m_dwSlot, equip.m_dwPartId, equip.m_dwVariant, 1);
+  }
+  pSprite->LoadImages();
+  pSprite->SetMotion(kMotionNormal, true);
+  m_nMotion = kMotionNormal;
+  m_nDir = 0;
   m_byCharaReady = 1;
 }
 
 void CGWndTtlCharaOneWnd::SetSelected(bool bSelected) {
   m_bySelected = bSelected ? 1 : 0;
   SetBackColor(bSelected ? 0xFFFF8080 : 0xFFFFFFFF);
+  if (m_byCharaReady == 0 || m_pSprite == nullptr) return;
+  m_nMotion = bSelected ? kMotionSelected : kMotionNormal;
+  m_nDir = 0;
+  m_pSprite->SetMotionDir(m_nMotion, m_nDir, true);
+}
+
+int CGWndTtlCharaOneWnd::OnUpdate() {
+  if (m_byCharaReady != 0 && m_pSprite != nullptr) m_pSprite->StepMotion(true);
+  return GW_RESULT_HANDLED;
 }
 
 int CGWndTtlCharaOneWnd::OnButtonDown(uint32_t buttons, uint32_t keys, int x, int y) {
@@ -156,5 +195,6 @@ int CGWndTtlCharaOneWnd::OnDraw(CGWDrawContext* ctx, uint32_t) {
     const CGWThreePartIDs selIds = Bar(185, 186, 187);
     CGWEditCtrl::DrawThreePart(ctx, &sel, images, &selIds);
   }
+  if (m_byCharaReady != 0 && m_pSprite != nullptr) DrawTtlCharaSprite(ctx, *m_pSprite, c.left + kSpriteX, c.top + kSpriteY);
   return GW_RESULT_HANDLED;
 }

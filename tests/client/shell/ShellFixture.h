@@ -58,10 +58,13 @@ class ShellTest : public ::testing::Test {
     zorvtest::WriteStaticDataFiles(*folder_, "data", ShellMessages());
     zorvtest::WritePlayOverlayFiles(*folder_, "data");
     folder_->Write("userdata/gameoption.ini", "[GameProperty]\r\n" + options);
+    WriteExtraFiles();
     app_ = std::make_unique<CZorvAppCl>();
     ASSERT_TRUE(app_->InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
     window_ = app_->m_pMainWnd->m_hWnd;
   }
+  // Files of a test's own, written over the defaults before the client starts.
+  virtual void WriteExtraFiles() {}
   // Runs the clean-up of a client whose loop has ended, and lets go of it.
   void End() {
     if (app_ != nullptr && g_pGameInterface != nullptr) {
