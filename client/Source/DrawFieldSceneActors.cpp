@@ -110,12 +110,12 @@ uint32_t LabelLineHeight() {
   return pFont != nullptr ? static_cast<uint32_t>(pFont->GetPixelHeight()) : 0;
 }
 
-std::u16string RestrictionLine(uint32_t dwFlags2, ...) {
-  const std::u16string format = GetMsgText(kRestrictionMessage);
+// A line from a message table format and its arguments.
+std::u16string FormatLine(const char16_t* pszFormat, ...) {
   char16_t line[kSysLineUnits];
   va_list args;
-  va_start(args, dwFlags2);
-  FormatWText2048(line, format.c_str(), args);
+  va_start(args, pszFormat);
+  FormatWText2048(line, pszFormat, args);
   va_end(args);
   return line;
 }
@@ -141,7 +141,7 @@ void QueueActorLabels(CTextEntryList& labels, const t_FieldView& view, const CAc
   if (dwStatus & kStatusRescue) add(u"救援要請中", kOpaqueWhite, false);
   if (dwFlags & kDrawRestriction) {
     const std::u16string actions = BuildRestrictionText(actor.GetStatus().m_dwFlags2 & kStatus2Restricted);
-    add(RestrictionLine(0, actions.c_str()), kOpaqueWhite, true);
+    add(FormatLine(GetMsgText(kRestrictionMessage).c_str(), actions.c_str()), kOpaqueWhite, true);
   }
 }
 

@@ -83,7 +83,7 @@ class FieldScene : public PlayInTest {
 
 // A character's shadow (chr_shadow.tga, 48 x 32 from a pivot at 20, 10) lies
 // under its feet at a quarter's alpha; the road shows beside it.
-TEST_F(FieldScene, TheShadowLiesUnderTheFeet) {
+TEST_F(FieldScene, TheShadowLiesUnderTheFeetUnlessTheCharacterIsFaded) {
   EnterField();
   const std::vector<uint32_t> frame = Shown();
   const uint32_t shade = UnderBlack(kRoad & 0xFFFFFF, 0x40);
@@ -93,6 +93,13 @@ TEST_F(FieldScene, TheShadowLiesUnderTheFeet) {
   EXPECT_EQ(wrong, 0) << "shadow pixels other than " << std::hex << shade;
   for (const POINT p : {POINT{kFeetX - 22, kFeetY}, POINT{kFeetX + 29, kFeetY}, POINT{kFeetX, kFeetY + 23}})
     EXPECT_EQ(At(frame, p.x, p.y), kRoad & 0xFFFFFF) << p.x << "," << p.y;
+  // Faded by its status (0x2000000), the own character is drawn at half
+  // alpha and casts no shadow.
+  own->GetStatus().m_dwFlags |= 0x2000000;
+  const std::vector<uint32_t> faded = Shown();
+  EXPECT_EQ(FramePicture::Count(faded, {kFeetX - 20, kFeetY - 10, kFeetX + 28, kFeetY + 22}, kRoad), 48 * 32);
+  EXPECT_EQ(own->m_dwDispFlags & 0x60000000u, 0x60000000u);
+  EXPECT_EQ(own->m_adwDrawColours[0] >> 24, 0x7Fu);
   EXPECT_EQ(CloseWithServers(), 0);
 }
 
