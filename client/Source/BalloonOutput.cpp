@@ -58,6 +58,11 @@ void PutActorChatLineColor(uint64_t qwId, int nChatType, uint32_t dwColor, uint8
   va_end(args);
 }
 
+void PutActorBalloon(uint64_t qwId, int nChatType, uint32_t dwColorId, uint8_t byTag, uint8_t byFlag,
+                     const char16_t* pszText) {
+  PutActorChatLineEx(qwId, nChatType, dwColorId, byTag, byFlag, u"%s", pszText != nullptr ? pszText : u"");
+}
+
 void RemoveActorSpeechBalloons(uint64_t qwId) {
   CSpeechBalloonManager* balloons = SpeechBalloons();
   if (qwId != 0 && balloons != nullptr) balloons->RemoveChara(qwId);

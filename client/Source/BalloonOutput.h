@@ -28,6 +28,9 @@ void PutActorChatLineV(uint64_t qwId, int nChatType, uint32_t dwColorId, uint8_t
                        const char16_t* pszFormat, va_list args);
 void PutActorChatLineColorV(uint64_t qwId, int nChatType, uint32_t dwColor, uint8_t byTag,
                             uint8_t byRemovalMark, uint32_t dwFlags, const char16_t* pszFormat, va_list args);
+// A text shown as it stands (at most 255 characters), as PutActorChatLineEx.
+void PutActorBalloon(uint64_t qwId, int nChatType, uint32_t dwColorId, uint8_t byTag, uint8_t byFlag,
+                     const char16_t* pszText);
 // Removes the character's speech balloon; id 0 does nothing.
 void RemoveActorSpeechBalloons(uint64_t qwId);
 // Removes every removal-marked line (answering a selection).

@@ -4,6 +4,7 @@
 #include "CFieldMapData.h"
 #include "CFloorManagerCl.h"
 #include "CGameInterfaceCl.h"
+#include "CGameSoundCl.h"
 #include "CImageBankHandle.h"
 #include "CStaticGameDataCl.h"
 #include "GameOptions.h"
@@ -140,6 +141,8 @@ void CFloorCl::SetDisaster(uint32_t dwId) {
   ResetDisasterRow(m_DrawCtx.m_DisasterRow);
   if (dwId != 0)
     if (const t_DisasterRow* row = FindDisaster(dwId)) m_DrawCtx.m_DisasterRow = *row;
+  // Crisis music while a disaster is in force, the floor's own otherwise.
+  if (CGameSoundCl* pSound = GetGameSound()) pSound->PlayFieldBgm();
 }
 
 void CFloorCl::AddMarker(int32_t x, int32_t y, uint64_t qwId, int32_t nShown, int32_t nFlag2) {

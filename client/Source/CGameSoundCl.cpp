@@ -269,8 +269,12 @@ uint32_t CGameSoundCl::PlayAt(uint32_t dwTable, uint32_t dwSoundId, const qvk::C
 }
 
 uint32_t CGameSoundCl::PlaySe(uint32_t dwSoundId) {
+  return PlayTableSe(kEffectTable, dwSoundId);
+}
+
+uint32_t CGameSoundCl::PlayTableSe(uint32_t dwTable, uint32_t dwSoundId) {
   if (!IsSeEnabled()) return 0;
-  return PlayAt(kEffectTable, dwSoundId, qvk::CNVec3(0.0f, 0.0f, 0.0f));
+  return PlayAt(dwTable, dwSoundId, qvk::CNVec3(0.0f, 0.0f, 0.0f));
 }
 
 uint32_t CGameSoundCl::PlaySeAtActor(const CActorCl* pActor, uint32_t dwSoundId) {

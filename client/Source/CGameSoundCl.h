@@ -79,6 +79,9 @@ class CGameSoundCl {
   bool IsVoice1Enabled() const { return m_bInit && GetSeManager() != nullptr && m_bVoice1; }
   bool IsBgmEnabled() const { return m_bBgm; }
   bool IsVoice2Enabled() const { return m_bVoice2; }
+  // The stored switches alone.
+  bool IsSeSwitchOn() const { return m_bSe; }
+  bool IsVoice1SwitchOn() const { return m_bVoice1; }
   // Null without a bound sound object.
   qvk::CNSeManager2* GetSeManager() const;
 
@@ -105,6 +108,8 @@ class CGameSoundCl {
   uint32_t PlaySeKansei() { return PlaySe(191); }
   uint32_t PlayJingleBattle() { return PlaySe(151); }
   uint32_t PlaySeAtActor(const CActorCl* pActor, uint32_t dwSoundId);
+  // A sound of any table at the origin, under the conditions of PlaySe.
+  uint32_t PlayTableSe(uint32_t dwTable, uint32_t dwSoundId);
   // A named sound of table 1 or 2 at the listener.
   uint32_t PlayNamedSound(const char* pszName);
   void StopSe(uint32_t dwHandle);

@@ -1,9 +1,14 @@
 #include "CTaskPlayMain.h"
 
+#include "CActorCl.h"
+#include "CActorManagerCl.h"
+#include "CCharaFieldEffectCl.h"
 #include "CCharaTitleDataCl.h"
+#include "CEmotionIconManager.h"
 #include "CFaceDataManager.h"
 #include "CFloorManagerCl.h"
 #include "CGameContextCl.h"
+#include "CGameSoundCl.h"
 #include "CGameInterfaceCl.h"
 #include "CImageBankMap.h"
 #include "CInvitationList.h"
@@ -35,9 +40,18 @@ void ClearMaps(qvk::CNKeyMapper* pMapper, std::initializer_list<uint16_t> ids) {
   for (const uint16_t id : ids) pMapper->ClearKeyMapState(id);
 }
 
-// One step of every manager of the play data that exists.
+// The sound listener stands where the own character does.
+void FollowOwnActorWithListener(CGameContextCl& context) {
+  const CActorCl* pOwn = context.m_pActorManager != nullptr ? context.m_pActorManager->GetOwnActor() : nullptr;
+  if (pOwn != nullptr && context.m_pGameSound != nullptr)
+    context.m_pGameSound->SetListenerPos(pOwn->m_fWorldX, pOwn->m_fWorldY);
+}
+
+// One step of every manager of the play data that exists, in the field's
+// order.
 void StepManagers(CGameContextCl& context) {
   if (context.m_pFloorManager != nullptr) context.m_pFloorManager->UpdateAll();
+  FollowOwnActorWithListener(context);
   if (context.m_pMacroState != nullptr) {
     const CMyCharaManagerSetCl* pSet = GetMyCharaManagers();
     context.m_pMacroState->Update(pSet != nullptr ? pSet->m_pMacros.get() : nullptr);
@@ -45,17 +59,26 @@ void StepManagers(CGameContextCl& context) {
   if (context.m_pSpeechBalloons != nullptr) context.m_pSpeechBalloons->Update();
   if (context.m_pMsgBalloons != nullptr) context.m_pMsgBalloons->Update();
   if (context.m_pStatusDraw != nullptr) context.m_pStatusDraw->Update();
+  if (context.m_pEmotionIcons != nullptr) context.m_pEmotionIcons->Update();
+  if (context.m_pCharaFieldEffect != nullptr) context.m_pCharaFieldEffect->Update();
   if (context.m_pFaceData != nullptr) context.m_pFaceData->Update();
   if (context.m_pItemSrcParam != nullptr) context.m_pItemSrcParam->Update();
   if (context.m_pCharaTitles != nullptr) context.m_pCharaTitles->Update();
+  if (context.m_pGameSound != nullptr) context.m_pGameSound->Update();
   if (context.m_pInvitations != nullptr) context.m_pInvitations->Poll();
 }
 
 }  // namespace
 
 void CTaskPlayMain::Init() {
+  if (CGameSoundCl* pSound = GetGameSound()) pSound->PlayFieldBgm();
   NetSendPlayState();
   m_dwPurgeClock = 0;
+}
+
+void CTaskPlayMain::Term() {
+  const CGameContextCl* pContext = GetGameContext();
+  if (pContext != nullptr && pContext->m_pCharaFieldEffect != nullptr) pContext->m_pCharaFieldEffect->Clear();
 }
 
 void CTaskPlayMain::PurgeImageBanks(uint32_t dwNow) {

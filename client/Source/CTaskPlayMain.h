@@ -17,8 +17,10 @@ class CTaskPlayMain : public qvk::CNTask {
   static constexpr uint32_t kPurgeSeconds = 180;
 
   explicit CTaskPlayMain(CTaskModeDataPlayMain* pData) : m_pData(pData) {}
-  // Tells the server that play has started.
+  // Starts the floor's music and tells the server that play has started.
   void Init() override;
+  // The characters' footprints, ripples and step sounds stop.
+  void Term() override;
   void Exec(const qvk::t_NTaskFrameInfo& info) override;
   // At most every 300,000 ms the image banks free what was unused for 180
   // seconds' worth of frames; a clock that went back restarts the wait.

@@ -2,10 +2,15 @@
 
 #include "CFloorCl.h"
 #include "CGameContextCl.h"
+#include "CGameInterfaceCl.h"
 #include "CMyCharaDataCl.h"
 #include "CTaskPlayMainFloorConstruct.h"
 #include "DrawFieldScene.h"
 #include "DrawPackets.h"
+
+void CTaskPlayMainDraw::Init() {
+  m_bShadow = g_pGameInterface != nullptr && m_Shadow.Load(g_pGameInterface->m_pImageBankMap);
+}
 
 void CTaskPlayMainDraw::Exec(const qvk::t_NTaskFrameInfo& info) {
   if (!info.m_bDraw) return;

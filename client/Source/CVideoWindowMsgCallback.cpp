@@ -1,6 +1,7 @@
 #include "CVideoWindowMsgCallback.h"
 
 #include "CGameInterfaceCl.h"
+#include "CGameSoundCl.h"
 #include "CVideoWnd.h"
 
 #include <DX9_CNDsWmvPlayer.h>
@@ -14,6 +15,7 @@ bool CVideoWindowMsgCallback::Start(const char* pszPath, float fVolume) {
     return false;
   m_pPlayer = new (std::nothrow) qvk::CNDsWmvPlayer;
   if (m_pPlayer == nullptr) return false;
+  SilenceGameSound();
   if (qvk::CNDxGraphics* pGraphics = g_pGameInterface->m_pGraphics) {
     if (!m_bDisplayLocked) pGraphics->ForbidDisplayChange();
     m_bDisplayLocked = true;
@@ -30,6 +32,28 @@ bool CVideoWindowMsgCallback::Start(const char* pszPath, float fVolume) {
     return false;
   }
   return true;
+}
+
+void CVideoWindowMsgCallback::SilenceGameSound() {
+  if (m_pGameSound == nullptr || m_bSoundSaved) return;
+  m_bSavedBgm = m_pGameSound->IsBgmEnabled();
+  m_bSavedSe = m_pGameSound->IsSeSwitchOn();
+  m_bSavedVoice1 = m_pGameSound->IsVoice1SwitchOn();
+  m_bSavedVoice2 = m_pGameSound->IsVoice2Enabled();
+  m_pGameSound->SetBgmEnable(false);
+  m_pGameSound->SetSeEnable(false);
+  m_pGameSound->SetVoice1Enable(false);
+  m_pGameSound->SetVoice2Enable(false);
+  m_bSoundSaved = true;
+}
+
+void CVideoWindowMsgCallback::RestoreGameSound() {
+  if (m_pGameSound == nullptr || !m_bSoundSaved) return;
+  m_pGameSound->SetBgmEnable(m_bSavedBgm);
+  m_pGameSound->SetSeEnable(m_bSavedSe);
+  m_pGameSound->SetVoice1Enable(m_bSavedVoice1);
+  m_pGameSound->SetVoice2Enable(m_bSavedVoice2);
+  m_bSoundSaved = false;
 }
 
 bool CVideoWindowMsgCallback::IsPlaying() const {
@@ -85,6 +109,7 @@ void CVideoWindowMsgCallback::Stop() {
   qvk::CNDxGraphics* pGraphics = g_pGameInterface != nullptr ? g_pGameInterface->m_pGraphics : nullptr;
   if (pGraphics != nullptr && m_bDialogMode) pGraphics->PopDialogBoxMode();
   if (pGraphics != nullptr && m_bDisplayLocked) pGraphics->PermitDisplayChange();
+  RestoreGameSound();
   m_bDialogMode = false;
   m_bDisplayLocked = false;
   m_bFailed = false;

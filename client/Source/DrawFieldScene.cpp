@@ -1,25 +1,36 @@
 #include "DrawFieldScene.h"
 
-#include "CActorCl.h"
-#include "CActorListCl.h"
+#include "CCharaFieldEffectCl.h"
 #include "CFieldMapCl.h"
+#include "CFieldMapData.h"
 #include "CFloorCl.h"
 #include "CFloorManagerCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CPlaySessionCl.h"
 #include "CScreenShotState.h"
+#include "CTaskPlayMainDraw.h"
 #include "CViewportGuard.h"
+#include "DrawFieldSceneActors.h"
 #include "Ui/CGWUISystem.h"
 
 #include <DX9_CNRenderIfaceBase.h>
 #include <DX9_NDxStateCache.h>
 
-#include <vector>
 
 namespace {
 
+// What one frame of the field draws besides the floor's lists.
+struct t_FieldSceneFrame {
+  bool bShot = false;
+  CCharaShadow* pShadow = nullptr;
+  CCharaFieldEffectCl* pFieldEffects = nullptr;
+  t_FieldSceneActors actors;
+};
+
 constexpr size_t kLayers = 13;
+constexpr size_t kFootprintLayer = 5;
+constexpr size_t kShadowLayer = 8;
 constexpr size_t kCharacterLayer = 9;
 constexpr uint32_t kBlack = 0xFF000000;
 
@@ -46,6 +57,11 @@ void SetBaseStates(IDirect3DDevice9* pDevice) {
   qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
   qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
   qvk::NDxSetBlendMode(pDevice, 0);
+  D3DMATRIX identity{};
+  identity._11 = identity._22 = identity._33 = identity._44 = 1.0f;
+  pDevice->SetTransform(D3DTS_WORLD, &identity);
+  pDevice->SetTransform(D3DTS_VIEW, &identity);
+  pDevice->SetTransform(D3DTS_PROJECTION, &identity);
 }
 
 void SetLayerStates(IDirect3DDevice9* pDevice, size_t i) {
@@ -68,30 +84,23 @@ void DrawList(IDirect3DDevice9* pDevice, const ZSortDrawListPool& lists, size_t 
   lists[i]->Draw(reinterpret_cast<uintptr_t>(pDevice));
 }
 
-// The characters of the view, drawn in depth order with depth writes on.
-void DrawCharacters(IDirect3DDevice9* pDevice, CFloorCl& floor) {
-  CActorListCl* pList = floor.m_pActorList.get();
-  if (pList == nullptr) return;
-  const CFieldView& view = floor.m_DrawCtx.m_FieldView;
-  const RECT& rc = floor.m_DrawCtx.m_rcView;
-  // Actors within 128 pixels beyond the view still cast into it.
-  const float fHalfW = static_cast<float>(rc.right - rc.left) / 2.0f + 128.0f;
-  const float fHalfH = static_cast<float>(rc.bottom - rc.top) / 2.0f + 128.0f;
-  const qvk::CNVec2 centre = floor.m_DrawCtx.m_ViewCentre;
-  std::vector<CActorCl*> actors;
-  pList->CollectDrawList(actors, centre, {centre.x - fHalfW, centre.y - fHalfH},
-                         {centre.x + fHalfW, centre.y + fHalfH});
-  qvk::NDxSetBlendMode(pDevice, 0);
-  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, 0x80);
-  for (CActorCl* pActor : actors) {
-    const bool bNoDepth = (pActor->m_dwDispFlags & 0x200u) != 0;
-    qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, bNoDepth ? FALSE : TRUE);
-    pActor->DrawLook(pDevice, view);
+// The layers' own drawing after the floor's lists: footprints and ripples
+// on layer 5, shadows on 8, characters and their name lines on 9.
+void DrawLayerExtras(IDirect3DDevice9* pDevice, CFloorCl& floor, size_t i, const t_FieldSceneFrame& frame) {
+  CFloorDrawCtx& draw = floor.m_DrawCtx;
+  const CFieldMapData* pMap = floor.m_FieldMap->GetMapData();
+  if (i == kFootprintLayer && frame.pFieldEffects != nullptr && pMap != nullptr) {
+    frame.pFieldEffects->Draw(pDevice, draw.m_FieldView, pMap->GetLastMark2Layer() - pMap->GetObjectLayerPos());
+  } else if (i == kShadowLayer) {
+    DrawFieldShadows(pDevice, floor, frame.pShadow, frame.actors);
+  } else if (i == kCharacterLayer) {
+    DrawFieldCharacters(pDevice, floor, frame.actors);
+    QueueFieldLabels(floor, frame.actors, frame.bShot);
+    draw.m_TextEntries.Draw(pDevice);
   }
-  qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, TRUE);
 }
 
-void DrawFloor(IDirect3DDevice9* pDevice, CFloorCl& floor) {
+void DrawFloor(IDirect3DDevice9* pDevice, CFloorCl& floor, const t_FieldSceneFrame& frame) {
   CFloorDrawCtx& draw = floor.m_DrawCtx;
   draw.m_DrawBatch.Draw(draw.m_ListsA, draw.m_FieldView, *floor.m_FieldMap, timeGetTime(),
                         draw.m_dwDrawFlags);
@@ -101,7 +110,7 @@ void DrawFloor(IDirect3DDevice9* pDevice, CFloorCl& floor) {
     qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
     qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
     if (i + 1 < kLayers) DrawList(pDevice, draw.m_ListsB, i);
-    if (i == kCharacterLayer) DrawCharacters(pDevice, floor);
+    DrawLayerExtras(pDevice, floor, i, frame);
     if (i + 1 == kLayers) {
       qvk::NDxSetRenderState(pDevice, D3DRS_ZENABLE, FALSE);
       qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, FALSE);
@@ -109,6 +118,21 @@ void DrawFloor(IDirect3DDevice9* pDevice, CFloorCl& floor) {
     }
   }
   qvk::NDxSetBlendMode(pDevice, 0);
+}
+
+// What is drawn over the characters: no depth, no alpha test.
+void SetOverheadStates(IDirect3DDevice9* pDevice) {
+  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
+  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
+  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, 0xFF);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHATESTENABLE, FALSE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAFUNC, D3DCMP_ALWAYS);
+  qvk::NDxSetRenderState(pDevice, D3DRS_SPECULARENABLE, FALSE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_CULLMODE, D3DCULL_CCW);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ZENABLE, FALSE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, FALSE);
 }
 
 }  // namespace
@@ -126,7 +150,11 @@ int32_t DrawFieldScene(int32_t, qvk::CNRenderIfaceBase* pIface, uintptr_t* pPayl
   CFloorCl* pFloor = FindCurrentFloor();
   IDirect3DDevice9* pDevice = pIface->GetDevice();
   if (pContext == nullptr || pFloor == nullptr || pDevice == nullptr) return 0;
-  const bool bShot = pContext->m_pScreenShot != nullptr && pContext->m_pScreenShot->IsRequested();
+  t_FieldSceneFrame frame;
+  frame.bShot = pContext->m_pScreenShot != nullptr && pContext->m_pScreenShot->IsRequested();
+  frame.pShadow = reinterpret_cast<CTaskPlayMainDraw*>(pPayload[0])->GetShadow();
+  frame.pFieldEffects = pContext->m_pCharaFieldEffect;
+  pFloor->m_DrawCtx.m_TextEntries.Clear();
   {
     CViewportGuard guard(pDevice, true);
     const RECT& rc = pFloor->m_DrawCtx.m_rcView;
@@ -140,10 +168,13 @@ int32_t DrawFieldScene(int32_t, qvk::CNRenderIfaceBase* pIface, uintptr_t* pPayl
     const D3DRECT area{rc.left, rc.top, rc.right, rc.bottom};
     pDevice->Clear(1, &area, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
     SetBaseStates(pDevice);
-    DrawFloor(pDevice, *pFloor);
+    CollectFieldSceneActors(*pFloor, pContext->m_pMyCharaData, frame.bShot, frame.actors);
+    DrawFloor(pDevice, *pFloor, frame);
+    SetOverheadStates(pDevice);
+    DrawFieldOverheads(pDevice, *pFloor, frame.actors, frame.bShot);
   }
   qvk::NDxSetRenderState(pDevice, D3DRS_SPECULARENABLE, FALSE);
-  if (!bShot && pContext->m_pUISystem != nullptr && g_pGameInterface != nullptr &&
+  if (!frame.bShot && pContext->m_pUISystem != nullptr && g_pGameInterface != nullptr &&
       g_pGameInterface->m_pGraphics != nullptr)
     pContext->m_pUISystem->Draw(g_pGameInterface->m_pGraphics, pPayload[1] != 0 ? 1 : 0);
   return 0;

@@ -1,6 +1,7 @@
 #include "MoviePlayback.h"
 
 #include "CGameInterfaceCl.h"
+#include "CGameSoundCl.h"
 #include "CVideoWindowMsgCallback.h"
 
 #include <DX9_CNDsWmvPlayer.h>
@@ -20,7 +21,7 @@ std::unique_ptr<CVideoWindowMsgCallback> StartMovieHolder(const std::string& str
   if (strPath.empty() || dwAttributes == INVALID_FILE_ATTRIBUTES ||
       (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
     return nullptr;
-  auto pHolder = std::make_unique<CVideoWindowMsgCallback>();
+  auto pHolder = std::make_unique<CVideoWindowMsgCallback>(GetGameSound());
   if (g_pGameInterface->m_pWinMsgRouter != nullptr)
     g_pGameInterface->m_pWinMsgRouter->AddCallback(pHolder.get());
   if (!pHolder->Start(strPath.c_str(), kFullVolume)) DropMovieHolder(pHolder);

@@ -4,6 +4,7 @@
 #include "CFloorManagerCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
+#include "CGameSoundCl.h"
 #include "CInvitationList.h"
 #include "CMsgBalloonManager.h"
 #include "CMyCharaDataCl.h"
@@ -44,6 +45,7 @@ bool IsLeavingForBattle(const CGameContextCl& context) {
 
 // The field stays for the battle: the battle's own input starts clean.
 void LeaveForBattle(CGameContextCl& context) {
+  if (context.m_pGameSound != nullptr) context.m_pGameSound->StopAllBgm();
   context.ClearPlayEffects();
   if (CMyCharaDataCl* pOwn = context.m_pMyCharaData) pOwn->m_dwBattleState = 0;
 }
@@ -68,6 +70,7 @@ void TearDownField(CGameContextCl& context) {
     context.EndPlay();
     return;
   }
+  if (context.m_pGameSound != nullptr) context.m_pGameSound->StopAllBgm();
   context.ResetPlay();
   if (CNetContextCl* pNet = GetNetContext()) pNet->EndSession();
   const qvk::CNGameProperty* pOptions =

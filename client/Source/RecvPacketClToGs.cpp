@@ -8,11 +8,13 @@
 #include "GsRecvCommon.h"
 #include "RecvActorAction.h"
 #include "RecvActorMove.h"
+#include "RecvActorTalk.h"
 #include "RecvFloorConnect.h"
 #include "RecvFloorMap.h"
 #include "RecvOwnCharaData.h"
 #include "RecvPlayDataAnswers.h"
 #include "RecvServerNotices.h"
+#include "RecvSoundMusic.h"
 #include "RecvServiceWindows.h"
 #include "RecvOwnTitleTech.h"
 #include "RecvPlayerAnswers.h"
@@ -128,7 +130,7 @@ constexpr t_GsCase kCases[] = {
     I(70),
     C(72, 41, RecvActorPose),
     C(74, 44, RecvActorAction),
-    O(76, 40, "ShowEmotionIcon actor balloon"),
+    C(76, 40, RecvActorBalloon),
     C(77, 26, RecvActorMotion),
     C(79, 44, RecvActorTarget),
     C(80, 43, RecvActorWarp),
@@ -170,9 +172,9 @@ constexpr t_GsCase kCases[] = {
     C(206, 12, RecvReturnHomeRes),
     O(207, 116, "CEventManagerCl::StartEventFromServer"),
     O(208, 112, "CEventSkitManagerCl::EndSkit"),
-    O(209, 88, "PutActorBalloon actor talk"),
-    O(210, 20, "CGameSoundCl SE play"),
-    O(211, 16, "CGameSoundCl::PlayBgmById"),
+    C(209, 88, RecvActorTalk),
+    C(210, 20, RecvSoundPlay),
+    C(211, 16, RecvMusicPlay),
     O(212, 32, "CGWSelectFrame::Open", RunPastSize<32>),
     C(214, 32, RecvServiceWindowOpen),
     C(216, 32, RecvServiceWindowClose),

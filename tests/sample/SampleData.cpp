@@ -43,6 +43,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteHelpPages(scratch, "data");
     zorvtest::WriteFootprintFiles(scratch, "data");
     zorvtest::WriteBalloonFrameFiles(scratch, "data");
+    zorvtest::WriteShadowFiles(scratch, "data");
     // The title menu's copyright line.
     scratch.Write("data/resource/zorvmsg3_jp.sms",
                   zorvtest::BuildSms2({{1000, u"見本データ ― 試験用クライアント"}}));

@@ -32,6 +32,14 @@ void WriteFootprintFiles(const ScratchFolder& folder, const std::string& root) {
   folder.Write(root + "/resource/footmark002.bnd", BuildBnkd({BnkdSolid("snow", 8, 8, kSnowColour)}));
 }
 
+void WriteShadowFiles(const ScratchFolder& folder, const std::string& root) {
+  folder.Write(root + "/resource/shadow.bnd",
+               BuildBnkd({BnkdSolid("chr_shadow.tga", 64, 32, kShadowImageColour),
+                          BnkdSolid("shadow_L.tga", 256, 128, kShadowImageColour),
+                          BnkdSolid("shadow_M.tga", 128, 64, kShadowImageColour),
+                          BnkdSolid("shadow_S.tga", 64, 64, kShadowImageColour)}));
+}
+
 void WriteBalloonFrameFiles(const ScratchFolder& folder, const std::string& root) {
   // Each part's block reaches halfway to its neighbours, so that a stretched
   // part samples nothing but its own colour.

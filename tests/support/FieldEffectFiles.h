@@ -2,8 +2,8 @@
 // tests and the sample data: the footprint package (a ripple and the sand and
 // snow footprints of eight directions, each one image 0 of its bank shown
 // for kFootprintFrames frames) with its three banks, the balloon frame image
-// whose ten parts are solid blocks of the colours below, and the page-turn
-// sign's bank and animation.
+// whose ten parts are solid blocks of the colours below, the page-turn
+// sign's bank and animation, and the characters' shadow images.
 #pragma once
 
 #include "ScratchFolder.h"
@@ -24,7 +24,12 @@ constexpr uint32_t kBalloonPartColours[10] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF
 // The page-turn sign's image.
 constexpr uint32_t kPageSignColour = 0xFF848484;
 
+// Every shadow image is solid in this colour (drawn at a quarter's alpha).
+constexpr uint32_t kShadowImageColour = 0xFF000000;
+
 void WriteFootprintFiles(const ScratchFolder& folder, const std::string& root);
+// "resource/shadow.bnd" with its four images, powers of two on each side.
+void WriteShadowFiles(const ScratchFolder& folder, const std::string& root);
 void WriteBalloonFrameFiles(const ScratchFolder& folder, const std::string& root);
 
 }  // namespace zorvtest

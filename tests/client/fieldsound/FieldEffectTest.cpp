@@ -11,10 +11,12 @@
 #include "CFieldMapData.h"
 #include "CImageBankMap.h"
 #include "CRouteMover.h"
+#include "CTaskPlayMain.h"
 #include "FieldEffectFiles.h"
 #include "t_ActorCreateInfo.h"
 
 #include <Gam_CNFileSys.h>
+#include <layer/clock.h>
 
 #include <cmath>
 
@@ -245,6 +247,27 @@ TEST_F(FieldEffects, ALookWithALoopingStepKeepsItAtTheActor) {
   Frame();
   EXPECT_EQ(slot.qwActorId, 0u);
   EXPECT_FALSE(sound.m_pSeManager->IsPlaying(handle));
+}
+
+// The field step advances the field effects and the game sound once each.
+TEST_F(FieldEffects, EachFieldStepAdvancesTheFieldEffectsAndTheSoundOnce) {
+  CTaskPlayMain task(nullptr);
+  const uint32_t effectFrames = effects->GetFrameCounter();
+  for (int i = 0; i < 3; ++i) {
+    layer::AdvanceTestClock(16);
+    task.Exec(qvk::t_NTaskFrameInfo{context->m_pTaskSys, true, true, 1, 0, 16});
+  }
+  EXPECT_EQ(effects->GetFrameCounter(), effectFrames + 3);
+  EXPECT_EQ(game->GetFrameCount(), 3u);
+}
+
+// The field step's end stops the footprints and ripples of every actor.
+TEST_F(FieldEffects, TheFieldStepsEndStopsEveryFootprintAndRipple) {
+  effects->AddRipple(100.0f, 100.0f, true);
+  effects->AddFootprint(200.0f, 100.0f, false, 2, 1, false);
+  ASSERT_EQ(effects->GetEffects().size(), 2u);
+  CTaskPlayMain(nullptr).Term();
+  EXPECT_TRUE(effects->GetEffects().empty());
 }
 
 }  // namespace

@@ -1,0 +1,230 @@
+#include "DrawFieldSceneActors.h"
+
+#include "CActorAccessorCl_InputOwnPC.h"
+#include "CActorCl.h"
+#include "CActorListCl.h"
+#include "CCharaDrawCl.h"
+#include "CCharaShadow.h"
+#include "CEmotionIcon.h"
+#include "CEmotionIconManager.h"
+#include "CFieldMapCl.h"
+#include "CFieldMapData.h"
+#include "CFloorCl.h"
+#include "CGameContextCl.h"
+#include "CMsgBalloonManager.h"
+#include "CMyCharaDataCl.h"
+#include "CSpeechBalloonManager.h"
+#include "ModeHelpers.h"
+#include "MsgText.h"
+
+#include <DX9_NDxStateCache.h>
+#include <ZivA_CNFont.h>
+#include <ZivA_CNFontManager.h>
+#include <ZivA_CNGameInterfaceX.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr float kCollectMargin = 128.0f;
+constexpr uint32_t kKindPc = CActorCl::KIND_PC;
+constexpr uint32_t kStatus2InfoPlate = 0x4;
+constexpr uint32_t kStatus2Restricted = 0x7070000;
+constexpr uint32_t kStatusGm = 0x1000000;
+constexpr uint32_t kStatusRescue = 0x400;
+constexpr uint32_t kStatusFaded = 0x2000000;
+constexpr uint32_t kShaded = 0xFF808080;
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+constexpr uint32_t kNameColour = 0xFFE1E1E1;
+constexpr uint32_t kLabelFont = 2;
+constexpr uint32_t kRestrictionMessage = 7902;
+constexpr int32_t kShadowKind = 1;
+constexpr int32_t kMotionNoShadow = 38;
+constexpr float kGaugeRoom = 10.0f;
+constexpr float kBalloonLift = 10.0f;
+
+bool IsNamesOn(const CMyCharaDataCl* pOwnData) {
+  return pOwnData != nullptr && pOwnData->m_adwAccessor[CActorAccessorCl_InputOwnPC::WORD_SHOW_NAMES] != 0;
+}
+
+// The name bit, and the info plate of a player character that shows one.
+uint32_t NameBits(const CActorCl& actor) {
+  const bool bPlate = actor.m_dwKind == kKindPc && (actor.GetStatus().m_dwFlags2 & kStatus2InfoPlate) != 0;
+  return kDrawName | (bPlate ? kDrawInfoPlate : 0u);
+}
+
+void FlagPass(CActorCl& actor, const CActorCl* pOwn, bool bNamesOn, bool bShot) {
+  actor.m_dwDispFlags &= kDrawFrameKept;
+  if (actor.m_dwDispFlags & kDrawNoFlagPass) return;
+  const bool bOwn = &actor == pOwn;
+  if (bNamesOn) actor.m_dwDispFlags |= NameBits(actor);
+  const uint32_t dwParty = pOwn != nullptr ? pOwn->m_dwPartyId : 0;
+  if (actor.m_byOwn != 0 || (dwParty != 0 && actor.m_dwPartyId == dwParty))
+    actor.m_dwDispFlags |= kDrawGauge1 | kDrawGauge2;
+  if (bOwn && !bShot && (actor.GetStatus().m_dwFlags2 & kStatus2Restricted) != 0)
+    actor.m_dwDispFlags |= kDrawRestriction;
+  if (actor.GetStatus().m_dwFlags & kStatusFaded)
+    actor.m_dwDispFlags |= bOwn ? kDrawHalfAlpha | kDrawHalfShown : kDrawHalfAlpha;
+}
+
+// The colour of a character this frame: darkened in shade, faded by its
+// alpha factor, halved when half alpha.
+uint32_t DrawColour(const CActorCl& actor, const CFieldMapData& map, bool bHalf) {
+  uint32_t dwColour = map.IsShadedAt(actor.GetWorldPos()) ? kShaded : kOpaqueWhite;
+  if (actor.m_fFade != 1.0f) dwColour = ScaleColorAlpha(dwColour, actor.m_fFade);
+  if (bHalf) dwColour = ScaleColorAlpha(dwColour, 0.5f);
+  return dwColour;
+}
+
+void Classify(CActorCl& actor, const CFieldMapData& map, t_FieldSceneActors& out) {
+  const uint32_t dwFlags = actor.m_dwDispFlags;
+  if (dwFlags & kDrawHidden) return;
+  const bool bHalf = (dwFlags & kDrawHalfAlpha) != 0;
+  if (bHalf && !(dwFlags & kDrawHalfShown)) return;
+  out.shown.push_back(&actor);
+  if ((dwFlags & kDrawListedOnly) || actor.m_fFade == 0.0f) return;
+  out.drawn.push_back(&actor);
+  if (actor.GetLook() == nullptr) return;
+  actor.m_adwDrawColours[0] = DrawColour(actor, map, bHalf);
+  actor.m_adwDrawColours[1] = 0;
+  if ((dwFlags & kDrawWantsShadow) && !bHalf) out.shadows.push_back(&actor);
+}
+
+const t_FieldView& ViewOf(const CFloorCl& floor) {
+  return floor.m_DrawCtx.m_FieldView;
+}
+
+// The screen point of the actor's head: its feet's screen point moved by
+// its draw offset and head anchor at the view's zoom.
+qvk::CNVec2 HeadPoint(const CActorCl& actor, const t_FieldView& view) {
+  const POINT head = actor.GetBalloonAnchor();
+  return {view.ScreenX(actor.m_fWorldX) + static_cast<float>(actor.m_nDrawOffsetX + head.x) * view.m_fZoom,
+          view.ScreenY(actor.m_fWorldY) + static_cast<float>(actor.m_nDrawOffsetY + head.y) * view.m_fZoom};
+}
+
+uint32_t LabelLineHeight() {
+  const qvk::CNGameInterfaceX* game = qvk::g_pNGameInterface;
+  qvk::CNFont* pFont = game != nullptr && game->m_pFontMan != nullptr ? game->m_pFontMan->GetFont(kLabelFont)
+                                                                       : nullptr;
+  return pFont != nullptr ? static_cast<uint32_t>(pFont->GetPixelHeight()) : 0;
+}
+
+// A line from a message table format and its arguments.
+std::u16string FormatLine(const char16_t* pszFormat, ...) {
+  char16_t line[kSysLineUnits];
+  va_list args;
+  va_start(args, pszFormat);
+  FormatWText2048(line, pszFormat, args);
+  va_end(args);
+  return line;
+}
+
+// One actor's lines, top down from its label height.
+void QueueActorLabels(CTextEntryList& labels, const t_FieldView& view, const CActorCl& actor, bool bShot,
+                      uint32_t dwLineHeight) {
+  const uint32_t dwFlags = actor.m_dwDispFlags;
+  float pos[2] = {actor.m_fWorldX, actor.m_fWorldY};
+  if (dwFlags & kDrawGauge1) pos[1] += kGaugeRoom;
+  if (dwFlags & kDrawGauge2) pos[1] += kGaugeRoom;
+  int32_t nLine = static_cast<int32_t>(actor.m_fLabelHeight) + actor.m_nDrawOffsetY;
+  const auto add = [&](const std::u16string& text, uint32_t dwColour, bool bInFront) {
+    labels.AddFieldLabel(view, pos, nLine, text.c_str(), dwColour, bInFront, kLabelFont, true);
+    nLine += static_cast<int32_t>(dwLineHeight);
+  };
+  const uint32_t dwStatus = actor.GetStatus().m_dwFlags;
+  if (!bShot && (dwFlags & (kDrawHasLabel | kDrawName)) && !(dwFlags & (kDrawNoName | kDrawNamePlate))) {
+    const std::u16string name = actor.GetNameString();
+    if (!name.empty()) add(name, kNameColour, true);
+    if (dwStatus & kStatusGm) add(u"<GM>", kNameColour, true);
+  }
+  if (dwStatus & kStatusRescue) add(u"救援要請中", kOpaqueWhite, false);
+  if (dwFlags & kDrawRestriction) {
+    const std::u16string actions = BuildRestrictionText(actor.GetStatus().m_dwFlags2 & kStatus2Restricted);
+    add(FormatLine(GetMsgText(kRestrictionMessage).c_str(), actions.c_str()), kOpaqueWhite, true);
+  }
+}
+
+// Draws every holder of the manager whose character is an actor of the floor.
+template <class TManager>
+void DrawBalloonsOf(IDirect3DDevice9* pDevice, const TManager* pManager, const CFloorCl& floor) {
+  if (pManager == nullptr || floor.m_pActorList == nullptr) return;
+  for (auto* pHolder : pManager->GetDrawOrder()) {
+    const CActorCl* pActor = pHolder->GetId() != 0 ? floor.m_pActorList->Find(pHolder->GetId()) : nullptr;
+    if (pActor == nullptr) continue;
+    const qvk::CNVec2 head = HeadPoint(*pActor, ViewOf(floor));
+    pHolder->Draw(pDevice, head.x, head.y - kBalloonLift, nullptr);
+  }
+}
+
+}  // namespace
+
+void CollectFieldSceneActors(CFloorCl& floor, const CMyCharaDataCl* pOwnData, bool bShot,
+                             t_FieldSceneActors& out) {
+  CActorListCl* pList = floor.m_pActorList.get();
+  const CFieldMapData* pMap = floor.m_FieldMap ? floor.m_FieldMap->GetMapData() : nullptr;
+  if (pList == nullptr || pMap == nullptr) return;
+  const CFloorDrawCtx& draw = floor.m_DrawCtx;
+  const qvk::CNVec2 centre = draw.m_ViewCentre;
+  const float fHalfW = static_cast<float>(draw.m_rcView.right - draw.m_rcView.left) / 2.0f + kCollectMargin;
+  const float fHalfH = static_cast<float>(draw.m_rcView.bottom - draw.m_rcView.top) / 2.0f + kCollectMargin;
+  qvk::CNVec2 rcMin;
+  qvk::CNVec2 rcMax;
+  pMap->GetClampedRect(&rcMin, &rcMax, centre, fHalfW, fHalfH);
+  pList->CollectDrawList(out.inView, centre, rcMin, rcMax);
+  const CActorCl* pOwn = pList->GetOwnActor();
+  const bool bNamesOn = IsNamesOn(pOwnData);
+  for (CActorCl* pActor : out.inView) FlagPass(*pActor, pOwn, bNamesOn, bShot);
+  CActorCl* pTarget = pOwn != nullptr ? pOwn->GetTargetActor() : nullptr;
+  if (pTarget != nullptr && !(pTarget->m_dwDispFlags & kDrawNoFlagPass)) pTarget->m_dwDispFlags |= NameBits(*pTarget);
+  for (CActorCl* pActor : out.inView) Classify(*pActor, *pMap, out);
+}
+
+void DrawFieldShadows(IDirect3DDevice9* pDevice, const CFloorCl& floor, CCharaShadow* pShadow,
+                      const t_FieldSceneActors& actors) {
+  if (pShadow == nullptr) return;
+  for (const CActorCl* pActor : actors.shadows) {
+    if (pActor->m_nMotion == kMotionNoShadow) continue;
+    const float pos[2] = {pActor->m_fWorldX, pActor->m_fWorldY};
+    pShadow->Draw(pDevice, ViewOf(floor), pos, pActor->m_fFade, kShadowKind);
+  }
+}
+
+void DrawFieldCharacters(IDirect3DDevice9* pDevice, const CFloorCl& floor, const t_FieldSceneActors& actors) {
+  for (const CActorCl* pActor : actors.drawn) {
+    CCharaDrawCl* pLook = pActor->GetLook();
+    if (pLook == nullptr) continue;
+    qvk::NDxSetBlendMode(pDevice, 0);
+    qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, 0x80);
+    const bool bNoDepth = (pActor->m_dwDispFlags & kDrawNoDepthWrite) != 0;
+    qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, bNoDepth ? FALSE : TRUE);
+    const POINT offset{pActor->m_nDrawOffsetX, pActor->m_nDrawOffsetY};
+    pLook->DrawField(pDevice, ViewOf(floor), pActor->GetWorldPos(), offset, 0.0f, pActor->m_adwDrawColours[0],
+                     pActor->m_adwDrawColours[1], pActor->m_fScale, false, 0);
+  }
+  qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, TRUE);
+}
+
+void QueueFieldLabels(CFloorCl& floor, const t_FieldSceneActors& actors, bool bShot) {
+  const uint32_t dwLineHeight = LabelLineHeight();
+  for (const CActorCl* pActor : actors.shown)
+    QueueActorLabels(floor.m_DrawCtx.m_TextEntries, ViewOf(floor), *pActor, bShot, dwLineHeight);
+}
+
+void DrawFieldOverheads(IDirect3DDevice9* pDevice, const CFloorCl& floor, const t_FieldSceneActors& actors,
+                        bool bShot) {
+  const CGameContextCl* pContext = GetGameContext();
+  if (pContext == nullptr) return;
+  if (const CEmotionIconManager* pIcons = pContext->m_pEmotionIcons) {
+    for (const CActorCl* pActor : actors.drawn) {
+      CEmotionIcon* pIcon = pIcons->Find(pActor->m_qwUid);
+      if (pIcon == nullptr) continue;
+      const qvk::CNVec2 head = HeadPoint(*pActor, ViewOf(floor));
+      const float pos[2] = {head.x, head.y};
+      pIcon->Draw(pDevice, pos, ViewOf(floor).m_fZoom);
+    }
+  }
+  if (bShot) return;
+  DrawBalloonsOf(pDevice, pContext->m_pSpeechBalloons, floor);
+  DrawBalloonsOf(pDevice, pContext->m_pMsgBalloons, floor);
+}
