@@ -11,6 +11,7 @@
 #include "CUIRequestCl.h"
 #include "KeyMapperDefs.h"
 #include "NetRequestSenders.h"
+#include "Ui/CGWUIManager.h"
 
 #include <Dx8_CNKeyMapManager.h>
 #include <Dx8_CNKeyMapperManager.h>
@@ -293,6 +294,7 @@ void COwnInputFrame::ViewKeys() {
     m_Data.m_nViewX += dx;
     m_Data.m_nViewY += dy;
     m_Data.ClampViewOffset();
+    if (m_Context.m_pUIManager != nullptr) m_Context.m_pUIManager->SyncFieldView();
   }
   if (Pressed(kKeyHideCharas) && m_Context.m_pPlayerOption != nullptr)
     m_Context.m_pPlayerOption->Toggle(kOptHideCharas);

@@ -3,9 +3,9 @@
 #include "CFloorCl.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
-#include "CTaskPlayMainFloorConstruct.h"
 #include "DrawFieldScene.h"
 #include "DrawPackets.h"
+#include "OwnFieldView.h"
 
 void CTaskPlayMainDraw::Exec(const qvk::t_NTaskFrameInfo& info) {
   if (!info.m_bDraw) return;
@@ -17,6 +17,6 @@ void CTaskPlayMainDraw::Exec(const qvk::t_NTaskFrameInfo& info) {
   pFloor->m_DrawCtx.m_DrawBatch.ResetFrame();
   ClearZSortDrawLists(pFloor->m_DrawCtx.m_ListsA);
   ClearZSortDrawLists(pFloor->m_DrawCtx.m_ListsB);
-  SetFieldViewOnOwnActor(*pFloor, own);
+  ApplyOwnFieldView(*pFloor, own);
   QueueTaskDrawPacket(DrawFieldScene, this, info.m_uElapsedMs != 0);
 }

@@ -6,6 +6,8 @@
 #include "CGWMessageLog.h"
 #include "CGWScreen.h"
 #include "CGWUISystem.h"
+#include "CGameContextCl.h"
+#include "CMyCharaDataCl.h"
 #include "MsgText.h"
 
 #include <Sys_ExLogFile.h>
@@ -114,4 +116,15 @@ int CGWUIManager::OnWindowMenuCommand(uint32_t dwCommand, CGWBase* pSender) {
     return 1;
   }
   return 0;
+}
+
+void CGWUIManager::SyncFieldView() {
+  const CGameContextCl* pContext = GetGameContext();
+  if (pContext == nullptr || pContext->m_pUISystem == nullptr || pContext->m_pMyCharaData == nullptr) return;
+  const CMyCharaDataCl& own = *pContext->m_pMyCharaData;
+  CGWUISystem& ui = *pContext->m_pUISystem;
+  ui.SetMetric(GWM_CENTER_X, own.m_nViewX);
+  ui.SetMetric(GWM_CENTER_Y, own.m_nViewY);
+  ui.SetMetric(GWM_CENTER_W, own.m_nViewWidth);
+  ui.SetMetric(GWM_CENTER_H, own.m_nViewHeight);
 }

@@ -52,6 +52,10 @@ class CGWUIManager {
   // else shown; 1, or 0 when no such window exists.
   int OnWindowMenuCommand(uint32_t dwCommand, CGWBase* pSender);
 
+  // The own character's play area {x, y, width, height} becomes the UI
+  // system's centring area, where windows and menus are placed.
+  void SyncFieldView();
+
   // Null before InitPlayMain and after ReleasePlayMain.
   CGWChatWndManager* GetChatManager() const { return m_pChatManager; }
   CGWMessageLog* GetMessageLog() const { return m_pMessageLog; }
