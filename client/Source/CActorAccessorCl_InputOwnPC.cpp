@@ -11,6 +11,7 @@
 #include "CUIRequestCl.h"
 #include "KeyMapperDefs.h"
 #include "NetRequestSenders.h"
+#include "Ui/CGWUIManager.h"
 
 #include <Dx8_CNKeyMapManager.h>
 #include <Dx8_CNKeyMapperManager.h>
@@ -94,6 +95,8 @@ class COwnInputFrame {
   // The characters under the mouse (never the own one).
   bool Pick(bool bNoTargetCheck, bool bPlayersOnly);
   void SendCheck(const CActorCl& checked, uint8_t byF1, uint8_t byF2);
+  // The actor choice menu of the characters picked.
+  void OpenPickMenu();
 
   CActorCl& m_Own;
   CGameContextCl& m_Context;
@@ -202,7 +205,15 @@ void COwnInputFrame::Turn() {
 }
 
 void COwnInputFrame::ClickToCheck() {
-  if (Pick(false, true) && m_Picked.size() == 1) SendCheck(*m_Picked.front(), 1, 0);
+  if (!Pick(false, true)) return;
+  if (m_Picked.size() == 1)
+    SendCheck(*m_Picked.front(), 1, 0);
+  else
+    OpenPickMenu();
+}
+
+void COwnInputFrame::OpenPickMenu() {
+  if (m_Context.m_pUIManager != nullptr) m_Context.m_pUIManager->OpenActorPickMenu(m_Picked);
 }
 
 void COwnInputFrame::ClickToWalk() {
@@ -222,7 +233,10 @@ void COwnInputFrame::ClickToWalk() {
     m_Data.m_byWalkHeld = 0;
     return;
   }
-  if (m_Picked.size() != 1) return;
+  if (m_Picked.size() != 1) {
+    OpenPickMenu();
+    return;
+  }
   m_Data.m_dwWalkClick = 0;
   if (m_Picked.front()->m_qwUid == m_Own.m_qwTargetUid) SendCheck(*m_Picked.front(), 0, 1);
 }
@@ -293,6 +307,7 @@ void COwnInputFrame::ViewKeys() {
     m_Data.m_nViewX += dx;
     m_Data.m_nViewY += dy;
     m_Data.ClampViewOffset();
+    if (m_Context.m_pUIManager != nullptr) m_Context.m_pUIManager->SyncFieldView();
   }
   if (Pressed(kKeyHideCharas) && m_Context.m_pPlayerOption != nullptr)
     m_Context.m_pPlayerOption->Toggle(kOptHideCharas);

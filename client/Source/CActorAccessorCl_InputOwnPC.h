@@ -1,13 +1,12 @@
 // Input of the own actor, run first in each frame of its floor's update: the
 // play keys (key mapper 2) and the mouse zoom the view, choose the cursor,
 // turn the actor, walk it to the point under the mouse, check clicked
-// characters, cycle its target and ask for its sit and sleep motions.
-// -1 for any other actor.
+// characters (a click on several opens the actor choice menu), cycle its
+// target and ask for its sit and sleep motions. -1 for any other actor.
 //
 // Not here yet, for want of their owners: answering a pending question or
-// skipping skit text with the click, the actor choice menu for a click on
-// several characters, party members as targets (keys 20-22) and the option
-// pages' refresh after key 49.
+// skipping skit text with the click, party members as targets (keys 20-22)
+// and the option pages' refresh after key 49.
 #pragma once
 
 #include "CActorAccessorCl.h"

@@ -5,13 +5,16 @@
 #include "CActorCl.h"
 #include "CActorListCl.h"
 #include "CGameContextCl.h"
+#include "CGameSoundCl.h"
 #include "CMyCharaDataCl.h"
 #include "CRouteMover.h"
 #include "NetRequestSenders.h"
+#include "OwnFieldView.h"
 #include "SysMsgOutput.h"
 
 #include <Sys_ExLogFile.h>
 #include <Net_CNetMessanger.h>
+#include <win32.h>
 
 namespace {
 
@@ -87,16 +90,28 @@ void ReturnOnMoveTimeOut(CActorCl& own, CMyCharaDataCl& data) {
   PutSysMsg(kMoveTimeOutChat, kMoveTimeOutColour, kMoveTimeOutMsg);
 }
 
-// A walk toward a checked character ends with the check request for the
-// target, once none is outstanding.
-void CheckTargetOnArrival(CActorCl& own, CMyCharaDataCl& data) {
-  if (own.m_byCheckTarget == 0 || data.m_ActorCheckReq.GetPtr() != nullptr) return;
-  if (const CActorCl* pTarget = own.GetTargetActor()) {
-    const uint32_t adwCell[2] = {static_cast<uint32_t>(pTarget->m_nCellX),
-                                 static_cast<uint32_t>(pTarget->m_nCellY)};
-    NetSendActorCheckReq(pTarget->m_qwUid, adwCell, &data.m_ActorCheckReq, 0, 0, data.m_byActorCheck);
+// The end of a walk: toward a checked character it asks for the check,
+// once none is outstanding; else an action waiting for the walk is asked for.
+void RequestOnArrival(CActorCl& own, CMyCharaDataCl& data) {
+  if (own.m_byCheckTarget != 0 && data.m_ActorCheckReq.GetPtr() == nullptr) {
+    if (const CActorCl* pTarget = own.GetTargetActor()) {
+      const uint32_t adwCell[2] = {static_cast<uint32_t>(pTarget->m_nCellX),
+                                   static_cast<uint32_t>(pTarget->m_nCellY)};
+      NetSendActorCheckReq(pTarget->m_qwUid, adwCell, &data.m_ActorCheckReq, 0, 0, data.m_byActorCheck);
+    }
+    own.m_byCheckTarget = 0;
+    return;
   }
-  own.m_byCheckTarget = 0;
+  COwnActionRecordCl& action = data.m_Action;
+  if (!action.IsActive()) return;
+  NetSendPlayerAction(action.m_qwTargetId, action.m_dwC, action.m_dwKind, action.m_dwD);
+  action.Clear();
+}
+
+void ListenerFollows(const CActorCl& own) {
+  CGameContextCl* pContext = GetGameContext();
+  if (pContext != nullptr && pContext->m_pGameSound != nullptr)
+    pContext->m_pGameSound->SetListenerPos(own.m_fWorldX, own.m_fWorldY);
 }
 
 }  // namespace
@@ -112,13 +127,24 @@ int32_t CActorAccessorCl_MoveOwnPC::Update(CActorCl* pActor, void*) {
     StepActorAlongRoute(own, true);
     if (!own.IsMoving() && pData != nullptr) {
       if (!CActorAccessorCl_InputOwnPC::IsMotionHeld(*pData)) ChooseWalkMotion(own, true);
-      CheckTargetOnArrival(own, *pData);
+      RequestOnArrival(own, *pData);
     }
+    RefreshAround(own, kMovingRefreshMs);
   } else {
     own.ContinueMoveSearch();
+    RefreshAround(own, kIdleRefreshMs);
     const int32_t m = own.m_nMotion;
     if (m == 2 || m == 3 || m == 38 || (m == 22 && !own.IsInBattle())) ChooseWalkMotion(own, true);
   }
+  if (pData != nullptr) FollowOwnActor(*pData, own);
+  ListenerFollows(own);
   own.StepShownGauges();
   return 0;
+}
+
+void CActorAccessorCl_MoveOwnPC::RefreshAround(const CActorCl& own, uint32_t dwEveryMs) {
+  const uint32_t dwNow = timeGetTime();
+  if (dwNow - m_dwLastRefresh < dwEveryMs) return;
+  m_dwLastRefresh = dwNow;
+  SendActorRefreshReq(own.m_qwUid, false);
 }

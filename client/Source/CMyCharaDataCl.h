@@ -7,6 +7,7 @@
 
 #include "CAskRecordCl.h"
 #include "COwnMoveStateCl.h"
+#include "t_OwnFieldView.h"
 
 #include <Net_CNetMessanger.h>
 
@@ -71,6 +72,12 @@ class CMyCharaDataCl {
   int32_t m_nViewY = 0;
   int32_t m_nViewWidth = 800;
   int32_t m_nViewHeight = 600;
+  t_OwnFieldView m_FieldView;
+  // The own actor's cell and whether the node under it is walkable, kept by
+  // its movement.
+  int32_t m_nOwnCellX = -1;
+  int32_t m_nOwnCellY = -1;
+  uint8_t m_byOwnCellWalkable = 0;
   // The play-in data and the own character's managers: made with the data,
   // the managers deleted first.
   std::unique_ptr<CMyCharaInfoCl> m_pInfo;

@@ -4,9 +4,9 @@
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CMyCharaDataCl.h"
-#include "CTaskPlayMainFloorConstruct.h"
 #include "DrawFieldScene.h"
 #include "DrawPackets.h"
+#include "OwnFieldView.h"
 
 void CTaskPlayMainDraw::Init() {
   m_bShadow = g_pGameInterface != nullptr && m_Shadow.Load(g_pGameInterface->m_pImageBankMap);
@@ -22,6 +22,6 @@ void CTaskPlayMainDraw::Exec(const qvk::t_NTaskFrameInfo& info) {
   pFloor->m_DrawCtx.m_DrawBatch.ResetFrame();
   ClearZSortDrawLists(pFloor->m_DrawCtx.m_ListsA);
   ClearZSortDrawLists(pFloor->m_DrawCtx.m_ListsB);
-  SetFieldViewOnOwnActor(*pFloor, own);
+  ApplyOwnFieldView(*pFloor, own);
   QueueTaskDrawPacket(DrawFieldScene, this, info.m_uElapsedMs != 0);
 }

@@ -13,6 +13,7 @@
 #include "CTaskPlayMainFirstData.h"
 #include "PlayMainMode.h"
 #include "UserDataFiles.h"
+#include "Ui/CGWUIManager.h"
 
 #include <Gam_CNBaseGame.h>
 #include <Sys_ExLogFile.h>
@@ -32,6 +33,8 @@ void Fail(CGameContextCl& context, uint32_t dwError, const char* pszWhat) {
 void LoadCharacterSettings(CMyCharaDataCl& own) {
   LoadPlayerOption(own);
   ApplyViewOffsets();
+  if (CGameContextCl* pContext = GetGameContext(); pContext != nullptr && pContext->m_pUIManager != nullptr)
+    pContext->m_pUIManager->SyncFieldView();
   LoadKeyConfig(own);
   own.m_pInfo->m_bFirstConstruct = false;
 }

@@ -30,9 +30,12 @@ class ActorPlayHooks : public CNetPlayHooks {
  public:
   bool GetOwnPlayer(t_NetOwnPlayer& out) override;
   CActorCl* FindActor(uint64_t qwId) override;
+  // The actors a refresh request may name, as given.
+  void CollectActorsAround(std::vector<t_RefreshCandidate>& out) override { out = m_Around; }
 
   CActorManagerCl* m_pManager = nullptr;
   uint32_t m_dwFloorId = 0;
+  std::vector<t_RefreshCandidate> m_Around;
 };
 
 class ActorFieldFixture : public PlayContextFixture {

@@ -6,11 +6,20 @@
 #include "CGWMessageLog.h"
 #include "CGWScreen.h"
 #include "CGWUISystem.h"
+#include "CActorCl.h"
+#include "CActorManagerCl.h"
+#include "CFloorCl.h"
+#include "CFloorManagerCl.h"
+#include "CGWPopupMenu.h"
+#include "CGameContextCl.h"
+#include "CMyCharaDataCl.h"
+#include "NetRequestSenders.h"
 #include "MsgText.h"
 
 #include <Sys_ExLogFile.h>
 
 #include <new>
+#include <string>
 
 namespace {
 
@@ -114,4 +123,85 @@ int CGWUIManager::OnWindowMenuCommand(uint32_t dwCommand, CGWBase* pSender) {
     return 1;
   }
   return 0;
+}
+
+void CGWUIManager::SyncFieldView() {
+  const CGameContextCl* pContext = GetGameContext();
+  if (pContext == nullptr || pContext->m_pUISystem == nullptr || pContext->m_pMyCharaData == nullptr) return;
+  const CMyCharaDataCl& own = *pContext->m_pMyCharaData;
+  CGWUISystem& ui = *pContext->m_pUISystem;
+  ui.SetMetric(GWM_CENTER_X, own.m_nViewX);
+  ui.SetMetric(GWM_CENTER_Y, own.m_nViewY);
+  ui.SetMetric(GWM_CENTER_W, own.m_nViewWidth);
+  ui.SetMetric(GWM_CENTER_H, own.m_nViewHeight);
+}
+
+namespace {
+
+constexpr uint32_t kPickItemFlags = 0x400;
+constexpr uint32_t kActorHiddenBit = 0x8;
+constexpr size_t kPickNameChars = 32;
+
+// Where a menu about an actor opens: beside its screen point in the play
+// area, else at the area's centre.
+POINT MenuPointFor(const CActorCl& actor, const CMyCharaDataCl& own, const CFloorCl* pFloor) {
+  const RECT area{own.m_nViewX, own.m_nViewY, own.m_nViewX + own.m_nViewWidth, own.m_nViewY + own.m_nViewHeight};
+  if (pFloor != nullptr) {
+    const t_FieldView& view = pFloor->m_DrawCtx.m_FieldView;
+    const auto x = static_cast<LONG>((actor.m_fWorldX - view.m_fScrollX) * view.m_fZoom) + view.m_nOriginX;
+    const auto y = static_cast<LONG>((actor.m_fWorldY - view.m_fScrollY) * view.m_fZoom) + view.m_nOriginY;
+    if (x >= area.left && x < area.right && y >= area.top && y < area.bottom) return POINT{x + 16, y - 64};
+  }
+  return POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+}
+
+}  // namespace
+
+void CGWUIManager::OpenActorPickMenu(const std::vector<CActorCl*>& actors) {
+  const CGameContextCl* pContext = GetGameContext();
+  if (actors.size() < 2 || pContext == nullptr || pContext->m_pActorManager == nullptr ||
+      pContext->m_pUISystem == nullptr || pContext->m_pMyCharaData == nullptr)
+    return;
+  const CActorCl* pOwn = pContext->m_pActorManager->GetOwnActor();
+  CGWUISystem& ui = *pContext->m_pUISystem;
+  CGWMenu menu;
+  if (pOwn == nullptr || !menu.Create(&ui)) return;
+  const CFloorCl* pFloor =
+      pContext->m_pFloorManager != nullptr ? pContext->m_pFloorManager->FindFloor(pOwn->m_dwFloorId) : nullptr;
+  m_PickIds.clear();
+  POINT at{};
+  for (size_t i = 0; i < actors.size() && kPickFirst + i < kPickEnd; ++i) {
+    const CActorCl& actor = *actors[i];
+    m_PickIds.push_back(actor.m_qwUid);
+    if (i == 0) at = MenuPointFor(actor, *pContext->m_pMyCharaData, pFloor);
+    if ((actor.m_dwServerFlags & kActorHiddenBit) != 0) continue;
+    const std::u16string name = actor.GetNameString().substr(0, kPickNameChars);
+    if (name.empty()) continue;
+    const uint32_t dwFlags = kPickItemFlags | (&actor == pOwn ? GWMF_CHECKED : 0);
+    menu.AppendItem(dwFlags, kPickFirst + static_cast<uint32_t>(i), name.c_str(),
+                    static_cast<uint32_t>(actor.m_qwUid), static_cast<uint32_t>(actor.m_qwUid >> 32), nullptr);
+  }
+  CGWPopupMenu* pPopup = ui.CreateContextPopup();
+  if (pPopup != nullptr) ui.TrackPopupMenu(pPopup, &menu, 5, at.x, at.y, 0, ui.GetDesktop());
+}
+
+void CGWUIManager::OnActorPickCommand(uint32_t dwCommand) {
+  if (dwCommand < kPickFirst || dwCommand - kPickFirst >= m_PickIds.size()) return;
+  OnActorPicked(m_PickIds[dwCommand - kPickFirst]);
+}
+
+void CGWUIManager::OnActorPicked(uint64_t qwId) {
+  CGameContextCl* pContext = GetGameContext();
+  if (qwId == 0 || pContext == nullptr || pContext->m_pActorManager == nullptr) return;
+  const CActorCl* pOwn = pContext->m_pActorManager->GetOwnActor();
+  const CActorCl* pActor = pContext->m_pActorManager->Find(qwId);
+  if (pOwn == nullptr || pActor == nullptr) return;
+  if (pActor != pOwn) {
+    NetSendTarget(0, qwId, u"");
+    return;
+  }
+  CMyCharaDataCl* pData = pContext->m_pMyCharaData;
+  if (pData == nullptr || pData->m_MoveReq.GetPtr() != nullptr) return;
+  const uint32_t adwCell[2] = {static_cast<uint32_t>(pActor->m_nCellX), static_cast<uint32_t>(pActor->m_nCellY)};
+  NetSendActorCheckReq(qwId, adwCell, &pData->m_ActorCheckReq, 0, 0, 0);
 }

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+class CActorCl;
 class CAnimCursorManager;
 class CGWBase;
 class CGWChatWndManager;
@@ -52,6 +54,24 @@ class CGWUIManager {
   // else shown; 1, or 0 when no such window exists.
   int OnWindowMenuCommand(uint32_t dwCommand, CGWBase* pSender);
 
+  // The own character's play area {x, y, width, height} becomes the UI
+  // system's centring area, where windows and menus are placed.
+  void SyncFieldView();
+
+  // Commands of the actor pick menu: one a listed actor, from the first.
+  static constexpr uint32_t kPickFirst = 30000;
+  static constexpr uint32_t kPickEnd = 31000;
+  // With two or more actors under the pointer (the own actor among them):
+  // a popup menu of their names (the own one checked, hidden and nameless
+  // ones left out) at the first actor's screen point + (16, -64), or at the
+  // play area's centre when that point is outside it.
+  void OpenActorPickMenu(const std::vector<CActorCl*>& actors);
+  // A pick menu command: the actor listed for it is picked.
+  void OnActorPickCommand(uint32_t dwCommand);
+  // The own actor picked asks the server to check it (198) unless a move
+  // request is under way; another known actor becomes the target (78).
+  void OnActorPicked(uint64_t qwId);
+
   // Null before InitPlayMain and after ReleasePlayMain.
   CGWChatWndManager* GetChatManager() const { return m_pChatManager; }
   CGWMessageLog* GetMessageLog() const { return m_pMessageLog; }
@@ -67,4 +87,5 @@ class CGWUIManager {
   CGWChatWndManager* m_pChatManager = nullptr;
   CGWMessageLog* m_pMessageLog = nullptr;
   bool m_bMessageLog = false;
+  std::vector<uint64_t> m_PickIds;  // of the pick menu, by command
 };

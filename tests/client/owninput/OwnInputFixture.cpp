@@ -69,8 +69,10 @@ void OwnInputFixture::TearDown() {
   NetContextFixture::TearDown();
 }
 
-CActorCl* OwnInputFixture::MakeActor(uint64_t uid, uint32_t kind, POINT cell, bool bOwn) {
+CActorCl* OwnInputFixture::MakeActor(uint64_t uid, uint32_t kind, POINT cell, bool bOwn,
+                                     const std::u16string& name) {
   t_ActorCreateInfo info;
+  info.m_Name = name;
   info.m_qwUid = uid;
   info.m_dwKind = kind;
   info.m_byOwn = bOwn ? 1 : 0;

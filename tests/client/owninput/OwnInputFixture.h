@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ActorFieldFixture.h"
@@ -44,7 +45,7 @@ class OwnInputFixture : public zorvtest::NetContextFixture {
 
   // An actor of the floor on a lattice point, picked by a hit circle of
   // radius 20; the own one's server flag byte lets it walk.
-  CActorCl* MakeActor(uint64_t uid, uint32_t kind, POINT cell, bool own = false);
+  CActorCl* MakeActor(uint64_t uid, uint32_t kind, POINT cell, bool own = false, const std::u16string& name = {});
   // The screen point of a world point, and of a lattice point.
   static POINT ScreenOf(const qvk::CNVec2& world);
   POINT ScreenOfCell(POINT cell) const;

@@ -13,6 +13,7 @@
 #include "CMyCharaDataCl.h"
 #include "CRouteMover.h"
 #include "OwnInputFixture.h"
+#include "Ui/CGWUISystem.h"
 #include "net/WireBytes.h"
 
 #include <Bas_GNStr.h>
@@ -342,6 +343,11 @@ TEST_F(OwnInput, ViewKeysMoveThePlayAreaAndDisplayKeysSwitchNamesAndCharacters) 
   Tap({DIK_LCONTROL, DIK_LMENU, kNum8});
   EXPECT_EQ(60, data->m_nViewX);
   EXPECT_EQ(40, data->m_nViewY);
+  ASSERT_NE(nullptr, game->m_pUISystem);
+  EXPECT_EQ(60, game->m_pUISystem->GetMetric(GWM_CENTER_X)) << "windows centre on the moved play area";
+  EXPECT_EQ(40, game->m_pUISystem->GetMetric(GWM_CENTER_Y));
+  EXPECT_EQ(600, game->m_pUISystem->GetMetric(GWM_CENTER_W));
+  EXPECT_EQ(400, game->m_pUISystem->GetMetric(GWM_CENTER_H));
   const int32_t hide = game->m_pPlayerOption->GetInt(14);
   Tap({DIK_LCONTROL});
   EXPECT_EQ(hide, game->m_pPlayerOption->GetInt(14));
