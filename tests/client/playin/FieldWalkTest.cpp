@@ -32,11 +32,7 @@ using playintest::PlayInTest;
 class FieldWalk : public PlayInTest {
  protected:
   void EnterField() {
-    StartLoggedIn();
-    EnterPlayIn();
-    ASSERT_TRUE(Until([&] { return Mode() == kModePlayMain && HasTask(CTaskPlayMain::kTaskId); }));
-    // Past the fade-in.
-    for (int i = 0; i < 40; ++i) PumpFrame();
+    PlayInTest::EnterField();
     ASSERT_NE(Context()->m_pPlayHooks, nullptr);
     ASSERT_EQ(net->m_pPlayHooks, Context()->m_pPlayHooks) << "the game's own hooks, none of the test's";
   }

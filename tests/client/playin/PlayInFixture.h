@@ -10,7 +10,10 @@
 #include "CActorManagerCl.h"
 #include "CNetContextCl.h"
 #include "CPlaySessionCl.h"
+#include "CTaskPlayMain.h"
+#include "CTaskPlayMainDraw.h"
 #include "FieldEffectFiles.h"
+#include "GameModes.h"
 #include "PlayInMode.h"
 #include "SampleTown.h"
 #include "loopback/LoopbackServers.h"
@@ -77,6 +80,17 @@ class PlayInTest : public shelltest::ShellTest {
     session.m_dwSelectDataWord = kRoom;
   }
   void EnterPlayIn() { ASSERT_TRUE(RequestPlayInMode(Context()->m_pTaskSys)); }
+  // Logged in, through play-in into the field with its step and drawing
+  // running, past the fade-in.
+  void EnterField() {
+    StartLoggedIn();
+    EnterPlayIn();
+    ASSERT_TRUE(Until([&] {
+      return Mode() == kModePlayMain && HasTask(CTaskPlayMain::kTaskId) &&
+             HasTask(CTaskPlayMainDraw::kTaskId);
+    }));
+    for (int i = 0; i < 40; ++i) PumpFrame();
+  }
 
   // Another player, "ボブ", appears (59) on the lattice point of the own
   // floor; null when the client does not take it in.
