@@ -24,6 +24,8 @@
 #include "CLoginSettingCl.h"
 #include "CMsgBalloonManager.h"
 #include "CMyCharaDataCl.h"
+#include "CNetContextCl.h"
+#include "CPlayHooksCl.h"
 #include "CPlaySessionCl.h"
 #include "CPlayTimeLimit.h"
 #include "CScreenShotState.h"
@@ -170,7 +172,9 @@ bool CGameContextCl::InitPlay() {
                      MakeMember(m_pItemSrcParam) && MakeMember(m_pMacroState) && MakeMember(m_pPlayTimeLimit) &&
                      MakeMember(m_pCharaTitles) && MakeMember(m_pTitleRequest) && MakeMember(m_pTimeLimit) &&
                      MakeMember(m_pInvitations) && MakeMember(m_pActorManager) &&
-                     MakeMember(m_pFloorManager);
+                     MakeMember(m_pFloorManager) && MakeMember(m_pPlayHooks);
+  if (CNetContextCl* pNet = GetNetContext(); pNet != nullptr && m_pPlayHooks != nullptr)
+    pNet->m_pPlayHooks = m_pPlayHooks;
   m_dwReserved = 0;
   m_nCursorId = kCursorNormal;
   if (m_pMacroState != nullptr) {
@@ -189,6 +193,9 @@ void CGameContextCl::EndPlay() {
 }
 
 void CGameContextCl::ResetPlay() {
+  if (CNetContextCl* pNet = GetNetContext(); pNet != nullptr && pNet->m_pPlayHooks == m_pPlayHooks)
+    pNet->m_pPlayHooks = nullptr;
+  DeleteMember(m_pPlayHooks);
   SaveChangedGameOptions();
   if (m_pUIManager != nullptr) m_pUIManager->ReleasePlayMain();
   if (m_pMyCharaData != nullptr) m_pMyCharaData->ReleaseFieldObjects();

@@ -25,6 +25,7 @@ class CMacroStateCl;
 class CGWUISystem;
 class CLoginSettingCl;
 class CPlaySessionCl;
+class CPlayHooksCl;
 class CEmotionIconManager;
 class CFaceClutData;
 class CFaceDataManager;
@@ -140,6 +141,9 @@ class CGameContextCl {
   // While play runs: every actor of the field and the floors they stand on.
   CActorManagerCl* m_pActorManager = nullptr;
   CFloorManagerCl* m_pFloorManager = nullptr;
+  // While play runs: what the network side reads of the play data, given to
+  // the network context.
+  CPlayHooksCl* m_pPlayHooks = nullptr;
   // What each drawn frame starts from (ARGB); modes may change it.
   uint32_t m_dwClearColor = 0xFF000000;
   // The modes an error leads to: the title (mode 3) or the error screen

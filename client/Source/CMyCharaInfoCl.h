@@ -4,6 +4,7 @@
 // Floor construction copies the lists into the actor and the manager set.
 #pragma once
 
+#include "CActionBuffListCl.h"
 #include "CCharaTitleStateCl.h"
 #include "CCookingListCl.h"
 #include "CDispEquipCl.h"
@@ -44,10 +45,12 @@ class CMyCharaInfoCl {
   CItemListCl m_Items;
   CItemDataCl m_Equipment;
   CDispEquipCl m_DispEquip;
+  uint8_t m_byDispEquipFlag = 0;
   CScutDataCl m_Shortcuts;
   CScutDataCl m_SkillDeck;
   CTechListCl m_Techs;
   CTechListCl m_Techs2;
+  CActionBuffListCl m_Buffs;
   t_BattleDesc m_BattleDesc;
   CCookingListCl m_Recipes;
   CMacroDataCl m_Macros;

@@ -10,6 +10,7 @@
 #include "CGameInterfaceCl.h"
 #include "CMyCharaDataCl.h"
 #include "CMyCharaInfoCl.h"
+#include "CMyCharaManagerSetCl.h"
 #include "CTaskPlayMainFirstData.h"
 #include "PlayMainMode.h"
 #include "UserDataFiles.h"
@@ -28,6 +29,18 @@ void Fail(CGameContextCl& context, uint32_t dwError, const char* pszWhat) {
   if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog())
     qvk::NLogPrintf(pLog, "Error, %s (%u)\n", pszWhat, dwError);
   context.SetError(dwError);
+}
+
+// The play-in lists that the own character's part keeps: the shortcuts, the
+// skill deck, the recipes and the macros.
+void HandListsToManagers(CMyCharaDataCl& own) {
+  CMyCharaManagerSetCl* pSet = own.m_pManagerSet.get();
+  const CMyCharaInfoCl& info = *own.m_pInfo;
+  if (pSet == nullptr) return;
+  if (pSet->m_pShortcuts != nullptr) pSet->m_pShortcuts->OnFloorConstruct(info.m_Shortcuts);
+  if (pSet->m_pSkillDeck != nullptr) pSet->m_pSkillDeck->OnFloorConstruct(info.m_SkillDeck);
+  if (pSet->m_pRecipes != nullptr) pSet->m_pRecipes->CopyFrom(info.m_Recipes);
+  if (pSet->m_pMacros != nullptr) pSet->m_pMacros->OnFloorConstruct(info.m_Macros);
 }
 
 void LoadCharacterSettings(CMyCharaDataCl& own) {
@@ -77,6 +90,7 @@ void CTaskPlayMainFloorConstruct::Init() {
     Kill(KILL_NOW);
     return;
   }
+  HandListsToManagers(own);
   if (own.m_pInfo->m_bFirstConstruct) LoadCharacterSettings(own);
   if ((pContext->m_pFloorManager->GetCacheMode() & 3) != 0 && own.m_pFieldBanks != nullptr)
     own.m_pFieldBanks->Touch(pFloor->m_FieldMap->GetBank());

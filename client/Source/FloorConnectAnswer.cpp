@@ -5,6 +5,7 @@
 #include "CChunkRun.h"
 #include "CMyCharaInfoCl.h"
 #include "CheckedName.h"
+#include "GetItemListFromChunkCl.h"
 #include "t_ChunkDataHead.h"
 
 #include <Sys_CNInfinityLoopException.h>
@@ -19,6 +20,9 @@ constexpr size_t kFloorRecordSize = 228;
 constexpr size_t kLastPosSize = 20;
 constexpr size_t kOwnCharaSize = 644;
 constexpr size_t kPlayInSize = 24;
+constexpr size_t kItemListHeadSize = 8;
+// An item list head with another word at 4 is passed over.
+constexpr uint32_t kOwnItemList = 1;
 
 size_t MinSize(uint16_t ushId) {
   switch (ushId) {
@@ -30,6 +34,8 @@ size_t MinSize(uint16_t ushId) {
       return kOwnCharaSize;
     case 196:
       return kPlayInSize;
+    case 54:
+      return kItemListHeadSize;
     default:
       return 0;
   }
@@ -99,6 +105,36 @@ void ReadOwnChara(const ActorRecord& r, CMyCharaInfoCl& out) {
   out.m_OwnActor = info;
 }
 
+// A list's head record: its decoder takes the list's records from the run
+// (a second head of another list is held for the caller). True for ids
+// that head no list; false when a decoder fails.
+bool ReadList(CChunkRun& run, const uint8_t* p, CMyCharaInfoCl& out) {
+  constexpr bool kWalkOn = true;
+  switch (t_ChunkDataHead::GetId(p)) {
+    case 54:
+      return qvk::NGetLE32(p + 4) != kOwnItemList ||
+             GetItemListFromChunkCl(run, p, &out.m_Items, &out.m_Equipment, kWalkOn);
+    case 67:
+      return CDispEquipCl::Decode(run, p, out.m_DispEquip, &out.m_byDispEquipFlag, kWalkOn);
+    case 70:
+      return CScutDataCl::Decode(run, p, out.m_Shortcuts, kWalkOn);
+    case 73:
+      return CScutDataCl::DecodeDeck(run, p, out.m_SkillDeck, kWalkOn);
+    case 92:
+      return CTechListCl::Decode(run, p, out.m_Techs, kWalkOn);
+    case 97:
+      return CActionBuffListCl::Decode(run, p, out.m_Buffs, kWalkOn);
+    case 173:
+      return CCookingListCl::Decode(run, p, out.m_Recipes, kWalkOn);
+    case 182:
+      return CMacroDataCl::Decode(run, p, out.m_Macros, kWalkOn);
+    case 226:
+      return out.m_Titles.SetFromChunk(p, t_ChunkDataHead::GetSize(p));
+    default:
+      return true;
+  }
+}
+
 // The next record of the run when it has the id.
 const uint8_t* Expect(CChunkRun& run, uint16_t ushId) {
   const uint8_t* p = run.Next();
@@ -134,6 +170,8 @@ int Decode(const uint8_t* pMsg, size_t uSize, CMyCharaInfoCl& out) {
       ReadActorInfoRecord(p, r.Size(), out.m_OwnActor);
     } else if (ushId == 196) {
       for (size_t i = 0; i < 5; ++i) out.m_adwPlayIn[i] = r.U32(4 + 4 * i);
+    } else if (!ReadList(run, p, out)) {
+      return -1;
     }
   }
   return run.IsDamaged() ? -1 : 1;

@@ -10,7 +10,9 @@
 #include "CTaskDrawNet.h"
 #include "CTaskModeDataPlayIn.h"
 #include "CTaskPlayInDraw.h"
+#include "CTaskPlayInEffect.h"
 #include "CTaskPlayInInit.h"
+#include "CTaskPlayInitLoad.h"
 #include "CTtlState.h"
 #include "GameModes.h"
 #include "GameOptions.h"
@@ -94,10 +96,13 @@ void PlayInMode_Enter(qvk::CNTaskSys* pTaskSys) {
   if (pData == nullptr || pContext == nullptr) return;
   ReleaseTitleScene(pContext->m_pTtlState);
   FlushCaches();
-  const bool bReady = pContext->HasActorManager() || BuildPlayData(*pContext);
+  const bool bFirstEntry = !pContext->HasActorManager();
+  const bool bReady = !bFirstEntry || BuildPlayData(*pContext);
   AddTask(pTaskSys, CTaskDrawBegin::kTaskId, new CTaskDrawBegin);
   if (bReady) {
+    if (bFirstEntry) AddTask(pTaskSys, CTaskPlayInitLoad::kTaskId, new CTaskPlayInitLoad);
     AddTask(pTaskSys, CTaskPlayInInit::kTaskId, new CTaskPlayInInit(pData));
+    AddTask(pTaskSys, CTaskPlayInEffect::kTaskId, new CTaskPlayInEffect(pData));
     AddTask(pTaskSys, CTaskPlayInDraw::kTaskId, new CTaskPlayInDraw(pData));
     AddTask(pTaskSys, CTaskDrawNet::kTaskId, new CTaskDrawNet);
   } else {

@@ -338,6 +338,11 @@ void GameServerMessages() {
 
   loopback::LoopbackGameServer game;
   Write("FloorConnectFuzz", "town.bin", game.FloorConnectAnswer(1, 0x1000000001ull));
+  zorvtest::PlayerRecordRun ownLists;
+  zorvtest::AppendSampleItems(ownLists);
+  zorvtest::AppendSampleLists(ownLists);
+  game.m_OwnLists = ownLists.Records();
+  Write("FloorConnectFuzz", "town-lists.bin", game.FloorConnectAnswer(1, 0x1000000001ull));
   game.m_shFloorResult = -3;
   Write("FloorConnectFuzz", "refused.bin", game.FloorConnectAnswer(1, 0x1000000001ull));
 

@@ -40,4 +40,15 @@ std::vector<uint8_t> GsMessage(const t_GsLayout& layout, uint32_t number) {
   return m;
 }
 
+std::vector<uint8_t> CharaStateMessage(uint64_t id, uint32_t floor, const std::vector<nettest::WireBytes>& records,
+                                       uint64_t battle) {
+  nettest::WireBytes run;
+  for (const nettest::WireBytes& r : records) run.Raw(r.bytes);
+  run.U16(0).U16(1);
+  const auto size = static_cast<uint16_t>(40 + run.bytes.size());
+  nettest::WireBytes m;
+  m.Head(0, 178, size).At(12).U32(size).At(16).U32(floor).At(20).U64(battle).At(28).U64(id).At(36).U32(0);
+  return m.Raw(run.bytes).bytes;
+}
+
 }  // namespace zorvtest

@@ -4,6 +4,8 @@
 // the message of a type laid out as header and zero fields.
 #pragma once
 
+#include "net/WireBytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,5 +22,9 @@ struct t_GsLayout {
 const std::vector<t_GsLayout>& GsLayouts();
 // Header {0, type, size, number, 0, 0} and zeros; with an end record at runAt.
 std::vector<uint8_t> GsMessage(const t_GsLayout& layout, uint32_t number = 1);
+// The character state message (178) about a character of the floor and
+// battle, with its records as they stand and the end record.
+std::vector<uint8_t> CharaStateMessage(uint64_t id, uint32_t floor,
+                                       const std::vector<nettest::WireBytes>& records, uint64_t battle = 0);
 
 }  // namespace zorvtest

@@ -72,6 +72,11 @@ void WriteScreenShotStripFiles(const ScratchFolder& folder, const std::string& r
   folder.Write(root + "/title/tex/copyright.tga", WriteTga(strip));
 }
 
+void WriteLoadingPictureFile(const ScratchFolder& folder, const std::string& root) {
+  folder.Write(root + "/resource/nowloading.bnd",
+               BuildBnkd({BnkdSolid("nowloading.tga", kLoadingWidth, kLoadingHeight, kLoadingColor)}));
+}
+
 void WriteTargetMarkerFile(const ScratchFolder& folder, const std::string& root) {
   BnkdImage image = BnkdSolid("icom", 64, 256, kMarkerImageColor);
   for (int y = 112; y < 142; ++y)

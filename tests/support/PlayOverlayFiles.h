@@ -35,7 +35,13 @@ constexpr uint32_t kStripColor = 0xFFE0C040, kFallbackStripColor = 0xFF40C0E0;
 // in its own colour.
 constexpr uint32_t kMarkerColor = 0xFFF0F020, kMarkerImageColor = 0xFF202020;
 
+// "nowloading.tga" of resource/nowloading.bnd, the play-in's loading
+// picture: 256 x 128 of one colour.
+constexpr uint32_t kLoadingColor = 0xFF8040C0;
+constexpr uint16_t kLoadingWidth = 256, kLoadingHeight = 128;
+
 void WriteNoticeBannerFiles(const ScratchFolder& folder, const std::string& root);
+void WriteLoadingPictureFile(const ScratchFolder& folder, const std::string& root);
 void WriteScreenShotStripFiles(const ScratchFolder& folder, const std::string& root);
 void WriteTargetMarkerFile(const ScratchFolder& folder, const std::string& root);
 // All of the above but the status icon files (written with the static data).

@@ -93,7 +93,9 @@ std::vector<uint8_t> WithMode(uint8_t mode, const std::vector<uint8_t>& bytes) {
   return out;
 }
 
-void Items(PlayerRecordRun& r) {
+}  // namespace
+
+void AppendSampleItems(PlayerRecordRun& r) {
   r.Rec(54).At(4).U32(1).At(12).U32(20);
   r.Rec(55).At(4).U32(2).At(28).Key(1, 2, 3, 4);
   r.Rec(56).At(4).Key(1, 2, 3, 4).At(20).U32(100).At(40).U16(3).U16(9).At(52).U32(1).At(84);
@@ -107,7 +109,7 @@ void Items(PlayerRecordRun& r) {
   r.Rec(61);
 }
 
-void Lists(PlayerRecordRun& r) {
+void AppendSampleLists(PlayerRecordRun& r) {
   r.Rec(67).At(4).U8(1);
   r.Rec(68).At(4).U32(3).Key(5).U32(1).U32(2).U32(3);
   r.Rec(69);
@@ -120,10 +122,6 @@ void Lists(PlayerRecordRun& r) {
   r.Rec(92);
   r.Rec(93).At(4).U32(9).At(24).U32(600).U32(300).At(40);
   r.Rec(94).At(4).U32(9).At(16).Text(u"Fire\nBlast");
-  r.Rec(96);
-  r.Rec(92);
-  r.Rec(94).At(4).U32(9).At(8).U32(1).At(16).Text(u"note");
-  r.Rec(95).At(4).U32(1).U32(2).U32(3);
   r.Rec(96);
   r.Rec(97).At(4).U64(1);
   r.Rec(98).At(4).U32(5).At(16).U32(120).At(32);
@@ -142,13 +140,16 @@ void Lists(PlayerRecordRun& r) {
   r.Rec(226).At(4).U32(11).U32(1).U32(1).U32(0).U32(2).U32(2).At(36).U32(11).U32(0).U32(0).Text(u"b").Text(u"a");
 }
 
-}  // namespace
-
 std::vector<std::pair<std::string, std::vector<uint8_t>>> PlayerDataSeeds() {
   PlayerRecordRun items;
-  Items(items);
+  AppendSampleItems(items);
   PlayerRecordRun lists;
-  Lists(lists);
+  AppendSampleLists(lists);
+  // A technique list of update records only.
+  lists.Rec(92);
+  lists.Rec(94).At(4).U32(9).At(8).U32(1).At(16).Text(u"note");
+  lists.Rec(95).At(4).U32(1).U32(2).U32(3);
+  lists.Rec(96);
   PlayerRecordRun defs;
   defs.Rec(62).At(4).U32(100).At(19).U8(1).U8(0).U8(5).At(36).U16(1).U16(2);
   for (uint16_t kind = 1; kind <= 5; ++kind) defs.U16(kind).U16(3);

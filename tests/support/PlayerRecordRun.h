@@ -43,6 +43,14 @@ class PlayerRecordRun {
   bool m_Open = false;
 };
 
+// Sample lists of the own character: the item list (head 54 with word 1;
+// key 1,2,3,4 carried, key 5 worn), then one after another the displayed
+// equipment (flag 1), the shortcuts, the skill deck, the techniques
+// (technique 9), the action buffs (buff 5), the recipes (recipe 10), the
+// macros (macro 1), the play-in words (196) and the titles (226).
+void AppendSampleItems(PlayerRecordRun& r);
+void AppendSampleLists(PlayerRecordRun& r);
+
 // A definition answer message (types 238 and 240): the 12-byte header with
 // that type and the message's size, the size again at 12, zeros up to 28,
 // then the run (an empty run gives the 28-byte answer without records).

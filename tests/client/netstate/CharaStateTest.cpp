@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CGameNetClToGs.h"
+#include "GsReceiveMessages.h"
 #include "RecvOwnCharaData.h"
 #include "StateFixture.h"
 
@@ -30,24 +31,7 @@ WireBytes Record(uint16_t id, const WireBytes& body) {
 // end record.
 std::vector<uint8_t> StateMessage(uint64_t id, const std::vector<WireBytes>& records, uint64_t battle = 0,
                                   uint32_t floor = kFloor) {
-  WireBytes run;
-  for (const WireBytes& r : records) run.Raw(r.bytes);
-  run.U16(0).U16(1);
-  const auto size = static_cast<uint16_t>(40 + run.bytes.size());
-  WireBytes m;
-  m.Head(0, 178, size)
-      .At(12)
-      .U32(size)
-      .At(16)
-      .U32(floor)
-      .At(20)
-      .U64(battle)
-      .At(28)
-      .U64(id)
-      .At(36)
-      .U32(0)
-      .Raw(run.bytes);
-  return m.bytes;
+  return zorvtest::CharaStateMessage(id, floor, records, battle);
 }
 
 // Record 116 or 117: +4 id, +12 amount, +24 flags, +28 style.

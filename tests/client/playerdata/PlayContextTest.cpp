@@ -29,6 +29,8 @@ class PlayContext : public zorvtest::NetContextFixture {
     auto* process = static_cast<CVrpProcessCl*>(gi.m_pVrpSys->GetCurrentProcess());
     zorvtest::StartPlayContext(gi, *process, folder, pkdMap, {{8100, u"マクロ%d"}}, game);
     ASSERT_NE(game, nullptr);
+    // Play gave the network context the game's hooks; the test's own player stands in.
+    context->m_pPlayHooks = &hooks;
     hooks.m_Own.m_qwId = 0x1122334455667788ull;
     hooks.m_Own.m_dwFloorId = 0x0A0B0C0D;
   }

@@ -25,13 +25,6 @@ constexpr uint32_t kRoad = 0xFFB4A078;
 
 class FieldFrame : public PlayInTest {
  protected:
-  void EnterField() {
-    StartLoggedIn();
-    EnterPlayIn();
-    ASSERT_TRUE(Until([&] { return Mode() == kModePlayMain && HasTask(CTaskPlayMainDraw::kTaskId); }));
-    // Past the fade-in.
-    for (int i = 0; i < 40; ++i) PumpFrame();
-  }
   // The render manager's packet memory used by one step, left unrendered.
   uint32_t PacketBytesOfStep(uint32_t index, uint32_t count) {
     qvk::CNRenderManager* man = g_pGameInterface->m_pRenderMan;

@@ -3,6 +3,7 @@
 // later records fill the own actor's creation record and the play-in words.
 #include "CMyCharaInfoCl.h"
 #include "FloorConnectAnswer.h"
+#include "PlayerRecordRun.h"
 
 #include <Net_LeBytes.h>
 
@@ -59,14 +60,15 @@ Record Own() {
 }
 
 // Header (type 52, result 0, echo words 0xE1-0xE3, word 0xF1 at 36), the
-// records, the end record.
-Bytes Answer(const std::vector<Record>& records, int16_t result = 0) {
+// records, the further records of a run as they stand, the end record.
+Bytes Answer(const std::vector<Record>& records, int16_t result = 0, const Bytes& more = {}) {
   Bytes out(40, 0);
   qvk::NPutLE16(&out[1], 52);
   qvk::NPutLE16(&out[16], static_cast<uint16_t>(result));
   for (uint32_t i = 0; i < 3; ++i) qvk::NPutLE32(&out[20 + 4 * i], 0xE1 + i);
   qvk::NPutLE32(&out[36], 0xF1);
   for (const Record& r : records) out.insert(out.end(), r.bytes.begin(), r.bytes.end());
+  out.insert(out.end(), more.begin(), more.end());
   out.insert(out.end(), 4, 0);
   qvk::NPutLE16(&out[3], static_cast<uint16_t>(out.size()));
   qvk::NPutLE32(&out[12], static_cast<uint32_t>(out.size()));
@@ -121,6 +123,26 @@ TEST(FloorConnectAnswer, LaterRecordsFillTheCreationRecordAndThePlayInWords) {
   EXPECT_EQ(info.m_adwPlayIn[4], 0x964u);
 }
 
+TEST(FloorConnectAnswer, TheOwnListsFollowOneAnother) {
+  zorvtest::PlayerRecordRun lists;
+  zorvtest::AppendSampleItems(lists);
+  zorvtest::AppendSampleLists(lists);
+  CMyCharaInfoCl info;
+  ASSERT_EQ(Decode(Answer({Floor(), LastPos(), Own()}, 0, lists.Records()), info), 1);
+  EXPECT_NE(info.m_Items.FindByKey(t_ItemKey{{1, 2, 3, 4}}), nullptr);
+  EXPECT_NE(info.m_Equipment.FindItem(t_ItemKey{{5, 0, 0, 0}}), nullptr);
+  EXPECT_EQ(info.m_byDispEquipFlag, 1);
+  EXPECT_EQ(info.m_DispEquip.Count(), 1u);
+  EXPECT_EQ(info.m_Shortcuts.Count(), 1u);
+  EXPECT_EQ(info.m_SkillDeck.Count(), 1u);
+  EXPECT_NE(info.m_Techs.Find(9), nullptr);
+  EXPECT_NE(info.m_Buffs.Find(5), nullptr);
+  EXPECT_NE(info.m_Recipes.Find(10), nullptr);
+  EXPECT_NE(info.m_Macros.Find(1), nullptr);
+  EXPECT_TRUE(info.m_Titles.IsOwned(11));
+  EXPECT_EQ(info.m_adwPlayIn[0], 0x3F800000u) << "the play-in words between the lists";
+}
+
 TEST(FloorConnectAnswer, AnAnswerOutOfOrderShortOrDamagedIsRefused) {
   Bytes unended = Answer({Floor(), LastPos(), Own()});
   unended.resize(unended.size() - 4);
@@ -134,6 +156,9 @@ TEST(FloorConnectAnswer, AnAnswerOutOfOrderShortOrDamagedIsRefused) {
       {"own missing", Answer({Floor(), LastPos()})},
       {"floor record short", Answer({Record(32, 100), LastPos(), Own()})},
       {"own record short", Answer({Floor(), LastPos(), Record(33, 600)})},
+      {"a buff of another buff's text", Answer({Floor(), LastPos(), Own(), Record(97, 8),
+                                                Record(98, 36).U32(4, 5), Record(99, 12).U32(4, 6)})},
+      {"a title record too short", Answer({Floor(), LastPos(), Own(), Record(226, 8)})},
       {"no end record", unended},
       {"header only", Bytes(20, 0)},
   };

@@ -6,12 +6,14 @@
 
 #include "../shell/ShellFixture.h"
 
-#include "CActorCl.h"
+#include "ActorMessages.h"
 #include "CActorManagerCl.h"
 #include "CNetContextCl.h"
-#include "CNetPlayHooks.h"
 #include "CPlaySessionCl.h"
+#include "CTaskPlayMain.h"
+#include "CTaskPlayMainDraw.h"
 #include "FieldEffectFiles.h"
+#include "GameModes.h"
 #include "PlayInMode.h"
 #include "SampleTown.h"
 #include "loopback/LoopbackServers.h"
@@ -32,32 +34,7 @@ namespace playintest {
 constexpr uint64_t kCharaId = 0x1000000001ull;
 constexpr uint32_t kRoom = 3;
 constexpr uint32_t kSelectWord = 0x5E1EC7;
-
-// The own player and the actors the receive context asks for, from the
-// game context's actor manager: the part of the play hooks that messages
-// about other actors need.
-class FieldHooks : public CNetPlayHooks {
- public:
-  bool GetOwnPlayer(t_NetOwnPlayer& out) override {
-    CActorManagerCl* actors = Actors();
-    CActorCl* own = actors != nullptr ? actors->GetOwnActor() : nullptr;
-    if (own == nullptr) return false;
-    out.m_pActor = own;
-    out.m_qwId = own->m_qwUid;
-    out.m_dwFloorId = own->m_dwFloorId;
-    return true;
-  }
-  CActorCl* FindActor(uint64_t qwId) override {
-    CActorManagerCl* actors = Actors();
-    return actors != nullptr ? actors->Find(qwId) : nullptr;
-  }
-
- private:
-  static CActorManagerCl* Actors() {
-    CGameContextCl* context = GetGameContext();
-    return context != nullptr ? context->m_pActorManager : nullptr;
-  }
-};
+constexpr uint64_t kOtherId = 0x2000000002ull;
 
 class PlayInTest : public shelltest::ShellTest {
  protected:
@@ -103,6 +80,33 @@ class PlayInTest : public shelltest::ShellTest {
     session.m_dwSelectDataWord = kRoom;
   }
   void EnterPlayIn() { ASSERT_TRUE(RequestPlayInMode(Context()->m_pTaskSys)); }
+  // Logged in, through play-in into the field with its step and drawing
+  // running, past the fade-in.
+  void EnterField() {
+    StartLoggedIn();
+    EnterPlayIn();
+    ASSERT_TRUE(Until([&] {
+      return Mode() == kModePlayMain && HasTask(CTaskPlayMain::kTaskId) &&
+             HasTask(CTaskPlayMainDraw::kTaskId);
+    }));
+    for (int i = 0; i < 40; ++i) PumpFrame();
+  }
+
+  // Another player, "ボブ", appears (59) on the lattice point of the own
+  // floor; null when the client does not take it in.
+  CActorCl* AppearOther(int32_t cellX, int32_t cellY) {
+    zorvtest::t_ActorBase base;
+    base.kind = 1;
+    base.uid = kOtherId;
+    base.cellX = cellX;
+    base.cellY = cellY;
+    base.name = u"ボブ";
+    servers.m_Game.SendTo(0, zorvtest::ActorAppearMessage(0, base.uid, servers.m_Game.m_dwFloorId,
+                                                          {zorvtest::ActorBaseRecord(base)}));
+    CActorManagerCl& actors = *Context()->m_pActorManager;
+    Until([&] { return actors.Find(kOtherId) != nullptr; }, 200);
+    return actors.Find(kOtherId);
+  }
 
   void PumpFrame() {
     servers.Pump();

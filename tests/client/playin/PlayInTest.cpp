@@ -4,19 +4,28 @@
 // the field's step and drawing; failures end on the error screen.
 #include "PlayInFixture.h"
 
-#include "ActorMessages.h"
 #include "CActorCl.h"
 #include "CActorListCl.h"
 #include "CActorManagerCl.h"
+#include "CBlinkCounter.h"
+#include "CCookingListCl.h"
 #include "CFloorCl.h"
 #include "CFloorManagerCl.h"
+#include "CMacroDataCl.h"
 #include "CMyCharaDataCl.h"
 #include "CMyCharaInfoCl.h"
+#include "CMyCharaManagerSetCl.h"
+#include "CScutDataCl.h"
 #include "CTaskFloorConnect.h"
+#include "CTaskPlayInEffect.h"
+#include "CTaskPlayInitLoad.h"
 #include "CTaskPlayMain.h"
 #include "CTaskPlayMainDraw.h"
 #include "ConnectReqHead.h"
+#include "FramePicture.h"
 #include "GameModes.h"
+#include "PlayOverlayFiles.h"
+#include "PlayerRecordRun.h"
 
 #include <Net_LeBytes.h>
 #include <Sys_ExNameCRC.h>
@@ -77,6 +86,58 @@ TEST_F(PlayInTest, TheFloorConnectLeadsIntoTheFieldOfTheSampleTown) {
   EXPECT_EQ(CloseWithServers(), 0);
 }
 
+// The lists of the floor-connect answer reach the own character: those its
+// managers keep are handed over when the floor is built.
+TEST_F(PlayInTest, TheOwnListsOfTheFloorConnectReachTheOwnCharactersManagers) {
+  zorvtest::PlayerRecordRun lists;
+  zorvtest::AppendSampleItems(lists);
+  zorvtest::AppendSampleLists(lists);
+  servers.m_Game.m_OwnLists = lists.Records();
+  StartLoggedIn();
+  EnterPlayIn();
+  ASSERT_TRUE(Until([&] { return Mode() == kModePlayMain && HasTask(CTaskPlayMain::kTaskId); }));
+  EXPECT_EQ(GameMessages(53).size(), 1u);
+  const CMyCharaManagerSetCl& set = *Context()->m_pMyCharaData->m_pManagerSet;
+  EXPECT_EQ(set.m_pShortcuts->Count(), 1u);
+  EXPECT_EQ(set.m_pSkillDeck->Count(), 1u);
+  EXPECT_NE(set.m_pRecipes->Find(10), nullptr);
+  EXPECT_NE(set.m_pMacros->Find(1), nullptr);
+  EXPECT_EQ(CloseWithServers(), 0);
+}
+
+// While the floor connect waits, the loading picture stands centred on the
+// screen (the 800 x 600 screen is the whole back buffer here), and the first
+// entry's load task has given the target marker its bank.
+TEST_F(PlayInTest, TheLoadingPictureStandsCentredWhileTheFloorConnectWaits) {
+  StartLoggedIn();
+  zorvtest::WriteLoadingPictureFile(*folder_, "data");
+  zorvtest::WriteTargetMarkerFile(*folder_, "data");
+  servers.m_Game.drop = {51};
+  EnterPlayIn();
+  ASSERT_TRUE(Until([&] { return !GameMessages(51).empty(); }));
+  for (int i = 0; i < 40; ++i) PumpFrame();  // past the fade-in
+  ASSERT_EQ(Mode(), kModePlayIn);
+  EXPECT_TRUE(HasTask(CTaskPlayInEffect::kTaskId));
+  EXPECT_FALSE(HasTask(CTaskPlayInitLoad::kTaskId)) << "it ends once it has loaded";
+  const CBlinkCounter* marker = Context()->m_pMyCharaData->m_pTargetMarker;
+  ASSERT_NE(marker, nullptr);
+  EXPECT_NE(marker->GetBank(), nullptr);
+  EXPECT_EQ(marker->GetImage(), 0);
+
+  const layer::headless::PresentedFrame frame = layer::headless::LastPresentedFrame(window_);
+  ASSERT_EQ(frame.width, 800);
+  const LONG left = 400 - zorvtest::kLoadingWidth / 2, top = 300 - zorvtest::kLoadingHeight / 2;
+  const RECT picture{left, top, left + zorvtest::kLoadingWidth, top + zorvtest::kLoadingHeight};
+  EXPECT_EQ(FramePicture::Count(frame.pixels, picture, zorvtest::kLoadingColor),
+            zorvtest::kLoadingWidth * zorvtest::kLoadingHeight);
+  const RECT around[] = {{left - 4, top, left, picture.bottom},
+                         {picture.right, top, picture.right + 4, picture.bottom},
+                         {left, top - 4, picture.right, top},
+                         {left, picture.bottom, picture.right, picture.bottom + 4}};
+  for (const RECT& rc : around) EXPECT_EQ(FramePicture::Count(frame.pixels, rc, zorvtest::kLoadingColor), 0);
+  EXPECT_EQ(CloseWithServers(), 0);
+}
+
 TEST_F(PlayInTest, ARefusedFloorConnectClosesTheLinksAndShowsTheErrorScreen) {
   StartLoggedIn();
   servers.m_Game.m_shFloorResult = -3;
@@ -97,19 +158,9 @@ TEST_F(PlayInTest, AnotherCharacterArrivesAndWalksPastTheOwnOne) {
   EnterPlayIn();
   ASSERT_TRUE(Until([&] { return Mode() == kModePlayMain && HasTask(CTaskPlayMain::kTaskId); }));
   const uint32_t floorId = servers.m_Game.m_dwFloorId;
-  zorvtest::t_ActorBase base;
-  base.kind = 1;
-  base.uid = 0x2000000002ull;
-  base.cellX = 16;
-  base.cellY = 16;
-  base.name = u"ボブ";
-  servers.m_Game.SendTo(
-      0, zorvtest::ActorAppearMessage(0, base.uid, floorId, {zorvtest::ActorBaseRecord(base)}));
   CActorManagerCl& actors = *Context()->m_pActorManager;
-  playintest::FieldHooks hooks;
-  net->m_pPlayHooks = &hooks;
-  ASSERT_TRUE(Until([&] { return actors.Find(base.uid) != nullptr; }, 200));
-  CActorCl* other = actors.Find(base.uid);
+  CActorCl* other = AppearOther(16, 16);
+  ASSERT_NE(other, nullptr);
   const CActorCl* own = actors.GetOwnActor();
   EXPECT_EQ(other->GetNameString(), u"ボブ");
   EXPECT_EQ(other->GetList(), Context()->m_pFloorManager->FindFloor(floorId)->m_pActorList.get());
@@ -119,7 +170,7 @@ TEST_F(PlayInTest, AnotherCharacterArrivesAndWalksPastTheOwnOne) {
   walk[1] = 60;
   walk[3] = 36;
   std::fill(walk.begin() + 5, walk.begin() + 9, 0xFF);
-  qvk::NPutLE64(&walk[12], base.uid);
+  qvk::NPutLE64(&walk[12], playintest::kOtherId);
   qvk::NPutLE32(&walk[20], floorId);
   qvk::NPutLE32(&walk[24], 32);
   qvk::NPutLE32(&walk[28], 16);
@@ -127,10 +178,10 @@ TEST_F(PlayInTest, AnotherCharacterArrivesAndWalksPastTheOwnOne) {
   servers.m_Game.SendTo(0, walk);
   ASSERT_TRUE(Until([&] { return other->IsMoving(); }, 200));
   ASSERT_TRUE(Until([&] { return other->GetWorldPos().x > own->GetWorldPos().x; }, 1000)) << "it walked past";
-  EXPECT_TRUE(Until([&] { return actors.Find(base.uid) == nullptr; }, 2000)) << "gone once out of sight";
+  EXPECT_TRUE(Until([&] { return actors.Find(playintest::kOtherId) == nullptr; }, 2000))
+      << "gone once out of sight";
   EXPECT_EQ(actors.GetOwnActor(), own);
   EXPECT_EQ(CloseWithServers(), 0);
-  net = nullptr;
 }
 
 // The server's logout answer (306, kind 0) leads back to the title: the

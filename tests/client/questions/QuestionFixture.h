@@ -78,6 +78,8 @@ class QuestionFixture : public zorvtest::NetContextFixture {
     auto* process = static_cast<CVrpProcessCl*>(gi.m_pVrpSys->GetCurrentProcess());
     zorvtest::StartPlayContext(gi, *process, folder, pkdMap, m_Messages, game);
     ASSERT_NE(game, nullptr);
+    // Play gave the network context the game's hooks; the test's own player stands in.
+    context->m_pPlayHooks = &hooks;
     hooks.m_Own.m_qwId = kOwnId;
     hooks.m_Own.m_dwFloorId = kOwnFloor;
     hooks.m_Own.m_Name = u"旅人";

@@ -64,6 +64,7 @@ std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, ui
     qvk::TNSecureStrBuff<32, char16_t> name;
     name.SetString(m_OwnName.c_str());
     std::memcpy(own + 56, &name, sizeof name);
+    answer.insert(answer.end(), m_OwnLists.begin(), m_OwnLists.end());
   }
   EndRun(answer);
   Finish(answer);
@@ -72,7 +73,10 @@ std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, ui
 
 std::vector<uint8_t> LoopbackGameServer::FirstDataAnswer(uint32_t dwMsgNo) const {
   std::vector<uint8_t> answer = GameAnswer(58, 40, dwMsgNo);
+  answer[18] = m_byOwnFlag;
   NPutLE32(&answer[36], m_dwFloorId);
+  for (const std::vector<uint8_t>& record : m_FirstDataRecords)
+    answer.insert(answer.end(), record.begin(), record.end());
   EndRun(answer);
   Finish(answer);
   return answer;

@@ -29,6 +29,13 @@ class LoopbackGameServer : public fake::FakeGameServer {
   // Where the own character stands: the lattice point of the town's crossing.
   int16_t m_ashOwnCell[2] = {24, 16};
   uint32_t m_dwOwnLook = 1;
+  // The own character's list records after its record 33, as they stand.
+  std::vector<uint8_t> m_OwnLists;
+  // The first data's flag of the own character: set, it may walk.
+  uint8_t m_byOwnFlag = 1;
+  // Records of the first data's run (each a whole record, its size a
+  // multiple of 4), before the run's end.
+  std::vector<std::vector<uint8_t>> m_FirstDataRecords;
   // Reads everything, answers nothing.
   bool m_bSilent = false;
   std::vector<t_ClientMessage> m_Log;

@@ -1,0 +1,221 @@
+#include "CPlayHooksCl.h"
+
+#include "ActorReconcile.h"
+#include "CActorCl.h"
+#include "CActorListCl.h"
+#include "CActorQuadTree.h"
+#include "CCarryRequestCl.h"
+#include "CCharaStatus.h"
+#include "CFieldMapData.h"
+#include "CFloorCl.h"
+#include "CGameContextCl.h"
+#include "CMyCharaDataCl.h"
+#include "CPlaySessionCl.h"
+#include "GsRecvCommon.h"
+
+#include <Sys_CNVec.h>
+
+namespace {
+
+// The receive and request time stamps the refresh request compares.
+constexpr int kHeardSlot = 3;
+constexpr int kAskedSlot = 4;
+// Half the refresh area around the own actor, in world units.
+constexpr float kAroundHalfWidth = 800.0f;
+constexpr float kAroundHalfHeight = 600.0f;
+constexpr uint32_t kAroundMask =
+    CActorQuadTree::MASK_SQUARE | CActorQuadTree::MASK_SET1 | CActorQuadTree::MASK_SET0;
+// Floor flag bit 0: the own position may be shown.
+constexpr uint32_t kFloorShowsPosition = 1;
+
+uint64_t CarryPartner(const CActorCl& actor) {
+  switch (actor.GetCarryRole()) {
+    case CNetPlayHooks::kCarrier:
+      return actor.m_qwCarried;
+    case CNetPlayHooks::kCarried:
+      return actor.m_qwCarrier;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+bool CPlayHooksCl::GetOwnPlayer(t_NetOwnPlayer& out) {
+  CActorCl* pOwn = GsOwnActor();
+  if (pOwn == nullptr || GsOwnCharaData() == nullptr) return false;
+  out.m_pActor = pOwn;
+  out.m_qwId = pOwn->m_qwUid;
+  out.m_dwFloorId = pOwn->m_dwFloorId;
+  out.m_qwBattleId = pOwn->m_qwBattleId;
+  out.m_qwTargetId = pOwn->m_qwTargetUid;
+  out.m_dwStatusFlags = pOwn->GetStatusFlags();
+  out.m_dwPartyId = pOwn->m_dwPartyId;
+  out.m_qwCarryPartnerId = CarryPartner(*pOwn);
+  out.m_Name = pOwn->GetNameString();
+  return true;
+}
+
+bool CPlayHooksCl::HasOwnCharaData() {
+  return GsOwnCharaData() != nullptr;
+}
+
+CActorCl* CPlayHooksCl::FindActor(uint64_t qwId) {
+  return GsFindActor(qwId);
+}
+
+bool CPlayHooksCl::GetActorName(uint64_t qwId, std::u16string& name) {
+  const CActorCl* pActor = FindActor(qwId);
+  if (pActor == nullptr) return false;
+  name = pActor->GetNameString();
+  return true;
+}
+
+qvk::t_NNetMessangerHandle* CPlayHooksCl::GetRequestLink(ENetOwnRequest eKind) {
+  CMyCharaDataCl* pOwn = GsOwnCharaData();
+  if (pOwn == nullptr) return nullptr;
+  switch (eKind) {
+    case ENetOwnRequest::PlayState:
+      return &pOwn->m_PlayStateReq;
+    case ENetOwnRequest::BattleCommand:
+      return &pOwn->m_BattleCommandReq;
+    case ENetOwnRequest::ReturnHome:
+      return &pOwn->m_ReturnHomeReq;
+  }
+  return nullptr;
+}
+
+bool CPlayHooksCl::TakePendingPlayState(uint32_t& dwValue) {
+  CMyCharaDataCl* pOwn = GsOwnCharaData();
+  if (pOwn == nullptr || pOwn->m_dwPlayState == 0) return false;
+  dwValue = pOwn->m_dwPlayState;
+  pOwn->m_dwPlayState = 0;
+  return true;
+}
+
+bool CPlayHooksCl::GetReturnPoint(uint32_t& dwPoint) {
+  const CMyCharaDataCl* pOwn = GsOwnCharaData();
+  if (pOwn == nullptr) return false;
+  dwPoint = pOwn->m_adwReturnHome[0];
+  return true;
+}
+
+bool CPlayHooksCl::GetPendingChoice(int32_t& nId, int32_t& nValue) {
+  const CMyCharaDataCl* pOwn = GsOwnCharaData();
+  if (pOwn == nullptr) return false;
+  nId = pOwn->m_nPendingChoiceId;
+  nValue = pOwn->m_nPendingChoiceValue;
+  return true;
+}
+
+void CPlayHooksCl::SetPendingChoice(int32_t nId, int32_t nValue) {
+  if (CMyCharaDataCl* pOwn = GsOwnCharaData()) {
+    pOwn->m_nPendingChoiceId = nId;
+    pOwn->m_nPendingChoiceValue = nValue;
+  }
+}
+
+void CPlayHooksCl::SetLastMemoTime(const FILETIME& time) {
+  if (CMyCharaDataCl* pOwn = GsOwnCharaData()) {
+    pOwn->m_adwFriendPair[0] = time.dwLowDateTime;
+    pOwn->m_adwFriendPair[1] = time.dwHighDateTime;
+  }
+}
+
+void CPlayHooksCl::CollectActorsAround(std::vector<t_RefreshCandidate>& out) {
+  out.clear();
+  const CActorCl* pOwn = GsOwnActor();
+  const CActorListCl* pList = pOwn != nullptr ? pOwn->GetList() : nullptr;
+  if (pList == nullptr || pList->GetFieldMap() == nullptr || pList->GetQuadTree() == nullptr) return;
+  const qvk::CNVec2 centre = pOwn->GetWorldPos();
+  qvk::CNVec2 rcMin;
+  qvk::CNVec2 rcMax;
+  pList->GetFieldMap()->GetClampedRect(&rcMin, &rcMax, centre, kAroundHalfWidth, kAroundHalfHeight);
+  std::vector<CActorCl*> found;
+  pList->GetQuadTree()->QueryRect(kAroundMask, centre, rcMin, rcMax, found);
+  out.reserve(found.size());
+  for (const CActorCl* pActor : found)
+    out.push_back({pActor->m_qwUid, pActor->GetHeardTime(kHeardSlot), pActor->GetAskedTime(kAskedSlot)});
+}
+
+void CPlayHooksCl::SetRefreshAsked(uint64_t qwId, uint32_t dwNow) {
+  if (CActorCl* pActor = FindActor(qwId)) pActor->SetAskedTime(kAskedSlot, dwNow);
+}
+
+void CPlayHooksCl::SetGameError(int nCode) {
+  if (CGameContextCl* pContext = GsGame()) pContext->SetError(static_cast<uint32_t>(nCode));
+}
+
+void CPlayHooksCl::OnCarryTimeout() {
+  CGameContextCl* pContext = GsGame();
+  if (pContext != nullptr && pContext->m_pCarryRequest != nullptr) pContext->m_pCarryRequest->OnTimeout();
+}
+
+bool CPlayHooksCl::TakeFirstData() {
+  CMyCharaDataCl* pOwn = GsOwnCharaData();
+  if (pOwn == nullptr || pOwn->m_dwFirstData != 0) return false;
+  pOwn->m_dwFirstData = 1;
+  return true;
+}
+
+bool CPlayHooksCl::ClearFloorMarkers(uint32_t dwFloorId) {
+  CFloorCl* pFloor = GsFindFloor(dwFloorId);
+  if (pFloor == nullptr) return false;
+  pFloor->ClearMarkers();
+  return true;
+}
+
+void CPlayHooksCl::AddFloorMarker(uint32_t dwFloorId, uint64_t qwId, int16_t shCellX, int16_t shCellY,
+                                  int8_t cA, int8_t cB) {
+  if (CFloorCl* pFloor = GsFindFloor(dwFloorId)) pFloor->AddMarker(shCellX, shCellY, qwId, cA, cB);
+}
+
+void CPlayHooksCl::ApplyNodeRuns(uint32_t dwFloorId, uint32_t dwAttr, const uint8_t* pRuns, size_t uBytes) {
+  const CFloorCl* pFloor = GsFindFloor(dwFloorId);
+  CFieldMapData* pMap =
+      pFloor != nullptr && pFloor->m_pActorList != nullptr ? pFloor->m_pActorList->GetFieldMap() : nullptr;
+  if (pMap != nullptr) pMap->ApplyNodeRuns(pRuns, uBytes, dwAttr);
+}
+
+void CPlayHooksCl::PlayMovie(uint32_t dwId, const std::string& name) {
+  if (CMyCharaDataCl* pOwn = GsOwnCharaData()) pOwn->PlayMovie(dwId, name);
+}
+
+void CPlayHooksCl::SetOwnFlag(bool bOn) {
+  if (CActorCl* pOwn = GsOwnActor()) pOwn->m_byServerFlagByte = bOn ? 1 : 0;
+}
+
+void CPlayHooksCl::SetFollowState(int8_t cMode, uint32_t dwA, uint32_t dwB) {
+  if (CActorCl* pOwn = GsOwnActor()) pOwn->SetFollow(cMode, (static_cast<uint64_t>(dwB) << 32) | dwA);
+}
+
+bool CPlayHooksCl::GetChatTokenValues(t_ChatTokenValues& out) {
+  const CActorCl* pOwn = GsOwnActor();
+  if (pOwn == nullptr) return false;
+  const CCharaStatus& status = pOwn->GetStatus();
+  out.m_nHp = status.m_nGaugeA;
+  out.m_nHpMax = status.m_nGaugeAMax;
+  out.m_nTp = status.m_nGaugeB;
+  out.m_nTpMax = status.m_nGaugeBMax;
+  const CGameContextCl* pContext = GsGame();
+  const CFloorCl* pFloor =
+      pContext->m_pPlaySession != nullptr ? GsFindFloor(pContext->m_pPlaySession->m_dwFloorId) : nullptr;
+  out.m_bFloorKnown = pFloor != nullptr;
+  out.m_bPositionShown = pFloor != nullptr && (pFloor->m_dwFlags & kFloorShowsPosition) != 0;
+  const POINT cell = pOwn->GetCellPos();
+  out.m_nCellX = cell.x;
+  out.m_nCellY = cell.y;
+  return true;
+}
+
+bool CPlayHooksCl::HasCarryRole(CActorCl* pActor) {
+  return pActor != nullptr && pActor->GetCarryRole() != kCarryNone;
+}
+
+void CPlayHooksCl::SetCarryLink(CActorCl* pActor, uint32_t dwValue, uint64_t qwCarrier, uint64_t qwCarried) {
+  if (pActor != nullptr) pActor->SetCarry(dwValue, qwCarrier, qwCarried);
+}
+
+void CPlayHooksCl::PlaceOnCell(CActorCl* pActor, int16_t shCellX, int16_t shCellY) {
+  if (pActor != nullptr) ::PlaceOnCell(*pActor, POINT{shCellX, shCellY}, std::nullopt);
+}

@@ -1,0 +1,57 @@
+// The running game's answers to the network side while play runs: the own
+// player from the actor manager's own actor and the own character's data,
+// other actors from the actor manager, the own requests' links, markers and
+// node runs from the floors, and the game error from the game context. Made
+// by the game context with the play members and given to the network
+// context. Every answer reads the game context anew, so a member that is
+// gone answers as absent.
+//
+// The character state message's side is a CPlayStateHooksCl. Owners this
+// client does not build yet keep the default answers of CNetPlayHooks:
+// skits, battles and battle members, the friend, quest, follow, carry and
+// shop windows, the shortcut bars, the chat-command processor and chat
+// sending, party data, emotes, the own items and equipment, carry poses and
+// actor zones.
+#pragma once
+
+#include "CNetPlayHooks.h"
+#include "CPlayStateHooksCl.h"
+
+class CPlayHooksCl : public CNetPlayHooks {
+ public:
+  bool GetOwnPlayer(t_NetOwnPlayer& out) override;
+  bool HasOwnCharaData() override;
+  CActorCl* FindActor(uint64_t qwId) override;
+  bool GetActorName(uint64_t qwId, std::u16string& name) override;
+
+  qvk::t_NNetMessangerHandle* GetRequestLink(ENetOwnRequest eKind) override;
+  bool TakePendingPlayState(uint32_t& dwValue) override;
+  bool GetReturnPoint(uint32_t& dwPoint) override;
+  bool GetPendingChoice(int32_t& nId, int32_t& nValue) override;
+  void SetPendingChoice(int32_t nId, int32_t nValue) override;
+  void SetLastMemoTime(const FILETIME& time) override;
+  void CollectActorsAround(std::vector<t_RefreshCandidate>& out) override;
+  void SetRefreshAsked(uint64_t qwId, uint32_t dwNow) override;
+
+  void SetGameError(int nCode) override;
+  void OnCarryTimeout() override;
+  CCharaStateHooks* GetCharaStateHooks() override { return &m_State; }
+
+  bool TakeFirstData() override;
+  bool ClearFloorMarkers(uint32_t dwFloorId) override;
+  void AddFloorMarker(uint32_t dwFloorId, uint64_t qwId, int16_t shCellX, int16_t shCellY, int8_t cA,
+                      int8_t cB) override;
+  void ApplyNodeRuns(uint32_t dwFloorId, uint32_t dwAttr, const uint8_t* pRuns, size_t uBytes) override;
+  void PlayMovie(uint32_t dwId, const std::string& name) override;
+  void SetOwnFlag(bool bOn) override;
+  void SetFollowState(int8_t cMode, uint32_t dwA, uint32_t dwB) override;
+
+  bool GetChatTokenValues(t_ChatTokenValues& out) override;
+
+  bool HasCarryRole(CActorCl* pActor) override;
+  void SetCarryLink(CActorCl* pActor, uint32_t dwValue, uint64_t qwCarrier, uint64_t qwCarried) override;
+  void PlaceOnCell(CActorCl* pActor, int16_t shCellX, int16_t shCellY) override;
+
+ private:
+  CPlayStateHooksCl m_State;
+};

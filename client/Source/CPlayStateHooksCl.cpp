@@ -1,0 +1,106 @@
+#include "CPlayStateHooksCl.h"
+
+#include "CActionBuffListCl.h"
+#include "CActorCl.h"
+#include "CCookingListCl.h"
+#include "CGameContextCl.h"
+#include "CMyCharaDataCl.h"
+#include "CMyCharaManagerSetCl.h"
+#include "CPlaySessionCl.h"
+#include "CScutDataCl.h"
+#include "CTechListCl.h"
+#include "GsRecvCommon.h"
+
+namespace {
+
+// The lists' decoders stop at a second head, which the walk reads next.
+constexpr bool kWalkOn = true;
+
+// A list the own character does not keep (another character's, or one
+// whose owner is not built): read and let go.
+template <class List>
+bool Scratch(CChunkRun& run, const uint8_t* pHead, bool (*decode)(CChunkRun&, const uint8_t*, List&, bool)) {
+  List scratch;
+  return decode(run, pHead, scratch, kWalkOn);
+}
+
+}  // namespace
+
+bool CPlayStateHooksCl::HasActorManager() {
+  const CGameContextCl* pContext = GsGame();
+  return pContext != nullptr && pContext->HasActorManager();
+}
+
+void CPlayStateHooksCl::GetPlaySession(uint32_t& dwFloorId, uint64_t& qwBattleId) {
+  const CGameContextCl* pContext = GsGame();
+  const CPlaySessionCl* pSession = pContext != nullptr ? pContext->m_pPlaySession : nullptr;
+  dwFloorId = pSession != nullptr ? pSession->m_dwFloorId : 0;
+  qwBattleId = pSession != nullptr ? pSession->m_qwBattleId : 0;
+}
+
+std::u16string CPlayStateHooksCl::GetName(const t_CharaRef& chara) {
+  return chara.m_pField != nullptr ? chara.m_pField->GetNameString() : std::u16string();
+}
+
+t_CharaChatInfo CPlayStateHooksCl::GetChatInfo(const t_CharaRef& chara) {
+  t_CharaChatInfo info;
+  const CActorCl* pOwn = GsOwnActor();
+  const CActorCl* pActor = chara.m_pField;
+  info.m_bHidden =
+      pOwn == nullptr || pActor == nullptr || (pActor->m_dwDispFlags & CActorCl::DISP_DISTANCE_HIDDEN) != 0;
+  info.m_bOwnParty = !info.m_bHidden && pOwn->m_dwPartyId != 0 && pActor->m_dwPartyId == pOwn->m_dwPartyId;
+  return info;
+}
+
+bool CPlayStateHooksCl::IsDown(CActorCl* pActor) {
+  return pActor != nullptr && pActor->IsDown();
+}
+
+bool CPlayStateHooksCl::DecodeList(uint16_t ushId, bool bOwn, const t_CharaRef&, CChunkRun& run,
+                                   const uint8_t* pHead) {
+  CMyCharaManagerSetCl* pSet = bOwn ? GetMyCharaManagers() : nullptr;
+  switch (ushId) {
+    case 73:
+      if (pSet != nullptr && pSet->m_pSkillDeck != nullptr)
+        return CScutDataCl::DecodeDeck(run, pHead, *pSet->m_pSkillDeck, kWalkOn);
+      return Scratch<CScutDataCl>(run, pHead, &CScutDataCl::DecodeDeck);
+    case 173:
+      if (pSet != nullptr && pSet->m_pRecipes != nullptr)
+        return CCookingListCl::Decode(run, pHead, *pSet->m_pRecipes, kWalkOn);
+      return Scratch<CCookingListCl>(run, pHead, &CCookingListCl::Decode);
+    case 92:
+      return Scratch<CTechListCl>(run, pHead, &CTechListCl::Decode);
+    case 97:
+      return Scratch<CActionBuffListCl>(run, pHead, &CActionBuffListCl::Decode);
+    default:
+      return true;
+  }
+}
+
+void CPlayStateHooksCl::SetGauge(const t_CharaRef& chara, int nGauge, int32_t nCurrent) {
+  if (chara.m_pField == nullptr) return;
+  if (nGauge == GAUGE_FIRST)
+    chara.m_pField->SetGaugeValue(nCurrent);
+  else
+    chara.m_pField->SetGauge2Value(nCurrent);
+}
+
+void CPlayStateHooksCl::SetGaugeMax(const t_CharaRef& chara, int nGauge, uint32_t dwMax) {
+  if (chara.m_pField == nullptr) return;
+  if (nGauge == GAUGE_FIRST)
+    chara.m_pField->SetGaugeMax(static_cast<int32_t>(dwMax));
+  else
+    chara.m_pField->SetGauge2Max(static_cast<int32_t>(dwMax));
+}
+
+void CPlayStateHooksCl::SetManagerValues(uint32_t dwA, uint32_t dwB) {
+  if (CMyCharaManagerSetCl* pSet = GetMyCharaManagers()) pSet->SetValues(dwA, dwB);
+}
+
+void CPlayStateHooksCl::SetTarget(const t_CharaRef& chara, uint64_t qwBattleId, uint64_t qwTargetId) {
+  if (qwBattleId == 0 && chara.m_pField != nullptr) chara.m_pField->m_qwTargetUid = qwTargetId;
+}
+
+void CPlayStateHooksCl::SetMotion(CActorCl* pActor, uint32_t dwMotion, uint16_t ushVariant) {
+  if (pActor != nullptr) pActor->SetMotionArg(static_cast<int32_t>(dwMotion), ushVariant, false);
+}

@@ -1,0 +1,32 @@
+// The running game's side of the character state message (type 178) for
+// what exists: field actors' names, chat distances, gauges, targets and
+// motions from the actor manager, the play session's floor and battle, and
+// the own character's manager set (its skill deck, recipes and values).
+// Every answer reads the game context anew.
+//
+// Owners this client does not build yet keep the defaults of
+// CCharaStateHooks: battles and battle actors, the own money, status record
+// and technique and buff lists (the actors hold no lists), recipe
+// proficiencies, windows, sounds and effects. Their records are read into scratch lists so that the walk
+// goes on after them.
+#pragma once
+
+#include "CCharaStateHooks.h"
+
+class CPlayStateHooksCl : public CCharaStateHooks {
+ public:
+  bool HasActorManager() override;
+  void GetPlaySession(uint32_t& dwFloorId, uint64_t& qwBattleId) override;
+  std::u16string GetName(const t_CharaRef& chara) override;
+  t_CharaChatInfo GetChatInfo(const t_CharaRef& chara) override;
+  bool IsDown(CActorCl* pActor) override;
+
+  bool DecodeList(uint16_t ushId, bool bOwn, const t_CharaRef& chara, CChunkRun& run,
+                  const uint8_t* pHead) override;
+  void SetGauge(const t_CharaRef& chara, int nGauge, int32_t nCurrent) override;
+  void SetGaugeMax(const t_CharaRef& chara, int nGauge, uint32_t dwMax) override;
+  void SetManagerValues(uint32_t dwA, uint32_t dwB) override;
+
+  void SetTarget(const t_CharaRef& chara, uint64_t qwBattleId, uint64_t qwTargetId) override;
+  void SetMotion(CActorCl* pActor, uint32_t dwMotion, uint16_t ushVariant) override;
+};
