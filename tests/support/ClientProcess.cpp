@@ -95,8 +95,8 @@ std::string ReadText(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool WaitForText(const fs::path& file, const std::string& text) {
-  const auto deadline = std::chrono::steady_clock::now() + kBound;
+bool WaitForText(const fs::path& file, const std::string& text, int boundSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(boundSeconds);
   while (ReadText(file).find(text) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -36,8 +36,8 @@ int WaitForExit(pid_t pid);
 bool WaitForFile(const std::filesystem::path& file);
 // A file's bytes as text; empty when missing.
 std::string ReadText(const std::filesystem::path& file);
-// Waits up to 60 s for the file to hold the text.
-bool WaitForText(const std::filesystem::path& file, const std::string& text);
+// Waits up to the bound (60 s unless given) for the file to hold the text.
+bool WaitForText(const std::filesystem::path& file, const std::string& text, int boundSeconds = 60);
 // A UTF-16LE file (the client's log) as text; empty when missing.
 std::u16string ReadUtf16File(const std::filesystem::path& file);
 
