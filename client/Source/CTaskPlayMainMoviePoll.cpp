@@ -1,25 +1,14 @@
 #include "CTaskPlayMainMoviePoll.h"
 
-#include "CActorManagerCl.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
 #include "CTaskMoviePlay.h"
+#include "GsRecvCommon.h"
 #include "NetRequestSenders.h"
 
 #include <Gam_CNTaskSys.h>
 
 namespace {
-
-CMyCharaDataCl* OwnData() {
-  CGameContextCl* pContext = GetGameContext();
-  return pContext != nullptr ? pContext->m_pMyCharaData : nullptr;
-}
-
-bool HasOwnActor() {
-  CGameContextCl* pContext = GetGameContext();
-  return pContext != nullptr && pContext->m_pActorManager != nullptr &&
-         pContext->m_pActorManager->GetOwnActor() != nullptr;
-}
 
 bool IsMovieTaskAlive() {
   CGameContextCl* pContext = GetGameContext();
@@ -30,16 +19,16 @@ bool IsMovieTaskAlive() {
 }  // namespace
 
 void CTaskPlayMainMoviePoll::Exec(const qvk::t_NTaskFrameInfo&) {
-  CMyCharaDataCl* pOwn = OwnData();
+  CMyCharaDataCl* pOwn = GsOwnCharaData();
   if (pOwn != nullptr && pOwn->m_dwMovieFlag != 0 && IsMovieTaskAlive()) return;
   // The end is told only to a floor the own actor stands on.
-  if (!HasOwnActor() || pOwn == nullptr || pOwn->m_dwZoneChange != 0) return;
+  if (GsOwnActor() == nullptr || pOwn == nullptr || pOwn->m_dwZoneChange != 0) return;
   Kill(KILL_NOW);
 }
 
 void CTaskPlayMainMoviePoll::Term() {
-  CMyCharaDataCl* pOwn = OwnData();
+  CMyCharaDataCl* pOwn = GsOwnCharaData();
   if (pOwn == nullptr) return;
-  if (HasOwnActor()) NetSendMovieEndReq(pOwn->m_dwMovieId, &pOwn->m_MovieEndReq);
+  if (GsOwnActor() != nullptr) NetSendMovieEndReq(pOwn->m_dwMovieId, &pOwn->m_MovieEndReq);
   pOwn->TakeMovieName();
 }

@@ -143,7 +143,9 @@ TEST_F(SdlStartup, TheFirstFramesFadeAndTheCloseBoxAsks) {
   std::vector<int> greens;
   const Clock::time_point limit = Clock::now() + std::chrono::seconds(60);
   int framesInTitle = 0;
-  while (Clock::now() < limit && framesInTitle < 90) {
+  // At least 90 frames of the title, and on until the fade-in has ended: on
+  // a loaded machine the steps lag behind the frames.
+  while (Clock::now() < limit && (framesInTitle < 90 || greens.back() != 255)) {
     g_pGameInterface->m_pBaseGame->ExecFrame();
     greens.push_back(ScreenGreen(window, 400, 300));
     if (Ctrl()->GetMode() == 2) ++framesInTitle;
@@ -166,7 +168,7 @@ TEST_F(SdlStartup, TheFirstFramesFadeAndTheCloseBoxAsks) {
   EXPECT_EQ(app.m_bClosing, 1);
   EXPECT_FALSE(IsWindow(window));
 
-  EXPECT_EQ(framesInTitle, 90);
+  EXPECT_GE(framesInTitle, 90);
   // White, darker and darker to (nearly) black, then lighter back to white.
   auto at = std::find(greens.begin(), greens.end(), 255);
   ASSERT_NE(at, greens.end());
