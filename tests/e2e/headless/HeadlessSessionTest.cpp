@@ -59,12 +59,12 @@ class HeadlessSession : public ::testing::Test {
     loopback::t_LoopbackSettings settings;
     settings.m_MasterHost = "127.0.0.2";
     std::string error;
-    ASSERT_TRUE(servers.Start(settings, error)) << error;
-    servers.m_Master.m_bAnyAccount = true;
-    servers.m_Master.m_Characters.resize(2);
-    servers.m_Master.m_nFreeSlots = 1;
-    const std::string status = "127.0.0.1:" + std::to_string(servers.StatusUdpPort()) + "," +
-                               std::to_string(servers.StatusTcpPort());
+    ASSERT_TRUE(servers->Start(settings, error)) << error;
+    servers->m_Master.m_bAnyAccount = true;
+    servers->m_Master.m_Characters.resize(2);
+    servers->m_Master.m_nFreeSlots = 1;
+    const std::string status = "127.0.0.1:" + std::to_string(servers->StatusUdpPort()) + "," +
+                               std::to_string(servers->StatusTcpPort());
     ASSERT_TRUE(WriteSampleData(folder.Path(), error, std::u16string(status.begin(), status.end()))) << error;
     // Exact colours at the click points: a 32-bit back buffer does not dither.
     folder.Write("userdata/gameoption.ini", "[GameProperty]\r\nFrameBufferDepth=32\r\n");
@@ -76,7 +76,7 @@ class HeadlessSession : public ::testing::Test {
     CNetContextCl* net = GetNetContext();
     ASSERT_NE(net, nullptr);
     net->Term();
-    net->SetMasterPort(servers.MasterPort());
+    net->SetMasterPort(servers->MasterPort());
     ASSERT_TRUE(net->StartNet());
   }
   void TearDown() override {
@@ -98,7 +98,7 @@ class HeadlessSession : public ::testing::Test {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
-    servers.Pump();
+    if (servers != nullptr) servers->Pump();
     layer::AdvanceTestClock(16);
     qvk::CNBaseGame* game = g_pGameInterface->m_pBaseGame;
     const bool draw = ++steps % 60 == 0;
@@ -115,8 +115,8 @@ class HeadlessSession : public ::testing::Test {
   int WhileServersRun(const std::function<int()>& call) {
     std::atomic<bool> done{false};
     std::thread pump([&] {
-      while (!done) {
-        servers.Pump();
+      while (!done && servers != nullptr) {
+        servers->Pump();
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
     });
@@ -197,8 +197,38 @@ class HeadlessSession : public ::testing::Test {
     return found;
   }
 
+  // From the start to the character select, the user's way.
+  void LogInToSelect() {
+    // The title: the logos and the movie pass, the music is asked for with the pan.
+    ASSERT_TRUE(Until([&] { return Title().GetState() >= CTtlState::kAttractPan && Title().GetStepCount() > 1; }, 3000));
+    ASSERT_GE(Title().GetMusicId(), 0);
+    qvk::CNDsBgmManager* bgm = g_pGameInterface->m_pSound2->m_pBgmManager;
+    EXPECT_EQ(bgm->FindBgmByName("MSC_MAIN_TITLE.dat"), Title().GetMusicId());
+    ASSERT_NO_FATAL_FAILURE(AwaitScreen(kTitleScreen));
+    Click(kTitleScreen.points[0]);
+
+    ASSERT_NO_FATAL_FAILURE(AwaitScreen(kTermsScreen));
+    Click(kTermsScreen.points[0]);
+
+    ASSERT_NO_FATAL_FAILURE(AwaitScreen(kWorldScreen));
+    auto& worlds = static_cast<CGWndTtlWorldSelFrame*>(TopFrame(kWorldScreen.frame))->GetWorldWnd().GetList();
+    ASSERT_TRUE(Until([&] { return worlds.GetRowCount() == 1 && worlds.GetRowData(0) != 0; }));
+    Click(kWorldScreen.points[0]);
+
+    ASSERT_NO_FATAL_FAILURE(AwaitScreen(kLoginScreen));
+    Click(kLoginScreen.points[0]);
+    Type(kAccount);
+    Click(kLoginScreen.points[1]);
+    Type(kPassword);
+    Click(kLoginScreen.points[2]);
+    ASSERT_TRUE(Until([&] { return !Sent(servers->m_Master.m_Log, 51).empty(); }));
+    EXPECT_EQ(kAccount + std::string("@zorv"), Sent(servers->m_Master.m_Log, 32).at(0).Text("account"));
+    EXPECT_EQ(kPassword, Sent(servers->m_Master.m_Log, 32).at(0).Text("password"));
+    ASSERT_NO_FATAL_FAILURE(AwaitScreen(kSelectScreen));
+  }
+
   nettest::WinsockSession winsock;
-  loopback::CLoopbackServers servers;
+  std::unique_ptr<loopback::CLoopbackServers> servers = std::make_unique<loopback::CLoopbackServers>();
   ScratchFolder folder;
   std::unique_ptr<CZorvAppCl> app;
   HWND window = nullptr;
@@ -206,33 +236,7 @@ class HeadlessSession : public ::testing::Test {
 };
 
 TEST_F(HeadlessSession, FromTheTitleThroughLoginAndMakingToTheField) {
-  // The title: the logos and the movie pass, the music is asked for with the pan.
-  ASSERT_TRUE(Until([&] { return Title().GetState() >= CTtlState::kAttractPan && Title().GetStepCount() > 1; }, 3000));
-  ASSERT_GE(Title().GetMusicId(), 0);
-  qvk::CNDsBgmManager* bgm = g_pGameInterface->m_pSound2->m_pBgmManager;
-  EXPECT_EQ(bgm->FindBgmByName("MSC_MAIN_TITLE.dat"), Title().GetMusicId());
-  ASSERT_NO_FATAL_FAILURE(AwaitScreen(kTitleScreen));
-  Click(kTitleScreen.points[0]);
-
-  ASSERT_NO_FATAL_FAILURE(AwaitScreen(kTermsScreen));
-  Click(kTermsScreen.points[0]);
-
-  ASSERT_NO_FATAL_FAILURE(AwaitScreen(kWorldScreen));
-  auto& worlds = static_cast<CGWndTtlWorldSelFrame*>(TopFrame(kWorldScreen.frame))->GetWorldWnd().GetList();
-  ASSERT_TRUE(Until([&] { return worlds.GetRowCount() == 1 && worlds.GetRowData(0) != 0; }));
-  Click(kWorldScreen.points[0]);
-
-  ASSERT_NO_FATAL_FAILURE(AwaitScreen(kLoginScreen));
-  Click(kLoginScreen.points[0]);
-  Type(kAccount);
-  Click(kLoginScreen.points[1]);
-  Type(kPassword);
-  Click(kLoginScreen.points[2]);
-  ASSERT_TRUE(Until([&] { return !Sent(servers.m_Master.m_Log, 51).empty(); }));
-  EXPECT_EQ(kAccount + std::string("@zorv"), Sent(servers.m_Master.m_Log, 32).at(0).Text("account"));
-  EXPECT_EQ(kPassword, Sent(servers.m_Master.m_Log, 32).at(0).Text("password"));
-
-  ASSERT_NO_FATAL_FAILURE(AwaitScreen(kSelectScreen));
+  ASSERT_NO_FATAL_FAILURE(LogInToSelect());
   // The select frame is made again each time the screen shows.
   const auto select = [&] { return static_cast<CGWndTtlCharaSelFrame*>(TopFrame(kSelectScreen.frame)); };
   EXPECT_TRUE(select()->HasChara(0));
@@ -243,24 +247,47 @@ TEST_F(HeadlessSession, FromTheTitleThroughLoginAndMakingToTheField) {
   Click(kSelectScreen.points[1]);  // make
 
   ASSERT_NO_FATAL_FAILURE(AwaitScreen(kMakeScreen));
-  EXPECT_EQ(1u, Sent(servers.m_Master.m_Log, 61).size());
+  EXPECT_EQ(1u, Sent(servers->m_Master.m_Log, 61).size());
   Click(kMakeScreen.points[0]);
   Type(kNewName);
   Click(kMakeScreen.points[1]);
-  ASSERT_TRUE(Until([&] { return !Sent(servers.m_Master.m_Log, 55).empty(); }));
-  EXPECT_EQ(kNewName, Sent(servers.m_Master.m_Log, 55)[0].Text("name"));
+  ASSERT_TRUE(Until([&] { return !Sent(servers->m_Master.m_Log, 55).empty(); }));
+  EXPECT_EQ(kNewName, Sent(servers->m_Master.m_Log, 55)[0].Text("name"));
 
   ASSERT_NO_FATAL_FAILURE(AwaitScreen(kSelectScreen));
   ASSERT_TRUE(Until([&] { return select() != nullptr && select()->HasChara(2); }));
   Click(kSelectScreen.points[0]);  // the new character's slot
   Click(kSelectScreen.points[2]);  // start
   if (select()->GetTutorialWnd() != nullptr) Click(kTutorialConfirm);
-  ASSERT_TRUE(Until([&] { return !Sent(servers.m_Master.m_Log, 59).empty(); }));
-  EXPECT_EQ(servers.m_Master.m_Characters[2].m_qwId, Sent(servers.m_Master.m_Log, 59)[0].U("chara_id"));
+  ASSERT_TRUE(Until([&] { return !Sent(servers->m_Master.m_Log, 59).empty(); }));
+  EXPECT_EQ(servers->m_Master.m_Characters[2].m_qwId, Sent(servers->m_Master.m_Log, 59)[0].U("chara_id"));
 
-  if (!Until([&] { return !Sent(servers.m_Game.m_Log, 51).empty(); }, 600))
+  if (!Until([&] { return !Sent(servers->m_Game.m_Log, 51).empty(); }, 600))
     GTEST_SKIP() << "the select's request of play-in (mode 7) has no enter function yet: no floor connect";
   ASSERT_TRUE(Until([&] { return Mode() == kModePlayMain; }));
+}
+
+// The servers gone in the middle of the session: the error watch's screen,
+// then a click leads back to the title; nothing hangs.
+TEST_F(HeadlessSession, ServersGoneMidSessionShowTheErrorScreenThenTheTitle) {
+  ASSERT_NO_FATAL_FAILURE(LogInToSelect());
+  servers.reset();
+  ASSERT_TRUE(Until([&] { return Mode() == kModeErrorDisplay; }));
+  Click({"anywhere", 0, 400, 300, kAnyColour});
+  EXPECT_TRUE(Until([&] { return Mode() == kModeReturnTitle; }));
+}
+
+// Closed while the start-up still loads: the question's Yes ends the loop
+// with the clean-up and the log's end line.
+TEST_F(HeadlessSession, ClosingDuringTheStartUpsLoadingEndsCleanly) {
+  Frame();
+  ASSERT_EQ(Mode(), kModeStartup);
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0, WhileServersRun([&] { return app->Run(); }));
+  app->m_Log.Flush(0);
+  EXPECT_NE(std::u16string::npos,
+            zorvtest::ReadUtf16File(folder.Path() / "log" / "client_0.log").find(u" log end. "));
+  app.reset();
 }
 
 }  // namespace
