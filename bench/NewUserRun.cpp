@@ -4,21 +4,18 @@
 // entered through the loopback servers with the play data a character select
 // leaves, after two seconds there (goal under 250 MB). Three runs each; the
 // counters give min / median / max.
+#include "DirectPlayIn.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
-#include "CNetContextCl.h"
-#include "CPlaySessionCl.h"
 #include "BenchClient.h"
 #include "CZorvAppCl.h"
 #include "GameModes.h"
-#include "PlayInMode.h"
 #include "SampleData.h"
 #include "ScratchFolder.h"
 #include "loopback/LoopbackServers.h"
 
 #include <Gam_CNTaskCtrl.h>
 #include <Gam_CNTaskSys.h>
-#include <NF1_CNetFrmCl.h>
 #include <layer/headless.h>
 #include <winsock2.h>
 
@@ -92,6 +89,7 @@ double ResidentInField() {
   settings.m_MasterHost = "127.0.0.2";
   std::string error;
   if (!servers.Start(settings, error)) return -1;
+  servers.m_Game.m_dwWalkerPeriodMs = 8000;  // as in a local run
   ScratchFolder folder;
   const std::string status =
       "127.0.0.1:" + std::to_string(servers.StatusUdpPort()) + "," + std::to_string(servers.StatusTcpPort());
@@ -99,26 +97,8 @@ double ResidentInField() {
   CZorvAppCl app;
   if (!app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr)) return -1;
   const auto pump = [&] { servers.Pump(); };
-  bool ok = IdleUntil(app, [] { return Mode() == kModeFirstTitle; }, 10.0, pump);
-  // Logged in at the master server as the login screen leaves the link.
-  CNetContextCl* net = GetNetContext();
-  net->Term();
-  net->SetMasterPort(servers.MasterPort());
-  ok = ok && net->StartNet();
-  qvk::CNNetCtlCL1& ctl = *net->m_pNetCtl;
-  ctl.ConnectClToMs("127.0.0.2");
-  ok = ok && IdleUntil(app, [&] { return ctl.GetStatusClToMs() == qvk::NETFRMCL1_CLTOMS_STS_OK; }, 10.0, pump);
-  ctl.LoginClToMs("player", "zorv");
-  ok = ok && IdleUntil(app, [&] { return ctl.GetLoginStatus() != qvk::NETFRMCL1_LOGIN_STS_EXEC; }, 10.0, pump);
-  // The play data of the first sample character's select answer.
-  const loopback::t_SelectAnswer& select = servers.m_Master.m_Select;
-  CPlaySessionCl& session = *GetGameContext()->m_pPlaySession;
-  session.m_qwCharaId = servers.m_Master.m_Characters[0].m_qwId;
-  for (uint32_t i = 0; i < 5; ++i) session.m_adwWords[i] = select.m_adwConnect[i];
-  session.m_dwSelectWord = select.m_dwWord;
-  session.m_dwSelectDataWord = select.m_dwRoomNo;
-  ok = ok && RequestPlayInMode(GetGameContext()->m_pTaskSys);
-  ok = ok && IdleUntil(app, [] { return Mode() == kModePlayMain; }, 20.0, pump);
+  const e2e::UntilFn until = [&](const std::function<bool()>& done) { return IdleUntil(app, done, 20.0, pump); };
+  const bool ok = until([] { return Mode() == kModeFirstTitle; }) && e2e::EnterFieldDirectly(servers, until);
   const Clock::time_point inField = Clock::now();
   IdleUntil(app, [&] { return Seconds(inField) > 2.0; }, 3.0, pump);
   const double megabytes = ResidentMegabytes();

@@ -4,7 +4,9 @@
 // delivers them. The same screens and click points as the session under
 // Xvfb (SessionScreens.h), whose points this run also checks against the
 // controls they must hit.
+#include "../DirectPlayIn.h"
 #include "../SessionScreens.h"
+#include "../../client/playin/PlayInFixture.h"
 
 #include "CGWUISystem.h"
 #include "CGWndTtlCharaMakeFrame.h"
@@ -287,6 +289,34 @@ TEST_F(HeadlessSession, ClosingDuringTheStartUpsLoadingEndsCleanly) {
   app->m_Log.Flush(0);
   EXPECT_NE(std::u16string::npos,
             zorvtest::ReadUtf16File(folder.Path() / "log" / "client_0.log").find(u" log end. "));
+  app.reset();
+}
+
+// The loopback game server's other character comes into sight west of the
+// own one and walks past it. The field is entered without the screens, and
+// the play hooks the running client does not give yet are the tests' own.
+TEST_F(HeadlessSession, TheLoopbackGameServersOtherCharacterWalksPast) {
+  servers->m_Game.m_dwWalkerPeriodMs = 8000;
+  ASSERT_TRUE(Until([&] { return Mode() == kModeFirstTitle; }));
+  ASSERT_TRUE(EnterFieldDirectly(*servers, [&](const std::function<bool()>& done) { return Until(done); }));
+  playintest::FieldHooks hooks;
+  if (GetNetContext()->m_pPlayHooks == nullptr) GetNetContext()->m_pPlayHooks = &hooks;
+  CActorManagerCl& actors = *Context()->m_pActorManager;
+  const uint64_t walkerId = servers->m_Game.m_qwWalkerId;
+  ASSERT_TRUE(Until([&] { return actors.Find(walkerId) != nullptr; }, 300));
+  const CActorCl* own = actors.GetOwnActor();
+  EXPECT_EQ(actors.Find(walkerId)->GetNameString(), servers->m_Game.m_WalkerName);
+  EXPECT_LT(actors.Find(walkerId)->GetWorldPos().x, own->GetWorldPos().x);
+  // Once out of sight it is taken away: looked up anew each time.
+  const auto walker = [&] { return actors.Find(walkerId); };
+  ASSERT_TRUE(Until([&] { return walker() != nullptr && walker()->IsMoving(); }, 200));
+  EXPECT_TRUE(Until([&] { return walker() == nullptr || walker()->GetWorldPos().x > own->GetWorldPos().x; }, 1000))
+      << "it walked past";
+  EXPECT_EQ(0, WhileServersRun([&] {
+              app->m_bConfirmClose = 0;
+              PostMessageA(window, WM_CLOSE, 0, 0);
+              return app->Run();
+            }));
   app.reset();
 }
 

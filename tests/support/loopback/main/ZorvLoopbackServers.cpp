@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
   // A new user finds two characters and room to make a third.
   servers.m_Master.m_Characters.resize(2);
   servers.m_Master.m_nFreeSlots = 1;
+  // And another character walking past in the field.
+  servers.m_Game.m_dwWalkerPeriodMs = 8000;
   std::string error;
   if (!servers.Start(settings, error)) {
     std::fprintf(stderr, "zorv_loopback_servers: %s (is another copy running?)\n", error.c_str());
