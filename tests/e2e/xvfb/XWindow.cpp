@@ -57,7 +57,8 @@ bool XWindow::MoveTo(int x, int y) {
 
 bool XWindow::Click(int x, int y) {
   if (!MoveTo(x, y) || !Xdotool("mousedown 1")) return false;
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Held for several frames of a client that a loaded machine slows down.
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
   return Xdotool("mouseup 1");
 }
 

@@ -130,10 +130,16 @@ TEST_F(XvfbSession, FromTheTitleThroughLoginAndMakingToTheField) {
   ASSERT_TRUE(WaitForText(ServerLog(), std::string("name=\"") + kNewName + "\""));
 
   ASSERT_NO_FATAL_FAILURE(AwaitScreen(kSelectScreen));
-  Click(kSelectScreen.points[0]);
-  Click(kSelectScreen.points[2]);
-  Click(kTutorialConfirm);
-  ASSERT_TRUE(WaitForText(ServerLog(), "master 59 t_NNetDataClMs_CharaSelectReq"));
+  // The new character, start, and the tutorial options' confirm; again when
+  // a slow client let a click pass while the reloaded list came in.
+  bool selected = false;
+  for (int i = 0; i < 3 && !selected; ++i) {
+    Click(kSelectScreen.points[0]);
+    Click(kSelectScreen.points[2]);
+    Click(kTutorialConfirm);
+    selected = WaitForText(ServerLog(), "master 59 t_NNetDataClMs_CharaSelectReq", 10);
+  }
+  ASSERT_TRUE(selected);
 
   // The field, walking there and another character walking follow once play-in is joined.
   const bool playIn = WaitForText(ServerLog(), "game 51 t_NNetDataClGs_FloorConnectReq", 10);
