@@ -2,6 +2,7 @@
 // from the application's initialisation to its first presented frame, and
 // the resident memory after 5 seconds of frames. Goals: under 1 s, under
 // 200 MB.
+#include "BenchClient.h"
 #include "CZorvAppCl.h"
 #include "SampleData.h"
 
@@ -14,7 +15,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -41,13 +41,6 @@ class RunFolder {
   fs::path m_path;
 };
 
-double ResidentMegabytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0;
-  long resident = 0;
-  statm >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // Starts the client and runs frames until the first one is presented; false
 // (after the clean-up) when the start-up failed or no frame came within 10 s.
@@ -64,11 +57,6 @@ bool StartToFirstFrame(CZorvAppCl& app) {
   return false;
 }
 
-void Close(CZorvAppCl& app) {
-  app.m_bConfirmClose = 0;
-  PostMessageA(app.m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
-  app.Run();
-}
 
 // Each iteration: a fresh client to its first presented frame (timed), then
 // `running` with it and its close (not timed).
@@ -84,7 +72,7 @@ void RunIterations(benchmark::State& state, Running running) {
     }
     state.PauseTiming();
     running(app);
-    Close(app);
+    CloseClient(app);
     state.ResumeTiming();
   }
 }

@@ -18,7 +18,7 @@ namespace loopback {
 
 namespace {
 
-enum class EKind { U8, U16, S16, U32, S32, U64, F32, Text8, Text16, Secure, SecureSecret, Name, Crc, Digest };
+enum class EKind { U8, U16, S16, U32, S32, U64, F32, Text8, Text16, SecureSecret, Name, Crc, Digest };
 
 struct t_FieldSpec {
   size_t m_uAt;
@@ -46,7 +46,7 @@ std::vector<t_FieldSpec> operator+(std::vector<t_FieldSpec> a, const std::vector
 
 const std::map<uint16_t, t_Layout>& MasterLayouts() {
   static const std::map<uint16_t, t_Layout> layouts = {
-      {32, {"engine login", 149, {{9, K::Secure, "account"}, {79, K::SecureSecret, "password"}}}},
+      {32, {"engine login", 149, {{9, K::SecureSecret, "account"}, {79, K::SecureSecret, "password"}}}},
       {51,
        {"t_NNetDataClMs_LoginReq",
         176,
@@ -56,7 +56,7 @@ const std::map<uint16_t, t_Layout>& MasterLayouts() {
          {20, K::U32, "client_version1"},
          {24, K::U32, "client_version2"},
          {28, K::U32, "engine_login_word"},
-         {32, K::Secure, "account_id"},
+         {32, K::SecureSecret, "account_id"},
          {102, K::SecureSecret, "password"},
          {172, K::U32, "zero"}}}},
       {53, {"t_NNetDataClMs_CharaListReq", 9, {}}},
@@ -352,9 +352,8 @@ void DecodeField(t_ClientMessage& message, const t_FieldSpec& spec) {
     case K::Text16:
       field.m_Text = Utf8(Wide(p, spec.m_uCount));
       break;
-    case K::Secure:
     case K::SecureSecret:
-      field.m_bSecret = spec.m_eKind == K::SecureSecret;
+      field.m_bSecret = true;
       if (!SecureText(p, field.m_Text)) message.m_Problem = std::string(spec.m_pszName) + " fails its check";
       break;
     case K::Name:

@@ -1,9 +1,12 @@
 #include "loopback/LoopbackGameServer.h"
 
+#include "ActorMessages.h"
 #include "loopback/LoopbackMasterServer.h"
 
 #include <Net_LeBytes.h>
 #include <Sys_TNSecureStrBuff.h>
+
+#include <win32.h>
 
 #include <algorithm>
 #include <cstring>
@@ -90,7 +93,39 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (m_bSilent) return;
   if (msg.Type() < 51) return FakeGameServer::Answer(msg);
   if (msg.Type() == 51) SendTo(msg.fromUid, FloorConnectAnswer(msg.MsgNo(), m_Log.back().U("chara_id")));
-  if (msg.Type() == 57) SendTo(msg.fromUid, FirstDataAnswer(msg.MsgNo()));
+  if (msg.Type() == 57) {
+    SendTo(msg.fromUid, FirstDataAnswer(msg.MsgNo()));
+    m_dwPlayerUid = msg.fromUid;
+    m_dwWalkerDue = GetTickCount() + 1000;
+  }
+}
+
+void LoopbackGameServer::PumpWalker() {
+  const uint32_t now = GetTickCount();
+  if (m_dwWalkerPeriodMs == 0 || m_bSilent) return;
+  if (m_dwWalkerDue != 0 && static_cast<int32_t>(now - m_dwWalkerDue) >= 0) {
+    m_dwWalkerDue = now + m_dwWalkerPeriodMs;
+    m_dwWalkDue = now + kWalkDelayMs;
+    zorvtest::t_ActorBase base;
+    base.kind = 1;
+    base.uid = m_qwWalkerId;
+    base.cellX = static_cast<int16_t>(m_ashOwnCell[0] - 8);
+    base.cellY = m_ashOwnCell[1];
+    base.name = m_WalkerName;
+    SendTo(m_dwPlayerUid,
+           zorvtest::ActorAppearMessage(0, base.uid, m_dwFloorId, {zorvtest::ActorBaseRecord(base)}));
+  }
+  if (m_dwWalkDue != 0 && static_cast<int32_t>(now - m_dwWalkDue) >= 0) {
+    m_dwWalkDue = 0;
+    // Message 60: to a cell east of the own character, out of sight there.
+    std::vector<uint8_t> walk = GameAnswer(60, 36, 0xFFFFFFFF);
+    NPutLE64(&walk[12], m_qwWalkerId);
+    NPutLE32(&walk[20], m_dwFloorId);
+    NPutLE32(&walk[24], static_cast<uint32_t>(m_ashOwnCell[0] + 8));
+    NPutLE32(&walk[28], static_cast<uint32_t>(m_ashOwnCell[1]));
+    NPutLE32(&walk[32], 2);
+    SendTo(m_dwPlayerUid, walk);
+  }
 }
 
 }  // namespace loopback

@@ -2,8 +2,10 @@
 // engine's side of the game-server link (echo, pings, from the fake game
 // server), the floor connect (51, answered with the floor-construction,
 // last-position and own-character records), its acknowledgement (53) and
-// the first data (57). Every message the client sent is kept, decoded field
-// by field. Pumped by its owner; main thread only.
+// the first data (57). Once the first data is answered, another character
+// comes into sight west of the own one and, a moment later, walks past it
+// out of sight (59, 60), again every m_dwWalkerPeriodMs. Every message the client sent is kept,
+// decoded field by field. Pumped by its owner; main thread only.
 #pragma once
 
 #include "fake/FakeGameServer.h"
@@ -36,9 +38,16 @@ class LoopbackGameServer : public fake::FakeGameServer {
   // Records of the first data's run (each a whole record, its size a
   // multiple of 4), before the run's end.
   std::vector<std::vector<uint8_t>> m_FirstDataRecords;
+  // The walking character; a period of 0 (the tests' default) sends none.
+  uint64_t m_qwWalkerId = 0x3000000001ull;
+  std::u16string m_WalkerName = u"ボブ";
+  uint32_t m_dwWalkerPeriodMs = 0;
   // Reads everything, answers nothing.
   bool m_bSilent = false;
   std::vector<t_ClientMessage> m_Log;
+
+  // Sends the walking character when its time has come (GetTickCount).
+  void PumpWalker();
 
   // The answers as they travel.
   std::vector<uint8_t> FloorConnectAnswer(uint32_t dwMsgNo, uint64_t qwCharaId) const;
@@ -48,6 +57,15 @@ class LoopbackGameServer : public fake::FakeGameServer {
 
  protected:
   void Answer(const fake::FrameMsg& msg) override;
+
+ private:
+  // It walks this long after coming into sight.
+  static constexpr uint32_t kWalkDelayMs = 1500;
+  // Who asked for the first data, when the walker comes next (0: not yet in
+  // play) and when it starts walking (0: none due).
+  DWORD m_dwPlayerUid = 0;
+  uint32_t m_dwWalkerDue = 0;
+  uint32_t m_dwWalkDue = 0;
 };
 
 }  // namespace loopback

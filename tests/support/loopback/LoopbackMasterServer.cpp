@@ -131,7 +131,7 @@ void LoopbackMasterServer::Answer(const fake::FrameMsg& msg) {
   if (m_bSilent) return;
   const t_ClientMessage& decoded = m_Log.back();
   if (msg.Type() == 32)
-    loginResult = IsAccount(decoded.Text("account")) && decoded.Text("password") == m_Password
+    loginResult = m_bAnyAccount || (IsAccount(decoded.Text("account")) && decoded.Text("password") == m_Password)
                       ? 1
                       : m_nWrongPasswordResult;
   if (msg.Type() == 13 && rooms.empty()) rooms.push_back(m_Room);

@@ -41,9 +41,11 @@ class LoopbackMasterServer : public fake::FakeMasterServer {
   LoopbackMasterServer();
 
   // The account the engine login accepts, alone or with the client's login
-  // domain; another password is answered with m_nWrongPasswordResult.
+  // domain; another password is answered with m_nWrongPasswordResult. With
+  // m_bAnyAccount every account name and password is accepted (a local run).
   std::string m_Account = "player";
   std::string m_Password = "zorv";
+  bool m_bAnyAccount = false;
   std::string m_LoginDomain = "@zorv";
   int m_nWrongPasswordResult = -27;
   int16_t m_shGameLoginResult = 0;

@@ -50,6 +50,7 @@ void CLoopbackServers::Pump() {
   m_pStatus->Pump();
   m_Master.Pump();
   m_Game.Pump();
+  m_Game.PumpWalker();
 }
 
 }  // namespace loopback

@@ -1,9 +1,11 @@
 // zorv_loopback_servers: the status service, the master server and the game
 // server of a local run, on loopback addresses, until SIGTERM or SIGINT. It
-// prints every message the client sends, decoded (passwords masked).
+// prints every message the client sends, decoded (account names and passwords
+// masked). Every account name and password logs in, unless --account or
+// --password names the one that does.
 //   zorv_loopback_servers [--status HOST:UDP,TCP] [--master HOST:PORT] [--game HOST:PORT]
 //                         [--account NAME] [--password TEXT]
-// The defaults are the sample data's. The engine's log goes to
+// The addresses default to the sample data's. The engine's log goes to
 // log/loopback_servers_*.log below the current folder.
 #include "SampleServers.h"
 #include "loopback/LoopbackServers.h"
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
   settings.m_nGamePort = sample::kGamePort;
   std::string account = sample::kAccount;
   std::string password = sample::kPassword;
+  bool bAnyAccount = true;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (i + 1 >= argc) return Usage(("missing value of " + option).c_str());
@@ -81,9 +84,9 @@ int main(int argc, char** argv) {
     else if (option == "--game")
       bGood = SplitAddress(pszValue, settings.m_GameHost, settings.m_nGamePort, nullptr);
     else if (option == "--account")
-      account = pszValue;
+      account = pszValue, bAnyAccount = false;
     else if (option == "--password")
-      password = pszValue;
+      password = pszValue, bAnyAccount = false;
     else
       return Usage(("unknown option " + option).c_str());
     if (!bGood) return Usage(("bad address " + std::string(pszValue)).c_str());
@@ -104,6 +107,12 @@ int main(int argc, char** argv) {
   loopback::CLoopbackServers servers;
   servers.m_Master.m_Account = account;
   servers.m_Master.m_Password = password;
+  servers.m_Master.m_bAnyAccount = bAnyAccount;
+  // A new user finds two characters and room to make a third.
+  servers.m_Master.m_Characters.resize(2);
+  servers.m_Master.m_nFreeSlots = 1;
+  // And another character walking past in the field.
+  servers.m_Game.m_dwWalkerPeriodMs = 8000;
   std::string error;
   if (!servers.Start(settings, error)) {
     std::fprintf(stderr, "zorv_loopback_servers: %s (is another copy running?)\n", error.c_str());

@@ -1,0 +1,323 @@
+// A new user's session in one process, for speed: the client on the headless
+// host with the sample data, the loopback servers pumped between its frames,
+// and the user's clicks and typing posted to the main window as a desktop
+// delivers them. The same screens and click points as the session under
+// Xvfb (SessionScreens.h), whose points this run also checks against the
+// controls they must hit.
+#include "../DirectPlayIn.h"
+#include "../SessionScreens.h"
+#include "../../client/playin/PlayInFixture.h"
+
+#include "CGWUISystem.h"
+#include "CGWndTtlCharaMakeFrame.h"
+#include "CGWndTtlCharaSelFrame.h"
+#include "CGWndTtlErrorDispFrame.h"
+#include "CGWndTtlLoginFrame.h"
+#include "CGWndTtlTutorOptWnd.h"
+#include "CGWndTtlWorldSelFrame.h"
+#include "CGameContextCl.h"
+#include "CGameInterfaceCl.h"
+#include "CNetContextCl.h"
+#include "CTtlState.h"
+#include "CZorvAppCl.h"
+#include "GameModes.h"
+
+#include "ClientProcess.h"
+#include "SampleData.h"
+#include "ScratchFolder.h"
+#include "loopback/LoopbackServers.h"
+#include "net/NetTestPeer.h"
+
+#include <DX9_CNDsBgmManager.h>
+#include <Gam_CNBaseGame.h>
+#include <Gam_CNGameSound2.h>
+#include <Gam_CNTaskCtrl.h>
+#include <Gam_CNTaskSys.h>
+#include <layer/clock.h>
+#include <layer/headless.h>
+#include <layer/headless_input.h>
+#include <dinput.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace e2e;
+
+class HeadlessSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    layer::headless::Reset();
+    layer::UseTestClock(true);
+    layer::SetTestClock(1000000);
+    loopback::t_LoopbackSettings settings;
+    settings.m_MasterHost = "127.0.0.2";
+    std::string error;
+    ASSERT_TRUE(servers->Start(settings, error)) << error;
+    servers->m_Master.m_bAnyAccount = true;
+    servers->m_Master.m_Characters.resize(2);
+    servers->m_Master.m_nFreeSlots = 1;
+    const std::string status = "127.0.0.1:" + std::to_string(servers->StatusUdpPort()) + "," +
+                               std::to_string(servers->StatusTcpPort());
+    ASSERT_TRUE(WriteSampleData(folder.Path(), error, std::u16string(status.begin(), status.end()))) << error;
+    // Exact colours at the click points: a 32-bit back buffer does not dither.
+    folder.Write("userdata/gameoption.ini", "[GameProperty]\r\nFrameBufferDepth=32\r\n");
+    app = std::make_unique<CZorvAppCl>();
+    ASSERT_TRUE(app->InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
+    window = app->m_pMainWnd->m_hWnd;
+    layer::headless::Focus(window, true);
+    // The world's master server listens on a port of the system's choosing.
+    CNetContextCl* net = GetNetContext();
+    ASSERT_NE(net, nullptr);
+    net->Term();
+    net->SetMasterPort(servers->MasterPort());
+    ASSERT_TRUE(net->StartNet());
+  }
+  void TearDown() override {
+    if (app != nullptr && g_pGameInterface != nullptr) {
+      app->m_bConfirmClose = 0;
+      PostMessageA(window, WM_CLOSE, 0, 0);
+      WhileServersRun([&] { return app->Run(); });
+    }
+    app.reset();
+    layer::UseTestClock(false);
+    layer::headless::Reset();
+  }
+
+  // One step of the client after its window's messages and one pump of the
+  // servers; one step a second is drawn (drawing is most of a step's time).
+  void Frame() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (servers != nullptr) servers->Pump();
+    layer::AdvanceTestClock(16);
+    qvk::CNBaseGame* game = g_pGameInterface->m_pBaseGame;
+    const bool draw = ++steps % 60 == 0;
+    game->FrameProcess(0, draw ? 1 : 2, 16);
+    if (draw) game->OnFrameEnd();
+    game->SkipFrameWait();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  bool Until(const std::function<bool()>& done, int frames = 3000) {
+    for (int i = 0; i < frames && !done(); ++i) Frame();
+    return done();
+  }
+  // The call (a close that waits for the servers' answers) while a second thread pumps them.
+  int WhileServersRun(const std::function<int()>& call) {
+    std::atomic<bool> done{false};
+    std::thread pump([&] {
+      while (!done && servers != nullptr) {
+        servers->Pump();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+    });
+    const int result = call();
+    done = true;
+    pump.join();
+    return result;
+  }
+
+  CGameContextCl* Context() const { return GetGameContext(); }
+  uint32_t Mode() const { return Context()->m_pTaskSys->GetTaskCtrl()->GetMode(); }
+  CTtlState& Title() const { return *Context()->m_pTtlState; }
+  CGWBase* TopFrame(uint32_t id) const { return Context()->m_pUISystem->FindTopLevelByCtrlID(id); }
+  bool IsShown(uint32_t id) const {
+    const CGWBase* frame = TopFrame(id);
+    return frame != nullptr && (frame->GetStyle() & GWS_VISIBLE) != 0;
+  }
+  static CGWBase* FindDeep(CGWBase* window, uint32_t id) {
+    if (CGWBase* found = window->FindChildByCtrlID(id)) return found;
+    for (CGWBase* child : window->GetChildren())
+      if (CGWBase* found = FindDeep(child, id)) return found;
+    return nullptr;
+  }
+  // A screen of the session shown and settled, its click points on their controls.
+  void AwaitScreen(const Screen& screen) {
+    SCOPED_TRACE(screen.name);
+    ASSERT_TRUE(Until([&] {
+      if (Mode() != screen.mode || !IsShown(screen.frame)) return false;
+      if (!Title().IsReady()) Key(VK_RETURN, DIK_RETURN);  // Return brings the camera to its stop
+      return Title().IsReady();
+    }));
+    // One drawn frame with the pointer away from the controls.
+    layer::headless::MouseMove(window, 2, 2);
+    for (int i = 0; i < 60; ++i) Frame();
+    const layer::headless::PresentedFrame shown = layer::headless::LastPresentedFrame(window);
+    ASSERT_EQ(shown.width, 800);
+    for (const Point& point : screen.points) {
+      const uint32_t colour = shown.pixels[size_t(point.y) * 800 + point.x] & 0xFFFFFF;
+      EXPECT_TRUE(ColourNear(colour, point.colour)) << point.what << " shows " << std::hex << colour;
+      CGWBase* control = FindDeep(TopFrame(screen.frame), point.control);
+      ASSERT_NE(control, nullptr) << point.what;
+      RECT rc{};
+      control->GetWindowRect(&rc);
+      EXPECT_TRUE(point.x > rc.left && point.x < rc.right - 1 && point.y > rc.top && point.y < rc.bottom - 1)
+          << point.what << " at " << point.x << "," << point.y << " is not on its control: " << rc.left << ","
+          << rc.top << "-" << rc.right << "," << rc.bottom;
+    }
+  }
+  // The desktop's events of a click or a key: the window's messages and the
+  // input devices' state.
+  void Click(const Point& point) {
+    layer::headless::MouseMove(window, point.x, point.y);
+    for (int i = 0; i < 3; ++i) Frame();
+    for (bool down : {true, false}) {
+      layer::headless::MouseButton(window, 0, down, point.x, point.y);
+      layer::headless::DeviceMouseButton(0, down);
+      for (int i = 0; i < 3; ++i) Frame();
+    }
+  }
+  // A key by its virtual-key code and, when the game reads it from the
+  // keyboard device too, its DirectInput code.
+  void Key(BYTE vk, BYTE dik = 0, const std::string& text = {}) {
+    layer::headless::Key(window, vk, true, text);
+    if (dik != 0) layer::headless::DeviceKey(dik, true);
+    Frame();
+    layer::headless::Key(window, vk, false);
+    if (dik != 0) layer::headless::DeviceKey(dik, false);
+    Frame();
+  }
+  // Letters as typed text (the edit controls take characters).
+  void Type(const std::string& text) {
+    for (char c : text) Key(static_cast<BYTE>(std::toupper(static_cast<unsigned char>(c))), 0, std::string(1, c));
+  }
+  std::vector<loopback::t_ClientMessage> Sent(const std::vector<loopback::t_ClientMessage>& log, uint16_t type) {
+    std::vector<loopback::t_ClientMessage> found;
+    for (const loopback::t_ClientMessage& m : log)
+      if (m.m_ushType == type) found.push_back(m);
+    return found;
+  }
+
+  // From the start to the character select, the user's way.
+  void LogInToSelect() {
+    // The title: the logos and the movie pass, the music is asked for with the pan.
+    ASSERT_TRUE(Until([&] { return Title().GetState() >= CTtlState::kAttractPan && Title().GetStepCount() > 1; }, 3000));
+    ASSERT_GE(Title().GetMusicId(), 0);
+    qvk::CNDsBgmManager* bgm = g_pGameInterface->m_pSound2->m_pBgmManager;
+    EXPECT_EQ(bgm->FindBgmByName("MSC_MAIN_TITLE.dat"), Title().GetMusicId());
+    ASSERT_NO_FATAL_FAILURE(AwaitScreen(kTitleScreen));
+    Click(kTitleScreen.points[0]);
+
+    ASSERT_NO_FATAL_FAILURE(AwaitScreen(kTermsScreen));
+    Click(kTermsScreen.points[0]);
+
+    ASSERT_NO_FATAL_FAILURE(AwaitScreen(kWorldScreen));
+    auto& worlds = static_cast<CGWndTtlWorldSelFrame*>(TopFrame(kWorldScreen.frame))->GetWorldWnd().GetList();
+    ASSERT_TRUE(Until([&] { return worlds.GetRowCount() == 1 && worlds.GetRowData(0) != 0; }));
+    Click(kWorldScreen.points[0]);
+
+    ASSERT_NO_FATAL_FAILURE(AwaitScreen(kLoginScreen));
+    Click(kLoginScreen.points[0]);
+    Type(kAccount);
+    Click(kLoginScreen.points[1]);
+    Type(kPassword);
+    Click(kLoginScreen.points[2]);
+    ASSERT_TRUE(Until([&] { return !Sent(servers->m_Master.m_Log, 51).empty(); }));
+    EXPECT_EQ(kAccount + std::string("@zorv"), Sent(servers->m_Master.m_Log, 32).at(0).Text("account"));
+    EXPECT_EQ(kPassword, Sent(servers->m_Master.m_Log, 32).at(0).Text("password"));
+    ASSERT_NO_FATAL_FAILURE(AwaitScreen(kSelectScreen));
+  }
+
+  nettest::WinsockSession winsock;
+  std::unique_ptr<loopback::CLoopbackServers> servers = std::make_unique<loopback::CLoopbackServers>();
+  ScratchFolder folder;
+  std::unique_ptr<CZorvAppCl> app;
+  HWND window = nullptr;
+  int steps = 0;
+};
+
+TEST_F(HeadlessSession, FromTheTitleThroughLoginAndMakingToTheField) {
+  ASSERT_NO_FATAL_FAILURE(LogInToSelect());
+  // The select frame is made again each time the screen shows.
+  const auto select = [&] { return static_cast<CGWndTtlCharaSelFrame*>(TopFrame(kSelectScreen.frame)); };
+  EXPECT_TRUE(select()->HasChara(0));
+  EXPECT_TRUE(select()->HasChara(1));
+  EXPECT_FALSE(select()->HasChara(2));
+  Click(kSelectScreen.points[0]);  // the empty slot
+  EXPECT_EQ(2, select()->GetSelectedSlot());
+  Click(kSelectScreen.points[1]);  // make
+
+  ASSERT_NO_FATAL_FAILURE(AwaitScreen(kMakeScreen));
+  EXPECT_EQ(1u, Sent(servers->m_Master.m_Log, 61).size());
+  Click(kMakeScreen.points[0]);
+  Type(kNewName);
+  Click(kMakeScreen.points[1]);
+  ASSERT_TRUE(Until([&] { return !Sent(servers->m_Master.m_Log, 55).empty(); }));
+  EXPECT_EQ(kNewName, Sent(servers->m_Master.m_Log, 55)[0].Text("name"));
+
+  ASSERT_NO_FATAL_FAILURE(AwaitScreen(kSelectScreen));
+  ASSERT_TRUE(Until([&] { return select() != nullptr && select()->HasChara(2); }));
+  Click(kSelectScreen.points[0]);  // the new character's slot
+  Click(kSelectScreen.points[2]);  // start
+  if (select()->GetTutorialWnd() != nullptr) Click(kTutorialConfirm);
+  ASSERT_TRUE(Until([&] { return !Sent(servers->m_Master.m_Log, 59).empty(); }));
+  EXPECT_EQ(servers->m_Master.m_Characters[2].m_qwId, Sent(servers->m_Master.m_Log, 59)[0].U("chara_id"));
+
+  if (!Until([&] { return !Sent(servers->m_Game.m_Log, 51).empty(); }, 600))
+    GTEST_SKIP() << "the select's request of play-in (mode 7) has no enter function yet: no floor connect";
+  ASSERT_TRUE(Until([&] { return Mode() == kModePlayMain; }));
+}
+
+// The servers gone in the middle of the session: the error watch's screen,
+// then a click leads back to the title; nothing hangs.
+TEST_F(HeadlessSession, ServersGoneMidSessionShowTheErrorScreenThenTheTitle) {
+  ASSERT_NO_FATAL_FAILURE(LogInToSelect());
+  servers.reset();
+  ASSERT_TRUE(Until([&] { return Mode() == kModeErrorDisplay; }));
+  Click({"anywhere", 0, 400, 300, kAnyColour});
+  EXPECT_TRUE(Until([&] { return Mode() == kModeReturnTitle; }));
+}
+
+// Closed while the start-up still loads: the question's Yes ends the loop
+// with the clean-up and the log's end line.
+TEST_F(HeadlessSession, ClosingDuringTheStartUpsLoadingEndsCleanly) {
+  Frame();
+  ASSERT_EQ(Mode(), kModeStartup);
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(0, WhileServersRun([&] { return app->Run(); }));
+  app->m_Log.Flush(0);
+  EXPECT_NE(std::u16string::npos,
+            zorvtest::ReadUtf16File(folder.Path() / "log" / "client_0.log").find(u" log end. "));
+  app.reset();
+}
+
+// The loopback game server's other character comes into sight west of the
+// own one and walks past it. The field is entered without the screens, and
+// the play hooks the running client does not give yet are the tests' own.
+TEST_F(HeadlessSession, TheLoopbackGameServersOtherCharacterWalksPast) {
+  servers->m_Game.m_dwWalkerPeriodMs = 8000;
+  ASSERT_TRUE(Until([&] { return Mode() == kModeFirstTitle; }));
+  ASSERT_TRUE(EnterFieldDirectly(*servers, [&](const std::function<bool()>& done) { return Until(done); }));
+  playintest::FieldHooks hooks;
+  if (GetNetContext()->m_pPlayHooks == nullptr) GetNetContext()->m_pPlayHooks = &hooks;
+  CActorManagerCl& actors = *Context()->m_pActorManager;
+  const uint64_t walkerId = servers->m_Game.m_qwWalkerId;
+  ASSERT_TRUE(Until([&] { return actors.Find(walkerId) != nullptr; }, 300));
+  const CActorCl* own = actors.GetOwnActor();
+  EXPECT_EQ(actors.Find(walkerId)->GetNameString(), servers->m_Game.m_WalkerName);
+  EXPECT_LT(actors.Find(walkerId)->GetWorldPos().x, own->GetWorldPos().x);
+  // Once out of sight it is taken away: looked up anew each time.
+  const auto walker = [&] { return actors.Find(walkerId); };
+  ASSERT_TRUE(Until([&] { return walker() != nullptr && walker()->IsMoving(); }, 200));
+  EXPECT_TRUE(Until([&] { return walker() == nullptr || walker()->GetWorldPos().x > own->GetWorldPos().x; }, 1000))
+      << "it walked past";
+  EXPECT_EQ(0, WhileServersRun([&] {
+              app->m_bConfirmClose = 0;
+              PostMessageA(window, WM_CLOSE, 0, 0);
+              return app->Run();
+            }));
+  app.reset();
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// Another program's window on the virtual display, seen from outside: found by
+// its process with xdotool, driven with xdotool's real pointer and keyboard, and
+// its pixels read back with Xlib (and saved as PNG files).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// Runs a shell command; its standard output (empty when it failed).
+std::string CommandOutput(const std::string& command);
+
+class XWindow {
+ public:
+  XWindow();
+  ~XWindow();
+  XWindow(const XWindow&) = delete;
+  XWindow& operator=(const XWindow&) = delete;
+
+  // Waits (bounded) for a shown window of that process; false when none comes.
+  bool Find(int pid);
+  // Focuses the window and moves the pointer to a client point.
+  bool MoveTo(int x, int y);
+  bool Click(int x, int y);
+  // Asks the window to close as a desktop's close button does; the answer of a
+  // question box the program then shows is Return (its default button).
+  bool Close(int pid);
+  // xdotool's key names ("Return") and typed text, to the focused window.
+  bool Key(const std::string& name);
+  bool Type(const std::string& text);
+
+  // The client area's pixels (0xRRGGBB by row), empty when it cannot be read.
+  std::vector<uint32_t> Pixels(int width, int height) const;
+  // The pixels saved as a PNG; false when that failed.
+  static bool SavePng(const std::vector<uint32_t>& pixels, int width, int height,
+                      const std::filesystem::path& path);
+
+ private:
+  bool Xdotool(const std::string& arguments) const;
+
+  void* m_pDisplay = nullptr;  // Xlib's Display, kept out of this header (its macros)
+  unsigned long m_id = 0;
+};
+
+}  // namespace e2e
