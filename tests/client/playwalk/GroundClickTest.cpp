@@ -42,10 +42,6 @@ TEST_F(GroundClick, TheWheelZoomsTheFieldAndAClickOnTheGroundWalksTheOwnCharacte
   StartLoggedIn();
   EnterPlayIn();
   ASSERT_TRUE(Until([&] { return Mode() == kModePlayMain && HasTask(CTaskPlayMainDraw::kTaskId); }));
-  // The requests name the own player through these hooks until the play
-  // context gives its own.
-  playintest::FieldHooks hooks;
-  net->m_pPlayHooks = &hooks;
   for (int i = 0; i < 40; ++i) PumpFrame();
   const CFloorCl& floor = *Context()->m_pFloorManager->FindFloor(servers.m_Game.m_dwFloorId);
   const CActorCl& own = *Context()->m_pActorManager->GetOwnActor();

@@ -6,8 +6,9 @@
 // controls they must hit.
 #include "../DirectPlayIn.h"
 #include "../SessionScreens.h"
-#include "../../client/playin/PlayInFixture.h"
 
+#include "CActorCl.h"
+#include "CActorManagerCl.h"
 #include "CGWUISystem.h"
 #include "CGWndTtlCharaMakeFrame.h"
 #include "CGWndTtlCharaSelFrame.h"
@@ -264,9 +265,12 @@ TEST_F(HeadlessSession, FromTheTitleThroughLoginAndMakingToTheField) {
   ASSERT_TRUE(Until([&] { return !Sent(servers->m_Master.m_Log, 59).empty(); }));
   EXPECT_EQ(servers->m_Master.m_Characters[2].m_qwId, Sent(servers->m_Master.m_Log, 59)[0].U("chara_id"));
 
-  if (!Until([&] { return !Sent(servers->m_Game.m_Log, 51).empty(); }, 600))
-    GTEST_SKIP() << "the select's request of play-in (mode 7) has no enter function yet: no floor connect";
-  ASSERT_TRUE(Until([&] { return Mode() == kModePlayMain; }));
+  ASSERT_TRUE(Until([&] { return !Sent(servers->m_Game.m_Log, 51).empty(); }, 600));
+  ASSERT_TRUE(Until([&] { return Mode() == kModePlayMain && !Sent(servers->m_Game.m_Log, 57).empty(); }));
+  // A click on the ground beside the own character, at the view's centre.
+  for (int i = 0; i < 30; ++i) Frame();
+  Click({"ground", 0, 464, 300, kAnyColour});
+  EXPECT_TRUE(Until([&] { return !Sent(servers->m_Game.m_Log, 66).empty(); }));
 }
 
 // The servers gone in the middle of the session: the error watch's screen,
@@ -293,14 +297,11 @@ TEST_F(HeadlessSession, ClosingDuringTheStartUpsLoadingEndsCleanly) {
 }
 
 // The loopback game server's other character comes into sight west of the
-// own one and walks past it. The field is entered without the screens, and
-// the play hooks the running client does not give yet are the tests' own.
+// own one and walks past it. The field is entered without the screens.
 TEST_F(HeadlessSession, TheLoopbackGameServersOtherCharacterWalksPast) {
   servers->m_Game.m_dwWalkerPeriodMs = 8000;
   ASSERT_TRUE(Until([&] { return Mode() == kModeFirstTitle; }));
   ASSERT_TRUE(EnterFieldDirectly(*servers, [&](const std::function<bool()>& done) { return Until(done); }));
-  playintest::FieldHooks hooks;
-  if (GetNetContext()->m_pPlayHooks == nullptr) GetNetContext()->m_pPlayHooks = &hooks;
   CActorManagerCl& actors = *Context()->m_pActorManager;
   const uint64_t walkerId = servers->m_Game.m_qwWalkerId;
   ASSERT_TRUE(Until([&] { return actors.Find(walkerId) != nullptr; }, 300));

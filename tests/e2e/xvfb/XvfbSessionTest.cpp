@@ -141,8 +141,16 @@ TEST_F(XvfbSession, FromTheTitleThroughLoginAndMakingToTheField) {
   }
   ASSERT_TRUE(selected);
 
-  // The field, walking there and another character walking follow once play-in is joined.
-  const bool playIn = WaitForText(ServerLog(), "game 51 t_NNetDataClGs_FloorConnectReq", 10);
+  // The field, kept as a picture, and a click on the ground beside the own
+  // character walks it there.
+  ASSERT_TRUE(WaitForText(ServerLog(), "game 51 t_NNetDataClGs_FloorConnectReq", 30));
+  ASSERT_TRUE(WaitForText(ServerLog(), "game 57 t_NNetDataClGs_FirstDataReq", 30));
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  window.MoveTo(2, 2);
+  EXPECT_TRUE(XWindow::SavePng(window.Pixels(kWidth, kHeight), kWidth, kHeight,
+                               fs::path(ZORV_ARTIFACTS_DIR) / "e2e-field.png"));
+  Click({"ground", 0, 464, 300, kAnyColour});
+  EXPECT_TRUE(WaitForText(ServerLog(), "game 66 ", 30));
 
   // Closed as a user closes it: the window's close button, then Yes.
   ASSERT_TRUE(window.Close(client));
@@ -160,7 +168,6 @@ TEST_F(XvfbSession, FromTheTitleThroughLoginAndMakingToTheField) {
   const std::string output = ReadText(ServerLog());
   for (const char* secret : {kAccount, kPassword})
     EXPECT_EQ(std::string::npos, output.find(secret)) << "shown in the clear: " << secret;
-  if (!playIn) GTEST_SKIP() << "the select's request of play-in (mode 7) has no enter function yet: no floor connect";
 }
 
 }  // namespace
