@@ -120,9 +120,16 @@ TEST_F(XvfbSession, FromTheTitleThroughLoginAndMakingToTheField) {
   ASSERT_TRUE(WaitForText(ServerLog(), "master 53 t_NNetDataClMs_CharaListReq"));
 
   ASSERT_NO_FATAL_FAILURE(AwaitScreen(kSelectScreen));
-  Click(kSelectScreen.points[0]);
-  Click(kSelectScreen.points[1]);
-  ASSERT_TRUE(WaitForText(ServerLog(), "master 61 t_NNetDataClMs_MakeParamReq"));
+  // The free slot, then Make, apart by more than a double click's time; again
+  // when a slow client let a click pass.
+  bool making = false;
+  for (int i = 0; i < 3 && !making; ++i) {
+    Click(kSelectScreen.points[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    Click(kSelectScreen.points[1]);
+    making = WaitForText(ServerLog(), "master 61 t_NNetDataClMs_MakeParamReq", 15);
+  }
+  ASSERT_TRUE(making);
   ASSERT_NO_FATAL_FAILURE(AwaitScreen(kMakeScreen));
   Click(kMakeScreen.points[0]);
   ASSERT_TRUE(window.Type(kNewName));
