@@ -142,7 +142,9 @@ TEST_F(XvfbSession, FromTheTitleThroughLoginAndMakingToTheField) {
   bool selected = false;
   for (int i = 0; i < 3 && !selected; ++i) {
     Click(kSelectScreen.points[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
     Click(kSelectScreen.points[2]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
     Click(kTutorialConfirm);
     selected = WaitForText(ServerLog(), "master 59 t_NNetDataClMs_CharaSelectReq", 10);
   }
