@@ -2,6 +2,7 @@
 
 #include "CGameContextCl.h"
 #include "DrawPackets.h"
+#include "ModeHelpers.h"
 
 #include <DX9_CNDxGraphics.h>
 #include <DX9_CNRenderIfaceBase.h>
@@ -50,10 +51,7 @@ int32_t DrawBegin(int32_t, qvk::CNRenderIfaceBase* pIface, uintptr_t*) {
   qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
   qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
   qvk::NDxSetBlendMode(pDevice, 0);
-  D3DMATRIX identity{};
-  identity._11 = identity._22 = identity._33 = identity._44 = 1.0f;
-  for (const D3DTRANSFORMSTATETYPE transform : {D3DTS_WORLD, D3DTS_VIEW, D3DTS_PROJECTION})
-    pDevice->SetTransform(transform, &identity);
+  SetIdentityTransforms(pDevice);
   return 0;
 }
 

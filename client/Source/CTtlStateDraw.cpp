@@ -36,11 +36,7 @@ void SetTitleStates(IDirect3DDevice9* pDevice) {
   qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
   qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
   qvk::NDxSetBlendMode(pDevice, 0);
-  D3DMATRIX identity{};
-  identity._11 = identity._22 = identity._33 = identity._44 = 1.0f;
-  pDevice->SetTransform(D3DTS_WORLD, &identity);
-  pDevice->SetTransform(D3DTS_VIEW, &identity);
-  pDevice->SetTransform(D3DTS_PROJECTION, &identity);
+  SetIdentityTransforms(pDevice);
 }
 
 void RestoreStates(IDirect3DDevice9* pDevice) {

@@ -12,6 +12,7 @@
 #include "CTaskPlayMainDraw.h"
 #include "CViewportGuard.h"
 #include "DrawFieldSceneActors.h"
+#include "ModeHelpers.h"
 #include "Ui/CGWUISystem.h"
 
 #include <DX9_CNRenderIfaceBase.h>
@@ -57,11 +58,7 @@ void SetBaseStates(IDirect3DDevice9* pDevice) {
   qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
   qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
   qvk::NDxSetBlendMode(pDevice, 0);
-  D3DMATRIX identity{};
-  identity._11 = identity._22 = identity._33 = identity._44 = 1.0f;
-  pDevice->SetTransform(D3DTS_WORLD, &identity);
-  pDevice->SetTransform(D3DTS_VIEW, &identity);
-  pDevice->SetTransform(D3DTS_PROJECTION, &identity);
+  SetIdentityTransforms(pDevice);
 }
 
 void SetLayerStates(IDirect3DDevice9* pDevice, size_t i) {

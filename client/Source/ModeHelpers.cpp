@@ -1,6 +1,8 @@
 #include "ModeHelpers.h"
 
 #include <Dx8_CNKeyMapManager.h>
+#include <Sys_CNEtc.h>
+#include <d3d9.h>
 
 #include <cmath>
 
@@ -12,4 +14,9 @@ uint32_t ScaleColorAlpha(uint32_t dwColor, float fFactor) {
 
 bool IsKeyDownNow(const qvk::CNKeyMapManager& keys, uint16_t wKey) {
   return keys.GetKeyMapStateID() >= 0 && (keys.GetCurrentState().m_byKeyState[wKey] & 0x80) != 0;
+}
+
+void SetIdentityTransforms(IDirect3DDevice9* pDevice) {
+  for (const D3DTRANSFORMSTATETYPE transform : {D3DTS_WORLD, D3DTS_VIEW, D3DTS_PROJECTION})
+    pDevice->SetTransform(transform, qvk::NGetIdentityMatrix());
 }

@@ -13,3 +13,7 @@ class CNKeyMapManager;
 // The key (DirectInput key or extended key) is down in the current step's
 // sample; false before the first sample.
 bool IsKeyDownNow(const qvk::CNKeyMapManager& keys, uint16_t wKey);
+
+struct IDirect3DDevice9;
+// World, view and projection set to the identity: drawing in screen space.
+void SetIdentityTransforms(IDirect3DDevice9* pDevice);
