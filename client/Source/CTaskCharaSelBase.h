@@ -7,6 +7,7 @@
 #include <Net_CNetMessanger.h>
 
 #include <cstdint>
+#include <functional>
 
 class CTaskModeDataCharaSelect;
 
@@ -18,6 +19,11 @@ class CTaskCharaSelBase : public qvk::CNTask {
  protected:
   // Stores the game error and ends the task.
   void FailWith(uint32_t dwError);
+  // The outstanding request's outcome on an input step: false while it waits
+  // (and, with bNoneWaits, while none was sent); otherwise nResult is
+  // nTimedOut, nNone or what answered() makes of the answer.
+  bool PollRequest(const qvk::t_NTaskFrameInfo& info, int nTimedOut, const std::function<int()>& answered,
+                   int& nResult, bool bNoneWaits = true, int nNone = 0);
 
   CTaskModeDataCharaSelect* m_pData;
   qvk::t_NNetMessangerHandle m_Handle;

@@ -4,11 +4,9 @@
 #include "CTaskCharaSelMode.h"
 #include "CTaskModeDataCharaSelect.h"
 #include "CTtlState.h"
-#include "GameModes.h"
 #include "MasterRequest.h"
 #include "MsgText.h"
 #include "TitleScreenSteps.h"
-#include "TitleTaskKeys.h"
 
 #include <Gam_CNTaskSys.h>
 #include <Sys_ExLogFile.h>
@@ -40,19 +38,8 @@ int CTaskCharaSelLoad::TakeList() {
 }
 
 void CTaskCharaSelLoad::Exec(const qvk::t_NTaskFrameInfo& info) {
-  if (!IsModeInputStep(info)) return;
   int nResult = 0;
-  switch (MasterAnswerState(m_Handle)) {
-    case EMasterAnswer::kNone:
-    case EMasterAnswer::kWaiting:
-      return;
-    case EMasterAnswer::kTimedOut:
-      nResult = -3;
-      break;
-    case EMasterAnswer::kAnswered:
-      nResult = TakeList();
-      break;
-  }
+  if (!PollRequest(info, -3, [this] { return TakeList(); }, nResult)) return;
   ReleaseMasterRequest(&m_Handle);
   if (nResult == 0) {
     info.m_pTaskSys->AddTask(CTaskCharaSelMode::kTaskId, new CTaskCharaSelMode(m_pData), 0);

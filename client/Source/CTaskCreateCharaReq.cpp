@@ -8,11 +8,9 @@
 #include "CharaCreateRequest.h"
 #include "CharaSelectMode.h"
 #include "FormatWString.h"
-#include "GameModes.h"
 #include "MasterRequest.h"
 #include "MsgText.h"
 #include "TitleScreenSteps.h"
-#include "TitleTaskKeys.h"
 
 #include <Sys_ExLogFile.h>
 
@@ -30,23 +28,15 @@ std::u16string CTaskCreateCharaReq::RefusalText(int16_t shResult) {
 }
 
 void CTaskCreateCharaReq::Exec(const qvk::t_NTaskFrameInfo& info) {
-  if (!IsModeInputStep(info)) return;
   int nResult = 0;
   std::u16string text;
-  switch (MasterAnswerState(m_Handle)) {
-    case EMasterAnswer::kNone:
-    case EMasterAnswer::kWaiting:
-      return;
-    case EMasterAnswer::kTimedOut:
-      nResult = -2;
-      break;
-    case EMasterAnswer::kAnswered: {
-      const int16_t code = MasterAnswerResult(m_Handle);
-      nResult = code == 0 || code == 1 ? 1 : -1;
-      if (nResult != 1) text = RefusalText(code);
-      break;
-    }
-  }
+  const auto answered = [&] {
+    const int16_t code = MasterAnswerResult(m_Handle);
+    if (code == 0 || code == 1) return 1;
+    text = RefusalText(code);
+    return -1;
+  };
+  if (!PollRequest(info, -2, answered, nResult)) return;
   ReleaseMasterRequest(&m_Handle);
   if (nResult == 1) {
     RequestCharaSelectMode(info.m_pTaskSys);

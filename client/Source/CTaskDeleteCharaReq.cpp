@@ -4,11 +4,9 @@
 #include "CTaskModeDataCharaSelect.h"
 #include "CTtlState.h"
 #include "CharaSelectMode.h"
-#include "GameModes.h"
 #include "MasterRequest.h"
 #include "MsgText.h"
 #include "TitleScreenSteps.h"
-#include "TitleTaskKeys.h"
 
 #include <Net_LeBytes.h>
 #include <Sys_ExLogFile.h>
@@ -23,21 +21,12 @@ void CTaskDeleteCharaReq::Init() {
 }
 
 void CTaskDeleteCharaReq::Exec(const qvk::t_NTaskFrameInfo& info) {
-  if (!IsModeInputStep(info)) return;
   int nResult = 0;
-  switch (MasterAnswerState(m_Handle)) {
-    case EMasterAnswer::kNone:
-    case EMasterAnswer::kWaiting:
-      return;
-    case EMasterAnswer::kTimedOut:
-      nResult = -2;
-      break;
-    case EMasterAnswer::kAnswered: {
-      const int16_t code = MasterAnswerResult(m_Handle);
-      nResult = code == 0 || code == 1 ? 1 : -1;
-      break;
-    }
-  }
+  const auto answered = [this] {
+    const int16_t code = MasterAnswerResult(m_Handle);
+    return code == 0 || code == 1 ? 1 : -1;
+  };
+  if (!PollRequest(info, -2, answered, nResult)) return;
   ReleaseMasterRequest(&m_Handle);
   if (nResult == 1) {
     RequestCharaSelectMode(info.m_pTaskSys);

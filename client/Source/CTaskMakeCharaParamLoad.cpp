@@ -3,10 +3,8 @@
 #include "CNetContextCl.h"
 #include "CTaskMakeChara.h"
 #include "CTaskModeDataCharaSelect.h"
-#include "GameModes.h"
 #include "MasterRequest.h"
 #include "MsgText.h"
-#include "TitleTaskKeys.h"
 
 #include <Gam_CNTaskSys.h>
 #include <Sys_ExLogFile.h>
@@ -33,21 +31,8 @@ int CTaskMakeCharaParamLoad::TakeTable() {
 }
 
 void CTaskMakeCharaParamLoad::Exec(const qvk::t_NTaskFrameInfo& info) {
-  if (!IsModeInputStep(info)) return;
   int nResult = 0;
-  switch (MasterAnswerState(m_Handle)) {
-    case EMasterAnswer::kNone:
-      nResult = -4;
-      break;
-    case EMasterAnswer::kWaiting:
-      return;
-    case EMasterAnswer::kTimedOut:
-      nResult = -3;
-      break;
-    case EMasterAnswer::kAnswered:
-      nResult = TakeTable();
-      break;
-  }
+  if (!PollRequest(info, -3, [this] { return TakeTable(); }, nResult, false, -4)) return;
   ReleaseMasterRequest(&m_Handle);
   if (nResult == 1) {
     info.m_pTaskSys->AddTask(CTaskMakeChara::kTaskId, new CTaskMakeChara(m_pData), 0);

@@ -4,11 +4,9 @@
 #include "CNetContextCl.h"
 #include "CPlaySessionCl.h"
 #include "CTaskModeDataCharaSelect.h"
-#include "GameModes.h"
 #include "MasterRequest.h"
 #include "MsgText.h"
 #include "PlayInMode.h"
-#include "TitleTaskKeys.h"
 
 #include <Gam_CNTaskSys.h>
 #include <Net_LeBytes.h>
@@ -58,21 +56,12 @@ void CTaskSelectCharaReq::Init() {
 }
 
 void CTaskSelectCharaReq::Exec(const qvk::t_NTaskFrameInfo& info) {
-  if (!IsModeInputStep(info)) return;
   int nResult = 0;
-  switch (MasterAnswerState(m_Handle)) {
-    case EMasterAnswer::kNone:
-    case EMasterAnswer::kWaiting:
-      return;
-    case EMasterAnswer::kTimedOut:
-      nResult = -2;
-      break;
-    case EMasterAnswer::kAnswered: {
-      const int16_t code = MasterAnswerResult(m_Handle);
-      nResult = code == 0 ? 1 : code == -91 ? -2 : -1;
-      break;
-    }
-  }
+  const auto answered = [this] {
+    const int16_t code = MasterAnswerResult(m_Handle);
+    return code == 0 ? 1 : code == -91 ? -2 : -1;
+  };
+  if (!PollRequest(info, -2, answered, nResult)) return;
   if (nResult == 1) {
     uint32_t size = 0;
     const uint8_t* p = MasterAnswer(m_Handle, &size);
