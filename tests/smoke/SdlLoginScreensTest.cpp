@@ -20,6 +20,7 @@
 #include "LoginDataFiles.h"
 #include "MediaWriter.h"
 #include "ScratchFolder.h"
+#include "SdlTitleClient.h"
 #include "SmokeDesktop.h"
 #include "TitleDataFiles.h"
 #include "loopback/LoopbackServers.h"
@@ -53,7 +54,7 @@ constexpr uint32_t kLoginFrame = CGWndTtlLoginFrame::kCtrlId;
 constexpr uint32_t kSelectFrame = CGWndTtlCharaSelFrame::kCtrlId;
 constexpr uint32_t kMakeFrame = CGWndTtlCharaMakeFrame::kCtrlId;
 
-class SdlLoginScreens : public ::testing::Test {
+class SdlLoginScreens : public SdlTitleClient {
  protected:
   void SetUp() override {
     loopback::t_LoopbackSettings settings;
@@ -74,12 +75,7 @@ class SdlLoginScreens : public ::testing::Test {
     ASSERT_TRUE(WriteTone((m_folder.Path() / "data/resource/MSC_MAIN_TITLE.dat").string(), Tone{1.0, 330.0, 0.2}));
     ASSERT_TRUE(layer::UseHost(layer::SdlHost()));
     ASSERT_TRUE(m_app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
-    m_window = m_app.m_pMainWnd->m_hWnd;
-    char title[256] = {};
-    GetWindowTextA(m_window, title, sizeof title);
-    ASSERT_TRUE(Xdotool(std::string("search --sync --name '") + title + "' windowfocus --sync"));
-    m_context = GetGameContext();
-    ASSERT_NE(m_context, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Attach(m_app.m_pMainWnd->m_hWnd));
     CNetContextCl* net = GetNetContext();
     ASSERT_NE(net, nullptr);
     net->Term();
@@ -92,50 +88,10 @@ class SdlLoginScreens : public ::testing::Test {
     EXPECT_EQ(m_app.Run(), 0);
     EXPECT_TRUE(layer::UseHost(layer::HeadlessHost()));
   }
-  // One frame of the game: the servers, the window's messages, then the frame's steps.
-  void Frame() {
-    m_servers.Pump();
-    smoketest::PumpMessages(5);
-    g_pGameInterface->m_pBaseGame->ExecFrame();
-  }
-  bool Until(const std::function<bool()>& done, int frames) {
-    for (int i = 0; i < frames && !done(); ++i) Frame();
-    return done();
-  }
-  uint32_t Mode() const { return m_context->m_pTaskSys->GetTaskCtrl()->GetMode(); }
-  CGWBase* TopFrame(uint32_t frameId) const { return m_context->m_pUISystem->FindTopLevelByCtrlID(frameId); }
-  bool IsShown(uint32_t frameId) const {
-    const CGWBase* frame = TopFrame(frameId);
-    return frame != nullptr && (frame->GetStyle() & GWS_VISIBLE) != 0;
-  }
+  void PumpPeers() override { m_servers.Pump(); }
   // The screen's frame shown once the title's camera has arrived.
   bool ScreenShown(uint32_t frameId) {
     return Until([&] { return m_context->m_pTtlState->IsReady() && IsShown(frameId); }, 1200);
-  }
-  static CGWBase* FindDeep(CGWBase* window, uint32_t ctrlId) {
-    if (CGWBase* found = window->FindChildByCtrlID(ctrlId)) return found;
-    for (CGWBase* child : window->GetChildren())
-      if (CGWBase* found = FindDeep(child, ctrlId)) return found;
-    return nullptr;
-  }
-  // The left button pressed and released over a point of the client area.
-  void ClickAt(POINT pt) {
-    ClientToScreen(m_window, &pt);
-    ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(pt.x) + " " + std::to_string(pt.y)));
-    for (const char* action : {"mousedown 1", "mouseup 1"}) {
-      for (int i = 0; i < 3; ++i) Frame();
-      ASSERT_TRUE(Xdotool(action));
-    }
-    for (int i = 0; i < 3; ++i) Frame();
-  }
-  void ClickWindow(CGWBase* window) {
-    ASSERT_NE(window, nullptr);
-    RECT rc{};
-    window->GetWindowRect(&rc);
-    ClickAt({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
-  }
-  void ClickControl(uint32_t frameId, uint32_t ctrlId) {
-    ClickWindow(TopFrame(frameId) != nullptr ? FindDeep(TopFrame(frameId), ctrlId) : nullptr);
   }
   // Text typed into an edit after a click on it.
   void TypeInto(CGWBase* edit, const std::string& text) {
@@ -160,8 +116,6 @@ class SdlLoginScreens : public ::testing::Test {
   loopback::CLoopbackServers m_servers;
   ScratchFolder m_folder;
   CZorvAppCl m_app;
-  HWND m_window = nullptr;
-  CGameContextCl* m_context = nullptr;
 };
 
 TEST_F(SdlLoginScreens, TitleTermsWorldLoginCharacterListMakingAndStart) {

@@ -14,6 +14,7 @@
 #include "GameDataFiles.h"
 #include "MediaWriter.h"
 #include "ScratchFolder.h"
+#include "SdlTitleClient.h"
 #include "SmokeDesktop.h"
 #include "TitleDataFiles.h"
 
@@ -42,7 +43,7 @@ constexpr uint32_t kHelpBack = 0xF0F0E0;
 constexpr uint32_t kTitleFrame = CGWndTtlTitleStartFrame::kCtrlId;
 constexpr uint32_t kTermsFrame = CGWndTtlLicenceFrame::kCtrlId;
 
-class SdlTitleScreen : public ::testing::Test {
+class SdlTitleScreen : public SdlTitleClient {
  protected:
   void SetUp() override {
     std::vector<Sms2Message> messages = DefaultMessages();
@@ -55,12 +56,7 @@ class SdlTitleScreen : public ::testing::Test {
                    "Close Close Close Close Close Close</a></body></html>");
     ASSERT_TRUE(layer::UseHost(layer::SdlHost()));
     ASSERT_TRUE(m_app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
-    m_window = m_app.m_pMainWnd->m_hWnd;
-    char title[256] = {};
-    GetWindowTextA(m_window, title, sizeof title);
-    ASSERT_TRUE(Xdotool(std::string("search --sync --name '") + title + "' windowfocus --sync"));
-    m_context = GetGameContext();
-    ASSERT_NE(m_context, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Attach(m_app.m_pMainWnd->m_hWnd));
   }
   void TearDown() override {
     m_app.m_bConfirmClose = 0;
@@ -68,49 +64,9 @@ class SdlTitleScreen : public ::testing::Test {
     EXPECT_EQ(m_app.Run(), 0);
     EXPECT_TRUE(layer::UseHost(layer::HeadlessHost()));
   }
-  // One frame of the game: the window's messages, then the frame's steps.
-  void Frame() {
-    smoketest::PumpMessages(5);
-    g_pGameInterface->m_pBaseGame->ExecFrame();
-  }
-  bool Until(const std::function<bool()>& done, int frames) {
-    for (int i = 0; i < frames && !done(); ++i) Frame();
-    return done();
-  }
-  uint32_t Mode() const { return m_context->m_pTaskSys->GetTaskCtrl()->GetMode(); }
-  CGWBase* TopFrame(uint32_t frameId) const { return m_context->m_pUISystem->FindTopLevelByCtrlID(frameId); }
-  bool IsShown(uint32_t frameId) const {
-    const CGWBase* frame = TopFrame(frameId);
-    return frame != nullptr && (frame->GetStyle() & GWS_VISIBLE) != 0;
-  }
-  static CGWBase* FindDeep(CGWBase* window, uint32_t ctrlId) {
-    if (CGWBase* found = window->FindChildByCtrlID(ctrlId)) return found;
-    for (CGWBase* child : window->GetChildren())
-      if (CGWBase* found = FindDeep(child, ctrlId)) return found;
-    return nullptr;
-  }
-  // The left button pressed and released over a point of the client area.
-  void ClickAt(POINT pt) {
-    ClientToScreen(m_window, &pt);
-    ASSERT_TRUE(Xdotool("mousemove --sync " + std::to_string(pt.x) + " " + std::to_string(pt.y)));
-    for (const char* action : {"mousedown 1", "mouseup 1"}) {
-      for (int i = 0; i < 3; ++i) Frame();
-      ASSERT_TRUE(Xdotool(action));
-    }
-    for (int i = 0; i < 3; ++i) Frame();
-  }
-  void ClickControl(uint32_t frameId, uint32_t ctrlId) {
-    CGWBase* control = TopFrame(frameId) != nullptr ? FindDeep(TopFrame(frameId), ctrlId) : nullptr;
-    ASSERT_NE(control, nullptr) << ctrlId;
-    RECT rc{};
-    control->GetWindowRect(&rc);
-    ClickAt({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
-  }
 
   ScratchFolder m_folder;
   CZorvAppCl m_app;
-  HWND m_window = nullptr;
-  CGameContextCl* m_context = nullptr;
 };
 
 TEST_F(SdlTitleScreen, TheTermsAreAcceptedByMouseAndAHelpPageOpensAndCloses) {
