@@ -120,8 +120,8 @@ TEST_F(XvfbSession, FromTheTitleThroughLoginAndMakingToTheField) {
   ASSERT_TRUE(WaitForText(ServerLog(), "master 53 t_NNetDataClMs_CharaListReq"));
 
   ASSERT_NO_FATAL_FAILURE(AwaitScreen(kSelectScreen));
-  // The free slot, then Make, apart by more than a double click's time; again
-  // when a slow client let a click pass.
+  // The free slot, then Make, with time between them for a slow client to
+  // take the first; again when it let a click pass.
   bool making = false;
   for (int i = 0; i < 3 && !making; ++i) {
     Click(kSelectScreen.points[0]);
