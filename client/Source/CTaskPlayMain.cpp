@@ -2,8 +2,10 @@
 
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
+#include "CCarryRequestCl.h"
 #include "CCharaFieldEffectCl.h"
 #include "CCharaTitleDataCl.h"
+#include "CCharaTitleReqCl.h"
 #include "CEmotionIconManager.h"
 #include "CFaceDataManager.h"
 #include "CFloorManagerCl.h"
@@ -19,6 +21,7 @@
 #include "CMyCharaManagerSetCl.h"
 #include "CSpeechBalloonManager.h"
 #include "CStatusDraw.h"
+#include "CUIRequestCl.h"
 #include "GameModes.h"
 #include "KeyMapperDefs.h"
 #include "NetRequestSenders.h"
@@ -64,6 +67,8 @@ void StepManagers(CGameContextCl& context) {
   if (context.m_pFaceData != nullptr) context.m_pFaceData->Update();
   if (context.m_pItemSrcParam != nullptr) context.m_pItemSrcParam->Update();
   if (context.m_pCharaTitles != nullptr) context.m_pCharaTitles->Update();
+  if (context.m_pCarryRequest != nullptr) context.m_pCarryRequest->CheckAskTimeout();
+  if (context.m_pTitleRequest != nullptr) context.m_pTitleRequest->CheckGiftTimeout();
   if (context.m_pGameSound != nullptr) context.m_pGameSound->Update();
   if (context.m_pInvitations != nullptr) context.m_pInvitations->Poll();
 }
@@ -119,5 +124,6 @@ void CTaskPlayMain::Exec(const qvk::t_NTaskFrameInfo& info) {
     return;
   }
   StepInput(info, bBlocked);
+  if (!bBlocked) ProcessShortcutKeys(false);
   StepManagers(*pContext);
 }

@@ -1,11 +1,13 @@
 #include "PlayMainMode.h"
 
 #include "CActorManagerCl.h"
+#include "CCarryRequestCl.h"
 #include "CFloorManagerCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CGameSoundCl.h"
 #include "CInvitationList.h"
+#include "CMacroStateCl.h"
 #include "CMsgBalloonManager.h"
 #include "CMyCharaDataCl.h"
 #include "CNetContextCl.h"
@@ -48,6 +50,13 @@ void LeaveForBattle(CGameContextCl& context) {
   if (context.m_pGameSound != nullptr) context.m_pGameSound->StopAllBgm();
   context.ClearPlayEffects();
   if (CMyCharaDataCl* pOwn = context.m_pMyCharaData) pOwn->m_dwBattleState = 0;
+}
+
+// Whichever way the field is left: a running macro stops and an open carry
+// question is declined while the own actor still exists.
+void StopFieldRequests(CGameContextCl& context) {
+  if (context.m_pMacroState != nullptr) context.m_pMacroState->Stop();
+  if (context.m_pCarryRequest != nullptr) context.m_pCarryRequest->SendAnswer(CCarryRequestCl::kAnswerNo);
 }
 
 void SavePlayerSettings(const CMyCharaDataCl& own, CGameContextCl& context) {
@@ -101,6 +110,7 @@ void LeavePlayMain(qvk::CNTaskSys* pTaskSys) {
                  CTaskPlayMainFirstData::kTaskId, CTaskPlayMain::kTaskId, kMovieTask, kMoviePollTask,
                  CTaskPlayMainDraw::kTaskId, CTaskDrawFps::kTaskId, CTaskDrawNet::kTaskId});
   if (CGameContextCl* pContext = GetGameContext()) {
+    StopFieldRequests(*pContext);
     if (IsLeavingForBattle(*pContext))
       LeaveForBattle(*pContext);
     else
