@@ -19,6 +19,7 @@
 #include "CGWUIManager.h"
 #include "CGameInterfaceCl.h"
 #include "CInvitationList.h"
+#include "CItemKeyIdMap.h"
 #include "CItemSrcParamCl.h"
 #include "CMacroStateCl.h"
 #include "CLoginSettingCl.h"
@@ -169,7 +170,7 @@ void CGameContextCl::Release() {
 bool CGameContextCl::InitPlay() {
   const bool bMade = MakeMember(m_pMyCharaData) && MakeMember(m_pSpeechBalloons) &&
                      MakeMember(m_pMsgBalloons) && MakeMember(m_pUIRequest) && MakeMember(m_pCarryRequest) &&
-                     MakeMember(m_pItemSrcParam) && MakeMember(m_pMacroState) && MakeMember(m_pPlayTimeLimit) &&
+                     MakeMember(m_pItemKeyIds) && MakeMember(m_pItemSrcParam) && MakeMember(m_pMacroState) && MakeMember(m_pPlayTimeLimit) &&
                      MakeMember(m_pCharaTitles) && MakeMember(m_pTitleRequest) && MakeMember(m_pTimeLimit) &&
                      MakeMember(m_pInvitations) && MakeMember(m_pActorManager) &&
                      MakeMember(m_pFloorManager) && MakeMember(m_pPlayHooks);
@@ -181,7 +182,11 @@ bool CGameContextCl::InitPlay() {
     m_pMacroState->ClearCopy();
     m_pMacroState->SetLineRunner([](const std::u16string& line) { RunChatLineIfAny(line.c_str(), nullptr, 0); });
   }
-  return bMade && m_pUIManager != nullptr && m_pUIManager->InitPlayMain();
+  const bool bScreen = bMade && m_pUIManager != nullptr && m_pUIManager->InitPlayMain();
+  const qvk::CNGameProperty* pOptions = GameOptions();
+  if (m_pFloorManager != nullptr && pOptions != nullptr)
+    m_pFloorManager->SetCacheMode(pOptions->GetHex(kOptFieldMapCacheMode));
+  return bScreen;
 }
 
 void CGameContextCl::EndPlay() {
@@ -211,6 +216,7 @@ void CGameContextCl::ResetPlay() {
   DeleteMember(m_pPlayTimeLimit);
   DeleteMember(m_pMacroState);
   DeleteMember(m_pItemSrcParam);
+  DeleteMember(m_pItemKeyIds);
   DeleteMember(m_pCarryRequest);
   DeleteMember(m_pUIRequest);
   DeleteMember(m_pMsgBalloons);

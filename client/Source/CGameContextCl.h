@@ -20,6 +20,7 @@ class CAnimCursorManager;
 class CCarryRequestCl;
 class CCharaTitleDataCl;
 class CCharaTitleReqCl;
+class CItemKeyIdMap;
 class CItemSrcParamCl;
 class CMacroStateCl;
 class CGWUISystem;
@@ -64,9 +65,10 @@ class CGameContextCl {
   // Starts play: the own character's data, the balloon managers, the
   // request senders, the item definitions, the macro run, the play-time
   // limit, the title definitions, the time limit, the invitations, the
-  // actor manager and the floor manager, then the play screen; false when a member cannot be made
-  // or the UI manager cannot build the screen (what was made stays for
-  // ResetPlay).
+  // actor manager and the floor manager, then the play screen, and last
+  // the floor manager's map-cache mode from the game options; false when a
+  // member cannot be made or the UI manager cannot build the screen (what
+  // was made stays for ResetPlay).
   bool InitPlay();
   // Before ResetPlay when the field is left: changed game options saved, the
   // normal cursor, font and icon caches flushed, the own character's
@@ -148,7 +150,8 @@ class CGameContextCl {
   uint32_t m_dwClearColor = 0xFF000000;
   // The modes an error leads to: the title (mode 3) or the error screen
   // (mode 9), with the fade after a fade-out, else at once; the task
-  // system's answer (false while another request waits).
+  // system's answer (false while another request waits). Either way the
+  // title scene goes to its menu screen.
   bool ReturnToTitle(bool bFade);
   bool EnterErrorMode(bool bFade);
   // Play data is ready: the play members exist.
@@ -183,6 +186,8 @@ class CGameContextCl {
   // While play runs: the item and title definitions fetched on demand and
   // the macro run.
   CItemSrcParamCl* m_pItemSrcParam = nullptr;
+  // While play runs: the short local ids of item keys.
+  CItemKeyIdMap* m_pItemKeyIds = nullptr;
   CCharaTitleDataCl* m_pCharaTitles = nullptr;
   CMacroStateCl* m_pMacroState = nullptr;
   // Resident: the scene, camera and shared words of the title-side screens.

@@ -3,6 +3,7 @@
 #include "CGameContextCl.h"
 
 #include "CGameInterfaceCl.h"
+#include "CTtlState.h"
 #include "ErrorDisplayMode.h"
 #include "GameOptions.h"
 #include "TitleMode.h"
@@ -21,18 +22,30 @@ bool RequestErrorMode(qvk::CNTaskSys* pTaskSys, uint32_t nMode, qvk::NTaskModeFu
   return pTaskSys->RequestMode(nMode, pEnter, pLeave, bFade ? qvk::NFadeOutTaskFunc : nullptr, bFade);
 }
 
+// The way back from the field or the error screen shows the title's menu
+// screen, not its opening.
+void ShowTitleMenuScreen(CTtlState* pTtlState) {
+  if (pTtlState != nullptr) pTtlState->PrepareForErrorDisplay();
+}
+
 }  // namespace
 
 bool CGameContextCl::ReturnToTitle(bool bFade) {
-  return RequestErrorMode(m_pTaskSys, kModeReturnTitle, EnterReturnTitleMode, LeaveTitleMode, bFade);
+  const bool bRequested =
+      RequestErrorMode(m_pTaskSys, kModeReturnTitle, EnterReturnTitleMode, LeaveTitleMode, bFade);
+  ShowTitleMenuScreen(m_pTtlState);
+  return bRequested;
 }
 
 bool CGameContextCl::EnterErrorMode(bool bFade) {
-  return RequestErrorMode(m_pTaskSys, kModeErrorDisplay, EnterErrorDisplayMode, LeaveErrorDisplayMode, bFade);
+  const bool bRequested =
+      RequestErrorMode(m_pTaskSys, kModeErrorDisplay, EnterErrorDisplayMode, LeaveErrorDisplayMode, bFade);
+  ShowTitleMenuScreen(m_pTtlState);
+  return bRequested;
 }
 
 bool CGameContextCl::HasActorManager() const {
-  return m_pMyCharaData != nullptr;
+  return m_pActorManager != nullptr;
 }
 
 void CGameContextCl::SaveWindowPlacement() {

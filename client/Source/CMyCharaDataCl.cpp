@@ -9,6 +9,7 @@
 #include "CTaskMoviePlay.h"
 #include "CTaskPlayMainMoviePoll.h"
 #include "CWorldPath.h"
+#include "EmoteList.h"
 #include "NetRequestLink.h"
 #include "SysMsgOutput.h"
 #include "UserDataFiles.h"
@@ -115,6 +116,8 @@ void CMyCharaDataCl::ResetRequests() {
   if (m_fRouteLimitMod < -1.0f) m_fRouteLimitMod = -1.0f;
   if (m_fRouteLimitMod > 1.0f) m_fRouteLimitMod = 1.0f;
   m_fRouteLimit = kRouteLimitBase + m_fRouteLimitMod;
+  // Granted emotes are granted again by the next field's server.
+  ResetEmoteListMarks();
 }
 
 void CMyCharaDataCl::CancelFloorConnectReq() { CancelNetRequest(&m_FloorConnectReq); }

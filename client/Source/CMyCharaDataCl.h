@@ -37,7 +37,7 @@ class CMyCharaDataCl {
   // When the field is left: every request but the floor connect is
   // cancelled and the move, battle-input, zone-change and question state
   // cleared; the route-length limit becomes 6 plus the modifier clamped to
-  // [-1, 1].
+  // [-1, 1]; the emotes the server granted are hidden again.
   void ResetRequests();
 
   void CancelFloorConnectReq();

@@ -25,6 +25,7 @@ enum EGameOption : int32_t {
   kOptFullScreenResoW = 12,
   kOptFullScreenRefreshRate = 13,
   kOptFrameBufferDepth = 14,
+  kOptFieldMapCacheMode = 16,
   kOptMinimumCacheMode = 17,
   kOptDirectInputWheel = 18,
   kOptAlwaysSetDlgBoxMode = 19,
