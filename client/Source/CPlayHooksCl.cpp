@@ -12,6 +12,7 @@
 #include "CMyCharaDataCl.h"
 #include "CPlaySessionCl.h"
 #include "GsRecvCommon.h"
+#include "NetRequestSenders.h"
 
 #include <Sys_CNVec.h>
 
@@ -25,6 +26,8 @@ constexpr float kAroundHalfWidth = 800.0f;
 constexpr float kAroundHalfHeight = 600.0f;
 constexpr uint32_t kAroundMask =
     CActorQuadTree::MASK_SQUARE | CActorQuadTree::MASK_SET1 | CActorQuadTree::MASK_SET0;
+// The motion argument of an emote played without one.
+constexpr uint8_t kNoMotionArg = 0xFF;
 // Floor flag bit 0: the own position may be shown.
 constexpr uint32_t kFloorShowsPosition = 1;
 
@@ -206,6 +209,12 @@ bool CPlayHooksCl::GetChatTokenValues(t_ChatTokenValues& out) {
   out.m_nCellX = cell.x;
   out.m_nCellY = cell.y;
   return true;
+}
+
+void CPlayHooksCl::PlayOwnEmote(uint32_t dwEmoteNumber) {
+  const CActorCl* pOwn = GsOwnActor();
+  if (pOwn == nullptr || !pOwn->CanAct()) return;
+  NetSendMotionReq(pOwn->m_qwUid, dwEmoteNumber, kNoMotionArg);
 }
 
 bool CPlayHooksCl::HasCarryRole(CActorCl* pActor) {

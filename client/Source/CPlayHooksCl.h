@@ -10,8 +10,8 @@
 // client does not build yet keep the default answers of CNetPlayHooks:
 // skits, battles and battle members, the friend, quest, follow, carry and
 // shop windows, the shortcut bars, the chat-command processor and chat
-// sending, party data, emotes, the own items and equipment, carry poses and
-// actor zones.
+// sending, party data, the own items and equipment, carry poses and actor
+// zones.
 #pragma once
 
 #include "CNetPlayHooks.h"
@@ -47,6 +47,8 @@ class CPlayHooksCl : public CNetPlayHooks {
   void SetFollowState(int8_t cMode, uint32_t dwA, uint32_t dwB) override;
 
   bool GetChatTokenValues(t_ChatTokenValues& out) override;
+  // The motion request of the emote, while the own actor is free to act.
+  void PlayOwnEmote(uint32_t dwEmoteNumber) override;
 
   bool HasCarryRole(CActorCl* pActor) override;
   void SetCarryLink(CActorCl* pActor, uint32_t dwValue, uint64_t qwCarrier, uint64_t qwCarried) override;
