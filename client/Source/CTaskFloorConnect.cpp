@@ -3,6 +3,7 @@
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
 #include "CMyCharaInfoCl.h"
+#include "CMyCharaManagerSetCl.h"
 #include "CNetContextCl.h"
 #include "CNetRequest.h"
 #include "CPlaySessionCl.h"
@@ -18,6 +19,8 @@
 #include <Sys_ExLogFile.h>
 #include <ZivA_CNTaskFunctions.h>
 
+#include <iterator>
+
 namespace {
 
 constexpr uint16_t kRequestType = 51;
@@ -26,6 +29,20 @@ constexpr uint16_t kAckType = 53;
 CMyCharaDataCl* OwnData() {
   CGameContextCl* pContext = GetGameContext();
   return pContext != nullptr ? pContext->m_pMyCharaData : nullptr;
+}
+
+// The own managers take the rates of the answer's record 196, rebuilt from
+// the words kept of it, and the play flag of its own-character record.
+void HandPlayInValues(CMyCharaDataCl& own) {
+  CMyCharaManagerSetCl* pSet = own.m_pManagerSet.get();
+  if (pSet == nullptr || own.m_pInfo == nullptr) return;
+  const CMyCharaInfoCl& info = *own.m_pInfo;
+  uint8_t record[4 + sizeof info.m_adwPlayIn] = {};
+  qvk::NPutLE16(record, CMyCharaManagerSetCl::kRateRecord);
+  qvk::NPutLE16(record + 2, sizeof record / 4);
+  for (size_t i = 0; i < std::size(info.m_adwPlayIn); ++i) qvk::NPutLE32(record + 4 + 4 * i, info.m_adwPlayIn[i]);
+  pSet->SetRates(record, sizeof record);
+  pSet->m_bDisplayFlag = info.m_byPlayFlag != 0;
 }
 
 void SendAck(const CMyCharaInfoCl& info, uint32_t dwAnswerNo) {
@@ -105,6 +122,7 @@ void CTaskFloorConnect::Exec(const qvk::t_NTaskFrameInfo& info) {
   pOwn->CancelFloorConnectReq();
   if (nResult == 1) {
     pOwn->SetUserFolder(pOwn->m_pInfo->m_OwnActor.m_Name);
+    HandPlayInValues(*pOwn);
     if (CPlaySessionCl* pSession = pContext->m_pPlaySession) {
       pSession->CommitFloor();
       // The answer names the floor the character stands on.
