@@ -192,9 +192,10 @@ int32_t CGameSoundCl::PlayBgmById(int32_t nTrack) {
   return m_pSound->PlayBgm(nTrack, false);
 }
 
-void CGameSoundCl::FadeOutBgm(int32_t nTrack) {
-  if (!m_bInit || !m_bBgm) return;
-  if (qvk::CNDsBgmManager* pBgm = GetBgmManager()) pBgm->FadeOut(nTrack);
+bool CGameSoundCl::StopBgmById(int32_t nTrack) {
+  if (!m_bInit || !m_bBgm) return false;
+  qvk::CNDsBgmManager* pBgm = GetBgmManager();
+  return pBgm != nullptr && pBgm->FadeOut(nTrack);
 }
 
 void CGameSoundCl::FadeOutAllBgm() {

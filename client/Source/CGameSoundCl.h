@@ -95,7 +95,10 @@ class CGameSoundCl {
   // its number or -1.
   int32_t PlayBgmByName(const char* pszName);
   int32_t PlayBgmById(int32_t nTrack);
-  void FadeOutBgm(int32_t nTrack);
+  // Asks the track's player to fade out; false when the music is off or
+  // the track has no player.
+  bool StopBgmById(int32_t nTrack);
+  void FadeOutBgm(int32_t nTrack) { StopBgmById(nTrack); }
   void FadeOutAllBgm();
   void StopAllBgm();
   // The music file name of a floor description's name: ".wma" becomes

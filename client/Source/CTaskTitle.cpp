@@ -61,7 +61,7 @@ void CTaskTitle::Exec(const qvk::t_NTaskFrameInfo& info) {
       if (SkipPressed(true, true, false)) pState->SkipMovie();
       break;
     case CTtlState::kAttractPan:
-      StartTitleMusic(*pState);
+      if (pState->GetStepCount() == 1) StartTitleMusic(*pState);
       if (SkipPressed(false, false, true)) pState->SetState(CTtlState::kTitleMenu);
       break;
     case CTtlState::kTitleMenu:
@@ -74,7 +74,7 @@ void CTaskTitle::Exec(const qvk::t_NTaskFrameInfo& info) {
 
 void CTaskTitle::StartTitleMusic(CTtlState& state) {
   CGameSoundCl* pSound = GetGameSound();
-  if (state.GetStepCount() != 1 || state.GetMusicId() >= 0 || pSound == nullptr) return;
+  if (state.GetMusicId() >= 0 || pSound == nullptr) return;
   if (const int32_t nId = pSound->PlayBgmByName(kTitleMusic); nId >= 0) state.SetMusicId(nId);
 }
 
@@ -99,6 +99,7 @@ bool CTaskTitle::HandleRequest(CTtlState& state, qvk::CNTaskSys* pTaskSys) {
 }
 
 void CTaskTitle::StepMenu(CTtlState& state) {
+  StartTitleMusic(state);
   if (state.IsReady()) {
     ShowTitleFrame(CGWndTtlTitleStartFrame::kCtrlId);
     if (IsTitleKeyPressed(qvk::NDIKEX_ENTER) && HasTitleKeyFocus()) {
@@ -124,6 +125,7 @@ void CTaskTitle::StepIdle(CTtlState& state) {
   }
   if (timeGetTime() - state.GetIdleStart() <= kIdleLimitMs) return;
   state.StartIdleRestart();
+  state.StopMusic(GetGameSound());
   CGWBase* pFrame = FindTitleFrame(CGWndTtlTitleStartFrame::kCtrlId);
   if (pFrame != nullptr && (pFrame->GetStyle() & GWS_VISIBLE) != 0) pFrame->PostNotify(pFrame, 1, 0, 0, 0, pFrame);
 }

@@ -29,7 +29,8 @@ class CTaskTitle : public qvk::CNTask {
  private:
   // Acts on a pending title request; true when one was acted on.
   bool HandleRequest(CTtlState& state, qvk::CNTaskSys* pTaskSys);
-  // On the pan's first step, when no title music plays yet.
+  // The title music, when none plays yet (on the pan's first step and in
+  // the title menu).
   void StartTitleMusic(CTtlState& state);
   void StepMenu(CTtlState& state);
   void StepIdle(CTtlState& state);

@@ -1,5 +1,6 @@
 #include "CTtlState.h"
 
+#include "CGameSoundCl.h"
 #include "CTtlBgData.h"
 #include "CTtlLayer.h"
 #include "CVideoWindowMsgCallback.h"
@@ -63,6 +64,12 @@ void CTtlState::Release() {
   ReleaseLogos();
   m_pScene.reset();
   m_pBankMap = nullptr;
+}
+
+void CTtlState::StopMusic(CGameSoundCl* pSound) {
+  if (m_nMusicId == -1) return;
+  if (pSound != nullptr) pSound->StopBgmById(m_nMusicId);
+  m_nMusicId = -1;
 }
 
 void CTtlState::StartIdle() {

@@ -18,6 +18,7 @@
 
 class CImageBankHandle;
 class CImageBankMap;
+class CGameSoundCl;
 class CTtlBgData;
 class CVideoWindowMsgCallback;
 namespace qvk {
@@ -101,6 +102,8 @@ class CTtlState {
   uint32_t GetIdleStart() const { return m_dwIdleStart; }
   void SetMusicId(int32_t nId) { m_nMusicId = nId; }
   int32_t GetMusicId() const { return m_nMusicId; }
+  // The title music, when one was started, fades out and its id is forgotten.
+  void StopMusic(CGameSoundCl* pSound);
   void ClearLoginFailures() {
     m_nLoginFailures = 0;
     m_dwLoginFailureTime = 0;

@@ -12,6 +12,7 @@
 #include "CTaskNetFrmCl.h"
 #include "CTaskScreenShot.h"
 #include "CTaskScreenShotDraw.h"
+#include "CTtlState.h"
 #include "KeyMapperDefs.h"
 #include "StartupMode.h"
 
@@ -141,6 +142,7 @@ void CVrpProcessCl::Exec(const qvk::t_NFrameInfo& info, bool bForeground) {
 void CVrpProcessCl::OnKill() {
   if (m_pGameContext != nullptr && m_pGameContext->m_pTaskSys != nullptr)
     m_pGameContext->m_pTaskSys->KillAllTasks();
+  if (m_pGameContext != nullptr && m_pGameContext->m_pTtlState != nullptr) m_pGameContext->m_pTtlState->Release();
   if (m_pGameContext != nullptr && m_pGameContext->m_pGameSound != nullptr) m_pGameContext->m_pGameSound->Term();
   if (m_pNetContext != nullptr) m_pNetContext->Term();
   if (m_pGameContext == nullptr) return;

@@ -1,6 +1,7 @@
 #include "PlayInMode.h"
 
 #include "CGameContextCl.h"
+#include "CGameSoundCl.h"
 #include "CGameInterfaceCl.h"
 #include "CImageBankMap.h"
 #include "CNetContextCl.h"
@@ -42,9 +43,7 @@ qvk::CNBaseGame* BaseGame() {
 void ReleaseTitleScene(CTtlState* pTitle) {
   if (pTitle == nullptr) return;
   pTitle->ReleaseScene();
-  // The title music would fade out here; the game sound that plays it is
-  // not there yet.
-  pTitle->SetMusicId(-1);
+  pTitle->StopMusic(GetGameSound());
   pTitle->ResetToStart();
 }
 
