@@ -1,8 +1,9 @@
 // The making window's own looks, on a window made alone over the title-side
 // fixture: the character sprite follows job and sex, the motions walk their
 // cycle, the arrows turn the sprite, a right click on the face steps its
-// size, and the birthplace pictures come from resource/ttlbp.bnd. A
-// character slot walks its character and steps out when selected.
+// size, and the birthplace pictures come from resource/ttlbp.bnd and show
+// on the software device. A character slot walks its character and steps
+// out when selected.
 #include "../title/TitleScreenFixture.h"
 
 #include "CCharaDrawCl.h"
@@ -12,15 +13,20 @@
 #include "CGWndTtlCharaMakeWnd.h"
 #include "CGWndTtlCharaOneWnd.h"
 #include "CImageBankMap.h"
+#include "FramePicture.h"
+#include "GraphicsFixture.h"
 #include "LoginDataFiles.h"
 #include "t_CharaMakeParam.h"
 
+#include <DX9_NDxDraw.h>
 #include <Net_LeBytes.h>
 #include <layer/clock.h>
 
+#include <optional>
+
 namespace {
 
-using titletest::TitleScreenFixture;
+using TitleScreenFixture = titletest::TitleScreenFixtureOn<GraphicsFixture>;
 
 constexpr int kX = 114, kY = 17;  // the window's place in an 800 x 600 frame
 
@@ -29,70 +35,94 @@ class CharaMakeLooks : public TitleScreenFixture {
   void SetUp() override {
     extraMessages = zorvtest::LoginMessages();
     TitleScreenFixture::SetUp();
+    ASSERT_TRUE(qvk::NDxDrawInit(64));
     layer::UseTestClock(true);
     layer::SetTestClock(1000000);
-    ASSERT_TRUE(banks.Init(fileSys.get(), nullptr));
+    gi.m_pGraphics = &graphics_;
+    ASSERT_TRUE(banks.Init(fileSys.get(), &graphics_));
     // What the start-up does: the resource sets of the data registered.
     ASSERT_TRUE(RegisterCharaResources(*gi.m_pStaticData->GetCharaResManager(), false));
     gi.m_pImageBankMap = &banks;
   }
   void TearDown() override {
-    if (wnd.IsCreated()) wnd.DestroyWindow();
+    if (wnd->IsCreated()) wnd->DestroyWindow();
+    wnd.reset();
     gi.m_pImageBankMap = nullptr;
+    gi.m_pGraphics = nullptr;
     layer::UseTestClock(false);
+    qvk::NDxDrawTerm();
     TitleScreenFixture::TearDown();
   }
   void WriteExtraFiles() override {
     if (writePictures) zorvtest::WriteLoginFiles(folder, "data");
   }
   void Make() {
-    ASSERT_TRUE(wnd.Create(ui, nullptr, kX, kY, 572, 565, GWS_VISIBLE, 0, nullptr, nullptr,
+    ASSERT_TRUE(wnd->Create(ui, nullptr, kX, kY, 572, 565, GWS_VISIBLE, 0, nullptr, nullptr,
                            CGWndTtlCharaMakeWnd::kCtrlId, 0, 0));
-    wnd.Setup(&record, table);
+    wnd->Setup(&record, table);
   }
-  void Press(uint32_t id) { wnd.OnCommand(GWBN_CLICKED, id, 0, 0, nullptr); }
+  void Press(uint32_t id) { wnd->OnCommand(GWBN_CLICKED, id, 0, 0, nullptr); }
+  // One frame of the whole UI over a plain background.
+  std::vector<uint32_t> DrawUi() {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+    device_->BeginScene();
+    ui->Draw(&graphics_, 0);
+    device_->EndScene();
+    return Frame();
+  }
+  // The window's controls, which draw over its own picture.
+  void IgnoreControls(FramePicture& picture) {
+    for (CGWBase* child : wnd->GetChildren()) {
+      RECT r;
+      child->GetWindowRect(&r);
+      picture.Ignore(r);
+    }
+  }
+
+  static constexpr uint32_t kBackground = 0xFF102030;
 
   bool writePictures = true;
   CImageBankMap banks;
   t_CharaMakeParam record;
   std::vector<CGWndTtlCharaMakeWnd::t_JobRecord> table;
-  CGWndTtlCharaMakeWnd wnd;
+  // Made again for each test; gone before the device, as its picture bank holds textures.
+  std::optional<CGWndTtlCharaMakeWnd> wnd{std::in_place};
 };
 
 TEST_F(CharaMakeLooks, TheSpriteFollowsJobAndSexAndGoesWithoutAResource) {
   Make();
-  ASSERT_NE(wnd.GetSprite(), nullptr);
+  ASSERT_NE(wnd->GetSprite(), nullptr);
   // The data registers one set of characters, set 1: job 1 of sex 1. Other
   // jobs and sex 2 name sets of their own, which the data lacks.
-  EXPECT_EQ(1u, wnd.GetSprite()->GetSetId());
-  EXPECT_NE(wnd.GetFace(), nullptr) << "the face follows the sprite";
+  EXPECT_EQ(1u, wnd->GetSprite()->GetSetId());
+  EXPECT_NE(wnd->GetFace(), nullptr) << "the face follows the sprite";
   Press(133);  // next job
   EXPECT_EQ(2u, record.m_dwKind3);
-  ASSERT_NE(wnd.GetSprite(), nullptr) << "job and sex still name a resource";
-  EXPECT_EQ(0u, wnd.GetSprite()->GetSetId()) << "one the data does not hold: nothing bound";
+  ASSERT_NE(wnd->GetSprite(), nullptr) << "job and sex still name a resource";
+  EXPECT_EQ(0u, wnd->GetSprite()->GetSetId()) << "one the data does not hold: nothing bound";
   Press(CGWndTtlCharaMakeWnd::kJobPrev);
-  EXPECT_EQ(1u, wnd.GetSprite()->GetSetId());
+  EXPECT_EQ(1u, wnd->GetSprite()->GetSetId());
   Press(CGWndTtlCharaMakeWnd::kSex2Box);
   EXPECT_EQ(2u, record.m_dwKind2);
-  EXPECT_EQ(0u, wnd.GetSprite()->GetSetId());
+  EXPECT_EQ(0u, wnd->GetSprite()->GetSetId());
   record.m_dwKind3 = 9;  // a job no resource belongs to
-  wnd.RebuildSprite();
-  EXPECT_EQ(nullptr, wnd.GetSprite());
+  wnd->RebuildSprite();
+  EXPECT_EQ(nullptr, wnd->GetSprite());
 }
 
 TEST_F(CharaMakeLooks, MotionsCycleEveryFiveSecondsAndTheArrowsTurnTheSprite) {
   Make();
-  EXPECT_EQ(1, wnd.GetMotion());
+  EXPECT_EQ(1, wnd->GetMotion());
   // The cycle's clock starts at 0: the first update moves on at once.
-  wnd.OnUpdate();
-  std::vector<int32_t> seen = {wnd.GetMotion()};
+  wnd->OnUpdate();
+  std::vector<int32_t> seen = {wnd->GetMotion()};
   for (int i = 0; i < 6; ++i) {
     layer::AdvanceTestClock(4999);
-    wnd.OnUpdate();
-    EXPECT_EQ(seen.back(), wnd.GetMotion()) << "not before five seconds";
+    wnd->OnUpdate();
+    EXPECT_EQ(seen.back(), wnd->GetMotion()) << "not before five seconds";
     layer::AdvanceTestClock(2);
-    wnd.OnUpdate();
-    seen.push_back(wnd.GetMotion());
+    wnd->OnUpdate();
+    seen.push_back(wnd->GetMotion());
   }
   EXPECT_EQ((std::vector<int32_t>{2, 3, 2, 4, 5, 1, 2}), seen);
 
@@ -104,14 +134,14 @@ TEST_F(CharaMakeLooks, MotionsCycleEveryFiveSecondsAndTheArrowsTurnTheSprite) {
                {CGWndTtlCharaMakeWnd::kTurnLeft, 1}};
   for (const auto& t : turns) {
     Press(t.button);
-    EXPECT_EQ(t.dir, wnd.GetDirection());
-    EXPECT_EQ(t.dir, wnd.GetSprite()->GetDir());
+    EXPECT_EQ(t.dir, wnd->GetDirection());
+    EXPECT_EQ(t.dir, wnd->GetSprite()->GetDir());
   }
 }
 
 TEST_F(CharaMakeLooks, ARightClickOnTheFaceStepsItsSizeAndElsewhereNot) {
   Make();
-  EXPECT_EQ(3, wnd.GetFaceSize());
+  EXPECT_EQ(3, wnd->GetFaceSize());
   const struct {
     uint32_t buttons;
     int x, y;
@@ -119,8 +149,8 @@ TEST_F(CharaMakeLooks, ARightClickOnTheFaceStepsItsSizeAndElsewhereNot) {
   } clicks[] = {{2, 174, 136, 0}, {2, 269, 231, 1}, {1, 200, 200, 1}, {2, 270, 200, 1},
                 {2, 200, 232, 1}, {2, 173, 200, 1}, {2, 200, 200, 2},  {2, 200, 200, 3}, {2, 200, 200, 0}};
   for (const auto& c : clicks) {
-    wnd.OnButtonDown(c.buttons, 0, c.x, c.y);
-    EXPECT_EQ(c.size, wnd.GetFaceSize()) << c.buttons << " at " << c.x << "," << c.y;
+    wnd->OnButtonDown(c.buttons, 0, c.x, c.y);
+    EXPECT_EQ(c.size, wnd->GetFaceSize()) << c.buttons << " at " << c.x << "," << c.y;
   }
 }
 
@@ -129,14 +159,29 @@ TEST_F(CharaMakeLooks, BirthplacesTwoToFourShowTheirPicturesFromTheBank) {
   Make();
   EXPECT_GE(record.m_dwLast, 2u);
   EXPECT_LE(record.m_dwLast, 4u);
-  EXPECT_EQ(-1, wnd.GetPictureIndex(1));
-  for (uint32_t place = 2; place <= 4; ++place) EXPECT_EQ(int32_t(place - 2), wnd.GetPictureIndex(place));
+  EXPECT_EQ(-1, wnd->GetPictureIndex(1));
+  for (uint32_t place = 2; place <= 4; ++place) EXPECT_EQ(int32_t(place - 2), wnd->GetPictureIndex(place));
   // Next from 4 wraps to 2, previous from 2 to 4.
   record.m_dwLast = 4;
   Press(CGWndTtlCharaMakeWnd::kBirthNext);
   EXPECT_EQ(2u, record.m_dwLast);
   Press(CGWndTtlCharaMakeWnd::kBirthPrev);
   EXPECT_EQ(4u, record.m_dwLast);
+}
+
+TEST_F(CharaMakeLooks, TheBirthplacesPictureShowsBesideTheCharacter) {
+  Make();
+  // The picture's top-left 220 x 420 at (300, 82) of the client area; the
+  // window draws nothing else of its own without skin and character images.
+  const RECT at{kX + 300, kY + 82, kX + 520, kY + 502};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(record.m_dwLast);
+    FramePicture expected(kBackground);
+    expected.Paint(at, zorvtest::kBirthplaceColours[record.m_dwLast - 2]);
+    IgnoreControls(expected);
+    expected.Expect(DrawUi());
+    Press(CGWndTtlCharaMakeWnd::kBirthNext);
+  }
 }
 
 class CharaMakeWithoutPictures : public CharaMakeLooks {
@@ -146,7 +191,7 @@ class CharaMakeWithoutPictures : public CharaMakeLooks {
 
 TEST_F(CharaMakeWithoutPictures, AMissingBankLeavesThePicturesOut) {
   Make();
-  for (uint32_t place = 2; place <= 4; ++place) EXPECT_EQ(-1, wnd.GetPictureIndex(place));
+  for (uint32_t place = 2; place <= 4; ++place) EXPECT_EQ(-1, wnd->GetPictureIndex(place));
 }
 
 // A listed character of the job and sex (record 32's field bytes).
