@@ -329,7 +329,8 @@ void CGWndTtlCharaMakeWnd::RebuildSprite() {
     }
   }
   pSprite->LoadImages();
-  pSprite->SetMotion(m_nMotion, true);
+  // Rebinding faced the sprite down: it keeps the window's facing.
+  pSprite->SetMotionDir(m_nMotion, m_nDir, true);
   RebuildFace();
 }
 

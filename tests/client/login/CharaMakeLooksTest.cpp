@@ -1,9 +1,11 @@
 // The making window's own looks, on a window made alone over the title-side
 // fixture: the character sprite follows job and sex, the motions walk their
 // cycle, the arrows turn the sprite, a right click on the face steps its
-// size, and the birthplace pictures come from resource/ttlbp.bnd and show
-// on the software device. A character slot walks its character and steps
-// out when selected.
+// size, and the birthplace pictures come from resource/ttlbp.bnd. A
+// character slot walks its character and steps out when selected. On the
+// software device the birthplace picture shows, and the making window and a
+// slot draw their character in layers from the sample pictures: the body of
+// its direction, the dress of slot 1 and the head of look A on top.
 #include "../title/TitleScreenFixture.h"
 
 #include "CCharaDrawCl.h"
@@ -13,6 +15,7 @@
 #include "CGWndTtlCharaMakeWnd.h"
 #include "CGWndTtlCharaOneWnd.h"
 #include "CImageBankMap.h"
+#include "CharaPictureFiles.h"
 #include "FramePicture.h"
 #include "GraphicsFixture.h"
 #include "LoginDataFiles.h"
@@ -25,6 +28,18 @@
 #include <optional>
 
 namespace {
+
+using zorvtest::CharaPictures;
+
+// The layered character of the sample pictures with its anchor at (x, y): the
+// base animation of the direction draws the body, then its layer 0 (slot 1,
+// the dress) and its layer 4 (slot 5, the head of look A) where it nests them.
+void PaintChara(FramePicture& picture, LONG x, LONG y, int dir, int lookA, uint32_t dress) {
+  const auto at = [&](const RECT& r) { return RECT{x + r.left, y + r.top, x + r.right, y + r.bottom}; };
+  picture.Paint(at(CharaPictures::kBody), CharaPictures::kBodyColour[dir]);
+  picture.Paint(at(CharaPictures::kDress), dress);
+  picture.Paint(at(CharaPictures::kHead), CharaPictures::kHeadColour[lookA]);
+}
 
 using TitleScreenFixture = titletest::TitleScreenFixtureOn<GraphicsFixture>;
 
@@ -55,6 +70,7 @@ class CharaMakeLooks : public TitleScreenFixture {
   }
   void WriteExtraFiles() override {
     if (writePictures) zorvtest::WriteLoginFiles(folder, "data");
+    zorvtest::WriteCharaPictures(folder, "data");
   }
   void Make() {
     ASSERT_TRUE(wnd->Create(ui, nullptr, kX, kY, 572, 565, GWS_VISIBLE, 0, nullptr, nullptr,
@@ -70,9 +86,17 @@ class CharaMakeLooks : public TitleScreenFixture {
     device_->EndScene();
     return Frame();
   }
-  // The window's controls, which draw over its own picture.
-  void IgnoreControls(FramePicture& picture) {
-    for (CGWBase* child : wnd->GetChildren()) {
+  // The character's images read and its motion stepped onto them.
+  void Settle(CGWBase& window) {
+    for (int i = 0; i < 2; ++i) {
+      DrawUi();
+      fileSys->WaitAll(true);
+      window.OnUpdate();
+    }
+  }
+  // A window's controls, which draw over its own picture.
+  static void IgnoreControls(FramePicture& picture, CGWBase& window) {
+    for (CGWBase* child : window.GetChildren()) {
       RECT r;
       child->GetWindowRect(&r);
       picture.Ignore(r);
@@ -171,16 +195,38 @@ TEST_F(CharaMakeLooks, BirthplacesTwoToFourShowTheirPicturesFromTheBank) {
 
 TEST_F(CharaMakeLooks, TheBirthplacesPictureShowsBesideTheCharacter) {
   Make();
+  Settle(*wnd);
   // The picture's top-left 220 x 420 at (300, 82) of the client area; the
-  // window draws nothing else of its own without skin and character images.
+  // window draws nothing else of its own but the character without a skin.
   const RECT at{kX + 300, kY + 82, kX + 520, kY + 502};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(record.m_dwLast);
     FramePicture expected(kBackground);
     expected.Paint(at, zorvtest::kBirthplaceColours[record.m_dwLast - 2]);
-    IgnoreControls(expected);
+    PaintChara(expected, kX + 94, kY + 220, 0, 0, CharaPictures::kHeroDressColour);
+    IgnoreControls(expected, *wnd);
     expected.Expect(DrawUi());
     Press(CGWndTtlCharaMakeWnd::kBirthNext);
+  }
+}
+
+TEST_F(CharaMakeLooks, TheMakingWindowDrawsItsCharacterAsTurnedAndLooked) {
+  Make();
+  // Set 1's own dress (part 4132) in slot 1; each turn or look is drawn once its images are read.
+  const struct {
+    uint32_t press;  // 0: none
+    int dir, lookA;
+  } steps[] = {{0, 0, 0}, {CGWndTtlCharaMakeWnd::kTurnRight, 7, 0}, {CGWndTtlCharaMakeWnd::kTurnRight, 6, 0},
+               {136, 6, 1},  {136, 6, 2}, {134, 6, 1}, {CGWndTtlCharaMakeWnd::kTurnLeft, 7, 1}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << "direction " << step.dir << ", look A " << step.lookA);
+    if (step.press != 0) Press(step.press);
+    Settle(*wnd);
+    FramePicture expected(kBackground);
+    expected.Paint({kX + 300, kY + 82, kX + 520, kY + 502}, zorvtest::kBirthplaceColours[record.m_dwLast - 2]);
+    PaintChara(expected, kX + 94, kY + 220, step.dir, step.lookA, CharaPictures::kHeroDressColour);
+    IgnoreControls(expected, *wnd);
+    expected.Expect(DrawUi());
   }
 }
 
@@ -216,6 +262,12 @@ TEST_F(CharaMakeLooks, ASlotWalksItsCharacterAndTheSelectedOneStepsOut) {
   EXPECT_EQ(CGWndTtlCharaOneWnd::kMotionSelected, one.GetSprite()->GetMotion());
   one.SetSelected(false);
   EXPECT_EQ(CGWndTtlCharaOneWnd::kMotionNormal, one.GetSprite()->GetMotion());
+  // Drawn at (80, 120) of the slot in the plain dress (part 200 in slot 1), facing down.
+  Settle(one);
+  FramePicture expected(kBackground);
+  PaintChara(expected, 48 + 80, 16 + 120, 0, 0, CharaPictures::kPlainDressColour);
+  IgnoreControls(expected, one);
+  expected.Expect(DrawUi());
   // A job no resource belongs to shows the texts but counts as no character.
   const CCharaSelSlot stranger = ListedChara(9, 1);
   one.SetChara(&stranger, u"");
