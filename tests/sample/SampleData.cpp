@@ -1,5 +1,6 @@
 #include "SampleData.h"
 
+#include "CharaPictureFiles.h"
 #include "FieldEffectFiles.h"
 #include "GameDataFiles.h"
 #include "LoginDataFiles.h"
@@ -10,6 +11,7 @@
 #include "ScratchFolder.h"
 #include "Sms2Writer.h"
 #include "TitleDataFiles.h"
+#include "UiSkinSet.h"
 
 #include <string>
 
@@ -40,6 +42,8 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteSampleTown(scratch, "data");
     zorvtest::WriteTitleFiles(scratch, "data");
     zorvtest::WriteLoginFiles(scratch, "data");
+    zorvtest::WriteTitleSkins(scratch, "data");
+    zorvtest::WriteCharaPictures(scratch, "data");
     zorvtest::WriteHelpPages(scratch, "data");
     zorvtest::WriteFootprintFiles(scratch, "data");
     zorvtest::WriteBalloonFrameFiles(scratch, "data");

@@ -1,6 +1,7 @@
 // The client's sample data: the static data files made with the test-support
 // writers (generated texts and tables), enough for a start-up to complete,
-// the sample field map (map/town.mpd, .mpi and .bnd) and the opening movie
+// the sample field map (map/town.mpd, .mpi and .bnd), the title screens' skins, the
+// characters' pictures and the opening movie
 // (resource/mop.dat), the footprint package and the balloon frames.
 #pragma once
 

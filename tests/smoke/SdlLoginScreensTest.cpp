@@ -13,16 +13,12 @@
 #include "CGameInterfaceCl.h"
 #include "CNetContextCl.h"
 #include "CTtlState.h"
-#include "CZorvAppCl.h"
 #include "GameModes.h"
 
-#include "GameDataFiles.h"
+#include "FieldEffectFiles.h"
 #include "LoginDataFiles.h"
-#include "MediaWriter.h"
-#include "ScratchFolder.h"
 #include "SdlTitleClient.h"
 #include "SmokeDesktop.h"
-#include "TitleDataFiles.h"
 #include "loopback/LoopbackServers.h"
 #include "net/NetTestPeer.h"
 
@@ -32,7 +28,6 @@
 #include <Gam_CNTaskCtrl.h>
 #include <Gam_CNTaskSys.h>
 #include <Net_LeBytes.h>
-#include <layer/host.h>
 
 #include <gtest/gtest.h>
 
@@ -65,28 +60,21 @@ class SdlLoginScreens : public SdlTitleClient {
     // Two characters and room for a third.
     m_servers.m_Master.m_Characters.resize(2);
     m_servers.m_Master.m_nFreeSlots = 1;
-    std::vector<Sms2Message> messages = DefaultMessages();
-    for (const auto& list : {TitleMessages(), LoginMessages()}) messages.insert(messages.end(), list.begin(), list.end());
-    WriteStaticDataFiles(m_folder, "data", messages);
+    ASSERT_NO_FATAL_FAILURE(WriteTitleData(LoginMessages()));
     const std::string address = "127.0.0.1:" + std::to_string(m_servers.StatusUdpPort()) + "," +
                                 std::to_string(m_servers.StatusTcpPort());
     m_folder.Write("data/resource/zorvmsg2_jp.sms", StatusAddressTable(std::u16string(address.begin(), address.end())));
     WriteLoginFiles(m_folder, "data");
-    ASSERT_TRUE(WriteTone((m_folder.Path() / "data/resource/MSC_MAIN_TITLE.dat").string(), Tone{1.0, 330.0, 0.2}));
-    ASSERT_TRUE(layer::UseHost(layer::SdlHost()));
-    ASSERT_TRUE(m_app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
-    ASSERT_NO_FATAL_FAILURE(Attach(m_app.m_pMainWnd->m_hWnd));
+    // The started character goes on into the field while the client closes.
+    WriteBalloonFrameFiles(m_folder, "data");
+    WriteFootprintFiles(m_folder, "data");
+    WriteShadowFiles(m_folder, "data");
+    ASSERT_NO_FATAL_FAILURE(StartClient());
     CNetContextCl* net = GetNetContext();
     ASSERT_NE(net, nullptr);
     net->Term();
     net->SetMasterPort(m_servers.MasterPort());
     ASSERT_TRUE(net->StartNet());
-  }
-  void TearDown() override {
-    m_app.m_bConfirmClose = 0;
-    PostMessageA(m_window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(m_app.Run(), 0);
-    EXPECT_TRUE(layer::UseHost(layer::HeadlessHost()));
   }
   void PumpPeers() override { m_servers.Pump(); }
   // The screen's frame shown once the title's camera has arrived.
@@ -114,16 +102,10 @@ class SdlLoginScreens : public SdlTitleClient {
 
   nettest::WinsockSession m_winsock;
   loopback::CLoopbackServers m_servers;
-  ScratchFolder m_folder;
-  CZorvAppCl m_app;
 };
 
 TEST_F(SdlLoginScreens, TitleTermsWorldLoginCharacterListMakingAndStart) {
-  ASSERT_TRUE(Until([&] { return Mode() == 2; }, 600));
-  CTtlState& state = *m_context->m_pTtlState;
-  ASSERT_TRUE(Until([&] { return state.GetState() == CTtlState::kAttractPan; }, 3000));
-  ASSERT_TRUE(Xdotool("key Return"));
-  ASSERT_TRUE(Until([&] { return IsShown(kTitleFrame); }, 600));
+  ASSERT_NO_FATAL_FAILURE(ReachTitleMenu());
   ClickControl(kTitleFrame, CGWndTtlTitleStartFrame::kStartButton);
   ASSERT_TRUE(ScreenShown(kTermsFrame));
   ClickControl(kTermsFrame, CGWndTtlLicenceWnd::kAgreeButton);

@@ -1,26 +1,64 @@
 // The client started in this process on the SDL host, driven frame by frame
 // from its title screens with the real mouse (xdotool): what the tests of the
-// title and login screens share. The test owns the client and its data; it
-// calls Attach once the client runs.
+// title and login screens share. The test writes its data below m_folder
+// (WriteTitleData and its own files), then starts the client; the fixture
+// closes it.
 #pragma once
 
+#include "CGWTitleAllFrame.h"
 #include "CGWUISystem.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CTtlState.h"
+#include "CZorvAppCl.h"
+#include "GameDataFiles.h"
+#include "MediaWriter.h"
+#include "ScratchFolder.h"
 #include "SmokeDesktop.h"
+#include "TitleDataFiles.h"
 
 #include <Gam_CNBaseGame.h>
 #include <Gam_CNTaskCtrl.h>
 #include <Gam_CNTaskSys.h>
+#include <layer/host.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class SdlTitleClient : public ::testing::Test {
  protected:
+  void TearDown() override {
+    if (m_window == nullptr) return;
+    m_app.m_bConfirmClose = 0;
+    PostMessageA(m_window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(m_app.Run(), 0);
+    EXPECT_TRUE(layer::UseHost(layer::HeadlessHost()));
+  }
+  // The static data with the title's messages and the extra ones, and a title music.
+  void WriteTitleData(const std::vector<zorvtest::Sms2Message>& extra) {
+    std::vector<zorvtest::Sms2Message> messages = zorvtest::DefaultMessages();
+    for (const auto& list : {zorvtest::TitleMessages(), extra}) messages.insert(messages.end(), list.begin(), list.end());
+    zorvtest::WriteStaticDataFiles(m_folder, "data", messages);
+    ASSERT_TRUE(zorvtest::WriteTone((m_folder.Path() / "data/resource/MSC_MAIN_TITLE.dat").string(),
+                                    zorvtest::Tone{1.0, 330.0, 0.2}));
+  }
+  // The client on the SDL host with the data of m_folder, its window found and focused.
+  void StartClient() {
+    ASSERT_TRUE(layer::UseHost(layer::SdlHost()));
+    ASSERT_TRUE(m_app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
+    ASSERT_NO_FATAL_FAILURE(Attach(m_app.m_pMainWnd->m_hWnd));
+  }
+  // The title mode through its logos; Return ends the camera's rise to the menu.
+  void ReachTitleMenu() {
+    ASSERT_TRUE(Until([&] { return Mode() == 2; }, 600));
+    const CTtlState& state = *m_context->m_pTtlState;
+    ASSERT_TRUE(Until([&] { return state.GetState() == CTtlState::kAttractPan; }, 3000));
+    ASSERT_TRUE(smoketest::Xdotool("key Return"));
+    ASSERT_TRUE(Until([&] { return IsShown(CGWndTtlTitleStartFrame::kCtrlId); }, 600));
+  }
   // The main window found on the display and focused; the game context.
   void Attach(HWND window) {
     m_window = window;
@@ -77,6 +115,8 @@ class SdlTitleClient : public ::testing::Test {
     ClickWindow(control);
   }
 
+  ScratchFolder m_folder;
+  CZorvAppCl m_app;
   HWND m_window = nullptr;
   CGameContextCl* m_context = nullptr;
 };

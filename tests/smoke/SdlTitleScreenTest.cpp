@@ -9,21 +9,15 @@
 #include "CGameInterfaceCl.h"
 #include "CTaskHtmlHelp.h"
 #include "CTtlState.h"
-#include "CZorvAppCl.h"
 
-#include "GameDataFiles.h"
-#include "MediaWriter.h"
-#include "ScratchFolder.h"
 #include "SdlTitleClient.h"
 #include "SmokeDesktop.h"
-#include "TitleDataFiles.h"
 
 #include <CGWUISystem.h>
 #include <DX9_CNDxGraphics.h>
 #include <Gam_CNBaseGame.h>
 #include <Gam_CNTaskCtrl.h>
 #include <Gam_CNTaskSys.h>
-#include <layer/host.h>
 
 #include <gtest/gtest.h>
 
@@ -35,8 +29,6 @@
 namespace {
 
 using namespace zorvtest;
-using smoketest::Xdotool;
-
 constexpr int kWidth = 800, kHeight = 600;
 constexpr RECT kHelpArea{80, 60, 640, 480};
 constexpr uint32_t kHelpBack = 0xF0F0E0;
@@ -46,36 +38,18 @@ constexpr uint32_t kTermsFrame = CGWndTtlLicenceFrame::kCtrlId;
 class SdlTitleScreen : public SdlTitleClient {
  protected:
   void SetUp() override {
-    std::vector<Sms2Message> messages = DefaultMessages();
-    for (const Sms2Message& m : TitleMessages()) messages.push_back(m);
-    WriteStaticDataFiles(m_folder, "data", messages);
-    ASSERT_TRUE(WriteTone((m_folder.Path() / "data/resource/MSC_MAIN_TITLE.dat").string(), Tone{1.0, 330.0, 0.2}));
+    ASSERT_NO_FATAL_FAILURE(WriteTitleData({}));
     // The page's link fills its first line.
     m_folder.Write("data/help/cancel.htm",
                    "<html><body style=\"margin:0;background:#F0F0E0\"><a href=\"cmd:[return]\">"
                    "Close Close Close Close Close Close</a></body></html>");
-    ASSERT_TRUE(layer::UseHost(layer::SdlHost()));
-    ASSERT_TRUE(m_app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
-    ASSERT_NO_FATAL_FAILURE(Attach(m_app.m_pMainWnd->m_hWnd));
+    ASSERT_NO_FATAL_FAILURE(StartClient());
   }
-  void TearDown() override {
-    m_app.m_bConfirmClose = 0;
-    PostMessageA(m_window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(m_app.Run(), 0);
-    EXPECT_TRUE(layer::UseHost(layer::HeadlessHost()));
-  }
-
-  ScratchFolder m_folder;
-  CZorvAppCl m_app;
 };
 
 TEST_F(SdlTitleScreen, TheTermsAreAcceptedByMouseAndAHelpPageOpensAndCloses) {
-  ASSERT_TRUE(Until([&] { return Mode() == 2; }, 600));
-  CTtlState& state = *m_context->m_pTtlState;
-  // The logos run their course; Return ends the camera's rise to the menu.
-  ASSERT_TRUE(Until([&] { return state.GetState() == CTtlState::kAttractPan; }, 3000));
-  ASSERT_TRUE(Xdotool("key Return"));
-  ASSERT_TRUE(Until([&] { return IsShown(kTitleFrame); }, 600));
+  ASSERT_NO_FATAL_FAILURE(ReachTitleMenu());
+  const CTtlState& state = *m_context->m_pTtlState;
   for (int i = 0; i < 3; ++i) Frame();
   IDirect3DDevice9* device = g_pGameInterface->m_pGraphics->m_pd3dDevice;
   const std::filesystem::path shot = std::filesystem::path(ZORV_ARTIFACTS_DIR) / "title-screen.png";

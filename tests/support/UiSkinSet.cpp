@@ -102,6 +102,123 @@ void WriteControlSkins(const ScratchFolder& folder, const std::string& relative)
   folder.Write(ui + "comboboxctrl.bcv", Skin(combo));
 }
 
+uint32_t TitleSkinCell(uint32_t id) {
+  if ((id >= 7 && id <= 16) || (id >= 144 && id <= 165)) return id;
+  switch (id) {
+    case 2:
+    case 3:
+    case 4:
+      return 37 + (id - 2);
+    case 6:
+      return 40;
+    default:
+      break;
+  }
+  if (id >= 166 && id <= 169) return 41 + (id - 166);
+  if (id >= 170 && id <= 187) return 37 + (id - 170);
+  if (id >= 188 && id <= 190) return 45 + (id - 188);
+  return 7 + (id - 191) % 10;  // the list's frame
+}
+
+namespace {
+
+constexpr SIZE kTitleFramePart{4, 4}, kTitleBarEnd{4, 16}, kTitleBarMiddle{8, 16}, kTitleImage{16, 16};
+
+std::string TitleSkin(const std::vector<Part>& parts) {
+  return Skin(parts, [](uint32_t id) { return Cut{"UI\\image\\test_pieces.tga", TestPieceCorner(TitleSkinCell(id))};
+  });
+}
+
+// The frame parts of a box, in the order of their ids; the corner without grip (the ninth name) only when asked.
+void AddTitleFrame(std::vector<Part>* parts, const char* const (&names)[10], uint32_t first, bool withGrip) {
+  uint32_t id = first;
+  for (int i = 0; i < 10; ++i) {
+    if (i == 8 && !withGrip) continue;
+    parts->push_back({names[i], id++, kTitleFramePart});
+  }
+}
+
+// A bar's ends and middle.
+void AddTitleBar(std::vector<Part>* parts, const char* (&names)[3], uint32_t first) {
+  parts->push_back({names[0], first, kTitleBarEnd});
+  parts->push_back({names[1], first + 1, kTitleBarMiddle});
+  parts->push_back({names[2], first + 2, kTitleBarEnd});
+}
+
+std::vector<Part> TitleWindowFrame() {
+  std::vector<Part> parts;
+  const char* caption[3] = {"GW_IMG_IDX_CAPTION_BAR_LEFT", "GW_IMG_IDX_CAPTION_BAR_CENTER",
+                            "GW_IMG_IDX_CAPTION_BAR_RIGHT"};
+  AddTitleBar(&parts, caption, 2);
+  parts.push_back({"GW_IMG_IDX_CAPTION_BAR_SYSBTN_DOMAIN", 6, kTitleImage});
+  const char* const border[10] = {"GW_IMG_IDX_BORDER_TL", "GW_IMG_IDX_BORDER_TT", "GW_IMG_IDX_BORDER_TR",
+                                  "GW_IMG_IDX_BORDER_LL", "GW_IMG_IDX_BORDER_RR", "GW_IMG_IDX_BORDER_BL",
+                                  "GW_IMG_IDX_BORDER_BB", "GW_IMG_IDX_BORDER_BR", "GW_IMG_IDX_BORDER_BR_NO_RESIZE",
+                                  "GW_IMG_IDX_BORDER_CENTER"};
+  AddTitleFrame(&parts, border, 7, true);
+  return parts;
+}
+
+}  // namespace
+
+void WriteTitleSkins(const ScratchFolder& folder, const std::string& relative) {
+  const std::string ui = relative + "/UI/";
+  std::vector<Part> box = TitleWindowFrame();
+  box.push_back({"GW_IMG_IDX_MB_FILTER", 190, kTitleImage});
+  folder.Write(ui + "ttlfrm0.bcv", TitleSkin(box));
+  std::vector<Part> make = TitleWindowFrame();
+  const char* grounds[] = {"GW_IMG_IDX_CM_STATUS_BG1", "GW_IMG_IDX_CM_STATUS_BG1_2", "GW_IMG_IDX_CM_STATUS_BG2",
+                           "GW_IMG_IDX_CM_FACE_BG", "GW_IMG_IDX_CM_MARK"};
+  for (uint32_t i = 0; i < 5; ++i) make.push_back({grounds[i], 144 + i, kTitleImage});
+  const char* name1[3] = {"GW_IMG_IDX_CM_NAME_BK1_L", "GW_IMG_IDX_CM_NAME_BK1_C", "GW_IMG_IDX_CM_NAME_BK1_R"};
+  const char* name2[3] = {"GW_IMG_IDX_CM_NAME_BK2_L", "GW_IMG_IDX_CM_NAME_BK2_C", "GW_IMG_IDX_CM_NAME_BK2_R"};
+  AddTitleBar(&make, name1, 149);
+  AddTitleBar(&make, name2, 152);
+  const char* const box1[10] = {"GW_IMG_IDX_CM_BOX1_TL", "GW_IMG_IDX_CM_BOX1_TT", "GW_IMG_IDX_CM_BOX1_TR",
+                                "GW_IMG_IDX_CM_BOX1_LL", "GW_IMG_IDX_CM_BOX1_RR", "GW_IMG_IDX_CM_BOX1_BL",
+                                "GW_IMG_IDX_CM_BOX1_BB", "GW_IMG_IDX_CM_BOX1_BR", "GW_IMG_IDX_CM_BOX1_BR_NO_RESIZE",
+                                "GW_IMG_IDX_CM_BOX1_BC"};
+  AddTitleFrame(&make, box1, 155, true);
+  make.push_back({"GW_IMG_IDX_CM_FILTER", 165, kTitleImage});
+  make.push_back({"GW_IMG_IDX_CM_TITLE", 166, kTitleImage});
+  const char* born[3] = {"GW_IMG_IDX_CM_BORNSEL_BK_L", "GW_IMG_IDX_CM_BORNSEL_BK_C", "GW_IMG_IDX_CM_BORNSEL_BK_R"};
+  AddTitleBar(&make, born, 167);
+  folder.Write(ui + "ttlfrm1.bcv", TitleSkin(make));
+  std::vector<Part> slot;
+  const char* bars[5][3] = {{"GW_IMG_IDX_CS_BORDER_L", "GW_IMG_IDX_CS_BORDER_C", "GW_IMG_IDX_CS_BORDER_R"},
+                            {"GW_IMG_IDX_CS_CAPTION1_L", "GW_IMG_IDX_CS_CAPTION1_C", "GW_IMG_IDX_CS_CAPTION1_R"},
+                            {"GW_IMG_IDX_CS_CAPTION2_L", "GW_IMG_IDX_CS_CAPTION2_C", "GW_IMG_IDX_CS_CAPTION2_R"},
+                            {"GW_IMG_IDX_CS_STATUS_L", "GW_IMG_IDX_CS_STATUS_C", "GW_IMG_IDX_CS_STATUS_R"},
+                            {"GW_IMG_IDX_CS_FILTER_NS_L", "GW_IMG_IDX_CS_FILTER_NS_C", "GW_IMG_IDX_CS_FILTER_NS_R"}};
+  const uint32_t barIds[5] = {170, 173, 176, 181, 185};
+  for (int i = 0; i < 5; ++i) AddTitleBar(&slot, bars[i], barIds[i]);
+  slot.push_back({"GW_IMG_IDX_CS_MARK1", 179, kTitleImage});
+  slot.push_back({"GW_IMG_IDX_CS_MARK2", 180, kTitleImage});
+  slot.push_back({"GW_IMG_IDX_CS_FILTER", 184, kTitleImage});
+  folder.Write(ui + "ttlfrm2.bcv", TitleSkin(slot));
+  std::vector<Part> inner = TitleWindowFrame();
+  inner.push_back({"GW_IMG_IDX_TTL_MARK", 188, kTitleImage});
+  inner.push_back({"GW_IMG_IDX_TTL_FILTER", 189, kTitleImage});
+  folder.Write(ui + "ttlfrm3.bcv", TitleSkin(inner));
+  std::vector<Part> list;
+  const char* const listFrame[10] = {"GW_IMG_IDX_LISTBOX_TL", "GW_IMG_IDX_LISTBOX_TT", "GW_IMG_IDX_LISTBOX_TR",
+                                     "GW_IMG_IDX_LISTBOX_LL", "GW_IMG_IDX_LISTBOX_RR", "GW_IMG_IDX_LISTBOX_BL",
+                                     "GW_IMG_IDX_LISTBOX_BB", "GW_IMG_IDX_LISTBOX_BR", "",
+                                     "GW_IMG_IDX_LISTBOX_BC"};
+  AddTitleFrame(&list, listFrame, 191, false);
+  list.push_back({"GW_IMG_IDX_LISTBOX_FILTER", 200, kTitleImage});
+  folder.Write(ui + "ttlfrm4.bcv", TitleSkin(list));
+  const std::vector<Part> faces{{"GW_IMG_ID_BTN_UP", 144, kTitleImage},
+                                {"GW_IMG_ID_BTN_DOWN", 145, kTitleImage},
+                                {"GW_IMG_ID_BTN_DOWNRESUME", 146, kTitleImage},
+                                {"GW_IMG_ID_BTN_HOVER", 147, kTitleImage}};
+  for (const char* file : {"btn02.bcv", "btn03.bcv", "btn04.bcv", "btn05.bcv"}) folder.Write(ui + file, Skin(faces));
+  folder.Write(ui + "chkbox02.bcv", Skin({{"GW_IMG_ID_CHECKBOX_OFF", 144, S::kBox},
+                                          {"GW_IMG_ID_CHECKBOX_ON", 145, S::kBox},
+                                          {"GW_IMG_ID_CHECKBOX_OTHER", 146, S::kBox},
+                                          {"GW_IMG_ID_CHECKBOX_DISABLE", 147, S::kBox}}));
+}
+
 void WriteButtonFaces(const ScratchFolder& folder, const std::string& relative, SIZE face) {
   // The faces one above the other, each with a rim of its own colour for linear sampling.
   const LONG pitch = face.cy + 2;

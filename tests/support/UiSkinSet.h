@@ -34,4 +34,13 @@ void WriteControlSkins(const ScratchFolder& folder, const std::string& relative)
 // UiImageColour(id)) drawn at `face`, the size of the buttons that use it, from "UI/image/test_faces.tga".
 void WriteButtonFaces(const ScratchFolder& folder, const std::string& relative, SIZE face);
 
+// The test piece cell a title screen's skin part takes its colour from: parts keep their own ids' cells where
+// the test set paints them (7-16, 144-165); the others are cut from cells 37-55.
+uint32_t TitleSkinCell(uint32_t id);
+// The title screens' skins below folder/relative, in the folder "UI", every part in
+// UiImageColour(TitleSkinCell(id)): "ttlfrm0.bcv" to "ttlfrm4.bcv" (frame and list parts 4 x 4, caption and
+// other bars' ends 4 x 16 and middles 8 x 16, filters, marks and grounds 16 x 16), the buttons' faces
+// "btn02.bcv" to "btn05.bcv" (one 16 x 16 image a state, 144-147) and the check boxes' "chkbox02.bcv".
+void WriteTitleSkins(const ScratchFolder& folder, const std::string& relative);
+
 }  // namespace zorvtest

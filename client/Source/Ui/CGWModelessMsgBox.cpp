@@ -93,6 +93,8 @@ bool CGWModelessMsgBox::CreateEx(CGWUISystem* ui, uint32_t ctrlId, const char16_
   ApplyPreset();
   if (text != nullptr) m_strText = text;
   m_strCheckCaption = checkCaption != nullptr ? checkCaption : u"";
+  // A box without a caption of its own for the check box shows the toolkit's stock face.
+  if (checkCaption == nullptr) m_nFrameLook = 1;
   return CGWBase::Create(ui, caption, 0, 0, 100, 100, FrameStyle(type), 0, parent, owner, ctrlId, 0, id);
 }
 

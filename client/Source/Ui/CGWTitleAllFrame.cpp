@@ -57,7 +57,7 @@ constexpr uint32_t kMsgDecline = 1905;
 constexpr uint32_t kMsgNoTerms = 1921;
 
 bool CreateWebButton(CGWButtonCtrl& button, CGWBase* frame, int w, int h) {
-  return CreateTtlButton(button, frame, 100, kMsgWebPage, w - 160, h - 36, 128, 24, kTtlButtonSkin);
+  return CreateTtlButton(button, frame, kTtlWebButton, kMsgWebPage, w - 160, h - 36, 128, 24, kTtlButtonSkin);
 }
 
 // The skinned frame of a title window: border, caption bar and filter image.
@@ -152,6 +152,12 @@ bool CreateTtlButton(CGWButtonCtrl& button, CGWBase* parent, uint32_t nId, uint3
     return false;
   button.SetSkin(pszSkin);
   button.SetTextColors(kTtlButtonUp, kTtlButtonPressed, kTtlButtonHover);
+  return true;
+}
+
+bool OpenTtlWebPage(uint32_t code, uintptr_t a, int32_t nPage) {
+  if (code != GWBN_CLICKED || a != kTtlWebButton) return false;
+  OpenWebPage(nPage);
   return true;
 }
 
@@ -319,10 +325,7 @@ int CGWndTtlTitleStartFrame::OnCreate(const CGWCreateParams* params) {
 
 int CGWndTtlTitleStartFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c,
                                        CGWBase* sender) {
-  if (code == GWBN_CLICKED && a == kWebButton) {
-    OpenWebPage(kWebPage);
-    return GW_RESULT_HANDLED;
-  }
+  if (OpenTtlWebPage(code, a, kWebPage)) return GW_RESULT_HANDLED;
   if (code == GWBN_CLICKED && (a == kStartButton || a == kQuitButton)) {
     WriteTitleRequest(a == kStartButton ? kTtlReqStart : kTtlReqQuit);
     return GW_RESULT_HANDLED;
@@ -345,10 +348,7 @@ int CGWndTtlLicenceFrame::OnCreate(const CGWCreateParams* params) {
 }
 
 int CGWndTtlLicenceFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
-  if (code == GWBN_CLICKED && a == kWebButton) {
-    OpenWebPage(kWebPage);
-    return GW_RESULT_HANDLED;
-  }
+  if (OpenTtlWebPage(code, a, kWebPage)) return GW_RESULT_HANDLED;
   return CGWLayoutFrame::OnCommand(code, a, b, c, sender);
 }
 

@@ -53,6 +53,10 @@ void WriteTitleRequest(int32_t nRequest);
 bool CreateTtlButton(CGWButtonCtrl& button, CGWBase* parent, uint32_t nId, uint32_t nCaption, int x, int y, int w,
                      int h, const char* pszSkin);
 RECT ClientRectOf(const CGWBase& window);
+// The web-page button (control 100) of a full-screen title frame: its click
+// opens the screen's page. True when the notification was that click.
+constexpr uint32_t kTtlWebButton = 100;
+bool OpenTtlWebPage(uint32_t code, uintptr_t a, int32_t nPage);
 
 // One control of a table for CreateControlsFromTable.
 struct TtlCtrlDesc {

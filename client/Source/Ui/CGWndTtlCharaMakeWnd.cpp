@@ -164,6 +164,8 @@ constexpr t_Stepper kSteppers[] = {{131, 133, -1, 1, 5}, {134, 136, 0, 0, 7}, {1
 constexpr std::pair<uint32_t, const char*> kPictureNames[] = {
     {2, "bp_pelquas.bmp"}, {3, "bp_quellin.bmp"}, {4, "bp_tovane.bmp"}};
 constexpr int kPictureW = 220, kPictureH = 420;
+// The UI's own depth: the device draws no quad at depth 0.
+constexpr float kPictureDepth = 1.0f;
 
 // Name check results with a box, by the checks' codes.
 struct t_NameMessage {
@@ -327,7 +329,8 @@ void CGWndTtlCharaMakeWnd::RebuildSprite() {
     }
   }
   pSprite->LoadImages();
-  pSprite->SetMotion(m_nMotion, true);
+  // Rebinding faced the sprite down: it keeps the window's facing.
+  pSprite->SetMotionDir(m_nMotion, m_nDir, true);
   RebuildFace();
 }
 
@@ -463,7 +466,7 @@ void CGWndTtlCharaMakeWnd::DrawPicture(CGWDrawContext* ctx, const RECT& client) 
   if (pTexture == nullptr || pTexture->GetD3DTexture() == nullptr) return;
   qvk::NDxSetTexture(ctx->m_pd3dDevice, 0, pTexture->GetD3DTexture());
   qvk::NDxDrawTexRectPx(ctx->m_pd3dDevice, static_cast<float>(client.left + 300),
-                        static_cast<float>(client.top + 82), 0.0f, kPictureW, kPictureH, 0, 0, kPictureW,
+                        static_cast<float>(client.top + 82), kPictureDepth, kPictureW, kPictureH, 0, 0, kPictureW,
                         kPictureH, static_cast<int>(pTexture->GetWidth()), static_cast<int>(pTexture->GetHeight()),
                         0xFFFFFFFF, 0, 0);
 }

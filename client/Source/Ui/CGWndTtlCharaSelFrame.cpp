@@ -103,11 +103,10 @@ int CGWndTtlCharaSelFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, ui
     }
     return GW_RESULT_HANDLED;
   }
+  if (OpenTtlWebPage(code, a, kWebPage)) return GW_RESULT_HANDLED;
   if (code == GWBN_CLICKED) {
     const bool bHas = HasChara(m_nSelected);
     switch (a) {
-      case kWebButton:
-        return GW_RESULT_HANDLED;
       case kBackButton:
         WriteTitleRequest(kTtlReqCharaBack);
         return GW_RESULT_HANDLED;

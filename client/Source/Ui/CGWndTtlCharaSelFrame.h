@@ -18,6 +18,7 @@ class CGWndTtlCharaSelFrame : public CGWLayoutFrame {
   static constexpr uint32_t kBackButton = 111;
   static constexpr uint32_t kStartButton = 122;
   static constexpr uint32_t kWebButton = 100;
+  static constexpr int32_t kWebPage = 4;
   static constexpr uint32_t kFirstSlot = 200;
   static constexpr int kSlots = 3;
 

@@ -14,3 +14,8 @@ int CGWndTtlLoginFrame::OnCreate(const CGWCreateParams* params) {
     return GW_RESULT_FAIL;
   return GW_RESULT_HANDLED;
 }
+
+int CGWndTtlLoginFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
+  if (OpenTtlWebPage(code, a, kWebPage)) return GW_RESULT_HANDLED;
+  return CGWLayoutFrame::OnCommand(code, a, b, c, sender);
+}

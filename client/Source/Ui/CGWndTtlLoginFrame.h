@@ -10,8 +10,10 @@ class CGWndTtlLoginFrame : public CGWLayoutFrame {
  public:
   static constexpr uint32_t kCtrlId = 39;
   static constexpr uint32_t kWebButton = 100;
+  static constexpr int32_t kWebPage = 3;
 
   int OnCreate(const CGWCreateParams* params) override;
+  int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override;
 
   void SetLoginData(const char* pszAccount, const char* pszPassword, const char* pszSuffix, bool bKeep) {
     m_LoginWnd.SetLoginData(pszAccount, pszPassword, pszSuffix, bKeep);

@@ -17,6 +17,11 @@ int CGWndTtlWorldSelFrame::OnCreate(const CGWCreateParams* params) {
   return GW_RESULT_HANDLED;
 }
 
+int CGWndTtlWorldSelFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
+  if (OpenTtlWebPage(code, a, kWebPage)) return GW_RESULT_HANDLED;
+  return CGWLayoutFrame::OnCommand(code, a, b, c, sender);
+}
+
 void CGWndTtlWorldSelFrame::GetWorldName(std::string* pOut) const {
   if (pOut != nullptr) *pOut = qvk::NToString(m_WorldWnd.GetWorldName());
 }

@@ -13,10 +13,12 @@ class CGWndTtlWorldSelFrame : public CGWLayoutFrame {
  public:
   static constexpr uint32_t kCtrlId = 38;
   static constexpr uint32_t kWebButton = 100;
+  static constexpr int32_t kWebPage = 2;
 
   explicit CGWndTtlWorldSelFrame(CServerStatusQuery* pQuery) : m_WorldWnd(pQuery) {}
 
   int OnCreate(const CGWCreateParams* params) override;
+  int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override;
 
   void SetLastWorld(const char* pszAddress, const char* pszName) {
     m_WorldWnd.SetLastWorld(pszAddress, pszName);

@@ -65,7 +65,7 @@ class LoginFixture : public titletest::TitleScreenFixture {
     std::string error;
     ASSERT_TRUE(servers.Start(settings, error)) << error;
     extraMessages = LoginMessages();
-    TitleScreenFixture::SetUp();
+    titletest::TitleScreenFixture::SetUp();
     // Message boxes measure their text with the UI's default font.
     gi.m_pFontMan = new qvk::CNFontManager(nullptr);
     gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
@@ -79,7 +79,7 @@ class LoginFixture : public titletest::TitleScreenFixture {
     ASSERT_TRUE(net->StartNet());
   }
   void TearDown() override {
-    TitleScreenFixture::TearDown();
+    titletest::TitleScreenFixture::TearDown();
     log.reset();
     WSACleanup();
   }

@@ -2,6 +2,8 @@
 // with its title state, task system and controller, a UI system with a
 // desktop, the UI key mapper (id 3) over the headless input chain, the static
 // data with the title screens' messages and the title files below "data".
+// On a base with a device (TitleScreenFixtureOn<GraphicsFixture>) the screens
+// can be drawn as well.
 #pragma once
 
 #include "CGWScreen.h"
@@ -33,9 +35,11 @@ namespace titletest {
 
 using namespace zorvtest;
 
-class TitleScreenFixture : public ::testing::Test, protected DataFolder {
+template <class Base>
+class TitleScreenFixtureOn : public Base, protected DataFolder {
  protected:
   void SetUp() override {
+    Base::SetUp();
     std::vector<Sms2Message> messages = DefaultMessages();
     for (const Sms2Message& m : TitleMessages()) messages.push_back(m);
     messages.insert(messages.end(), extraMessages.begin(), extraMessages.end());
@@ -78,6 +82,7 @@ class TitleScreenFixture : public ::testing::Test, protected DataFolder {
     gi.m_pKeyMapMan = nullptr;
     gi.m_pKeyMapperMan = nullptr;
     gi.Release();
+    Base::TearDown();
   }
 
   // One step: the input sampled, then the task system's walk.
@@ -154,5 +159,7 @@ class TitleScreenFixture : public ::testing::Test, protected DataFolder {
   qvk::CNTaskSys* taskSys = nullptr;
   CTtlState* state = nullptr;
 };
+
+using TitleScreenFixture = TitleScreenFixtureOn<::testing::Test>;
 
 }  // namespace titletest
