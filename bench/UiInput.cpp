@@ -8,24 +8,15 @@
 // buttons (one face image at the button's size, and three pieces), check boxes (box and push-like),
 // radio buttons, sliders, combo boxes, list boxes with their scroll bars,
 // progress bars and border panels.
+#include "BenchControls.h"
 #include "UiInput.h"
 #include "FileSysInterface.h"
 #include "ScratchFolder.h"
 #include "UiSkinSet.h"
 #include "UiTextureSet.h"
 
-#include <CGWBase.h>
-#include <CGWBorder.h>
-#include <CGWButtonCtrl.h>
-#include <CGWCheckBoxCtrl.h>
-#include <CGWComboBoxCtrl.h>
-#include <CGWListBox.h>
-#include <CGWProgressCtrl.h>
-#include <CGWRadioButtonCtrl.h>
 #include <CGWScreen.h>
-#include <CGWSliderCtrl.h>
 #include <CGWStaticText.h>
-#include <CGWUISystem.h>
 #include <DX9_CNDxGraphics.h>
 #include <DX9_NDxDraw.h>
 #include <DX9_NDxStateCache.h>
@@ -41,11 +32,6 @@
 
 namespace {
 
-class Panel : public CGWBase {};
-
-constexpr uint32_t kFrame =
-    GWS_VISIBLE | GWS_OVERLAPPED | GWS_CAPTION | GWS_BORDER | GWS_CLOSEBOX | GWS_SKINBACK;
-
 class Scene {
  public:
   Scene() : m_ui(800, 600) {
@@ -58,14 +44,14 @@ class Scene {
   // 50 frames of ten labels and ten filled panels.
   void BuildPanels() {
     for (int f = 0; f < 50; ++f) {
-      CGWBase* frame = AddFrame((f % 10) * 60, (f / 10) * 84, f);
+      CGWBase* frame = m_windows.AddFrame((f % 10) * 60, (f / 10) * 84, f);
       for (int c = 0; c < 20; ++c) {
         const int x = (c % 5) * 36, y = (c / 5) * 30;
         if (c % 2 == 0) {
-          auto* label = Add<CGWStaticText>();
+          auto* label = m_windows.Add<CGWStaticText>();
           label->Create(&m_ui, u"ラベル", x, y, 32, 26, GWS_VISIBLE, GWS_EX_ST_LEFT, frame, nullptr, c, 0, 0);
         } else {
-          CGWBase* panel = Add<Panel>();
+          CGWBase* panel = m_windows.Add<BenchPanel>();
           panel->Create(&m_ui, u"", x, y, 32, 26, GWS_VISIBLE | GWS_SKINBACK, 0, frame, nullptr, c, 0, 0);
           panel->SetBackColor(0xFF6080A0);
         }
@@ -75,40 +61,7 @@ class Scene {
 
   // 30 frames of ten skinned stock controls; the skins must be readable when they are made.
   void BuildControls() {
-    for (int f = 0; f < 30; ++f) {
-      CGWBase* frame = AddFrame((f % 6) * 100, (f / 6) * 84, f);
-      auto* button = Add<CGWButtonCtrl>();
-      button->Create(&m_ui, u"ボタン", 4, 4, 80, 24, GWS_VISIBLE, GWBS_EX_OWNSKIN, frame, nullptr, 1, 0, 0);
-      button->SetSkin("ui/button_faces.bcv");
-      auto* three = Add<CGWButtonCtrl>();
-      three->Create(&m_ui, u"三つ", 92, 4, 80, 24, GWS_VISIBLE, GWBS_EX_OWNSKIN, frame, nullptr, 2, 0, 0);
-      three->SetSkin("ui/button3.bcv");
-      auto* check = Add<CGWCheckBoxCtrl>();
-      check->Create(&m_ui, u"チェック", 4, 32, 80, 20, GWS_VISIBLE, GWCHS_EX_AUTOCHECK, frame, nullptr, 3, 0,
-                    0);
-      check->SetCheck(f % 3);
-      auto* push = Add<CGWCheckBoxCtrl>();
-      push->Create(&m_ui, u"押す", 92, 32, 80, 20, GWS_VISIBLE, GWCHS_EX_PUSHLIKE, frame, nullptr, 4, 0, 0);
-      auto* radio = Add<CGWRadioButtonCtrl>();
-      radio->Create(&m_ui, u"ラジオ", 4, 56, 80, 16, GWS_VISIBLE, 0, frame, nullptr, 5, 0, 0);
-      radio->SetCheck(f % 2);
-      auto* slider = Add<CGWSliderCtrl>();
-      slider->Create(&m_ui, nullptr, 92, 56, 88, 20, GWS_VISIBLE, 0, frame, frame, 6, 0, 0);
-      slider->SetRange(0, 100);
-      slider->SetTickStep(10);
-      slider->SetValue(f * 3);
-      auto* combo = Add<CGWComboBoxCtrl>();
-      combo->Create(&m_ui, nullptr, 4, 80, 80, 20, GWS_VISIBLE, GWCBS_EX_DROPDOWN, frame, nullptr, 7, 0, 0);
-      for (const char16_t* entry : {u"一", u"二", u"三"}) combo->m_Popup.AddString(entry);
-      auto* list = Add<CGWListBox>();
-      list->Create(&m_ui, nullptr, 92, 80, 88, 64, GWS_VISIBLE | GWS_VSCROLL, 0, frame, nullptr, 8, 0, 0);
-      for (int r = 0; r < 20; ++r) list->InsertString(-1, u"行", 0, 0);
-      auto* progress = Add<CGWProgressCtrl>();
-      progress->Create(&m_ui, nullptr, 4, 108, 80, 8, GWS_VISIBLE, 0, frame, nullptr, 9, 0, 0);
-      progress->SetRange(0, 30);
-      progress->SetPos(f);
-      Add<CGWBorder>()->Create(&m_ui, nullptr, 4, 124, 80, 24, GWS_VISIBLE, 0, frame, nullptr, 10, 0, 0);
-    }
+    for (int f = 0; f < 30; ++f) m_windows.AddStockControls(m_windows.AddFrame((f % 6) * 100, (f / 6) * 84, f), f);
   }
 
   void Input(int step) {
@@ -120,21 +73,7 @@ class Scene {
   }
 
  protected:
-  template <class Window>
-  Window* Add() {
-    auto w = std::make_unique<Window>();
-    Window* raw = w.get();
-    m_windows.push_back(std::move(w));
-    return raw;
-  }
-  CGWBase* AddFrame(int x, int y, int id) {
-    CGWBase* frame = Add<Panel>();
-    frame->Create(&m_ui, u"ウィンドウ", x, y, 200, 180, kFrame, 0, nullptr, nullptr, uint32_t(id), 0, 0);
-    frame->SetBackColor(0xFF304050);
-    return frame;
-  }
-
-  std::vector<std::unique_ptr<CGWBase>> m_windows;
+  BenchWindows m_windows{&m_ui};  // goes after the UI system, as the windows did
   CGWUISystem m_ui;
   UiInput m_input;
 };

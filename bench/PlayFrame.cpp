@@ -1,0 +1,313 @@
+// The play frame of the field on the headless host's software device at
+// 800x600: the client runs on the sample data with the test clock, enters
+// the sample town through the loopback servers, and then each frame is the
+// field's step task (the floors with their 200 walking characters, balloons,
+// field effects and the rest of the play data's managers) and its draw task
+// with the render packet it queues (the floor's thirteen passes with the
+// footprints, shadows and layered characters, the speech balloons and the
+// windows). The characters (a body and a head layer in eight directions)
+// walk routes searched on the town's lattice; idle ones get a new route
+// between frames, as the server's moves would give them. Twenty of them
+// speak, and ten frame windows of stock controls stand open.
+//
+// BM_PlayFrame's time is the step and the draw on one core; its counters
+// split the frame: the step as measured, and the draw's parts run once more
+// on the same state between frames (the field batch with its lists, the
+// characters with their shadows and name lines, the balloons, the windows).
+// BM_PlayFieldSoak walks ten minutes of the test clock and samples the
+// resident memory each simulated minute.
+#include "BenchClient.h"
+#include "BenchControls.h"
+#include "BenchPixels.h"
+#include "BenchRoutes.h"
+#include "CActorCl.h"
+#include "CActorListCl.h"
+#include "CActorManagerCl.h"
+#include "CCharaDrawCl.h"
+#include "CFieldMapCl.h"
+#include "CFieldMapData.h"
+#include "CFloorCl.h"
+#include "CGameContextCl.h"
+#include "CGameInterfaceCl.h"
+#include "CTaskPlayMain.h"
+#include "CTaskPlayMainDraw.h"
+#include "BalloonOutput.h"
+#include "DirectPlayIn.h"
+#include "DrawFieldScene.h"
+#include "DrawFieldSceneActors.h"
+#include "GameModes.h"
+#include "SampleData.h"
+#include "ScratchFolder.h"
+#include "UiSkinSet.h"
+#include "WalkerCharaFiles.h"
+#include "ZSortDrawListPool.h"
+#include "loopback/LoopbackServers.h"
+#include "t_ActorCreateInfo.h"
+
+#include <DX9_CNDxGraphics.h>
+#include <DX9_CNRenderManager.h>
+#include <Gam_CNFileSys.h>
+#include <Gam_CNTaskCtrl.h>
+#include <Gam_CNTaskSys.h>
+#include <layer/clock.h>
+#include <winsock2.h>
+
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWalkers = 200;
+constexpr int kSpeakers = 20;
+constexpr int kWindows = 10;
+constexpr uint32_t kFrameMs = 16;
+constexpr uint64_t kFirstUid = 0x3000000000ull;
+
+double ThreadMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+uint32_t Mode() {
+  CGameContextCl* context = GetGameContext();
+  return context != nullptr ? context->m_pTaskSys->GetTaskCtrl()->GetMode() : 0;
+}
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "bench_PlayFrame: %s\n", what);
+  std::abort();
+}
+
+class PlayField {
+ public:
+  PlayField() {
+    layer::UseTestClock(true);
+    layer::SetTestClock(1000000);
+    WSAStartup(MAKEWORD(2, 2), &m_wsa);
+    loopback::t_LoopbackSettings settings;
+    settings.m_MasterHost = "127.0.0.2";
+    std::string error;
+    if (!m_servers.Start(settings, error)) Fail(error.c_str());
+    if (!WriteSampleData(m_folder.Path(), error)) Fail(error.c_str());
+    zorvtest::WriteWalkerChara(m_folder, "data");  // the look of every character
+    zorvtest::WriteWalkerPartIds(m_folder, "data");
+    zorvtest::WriteControlSkins(m_folder, "data");
+    zorvtest::WriteButtonFaces(m_folder, "data", {80, 24});
+    if (!m_app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr)) Fail("the client did not start");
+    const e2e::UntilFn until = [&](const std::function<bool()>& done) { return Idle(done); };
+    if (!until([] { return Mode() == kModeFirstTitle; })) Fail("no title");
+    if (!e2e::EnterFieldDirectly(m_servers, until)) Fail("the field was not entered");
+    m_context = GetGameContext();
+    qvk::CNTaskSys& tasks = *m_context->m_pTaskSys;
+    if (!Idle([&] { return tasks.FindTask(CTaskPlayMain::kTaskId) && tasks.FindTask(CTaskPlayMainDraw::kTaskId); }))
+      Fail("no field tasks");
+    m_step = static_cast<CTaskPlayMain*>(tasks.FindTask(CTaskPlayMain::kTaskId));
+    m_draw = static_cast<CTaskPlayMainDraw*>(tasks.FindTask(CTaskPlayMainDraw::kTaskId));
+    m_floor = FindCurrentFloor();
+    if (m_floor == nullptr) Fail("no floor");
+    Idle([] { return false; }, 120);  // past the fade-in
+    Populate();
+    OpenWindows();
+    for (int i = 0; i < 60; ++i) {
+      Idle([] { return false; }, 1);
+      g_pGameInterface->m_pFileSys->WaitAll(true);
+    }
+    for (CActorCl* walker : m_walkers)
+      if (walker->GetLook() == nullptr || !walker->GetLook()->IsReady()) Fail("a walker has no look");
+    if (CharacterPixels() == 0) Fail("the characters drew nothing");
+  }
+  ~PlayField() {
+    if (m_windows) m_windows->DestroyAll();
+    CloseClient(m_app);
+    WSACleanup();
+    layer::UseTestClock(false);
+  }
+
+  // What the frame loop does around the field's tasks: the clock, the file
+  // system's finished loads, and new routes for idle walkers.
+  void BetweenFrames() {
+    layer::AdvanceTestClock(kFrameMs);
+    g_pGameInterface->m_pFileSys->Update();
+    for (CActorCl* walker : m_walkers)
+      if (!walker->IsMoving()) m_routes.Route(*walker);
+  }
+  double Step() {
+    const double start = ThreadMs();
+    m_step->Exec(Info());
+    return ThreadMs() - start;
+  }
+  void Draw() {
+    qvk::CNRenderManager* renders = g_pGameInterface->m_pRenderMan;
+    renders->ResetPackets();
+    m_draw->Exec(Info());
+    renders->Render(nullptr);
+  }
+
+  // The draw's parts once more, on the frame's state.
+  struct Split {
+    double batch = 0, characters = 0, balloons = 0, ui = 0;
+  };
+  void DrawParts(Split& sum) {
+    IDirect3DDevice9* device = g_pGameInterface->m_pGraphics->m_pd3dDevice;
+    CFloorDrawCtx& ctx = m_floor->m_DrawCtx;
+    device->BeginScene();
+    double t = ThreadMs();
+    ctx.m_DrawBatch.ResetFrame();
+    ClearZSortDrawLists(ctx.m_ListsA);
+    ctx.m_DrawBatch.Draw(ctx.m_ListsA, ctx.m_FieldView, *m_floor->m_FieldMap, timeGetTime(), ctx.m_dwDrawFlags);
+    for (auto& list : ctx.m_ListsA) {
+      list->Sort();
+      list->Draw(reinterpret_cast<uintptr_t>(device));
+    }
+    sum.batch += Lap(t);
+    t_FieldSceneActors actors;
+    CollectFieldSceneActors(*m_floor, m_context->m_pMyCharaData, false, actors);
+    DrawFieldShadows(device, *m_floor, m_draw->GetShadow(), actors);
+    DrawFieldCharacters(device, *m_floor, actors);
+    ctx.m_TextEntries.Clear();
+    QueueFieldLabels(*m_floor, actors, false);
+    ctx.m_TextEntries.Draw(device);
+    sum.characters += Lap(t);
+    DrawFieldOverheads(device, *m_floor, actors, false);
+    sum.balloons += Lap(t);
+    m_context->m_pUISystem->Draw(g_pGameInterface->m_pGraphics, 1);
+    sum.ui += Lap(t);
+    device->EndScene();
+    m_drawn = actors.drawn.size();
+    m_shadows = actors.shadows.size();
+  }
+
+  size_t m_drawn = 0, m_shadows = 0;
+
+ private:
+  // The characters of the view alone on a cleared target.
+  uint32_t CharacterPixels() {
+    constexpr uint32_t kClear = 0xFF000000;
+    IDirect3DDevice9* device = g_pGameInterface->m_pGraphics->m_pd3dDevice;
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
+    device->BeginScene();
+    t_FieldSceneActors actors;
+    CollectFieldSceneActors(*m_floor, m_context->m_pMyCharaData, false, actors);
+    DrawFieldCharacters(device, *m_floor, actors);
+    device->EndScene();
+    return PaintedPixels(device, kClear);
+  }
+
+  static double Lap(double& t) {
+    const double now = ThreadMs();
+    const double lap = now - t;
+    t = now;
+    return lap;
+  }
+  qvk::t_NTaskFrameInfo Info() const { return {m_context->m_pTaskSys, true, true, 1, 0, kFrameMs}; }
+
+  bool Idle(const std::function<bool()>& done, int frames = 3000) {
+    for (int i = 0; i < frames && !done(); ++i) {
+      m_servers.Pump();
+      layer::AdvanceTestClock(kFrameMs);
+      m_app.OnIdle();
+    }
+    return done();
+  }
+
+  // Walkers over the whole town inside its wall, the first twenty speaking.
+  void Populate() {
+    CActorListCl& list = *m_floor->m_pActorList;
+    const CFieldMapData* map = list.GetFieldMap();
+    m_routes.SetArea(map, map->WorldToLattice({72.0f, 40.0f}), map->WorldToLattice({1464.0f, 470.0f}));
+    for (int i = 0; i < kWalkers; ++i) {
+      t_ActorCreateInfo info;
+      info.m_qwUid = kFirstUid + static_cast<uint64_t>(i);
+      info.m_dwKind = CActorCl::KIND_PC;
+      info.m_dwFloorId = m_floor->m_dwFloorId;
+      const POINT p = m_routes.RandomPoint();
+      info.m_nCellX = p.x;
+      info.m_nCellY = p.y;
+      info.m_nMotion = zorvtest::kWalkerWait;
+      CActorCl* actor = list.Create(info);
+      if (actor == nullptr) Fail("a walker was refused");
+      actor->m_dwServerFlags |= 4;  // always near enough to be seen
+      m_walkers.push_back(actor);
+      m_routes.Route(*actor);
+      if (i < kSpeakers) PutActorChatLine(info.m_qwUid, 0, 0, 0, u"こんにちは、町の広場で会いましょう");
+    }
+  }
+  void OpenWindows() {
+    m_windows = std::make_unique<BenchWindows>(m_context->m_pUISystem);
+    for (int w = 0; w < kWindows; ++w)
+      m_windows->AddStockControls(m_windows->AddFrame(20 + (w % 5) * 150, 40 + (w / 5) * 300, 100 + w), w);
+  }
+
+  WSADATA m_wsa{};
+  loopback::CLoopbackServers m_servers;
+  ScratchFolder m_folder;
+  CZorvAppCl m_app;
+  CGameContextCl* m_context = nullptr;
+  CTaskPlayMain* m_step = nullptr;
+  CTaskPlayMainDraw* m_draw = nullptr;
+  CFloorCl* m_floor = nullptr;
+  BenchRoutes m_routes{50};
+  std::vector<CActorCl*> m_walkers;
+  std::unique_ptr<BenchWindows> m_windows;
+};
+
+PlayField& TheField() {
+  static PlayField field;
+  return field;
+}
+
+void BM_PlayFrame(benchmark::State& state) {
+  PlayField& field = TheField();
+  double step = 0;
+  PlayField::Split split;
+  for (auto _ : state) {
+    state.PauseTiming();
+    field.BetweenFrames();
+    state.ResumeTiming();
+    step += field.Step();
+    field.Draw();
+    state.PauseTiming();
+    field.DrawParts(split);
+    state.ResumeTiming();
+  }
+  const double n = double(state.iterations());
+  state.counters["step_ms"] = step / n;
+  state.counters["batch_ms"] = split.batch / n;
+  state.counters["chars_ms"] = split.characters / n;
+  state.counters["balloons_ms"] = split.balloons / n;
+  state.counters["ui_ms"] = split.ui / n;
+  state.counters["drawn"] = double(field.m_drawn);
+  state.counters["shadows"] = double(field.m_shadows);
+}
+BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Ten minutes of the test clock; the resident megabytes at each minute.
+void BM_PlayFieldSoak(benchmark::State& state) {
+  PlayField& field = TheField();
+  constexpr uint32_t kMinuteFrames = 60000 / kFrameMs;
+  for (auto _ : state) {
+    std::vector<double> samples{ResidentMegabytes()};
+    for (int minute = 1; minute <= 10; ++minute) {
+      for (uint32_t f = 0; f < kMinuteFrames; ++f) {
+        field.BetweenFrames();
+        field.Step();
+        field.Draw();
+      }
+      samples.push_back(ResidentMegabytes());
+    }
+    for (size_t m = 0; m < samples.size(); ++m) state.counters["rss_m" + std::to_string(m)] = samples[m];
+    state.counters["growth_mb"] = samples.back() - samples[1];
+  }
+}
+BENCHMARK(BM_PlayFieldSoak)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
