@@ -65,16 +65,6 @@ bool DispatchHooks::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, si
   return true;
 }
 
-bool DispatchHooks::GetActorZone(const CActorCl* pActor, int16_t& shZone) {
-  for (const auto& [actor, zone] : m_Zones)
-    if (actor == pActor) shZone = zone;
-  return std::any_of(m_Zones.begin(), m_Zones.end(), [&](const auto& z) { return z.first == pActor; });
-}
-
-void DispatchHooks::SetActorZone(CActorCl* pActor, int16_t shZone) {
-  m_Zones.emplace_back(pActor, shZone);
-}
-
 void DispatchFixture::SetUp() {
   NetContextFixture::SetUp();
   EnterRoom();

@@ -29,14 +29,11 @@ class DispatchHooks : public zorvtest::TestPlayHooks {
   CActorCl* FindActor(uint64_t qwId) override;
   bool GetActorName(uint64_t qwId, std::u16string& name) override;
   bool ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize) override;
-  bool GetActorZone(const CActorCl* pActor, int16_t& shZone) override;
-  void SetActorZone(CActorCl* pActor, int16_t shZone) override;
 
   CActorManagerCl* m_pManager = nullptr;
   uint32_t m_dwFloorId = 0;
   // Each hand-over as "owner type size".
   std::vector<std::string> m_Forwarded;
-  std::vector<std::pair<const CActorCl*, int16_t>> m_Zones;
 };
 
 class DispatchFixture : public zorvtest::NetContextFixture {
