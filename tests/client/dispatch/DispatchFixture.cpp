@@ -45,6 +45,12 @@ std::vector<zorvtest::Sms2Message> LineTexts() {
 
 }  // namespace
 
+std::vector<uint8_t> Sized(nettest::WireBytes m) {
+  m.bytes[3] = static_cast<uint8_t>(m.bytes.size());
+  m.bytes[4] = static_cast<uint8_t>(m.bytes.size() >> 8);
+  return m.bytes;
+}
+
 bool DispatchHooks::GetOwnPlayer(t_NetOwnPlayer& out) {
   return zorvtest::ManagerOwnPlayer(m_pManager, m_dwFloorId, out);
 }

@@ -16,12 +16,16 @@
 #include "CFloorCl.h"
 #include "Gam_CNPkdFileMap.h"
 #include "NetContextFixture.h"
+#include "net/WireBytes.h"
 
 class CActorCl;
 class CActorManagerCl;
 class CGameContextCl;
 
 namespace dispatchtest {
+
+// The message's bytes with its size field set to their number.
+std::vector<uint8_t> Sized(nettest::WireBytes m);
 
 class DispatchHooks : public zorvtest::TestPlayHooks {
  public:
