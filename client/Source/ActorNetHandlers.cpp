@@ -12,6 +12,7 @@
 #include "CMyCharaDataCl.h"
 #include "CNetContextCl.h"
 #include "CRouteMover.h"
+#include "GsRecvCommon.h"
 #include "t_ChunkDataHead.h"
 
 #include <NF1_CNetClToGs1.h>
@@ -20,6 +21,9 @@
 namespace {
 
 constexpr const char* kSource = "ActorNetHandlers";
+// Only actors of a kind with bit 1 play the vanish, in this motion.
+constexpr uint32_t kVanishingKind = 2;
+constexpr int32_t kVanishMotion = 37;
 
 CActorManagerCl* Manager() {
   CGameContextCl* pContext = GetGameContext();
@@ -95,6 +99,15 @@ void RecvActorFlag(const uint8_t* pMsg, size_t uSize) {
   if (!msg.Has(24, 1)) return;
   if (CActorCl* pActor = FindOrRequest(msg.U64(12), msg.U32(20)))
     pActor->m_byServerFlagByte = msg.U8(24) != 0 ? 1 : 0;
+}
+
+void RecvActorVanish(const uint8_t* pMsg, size_t uSize) {
+  const ActorRecord msg(pMsg, uSize);
+  if (!msg.Has(16, 8)) return;
+  CActorCl* pActor = FindOrRequest(msg.U64(16), msg.U32(12));
+  if (pActor == nullptr || (pActor->m_dwKind & kVanishingKind) == 0 || pActor->IsPartyNpc()) return;
+  GsForwardToOwner("CActorCl::StartEffect vanish", pMsg, uSize);
+  pActor->SetMotionClear(kVanishMotion);
 }
 
 void RecvActorStatus(const uint8_t* pMsg, size_t uSize) {

@@ -1,7 +1,7 @@
 // The game server's messages about the actors around the player: appear,
 // hide and leave (59), id lists (63, 363), runs of state records (64), the
-// server flag (65), the answer to the own move request (67) and the position
-// list (361).
+// server flag (65), the vanish (173), the answer to the own move request
+// (67) and the position list (361).
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,7 @@ void RecvActorAppear(const uint8_t* pMsg, size_t uSize);
 void RecvActorIdList(const uint8_t* pMsg, size_t uSize);
 void RecvActorStatus(const uint8_t* pMsg, size_t uSize);
 void RecvActorFlag(const uint8_t* pMsg, size_t uSize);
+void RecvActorVanish(const uint8_t* pMsg, size_t uSize);
 void RecvActorKnown(const uint8_t* pMsg, size_t uSize);
 void RecvActorPosSync(const uint8_t* pMsg, size_t uSize);
 void RecvMoveRes(const uint8_t* pMsg, size_t uSize);

@@ -12,6 +12,7 @@
 #include "CActorQuadTree.h"
 #include "CCharaDrawCl.h"
 #include "CCharaSprAnim.h"
+#include "CCharaTitleStateCl.h"
 #include "CCharaFieldEffectWorkCl.h"
 #include "CFieldMapData.h"
 #include "CRouteMover.h"
@@ -138,6 +139,7 @@ void CActorCl::Term() {
   m_pLook.reset();
   m_pQuadLink.reset();
   m_pExt.reset();
+  m_pTitleData.reset();
 }
 
 void CActorCl::Release() {
@@ -145,6 +147,7 @@ void CActorCl::Release() {
   for (auto& label : m_aLabels) label.clear();
   m_SecondName.clear();
   m_Rec42Text.clear();
+  m_TitleName.clear();
   ClearTrails();
   m_Footprints.clear();
 }
@@ -472,6 +475,16 @@ void CActorCl::SetName(const std::u16string& name) {
   std::fill(std::begin(m_szName), std::end(m_szName), u'\0');
   const size_t uCount = std::min(name.size(), size_t{31});
   std::copy_n(name.begin(), uCount, m_szName);
+}
+
+void CActorCl::CreateTitleData() {
+  if (!m_pTitleData) m_pTitleData = std::make_unique<CCharaTitleStateCl>();
+}
+
+bool CActorCl::SetTitleData(const CCharaTitleStateCl& titles) {
+  if (!m_pTitleData) return false;
+  *m_pTitleData = titles;
+  return true;
 }
 
 std::u16string CActorCl::GetNameString() const {

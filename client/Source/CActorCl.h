@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class CActorExtParamCl;
 class CCharaDrawCl;
 class CCharaFieldEffectWorkCl;
 class CCharaSprAnim;
+class CCharaTitleStateCl;
 class CActorListCl;
 class CFieldMapData;
 class CRouteMover;
@@ -171,6 +173,12 @@ class CActorCl {
   std::u16string GetLabel(int nIndex) const;
   void SetSecondName(uint32_t dwNumber, uint8_t byFlag);
   void SetSecondNameText(const std::u16string& text);
+
+  // Titles: the title state, made on demand and copied in whole (false
+  // while none is made); null until then.
+  void CreateTitleData();
+  bool SetTitleData(const CCharaTitleStateCl& titles);
+  const CCharaTitleStateCl* GetTitleData() const { return m_pTitleData.get(); }
 
   // Plain stores.
   void SetCarry(uint32_t dwState, uint64_t qwCarrier, uint64_t qwCarried);
@@ -347,6 +355,13 @@ class CActorCl {
   uint8_t m_byRemoveOnArrival = 0;
   // Set when the actor should stand up at its next movement step.
   uint8_t m_byStandUp = 0;
+  // The zone of the floor it stands in, once a warp or a zone change named
+  // it; a fresh actor's zone is not known.
+  std::optional<int16_t> m_oZone;
+  // The title name the server gives: a value, its text and a length word.
+  uint32_t m_dwTitleNameValue = 0;
+  std::u16string m_TitleName;
+  uint16_t m_ushTitleNameLength = 0;
 
  private:
   // The own character's route-length limit above which a walk runs.
@@ -370,6 +385,7 @@ class CActorCl {
   std::unique_ptr<CCharaDrawCl> m_pLook;
   std::unique_ptr<CCharaFieldEffectWorkCl> m_pFieldEffectWork;
   std::unique_ptr<CCharaSprAnim> m_pSprite;
+  std::unique_ptr<CCharaTitleStateCl> m_pTitleData;
   // Where the last own walk began and where it left the walk before it.
   qvk::CNVec2 m_MoveStart;
   qvk::CNVec2 m_MoveCut;

@@ -58,8 +58,9 @@ bool CCharaTitleStateCl::IsOwned(uint32_t dwId) const {
 }
 
 bool CCharaTitleStateCl::SetPersonal(uint32_t dwOwner1, uint32_t dwOwner2, const std::u16string& textB,
-                                     const std::u16string& textA, uint32_t dwValue1, uint32_t dwValue2) {
-  m_Personal = {textA, textB, dwOwner1, dwOwner2, dwValue1, dwValue2};
+                                     const std::u16string& textA, uint32_t dwValue1, uint32_t dwValue2,
+                                     const std::u16string& textC) {
+  m_Personal = {textA, textB, dwOwner1, dwOwner2, dwValue1, dwValue2, textC};
   return m_Personal.IsPresent();
 }
 

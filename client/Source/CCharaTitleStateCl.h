@@ -21,6 +21,7 @@ struct t_PersonalTitle {
   uint32_t m_dwOwner2 = 0;
   uint32_t m_dwValue1 = 0;
   uint32_t m_dwValue2 = 0;
+  std::u16string m_TextC;  // the third text the server's personal-title message carries
 
   bool IsPresent() const { return (m_dwOwner1 != 0 || m_dwOwner2 != 0) && !m_TextA.empty(); }
 };
@@ -41,7 +42,7 @@ class CCharaTitleStateCl {
   bool IsOwned(uint32_t dwId) const;
   // Sets the personal title and answers whether it is present.
   bool SetPersonal(uint32_t dwOwner1, uint32_t dwOwner2, const std::u16string& textB, const std::u16string& textA,
-                   uint32_t dwValue1, uint32_t dwValue2);
+                   uint32_t dwValue1, uint32_t dwValue2, const std::u16string& textC = {});
   const t_PersonalTitle* GetPersonal() const { return m_Personal.IsPresent() ? &m_Personal : nullptr; }
   // Any id while none is selected; afterwards only an owned one (so never
   // back to 0). A refused change keeps the selection and answers false.

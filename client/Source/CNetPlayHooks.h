@@ -163,9 +163,6 @@ class CNetPlayHooks {
   virtual bool ForwardToOwner(const char* /*pszOwner*/, const uint8_t* /*pMsg*/, size_t /*uSize*/) {
     return false;
   }
-  // The zone number an actor stands in; false while the actors keep none.
-  virtual bool GetActorZone(const CActorCl* /*pActor*/, int16_t& /*shZone*/) { return false; }
-  virtual void SetActorZone(CActorCl* /*pActor*/, int16_t /*shZone*/) {}
   // The chat subsystem: the chat-command processor's answer to a typed line
   // (0 no command, -1 refused with a text in out, else handled), and a line
   // sent as chat in a mode.

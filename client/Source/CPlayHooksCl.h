@@ -10,8 +10,7 @@
 // client does not build yet keep the default answers of CNetPlayHooks:
 // skits, battles and battle members, the friend, quest, follow, carry and
 // shop windows, the shortcut bars, the chat-command processor and chat
-// sending, party data, the own items and equipment, carry poses and actor
-// zones.
+// sending, party data, the own items and equipment and carry poses.
 #pragma once
 
 #include "CNetPlayHooks.h"

@@ -1,13 +1,16 @@
 #include "GsRecvCommon.h"
 
 #include "ActorCreate.h"
+#include "CActorCl.h"
 #include "CActorManagerCl.h"
 #include "CChunkRun.h"
 #include "CFloorManagerCl.h"
 #include "CGameContextCl.h"
+#include "CMyCharaDataCl.h"
 #include "CNetContextCl.h"
 #include "CNetPlayHooks.h"
 #include "CNetRequest.h"
+#include "OwnFieldView.h"
 
 #include <NF1_CNetClToGs1.h>
 #include <Net_CNetMessanger.h>
@@ -88,6 +91,16 @@ CNetRequest GsReplyTo(uint8_t* pBuffer, uint16_t ushType, uint16_t ushSize, cons
   CNetRequest reply(pBuffer, ushType, ushSize);
   reply.U32(5, qvk::NGetLE32(pQuestion + 5));
   return reply;
+}
+
+void GsCenterViewOnActor(const CActorCl& actor) {
+  CMyCharaDataCl* pOwnData = GsOwnCharaData();
+  CFloorCl* pFloor = GsFindFloor(actor.m_dwFloorId);
+  if (pOwnData == nullptr || pFloor == nullptr) return;
+  t_OwnFieldView& view = pOwnData->m_FieldView;
+  view.m_ViewCentre = {actor.m_fWorldX + view.m_CentreOffset.x, actor.m_fWorldY + view.m_CentreOffset.y};
+  view.m_fZoom = 1.0f;
+  ApplyOwnFieldView(*pFloor, *pOwnData);
 }
 
 void GsForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize) {

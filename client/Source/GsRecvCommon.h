@@ -50,6 +50,11 @@ bool GsCheckCount(const uint8_t* pMsg, size_t uSize, size_t uFirst, int64_t nCou
 // A line in the global log, when there is one.
 void GsLog(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
 
+// Puts the own view's centre on the actor (its world point and the view's
+// centre offset) at zoom 1.0 and rebuilds the view of the actor's floor at
+// once; the own actor's movement brings the view back at its next step.
+void GsCenterViewOnActor(const CActorCl& actor);
+
 // Gives the whole message to the named owner through the play hooks; an
 // owner that nobody provides yet gets a log line, once per type and run.
 void GsForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize);

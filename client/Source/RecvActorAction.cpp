@@ -3,7 +3,9 @@
 #include "ActorReconcile.h"
 #include "CActorAccessorCl_Emote.h"
 #include "CActorCl.h"
+#include "EmoteList.h"
 #include "GsRecvCommon.h"
+#include "RecordFields.h"
 
 #include <Net_LeBytes.h>
 
@@ -45,4 +47,16 @@ void RecvActorTarget(const uint8_t* pMsg, size_t uSize) {
     if (pTarget != nullptr) pTarget->m_dwPartyId = NGetLE32(pMsg + 40);
   }
   GsForwardToOwner("CGWUIManager::CheckOwnCharaChanged", pMsg, uSize);
+}
+
+void RecvActorName(const uint8_t* pMsg, size_t uSize) {
+  if (CActorCl* pActor = GsFindActor(NGetLE64(pMsg + 20))) pActor->SetName(recfield::Text(pMsg, uSize, 28));
+}
+
+void RecvEmoteUsable(const uint8_t* pMsg, size_t uSize) {
+  if (GsLookup(NGetLE64(pMsg + 16), NGetLE32(pMsg + 24)) == nullptr) return;
+  ResetEmoteListMarks();
+  const uint32_t dwCount = NGetLE32(pMsg + 28);
+  for (uint32_t i = 0; i < dwCount; ++i) MarkEmoteListEntry(NGetLE32(pMsg + 32 + 4 * size_t{i}));
+  GsForwardToOwner("CGWEmotePaletteFrame::Rebuild", pMsg, uSize);
 }

@@ -3,7 +3,6 @@
 #include "ActorReconcile.h"
 #include "CActorCl.h"
 #include "CMyCharaDataCl.h"
-#include "CNetPlayHooks.h"
 #include "CRouteMover.h"
 #include "GsRecvCommon.h"
 #include "NetRequestSenders.h"
@@ -101,7 +100,7 @@ void RecvActorWarp(const uint8_t* pMsg, size_t /*uSize*/) {
   CActorCl* pActor = GsLookup(NGetLE64(pMsg + 16), NGetLE32(pMsg + 12));
   if (pActor == nullptr) return;
   Place(*pActor, Cell16(pMsg + 32), static_cast<int8_t>(pMsg[42]), Motion(pMsg + 36));
-  if (CNetPlayHooks* pHooks = GsHooks())
-    pHooks->SetActorZone(pActor, static_cast<int16_t>(NGetLE16(pMsg + 40)));
+  pActor->m_oZone = static_cast<int16_t>(NGetLE16(pMsg + 40));
   if (pActor->m_byOwn != 0) SendActorRefreshReq(pActor->m_qwUid, false);
+  GsCenterViewOnActor(*pActor);
 }

@@ -4,7 +4,6 @@
 #include "CActorCl.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
-#include "CNetPlayHooks.h"
 #include "CNetRequest.h"
 #include "CPlaySessionCl.h"
 #include "GameNetHandlers.h"
@@ -31,16 +30,6 @@ CActorCl* OwnActorNamed(uint64_t qwId, uint32_t dwFloorId) {
 
 POINT Cell(const uint8_t* p) {
   return {static_cast<int16_t>(NGetLE16(p)), static_cast<int16_t>(NGetLE16(p + 2))};
-}
-
-bool IsOwnZone(CActorCl* pOwn, int16_t shZone) {
-  CNetPlayHooks* pHooks = GsHooks();
-  int16_t shCurrent = 0;
-  return pHooks != nullptr && pHooks->GetActorZone(pOwn, shCurrent) && shCurrent == shZone;
-}
-
-void SetZone(CActorCl* pActor, int16_t shZone) {
-  if (CNetPlayHooks* pHooks = GsHooks()) pHooks->SetActorZone(pActor, shZone);
 }
 
 void SendZoneChangeRes(const uint8_t* pMsg) {
@@ -87,7 +76,7 @@ void RecvZoneChangeReq(const uint8_t* pMsg, size_t /*uSize*/) {
   if (NGetLE16(pMsg + 20) != 0) {
     if (pSession != nullptr) pSession->ClearFloorCheck();
     pOwnData->m_dwZoneChange = kZoneCancelled;
-  } else if (IsOwnZone(pOwn, shZone)) {
+  } else if (pOwn->m_oZone == shZone) {
     // the change leads nowhere new
   } else if (dwFloor == dwOwnFloor && NGetLE16(pMsg + 56) == 1) {
     if (pSession != nullptr && pSession->CheckFloorPair(dwFloor, dwKey)) {
@@ -95,14 +84,16 @@ void RecvZoneChangeReq(const uint8_t* pMsg, size_t /*uSize*/) {
       pSession->CommitFloor();
       CatchUpActorToCell(pOwn, pOwn, true, Cell(pMsg + 48), static_cast<int32_t>(NGetLE32(pMsg + 52)),
                          std::nullopt);
-      SetZone(pOwn, shZone);
+      pOwn->m_oZone = shZone;
       bMoved = true;
     }
   } else if (pSession != nullptr && pSession->CheckFloorPair(dwFloor, dwKey)) {
     pOwnData->m_dwZoneChange = kZoneElsewhere;
   }
   SendZoneChangeRes(pMsg);
-  if (bMoved) SendActorRefreshReq(pOwn->m_qwUid, true);
+  if (!bMoved) return;
+  SendActorRefreshReq(pOwn->m_qwUid, true);
+  GsCenterViewOnActor(*pOwn);
 }
 
 void RecvFirstDataRes(const uint8_t* pMsg, size_t uSize) {

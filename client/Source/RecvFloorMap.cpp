@@ -5,6 +5,7 @@
 #include "CFieldMapData.h"
 #include "CFloorCl.h"
 #include "GsRecvCommon.h"
+#include "SysMsgOutput.h"
 #include "t_ChunkDataHead.h"
 
 #include <Net_LeBytes.h>
@@ -12,13 +13,17 @@
 
 #include <vector>
 
+using qvk::NGetLE16;
 using qvk::NGetLE32;
+using qvk::NGetLE64;
 
 namespace {
 
 constexpr const char* kSource = "RecvFloorMap";
 constexpr size_t kRunStart = 24;
 constexpr size_t kNodeRecordSize = 13;
+constexpr int kChatSystem = 14;
+constexpr uint32_t kCoordListColor = 0xFF0A0A0A;
 
 size_t NodeRecordMinSize(uint16_t ushId) {
   return ushId == 172 ? kNodeRecordSize : 0;
@@ -47,4 +52,12 @@ void RecvFloorMapMask(const uint8_t* pMsg, size_t uSize) {
     changed.push_back(at);
   }
   for (const POINT& at : changed) pMap->RefreshNeighbourhood(at.x, at.y);
+}
+
+void RecvFloorCoordList(const uint8_t* pMsg, size_t uSize) {
+  const uint32_t dwFloor = NGetLE32(pMsg + 24);
+  if (GsLookup(NGetLE64(pMsg + 16), dwFloor) == nullptr) return;
+  PutSysMsgColorF(kChatSystem, kCoordListColor, u"座標リストをフロア\"%08X\"から%d件取得しました。", dwFloor,
+                  static_cast<int32_t>(NGetLE16(pMsg + 32)));
+  GsForwardToOwner("CoordListAdd", pMsg, uSize);
 }

@@ -9,6 +9,7 @@
 #include "CMyCharaManagerSetCl.h"
 #include "CScutDataCl.h"
 #include "GsRecvCommon.h"
+#include "RecordFields.h"
 #include "SysMsgOutput.h"
 
 #include <Net_LeBytes.h>
@@ -20,10 +21,19 @@ using qvk::NGetLE64;
 namespace {
 
 constexpr size_t kRunAt = 28;
+constexpr size_t kTitleListAt = 32;
+constexpr const char* kStatusName = "CGWUIManager::UpdateStatusName";
 
 CMyCharaInfoCl* OwnInfo() {
   CMyCharaDataCl* pOwnData = GsOwnCharaData();
   return pOwnData != nullptr ? pOwnData->m_pInfo.get() : nullptr;
+}
+
+// The title state of the own actor when it has the id at 16.
+CCharaTitleStateCl* OwnTitles(const uint8_t* pMsg) {
+  const CActorCl* pOwn = GsOwnActor();
+  CMyCharaInfoCl* pInfo = OwnInfo();
+  return pOwn != nullptr && pInfo != nullptr && pOwn->m_qwUid == NGetLE64(pMsg + 16) ? &pInfo->m_Titles : nullptr;
 }
 
 // The message's record run from 28 with its first record (null when it ends at once).
@@ -37,16 +47,50 @@ struct t_Run {
 }  // namespace
 
 void RecvCharaTitleAdd(const uint8_t* pMsg, size_t uSize) {
-  CActorCl* pOwn = GsOwnActor();
-  CMyCharaInfoCl* pInfo = OwnInfo();
-  if (pOwn == nullptr || pInfo == nullptr || pOwn->m_qwUid != NGetLE64(pMsg + 16)) return;
-  CCharaTitleStateCl& titles = pInfo->m_Titles;
+  CCharaTitleStateCl* pTitles = OwnTitles(pMsg);
   const uint32_t dwAdded = NGetLE32(pMsg + 28);
-  if (titles.IsOwned(dwAdded)) return;
-  titles.AddTitle(dwAdded, NGetLE32(pMsg + 32), NGetLE32(pMsg + 36));
-  titles.Select(NGetLE32(pMsg + 24));
+  if (pTitles == nullptr || pTitles->IsOwned(dwAdded)) return;
+  pTitles->AddTitle(dwAdded, NGetLE32(pMsg + 32), NGetLE32(pMsg + 36));
+  pTitles->Select(NGetLE32(pMsg + 24));
   if (CGameContextCl* pGame = GsGame(); pGame->m_pCharaTitles != nullptr) pGame->m_pCharaTitles->Require(dwAdded);
-  GsForwardToOwner("CGWUIManager::UpdateStatusName", pMsg, uSize);
+  GsForwardToOwner(kStatusName, pMsg, uSize);
+}
+
+void RecvCharaTitleSet(const uint8_t* pMsg, size_t uSize) {
+  CCharaTitleStateCl* pTitles = OwnTitles(pMsg);
+  if (pTitles == nullptr) return;
+  const uint64_t qwPersonal = NGetLE64(pMsg + 24);
+  if (qwPersonal == 0) {
+    pTitles->RemoveTitle(CCharaTitleStateCl::kPersonalTitle);
+  } else {
+    using recfield::TextN;
+    pTitles->SetPersonal(static_cast<uint32_t>(qwPersonal), static_cast<uint32_t>(qwPersonal >> 32),
+                         TextN(pMsg, uSize, 96, 14), TextN(pMsg, uSize, 32, 32), 0, 0, TextN(pMsg, uSize, 124, 4));
+  }
+  pTitles->Select(NGetLE32(pMsg + 132));
+  GsForwardToOwner(kStatusName, pMsg, uSize);
+}
+
+void RecvCharaTitleList(const uint8_t* pMsg, size_t uSize) {
+  CActorCl* pActor = GsLookup(NGetLE64(pMsg + 20), NGetLE32(pMsg + 16));
+  CCharaTitleStateCl titles;
+  if (pActor == nullptr) return;
+  if (!titles.SetFromChunk(pMsg + kTitleListAt, uSize - kTitleListAt)) {
+    GsLog("game server: message 430 of %zu bytes dropped, no title list at %zu\n", uSize, kTitleListAt);
+    return;
+  }
+  pActor->CreateTitleData();
+  pActor->SetTitleData(titles);
+  GsForwardToOwner(kStatusName, pMsg, uSize);
+}
+
+void RecvCharaTitleName(const uint8_t* pMsg, size_t uSize) {
+  CActorCl* pActor = GsLookup(NGetLE64(pMsg + 12), NGetLE32(pMsg + 20));
+  if (pActor == nullptr) return;
+  pActor->m_dwTitleNameValue = NGetLE32(pMsg + 24);
+  pActor->m_TitleName = recfield::Text(pMsg, uSize, 30);
+  pActor->m_ushTitleNameLength = NGetLE16(pMsg + 28);
+  if (pActor->m_byOwn != 0) GsForwardToOwner(kStatusName, pMsg, uSize);
 }
 
 void RecvCharaTitleAddRes(const uint8_t* pMsg, size_t /*uSize*/) {

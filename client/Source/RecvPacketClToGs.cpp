@@ -79,11 +79,24 @@ bool RunPastSize(const uint8_t* p, size_t n) {
   return n <= Offset || RunAt<Offset>(p, n);
 }
 
-// A count (s32, or u16 when Width16) at CountAt of Width-byte entries from First.
-template <size_t CountAt, size_t First, size_t Width, bool Width16 = false>
+// How a count is written: a signed or unsigned 32-bit word or a 16-bit one.
+enum class ECount : uint8_t { S32, U32, U16 };
+
+int64_t CountAt(const uint8_t* p, ECount eCount) {
+  switch (eCount) {
+    case ECount::U32:
+      return NGetLE32(p);
+    case ECount::U16:
+      return NGetLE16(p);
+    default:
+      return static_cast<int32_t>(NGetLE32(p));
+  }
+}
+
+// A count at At of Width-byte entries from First.
+template <size_t At, size_t First, size_t Width, ECount eCount = ECount::S32>
 bool Counted(const uint8_t* p, size_t n) {
-  const int64_t nCount = Width16 ? NGetLE16(p + CountAt) : static_cast<int32_t>(NGetLE32(p + CountAt));
-  return GsCheckCount(p, n, First, nCount, Width);
+  return GsCheckCount(p, n, First, CountAt(p + At, eCount), Width);
 }
 
 bool TradeStateRun(const uint8_t* p, size_t n) {
@@ -152,7 +165,7 @@ constexpr t_GsCase kCases[] = {
     O(169, 56, "CBattleInstanceCl::PlayEffect"),
     O(170, 24, "CBtlActorManagerCl::EndBattle"),
     D(172),
-    O(173, 24, "CActorCl::StartEffect vanish"),
+    C(173, 24, RecvActorVanish),
     O(175, 36, "CBtlActorCl::SetTechPageValue"),
     O(177, 36, "CBtlActorCl::SetItemPageValue"),
     C(178, 12, RecvOwnCharaData),
@@ -203,7 +216,7 @@ constexpr t_GsCase kCases[] = {
     I(273),
     C(275, 24, RecvFloorMapMask),
     C(276, 17, RecvSkillRelearnState),
-    O(278, 36, "CoordListAdd", Counted<32, 36, 80, true>),
+    C(278, 36, RecvFloorCoordList, Counted<32, 36, 80, ECount::U16>),
     O(279, 12, "CGWPenInfo::RecvQuestInfo"),
     C(282, 32, RecvQuestResult),
     C(283, 108, RecvFriendListOp),
@@ -222,7 +235,7 @@ constexpr t_GsCase kCases[] = {
     O(327, 12, "CGWRegetSkill::Refresh"),
     C(329, 28, RecvSkillRelearnList, RunPastLength<28, 24>),
     C(330, 28, RecvSkillDeck, RunAt<28>),
-    O(333, 592, "CGWModelessMsgBox::Create"),
+    C(333, 592, RecvServerMessage),
     C(338, 20, RecvWindowCommand),
     C(339, 32, RecvPendingSelect),
     C(340, 28, RecvMoviePlayReq),
@@ -232,7 +245,7 @@ constexpr t_GsCase kCases[] = {
     O(351, 12, "CChatRoomManagerCl::RecvRoomUpdate"),
     O(353, 12, "CChatRoomManagerCl::RecvCreateRes"),
     O(355, 12, "CChatRoomManagerCl::RecvLeave"),
-    O(357, 28, "CActorCl::SetNameText"),
+    C(357, 28, RecvActorName),
     O(359, 12, "CChatRoomManagerCl::RecvOwner"),
     O(360, 28, "CPenItemBox::Add", Counted<24, 28, 16>),
     C(361, 28, RecvActorPosSync, Counted<24, 28, 16>),
@@ -262,13 +275,13 @@ constexpr t_GsCase kCases[] = {
     C(413, 101, RecvTradeAsk),
     C(415, 44, RecvTradeState, TradeStateRun),
     C(417, 20, RecvTradeClose),
-    O(418, 32, "CGWEmotePaletteFrame::Rebuild", Counted<28, 32, 4>),
+    C(418, 32, RecvEmoteUsable, Counted<28, 32, 4, ECount::U32>),
     C(423, 24, RecvSkitStart),
     C(425, 40, RecvCharaTitleAdd),
-    O(426, 136, "CCharaTitleStateCl::SetPersonal"),
+    C(426, 136, RecvCharaTitleSet),
     C(429, 36, RecvCharaTitleAddRes),
-    O(430, 36, "CActorCl::SetTitleData"),
-    O(431, 30, "SetTitleName"),
+    C(430, 68, RecvCharaTitleList),
+    C(431, 30, RecvCharaTitleName),
     C(434, 12, RecvTitleRequestNotice),
     C(435, 12, RecvTitleRequestNotice),
     C(437, 12, RecvTitleRequestNotice),

@@ -1,5 +1,7 @@
 #include "RecvServerNotices.h"
 
+#include "CGWModelessMsgBox.h"
+#include "CGWUISystem.h"
 #include "CGameContextCl.h"
 #include "CGameNetClToGs.h"
 #include "CMyCharaDataCl.h"
@@ -8,11 +10,13 @@
 #include "CTaskGameErrorWatch.h"
 #include "CTimeLimit.h"
 #include "GsRecvCommon.h"
+#include "RecordFields.h"
 #include "SysMsgOutput.h"
 
 #include <Net_LeBytes.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 
 using qvk::NGetLE16;
@@ -21,6 +25,9 @@ using qvk::NGetLE32;
 namespace {
 
 constexpr int kChatSystem = 14;
+// The quit confirmation box, and the server's own box.
+constexpr uint32_t kQuitBoxId = 53;
+constexpr uint32_t kServerBoxId = 54;
 
 }  // namespace
 
@@ -45,6 +52,20 @@ void RecvHelpPageRes(const uint8_t* pMsg, size_t uSize) {
 void RecvSystemMessage(const uint8_t* pMsg, size_t /*uSize*/) {
   const uint32_t dwId = NGetLE32(pMsg + 12);
   if (GsOwnActor() != nullptr && dwId >= 7000 && dwId <= 7007) PutSysMsg(kChatSystem, 4, dwId);
+}
+
+void RecvServerMessage(const uint8_t* pMsg, size_t uSize) {
+  CGameContextCl* pGame = GsGame();
+  CGWUISystem* pUI = pGame != nullptr ? pGame->m_pUISystem : nullptr;
+  if (pUI == nullptr || pUI->FindTopLevelByCtrlID(kQuitBoxId) != nullptr) return;
+  auto* pBox = new (std::nothrow) CGWModelessMsgBox;
+  if (pBox == nullptr) return;
+  using recfield::TextN;
+  pBox->SetButton(0, TextN(pMsg, uSize, 522, 16).c_str(), 1);
+  pBox->SetButton(1, TextN(pMsg, uSize, 554, 17).c_str(), 2);
+  const std::u16string text = TextN(pMsg, uSize, 10, 256);
+  if (!pBox->Create(pUI, kServerBoxId, u"TEST", text.c_str(), 0, nullptr, nullptr, NGetLE32(pMsg + 588)))
+    delete pBox;
 }
 
 void RecvMoviePlayReq(const uint8_t* pMsg, size_t uSize) {

@@ -1,7 +1,7 @@
 // What the server tells the player or asks of the session: the help-page
-// answer (106), the system-message notice (378), the movie request with its
-// immediate answer (340, answered with 341), the time limit (347) and the
-// logout answer (306).
+// answer (106), the system-message notice (378), the server's message box
+// (333), the movie request with its immediate answer (340, answered with
+// 341), the time limit (347) and the logout answer (306).
 #pragma once
 
 #include <cstddef>
@@ -9,6 +9,7 @@
 
 void RecvHelpPageRes(const uint8_t* pMsg, size_t uSize);    // 106
 void RecvSystemMessage(const uint8_t* pMsg, size_t uSize);  // 378
+void RecvServerMessage(const uint8_t* pMsg, size_t uSize);  // 333
 void RecvMoviePlayReq(const uint8_t* pMsg, size_t uSize);   // 340
 void RecvTimeLimit(const uint8_t* pMsg, size_t uSize);      // 347
 void RecvLogoutRes(const uint8_t* pMsg, size_t uSize);      // 306

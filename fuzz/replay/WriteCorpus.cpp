@@ -44,6 +44,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -333,6 +334,44 @@ void GameServerMessages() {
   deck.Rec(74).At(4).U32(1).U32(1).U32(9);
   deck.Rec(75);
   Write("GameReceiveFuzz", "skill-deck.bin", withRun(330, Bytes(16, 0), 12, deck.Bytes()));
+  Write("GameReceiveFuzz", "actor-name.bin", GameMessage(357, withText(Fields({{0, 8}, {0x200, 8}}))));
+  Write("GameReceiveFuzz", "emotes.bin",
+        GameMessage(418, Fields({{0, 4}, {0x200, 8}, {7, 4}, {2, 4}, {10201042, 4}, {10201043, 4}})));
+  Bytes coords = Fields({{0, 4}, {0x100, 8}, {7, 4}, {0, 4}, {2, 2}, {0, 2}});
+  for (uint32_t i = 0; i < 2; ++i) {
+    Bytes entry = Fields({{'g', 1}, {'a', 1}, {'t', 1}, {'e', 1}});
+    entry.resize(32, 0);
+    const Bytes cell = Fields({{10 + i, 4}, {20, 4}, {7, 4}});
+    entry.insert(entry.end(), cell.begin(), cell.end());
+    entry.resize(80, 0);
+    coords.insert(coords.end(), entry.begin(), entry.end());
+  }
+  Write("GameReceiveFuzz", "coord-list.bin", GameMessage(278, coords));
+  // Texts in fields of a fixed width from an offset of the body (the header's 12 bytes before it).
+  const auto putText = [](Bytes& body, size_t at, std::u16string_view value) {
+    for (char16_t c : value) body[at] = static_cast<uint8_t>(c), body[at + 1] = static_cast<uint8_t>(c >> 8), at += 2;
+  };
+  Bytes box(580, 0);
+  putText(box, 0, u"点検");
+  putText(box, 510, u"はい");
+  putText(box, 542, u"いいえ");
+  box[576] = 77;
+  Write("GameReceiveFuzz", "server-box.bin", GameMessage(333, box));
+  Bytes personal = Fields({{0, 4}, {0x100, 8}, {0x200000001ull, 8}});
+  personal.resize(124, 0);
+  putText(personal, 20, u"旅人");
+  putText(personal, 84, u"ミナ");
+  putText(personal, 112, u"ab");
+  personal[120] = 1;
+  Write("GameReceiveFuzz", "personal-title.bin", GameMessage(426, personal));
+  Bytes titleList = Fields({{30, 4}, {2, 4}, {7, 4}, {0, 4}, {3, 4}, {4, 4}, {5, 4}, {6, 4}, {30, 4}, {1, 4},
+                            {2, 4}, {40, 4}, {3, 4}, {4, 4}, {'a', 2}, {'b', 2}, {0, 2}, {'x', 2}, {'y', 2},
+                            {'z', 2}, {0, 2}});
+  Bytes listBody = Fields({{0, 4}, {7, 4}, {0x200, 8}, {0, 4}});
+  const Bytes titleRecord = ChunkRecord(226, titleList);
+  listBody.insert(listBody.end(), titleRecord.begin(), titleRecord.end());
+  Write("GameReceiveFuzz", "title-list.bin", GameMessage(430, listBody));
+  Write("GameReceiveFuzz", "title-name.bin", GameMessage(431, withText(Fields({{0x200, 8}, {7, 4}, {9, 4}, {12, 2}}))));
   for (const zorvtest::t_GsLayout& layout : zorvtest::GsLayouts())
     Write("GameReceiveFuzz", "type-" + std::to_string(layout.type) + ".bin", zorvtest::GsMessage(layout));
 

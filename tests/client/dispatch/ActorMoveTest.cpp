@@ -113,7 +113,14 @@ TEST_F(ActorMove, AWarpPlacesTheActorAndAsksForARefreshOnlyForTheOwnOne) {
   layer::UseTestClock(true);
   layer::SetTestClock(1000000);
   play.m_Around = {{0x300, 0, 0}};
+  t_OwnFieldView& view = game->m_pMyCharaData->m_FieldView;
+  view.m_CentreOffset = {5.0f, -3.0f};
+  view.m_fZoom = 1.6f;
   Receive(warp(kOther, 26, 3));
+  EXPECT_EQ(other->m_oZone, std::optional<int16_t>(3));
+  EXPECT_EQ(view.m_ViewCentre.x, other->m_fWorldX + 5.0f) << "the view is put on any warped actor";
+  EXPECT_EQ(view.m_ViewCentre.y, other->m_fWorldY - 3.0f);
+  EXPECT_EQ(view.m_fZoom, 1.0f);
   EXPECT_EQ(other->m_nCellX, 26);
   EXPECT_EQ(other->m_nCellY, 18);
   EXPECT_EQ(other->GetDir(), 6);
@@ -121,9 +128,9 @@ TEST_F(ActorMove, AWarpPlacesTheActorAndAsksForARefreshOnlyForTheOwnOne) {
   EXPECT_TRUE(Sent(62).empty()) << "another player's warp";
   Receive(warp(kOwn, 4, 5));
   EXPECT_EQ(own->m_nCellX, 4);
-  ASSERT_EQ(play.m_Zones.size(), 2u);
-  EXPECT_EQ(play.m_Zones[0], std::make_pair(static_cast<const CActorCl*>(other), int16_t{3}));
-  EXPECT_EQ(play.m_Zones[1].second, 5);
+  EXPECT_EQ(own->m_oZone, std::optional<int16_t>(5));
+  EXPECT_EQ(other->m_oZone, std::optional<int16_t>(3));
+  EXPECT_EQ(view.m_ViewCentre.x, own->m_fWorldX + 5.0f);
   EXPECT_EQ(Sent(62).size(), 1u);
   layer::UseTestClock(false);
 }

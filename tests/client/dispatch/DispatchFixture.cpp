@@ -45,6 +45,12 @@ std::vector<zorvtest::Sms2Message> LineTexts() {
 
 }  // namespace
 
+std::vector<uint8_t> Sized(nettest::WireBytes m) {
+  m.bytes[3] = static_cast<uint8_t>(m.bytes.size());
+  m.bytes[4] = static_cast<uint8_t>(m.bytes.size() >> 8);
+  return m.bytes;
+}
+
 bool DispatchHooks::GetOwnPlayer(t_NetOwnPlayer& out) {
   return zorvtest::ManagerOwnPlayer(m_pManager, m_dwFloorId, out);
 }
@@ -63,16 +69,6 @@ bool DispatchHooks::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, si
   m_Forwarded.push_back(std::string(pszOwner) + " " + std::to_string(qvk::NGetLE16(pMsg + 1)) + " " +
                         std::to_string(uSize));
   return true;
-}
-
-bool DispatchHooks::GetActorZone(const CActorCl* pActor, int16_t& shZone) {
-  for (const auto& [actor, zone] : m_Zones)
-    if (actor == pActor) shZone = zone;
-  return std::any_of(m_Zones.begin(), m_Zones.end(), [&](const auto& z) { return z.first == pActor; });
-}
-
-void DispatchHooks::SetActorZone(CActorCl* pActor, int16_t shZone) {
-  m_Zones.emplace_back(pActor, shZone);
 }
 
 void DispatchFixture::SetUp() {

@@ -16,6 +16,7 @@
 #include "CFloorCl.h"
 #include "Gam_CNPkdFileMap.h"
 #include "NetContextFixture.h"
+#include "net/WireBytes.h"
 
 class CActorCl;
 class CActorManagerCl;
@@ -23,20 +24,20 @@ class CGameContextCl;
 
 namespace dispatchtest {
 
+// The message's bytes with its size field set to their number.
+std::vector<uint8_t> Sized(nettest::WireBytes m);
+
 class DispatchHooks : public zorvtest::TestPlayHooks {
  public:
   bool GetOwnPlayer(t_NetOwnPlayer& out) override;
   CActorCl* FindActor(uint64_t qwId) override;
   bool GetActorName(uint64_t qwId, std::u16string& name) override;
   bool ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize) override;
-  bool GetActorZone(const CActorCl* pActor, int16_t& shZone) override;
-  void SetActorZone(CActorCl* pActor, int16_t shZone) override;
 
   CActorManagerCl* m_pManager = nullptr;
   uint32_t m_dwFloorId = 0;
   // Each hand-over as "owner type size".
   std::vector<std::string> m_Forwarded;
-  std::vector<std::pair<const CActorCl*, int16_t>> m_Zones;
 };
 
 class DispatchFixture : public zorvtest::NetContextFixture {

@@ -110,6 +110,7 @@ TEST_F(Dispatcher, CountsAndRunsPastTheEndAreDroppedWithALogLine) {
   } cases[] = {
       {63, 28, 2, 40},  {278, 32, 1, 80}, {360, 24, 3, 60},
       {361, 24, 2, 44}, {418, 28, 5, 40}, {163, 40, 2, 60},
+      {418, 28, 0x80000000u, 40},  // an unsigned count, not a negative one
   };
   const std::string before = Snapshot();
   for (const Case& c : cases) {
@@ -125,7 +126,7 @@ TEST_F(Dispatcher, CountsAndRunsPastTheEndAreDroppedWithALogLine) {
   Receive(status);
   EXPECT_EQ(before, Snapshot());
   const std::string text = log.Text();
-  EXPECT_EQ(Count(text, "entries pass its end"), 6);
+  EXPECT_EQ(Count(text, "entries pass its end"), 7);
   EXPECT_EQ(Count(text, "message 64 of 32 bytes dropped (damaged records)"), 1);
 }
 

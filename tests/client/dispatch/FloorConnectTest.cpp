@@ -106,13 +106,14 @@ TEST_F(FloorConnect, TheRequestSetsTheStateByItsResultAndAlwaysReplies) {
   struct Case {
     const char* what;
     Req req;
-    int16_t ownZone;  // -1: the actors keep none
+    int16_t ownZone;  // -1: none known yet
     uint32_t state;
     int32_t cellX;
   } cases[] = {
       {"refused", {.result = -1}, -1, 3, 14},
       {"the zone the actor is in", {}, 9, 1, 14},
       {"a move in place", {}, 4, 0, 20},
+      {"zone 0 while none is known yet", {.zone = 0}, -1, 0, 20},
       {"another floor", {.destFloor = kFloor + 1}, 4, 2, 14},
       {"in place but flagged elsewhere", {.inPlace = 0}, 4, 2, 14},
   };
@@ -120,8 +121,8 @@ TEST_F(FloorConnect, TheRequestSetsTheStateByItsResultAndAlwaysReplies) {
   for (const Case& c : cases) {
     ownData->m_dwZoneChange = 0;
     game->m_pPlaySession->ClearFloorCheck();
-    play.m_Zones.clear();
-    if (c.ownZone >= 0) play.m_Zones.emplace_back(own, c.ownZone);
+    own->m_oZone.reset();
+    if (c.ownZone >= 0) own->m_oZone = c.ownZone;
     Receive(Begin());
     Receive(Request(c.req, ++number));
     EXPECT_EQ(ownData->m_dwZoneChange, c.state) << c.what;
@@ -133,13 +134,15 @@ TEST_F(FloorConnect, TheRequestSetsTheStateByItsResultAndAlwaysReplies) {
   EXPECT_EQ(Sent(56).size(), std::size(cases));
 }
 
-TEST_F(FloorConnect, AMoveInPlaceTakesTheZoneAndAsksForARefresh) {
+TEST_F(FloorConnect, AMoveInPlaceTakesTheZoneAsksForARefreshAndCentresTheView) {
   Receive(Begin());
   Receive(Request({}));
-  ASSERT_FALSE(play.m_Zones.empty());
-  EXPECT_EQ(play.m_Zones.back().second, 9);
+  EXPECT_EQ(own->m_oZone, std::optional<int16_t>(9));
   EXPECT_EQ(own->m_nCellY, 22);
   EXPECT_EQ(Sent(62).size(), 1u);
+  const t_OwnFieldView& view = ownData->m_FieldView;
+  EXPECT_EQ(view.m_ViewCentre.x, own->m_fWorldX) << "the view is put on the moved actor";
+  EXPECT_EQ(view.m_ViewCentre.y, own->m_fWorldY);
 }
 
 TEST_F(FloorConnect, ARequestWithoutABeginOrWithAnotherPairGetsNoStateChange) {

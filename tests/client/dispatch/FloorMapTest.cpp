@@ -1,7 +1,10 @@
-// The server's node attribute changes on a floor's lattice (275).
+// The server's node attribute changes on a floor's lattice (275) and its
+// list of named coordinates (278).
 #include <gtest/gtest.h>
 
 #include "CFieldMapData.h"
+#include "CGameNetClToGs.h"
+#include "CNetContextCl.h"
 #include "RouteNode.h"
 
 #include <array>
@@ -50,6 +53,35 @@ TEST_F(FloorMap, AShortLengthOrAnotherFloorChangesNothing) {
   Receive(Mask(20, kFloor, 0x21, {{10, 4, 1}}));
   Receive(Mask(60, kFloor + 1, 0x21, {{10, 4, 1}}));
   EXPECT_EQ(map->GetNodeAttr(10, 4), before);
+}
+
+TEST_F(FloorMap, ACoordinateListIsAnnouncedAndHandedToItsWindow) {
+  // Records of 80 bytes: a label, a cell, a value and a second field.
+  auto list = [](uint64_t id, uint32_t floorId, uint16_t count) {
+    WireBytes m;
+    m.Head(0, 278, 0).Zeros(4).U64(id).U32(floorId).Zeros(4).U16(count).Zeros(2).At(36);
+    for (uint16_t i = 0; i < count; ++i) m.Text8("gate").Zeros(28).U32(10 + i).U32(20).U32(7).Zeros(36);
+    return dispatchtest::Sized(m);
+  };
+  TakeLines();
+  struct Case {
+    uint16_t count;
+    std::u16string line;
+  } cases[] = {
+      {2, u"座標リストをフロア\"00000007\"から2件取得しました。"},
+      {0, u"座標リストをフロア\"00000007\"から0件取得しました。"},
+  };
+  for (const Case& c : cases) {
+    play.m_Forwarded.clear();
+    const auto message = list(kOwn, kFloor, c.count);
+    Receive(message);
+    EXPECT_EQ(TakeLines(), std::vector<std::u16string>{c.line});
+    EXPECT_EQ(m_lastColour, 0xFF0A0A0Au);
+    EXPECT_EQ(play.m_Forwarded, std::vector<std::string>{"CoordListAdd 278 " + std::to_string(message.size())});
+  }
+  Receive(list(0x999, kFloor, 1));
+  EXPECT_TRUE(TakeLines().empty()) << "an unknown actor: no line";
+  EXPECT_TRUE(context->m_pGameNet->IsQueued(0x999));
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // The movie request with its immediate answer (340, 341), the movie end told
-// once the movie is over (342), and the time limit (347).
+// once the movie is over (342), the time limit (347) and the server's
+// message box (333).
 #include <gtest/gtest.h>
 
+#include "../ui/CellFont.h"
+#include "CGWModelessMsgBox.h"
+#include "CGWUIManager.h"
+#include "CGWUISystem.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
 #include "CTimeLimit.h"
@@ -86,6 +91,36 @@ TEST_F(ServerNotice, TheTimeLimitIsSetOrSwitchedOffWithItsFlag) {
   EXPECT_FALSE(limit.m_bActive);
   Receive(WireBytes().Head(0, 347, 28).U32(2000).U32(1).U32(900).U16(2).Zeros(2).bytes);
   EXPECT_FALSE(limit.m_bDisplay);
+}
+
+TEST_F(ServerNotice, TheServersBoxShowsItsTextAndButtonsUnlessTheQuitBoxIsOpen) {
+  CGWUISystem* ui = game->m_pUISystem;
+  ASSERT_NE(ui, nullptr);
+  if (ui->GetDesktop() == nullptr) {
+    ASSERT_TRUE(game->m_pUIManager->Init(ui, nullptr));
+  }
+  ASSERT_EQ(gi.m_pFontMan, nullptr);
+  gi.m_pFontMan = new qvk::CNFontManager(nullptr);
+  gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
+  WireBytes m;
+  m.Head(0, 333, 592, 0xFFFFFFFF, static_cast<int16_t>(u'点')).Text16(u"検").U16(0).Zeros(506).At(522);
+  m.Text16(u"はい").Zeros(28).At(554).Text16(u"いいえ").Zeros(28).At(588).U32(77);
+  auto* quit = new CGWModelessMsgBox;
+  quit->SetButton(0, u"OK", 1);
+  ASSERT_TRUE(quit->Create(ui, 53, u"quit", u"quit?", 0, nullptr, nullptr, 0));
+  Receive(m.bytes);
+  EXPECT_EQ(ui->FindTopLevelByCtrlID(54), nullptr) << "the quit box is open";
+  quit->DestroyWindow();
+  Receive(m.bytes);
+  auto* box = dynamic_cast<CGWModelessMsgBox*>(ui->FindTopLevelByCtrlID(54));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetMessageText(), u"点検") << "the text begins in the header's result field";
+  EXPECT_EQ(box->Text(), u"TEST");
+  ASSERT_NE(box->GetButton(1), nullptr);
+  EXPECT_EQ(box->GetButton(0)->Text(), u"はい");
+  EXPECT_EQ(box->GetButton(1)->Text(), u"いいえ");
+  EXPECT_FALSE(box->GetButton(2)->IsCreated());
+  box->DestroyWindow();
 }
 
 }  // namespace
