@@ -31,6 +31,7 @@
 #include "CGameInterfaceCl.h"
 #include "CTaskPlayMain.h"
 #include "CTaskPlayMainDraw.h"
+#include "CTaskNetFrmCl.h"
 #include "BalloonOutput.h"
 #include "DirectPlayIn.h"
 #include "DrawFieldScene.h"
@@ -55,12 +56,18 @@
 #include <benchmark/benchmark.h>
 
 #include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -112,8 +119,9 @@ class PlayField {
       Fail("no field tasks");
     m_step = static_cast<CTaskPlayMain*>(tasks.FindTask(CTaskPlayMain::kTaskId));
     m_draw = static_cast<CTaskPlayMainDraw*>(tasks.FindTask(CTaskPlayMainDraw::kTaskId));
+    m_net = tasks.FindTask(CTaskNetFrmCl::kTaskId);
     m_floor = FindCurrentFloor();
-    if (m_floor == nullptr) Fail("no floor");
+    if (m_floor == nullptr || m_net == nullptr) Fail("no floor or network frame");
     Idle([] { return false; }, 120);  // past the fade-in
     Populate();
     OpenWindows();
@@ -127,16 +135,39 @@ class PlayField {
   }
   ~PlayField() {
     if (m_windows) m_windows->DestroyAll();
-    CloseClient(m_app);
-    WSACleanup();
+    // Leaving the field ends the session in stages that wait for the
+    // servers' answers, on the real clock.
     layer::UseTestClock(false);
+    // The session's end waits for them without a limit: past 20 seconds the
+    // benchmark says so and ends, its figures already written.
+    std::atomic<bool> closed{false};
+    std::thread pump([&] {
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!closed) {
+        m_servers.Pump();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (std::chrono::steady_clock::now() < limit) continue;
+        std::fprintf(stderr, "bench_PlayFrame: the client did not end its session within 20 s\n");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder.Path(), ignored);
+        std::fflush(nullptr);
+        _exit(1);
+      }
+    });
+    CloseClient(m_app);
+    closed = true;
+    pump.join();
+    WSACleanup();
   }
 
   // What the frame loop does around the field's tasks: the clock, the file
-  // system's finished loads, and new routes for idle walkers.
+  // system's finished loads, the network frame (with the servers' side) that
+  // keeps the links alive, and new routes for idle walkers.
   void BetweenFrames() {
     layer::AdvanceTestClock(kFrameMs);
     g_pGameInterface->m_pFileSys->Update();
+    m_servers.Pump();
+    m_net->Exec(Info());
     for (CActorCl* walker : m_walkers)
       if (!walker->IsMoving()) m_routes.Route(*walker);
   }
@@ -254,6 +285,7 @@ class PlayField {
   CGameContextCl* m_context = nullptr;
   CTaskPlayMain* m_step = nullptr;
   CTaskPlayMainDraw* m_draw = nullptr;
+  qvk::CNTask* m_net = nullptr;
   CFloorCl* m_floor = nullptr;
   BenchRoutes m_routes{50};
   std::vector<CActorCl*> m_walkers;

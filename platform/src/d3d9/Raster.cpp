@@ -1064,6 +1064,36 @@ LAYER_AVX2 inline __m256i Lerp1x8(__m256i c0, __m256i c1, __m256i w) {
   return _mm256_packus_epi16(lo, hi);
 }
 
+// Lerp2 along the columns for two channels a lane, in 16-bit fields: each
+// field stays at most 255 * 256.
+LAYER_AVX2 inline __m256i ColumnFields8(__m256i c0, __m256i c1, __m256i fs0, __m256i fs) {
+  const __m256i fields = _mm256_set1_epi32(0x00FF00FF);
+  return _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(c0, fields), fs0),
+                          _mm256_mullo_epi32(_mm256_and_si256(c1, fields), fs));
+}
+
+// Lerp2 along the rows for one channel a lane.
+LAYER_AVX2 inline __m256i RowChannel8(__m256i top, __m256i bottom, __m256i ft0, __m256i ft) {
+  const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(top, ft0), _mm256_mullo_epi32(bottom, ft));
+  return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(32768)), 16);
+}
+
+// Lerp2 of eight texel quads with a weight pair a pixel, rounded as Lerp2
+// rounds.
+LAYER_AVX2 inline __m256i Lerp2x8(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i fs, __m256i ft) {
+  const __m256i full = _mm256_set1_epi32(256), low = _mm256_set1_epi32(0xFFFF);
+  const __m256i fs0 = _mm256_sub_epi32(full, fs), ft0 = _mm256_sub_epi32(full, ft);
+  const __m256i topBr = ColumnFields8(c00, c10, fs0, fs), bottomBr = ColumnFields8(c01, c11, fs0, fs);
+  const __m256i topAg = ColumnFields8(_mm256_srli_epi32(c00, 8), _mm256_srli_epi32(c10, 8), fs0, fs);
+  const __m256i bottomAg = ColumnFields8(_mm256_srli_epi32(c01, 8), _mm256_srli_epi32(c11, 8), fs0, fs);
+  const __m256i b = RowChannel8(_mm256_and_si256(topBr, low), _mm256_and_si256(bottomBr, low), ft0, ft);
+  const __m256i r = RowChannel8(_mm256_srli_epi32(topBr, 16), _mm256_srli_epi32(bottomBr, 16), ft0, ft);
+  const __m256i g = RowChannel8(_mm256_and_si256(topAg, low), _mm256_and_si256(bottomAg, low), ft0, ft);
+  const __m256i a = RowChannel8(_mm256_srli_epi32(topAg, 16), _mm256_srli_epi32(bottomAg, 16), ft0, ft);
+  return _mm256_or_si256(_mm256_or_si256(b, _mm256_slli_epi32(g, 8)),
+                         _mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(a, 24)));
+}
+
 // The texels of a texture row at eight indices: permutes of the sixteen
 // from base when every index lies among them inside the row, else a gather.
 LAYER_AVX2 inline __m256i RowTexels8(const uint32_t* row, int rowLength, int base, __m256i index) {
@@ -1080,9 +1110,10 @@ LAYER_AVX2 inline __m256i RowTexels8(const uint32_t* row, int rowLength, int bas
   return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), index, 4);
 }
 
-// AxisTexel for a run whose taps all lie inside the texture, eight at a
-// time where one axis has weight 0 for all eight; answers how many it did.
-// A stretch reads few texels for eight pixels, so they come by permutes.
+// AxisTexel for eight columns whose taps all lie inside the texture. A
+// stretch reads few texels for eight pixels, so they come by permutes. With
+// both weights, a column of weight 0 gives Lerp1 along the rows as Lerp2
+// does: (256 X + 32768) >> 16 is (X + 128) >> 8.
 LAYER_AVX2 inline __m256i AxisTexels8(const uint32_t* top, const uint32_t* bottom, int rowLength,
                                       uint32_t rowWeight, const int32_t* first, const int32_t* second,
                                       const uint32_t* weight) {
@@ -1096,14 +1127,11 @@ LAYER_AVX2 inline __m256i AxisTexels8(const uint32_t* top, const uint32_t* botto
                           : Lerp1x8(left, RowTexels8(bottom, rowLength, base, i0),
                                     _mm256_set1_epi32(static_cast<int>(rowWeight)));
   }
-  if (rowWeight == 0) {
-    const __m256i i1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second));
-    return Lerp1x8(left, RowTexels8(top, rowLength, base, i1), w);
-  }
-  uint32_t texels[8];
-  for (int j = 0; j < 8; ++j)
-    texels[j] = AxisTexel(top, bottom, 0, first[j], second[j], weight[j], rowWeight);
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
+  const __m256i i1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second));
+  const __m256i right = RowTexels8(top, rowLength, base, i1);
+  if (rowWeight == 0) return Lerp1x8(left, right, w);
+  return Lerp2x8(left, right, RowTexels8(bottom, rowLength, base, i0), RowTexels8(bottom, rowLength, base, i1), w,
+                 _mm256_set1_epi32(static_cast<int>(rowWeight)));
 }
 
 LAYER_AVX2 int AxisRunAvx2(const uint32_t* top, const uint32_t* bottom, int rowLength, uint32_t rowWeight,

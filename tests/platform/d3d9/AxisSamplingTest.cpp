@@ -3,6 +3,7 @@
 // the reference path's pixels on the fast paths, for each texture format.
 #include "DeviceFixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -245,6 +246,55 @@ TEST_F(AxisSampling, MirroredOneToOneQuadsReadTheTextureBackwards) {
               << what << " at " << x << "," << y;
         }
       }
+    }
+  }
+}
+
+// 1:1 quads at sub-pixel offsets along both axes, as walking characters are
+// drawn: bilinear filtering mixes four texels a pixel with both weights at
+// once, and columns of weight 0 may sit among them. Textures narrower and
+// wider than the vector steps' window of sixteen texels, with clear and
+// opaque texels side by side, alpha tested as the field's layers are or
+// blended; every address mode, over 32-bit and 16-bit targets.
+TEST_F(AxisSampling, OneToOneQuadsAtSubPixelOffsetsFilterFourTexelsAsTheReference) {
+  struct Case {
+    float dx, dy;  // the quad's offset from the pixel grid
+    UINT texWidth;
+    DWORD address;
+    bool alphaTest;
+  };
+  const Case cases[] = {{0.25f, 0.5f, 32, D3DTADDRESS_WRAP, true},      {0.5f, 0.125f, 32, D3DTADDRESS_CLAMP, false},
+                        {0.875f, 0.75f, 16, D3DTADDRESS_MIRROR, true},  {0.0f, 0.375f, 64, D3DTADDRESS_WRAP, false},
+                        {0.625f, 0.0f, 64, D3DTADDRESS_BORDER, true},   {0.3f, 0.7f, 8, D3DTADDRESS_CLAMP, true}};
+  for (const Case& c : cases) {
+    for (D3DFORMAT target : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5}) {
+      auto scene = [&](bool fast) {
+        layer::d3d9control::UseFastSpans(fast);
+        MakeDevice(64, 48, target);
+        Random random(5);
+        IDirect3DTexture9* texture = MakeFormatTexture(device_, D3DFMT_A8R8G8B8, c.texWidth, 16,
+                                                       BlockTexels(random, D3DFMT_A8R8G8B8, c.texWidth, 16));
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0);
+        device_->SetTexture(0, texture);
+        device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+        device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+        device_->SetSamplerState(0, D3DSAMP_ADDRESSU, c.address);
+        device_->SetSamplerState(0, D3DSAMP_ADDRESSV, c.address);
+        device_->SetSamplerState(0, D3DSAMP_BORDERCOLOR, 0x80FF0000);
+        device_->SetRenderState(D3DRS_ALPHATESTENABLE, c.alphaTest);
+        device_->SetRenderState(D3DRS_ALPHAREF, 0x80);
+        device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+        device_->SetRenderState(D3DRS_ALPHABLENDENABLE, !c.alphaTest);
+        SetBlend(kBlendPresets[0]);
+        const float w = static_cast<float>(std::min<UINT>(c.texWidth, 40)), h = 16;
+        for (int i = 0; i < 3; ++i) {
+          const float x = static_cast<float>(1 + 20 * i) + c.dx - 0.5f, y = static_cast<float>(2 + 14 * i) + c.dy - 0.5f;
+          EXPECT_EQ(Quad(x, y, x + w, y + h, 0xFFFFFFFF, 0.5f, 0, 0, w / c.texWidth, 1), D3D_OK);
+        }
+        return PixelsAndRelease(texture);
+      };
+      ExpectFastMatchesReference(scene,
+                                 "case " + std::to_string(&c - cases) + " target " + std::to_string(target));
     }
   }
 }
