@@ -184,7 +184,7 @@ constexpr t_GsCase kCases[] = {
     C(203, 33, RecvPostureReq),
     C(206, 12, RecvReturnHomeRes),
     O(207, 116, "CEventManagerCl::StartEventFromServer"),
-    O(208, 112, "CEventSkitManagerCl::EndSkit"),
+    C(208, 112, RecvEventEnd),
     C(209, 88, RecvActorTalk),
     C(210, 20, RecvSoundPlay),
     C(211, 16, RecvMusicPlay),

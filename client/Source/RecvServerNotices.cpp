@@ -28,6 +28,13 @@ constexpr int kChatSystem = 14;
 // The quit confirmation box, and the server's own box.
 constexpr uint32_t kQuitBoxId = 53;
 constexpr uint32_t kServerBoxId = 54;
+// What the server's box takes as its close.
+constexpr uint32_t kCloseNotify = 1;
+
+CGWUISystem* UISystem() {
+  CGameContextCl* pGame = GsGame();
+  return pGame != nullptr ? pGame->m_pUISystem : nullptr;
+}
 
 }  // namespace
 
@@ -55,8 +62,7 @@ void RecvSystemMessage(const uint8_t* pMsg, size_t /*uSize*/) {
 }
 
 void RecvServerMessage(const uint8_t* pMsg, size_t uSize) {
-  CGameContextCl* pGame = GsGame();
-  CGWUISystem* pUI = pGame != nullptr ? pGame->m_pUISystem : nullptr;
+  CGWUISystem* pUI = UISystem();
   if (pUI == nullptr || pUI->FindTopLevelByCtrlID(kQuitBoxId) != nullptr) return;
   auto* pBox = new (std::nothrow) CGWModelessMsgBox;
   if (pBox == nullptr) return;
@@ -66,6 +72,13 @@ void RecvServerMessage(const uint8_t* pMsg, size_t uSize) {
   const std::u16string text = TextN(pMsg, uSize, 10, 256);
   if (!pBox->Create(pUI, kServerBoxId, u"TEST", text.c_str(), 0, nullptr, nullptr, NGetLE32(pMsg + 588)))
     delete pBox;
+}
+
+void RecvEventEnd(const uint8_t* pMsg, size_t uSize) {
+  GsForwardToOwner("CEventSkitManagerCl::EndSkit", pMsg, uSize);
+  CGWUISystem* pUI = UISystem();
+  if (CGWBase* pBox = pUI != nullptr ? pUI->FindTopLevelByCtrlID(kServerBoxId) : nullptr)
+    pBox->PostNotify(pBox, kCloseNotify, 0, 0, 0, nullptr);
 }
 
 void RecvMoviePlayReq(const uint8_t* pMsg, size_t uSize) {

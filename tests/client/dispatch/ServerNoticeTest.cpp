@@ -120,7 +120,11 @@ TEST_F(ServerNotice, TheServersBoxShowsItsTextAndButtonsUnlessTheQuitBoxIsOpen) 
   EXPECT_EQ(box->GetButton(0)->Text(), u"はい");
   EXPECT_EQ(box->GetButton(1)->Text(), u"いいえ");
   EXPECT_FALSE(box->GetButton(2)->IsCreated());
-  box->DestroyWindow();
+  Receive(WireBytes().Head(0, 208, 112).Zeros(100).bytes);
+  EXPECT_EQ(play.m_Forwarded.back(), "CEventSkitManagerCl::EndSkit 208 112");
+  EXPECT_TRUE(ui->IsDestroyPending(box)) << "the end of the event closes the server's box";
+  ui->DestroyPendingWindows();
+  EXPECT_EQ(ui->FindTopLevelByCtrlID(54), nullptr);
 }
 
 }  // namespace
