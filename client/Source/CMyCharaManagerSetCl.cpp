@@ -1,6 +1,7 @@
 #include "CMyCharaManagerSetCl.h"
 
 #include "CCookingListCl.h"
+#include "CFriendListCl.h"
 #include "CMacroDataCl.h"
 #include "CNoticeBoard.h"
 #include "CScutDataCl.h"
@@ -28,6 +29,7 @@ CMyCharaManagerSetCl::CMyCharaManagerSetCl()
     : m_pShortcuts(new (std::nothrow) CScutDataCl),
       m_pSkillDeck(new (std::nothrow) CScutDataCl),
       m_pMacros(new (std::nothrow) CMacroDataCl),
+      m_pFriends(new (std::nothrow) CFriendListCl),
       m_pRecipes(new (std::nothrow) CCookingListCl),
       m_pNotices(new (std::nothrow) CNoticeBoard) {}
 

@@ -1,5 +1,5 @@
 // The own character's per-character managers (shortcut bars, skill deck,
-// macros, cooking recipes, battle notices) and the values the server sends
+// macros, friends, cooking recipes, battle notices) and the values the server sends
 // for it: a value pair, a display flag and the rates 8 to 12 whose scores
 // the status window shows. Lives as long as the own character's data.
 #pragma once
@@ -10,6 +10,7 @@
 #include <string>
 
 class CCookingListCl;
+class CFriendListCl;
 class CMacroDataCl;
 class CNoticeBoard;
 class CScutDataCl;
@@ -43,6 +44,7 @@ class CMyCharaManagerSetCl {
   bool m_bDisplayFlag = true;
   float m_afRates[kLastRate - kFirstRate + 1] = {};
   std::unique_ptr<CMacroDataCl> m_pMacros;
+  std::unique_ptr<CFriendListCl> m_pFriends;
   std::u16string m_Text;
   std::unique_ptr<CCookingListCl> m_pRecipes;
   std::unique_ptr<CNoticeBoard> m_pNotices;
