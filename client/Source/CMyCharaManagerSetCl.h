@@ -31,6 +31,8 @@ class CMyCharaManagerSetCl {
   // Copies the five rates of a record 196 of uSize bytes; false for another
   // id or a record too short for them.
   bool SetRates(const uint8_t* pRecord, size_t uSize);
+  // The five rates as a record 196 carries them, one f32 a word.
+  void SetRateWords(const uint32_t (&adwWords)[5]);
   // The score of rate 8 to 12 for the own actor whose status block starts
   // with nStatusValue (null: no status block): 1000 - int(199 r + 0.5) +
   // int((S - 1) r + 0.5), S cut to at most 200; -1 for another index or

@@ -3,6 +3,7 @@
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
 #include "CMyCharaInfoCl.h"
+#include "CMyCharaManagerSetCl.h"
 #include "CNetContextCl.h"
 #include "CNetRequest.h"
 #include "CPlaySessionCl.h"
@@ -39,6 +40,17 @@ void SendAck(const CMyCharaInfoCl& info, uint32_t dwAnswerNo) {
 
 void Log(const char* pszFormat, int nValue) {
   if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog()) qvk::NLogPrintf(pLog, pszFormat, nValue);
+}
+
+// What the answer gives the own character's managers: the word pair and the
+// flag of its own-character record and the rates of record 196.
+void HandPlayPart(CMyCharaDataCl& own) {
+  CMyCharaManagerSetCl* pSet = own.m_pManagerSet.get();
+  if (pSet == nullptr) return;
+  const CMyCharaInfoCl& info = *own.m_pInfo;
+  pSet->SetValues(info.m_adwPartWords[0], info.m_adwPartWords[1]);
+  pSet->m_bDisplayFlag = info.m_byPlayFlag != 0;
+  pSet->SetRateWords(info.m_adwPlayIn);
 }
 
 }  // namespace
@@ -105,6 +117,7 @@ void CTaskFloorConnect::Exec(const qvk::t_NTaskFrameInfo& info) {
   pOwn->CancelFloorConnectReq();
   if (nResult == 1) {
     pOwn->SetUserFolder(pOwn->m_pInfo->m_OwnActor.m_Name);
+    HandPlayPart(*pOwn);
     if (CPlaySessionCl* pSession = pContext->m_pPlaySession) {
       pSession->CommitFloor();
       // The answer names the floor the character stands on.

@@ -99,7 +99,8 @@ TEST_F(PlayInTest, TheFloorConnectLeadsIntoTheFieldOfTheSampleTown) {
 
 // The lists of the floor-connect answer reach the own character when the
 // floor is built: the own actor takes its items, equipment, techniques,
-// buffs and titles, the managers the shortcuts, recipes, macros and friends.
+// buffs and titles, the managers the shortcuts, recipes, macros and friends
+// (and, with the answer, the word pair, flag and rates of the own record).
 TEST_F(PlayInTest, TheOwnListsOfTheFloorConnectReachTheOwnActorAndItsManagers) {
   zorvtest::PlayerRecordRun lists;
   zorvtest::AppendSampleItems(lists);
@@ -117,6 +118,11 @@ TEST_F(PlayInTest, TheOwnListsOfTheFloorConnectReachTheOwnActorAndItsManagers) {
   EXPECT_NE(set.m_pMacros->Find(1), nullptr);
   EXPECT_EQ(set.m_pFriends->Count(CFriendListCl::kFriends), 1u);
   EXPECT_EQ(set.m_pFriends->Count(CFriendListCl::kRefused), 1u);
+  EXPECT_EQ(set.m_dwValue1, 0x608u) << "the word pair at 608 of the own record";
+  EXPECT_EQ(set.m_dwValue2, 0x612u);
+  EXPECT_FALSE(set.m_bDisplayFlag) << "the flag at 640 is 0 (the set starts with it on)";
+  EXPECT_EQ(set.m_afRates[0], 1.0f) << "rate 8 of record 196";
+  EXPECT_EQ(set.m_afRates[1], 0.0f);
 
   const CActorCl* own = Context()->m_pActorManager->GetOwnActor();
   ASSERT_NE(own, nullptr);
