@@ -11,6 +11,7 @@
 #include "CActorListCl.h"
 #include "CActorManagerCl.h"
 #include "CChunkRun.h"
+#include "CDispEquipCl.h"
 #include "CFieldMapData.h"
 #include "CFloorCl.h"
 #include "CFloorManagerCl.h"
@@ -154,8 +155,16 @@ void ReadRoute(const ActorRecord& r, CFieldMapData* pMap, t_RouteRecord& route) 
 }
 
 // First pass: the creation record and the route.
+// The visible equipment of the run (record 67 and the records it heads)
+// with its display flag.
+struct t_EquipRecord {
+  CDispEquipCl m_Parts;
+  uint8_t m_byFlag = 0;
+};
+
 void ReadFirstPass(const uint8_t* pMsg, size_t uMsgSize, size_t uFirst, uint32_t dwFloorId,
-                   CFieldMapData* pMap, t_ActorCreateInfo& info, t_RouteRecord& route) {
+                   CFieldMapData* pMap, t_ActorCreateInfo& info, t_RouteRecord& route, t_EquipRecord& equip) {
+  constexpr bool kWalkOn = true;
   CChunkRun run(pMsg, uMsgSize, uFirst, kSource, __LINE__);
   while (const uint8_t* p = run.Next()) {
     const ActorRecord r(p, t_ChunkDataHead::GetSize(p));
@@ -165,6 +174,9 @@ void ReadFirstPass(const uint8_t* pMsg, size_t uMsgSize, size_t uFirst, uint32_t
         break;
       case 43:
         ReadRoute(r, pMap, route);
+        break;
+      case 67:
+        CDispEquipCl::Decode(run, p, equip.m_Parts, &equip.m_byFlag, kWalkOn);
         break;
       default:
         ReadActorInfoRecord(p, t_ChunkDataHead::GetSize(p), info);
@@ -267,7 +279,9 @@ CActorCl* CreateActorCl(uint32_t dwFloorId, uint64_t qwUid, const uint8_t* pMsg,
   info.m_qwUid = qwUid;
   info.m_dwFloorId = dwFloorId;
   t_RouteRecord route;
-  if (pMsg != nullptr) ReadFirstPass(pMsg, uMsgSize, uFirst, dwFloorId, pList->GetFieldMap(), info, route);
+  t_EquipRecord equip;
+  if (pMsg != nullptr)
+    ReadFirstPass(pMsg, uMsgSize, uFirst, dwFloorId, pList->GetFieldMap(), info, route, equip);
   CActorCl* pActor = pList->Create(info);
   if (pActor == nullptr) return nullptr;
   pActor->SetFade(0.0f, 1.0f, 1.0f / 120.0f);
@@ -282,6 +296,7 @@ CActorCl* CreateActorCl(uint32_t dwFloorId, uint64_t qwUid, const uint8_t* pMsg,
     RemoveActorCl(pActor->m_qwUid, pActor, 0);
     return nullptr;
   }
+  pActor->SetDispEquip(&equip.m_Parts, equip.m_byFlag);
   if (route.m_bPresent)
     pActor->SetPathFromRecord(route.m_Start, route.m_Goal, route.m_OnTheWay, pActor->m_nSpeedMode,
                               route.m_fMoveSpeed, route.m_byRouteByte, route.m_nMoveModeA, route.m_Path);

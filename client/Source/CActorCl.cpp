@@ -1,5 +1,6 @@
 #include "CActorCl.h"
 
+#include "CActionBuffListCl.h"
 #include "CActorAccessorCl.h"
 #include "CActorAccessorCl_Animation.h"
 #include "CActorAccessorCl_Emote.h"
@@ -11,6 +12,11 @@
 #include "CActorListCl.h"
 #include "CActorQuadTree.h"
 #include "CCharaDrawCl.h"
+#include "CCharaTitleStateCl.h"
+#include "CDispEquipCl.h"
+#include "CItemDataCl.h"
+#include "CItemListCl.h"
+#include "CTechListCl.h"
 #include "CCharaSprAnim.h"
 #include "CCharaTitleStateCl.h"
 #include "CCharaFieldEffectWorkCl.h"
@@ -130,6 +136,14 @@ void CActorCl::Term() {
   m_dwPartyId = 0;
   m_adwHeard.fill(0);
   m_adwAsked.fill(0);
+  m_pTitles.reset();
+  m_pBuffs.reset();
+  m_pTechs.reset();
+  m_pTechs2.reset();
+  m_pDispEquip.reset();
+  m_pEquipment.reset();
+  m_pItems.reset();
+  m_pMoney.reset();
   m_pPendingPath.reset();
   m_pMover.reset();
   m_pRoutePath.reset();

@@ -23,8 +23,14 @@
 #include <string>
 #include <vector>
 
+class CActionBuffListCl;
 class CActorAccessorCl;
 class CActorExtParamCl;
+class CCharaTitleStateCl;
+class CDispEquipCl;
+class CItemDataCl;
+class CItemListCl;
+class CTechListCl;
 class CCharaDrawCl;
 class CCharaFieldEffectWorkCl;
 class CCharaSprAnim;
@@ -36,6 +42,13 @@ class CRoutePath;
 class CRouteSearcher;
 struct t_ActorCreateInfo;
 struct t_FieldView;
+struct t_ItemKey;
+
+// The money an actor carries.
+struct t_ActorMoney {
+  uint32_t m_dwAmount = 0;
+  uint32_t m_dwWord = 0;
+};
 
 // A point of a recent route: its world point and lattice point.
 struct t_ActorTrailPoint {
@@ -250,6 +263,24 @@ class CActorCl {
   // view at the actor's scale, hold the screen point; false without a sprite.
   bool SpriteHitsScreenPoint(const t_FieldView& view, const qvk::CNVec2& screenPoint) const;
 
+  // What the actor holds, each made on demand (true): its money, items,
+  // equipment, techniques (lists 0 and 1), action buffs and titles.
+  bool CreateMoney();
+  bool CreateItemList();
+  bool CreateEquipMap();
+  bool CreateTechList();
+  bool CreateTechList2();
+  bool CreateBuffList();
+  bool CreateTitleData();
+  // The visible equipment: null or an empty map deletes it, else a copy
+  // replaces it; the display flag is kept either way.
+  void SetDispEquip(const CDispEquipCl* pEquip, uint8_t byFlag);
+  // A copy of the titles; false without title data.
+  bool SetTitleData(const CCharaTitleStateCl& titles);
+  // 2 when the item is in the item list, 4 in the equipment map, else 0
+  // (also for an all-zero key).
+  uint32_t FindItemPlace(const t_ItemKey& key) const;
+
   // Anchors of balloons and names relative to the feet.
   POINT GetBalloonAnchor() const;
   POINT GetNameAnchor() const;
@@ -362,6 +393,19 @@ class CActorCl {
   uint32_t m_dwTitleNameValue = 0;
   std::u16string m_TitleName;
   uint16_t m_ushTitleNameLength = 0;
+  // Beside its look number: a value and the look range the server sends
+  // with the visible equipment.
+  uint32_t m_dwLookValue = 0;
+  uint32_t m_adwLookRange[2] = {};
+  std::unique_ptr<t_ActorMoney> m_pMoney;
+  std::unique_ptr<CItemListCl> m_pItems;
+  std::unique_ptr<CItemDataCl> m_pEquipment;
+  std::unique_ptr<CDispEquipCl> m_pDispEquip;
+  uint8_t m_byDispEquipFlag = 0;
+  std::unique_ptr<CTechListCl> m_pTechs;
+  std::unique_ptr<CTechListCl> m_pTechs2;
+  std::unique_ptr<CActionBuffListCl> m_pBuffs;
+  std::unique_ptr<CCharaTitleStateCl> m_pTitles;
 
  private:
   // The own character's route-length limit above which a walk runs.

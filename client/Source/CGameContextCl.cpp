@@ -4,6 +4,7 @@
 #include "CAnimCursorManager.h"
 #include "CAppWndCl.h"
 #include "CCarryRequestCl.h"
+#include "CCharaLookCache.h"
 #include "CCharaFieldEffectCl.h"
 #include "CCharaTitleDataCl.h"
 #include "CCharaTitleReqCl.h"
@@ -14,6 +15,7 @@
 #include "CFaceDataManager.h"
 #include "CFloorCl.h"
 #include "CFloorManagerCl.h"
+#include "CFriendManagerCl.h"
 #include "CGameSoundCl.h"
 #include "ChatLines.h"
 #include "CGWUIManager.h"
@@ -172,10 +174,12 @@ bool CGameContextCl::InitPlay() {
                      MakeMember(m_pMsgBalloons) && MakeMember(m_pUIRequest) && MakeMember(m_pCarryRequest) &&
                      MakeMember(m_pItemKeyIds) && MakeMember(m_pItemSrcParam) && MakeMember(m_pMacroState) && MakeMember(m_pPlayTimeLimit) &&
                      MakeMember(m_pCharaTitles) && MakeMember(m_pTitleRequest) && MakeMember(m_pTimeLimit) &&
+                     MakeMember(m_pLookCache) && MakeMember(m_pFriends) &&
                      MakeMember(m_pInvitations) && MakeMember(m_pActorManager) &&
                      MakeMember(m_pFloorManager) && MakeMember(m_pPlayHooks);
   if (CNetContextCl* pNet = GetNetContext(); pNet != nullptr && m_pPlayHooks != nullptr)
     pNet->m_pPlayHooks = m_pPlayHooks;
+  if (m_pLookCache != nullptr) m_pLookCache->SetLinks(CharaLookNetLinks());
   m_dwReserved = 0;
   m_nCursorId = kCursorNormal;
   if (m_pMacroState != nullptr) {
@@ -213,7 +217,9 @@ void CGameContextCl::ResetPlay() {
   DeleteMember(m_pTimeLimit);
   DeleteMember(m_pTitleRequest);
   DeleteMember(m_pCharaTitles);
+  DeleteMember(m_pFriends);
   DeleteMember(m_pPlayTimeLimit);
+  DeleteMember(m_pLookCache);
   DeleteMember(m_pMacroState);
   DeleteMember(m_pItemSrcParam);
   DeleteMember(m_pItemKeyIds);

@@ -18,6 +18,7 @@ class CActorManagerCl;
 class CFloorManagerCl;
 class CAnimCursorManager;
 class CCarryRequestCl;
+class CCharaLookCache;
 class CCharaTitleDataCl;
 class CCharaTitleReqCl;
 class CItemKeyIdMap;
@@ -30,6 +31,7 @@ class CPlayHooksCl;
 class CEmotionIconManager;
 class CFaceClutData;
 class CFaceDataManager;
+class CFriendManagerCl;
 class CGWUIManager;
 class CInvitationList;
 class CPlayTimeLimit;
@@ -190,6 +192,10 @@ class CGameContextCl {
   CItemKeyIdMap* m_pItemKeyIds = nullptr;
   CCharaTitleDataCl* m_pCharaTitles = nullptr;
   CMacroStateCl* m_pMacroState = nullptr;
+  // While play runs: the looks of other characters asked of the server and
+  // the friend requests waiting for an answer.
+  CCharaLookCache* m_pLookCache = nullptr;
+  CFriendManagerCl* m_pFriends = nullptr;
   // Resident: the scene, camera and shared words of the title-side screens.
   CTtlState* m_pTtlState = nullptr;
   // Resident: the music, effects and the player's sound switches.

@@ -1,11 +1,14 @@
 #include "CMyCharaDataCl.h"
 
 #include "CBlinkCounter.h"
+#include "CCharaShadow.h"
 #include "CFieldBankList.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
+#include "CImageMark.h"
 #include "CMyCharaInfoCl.h"
 #include "CMyCharaManagerSetCl.h"
+#include "CSprAnimTable.h"
 #include "CTaskMoviePlay.h"
 #include "CTaskPlayMainMoviePoll.h"
 #include "CWorldPath.h"
@@ -52,6 +55,19 @@ void AddTaskOnce(qvk::CNTaskSys& tasks, uint32_t dwId, const Args&... args) {
   if (pTask != nullptr && tasks.AddTask(dwId, pTask, 0) == nullptr) delete pTask;
 }
 
+// A field object is made when missing; one whose memory cannot be had stays
+// null.
+template <class T>
+void MakeOnce(T*& p) {
+  if (p == nullptr) p = new (std::nothrow) T;
+}
+
+template <class T>
+void DeleteAndClear(T*& p) {
+  delete p;
+  p = nullptr;
+}
+
 }  // namespace
 
 CMyCharaDataCl::CMyCharaDataCl()
@@ -79,16 +95,22 @@ void CMyCharaDataCl::CancelFieldRequests() {
 }
 
 bool CMyCharaDataCl::CreateFieldObjects() {
-  if (m_pFieldBanks == nullptr) m_pFieldBanks = new (std::nothrow) CFieldBankList;
-  if (m_pTargetMarker == nullptr) m_pTargetMarker = new (std::nothrow) CBlinkCounter;
+  MakeOnce(m_pMarkAnims);
+  MakeOnce(m_pShadows);
+  MakeOnce(m_pSprTable2);
+  MakeOnce(m_pFieldIcons);
+  MakeOnce(m_pFieldBanks);
+  MakeOnce(m_pTargetMarker);
   return true;
 }
 
 void CMyCharaDataCl::ReleaseFieldObjects() {
-  delete m_pTargetMarker;
-  m_pTargetMarker = nullptr;
-  delete m_pFieldBanks;
-  m_pFieldBanks = nullptr;
+  DeleteAndClear(m_pTargetMarker);
+  DeleteAndClear(m_pFieldBanks);
+  DeleteAndClear(m_pFieldIcons);
+  DeleteAndClear(m_pSprTable2);
+  DeleteAndClear(m_pShadows);
+  DeleteAndClear(m_pMarkAnims);
 }
 
 void CMyCharaDataCl::ResetRequests() {

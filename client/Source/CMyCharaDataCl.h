@@ -16,7 +16,10 @@
 #include <string>
 
 class CBlinkCounter;
+class CCharaShadow;
 class CFieldBankList;
+class CImageMark;
+class CSprAnimTable;
 class CWorldPath;
 class CMyCharaInfoCl;
 class CMyCharaManagerSetCl;
@@ -84,8 +87,14 @@ class CMyCharaDataCl {
   std::unique_ptr<CMyCharaManagerSetCl> m_pManagerSet;
   qvk::t_NNetMessangerHandle m_FloorConnectReq;
   uint32_t m_adwAccessor[15] = {};
+  // The field objects: made with the data, loaded by the first play-in
+  // (the target-mark animations, the character shadows, a second animation
+  // table, the field icon bank and the target marker's piece of it).
+  CSprAnimTable* m_pMarkAnims = nullptr;
+  uint32_t m_adwMarkWords[2] = {};
   CBlinkCounter* m_pTargetMarker = nullptr;
   uint8_t m_byMoveAccessor = 0;
+  CCharaShadow* m_pShadows = nullptr;
   // The field's tile banks, purged when memory runs short.
   CFieldBankList* m_pFieldBanks = nullptr;
   uint32_t m_dwWalkClick = 0;
@@ -113,11 +122,20 @@ class CMyCharaDataCl {
   int32_t m_nPendingChoiceValue = -1;
   uint32_t m_adwFriendPair[2] = {};
   uint32_t m_adwBattleIdRecord[3] = {};
+  CSprAnimTable* m_pSprTable2 = nullptr;
+  CImageMark* m_pFieldIcons = nullptr;
   uint32_t m_dwFirstData = 0;
   uint32_t m_dwZoneChange = 0;  // 0 idle
   uint32_t m_dwBattleFlag = 0;
+  // 0 none, 1 a battle start has arrived, 2 the battle is over; with the
+  // lattice point where the own actor starts it (x negative: anywhere).
   uint32_t m_dwBattleState = 0;
   int32_t m_anBattleState[2] = {-1, -1};
+  // When the battle start arrived (timeGetTime), the character the own one
+  // faces and its start point (x negative: anywhere).
+  uint32_t m_dwBattleStartTime = 0;
+  uint64_t m_qwBattlePartner = 0;
+  int32_t m_anPartnerStart[2] = {-1, -1};
   uint32_t m_dwBattleDisplay = 0;
   uint32_t m_dwPlayState = 0;
   qvk::t_NNetMessangerHandle m_PlayStateReq;
@@ -128,6 +146,9 @@ class CMyCharaDataCl {
   std::string m_strMovieName;
   uint32_t m_dwMovieId = 0;
   uint32_t m_dwMovieFlag = 0;
+  // The own actor's down time: when it began (timeGetTime) and how long it
+  // lasts.
+  uint32_t m_adwDownTime[2] = {};
   qvk::t_NNetMessangerHandle m_MovieEndReq;
   uint32_t m_dwWindowPosApply = 1;
   uint8_t m_abyDisplaySwitch[8] = {1, 1, 0, 0, 1, 1, 1, 0};

@@ -1,13 +1,15 @@
 // The own character's play-in data: what the floor-connect answer and the
 // own-character message tell about it before its actor exists (the floor,
-// items, equipment, shortcuts, techniques, recipes, macros and titles).
-// Floor construction copies the lists into the actor and the manager set.
+// money, items, equipment, shortcuts, techniques, buffs, recipes, macros,
+// friends and titles). Floor construction hands the lists to the own actor
+// and the manager set.
 #pragma once
 
 #include "CActionBuffListCl.h"
 #include "CCharaTitleStateCl.h"
 #include "CCookingListCl.h"
 #include "CDispEquipCl.h"
+#include "CFriendListCl.h"
 #include "CItemDataCl.h"
 #include "CItemListCl.h"
 #include "CMacroDataCl.h"
@@ -42,10 +44,13 @@ class CMyCharaInfoCl {
   // The character's settings files are read on the first floor after login.
   bool m_bFirstConstruct = true;
   uint32_t m_adwWords[2] = {};
+  uint32_t m_dwMoney = 0;
   CItemListCl m_Items;
   CItemDataCl m_Equipment;
   CDispEquipCl m_DispEquip;
   uint8_t m_byDispEquipFlag = 0;
+  // What is left of the own character's down time when it enters down.
+  int32_t m_nDownTime = 0;
   CScutDataCl m_Shortcuts;
   CScutDataCl m_SkillDeck;
   CTechListCl m_Techs;
@@ -54,5 +59,6 @@ class CMyCharaInfoCl {
   t_BattleDesc m_BattleDesc;
   CCookingListCl m_Recipes;
   CMacroDataCl m_Macros;
+  CFriendListCl m_Friends;
   CCharaTitleStateCl m_Titles;
 };

@@ -1,6 +1,7 @@
 #include "CMyCharaManagerSetCl.h"
 
 #include "CCookingListCl.h"
+#include "CFriendListCl.h"
 #include "CMacroDataCl.h"
 #include "CNoticeBoard.h"
 #include "CScutDataCl.h"
@@ -8,6 +9,7 @@
 #include "t_ChunkDataHead.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 
 namespace {
@@ -28,6 +30,7 @@ CMyCharaManagerSetCl::CMyCharaManagerSetCl()
     : m_pShortcuts(new (std::nothrow) CScutDataCl),
       m_pSkillDeck(new (std::nothrow) CScutDataCl),
       m_pMacros(new (std::nothrow) CMacroDataCl),
+      m_pFriends(new (std::nothrow) CFriendListCl),
       m_pRecipes(new (std::nothrow) CCookingListCl),
       m_pNotices(new (std::nothrow) CNoticeBoard) {}
 
@@ -41,8 +44,14 @@ void CMyCharaManagerSetCl::SetValues(uint32_t dwValue1, uint32_t dwValue2) {
 
 bool CMyCharaManagerSetCl::SetRates(const uint8_t* pRecord, size_t uSize) {
   if (t_ChunkDataHead::GetId(pRecord) != kRateRecord || uSize < kRateRecordSize) return false;
-  for (int i = 0; i <= kLastRate - kFirstRate; ++i) m_afRates[i] = recfield::F32(pRecord, 4 + 4 * i);
+  uint32_t adwWords[kLastRate - kFirstRate + 1];
+  for (int i = 0; i <= kLastRate - kFirstRate; ++i) adwWords[i] = recfield::U32(pRecord, 4 + 4 * i);
+  SetRateWords(adwWords);
   return true;
+}
+
+void CMyCharaManagerSetCl::SetRateWords(const uint32_t (&adwWords)[5]) {
+  for (int i = 0; i <= kLastRate - kFirstRate; ++i) m_afRates[i] = std::bit_cast<float>(adwWords[i]);
 }
 
 int32_t CMyCharaManagerSetCl::GetRateScore(int nIndex, const int32_t* pnStatusValue) const {

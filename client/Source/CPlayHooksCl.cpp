@@ -5,6 +5,7 @@
 #include "CActorListCl.h"
 #include "CActorQuadTree.h"
 #include "CCarryRequestCl.h"
+#include "CCharaLookCache.h"
 #include "CCharaStatus.h"
 #include "CFieldMapData.h"
 #include "CFloorCl.h"
@@ -16,8 +17,12 @@
 
 #include <Sys_CNVec.h>
 
+#include <cstring>
+
 namespace {
 
+// The owner the receive callback names for the look answer.
+constexpr const char* kLookOwner = "CCharaLookCache::OnLookRes";
 // The receive and request time stamps the refresh request compares.
 constexpr int kHeardSlot = 3;
 constexpr int kAskedSlot = 4;
@@ -227,4 +232,24 @@ void CPlayHooksCl::SetCarryLink(CActorCl* pActor, uint32_t dwValue, uint64_t qwC
 
 void CPlayHooksCl::PlaceOnCell(CActorCl* pActor, int16_t shCellX, int16_t shCellY) {
   if (pActor != nullptr) ::PlaceOnCell(*pActor, POINT{shCellX, shCellY}, std::nullopt);
+}
+
+CItemListCl* CPlayHooksCl::GetOwnItems(bool bCreate) {
+  CActorCl* pOwn = GsOwnActor();
+  if (pOwn != nullptr && bCreate) pOwn->CreateItemList();
+  return pOwn != nullptr ? pOwn->m_pItems.get() : nullptr;
+}
+
+CItemDataCl* CPlayHooksCl::GetOwnEquipment(bool bCreate) {
+  CActorCl* pOwn = GsOwnActor();
+  if (pOwn != nullptr && bCreate) pOwn->CreateEquipMap();
+  return pOwn != nullptr ? pOwn->m_pEquipment.get() : nullptr;
+}
+
+bool CPlayHooksCl::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize) {
+  CGameContextCl* pContext = GsGame();
+  if (pContext == nullptr || pContext->m_pLookCache == nullptr || std::strcmp(pszOwner, kLookOwner) != 0)
+    return false;
+  pContext->m_pLookCache->OnLookRes(pMsg, uSize);
+  return true;
 }

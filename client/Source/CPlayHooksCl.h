@@ -1,16 +1,17 @@
 // The running game's answers to the network side while play runs: the own
 // player from the actor manager's own actor and the own character's data,
 // other actors from the actor manager, the own requests' links, markers and
-// node runs from the floors, and the game error from the game context. Made
-// by the game context with the play members and given to the network
-// context. Every answer reads the game context anew, so a member that is
-// gone answers as absent.
+// node runs from the floors, the own items and equipment from the own
+// actor, the look answers for the look cache, and the game error from the
+// game context. Made by the game context with the play members and given
+// to the network context. Every answer reads the game context anew, so a
+// member that is gone answers as absent.
 //
 // The character state message's side is a CPlayStateHooksCl. Owners this
 // client does not build yet keep the default answers of CNetPlayHooks:
 // skits, battles and battle members, the friend, quest, follow, carry and
 // shop windows, the shortcut bars, the chat-command processor and chat
-// sending, party data, the own items and equipment and carry poses.
+// sending, party data and carry poses.
 #pragma once
 
 #include "CNetPlayHooks.h"
@@ -35,6 +36,8 @@ class CPlayHooksCl : public CNetPlayHooks {
   void SetGameError(int nCode) override;
   void OnCarryTimeout() override;
   CCharaStateHooks* GetCharaStateHooks() override { return &m_State; }
+  // The look answer (242) goes to the game context's look cache.
+  bool ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize) override;
 
   bool TakeFirstData() override;
   bool ClearFloorMarkers(uint32_t dwFloorId) override;
@@ -48,6 +51,8 @@ class CPlayHooksCl : public CNetPlayHooks {
   bool GetChatTokenValues(t_ChatTokenValues& out) override;
   // The motion request of the emote, while the own actor is free to act.
   void PlayOwnEmote(uint32_t dwEmoteNumber) override;
+  CItemListCl* GetOwnItems(bool bCreate) override;
+  CItemDataCl* GetOwnEquipment(bool bCreate) override;
 
   bool HasCarryRole(CActorCl* pActor) override;
   void SetCarryLink(CActorCl* pActor, uint32_t dwValue, uint64_t qwCarrier, uint64_t qwCarried) override;

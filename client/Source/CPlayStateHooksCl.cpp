@@ -56,9 +56,10 @@ bool CPlayStateHooksCl::IsDown(CActorCl* pActor) {
   return pActor != nullptr && pActor->IsDown();
 }
 
-bool CPlayStateHooksCl::DecodeList(uint16_t ushId, bool bOwn, const t_CharaRef&, CChunkRun& run,
+bool CPlayStateHooksCl::DecodeList(uint16_t ushId, bool bOwn, const t_CharaRef& chara, CChunkRun& run,
                                    const uint8_t* pHead) {
   CMyCharaManagerSetCl* pSet = bOwn ? GetMyCharaManagers() : nullptr;
+  CActorCl* pActor = chara.m_pField;
   switch (ushId) {
     case 73:
       if (pSet != nullptr && pSet->m_pSkillDeck != nullptr)
@@ -69,12 +70,22 @@ bool CPlayStateHooksCl::DecodeList(uint16_t ushId, bool bOwn, const t_CharaRef&,
         return CCookingListCl::Decode(run, pHead, *pSet->m_pRecipes, kWalkOn);
       return Scratch<CCookingListCl>(run, pHead, &CCookingListCl::Decode);
     case 92:
+      if (bOwn && pActor != nullptr && pActor->CreateTechList() && pActor->m_pTechs != nullptr)
+        return CTechListCl::Decode(run, pHead, *pActor->m_pTechs, kWalkOn);
       return Scratch<CTechListCl>(run, pHead, &CTechListCl::Decode);
     case 97:
+      if (bOwn && pActor != nullptr && pActor->CreateBuffList() && pActor->m_pBuffs != nullptr)
+        return CActionBuffListCl::Decode(run, pHead, *pActor->m_pBuffs, kWalkOn);
       return Scratch<CActionBuffListCl>(run, pHead, &CActionBuffListCl::Decode);
     default:
       return true;
   }
+}
+
+void CPlayStateHooksCl::SetOwnMoney(uint32_t dwMoney) {
+  CActorCl* pOwn = GsOwnActor();
+  if (pOwn == nullptr || !pOwn->CreateMoney() || pOwn->m_pMoney == nullptr) return;
+  pOwn->m_pMoney->m_dwAmount = dwMoney;
 }
 
 void CPlayStateHooksCl::SetGauge(const t_CharaRef& chara, int nGauge, int32_t nCurrent) {

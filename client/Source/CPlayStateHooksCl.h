@@ -1,14 +1,15 @@
 // The running game's side of the character state message (type 178) for
 // what exists: field actors' names, chat distances, gauges, targets and
 // motions from the actor manager, the play session's floor and battle, and
-// the own character's manager set (its skill deck, recipes and values).
+// the own character's manager set (its skill deck, recipes and values) and
+// the actors' holdings (the own money and techniques, the actors' buffs).
 // Every answer reads the game context anew.
 //
 // Owners this client does not build yet keep the defaults of
-// CCharaStateHooks: battles and battle actors, the own money, status record
-// and technique and buff lists (the actors hold no lists), recipe
-// proficiencies, windows, sounds and effects. Their records are read into scratch lists so that the walk
-// goes on after them.
+// CCharaStateHooks: battles and battle actors, the own status record,
+// recipe proficiencies, windows, sounds and effects. Lists of characters
+// without a keeper are read into scratch lists so that the walk goes on
+// after them.
 #pragma once
 
 #include "CCharaStateHooks.h"
@@ -23,6 +24,7 @@ class CPlayStateHooksCl : public CCharaStateHooks {
 
   bool DecodeList(uint16_t ushId, bool bOwn, const t_CharaRef& chara, CChunkRun& run,
                   const uint8_t* pHead) override;
+  void SetOwnMoney(uint32_t dwMoney) override;
   void SetGauge(const t_CharaRef& chara, int nGauge, int32_t nCurrent) override;
   void SetGaugeMax(const t_CharaRef& chara, int nGauge, uint32_t dwMax) override;
   void SetManagerValues(uint32_t dwA, uint32_t dwB) override;

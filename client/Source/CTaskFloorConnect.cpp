@@ -31,20 +31,6 @@ CMyCharaDataCl* OwnData() {
   return pContext != nullptr ? pContext->m_pMyCharaData : nullptr;
 }
 
-// The own managers take the rates of the answer's record 196, rebuilt from
-// the words kept of it, and the play flag of its own-character record.
-void HandPlayInValues(CMyCharaDataCl& own) {
-  CMyCharaManagerSetCl* pSet = own.m_pManagerSet.get();
-  if (pSet == nullptr || own.m_pInfo == nullptr) return;
-  const CMyCharaInfoCl& info = *own.m_pInfo;
-  uint8_t record[4 + sizeof info.m_adwPlayIn] = {};
-  qvk::NPutLE16(record, CMyCharaManagerSetCl::kRateRecord);
-  qvk::NPutLE16(record + 2, sizeof record / 4);
-  for (size_t i = 0; i < std::size(info.m_adwPlayIn); ++i) qvk::NPutLE32(record + 4 + 4 * i, info.m_adwPlayIn[i]);
-  pSet->SetRates(record, sizeof record);
-  pSet->m_bDisplayFlag = info.m_byPlayFlag != 0;
-}
-
 void SendAck(const CMyCharaInfoCl& info, uint32_t dwAnswerNo) {
   uint8_t buffer[CTaskFloorConnect::kAckSize];
   CNetRequest ack(buffer, kAckType, sizeof buffer);
@@ -56,6 +42,17 @@ void SendAck(const CMyCharaInfoCl& info, uint32_t dwAnswerNo) {
 
 void Log(const char* pszFormat, int nValue) {
   if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog()) qvk::NLogPrintf(pLog, pszFormat, nValue);
+}
+
+// What the answer gives the own character's managers: the word pair and the
+// flag of its own-character record and the rates of record 196.
+void HandPlayPart(CMyCharaDataCl& own) {
+  CMyCharaManagerSetCl* pSet = own.m_pManagerSet.get();
+  if (pSet == nullptr) return;
+  const CMyCharaInfoCl& info = *own.m_pInfo;
+  pSet->SetValues(info.m_adwPartWords[0], info.m_adwPartWords[1]);
+  pSet->m_bDisplayFlag = info.m_byPlayFlag != 0;
+  pSet->SetRateWords(info.m_adwPlayIn);
 }
 
 }  // namespace
@@ -122,7 +119,7 @@ void CTaskFloorConnect::Exec(const qvk::t_NTaskFrameInfo& info) {
   pOwn->CancelFloorConnectReq();
   if (nResult == 1) {
     pOwn->SetUserFolder(pOwn->m_pInfo->m_OwnActor.m_Name);
-    HandPlayInValues(*pOwn);
+    HandPlayPart(*pOwn);
     if (CPlaySessionCl* pSession = pContext->m_pPlaySession) {
       pSession->CommitFloor();
       // The answer names the floor the character stands on.

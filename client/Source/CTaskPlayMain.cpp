@@ -3,12 +3,15 @@
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
 #include "CCarryRequestCl.h"
+#include "CBlinkCounter.h"
+#include "CCharaLookCache.h"
 #include "CCharaFieldEffectCl.h"
 #include "CCharaTitleDataCl.h"
 #include "CCharaTitleReqCl.h"
 #include "CEmotionIconManager.h"
 #include "CFaceDataManager.h"
 #include "CFloorManagerCl.h"
+#include "CFriendManagerCl.h"
 #include "CGameContextCl.h"
 #include "CGameSoundCl.h"
 #include "CGameInterfaceCl.h"
@@ -19,18 +22,21 @@
 #include "CMsgBalloonManager.h"
 #include "CMyCharaDataCl.h"
 #include "CMyCharaManagerSetCl.h"
+#include "CPlaySessionCl.h"
 #include "CSpeechBalloonManager.h"
 #include "CStatusDraw.h"
 #include "CUIRequestCl.h"
 #include "GameModes.h"
 #include "KeyMapperDefs.h"
 #include "NetRequestSenders.h"
+#include "PlayBattleDecision.h"
 #include "PlayInMode.h"
 #include "Ui/CGWUISystem.h"
 
 #include <Dx8_CNKeyMapperManager.h>
 #include <Gam_CNBaseGame.h>
 #include <Gam_CNTaskSys.h>
+#include <Sys_ExLogFile.h>
 
 #include <initializer_list>
 
@@ -64,11 +70,15 @@ void StepManagers(CGameContextCl& context) {
   if (context.m_pStatusDraw != nullptr) context.m_pStatusDraw->Update();
   if (context.m_pEmotionIcons != nullptr) context.m_pEmotionIcons->Update();
   if (context.m_pCharaFieldEffect != nullptr) context.m_pCharaFieldEffect->Update();
+  if (context.m_pLookCache != nullptr) context.m_pLookCache->Update();
   if (context.m_pFaceData != nullptr) context.m_pFaceData->Update();
+  if (context.m_pMyCharaData != nullptr && context.m_pMyCharaData->m_pTargetMarker != nullptr)
+    context.m_pMyCharaData->m_pTargetMarker->Step();
   if (context.m_pItemSrcParam != nullptr) context.m_pItemSrcParam->Update();
   if (context.m_pCharaTitles != nullptr) context.m_pCharaTitles->Update();
   if (context.m_pCarryRequest != nullptr) context.m_pCarryRequest->CheckAskTimeout();
   if (context.m_pTitleRequest != nullptr) context.m_pTitleRequest->CheckGiftTimeout();
+  if (context.m_pFriends != nullptr) context.m_pFriends->OnFrame();
   if (context.m_pGameSound != nullptr) context.m_pGameSound->Update();
   if (context.m_pInvitations != nullptr) context.m_pInvitations->Poll();
 }
@@ -111,6 +121,20 @@ void CTaskPlayMain::StepInput(const qvk::t_NTaskFrameInfo& info, bool bBlocked) 
     ClearMaps(pPlayKeys, {6, 7, 8, 9});  // the arrow keys
 }
 
+bool CTaskPlayMain::StepBattleDecision(CGameContextCl& context, CMyCharaDataCl& own) {
+  if (context.m_pPlaySession == nullptr) return false;
+  const CActorCl* pOwnActor = context.m_pActorManager != nullptr ? context.m_pActorManager->GetOwnActor() : nullptr;
+  const EPlayBattleStep eStep = DecidePlayBattle(own, *context.m_pPlaySession, pOwnActor, timeGetTime());
+  const uint64_t qwBattle = context.m_pPlaySession->m_qwNextBattleId;
+  if (eStep == EPlayBattleStep::Open && qwBattle != m_qwReportedBattle) {
+    m_qwReportedBattle = qwBattle;
+    if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog())
+      qvk::NLogPrintf(pLog, "Error, battle %llu cannot open: this client has no battle mode\n",
+                      static_cast<unsigned long long>(qwBattle));
+  }
+  return eStep != EPlayBattleStep::None;
+}
+
 void CTaskPlayMain::Exec(const qvk::t_NTaskFrameInfo& info) {
   CGameContextCl* pContext = GetGameContext();
   if (info.m_uElapsedMs == 0 || pContext == nullptr) return;
@@ -118,10 +142,13 @@ void CTaskPlayMain::Exec(const qvk::t_NTaskFrameInfo& info) {
   CMyCharaDataCl* pOwn = pContext->m_pMyCharaData;
   if (pOwn != nullptr) pOwn->ClampViewOffset();
   const bool bPending = IsModeRequestPending(info.m_pTaskSys);
-  const bool bBlocked = bPending || pContext->IsHtmlHelpOpen() || (pOwn != nullptr && pOwn->IsMoviePlaying());
-  if (!bPending && pOwn != nullptr && pOwn->m_dwZoneChange == kZoneElsewhere) {
-    RequestPlayInMode(info.m_pTaskSys);
-    return;
+  bool bBlocked = bPending || pContext->IsHtmlHelpOpen() || (pOwn != nullptr && pOwn->IsMoviePlaying());
+  if (!bPending && pOwn != nullptr) {
+    if (pOwn->m_dwZoneChange == kZoneElsewhere) {
+      RequestPlayInMode(info.m_pTaskSys);
+      return;
+    }
+    if (StepBattleDecision(*pContext, *pOwn)) bBlocked = true;
   }
   StepInput(info, bBlocked);
   if (!bBlocked) ProcessShortcutKeys(false);

@@ -1,13 +1,19 @@
 // Task 25 of the field: its step. It decides whether the field gives way to
-// play-in (the own character changes floors), runs the play screen's input
-// and keeps the field's keys clean when the windows took the input, and
-// advances the managers of the play data by one step. It draws nothing.
+// play-in (the own character changes floors) or waits for a battle to
+// open, runs the play screen's input and keeps the field's keys clean when
+// the windows took the input, and advances the managers of the play data by
+// one step. It draws nothing.
+//
+// The battle mode is not built: a battle that may open keeps the field's
+// input blocked and is reported once in the log.
 #pragma once
 
 #include <Gam_CNTask.h>
 
 #include <cstdint>
 
+class CGameContextCl;
+class CMyCharaDataCl;
 class CTaskModeDataPlayMain;
 
 class CTaskPlayMain : public qvk::CNTask {
@@ -31,7 +37,10 @@ class CTaskPlayMain : public qvk::CNTask {
  private:
   // The UI's input of the step and what it leaves of the play keys.
   void StepInput(const qvk::t_NTaskFrameInfo& info, bool bBlocked);
+  // The battle start that has arrived: true while the field's input waits.
+  bool StepBattleDecision(CGameContextCl& context, CMyCharaDataCl& own);
 
   CTaskModeDataPlayMain* m_pData;
   uint32_t m_dwPurgeClock = 0;
+  uint64_t m_qwReportedBattle = 0;
 };

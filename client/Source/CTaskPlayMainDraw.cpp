@@ -2,15 +2,10 @@
 
 #include "CFloorCl.h"
 #include "CGameContextCl.h"
-#include "CGameInterfaceCl.h"
 #include "CMyCharaDataCl.h"
 #include "DrawFieldScene.h"
 #include "DrawPackets.h"
 #include "OwnFieldView.h"
-
-void CTaskPlayMainDraw::Init() {
-  m_bShadow = g_pGameInterface != nullptr && m_Shadow.Load(g_pGameInterface->m_pImageBankMap);
-}
 
 void CTaskPlayMainDraw::Exec(const qvk::t_NTaskFrameInfo& info) {
   if (!info.m_bDraw) return;

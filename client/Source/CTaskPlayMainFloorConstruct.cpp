@@ -1,9 +1,11 @@
 #include "CTaskPlayMainFloorConstruct.h"
 
+#include "CActionBuffListCl.h"
 #include "CActorCl.h"
 #include "CActorListCl.h"
 #include "CFieldBankList.h"
 #include "CFieldMapCl.h"
+#include "CFriendListCl.h"
 #include "CFloorCl.h"
 #include "CFloorManagerCl.h"
 #include "CGameContextCl.h"
@@ -19,7 +21,10 @@
 #include <Gam_CNBaseGame.h>
 #include <Sys_ExLogFile.h>
 
+#include <win32.h>
+
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -31,8 +36,35 @@ void Fail(CGameContextCl& context, uint32_t dwError, const char* pszWhat) {
   context.SetError(dwError);
 }
 
+// What the own actor holds from the floor-connect answer: money, items and
+// equipment (taken over), the visible equipment, techniques, buffs and
+// titles.
+void FillOwnActor(CActorCl& actor, CMyCharaInfoCl& info) {
+  actor.CreateMoney();
+  if (actor.m_pMoney != nullptr) actor.m_pMoney->m_dwAmount = info.m_dwMoney;
+  actor.CreateItemList();
+  actor.CreateEquipMap();
+  if (actor.m_pItems != nullptr) actor.m_pItems->Swap(info.m_Items);
+  if (actor.m_pEquipment != nullptr) std::swap(*actor.m_pEquipment, info.m_Equipment);
+  actor.SetDispEquip(&info.m_DispEquip, info.m_byDispEquipFlag);
+  actor.CreateTechList();
+  if (actor.m_pTechs != nullptr) actor.m_pTechs->CopyFrom(info.m_Techs);
+  actor.CreateTechList2();
+  actor.CreateBuffList();
+  if (actor.m_pBuffs != nullptr) actor.m_pBuffs->CopyFrom(info.m_Buffs);
+  actor.CreateTitleData();
+  actor.SetTitleData(info.m_Titles);
+}
+
+// A down own actor counts its down time from now on.
+void StartDownTime(CMyCharaDataCl& own, const CActorCl& actor) {
+  if (!actor.IsDown() || own.m_pInfo->m_nDownTime <= 0) return;
+  own.m_adwDownTime[0] = timeGetTime();
+  own.m_adwDownTime[1] = static_cast<uint32_t>(own.m_pInfo->m_nDownTime);
+}
+
 // The play-in lists that the own character's part keeps: the shortcuts, the
-// skill deck, the recipes and the macros.
+// skill deck, the recipes, the macros and the friends.
 void HandListsToManagers(CMyCharaDataCl& own) {
   CMyCharaManagerSetCl* pSet = own.m_pManagerSet.get();
   const CMyCharaInfoCl& info = *own.m_pInfo;
@@ -41,6 +73,7 @@ void HandListsToManagers(CMyCharaDataCl& own) {
   if (pSet->m_pSkillDeck != nullptr) pSet->m_pSkillDeck->OnFloorConstruct(info.m_SkillDeck);
   if (pSet->m_pRecipes != nullptr) pSet->m_pRecipes->CopyFrom(info.m_Recipes);
   if (pSet->m_pMacros != nullptr) pSet->m_pMacros->OnFloorConstruct(info.m_Macros);
+  if (pSet->m_pFriends != nullptr) pSet->m_pFriends->OnFloorConstruct(info.m_Friends);
 }
 
 void LoadCharacterSettings(CMyCharaDataCl& own) {
@@ -85,12 +118,16 @@ void CTaskPlayMainFloorConstruct::Init() {
     Kill(KILL_NOW);
     return;
   }
-  if (pFloor->m_pActorList == nullptr || pFloor->m_pActorList->Create(own.m_pInfo->m_OwnActor) == nullptr) {
+  CActorCl* pActor =
+      pFloor->m_pActorList != nullptr ? pFloor->m_pActorList->Create(own.m_pInfo->m_OwnActor) : nullptr;
+  if (pActor == nullptr) {
     Fail(*pContext, 21, "own actor not made");
     Kill(KILL_NOW);
     return;
   }
+  FillOwnActor(*pActor, *own.m_pInfo);
   HandListsToManagers(own);
+  StartDownTime(own, *pActor);
   if (own.m_pInfo->m_bFirstConstruct) LoadCharacterSettings(own);
   if ((pContext->m_pFloorManager->GetCacheMode() & 3) != 0 && own.m_pFieldBanks != nullptr)
     own.m_pFieldBanks->Touch(pFloor->m_FieldMap->GetBank());

@@ -9,7 +9,7 @@
 #include "CGameInterfaceCl.h"
 #include "CPlaySessionCl.h"
 #include "CScreenShotState.h"
-#include "CTaskPlayMainDraw.h"
+#include "CMyCharaDataCl.h"
 #include "CViewportGuard.h"
 #include "DrawFieldSceneActors.h"
 #include "ModeHelpers.h"
@@ -149,7 +149,7 @@ int32_t DrawFieldScene(int32_t, qvk::CNRenderIfaceBase* pIface, uintptr_t* pPayl
   if (pContext == nullptr || pFloor == nullptr || pDevice == nullptr) return 0;
   t_FieldSceneFrame frame;
   frame.bShot = pContext->m_pScreenShot != nullptr && pContext->m_pScreenShot->IsRequested();
-  frame.pShadow = reinterpret_cast<CTaskPlayMainDraw*>(pPayload[0])->GetShadow();
+  frame.pShadow = pContext->m_pMyCharaData != nullptr ? pContext->m_pMyCharaData->m_pShadows : nullptr;
   frame.pFieldEffects = pContext->m_pCharaFieldEffect;
   pFloor->m_DrawCtx.m_TextEntries.Clear();
   {

@@ -128,6 +128,8 @@ bool ReadList(CChunkRun& run, const uint8_t* p, CMyCharaInfoCl& out) {
       return CCookingListCl::Decode(run, p, out.m_Recipes, kWalkOn);
     case 182:
       return CMacroDataCl::Decode(run, p, out.m_Macros, kWalkOn);
+    case 188:
+      return CFriendListCl::Decode(run, p, out.m_Friends, kWalkOn);
     case 226:
       return out.m_Titles.SetFromChunk(p, t_ChunkDataHead::GetSize(p));
     default:

@@ -3,8 +3,8 @@
 // the own character (33) with the creation records of its actor (37 to 42),
 // the play-in words (196) and the own lists: items (54), displayed
 // equipment (67), shortcuts (70) and the skill deck (73), techniques (92),
-// action buffs (97), recipes (173), macros (182) and titles (226). Other
-// records (the friend list, 188, among them) are passed over.
+// action buffs (97), recipes (173), macros (182), friends (188) and titles
+// (226). Other records are passed over.
 #pragma once
 
 #include <cstddef>

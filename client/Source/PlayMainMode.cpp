@@ -2,7 +2,9 @@
 
 #include "CActorManagerCl.h"
 #include "CCarryRequestCl.h"
+#include "CCharaLookCache.h"
 #include "CFloorManagerCl.h"
+#include "CFriendManagerCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CGameSoundCl.h"
@@ -69,11 +71,13 @@ void TearDownField(CGameContextCl& context) {
   if (context.m_pInvitations != nullptr) context.m_pInvitations->Clear();
   if (context.m_pFloorManager != nullptr) context.m_pFloorManager->DeleteAllFloors();
   if (context.m_pActorManager != nullptr) context.m_pActorManager->DeleteAll();
+  if (context.m_pLookCache != nullptr) context.m_pLookCache->Clear();
   if (context.m_pSpeechBalloons != nullptr) context.m_pSpeechBalloons->Clear();
   if (context.m_pMsgBalloons != nullptr) context.m_pMsgBalloons->Clear();
   context.CloseHtmlHelp();
   CMyCharaDataCl* pOwn = context.m_pMyCharaData;
   if (pOwn != nullptr) SavePlayerSettings(*pOwn, context);
+  if (context.m_pFriends != nullptr) context.m_pFriends->Clear();
   if (pOwn != nullptr && pOwn->m_dwZoneChange != 0) {
     // Into play-in for the next floor: the play data stays.
     context.EndPlay();

@@ -7,6 +7,7 @@
 #include "GameNetHandlers.h"
 #include "GsRecvCommon.h"
 #include "RecvActorAction.h"
+#include "RecvActorItems.h"
 #include "RecvActorMove.h"
 #include "RecvActorTalk.h"
 #include "RecvFloorConnect.h"
@@ -152,8 +153,8 @@ constexpr t_GsCase kCases[] = {
     C(93, 12, RecvMacroRunRes),
     C(103, 20, RecvUICommandRes),
     C(106, 28, RecvHelpPageRes),
-    O(107, 32, "CActorCl::CreateItemList", RunAt<32>),
-    O(108, 44, "CActorCl::SetDispEquip", RunPastLength<44>),
+    C(107, 32, RecvActorItemList, RunAt<32>),
+    C(108, 44, RecvActorEquipList, RunPastLength<44>),
     C(138, 40, RecvRestrictionNotice),
     C(143, 20, RecvFloorObjectState),
     O(157, 44, "CBattleInstanceCl::Create", BattleStartRun),
@@ -226,7 +227,7 @@ constexpr t_GsCase kCases[] = {
     C(292, 44, RecvConsiderRes),
     C(306, 28, RecvLogoutRes),
     C(312, 28, RecvHelpTrigger),
-    O(316, 36, "CGWCharaInfo::Refresh", RunPastLength<36>),
+    C(316, 36, RecvCharaInfoRes, RunPastLength<36>),
     I(318),
     I(320),
     I(322),

@@ -3,6 +3,7 @@
 // from the real formats and the replay tests walk every reader's main paths.
 //   write_fuzz_corpus <corpus folder>
 #include "../support/FuzzGraphics.h"
+#include "ActorHoldingMessages.h"
 #include "ActorMessages.h"
 #include "AnmdWriter.h"
 #include "BnkdWriter.h"
@@ -380,6 +381,7 @@ void GameServerMessages() {
   zorvtest::PlayerRecordRun ownLists;
   zorvtest::AppendSampleItems(ownLists);
   zorvtest::AppendSampleLists(ownLists);
+  zorvtest::AppendSampleFriends(ownLists);
   game.m_OwnLists = ownLists.Records();
   Write("FloorConnectFuzz", "town-lists.bin", game.FloorConnectAnswer(1, 0x1000000001ull));
   game.m_shFloorResult = -3;
@@ -666,9 +668,11 @@ void Invitations() {
 }
 
 // Actor messages, each after the byte that picks its type (59, 63, 64, 65,
-// 361, 363, 67 by its value modulo 7): an NPC gate with its route and
-// extension records, state records of every kind, a full update record, a
-// position list and an answer to the own move request.
+// 361, 363, 67, 107, 108, 316 by its value modulo 10): an NPC gate with its
+// route and extension records, state records of every kind, a full update
+// record, a position list, an answer to the own move request, an item list
+// with money, a look with its visible equipment and a character-information
+// answer with the equipment.
 void ActorMessages() {
   using zorvtest::ActorRecordBytes;
   const auto seed = [](uint8_t typeIndex, const std::vector<uint8_t>& message) {
@@ -710,6 +714,15 @@ void ActorMessages() {
   answer.goalX = 30;
   answer.goalY = 10;
   Write("ActorMessagesFuzz", "move-answer.bin", seed(6, zorvtest::MoveAnswerMessage(answer)));
+  zorvtest::PlayerRecordRun items;
+  zorvtest::AppendItemList(items, 1, 2);
+  zorvtest::AppendMoney(items, 900);
+  Write("ActorMessagesFuzz", "item-list.bin", seed(7, zorvtest::ActorItemListMessage(0x42, 7, items)));
+  zorvtest::PlayerRecordRun parts;
+  zorvtest::AppendDispEquip(parts, 1, 2, 4);
+  Write("ActorMessagesFuzz", "equip-list.bin",
+        seed(8, zorvtest::ActorEquipListMessage(0x100, 7, {3, 1, {2, 4}}, &parts)));
+  Write("ActorMessagesFuzz", "chara-info.bin", seed(9, zorvtest::CharaInfoMessage(0x42, 0x80000002u, items)));
 }
 
 void TitleScenes() {

@@ -109,6 +109,13 @@ void AppendSampleItems(PlayerRecordRun& r) {
   r.Rec(61);
 }
 
+void AppendSampleFriends(PlayerRecordRun& r) {
+  r.Rec(188).At(4).U32(1).U32(30).U32(1).U32(20);
+  r.Rec(189).At(4).Text(u"ann").At(68).U64(1).U32(1);
+  r.Rec(189).At(4).Text(u"bob").At(68).U64(0).U32(0);
+  r.Rec(190);
+}
+
 void AppendSampleLists(PlayerRecordRun& r) {
   r.Rec(67).At(4).U8(1);
   r.Rec(68).At(4).U32(3).Key(5).U32(1).U32(2).U32(3);

@@ -50,6 +50,9 @@ class PlayerRecordRun {
 // macros (macro 1), the play-in words (196) and the titles (226).
 void AppendSampleItems(PlayerRecordRun& r);
 void AppendSampleLists(PlayerRecordRun& r);
+// The own character's friend group: one friend on line ("ann", id 1) and
+// one refused name ("bob", no id), capacities 30 and 20.
+void AppendSampleFriends(PlayerRecordRun& r);
 
 // A definition answer message (types 238 and 240): the 12-byte header with
 // that type and the message's size, the size again at 12, zeros up to 28,

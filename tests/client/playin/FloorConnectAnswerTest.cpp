@@ -127,6 +127,7 @@ TEST(FloorConnectAnswer, TheOwnListsFollowOneAnother) {
   zorvtest::PlayerRecordRun lists;
   zorvtest::AppendSampleItems(lists);
   zorvtest::AppendSampleLists(lists);
+  zorvtest::AppendSampleFriends(lists);
   CMyCharaInfoCl info;
   ASSERT_EQ(Decode(Answer({Floor(), LastPos(), Own()}, 0, lists.Records()), info), 1);
   EXPECT_NE(info.m_Items.FindByKey(t_ItemKey{{1, 2, 3, 4}}), nullptr);
@@ -140,6 +141,8 @@ TEST(FloorConnectAnswer, TheOwnListsFollowOneAnother) {
   EXPECT_NE(info.m_Recipes.Find(10), nullptr);
   EXPECT_NE(info.m_Macros.Find(1), nullptr);
   EXPECT_TRUE(info.m_Titles.IsOwned(11));
+  EXPECT_EQ(info.m_Friends.Find(CFriendListCl::kFriends, 1, u""), 0);
+  EXPECT_EQ(info.m_Friends.Find(CFriendListCl::kRefused, 0, u"bob"), 0);
   EXPECT_EQ(info.m_adwPlayIn[0], 0x3F800000u) << "the play-in words between the lists";
 }
 

@@ -7,22 +7,33 @@
 #include "CActorCl.h"
 #include "CActorListCl.h"
 #include "CActorManagerCl.h"
+#include "CActionBuffListCl.h"
 #include "CBlinkCounter.h"
+#include "CCharaTitleStateCl.h"
 #include "CCookingListCl.h"
+#include "CDispEquipCl.h"
 #include "CFloorCl.h"
 #include "CFloorManagerCl.h"
+#include "CFriendListCl.h"
+#include "CItemDataCl.h"
+#include "CItemListCl.h"
 #include "CMacroDataCl.h"
 #include "CMyCharaDataCl.h"
 #include "CMyCharaInfoCl.h"
 #include "CMyCharaManagerSetCl.h"
 #include "CScutDataCl.h"
+#include "CSprAnimTable.h"
+#include "CTechListCl.h"
 #include "CTaskFloorConnect.h"
 #include "CTaskPlayInEffect.h"
 #include "CTaskPlayInitLoad.h"
 #include "CTaskPlayMain.h"
 #include "CTaskPlayMainDraw.h"
 #include "ConnectReqHead.h"
+#include "AnmdWriter.h"
+#include "BnkdWriter.h"
 #include "FramePicture.h"
+#include "PkdfWriter.h"
 #include "GameModes.h"
 #include "PlayOverlayFiles.h"
 #include "PlayerRecordRun.h"
@@ -86,12 +97,15 @@ TEST_F(PlayInTest, TheFloorConnectLeadsIntoTheFieldOfTheSampleTown) {
   EXPECT_EQ(CloseWithServers(), 0);
 }
 
-// The lists of the floor-connect answer reach the own character: those its
-// managers keep are handed over when the floor is built.
-TEST_F(PlayInTest, TheOwnListsOfTheFloorConnectReachTheOwnCharactersManagers) {
+// The lists of the floor-connect answer reach the own character when the
+// floor is built: the own actor takes its items, equipment, techniques,
+// buffs and titles, the managers the shortcuts, recipes, macros and friends
+// (and, with the answer, the word pair, flag and rates of the own record).
+TEST_F(PlayInTest, TheOwnListsOfTheFloorConnectReachTheOwnActorAndItsManagers) {
   zorvtest::PlayerRecordRun lists;
   zorvtest::AppendSampleItems(lists);
   zorvtest::AppendSampleLists(lists);
+  zorvtest::AppendSampleFriends(lists);
   servers.m_Game.m_OwnLists = lists.Records();
   StartLoggedIn();
   EnterPlayIn();
@@ -102,16 +116,48 @@ TEST_F(PlayInTest, TheOwnListsOfTheFloorConnectReachTheOwnCharactersManagers) {
   EXPECT_EQ(set.m_pSkillDeck->Count(), 1u);
   EXPECT_NE(set.m_pRecipes->Find(10), nullptr);
   EXPECT_NE(set.m_pMacros->Find(1), nullptr);
+  EXPECT_EQ(set.m_pFriends->Count(CFriendListCl::kFriends), 1u);
+  EXPECT_EQ(set.m_pFriends->Count(CFriendListCl::kRefused), 1u);
+  EXPECT_EQ(set.m_dwValue1, 0x608u) << "the word pair at 608 of the own record";
+  EXPECT_EQ(set.m_dwValue2, 0x612u);
+  EXPECT_FALSE(set.m_bDisplayFlag) << "the flag at 640 is 0 (the set starts with it on)";
+  EXPECT_EQ(set.m_afRates[0], 1.0f) << "rate 8 of record 196";
+  EXPECT_EQ(set.m_afRates[1], 0.0f);
+
+  const CActorCl* own = Context()->m_pActorManager->GetOwnActor();
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(own->m_pItems, nullptr);
+  EXPECT_NE(own->m_pItems->FindByKey(t_ItemKey{{1, 2, 3, 4}}), nullptr);
+  EXPECT_EQ(own->FindItemPlace(t_ItemKey{{5, 0, 0, 0}}), 4u) << "the worn item";
+  ASSERT_NE(own->m_pMoney, nullptr);
+  EXPECT_EQ(own->m_pMoney->m_dwAmount, 0u) << "the answer carries no money";
+  ASSERT_NE(own->m_pDispEquip, nullptr);
+  EXPECT_NE(own->m_pDispEquip->FindPart(3), nullptr);
+  EXPECT_EQ(own->m_byDispEquipFlag, 1);
+  ASSERT_NE(own->m_pTechs, nullptr);
+  EXPECT_NE(own->m_pTechs->Find(9), nullptr);
+  EXPECT_NE(own->m_pTechs2, nullptr);
+  ASSERT_NE(own->m_pBuffs, nullptr);
+  EXPECT_NE(own->m_pBuffs->Find(5), nullptr);
+  ASSERT_NE(own->m_pTitles, nullptr);
+  EXPECT_TRUE(own->m_pTitles->IsOwned(11));
+  EXPECT_EQ(Context()->m_pMyCharaData->m_pInfo->m_Items.Count(), 0u) << "the items were taken over";
   EXPECT_EQ(CloseWithServers(), 0);
 }
 
 // While the floor connect waits, the loading picture stands centred on the
 // screen (the 800 x 600 screen is the whole back buffer here), and the first
-// entry's load task has given the target marker its bank.
+// entry's load task has given the target marker its bank and registered the
+// target marks (only mark 1's files exist).
 TEST_F(PlayInTest, TheLoadingPictureStandsCentredWhileTheFloorConnectWaits) {
   StartLoggedIn();
   zorvtest::WriteLoadingPictureFile(*folder_, "data");
   zorvtest::WriteTargetMarkerFile(*folder_, "data");
+  folder_->Write("data/resource/target_a.bnd", zorvtest::BuildBnkd({zorvtest::BnkdSolid("red", 8, 8, 0xFFFF0000)}));
+  folder_->Write("data/resource/targetmark_amd.pkd",
+                 zorvtest::BuildPkdf({{"target6.amd", zorvtest::BuildAnmdImage(
+                                                          {{0, 0, {zorvtest::AnmdImagePart(0, 0, 0, 0, 8, 8, 0)}}},
+                                                          {{3, {{3, {{0, 0}}}}}})}}));
   servers.m_Game.drop = {51};
   EnterPlayIn();
   ASSERT_TRUE(Until([&] { return !GameMessages(51).empty(); }));
@@ -123,6 +169,12 @@ TEST_F(PlayInTest, TheLoadingPictureStandsCentredWhileTheFloorConnectWaits) {
   ASSERT_NE(marker, nullptr);
   EXPECT_NE(marker->GetBank(), nullptr);
   EXPECT_EQ(marker->GetImage(), 0);
+  CSprAnimTable* marks = Context()->m_pMyCharaData->m_pMarkAnims;
+  ASSERT_NE(marks, nullptr);
+  EXPECT_TRUE(marks->Select(1));
+  EXPECT_FALSE(marks->Select(7)) << "six marks";
+  ASSERT_NE(Context()->m_pMyCharaData->m_pSprTable2, nullptr);
+  EXPECT_FALSE(Context()->m_pMyCharaData->m_pSprTable2->Select(1)) << "the second table holds no marks";
 
   const layer::headless::PresentedFrame frame = layer::headless::LastPresentedFrame(window_);
   ASSERT_EQ(frame.width, 800);

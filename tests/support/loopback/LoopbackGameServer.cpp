@@ -67,6 +67,8 @@ std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, ui
     qvk::TNSecureStrBuff<32, char16_t> name;
     name.SetString(m_OwnName.c_str());
     std::memcpy(own + 56, &name, sizeof name);
+    NPutLE32(own + 608, 0x608);  // the managers' word pair
+    NPutLE32(own + 612, 0x612);
     answer.insert(answer.end(), m_OwnLists.begin(), m_OwnLists.end());
   }
   EndRun(answer);

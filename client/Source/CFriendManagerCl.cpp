@@ -1,0 +1,25 @@
+#include "CFriendManagerCl.h"
+
+#include <algorithm>
+
+int CFriendManagerCl::AddRequest(uint64_t qwId, const std::u16string& name, uint32_t dwKind) {
+  const auto sameId = [qwId](const t_FriendRequest& r) { return r.m_qwId == qwId; };
+  if (std::any_of(m_Requests.begin(), m_Requests.end(), sameId)) return kAlreadyQueued;
+  m_Requests.push_back({qwId, name, dwKind});
+  return 0;
+}
+
+int CFriendManagerCl::RemoveRequest(uint64_t qwId) {
+  if (m_pCurrent != nullptr && m_pCurrent->m_qwId == qwId) m_pCurrent = nullptr;
+  m_Requests.remove_if([qwId](const t_FriendRequest& r) { return r.m_qwId == qwId; });
+  return 0;
+}
+
+void CFriendManagerCl::OnFrame() {
+  if (m_pCurrent == nullptr && !m_Requests.empty()) m_pCurrent = &m_Requests.front();
+}
+
+void CFriendManagerCl::Clear() {
+  m_pCurrent = nullptr;
+  m_Requests.clear();
+}
