@@ -15,6 +15,7 @@
 #include "CFieldMapData.h"
 #include "CFloorCl.h"
 #include "CFloorManagerCl.h"
+#include "CGWUIManager.h"
 #include "CGameContextCl.h"
 #include "CGameNetClToGs.h"
 #include "CMsgBalloonManager.h"
@@ -303,10 +304,16 @@ CActorCl* CreateActorCl(uint32_t dwFloorId, uint64_t qwUid, const uint8_t* pMsg,
   return pActor;
 }
 
+void CloseActorMenuCl(uint64_t qwUid) {
+  CGameContextCl* pContext = GetGameContext();
+  if (pContext != nullptr && pContext->m_pUIManager != nullptr) pContext->m_pUIManager->CloseActorMenu(qwUid);
+}
+
 bool RemoveActorCl(uint64_t qwUid, CActorCl* pActor, int /*nFlag*/) {
   CGameContextCl* pContext = GetGameContext();
   CActorManagerCl* pManager = pContext != nullptr ? pContext->m_pActorManager : nullptr;
   if (pManager == nullptr) return true;
+  CloseActorMenuCl(qwUid);
   if (pActor == nullptr) pActor = pManager->Find(qwUid);
   if (pActor != nullptr && pActor->GetList() != nullptr) pActor->GetList()->Remove(pActor);
   RemoveActorSpeechBalloons(qwUid);

@@ -21,8 +21,11 @@ bool ReadActorInfoRecord(const uint8_t* pRecord, size_t uSize, t_ActorCreateInfo
 // when the actor cannot be made.
 CActorCl* CreateActorCl(uint32_t dwFloorId, uint64_t qwUid, const uint8_t* pMsg, size_t uMsgSize,
                         size_t uFirst);
-// Takes the actor of the uid (the given one, or the manager's) out of its
-// floor list, the balloons, the actor manager (which deletes it) and the
+// The UI manager's player menu closes when it is the uid's (nothing
+// without a game context or UI manager).
+void CloseActorMenuCl(uint64_t qwUid);
+// Closes the uid's player menu and takes the actor of the uid (the given
+// one, or the manager's) out of its floor list, the balloons, the actor manager (which deletes it) and the
 // receive context's requested actors. True.
 bool RemoveActorCl(uint64_t qwUid, CActorCl* pActor, int nFlag);
 // The receive context's lookup (an unknown uid is queued for a request when

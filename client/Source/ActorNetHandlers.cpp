@@ -40,6 +40,7 @@ CActorCl* FindOrRequest(uint64_t qwUid, uint32_t dwFloorId) {
 }
 
 void Leave(CActorManagerCl& manager, uint64_t qwUid) {
+  CloseActorMenuCl(qwUid);
   CActorCl* pActor = manager.Find(qwUid);
   if (pActor == nullptr || pActor->m_nRemoveCount != 0) return;
   const CActorCl* pOwn = manager.GetOwnActor();
@@ -52,6 +53,7 @@ void Leave(CActorManagerCl& manager, uint64_t qwUid) {
 void Hide(CActorManagerCl& manager, uint64_t qwUid) {
   CActorCl* pActor = manager.Find(qwUid);
   if (pActor == nullptr) return;
+  CloseActorMenuCl(qwUid);
   pActor->m_dwDispFlags |= CActorCl::DISP_DISTANCE_HIDDEN;
   pActor->SetFade(pActor->m_fFade, 0.0f, 1.0f / 120.0f);
   pActor->SetAskedTime(4, timeGetTime());

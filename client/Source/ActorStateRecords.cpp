@@ -69,6 +69,7 @@ void OnActorStatusShow(CActorCl* pAddressed, const uint8_t* pRecord, size_t uSiz
 void OnActorStatusHide(CActorCl* pAddressed, const uint8_t* pRecord, size_t uSize) {
   if (pAddressed == nullptr) return;
   const uint64_t qwUid = ActorRecord(pRecord, uSize).U64(4);
+  CloseActorMenuCl(qwUid);
   CActorCl* pActor = Find(pAddressed, qwUid, false);
   if (pActor == nullptr) {
     Block(qwUid);
@@ -83,6 +84,7 @@ void OnActorStatusHide(CActorCl* pAddressed, const uint8_t* pRecord, size_t uSiz
 void OnActorStatusLeave(CActorCl* pAddressed, const uint8_t* pRecord, size_t uSize) {
   if (pAddressed == nullptr) return;
   const uint64_t qwUid = ActorRecord(pRecord, uSize).U64(4);
+  CloseActorMenuCl(qwUid);
   CActorCl* pActor = Find(pAddressed, qwUid, false);
   if (pActor != nullptr && pActor != pAddressed) {
     if (IsBattleMode() && pAddressed->m_qwBattlePartner != qwUid)

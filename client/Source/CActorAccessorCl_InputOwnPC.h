@@ -43,7 +43,7 @@ class CActorAccessorCl_InputOwnPC : public CActorAccessorCl {
   // the motion alone.
   static bool IsMotionHeld(const CMyCharaDataCl& data);
   // Server flags bits 0, 1 or 3 or second status bits 17 or 25 of the
-  // actor, or the same bits of the state word and second status of the
-  // actor it carries.
-  static bool IsInputLocked(const CActorCl& own);
+  // actor, the same bits of the state word and second status of the actor
+  // it carries, or the own data's input lock byte.
+  static bool IsInputLocked(const CActorCl& own, const CMyCharaDataCl& data);
 };

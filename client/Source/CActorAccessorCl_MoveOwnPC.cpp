@@ -27,7 +27,9 @@ int32_t StandOr33(int32_t nMotion) {
   return nMotion == 33 ? 33 : 1;
 }
 
+// The timed value runs down first: motion 69 ends with it.
 void DownOrStance(CActorCl& own) {
+  own.StepTimedValue(1.0f);
   if (own.IsDownOrSpent()) {
     if (own.m_nMotion != 7 && own.m_nMotion != 15) own.SetMotionClear(7);
     return;

@@ -6,6 +6,7 @@
 int32_t CActorAccessorCl_MovePC::Update(CActorCl* pActor, void*) {
   if (pActor == nullptr || pActor->GetMover() == nullptr) return 0;
   CActorCl& actor = *pActor;
+  actor.StepTimedValue(1.0f);
   if (!actor.IsDownOrSpent()) TakeStanceOrStandUp(actor);
   if (actor.IsMoving()) {
     StepActorAlongRoute(actor, false);

@@ -30,10 +30,13 @@
 #include <algorithm>
 #include <cmath>
 
-CActorCl::CActorCl() : m_Status(new CCharaStatus) {}
+CActorCl::CActorCl() : m_Status(new CCharaStatus) {
+  CreateLookHolder(nullptr);
+}
 
 CActorCl::~CActorCl() {
   Term();
+  if (m_pLookHolder != nullptr) m_pLookHolder->Release();
 }
 
 bool CActorCl::Init(CActorListCl* pList, const t_ActorCreateInfo& info) {
@@ -122,6 +125,7 @@ bool CActorCl::Init(CActorListCl* pList, const t_ActorCreateInfo& info) {
     m_byLookWanted = 1;
     if (m_byOwn != 0) LoadLookIfWanted();
     SetHeardTime(kTimeAll, timeGetTime());
+    PlayStartSounds();
     return true;
   } catch (...) {
     Term();
@@ -150,7 +154,7 @@ void CActorCl::Term() {
   m_pSearcher.reset();
   m_Accessors.clear();
   m_pSprite.reset();
-  m_pLook.reset();
+  DeleteLook();
   m_pQuadLink.reset();
   m_pExt.reset();
   m_pTitleData.reset();

@@ -12,6 +12,7 @@
 #include "RouteSearchResult.h"
 
 #include <Sys_CNVec.h>
+#include <Sys_TNref_object.h>
 #include <Sys_TNref_ptr.h>
 #include <d3d9.h>
 #include <win32.h>
@@ -281,6 +282,25 @@ class CActorCl {
   // (also for an all-zero key).
   uint32_t FindItemPlace(const t_ItemKey& key) const;
 
+  // The look holder: a counted handle to the look that others (effects)
+  // keep; it sees null once the look is deleted. A new holder for a look
+  // replaces the actor's (the old one goes with its last reference).
+  void CreateLookHolder(CCharaDrawCl* pLook);
+  void SetLookHolderTarget(CCharaDrawCl* pLook);
+  qvk::TNsync_ref_object<CCharaDrawCl>* GetLookHolder() const { return m_pLookHolder; }
+
+  // Asks the server to show a balloon over the actor (75).
+  bool SendBalloon(uint32_t dwBalloon);
+  // The carrier of the actor's carry pair sits down carrying (14) and the
+  // carried one sits on it (15), at its point and facing its way.
+  void SitOnCarrier();
+  // The mover's direction word; 0 without a mover.
+  uint32_t GetMoveState() const;
+  // The active hit shape overlaps an active shape within the margin.
+  bool HitsShape(const CValueRange& shape, float fMargin) const;
+  // The timed value runs down by the step, not below 0.
+  void StepTimedValue(float fStep);
+
   // Anchors of balloons and names relative to the feet.
   POINT GetBalloonAnchor() const;
   POINT GetNameAnchor() const;
@@ -413,6 +433,9 @@ class CActorCl {
   // A search's result: the walk starts on a found route at the speed mode.
   int32_t FinishMoveSearch(RouteSearchResult eResult, bool bCheckTarget, int32_t nSpeedMode);
   void SendMoveRequest(bool bCheckTarget, bool bConfined);
+  // The sounds of a fresh actor's start-up signals; their effects wait for
+  // the effect system.
+  void PlayStartSounds();
   // The quad tree's set of the actor's kind.
   int GetQuadSet() const { return m_dwKind == KIND_PC ? 0 : 1; }
 
@@ -430,6 +453,7 @@ class CActorCl {
   std::unique_ptr<CCharaFieldEffectWorkCl> m_pFieldEffectWork;
   std::unique_ptr<CCharaSprAnim> m_pSprite;
   std::unique_ptr<CCharaTitleStateCl> m_pTitleData;
+  qvk::TNsync_ref_object<CCharaDrawCl>* m_pLookHolder = nullptr;  // one count is the actor's
   // Where the last own walk began and where it left the walk before it.
   qvk::CNVec2 m_MoveStart;
   qvk::CNVec2 m_MoveCut;

@@ -48,6 +48,7 @@ void CActorCl::CreateLook() {
   }
   pLook->SetMotionDir(GetShownMotion(), GetDir(), true);
   m_pLook = std::move(pLook);
+  SetLookHolderTarget(m_pLook.get());
 }
 
 void CActorCl::CreateSprite() {
@@ -71,6 +72,7 @@ void CActorCl::CreateSprite() {
 }
 
 void CActorCl::DeleteLook() {
+  if (m_pLookHolder != nullptr) m_pLookHolder->SetObject(nullptr);
   m_pLook.reset();
 }
 

@@ -84,6 +84,15 @@ int32_t CActorCl::ContinueMoveSearch() {
   return FinishMoveSearch(eResult, false, LatticePolylineLength(*m_pRoutePath) > RunThreshold() ? 2 : 1);
 }
 
+namespace {
+
+// The own data keeps the own walk's route as found (0) and smoothed (1).
+void KeepRouteCopy(CMyCharaDataCl* pOwnData, size_t nSlot, const CWorldPath& path) {
+  if (pOwnData != nullptr && pOwnData->m_apRoutePaths[nSlot] != nullptr) *pOwnData->m_apRoutePaths[nSlot] = path;
+}
+
+}  // namespace
+
 float CActorCl::RunThreshold() const {
   const CMyCharaDataCl* pOwnData = OwnData();
   return pOwnData != nullptr ? pOwnData->m_fRouteLimit : CMyCharaDataCl::kRouteLimitBase;
@@ -100,7 +109,10 @@ int32_t CActorCl::FinishMoveSearch(RouteSearchResult eResult, bool bCheckTarget,
   LatticePathToWorldPath(*pMap, &path, *m_pRoutePath);
   const bool bConfined = (m_pRoutePath->m_dwFlags & ROUTE_FLAG_LIMIT_RECT) != 0;
   ResetPath();
+  CMyCharaDataCl* pOwnData = m_byOwn != 0 ? OwnData() : nullptr;
+  KeepRouteCopy(pOwnData, 0, path);
   path.Smooth(*pMap);
+  KeepRouteCopy(pOwnData, 1, path);
   m_pMover->SetPath(path);
   PushTrailPoints();
   SetMoveSpeedMode(nSpeedMode);

@@ -119,6 +119,7 @@ void CActorListCl::UpdateDistanceFade(CActorCl& actor, const CActorCl& own, uint
   actor.SetFade(actor.m_fFade, 0.0f, fStep);
   actor.m_dwDispFlags |= CActorCl::DISP_DISTANCE_HIDDEN;
   actor.m_byDistanceHidden = 1;
+  CloseActorMenuCl(actor.m_qwUid);
 }
 
 void CActorListCl::RestartFadeIn() {
@@ -278,4 +279,8 @@ uint64_t CActorListCl::NextTargetInView(uint64_t qwCurrent, bool bBackwards, flo
     if (pActor->IsTargetableBy(pOwn, true)) return pActor->m_qwUid;
   }
   return 0;
+}
+
+std::u16string CActorListCl::GetEmptyName(const CActorCl* /*pActor*/) {
+  return {};
 }

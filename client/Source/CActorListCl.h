@@ -47,6 +47,8 @@ class CActorListCl {
   CActorCl* GetOwnActor() const;
   CActorCl* Find(uint64_t qwUid) const;
   CActorCl* FindByName(const std::u16string& name, bool bRestricted) const;
+  // The name shown for an actor without one: always empty.
+  static std::u16string GetEmptyName(const CActorCl* pActor);
 
   // The actors to draw in the rectangle, own actor and its target last,
   // sorted by depth (DrawsBefore), gates first.

@@ -1,15 +1,19 @@
 #include "CPlayStateHooksCl.h"
 
 #include "CActionBuffListCl.h"
+#include "BalloonOutput.h"
 #include "CActorCl.h"
 #include "CCookingListCl.h"
 #include "CGameContextCl.h"
+#include "CGameSoundCl.h"
 #include "CMyCharaDataCl.h"
 #include "CMyCharaManagerSetCl.h"
 #include "CPlaySessionCl.h"
 #include "CScutDataCl.h"
 #include "CTechListCl.h"
 #include "GsRecvCommon.h"
+#include "FormatWString.h"
+#include "MsgText.h"
 
 namespace {
 
@@ -114,4 +118,36 @@ void CPlayStateHooksCl::SetTarget(const t_CharaRef& chara, uint64_t qwBattleId, 
 
 void CPlayStateHooksCl::SetMotion(CActorCl* pActor, uint32_t dwMotion, uint16_t ushVariant) {
   if (pActor != nullptr) pActor->SetMotionArg(static_cast<int32_t>(dwMotion), ushVariant, false);
+}
+
+void CPlayStateHooksCl::PlaySoundAt(const t_CharaRef& chara, uint32_t dwSound) {
+  CGameContextCl* pContext = GsGame();
+  if (pContext != nullptr && pContext->m_pGameSound != nullptr && chara.m_pField != nullptr)
+    pContext->m_pGameSound->PlaySeAtActor(chara.m_pField, dwSound);
+}
+
+namespace {
+
+// Colours of the notice's three lines; it shows for the default time and closes by itself.
+constexpr uint32_t kNoticeColours[3] = {122, 123, 124};
+constexpr int32_t kNoticeCountdown = -1;
+
+// A message formatted with the two names and the text; the server's texts
+// are only arguments.
+std::u16string NoticeLine(uint32_t dwMessage, const std::u16string& first, const std::u16string& second,
+                          const std::u16string& text) {
+  const std::u16string format = GetMsgText(dwMessage);
+  if (format.empty()) return {};
+  return FormatWString(format.c_str(), first.c_str(), second.c_str(), text.c_str());
+}
+
+}  // namespace
+
+void CPlayStateHooksCl::ShowMessageBalloon(CActorCl* pActor, uint32_t dwFirstMessage, const std::u16string& first,
+                                           const std::u16string& second, const std::u16string& text) {
+  if (pActor == nullptr) return;
+  std::u16string lines[3];
+  for (uint32_t i = 0; i < 3; ++i) lines[i] = NoticeLine(dwFirstMessage + i, first, second, text);
+  PutActorMsgBalloon(pActor->m_qwUid, lines[0].c_str(), kNoticeColours[0], lines[1].c_str(), kNoticeColours[1],
+                     lines[2].c_str(), kNoticeColours[2], kNoticeCountdown, true);
 }

@@ -31,4 +31,11 @@ class CPlayStateHooksCl : public CCharaStateHooks {
 
   void SetTarget(const t_CharaRef& chara, uint64_t qwBattleId, uint64_t qwTargetId) override;
   void SetMotion(CActorCl* pActor, uint32_t dwMotion, uint16_t ushVariant) override;
+
+  // Sounds at a field actor and its notice (three messages from the first
+  // one, each formatted with the two names and the text, in colours 122 to
+  // 124); battle actors do not exist yet.
+  void PlaySoundAt(const t_CharaRef& chara, uint32_t dwSound) override;
+  void ShowMessageBalloon(CActorCl* pActor, uint32_t dwFirstMessage, const std::u16string& first,
+                          const std::u16string& second, const std::u16string& text) override;
 };

@@ -3,6 +3,7 @@
 #include "CAppWndCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
+#include "CGameSoundCl.h"
 #include "CNetContextCl.h"
 #include "CTaskDrawBegin.h"
 #include "CTaskDrawFps.h"
@@ -13,7 +14,6 @@
 #include "ModeTasks.h"
 
 #include <Gam_CNGameProperty.h>
-#include <Gam_CNGameSound2.h>
 #include <Gam_CNTaskSys.h>
 #include <ZivA_CNTaskFunctions.h>
 
@@ -32,8 +32,7 @@ void EnterErrorDisplayMode(qvk::CNTaskSys* pTaskSys) {
   pContext->ClearError();
   pContext->SetErrorParam(0);
   pContext->m_dwErrorKind = 0;
-  if (g_pGameInterface != nullptr && g_pGameInterface->m_pSound2 != nullptr)
-    g_pGameInterface->m_pSound2->StopAllBgm();
+  if (pContext->m_pGameSound != nullptr) pContext->m_pGameSound->FadeOutAllBgm();
   if (pContext->HasActorManager()) {
     pContext->ResetPlay();
     if (CNetContextCl* pNet = GetNetContext()) pNet->CloseAll();

@@ -49,7 +49,7 @@ bool IsLeavingForBattle(const CGameContextCl& context) {
 
 // The field stays for the battle: the battle's own input starts clean.
 void LeaveForBattle(CGameContextCl& context) {
-  if (context.m_pGameSound != nullptr) context.m_pGameSound->StopAllBgm();
+  if (context.m_pGameSound != nullptr) context.m_pGameSound->FadeOutAllBgm();
   context.ClearPlayEffects();
   if (CMyCharaDataCl* pOwn = context.m_pMyCharaData) pOwn->m_dwBattleState = 0;
 }
@@ -83,7 +83,7 @@ void TearDownField(CGameContextCl& context) {
     context.EndPlay();
     return;
   }
-  if (context.m_pGameSound != nullptr) context.m_pGameSound->StopAllBgm();
+  if (context.m_pGameSound != nullptr) context.m_pGameSound->FadeOutAllBgm();
   context.ResetPlay();
   if (CNetContextCl* pNet = GetNetContext()) pNet->EndSession();
   const qvk::CNGameProperty* pOptions =

@@ -205,3 +205,10 @@ void CGWUIManager::OnActorPicked(uint64_t qwId) {
   const uint32_t adwCell[2] = {static_cast<uint32_t>(pActor->m_nCellX), static_cast<uint32_t>(pActor->m_nCellY)};
   NetSendActorCheckReq(qwId, adwCell, &pData->m_ActorCheckReq, 0, 0, 0);
 }
+
+void CGWUIManager::CloseActorMenu(uint64_t qwId) {
+  if (qwId == 0 || qwId != m_uMenuActorId) return;
+  m_uMenuActorId = 0;
+  const CGameContextCl* pContext = GetGameContext();
+  if (pContext != nullptr && pContext->m_pUISystem != nullptr) pContext->m_pUISystem->ClosePopupMenu();
+}

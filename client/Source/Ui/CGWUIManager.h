@@ -71,6 +71,10 @@ class CGWUIManager {
   // The own actor picked asks the server to check it (198) unless a move
   // request is under way; another known actor becomes the target (78).
   void OnActorPicked(uint64_t qwId);
+  // An actor that leaves, hides or fades away takes its player menu with it:
+  // when the id is not 0 and is the menu's actor, the UI system's popup menu
+  // closes and the menu's actor is forgotten.
+  void CloseActorMenu(uint64_t qwId);
 
   // Null before InitPlayMain and after ReleasePlayMain.
   CGWChatWndManager* GetChatManager() const { return m_pChatManager; }
@@ -88,4 +92,9 @@ class CGWUIManager {
   CGWMessageLog* m_pMessageLog = nullptr;
   bool m_bMessageLog = false;
   std::vector<uint64_t> m_PickIds;  // of the pick menu, by command
+
+ public:
+  // The actor of the open player menu (0: none) and the menu's value.
+  uint64_t m_uMenuActorId = 0;
+  uint32_t m_uMenuActorValue = 0;
 };

@@ -79,6 +79,14 @@ TEST_F(OwnInput, AGroundClickWalksToThePointUnderTheMouseAndTellsTheServer) {
   const qvk::CNVec2 mouse = CActorAccessorCl_InputOwnPC::GetMouseWorldPos(*data);
   EXPECT_EQ(map->LatticeToWorld(kGoal).x, mouse.x);
   EXPECT_EQ(map->LatticeToWorld(kGoal).y, mouse.y);
+  // The own data keeps the walk's route as found and as walked (smoothed).
+  const CWorldPath& found = *data->m_apRoutePaths[0];
+  const CWorldPath& walked = *data->m_apRoutePaths[1];
+  EXPECT_TRUE(walked.IsEqual(own->GetMover()->GetPath()));
+  ASSERT_FALSE(found.m_Points.empty());
+  EXPECT_EQ(map->LatticeToWorld(kGoal).x, found.m_Points.back().x);
+  EXPECT_EQ(map->LatticeToWorld(kGoal).y, found.m_Points.back().y);
+  EXPECT_GE(found.m_Points.size(), walked.m_Points.size());
 }
 
 TEST_F(OwnInput, NothingWalksWhileTheActorIsHeld) {
@@ -88,6 +96,7 @@ TEST_F(OwnInput, NothingWalksWhileTheActorIsHeld) {
   } cases[] = {
       {"server flags bit 0 lock the input", [](CActorCl& a, CMyCharaDataCl&) { a.m_dwServerFlags = 1; }},
       {"second status bit 25", [](CActorCl& a, CMyCharaDataCl&) { a.SetStatusFlags2(1u << 25); }},
+      {"the own data's input lock byte", [](CActorCl&, CMyCharaDataCl& d) { d.m_abyBattleInput[0] = 1; }},
       {"a zone change", [](CActorCl&, CMyCharaDataCl& d) { d.m_dwZoneChange = 1; }},
       {"following", [](CActorCl& a, CMyCharaDataCl&) { a.SetFollow(1, kOther); }},
       {"down", [](CActorCl& a, CMyCharaDataCl&) { a.SetDown(true); }},
@@ -111,6 +120,7 @@ TEST_F(OwnInput, NothingWalksWhileTheActorIsHeld) {
     Answered();
     data->m_dwZoneChange = 0;
     data->m_nPendingChoiceId = 0;
+    data->m_abyBattleInput[0] = 0;
     own = MakeActor(kOwn, 1, kStart, true);
     ClickAt(ScreenOfCell(kGoal));
     EXPECT_TRUE(own->IsMoving());
@@ -363,6 +373,15 @@ TEST_F(OwnInput, ViewKeysMoveThePlayAreaAndDisplayKeysSwitchNamesAndCharacters) 
   game->m_pPlayerOption->SetInt(15, 1);
   Frame();
   EXPECT_EQ(1u, data->m_adwAccessor[CActorAccessorCl_InputOwnPC::WORD_SHOW_NAMES]) << "NameOn";
+}
+
+TEST_F(OwnInput, ABalloonRequestNamesTheActorAndTheBalloon) {
+  ASSERT_TRUE(own->SendBalloon(9));
+  const auto sent = Sent(75);
+  ASSERT_EQ(1u, sent.size());
+  ASSERT_EQ(28u, sent[0].size());
+  EXPECT_EQ(kOwn, qvk::NGetLE64(sent[0].data() + 12));
+  EXPECT_EQ(9u, qvk::NGetLE32(sent[0].data() + 24));
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+// Smaller actions of an actor: the balloon request, sitting a carry pair
+// down, the timed value and the look holder.
+#include "CActorCl.h"
+#include "CActorListCl.h"
+#include "CCharaDrawCl.h"
+#include "CGameContextCl.h"
+#include "CGameSoundCl.h"
+#include "CRouteMover.h"
+#include "NetRequestSenders.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kMotionCarrying = 14;
+constexpr int32_t kMotionCarried = 15;
+constexpr uint32_t kStateDirLocked = 0x10000;
+constexpr uint32_t kStateArrival = 0x100;
+constexpr uint32_t kFlagBArrival = 0x20;
+constexpr uint32_t kFlagBBadge = 0x1002;
+constexpr uint32_t kArrivalSound = 131;
+constexpr uint32_t kBadgeSound = 224;
+
+}  // namespace
+
+bool CActorCl::SendBalloon(uint32_t dwBalloon) {
+  return NetSendBalloonReq(m_qwUid, dwBalloon);
+}
+
+void CActorCl::SitOnCarrier() {
+  if (m_pList == nullptr) return;
+  CActorCl* pCarrier = this;
+  // A carried actor leads to its carrier; a pair never runs longer than the list.
+  for (size_t n = 0; pCarrier != nullptr && pCarrier->GetCarryRole() == 2 && n <= m_pList->GetActors().size(); ++n)
+    pCarrier = m_pList->Find(pCarrier->m_qwCarrier);
+  if (pCarrier == nullptr || pCarrier->GetCarryRole() != 1) return;
+  CActorCl* pCarried = m_pList->Find(pCarrier->m_qwCarried);
+  if (pCarried == nullptr) return;
+  if (pCarrier->m_nMotion != kMotionCarrying) pCarrier->SetMotionClear(kMotionCarrying);
+  pCarried->SetWorldPosSnap(pCarrier->GetWorldPos());
+  if ((pCarried->m_dwStateWord & kStateDirLocked) == 0) pCarried->SetDir(pCarrier->GetDir(), false);
+  if (pCarried->m_nMotion != kMotionCarried) pCarried->SetMotionClear(kMotionCarried);
+}
+
+uint32_t CActorCl::GetMoveState() const {
+  return m_pMover != nullptr ? static_cast<uint32_t>(m_pMover->GetDir()) : 0;
+}
+
+bool CActorCl::HitsShape(const CValueRange& shape, float fMargin) const {
+  return m_HitShape.m_bValid && shape.m_bValid && CValueRange::Overlaps(m_HitShape, shape, fMargin);
+}
+
+void CActorCl::StepTimedValue(float fStep) {
+  if (m_fTimedValue > 0.0f) m_fTimedValue = std::max(0.0f, m_fTimedValue - fStep);
+}
+
+void CActorCl::CreateLookHolder(CCharaDrawCl* pLook) {
+  if (m_pLookHolder != nullptr) m_pLookHolder->Release();
+  m_pLookHolder = new qvk::TNsync_ref_object<CCharaDrawCl>(pLook);
+}
+
+void CActorCl::SetLookHolderTarget(CCharaDrawCl* pLook) {
+  if (m_pLookHolder == nullptr) CreateLookHolder(pLook);
+  m_pLookHolder->SetObject(pLook);
+}
+
+void CActorCl::PlayStartSounds() {
+  CGameContextCl* pContext = GetGameContext();
+  CGameSoundCl* pSound = pContext != nullptr ? pContext->m_pGameSound : nullptr;
+  if (pSound == nullptr) return;
+  if ((m_dwStateWord & kStateArrival) != 0 && ((m_dwFlagB & kFlagBArrival) != 0 || m_dwKind == KIND_PC))
+    pSound->PlaySeAtActor(this, kArrivalSound);
+  if (m_dwKind == KIND_NPC && (m_dwFlagB & kFlagBBadge) == kFlagBBadge && m_dwBadgeKind >= 2 && m_dwBadgeKind <= 4)
+    pSound->PlaySeAtActor(this, kBadgeSound);
+}
