@@ -157,7 +157,6 @@ void CActorCl::Term() {
   DeleteLook();
   m_pQuadLink.reset();
   m_pExt.reset();
-  m_pTitleData.reset();
 }
 
 void CActorCl::Release() {
@@ -493,16 +492,6 @@ void CActorCl::SetName(const std::u16string& name) {
   std::fill(std::begin(m_szName), std::end(m_szName), u'\0');
   const size_t uCount = std::min(name.size(), size_t{31});
   std::copy_n(name.begin(), uCount, m_szName);
-}
-
-void CActorCl::CreateTitleData() {
-  if (!m_pTitleData) m_pTitleData = std::make_unique<CCharaTitleStateCl>();
-}
-
-bool CActorCl::SetTitleData(const CCharaTitleStateCl& titles) {
-  if (!m_pTitleData) return false;
-  *m_pTitleData = titles;
-  return true;
 }
 
 std::u16string CActorCl::GetNameString() const {

@@ -35,7 +35,6 @@ class CTechListCl;
 class CCharaDrawCl;
 class CCharaFieldEffectWorkCl;
 class CCharaSprAnim;
-class CCharaTitleStateCl;
 class CActorListCl;
 class CFieldMapData;
 class CRouteMover;
@@ -188,11 +187,8 @@ class CActorCl {
   void SetSecondName(uint32_t dwNumber, uint8_t byFlag);
   void SetSecondNameText(const std::u16string& text);
 
-  // Titles: the title state, made on demand and copied in whole (false
-  // while none is made); null until then.
-  void CreateTitleData();
-  bool SetTitleData(const CCharaTitleStateCl& titles);
-  const CCharaTitleStateCl* GetTitleData() const { return m_pTitleData.get(); }
+  // The title state; null until one is made (CreateTitleData).
+  const CCharaTitleStateCl* GetTitleData() const { return m_pTitles.get(); }
 
   // Plain stores.
   void SetCarry(uint32_t dwState, uint64_t qwCarrier, uint64_t qwCarried);
@@ -452,7 +448,6 @@ class CActorCl {
   std::unique_ptr<CCharaDrawCl> m_pLook;
   std::unique_ptr<CCharaFieldEffectWorkCl> m_pFieldEffectWork;
   std::unique_ptr<CCharaSprAnim> m_pSprite;
-  std::unique_ptr<CCharaTitleStateCl> m_pTitleData;
   qvk::TNsync_ref_object<CCharaDrawCl>* m_pLookHolder = nullptr;  // one count is the actor's
   // Where the last own walk began and where it left the walk before it.
   qvk::CNVec2 m_MoveStart;
