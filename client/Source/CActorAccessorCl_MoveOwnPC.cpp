@@ -11,6 +11,7 @@
 #include "NetRequestSenders.h"
 #include "OwnFieldView.h"
 #include "SysMsgOutput.h"
+#include "Ui/CGWUIManager.h"
 
 #include <Sys_ExLogFile.h>
 #include <Net_CNetMessanger.h>
@@ -110,6 +111,11 @@ void RequestOnArrival(CActorCl& own, CMyCharaDataCl& data) {
   action.Clear();
 }
 
+void CheckOwnChara() {
+  CGameContextCl* pContext = GetGameContext();
+  if (pContext != nullptr && pContext->m_pUIManager != nullptr) pContext->m_pUIManager->CheckOwnCharaChanged(false);
+}
+
 void ListenerFollows(const CActorCl& own) {
   CGameContextCl* pContext = GetGameContext();
   if (pContext != nullptr && pContext->m_pGameSound != nullptr)
@@ -122,6 +128,7 @@ int32_t CActorAccessorCl_MoveOwnPC::Update(CActorCl* pActor, void*) {
   if (pActor == nullptr || pActor->m_byOwn == 0 || pActor->GetMover() == nullptr) return -1;
   CActorCl& own = *pActor;
   CMyCharaDataCl* pData = OwnData();
+  CheckOwnChara();
   DownOrStance(own);
   CarryMotion(own);
   if (pData != nullptr) ReturnOnMoveTimeOut(own, *pData);

@@ -87,28 +87,57 @@ bool CCharaFieldEffectCl::LoadResource(t_FieldEffectRes& res) {
   return res.pBank != nullptr && res.pData != nullptr;
 }
 
-void CCharaFieldEffectCl::AddSprite(int32_t nRes, int32_t nKind, float x, float y, bool bOwn) {
-  if (!m_bLoaded || !MakeRoom(bOwn ? 1 : 0)) return;
-  const auto found = m_Resources.find(nRes);
-  if (found == m_Resources.end() || !LoadResource(found->second)) return;
+t_FieldEffectRec& CCharaFieldEffectCl::Append(int32_t nKind, float x, float y, bool bOwn) {
   auto rec = std::make_unique<t_FieldEffectRec>();
   rec->nKind = nKind;
   rec->nPriority = bOwn ? 1 : 0;
   rec->x = x;
   rec->y = y;
-  rec->pSprite = std::make_unique<CSprAnim>();
-  rec->pSprite->SetAnim(found->second.pData, found->second.pBank, nullptr);
-  rec->pSprite->SetTime(0);
-  rec->pSprite->SetLoop(1);
   rec->byActive = 1;
   m_Effects.push_back(std::move(rec));
+  return *m_Effects.back();
 }
 
-void CCharaFieldEffectCl::AddRipple(float x, float y, bool bOwn) { AddSprite(kRippleRes, 1, x, y, bOwn); }
+void CCharaFieldEffectCl::AddSprite(int32_t nRes, int32_t nKind, float x, float y, bool bOwn) {
+  if (!m_bLoaded || !MakeRoom(bOwn ? 1 : 0)) return;
+  const auto found = m_Resources.find(nRes);
+  if (found == m_Resources.end() || !LoadResource(found->second)) return;
+  auto pSprite = std::make_unique<CSprAnim>();
+  pSprite->SetAnim(found->second.pData, found->second.pBank, nullptr);
+  pSprite->SetTime(0);
+  pSprite->SetLoop(1);
+  Append(nKind, x, y, bOwn).pSprite = std::move(pSprite);
+}
+
+void CCharaFieldEffectCl::AddRipple(float x, float y, bool bOwn) { AddSprite(kRippleRes, kKindRipple, x, y, bOwn); }
 
 void CCharaFieldEffectCl::AddFootprint(float x, float y, bool bSnow, int32_t nDir, uint32_t dwStep, bool bOwn) {
   const float a = static_cast<float>(nDir) * 0.785398f + static_cast<float>(dwStep & 1u) * 3.141592f;
-  AddSprite((bSnow ? kSnowRes : kSandRes) + nDir, 2, x + std::cos(a) * 10.0f, y + std::sin(a) * 10.0f, bOwn);
+  AddSprite((bSnow ? kSnowRes : kSandRes) + nDir, kKindFootprint, x + std::cos(a) * 10.0f,
+            y + std::sin(a) * 10.0f, bOwn);
+}
+
+int32_t CCharaFieldEffectCl::WaterEffectId(int32_t nGround) {
+  switch (nGround) {
+    case 1:
+      return 1500300;
+    case 2:
+      return 1500500;
+    case 6:
+      return 1500800;
+    case 8:
+      return 1500700;
+    case 9:
+      return 1500400;
+    default:
+      return 0;
+  }
+}
+
+void CCharaFieldEffectCl::AddWaterEffect(float x, float y, int32_t nGround, bool bOwn) {
+  const int32_t nEffect = WaterEffectId(nGround);
+  if (!m_bLoaded || nEffect == 0 || !MakeRoom(bOwn ? 1 : 0)) return;
+  Append(kKindWater, x, y, bOwn).nEffectId = nEffect;
 }
 
 void CCharaFieldEffectCl::Update() {
@@ -122,6 +151,8 @@ void CCharaFieldEffectCl::Update() {
   m_dwLastUpdate = dwNow;
   std::erase_if(m_Effects, [](const std::unique_ptr<t_FieldEffectRec>& rec) {
     if (rec->byActive == 0) return false;
+    // A water effect goes once its effects have finished; it holds none yet.
+    if (rec->pSprite == nullptr) return true;
     const CSprAnimTime& time = rec->pSprite->GetTime();
     if (time.m_nLoopCounter == time.m_nLoopCount && time.m_nLoopCount != -2) return true;
     rec->pSprite->Update(1);

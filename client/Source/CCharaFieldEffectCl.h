@@ -1,9 +1,10 @@
 // What walking characters leave on the field: footprints in sand and snow
 // and ripples in shallow water (one-shot sprites from the footprint package),
-// and their step sounds in four slots (slot 0 the own actor, 1-3 others
-// near it). Resident in the game context; actors ask through their
-// CCharaFieldEffectWorkCl, the play-main step runs Update once a frame and
-// the field draw calls Draw. Main thread only.
+// water effects where runners cross marked ground, and their step sounds in
+// four slots (slot 0 the own actor, 1-3 others near it). Resident in the
+// game context; actors ask through their CCharaFieldEffectWorkCl, the
+// play-main step runs Update once a frame and the field draw calls Draw.
+// Main thread only.
 #pragma once
 
 #include "CSprAnim.h"
@@ -57,14 +58,15 @@ struct t_FieldEffectRes {
   CImageBankHandle* pBank = nullptr;
 };
 
-// A running footprint or ripple.
+// A running footprint, ripple or water effect.
 struct t_FieldEffectRec {
   uint8_t byActive = 0;
-  int32_t nKind = 0;      // 1 ripple, 2 footprint
+  int32_t nKind = 0;      // 1 ripple, 2 footprint, 3 water effect
   int32_t nPriority = 0;  // 1 for the own actor
   float x = 0.0f;
   float y = 0.0f;
-  std::unique_ptr<CSprAnim> pSprite;
+  std::unique_ptr<CSprAnim> pSprite;  // none for a water effect
+  int32_t nEffectId = 0;              // of a water effect
 };
 
 class CCharaFieldEffectCl {
@@ -96,10 +98,21 @@ class CCharaFieldEffectCl {
   // Clear, then the resources and the animation map go; not loaded.
   void Release();
 
+  static constexpr int32_t kKindRipple = 1;
+  static constexpr int32_t kKindFootprint = 2;
+  static constexpr int32_t kKindWater = 3;
+
   void AddRipple(float x, float y, bool bOwn);
   // Beside the path: 10 units along the direction's angle, turned half a
   // circle on odd steps.
   void AddFootprint(float x, float y, bool bSnow, int32_t nDir, uint32_t dwStep, bool bOwn);
+  // The water effect of a field-effect grid value where a runner passes; a
+  // value without one adds nothing (and takes no room). The effect system
+  // that plays the effect does not exist yet: the record holds no started
+  // effect and goes at the next Update, as one whose effect has finished.
+  void AddWaterEffect(float x, float y, int32_t nGround, bool bOwn);
+  // The effect id of a field-effect grid value; 0 for none.
+  static int32_t WaterEffectId(int32_t nGround);
 
   void RequestStepSound(const CActorCl* pActor);
   void UpdateStepSounds(int32_t nElapsed);
@@ -121,6 +134,8 @@ class CCharaFieldEffectCl {
   bool MakeRoom(int32_t nPriority);
   bool LoadResource(t_FieldEffectRes& res);
   void AddSprite(int32_t nRes, int32_t nKind, float x, float y, bool bOwn);
+  // An active record of the kind at the point, appended.
+  t_FieldEffectRec& Append(int32_t nKind, float x, float y, bool bOwn);
   void RegisterResources();
   // The slot of another actor: refreshed, taken or stopped by distance.
   void RequestOtherSlot(const CActorCl* pActor, int32_t nKind, float fDistance);

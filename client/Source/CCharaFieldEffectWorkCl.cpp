@@ -2,6 +2,7 @@
 
 #include "CActorCl.h"
 #include "CCharaFieldEffectCl.h"
+#include "CFieldLayer.h"
 #include "CFieldMapData.h"
 #include "CGameContextCl.h"
 
@@ -67,6 +68,11 @@ void CCharaFieldEffectWorkCl::AddGroundEffects(CCharaFieldEffectCl& effects, uin
       effects.AddFootprint(x, y, false, m_pActor->GetDir(), m_dwStep, bOwn);
     else if ((dwArea & kAreaSnow) != 0)
       effects.AddFootprint(x, y, true, m_pActor->GetDir(), m_dwStep, bOwn);
+    const CFieldLayer* pGrid = CCharaFieldEffectCl::FindEffectGrid(m_pActor);
+    if (pGrid != nullptr && m_pActor->m_nSpeedMode == kSpeedRun) {
+      const int32_t nGround = pGrid->GetCell(cell.x, cell.y);
+      if (nGround >= 0) effects.AddWaterEffect(x, y, nGround, bOwn);
+    }
     ++m_dwStep;
   }
   if (Tick(m_dwRippleTimer, dwElapsed) && (dwArea & kAreaWater) != 0) effects.AddRipple(x, y, bOwn);

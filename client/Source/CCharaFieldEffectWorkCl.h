@@ -1,7 +1,7 @@
 // An actor's side of the field effects: from the ground under the actor and
-// a 230 ms rhythm it decides which footprints and ripples to add, and asks
-// for the actor's step sound while it moves. One per actor, updated from the
-// actor list's per-frame update.
+// a 230 ms rhythm it decides which footprints, ripples and water effects
+// (while it runs) to add, and asks for the actor's step sound while it
+// moves. One per actor, updated from the actor list's per-frame update.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@ class CCharaFieldEffectWorkCl {
   static constexpr uint32_t kAreaWater = 0x4;
   static constexpr uint32_t kAreaSand = 0x10;
   static constexpr uint32_t kAreaSnow = 0x20;
+  static constexpr int32_t kSpeedRun = 2;
 
   virtual ~CCharaFieldEffectWorkCl() = default;
 

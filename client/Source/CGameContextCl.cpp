@@ -34,6 +34,7 @@
 #include "CScreenShotState.h"
 #include "CSpeechBalloonManager.h"
 #include "CStatusDraw.h"
+#include "CTaskHtmlHelp.h"
 #include "CTimeLimit.h"
 #include "CTtlState.h"
 #include "CUIRequestCl.h"
@@ -259,6 +260,12 @@ void CGameContextCl::PrepareDisplayChange() {
 
 bool CGameContextCl::IsHtmlHelpOpen() const {
   return m_pTaskSys != nullptr && m_pTaskSys->FindTask(kHtmlHelpTaskId) != nullptr;
+}
+
+void CGameContextCl::OpenHtmlHelp(const RECT& rcBrowser, int nKind) {
+  if (m_pTaskSys == nullptr) return;
+  auto* pTask = new CTaskHtmlHelp(rcBrowser, nKind);
+  if (m_pTaskSys->AddTask(kHtmlHelpTaskId, pTask, 0) == nullptr) delete pTask;
 }
 
 void CGameContextCl::CloseHtmlHelp() {

@@ -45,6 +45,7 @@ class CMyCharaDataCl;
 class CSpeechBalloonManager;
 class CGameSoundCl;
 class CCharaFieldEffectCl;
+struct tagRECT;
 
 class CGameContextCl {
  public:
@@ -84,7 +85,10 @@ class CGameContextCl {
   static bool IsMinimumCacheMode();
   // The texture memory in MB below which floors purge harder.
   static uint32_t GetLowTextureMemoryMB() { return 32; }
-  // The help page runs as task 7.
+  // The help page runs as task 7: opened in the browser rectangle of the
+  // main window's client area (kind 0 the consent pages, any other the
+  // cancel page); nothing while it is open or without a task system.
+  void OpenHtmlHelp(const tagRECT& rcBrowser, int nKind);
   bool IsHtmlHelpOpen() const;
   void CloseHtmlHelp();
   // Leaving a battle: the normal cursor (running effects go with the effect

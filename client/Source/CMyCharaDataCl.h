@@ -151,6 +151,10 @@ class CMyCharaDataCl {
   uint32_t m_adwDownTime[2] = {};
   qvk::t_NNetMessangerHandle m_MovieEndReq;
   uint32_t m_dwWindowPosApply = 1;
+  // Display switches, on or off from the start: the fifth bounds the walks
+  // of the checked actor's answer to the view, the last (off) keeps the view
+  // that follows the own actor inside the map.
+  static constexpr int kSwitchKeepViewInMap = 7;
   uint8_t m_abyDisplaySwitch[8] = {1, 1, 0, 0, 1, 1, 1, 0};
   uint8_t m_bySkillCamera = 1;
   uint8_t m_bySkillCamera2 = 1;

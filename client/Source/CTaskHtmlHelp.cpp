@@ -1,10 +1,9 @@
 #include "CTaskHtmlHelp.h"
 
 #include "CGameInterfaceCl.h"
-#include "CNetRequest.h"
 #include "CZorvAppCl.h"
 #include "GameModes.h"
-#include "PackStringPairs.h"
+#include "NetRequestSenders.h"
 #include "SysMsgOutput.h"
 #include "TitleScreenSteps.h"
 #include "WholeFile.h"
@@ -17,6 +16,7 @@
 #include <Win_CNBrowserWindow.h>
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -239,31 +239,18 @@ bool CTaskHtmlHelp::HandleCommand(const qvk::t_NTaskFrameInfo& info) {
   return m_pBrowser == nullptr ? end() : false;
 }
 
-void CTaskHtmlHelp::SendRequest(const std::vector<std::pair<std::string, std::string>>& pairs) {
-  t_NetSender sender;
-  if (!sender.Ready()) return;
-  std::vector<uint8_t> packed;
-  PackStringPairs(packed, pairs);
-  std::vector<uint8_t> buffer(24 + packed.size());
-  if (buffer.size() > 0xFFFF) return;
-  const auto size = static_cast<uint16_t>(buffer.size());
-  CNetRequest request(buffer.data(), kRequestType, size);
-  request.U32(12, size).U64(16, sender.m_Own.m_qwId).Bytes(24, packed.data(), packed.size());
-  sender.SendPlain(request);
-}
-
-void CTaskHtmlHelp::SendWaitCountRequest() { SendRequest({{"mode", "wait_counter"}, {"textarea", kDash}}); }
+void CTaskHtmlHelp::SendWaitCountRequest() { NetSendHelpWait(); }
 
 void CTaskHtmlHelp::SendCallRequest() {
   auto field = [this](const char* pszName) {
     const auto found = m_Fields.find(pszName);
     return found != m_Fields.end() ? found->second : std::string();
   };
-  SendRequest({{"mode", field(kFieldMode)}, {"contents", field(kFieldContents)}});
+  NetSendHelpPageReq({{"mode", field(kFieldMode)}, {"contents", field(kFieldContents)}});
   PutSysMsg(kSysChatType, kSysColour, kMsgCallSent);
 }
 
 void CTaskHtmlHelp::SendCancelRequest() {
-  SendRequest({{"mode", "cancel"}, {"textarea", kDash}});
+  NetSendHelpPageReq({{"mode", "cancel"}, {"textarea", kDash}});
   PutSysMsg(kSysChatType, kSysColour, kMsgCallCancelled);
 }

@@ -15,8 +15,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace qvk {
 class CNBrowserWindow;
@@ -25,7 +23,6 @@ class CNBrowserWindow;
 class CTaskHtmlHelp : public qvk::CNTask {
  public:
   static constexpr uint32_t kTaskId = 7;
-  static constexpr uint16_t kRequestType = 105;
   // Pages.
   static constexpr int32_t kPageCancel = 0;
   static constexpr int32_t kPageConsent = 1;
@@ -61,6 +58,7 @@ class CTaskHtmlHelp : public qvk::CNTask {
   // Acts on the pending command; true when the task killed itself.
   bool HandleCommand(const qvk::t_NTaskFrameInfo& info);
 
+  // The waiting count's request routes the server's answer to this task.
   void SendWaitCountRequest();
   void SendCallRequest();
   void SendCancelRequest();
@@ -85,7 +83,6 @@ class CTaskHtmlHelp : public qvk::CNTask {
   std::string ReadForm();
   void ShowOrEnd();
   void CloseBrowser();
-  void SendRequest(const std::vector<std::pair<std::string, std::string>>& pairs);
 
   int32_t m_nPage;
   RECT m_rcBrowser;

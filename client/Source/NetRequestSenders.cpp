@@ -387,19 +387,24 @@ bool NetSendCharaTitleReq(uint64_t qwId, uint16_t ushValue) {
   return SendActorDetail(432, qwId, ushValue);
 }
 
-bool NetSendHelpWait() {
-  // "textarea" holds one full-width minus sign in code page 932.
-  static const std::vector<std::pair<std::string, std::string>> kPairs = {{"mode", "wait_counter"},
-                                                                          {"textarea", "\x81\x7C"}};
+bool NetSendHelpPageReq(const std::vector<std::pair<std::string, std::string>>& pairs) {
   t_NetSender sender;
   if (!sender.Ready() || sender.m_pContext->GetRequestBuffer() == nullptr) return false;
   std::vector<uint8_t> body;
-  PackStringPairs(body, kPairs);
+  PackStringPairs(body, pairs);
+  if (24 + body.size() > 0xFFFF) return false;
   const auto ushSize = static_cast<uint16_t>(24 + body.size());
   CNetRequest request(sender.m_pContext->GetRequestBuffer(), 105, ushSize);
   request.U32(12, ushSize).U64(16, sender.m_Own.m_qwId).Bytes(24, body.data(), body.size());
   sender.SendPlain(request);
-  if (sender.m_pContext->m_pGameNet != nullptr) sender.m_pContext->m_pGameNet->m_byHelpRequested = 1;
+  return true;
+}
+
+bool NetSendHelpWait() {
+  // "textarea" holds one full-width minus sign in code page 932.
+  if (!NetSendHelpPageReq({{"mode", "wait_counter"}, {"textarea", "\x81\x7C"}})) return false;
+  CNetContextCl* pContext = GetNetContext();
+  if (pContext->m_pGameNet != nullptr) pContext->m_pGameNet->m_byHelpRequested = 1;
   return true;
 }
 

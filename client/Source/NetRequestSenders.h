@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qvk {
@@ -86,6 +87,9 @@ bool NetSendActorNameReq(const t_NetActorRef& actor);         // 356
 bool NetSendChatMode(uint32_t dwValue);                       // 420
 bool NetSendSkitEnd();                                        // 424
 bool NetSendCharaTitleReq(uint64_t qwId, uint16_t ushValue);  // 432
+// The help pages' request: the own id and the form's name and value pairs;
+// false without the own player or when the pairs do not fit a message.
+bool NetSendHelpPageReq(const std::vector<std::pair<std::string, std::string>>& pairs);  // 105
 // Asks for the help page's waiting count; sets the receive context's
 // help-request flag.
 bool NetSendHelpWait();  // 105

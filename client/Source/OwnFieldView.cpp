@@ -30,7 +30,7 @@ void FollowOwnActor(CMyCharaDataCl& data, const CActorCl& own) {
   qvk::CNVec2 pos{own.m_fWorldX + view.m_CentreOffset.x, own.m_fWorldY + view.m_CentreOffset.y};
   qvk::CNVec2 centre = pos;
   const CFieldMapData* pMap = own.GetFieldMap();
-  if (view.m_byKeepInMap != 0 && pMap != nullptr) {
+  if (data.m_abyDisplaySwitch[CMyCharaDataCl::kSwitchKeepViewInMap] != 0 && pMap != nullptr) {
     qvk::CNVec2 screenOffset, worldOffset;
     pMap->ClampViewCentre(ViewRect(data), &centre, &pos, view.m_fZoom, &screenOffset, &worldOffset);
   }

@@ -8,11 +8,13 @@
 #include "CNetContextCl.h"
 #include "CNetRequest.h"
 #include "CTaskGameErrorWatch.h"
+#include "CTaskHtmlHelp.h"
 #include "CTimeLimit.h"
 #include "GsRecvCommon.h"
 #include "RecordFields.h"
 #include "SysMsgOutput.h"
 
+#include <Gam_CNTaskSys.h>
 #include <Net_LeBytes.h>
 
 #include <cstring>
@@ -36,14 +38,22 @@ CGWUISystem* UISystem() {
   return pGame != nullptr ? pGame->m_pUISystem : nullptr;
 }
 
+CTaskHtmlHelp* FindHelpPages() {
+  CGameContextCl* pGame = GetGameContext();
+  qvk::CNTask* pTask = pGame != nullptr && pGame->m_pTaskSys != nullptr
+                           ? pGame->m_pTaskSys->FindTask(CTaskHtmlHelp::kTaskId)
+                           : nullptr;
+  return dynamic_cast<CTaskHtmlHelp*>(pTask);
+}
+
 }  // namespace
 
-void RecvHelpPageRes(const uint8_t* pMsg, size_t uSize) {
+void RecvHelpPageRes(const uint8_t* pMsg, size_t /*uSize*/) {
   CNetContextCl* pNet = GetNetContext();
   CGameNetClToGs* pGameNet = pNet != nullptr ? pNet->m_pGameNet : nullptr;
   if (pGameNet != nullptr && pGameNet->m_byHelpRequested != 0) {
     pGameNet->m_byHelpRequested = 0;
-    GsForwardToOwner("CTaskHtmlHelp::OnPageRes", pMsg, uSize);
+    if (CTaskHtmlHelp* pHelp = FindHelpPages()) pHelp->OnWaitCount(static_cast<int32_t>(NGetLE32(pMsg + 24)));
     return;
   }
   const uint32_t dwResult = NGetLE32(pMsg + 20);

@@ -15,5 +15,4 @@ struct t_OwnFieldView {
   qvk::CNVec2 m_CentreOffset;         // of the view centre from the own actor
   int32_t m_anAnchorOffset[2] = {};   // of the screen anchor from the view's middle
   uint32_t m_adwEffectWords[2] = {};  // handed on to the effect view
-  uint8_t m_byKeepInMap = 0;          // non-zero: the view stops at the map's edges
 };

@@ -11,6 +11,7 @@
 #include "ScratchFolder.h"
 #include "Sms2Writer.h"
 #include "TitleDataFiles.h"
+#include "TrueTypeWriter.h"
 #include "UiSkinSet.h"
 
 #include <string>
@@ -48,6 +49,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteFootprintFiles(scratch, "data");
     zorvtest::WriteBalloonFrameFiles(scratch, "data");
     zorvtest::WriteShadowFiles(scratch, "data");
+    zorvtest::WriteSampleFontFiles(scratch, "data");
     // The title menu's copyright line.
     scratch.Write("data/resource/zorvmsg3_jp.sms",
                   zorvtest::BuildSms2({{1000, u"見本データ ― 試験用クライアント"}}));

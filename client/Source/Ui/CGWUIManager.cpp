@@ -136,6 +136,14 @@ void CGWUIManager::SyncFieldView() {
   ui.SetMetric(GWM_CENTER_H, own.m_nViewHeight);
 }
 
+void CGWUIManager::CheckOwnCharaChanged(bool /*bForce*/) {
+  const CGameContextCl* pContext = GetGameContext();
+  const CActorCl* pOwn = pContext != nullptr && pContext->m_pActorManager != nullptr
+                             ? pContext->m_pActorManager->GetOwnActor()
+                             : nullptr;
+  m_qwOwnCharaId = pOwn != nullptr ? pOwn->m_qwUid : 0;
+}
+
 namespace {
 
 constexpr uint32_t kPickItemFlags = 0x400;

@@ -76,6 +76,13 @@ class CGWUIManager {
   // closes and the menu's actor is forgotten.
   void CloseActorMenu(uint64_t qwId);
 
+  // Follows the own character's id (0 without an own actor). A new own
+  // character, or any with bForce, is when the party window lists its
+  // members anew; there is no party window yet, so only the id is kept.
+  void CheckOwnCharaChanged(bool bForce);
+  // The own character's id last seen by CheckOwnCharaChanged.
+  uint64_t GetOwnCharaId() const { return m_qwOwnCharaId; }
+
   // Null before InitPlayMain and after ReleasePlayMain.
   CGWChatWndManager* GetChatManager() const { return m_pChatManager; }
   CGWMessageLog* GetMessageLog() const { return m_pMessageLog; }
@@ -92,6 +99,7 @@ class CGWUIManager {
   CGWMessageLog* m_pMessageLog = nullptr;
   bool m_bMessageLog = false;
   std::vector<uint64_t> m_PickIds;  // of the pick menu, by command
+  uint64_t m_qwOwnCharaId = 0;
 
  public:
   // The actor of the open player menu (0: none) and the menu's value.

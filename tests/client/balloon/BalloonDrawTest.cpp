@@ -11,10 +11,13 @@
 #include "FieldEffectFiles.h"
 #include "FramePicture.h"
 #include "SprAnimFixture.h"
+#include "TrueTypeWriter.h"
+#include "UIFonts.h"
 
 #include <ZivA_CNFont.h>
 #include <ZivA_CNFontManager.h>
 #include <ZivA_CNImageMap.h>
+#include <ZivA_CNStdFont.h>
 
 #include <memory>
 
@@ -207,6 +210,57 @@ TEST_F(Balloons, AMessageBalloonShowsItsLinesOnATranslucentBox) {
   EXPECT_EQ(frame[299 * 800 + 416], box);
   EXPECT_EQ(frame[300 * 800 + 416] & 0xFFFFFF, kBackground & 0xFFFFFF);
   EXPECT_EQ(frame[290 * 800 + 382] & 0xFFFFFF, kBackground & 0xFFFFFF);
+}
+
+// A line of talk is shown in font 37, whose face comes from the sample
+// data's private font. Its letters are 500 of 1,000 units apart (6 pixels at
+// 12): "abc" measures 18 wide, so the text's origin is x = 400 - 22 / 2 + 2 =
+// 391 and y = 300 - (h + 4) + 2, and the font's boxes fall inside the text's
+// rectangle. The font has no glyphs from 0x100 on: such a line shows its frame
+// and no text.
+TEST_F(Balloons, TheSampleFontShowsTheTalkBalloonsLatinLetters) {
+  WriteSampleFontFiles(folder, "data");
+  t_FontSettingMap settings;
+  t_FontFileMap files;
+  t_FontResourceList resources;
+  ASSERT_TRUE(LoadFontSettings(settings));
+  ASSERT_TRUE(AddFontFiles(settings, files, resources));
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(files.begin()->second.bLoaded) << "the sample font is a font the system can add";
+  gi.m_pFontMan->ReleaseAll();
+  ASSERT_TRUE(CreateSettingFonts(0, &graphics_, gi.m_pFontMan, settings, files));
+  auto* talk = static_cast<qvk::CNStdFont*>(gi.m_pFontMan->GetFont(37));
+  ASSERT_NE(talk, nullptr);
+  LOGFONTA face{};
+  GetObjectA(talk->GetFontHandle(), sizeof(face), &face);
+  EXPECT_STREQ(face.lfFaceName, "Zorv_quorash") << "not the fallback face";
+
+  const LONG h = talk->GetPixelHeight();
+  const RECT text{391, 300 - (h + 4) + 2, 391 + 18, 300 - 2};
+  speech = std::make_unique<CSpeechBalloonManager>();
+  CSpeechBalloonChara* holder = speech->GetChara(7);
+  const struct {
+    std::u16string line;
+    bool letters;
+  } cases[] = {{u"abc", true}, {u"あいう", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.letters ? "letters" : "kana");
+    holder->ClearMessages();
+    speech->AddMessage(holder, 37, c.line.c_str(), false, false);
+    for (int i = 0; i < 3; ++i) speech->Update();
+    const std::vector<uint32_t> frame = Shown([&] { holder->Draw(device_, 400.0f, 300.0f, nullptr); });
+    const int black = FramePicture::Count(frame, {0, 0, 800, 600}, 0xFF000000);
+    if (c.letters) {
+      EXPECT_EQ(Str(Box(frame, Part(CBalloonImageManager::kTopLeft))),
+                Str({text.left - 16, text.top - 16, text.left, text.top}));
+      EXPECT_EQ(FramePicture::Count(frame, text, 0xFF000000), black);
+      EXPECT_GE(black, 3 * 3 * 6) << "three boxes of about 4 x 7 pixels";
+    } else {
+      EXPECT_NE(Str(Box(frame, Part(CBalloonImageManager::kTopLeft))), "0,0,0,0");
+      EXPECT_EQ(black, 0);
+    }
+  }
+  gi.m_pFontMan->ReleaseAll();
 }
 
 TEST_F(Balloons, WithoutTheBalloonFontNothingIsDrawn) {

@@ -150,6 +150,74 @@ TEST_F(FieldEffects, AStandingActorMakesNothingButInTheFrameItStopped) {
   EXPECT_GT(made, 0u);
 }
 
+// A runner (speed mode 2) over the field-effect grid makes the water effect
+// of the ground's value on the footprint rhythm, at frames 1, 16 and 31 of
+// 16 ms; walking, values without an effect and maps without the grid make
+// none. No effect system plays it yet, so the record goes at the next update.
+TEST_F(FieldEffects, ARunnerOnMarkedGroundMakesItsWaterEffectEvery230Ms) {
+  const struct {
+    const char* what;
+    int32_t ground;
+    bool grid, run;
+    int32_t effect;
+  } cases[] = {
+      {"value 1", 1, true, true, 1500300},   {"value 2", 2, true, true, 1500500},
+      {"value 6", 6, true, true, 1500800},   {"value 8", 8, true, true, 1500700},
+      {"value 9", 9, true, true, 1500400},   {"value 3 has none", 3, true, true, 0},
+      {"value 0 has none", 0, true, true, 0}, {"walking", 1, true, false, 0},
+      {"no grid", 1, false, true, 0},
+  };
+  const auto water = CCharaFieldEffectCl::kKindWater;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    effects->Clear();
+    manager->DeleteAll();
+    UseMap(std::vector<std::string>(60, std::string(40, '.')));
+    own = MakeOwn(4, 20);
+    if (c.grid) EffectGrid(c.ground);
+    ASSERT_EQ(0, own->MoveTo(POINT{28, 20}, false, false, true));
+    if (!c.run) own->SetMoveSpeedMode(1);
+    std::vector<int> made;
+    for (int frame = 1; frame <= 31; ++frame) {
+      const size_t before = Count(water);
+      Frames(1);
+      if (Count(water) > before) {
+        made.push_back(frame);
+        const t_FieldEffectRec& rec = *effects->GetEffects().back();
+        EXPECT_EQ(rec.nEffectId, c.effect);
+        EXPECT_EQ(rec.nPriority, 1);
+        EXPECT_EQ(rec.x, own->m_fWorldX);
+        EXPECT_EQ(rec.y, own->m_fWorldY);
+        EXPECT_EQ(rec.pSprite, nullptr);
+      }
+      effects->Update();
+      effects->Update();
+      EXPECT_EQ(Count(water), 0u);
+    }
+    const std::vector<int> expected = c.effect != 0 ? std::vector<int>{1, 16, 31} : std::vector<int>();
+    EXPECT_EQ(made, expected);
+  }
+}
+
+// A water effect takes room as any effect: the own runner's displaces the
+// oldest of another actor's; a ground value without an effect takes none.
+TEST_F(FieldEffects, AWaterEffectTakesRoomOnlyWhenItHasAnEffect) {
+  for (int i = 0; i < 33; ++i) effects->AddRipple(static_cast<float>(i), 0, false);
+  effects->AddWaterEffect(100, 0, 3, true);
+  ASSERT_EQ(effects->GetEffects().size(), 33u);
+  EXPECT_EQ(effects->GetEffects().front()->x, 0.0f) << "nothing displaced";
+  effects->AddWaterEffect(100, 0, 9, false);
+  EXPECT_EQ(effects->GetEffects().back()->nKind, CCharaFieldEffectCl::kKindRipple) << "another's is refused";
+  effects->AddWaterEffect(100, 0, 9, true);
+  ASSERT_EQ(effects->GetEffects().size(), 33u);
+  EXPECT_EQ(effects->GetEffects().front()->x, 1.0f);
+  EXPECT_EQ(effects->GetEffects().back()->nEffectId, 1500400);
+  // Before Init nothing is made.
+  effects->Release();
+  effects->AddWaterEffect(100, 0, 9, true);
+  EXPECT_TRUE(effects->GetEffects().empty());
+}
+
 TEST_F(FieldEffects, AFullListRefusesOthersAndMakesRoomForTheOwnActor) {
   for (int i = 0; i < 40; ++i) effects->AddRipple(static_cast<float>(i), 0, false);
   ASSERT_EQ(effects->GetEffects().size(), 33u);

@@ -9,6 +9,9 @@
 #include "CMyCharaDataCl.h"
 #include "CRouteMover.h"
 #include "OwnInputFixture.h"
+#include "CActorManagerCl.h"
+#include "CGameContextCl.h"
+#include "Ui/CGWUIManager.h"
 #include "net/WireBytes.h"
 
 #include <Net_LeBytes.h>
@@ -126,11 +129,13 @@ TEST_F(OwnMove, TheViewFollowsTheActorWithTheInputsZoom) {
   EXPECT_EQ(1.25f, view.m_fZoom);
 }
 
-// Kept inside the map, an 800 x 600 view stops with its centre half a view
-// from the edges: 400 and 300 at zoom 1; at 1.25 the halves shrink to
+// Kept inside the map (the own data's last display switch, off from the
+// start), an 800 x 600 view stops with its centre half a view from the
+// edges: 400 and 300 at zoom 1; at 1.25 the halves shrink to
 // trunc((800 + 1.25) / 1.25 / 2) = 320 and trunc((600 + 1.25) / 1.25 / 2) = 240.
 TEST_F(OwnMove, AViewKeptInsideTheMapStopsHalfAViewFromItsEdges) {
-  data->m_FieldView.m_byKeepInMap = 1;
+  EXPECT_EQ(0, data->m_abyDisplaySwitch[CMyCharaDataCl::kSwitchKeepViewInMap]);
+  data->m_abyDisplaySwitch[CMyCharaDataCl::kSwitchKeepViewInMap] = 1;
   own->SetCellPos(POINT{0, 0});
   Frame();
   EXPECT_EQ(400.0f, data->m_FieldView.m_ViewCentre.x);
@@ -139,9 +144,27 @@ TEST_F(OwnMove, AViewKeptInsideTheMapStopsHalfAViewFromItsEdges) {
   Frame();
   EXPECT_EQ(320.0f, data->m_FieldView.m_ViewCentre.x);
   EXPECT_EQ(240.0f, data->m_FieldView.m_ViewCentre.y);
-  data->m_FieldView.m_byKeepInMap = 0;
+  data->m_abyDisplaySwitch[CMyCharaDataCl::kSwitchKeepViewInMap] = 0;
   Frame();
   EXPECT_EQ(std::round(own->m_fWorldX), data->m_FieldView.m_ViewCentre.x) << "free: on the actor";
+}
+
+// Each frame of the own actor's movement lets the UI manager notice which
+// character is the own one; with no own actor it keeps none.
+TEST_F(OwnMove, TheUIManagerNoticesANewOwnCharacterInTheNextFrame) {
+  constexpr uint64_t kNewOwn = 0x300;
+  CGWUIManager& ui = *game->m_pUIManager;
+  EXPECT_EQ(kOwn, ui.GetOwnCharaId());
+  manager->DeleteAll();
+  own = MakeActor(kNewOwn, 1, kStart, true);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(kOwn, ui.GetOwnCharaId()) << "until the next frame";
+  Frame();
+  EXPECT_EQ(kNewOwn, ui.GetOwnCharaId());
+  manager->DeleteAll();
+  own = nullptr;
+  ui.CheckOwnCharaChanged(false);
+  EXPECT_EQ(0u, ui.GetOwnCharaId());
 }
 
 }  // namespace
