@@ -10,6 +10,7 @@
 
 #include "ClientProcess.h"
 #include "GameDataFiles.h"
+#include "MediaWriter.h"
 #include "PlayOverlayFiles.h"
 #include "ScratchFolder.h"
 #include "Sms2Writer.h"
@@ -57,6 +58,9 @@ class ShellTest : public ::testing::Test {
     folder_ = std::make_unique<ScratchFolder>();
     zorvtest::WriteStaticDataFiles(*folder_, "data", ShellMessages());
     zorvtest::WritePlayOverlayFiles(*folder_, "data");
+    // The title menu starts its music.
+    ASSERT_TRUE(zorvtest::WriteTone((folder_->Path() / "data/resource/MSC_MAIN_TITLE.dat").string(),
+                                    zorvtest::Tone{0.5}));
     folder_->Write("userdata/gameoption.ini", "[GameProperty]\r\n" + options);
     WriteExtraFiles();
     app_ = std::make_unique<CZorvAppCl>();
