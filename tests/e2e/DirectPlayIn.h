@@ -23,8 +23,8 @@ namespace e2e {
 
 using UntilFn = std::function<bool(const std::function<bool()>&)>;
 
-// True once the field (mode 8) runs.
-inline bool EnterFieldDirectly(loopback::CLoopbackServers& servers, const UntilFn& until) {
+// True once play-in (mode 7) is asked for.
+inline bool RequestPlayInDirectly(loopback::CLoopbackServers& servers, const UntilFn& until) {
   CGameContextCl* context = GetGameContext();
   CNetContextCl* net = GetNetContext();
   if (context == nullptr || net == nullptr) return false;
@@ -42,8 +42,14 @@ inline bool EnterFieldDirectly(loopback::CLoopbackServers& servers, const UntilF
   for (uint32_t i = 0; i < 5; ++i) session.m_adwWords[i] = select.m_adwConnect[i];
   session.m_dwSelectWord = select.m_dwWord;
   session.m_dwSelectDataWord = select.m_dwRoomNo;
-  return RequestPlayInMode(context->m_pTaskSys) &&
-         until([&] { return context->m_pTaskSys->GetTaskCtrl()->GetMode() == kModePlayMain; });
+  return RequestPlayInMode(context->m_pTaskSys);
+}
+
+// True once the field (mode 8) runs.
+inline bool EnterFieldDirectly(loopback::CLoopbackServers& servers, const UntilFn& until) {
+  if (!RequestPlayInDirectly(servers, until)) return false;
+  CGameContextCl* context = GetGameContext();
+  return until([&] { return context->m_pTaskSys->GetTaskCtrl()->GetMode() == kModePlayMain; });
 }
 
 }  // namespace e2e

@@ -31,6 +31,14 @@ struct Point {
 // A point over the scene (a disabled button shows it): its colour says nothing.
 constexpr uint32_t kAnyColour = 0xFFFFFFFF;
 
+// The plain face of a button without skin images: up, pressed, hovered.
+constexpr uint32_t kFaceUp = 0xC8C8C8, kFacePressed = 0xC8FFC8, kFaceHovered = 0xC8C8FF;
+
+// The client draws its cursor (16 x 16 about the pointer) over what it
+// points at, so the pointer stands this far right of the point it clicks:
+// the point itself stays in sight.
+constexpr int kPointerAside = 12;
+
 // Colours as the display shows them may differ in their lowest bits.
 inline bool ColourNear(uint32_t a, uint32_t b) {
   if (b == kAnyColour) return true;
@@ -39,6 +47,10 @@ inline bool ColourNear(uint32_t a, uint32_t b) {
     if (d < -8 || d > 8) return false;
   }
   return true;
+}
+
+inline Point PointerAt(const Point& p) {
+  return {p.what, p.control, p.x + kPointerAside, p.y, kAnyColour};
 }
 
 struct Screen {
@@ -55,30 +67,40 @@ constexpr const char* kNewName = "Mina";
 
 inline const Screen kTitleScreen{
     "title", kModeFirstTitle, CGWndTtlTitleStartFrame::kCtrlId,
-    {{"start", CGWndTtlTitleStartFrame::kStartButton, 400, 416, 0xC8C8C8}}};
+    {{"start", CGWndTtlTitleStartFrame::kStartButton, 400, 416, kFaceUp}}};
 inline const Screen kTermsScreen{
-    "terms", kModeLicence, CGWndTtlLicenceFrame::kCtrlId, {{"agree", CGWndTtlLicenceWnd::kAgreeButton, 210, 503, 0xC8C8C8}}};
-inline const Screen kWorldScreen{
-    "worlds", kModeServerSelect, CGWndTtlWorldSelFrame::kCtrlId, {{"ok", CGWndTtlWorldSelWnd::kOkButton, 332, 360, 0xC8C8C8}}};
+    "terms", kModeLicence, CGWndTtlLicenceFrame::kCtrlId, {{"agree", CGWndTtlLicenceWnd::kAgreeButton, 210, 503, kFaceUp}}};
+// OK, and the one world listed and chosen (its row highlighted).
+inline const Screen kWorldScreen{"worlds",
+                                 kModeServerSelect,
+                                 CGWndTtlWorldSelFrame::kCtrlId,
+                                 {{"ok", CGWndTtlWorldSelWnd::kOkButton, 332, 360, kFaceUp},
+                                  {"world", CGWndTtlWorldSelWnd::kWorldList, 420, 252, 0x4245E8}}};
 inline const Screen kLoginScreen{"login",
                                  kModeServerSelect,
                                  CGWndTtlLoginFrame::kCtrlId,
                                  {{"account", CGWndTtlLoginWnd::kAccountEdit, 413, 258, 0xFFFFFF},
                                   {"password", CGWndTtlLoginWnd::kPasswordEdit, 413, 306, 0xFFFFFF},
-                                  {"ok", CGWndTtlLoginWnd::kOkButton, 311, 374, 0xC8C8C8}}};
-// The third slot is empty until the making; making needs an empty slot chosen.
+                                  {"ok", CGWndTtlLoginWnd::kOkButton, 311, 374, kFaceUp}}};
+// The third slot is empty until the making; making needs an empty slot chosen,
+// and shows Make where the table has the backdrop's colour.
 inline const Screen kSelectScreen{"select",
                                   kModeCharaSelect,
                                   CGWndTtlCharaSelFrame::kCtrlId,
                                   {{"third slot", CGWndTtlCharaSelFrame::kFirstSlot + 2, 290, 570, 0x11EE33},
                                    {"make", CGWndTtlCharaSelFrame::kMakeButton, 718, 500, 0x22EE33},
-                                   {"start", CGWndTtlCharaSelFrame::kStartButton, 695, 416, kAnyColour}}};
+                                   {"start", CGWndTtlCharaSelFrame::kStartButton, 640, 416, kFaceUp}}};
+// Make, once the empty slot is chosen.
+inline const Point kMakeShown{"make", CGWndTtlCharaSelFrame::kMakeButton, 718, 500, kFaceUp};
 inline const Screen kMakeScreen{"making",
                                 kModeCharaSelect,
                                 CGWndTtlCharaMakeFrame::kCtrlId,
                                 {{"name", CGWndTtlCharaMakeWnd::kNameEdit, 304, 123, 0x1031E7},
-                                 {"ok", CGWndTtlCharaMakeWnd::kOkButton, 514, 529, 0xC8C8C8}}};
-// The tutorial options' confirm button over the select screen.
-inline const Point kTutorialConfirm{"confirm", CGWndTtlTutorOptWnd::kConfirmButton, 450, 345, kAnyColour};
+                                 {"ok", CGWndTtlCharaMakeWnd::kOkButton, 514, 529, kFaceUp}}};
+// The tutorial options over the select screen, once Start is pressed.
+inline const Screen kTutorialScreen{"tutorial",
+                                    kModeCharaSelect,
+                                    CGWndTtlCharaSelFrame::kCtrlId,
+                                    {{"confirm", CGWndTtlTutorOptWnd::kConfirmButton, 410, 345, kFaceUp}}};
 
 }  // namespace e2e

@@ -43,6 +43,8 @@
 
 #include <atomic>
 #include <cctype>
+#include <filesystem>
+#include <iterator>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -71,6 +73,7 @@ class HeadlessSession : public ::testing::Test {
     ASSERT_TRUE(WriteSampleData(folder.Path(), error, std::u16string(status.begin(), status.end()))) << error;
     // Exact colours at the click points: a 32-bit back buffer does not dither.
     folder.Write("userdata/gameoption.ini", "[GameProperty]\r\nFrameBufferDepth=32\r\n");
+    threadsBefore = Threads();
     app = std::make_unique<CZorvAppCl>();
     ASSERT_TRUE(app->InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
     window = app->m_pMainWnd->m_hWnd;
@@ -129,6 +132,21 @@ class HeadlessSession : public ::testing::Test {
     return result;
   }
 
+  // The window closed with the question's default answer, Yes.
+  void ExpectClosedCleanly() {
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, WhileServersRun([&] { return app->Run(); }));
+    app->m_Log.Flush(0);
+    EXPECT_NE(std::u16string::npos,
+              zorvtest::ReadUtf16File(folder.Path() / "log" / "client_0.log").find(u" log end. "));
+    app.reset();
+    EXPECT_EQ(threadsBefore, Threads());
+  }
+  static size_t Threads() {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                             std::filesystem::directory_iterator()));
+  }
+
   CGameContextCl* Context() const { return GetGameContext(); }
   uint32_t Mode() const { return Context()->m_pTaskSys->GetTaskCtrl()->GetMode(); }
   CTtlState& Title() const { return *Context()->m_pTtlState; }
@@ -154,27 +172,33 @@ class HeadlessSession : public ::testing::Test {
     // One drawn frame with the pointer away from the controls.
     layer::headless::MouseMove(window, 2, 2);
     for (int i = 0; i < 60; ++i) Frame();
+    for (const Point& point : screen.points) ExpectShownOnControl(screen.frame, point);
+  }
+  // The point shows its colour in the last drawn frame, and it and the
+  // pointer beside it lie on its control.
+  void ExpectShownOnControl(uint32_t frame, const Point& point) {
+    SCOPED_TRACE(point.what);
     const layer::headless::PresentedFrame shown = layer::headless::LastPresentedFrame(window);
     ASSERT_EQ(shown.width, 800);
-    for (const Point& point : screen.points) {
-      const uint32_t colour = shown.pixels[size_t(point.y) * 800 + point.x] & 0xFFFFFF;
-      EXPECT_TRUE(ColourNear(colour, point.colour)) << point.what << " shows " << std::hex << colour;
-      CGWBase* control = FindDeep(TopFrame(screen.frame), point.control);
-      ASSERT_NE(control, nullptr) << point.what;
-      RECT rc{};
-      control->GetWindowRect(&rc);
-      EXPECT_TRUE(point.x > rc.left && point.x < rc.right - 1 && point.y > rc.top && point.y < rc.bottom - 1)
-          << point.what << " at " << point.x << "," << point.y << " is not on its control: " << rc.left << ","
-          << rc.top << "-" << rc.right << "," << rc.bottom;
-    }
+    const uint32_t colour = shown.pixels[size_t(point.y) * 800 + point.x] & 0xFFFFFF;
+    EXPECT_TRUE(ColourNear(colour, point.colour)) << "shows " << std::hex << colour;
+    CGWBase* control = FindDeep(TopFrame(frame), point.control);
+    ASSERT_NE(control, nullptr);
+    RECT rc{};
+    control->GetWindowRect(&rc);
+    for (const Point& p : {point, PointerAt(point)})
+      EXPECT_TRUE(p.x > rc.left && p.x < rc.right - 1 && p.y > rc.top && p.y < rc.bottom - 1)
+          << p.x << "," << p.y << " is not on its control: " << rc.left << "," << rc.top << "-" << rc.right << ","
+          << rc.bottom;
   }
   // The desktop's events of a click or a key: the window's messages and the
   // input devices' state.
   void Click(const Point& point) {
-    layer::headless::MouseMove(window, point.x, point.y);
+    const Point at = PointerAt(point);
+    layer::headless::MouseMove(window, at.x, at.y);
     for (int i = 0; i < 3; ++i) Frame();
     for (bool down : {true, false}) {
-      layer::headless::MouseButton(window, 0, down, point.x, point.y);
+      layer::headless::MouseButton(window, 0, down, at.x, at.y);
       layer::headless::DeviceMouseButton(0, down);
       for (int i = 0; i < 3; ++i) Frame();
     }
@@ -236,6 +260,7 @@ class HeadlessSession : public ::testing::Test {
   std::unique_ptr<CZorvAppCl> app;
   HWND window = nullptr;
   int steps = 0;
+  size_t threadsBefore = 0;
 };
 
 TEST_F(HeadlessSession, FromTheTitleThroughLoginAndMakingToTheField) {
@@ -247,6 +272,9 @@ TEST_F(HeadlessSession, FromTheTitleThroughLoginAndMakingToTheField) {
   EXPECT_FALSE(select()->HasChara(2));
   Click(kSelectScreen.points[0]);  // the empty slot
   EXPECT_EQ(2, select()->GetSelectedSlot());
+  layer::headless::MouseMove(window, 2, 2);
+  for (int i = 0; i < 60; ++i) Frame();
+  ExpectShownOnControl(kSelectScreen.frame, kMakeShown);
   Click(kSelectScreen.points[1]);  // make
 
   ASSERT_NO_FATAL_FAILURE(AwaitScreen(kMakeScreen));
@@ -259,9 +287,12 @@ TEST_F(HeadlessSession, FromTheTitleThroughLoginAndMakingToTheField) {
 
   ASSERT_NO_FATAL_FAILURE(AwaitScreen(kSelectScreen));
   ASSERT_TRUE(Until([&] { return select() != nullptr && select()->HasChara(2); }));
+  EXPECT_EQ(1, select()->GetSelectedSlot()) << "the last played character";
   Click(kSelectScreen.points[0]);  // the new character's slot
   Click(kSelectScreen.points[2]);  // start
-  if (select()->GetTutorialWnd() != nullptr) Click(kTutorialConfirm);
+  ASSERT_NE(select()->GetTutorialWnd(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(AwaitScreen(kTutorialScreen));
+  Click(kTutorialScreen.points[0]);
   ASSERT_TRUE(Until([&] { return !Sent(servers->m_Master.m_Log, 59).empty(); }));
   EXPECT_EQ(servers->m_Master.m_Characters[2].m_qwId, Sent(servers->m_Master.m_Log, 59)[0].U("chara_id"));
 
@@ -283,17 +314,24 @@ TEST_F(HeadlessSession, ServersGoneMidSessionShowTheErrorScreenThenTheTitle) {
   EXPECT_TRUE(Until([&] { return Mode() == kModeReturnTitle; }));
 }
 
-// Closed while the start-up still loads: the question's Yes ends the loop
-// with the clean-up and the log's end line.
+// Closed while the start-up still loads, or while play-in waits for the
+// game server, which answers nothing: the question's Yes ends the loop (result 0)
+// with the clean-up and the log's end line, and no thread of the client is
+// left running.
 TEST_F(HeadlessSession, ClosingDuringTheStartUpsLoadingEndsCleanly) {
   Frame();
   ASSERT_EQ(Mode(), kModeStartup);
-  PostMessageA(window, WM_CLOSE, 0, 0);
-  EXPECT_EQ(0, WhileServersRun([&] { return app->Run(); }));
-  app->m_Log.Flush(0);
-  EXPECT_NE(std::u16string::npos,
-            zorvtest::ReadUtf16File(folder.Path() / "log" / "client_0.log").find(u" log end. "));
-  app.reset();
+  ExpectClosedCleanly();
+}
+
+TEST_F(HeadlessSession, ClosingDuringThePlayInLoadEndsCleanly) {
+  servers->m_Game.m_bSilent = true;
+  ASSERT_TRUE(Until([&] { return Mode() == kModeFirstTitle; }));
+  ASSERT_TRUE(RequestPlayInDirectly(*servers, [&](const std::function<bool()>& done) { return Until(done); }));
+  ASSERT_TRUE(Until([&] { return Mode() == kModePlayIn; }));
+  for (int i = 0; i < 60; ++i) Frame();
+  ASSERT_EQ(Mode(), kModePlayIn);
+  ExpectClosedCleanly();
 }
 
 // The loopback game server's other character comes into sight west of the
