@@ -145,7 +145,7 @@ TEST_F(XvfbSession, FromTheTitleThroughLoginAndMakingToTheField) {
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     Click(kSelectScreen.points[2]);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    Click(kTutorialConfirm);
+    Click(kTutorialScreen.points[0]);
     selected = WaitForText(ServerLog(), "master 59 t_NNetDataClMs_CharaSelectReq", 10);
   }
   ASSERT_TRUE(selected);
