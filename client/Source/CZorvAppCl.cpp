@@ -156,6 +156,9 @@ void CZorvAppCl::ExitInstance() {
     delete g_pGameInterface;
     SetGameInterface(nullptr);
   }
+  // The added fonts go while this thread's message queue stands: their
+  // removal tells the windows, which the process's end would be too late for.
+  m_FontRefs.clear();
   m_RichEditLib.Free();
   m_Log.Close();
   qvk::NSetGlobalLog(nullptr);

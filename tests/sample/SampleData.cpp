@@ -1,6 +1,5 @@
 #include "SampleData.h"
 
-#include "CharaPictureFiles.h"
 #include "FieldEffectFiles.h"
 #include "GameDataFiles.h"
 #include "LoginDataFiles.h"
@@ -44,7 +43,6 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteTitleFiles(scratch, "data");
     zorvtest::WriteLoginFiles(scratch, "data");
     zorvtest::WriteTitleSkins(scratch, "data");
-    zorvtest::WriteCharaPictures(scratch, "data");
     zorvtest::WriteHelpPages(scratch, "data");
     zorvtest::WriteFootprintFiles(scratch, "data");
     zorvtest::WriteBalloonFrameFiles(scratch, "data");

@@ -107,7 +107,10 @@ TEST_F(XvfbSession, FromTheTitleThroughLoginAndMakingToTheField) {
   Click(kTitleScreen.points[0]);
   ASSERT_NO_FATAL_FAILURE(AwaitScreen(kTermsScreen));
   Click(kTermsScreen.points[0]);
-  ASSERT_NO_FATAL_FAILURE(AwaitScreen(kWorldScreen));
+  // Only OK is awaited here: the camera's Return presses would take a list
+  // that fills late past its screen.
+  const Screen worldOk{kWorldScreen.name, kWorldScreen.mode, kWorldScreen.frame, {kWorldScreen.points[0]}};
+  ASSERT_NO_FATAL_FAILURE(AwaitScreen(worldOk));
   Click(kWorldScreen.points[0]);
 
   ASSERT_NO_FATAL_FAILURE(AwaitScreen(kLoginScreen));
