@@ -155,7 +155,6 @@ void ReadRoute(const ActorRecord& r, CFieldMapData* pMap, t_RouteRecord& route) 
   route.m_Path.ComputeLength();
 }
 
-// First pass: the creation record and the route.
 // The visible equipment of the run (record 67 and the records it heads)
 // with its display flag.
 struct t_EquipRecord {
@@ -163,6 +162,7 @@ struct t_EquipRecord {
   uint8_t m_byFlag = 0;
 };
 
+// First pass: the creation record, the route and the visible equipment.
 void ReadFirstPass(const uint8_t* pMsg, size_t uMsgSize, size_t uFirst, uint32_t dwFloorId,
                    CFieldMapData* pMap, t_ActorCreateInfo& info, t_RouteRecord& route, t_EquipRecord& equip) {
   constexpr bool kWalkOn = true;
@@ -177,7 +177,8 @@ void ReadFirstPass(const uint8_t* pMsg, size_t uMsgSize, size_t uFirst, uint32_t
         ReadRoute(r, pMap, route);
         break;
       case 67:
-        CDispEquipCl::Decode(run, p, equip.m_Parts, &equip.m_byFlag, kWalkOn);
+        // A run that cannot be read leaves the actor without visible equipment.
+        if (!CDispEquipCl::Decode(run, p, equip.m_Parts, &equip.m_byFlag, kWalkOn)) equip.m_Parts.Clear();
         break;
       default:
         ReadActorInfoRecord(p, t_ChunkDataHead::GetSize(p), info);

@@ -260,7 +260,7 @@ class CActorCl {
   // view at the actor's scale, hold the screen point; false without a sprite.
   bool SpriteHitsScreenPoint(const t_FieldView& view, const qvk::CNVec2& screenPoint) const;
 
-  // What the actor holds, each made on demand (true): its money, items,
+  // What the actor holds, each made on demand (true once it exists): its money, items,
   // equipment, techniques (lists 0 and 1), action buffs and titles.
   bool CreateMoney();
   bool CreateItemList();

@@ -11,10 +11,11 @@
 
 namespace {
 
+// Makes the holding when it is missing; false when it cannot be had.
 template <class T>
 bool MakeIfMissing(std::unique_ptr<T>& p) {
   if (p == nullptr) p.reset(new (std::nothrow) T);
-  return true;
+  return p != nullptr;
 }
 
 }  // namespace
@@ -33,8 +34,7 @@ void CActorCl::SetDispEquip(const CDispEquipCl* pEquip, uint8_t byFlag) {
     m_pDispEquip.reset();
     return;
   }
-  MakeIfMissing(m_pDispEquip);
-  if (m_pDispEquip != nullptr) m_pDispEquip->CopyFrom(*pEquip);
+  if (MakeIfMissing(m_pDispEquip)) m_pDispEquip->CopyFrom(*pEquip);
 }
 
 bool CActorCl::SetTitleData(const CCharaTitleStateCl& titles) {

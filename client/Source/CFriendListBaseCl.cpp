@@ -1,20 +1,8 @@
 #include "CFriendListBaseCl.h"
 
-#include <algorithm>
+#include <win32.h>
+
 #include <new>
-
-namespace {
-
-char16_t Lower(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
-bool SameIgnoringCase(const std::u16string& a, const std::u16string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return Lower(x) == Lower(y); });
-}
-
-}  // namespace
 
 int CFriendListBaseCl::IndexById(uint64_t qwId) const {
   if (qwId == 0) return -1;
@@ -25,7 +13,7 @@ int CFriendListBaseCl::IndexById(uint64_t qwId) const {
 
 int CFriendListBaseCl::IndexByName(const std::u16string& name) const {
   for (size_t i = 0; i < m_Entries.size(); ++i)
-    if (SameIgnoringCase(m_Entries[i]->m_Name, name)) return static_cast<int>(i);
+    if (_wcsicmp(m_Entries[i]->m_Name.c_str(), name.c_str()) == 0) return static_cast<int>(i);
   return -1;
 }
 

@@ -23,6 +23,8 @@ class CFriendListBaseCl {
   // The first entry of that name, ignoring case; -1 when none.
   int IndexByName(const std::u16string& name) const;
   CFriendListOneCl* At(int nIndex) const;
+  // The entry's index by id, else by name; -1 when none.
+  int Find(uint64_t qwId, const std::u16string& name) const;
   // The new entry's index (at the back), state 0; -1 when the memory cannot
   // be had.
   int Add(uint64_t qwId, const std::u16string& name);
@@ -39,7 +41,5 @@ class CFriendListBaseCl {
   uint32_t m_dwCapacity = 0;
 
  private:
-  int Find(uint64_t qwId, const std::u16string& name) const;
-
   std::vector<std::unique_ptr<CFriendListOneCl>> m_Entries;
 };

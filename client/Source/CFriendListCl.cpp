@@ -61,9 +61,7 @@ size_t CFriendListCl::Count(int nList) const {
 
 int CFriendListCl::Find(int nList, uint64_t qwId, const std::u16string& name) const {
   const CFriendListBaseCl* pList = GetList(nList);
-  if (pList == nullptr) return -1;
-  const int nIndex = pList->IndexById(qwId);
-  return nIndex >= 0 ? nIndex : pList->IndexByName(name);
+  return pList != nullptr ? pList->Find(qwId, name) : -1;
 }
 
 bool CFriendListCl::UpdateFriend(uint64_t qwId, const std::u16string& name, uint32_t dwState) {

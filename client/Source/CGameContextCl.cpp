@@ -173,9 +173,9 @@ void CGameContextCl::Release() {
 bool CGameContextCl::InitPlay() {
   const bool bMade = MakeMember(m_pMyCharaData) && MakeMember(m_pSpeechBalloons) &&
                      MakeMember(m_pMsgBalloons) && MakeMember(m_pUIRequest) && MakeMember(m_pCarryRequest) &&
-                     MakeMember(m_pItemKeyIds) && MakeMember(m_pItemSrcParam) && MakeMember(m_pMacroState) && MakeMember(m_pPlayTimeLimit) &&
-                     MakeMember(m_pCharaTitles) && MakeMember(m_pTitleRequest) && MakeMember(m_pTimeLimit) &&
-                     MakeMember(m_pLookCache) && MakeMember(m_pFriends) &&
+                     MakeMember(m_pItemKeyIds) && MakeMember(m_pItemSrcParam) && MakeMember(m_pMacroState) &&
+                     MakeMember(m_pPlayTimeLimit) && MakeMember(m_pCharaTitles) && MakeMember(m_pTitleRequest) &&
+                     MakeMember(m_pTimeLimit) && MakeMember(m_pLookCache) && MakeMember(m_pFriends) &&
                      MakeMember(m_pInvitations) && MakeMember(m_pActorManager) &&
                      MakeMember(m_pFloorManager) && MakeMember(m_pPlayHooks);
   if (CNetContextCl* pNet = GetNetContext(); pNet != nullptr && m_pPlayHooks != nullptr)

@@ -74,11 +74,11 @@ bool CPlayStateHooksCl::DecodeList(uint16_t ushId, bool bOwn, const t_CharaRef& 
         return CCookingListCl::Decode(run, pHead, *pSet->m_pRecipes, kWalkOn);
       return Scratch<CCookingListCl>(run, pHead, &CCookingListCl::Decode);
     case 92:
-      if (bOwn && pActor != nullptr && pActor->CreateTechList() && pActor->m_pTechs != nullptr)
+      if (bOwn && pActor != nullptr && pActor->CreateTechList())
         return CTechListCl::Decode(run, pHead, *pActor->m_pTechs, kWalkOn);
       return Scratch<CTechListCl>(run, pHead, &CTechListCl::Decode);
     case 97:
-      if (bOwn && pActor != nullptr && pActor->CreateBuffList() && pActor->m_pBuffs != nullptr)
+      if (bOwn && pActor != nullptr && pActor->CreateBuffList())
         return CActionBuffListCl::Decode(run, pHead, *pActor->m_pBuffs, kWalkOn);
       return Scratch<CActionBuffListCl>(run, pHead, &CActionBuffListCl::Decode);
     default:
@@ -88,7 +88,7 @@ bool CPlayStateHooksCl::DecodeList(uint16_t ushId, bool bOwn, const t_CharaRef& 
 
 void CPlayStateHooksCl::SetOwnMoney(uint32_t dwMoney) {
   CActorCl* pOwn = GsOwnActor();
-  if (pOwn == nullptr || !pOwn->CreateMoney() || pOwn->m_pMoney == nullptr) return;
+  if (pOwn == nullptr || !pOwn->CreateMoney()) return;
   pOwn->m_pMoney->m_dwAmount = dwMoney;
 }
 

@@ -28,8 +28,7 @@ constexpr int kEquipStampSlot = 1;
 
 // The decoded equipment replaces the actor's.
 void TakeEquipment(CActorCl& actor, CItemDataCl& equipment) {
-  actor.CreateEquipMap();
-  if (actor.m_pEquipment != nullptr) std::swap(*actor.m_pEquipment, equipment);
+  if (actor.CreateEquipMap()) std::swap(*actor.m_pEquipment, equipment);
 }
 
 }  // namespace
@@ -47,12 +46,11 @@ void RecvActorItemList(const uint8_t* pMsg, size_t uSize) {
       CItemListCl items;
       CItemDataCl equipment;
       if (!GetItemListFromChunkCl(run, p, &items, &equipment, kWalkOn)) continue;
-      pActor->CreateItemList();
-      if (pActor->m_pItems != nullptr) pActor->m_pItems->Swap(items);
+      if (pActor->CreateItemList()) pActor->m_pItems->Swap(items);
       TakeEquipment(*pActor, equipment);
     } else if (ushId == kMoneyRecord) {
       const ActorRecord money(p, t_ChunkDataHead::GetSize(p));
-      if (!money.Has(4, 4) || !pActor->CreateMoney() || pActor->m_pMoney == nullptr) continue;
+      if (!money.Has(4, 4) || !pActor->CreateMoney()) continue;
       pActor->m_pMoney->m_dwAmount = money.U32(4);
     }
   }
