@@ -63,16 +63,29 @@ TEST(SdlWindowKept, EachProgramKeepsTheWindowItFirstShowed) {
     if (program.needsData) zorvtest::WriteStaticDataFiles(folder, "data");
     const pid_t pid = zorvtest::StartProgram(program.path, folder.Path(), zorvtest::ClientDisplay::kInherit);
     // Every window the title had while the program ran its first frames for
-    // a few seconds after it showed.
+    // a few seconds after it showed. A sanitised program on a loaded machine
+    // takes long to show: the bound is wide, and the polls (two xdotool runs a
+    // window) leave it room to start.
     std::set<std::string> seen;
     Clock::time_point shown{};
-    const Clock::time_point limit = Clock::now() + std::chrono::seconds(60);
+    const Clock::time_point started = Clock::now();
+    const Clock::time_point limit = started + std::chrono::seconds(100);
     while (Clock::now() < limit && (seen.empty() || Clock::now() < shown + std::chrono::seconds(3))) {
       const std::set<std::string> now = WindowsTitled(pid, program.title);
       if (seen.empty() && !now.empty()) shown = Clock::now();
       seen.insert(now.begin(), now.end());
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      std::this_thread::sleep_for(std::chrono::milliseconds(seen.empty() ? 250 : 50));
     }
+    if (seen.empty()) {
+      ADD_FAILURE() << "no window titled \"" << program.title << "\" within 100 s; "
+                    << (waitpid(pid, nullptr, WNOHANG) == 0 ? "it still ran" : "it had ended")
+                    << "; its standard error: " << folder.Read("stderr.txt");
+      kill(pid, SIGKILL);
+      zorvtest::WaitForExit(pid);
+      continue;
+    }
+    std::printf("[kept] %s showed its window after %.1f s\n", program.what,
+                std::chrono::duration<double>(shown - started).count());
     EXPECT_EQ(seen.size(), 1u) << folder.Read("stderr.txt");
     EXPECT_EQ(WindowsTitled(pid, program.title), seen);
     kill(pid, SIGTERM);

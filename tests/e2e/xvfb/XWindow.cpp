@@ -51,14 +51,17 @@ bool XWindow::Xdotool(const std::string& arguments) const {
 
 bool XWindow::MoveTo(int x, int y) {
   const std::string id = std::to_string(m_id);
-  return Xdotool("windowfocus --sync " + id) &&
-         Xdotool("mousemove --sync --window " + id + " " + std::to_string(x) + " " + std::to_string(y));
+  // Focused once: a focus change makes the client take its input devices
+  // again, which a press in flight would not survive.
+  if (!m_bFocused) m_bFocused = Xdotool("windowfocus --sync " + id);
+  return m_bFocused && Xdotool("mousemove --sync --window " + id + " " + std::to_string(x) + " " + std::to_string(y));
 }
 
-bool XWindow::Click(int x, int y) {
-  if (!MoveTo(x, y) || !Xdotool("mousedown 1")) return false;
-  // Held for several frames of a client that a loaded machine slows down.
-  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+bool XWindow::Down() {
+  return Xdotool("mousedown 1");
+}
+
+bool XWindow::Up() {
   return Xdotool("mouseup 1");
 }
 
@@ -75,7 +78,7 @@ bool XWindow::Close(int pid) {
   if (XSendEvent(display, m_id, False, NoEventMask, &event) == 0) return false;
   XFlush(display);
   // The question comes as a window of its own.
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 600; ++i) {
     const std::string ids = CommandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
     for (size_t at = 0; at < ids.size();) {
       const unsigned long id = std::strtoul(ids.c_str() + at, nullptr, 10);
@@ -105,8 +108,14 @@ std::vector<uint32_t> XWindow::Pixels(int width, int height) const {
                             AllPlanes, ZPixmap);
   if (image == nullptr) return pixels;
   pixels.reserve(static_cast<size_t>(width) * height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+  // A 24-bit display keeps its pixels as 32-bit words: read by rows, not one
+  // call a pixel (the test reads many frames while the client runs beside it).
+  const bool words = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line);
+    for (int x = 0; x < width; ++x)
+      pixels.push_back((words ? row[x] : static_cast<uint32_t>(XGetPixel(image, x, y))) & 0xFFFFFF);
+  }
   XDestroyImage(image);
   return pixels;
 }

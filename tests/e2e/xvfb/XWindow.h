@@ -24,9 +24,12 @@ class XWindow {
   bool Find(int pid);
   // Focuses the window and moves the pointer to a client point.
   bool MoveTo(int x, int y);
-  bool Click(int x, int y);
+  // The left button pressed or released where the pointer is.
+  bool Down();
+  bool Up();
   // Asks the window to close as a desktop's close button does; the answer of a
-  // question box the program then shows is Return (its default button).
+  // question box the program then shows (waited for up to 60 s) is Return, its
+  // default button.
   bool Close(int pid);
   // xdotool's key names ("Return") and typed text, to the focused window.
   bool Key(const std::string& name);
@@ -43,6 +46,7 @@ class XWindow {
 
   void* m_pDisplay = nullptr;  // Xlib's Display, kept out of this header (its macros)
   unsigned long m_id = 0;
+  bool m_bFocused = false;
 };
 
 }  // namespace e2e
