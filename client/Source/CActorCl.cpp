@@ -322,7 +322,7 @@ void CActorCl::StartRemoval(int32_t nFrames, bool bFade) {
 
 void CActorCl::StepFade() {
   // A fade waits for the look's images, so that nothing fades in unseen.
-  if (m_pLook != nullptr && !m_pLook->IsReady()) return;
+  if (m_pLook != nullptr && !m_pLook->IsIconForm() && !m_pLook->IsReady()) return;
   if ((m_dwDispFlags & DISP_DISTANCE_HIDDEN) != 0 && m_fFadeTarget != 0.0f) m_fFadeTarget = 0.0f;
   if (m_fFade == m_fFadeTarget) return;
   // A last step short of the target by rounding alone reaches it.

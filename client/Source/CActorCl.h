@@ -43,6 +43,7 @@ class CRouteSearcher;
 struct t_ActorCreateInfo;
 struct t_FieldView;
 struct t_ItemKey;
+struct t_TechRecord;
 
 // The money an actor carries.
 struct t_ActorMoney {
@@ -237,7 +238,8 @@ class CActorCl {
   bool SearchWorldPath(POINT from, POINT to, uint32_t dwFlags, CWorldPath* pOut);
 
   // The look: the character drawing and the 2D sprite, built from the
-  // character resource set of the look id or of the job and sex.
+  // character resource set of the look id or of the job and sex; an actor
+  // with a look category (an item) shows that category's item icon.
   void CreateLook();
   void CreateSprite();
   void DeleteLook();
@@ -277,6 +279,10 @@ class CActorCl {
   // 2 when the item is in the item list, 4 in the equipment map, else 0
   // (also for an all-zero key).
   uint32_t FindItemPlace(const t_ItemKey& key) const;
+  // What a technique costs this character: its base plus its ratio of one
+  // of two status values (the second with the ratio base), raised by the
+  // status's percent; every step cut toward zero, within the 32-bit range.
+  int32_t CalcTechValue(const t_TechRecord& tech) const;
 
   // The look holder: a counted handle to the look that others (effects)
   // keep; it sees null once the look is deleted. A new holder for a look
@@ -429,6 +435,8 @@ class CActorCl {
   // A search's result: the walk starts on a found route at the speed mode.
   int32_t FinishMoveSearch(RouteSearchResult eResult, bool bCheckTarget, int32_t nSpeedMode);
   void SendMoveRequest(bool bCheckTarget, bool bConfined);
+  // The look of an item lying on the field: its category's icon.
+  void CreateItemIconLook();
   // The sounds of a fresh actor's start-up signals; their effects wait for
   // the effect system.
   void PlayStartSounds();

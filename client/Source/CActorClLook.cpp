@@ -6,11 +6,16 @@
 #include "CCharaSprAnim.h"
 #include "CGameInterfaceCl.h"
 #include "CStaticGameDataCl.h"
+#include "ItemMarkIcons.h"
 #include "t_FieldView.h"
+
+#include <ZivA_CNIconManager.h>
 
 namespace {
 
 constexpr uint32_t kDefaultDress = 200;
+// The item icons' set in the icon manager.
+constexpr int32_t kItemIconSet = 1;
 
 CCharaResManager* CharaSets() {
   CStaticGameDataCl* pData = g_pGameInterface != nullptr ? g_pGameInterface->m_pStaticData : nullptr;
@@ -27,9 +32,22 @@ constexpr uint32_t kSpriteHitKinds = 3;
 
 }  // namespace
 
+void CActorCl::CreateItemIconLook() {
+  auto pLook = std::make_unique<CCharaDrawCl>();
+  const uint32_t dwIcon = GetCategoryIconIndex(static_cast<int32_t>(m_dwLookCategory), m_ushLookIndex);
+  if (!pLook->InitIcon(g_pGameInterface->m_pIconMan, kItemIconSet, static_cast<int32_t>(dwIcon))) return;
+  m_pLook = std::move(pLook);
+  SetLookHolderTarget(m_pLook.get());
+}
+
 void CActorCl::CreateLook() {
+  if (m_pLook != nullptr || g_pGameInterface == nullptr) return;
+  if (m_dwLookCategory != 0) {
+    CreateItemIconLook();
+    return;
+  }
   CCharaResManager* pSets = CharaSets();
-  if (m_pLook != nullptr || pSets == nullptr || g_pGameInterface->m_pImageBankMap == nullptr) return;
+  if (pSets == nullptr || g_pGameInterface->m_pImageBankMap == nullptr) return;
   const uint32_t dwLookId = m_Status->m_dwLookId;
   const bool bById = dwLookId != 0 && dwLookId != 1;
   uint32_t dwSetId = dwLookId;

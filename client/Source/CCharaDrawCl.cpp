@@ -7,9 +7,11 @@
 #include "CImageBankMap.h"
 #include "CSprAnimData.h"
 #include "CharaResLayout.h"
+#include "IconSprite.h"
 #include "t_FieldView.h"
 
 #include <Bas_GNStr.h>
+#include <ZivA_CNIconManager.h>
 
 #include <algorithm>
 #include <cstring>
@@ -69,6 +71,16 @@ bool CCharaDrawCl::Setup(const CCharaResManager* pSets, CImageBankMap* pBankMap,
   return true;
 }
 
+bool CCharaDrawCl::InitIcon(qvk::CNIconManager* pIconMan, int32_t nIconSetId, int32_t nIconNo) {
+  ClearParts();
+  if (pIconMan == nullptr) return false;
+  m_pIconMan = pIconMan;
+  m_iIconSetId = nIconSetId;
+  m_iIconNo = nIconNo;
+  m_uiLookSerial = 0;
+  return true;
+}
+
 void CCharaDrawCl::ClearParts() {
   m_SprAnim.Reset();
   m_mapPart.clear();
@@ -77,6 +89,8 @@ void CCharaDrawCl::ClearParts() {
   m_pResSet = nullptr;
   m_pSets = nullptr;
   m_pBankMap = nullptr;
+  m_pIconMan = nullptr;
+  m_iIconSetId = m_iIconNo = 0;
   m_iHeadBase = 0;
   m_iPalSelA = m_iPalSelB = m_iPalSelC = 0;
   m_iMotion = m_iDir = 0;
@@ -97,6 +111,9 @@ void CCharaDrawCl::CopyFrom(const CCharaDrawCl& source) {
   m_iVariant = source.m_iVariant;
   m_iFallbackMotion = source.m_iFallbackMotion;
   m_uiOwnerFlag = source.m_uiOwnerFlag;
+  m_pIconMan = source.m_pIconMan;
+  m_iIconSetId = source.m_iIconSetId;
+  m_iIconNo = source.m_iIconNo;
   m_uiLookSerial = 0;
   SetPart(kBodySlot, 1, 0, 1);
   SetPart(kHeadSlot, static_cast<uint32_t>(m_iHeadBase + 10), 0, 1);
@@ -262,8 +279,10 @@ void CCharaDrawCl::RemovePart(uint32_t nSlot) {
 }
 
 bool CCharaDrawCl::IsSameLook(const CCharaDrawCl& other) const {
-  return m_uiSetId == other.m_uiSetId && m_iFallbackMotion == other.m_iFallbackMotion &&
-         m_uiLookSerial == other.m_uiLookSerial;
+  if (IsIconForm() != other.IsIconForm()) return false;
+  const bool bSameKind = IsIconForm() ? m_iIconSetId == other.m_iIconSetId && m_iIconNo == other.m_iIconNo
+                                      : m_uiSetId == other.m_uiSetId;
+  return bSameKind && m_iFallbackMotion == other.m_iFallbackMotion && m_uiLookSerial == other.m_uiLookSerial;
 }
 
 uint32_t CCharaDrawCl::GetPartId(uint32_t nSlot) const {
@@ -415,6 +434,7 @@ void CCharaDrawCl::SyncTime(const CCharaDrawCl* pOther) {
 int CCharaDrawCl::DrawAt(IDirect3DDevice9* pDevice, const t_FieldView& view, float x, float y, float depth,
                          float sx, float sy, D3DCOLOR colour, D3DCOLOR colour2, bool bCellDepth,
                          uint32_t dwFlags) {
+  if (IsIconForm()) return DrawIcon(pDevice, x, y, depth, sx, sy, colour, colour2);
   if (!IsReady()) return 0;
   if (bCellDepth) {
     m_SprAnim.m_fDepthSlope = view.m_fDepthSlope;
@@ -448,8 +468,28 @@ int CCharaDrawCl::DrawFieldScaled(IDirect3DDevice9* pDevice, const t_FieldView& 
 int CCharaDrawCl::DrawFieldMirrored(IDirect3DDevice9* pDevice, const t_FieldView& view,
                                     const qvk::CNVec2& pos, float fDepth, D3DCOLOR colour, D3DCOLOR colour2,
                                     float fScale, bool bCellDepth) {
-  if (!view.IsVisible(pos.x, pos.y)) return 0;
+  if (IsIconForm() || !view.IsVisible(pos.x, pos.y)) return 0;
   const float zoom = view.m_fZoom;
   return DrawAt(pDevice, view, view.ScreenX(pos.x), view.ScreenY(pos.y), fDepth, fScale * zoom, fScale * zoom,
                 colour, colour2, bCellDepth, SPRANIM_MIRROR_V);
+}
+
+int CCharaDrawCl::DrawIcon(IDirect3DDevice9* pDevice, float x, float y, float depth, float sx, float sy,
+                           D3DCOLOR colour, D3DCOLOR colour2) const {
+  // Icons stand a little smaller than characters, their foot a quarter up.
+  constexpr float kIconScale = 0.75f;
+  qvk::CNIconSet* pSet = m_pIconMan->GetIconSet(m_iIconSetId);
+  qvk::t_IconImageInfo icon{};
+  if (pSet == nullptr || !pSet->GetIcon(&icon, m_iIconNo, 0, true) || icon.m_pTexture == nullptr) return 0;
+  qvk::t_NSpriteParam param = IconSpriteParam(icon);
+  param.m_Pivot[0] = icon.m_nWidth / 2;
+  param.m_Pivot[1] = icon.m_nHeight * 3 / 4;
+  param.m_fScale[0] = sx * kIconScale;
+  param.m_fScale[1] = sy * kIconScale;
+  param.m_fPos[0] = x;
+  param.m_fPos[1] = y;
+  param.m_fPos[2] = depth;
+  param.m_Diffuse[0] = colour;
+  param.m_Specular[0] = colour2;
+  return qvk::CNSprite::Draw(param, pDevice, nullptr);
 }

@@ -15,6 +15,9 @@
 #include <map>
 #include <memory>
 
+namespace qvk {
+class CNIconManager;
+}
 class CCharaResManager;
 class CCharaResSet;
 class CImageBankHandle;
@@ -54,7 +57,12 @@ class CCharaDrawCl {
   // three selectors (negative: none).
   bool Setup(const CCharaResManager* pSets, CImageBankMap* pBankMap, uint32_t dwSetId, int32_t nHeadBase,
              int32_t nSelA, int32_t nSelB, int32_t nSelC, int32_t nVariant, int32_t nFallbackMotion);
-  // Unbound: parts, palettes and the animation go; held banks stay.
+  // The icon form (an item lying on the field): unbound first, then the
+  // icon of the set of that id in the manager is what the field draws show;
+  // false for a null manager.
+  bool InitIcon(qvk::CNIconManager* pIconMan, int32_t nIconSetId, int32_t nIconNo);
+  bool IsIconForm() const { return m_pIconMan != nullptr; }
+  // Unbound: parts, palettes, the icon and the animation go; held banks stay.
   void ClearParts();
   // The same look (parts of slots 1-4 again with layer flag 1), motion and
   // direction; images load at the next motion change or LoadImages.
@@ -75,14 +83,17 @@ class CCharaDrawCl {
   void SyncTime(const CCharaDrawCl* pOther);
 
   // The character at a field position through the floor's view: nothing
-  // outside the visible cells or before the animation is ready.
+  // outside the visible cells or before the animation is ready. The icon
+  // form shows its icon at three quarters of the scale, its point a half
+  // width in and three quarters of the height down.
   int DrawField(IDirect3DDevice9* pDevice, const t_FieldView& view, const qvk::CNVec2& pos,
                 const POINT& offset, float fDepthBias, D3DCOLOR colour, D3DCOLOR colour2, float fScale,
                 bool bCellDepth, uint32_t dwFlags);
   int DrawFieldScaled(IDirect3DDevice9* pDevice, const t_FieldView& view, const qvk::CNVec2& pos,
                       const POINT& offset, float fScaleX, float fScaleY, D3DCOLOR colour, D3DCOLOR colour2,
                       bool bCellDepth);
-  // Upside down at the screen point of the position, at the caller's depth.
+  // Upside down at the screen point of the position, at the caller's depth;
+  // the character form only.
   int DrawFieldMirrored(IDirect3DDevice9* pDevice, const t_FieldView& view, const qvk::CNVec2& pos,
                         float fDepth, D3DCOLOR colour, D3DCOLOR colour2, float fScale, bool bCellDepth);
 
@@ -120,11 +131,16 @@ class CCharaDrawCl {
   CImageBankHandle* OpenBank(const CCharaResSet& set, const char* pszName);
   int DrawAt(IDirect3DDevice9* pDevice, const t_FieldView& view, float x, float y, float depth, float sx,
              float sy, D3DCOLOR colour, D3DCOLOR colour2, bool bCellDepth, uint32_t dwFlags);
+  int DrawIcon(IDirect3DDevice9* pDevice, float x, float y, float depth, float sx, float sy, D3DCOLOR colour,
+               D3DCOLOR colour2) const;
 
   uint32_t m_uiSetId = 0;
   CCharaResSet* m_pResSet = nullptr;
   const CCharaResManager* m_pSets = nullptr;
   CImageBankMap* m_pBankMap = nullptr;
+  qvk::CNIconManager* m_pIconMan = nullptr;
+  int32_t m_iIconSetId = 0;
+  int32_t m_iIconNo = 0;
   std::map<CImageBankHandle*, int> m_mapHeldBank;
   int32_t m_iHeadBase = 0;
   int32_t m_iPalSelA = -1;

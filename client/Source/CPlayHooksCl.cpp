@@ -14,15 +14,21 @@
 #include "CPlaySessionCl.h"
 #include "GsRecvCommon.h"
 #include "NetRequestSenders.h"
+#include "Ui/CGWUIManager.h"
 
+#include <Net_LeBytes.h>
 #include <Sys_CNVec.h>
 
 #include <cstring>
 
 namespace {
 
-// The owner the receive callback names for the look answer.
+// The owners the receive callback names for the look answer and for the
+// actor check's menu answer, with where that answer holds the checked actor,
+// the command mask and the menu's value.
 constexpr const char* kLookOwner = "CCharaLookCache::OnLookRes";
+constexpr const char* kActorMenuOwner = "CGWUIManager::OpenActorMenu";
+constexpr size_t kMenuActorAt = 28, kMenuMaskAt = 48, kMenuValueAt = 52, kMenuAnswerSize = 56;
 // The receive and request time stamps the refresh request compares.
 constexpr int kHeardSlot = 3;
 constexpr int kAskedSlot = 4;
@@ -230,6 +236,10 @@ void CPlayHooksCl::SetCarryLink(CActorCl* pActor, uint32_t dwValue, uint64_t qwC
   if (pActor != nullptr) pActor->SetCarry(dwValue, qwCarrier, qwCarried);
 }
 
+void CPlayHooksCl::UpdateOwnCarryPose() {
+  if (CActorCl* pOwn = GsOwnActor()) pOwn->SitOnCarrier();
+}
+
 void CPlayHooksCl::PlaceOnCell(CActorCl* pActor, int16_t shCellX, int16_t shCellY) {
   if (pActor != nullptr) ::PlaceOnCell(*pActor, POINT{shCellX, shCellY}, std::nullopt);
 }
@@ -248,8 +258,17 @@ CItemDataCl* CPlayHooksCl::GetOwnEquipment(bool bCreate) {
 
 bool CPlayHooksCl::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize) {
   CGameContextCl* pContext = GsGame();
-  if (pContext == nullptr || pContext->m_pLookCache == nullptr || std::strcmp(pszOwner, kLookOwner) != 0)
-    return false;
-  pContext->m_pLookCache->OnLookRes(pMsg, uSize);
-  return true;
+  if (pContext == nullptr) return false;
+  if (std::strcmp(pszOwner, kLookOwner) == 0 && pContext->m_pLookCache != nullptr) {
+    pContext->m_pLookCache->OnLookRes(pMsg, uSize);
+    return true;
+  }
+  if (std::strcmp(pszOwner, kActorMenuOwner) == 0 && pContext->m_pUIManager != nullptr) {
+    // A short answer opens nothing; the menu's words lie at its end.
+    if (uSize >= kMenuAnswerSize)
+      pContext->m_pUIManager->OpenActorMenu(qvk::NGetLE64(pMsg + kMenuActorAt), qvk::NGetLE32(pMsg + kMenuMaskAt),
+                                            qvk::NGetLE32(pMsg + kMenuValueAt));
+    return true;
+  }
+  return false;
 }

@@ -11,7 +11,7 @@
 // client does not build yet keep the default answers of CNetPlayHooks:
 // skits, battles and battle members, the friend, quest, follow, carry and
 // shop windows, the shortcut bars, the chat-command processor and chat
-// sending, party data and carry poses.
+// sending and party data.
 #pragma once
 
 #include "CNetPlayHooks.h"
@@ -36,7 +36,8 @@ class CPlayHooksCl : public CNetPlayHooks {
   void SetGameError(int nCode) override;
   void OnCarryTimeout() override;
   CCharaStateHooks* GetCharaStateHooks() override { return &m_State; }
-  // The look answer (242) goes to the game context's look cache.
+  // The look answer (242) goes to the game context's look cache, the actor
+  // check's menu answer (199) to the UI manager's player menu.
   bool ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize) override;
 
   bool TakeFirstData() override;
@@ -57,6 +58,9 @@ class CPlayHooksCl : public CNetPlayHooks {
   bool HasCarryRole(CActorCl* pActor) override;
   void SetCarryLink(CActorCl* pActor, uint32_t dwValue, uint64_t qwCarrier, uint64_t qwCarried) override;
   void PlaceOnCell(CActorCl* pActor, int16_t shCellX, int16_t shCellY) override;
+  // The own actor's carry pair takes its pose: the carrier sits, the carried
+  // one on it.
+  void UpdateOwnCarryPose() override;
 
  private:
   CPlayStateHooksCl m_State;

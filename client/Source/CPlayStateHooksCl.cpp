@@ -92,6 +92,10 @@ void CPlayStateHooksCl::SetOwnMoney(uint32_t dwMoney) {
   pOwn->m_pMoney->m_dwAmount = dwMoney;
 }
 
+void CPlayStateHooksCl::SetOwnStatus(const uint8_t* pWords114) {
+  if (CActorCl* pOwn = GsOwnActor()) pOwn->GetStatus().SetWords(pWords114);
+}
+
 void CPlayStateHooksCl::SetGauge(const t_CharaRef& chara, int nGauge, int32_t nCurrent) {
   if (chara.m_pField == nullptr) return;
   if (nGauge == GAUGE_FIRST)

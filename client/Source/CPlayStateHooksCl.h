@@ -6,8 +6,8 @@
 // Every answer reads the game context anew.
 //
 // Owners this client does not build yet keep the defaults of
-// CCharaStateHooks: battles and battle actors, the own status record,
-// recipe proficiencies, windows, sounds and effects. Lists of characters
+// CCharaStateHooks: battles and battle actors, recipe proficiencies,
+// windows, sounds and effects. Lists of characters
 // without a keeper are read into scratch lists so that the walk goes on
 // after them.
 #pragma once
@@ -25,6 +25,8 @@ class CPlayStateHooksCl : public CCharaStateHooks {
   bool DecodeList(uint16_t ushId, bool bOwn, const t_CharaRef& chara, CChunkRun& run,
                   const uint8_t* pHead) override;
   void SetOwnMoney(uint32_t dwMoney) override;
+  // The own actor's status block takes the record's 114 words.
+  void SetOwnStatus(const uint8_t* pWords114) override;
   void SetGauge(const t_CharaRef& chara, int nGauge, int32_t nCurrent) override;
   void SetGaugeMax(const t_CharaRef& chara, int nGauge, uint32_t dwMax) override;
   void SetManagerValues(uint32_t dwA, uint32_t dwB) override;

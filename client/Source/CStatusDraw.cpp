@@ -8,6 +8,7 @@
 #include "CMyCharaDataCl.h"
 #include "CSprAnim.h"
 #include "CSprAnimMap.h"
+#include "IconSprite.h"
 #include "ItemMarkIcons.h"
 #include "StatusIconTables.h"
 
@@ -75,13 +76,7 @@ std::vector<uint32_t> ShownStatuses(const t_StatusBuff& buff) {
 // An icon of the set as a half-size sprite at the point.
 void DrawHalfIcon(IDirect3DDevice9* pDevice, const qvk::t_IconImageInfo& icon, const float pos[3],
                   D3DCOLOR colour) {
-  qvk::t_NSpriteParam param;
-  param.Init();
-  param.m_pTexture = icon.m_pTexture;
-  param.m_SrcRect[0] = static_cast<int32_t>(icon.m_fLeft);
-  param.m_SrcRect[1] = static_cast<int32_t>(icon.m_fTop);
-  param.m_SrcRect[2] = static_cast<int32_t>(icon.m_fRight);
-  param.m_SrcRect[3] = static_cast<int32_t>(icon.m_fBottom);
+  qvk::t_NSpriteParam param = IconSpriteParam(icon);
   param.m_fScale[0] = param.m_fScale[1] = 0.5f;
   std::copy(pos, pos + 3, param.m_fPos);
   param.m_Diffuse[0] = colour;

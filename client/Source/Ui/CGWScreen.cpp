@@ -6,9 +6,13 @@
 
 int CGWScreen::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
   const CGameContextCl* pContext = GetGameContext();
-  if (code != GWPMN_CHOSEN || a < CGWUIManager::kPickFirst || a >= CGWUIManager::kPickEnd ||
-      pContext == nullptr || pContext->m_pUIManager == nullptr)
+  CGWUIManager* pManager = pContext != nullptr ? pContext->m_pUIManager : nullptr;
+  if (code != GWPMN_CHOSEN || pManager == nullptr) return CGWBase::OnCommand(code, a, b, c, sender);
+  if (a >= CGWUIManager::kActorMenuCancel && a <= CGWUIManager::kActorMenuLast)
+    pManager->ExecActorMenuCommand(static_cast<uint32_t>(a));
+  else if (a >= CGWUIManager::kPickFirst && a < CGWUIManager::kPickEnd)
+    pManager->OnActorPickCommand(static_cast<uint32_t>(a));
+  else
     return CGWBase::OnCommand(code, a, b, c, sender);
-  pContext->m_pUIManager->OnActorPickCommand(static_cast<uint32_t>(a));
   return GW_RESULT_HANDLED;
 }

@@ -11,6 +11,7 @@ class CGWScreen : public CGWBase {
     if (GetUISystem() != nullptr) GetUISystem()->SetCursorShape(0);
     return GW_RESULT_HANDLED;
   }
-  // A choice in the actor pick menu goes to the game's UI manager.
+  // A choice in the player menu or the actor pick menu goes to the game's
+  // UI manager.
   int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override;
 };

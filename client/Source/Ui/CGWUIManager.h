@@ -71,6 +71,21 @@ class CGWUIManager {
   // The own actor picked asks the server to check it (198) unless a move
   // request is under way; another known actor becomes the target (78).
   void OnActorPicked(uint64_t qwId);
+  // Commands of the player menu: cancel, then one a command the server may
+  // allow on the checked player.
+  static constexpr uint32_t kActorMenuCancel = 20000;
+  static constexpr uint32_t kActorMenuLast = 20017;
+  // The server's answer to an actor check: with the own actor out of battle
+  // and a mask, the player menu of the actor opens beside it (listing the
+  // commands of the mask), or a command whose bit alone is the mask runs at
+  // once. The actor and the value are remembered for the command.
+  void OpenActorMenu(uint64_t qwId, uint32_t dwMask, uint32_t dwValue);
+  // A player-menu command (any ends the menu) on the remembered actor, when
+  // the own actor knows it: the player actions send 200 with the menu's
+  // value, friend registration 283. Whisper, party invitation and character
+  // information wait for the chat window, the party manager and the
+  // character-information window, which do not exist yet.
+  void ExecActorMenuCommand(uint32_t dwCommand);
   // An actor that leaves, hides or fades away takes its player menu with it:
   // when the id is not 0 and is the menu's actor, the UI system's popup menu
   // closes and the menu's actor is forgotten.

@@ -7,6 +7,7 @@
 #include "CActorListCl.h"
 #include "CActorManagerCl.h"
 #include "CCharaDrawCl.h"
+#include "CharaDrawView.h"
 #include "CCharaResManager.h"
 #include "CFieldMapData.h"
 #include "DataImageWriter.h"
@@ -127,13 +128,6 @@ class CharaDraw : public SprAnimFixture {
     folder.Write("data/chr/hero/head.amd", Head(0));
     folder.Write("data/chr/hero/head18.amd", Head(1));
     ASSERT_TRUE(manager.CreateSet(static_cast<int>(kSet), "chr/hero/", "hero.atd", "hero.cpd", nullptr));
-    view.m_nCellWidth = 64;
-    view.m_nCellHeight = 32;
-    view.m_nVisibleRight = 40;
-    view.m_nVisibleBottom = 60;
-    view.m_fScrollX = 100.0f;
-    view.m_fScrollY = 40.0f;
-    view.m_fDepthBase = 0.5f;  // in front of the cleared depth
   }
   void ReleaseUsers() override {
     looks.clear();
@@ -159,7 +153,7 @@ class CharaDraw : public SprAnimFixture {
   CCharaResManager manager;
   std::unique_ptr<CCharaDrawCl> chara;
   std::vector<std::unique_ptr<CCharaDrawCl>> looks;
-  t_FieldView view;
+  t_FieldView view = charadrawtest::TestFieldView();
 };
 
 TEST_F(CharaDraw, EachDirectionAndMotionDrawsItsBodyAndHeadWhereTheFilesPlaceThem) {

@@ -7,6 +7,7 @@
 #include "CFloorManagerCl.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
+#include "CPlayHooksCl.h"
 #include "CVrpProcessCl.h"
 #include "Gam_CNVrpSys.h"
 #include "KeyMapperDefs.h"
@@ -24,7 +25,7 @@ void OwnInputFixture::SetUp() {
   NetContextFixture::SetUp();
   EnterRoom();
   auto* process = static_cast<CVrpProcessCl*>(gi.m_pVrpSys->GetCurrentProcess());
-  zorvtest::StartPlayContext(gi, *process, folder, pkdMap, {}, game);
+  zorvtest::StartPlayContext(gi, *process, folder, pkdMap, messages, game);
   ASSERT_NE(game, nullptr);
   data = game->m_pMyCharaData;
   manager = game->m_pActorManager;
@@ -88,6 +89,11 @@ CActorCl* OwnInputFixture::MakeActor(uint64_t uid, uint32_t kind, POINT cell, bo
   CActorCl* actor = list->Create(info);
   if (actor != nullptr && bOwn) actor->m_byServerFlagByte = 1;
   return actor;
+}
+
+void OwnInputFixture::UseGamePlayHooks() {
+  ASSERT_NE(game->m_pPlayHooks, nullptr);
+  context->m_pPlayHooks = game->m_pPlayHooks;
 }
 
 POINT OwnInputFixture::ScreenOf(const qvk::CNVec2& world) {

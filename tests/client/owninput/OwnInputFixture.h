@@ -19,6 +19,7 @@
 #include "Gam_CNPkdFileMap.h"
 #include "InputSteps.h"
 #include "NetContextFixture.h"
+#include "Sms2Writer.h"
 
 #include <win32.h>
 
@@ -46,6 +47,9 @@ class OwnInputFixture : public zorvtest::NetContextFixture {
   // An actor of the floor on a lattice point, picked by a hit circle of
   // radius 20; the own one's server flag byte lets it walk.
   CActorCl* MakeActor(uint64_t uid, uint32_t kind, POINT cell, bool own = false, const std::u16string& name = {});
+  // The running game's play hooks answer the network side instead of the
+  // test's, so that what the server sends reaches the game's owners.
+  void UseGamePlayHooks();
   // The screen point of a world point, and of a lattice point.
   static POINT ScreenOf(const qvk::CNVec2& world);
   POINT ScreenOfCell(POINT cell) const;
@@ -62,6 +66,8 @@ class OwnInputFixture : public zorvtest::NetContextFixture {
   // the engine's number put back to the placeholder.
   std::vector<std::vector<uint8_t>> Sent(uint16_t type);
 
+  // The message table's texts, set before SetUp.
+  std::vector<zorvtest::Sms2Message> messages;
   qvk::CNPkdFileMap pkdMap;
   CGameContextCl* game = nullptr;
   CMyCharaDataCl* data = nullptr;
