@@ -10,9 +10,12 @@
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
 #include "CCharaDrawCl.h"
+#include "CCharaFace.h"
 #include "CFloorCl.h"
 #include "CharaPictureFiles.h"
+#include "FacePortraitFiles.h"
 #include "DrawFieldScene.h"
+#include "t_FacePartData.h"
 #include "CGWUISystem.h"
 #include "CGWndTtlCharaMakeFrame.h"
 #include "CGWndTtlCharaSelFrame.h"
@@ -244,6 +247,27 @@ class HeadlessSession : public ::testing::Test {
     EXPECT_EQ(P::kBodyColour[look.GetDir()] & 0xFFFFFF, at(P::kBody.left, bodyY));
     EXPECT_NE(P::kBodyColour[look.GetDir()] & 0xFFFFFF, at(P::kBody.left - 1, bodyY));
   }
+  // The making window's portrait in the last drawn frame as the sample
+  // portraits place their parts: the face, the hair, eyes and choker in the
+  // colours of their styles, the mouth.
+  void ExpectFaceOf(const CGWndTtlCharaMakeWnd& wnd) {
+    using F = zorvtest::FacePortraits;
+    const CCharaFace* face = wnd.GetFace();
+    ASSERT_NE(face, nullptr);
+    for (size_t slot = 0; slot < CCharaFace::SLOT_COUNT; ++slot) ASSERT_NE(face->GetPart(slot), nullptr) << slot;
+    RECT c;
+    wnd.GetClientRect(&c);
+    wnd.ClientToScreenRect(&c);
+    const layer::headless::PresentedFrame shown = layer::headless::LastPresentedFrame(window);
+    // The portrait stands at (174, 136) of the window's client area.
+    const auto at = [&](int x, int y) { return shown.pixels[size_t(c.top + 136 + y) * 800 + size_t(c.left + 174 + x)] & 0xFFFFFF; };
+    const auto centre = [&](const RECT& r) { return at((r.left + r.right) / 2, (r.top + r.bottom) / 2); };
+    EXPECT_EQ(F::kSkinColour & 0xFFFFFF, at(F::kFace.left + 4, F::kFace.bottom - 4));
+    EXPECT_EQ(F::kHairColour[face->GetPart(CCharaFace::SLOT_HAIR)->nHair] & 0xFFFFFF, centre(F::kHair));
+    EXPECT_EQ(F::kEyeColour[face->GetPart(CCharaFace::SLOT_EYE)->nEye] & 0xFFFFFF, centre(F::kEyes));
+    EXPECT_EQ(F::kMouthColour & 0xFFFFFF, centre(F::kMouth));
+    EXPECT_EQ(F::kChokerColour[face->GetPart(CCharaFace::SLOT_CHOKER)->nChoker] & 0xFFFFFF, centre(F::kChoker));
+  }
   std::vector<loopback::t_ClientMessage> Sent(const std::vector<loopback::t_ClientMessage>& log, uint16_t type) {
     std::vector<loopback::t_ClientMessage> found;
     for (const loopback::t_ClientMessage& m : log)
@@ -306,6 +330,7 @@ TEST_F(HeadlessSession, FromTheTitleThroughLoginAndMakingToTheField) {
 
   ASSERT_NO_FATAL_FAILURE(AwaitScreen(kMakeScreen));
   EXPECT_EQ(1u, Sent(servers->m_Master.m_Log, 61).size());
+  ExpectFaceOf(static_cast<CGWndTtlCharaMakeFrame*>(TopFrame(kMakeScreen.frame))->GetMakeWnd());
   Click(kMakeScreen.points[0]);
   Type(kNewName);
   Click(kMakeScreen.points[1]);
