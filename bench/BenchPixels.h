@@ -6,16 +6,44 @@
 
 #include <cstdint>
 
+// The clear colour as the buffer holds it, with the mask of its colour bits;
+// false for a format the check does not read.
+inline bool BufferColour(D3DFORMAT format, uint32_t dwArgb, uint32_t* pValue, uint32_t* pMask) {
+  const uint32_t r = (dwArgb >> 16) & 0xFF, g = (dwArgb >> 8) & 0xFF, b = dwArgb & 0xFF;
+  switch (format) {
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8:
+      *pValue = dwArgb, *pMask = 0xFFFFFF;
+      return true;
+    case D3DFMT_R5G6B5:
+      *pValue = (r >> 3) << 11 | (g >> 2) << 5 | b >> 3, *pMask = 0xFFFF;
+      return true;
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_A1R5G5B5:
+      *pValue = (r >> 3) << 10 | (g >> 3) << 5 | b >> 3, *pMask = 0x7FFF;
+      return true;
+    default:
+      return false;
+  }
+}
+
 inline uint32_t PaintedPixels(IDirect3DDevice9* device, uint32_t dwClear) {
   IDirect3DSurface9* back = nullptr;
   uint32_t n = 0;
   if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) return 0;
+  D3DSURFACE_DESC desc{};
+  uint32_t clear = 0, mask = 0;
   D3DLOCKED_RECT locked;
-  if (SUCCEEDED(back->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+  if (SUCCEEDED(back->GetDesc(&desc)) && BufferColour(desc.Format, dwClear, &clear, &mask) &&
+      SUCCEEDED(back->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+    const bool wide = mask == 0xFFFFFF;
     for (UINT y = 0; y < 600; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
-                                                          size_t(y) * locked.Pitch);
-      for (UINT x = 0; x < 800; ++x) n += row[x] != dwClear;
+      const uint8_t* row = static_cast<const uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch;
+      for (UINT x = 0; x < 800; ++x) {
+        const uint32_t pixel = wide ? reinterpret_cast<const uint32_t*>(row)[x]
+                                    : reinterpret_cast<const uint16_t*>(row)[x];
+        n += ((pixel ^ clear) & mask) != 0;
+      }
     }
     back->UnlockRect();
   }

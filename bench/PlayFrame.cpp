@@ -29,6 +29,7 @@
 #include "CFloorCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
+#include "CMyCharaDataCl.h"
 #include "CTaskPlayMain.h"
 #include "CTaskPlayMainDraw.h"
 #include "CTaskNetFrmCl.h"
@@ -202,7 +203,7 @@ class PlayField {
     sum.batch += Lap(t);
     t_FieldSceneActors actors;
     CollectFieldSceneActors(*m_floor, m_context->m_pMyCharaData, false, actors);
-    DrawFieldShadows(device, *m_floor, m_draw->GetShadow(), actors);
+    DrawFieldShadows(device, *m_floor, m_context->m_pMyCharaData->m_pShadows, actors);
     DrawFieldCharacters(device, *m_floor, actors);
     ctx.m_TextEntries.Clear();
     QueueFieldLabels(*m_floor, actors, false);

@@ -1,5 +1,7 @@
 #include "SampleData.h"
 
+#include "CharaPictureFiles.h"
+#include "FacePortraitFiles.h"
 #include "FieldEffectFiles.h"
 #include "GameDataFiles.h"
 #include "LoginDataFiles.h"
@@ -43,6 +45,8 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteTitleFiles(scratch, "data");
     zorvtest::WriteLoginFiles(scratch, "data");
     zorvtest::WriteTitleSkins(scratch, "data");
+    zorvtest::WriteCharaPictures(scratch, "data");
+    zorvtest::WriteFacePortraits(scratch, "data");
     zorvtest::WriteHelpPages(scratch, "data");
     zorvtest::WriteFootprintFiles(scratch, "data");
     zorvtest::WriteBalloonFrameFiles(scratch, "data");

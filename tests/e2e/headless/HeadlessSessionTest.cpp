@@ -9,6 +9,13 @@
 
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
+#include "CCharaDrawCl.h"
+#include "CCharaFace.h"
+#include "CFloorCl.h"
+#include "CharaPictureFiles.h"
+#include "FacePortraitFiles.h"
+#include "DrawFieldScene.h"
+#include "t_FacePartData.h"
 #include "CGWUISystem.h"
 #include "CGWndTtlCharaMakeFrame.h"
 #include "CGWndTtlCharaSelFrame.h"
@@ -30,7 +37,9 @@
 #include "net/NetTestPeer.h"
 
 #include <DX9_CNDsBgmManager.h>
+#include <Gam_CFileHandleHolder.h>
 #include <Gam_CNBaseGame.h>
+#include <Gam_CNFileSys.h>
 #include <Gam_CNGameSound2.h>
 #include <Gam_CNTaskCtrl.h>
 #include <Gam_CNTaskSys.h>
@@ -97,7 +106,9 @@ class HeadlessSession : public ::testing::Test {
   }
 
   // One step of the client after its window's messages and one pump of the
-  // servers; one step a second is drawn (drawing is most of a step's time).
+  // servers, between the frame hooks as the client's loop runs it (the begin
+  // hook collects the file system's finished loads); one step a second is
+  // drawn (drawing is most of a step's time).
   void Frame() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -108,6 +119,7 @@ class HeadlessSession : public ::testing::Test {
     layer::AdvanceTestClock(16);
     qvk::CNBaseGame* game = g_pGameInterface->m_pBaseGame;
     const bool draw = ++steps % 60 == 0;
+    game->OnFrameBegin();
     game->FrameProcess(0, draw ? 1 : 2, 16);
     if (draw) game->OnFrameEnd();
     game->SkipFrameWait();
@@ -217,6 +229,45 @@ class HeadlessSession : public ::testing::Test {
   void Type(const std::string& text) {
     for (char c : text) Key(static_cast<BYTE>(std::toupper(static_cast<unsigned char>(c))), 0, std::string(1, c));
   }
+  // The character in the last drawn frame as the sample pictures place it
+  // around its feet: its head part's colour over its direction's body, the
+  // ground beside it.
+  void ExpectPictureOf(const CActorCl& actor) {
+    using P = zorvtest::CharaPictures;
+    CCharaDrawCl& look = *actor.GetLook();
+    const uint32_t head = look.GetPartId(CCharaDrawCl::kHeadSlot) - 10;
+    ASSERT_LT(head, 8u);
+    const t_FieldView& view = FindCurrentFloor()->m_DrawCtx.m_FieldView;
+    const int x = int(view.ScreenX(actor.GetWorldPos().x)), y = int(view.ScreenY(actor.GetWorldPos().y));
+    const layer::headless::PresentedFrame shown = layer::headless::LastPresentedFrame(window);
+    const auto at = [&](int dx, int dy) { return shown.pixels[size_t(y + dy) * 800 + size_t(x + dx)] & 0xFFFFFF; };
+    const int headY = (P::kHead.top + P::kHead.bottom) / 2, bodyY = (P::kBody.top + P::kBody.bottom) / 2;
+    EXPECT_EQ(P::kHeadColour[head] & 0xFFFFFF, at(0, headY));
+    EXPECT_EQ(P::kBodyColour[look.GetDir()] & 0xFFFFFF, at(0, bodyY));
+    EXPECT_EQ(P::kBodyColour[look.GetDir()] & 0xFFFFFF, at(P::kBody.left, bodyY));
+    EXPECT_NE(P::kBodyColour[look.GetDir()] & 0xFFFFFF, at(P::kBody.left - 1, bodyY));
+  }
+  // The making window's portrait in the last drawn frame as the sample
+  // portraits place their parts: the face, the hair, eyes and choker in the
+  // colours of their styles, the mouth.
+  void ExpectFaceOf(const CGWndTtlCharaMakeWnd& wnd) {
+    using F = zorvtest::FacePortraits;
+    const CCharaFace* face = wnd.GetFace();
+    ASSERT_NE(face, nullptr);
+    for (size_t slot = 0; slot < CCharaFace::SLOT_COUNT; ++slot) ASSERT_NE(face->GetPart(slot), nullptr) << slot;
+    RECT c;
+    wnd.GetClientRect(&c);
+    wnd.ClientToScreenRect(&c);
+    const layer::headless::PresentedFrame shown = layer::headless::LastPresentedFrame(window);
+    // The portrait stands at (174, 136) of the window's client area.
+    const auto at = [&](int x, int y) { return shown.pixels[size_t(c.top + 136 + y) * 800 + size_t(c.left + 174 + x)] & 0xFFFFFF; };
+    const auto centre = [&](const RECT& r) { return at((r.left + r.right) / 2, (r.top + r.bottom) / 2); };
+    EXPECT_EQ(F::kSkinColour & 0xFFFFFF, at(F::kFace.left + 4, F::kFace.bottom - 4));
+    EXPECT_EQ(F::kHairColour[face->GetPart(CCharaFace::SLOT_HAIR)->nHair] & 0xFFFFFF, centre(F::kHair));
+    EXPECT_EQ(F::kEyeColour[face->GetPart(CCharaFace::SLOT_EYE)->nEye] & 0xFFFFFF, centre(F::kEyes));
+    EXPECT_EQ(F::kMouthColour & 0xFFFFFF, centre(F::kMouth));
+    EXPECT_EQ(F::kChokerColour[face->GetPart(CCharaFace::SLOT_CHOKER)->nChoker] & 0xFFFFFF, centre(F::kChoker));
+  }
   std::vector<loopback::t_ClientMessage> Sent(const std::vector<loopback::t_ClientMessage>& log, uint16_t type) {
     std::vector<loopback::t_ClientMessage> found;
     for (const loopback::t_ClientMessage& m : log)
@@ -279,6 +330,7 @@ TEST_F(HeadlessSession, FromTheTitleThroughLoginAndMakingToTheField) {
 
   ASSERT_NO_FATAL_FAILURE(AwaitScreen(kMakeScreen));
   EXPECT_EQ(1u, Sent(servers->m_Master.m_Log, 61).size());
+  ExpectFaceOf(static_cast<CGWndTtlCharaMakeFrame*>(TopFrame(kMakeScreen.frame))->GetMakeWnd());
   Click(kMakeScreen.points[0]);
   Type(kNewName);
   Click(kMakeScreen.points[1]);
@@ -334,6 +386,23 @@ TEST_F(HeadlessSession, ClosingDuringThePlayInLoadEndsCleanly) {
   ExpectClosedCleanly();
 }
 
+// The session's frames finish a queued load by themselves, as the client's
+// loop does: no explicit wait.
+TEST_F(HeadlessSession, TheFramesFinishQueuedLoads) {
+  int calls = 0;
+  qvk::CNFileHandle* handle = nullptr;
+  const auto done = [](qvk::CNFileSys*, qvk::CNFsQueue* pQueue, uint32_t) {
+    ++*static_cast<int*>(pQueue->GetUserValue());
+  };
+  ASSERT_EQ(0, g_pGameInterface->m_pFileSys->RequestLoad(&handle, "chr/hero/body.bnd", 0, qvk::NFS_SIZE_WHOLE,
+                                                         &calls, done, 0));
+  CFileHandleHolder held;
+  AssignFileHandle(held, handle);
+  EXPECT_TRUE(Until([&] { return calls == 1; }, 10));
+  EXPECT_EQ(qvk::FS_STATUS_COMPLETE, held->GetStatus());
+  ReleaseFileHandle(held);
+}
+
 // The loopback game server's other character comes into sight west of the
 // own one and walks past it. The field is entered without the screens.
 TEST_F(HeadlessSession, TheLoopbackGameServersOtherCharacterWalksPast) {
@@ -346,6 +415,14 @@ TEST_F(HeadlessSession, TheLoopbackGameServersOtherCharacterWalksPast) {
   const CActorCl* own = actors.GetOwnActor();
   EXPECT_EQ(actors.Find(walkerId)->GetNameString(), servers->m_Game.m_WalkerName);
   EXPECT_LT(actors.Find(walkerId)->GetWorldPos().x, own->GetWorldPos().x);
+  // Both characters' pictures load in the field's own frames, and the own
+  // one shows in a drawn frame.
+  const auto ready = [](const CActorCl* actor) {
+    return actor != nullptr && actor->GetLook() != nullptr && actor->GetLook()->IsReady();
+  };
+  ASSERT_TRUE(Until([&] { return ready(own) && ready(actors.Find(walkerId)); }, 60));
+  for (int i = 0; i < 60; ++i) Frame();
+  ExpectPictureOf(*own);
   // Once out of sight it is taken away: looked up anew each time.
   const auto walker = [&] { return actors.Find(walkerId); };
   ASSERT_TRUE(Until([&] { return walker() != nullptr && walker()->IsMoving(); }, 200));
