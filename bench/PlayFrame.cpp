@@ -16,6 +16,7 @@
 // characters with their shadows and name lines, the balloons, the windows).
 // BM_PlayFieldSoak walks ten minutes of the test clock and samples the
 // resident memory each simulated minute.
+#include "BalloonOutput.h"
 #include "BenchClient.h"
 #include "BenchControls.h"
 #include "BenchPixels.h"
@@ -30,10 +31,9 @@
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CMyCharaDataCl.h"
+#include "CTaskNetFrmCl.h"
 #include "CTaskPlayMain.h"
 #include "CTaskPlayMainDraw.h"
-#include "CTaskNetFrmCl.h"
-#include "BalloonOutput.h"
 #include "DirectPlayIn.h"
 #include "DrawFieldScene.h"
 #include "DrawFieldSceneActors.h"
@@ -110,13 +110,16 @@ class PlayField {
     zorvtest::WriteWalkerPartIds(m_folder, "data");
     zorvtest::WriteControlSkins(m_folder, "data");
     zorvtest::WriteButtonFaces(m_folder, "data", {80, 24});
-    if (!m_app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr)) Fail("the client did not start");
+    if (!m_app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr))
+      Fail("the client did not start");
     const e2e::UntilFn until = [&](const std::function<bool()>& done) { return Idle(done); };
     if (!until([] { return Mode() == kModeFirstTitle; })) Fail("no title");
     if (!e2e::EnterFieldDirectly(m_servers, until)) Fail("the field was not entered");
     m_context = GetGameContext();
     qvk::CNTaskSys& tasks = *m_context->m_pTaskSys;
-    if (!Idle([&] { return tasks.FindTask(CTaskPlayMain::kTaskId) && tasks.FindTask(CTaskPlayMainDraw::kTaskId); }))
+    if (!Idle([&] {
+          return tasks.FindTask(CTaskPlayMain::kTaskId) && tasks.FindTask(CTaskPlayMainDraw::kTaskId);
+        }))
       Fail("no field tasks");
     m_step = static_cast<CTaskPlayMain*>(tasks.FindTask(CTaskPlayMain::kTaskId));
     m_draw = static_cast<CTaskPlayMainDraw*>(tasks.FindTask(CTaskPlayMainDraw::kTaskId));
@@ -139,8 +142,8 @@ class PlayField {
     // Leaving the field ends the session in stages that wait for the
     // servers' answers, on the real clock.
     layer::UseTestClock(false);
-    // The session's end waits for them without a limit: past 20 seconds the
-    // benchmark says so and ends, its figures already written.
+    // The client bounds that wait itself; should it still hang, past 20
+    // seconds the benchmark says so and ends, its figures already written.
     std::atomic<bool> closed{false};
     std::thread pump([&] {
       const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -195,7 +198,8 @@ class PlayField {
     double t = ThreadMs();
     ctx.m_DrawBatch.ResetFrame();
     ClearZSortDrawLists(ctx.m_ListsA);
-    ctx.m_DrawBatch.Draw(ctx.m_ListsA, ctx.m_FieldView, *m_floor->m_FieldMap, timeGetTime(), ctx.m_dwDrawFlags);
+    ctx.m_DrawBatch.Draw(ctx.m_ListsA, ctx.m_FieldView, *m_floor->m_FieldMap, timeGetTime(),
+                         ctx.m_dwDrawFlags);
     for (auto& list : ctx.m_ListsA) {
       list->Sort();
       list->Draw(reinterpret_cast<uintptr_t>(device));
@@ -293,9 +297,16 @@ class PlayField {
   std::unique_ptr<BenchWindows> m_windows;
 };
 
-PlayField& TheField() {
-  static PlayField field;
+// The field lives from the first benchmark that needs it until main ends it.
+std::unique_ptr<PlayField>& FieldSlot() {
+  static std::unique_ptr<PlayField> field;
   return field;
+}
+
+PlayField& TheField() {
+  std::unique_ptr<PlayField>& field = FieldSlot();
+  if (!field) field = std::make_unique<PlayField>();
+  return *field;
 }
 
 void BM_PlayFrame(benchmark::State& state) {
@@ -344,3 +355,15 @@ void BM_PlayFieldSoak(benchmark::State& state) {
 BENCHMARK(BM_PlayFieldSoak)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
+
+// The client is closed before main returns: at the process's end the main
+// thread's thread-locals (the platform's thread state among them) are gone,
+// and the close's waits would never wake.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  FieldSlot().reset();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -145,6 +145,11 @@ bool CNetContextCl::WaitWhile(Pred bWaiting) {
   while (bWaiting()) {
     m_pNetCtl->Update();
     if (m_pNetCtl->TakeErrorCode() != 0) return false;
+    if (const uint32_t dwWaited = timeGetTime() - m_dwEndStart; dwWaited >= kEndWaitLimitMs) {
+      qvk::NLogPrintf(qvk::NGetGlobalLog(), "network: no end from the servers within %u ms, links closed\n",
+                      dwWaited);
+      return false;
+    }
     Sleep(1);
   }
   return true;
@@ -168,6 +173,7 @@ bool CNetContextCl::LogoutFromMaster() {
 
 bool CNetContextCl::Disconnect(bool bCloseNow, bool bLogoutFirst) {
   if (!m_bStarted || m_pNetCtl == nullptr) return true;
+  m_dwEndStart = timeGetTime();
   qvk::CNNetCtlCL1& ctl = *m_pNetCtl;
   const bool bMsCreated = ctl.GetNetClToMs() != nullptr && ctl.GetNetClToMs()->GetNetSys() != nullptr;
   if (bLogoutFirst && bMsCreated && ctl.GetLoginStatus() == 1 && !LogoutFromMaster()) return HardClose();

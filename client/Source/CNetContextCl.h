@@ -32,6 +32,12 @@ class CNetContextCl : public CNetContextBase {
   static constexpr int kGsTypeLimit = 461;
   static constexpr int kMsTypeLimit = 63;
   static constexpr int kChatStartParam = 5;
+  // The longest the staged end waits for the servers, all stages together:
+  // the messenger's resend interval. Each stage has a limit of its own (the
+  // connect and the room leave 60 s, a request ten resends), which together
+  // would keep a closing client for minutes; past this the links are closed
+  // at once, as after any failed stage.
+  static constexpr uint32_t kEndWaitLimitMs = 12000;
   // Performance records of the game-server link's last frame: messages sent
   // and received, bytes sent and received, wire bytes received.
   enum : int32_t { kPerfGsSent = 1000, kPerfGsRecv, kPerfGsBytesSent, kPerfGsBytesRecv, kPerfGsWireRecv };
@@ -48,7 +54,7 @@ class CNetContextCl : public CNetContextBase {
   // The per-frame pump (nothing while not started).
   void Update();
   // Ends the connections: true when everything ended in order, false after a
-  // hard close (or an error posted while waiting).
+  // hard close (an error posted, or no end within kEndWaitLimitMs).
   bool Disconnect(bool bCloseNow, bool bLogoutFirst);
   bool EndSession() { return Disconnect(false, false); }
   bool CloseAll() { return Disconnect(true, false); }
@@ -87,13 +93,15 @@ class CNetContextCl : public CNetContextBase {
   void BindCallbacks();
   void StorePerformance();
   // Pumps the controller, sleeping 1 ms, while bWaiting() holds: false as
-  // soon as the controller posts an error.
+  // soon as the controller posts an error or the end's time is up.
   template <class Pred>
   bool WaitWhile(Pred bWaiting);
   bool HardClose();
   bool LogoutFromMaster();
 
   int m_nMasterPort = kMasterPortTcp;
+  // When the staged end began (timeGetTime).
+  uint32_t m_dwEndStart = 0;
 };
 
 // Fills the engine login's 70-byte record of a text; the text's length.

@@ -50,6 +50,7 @@ void CTaskPlayMainFirstData::Init() {
                              ? pContext->m_pActorManager->GetOwnActor()
                              : nullptr;
   if (pContext == nullptr) return;
+  ForgetActorsAskedFor();
   if (pContext->m_pMyCharaData != nullptr) pContext->m_pMyCharaData->m_dwFirstData = 0;
   if (pOwn != nullptr && pOwn->GetList() != nullptr) pOwn->GetList()->RestartFadeIn();
   bool bSent = false;

@@ -7,6 +7,7 @@
 #include "CFriendManagerCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
+#include "CGameNetClToGs.h"
 #include "CGameSoundCl.h"
 #include "CInvitationList.h"
 #include "CMacroStateCl.h"
@@ -72,6 +73,7 @@ void TearDownField(CGameContextCl& context) {
   if (context.m_pFloorManager != nullptr) context.m_pFloorManager->DeleteAllFloors();
   if (context.m_pActorManager != nullptr) context.m_pActorManager->DeleteAll();
   if (context.m_pLookCache != nullptr) context.m_pLookCache->Clear();
+  ForgetActorsAskedFor();
   if (context.m_pSpeechBalloons != nullptr) context.m_pSpeechBalloons->Clear();
   if (context.m_pMsgBalloons != nullptr) context.m_pMsgBalloons->Clear();
   context.CloseHtmlHelp();
@@ -92,6 +94,11 @@ void TearDownField(CGameContextCl& context) {
 }
 
 }  // namespace
+
+void ForgetActorsAskedFor() {
+  CNetContextCl* pNet = GetNetContext();
+  if (pNet != nullptr && pNet->m_pGameNet != nullptr) pNet->m_pGameNet->ResetRequests();
+}
 
 void AddPlayTask(qvk::CNTaskSys* pTaskSys, uint32_t dwId, qvk::CNTask* pTask) {
   if (pTask != nullptr && pTaskSys->AddTask(dwId, pTask, 0) == nullptr) delete pTask;

@@ -20,3 +20,6 @@ void LeavePlayMain(qvk::CNTaskSys* pTaskSys);
 bool RequestPlayMainMode(qvk::CNTaskSys* pTaskSys);
 // Adds the task under the id; a refused one is deleted.
 void AddPlayTask(qvk::CNTaskSys* pTaskSys, uint32_t dwId, qvk::CNTask* pTask);
+// The receive context forgets the actors it asked the server for: ids of a
+// floor left behind are neither asked for again nor kept from being asked.
+void ForgetActorsAskedFor();

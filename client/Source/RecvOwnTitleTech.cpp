@@ -2,12 +2,13 @@
 
 #include "CActorCl.h"
 #include "CCharaTitleDataCl.h"
+#include "CCharaTitleStateCl.h"
 #include "CChunkRun.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
-#include "CMyCharaInfoCl.h"
 #include "CMyCharaManagerSetCl.h"
 #include "CScutDataCl.h"
+#include "CTechListCl.h"
 #include "GsRecvCommon.h"
 #include "RecordFields.h"
 #include "SysMsgOutput.h"
@@ -24,16 +25,12 @@ constexpr size_t kRunAt = 28;
 constexpr size_t kTitleListAt = 32;
 constexpr const char* kStatusName = "CGWUIManager::UpdateStatusName";
 
-CMyCharaInfoCl* OwnInfo() {
-  CMyCharaDataCl* pOwnData = GsOwnCharaData();
-  return pOwnData != nullptr ? pOwnData->m_pInfo.get() : nullptr;
-}
-
-// The title state of the own actor when it has the id at 16.
+// The title state of the own actor when it has the id at 16. The play-in
+// data's titles are the floor-connect answer's and stay as they came: the
+// actor took its copy at floor construction.
 CCharaTitleStateCl* OwnTitles(const uint8_t* pMsg) {
-  const CActorCl* pOwn = GsOwnActor();
-  CMyCharaInfoCl* pInfo = OwnInfo();
-  return pOwn != nullptr && pInfo != nullptr && pOwn->m_qwUid == NGetLE64(pMsg + 16) ? &pInfo->m_Titles : nullptr;
+  CActorCl* pOwn = GsOwnActor();
+  return pOwn != nullptr && pOwn->m_qwUid == NGetLE64(pMsg + 16) ? pOwn->m_pTitles.get() : nullptr;
 }
 
 // The message's record run from 28 with its first record (null when it ends at once).
@@ -52,7 +49,8 @@ void RecvCharaTitleAdd(const uint8_t* pMsg, size_t uSize) {
   if (pTitles == nullptr || pTitles->IsOwned(dwAdded)) return;
   pTitles->AddTitle(dwAdded, NGetLE32(pMsg + 32), NGetLE32(pMsg + 36));
   pTitles->Select(NGetLE32(pMsg + 24));
-  if (CGameContextCl* pGame = GsGame(); pGame->m_pCharaTitles != nullptr) pGame->m_pCharaTitles->Require(dwAdded);
+  if (CGameContextCl* pGame = GsGame(); pGame->m_pCharaTitles != nullptr)
+    pGame->m_pCharaTitles->Require(dwAdded);
   GsForwardToOwner(kStatusName, pMsg, uSize);
 }
 
@@ -65,7 +63,8 @@ void RecvCharaTitleSet(const uint8_t* pMsg, size_t uSize) {
   } else {
     using recfield::TextN;
     pTitles->SetPersonal(static_cast<uint32_t>(qwPersonal), static_cast<uint32_t>(qwPersonal >> 32),
-                         TextN(pMsg, uSize, 96, 14), TextN(pMsg, uSize, 32, 32), 0, 0, TextN(pMsg, uSize, 124, 4));
+                         TextN(pMsg, uSize, 96, 14), TextN(pMsg, uSize, 32, 32), 0, 0,
+                         TextN(pMsg, uSize, 124, 4));
   }
   pTitles->Select(NGetLE32(pMsg + 132));
   GsForwardToOwner(kStatusName, pMsg, uSize);
@@ -99,10 +98,10 @@ void RecvCharaTitleAddRes(const uint8_t* pMsg, size_t /*uSize*/) {
 }
 
 void RecvTechUpdate(const uint8_t* pMsg, size_t uSize) {
-  CMyCharaInfoCl* pInfo = OwnInfo();
-  if (pInfo == nullptr || NGetLE32(pMsg + 12) <= kRunAt) return;
+  const CActorCl* pOwn = GsOwnActor();
+  if (pOwn == nullptr || NGetLE32(pMsg + 12) <= kRunAt) return;
   t_Run run(pMsg, uSize, "RecvTechUpdate");
-  CTechListCl* pList = pMsg[24] == 0 ? &pInfo->m_Techs : &pInfo->m_Techs2;
+  CTechListCl* pList = pMsg[24] == 0 ? pOwn->m_pTechs.get() : pOwn->m_pTechs2.get();
   CTechListCl::UpdateTech(run.run, run.pFirst, NGetLE32(pMsg + 20), pList, false);
 }
 
@@ -127,10 +126,10 @@ void RecvSkillRelearnState(const uint8_t* pMsg, size_t uSize) {
 }
 
 void RecvSkillRelearnList(const uint8_t* pMsg, size_t uSize) {
-  CMyCharaInfoCl* pInfo = OwnInfo();
-  if (GsOwnActor() == nullptr || pInfo == nullptr || NGetLE32(pMsg + 24) <= kRunAt) return;
+  CActorCl* pOwn = GsOwnActor();
+  if (pOwn == nullptr || NGetLE32(pMsg + 24) <= kRunAt || !pOwn->CreateTechList2()) return;
   t_Run run(pMsg, uSize, "RecvSkillRelearnList");
-  CTechListCl::Decode(run.run, run.pFirst, pInfo->m_Techs2, false);
+  CTechListCl::Decode(run.run, run.pFirst, *pOwn->m_pTechs2, false);
   GsForwardToOwner("CGWRegetSkill::AddTech", pMsg, uSize);
 }
 

@@ -27,7 +27,10 @@ WireBytes& Field(WireBytes& m, const std::u16string& text, size_t bytes) {
 
 class CharaTitle : public DispatchFixture {
  protected:
-  CCharaTitleStateCl& OwnTitles() { return game->m_pMyCharaData->m_pInfo->m_Titles; }
+  CCharaTitleStateCl& OwnTitles() {
+    own->CreateTitleData();
+    return *own->m_pTitles;
+  }
   static std::vector<uint8_t> Personal(uint64_t id, uint64_t personal, uint32_t select) {
     WireBytes m;
     m.Head(0, 426, 136).Zeros(4).U64(id).U64(personal);
@@ -94,7 +97,8 @@ TEST_F(CharaTitle, ATitleListIsCopiedIntoTheActor) {
   EXPECT_EQ(personal->m_TextA, u"xyz");
   EXPECT_EQ(personal->m_TextB, u"ab");
   EXPECT_EQ(personal->m_dwValue2, 6u);
-  EXPECT_EQ(play.m_Forwarded, Forwards{"CGWUIManager::UpdateStatusName 430 " + std::to_string(message.size())});
+  EXPECT_EQ(play.m_Forwarded,
+            Forwards{"CGWUIManager::UpdateStatusName 430 " + std::to_string(message.size())});
 
   Receive(TitleList(0x999, kFloor));
   EXPECT_TRUE(context->m_pGameNet->IsQueued(0x999)) << "an unknown actor is asked for";

@@ -34,6 +34,12 @@ std::vector<uint8_t> WithRun(uint16_t type, size_t lengthAt, const std::vector<u
 class OwnTitleTech : public DispatchFixture {
  protected:
   CMyCharaInfoCl& Info() { return *game->m_pMyCharaData->m_pInfo; }
+  // The own actor's holdings as floor construction leaves them.
+  void HoldTitlesAndTechniques() {
+    ASSERT_TRUE(own->CreateTitleData());
+    ASSERT_TRUE(own->CreateTechList());
+    ASSERT_TRUE(own->CreateTechList2());
+  }
   static std::vector<uint8_t> TitleAdd(uint64_t id, uint32_t select, uint32_t added) {
     return WireBytes().Head(0, 425, 40).U32(0).U64(id).U32(select).U32(added).U32(0xA).U32(0xB).bytes;
   }
@@ -53,7 +59,11 @@ class OwnTitleTech : public DispatchFixture {
 
 TEST_F(OwnTitleTech, ATitleIsAddedAndSelectedOnlyOnceAndOnlyForTheOwnCharacter) {
   ASSERT_NE(game->m_pMyCharaData->m_pInfo, nullptr);
-  CCharaTitleStateCl& titles = Info().m_Titles;
+  Receive(TitleAdd(kOwn, 50, 50));
+  EXPECT_EQ(own->GetTitleData(), nullptr) << "an own actor without a title state gets none";
+  EXPECT_TRUE(play.m_Forwarded.empty());
+  HoldTitlesAndTechniques();
+  CCharaTitleStateCl& titles = *own->m_pTitles;
   Receive(TitleAdd(kOther, 50, 50));
   EXPECT_FALSE(titles.IsOwned(50)) << "another character's id";
   Receive(TitleAdd(kOwn, 50, 50));
@@ -65,6 +75,7 @@ TEST_F(OwnTitleTech, ATitleIsAddedAndSelectedOnlyOnceAndOnlyForTheOwnCharacter) 
   Receive(TitleAdd(kOwn, 0, 50));
   EXPECT_EQ(titles.Selected(), 50u) << "an owned title changes nothing";
   EXPECT_EQ(play.m_Forwarded.size(), 1u);
+  EXPECT_FALSE(Info().m_Titles.IsOwned(50)) << "the play-in data keeps the floor-connect answer's titles";
 }
 
 TEST_F(OwnTitleTech, AFailedTitleAdditionShowsItsLineOnlyWithAResult) {
@@ -99,19 +110,22 @@ TEST_F(OwnTitleTech, TheSkillRelearnStateSetsTheFlagAndReachesItsWindow) {
 }
 
 TEST_F(OwnTitleTech, TheRelearnListRefillsTheSecondListAndAnUpdateReachesItsTechnique) {
+  HoldTitlesAndTechniques();
   const std::vector<uint8_t> head16(16, 0);
   Receive(WithRun(329, 24, head16, TechList()));
-  const t_TechRecord* tech = Info().m_Techs2.Find(9);
+  EXPECT_EQ(Info().m_Techs2.Find(9), nullptr) << "the own actor's list, not the play-in data's";
+  const t_TechRecord* tech = own->m_pTechs2->Find(9);
   ASSERT_NE(tech, nullptr);
   EXPECT_EQ(tech->m_dwId, 9u);
-  EXPECT_EQ(play.m_Forwarded, Forwards{"CGWRegetSkill::AddTech 329 " + std::to_string(WithRun(329, 24, head16, TechList()).size())});
+  EXPECT_EQ(play.m_Forwarded, Forwards{"CGWRegetSkill::AddTech 329 " +
+                                       std::to_string(WithRun(329, 24, head16, TechList()).size())});
 
   PlayerRecordRun update;
   update.Rec(92);
   update.Rec(94).At(4).U32(9).At(8).U32(1).At(16).Text(u"note");
   update.Rec(96);
   std::vector<uint8_t> head(16, 0);
-  head[8] = 9;  // the technique id at 20
+  head[8] = 9;   // the technique id at 20
   head[12] = 0;  // list 0: the technique is not there
   Receive(WithRun(324, 12, head, update.Bytes()));
   EXPECT_TRUE(tech->m_Note.empty());
@@ -121,7 +135,7 @@ TEST_F(OwnTitleTech, TheRelearnListRefillsTheSecondListAndAnUpdateReachesItsTech
 
   play.m_Forwarded.clear();
   Receive(WireBytes().Head(0, 329, 28).Zeros(12).U32(28).bytes);
-  EXPECT_NE(Info().m_Techs2.Find(9), nullptr) << "a list without records keeps the old one";
+  EXPECT_NE(own->m_pTechs2->Find(9), nullptr) << "a list without records keeps the old one";
   EXPECT_TRUE(play.m_Forwarded.empty());
 }
 
