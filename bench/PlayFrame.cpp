@@ -16,6 +16,7 @@
 // characters with their shadows and name lines, the balloons, the windows).
 // BM_PlayFieldSoak walks ten minutes of the test clock and samples the
 // resident memory each simulated minute.
+#include "BalloonOutput.h"
 #include "BenchClient.h"
 #include "BenchControls.h"
 #include "BenchPixels.h"
@@ -29,10 +30,10 @@
 #include "CFloorCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
+#include "CMyCharaDataCl.h"
+#include "CTaskNetFrmCl.h"
 #include "CTaskPlayMain.h"
 #include "CTaskPlayMainDraw.h"
-#include "CTaskNetFrmCl.h"
-#include "BalloonOutput.h"
 #include "DirectPlayIn.h"
 #include "DrawFieldScene.h"
 #include "DrawFieldSceneActors.h"
@@ -109,13 +110,16 @@ class PlayField {
     zorvtest::WriteWalkerPartIds(m_folder, "data");
     zorvtest::WriteControlSkins(m_folder, "data");
     zorvtest::WriteButtonFaces(m_folder, "data", {80, 24});
-    if (!m_app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr)) Fail("the client did not start");
+    if (!m_app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr))
+      Fail("the client did not start");
     const e2e::UntilFn until = [&](const std::function<bool()>& done) { return Idle(done); };
     if (!until([] { return Mode() == kModeFirstTitle; })) Fail("no title");
     if (!e2e::EnterFieldDirectly(m_servers, until)) Fail("the field was not entered");
     m_context = GetGameContext();
     qvk::CNTaskSys& tasks = *m_context->m_pTaskSys;
-    if (!Idle([&] { return tasks.FindTask(CTaskPlayMain::kTaskId) && tasks.FindTask(CTaskPlayMainDraw::kTaskId); }))
+    if (!Idle([&] {
+          return tasks.FindTask(CTaskPlayMain::kTaskId) && tasks.FindTask(CTaskPlayMainDraw::kTaskId);
+        }))
       Fail("no field tasks");
     m_step = static_cast<CTaskPlayMain*>(tasks.FindTask(CTaskPlayMain::kTaskId));
     m_draw = static_cast<CTaskPlayMainDraw*>(tasks.FindTask(CTaskPlayMainDraw::kTaskId));
@@ -194,7 +198,8 @@ class PlayField {
     double t = ThreadMs();
     ctx.m_DrawBatch.ResetFrame();
     ClearZSortDrawLists(ctx.m_ListsA);
-    ctx.m_DrawBatch.Draw(ctx.m_ListsA, ctx.m_FieldView, *m_floor->m_FieldMap, timeGetTime(), ctx.m_dwDrawFlags);
+    ctx.m_DrawBatch.Draw(ctx.m_ListsA, ctx.m_FieldView, *m_floor->m_FieldMap, timeGetTime(),
+                         ctx.m_dwDrawFlags);
     for (auto& list : ctx.m_ListsA) {
       list->Sort();
       list->Draw(reinterpret_cast<uintptr_t>(device));
@@ -202,7 +207,7 @@ class PlayField {
     sum.batch += Lap(t);
     t_FieldSceneActors actors;
     CollectFieldSceneActors(*m_floor, m_context->m_pMyCharaData, false, actors);
-    DrawFieldShadows(device, *m_floor, m_draw->GetShadow(), actors);
+    DrawFieldShadows(device, *m_floor, m_context->m_pMyCharaData->m_pShadows, actors);
     DrawFieldCharacters(device, *m_floor, actors);
     ctx.m_TextEntries.Clear();
     QueueFieldLabels(*m_floor, actors, false);

@@ -1,5 +1,7 @@
 #include "Raster.h"
 
+#include "SpanTests.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -242,14 +244,7 @@ uint32_t ShadeColour(const PixelState& s, uint32_t texelArgb, const Colour& diff
 // The alpha test, the depth range and the Z test (with its write).
 bool Passes(const PixelState& s, uint32_t alpha, int x, int y, double z) {
   if (s.alphaTest && !Compare(s.alphaFunc, alpha, s.alphaRef)) return false;
-  if (!(z >= 0.0 && z <= 1.0)) return false;
-  if (s.depth != nullptr && s.zTest) {
-    uint32_t& stored = s.depth->depth[static_cast<size_t>(y) * s.depth->width + x];
-    const uint32_t value = static_cast<uint32_t>(z * s.depth->depthMax + 0.5);
-    if (!Compare(s.zFunc, value, stored)) return false;
-    if (s.zWrite) stored = value;
-  }
-  return true;
+  return DepthPasses(s, x, y, z);
 }
 
 // Blending, the write mask, dither and the store of one pixel.
@@ -984,67 +979,6 @@ uint32_t AxisTexel(const uint32_t* top, const uint32_t* bottom, uint32_t border,
                rowWeight);
 }
 
-// The alphas that pass the alpha test: lo..hi, or all but those when
-// invert. Every comparison passes such a set.
-struct AlphaRange {
-  int32_t lo, hi;
-  bool invert;
-};
-
-// The smallest range holding every alpha with pass[v] == want; lo > hi when none.
-AlphaRange RangeOf(const bool (&pass)[256], bool want) {
-  AlphaRange r{256, -1, !want};
-  for (int32_t v = 0; v < 256; ++v) {
-    if (pass[v] != want) continue;
-    r.lo = std::min(r.lo, v);
-    r.hi = v;
-  }
-  return r;
-}
-
-// The alpha test's passing alphas as a range; the device runs on one
-// thread, so one cached answer serves consecutive draws.
-const AlphaRange* AlphaPasses(DWORD func, uint32_t reference) {
-  static DWORD s_func = D3DCMP_ALWAYS;
-  static uint32_t s_reference = 0;
-  static AlphaRange s_range{};
-  static bool s_valid = false;
-  if (!s_valid || func != s_func || reference != s_reference) {
-    bool pass[256];
-    for (uint32_t v = 0; v < 256; ++v) pass[v] = Compare(func, v, reference);
-    s_range = RangeOf(pass, true);
-    // Passing alphas with a gap: the failing ones form the range.
-    for (int32_t v = s_range.lo; v <= s_range.hi; ++v) {
-      if (!pass[v]) {
-        s_range = RangeOf(pass, false);
-        break;
-      }
-    }
-    s_func = func;
-    s_reference = reference;
-    s_valid = true;
-  }
-  return &s_range;
-}
-
-// Bit k set when pixel k of a run of at most 64 passes the alpha test.
-uint64_t PassMask(const AlphaRange& range, const uint32_t* argb, int n) {
-  const __m128i lo = _mm_set1_epi32(range.lo), hi = _mm_set1_epi32(range.hi);
-  uint64_t outside = 0;
-  int k = 0;
-  for (; k + 4 <= n; k += 4) {
-    const __m128i a = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(argb + k)), 24);
-    const __m128i out = _mm_or_si128(_mm_cmpgt_epi32(lo, a), _mm_cmpgt_epi32(a, hi));
-    outside |= static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(out))) << k;
-  }
-  for (; k < n; ++k) {
-    const int32_t a = static_cast<int32_t>(argb[k] >> 24);
-    outside |= static_cast<uint64_t>(a < range.lo || a > range.hi) << k;
-  }
-  const uint64_t all = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
-  return (range.invert ? outside : ~outside) & all;
-}
-
 // Lerp1 of 16-bit channel lanes with 16-bit weights: c0 (256 - w) + c1 w +
 // 128 stays below 65536.
 LAYER_AVX2 inline __m256i Lerp1Lanes(__m256i c0, __m256i c1, __m256i w) {
@@ -1080,7 +1014,8 @@ LAYER_AVX2 inline __m256i RowChannel8(__m256i top, __m256i bottom, __m256i ft0, 
 
 // Lerp2 of eight texel quads with a weight pair a pixel, rounded as Lerp2
 // rounds.
-LAYER_AVX2 inline __m256i Lerp2x8(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i fs, __m256i ft) {
+LAYER_AVX2 inline __m256i Lerp2x8(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i fs,
+                                  __m256i ft) {
   const __m256i full = _mm256_set1_epi32(256), low = _mm256_set1_epi32(0xFFFF);
   const __m256i fs0 = _mm256_sub_epi32(full, fs), ft0 = _mm256_sub_epi32(full, ft);
   const __m256i topBr = ColumnFields8(c00, c10, fs0, fs), bottomBr = ColumnFields8(c01, c11, fs0, fs);
@@ -1130,8 +1065,8 @@ LAYER_AVX2 inline __m256i AxisTexels8(const uint32_t* top, const uint32_t* botto
   const __m256i i1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second));
   const __m256i right = RowTexels8(top, rowLength, base, i1);
   if (rowWeight == 0) return Lerp1x8(left, right, w);
-  return Lerp2x8(left, right, RowTexels8(bottom, rowLength, base, i0), RowTexels8(bottom, rowLength, base, i1), w,
-                 _mm256_set1_epi32(static_cast<int>(rowWeight)));
+  return Lerp2x8(left, right, RowTexels8(bottom, rowLength, base, i0),
+                 RowTexels8(bottom, rowLength, base, i1), w, _mm256_set1_epi32(static_cast<int>(rowWeight)));
 }
 
 LAYER_AVX2 int AxisRunAvx2(const uint32_t* top, const uint32_t* bottom, int rowLength, uint32_t rowWeight,
@@ -1252,7 +1187,12 @@ struct TriangleShader {
   bool fill = false;       // constant colour that every pixel of a 32-bit target takes as it is
   bool depthFree = false;  // no Z test, depth always inside [0, 1]
   bool testsFree = false;  // depth free and no alpha test
-  const AlphaRange* alphaPasses = nullptr;  // depth free with an alpha test: the alphas that pass
+  // The tests run a chunk at a time ahead of the stores (pixels are
+  // independent): the alphas that pass, null without an alpha test, and the
+  // depth range and Z test unless depth free.
+  bool chunkTests = false;
+  const AlphaRange* alphaPasses = nullptr;
+  DepthTest depth;
   StoreFunction store = nullptr;
 
   // The fast paths for the pixel columns left to right (inclusive).
@@ -1279,7 +1219,9 @@ struct TriangleShader {
     const double zValue = static_cast<float>(z.a);
     depthFree = !(st.depth != nullptr && st.zTest) && zConstant && zValue >= 0.0 && zValue <= 1.0;
     testsFree = depthFree && !st.alphaTest;
-    if (depthFree && st.alphaTest) alphaPasses = AlphaPasses(st.alphaFunc, st.alphaRef);
+    chunkTests = true;
+    if (st.alphaTest) alphaPasses = AlphaPasses(st.alphaFunc, st.alphaRef);
+    if (!depthFree) depth.Prepare(st, z.a, z.b, z.c, kHasAvx2 && g_avx2);
     store = FastStore(st);
     // Both fast stores leave an opaque colour as it is (ordinary blending
     // gives the source at alpha 255), so the rows are plain fills.
@@ -1404,20 +1346,33 @@ struct TriangleShader {
       }
       // Pixels are independent, so the tests may run ahead of the stores;
       // the passing runs then take the fast store.
-      uint64_t pass = 0;
-      if (alphaPasses != nullptr && store != nullptr) {
-        pass = PassMask(*alphaPasses, colour, n);
-      } else {
-        for (int k = 0; k < n; ++k) {
-          const int x = start + k;
-          const bool passes = Passes(*state, colour[k] >> 24, x, y, static_cast<float>(z.At(x, y)));
-          if (passes && store == nullptr) Store(*state, x, y, colour[k]);
-          pass |= static_cast<uint64_t>(passes) << k;
-        }
-        if (store == nullptr) continue;
+      const uint64_t pass = Passing(y, start, n, colour);
+      if (store != nullptr) {
+        StorePassing(y, start, pass, colour);
+        continue;
       }
-      StorePassing(y, start, pass, colour);
+      for (uint64_t rest = pass; rest != 0; rest &= rest - 1) {
+        const int k = __builtin_ctzll(rest);
+        Store(*state, start + k, y, colour[k]);
+      }
     }
+  }
+
+  // Bit k set when pixel start + k of row y passes the alpha, range and Z
+  // tests (their depth written).
+  uint64_t Passing(int y, int start, int n, const uint32_t* colour) const {
+    if (!chunkTests) {
+      uint64_t pass = 0;
+      for (int k = 0; k < n; ++k) {
+        const int x = start + k;
+        pass |= static_cast<uint64_t>(Passes(*state, colour[k] >> 24, x, y, static_cast<float>(z.At(x, y))))
+                << k;
+      }
+      return pass;
+    }
+    uint64_t pass = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    if (alphaPasses != nullptr) pass = PassMask(*alphaPasses, colour, n);
+    return depthFree ? pass : depth.Run(y, start, n, pass);
   }
 
   // The rows of a rectangle where no row needs shading: a plain fill, or
