@@ -609,40 +609,54 @@ LAYER_AVX2 inline __m256i Widen16(__m256i c, int up, int down) {
   return _mm256_or_si256(_mm256_slli_epi16(c, up), _mm256_srli_epi16(c, down));
 }
 
-// Runs of sixteen on an R5G6B5 target with each channel in its own register
-// (no lanes spent on alpha); answers how many pixels it did. The row is read
-// and written in the pack's group order, and the dither thresholds repeat
-// every four pixels, so that order needs no care.
+// Sixteen pixels of an R5G6B5 target with each channel in its own register
+// (no lanes spent on alpha), a their alphas. The row is read and written in
+// the pack's group order, and the dither thresholds repeat every four
+// pixels, so that order needs no care.
+template <bool kBlend, bool kDither>
+LAYER_AVX2 inline void Planar565x16(uint8_t* pixel, __m256i first, __m256i second, __m256i a, __m256i t5,
+                                    __m256i t6) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i raw = zero, r8 = zero, g8 = zero, b8 = zero;
+  if (kBlend) {
+    raw = _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel)), 0xD8);
+    r8 = Widen16(_mm256_srli_epi16(raw, 11), 3, 2);
+    g8 = Widen16(_mm256_and_si256(_mm256_srli_epi16(raw, 5), _mm256_set1_epi16(63)), 2, 4);
+    b8 = Widen16(_mm256_and_si256(raw, _mm256_set1_epi16(31)), 3, 2);
+  }
+  const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  const __m256i r = StoredChannel16<kBlend, kDither>(Channel16(first, second, 16), r8, a, ia, t5);
+  const __m256i g = StoredChannel16<kBlend, kDither>(Channel16(first, second, 8), g8, a, ia, t6);
+  const __m256i b = StoredChannel16<kBlend, kDither>(Channel16(first, second, 0), b8, a, ia, t5);
+  __m256i out =
+      _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(r, _mm256_set1_epi16(0xF8)), 8),
+                                      _mm256_slli_epi16(_mm256_and_si256(g, _mm256_set1_epi16(0xFC)), 3)),
+                      _mm256_srli_epi16(b, 3));
+  // Blended without dither, alpha 0 leaves the pixel as it was.
+  if (kBlend && !kDither) out = _mm256_blendv_epi8(out, raw, _mm256_cmpeq_epi16(a, zero));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), _mm256_permute4x64_epi64(out, 0xD8));
+}
+
+// Runs of sixteen on an R5G6B5 target; answers how many pixels it did.
+// Blending gives the source at alpha 255, so opaque groups skip it, and
+// without dither, groups of alpha 0 are left as they are.
 template <bool kBlend, bool kDither>
 LAYER_AVX2 int Run565Planar(uint8_t* pixel, const uint32_t* argb, int n, __m128i thresholds4) {
   const __m256i thresholds = _mm256_broadcastsi128_si256(thresholds4);
   const __m256i t5 = Channel16(thresholds, thresholds, 0), t6 = Channel16(thresholds, thresholds, 8);
-  const __m256i zero = _mm256_setzero_si256();
   int k = 0;
   for (; k + 16 <= n; k += 16, pixel += 32) {
     const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k));
     const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k + 8));
     const __m256i a = Channel16(first, second, 24);
-    const __m256i clear = _mm256_cmpeq_epi16(a, zero);
-    // Blended without dither, alpha 0 leaves the pixel as it was.
-    if (kBlend && !kDither && _mm256_movemask_epi8(clear) == -1) continue;
-    __m256i raw = zero, r8 = zero, g8 = zero, b8 = zero;
     if (kBlend) {
-      raw = _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel)), 0xD8);
-      r8 = Widen16(_mm256_srli_epi16(raw, 11), 3, 2);
-      g8 = Widen16(_mm256_and_si256(_mm256_srli_epi16(raw, 5), _mm256_set1_epi16(63)), 2, 4);
-      b8 = Widen16(_mm256_and_si256(raw, _mm256_set1_epi16(31)), 3, 2);
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(a, _mm256_set1_epi16(255))) == -1) {
+        Planar565x16<false, kDither>(pixel, first, second, a, t5, t6);
+        continue;
+      }
+      if (!kDither && _mm256_movemask_epi8(_mm256_cmpeq_epi16(a, _mm256_setzero_si256())) == -1) continue;
     }
-    const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
-    const __m256i r = StoredChannel16<kBlend, kDither>(Channel16(first, second, 16), r8, a, ia, t5);
-    const __m256i g = StoredChannel16<kBlend, kDither>(Channel16(first, second, 8), g8, a, ia, t6);
-    const __m256i b = StoredChannel16<kBlend, kDither>(Channel16(first, second, 0), b8, a, ia, t5);
-    __m256i out =
-        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(r, _mm256_set1_epi16(0xF8)), 8),
-                                        _mm256_slli_epi16(_mm256_and_si256(g, _mm256_set1_epi16(0xFC)), 3)),
-                        _mm256_srli_epi16(b, 3));
-    if (kBlend && !kDither) out = _mm256_blendv_epi8(out, raw, clear);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), _mm256_permute4x64_epi64(out, 0xD8));
+    Planar565x16<kBlend, kDither>(pixel, first, second, a, t5, t6);
   }
   return k;
 }
@@ -1162,6 +1176,32 @@ auto BlendRunFunction(D3DFORMAT format) {
 
 constexpr int kChunk = 64;  // a chunk's alpha-test passes fit one 64-bit mask
 
+// The pixels of `failing` (bit k: pixel k of n, of 2 or 4 bytes) take their
+// saved bytes back, a vector of them at a time.
+void PutBack(uint8_t* pixels, const uint8_t* saved, int bytes, int n, uint64_t failing) {
+  const int step = 16 / bytes;
+  const unsigned all = (1u << step) - 1;
+  const __m128i lanes = bytes == 2 ? _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128) : _mm_setr_epi32(1, 2, 4, 8);
+  int k = 0;
+  for (; k + step <= n; k += step) {
+    const unsigned bits = static_cast<unsigned>(failing >> k) & all;
+    if (bits == 0) continue;
+    auto* at = reinterpret_cast<__m128i*>(pixels + k * bytes);
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(saved + k * bytes));
+    if (bits == all) {
+      _mm_storeu_si128(at, old);
+      continue;
+    }
+    const __m128i spread =
+        bytes == 2 ? _mm_set1_epi16(static_cast<short>(bits)) : _mm_set1_epi32(static_cast<int>(bits));
+    const __m128i selected = _mm_and_si128(spread, lanes);
+    const __m128i take = bytes == 2 ? _mm_cmpeq_epi16(selected, lanes) : _mm_cmpeq_epi32(selected, lanes);
+    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(take, old), _mm_andnot_si128(take, _mm_loadu_si128(at))));
+  }
+  for (; k < n; ++k)
+    if ((failing >> k) & 1) std::memcpy(pixels + k * bytes, saved + k * bytes, static_cast<size_t>(bytes));
+}
+
 bool g_fastSpans = true;
 
 struct TriangleShader {
@@ -1458,16 +1498,24 @@ struct TriangleShader {
     return true;
   }
 
-  // The runs of set bits in pass (bit k: pixel start + k), each with one store.
+  // The pixels of pass (bit k: pixel start + k): a single run in one store;
+  // several in one store from the first to the last, after which the ones
+  // between that failed take their bytes back (pixels are independent).
   void StorePassing(int y, int start, uint64_t pass, const uint32_t* colour) const {
-    while (pass != 0) {
-      const int k = __builtin_ctzll(pass);
-      const uint64_t rest = ~(pass >> k);
-      const int length = rest == 0 ? 64 - k : __builtin_ctzll(rest);
-      store(*state, y, start + k, length, colour + k);
-      if (k + length >= 64) break;
-      pass &= ~uint64_t{0} << (k + length);
+    if (pass == 0) return;
+    const int first = __builtin_ctzll(pass), n = 64 - __builtin_clzll(pass) - first;
+    const uint64_t failing = ~(pass >> first) & (n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1);
+    if (failing == 0) {
+      store(*state, y, start + first, n, colour + first);
+      return;
     }
+    Image& target = *state->target;
+    const int bytes = ColourBytes(target.format);
+    uint8_t* pixels = target.Row(y) + static_cast<size_t>(start + first) * bytes;
+    uint8_t saved[kChunk * 4];
+    std::memcpy(saved, pixels, static_cast<size_t>(n) * bytes);
+    store(*state, y, start + first, n, colour + first);
+    PutBack(pixels, saved, bytes, n, failing);
   }
 };
 

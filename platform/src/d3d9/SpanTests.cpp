@@ -117,25 +117,22 @@ void DepthTest::Prepare(const PixelState& state, double a, double b, double c, b
   b_ = b;
   c_ = c;
   avx2_ = avx2;
-  // With b = c = 0 every pixel's depth is a (a zero's sign aside, which
-  // neither the range nor the value sees).
-  constant_ = b == 0.0 && c == 0.0;
-  const double z = static_cast<float>(a);
-  inside_ = constant_ && z >= 0.0 && z <= 1.0;
-  value_ = inside_ && state.depth != nullptr ? static_cast<uint32_t>(z * state.depth->depthMax + 0.5) : 0;
 }
 
 uint64_t DepthTest::Run(int y, int start, int n, uint64_t candidates) const {
-  if (constant_) return RunConstant(y, start, n, candidates);
+  if (b_ == 0.0) return RunRow(y, start, n, candidates);
   return avx2_ ? RunPlane(y, start, n, candidates) : RunPixels(y, start, 0, n, candidates);
 }
 
-uint64_t DepthTest::RunConstant(int y, int start, int n, uint64_t candidates) const {
+uint64_t DepthTest::RunRow(int y, int start, int n, uint64_t candidates) const {
   const PixelState& s = *state_;
-  if (!inside_) return 0;
+  // b x is a zero, which changes no sum but a zero's sign, and neither the
+  // range nor the value sees that.
+  const double z = static_cast<float>(a_ + c_ * y);
+  if (!(z >= 0.0 && z <= 1.0)) return 0;
   if (s.depth == nullptr || !s.zTest) return candidates;
   uint32_t* row = s.depth->depth.data() + static_cast<size_t>(y) * s.depth->width + start;
-  const __m128i value = _mm_set1_epi32(static_cast<int>(value_));
+  const __m128i value = _mm_set1_epi32(static_cast<int>(z * s.depth->depthMax + 0.5));
   uint64_t pass = 0;
   int k = 0;
   for (; k + 4 <= n; k += 4) {

@@ -37,7 +37,8 @@ class DepthTest {
   uint64_t Run(int y, int start, int n, uint64_t candidates) const;
 
  private:
-  uint64_t RunConstant(int y, int start, int n, uint64_t candidates) const;
+  // With b = 0: one depth along the row.
+  uint64_t RunRow(int y, int start, int n, uint64_t candidates) const;
   uint64_t RunPlane(int y, int start, int n, uint64_t candidates) const;
   // The pixels from k on, one at a time.
   uint64_t RunPixels(int y, int start, int k, int n, uint64_t candidates) const;
@@ -45,9 +46,6 @@ class DepthTest {
 
   const PixelState* state_ = nullptr;
   double a_ = 0, b_ = 0, c_ = 0;
-  bool constant_ = false;  // b = c = 0: one depth value for every pixel
-  bool inside_ = false;    // constant and within the depth range
-  uint32_t value_ = 0;     // constant: the value compared with the Z buffer
   bool avx2_ = false;
 };
 

@@ -127,10 +127,12 @@ TEST_F(ZBuffer, FastPathsGiveTheReferenceDepthsAndPixels) {
             device_->SetRenderState(D3DRS_DITHERENABLE, random.Pick(2));
             SetBlend(kBlendPresets[random.Pick(2) ? 0 : random.Pick(8)]);
             // Depths on a coarse grid meet stored values exactly; sloped
-            // ones also reach outside 0..1.
+            // ones (down the quad only, or free) also reach outside 0..1.
             const float level = static_cast<float>(random.Pick(9)) / 8;
             float z[4] = {level, level, level, level};
-            if (random.Pick(2))
+            const int slope = random.Pick(3);
+            if (slope == 1) z[2] = z[3] = random.Real(-0.25f, 1.25f);
+            if (slope == 2)
               for (float& corner : z) corner = random.Real(-0.25f, 1.25f);
             const float x = static_cast<float>(random.Pick(150) - 8) - 0.5f,
                         y = static_cast<float>(random.Pick(44) - 4) - 0.5f;
