@@ -58,6 +58,56 @@ inline void WriteDepth4(uint32_t* at, unsigned lanes, __m128i value, __m128i sto
                    _mm_or_si128(_mm_and_si128(take, value), _mm_andnot_si128(take, stored)));
 }
 
+// Compare8 of eight lanes, the function fixed: all ones in a lane that passes.
+template <DWORD kFunc>
+LAYER_AVX2 inline __m256i Compare8(__m256i value, __m256i reference) {
+  const __m256i all = _mm256_set1_epi32(-1);
+  if constexpr (kFunc == D3DCMP_NEVER) return _mm256_setzero_si256();
+  if constexpr (kFunc == D3DCMP_LESS) return _mm256_cmpgt_epi32(reference, value);
+  if constexpr (kFunc == D3DCMP_EQUAL) return _mm256_cmpeq_epi32(value, reference);
+  if constexpr (kFunc == D3DCMP_LESSEQUAL) return _mm256_xor_si256(_mm256_cmpgt_epi32(value, reference), all);
+  if constexpr (kFunc == D3DCMP_GREATER) return _mm256_cmpgt_epi32(value, reference);
+  if constexpr (kFunc == D3DCMP_NOTEQUAL) return _mm256_xor_si256(_mm256_cmpeq_epi32(value, reference), all);
+  if constexpr (kFunc == D3DCMP_GREATEREQUAL)
+    return _mm256_xor_si256(_mm256_cmpgt_epi32(reference, value), all);
+  return all;
+}
+
+// One value against a row's stored depths, eight a step, written where it
+// passes when write: the passing pixels of the candidates up to the last
+// whole step, and in *done how far that is.
+template <DWORD kFunc>
+LAYER_AVX2 uint64_t RowAvx2(uint32_t* row, uint32_t value, bool write, int n, uint64_t candidates,
+                            int* done) {
+  const __m256i v = _mm256_set1_epi32(static_cast<int>(value));
+  const __m256i bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+  uint64_t pass = 0;
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const unsigned lanes = static_cast<unsigned>(candidates >> k) & 255u;
+    if (lanes == 0) continue;
+    const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + k));
+    const unsigned passing =
+        lanes & static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(Compare8<kFunc>(v, stored))));
+    if (write && passing != 0) {
+      const __m256i take =
+          _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(passing)), bits), bits);
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(row + k), take, v);
+    }
+    pass |= static_cast<uint64_t>(passing) << k;
+  }
+  *done = k;
+  return pass;
+}
+
+using RowFunction = uint64_t (*)(uint32_t*, uint32_t, bool, int, uint64_t, int*);
+// By function, from D3DCMP_NEVER (1) to D3DCMP_ALWAYS (8); draws with
+// others are refused before they reach the rasteriser.
+constexpr RowFunction kRowsAvx2[] = {RowAvx2<D3DCMP_NEVER>,        RowAvx2<D3DCMP_LESS>,
+                                     RowAvx2<D3DCMP_EQUAL>,        RowAvx2<D3DCMP_LESSEQUAL>,
+                                     RowAvx2<D3DCMP_GREATER>,      RowAvx2<D3DCMP_NOTEQUAL>,
+                                     RowAvx2<D3DCMP_GREATEREQUAL>, RowAvx2<D3DCMP_ALWAYS>};
+
 }  // namespace
 
 bool DepthPasses(const PixelState& s, int x, int y, double z) {
@@ -132,9 +182,11 @@ uint64_t DepthTest::RunRow(int y, int start, int n, uint64_t candidates) const {
   if (!(z >= 0.0 && z <= 1.0)) return 0;
   if (s.depth == nullptr || !s.zTest) return candidates;
   uint32_t* row = s.depth->depth.data() + static_cast<size_t>(y) * s.depth->width + start;
-  const __m128i value = _mm_set1_epi32(static_cast<int>(z * s.depth->depthMax + 0.5));
+  const uint32_t depth = static_cast<uint32_t>(z * s.depth->depthMax + 0.5);
+  const __m128i value = _mm_set1_epi32(static_cast<int>(depth));
   uint64_t pass = 0;
   int k = 0;
+  if (avx2_) pass = kRowsAvx2[s.zFunc - D3DCMP_NEVER](row, depth, s.zWrite, n, candidates, &k);
   for (; k + 4 <= n; k += 4) {
     const unsigned lanes = static_cast<unsigned>(candidates >> k) & 15u;
     if (lanes == 0) continue;
