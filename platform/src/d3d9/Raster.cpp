@@ -1167,6 +1167,14 @@ struct ScaledPixels {
   }
 };
 
+// ScaleRun eight pixels at a time; answers how many it did.
+LAYER_AVX2 int ScaleRunAvx2(const uint32_t* in, uint32_t scale, int n, uint32_t* out) {
+  const ScaledPixels source{in, scale};
+  int k = 0;
+  for (; k + 8 <= n; k += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), source.Load8(k));
+  return k;
+}
+
 // The blended run of a 32-bit target format for a source.
 template <class Source>
 auto BlendRunFunction(D3DFORMAT format) {
@@ -1357,8 +1365,12 @@ struct TriangleShader {
   const uint32_t* Colours(int y, int x0, int n, const uint32_t* texel, uint32_t* out) const {
     if (lut != nullptr) {
       if (lut->identity) return texel;
-      for (int k = lut->scales ? ScaleRun(texel, lut->scale, n, out) : 0; k < n; ++k)
-        out[k] = lut->Map(texel[k]);
+      int k = 0;
+      if (lut->scales) {
+        k = kHasAvx2 && g_avx2 ? ScaleRunAvx2(texel, lut->scale, n, out) : 0;
+        k += ScaleRun(texel + k, lut->scale, n - k, out + k);
+      }
+      for (; k < n; ++k) out[k] = lut->Map(texel[k]);
     } else if (constantColour) {
       return colourRun;
     } else {
