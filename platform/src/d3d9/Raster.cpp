@@ -1012,35 +1012,42 @@ LAYER_AVX2 inline __m256i Lerp1x8(__m256i c0, __m256i c1, __m256i w) {
   return _mm256_packus_epi16(lo, hi);
 }
 
-// Lerp2 along the columns for two channels a lane, in 16-bit fields: each
-// field stays at most 255 * 256.
-LAYER_AVX2 inline __m256i ColumnFields8(__m256i c0, __m256i c1, __m256i fs0, __m256i fs) {
-  const __m256i fields = _mm256_set1_epi32(0x00FF00FF);
-  return _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(c0, fields), fs0),
-                          _mm256_mullo_epi32(_mm256_and_si256(c1, fields), fs));
+// Lerp2 of the channels of four texel quads in 16-bit lanes, w and iw the
+// column weights fs and 256 - fs of each lane, ft and ift the rows' ones.
+// Lerp2 gives (S + 32768) >> 16 of S = top (256 - ft) + bottom ft, top and
+// bottom the column sums, each at most 255 * 256. Split into bytes, top =
+// 256 th + tl (bottom likewise), S = 256 H + L with H = th ift + bh ft and
+// L = tl ift + bl ft, both within 16 bits; (S + 32768) >> 16 is then
+// (H + (L >> 8) + 128) >> 8, whose sum stays below 65536 as S / 256 does.
+LAYER_AVX2 inline __m256i Lerp2Lanes(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i iw,
+                                     __m256i w, __m256i ift, __m256i ft) {
+  const __m256i top = _mm256_add_epi16(_mm256_mullo_epi16(c00, iw), _mm256_mullo_epi16(c10, w));
+  const __m256i bottom = _mm256_add_epi16(_mm256_mullo_epi16(c01, iw), _mm256_mullo_epi16(c11, w));
+  const __m256i byte = _mm256_set1_epi16(255);
+  const __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(top, 8), ift),
+                                        _mm256_mullo_epi16(_mm256_srli_epi16(bottom, 8), ft));
+  const __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(top, byte), ift),
+                                       _mm256_mullo_epi16(_mm256_and_si256(bottom, byte), ft));
+  const __m256i sum =
+      _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(low, 8)), _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(sum, 8);
 }
 
-// Lerp2 along the rows for one channel a lane.
-LAYER_AVX2 inline __m256i RowChannel8(__m256i top, __m256i bottom, __m256i ft0, __m256i ft) {
-  const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(top, ft0), _mm256_mullo_epi32(bottom, ft));
-  return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(32768)), 16);
-}
-
-// Lerp2 of eight texel quads with a weight pair a pixel, rounded as Lerp2
-// rounds.
+// Lerp2 of eight texel quads with a column weight a pixel and one row
+// weight, rounded as Lerp2 rounds.
 LAYER_AVX2 inline __m256i Lerp2x8(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i fs,
                                   __m256i ft) {
-  const __m256i full = _mm256_set1_epi32(256), low = _mm256_set1_epi32(0xFFFF);
-  const __m256i fs0 = _mm256_sub_epi32(full, fs), ft0 = _mm256_sub_epi32(full, ft);
-  const __m256i topBr = ColumnFields8(c00, c10, fs0, fs), bottomBr = ColumnFields8(c01, c11, fs0, fs);
-  const __m256i topAg = ColumnFields8(_mm256_srli_epi32(c00, 8), _mm256_srli_epi32(c10, 8), fs0, fs);
-  const __m256i bottomAg = ColumnFields8(_mm256_srli_epi32(c01, 8), _mm256_srli_epi32(c11, 8), fs0, fs);
-  const __m256i b = RowChannel8(_mm256_and_si256(topBr, low), _mm256_and_si256(bottomBr, low), ft0, ft);
-  const __m256i r = RowChannel8(_mm256_srli_epi32(topBr, 16), _mm256_srli_epi32(bottomBr, 16), ft0, ft);
-  const __m256i g = RowChannel8(_mm256_and_si256(topAg, low), _mm256_and_si256(bottomAg, low), ft0, ft);
-  const __m256i a = RowChannel8(_mm256_srli_epi32(topAg, 16), _mm256_srli_epi32(bottomAg, 16), ft0, ft);
-  return _mm256_or_si256(_mm256_or_si256(b, _mm256_slli_epi32(g, 8)),
-                         _mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(a, 24)));
+  const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(256);
+  const __m256i both = _mm256_or_si256(fs, _mm256_slli_epi32(fs, 16));
+  const __m256i wLo = _mm256_unpacklo_epi32(both, both), wHi = _mm256_unpackhi_epi32(both, both);
+  const __m256i ft16 = _mm256_or_si256(ft, _mm256_slli_epi32(ft, 16)), ift16 = _mm256_sub_epi16(full, ft16);
+  const __m256i lo = Lerp2Lanes(_mm256_unpacklo_epi8(c00, zero), _mm256_unpacklo_epi8(c10, zero),
+                                _mm256_unpacklo_epi8(c01, zero), _mm256_unpacklo_epi8(c11, zero),
+                                _mm256_sub_epi16(full, wLo), wLo, ift16, ft16);
+  const __m256i hi = Lerp2Lanes(_mm256_unpackhi_epi8(c00, zero), _mm256_unpackhi_epi8(c10, zero),
+                                _mm256_unpackhi_epi8(c01, zero), _mm256_unpackhi_epi8(c11, zero),
+                                _mm256_sub_epi16(full, wHi), wHi, ift16, ft16);
+  return _mm256_packus_epi16(lo, hi);
 }
 
 // The texels of a texture row at eight indices: permutes of the sixteen
