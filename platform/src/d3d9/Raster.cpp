@@ -1,6 +1,6 @@
 #include "Raster.h"
 
-#include "SpanTests.h"
+#include "PassMasks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "SpanTests.h"
+#include "PassMasks.h"
 
 #include <algorithm>
 
