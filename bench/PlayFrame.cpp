@@ -12,8 +12,9 @@
 //
 // BM_PlayFrame's time is the step and the draw on one core; its counters
 // split the frame: the step as measured, and the draw's parts run once more
-// on the same state between frames (the field batch with its lists, the
-// characters with their shadows and name lines, the balloons, the windows).
+// on the same state between frames (the clear, the field batch with its
+// lists, the footprints, the shadows, the characters with their name lines,
+// the balloons, the windows), and the rest of the frame besides them.
 // BM_PlayFieldSoak walks ten minutes of the test clock and samples the
 // resident memory each simulated minute.
 #include "BalloonOutput.h"
@@ -25,6 +26,7 @@
 #include "CActorListCl.h"
 #include "CActorManagerCl.h"
 #include "CCharaDrawCl.h"
+#include "CCharaFieldEffectCl.h"
 #include "CFieldMapCl.h"
 #include "CFieldMapData.h"
 #include "CFloorCl.h"
@@ -38,6 +40,7 @@
 #include "DrawFieldScene.h"
 #include "DrawFieldSceneActors.h"
 #include "GameModes.h"
+#include "ModeHelpers.h"
 #include "SampleData.h"
 #include "ScratchFolder.h"
 #include "UiSkinSet.h"
@@ -48,6 +51,7 @@
 
 #include <DX9_CNDxGraphics.h>
 #include <DX9_CNRenderManager.h>
+#include <DX9_NDxStateCache.h>
 #include <Gam_CNFileSys.h>
 #include <Gam_CNTaskCtrl.h>
 #include <Gam_CNTaskSys.h>
@@ -83,6 +87,53 @@ double ThreadMs() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The field scene's layers: 13 of them; depth written and alpha cut at 0x80
+// on the solid ones; the last filtered and drawn without depth.
+constexpr size_t kFootprintLayer = 5, kShadowLayer = 8, kCharacterLayer = 9, kLastLayer = 12;
+
+bool IsSolidLayer(size_t i) {
+  return i == 0 || i == 1 || i == 4 || i == 7 || i == 9;
+}
+
+void SetFieldStates(IDirect3DDevice9* device) {
+  qvk::NDxSetRenderState(device, D3DRS_CULLMODE, D3DCULL_NONE);
+  qvk::NDxSetRenderState(device, D3DRS_SPECULARENABLE, TRUE);
+  qvk::NDxSetRenderState(device, D3DRS_LIGHTING, FALSE);
+  qvk::NDxSetRenderState(device, D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+  qvk::NDxSetTextureStageState(device, 0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  qvk::NDxSetTextureStageState(device, 0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  qvk::NDxSetTextureStageState(device, 0, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+  SetIdentityTransforms(device);
+}
+
+// A layer's states: its lists take point filtering (the last layer's
+// linear), the footprints, shadows and characters drawn with it linear.
+void SetLayerStates(IDirect3DDevice9* device, size_t i, bool lists = true) {
+  const bool solid = IsSolidLayer(i), last = i == kLastLayer;
+  qvk::NDxSetBlendMode(device, 0);
+  const DWORD filter = last || !lists ? D3DTEXF_LINEAR : D3DTEXF_POINT;
+  qvk::NDxSetSamplerState(device, 0, D3DSAMP_MINFILTER, filter);
+  qvk::NDxSetSamplerState(device, 0, D3DSAMP_MAGFILTER, filter);
+  qvk::NDxSetRenderState(device, D3DRS_ALPHATESTENABLE, TRUE);
+  qvk::NDxSetRenderState(device, D3DRS_ALPHAREF, solid ? 0x80 : 8);
+  qvk::NDxSetRenderState(device, D3DRS_ZENABLE, !last);
+  qvk::NDxSetRenderState(device, D3DRS_ZWRITEENABLE, solid && !last);
+  qvk::NDxSetSamplerState(device, 0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
+  qvk::NDxSetSamplerState(device, 0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
+}
+
+// Over the characters: no depth, no alpha test, filtered.
+void SetOverheadStates(IDirect3DDevice9* device) {
+  qvk::NDxSetSamplerState(device, 0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+  qvk::NDxSetSamplerState(device, 0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+  qvk::NDxSetRenderState(device, D3DRS_ALPHATESTENABLE, FALSE);
+  qvk::NDxSetRenderState(device, D3DRS_ALPHAFUNC, D3DCMP_ALWAYS);
+  qvk::NDxSetRenderState(device, D3DRS_SPECULARENABLE, FALSE);
+  qvk::NDxSetRenderState(device, D3DRS_CULLMODE, D3DCULL_CCW);
+  qvk::NDxSetRenderState(device, D3DRS_ZENABLE, FALSE);
+  qvk::NDxSetRenderState(device, D3DRS_ZWRITEENABLE, FALSE);
 }
 
 uint32_t Mode() {
@@ -187,34 +238,60 @@ class PlayField {
     renders->Render(nullptr);
   }
 
-  // The draw's parts once more, on the frame's state.
+  // The draw's parts once more, on the frame's state, in the field scene's
+  // order and each under the states the scene gives it (the scene sets them
+  // in its own file; they are repeated here, since a part drawn under other
+  // states takes other paths of the rasteriser).
   struct Split {
-    double batch = 0, characters = 0, balloons = 0, ui = 0;
+    double clear = 0, batch = 0, footprints = 0, shadows = 0, characters = 0, balloons = 0, ui = 0;
+    double Sum() const { return clear + batch + footprints + shadows + characters + balloons + ui; }
   };
   void DrawParts(Split& sum) {
     IDirect3DDevice9* device = g_pGameInterface->m_pGraphics->m_pd3dDevice;
     CFloorDrawCtx& ctx = m_floor->m_DrawCtx;
+    D3DVIEWPORT9 saved{};
+    device->GetViewport(&saved);
+    const RECT& rc = ctx.m_rcView;
+    const D3DVIEWPORT9 view{
+        DWORD(rc.left), DWORD(rc.top), DWORD(rc.right - rc.left), DWORD(rc.bottom - rc.top), 0.0f, 1.0f};
+    device->SetViewport(&view);
     device->BeginScene();
     double t = ThreadMs();
+    const D3DRECT area{rc.left, rc.top, rc.right, rc.bottom};
+    device->Clear(1, &area, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    sum.clear += Lap(t);
+    SetFieldStates(device);
     ctx.m_DrawBatch.ResetFrame();
     ClearZSortDrawLists(ctx.m_ListsA);
     ctx.m_DrawBatch.Draw(ctx.m_ListsA, ctx.m_FieldView, *m_floor->m_FieldMap, timeGetTime(),
                          ctx.m_dwDrawFlags);
-    for (auto& list : ctx.m_ListsA) {
-      list->Sort();
-      list->Draw(reinterpret_cast<uintptr_t>(device));
+    for (size_t i = 0; i < ctx.m_ListsA.size(); ++i) {
+      SetLayerStates(device, i);
+      ctx.m_ListsA[i]->Sort();
+      ctx.m_ListsA[i]->Draw(reinterpret_cast<uintptr_t>(device));
     }
     sum.batch += Lap(t);
+    const CFieldMapData* map = m_floor->m_FieldMap->GetMapData();
+    SetLayerStates(device, kFootprintLayer, false);
+    m_context->m_pCharaFieldEffect->Draw(device, ctx.m_FieldView,
+                                         map->GetLastMark2Layer() - map->GetObjectLayerPos());
+    sum.footprints += Lap(t);
     t_FieldSceneActors actors;
     CollectFieldSceneActors(*m_floor, m_context->m_pMyCharaData, false, actors);
+    SetLayerStates(device, kShadowLayer, false);
     DrawFieldShadows(device, *m_floor, m_context->m_pMyCharaData->m_pShadows, actors);
+    sum.shadows += Lap(t);
+    SetLayerStates(device, kCharacterLayer, false);
     DrawFieldCharacters(device, *m_floor, actors);
     ctx.m_TextEntries.Clear();
     QueueFieldLabels(*m_floor, actors, false);
     ctx.m_TextEntries.Draw(device);
     sum.characters += Lap(t);
+    SetOverheadStates(device);
     DrawFieldOverheads(device, *m_floor, actors, false);
     sum.balloons += Lap(t);
+    device->SetViewport(&saved);
+    qvk::NDxSetRenderState(device, D3DRS_SPECULARENABLE, FALSE);
     m_context->m_pUISystem->Draw(g_pGameInterface->m_pGraphics, 1);
     sum.ui += Lap(t);
     device->EndScene();
@@ -311,24 +388,32 @@ PlayField& TheField() {
 
 void BM_PlayFrame(benchmark::State& state) {
   PlayField& field = TheField();
-  double step = 0;
+  double step = 0, frame = 0;
   PlayField::Split split;
   for (auto _ : state) {
     state.PauseTiming();
     field.BetweenFrames();
     state.ResumeTiming();
+    const double start = ThreadMs();
     step += field.Step();
     field.Draw();
+    frame += ThreadMs() - start;
     state.PauseTiming();
     field.DrawParts(split);
     state.ResumeTiming();
   }
   const double n = double(state.iterations());
   state.counters["step_ms"] = step / n;
+  state.counters["clear_ms"] = split.clear / n;
   state.counters["batch_ms"] = split.batch / n;
+  state.counters["footprints_ms"] = split.footprints / n;
+  state.counters["shadows_ms"] = split.shadows / n;
   state.counters["chars_ms"] = split.characters / n;
   state.counters["balloons_ms"] = split.balloons / n;
   state.counters["ui_ms"] = split.ui / n;
+  // What the parts do not hold: the render packet, the view, the state
+  // settings, the empty second lists.
+  state.counters["rest_ms"] = (frame - step - split.Sum()) / n;
   state.counters["drawn"] = double(field.m_drawn);
   state.counters["shadows"] = double(field.m_shadows);
 }

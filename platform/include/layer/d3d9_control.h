@@ -3,6 +3,9 @@
 
 #include <d3d9.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace layer::d3d9control {
 
 // Every device is lost: Present and TestCooperativeLevel report
@@ -36,6 +39,10 @@ void UseFastSpans(bool use);
 // Whether the fast paths take their AVX2 steps where the processor has AVX2
 // (on by default); off, their SSE2 steps.
 void UseAvx2(bool use);
+
+// The values of a depth surface (one a pixel, row by row, from 0 up to the
+// format's largest), for comparing Z buffers; empty for a colour surface.
+std::vector<uint32_t> DepthValues(IDirect3DSurface9* surface);
 
 // Devices alive now (their count is above 0).
 int LiveDevices();

@@ -299,6 +299,10 @@ void UseAvx2(bool use) {
   d3d9::EnableAvx2(use);
 }
 
+std::vector<uint32_t> DepthValues(IDirect3DSurface9* surface) {
+  return static_cast<d3d9::Surface*>(surface)->Pixels().depth;
+}
+
 int LiveDevices() {
   return static_cast<int>(g_control.devices.size());
 }

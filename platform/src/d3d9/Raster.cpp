@@ -1,5 +1,7 @@
 #include "Raster.h"
 
+#include "PassMasks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -242,14 +244,7 @@ uint32_t ShadeColour(const PixelState& s, uint32_t texelArgb, const Colour& diff
 // The alpha test, the depth range and the Z test (with its write).
 bool Passes(const PixelState& s, uint32_t alpha, int x, int y, double z) {
   if (s.alphaTest && !Compare(s.alphaFunc, alpha, s.alphaRef)) return false;
-  if (!(z >= 0.0 && z <= 1.0)) return false;
-  if (s.depth != nullptr && s.zTest) {
-    uint32_t& stored = s.depth->depth[static_cast<size_t>(y) * s.depth->width + x];
-    const uint32_t value = static_cast<uint32_t>(z * s.depth->depthMax + 0.5);
-    if (!Compare(s.zFunc, value, stored)) return false;
-    if (s.zWrite) stored = value;
-  }
-  return true;
+  return DepthPasses(s, x, y, z);
 }
 
 // Blending, the write mask, dither and the store of one pixel.
@@ -614,40 +609,54 @@ LAYER_AVX2 inline __m256i Widen16(__m256i c, int up, int down) {
   return _mm256_or_si256(_mm256_slli_epi16(c, up), _mm256_srli_epi16(c, down));
 }
 
-// Runs of sixteen on an R5G6B5 target with each channel in its own register
-// (no lanes spent on alpha); answers how many pixels it did. The row is read
-// and written in the pack's group order, and the dither thresholds repeat
-// every four pixels, so that order needs no care.
+// Sixteen pixels of an R5G6B5 target with each channel in its own register
+// (no lanes spent on alpha), a their alphas. The row is read and written in
+// the pack's group order, and the dither thresholds repeat every four
+// pixels, so that order needs no care.
+template <bool kBlend, bool kDither>
+LAYER_AVX2 inline void Planar565x16(uint8_t* pixel, __m256i first, __m256i second, __m256i a, __m256i t5,
+                                    __m256i t6) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i raw = zero, r8 = zero, g8 = zero, b8 = zero;
+  if (kBlend) {
+    raw = _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel)), 0xD8);
+    r8 = Widen16(_mm256_srli_epi16(raw, 11), 3, 2);
+    g8 = Widen16(_mm256_and_si256(_mm256_srli_epi16(raw, 5), _mm256_set1_epi16(63)), 2, 4);
+    b8 = Widen16(_mm256_and_si256(raw, _mm256_set1_epi16(31)), 3, 2);
+  }
+  const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  const __m256i r = StoredChannel16<kBlend, kDither>(Channel16(first, second, 16), r8, a, ia, t5);
+  const __m256i g = StoredChannel16<kBlend, kDither>(Channel16(first, second, 8), g8, a, ia, t6);
+  const __m256i b = StoredChannel16<kBlend, kDither>(Channel16(first, second, 0), b8, a, ia, t5);
+  __m256i out =
+      _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(r, _mm256_set1_epi16(0xF8)), 8),
+                                      _mm256_slli_epi16(_mm256_and_si256(g, _mm256_set1_epi16(0xFC)), 3)),
+                      _mm256_srli_epi16(b, 3));
+  // Blended without dither, alpha 0 leaves the pixel as it was.
+  if (kBlend && !kDither) out = _mm256_blendv_epi8(out, raw, _mm256_cmpeq_epi16(a, zero));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), _mm256_permute4x64_epi64(out, 0xD8));
+}
+
+// Runs of sixteen on an R5G6B5 target; answers how many pixels it did.
+// Blending gives the source at alpha 255, so opaque groups skip it, and
+// without dither, groups of alpha 0 are left as they are.
 template <bool kBlend, bool kDither>
 LAYER_AVX2 int Run565Planar(uint8_t* pixel, const uint32_t* argb, int n, __m128i thresholds4) {
   const __m256i thresholds = _mm256_broadcastsi128_si256(thresholds4);
   const __m256i t5 = Channel16(thresholds, thresholds, 0), t6 = Channel16(thresholds, thresholds, 8);
-  const __m256i zero = _mm256_setzero_si256();
   int k = 0;
   for (; k + 16 <= n; k += 16, pixel += 32) {
     const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k));
     const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k + 8));
     const __m256i a = Channel16(first, second, 24);
-    const __m256i clear = _mm256_cmpeq_epi16(a, zero);
-    // Blended without dither, alpha 0 leaves the pixel as it was.
-    if (kBlend && !kDither && _mm256_movemask_epi8(clear) == -1) continue;
-    __m256i raw = zero, r8 = zero, g8 = zero, b8 = zero;
     if (kBlend) {
-      raw = _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel)), 0xD8);
-      r8 = Widen16(_mm256_srli_epi16(raw, 11), 3, 2);
-      g8 = Widen16(_mm256_and_si256(_mm256_srli_epi16(raw, 5), _mm256_set1_epi16(63)), 2, 4);
-      b8 = Widen16(_mm256_and_si256(raw, _mm256_set1_epi16(31)), 3, 2);
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(a, _mm256_set1_epi16(255))) == -1) {
+        Planar565x16<false, kDither>(pixel, first, second, a, t5, t6);
+        continue;
+      }
+      if (!kDither && _mm256_movemask_epi8(_mm256_cmpeq_epi16(a, _mm256_setzero_si256())) == -1) continue;
     }
-    const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
-    const __m256i r = StoredChannel16<kBlend, kDither>(Channel16(first, second, 16), r8, a, ia, t5);
-    const __m256i g = StoredChannel16<kBlend, kDither>(Channel16(first, second, 8), g8, a, ia, t6);
-    const __m256i b = StoredChannel16<kBlend, kDither>(Channel16(first, second, 0), b8, a, ia, t5);
-    __m256i out =
-        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(r, _mm256_set1_epi16(0xF8)), 8),
-                                        _mm256_slli_epi16(_mm256_and_si256(g, _mm256_set1_epi16(0xFC)), 3)),
-                        _mm256_srli_epi16(b, 3));
-    if (kBlend && !kDither) out = _mm256_blendv_epi8(out, raw, clear);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), _mm256_permute4x64_epi64(out, 0xD8));
+    Planar565x16<kBlend, kDither>(pixel, first, second, a, t5, t6);
   }
   return k;
 }
@@ -984,67 +993,6 @@ uint32_t AxisTexel(const uint32_t* top, const uint32_t* bottom, uint32_t border,
                rowWeight);
 }
 
-// The alphas that pass the alpha test: lo..hi, or all but those when
-// invert. Every comparison passes such a set.
-struct AlphaRange {
-  int32_t lo, hi;
-  bool invert;
-};
-
-// The smallest range holding every alpha with pass[v] == want; lo > hi when none.
-AlphaRange RangeOf(const bool (&pass)[256], bool want) {
-  AlphaRange r{256, -1, !want};
-  for (int32_t v = 0; v < 256; ++v) {
-    if (pass[v] != want) continue;
-    r.lo = std::min(r.lo, v);
-    r.hi = v;
-  }
-  return r;
-}
-
-// The alpha test's passing alphas as a range; the device runs on one
-// thread, so one cached answer serves consecutive draws.
-const AlphaRange* AlphaPasses(DWORD func, uint32_t reference) {
-  static DWORD s_func = D3DCMP_ALWAYS;
-  static uint32_t s_reference = 0;
-  static AlphaRange s_range{};
-  static bool s_valid = false;
-  if (!s_valid || func != s_func || reference != s_reference) {
-    bool pass[256];
-    for (uint32_t v = 0; v < 256; ++v) pass[v] = Compare(func, v, reference);
-    s_range = RangeOf(pass, true);
-    // Passing alphas with a gap: the failing ones form the range.
-    for (int32_t v = s_range.lo; v <= s_range.hi; ++v) {
-      if (!pass[v]) {
-        s_range = RangeOf(pass, false);
-        break;
-      }
-    }
-    s_func = func;
-    s_reference = reference;
-    s_valid = true;
-  }
-  return &s_range;
-}
-
-// Bit k set when pixel k of a run of at most 64 passes the alpha test.
-uint64_t PassMask(const AlphaRange& range, const uint32_t* argb, int n) {
-  const __m128i lo = _mm_set1_epi32(range.lo), hi = _mm_set1_epi32(range.hi);
-  uint64_t outside = 0;
-  int k = 0;
-  for (; k + 4 <= n; k += 4) {
-    const __m128i a = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(argb + k)), 24);
-    const __m128i out = _mm_or_si128(_mm_cmpgt_epi32(lo, a), _mm_cmpgt_epi32(a, hi));
-    outside |= static_cast<uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(out))) << k;
-  }
-  for (; k < n; ++k) {
-    const int32_t a = static_cast<int32_t>(argb[k] >> 24);
-    outside |= static_cast<uint64_t>(a < range.lo || a > range.hi) << k;
-  }
-  const uint64_t all = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
-  return (range.invert ? outside : ~outside) & all;
-}
-
 // Lerp1 of 16-bit channel lanes with 16-bit weights: c0 (256 - w) + c1 w +
 // 128 stays below 65536.
 LAYER_AVX2 inline __m256i Lerp1Lanes(__m256i c0, __m256i c1, __m256i w) {
@@ -1064,34 +1012,42 @@ LAYER_AVX2 inline __m256i Lerp1x8(__m256i c0, __m256i c1, __m256i w) {
   return _mm256_packus_epi16(lo, hi);
 }
 
-// Lerp2 along the columns for two channels a lane, in 16-bit fields: each
-// field stays at most 255 * 256.
-LAYER_AVX2 inline __m256i ColumnFields8(__m256i c0, __m256i c1, __m256i fs0, __m256i fs) {
-  const __m256i fields = _mm256_set1_epi32(0x00FF00FF);
-  return _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(c0, fields), fs0),
-                          _mm256_mullo_epi32(_mm256_and_si256(c1, fields), fs));
+// Lerp2 of the channels of four texel quads in 16-bit lanes, w and iw the
+// column weights fs and 256 - fs of each lane, ft and ift the rows' ones.
+// Lerp2 gives (S + 32768) >> 16 of S = top (256 - ft) + bottom ft, top and
+// bottom the column sums, each at most 255 * 256. Split into bytes, top =
+// 256 th + tl (bottom likewise), S = 256 H + L with H = th ift + bh ft and
+// L = tl ift + bl ft, both within 16 bits; (S + 32768) >> 16 is then
+// (H + (L >> 8) + 128) >> 8, whose sum stays below 65536 as S / 256 does.
+LAYER_AVX2 inline __m256i Lerp2Lanes(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i iw,
+                                     __m256i w, __m256i ift, __m256i ft) {
+  const __m256i top = _mm256_add_epi16(_mm256_mullo_epi16(c00, iw), _mm256_mullo_epi16(c10, w));
+  const __m256i bottom = _mm256_add_epi16(_mm256_mullo_epi16(c01, iw), _mm256_mullo_epi16(c11, w));
+  const __m256i byte = _mm256_set1_epi16(255);
+  const __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(top, 8), ift),
+                                        _mm256_mullo_epi16(_mm256_srli_epi16(bottom, 8), ft));
+  const __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(top, byte), ift),
+                                       _mm256_mullo_epi16(_mm256_and_si256(bottom, byte), ft));
+  const __m256i sum =
+      _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(low, 8)), _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(sum, 8);
 }
 
-// Lerp2 along the rows for one channel a lane.
-LAYER_AVX2 inline __m256i RowChannel8(__m256i top, __m256i bottom, __m256i ft0, __m256i ft) {
-  const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(top, ft0), _mm256_mullo_epi32(bottom, ft));
-  return _mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(32768)), 16);
-}
-
-// Lerp2 of eight texel quads with a weight pair a pixel, rounded as Lerp2
-// rounds.
-LAYER_AVX2 inline __m256i Lerp2x8(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i fs, __m256i ft) {
-  const __m256i full = _mm256_set1_epi32(256), low = _mm256_set1_epi32(0xFFFF);
-  const __m256i fs0 = _mm256_sub_epi32(full, fs), ft0 = _mm256_sub_epi32(full, ft);
-  const __m256i topBr = ColumnFields8(c00, c10, fs0, fs), bottomBr = ColumnFields8(c01, c11, fs0, fs);
-  const __m256i topAg = ColumnFields8(_mm256_srli_epi32(c00, 8), _mm256_srli_epi32(c10, 8), fs0, fs);
-  const __m256i bottomAg = ColumnFields8(_mm256_srli_epi32(c01, 8), _mm256_srli_epi32(c11, 8), fs0, fs);
-  const __m256i b = RowChannel8(_mm256_and_si256(topBr, low), _mm256_and_si256(bottomBr, low), ft0, ft);
-  const __m256i r = RowChannel8(_mm256_srli_epi32(topBr, 16), _mm256_srli_epi32(bottomBr, 16), ft0, ft);
-  const __m256i g = RowChannel8(_mm256_and_si256(topAg, low), _mm256_and_si256(bottomAg, low), ft0, ft);
-  const __m256i a = RowChannel8(_mm256_srli_epi32(topAg, 16), _mm256_srli_epi32(bottomAg, 16), ft0, ft);
-  return _mm256_or_si256(_mm256_or_si256(b, _mm256_slli_epi32(g, 8)),
-                         _mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(a, 24)));
+// Lerp2 of eight texel quads with a column weight a pixel and one row
+// weight, rounded as Lerp2 rounds.
+LAYER_AVX2 inline __m256i Lerp2x8(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i fs,
+                                  __m256i ft) {
+  const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(256);
+  const __m256i both = _mm256_or_si256(fs, _mm256_slli_epi32(fs, 16));
+  const __m256i wLo = _mm256_unpacklo_epi32(both, both), wHi = _mm256_unpackhi_epi32(both, both);
+  const __m256i ft16 = _mm256_or_si256(ft, _mm256_slli_epi32(ft, 16)), ift16 = _mm256_sub_epi16(full, ft16);
+  const __m256i lo = Lerp2Lanes(_mm256_unpacklo_epi8(c00, zero), _mm256_unpacklo_epi8(c10, zero),
+                                _mm256_unpacklo_epi8(c01, zero), _mm256_unpacklo_epi8(c11, zero),
+                                _mm256_sub_epi16(full, wLo), wLo, ift16, ft16);
+  const __m256i hi = Lerp2Lanes(_mm256_unpackhi_epi8(c00, zero), _mm256_unpackhi_epi8(c10, zero),
+                                _mm256_unpackhi_epi8(c01, zero), _mm256_unpackhi_epi8(c11, zero),
+                                _mm256_sub_epi16(full, wHi), wHi, ift16, ft16);
+  return _mm256_packus_epi16(lo, hi);
 }
 
 // The texels of a texture row at eight indices: permutes of the sixteen
@@ -1130,8 +1086,8 @@ LAYER_AVX2 inline __m256i AxisTexels8(const uint32_t* top, const uint32_t* botto
   const __m256i i1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second));
   const __m256i right = RowTexels8(top, rowLength, base, i1);
   if (rowWeight == 0) return Lerp1x8(left, right, w);
-  return Lerp2x8(left, right, RowTexels8(bottom, rowLength, base, i0), RowTexels8(bottom, rowLength, base, i1), w,
-                 _mm256_set1_epi32(static_cast<int>(rowWeight)));
+  return Lerp2x8(left, right, RowTexels8(bottom, rowLength, base, i0),
+                 RowTexels8(bottom, rowLength, base, i1), w, _mm256_set1_epi32(static_cast<int>(rowWeight)));
 }
 
 LAYER_AVX2 int AxisRunAvx2(const uint32_t* top, const uint32_t* bottom, int rowLength, uint32_t rowWeight,
@@ -1218,6 +1174,14 @@ struct ScaledPixels {
   }
 };
 
+// ScaleRun eight pixels at a time; answers how many it did.
+LAYER_AVX2 int ScaleRunAvx2(const uint32_t* in, uint32_t scale, int n, uint32_t* out) {
+  const ScaledPixels source{in, scale};
+  int k = 0;
+  for (; k + 8 <= n; k += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), source.Load8(k));
+  return k;
+}
+
 // The blended run of a 32-bit target format for a source.
 template <class Source>
 auto BlendRunFunction(D3DFORMAT format) {
@@ -1226,6 +1190,32 @@ auto BlendRunFunction(D3DFORMAT format) {
 }
 
 constexpr int kChunk = 64;  // a chunk's alpha-test passes fit one 64-bit mask
+
+// The pixels of `failing` (bit k: pixel k of n, of 2 or 4 bytes) take their
+// saved bytes back, a vector of them at a time.
+void PutBack(uint8_t* pixels, const uint8_t* saved, int bytes, int n, uint64_t failing) {
+  const int step = 16 / bytes;
+  const unsigned all = (1u << step) - 1;
+  const __m128i lanes = bytes == 2 ? _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128) : _mm_setr_epi32(1, 2, 4, 8);
+  int k = 0;
+  for (; k + step <= n; k += step) {
+    const unsigned bits = static_cast<unsigned>(failing >> k) & all;
+    if (bits == 0) continue;
+    auto* at = reinterpret_cast<__m128i*>(pixels + k * bytes);
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(saved + k * bytes));
+    if (bits == all) {
+      _mm_storeu_si128(at, old);
+      continue;
+    }
+    const __m128i spread =
+        bytes == 2 ? _mm_set1_epi16(static_cast<short>(bits)) : _mm_set1_epi32(static_cast<int>(bits));
+    const __m128i selected = _mm_and_si128(spread, lanes);
+    const __m128i take = bytes == 2 ? _mm_cmpeq_epi16(selected, lanes) : _mm_cmpeq_epi32(selected, lanes);
+    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(take, old), _mm_andnot_si128(take, _mm_loadu_si128(at))));
+  }
+  for (; k < n; ++k)
+    if ((failing >> k) & 1) std::memcpy(pixels + k * bytes, saved + k * bytes, static_cast<size_t>(bytes));
+}
 
 bool g_fastSpans = true;
 
@@ -1252,7 +1242,12 @@ struct TriangleShader {
   bool fill = false;       // constant colour that every pixel of a 32-bit target takes as it is
   bool depthFree = false;  // no Z test, depth always inside [0, 1]
   bool testsFree = false;  // depth free and no alpha test
-  const AlphaRange* alphaPasses = nullptr;  // depth free with an alpha test: the alphas that pass
+  // The tests run a chunk at a time ahead of the stores (pixels are
+  // independent): the alphas that pass, null without an alpha test, and the
+  // depth range and Z test unless depth free.
+  bool chunkTests = false;
+  const AlphaRange* alphaPasses = nullptr;
+  DepthTest depth;
   StoreFunction store = nullptr;
 
   // The fast paths for the pixel columns left to right (inclusive).
@@ -1279,7 +1274,9 @@ struct TriangleShader {
     const double zValue = static_cast<float>(z.a);
     depthFree = !(st.depth != nullptr && st.zTest) && zConstant && zValue >= 0.0 && zValue <= 1.0;
     testsFree = depthFree && !st.alphaTest;
-    if (depthFree && st.alphaTest) alphaPasses = AlphaPasses(st.alphaFunc, st.alphaRef);
+    chunkTests = true;
+    if (st.alphaTest) alphaPasses = AlphaPasses(st.alphaFunc, st.alphaRef);
+    if (!depthFree) depth.Prepare(st, z.a, z.b, z.c, kHasAvx2 && g_avx2);
     store = FastStore(st);
     // Both fast stores leave an opaque colour as it is (ordinary blending
     // gives the source at alpha 255), so the rows are plain fills.
@@ -1375,8 +1372,12 @@ struct TriangleShader {
   const uint32_t* Colours(int y, int x0, int n, const uint32_t* texel, uint32_t* out) const {
     if (lut != nullptr) {
       if (lut->identity) return texel;
-      for (int k = lut->scales ? ScaleRun(texel, lut->scale, n, out) : 0; k < n; ++k)
-        out[k] = lut->Map(texel[k]);
+      int k = 0;
+      if (lut->scales) {
+        k = kHasAvx2 && g_avx2 ? ScaleRunAvx2(texel, lut->scale, n, out) : 0;
+        k += ScaleRun(texel + k, lut->scale, n - k, out + k);
+      }
+      for (; k < n; ++k) out[k] = lut->Map(texel[k]);
     } else if (constantColour) {
       return colourRun;
     } else {
@@ -1404,20 +1405,33 @@ struct TriangleShader {
       }
       // Pixels are independent, so the tests may run ahead of the stores;
       // the passing runs then take the fast store.
-      uint64_t pass = 0;
-      if (alphaPasses != nullptr && store != nullptr) {
-        pass = PassMask(*alphaPasses, colour, n);
-      } else {
-        for (int k = 0; k < n; ++k) {
-          const int x = start + k;
-          const bool passes = Passes(*state, colour[k] >> 24, x, y, static_cast<float>(z.At(x, y)));
-          if (passes && store == nullptr) Store(*state, x, y, colour[k]);
-          pass |= static_cast<uint64_t>(passes) << k;
-        }
-        if (store == nullptr) continue;
+      const uint64_t pass = Passing(y, start, n, colour);
+      if (store != nullptr) {
+        StorePassing(y, start, pass, colour);
+        continue;
       }
-      StorePassing(y, start, pass, colour);
+      for (uint64_t rest = pass; rest != 0; rest &= rest - 1) {
+        const int k = __builtin_ctzll(rest);
+        Store(*state, start + k, y, colour[k]);
+      }
     }
+  }
+
+  // Bit k set when pixel start + k of row y passes the alpha, range and Z
+  // tests (their depth written).
+  uint64_t Passing(int y, int start, int n, const uint32_t* colour) const {
+    if (!chunkTests) {
+      uint64_t pass = 0;
+      for (int k = 0; k < n; ++k) {
+        const int x = start + k;
+        pass |= static_cast<uint64_t>(Passes(*state, colour[k] >> 24, x, y, static_cast<float>(z.At(x, y))))
+                << k;
+      }
+      return pass;
+    }
+    uint64_t pass = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    if (alphaPasses != nullptr) pass = PassMask(*alphaPasses, colour, n);
+    return depthFree ? pass : depth.Run(y, start, n, pass);
   }
 
   // The rows of a rectangle where no row needs shading: a plain fill, or
@@ -1503,16 +1517,24 @@ struct TriangleShader {
     return true;
   }
 
-  // The runs of set bits in pass (bit k: pixel start + k), each with one store.
+  // The pixels of pass (bit k: pixel start + k): a single run in one store;
+  // several in one store from the first to the last, after which the ones
+  // between that failed take their bytes back (pixels are independent).
   void StorePassing(int y, int start, uint64_t pass, const uint32_t* colour) const {
-    while (pass != 0) {
-      const int k = __builtin_ctzll(pass);
-      const uint64_t rest = ~(pass >> k);
-      const int length = rest == 0 ? 64 - k : __builtin_ctzll(rest);
-      store(*state, y, start + k, length, colour + k);
-      if (k + length >= 64) break;
-      pass &= ~uint64_t{0} << (k + length);
+    if (pass == 0) return;
+    const int first = __builtin_ctzll(pass), n = 64 - __builtin_clzll(pass) - first;
+    const uint64_t failing = ~(pass >> first) & (n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1);
+    if (failing == 0) {
+      store(*state, y, start + first, n, colour + first);
+      return;
     }
+    Image& target = *state->target;
+    const int bytes = ColourBytes(target.format);
+    uint8_t* pixels = target.Row(y) + static_cast<size_t>(start + first) * bytes;
+    uint8_t saved[kChunk * 4];
+    std::memcpy(saved, pixels, static_cast<size_t>(n) * bytes);
+    store(*state, y, start + first, n, colour + first);
+    PutBack(pixels, saved, bytes, n, failing);
   }
 };
 
