@@ -82,6 +82,8 @@ class CGameSoundCl {
   // The stored switches alone.
   bool IsSeSwitchOn() const { return m_bSe; }
   bool IsVoice1SwitchOn() const { return m_bVoice1; }
+  bool IsVoiceMeSwitchOn() const { return m_bVoiceMe; }
+  bool IsVoicePartySwitchOn() const { return m_bVoiceParty; }
   // Null without a bound sound object.
   qvk::CNSeManager2* GetSeManager() const;
 

@@ -131,6 +131,8 @@ class CMyCharaDataCl {
   // lattice point where the own actor starts it (x negative: anywhere).
   uint32_t m_dwBattleState = 0;
   int32_t m_anBattleState[2] = {-1, -1};
+  // The word the server gives with the own character's leaving of a battle.
+  uint32_t m_dwBattleLeaveWord = 0;
   // When the battle start arrived (timeGetTime), the character the own one
   // faces and its start point (x negative: anywhere).
   uint32_t m_dwBattleStartTime = 0;

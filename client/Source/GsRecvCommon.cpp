@@ -19,8 +19,11 @@
 #include <Sys_ExLogFile.h>
 
 #include <algorithm>
-#include <bitset>
 #include <cstdarg>
+#include <functional>
+#include <set>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -106,10 +109,10 @@ void GsCenterViewOnActor(const CActorCl& actor) {
 void GsForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize) {
   CNetPlayHooks* pHooks = GsHooks();
   if (pHooks != nullptr && pHooks->ForwardToOwner(pszOwner, pMsg, uSize)) return;
-  static std::bitset<65536> logged;
+  // One line for each type and owner, so that a type with several owners names each.
+  static std::set<std::pair<uint16_t, size_t>> logged;
   const uint16_t ushType = qvk::t_NNetMessangerData::GetType(pMsg);
-  if (logged.test(ushType)) return;
-  logged.set(ushType);
+  if (!logged.emplace(ushType, std::hash<std::string_view>{}(pszOwner)).second) return;
   GsLog("game server: message %u for %s, which this client does not have yet\n", ushType, pszOwner);
 }
 

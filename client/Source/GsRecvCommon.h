@@ -56,5 +56,6 @@ void GsLog(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
 void GsCenterViewOnActor(const CActorCl& actor);
 
 // Gives the whole message to the named owner through the play hooks; an
-// owner that nobody provides yet gets a log line, once per type and run.
+// owner that nobody provides yet gets a log line, once per type, owner and
+// run.
 void GsForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize);

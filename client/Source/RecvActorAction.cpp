@@ -3,6 +3,8 @@
 #include "ActorReconcile.h"
 #include "CActorAccessorCl_Emote.h"
 #include "CActorCl.h"
+#include "CGWUIManager.h"
+#include "CGameContextCl.h"
 #include "EmoteList.h"
 #include "GsRecvCommon.h"
 #include "RecordFields.h"
@@ -46,7 +48,8 @@ void RecvActorTarget(const uint8_t* pMsg, size_t uSize) {
     CActorCl* pTarget = qwTarget != 0 ? GsLookup(qwTarget, dwFloor) : nullptr;
     if (pTarget != nullptr) pTarget->m_dwPartyId = NGetLE32(pMsg + 40);
   }
-  GsForwardToOwner("CGWUIManager::CheckOwnCharaChanged", pMsg, uSize);
+  CGameContextCl* pGame = GsGame();
+  if (pGame != nullptr && pGame->m_pUIManager != nullptr) pGame->m_pUIManager->CheckOwnCharaChanged(false);
 }
 
 void RecvActorName(const uint8_t* pMsg, size_t uSize) {

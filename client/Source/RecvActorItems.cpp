@@ -24,6 +24,7 @@ constexpr uint16_t kMoneyRecord = 107;
 constexpr size_t kEquipRunAt = 44;
 constexpr size_t kInfoRunAt = 36;
 constexpr uint32_t kInfoHasEquipment = 0x2;
+constexpr uint32_t kInfoRefreshWindow = 0x80000000u;
 constexpr int kEquipStampSlot = 1;
 
 // The decoded equipment replaces the actor's.
@@ -34,11 +35,13 @@ void TakeEquipment(CActorCl& actor, CItemDataCl& equipment) {
 }  // namespace
 
 // A list that cannot be read is dropped and the actor keeps its own; the
-// walk goes on after it.
+// walk goes on after it. The own character's windows (inventory and
+// equipment, money, repair) refresh once a list or the money changed.
 void RecvActorItemList(const uint8_t* pMsg, size_t uSize) {
   const ActorRecord msg(pMsg, uSize);
   CActorCl* pActor = GsLookup(msg.U64(20), msg.U32(16));
   if (pActor == nullptr) return;
+  bool bChanged = false;
   CChunkRun run(pMsg, uSize, 32, kSource, __LINE__);
   while (const uint8_t* p = run.Next()) {
     const uint16_t ushId = t_ChunkDataHead::GetId(p);
@@ -48,12 +51,15 @@ void RecvActorItemList(const uint8_t* pMsg, size_t uSize) {
       if (!GetItemListFromChunkCl(run, p, &items, &equipment, kWalkOn)) continue;
       if (pActor->CreateItemList()) pActor->m_pItems->Swap(items);
       TakeEquipment(*pActor, equipment);
+      bChanged = true;
     } else if (ushId == kMoneyRecord) {
       const ActorRecord money(p, t_ChunkDataHead::GetSize(p));
       if (!money.Has(4, 4) || !pActor->CreateMoney()) continue;
       pActor->m_pMoney->m_dwAmount = money.U32(4);
+      bChanged = true;
     }
   }
+  if (bChanged && pActor->m_byOwn != 0) GsForwardToOwner("CGWUIManager::UpdateOwnCharaWindows 70", pMsg, uSize);
 }
 
 // The look values change only with the look number; the visible equipment
@@ -73,20 +79,27 @@ void RecvActorEquipList(const uint8_t* pMsg, size_t uSize) {
     CDispEquipCl equip;
     uint8_t byFlag = 0;
     const uint8_t* pFirst = run.Next();
-    if (pFirst != nullptr && CDispEquipCl::Decode(run, pFirst, equip, &byFlag, false))
+    if (pFirst != nullptr && CDispEquipCl::Decode(run, pFirst, equip, &byFlag, false)) {
       pActor->SetDispEquip(&equip, byFlag);
+      if (pActor->m_byOwn != 0) GsForwardToOwner("CGWUIManager::SetFollowTarget", pMsg, uSize);
+      if (pActor->m_qwBattleId != 0) GsForwardToOwner("CBtlActorCl::SetDispEquip", pMsg, uSize);
+    }
   }
   pActor->SetAskedTime(kEquipStampSlot, timeGetTime());
 }
 
+// The character-information window refreshes on its flag, whether or not
+// the actor is known.
 void RecvCharaInfoRes(const uint8_t* pMsg, size_t uSize) {
   const ActorRecord msg(pMsg, uSize);
   CActorCl* pActor = GsFindActor(msg.U64(28));
-  if (pActor == nullptr || msg.U32(12) <= kInfoRunAt || (msg.U32(16) & kInfoHasEquipment) == 0) return;
-  CChunkRun run(pMsg, uSize, kInfoRunAt, kSource, __LINE__);
-  while (const uint8_t* p = run.Next()) {
-    if (t_ChunkDataHead::GetId(p) != kItemListHead) continue;
-    CItemDataCl equipment;
-    if (GetItemListFromChunkCl(run, p, nullptr, &equipment, kWalkOn)) TakeEquipment(*pActor, equipment);
+  if (pActor != nullptr && msg.U32(12) > kInfoRunAt && (msg.U32(16) & kInfoHasEquipment) != 0) {
+    CChunkRun run(pMsg, uSize, kInfoRunAt, kSource, __LINE__);
+    while (const uint8_t* p = run.Next()) {
+      if (t_ChunkDataHead::GetId(p) != kItemListHead) continue;
+      CItemDataCl equipment;
+      if (GetItemListFromChunkCl(run, p, nullptr, &equipment, kWalkOn)) TakeEquipment(*pActor, equipment);
+    }
   }
+  if ((msg.U32(16) & kInfoRefreshWindow) != 0) GsForwardToOwner("CGWCharaInfo::Refresh", pMsg, uSize);
 }

@@ -10,6 +10,7 @@
 #include "RecvActorItems.h"
 #include "RecvActorMove.h"
 #include "RecvActorTalk.h"
+#include "RecvBattleRequests.h"
 #include "RecvFloorConnect.h"
 #include "RecvFloorMap.h"
 #include "RecvOwnCharaData.h"
@@ -159,16 +160,16 @@ constexpr t_GsCase kCases[] = {
     C(143, 20, RecvFloorObjectState),
     O(157, 44, "CBattleInstanceCl::Create", BattleStartRun),
     D(160),
-    O(161, 36, "CBattleInstanceCl actor leave"),
-    O(163, 44, "CBtlActorCl::BeginCommands", BattleActionCounts),
+    C(161, 36, RecvBattleActorLeaveReq),
+    C(163, 44, RecvBattleActionReq, BattleActionCounts),
     O(165, 28, "CBattleInstanceCl join", RunAt<28>),
     O(166, 32, "CBtlActorManagerCl::Remove"),
     O(169, 56, "CBattleInstanceCl::PlayEffect"),
     O(170, 24, "CBtlActorManagerCl::EndBattle"),
     D(172),
     C(173, 24, RecvActorVanish),
-    O(175, 36, "CBtlActorCl::SetTechPageValue"),
-    O(177, 36, "CBtlActorCl::SetItemPageValue"),
+    C(175, 36, RecvBattlePageValue),
+    C(177, 36, RecvBattlePageValue),
     C(178, 12, RecvOwnCharaData),
     A(180, 72, "CPartyManagerCl::RecvCreateRes"),
     A(182, 28, "CPartyManagerCl::RecvDisbandRes"),

@@ -2,9 +2,11 @@
 
 #include "CActorCl.h"
 #include "CCarryRequestCl.h"
+#include "CFloorCl.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
 #include "CNetRequest.h"
+#include "CRoutePath.h"
 #include "GameModes.h"
 #include "GsRecvCommon.h"
 #include "NetRequestSenders.h"
@@ -30,6 +32,18 @@ bool WalkTo(CActorCl& actor, POINT cell, bool bCheckTarget, bool bLimitRect) {
   const POINT here = actor.GetCellPos();
   if (here.x == cell.x && here.y == cell.y) return false;
   return actor.MoveTo(cell, bCheckTarget, false, bLimitRect) >= 0;
+}
+
+// The checked place is walked to only when the floor's route searchers find
+// the way within one slice; a search still going on is given up.
+bool RouteFound(uint32_t dwFloorId, POINT from, POINT to, bool bLimitRect) {
+  CFloorCl* pFloor = GsFindFloor(dwFloorId);
+  if (pFloor == nullptr) return false;
+  CRoutePath path;
+  const RouteSearchResult eResult =
+      pFloor->m_RoutePool.Search(path, from, to, bLimitRect ? uint32_t{ROUTE_FLAG_LIMIT_RECT} : 0u);
+  if (eResult == ROUTE_PARTIAL) ReleaseRoutePath(&path, true);
+  return eResult == ROUTE_OK;
 }
 
 void RunAction(const uint8_t* pMsg, size_t uSize, CMyCharaDataCl& ownData) {
@@ -78,8 +92,9 @@ void RecvActorCheckRes(const uint8_t* pMsg, size_t uSize) {
     const uint32_t dwKind = NGetLE32(pMsg + 12);
     if (dwKind == kCheckMenu && GsLookup(NGetLE64(pMsg + 28), dwFloor) != nullptr)
       GsForwardToOwner("CGWUIManager::OpenActorMenu", pMsg, uSize);
-    else if (dwKind == kCheckWalk && pOwnData->m_MoveReq.GetPtr() == nullptr)
-      WalkTo(*pActor, CellAt(pMsg + 36), true, pOwnData->m_abyDisplaySwitch[4] != 0);
+    else if (dwKind == kCheckWalk && pOwnData->m_MoveReq.GetPtr() == nullptr &&
+             RouteFound(dwFloor, pActor->GetCellPos(), CellAt(pMsg + 36), pOwnData->m_abyDisplaySwitch[4] != 0))
+      WalkTo(*pActor, CellAt(pMsg + 36), true, true);
   }
   pOwnData->CancelActorCheckReq();
 }

@@ -84,11 +84,15 @@ void RecvServerMessage(const uint8_t* pMsg, size_t uSize) {
     delete pBox;
 }
 
+// The choice frame hides, an empty quest window resets its page and hides,
+// the server's box closes and the skit of the event ends.
 void RecvEventEnd(const uint8_t* pMsg, size_t uSize) {
-  GsForwardToOwner("CEventSkitManagerCl::EndSkit", pMsg, uSize);
+  GsForwardToOwner("CGWUIManager::ShowSelectFrm hide", pMsg, uSize);
+  GsForwardToOwner("CGWPenInfo::ResetPage", pMsg, uSize);
   CGWUISystem* pUI = UISystem();
   if (CGWBase* pBox = pUI != nullptr ? pUI->FindTopLevelByCtrlID(kServerBoxId) : nullptr)
     pBox->PostNotify(pBox, kCloseNotify, 0, 0, 0, nullptr);
+  GsForwardToOwner("CEventSkitManagerCl::EndSkit", pMsg, uSize);
 }
 
 void RecvMoviePlayReq(const uint8_t* pMsg, size_t uSize) {

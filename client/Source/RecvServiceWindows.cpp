@@ -74,9 +74,13 @@ void RecvWindowOpenReq(const uint8_t* pMsg, size_t uSize) {
   }
   switch (dwWindowId) {
     case 65:
+      GsForwardToOwner("CGWElementalRefine::Start", pMsg, uSize);
+      return;
     case 67:
-    case 74:
       GsForwardToOwner("CGWRefine::Start", pMsg, uSize);
+      return;
+    case 74:
+      GsForwardToOwner("CGWRepair::Start", pMsg, uSize);
       return;
     default:
       NetSendSelectAnswer(NGetLE32(pMsg + 20), NGetLE32(pMsg + 24), 0);

@@ -306,6 +306,12 @@ void GameServerMessages() {
   Write("GameReceiveFuzz", "pending-select.bin",
         GameMessage(339, Fields({{0x100, 8}, {7, 4}, {9, 4}, {4, 4}})));
   Write("GameReceiveFuzz", "skit-start.bin", GameMessage(423, Fields({{7, 4}, {0x200, 8}})));
+  // The own character's battle questions and a page value: own id, floor, battle.
+  Write("GameReceiveFuzz", "battle-leave.bin", GameMessage(161, Fields({{0x100, 8}, {7, 4}, {0xB1, 8}, {5, 4}})));
+  Write("GameReceiveFuzz", "battle-commands.bin",
+        GameMessage(163, Fields({{0x100, 8}, {7, 4}, {0xB1, 8}, {1, 4}, {2, 4}, {2, 4}, {9, 4}, {1, 4}, {2, 4},
+                                 {1, 4}, {8, 4}, {3, 4}, {4, 4}, {2, 4}})));
+  Write("GameReceiveFuzz", "battle-page.bin", GameMessage(175, Fields({{7, 4}, {0x100, 8}, {0xB1, 8}, {3, 4}})));
   Write("GameReceiveFuzz", "help-trigger.bin", GameMessage(312, Fields({{3, 4}, {0, 4}, {4, 4}, {5, 4}})));
   Write("GameReceiveFuzz", "friend-state.bin", GameMessage(286, Fields({{0, 8}, {0x100, 8}})));
   // Record runs after fixed fields whose length word at lengthAt covers the whole message.

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "CActorCl.h"
+#include "CGWUIManager.h"
+#include "CGameContextCl.h"
 #include "DispatchFixture.h"
 #include "net/WireBytes.h"
 
@@ -52,10 +54,22 @@ TEST_F(ActorAction, AFieldTargetIsTakenWithItsPartyAndTheOwnCharacterIsCheckedEv
   target->m_dwPartyId = 1;
   Receive(Target(0, kTarget, 0x66));
   EXPECT_EQ(target->m_dwPartyId, 1u) << "the same target changes nothing";
-  EXPECT_EQ(play.m_Forwarded, (Forwards{"CGWUIManager::CheckOwnCharaChanged 79 44",
-                                        "CGWUIManager::CheckOwnCharaChanged 79 44"}));
+  EXPECT_TRUE(play.m_Forwarded.empty());
   Receive(Target(0, 0, 0x77));
   EXPECT_EQ(other->m_qwTargetUid, 0u);
+}
+
+// The UI manager follows the own character whenever a field actor's target
+// message names a known actor, its target changed or not.
+TEST_F(ActorAction, TheOwnCharacterIsCheckedForAKnownActorEvenWithTheSameTarget) {
+  CGWUIManager& ui = *game->m_pUIManager;
+  auto unknown = Target(0, kTarget, 0);
+  unknown[12] = 0x99;
+  Receive(unknown);
+  EXPECT_EQ(ui.GetOwnCharaId(), 0u) << "an unknown actor";
+  other->m_qwTargetUid = kTarget;
+  Receive(Target(0, kTarget, 0));
+  EXPECT_EQ(ui.GetOwnCharaId(), kOwn);
 }
 
 TEST_F(ActorAction, AGoneTargetFadesOutAndABattleTargetGoesToTheBattle) {

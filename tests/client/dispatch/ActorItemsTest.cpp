@@ -1,7 +1,8 @@
 // What an actor holds from the server's messages about it: its items and
 // money (107), its look values and visible equipment (108) and the
 // equipment of a character-information answer (316), each message written
-// by hand from its layout; cut at any length it changes nothing.
+// by hand from its layout, and the windows told of it; cut at any length it
+// changes nothing.
 #include <gtest/gtest.h>
 
 #include "ActorHoldingMessages.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-using dispatchtest::DispatchFixture;
+using dispatchtest::OtherActorFixture;
 using zorvtest::PlayerRecordRun;
 
 // An actor's holdings in one line: items (count, first key word), worn
@@ -51,14 +52,8 @@ std::string Holdings(const CActorCl& actor) {
   return s;
 }
 
-class ActorItems : public DispatchFixture {
+class ActorItems : public OtherActorFixture {
  protected:
-  void SetUp() override {
-    DispatchFixture::SetUp();
-    if (HasFatalFailure()) return;
-    other = MakeActor(kOther, 20, 20);
-    ASSERT_NE(other, nullptr);
-  }
   // The actor given items (key 7 carried, key 8 worn), money 50 and part 2
   // with look A 4 under flag 1 before the message.
   void GiveBefore(CActorCl& actor) {
@@ -70,7 +65,6 @@ class ActorItems : public DispatchFixture {
     zorvtest::AppendDispEquip(parts, 1, 2, 4);
     Receive(zorvtest::ActorEquipListMessage(actor.m_qwUid, kFloor, {}, &parts));
   }
-  CActorCl* other = nullptr;
 };
 
 TEST_F(ActorItems, AnItemListMessageGivesTheActorItsItemsAndMoney) {
@@ -164,6 +158,50 @@ TEST_F(ActorItems, ACharaInfoAnswerReplacesTheEquipmentOnlyWhenItsFlagSaysItHold
     Receive(zorvtest::CharaInfoMessage(c.id, c.flags, run));
     EXPECT_EQ(Holdings(*other).substr(0, std::string(c.holdings).size()), c.holdings) << c.what;
   }
+}
+
+// The windows that show the own character: its inventory, money and repair
+// after a change of its items or money, the follow frame after its visible
+// equipment; the character-information window on its flag, also for an
+// actor nobody knows.
+TEST_F(ActorItems, TheOwnCharactersWindowsAndTheInformationWindowAreToldOfChanges) {
+  PlayerRecordRun money;
+  zorvtest::AppendMoney(money, 77);
+  PlayerRecordRun nothing;
+  nothing.Rec(200).At(8);
+  PlayerRecordRun parts;
+  zorvtest::AppendDispEquip(parts, 5, 2, 44);
+  PlayerRecordRun worn;
+  zorvtest::AppendItemList(worn, 3, 4);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> message;
+    std::vector<std::string> forwards;
+  } cases[] = {
+      {"the own money", zorvtest::ActorItemListMessage(kOwn, kFloor, money),
+       {"CGWUIManager::UpdateOwnCharaWindows 70 107"}},
+      {"another's money", zorvtest::ActorItemListMessage(kOther, kFloor, money), {}},
+      {"nothing of the own changed", zorvtest::ActorItemListMessage(kOwn, kFloor, nothing), {}},
+      {"the own visible equipment", zorvtest::ActorEquipListMessage(kOwn, kFloor, {}, &parts),
+       {"CGWUIManager::SetFollowTarget 108"}},
+      {"another's visible equipment", zorvtest::ActorEquipListMessage(kOther, kFloor, {}, &parts), {}},
+      {"bit 31 for an unknown actor", zorvtest::CharaInfoMessage(0x999, 0x80000002u, worn),
+       {"CGWCharaInfo::Refresh 316"}},
+      {"bit 1 alone", zorvtest::CharaInfoMessage(kOther, 0x2, worn), {}},
+  };
+  for (const Case& c : cases) {
+    play.m_Forwarded.clear();
+    Receive(c.message);
+    std::vector<std::string> forwards;
+    for (const std::string& f : play.m_Forwarded) forwards.push_back(f.substr(0, f.rfind(' ')));
+    EXPECT_EQ(forwards, c.forwards) << c.what;
+  }
+  // An actor in a battle: its battle actor takes the same visible equipment.
+  other->SetBattle(0xB1, 0);
+  play.m_Forwarded.clear();
+  Receive(zorvtest::ActorEquipListMessage(kOther, kFloor, {}, &parts));
+  ASSERT_EQ(play.m_Forwarded.size(), 1u);
+  EXPECT_EQ(play.m_Forwarded[0].rfind("CBtlActorCl::SetDispEquip 108 ", 0), 0u);
 }
 
 TEST_F(ActorItems, AMessageCutAtAnyLengthChangesNothing) {

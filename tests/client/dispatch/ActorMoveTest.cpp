@@ -13,17 +13,11 @@
 
 namespace {
 
-using dispatchtest::DispatchFixture;
+using dispatchtest::OtherActorFixture;
 using nettest::WireBytes;
 
-class ActorMove : public DispatchFixture {
+class ActorMove : public OtherActorFixture {
  protected:
-  void SetUp() override {
-    DispatchFixture::SetUp();
-    if (HasFatalFailure()) return;
-    other = MakeActor(kOther, 20, 20);
-    ASSERT_NE(other, nullptr);
-  }
   static std::vector<uint8_t> Pose(uint64_t uid, int32_t x, int32_t y, uint32_t dir, int16_t motion,
                                    uint8_t force) {
     return WireBytes()
@@ -39,7 +33,6 @@ class ActorMove : public DispatchFixture {
         .Zeros(3)
         .bytes;
   }
-  CActorCl* other = nullptr;
 };
 
 TEST_F(ActorMove, PlacingSetsTheCellAndTheDirectionWhenItsByteSaysSo) {

@@ -28,7 +28,7 @@ namespace {
 // System messages of the cases under test: each shows its number, then its arguments.
 std::vector<zorvtest::Sms2Message> LineTexts() {
   const std::pair<uint32_t, const char*> withArguments[] = {
-      {1605, " %s"},    {1607, " %s"},    {1609, " %s"},    {1610, " %s %d"}, {1611, " %s %s %d"},
+      {1101, " %s"},    {1102, " %s"},    {1605, " %s"},    {1607, " %s"},    {1609, " %s"},    {1610, " %s %d"}, {1611, " %s %s %d"},
       {1612, " %s %s %d"}, {1613, " %s %d"}, {1614, " %s %d"}, {8405, " %s %d"}, {8406, " %s"},
       {8407, " %s"},
   };
@@ -38,7 +38,10 @@ std::vector<zorvtest::Sms2Message> LineTexts() {
     texts.push_back({number, std::u16string(text.begin(), text.end())});
   };
   for (const auto& [number, rest] : withArguments) add(number, rest);
-  for (uint32_t number : {1606u, 1608u, 1615u, 1616u, 1617u, 1649u, 9000u}) add(number, "");
+  for (uint32_t number : {1600u, 1606u, 1608u, 1615u, 1616u, 1617u, 1618u, 1620u, 1621u, 1622u, 1649u, 9000u})
+    add(number, "");
+  add(1619, " %d");
+  for (uint32_t number = 7000; number <= 7007; ++number) add(number, "");
   for (uint32_t number = 1650; number <= 1677; ++number) add(number, "");
   return texts;
 }
@@ -87,6 +90,7 @@ void DispatchFixture::SetUp() {
   ASSERT_TRUE(game->m_pFloorManager->RegisterFloor(held.release()));
   map = fieldtest::MakeLattice(std::vector<std::string>(60, std::string(40, '.')));
   floor->m_pActorList->Init(kFloor, map.get(), manager);
+  floor->m_RoutePool.Init(map.get(), &CFloorCl::kRouteRect, 8);
   ASSERT_TRUE(floor->m_pActorList->BuildQuadTree());
   play.m_pManager = manager;
   play.m_dwFloorId = kFloor;
@@ -101,6 +105,13 @@ void DispatchFixture::TearDown() {
   if (context != nullptr) context->m_pPlayHooks = &hooks;
   zorvtest::StopPlayContext(gi);
   NetContextFixture::TearDown();
+}
+
+void OtherActorFixture::SetUp() {
+  DispatchFixture::SetUp();
+  if (HasFatalFailure()) return;
+  other = MakeActor(kOther, 20, 20);
+  ASSERT_NE(other, nullptr);
 }
 
 CActorCl* DispatchFixture::MakeActor(uint64_t uid, int32_t x, int32_t y, bool bOwn) {

@@ -1,9 +1,10 @@
 // The game-server receive callback in a running client: the network context
 // logged in to the loopback servers (replies reach the loopback game
 // server), a game context in play with its actor manager, floor kFloor in
-// its floor manager with an actor list over an open 40 x 60 cell map, the
-// own actor on it, and play hooks that answer with those actors and record
-// the messages handed to owners this client does not have.
+// its floor manager with an actor list and route searchers over an open
+// 40 x 60 cell map, the own actor on it, and play hooks that answer with
+// those actors and record the messages handed to owners this client does
+// not have.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -68,6 +69,14 @@ class DispatchFixture : public zorvtest::NetContextFixture {
   DispatchHooks play;
   CActorCl* own = nullptr;
   size_t m_linesSeen = 0;
+};
+
+// The same with a second character, kOther, on the floor at (20, 20).
+class OtherActorFixture : public DispatchFixture {
+ protected:
+  void SetUp() override;
+
+  CActorCl* other = nullptr;
 };
 
 }  // namespace dispatchtest

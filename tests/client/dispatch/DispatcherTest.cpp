@@ -65,6 +65,7 @@ TEST_F(Dispatcher, OwnersOfLaterSubsystemsGetTheWholeMessage) {
   } cases[] = {
       {82, 40, "CChatDataCl::RecvChatLine"},
       {180, 80, "CPartyManagerCl::RecvCreateRes"},
+      {240, 16, "CGWUIManager::UpdateStatusName"},
       {242, 30, "CCharaLookCache::OnLookRes"},
       {349, 16, "CChatRoomManagerCl::RecvRoomInfo"},
       {403, 20, "CGWGrowthCreatorMainFrame::RecvResult"},
@@ -78,10 +79,15 @@ TEST_F(Dispatcher, OwnersOfLaterSubsystemsGetTheWholeMessage) {
   }
 }
 
-TEST_F(Dispatcher, WithoutAnOwnerTheTypeIsLoggedOncePerRun) {
+TEST_F(Dispatcher, WithoutAnOwnerEachTypeAndOwnerIsLoggedOncePerRun) {
   context->m_pPlayHooks = &hooks;  // nobody takes anything
   for (int i = 0; i < 3; ++i) Receive(WireBytes().Head(0, 196, 16).Zeros(4).bytes);
-  EXPECT_EQ(1, Count(log.Text(), "message 196 for CPartyManagerCl::RecvPartyData"));
+  // Each owner of a type with several is named once.
+  for (int i = 0; i < 2; ++i) Receive(WireBytes().Head(0, 208, 112).Zeros(100).bytes);
+  const std::string text = log.Text();
+  EXPECT_EQ(1, Count(text, "message 196 for CPartyManagerCl::RecvPartyData"));
+  for (const char* owner : {"CGWUIManager::ShowSelectFrm hide", "CGWPenInfo::ResetPage", "CEventSkitManagerCl::EndSkit"})
+    EXPECT_EQ(1, Count(text, std::string("message 208 for ") + owner)) << owner;
 }
 
 TEST_F(Dispatcher, EveryTypeCutShortIsDroppedWithALogLine) {

@@ -1,14 +1,22 @@
 // The zone change the server starts (54) and asks for (55, answered with 56):
 // the state it keeps in the own character data, where the own actor ends up
-// and the reply's bytes.
+// and the reply's bytes; and the floor-connect answer (52) kept once.
 #include <gtest/gtest.h>
 
 #include "CActorCl.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
+#include "CGameNetClToGs.h"
+#include "CNetContextCl.h"
+#include "CNetRequest.h"
 #include "CPlaySessionCl.h"
 #include "DispatchFixture.h"
 #include "net/WireBytes.h"
+
+#include <Net_CNetMessanger.h>
+#include <ZivA_CNColorMapper.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -153,6 +161,57 @@ TEST_F(FloorConnect, ARequestWithoutABeginOrWithAnotherPairGetsNoStateChange) {
   Receive(Request({.destFloor = kFloor + 1}));
   EXPECT_EQ(ownData->m_dwZoneChange, 1u) << "the pending pair differs";
   EXPECT_EQ(Sent(56).size(), 1u) << "the reply is still sent";
+}
+
+TEST_F(FloorConnect, TheBeginShowsItsNoticeOnlyForOneAndSetsTheSecondActorsMotion) {
+  CActorCl* other = MakeActor(kOther, 20, 20);
+  ASSERT_NE(other, nullptr);
+  struct Case {
+    uint8_t notice;
+    uint64_t second;
+    std::vector<std::u16string> lines;
+  } cases[] = {{1, kOther, {u"1600"}}, {2, 0, {}}, {0, 0x999, {}}};
+  for (const Case& c : cases) {
+    ownData->m_dwZoneChange = 0;
+    other->SetMotionClear(1);
+    auto begin = Begin(kOwn, c.notice);
+    WireBytes second;
+    second.U64(c.second).U16(44).U16(3);
+    std::copy(second.bytes.begin(), second.bytes.end(), begin.begin() + 40);
+    Receive(begin);
+    EXPECT_EQ(TakeLines(), c.lines) << int(c.notice);
+    if (!c.lines.empty()) {
+      EXPECT_EQ(m_lastColour, gi.m_pColorMap->GetColor(55));
+    }
+    EXPECT_EQ(other->m_nMotion, c.second == kOther ? 44 : 1);
+    if (c.second == kOther) {
+      EXPECT_EQ(other->m_ushMotionArg, 3);
+    }
+  }
+  EXPECT_FALSE(context->m_pGameNet->IsQueued(0x999)) << "the second actor is never asked for";
+}
+
+TEST_F(FloorConnect, TheFloorAnswerIsKeptOnceWhileItsRequestWaits) {
+  const auto answer = [](uint32_t number, uint8_t fill) {
+    WireBytes m;
+    m.Head(0, 52, 28, number).U32(24);
+    for (int i = 0; i < 12; ++i) m.U8(fill);
+    return m.bytes;
+  };
+  Receive(answer(5, 0xAA));  // nothing waits: nothing happens
+  uint8_t buffer[16];
+  t_NetSender sender;
+  ASSERT_TRUE(sender.Started());
+  ASSERT_TRUE(sender.SendWaiting(CNetRequest(buffer, 440, sizeof buffer), &ownData->m_FloorConnectReq));
+  const qvk::t_NNetMessageInfo* waiting = ownData->m_FloorConnectReq.GetPtr();
+  ASSERT_NE(waiting, nullptr);
+  const std::vector<uint8_t> first = answer(waiting->m_tyMsgNo, 0x11);
+  Receive(first);
+  ASSERT_EQ(waiting->GetAnswerSize(), 24u) << "the length at 12";
+  EXPECT_TRUE(std::equal(first.begin(), first.begin() + 24, waiting->GetAnswer()));
+  Receive(answer(waiting->m_tyMsgNo, 0x22));
+  ASSERT_EQ(waiting->GetAnswerSize(), 24u);
+  EXPECT_TRUE(std::equal(first.begin(), first.begin() + 24, waiting->GetAnswer())) << "the first answer stays";
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "CActorCl.h"
+#include "CFloorCl.h"
 #include "CRoutePath.h"
+#include "CRouteSearchPool.h"
+#include "CRouteSearcher.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
 #include "DispatchFixture.h"
@@ -77,11 +80,28 @@ class PlayerAnswers : public DispatchFixture {
         .U8(close)
         .bytes;
   }
+  // Every route searcher of the floor reads its time slices from the clock.
+  void SearchClock(CRouteSearcher::Timer clock) {
+    for (int32_t i = 0; i < floor->m_RoutePool.GetCount(); ++i) floor->m_RoutePool.GetSearcher(i)->SetTimer(clock);
+  }
   CActorCl* other = nullptr;
 };
 
+// A clock that stands still: no search runs out of its slice.
+DWORD StillClock() {
+  return 1000;
+}
+
+// Each reading a tenth of a second later: every search runs out of its
+// slice at once.
+DWORD SlowClock() {
+  static DWORD now = 0;
+  return now += 100;
+}
+
 TEST_F(PlayerAnswers, AnActorCheckOpensTheMenuOrWalksAndAlwaysEndsTheCheck) {
   CMyCharaDataCl& ownData = *game->m_pMyCharaData;
+  SearchClock(StillClock);
   Receive(Check(AskCheck(), 4, kOther, 0, 0, 1));
   EXPECT_EQ(play.m_Forwarded, Forwards{"CGWUIManager::OpenActorMenu 199 57"});
   EXPECT_EQ(ownData.m_byActorCheck, 1);
@@ -111,6 +131,16 @@ TEST_F(PlayerAnswers, WithoutAWaitingCheckOrWhileAMoveIsAskedTheAnswerDoesNothin
   Receive(Check(qvk::NGetLE32(Sent(198).front().data() + 5), 1, 0, 16, 10, 0));
   EXPECT_FALSE(Walking(*own));
   EXPECT_TRUE(ownData.m_ActorCheckReq.GetPtr() == nullptr);
+}
+
+TEST_F(PlayerAnswers, ACheckedPlaceWhoseRouteOutlastsOneSliceIsNotWalkedTo) {
+  CRouteSearchPool& pool = floor->m_RoutePool;
+  ASSERT_GT(pool.GetCount(), 0);
+  SearchClock(SlowClock);
+  Receive(Check(AskCheck(), 1, 0, 30, 50, 0));
+  EXPECT_FALSE(Walking(*own));
+  for (int32_t i = 0; i < pool.GetCount(); ++i) EXPECT_TRUE(pool.GetSearcher(i)->IsFree()) << "the search is given up";
+  EXPECT_TRUE(game->m_pMyCharaData->m_ActorCheckReq.GetPtr() == nullptr);
 }
 
 TEST_F(PlayerAnswers, AnActionToWalkFirstKeepsItsRecordUntilTheWalkEnds) {
@@ -145,6 +175,11 @@ TEST_F(PlayerAnswers, ADoneActionRunsByItsKind) {
   EXPECT_EQ(follow[0][32], 0) << "asked with the flag 0";
   Receive(Action(0, 8));
   EXPECT_EQ(Sent(283).size(), 1u);
+  Receive(Action(0, 6));
+  Receive(Action(0, 6));  // the first ask still waits: no second one
+  const auto carry = Sent(228);
+  ASSERT_EQ(carry.size(), 1u);
+  EXPECT_EQ(nettest::WithNumber(carry[0]), WireBytes().Head(0, 228, 32).U32(kFloor).U64(kOwn).U64(kOther).bytes);
   Receive(Action(0, 10));
   Receive(Action(0, 12));
   Receive(Action(0, 4));

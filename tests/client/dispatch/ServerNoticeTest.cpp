@@ -1,9 +1,11 @@
 // The movie request with its immediate answer (340, 341), the movie end told
-// once the movie is over (342), the time limit (347) and the server's
-// message box (333).
+// once the movie is over (342), the time limit (347), the server's message
+// box (333), the system messages (378), the help answer nobody waits for
+// (106) and the logout answer (306).
 #include <gtest/gtest.h>
 
 #include "../ui/CellFont.h"
+#include "CActorManagerCl.h"
 #include "CGWModelessMsgBox.h"
 #include "CGWUIManager.h"
 #include "CGWUISystem.h"
@@ -11,7 +13,9 @@
 #include "CMyCharaDataCl.h"
 #include "CTimeLimit.h"
 #include "DispatchFixture.h"
+#include "Gam_CNTaskCtrl.h"
 #include "Gam_CNTaskSys.h"
+#include "ZivA_CNColorMapper.h"
 #include "net/WireBytes.h"
 
 namespace {
@@ -120,11 +124,70 @@ TEST_F(ServerNotice, TheServersBoxShowsItsTextAndButtonsUnlessTheQuitBoxIsOpen) 
   EXPECT_EQ(box->GetButton(0)->Text(), u"はい");
   EXPECT_EQ(box->GetButton(1)->Text(), u"いいえ");
   EXPECT_FALSE(box->GetButton(2)->IsCreated());
+  play.m_Forwarded.clear();
   Receive(WireBytes().Head(0, 208, 112).Zeros(100).bytes);
-  EXPECT_EQ(play.m_Forwarded.back(), "CEventSkitManagerCl::EndSkit 208 112");
+  EXPECT_EQ(play.m_Forwarded,
+            (std::vector<std::string>{"CGWUIManager::ShowSelectFrm hide 208 112", "CGWPenInfo::ResetPage 208 112",
+                                      "CEventSkitManagerCl::EndSkit 208 112"}));
   EXPECT_TRUE(ui->IsDestroyPending(box)) << "the end of the event closes the server's box";
   ui->DestroyPendingWindows();
   EXPECT_EQ(ui->FindTopLevelByCtrlID(54), nullptr);
+}
+
+class ServerLines : public DispatchFixture {};
+
+TEST_F(ServerLines, OnlySystemMessages7000To7007AreShownAndOnlyWithAnOwnActor) {
+  for (uint32_t id : {6999u, 7000u, 7007u, 7008u}) Receive(WireBytes().Head(0, 378, 16).U32(id).bytes);
+  EXPECT_EQ(TakeLines(), (std::vector<std::u16string>{u"7000", u"7007"}));
+  EXPECT_EQ(m_lastColour, gi.m_pColorMap->GetColor(4));
+  manager->DeleteAll();
+  Receive(WireBytes().Head(0, 378, 16).U32(7001).bytes);
+  EXPECT_TRUE(TakeLines().empty());
+}
+
+// Without the help request's flag the answer becomes a line by its result.
+TEST_F(ServerLines, AHelpAnswerNobodyWaitsForIsShownByItsResult) {
+  struct Case {
+    uint32_t result;
+    int32_t value;
+    const char16_t* line;
+    uint32_t colour;
+  } cases[] = {{0, -1, u"1618", 109}, {0, 5, u"1619 5", 109}, {2, 0, u"1620", 110},
+               {3, 0, u"1621", 110},  {7, 0, u"1622", 110}};
+  for (const Case& c : cases) {
+    Receive(WireBytes().Head(0, 106, 28).Zeros(8).U32(c.result).U32(static_cast<uint32_t>(c.value)).bytes);
+    EXPECT_EQ(TakeLines(), std::vector<std::u16string>{c.line}) << c.result;
+    EXPECT_EQ(m_lastColour, gi.m_pColorMap->GetColor(c.colour)) << c.result;
+  }
+}
+
+TEST_F(ServerLines, TheLogoutAnswerReturnsToTheTitleOrClosesTheWindowByItsKind) {
+  CMyCharaDataCl& ownData = *game->m_pMyCharaData;
+  if (game->m_pTaskSys->GetTaskCtrl() == nullptr) {
+    ASSERT_TRUE(game->m_pTaskSys->SetTaskCtrl(1, new qvk::CNTaskCtrl));
+  }
+  qvk::CNTaskCtrl& control = *game->m_pTaskSys->GetTaskCtrl();
+  const auto logout = [](int16_t result, uint32_t kind) {
+    return WireBytes().Head(0, 306, 28, 0xFFFFFFFF, result).Zeros(12).U32(kind).bytes;
+  };
+  const auto closePosted = [] {
+    MSG msg;
+    return PeekMessageA(&msg, nullptr, WM_CLOSE, WM_CLOSE, PM_REMOVE) != 0;
+  };
+  Receive(logout(-1, 0));
+  Receive(logout(0, 2));
+  EXPECT_EQ(ownData.m_dwBattleFlag, 0u) << "a refusal and an unknown kind change nothing";
+  EXPECT_FALSE(control.IsRequestPending());
+  EXPECT_FALSE(closePosted());
+  Receive(logout(0, 1));
+  EXPECT_EQ(ownData.m_dwBattleFlag, 1u);
+  EXPECT_TRUE(closePosted()) << "the window closes without its question";
+  EXPECT_FALSE(control.IsRequestPending());
+  ownData.m_dwBattleFlag = 0;
+  Receive(logout(0, 0));
+  EXPECT_EQ(ownData.m_dwBattleFlag, 1u);
+  EXPECT_TRUE(control.IsRequestPending()) << "back to the title";
+  EXPECT_FALSE(closePosted());
 }
 
 }  // namespace

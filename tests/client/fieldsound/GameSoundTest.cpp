@@ -1,6 +1,7 @@
 // The game sound: option percents to engine volumes and to what the mixer
-// plays, the switches that mute channels, the delayed effects, the music
-// slots, and the silent game sound without a sound object.
+// plays, the switches that mute channels and those that only keep a value,
+// the jingles and their stop, the delayed effects, the music slots, and the
+// silent game sound without a sound object.
 #include "FieldSoundFixture.h"
 
 #include "CActorCl.h"
@@ -104,6 +105,55 @@ TEST_F(GameSound, EffectsSwitchedOffAreMutedAndStopped) {
   EXPECT_FALSE(game->QueueSe(kTone, 10));
   game->SetSeEnable(true);
   EXPECT_NE(game->PlaySe(kTone), 0u);
+}
+
+TEST_F(GameSound, TheJinglesPlayTheirEffectsAndStopSeEndsEach) {
+  game->SetMasterVolume(100);
+  const struct {
+    uint32_t (*play)(CGameSoundCl&);
+    int row;
+  } jingles[] = {{[](CGameSoundCl& g) { return g.PlayJingleBad(); }, 148},
+                 {[](CGameSoundCl& g) { return g.PlaySeKansei(); }, 191},
+                 {[](CGameSoundCl& g) { return g.PlayJingleBattle(); }, 151}};
+  for (const auto& jingle : jingles) {
+    SCOPED_TRACE(jingle.row);
+    WriteTone(jingle.row);
+    const uint32_t handle = jingle.play(*game);
+    ASSERT_NE(handle, 0u);
+    SoundFrame();
+    EXPECT_EQ(Mix().first, LevelOf(jingle.row));
+    game->StopSe(0);  // no handle: the jingle plays on
+    SoundFrame();
+    EXPECT_TRUE(sound.m_pSeManager->IsPlaying(handle));
+    game->StopSe(handle);
+    SoundFrame();
+    SoundFrame();
+    EXPECT_FALSE(sound.m_pSeManager->IsPlaying(handle));
+    EXPECT_EQ(Mix().first, 0);
+  }
+  game->SetSeEnable(false);
+  EXPECT_EQ(game->PlayJingleBattle(), 0u);
+}
+
+// The own and party voice switches only keep the options' values (the
+// voices read them); a new Init turns both on.
+TEST_F(GameSound, TheOwnAndPartyVoiceSwitchesKeepTheOptionsAndInitTurnsThemOn) {
+  qvk::CNGameProperty store;
+  RegisterGameOptions(store);
+  const struct {
+    int me, party;
+  } cases[] = {{0, 1}, {1, 0}, {0, 0}};
+  for (const auto& c : cases) {
+    store.SetInt(kOptEnableVoiceMe, c.me);
+    store.SetInt(kOptEnableVoiceParty, c.party);
+    ApplyGameOptions(context, store);
+    EXPECT_EQ(game->IsVoiceMeSwitchOn(), c.me != 0);
+    EXPECT_EQ(game->IsVoicePartySwitchOn(), c.party != 0);
+    EXPECT_FALSE(sound.m_pSeManager->IsTableMuted(1)) << "the voice channels stay as they are";
+  }
+  ASSERT_TRUE(game->Init(&sound, nullptr, true, true, true));
+  EXPECT_TRUE(game->IsVoiceMeSwitchOn());
+  EXPECT_TRUE(game->IsVoicePartySwitchOn());
 }
 
 TEST_F(GameSound, QueuedEffectsPlayOnceTheirDelayHasPassed) {

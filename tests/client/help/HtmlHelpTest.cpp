@@ -1,17 +1,21 @@
 // The support-call pages: the placeholders filled into each page's copy, the
 // page flow driven by the "cmd:" links, the form's message limits and the
-// waiting count's answer, on the layer's real browser control.
+// waiting count's answer, and the dialog-box mode each task holds, on the
+// layer's real browser control.
 #include "CGameInterfaceCl.h"
 #include "CTaskHtmlHelp.h"
 #include "DataFolder.h"
 #include "InputWindow.h"
 
+#include <DX9_CNDxGraphics.h>
 #include <Gam_CNTaskSys.h>
 #include <Win_CBaseAppWnd.h>
 #include <Win_CNBrowserWindow.h>
 #include <atlhost.h>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -163,6 +167,28 @@ TEST_F(HtmlHelpTest, TheWaitingCountOpensTheConsentPage) {
   Help()->OnWaitCount(2);
   Step();
   EXPECT_EQ(Help(), nullptr);
+}
+
+// The browser shows over the device only in its dialog-box mode: every help
+// task holds the mode once from its making to its end, so that a second one
+// that cannot be added gives back only its own hold.
+TEST_F(HtmlHelpTest, EveryTaskHoldsTheDialogBoxModeWhileItExists) {
+  qvk::CNDxGraphics graphics;
+  graphics.m_bAllowDialogBoxMode = true;
+  gi.m_pGraphics = &graphics;
+  // A task left over at the end gives its hold to nobody.
+  const std::unique_ptr<CGameInterfaceCl, void (*)(CGameInterfaceCl*)> unbind(
+      &gi, [](CGameInterfaceCl* p) { p->m_pGraphics = nullptr; });
+  ASSERT_NE(Open(1), nullptr);
+  EXPECT_EQ(graphics.m_iSetDialogBoxMode, 1);
+  auto* refused = new CTaskHtmlHelp(RECT{80, 60, 640, 480}, 0);
+  EXPECT_EQ(graphics.m_iSetDialogBoxMode, 2);
+  delete refused;
+  EXPECT_EQ(graphics.m_iSetDialogBoxMode, 1);
+  Help()->OnWaitCount(2);  // not on the consent page: the pages end
+  Step();
+  ASSERT_EQ(Help(), nullptr);
+  EXPECT_EQ(graphics.m_iSetDialogBoxMode, 0);
 }
 
 TEST_F(HtmlHelpTest, ClosingTheBrowserWindowEndsThePages) {

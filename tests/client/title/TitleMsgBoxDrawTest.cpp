@@ -1,14 +1,16 @@
-// The message boxes as drawn: the title screens' box draws its own skin
-// ("ui/ttlfrm0.bcv": border, caption bar and filter, the button's face from
-// "ui/btn02.bcv") with its text and caption over it; the client's plain box
-// shows the toolkit's stock face unless it was made with a check box of its
-// own caption.
+// The title screens' skinned windows as drawn: the message box draws its own
+// skin ("ui/ttlfrm0.bcv": border, caption bar and filter, the button's face
+// from "ui/btn02.bcv") with its text and caption over it, an inner window
+// and the terms list theirs; the client's plain box shows the toolkit's
+// stock face unless it was made with a check box of its own caption.
 #include "../ui/UiSceneFixture.h"
 
 #include "CGWModelessMsgBox.h"
 #include "CGWTitleAllFrame.h"
 #include "UiSkinSet.h"
 #include "UiTextureSet.h"
+
+#include <memory>
 
 namespace {
 
@@ -74,6 +76,45 @@ TEST_F(TitleMsgBoxDraw, TheTitleBoxDrawsItsSkinItsTextAndItsCaption) {
   EXPECT_GT(FramePicture::Count(frame, text, kTtlTextColor), 20) << "the text's glyphs";
   EXPECT_GT(FramePicture::Count(frame, caption, 0xFFFFFFFF) + FramePicture::Count(frame, caption, 0xFFC4C4C4), 20)
       << "the caption in the active or inactive colour";
+  Ui().Term();
+}
+
+// The inner windows of the title screens ("ui/ttlfrm3.bcv"): the border
+// below the 24-pixel caption band, the caption bar and filter 189 inset by
+// 5 pixels (20 at the top); their background is the frame's own.
+TEST_F(TitleMsgBoxDraw, AnInnerWindowDrawsItsBorderCaptionBarAndFilter) {
+  const auto inner = std::make_unique<CGWSkinTtlBaseWnd>();
+  ASSERT_TRUE(inner->Create(&Ui(), u"", 150, 100, 320, 240, GWS_VISIBLE, 0, owner, nullptr, 70, 0, 0));
+  inner->LoadFrameSkin("ui/ttlfrm3.bcv");
+  DrawUi();
+  FinishLoads();
+  RECT w;
+  inner->GetWindowRect(&w);
+  FramePicture expected(kBackground);
+  TitleSkinFrame(&expected, w, 189);
+  expected.Expect(DrawUi());
+  inner->DestroyWindow();
+  Ui().DestroyPendingWindows();
+  Ui().Term();
+}
+
+// The terms list ("ui/ttlfrm4.bcv"): its frame, then filter 200 stretched
+// over the whole window rectangle, which the sample skin's opaque filter
+// covers to the last pixel.
+TEST_F(TitleMsgBoxDraw, TheTermsListsFilterCoversItsWholeWindow) {
+  const auto list = std::make_unique<CGWSkinTtlMsgTextListCtrl>();
+  ASSERT_TRUE(list->Create(&Ui(), u"", 150, 100, 320, 240, GWS_VISIBLE, 0, owner, nullptr, 71, 0, 0));
+  list->LoadListSkin("ui/ttlfrm4.bcv");
+  list->SetBkColor(kTtlFrameBack);  // as the terms window sets it
+  DrawUi();
+  FinishLoads();
+  RECT w;
+  list->GetWindowRect(&w);
+  FramePicture expected(kBackground);
+  Part(&expected, 200, w);
+  expected.Expect(DrawUi());
+  list->DestroyWindow();
+  Ui().DestroyPendingWindows();
   Ui().Term();
 }
 

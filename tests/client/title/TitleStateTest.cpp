@@ -1,12 +1,16 @@
 // The title state: the camera's walks between the stops step by step, the
 // screen states' ready flag, the attract logos on the test clock, the idle
-// restart and the scene's reloads.
+// restart, the scene's reloads and the images' readiness.
+#include "AssertRecorder.h"
 #include "CTtlBgData.h"
 #include "CTtlLayer.h"
 #include "CTtlState.h"
+#include "PlayOverlayFiles.h"
 #include "TitleFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <ZivA_CNImage.h>
 
 #include <functional>
 
@@ -233,6 +237,25 @@ TEST_F(TitleStateTest, ReloadsGiveLayer0ItsFirstVerticalParallax) {
   EXPECT_FALSE(state->GetScene()->IsMarkedLoaded());
   ASSERT_TRUE(state->LoadScene(0, 1));
   EXPECT_FLOAT_EQ(state->GetScene()->FindLayer("LAYER0")->GetScale()[1], 0.9f);
+}
+
+// The effects ask whether an image can be drawn: only once its texture is
+// made from a file that could be read.
+TEST_F(TitleStateTest, AnImageIsReadyOnceItsTextureIsMade) {
+  WriteScreenShotStripFiles(folder, "data");
+  EXPECT_FALSE(CTtlState::IsImageReady(nullptr));
+  qvk::CNImage* strip = images.GetImage(Full("title/tex/copyright.tga").c_str(), nullptr, false, false);
+  ASSERT_NE(strip, nullptr);
+  EXPECT_FALSE(CTtlState::IsImageReady(strip)) << "its load is queued";
+  fileSys->WaitAll(true);
+  EXPECT_TRUE(CTtlState::IsImageReady(strip));
+  testsupport::ExpectAssert("none.tga");
+  qvk::CNImage* missing = images.GetImage(Full("title/tex/none.tga").c_str(), nullptr, false, false);
+  fileSys->WaitAll(true);
+  if (missing != nullptr) missing->UpdateLoad();
+  EXPECT_FALSE(CTtlState::IsImageReady(missing)) << "a file that cannot be read";
+  if (missing != nullptr) missing->Release();
+  strip->Release();
 }
 
 }  // namespace
