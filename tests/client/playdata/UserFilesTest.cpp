@@ -42,7 +42,12 @@ TEST_F(UserFilesTest, TheFolderIsNamedAfterTheCharacterWithUnsafeCharactersEscap
       {u"+=,", "./userdata/_2b__3d__2c_", true},
       {u"", "./userdata", true},
       {u"\\?*:;\"<>|", "./userdata/_5c__3f__2a__3a__3b__22__3c__3e__7c_", true},
-      {u"..", "./userdata/..", true},
+      // Never the client's own folder or the root: such a name's dots are escaped.
+      {u"..", "./userdata/_2e__2e_", true},
+      {u".", "./userdata/_2e_", true},
+      {u"a..b", "./userdata/a..b", true},
+      // The code page's best fit for the yen sign is a backslash.
+      {u"\u00A5..", "./userdata/\\_2e__2e_", true},
       {u"旅人_x", "./userdata/" + qvk::NToString(u"旅人") + "_x", true},
       // The code page's substitute is a character the file system refuses.
       {u"a\u0100b", "./userdata/a?b", false},
