@@ -1,9 +1,12 @@
 #include "CCharaTitleReqCl.h"
 
+#include "CActorCl.h"
+#include "CCharaTitleStateCl.h"
 #include "CGameNetClToGs.h"
 #include "CNetContextCl.h"
 #include "CNetPlayHooks.h"
 #include "CNetRequest.h"
+#include "GsRecvCommon.h"
 #include "NetRequestLink.h"
 #include "ServerAsk.h"
 #include "SysMsgOutput.h"
@@ -25,6 +28,7 @@ constexpr size_t kNameEditAnswerSize = 96;
 constexpr size_t kGiftAskSize = 122;
 constexpr size_t kGiftResultSize = 24;
 constexpr size_t kShowAnswerSize = 28;
+constexpr const char* kStatusNameOwner = "CGWUIManager::UpdateStatusName";
 
 }  // namespace
 
@@ -133,18 +137,26 @@ void CCharaTitleReqCl::OnGiftResult(const uint8_t* pMsg, size_t uSize) {
   PutSysMsg(kChatType, 4, nMessage);
 }
 
-void CCharaTitleReqCl::OnSelectAnswer(const uint8_t* pMsg, size_t uSize) { OnShowAnswer(pMsg, uSize, 8001); }
+void CCharaTitleReqCl::OnSelectAnswer(const uint8_t* pMsg, size_t uSize) {
+  OnShowAnswer(pMsg, uSize, 8000, 8001);
+}
 
-void CCharaTitleReqCl::OnClearAnswer(const uint8_t* pMsg, size_t uSize) { OnShowAnswer(pMsg, uSize, 8003); }
+void CCharaTitleReqCl::OnClearAnswer(const uint8_t* pMsg, size_t uSize) { OnShowAnswer(pMsg, uSize, 8002, 8003); }
 
-void CCharaTitleReqCl::OnShowAnswer(const uint8_t* pMsg, size_t uSize, uint32_t nRefused) {
+void CCharaTitleReqCl::OnShowAnswer(const uint8_t* pMsg, size_t uSize, uint32_t nDone, uint32_t nRefused) {
   CNetContextCl* pNet = GetNetContext();
   if (uSize < kShowAnswerSize || pNet == nullptr || pNet->m_pGameNet == nullptr) return;
-  if (pNet->m_pGameNet->FindActorOrRequest(qvk::NGetLE64(pMsg + 16), qvk::NGetLE32(pMsg + 12), true) == nullptr)
+  CActorCl* pActor =
+      pNet->m_pGameNet->FindActorOrRequest(qvk::NGetLE64(pMsg + 16), qvk::NGetLE32(pMsg + 12), true);
+  if (pActor == nullptr) return;
+  if (MessageResult(pMsg) != 0) {
+    PutSysMsg(kChatType, 33, nRefused);
     return;
-  // A character's shown title changes through its title state, which the
-  // actors do not carry yet.
-  if (MessageResult(pMsg) != 0) PutSysMsg(kChatType, 33, nRefused);
+  }
+  if (pActor->m_pTitles == nullptr) return;
+  pActor->m_pTitles->Select(qvk::NGetLE32(pMsg + 24));
+  GsForwardToOwner(kStatusNameOwner, pMsg, uSize);
+  PutSysMsg(kChatType, 4, nDone);
 }
 
 void CCharaTitleReqCl::Cancel() {

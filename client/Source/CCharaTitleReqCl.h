@@ -47,7 +47,8 @@ class CCharaTitleReqCl {
   uint32_t m_dwAskTime = 0;  // 0: no question open
 
  private:
-  void OnShowAnswer(const uint8_t* pMsg, size_t uSize, uint32_t nRefused);
+  // 439 and 441: the lines of a done and a refused change.
+  void OnShowAnswer(const uint8_t* pMsg, size_t uSize, uint32_t nDone, uint32_t nRefused);
 };
 
 // Copies at most 12 characters into 13 units, always terminated; null gives

@@ -187,6 +187,7 @@ bool CGameContextCl::InitPlay() {
     m_pMacroState->ClearCopy();
     m_pMacroState->SetLineRunner([](const std::u16string& line) { RunChatLineIfAny(line.c_str(), nullptr, 0); });
   }
+  if (m_pUISystem != nullptr) m_pUISystem->CheckScreenSize();
   const bool bScreen = bMade && m_pUIManager != nullptr && m_pUIManager->InitPlayMain();
   const qvk::CNGameProperty* pOptions = GameOptions();
   if (m_pFloorManager != nullptr && pOptions != nullptr)

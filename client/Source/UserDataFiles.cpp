@@ -9,6 +9,7 @@
 #include <Sys_NFileFunc.h>
 #include <win32.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <string_view>
 
@@ -20,6 +21,7 @@ constexpr char kKeyConfigFile[] = "keyconfig.ini";
 constexpr char kOptionSection[] = "GameProperty";
 constexpr char kKeySection[] = "KeyConfig";
 constexpr std::u16string_view kEscaped = u"/\\?*:;\"<>|+=,";
+constexpr std::u16string_view kEscapedWithDots = u"/\\?*:;\"<>|+=,.";
 
 struct t_PlayerOption {
   const char* pszKey;
@@ -47,12 +49,11 @@ qvk::CNKeyMapperManager* KeyMappers() {
   return pContext != nullptr ? pContext->m_pKeyMapperMan : nullptr;
 }
 
-}  // namespace
-
-std::string EscapeUserFolderName(const std::u16string& name) {
+// The name in the ANSI code page with each unit of the set written as "_%x_".
+std::string EscapeUnits(const std::u16string& name, std::u16string_view set) {
   std::u16string escaped;
   for (char16_t unit : name) {
-    if (kEscaped.find(unit) == std::u16string_view::npos) {
+    if (set.find(unit) == std::u16string_view::npos) {
       escaped += unit;
       continue;
     }
@@ -61,6 +62,29 @@ std::string EscapeUserFolderName(const std::u16string& name) {
     escaped += qvk::NToWString(code);
   }
   return qvk::NToString(escaped);
+}
+
+// A level "." or ".." anywhere in the folder name (the code page's best fit
+// can turn a character into a backslash).
+bool HasDotLevel(std::string_view folder) {
+  size_t start = 0;
+  while (start <= folder.size()) {
+    const size_t end = std::min(folder.find_first_of("/\\", start), folder.size());
+    const std::string_view level = folder.substr(start, end - start);
+    if (level == "." || level == "..") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string EscapeUserFolderName(const std::u16string& name) {
+  std::string escaped = EscapeUnits(name, kEscaped);
+  // ".." would be the client's own folder and "." the root: such a name has
+  // its dots escaped as well, so that the folder stays the character's own.
+  if (HasDotLevel(escaped)) escaped = EscapeUnits(name, kEscapedWithDots);
+  return escaped;
 }
 
 void CMyCharaDataCl::SetUserFolder(const std::u16string& name) {

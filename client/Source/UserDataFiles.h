@@ -21,7 +21,8 @@ enum EPlayerOption : int32_t {
 };
 
 // The character name with each of / \ ? * : ; " < > | + = , written as
-// "_%x_", in the ANSI code page.
+// "_%x_", in the ANSI code page; when that leaves a level "." or "..", the
+// dots are written so as well.
 std::string EscapeUserFolderName(const std::u16string& name);
 // The user folder (or "./userdata" while it is empty) joined with the file
 // name, at most 260 characters.

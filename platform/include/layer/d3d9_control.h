@@ -22,7 +22,9 @@ void FailReset(int count, HRESULT result = D3DERR_DEVICELOST);
 void FailDirect3DCreate(bool fail);
 // Whether the adapter's caps offer a pure device (on by default).
 void SetPureDeviceSupported(bool supported);
-// Forgets every failure set above and ends any loss.
+// The texture memory every device reports as available (256 MB by default).
+void SetAvailableTextureMem(UINT bytes);
+// Forgets every failure and setting above and ends any loss.
 void Clear();
 
 // Calls that set a render, sampler or texture-stage state, a texture or the

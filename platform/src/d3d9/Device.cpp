@@ -133,7 +133,7 @@ HRESULT Device::TestCooperativeLevel() {
 }
 
 UINT Device::GetAvailableTextureMem() {
-  return 256u << 20;
+  return AvailableTextureMem();
 }
 
 HRESULT Device::GetDirect3D(IDirect3D9** d3d) {

@@ -22,6 +22,8 @@ bool PureDeviceSupported();
 // (S_OK when none is due).
 void ForgetDevice(Device* device);
 HRESULT TakeResetFailure();
+// The texture memory the devices report as available, in bytes.
+UINT AvailableTextureMem();
 // Counts a state set or read for the test control.
 void CountStateCall(bool set);
 

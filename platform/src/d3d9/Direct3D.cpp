@@ -25,6 +25,8 @@ const IID IID_IDirect3DQuery9 = {0x7a3c1e09, 0x51d2, 0x4f0b, {0x8a, 0x10, 0x2d, 
 namespace layer::d3d9 {
 namespace {
 
+constexpr UINT kDefaultTextureMem = 256u << 20;
+
 struct Control {
   bool failCreate9 = false;
   bool pure = true;
@@ -33,6 +35,7 @@ struct Control {
   HRESULT failResult = D3DERR_NOTAVAILABLE;
   int resetFailCount = 0;
   HRESULT resetFailResult = D3DERR_DEVICELOST;
+  UINT textureMem = kDefaultTextureMem;
   std::vector<Device*> devices;
   layer::d3d9control::StateCalls calls;
 } g_control;
@@ -192,6 +195,10 @@ bool PureDeviceSupported() {
   return g_control.pure;
 }
 
+UINT AvailableTextureMem() {
+  return g_control.textureMem;
+}
+
 D3DCAPS9 DeviceCaps() {
   D3DCAPS9 caps;
   std::memset(&caps, 0, sizeof(caps));
@@ -282,9 +289,14 @@ void Clear() {
   g_control.pure = true;
   g_control.failCount = 0;
   g_control.resetFailCount = 0;
+  g_control.textureMem = d3d9::kDefaultTextureMem;
   g_control.calls = StateCalls{};
   d3d9::EnableFastSpans(true);
   d3d9::EnableAvx2(true);
+}
+
+void SetAvailableTextureMem(UINT bytes) {
+  g_control.textureMem = bytes;
 }
 
 StateCalls CountedStateCalls() {

@@ -3,6 +3,7 @@
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
 #include "KeyMapperDefs.h"
+#include "PlayMainMode.h"
 #include "PlayContextFixture.h"
 #include "UserDataFiles.h"
 
@@ -16,6 +17,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -28,9 +30,32 @@ class UserFilesTest : public zorvtest::PlayContextFixture {
     options = context->m_pPlayerOption;
     ASSERT_NE(options, nullptr);
   }
+  // The game context's key mappers made from their default tables; the
+  // window keys' mapper.
+  qvk::CNKeyMapper& UseKeyMappers() {
+    delete context->m_pKeyMapperMan;
+    context->m_pKeyMapperMan = new qvk::CNKeyMapperManager(&keyMaps);
+    CreateKeyMappers(*context->m_pKeyMapperMan, &keyMaps);
+    return *context->m_pKeyMapperMan->GetKeyMapper(kKeyMapperWindow);
+  }
+  // The inventory toggle's first key and modifiers.
+  static std::pair<uint16_t, uint16_t> InventoryKey(qvk::CNKeyMapper& window) {
+    const qvk::NKeyMapEntry* inventory = window.GetKeyMapEntry(24);
+    if (inventory == nullptr) return {0, 0};
+    return {inventory->m_Slot[0].m_wKey, inventory->m_Slot[0].m_wFlags};
+  }
+  // Leaves the field for the next floor (the play data stays).
+  void LeaveForNextFloor() {
+    own->m_dwZoneChange = 1;
+    LeavePlayMain(context->m_pTaskSys);
+  }
+
+  qvk::CNKeyMapManager keyMaps;
   CMyCharaDataCl* own = nullptr;
   qvk::CNGameProperty* options = nullptr;
 };
+
+constexpr std::pair<uint16_t, uint16_t> kAltI{23, qvk::NKEYMOD_ALT};
 
 TEST_F(UserFilesTest, TheFolderIsNamedAfterTheCharacterWithUnsafeCharactersEscaped) {
   const struct {
@@ -42,7 +67,12 @@ TEST_F(UserFilesTest, TheFolderIsNamedAfterTheCharacterWithUnsafeCharactersEscap
       {u"+=,", "./userdata/_2b__3d__2c_", true},
       {u"", "./userdata", true},
       {u"\\?*:;\"<>|", "./userdata/_5c__3f__2a__3a__3b__22__3c__3e__7c_", true},
-      {u"..", "./userdata/..", true},
+      // Never the client's own folder or the root: such a name's dots are escaped.
+      {u"..", "./userdata/_2e__2e_", true},
+      {u".", "./userdata/_2e_", true},
+      {u"a..b", "./userdata/a..b", true},
+      // The code page's best fit for the yen sign is a backslash.
+      {u"\u00A5..", "./userdata/\\_2e__2e_", true},
       {u"旅人_x", "./userdata/" + qvk::NToString(u"旅人") + "_x", true},
       // The code page's substitute is a character the file system refuses.
       {u"a\u0100b", "./userdata/a?b", false},
@@ -127,29 +157,86 @@ TEST_F(UserFilesTest, AReadOnlyPlayerOptionFileIsReadButNotWritten) {
 }
 
 TEST_F(UserFilesTest, KeyConfigurationDefaultsAndRoundTrip) {
-  qvk::CNKeyMapManager keyMaps;
-  delete context->m_pKeyMapperMan;
-  context->m_pKeyMapperMan = new qvk::CNKeyMapperManager(&keyMaps);
-  CreateKeyMappers(*context->m_pKeyMapperMan, &keyMaps);
-  qvk::CNKeyMapper* window = context->m_pKeyMapperMan->GetKeyMapper(kKeyMapperWindow);
-  ASSERT_NE(window, nullptr);
+  qvk::CNKeyMapper& window = UseKeyMappers();
   own->SetUserFolder(u"hero");
   LoadKeyConfig(*own);
-  const qvk::NKeyMapEntry* inventory = window->GetKeyMapEntry(24);
-  ASSERT_NE(inventory, nullptr);
-  EXPECT_EQ(inventory->m_Slot[0].m_wKey, 23) << "Alt+I toggles the inventory";
-  EXPECT_EQ(inventory->m_Slot[0].m_wFlags, qvk::NKEYMOD_ALT);
+  EXPECT_EQ(InventoryKey(window), kAltI) << "Alt+I toggles the inventory";
 
-  window->SetKey(24, 0, 50, qvk::NKEYMOD_CTRL);
+  window.SetKey(24, 0, 50, qvk::NKEYMOD_CTRL);
   SaveKeyConfig(*own);
   EXPECT_NE(folder.Read("userdata/hero/keyconfig.ini").find("[KeyConfig]"), std::string::npos);
-  window->ResetAllKeys();
-  EXPECT_EQ(window->GetKeyMapEntry(24)->m_Slot[0].m_wKey, 23);
+  window.ResetAllKeys();
+  EXPECT_EQ(InventoryKey(window), kAltI);
   LoadKeyConfig(*own);
-  EXPECT_EQ(window->GetKeyMapEntry(24)->m_Slot[0].m_wKey, 50);
-  EXPECT_EQ(window->GetKeyMapEntry(24)->m_Slot[0].m_wFlags, qvk::NKEYMOD_CTRL);
-  delete context->m_pKeyMapperMan;
-  context->m_pKeyMapperMan = nullptr;
+  EXPECT_EQ(InventoryKey(window), std::make_pair(uint16_t{50}, uint16_t{qvk::NKEYMOD_CTRL}));
+}
+
+TEST_F(UserFilesTest, DamagedKeyConfigurationsLeaveTheDefaultKeys) {
+  qvk::CNKeyMapper& window = UseKeyMappers();
+  own->SetUserFolder(u"hero");
+  const std::filesystem::path file = folder.Path() / "userdata/hero/keyconfig.ini";
+  std::string garbage(2048, '\0');
+  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 53 + 7) & 0xFF);
+  folder.Write("userdata/hero/keyconfig.ini", garbage);
+  LoadKeyConfig(*own);
+  EXPECT_EQ(InventoryKey(window), kAltI) << "binary garbage";
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  LoadKeyConfig(*own);
+  EXPECT_EQ(InventoryKey(window), kAltI) << "a folder in its place";
+  window.SetKey(24, 0, 50, qvk::NKEYMOD_CTRL);
+  SaveKeyConfig(*own);
+  EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
+TEST_F(UserFilesTest, AReadOnlyKeyConfigurationIsReadButNotWritten) {
+  qvk::CNKeyMapper& window = UseKeyMappers();
+  own->SetUserFolder(u"hero");
+  const std::string locked = "[KeyConfig]\r\nwnd_toggle_inventory=CTRL+m\r\n";
+  folder.Write("userdata/hero/keyconfig.ini", locked);
+  std::filesystem::permissions(folder.Path() / "userdata/hero/keyconfig.ini", std::filesystem::perms::owner_read);
+  LoadKeyConfig(*own);
+  EXPECT_EQ(InventoryKey(window), std::make_pair(uint16_t{50}, uint16_t{qvk::NKEYMOD_CTRL}));
+  window.SetKey(24, 0, 23, qvk::NKEYMOD_SHIFT);
+  SaveKeyConfig(*own);
+  EXPECT_EQ(folder.Read("userdata/hero/keyconfig.ini"), locked);
+}
+
+// Leaving the field writes the player options only when they changed (the
+// view offset kept counts) or the character has no file yet.
+TEST_F(UserFilesTest, LeavingTheFieldSavesThePlayerOptionsOnlyWhenChangedOrMissing) {
+  const std::string kept = "[GameProperty]\r\nDefChatMode=3\r\n";
+  const struct {
+    const char* what;
+    bool fileBefore;
+    int32_t viewX;     // the own view offset when the field is left
+    int32_t faceTime;  // option 9 set while in the field
+    bool written;
+  } cases[] = {
+      {"no file", false, 0, 1, true},
+      {"unchanged", true, 0, 1, false},
+      {"an option changed", true, 0, 0, true},
+      {"the view moved", true, 12, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    own->SetUserFolder(u"hero");
+    std::filesystem::remove(folder.Path() / "userdata/hero/playeroption.ini");
+    if (c.fileBefore) folder.Write("userdata/hero/playeroption.ini", kept);
+    LoadPlayerOption(*own);
+    ApplyViewOffsets();
+    own->m_nViewX = c.viewX;
+    options->SetInt(9, c.faceTime);
+    LeaveForNextFloor();
+    ASSERT_TRUE(PlayerOptionFileExists(*own));
+    const std::string saved = folder.Read("userdata/hero/playeroption.ini");
+    EXPECT_EQ(saved != kept, c.written);
+    if (c.written) {
+      EXPECT_NE(saved.find("FaceTime3=1"), std::string::npos) << "every key";
+      EXPECT_NE(saved.find("View_X=" + std::to_string(c.viewX)), std::string::npos);
+      EXPECT_NE(saved.find("FaceTime=" + std::to_string(c.faceTime)), std::string::npos);
+    }
+  }
 }
 
 TEST(UserDataPath, FilesGoIntoTheUserFolderOrTheRootWhileItIsEmpty) {

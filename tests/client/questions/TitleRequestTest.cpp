@@ -1,11 +1,16 @@
 // The title requests: the one link of a user-named title, the gift question
 // on the test clock, the outcomes on both sides, and the show and clear
-// requests with their refusals.
+// requests with their refusals and what a done change does to the
+// character's title state.
+#include "CActorCl.h"
 #include "CCharaTitleReqCl.h"
+#include "CCharaTitleStateCl.h"
 
 #include "QuestionFixture.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -15,7 +20,7 @@ constexpr uint64_t kTargetId = 0x0102030405060708ull;
 constexpr uint64_t kGiverId = 0x3000000000000003ull;
 
 std::vector<zorvtest::Sms2Message> TitleTexts() {
-  return {{7501, u"7501"}, {8001, u"8001"}, {8003, u"8003"}, {8004, u"8004 %s"}, {8005, u"8005"},
+  return {{7501, u"7501"}, {8000, u"8000"}, {8001, u"8001"}, {8002, u"8002"}, {8003, u"8003"}, {8004, u"8004 %s"}, {8005, u"8005"},
           {8007, u"8007"}, {8008, u"8008"}, {8009, u"8009"}, {8010, u"8010"}};
 }
 
@@ -191,6 +196,102 @@ TEST_F(TitleRequestTest, ARefusedShowOrClearIsReportedForAKnownCharacter) {
   unknown.Result(3).U32(12, kOwnFloor).U64(16, kGiverId);
   titles->OnSelectAnswer(unknown.Data(), unknown.Size());
   EXPECT_EQ(Lines().size(), 2u) << "an unknown character ends the case";
+}
+
+// Real actors for the ids a show or clear answer names (the stand-ins of the
+// common hooks are never dereferenced), and the owners messages go to.
+class TitleActorHooks : public zorvtest::TestPlayHooks {
+ public:
+  CActorCl* FindActor(uint64_t qwId) override {
+    const auto it = m_Actors.find(qwId);
+    return it != m_Actors.end() ? it->second.get() : nullptr;
+  }
+  bool ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t) override {
+    m_Owners.push_back(std::string(pszOwner) + " " + std::to_string(qvk::t_NNetMessangerData::GetType(pMsg)));
+    return true;
+  }
+  // An actor with a title state owning ids 5 and 7 and showing dwSelected.
+  CCharaTitleStateCl& AddActorWithTitles(uint64_t qwId, uint32_t dwSelected) {
+    CActorCl& actor = *(m_Actors[qwId] = std::make_unique<CActorCl>());
+    EXPECT_TRUE(actor.CreateTitleData());
+    actor.m_pTitles->AddTitle(5, 0, 0);
+    actor.m_pTitles->AddTitle(7, 0, 0);
+    actor.m_pTitles->Select(dwSelected);
+    return *actor.m_pTitles;
+  }
+
+  std::map<uint64_t, std::unique_ptr<CActorCl>> m_Actors;
+  std::vector<std::string> m_Owners;
+};
+
+class TitleAnswerTest : public TitleRequestTest {
+ protected:
+  void SetUp() override {
+    TitleRequestTest::SetUp();
+    actors.m_Own = hooks.m_Own;
+    context->m_pPlayHooks = &actors;
+  }
+  void TearDown() override {
+    context->m_pPlayHooks = &hooks;
+    TitleRequestTest::TearDown();
+  }
+  static ServerMessage ShowAnswer(uint16_t type, int16_t result, uint64_t id, uint32_t title) {
+    ServerMessage m(type, 28);
+    m.Result(result).U32(12, kOwnFloor).U64(16, id).U32(24, title);
+    return m;
+  }
+  void Answer(const ServerMessage& m) {
+    if (qvk::t_NNetMessangerData::GetType(m.Data()) == 439)
+      titles->OnSelectAnswer(m.Data(), m.Size());
+    else
+      titles->OnClearAnswer(m.Data(), m.Size());
+  }
+
+  TitleActorHooks actors;
+};
+
+// A done change shows the id the answer carries at 24 (for a clear as well),
+// refreshes the status name and says so; a refusal changes nothing.
+TEST_F(TitleAnswerTest, ADoneShowOrClearSelectsTheAnswersTitle) {
+  const struct {
+    const char* what;
+    uint16_t type;
+    int16_t result;
+    uint64_t id;
+    uint32_t selectedBefore, title, selectedAfter;
+    std::vector<std::u16string> lines;
+  } cases[] = {
+      {"select", 439, 0, kOwnId, 5, 7, 7, {u"8000"}},
+      {"clear", 441, 0, kOwnId, 7, 5, 5, {u"8002"}},
+      {"first title", 439, 0, kOwnId, 0, 9, 9, {u"8000"}},
+      {"another character", 439, 0, kGiverId, 5, 7, 7, {u"8000"}},
+      {"select refused", 439, 3, kOwnId, 5, 7, 5, {u"8001"}},
+      {"clear refused", 441, -1, kOwnId, 7, 5, 7, {u"8003"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CCharaTitleStateCl& state = actors.AddActorWithTitles(c.id, c.selectedBefore);
+    actors.m_Owners.clear();
+    const size_t mark = Lines().size();
+    Answer(ShowAnswer(c.type, c.result, c.id, c.title));
+    EXPECT_EQ(state.Selected(), c.selectedAfter);
+    EXPECT_EQ(LinesSince(mark), c.lines);
+    const std::vector<std::string> refreshed{"CGWUIManager::UpdateStatusName " + std::to_string(c.type)};
+    EXPECT_EQ(actors.m_Owners, c.result == 0 ? refreshed : std::vector<std::string>{});
+  }
+}
+
+TEST_F(TitleAnswerTest, ACharacterWithoutATitleStateOrOnAnotherFloorGetsNothing) {
+  actors.m_Actors[kOwnId] = std::make_unique<CActorCl>();
+  Answer(ShowAnswer(439, 0, kOwnId, 7));
+  Answer(ShowAnswer(441, 0, kOwnId, 5));
+  CCharaTitleStateCl& other = actors.AddActorWithTitles(kGiverId, 5);
+  ServerMessage elsewhere = ShowAnswer(439, 0, kGiverId, 7);
+  elsewhere.U32(12, kOwnFloor + 1);
+  Answer(elsewhere);
+  EXPECT_EQ(other.Selected(), 5u);
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_TRUE(actors.m_Owners.empty());
 }
 
 TEST(CopyWText13, AtMostTwelveCharactersAlwaysTerminated) {
