@@ -6,6 +6,7 @@
 #include "CFloorManagerCl.h"
 #include "CFriendManagerCl.h"
 #include "CGameContextCl.h"
+#include "CGameNetClToGs.h"
 #include "CGameInterfaceCl.h"
 #include "CGameSoundCl.h"
 #include "CInvitationList.h"
@@ -67,11 +68,21 @@ void SavePlayerSettings(const CMyCharaDataCl& own, CGameContextCl& context) {
   if (context.m_pPlayerOption->IsModified() || !PlayerOptionFileExists(own)) SavePlayerOption(own);
 }
 
+// The receive context forgets the actors of the field left: an id asked for
+// or blocked here means nothing on the next floor or in the next session.
+void ForgetFieldActors() {
+  CNetContextCl* pNet = GetNetContext();
+  if (pNet == nullptr || pNet->m_pGameNet == nullptr) return;
+  pNet->m_pGameNet->ResetRequests();
+  pNet->m_pGameNet->ResetBlocked();
+}
+
 void TearDownField(CGameContextCl& context) {
   if (context.m_pInvitations != nullptr) context.m_pInvitations->Clear();
   if (context.m_pFloorManager != nullptr) context.m_pFloorManager->DeleteAllFloors();
   if (context.m_pActorManager != nullptr) context.m_pActorManager->DeleteAll();
   if (context.m_pLookCache != nullptr) context.m_pLookCache->Clear();
+  ForgetFieldActors();
   if (context.m_pSpeechBalloons != nullptr) context.m_pSpeechBalloons->Clear();
   if (context.m_pMsgBalloons != nullptr) context.m_pMsgBalloons->Clear();
   context.CloseHtmlHelp();
