@@ -4,6 +4,7 @@
 // character stands at the view's centre (400, 300) of the sample town.
 #include "../playin/PlayInFixture.h"
 
+#include "CActionBuffListCl.h"
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
 #include "CBlinkCounter.h"
@@ -91,6 +92,31 @@ TEST_F(FieldHud, TheCharacterUnderThePointerIsNamedAndPulses) {
     PumpFrame();
     EXPECT_EQ(own->m_adwDrawColours[1], c.grey) << "phase " << c.phase;
   }
+  EXPECT_EQ(CloseWithServers(), 0);
+}
+
+// The own character's buffs show as half-size icons from the play area's
+// corner + (796, 200) down: of the first 12 x 12 icon (the 24-pixel icon 0
+// of the item icons) the 800-pixel screen shows the 4 columns left of its
+// edge; nothing else in the frame changes.
+TEST_F(FieldHud, TheOwnBuffsShowAsStatusIconsAtTheRightEdge) {
+  EnterField();
+  PointAt(40, 40);
+  const std::vector<uint32_t> without = Shown();
+  auto buff = std::make_unique<t_ActionBuff>();
+  buff->Set(100, 0, 60 * 600, {0, 0, 0});
+  if (own->m_pBuffs == nullptr) own->m_pBuffs = std::make_unique<CActionBuffListCl>();
+  ASSERT_TRUE(own->m_pBuffs->Add(std::move(buff)));
+  const std::vector<uint32_t> with = Shown();
+  int inIcon = 0, elsewhere = 0;
+  for (LONG y = 0; y < 600; ++y)
+    for (LONG x = 0; x < 800; ++x) {
+      const size_t i = size_t(y) * 800 + size_t(x);
+      if (with[i] == without[i]) continue;
+      (x >= 796 && y >= 200 && y < 212 ? inIcon : elsewhere) += 1;
+    }
+  EXPECT_GT(inIcon, 24);
+  EXPECT_EQ(elsewhere, 0);
   EXPECT_EQ(CloseWithServers(), 0);
 }
 
