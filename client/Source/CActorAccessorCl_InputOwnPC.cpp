@@ -54,8 +54,6 @@ enum : uint32_t { kOptHideCharas = 14, kOptNameOn = 15 };
 
 constexpr uint32_t kLockedServerFlags = 0x1u | 0x2u | 0x8u;
 constexpr uint32_t kLockedStatusFlags2 = 1u << 17 | 1u << 25;
-// The first of the own data's battle-input bytes locks the own input.
-constexpr size_t kInputLockByte = 0;
 
 float WordF(const CMyCharaDataCl& data, size_t nWord) {
   return std::bit_cast<float>(data.m_adwAccessor[nWord]);
@@ -330,7 +328,7 @@ bool CActorAccessorCl_InputOwnPC::IsMotionHeld(const CMyCharaDataCl& data) {
 }
 
 bool CActorAccessorCl_InputOwnPC::IsInputLocked(const CActorCl& own, const CMyCharaDataCl& data) {
-  if (data.m_abyBattleInput[kInputLockByte] != 0 || (own.m_dwServerFlags & kLockedServerFlags) != 0 ||
+  if (data.m_abyBattleInput[CMyCharaDataCl::INPUT_BLOCKED] != 0 || (own.m_dwServerFlags & kLockedServerFlags) != 0 ||
       (own.GetStatus().m_dwFlags2 & kLockedStatusFlags2) != 0)
     return true;
   const CActorListCl* pList = own.GetList();

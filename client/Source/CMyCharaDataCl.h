@@ -108,6 +108,10 @@ class CMyCharaDataCl {
   qvk::t_NNetMessangerHandle m_ActorCheckReq;
   uint8_t m_byActorCheck = 0;
   COwnMoveStateCl m_MoveState;
+  // Written by the field's step for the own actor's input of the same step:
+  // the field takes no input, the client is in front, the windows took the
+  // pointer, the windows took the keys.
+  enum EBattleInput : size_t { INPUT_BLOCKED = 0, INPUT_FOREGROUND = 1, INPUT_UI_POINTER = 2, INPUT_UI_KEYS = 3 };
   uint8_t m_abyBattleInput[4] = {};
   uint32_t m_adwReturnHome[2] = {};
   uint8_t m_byReturnHome = 0;

@@ -23,6 +23,7 @@
 #include "CMyCharaDataCl.h"
 #include "CMyCharaManagerSetCl.h"
 #include "CPlaySessionCl.h"
+#include "CPlayTimeLimit.h"
 #include "CSpeechBalloonManager.h"
 #include "CStatusDraw.h"
 #include "CUIRequestCl.h"
@@ -43,6 +44,8 @@
 namespace {
 
 constexpr uint32_t kZoneElsewhere = 2;
+// The key class of the play keys that typing into a text field uses.
+constexpr uint32_t kTypingKeys = 1;
 
 void ClearMaps(qvk::CNKeyMapper* pMapper, std::initializer_list<uint16_t> ids) {
   if (pMapper == nullptr) return;
@@ -69,6 +72,8 @@ void StepManagers(CGameContextCl& context) {
   if (context.m_pMsgBalloons != nullptr) context.m_pMsgBalloons->Update();
   if (context.m_pStatusDraw != nullptr) context.m_pStatusDraw->Update();
   if (context.m_pEmotionIcons != nullptr) context.m_pEmotionIcons->Update();
+  if (context.m_pCarryRequest != nullptr) context.m_pCarryRequest->CheckAskTimeout();
+  if (context.m_pTitleRequest != nullptr) context.m_pTitleRequest->CheckGiftTimeout();
   if (context.m_pCharaFieldEffect != nullptr) context.m_pCharaFieldEffect->Update();
   if (context.m_pLookCache != nullptr) context.m_pLookCache->Update();
   if (context.m_pFaceData != nullptr) context.m_pFaceData->Update();
@@ -76,11 +81,14 @@ void StepManagers(CGameContextCl& context) {
     context.m_pMyCharaData->m_pTargetMarker->Step();
   if (context.m_pItemSrcParam != nullptr) context.m_pItemSrcParam->Update();
   if (context.m_pCharaTitles != nullptr) context.m_pCharaTitles->Update();
-  if (context.m_pCarryRequest != nullptr) context.m_pCarryRequest->CheckAskTimeout();
-  if (context.m_pTitleRequest != nullptr) context.m_pTitleRequest->CheckGiftTimeout();
   if (context.m_pFriends != nullptr) context.m_pFriends->OnFrame();
+  if (context.m_pPlayTimeLimit != nullptr) context.m_pPlayTimeLimit->Poll();
   if (context.m_pGameSound != nullptr) context.m_pGameSound->Update();
   if (context.m_pInvitations != nullptr) context.m_pInvitations->Poll();
+}
+
+void SetInputByte(CMyCharaDataCl* pOwn, size_t nByte, bool bOn) {
+  if (pOwn != nullptr) pOwn->m_abyBattleInput[nByte] = bOn ? 1 : 0;
 }
 
 }  // namespace
@@ -107,18 +115,25 @@ void CTaskPlayMain::PurgeImageBanks(uint32_t dwNow) {
     g_pGameInterface->m_pImageBankMap->PurgeUnused(qvk::NGetGameFps() * kPurgeSeconds);
 }
 
-void CTaskPlayMain::StepInput(const qvk::t_NTaskFrameInfo& info, bool bBlocked) {
+uint32_t CTaskPlayMain::StepInput(const qvk::t_NTaskFrameInfo& info, bool bBlocked) {
   CGameContextCl& context = *GetGameContext();
   qvk::CNKeyMapperManager* pMappers = context.m_pKeyMapperMan;
   qvk::CNKeyMapper* pUiKeys = pMappers != nullptr ? pMappers->GetKeyMapper(kKeyMapperWindow) : nullptr;
   qvk::CNKeyMapper* pPlayKeys = pMappers != nullptr ? pMappers->GetKeyMapper(kKeyMapperPlay) : nullptr;
-  if (context.m_pUISystem == nullptr || pUiKeys == nullptr) return;
+  if (context.m_pUISystem == nullptr || pUiKeys == nullptr) return 0;
   const uint32_t dwResult = context.m_pUISystem->ProcessInput(pUiKeys, bBlocked || !info.m_bForeground, 0);
-  if (dwResult == 0x80000000u) return;
-  if (dwResult & (CGWUISystem::kInputConsumed | CGWUISystem::kInputCapture))
+  if (dwResult == 0x80000000u) return 0;
+  uint32_t dwTook = 0;
+  if (dwResult & (CGWUISystem::kInputConsumed | CGWUISystem::kInputCapture)) {
+    dwTook |= kTookPointer;
     ClearMaps(pPlayKeys, {0, 1, 2});  // the three mouse buttons
-  if (dwResult & (CGWUISystem::kInputFocus | CGWUISystem::kInputModal))
+  }
+  if (dwResult & (CGWUISystem::kInputFocus | CGWUISystem::kInputModal)) {
+    dwTook |= kTookKeys;
+    if (pPlayKeys != nullptr) pPlayKeys->ResetByMask(kTypingKeys);
     ClearMaps(pPlayKeys, {6, 7, 8, 9});  // the arrow keys
+  }
+  return dwTook;
 }
 
 bool CTaskPlayMain::StepBattleDecision(CGameContextCl& context, CMyCharaDataCl& own) {
@@ -150,7 +165,12 @@ void CTaskPlayMain::Exec(const qvk::t_NTaskFrameInfo& info) {
     }
     if (StepBattleDecision(*pContext, *pOwn)) bBlocked = true;
   }
-  StepInput(info, bBlocked);
+  // What the own actor's input reads in this step's floor update.
+  SetInputByte(pOwn, CMyCharaDataCl::INPUT_BLOCKED, bBlocked);
+  SetInputByte(pOwn, CMyCharaDataCl::INPUT_FOREGROUND, info.m_bForeground);
+  const uint32_t dwTook = StepInput(info, bBlocked);
+  SetInputByte(pOwn, CMyCharaDataCl::INPUT_UI_POINTER, (dwTook & kTookPointer) != 0);
+  SetInputByte(pOwn, CMyCharaDataCl::INPUT_UI_KEYS, (dwTook & kTookKeys) != 0);
   if (!bBlocked) ProcessShortcutKeys(false);
   StepManagers(*pContext);
 }

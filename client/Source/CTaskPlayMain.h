@@ -4,6 +4,9 @@
 // the windows took the input, and advances the managers of the play data by
 // one step. It draws nothing.
 //
+// The own data's battle-input bytes tell the own actor's input, which runs in
+// the floors' step, whether the field is held and what the windows took.
+//
 // The battle mode is not built: a battle that may open keeps the field's
 // input blocked and is reported once in the log.
 #pragma once
@@ -35,8 +38,10 @@ class CTaskPlayMain : public qvk::CNTask {
   uint32_t GetPurgeClock() const { return m_dwPurgeClock; }
 
  private:
-  // The UI's input of the step and what it leaves of the play keys.
-  void StepInput(const qvk::t_NTaskFrameInfo& info, bool bBlocked);
+  enum : uint32_t { kTookPointer = 1, kTookKeys = 2 };
+  // The UI's input of the step and what it leaves of the play keys; what
+  // the windows took.
+  uint32_t StepInput(const qvk::t_NTaskFrameInfo& info, bool bBlocked);
   // The battle start that has arrived: true while the field's input waits.
   bool StepBattleDecision(CGameContextCl& context, CMyCharaDataCl& own);
 

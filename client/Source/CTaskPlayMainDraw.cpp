@@ -3,6 +3,7 @@
 #include "CFloorCl.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
+#include "CStatusDraw.h"
 #include "DrawFieldScene.h"
 #include "DrawPackets.h"
 #include "OwnFieldView.h"
@@ -14,6 +15,7 @@ void CTaskPlayMainDraw::Exec(const qvk::t_NTaskFrameInfo& info) {
   if (pContext == nullptr || pContext->m_pMyCharaData == nullptr || pFloor == nullptr) return;
   const CMyCharaDataCl& own = *pContext->m_pMyCharaData;
   if (own.IsMoviePlaying()) return;
+  if (pContext->m_pStatusDraw != nullptr) pContext->m_pStatusDraw->StepFrame();
   pFloor->m_DrawCtx.m_DrawBatch.ResetFrame();
   ClearZSortDrawLists(pFloor->m_DrawCtx.m_ListsA);
   ClearZSortDrawLists(pFloor->m_DrawCtx.m_ListsB);

@@ -5,6 +5,7 @@
 #include "CActorManagerCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
+#include "CGameNetClToGs.h"
 #include "CMyCharaDataCl.h"
 #include "CNetContextCl.h"
 #include "CNetRequest.h"
@@ -50,6 +51,8 @@ void CTaskPlayMainFirstData::Init() {
                              ? pContext->m_pActorManager->GetOwnActor()
                              : nullptr;
   if (pContext == nullptr) return;
+  // The actors asked for before are asked again when this floor's messages
+  // name them.
   ForgetActorsAskedFor();
   if (pContext->m_pMyCharaData != nullptr) pContext->m_pMyCharaData->m_dwFirstData = 0;
   if (pOwn != nullptr && pOwn->GetList() != nullptr) pOwn->GetList()->RestartFadeIn();

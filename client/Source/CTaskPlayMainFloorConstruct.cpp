@@ -14,6 +14,7 @@
 #include "CMyCharaInfoCl.h"
 #include "CMyCharaManagerSetCl.h"
 #include "CTaskPlayMainFirstData.h"
+#include "GsRecvCommon.h"
 #include "PlayMainMode.h"
 #include "UserDataFiles.h"
 #include "Ui/CGWUIManager.h"
@@ -23,7 +24,6 @@
 
 #include <win32.h>
 
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -87,20 +87,6 @@ void LoadCharacterSettings(CMyCharaDataCl& own) {
 
 }  // namespace
 
-void SetFieldViewOnOwnActor(CFloorCl& floor, const CMyCharaDataCl& own) {
-  const CActorCl* pActor = floor.m_pActorList != nullptr ? floor.m_pActorList->GetOwnActor() : nullptr;
-  if (pActor == nullptr || !floor.m_FieldMap) return;
-  CFloorDrawCtx& draw = floor.m_DrawCtx;
-  draw.m_rcView = {own.m_nViewX, own.m_nViewY, own.m_nViewX + own.m_nViewWidth,
-                   own.m_nViewY + own.m_nViewHeight};
-  draw.m_ViewCentre = pActor->GetWorldPos();
-  draw.m_fZoom = 1.0f;
-  const POINT anchor{std::abs(own.m_nViewWidth) / 2, std::abs(own.m_nViewHeight) / 2};
-  SetFieldView(draw.m_FieldView, *floor.m_FieldMap, draw.m_ViewCentre, draw.m_fZoom, draw.m_rcView, anchor,
-               0xFFFFFFFF, 0);
-  draw.m_DrawBatch.BuildFromMap(draw.m_FieldView, *floor.m_FieldMap, true);
-}
-
 void CTaskPlayMainFloorConstruct::Init() {
   CGameContextCl* pContext = GetGameContext();
   if (pContext == nullptr || !pContext->HasActorManager() || pContext->m_pFloorManager == nullptr) return;
@@ -132,7 +118,8 @@ void CTaskPlayMainFloorConstruct::Init() {
   if ((pContext->m_pFloorManager->GetCacheMode() & 3) != 0 && own.m_pFieldBanks != nullptr)
     own.m_pFieldBanks->Touch(pFloor->m_FieldMap->GetBank());
   if (own.m_pFieldBanks != nullptr) own.m_pFieldBanks->PurgeUnused(qvk::NGetGameFps() * kBankPurgeSeconds);
-  SetFieldViewOnOwnActor(*pFloor, own);
+  if (const CActorCl* pActor = pFloor->m_pActorList != nullptr ? pFloor->m_pActorList->GetOwnActor() : nullptr)
+    GsCenterViewOnActor(*pActor);
   AddPlayTask(pContext->m_pTaskSys, CTaskPlayMainFirstData::kTaskId, new CTaskPlayMainFirstData(m_pData));
   Kill(KILL_NOW);
   if (g_pGameInterface->m_pBaseGame != nullptr) g_pGameInterface->m_pBaseGame->ResetFrameClock();

@@ -7,8 +7,6 @@
 
 #include <Gam_CNTask.h>
 
-class CFloorCl;
-class CMyCharaDataCl;
 class CTaskModeDataPlayMain;
 
 class CTaskPlayMainFloorConstruct : public qvk::CNTask {
@@ -23,6 +21,3 @@ class CTaskPlayMainFloorConstruct : public qvk::CNTask {
   CTaskModeDataPlayMain* m_pData;
 };
 
-// The floor's field view on the own actor (plus the play area's centre
-// offsets) over the play area, and the draw batch's textures asked for.
-void SetFieldViewOnOwnActor(CFloorCl& floor, const CMyCharaDataCl& own);

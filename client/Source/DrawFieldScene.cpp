@@ -1,5 +1,8 @@
 #include "DrawFieldScene.h"
 
+#include "CActionBuffListCl.h"
+#include "CActorCl.h"
+#include "CActorListCl.h"
 #include "CCharaFieldEffectCl.h"
 #include "CFieldMapCl.h"
 #include "CFieldMapData.h"
@@ -9,6 +12,7 @@
 #include "CGameInterfaceCl.h"
 #include "CPlaySessionCl.h"
 #include "CScreenShotState.h"
+#include "CStatusDraw.h"
 #include "CMyCharaDataCl.h"
 #include "CViewportGuard.h"
 #include "DrawFieldSceneActors.h"
@@ -18,6 +22,8 @@
 #include <DX9_CNRenderIfaceBase.h>
 #include <DX9_NDxStateCache.h>
 
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -34,6 +40,7 @@ constexpr size_t kFootprintLayer = 5;
 constexpr size_t kShadowLayer = 8;
 constexpr size_t kCharacterLayer = 9;
 constexpr uint32_t kBlack = 0xFF000000;
+constexpr float kStatusIconsX = 796.0f, kStatusIconsY = 200.0f, kStatusIconsDepth = 0.9999f;
 
 // Layers whose tiles write depth and cut their alpha at 0x80; the others
 // blend over what is drawn (alpha reference 8, no depth writes).
@@ -132,6 +139,32 @@ void SetOverheadStates(IDirect3DDevice9* pDevice) {
   qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, FALSE);
 }
 
+// The own actor's buffs as the status icons read them.
+CStatusBuffList StatusBuffsOf(const CActorCl& actor) {
+  CStatusBuffList buffs;
+  if (actor.m_pBuffs == nullptr) return buffs;
+  for (size_t i = 0; i < actor.m_pBuffs->Count(); ++i) {
+    const t_ActionBuff& buff = *actor.m_pBuffs->GetAt(i);
+    t_StatusBuff& out = buffs.emplace_back();
+    out.dwId = buff.m_dwId;
+    out.dwIcon = buff.m_dwIconIndex;
+    out.dwEndTime = buff.m_dwEndTime;
+    std::copy(std::begin(buff.m_adwStatus), std::end(buff.m_adwStatus), out.adwStatus);
+  }
+  return buffs;
+}
+
+// The own character's status icons, right of the play area's top corner.
+void DrawOwnStatusIcons(IDirect3DDevice9* pDevice, const CGameContextCl& context, const CFloorCl& floor) {
+  const CActorCl* pOwn = floor.m_pActorList != nullptr ? floor.m_pActorList->GetOwnActor() : nullptr;
+  if (context.m_pStatusDraw == nullptr || pOwn == nullptr) return;
+  const CStatusBuffList buffs = StatusBuffsOf(*pOwn);
+  const RECT& rc = floor.m_DrawCtx.m_rcView;
+  const float pos[3] = {static_cast<float>(rc.left) + kStatusIconsX, static_cast<float>(rc.top) + kStatusIconsY,
+                        kStatusIconsDepth};
+  context.m_pStatusDraw->DrawOverhead(pDevice, &buffs, pos);
+}
+
 }  // namespace
 
 CFloorCl* FindCurrentFloor() {
@@ -170,6 +203,7 @@ int32_t DrawFieldScene(int32_t, qvk::CNRenderIfaceBase* pIface, uintptr_t* pPayl
     SetOverheadStates(pDevice);
     DrawFieldOverheads(pDevice, *pFloor, frame.actors, frame.bShot);
   }
+  DrawOwnStatusIcons(pDevice, *pContext, *pFloor);
   qvk::NDxSetRenderState(pDevice, D3DRS_SPECULARENABLE, FALSE);
   if (!frame.bShot && pContext->m_pUISystem != nullptr && g_pGameInterface != nullptr &&
       g_pGameInterface->m_pGraphics != nullptr)

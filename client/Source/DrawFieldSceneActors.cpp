@@ -3,6 +3,7 @@
 #include "CActorAccessorCl_InputOwnPC.h"
 #include "CActorCl.h"
 #include "CActorListCl.h"
+#include "CBlinkCounter.h"
 #include "CCharaDrawCl.h"
 #include "CCharaShadow.h"
 #include "CEmotionIcon.h"
@@ -22,6 +23,7 @@
 #include <ZivA_CNFontManager.h>
 #include <ZivA_CNGameInterfaceX.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -68,6 +70,16 @@ void FlagPass(CActorCl& actor, const CActorCl* pOwn, bool bNamesOn, bool bShot) 
     actor.m_dwDispFlags |= bOwn ? kDrawHalfAlpha | kDrawHalfShown : kDrawHalfAlpha;
 }
 
+// Under the pointer: named and highlighted.
+void MarkUnderPointer(CActorListCl& list, const CFloorCl& floor, const CMyCharaDataCl* pOwnData) {
+  if (pOwnData == nullptr) return;
+  std::vector<CActorCl*> picked;
+  list.PickAt(picked, CActorAccessorCl_InputOwnPC::GetMouseWorldPos(*pOwnData), floor.m_DrawCtx.m_FieldView, true,
+              false, false);
+  for (CActorCl* pActor : picked)
+    if (!(pActor->m_dwDispFlags & kDrawNoFlagPass)) pActor->m_dwDispFlags |= kDrawPointer | NameBits(*pActor);
+}
+
 // The colour of a character this frame: darkened in shade, faded by its
 // alpha factor, halved when half alpha.
 uint32_t DrawColour(const CActorCl& actor, const CFieldMapData& map, bool bHalf) {
@@ -87,7 +99,7 @@ void Classify(CActorCl& actor, const CFieldMapData& map, t_FieldSceneActors& out
   out.drawn.push_back(&actor);
   if (actor.GetLook() == nullptr) return;
   actor.m_adwDrawColours[0] = DrawColour(actor, map, bHalf);
-  actor.m_adwDrawColours[1] = 0;
+  actor.m_adwDrawColours[1] = (dwFlags & kDrawPointer) ? out.dwHighlight : 0;
   if ((dwFlags & kDrawWantsShadow) && !bHalf) out.shadows.push_back(&actor);
 }
 
@@ -145,6 +157,20 @@ void QueueActorLabels(CTextEntryList& labels, const t_FieldView& view, const CAc
   }
 }
 
+// The marker bobs over the own actor's target's head, at the characters'
+// scale.
+void DrawTargetMarker(IDirect3DDevice9* pDevice, const CFloorCl& floor, const t_FieldSceneActors& actors,
+                      const CMyCharaDataCl* pOwnData) {
+  CBlinkCounter* pMarker = pOwnData != nullptr ? pOwnData->m_pTargetMarker : nullptr;
+  const CActorCl* pOwn = floor.m_pActorList != nullptr ? floor.m_pActorList->GetOwnActor() : nullptr;
+  const CActorCl* pTarget = pOwn != nullptr ? pOwn->GetTargetActor() : nullptr;
+  if (pMarker == nullptr || pTarget == nullptr) return;
+  if (std::find(actors.drawn.begin(), actors.drawn.end(), pTarget) == actors.drawn.end()) return;
+  const qvk::CNVec2 head = HeadPoint(*pTarget, ViewOf(floor));
+  const float point[2] = {head.x, head.y};
+  pMarker->Draw(pDevice, point, ViewOf(floor).m_fZoom);
+}
+
 // Draws every holder of the manager whose character is an actor of the floor.
 template <class TManager>
 void DrawBalloonsOf(IDirect3DDevice9* pDevice, const TManager* pManager, const CFloorCl& floor) {
@@ -175,6 +201,8 @@ void CollectFieldSceneActors(CFloorCl& floor, const CMyCharaDataCl* pOwnData, bo
   const CActorCl* pOwn = pList->GetOwnActor();
   const bool bNamesOn = IsNamesOn(pOwnData);
   for (CActorCl* pActor : out.inView) FlagPass(*pActor, pOwn, bNamesOn, bShot);
+  MarkUnderPointer(*pList, floor, pOwnData);
+  out.dwHighlight = PointerHighlight(timeGetTime());
   CActorCl* pTarget = pOwn != nullptr ? pOwn->GetTargetActor() : nullptr;
   if (pTarget != nullptr && !(pTarget->m_dwDispFlags & kDrawNoFlagPass)) pTarget->m_dwDispFlags |= NameBits(*pTarget);
   for (CActorCl* pActor : out.inView) Classify(*pActor, *pMap, out);
@@ -211,10 +239,17 @@ void QueueFieldLabels(CFloorCl& floor, const t_FieldSceneActors& actors, bool bS
     QueueActorLabels(floor.m_DrawCtx.m_TextEntries, ViewOf(floor), *pActor, bShot, dwLineHeight);
 }
 
+uint32_t PointerHighlight(uint32_t dwNow) {
+  const uint32_t t = dwNow % 768;
+  const uint32_t v = t < 256 ? 0 : t < 512 ? (t - 256) / 2 : (768 - t) / 2;
+  return v << 16 | v << 8 | v;
+}
+
 void DrawFieldOverheads(IDirect3DDevice9* pDevice, const CFloorCl& floor, const t_FieldSceneActors& actors,
                         bool bShot) {
   const CGameContextCl* pContext = GetGameContext();
   if (pContext == nullptr) return;
+  if (!bShot) DrawTargetMarker(pDevice, floor, actors, pContext->m_pMyCharaData);
   if (const CEmotionIconManager* pIcons = pContext->m_pEmotionIcons) {
     for (const CActorCl* pActor : actors.drawn) {
       CEmotionIcon* pIcon = pIcons->Find(pActor->m_qwUid);

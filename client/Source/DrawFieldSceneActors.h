@@ -20,6 +20,7 @@ enum : uint32_t {
   kDrawWantsShadow = 0x1,
   kDrawHasLabel = 0x4,
   kDrawName = 0x8,
+  kDrawPointer = 0x10,
   kDrawInfoPlate = 0x20,
   kDrawGauge1 = 0x40,
   kDrawGauge2 = 0x80,
@@ -38,6 +39,7 @@ enum : uint32_t {
 
 // The frame's lists of actors; the draw list carries each actor's colour.
 struct t_FieldSceneActors {
+  uint32_t dwHighlight = 0;  // the second colour of the actors under the pointer
   std::vector<CActorCl*> inView;
   std::vector<CActorCl*> shown;
   std::vector<CActorCl*> drawn;
@@ -45,8 +47,9 @@ struct t_FieldSceneActors {
 };
 
 // Collects the actors within 128 pixels around the view, runs the flag pass
-// (bShot: a screen shot is being taken) and sorts them into the lists,
-// giving each drawn one its colours.
+// (bShot: a screen shot is being taken), names the actors under the pointer
+// and the own actor's target and sorts them into the lists, giving each
+// drawn one its colours.
 void CollectFieldSceneActors(CFloorCl& floor, const CMyCharaDataCl* pOwnData, bool bShot,
                              t_FieldSceneActors& out);
 // Layer 8: the shadows of the shadow list.
@@ -57,7 +60,11 @@ void DrawFieldCharacters(IDirect3DDevice9* pDevice, const CFloorCl& floor, const
 // Layer 9: the name, rescue and restriction lines of the shown actors,
 // queued in the floor's label list.
 void QueueFieldLabels(CFloorCl& floor, const t_FieldSceneActors& actors, bool bShot);
-// Over the layers: the emote balloons of the drawn actors and, unless a
-// shot is taken, the speech and message balloons of the floor's actors.
+// Over the layers: unless a shot is taken the target marker over the own
+// actor's target; the emote balloons of the drawn actors; unless a shot is
+// taken, the speech and message balloons of the floor's actors.
 void DrawFieldOverheads(IDirect3DDevice9* pDevice, const CFloorCl& floor, const t_FieldSceneActors& actors,
                         bool bShot);
+// The highlight of the actors under the pointer at the clock: black for
+// 256 ms, then a grey that rises to 0x7F and falls back over 512 ms.
+uint32_t PointerHighlight(uint32_t dwNow);

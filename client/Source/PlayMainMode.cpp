@@ -68,12 +68,20 @@ void SavePlayerSettings(const CMyCharaDataCl& own, CGameContextCl& context) {
   if (context.m_pPlayerOption->IsModified() || !PlayerOptionFileExists(own)) SavePlayerOption(own);
 }
 
+// The receive context forgets the actors of the field left: an id asked for
+// or blocked here means nothing on the next floor or in the next session.
+void ForgetFieldActors() {
+  ForgetActorsAskedFor();
+  CNetContextCl* pNet = GetNetContext();
+  if (pNet != nullptr && pNet->m_pGameNet != nullptr) pNet->m_pGameNet->ResetBlocked();
+}
+
 void TearDownField(CGameContextCl& context) {
   if (context.m_pInvitations != nullptr) context.m_pInvitations->Clear();
   if (context.m_pFloorManager != nullptr) context.m_pFloorManager->DeleteAllFloors();
   if (context.m_pActorManager != nullptr) context.m_pActorManager->DeleteAll();
   if (context.m_pLookCache != nullptr) context.m_pLookCache->Clear();
-  ForgetActorsAskedFor();
+  ForgetFieldActors();
   if (context.m_pSpeechBalloons != nullptr) context.m_pSpeechBalloons->Clear();
   if (context.m_pMsgBalloons != nullptr) context.m_pMsgBalloons->Clear();
   context.CloseHtmlHelp();

@@ -16,8 +16,6 @@
 #include "FramePicture.h"
 #include "GameModes.h"
 
-#include <Gam_CNFileSys.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -60,15 +58,8 @@ class FieldScene : public PlayInTest {
     // Past the fade-in of the screen and of the character.
     ASSERT_TRUE(Until([&] { return own->m_fFade == 1.0f; }));
     ASSERT_EQ(std::lround(own->m_fWorldX) % 64, 32) << "the own character stands on a cell centre";
-  }
-  std::vector<uint32_t> Shown() {
-    // Queued loads (banks, then their images) finish between the frames.
-    for (int i = 0; i < 3; ++i) {
-      PumpFrame();
-      g_pGameInterface->m_pFileSys->WaitAll(true);
-    }
-    PumpFrame();
-    return layer::headless::LastPresentedFrame(window_).pixels;
+    // The pointer rests away from the characters: one under it is lit.
+    PointAt(40, 40);
   }
   static uint32_t At(const std::vector<uint32_t>& frame, LONG x, LONG y) {
     return frame[size_t(y) * 800 + size_t(x)] & 0xFFFFFF;

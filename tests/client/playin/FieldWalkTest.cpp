@@ -122,11 +122,7 @@ TEST_F(FieldWalk, AClickOnTheGroundSendsTheMoveRequest) {
   const qvk::CNVec2 goalWorld = own->GetFieldMap()->LatticeToWorld(goal);
   const int x = static_cast<int>(std::lround(goalWorld.x - start.x)) + 400;
   const int y = static_cast<int>(std::lround(goalWorld.y - start.y)) + 300;
-  layer::headless::MouseMove(window_, x, y);
-  // The host's events reach the cursor once the queue is looked at.
-  MSG msg;
-  PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-  PumpFrame();
+  PointAt(x, y);
   layer::headless::DeviceMouseButton(0, true);
   PumpFrame();
   layer::headless::DeviceMouseButton(0, false);

@@ -19,6 +19,7 @@
 #include "loopback/LoopbackServers.h"
 #include "net/NetTestPeer.h"
 
+#include <Gam_CNFileSys.h>
 #include <NF1_CNetFrmCl.h>
 #include <Sys_TNSecureStrBuff.h>
 #include <layer/clock.h>
@@ -106,6 +107,25 @@ class PlayInTest : public shelltest::ShellTest {
     CActorManagerCl& actors = *Context()->m_pActorManager;
     Until([&] { return actors.Find(kOtherId) != nullptr; }, 200);
     return actors.Find(kOtherId);
+  }
+
+  // The host's mouse at the window point (its events reach the cursor once
+  // the queue is looked at), then a frame.
+  void PointAt(int x, int y) {
+    layer::headless::MouseMove(window_, x, y);
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    PumpFrame();
+  }
+  // The frame presented once the queued loads (banks, then their images)
+  // have finished between the frames.
+  std::vector<uint32_t> Shown() {
+    for (int i = 0; i < 3; ++i) {
+      PumpFrame();
+      g_pGameInterface->m_pFileSys->WaitAll(true);
+    }
+    PumpFrame();
+    return layer::headless::LastPresentedFrame(window_).pixels;
   }
 
   void PumpFrame() {

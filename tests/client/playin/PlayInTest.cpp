@@ -284,4 +284,21 @@ TEST_F(PlayInTest, ARequestTheGameServerLeavesUnansweredEndsOnTheErrorScreen) {
   }
 }
 
+// A first data answered with a result other than 0 ends on the error screen
+// as one never answered does, and the field's step never starts.
+TEST_F(PlayInTest, AFirstDataAnswerWithAnErrorResultEndsOnTheErrorScreen) {
+  StartLoggedIn();
+  servers.m_Game.m_shFirstDataResult = 3;
+  EnterPlayIn();
+  bool bStepped = false;
+  ASSERT_TRUE(Until([&] {
+    bStepped = bStepped || HasTask(CTaskPlayMain::kTaskId);
+    return Mode() == kModeErrorDisplay;
+  }));
+  EXPECT_FALSE(bStepped);
+  EXPECT_EQ(GameMessages(57).size(), 1u);
+  EXPECT_NE(Log().find(u"Error, first data not answered"), std::u16string::npos);
+  EXPECT_EQ(CloseWithServers(), 0);
+}
+
 }  // namespace

@@ -78,6 +78,7 @@ std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, ui
 
 std::vector<uint8_t> LoopbackGameServer::FirstDataAnswer(uint32_t dwMsgNo) const {
   std::vector<uint8_t> answer = GameAnswer(58, 40, dwMsgNo);
+  NPutLE16(&answer[10], static_cast<uint16_t>(m_shFirstDataResult));
   answer[18] = m_byOwnFlag;
   NPutLE32(&answer[36], m_dwFloorId);
   for (const std::vector<uint8_t>& record : m_FirstDataRecords)

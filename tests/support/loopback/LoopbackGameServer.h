@@ -33,6 +33,8 @@ class LoopbackGameServer : public fake::FakeGameServer {
   uint32_t m_dwOwnLook = 1;
   // The own character's list records after its record 33, as they stand.
   std::vector<uint8_t> m_OwnLists;
+  // The first data answer's result (0 success).
+  int16_t m_shFirstDataResult = 0;
   // The first data's flag of the own character: set, it may walk.
   uint8_t m_byOwnFlag = 1;
   // Records of the first data's run (each a whole record, its size a
