@@ -6,9 +6,12 @@
 // messages, each behind a 2-byte little-endian length.
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "CActorCl.h"
 #include "CCarryRequestCl.h"
 #include "CCharaTitleReqCl.h"
 #include "CUIRequestCl.h"
@@ -17,6 +20,24 @@
 #include "support/NetContextWorld.h"
 
 namespace {
+
+// The title answers change the actor they name, so this target's actors are
+// real (the common stand-ins are never dereferenced): one made for each id
+// the input names, every other one with a title state, all gone after the input.
+class RealActorHooks : public fuzzsupport::AllKnownHooks {
+ public:
+  CActorCl* FindActor(uint64_t qwId) override {
+    if (qwId >= 0x1000) return nullptr;
+    std::unique_ptr<CActorCl>& actor = m_Actors[qwId];
+    if (actor == nullptr) {
+      actor = std::make_unique<CActorCl>();
+      if (qwId % 2 == 0) actor->CreateTitleData();
+    }
+    return actor.get();
+  }
+
+  std::map<uint64_t, std::unique_ptr<CActorCl>> m_Actors;
+};
 
 void Dispatch(CCarryRequestCl& carry, CCharaTitleReqCl& titles, CUIRequestCl& ui, const std::vector<uint8_t>& m) {
   if (m.size() < 3) return;
@@ -45,6 +66,8 @@ void Dispatch(CCarryRequestCl& carry, CCharaTitleReqCl& titles, CUIRequestCl& ui
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::NetContextWorld& world = fuzzsupport::World();
+  static RealActorHooks hooks;
+  world.net->m_pPlayHooks = &hooks;
   {
     CCarryRequestCl carry;
     CCharaTitleReqCl titles;
@@ -52,8 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::vector<uint8_t>& message : fuzzsupport::SplitMessages(data, size))
       Dispatch(carry, titles, ui, message);
   }
-  world.hooks.items.DeleteAll();
-  world.hooks.worn.Clear();
+  hooks.m_Actors.clear();
+  hooks.items.DeleteAll();
+  hooks.worn.Clear();
   world.EndInput();
   return 0;
 }
