@@ -50,6 +50,11 @@ std::vector<t_Piece> Pieces() {
   return pieces;
 }
 
+// The piece's animation and image name: its part, and its style when it has one.
+std::string NameOf(const t_Piece& piece) {
+  return piece.name + (piece.style >= 0 ? std::to_string(piece.style) : std::string());
+}
+
 std::u16string Wide(const std::string& text) {
   return std::u16string(text.begin(), text.end());
 }
@@ -62,7 +67,7 @@ void WriteFacePortraits(const ScratchFolder& folder, const std::string& root) {
   std::vector<FacePartRow> rows;
   const std::vector<t_Piece> pieces = Pieces();
   for (const t_Piece& piece : pieces) {
-    const std::string name = piece.name + (piece.style >= 0 ? std::to_string(piece.style) : std::string());
+    const std::string name = NameOf(piece);
     const auto image = uint16_t(images.size());
     images.push_back(BnkdSolid(name, uint16_t(piece.rect.right - piece.rect.left),
                                uint16_t(piece.rect.bottom - piece.rect.top), piece.colour));
@@ -77,7 +82,7 @@ void WriteFacePortraits(const ScratchFolder& folder, const std::string& root) {
           row.face = size;
           row.expression = expression;
           row.parts = piece.part;
-          row.amd = Wide(piece.name + (piece.style >= 0 ? std::to_string(piece.style) : std::string()) + ".amd");
+          row.amd = Wide(NameOf(piece) + ".amd");
           row.bnd = u"face.bnd";
           const std::u16string style = Wide(std::to_string(piece.style));
           if (row.parts == u"HAIR") row.hair = style;
