@@ -89,51 +89,22 @@ double ThreadMs() {
   return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// The field scene's layers: 13 of them; depth written and alpha cut at 0x80
-// on the solid ones; the last filtered and drawn without depth.
+// The field scene's layers drawn by parts: footprints, shadows and
+// characters among them; the last layer without depth.
 constexpr size_t kFootprintLayer = 5, kShadowLayer = 8, kCharacterLayer = 9, kLastLayer = 12;
 
-bool IsSolidLayer(size_t i) {
-  return i == 0 || i == 1 || i == 4 || i == 7 || i == 9;
-}
-
-void SetFieldStates(IDirect3DDevice9* device) {
-  qvk::NDxSetRenderState(device, D3DRS_CULLMODE, D3DCULL_NONE);
-  qvk::NDxSetRenderState(device, D3DRS_SPECULARENABLE, TRUE);
-  qvk::NDxSetRenderState(device, D3DRS_LIGHTING, FALSE);
-  qvk::NDxSetRenderState(device, D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
-  qvk::NDxSetTextureStageState(device, 0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-  qvk::NDxSetTextureStageState(device, 0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-  qvk::NDxSetTextureStageState(device, 0, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
-  SetIdentityTransforms(device);
-}
-
-// A layer's states: its lists take point filtering (the last layer's
-// linear), the footprints, shadows and characters drawn with it linear.
+// A layer's states as the scene sets them for its lists, or for the
+// footprints, shadows and characters it draws after them (filtered).
 void SetLayerStates(IDirect3DDevice9* device, size_t i, bool lists = true) {
-  const bool solid = IsSolidLayer(i), last = i == kLastLayer;
-  qvk::NDxSetBlendMode(device, 0);
-  const DWORD filter = last || !lists ? D3DTEXF_LINEAR : D3DTEXF_POINT;
-  qvk::NDxSetSamplerState(device, 0, D3DSAMP_MINFILTER, filter);
-  qvk::NDxSetSamplerState(device, 0, D3DSAMP_MAGFILTER, filter);
-  qvk::NDxSetRenderState(device, D3DRS_ALPHATESTENABLE, TRUE);
-  qvk::NDxSetRenderState(device, D3DRS_ALPHAREF, solid ? 0x80 : 8);
-  qvk::NDxSetRenderState(device, D3DRS_ZENABLE, !last);
-  qvk::NDxSetRenderState(device, D3DRS_ZWRITEENABLE, solid && !last);
-  qvk::NDxSetSamplerState(device, 0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
-  qvk::NDxSetSamplerState(device, 0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
-}
-
-// Over the characters: no depth, no alpha test, filtered.
-void SetOverheadStates(IDirect3DDevice9* device) {
-  qvk::NDxSetSamplerState(device, 0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-  qvk::NDxSetSamplerState(device, 0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-  qvk::NDxSetRenderState(device, D3DRS_ALPHATESTENABLE, FALSE);
-  qvk::NDxSetRenderState(device, D3DRS_ALPHAFUNC, D3DCMP_ALWAYS);
-  qvk::NDxSetRenderState(device, D3DRS_SPECULARENABLE, FALSE);
-  qvk::NDxSetRenderState(device, D3DRS_CULLMODE, D3DCULL_CCW);
-  qvk::NDxSetRenderState(device, D3DRS_ZENABLE, FALSE);
-  qvk::NDxSetRenderState(device, D3DRS_ZWRITEENABLE, FALSE);
+  SetFieldLayerStates(device, i);
+  if (!lists) {
+    qvk::NDxSetSamplerState(device, 0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    qvk::NDxSetSamplerState(device, 0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+  }
+  if (i == kLastLayer) {
+    qvk::NDxSetRenderState(device, D3DRS_ZENABLE, FALSE);
+    qvk::NDxSetRenderState(device, D3DRS_ZWRITEENABLE, FALSE);
+  }
 }
 
 uint32_t Mode() {
@@ -260,7 +231,7 @@ class PlayField {
     const D3DRECT area{rc.left, rc.top, rc.right, rc.bottom};
     device->Clear(1, &area, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     sum.clear += Lap(t);
-    SetFieldStates(device);
+    SetFieldBaseStates(device);
     ctx.m_DrawBatch.ResetFrame();
     ClearZSortDrawLists(ctx.m_ListsA);
     ctx.m_DrawBatch.Draw(ctx.m_ListsA, ctx.m_FieldView, *m_floor->m_FieldMap, timeGetTime(),
@@ -287,7 +258,7 @@ class PlayField {
     QueueFieldLabels(*m_floor, actors, false);
     ctx.m_TextEntries.Draw(device);
     sum.characters += Lap(t);
-    SetOverheadStates(device);
+    SetFieldOverheadStates(device);
     DrawFieldOverheads(device, *m_floor, actors, false);
     sum.balloons += Lap(t);
     device->SetViewport(&saved);

@@ -48,40 +48,6 @@ bool IsSolidLayer(size_t i) {
   return i == 0 || i == 1 || i == 4 || i == 7 || i == 9;
 }
 
-void SetBaseStates(IDirect3DDevice9* pDevice) {
-  qvk::NDxSetRenderState(pDevice, D3DRS_ZENABLE, TRUE);
-  qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, TRUE);
-  qvk::NDxSetRenderState(pDevice, D3DRS_CULLMODE, D3DCULL_NONE);
-  qvk::NDxSetRenderState(pDevice, D3DRS_SPECULARENABLE, TRUE);
-  qvk::NDxSetRenderState(pDevice, D3DRS_LIGHTING, FALSE);
-  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, 0x80);
-  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHATESTENABLE, TRUE);
-  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
-  qvk::NDxSetTextureStageState(pDevice, 0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-  qvk::NDxSetTextureStageState(pDevice, 0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-  qvk::NDxSetTextureStageState(pDevice, 0, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
-  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
-  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
-  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
-  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
-  qvk::NDxSetBlendMode(pDevice, 0);
-  SetIdentityTransforms(pDevice);
-}
-
-void SetLayerStates(IDirect3DDevice9* pDevice, size_t i) {
-  const bool bSolid = IsSolidLayer(i);
-  qvk::NDxSetBlendMode(pDevice, 0);
-  const DWORD dwFilter = i == kLayers - 1 ? D3DTEXF_LINEAR : D3DTEXF_POINT;
-  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MINFILTER, dwFilter);
-  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MAGFILTER, dwFilter);
-  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHATESTENABLE, TRUE);
-  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, bSolid ? 0x80 : 8);
-  qvk::NDxSetRenderState(pDevice, D3DRS_ZENABLE, TRUE);
-  qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, bSolid ? TRUE : FALSE);
-  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
-  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
-}
-
 void DrawList(IDirect3DDevice9* pDevice, const ZSortDrawListPool& lists, size_t i) {
   if (i >= lists.size() || lists[i] == nullptr) return;
   lists[i]->Sort();
@@ -109,7 +75,7 @@ void DrawFloor(IDirect3DDevice9* pDevice, CFloorCl& floor, const t_FieldSceneFra
   draw.m_DrawBatch.Draw(draw.m_ListsA, draw.m_FieldView, *floor.m_FieldMap, timeGetTime(),
                         draw.m_dwDrawFlags);
   for (size_t i = 0; i < kLayers; ++i) {
-    SetLayerStates(pDevice, i);
+    SetFieldLayerStates(pDevice, i);
     if (i + 1 < kLayers) DrawList(pDevice, draw.m_ListsA, i);
     qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
     qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
@@ -122,21 +88,6 @@ void DrawFloor(IDirect3DDevice9* pDevice, CFloorCl& floor, const t_FieldSceneFra
     }
   }
   qvk::NDxSetBlendMode(pDevice, 0);
-}
-
-// What is drawn over the characters: no depth, no alpha test.
-void SetOverheadStates(IDirect3DDevice9* pDevice) {
-  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
-  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
-  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, 0xFF);
-  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHATESTENABLE, FALSE);
-  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAFUNC, D3DCMP_ALWAYS);
-  qvk::NDxSetRenderState(pDevice, D3DRS_SPECULARENABLE, FALSE);
-  qvk::NDxSetRenderState(pDevice, D3DRS_CULLMODE, D3DCULL_CCW);
-  qvk::NDxSetRenderState(pDevice, D3DRS_ZENABLE, FALSE);
-  qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, FALSE);
 }
 
 // The own actor's buffs as the status icons read them.
@@ -166,6 +117,54 @@ void DrawOwnStatusIcons(IDirect3DDevice9* pDevice, const CGameContextCl& context
 }
 
 }  // namespace
+
+void SetFieldBaseStates(IDirect3DDevice9* pDevice) {
+  qvk::NDxSetRenderState(pDevice, D3DRS_ZENABLE, TRUE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, TRUE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_CULLMODE, D3DCULL_NONE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_SPECULARENABLE, TRUE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_LIGHTING, FALSE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, 0x80);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHATESTENABLE, TRUE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+  qvk::NDxSetTextureStageState(pDevice, 0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  qvk::NDxSetTextureStageState(pDevice, 0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  qvk::NDxSetTextureStageState(pDevice, 0, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+  qvk::NDxSetBlendMode(pDevice, 0);
+  SetIdentityTransforms(pDevice);
+}
+
+void SetFieldLayerStates(IDirect3DDevice9* pDevice, size_t i) {
+  const bool bSolid = IsSolidLayer(i);
+  qvk::NDxSetBlendMode(pDevice, 0);
+  const DWORD dwFilter = i == kLayers - 1 ? D3DTEXF_LINEAR : D3DTEXF_POINT;
+  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MINFILTER, dwFilter);
+  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MAGFILTER, dwFilter);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHATESTENABLE, TRUE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, bSolid ? 0x80 : 8);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ZENABLE, TRUE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, bSolid ? TRUE : FALSE);
+  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
+  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
+}
+
+void SetFieldOverheadStates(IDirect3DDevice9* pDevice) {
+  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
+  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
+  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, 0xFF);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHATESTENABLE, FALSE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAFUNC, D3DCMP_ALWAYS);
+  qvk::NDxSetRenderState(pDevice, D3DRS_SPECULARENABLE, FALSE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_CULLMODE, D3DCULL_CCW);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ZENABLE, FALSE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, FALSE);
+}
 
 CFloorCl* FindCurrentFloor() {
   const CGameContextCl* pContext = GetGameContext();
@@ -197,10 +196,10 @@ int32_t DrawFieldScene(int32_t, qvk::CNRenderIfaceBase* pIface, uintptr_t* pPayl
     pDevice->SetViewport(&viewport);
     const D3DRECT area{rc.left, rc.top, rc.right, rc.bottom};
     pDevice->Clear(1, &area, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
-    SetBaseStates(pDevice);
+    SetFieldBaseStates(pDevice);
     CollectFieldSceneActors(*pFloor, pContext->m_pMyCharaData, frame.bShot, frame.actors);
     DrawFloor(pDevice, *pFloor, frame);
-    SetOverheadStates(pDevice);
+    SetFieldOverheadStates(pDevice);
     DrawFieldOverheads(pDevice, *pFloor, frame.actors, frame.bShot);
   }
   DrawOwnStatusIcons(pDevice, *pContext, *pFloor);

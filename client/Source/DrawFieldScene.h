@@ -3,14 +3,23 @@
 // then the play-screen windows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace qvk {
 class CNRenderIfaceBase;
 }
 class CFloorCl;
+struct IDirect3DDevice9;
 
 // The floor the play session names, when it is built; null otherwise.
 CFloorCl* FindCurrentFloor();
 // The render packet's callback; the payload is {task, run flag, 0}.
 int32_t DrawFieldScene(int32_t nArg, qvk::CNRenderIfaceBase* pIface, uintptr_t* pPayload);
+// The field scene's render states, for whatever draws as the scene does:
+// before the floor (depth, alpha cut at 0x80, point filtering, clamped),
+// before each of the floor's 13 layers (its lists' filtering and depth
+// rules), and over the characters (no depth, no alpha test, filtered).
+void SetFieldBaseStates(IDirect3DDevice9* pDevice);
+void SetFieldLayerStates(IDirect3DDevice9* pDevice, size_t nLayer);
+void SetFieldOverheadStates(IDirect3DDevice9* pDevice);
