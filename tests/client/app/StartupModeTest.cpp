@@ -9,6 +9,7 @@
 #include "CZorvAppCl.h"
 
 #include "ClientProcess.h"
+#include "GameFrame.h"
 #include "GameDataFiles.h"
 #include "ScratchFolder.h"
 
@@ -42,13 +43,8 @@ class StartupMode : public ::testing::Test {
     ASSERT_TRUE(app_.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
     window_ = app_.m_pMainWnd->m_hWnd;
   }
-  // One frame of one advancing step: the step, the frame's rendering, the present.
-  void Frame() {
-    qvk::CNBaseGame* game = g_pGameInterface->m_pBaseGame;
-    game->FrameProcess(0, 1, 16);
-    game->OnFrameEnd();
-    game->SkipFrameWait();
-  }
+  // One frame of one advancing step, as the game runs it.
+  void Frame() { zorvtest::StepGameFrame(); }
   // Frames until the controller's mode is `mode`; false after `limit` frames.
   bool FramesUntilMode(uint32_t mode, int limit) {
     for (int i = 0; i < limit; ++i) {

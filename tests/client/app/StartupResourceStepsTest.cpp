@@ -8,11 +8,11 @@
 #include "CZorvAppCl.h"
 
 #include "ClientProcess.h"
+#include "GameFrame.h"
 #include "GameDataFiles.h"
 #include "ScratchFolder.h"
 
 #include <Bas_GNStr.h>
-#include <Gam_CNBaseGame.h>
 #include <Gam_CNTaskCtrl.h>
 #include <Gam_CNTaskSys.h>
 #include <ZivA_CNFontManager.h>
@@ -37,10 +37,7 @@ class StartupResourceSteps : public ::testing::Test {
   bool FramesUntilMode(uint32_t mode, int limit) {
     for (int i = 0; i < limit; ++i) {
       if (GetGameContext()->m_pTaskSys->GetTaskCtrl()->GetMode() == mode) return true;
-      qvk::CNBaseGame* game = g_pGameInterface->m_pBaseGame;
-      game->FrameProcess(0, 1, 16);
-      game->OnFrameEnd();
-      game->SkipFrameWait();
+      zorvtest::StepGameFrame();
     }
     return false;
   }

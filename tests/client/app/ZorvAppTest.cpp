@@ -9,6 +9,7 @@
 #include "GameOptions.h"
 
 #include "ClientProcess.h"
+#include "GameFrame.h"
 #include "Dx8_CNKeyMapManager.h"
 #include "Gam_CNBaseGame.h"
 #include "Gam_CNGameProperty.h"
@@ -150,10 +151,10 @@ TEST_F(ZorvAppTest, StartUpBindsInputKeyMapsAndImeToTheWindowAndStepsSampleTheKe
   EXPECT_TRUE(g_pGameInterface->m_pWindowsIME->HasContext());
   EXPECT_EQ(g_pGameInterface->m_pKeyMapperMan, nullptr);
 
-  // A step after a clock reset (elapsed 0) does not sample; one that advances does.
-  g_pGameInterface->m_pBaseGame->FrameProcess(0, 1, 0);
+  // A frame after a clock reset (elapsed 0) does not sample; one that advances does.
+  zorvtest::StepGameFrame({.elapsedMs = 0});
   EXPECT_FALSE(keyMapMan->HasSampled());
-  g_pGameInterface->m_pBaseGame->FrameProcess(0, 1, 16);
+  zorvtest::StepGameFrame();
   EXPECT_TRUE(keyMapMan->HasSampled());
   EXPECT_EQ(keyMapMan->GetKeyMapStateID(), 1);
   app_.m_bConfirmClose = 0;
@@ -169,10 +170,9 @@ TEST_F(ZorvAppTest, EachForegroundStepThatAdvancesTheClockTicksTheFontAndIconCac
   ASSERT_NE(icons, nullptr);
   ASSERT_NE(GetGameContext()->m_pTaskSys->FindTask(4), nullptr);
   const uint32_t fontFrame = fonts->GetFrameCounter(), iconFrame = icons->GetFrameCounter();
-  // Three steps in one frame, the first right after a clock reset.
-  const uint32_t elapsed[] = {0, 16, 16};
-  for (uint32_t step = 0; step < 3; ++step)
-    g_pGameInterface->m_pBaseGame->FrameProcess(step, 3, elapsed[step]);
+  // A frame right after a clock reset, then one of two steps.
+  zorvtest::StepGameFrame({.elapsedMs = 0});
+  zorvtest::StepGameFrame({.steps = 2});
   EXPECT_EQ(fonts->GetFrameCounter(), fontFrame + 2);
   EXPECT_EQ(icons->GetFrameCounter(), iconFrame + 2);
   app_.m_bConfirmClose = 0;
@@ -213,8 +213,8 @@ TEST_F(ZorvAppTest, TheProcessMainRunsItsTaskSystemEachStepAndEndsWithTheGame) {
   std::vector<qvk::t_NTaskFrameInfo> seen;
   bool ended = false;
   ASSERT_NE(taskSys->AddTask(50, new ProbeTask(&seen, &ended), 0), nullptr);
-  // Three due steps: only the last one draws; elapsed passes unchanged.
-  for (uint32_t step = 0; step < 3; ++step) g_pGameInterface->m_pBaseGame->FrameProcess(step, 3, 16);
+  // A frame of three due steps: only the last one draws; elapsed passes unchanged.
+  zorvtest::StepGameFrame({.steps = 3});
   ASSERT_EQ(seen.size(), 3u);
   for (uint32_t step = 0; step < 3; ++step) {
     SCOPED_TRACE(step);

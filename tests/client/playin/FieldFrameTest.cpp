@@ -12,6 +12,7 @@
 
 #include <DX9_CNRdPacketFunc.h>
 #include <DX9_CNRenderManager.h>
+#include <Gam_CNBaseGame.h>
 
 #include <cmath>
 

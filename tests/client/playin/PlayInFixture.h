@@ -118,7 +118,8 @@ class PlayInTest : public shelltest::ShellTest {
     PumpFrame();
   }
   // The frame presented once the queued loads (banks, then their images)
-  // have finished between the frames.
+  // have finished between the frames. The pictures are checked as they end
+  // up, so this waits for every load instead of counting frames.
   std::vector<uint32_t> Shown() {
     for (int i = 0; i < 3; ++i) {
       PumpFrame();

@@ -67,9 +67,9 @@ TEST_F(ResidentTasks, ReturnWentDownOnceAStep) {
   EXPECT_EQ(app_->m_bEnterLatch, 0);
   Frame();
   EXPECT_EQ(app_->m_bEnterPressed, 0);
-  // A step without elapsed time moves nothing.
+  // A frame without elapsed time moves nothing.
   SendMessageA(window_, WM_KEYDOWN, VK_RETURN, 0);
-  g_pGameInterface->m_pBaseGame->FrameProcess(0, 1, 0);
+  zorvtest::StepGameFrame({.elapsedMs = 0});
   EXPECT_EQ(app_->m_bEnterLatch, 1);
   EXPECT_EQ(Close(), 0);
 }

@@ -9,13 +9,13 @@
 #include "CZorvAppCl.h"
 
 #include "ClientProcess.h"
+#include "GameFrame.h"
 #include "GameDataFiles.h"
 #include "MediaWriter.h"
 #include "PlayOverlayFiles.h"
 #include "ScratchFolder.h"
 #include "Sms2Writer.h"
 
-#include <Gam_CNBaseGame.h>
 #include <Gam_CNTaskCtrl.h>
 #include <Gam_CNTaskSys.h>
 #include <Sys_CNAllPurposeDataMap.h>
@@ -79,13 +79,8 @@ class ShellTest : public ::testing::Test {
     app_.reset();
     folder_.reset();
   }
-  // One frame of one advancing step: the step, the frame's rendering, the present.
-  void Frame() {
-    qvk::CNBaseGame* game = g_pGameInterface->m_pBaseGame;
-    game->FrameProcess(0, 1, 16);
-    game->OnFrameEnd();
-    game->SkipFrameWait();
-  }
+  // One frame of one advancing step, as the game runs it.
+  void Frame() { zorvtest::StepGameFrame(); }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) Frame();
   }

@@ -27,11 +27,11 @@ class TitleRun : public ShellTest {
     ShellTest::TearDown();
     layer::UseTestClock(false);
   }
-  // A step that is not the frame's last, so nothing is drawn; the clock runs
-  // ahead so that the logos' timed steps pass quickly.
+  // A frame of one step without its draw step; the clock runs ahead so that
+  // the logos' timed steps pass quickly.
   void Step() {
     layer::AdvanceTestClock(100);
-    g_pGameInterface->m_pBaseGame->FrameProcess(0, 2, 16);
+    zorvtest::StepGameFrame({.drawn = false});
   }
   bool StepsUntil(const std::function<bool()>& done, int limit) {
     for (int i = 0; i < limit && !done(); ++i) Step();

@@ -31,6 +31,7 @@
 #include "GameModes.h"
 
 #include "ClientProcess.h"
+#include "GameFrame.h"
 #include "SampleData.h"
 #include "ScratchFolder.h"
 #include "loopback/LoopbackServers.h"
@@ -38,7 +39,6 @@
 
 #include <DX9_CNDsBgmManager.h>
 #include <Gam_CFileHandleHolder.h>
-#include <Gam_CNBaseGame.h>
 #include <Gam_CNFileSys.h>
 #include <Gam_CNGameSound2.h>
 #include <Gam_CNTaskCtrl.h>
@@ -105,10 +105,8 @@ class HeadlessSession : public ::testing::Test {
     layer::headless::Reset();
   }
 
-  // One step of the client after its window's messages and one pump of the
-  // servers, between the frame hooks as the client's loop runs it (the begin
-  // hook collects the file system's finished loads); one step a second is
-  // drawn (drawing is most of a step's time).
+  // One frame of one step after the window's messages and one pump of the
+  // servers; one frame a second is drawn (drawing is most of a step's time).
   void Frame() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -117,12 +115,7 @@ class HeadlessSession : public ::testing::Test {
     }
     if (servers != nullptr) servers->Pump();
     layer::AdvanceTestClock(16);
-    qvk::CNBaseGame* game = g_pGameInterface->m_pBaseGame;
-    const bool draw = ++steps % 60 == 0;
-    game->OnFrameBegin();
-    game->FrameProcess(0, draw ? 1 : 2, 16);
-    if (draw) game->OnFrameEnd();
-    game->SkipFrameWait();
+    zorvtest::StepGameFrame({.drawn = ++steps % 60 == 0});
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   bool Until(const std::function<bool()>& done, int frames = 3000) {
