@@ -118,13 +118,11 @@ class PlayInTest : public shelltest::ShellTest {
     PumpFrame();
   }
   // The frame presented once the queued loads (banks, then their images)
-  // have finished between the frames. The pictures are checked as they end
-  // up, so this waits for every load instead of counting frames.
+  // have arrived in the frames; a load that never arrives fails the test.
   std::vector<uint32_t> Shown() {
-    for (int i = 0; i < 3; ++i) {
-      PumpFrame();
-      g_pGameInterface->m_pFileSys->WaitAll(true);
-    }
+    const qvk::CNFileSys& files = *g_pGameInterface->m_pFileSys;
+    for (int i = 0; i < 3; ++i) PumpFrame();
+    EXPECT_TRUE(Until([&] { return files.GetRequestNum() == 0; }, 600)) << "a load never arrived";
     PumpFrame();
     return layer::headless::LastPresentedFrame(window_).pixels;
   }
