@@ -98,7 +98,9 @@ class FieldChara : public PlayInTest {
     }
     return done();
   }
-  static bool Ready(const CActorCl& actor) { return actor.GetLook() != nullptr && actor.GetLook()->IsReady(); }
+  static bool Ready(const CActorCl& actor) {
+    return actor.GetLook() != nullptr && actor.GetLook()->IsReady();
+  }
 
   // Stands the actor on a cell's centre, still.
   static void Place(CActorCl& actor, int32_t cellX, int32_t cellY) {
@@ -137,10 +139,12 @@ TEST_F(FieldChara, TheLookColoursTintTheCharacter) {
     look.m_dwColour = c.colour;
     look.m_dwColour2 = c.colour2;
     const std::vector<uint32_t> frame = Shown();
-    for (const auto& [x, y, picture] : {std::tuple{0, kHeadY, HeadColour(*own)}, {kBodyX, kBodyY, BodyColour(*own)}}) {
+    for (const auto& [x, y, picture] :
+         {std::tuple{0, kHeadY, HeadColour(*own)}, {kBodyX, kBodyY, BodyColour(*own)}}) {
       uint32_t expected = 0;
       for (int shift = 0; shift < 24; shift += 8) {
-        const uint32_t channel = (picture >> shift & 255) * (c.colour >> shift & 255) / 255 + (c.colour2 >> shift & 255);
+        const uint32_t channel =
+            (picture >> shift & 255) * (c.colour >> shift & 255) / 255 + (c.colour2 >> shift & 255);
         expected |= std::min(channel, 255u) << shift;
       }
       EXPECT_EQ(At(frame, *own, x, y), expected) << std::hex << c.colour << " " << c.colour2 << " at " << y;
@@ -219,9 +223,9 @@ TEST_F(FieldTitleLine, TheWornTitleStandsUnderTheName) {
 }
 
 // With the player option on, the own character inside a house, hidden by
-// its floor, shows at half alpha over it; a character of the own party too,
-// another one not. Where nothing hides it the own character looks the same
-// with the option as without.
+// its floor, shows at half alpha over it; a character of the own party or
+// the one it carries too, another one not. Where nothing hides it the own
+// character looks the same with the option as without.
 TEST_F(FieldChara, SilhouettesShowTheOwnPartyThroughWhatHidesIt) {
   EnterFieldWithPictures();
   const std::vector<uint32_t> open = Shown();
@@ -232,16 +236,20 @@ TEST_F(FieldChara, SilhouettesShowTheOwnPartyThroughWhatHidesIt) {
   CActorCl* other = AppearOther(kHouseCellX + 1, kHouseCellY);
   ASSERT_NE(other, nullptr);
   ASSERT_TRUE(UntilLoaded([&] { return other->m_fFade == 1.0f && Ready(*other); }));
+  // The other one: of another party, of the own party, carried by the own character.
   const struct {
     uint32_t party;
+    bool carried;
     bool seen;
-  } cases[] = {{0, false}, {9, true}};
+  } cases[] = {{0, false, false}, {9, false, true}, {0, true, true}};
   for (const auto& c : cases) {
     SetHideCharaDraw(false);
     Place(*own, kHouseCellX - 1, kHouseCellY);
     Place(*other, kHouseCellX + 1, kHouseCellY);
     own->m_dwPartyId = 9;
     other->m_dwPartyId = c.party;
+    own->m_qwCarrier = c.carried ? own->m_qwUid : 0;
+    own->m_qwCarried = c.carried ? other->m_qwUid : 0;
     const std::vector<uint32_t> hidden = Shown();
     for (const CActorCl* actor : {own, other})
       ASSERT_NE(At(hidden, *actor, 0, kHeadY), Rgb(HeadColour(*actor))) << "the house hides it";
@@ -254,8 +262,8 @@ TEST_F(FieldChara, SilhouettesShowTheOwnPartyThroughWhatHidesIt) {
         const uint32_t under = At(hidden, *actor, x, y);
         const uint32_t expected = expectSeen ? Over(Rgb(picture), under, 0x7F) : under;
         EXPECT_TRUE(Near(At(seen, *actor, x, y), expected))
-            << (actor == own ? "own" : "other") << " party " << c.party << " at " << x << "," << y << ": "
-            << std::hex << At(seen, *actor, x, y) << " not " << expected;
+            << (actor == own ? "own" : "other") << " party " << c.party << " carried " << c.carried << " at "
+            << x << "," << y << ": " << std::hex << At(seen, *actor, x, y) << " not " << expected;
       }
     }
   }
