@@ -113,6 +113,11 @@ class CCharaDrawCl {
   int32_t m_iOwnerWord0 = -1;
   int32_t m_iOwnerWord1 = 0;
   uint32_t m_uiOwnerFlag = 0;
+  // The colours its owner draws it with (multiplied into the images, and
+  // added to them); the field takes them unless it shades or lights the
+  // character. They stay with the object, not with its look.
+  D3DCOLOR m_dwColour = 0xFFFFFFFF;
+  D3DCOLOR m_dwColour2 = 0;
 
  private:
   void SetHeadVariant(int32_t nVariant);

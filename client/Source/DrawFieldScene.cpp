@@ -18,9 +18,12 @@
 #include "DrawFieldSceneActors.h"
 #include "ModeHelpers.h"
 #include "Ui/CGWUISystem.h"
+#include "UserDataFiles.h"
 
+#include <DX9_CNDxGraphics.h>
 #include <DX9_CNRenderIfaceBase.h>
 #include <DX9_NDxStateCache.h>
+#include <Gam_CNGameProperty.h>
 
 #include <algorithm>
 #include <iterator>
@@ -30,6 +33,7 @@ namespace {
 // What one frame of the field draws besides the floor's lists.
 struct t_FieldSceneFrame {
   bool bShot = false;
+  bool bColourMask = false;  // the device can write the depth alone
   CCharaShadow* pShadow = nullptr;
   CCharaFieldEffectCl* pFieldEffects = nullptr;
   t_FieldSceneActors actors;
@@ -39,6 +43,7 @@ constexpr size_t kLayers = 13;
 constexpr size_t kFootprintLayer = 5;
 constexpr size_t kShadowLayer = 8;
 constexpr size_t kCharacterLayer = 9;
+constexpr size_t kSilhouetteLayer = 12;
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr float kStatusIconsX = 796.0f, kStatusIconsY = 200.0f, kStatusIconsDepth = 0.9999f;
 
@@ -55,7 +60,8 @@ void DrawList(IDirect3DDevice9* pDevice, const ZSortDrawListPool& lists, size_t 
 }
 
 // The layers' own drawing after the floor's lists: footprints and ripples
-// on layer 5, shadows on 8, characters and their name lines on 9.
+// on layer 5, shadows on 8, characters and their name lines on 9,
+// silhouettes on 12.
 void DrawLayerExtras(IDirect3DDevice9* pDevice, CFloorCl& floor, size_t i, const t_FieldSceneFrame& frame) {
   CFloorDrawCtx& draw = floor.m_DrawCtx;
   const CFieldMapData* pMap = floor.m_FieldMap->GetMapData();
@@ -67,6 +73,8 @@ void DrawLayerExtras(IDirect3DDevice9* pDevice, CFloorCl& floor, size_t i, const
     DrawFieldCharacters(pDevice, floor, frame.actors);
     QueueFieldLabels(floor, frame.actors, frame.bShot);
     draw.m_TextEntries.Draw(pDevice);
+  } else if (i == kSilhouetteLayer && frame.actors.bSilhouettes) {
+    DrawFieldSilhouettes(pDevice, floor, frame.actors, frame.bColourMask);
   }
 }
 
@@ -183,6 +191,11 @@ int32_t DrawFieldScene(int32_t, qvk::CNRenderIfaceBase* pIface, uintptr_t* pPayl
   frame.bShot = pContext->m_pScreenShot != nullptr && pContext->m_pScreenShot->IsRequested();
   frame.pShadow = pContext->m_pMyCharaData != nullptr ? pContext->m_pMyCharaData->m_pShadows : nullptr;
   frame.pFieldEffects = pContext->m_pCharaFieldEffect;
+  const qvk::CNDxGraphics* pGraphics = pIface->GetGraphics();
+  frame.bColourMask =
+      pGraphics != nullptr && (pGraphics->m_d3dCaps.PrimitiveMiscCaps & D3DPMISCCAPS_COLORWRITEENABLE) != 0;
+  frame.actors.bSilhouettes =
+      pContext->m_pPlayerOption != nullptr && pContext->m_pPlayerOption->GetInt(kPlyOptHideCharaDraw) != 0;
   pFloor->m_DrawCtx.m_TextEntries.Clear();
   {
     CViewportGuard guard(pDevice, true);

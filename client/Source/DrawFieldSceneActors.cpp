@@ -6,6 +6,8 @@
 #include "CBlinkCounter.h"
 #include "CCharaDrawCl.h"
 #include "CCharaShadow.h"
+#include "CCharaTitleDataCl.h"
+#include "CCharaTitleStateCl.h"
 #include "CEmotionIcon.h"
 #include "CEmotionIconManager.h"
 #include "CFieldMapCl.h"
@@ -33,18 +35,23 @@ constexpr float kCollectMargin = 128.0f;
 constexpr uint32_t kKindPc = CActorCl::KIND_PC;
 constexpr uint32_t kStatus2InfoPlate = 0x4;
 constexpr uint32_t kStatus2Restricted = 0x7070000;
+constexpr uint32_t kStatus2ShowsTitle = 0x80;
 constexpr uint32_t kStatusGm = 0x1000000;
 constexpr uint32_t kStatusRescue = 0x400;
 constexpr uint32_t kStatusFaded = 0x2000000;
 constexpr uint32_t kShaded = 0xFF808080;
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 constexpr uint32_t kNameColour = 0xFFE1E1E1;
+constexpr uint32_t kPersonalTitleColour = 0xFF00C0FF;
 constexpr uint32_t kLabelFont = 2;
 constexpr uint32_t kRestrictionMessage = 7902;
 constexpr int32_t kShadowKind = 1;
 constexpr int32_t kMotionNoShadow = 38;
 constexpr float kGaugeRoom = 10.0f;
 constexpr float kBalloonLift = 10.0f;
+// The silhouette's depth pass lies this far behind the character, so that
+// its colour pass meets only the character's own pixels.
+constexpr float kSilhouetteDepth = 0.1f;
 
 bool IsNamesOn(const CMyCharaDataCl* pOwnData) {
   return pOwnData != nullptr && pOwnData->m_adwAccessor[CActorAccessorCl_InputOwnPC::WORD_SHOW_NAMES] != 0;
@@ -80,16 +87,24 @@ void MarkUnderPointer(CActorListCl& list, const CFloorCl& floor, const CMyCharaD
     if (!(pActor->m_dwDispFlags & kDrawNoFlagPass)) pActor->m_dwDispFlags |= kDrawPointer | NameBits(*pActor);
 }
 
-// The colour of a character this frame: darkened in shade, faded by its
-// alpha factor, halved when half alpha.
-uint32_t DrawColour(const CActorCl& actor, const CFieldMapData& map, bool bHalf) {
-  uint32_t dwColour = map.IsShadedAt(actor.GetWorldPos()) ? kShaded : kOpaqueWhite;
+// The colour of a character this frame: its look's, darkened in shade,
+// faded by its alpha factor, halved when half alpha.
+uint32_t DrawColour(const CActorCl& actor, const CCharaDrawCl& look, const CFieldMapData& map, bool bHalf) {
+  uint32_t dwColour = map.IsShadedAt(actor.GetWorldPos()) ? kShaded : look.m_dwColour;
   if (actor.m_fFade != 1.0f) dwColour = ScaleColorAlpha(dwColour, actor.m_fFade);
   if (bHalf) dwColour = ScaleColorAlpha(dwColour, 0.5f);
   return dwColour;
 }
 
-void Classify(CActorCl& actor, const CFieldMapData& map, t_FieldSceneActors& out) {
+// The own actor, its party and its carry partner are seen through what
+// hides them.
+bool IsSilhouetted(const CActorCl& actor, const CActorCl* pOwn) {
+  if (pOwn == nullptr) return false;
+  if (&actor == pOwn || (pOwn->m_dwPartyId != 0 && actor.m_dwPartyId == pOwn->m_dwPartyId)) return true;
+  return pOwn->GetCarryRole() != 0 && (actor.m_qwUid == pOwn->m_qwCarrier || actor.m_qwUid == pOwn->m_qwCarried);
+}
+
+void Classify(CActorCl& actor, const CActorCl* pOwn, const CFieldMapData& map, t_FieldSceneActors& out) {
   const uint32_t dwFlags = actor.m_dwDispFlags;
   if (dwFlags & kDrawHidden) return;
   const bool bHalf = (dwFlags & kDrawHalfAlpha) != 0;
@@ -97,10 +112,12 @@ void Classify(CActorCl& actor, const CFieldMapData& map, t_FieldSceneActors& out
   out.shown.push_back(&actor);
   if ((dwFlags & kDrawListedOnly) || actor.m_fFade == 0.0f) return;
   out.drawn.push_back(&actor);
-  if (actor.GetLook() == nullptr) return;
-  actor.m_adwDrawColours[0] = DrawColour(actor, map, bHalf);
-  actor.m_adwDrawColours[1] = (dwFlags & kDrawPointer) ? out.dwHighlight : 0;
+  const CCharaDrawCl* pLook = actor.GetLook();
+  if (pLook == nullptr) return;
+  actor.m_adwDrawColours[0] = DrawColour(actor, *pLook, map, bHalf);
+  actor.m_adwDrawColours[1] = (dwFlags & kDrawPointer) ? out.dwHighlight : pLook->m_dwColour2;
   if ((dwFlags & kDrawWantsShadow) && !bHalf) out.shadows.push_back(&actor);
+  if (out.bSilhouettes && IsSilhouetted(actor, pOwn)) out.silhouettes.push_back(&actor);
 }
 
 const t_FieldView& ViewOf(const CFloorCl& floor) {
@@ -132,9 +149,31 @@ std::u16string FormatLine(const char16_t* pszFormat, ...) {
   return line;
 }
 
+// The title line an actor shows under its name when its status says so:
+// its own title's text in its colour, or the worn title's name once its
+// definition is here (asked for when missing).
+struct t_TitleLine {
+  std::u16string text;
+  uint32_t dwColour = kOpaqueWhite;
+};
+
+t_TitleLine TitleLineOf(const CActorCl& actor, CCharaTitleDataCl* pDefinitions) {
+  const CCharaTitleStateCl* pTitles = actor.GetTitleData();
+  const uint32_t dwId = pTitles != nullptr ? pTitles->Selected() : 0;
+  if (dwId == 0 || !(actor.GetStatus().m_dwFlags2 & kStatus2ShowsTitle)) return {};
+  if (dwId == CCharaTitleStateCl::kPersonalTitle) {
+    const t_PersonalTitle* pPersonal = pTitles->GetPersonal();
+    return {pPersonal != nullptr ? pPersonal->m_TextA : u"", kPersonalTitleColour};
+  }
+  if (pDefinitions == nullptr) return {};
+  if (const t_CharaTitle* pTitle = pDefinitions->Find(dwId)) return {pTitle->m_Name, kOpaqueWhite};
+  pDefinitions->Require(dwId);
+  return {};
+}
+
 // One actor's lines, top down from its label height.
 void QueueActorLabels(CTextEntryList& labels, const t_FieldView& view, const CActorCl& actor, bool bShot,
-                      uint32_t dwLineHeight) {
+                      uint32_t dwLineHeight, CCharaTitleDataCl* pTitles) {
   const uint32_t dwFlags = actor.m_dwDispFlags;
   float pos[2] = {actor.m_fWorldX, actor.m_fWorldY};
   if (dwFlags & kDrawGauge1) pos[1] += kGaugeRoom;
@@ -149,12 +188,24 @@ void QueueActorLabels(CTextEntryList& labels, const t_FieldView& view, const CAc
     const std::u16string name = actor.GetNameString();
     if (!name.empty()) add(name, kNameColour, true);
     if (dwStatus & kStatusGm) add(u"<GM>", kNameColour, true);
+    const t_TitleLine title = TitleLineOf(actor, pTitles);
+    if (!title.text.empty()) add(title.text, title.dwColour, true);
   }
   if (dwStatus & kStatusRescue) add(u"救援要請中", kOpaqueWhite, false);
   if (dwFlags & kDrawRestriction) {
     const std::u16string actions = BuildRestrictionText(actor.GetStatus().m_dwFlags2 & kStatus2Restricted);
     add(FormatLine(GetMsgText(kRestrictionMessage).c_str(), actions.c_str()), kOpaqueWhite, true);
   }
+}
+
+// The character at its place with the frame's colours, its alternate draw
+// state mirrored.
+void DrawCharacter(IDirect3DDevice9* pDevice, const t_FieldView& view, const CActorCl& actor, float fDepthBias,
+                   uint32_t dwColour, uint32_t dwFlags) {
+  const POINT offset{actor.m_nDrawOffsetX, actor.m_nDrawOffsetY};
+  if (actor.m_dwDispFlags & kDrawAltState) dwFlags |= SPRANIM_MIRROR_H;
+  actor.GetLook()->DrawField(pDevice, view, actor.GetWorldPos(), offset, fDepthBias, dwColour,
+                             actor.m_adwDrawColours[1], actor.m_fScale, false, dwFlags);
 }
 
 // The marker bobs over the own actor's target's head, at the characters'
@@ -205,7 +256,7 @@ void CollectFieldSceneActors(CFloorCl& floor, const CMyCharaDataCl* pOwnData, bo
   out.dwHighlight = PointerHighlight(timeGetTime());
   CActorCl* pTarget = pOwn != nullptr ? pOwn->GetTargetActor() : nullptr;
   if (pTarget != nullptr && !(pTarget->m_dwDispFlags & kDrawNoFlagPass)) pTarget->m_dwDispFlags |= NameBits(*pTarget);
-  for (CActorCl* pActor : out.inView) Classify(*pActor, *pMap, out);
+  for (CActorCl* pActor : out.inView) Classify(*pActor, pOwn, *pMap, out);
 }
 
 void DrawFieldShadows(IDirect3DDevice9* pDevice, const CFloorCl& floor, CCharaShadow* pShadow,
@@ -220,23 +271,51 @@ void DrawFieldShadows(IDirect3DDevice9* pDevice, const CFloorCl& floor, CCharaSh
 
 void DrawFieldCharacters(IDirect3DDevice9* pDevice, const CFloorCl& floor, const t_FieldSceneActors& actors) {
   for (const CActorCl* pActor : actors.drawn) {
-    CCharaDrawCl* pLook = pActor->GetLook();
-    if (pLook == nullptr) continue;
+    if (pActor->GetLook() == nullptr) continue;
     qvk::NDxSetBlendMode(pDevice, 0);
     qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, 0x80);
     const bool bNoDepth = (pActor->m_dwDispFlags & kDrawNoDepthWrite) != 0;
     qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, bNoDepth ? FALSE : TRUE);
-    const POINT offset{pActor->m_nDrawOffsetX, pActor->m_nDrawOffsetY};
-    pLook->DrawField(pDevice, ViewOf(floor), pActor->GetWorldPos(), offset, 0.0f, pActor->m_adwDrawColours[0],
-                     pActor->m_adwDrawColours[1], pActor->m_fScale, false, 0);
+    DrawCharacter(pDevice, ViewOf(floor), *pActor, 0.0f, pActor->m_adwDrawColours[0], 0);
   }
   qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, TRUE);
 }
 
 void QueueFieldLabels(CFloorCl& floor, const t_FieldSceneActors& actors, bool bShot) {
   const uint32_t dwLineHeight = LabelLineHeight();
+  const CGameContextCl* pContext = GetGameContext();
+  CCharaTitleDataCl* pTitles = pContext != nullptr ? pContext->m_pCharaTitles : nullptr;
   for (const CActorCl* pActor : actors.shown)
-    QueueActorLabels(floor.m_DrawCtx.m_TextEntries, ViewOf(floor), *pActor, bShot, dwLineHeight);
+    QueueActorLabels(floor.m_DrawCtx.m_TextEntries, ViewOf(floor), *pActor, bShot, dwLineHeight, pTitles);
+}
+
+// First the character's shape into the depth alone, behind it; then its
+// colours where that shape is, whatever was in front, at half alpha.
+void DrawFieldSilhouettes(IDirect3DDevice9* pDevice, const CFloorCl& floor, const t_FieldSceneActors& actors,
+                          bool bColourMask) {
+  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHATESTENABLE, TRUE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, 8);
+  qvk::NDxSetBlendMode(pDevice, 0);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ZENABLE, TRUE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, TRUE);
+  constexpr DWORD kAllChannels = D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENABLE_GREEN | D3DCOLORWRITEENABLE_BLUE |
+                                 D3DCOLORWRITEENABLE_ALPHA;
+  for (const CActorCl* pActor : actors.silhouettes) {
+    if (pActor->GetLook() == nullptr) continue;
+    qvk::NDxSetRenderState(pDevice, D3DRS_ZFUNC, D3DCMP_ALWAYS);
+    if (bColourMask) qvk::NDxSetRenderState(pDevice, D3DRS_COLORWRITEENABLE, 0);
+    DrawCharacter(pDevice, ViewOf(floor), *pActor, kSilhouetteDepth, pActor->m_adwDrawColours[0], 0);
+    qvk::NDxSetRenderState(pDevice, D3DRS_COLORWRITEENABLE, kAllChannels);
+    qvk::NDxSetRenderState(pDevice, D3DRS_ZFUNC, D3DCMP_LESS);
+    DrawCharacter(pDevice, ViewOf(floor), *pActor, 0.0f, ScaleColorAlpha(pActor->m_adwDrawColours[0], 0.5f),
+                  SPRANIM_PARTS_BACKWARDS);
+  }
+  qvk::NDxSetBlendMode(pDevice, 0);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHATESTENABLE, TRUE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, 8);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ZENABLE, FALSE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, FALSE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
 }
 
 uint32_t PointerHighlight(uint32_t dwNow) {

@@ -2,7 +2,8 @@
 // each shows (names, gauges' room, half alpha), the lists it sorts them
 // into, and their drawing in the field's layers: shadows, the characters
 // themselves, their name lines, and over them their emote balloons and the
-// speech and message balloons.
+// speech and message balloons; with the player's choice, the own party's
+// characters seen through what hides them.
 #pragma once
 
 #include <d3d9.h>
@@ -24,6 +25,7 @@ enum : uint32_t {
   kDrawInfoPlate = 0x20,
   kDrawGauge1 = 0x40,
   kDrawGauge2 = 0x80,
+  kDrawAltState = 0x100,
   kDrawNoDepthWrite = 0x200,
   kDrawNoName = 0x800,
   kDrawNamePlate = 0x1000,
@@ -39,11 +41,13 @@ enum : uint32_t {
 
 // The frame's lists of actors; the draw list carries each actor's colour.
 struct t_FieldSceneActors {
-  uint32_t dwHighlight = 0;  // the second colour of the actors under the pointer
+  bool bSilhouettes = false;  // set by the caller: the player option that shows hidden party characters
+  uint32_t dwHighlight = 0;   // the second colour of the actors under the pointer
   std::vector<CActorCl*> inView;
   std::vector<CActorCl*> shown;
   std::vector<CActorCl*> drawn;
   std::vector<CActorCl*> shadows;
+  std::vector<CActorCl*> silhouettes;
 };
 
 // Collects the actors within 128 pixels around the view, runs the flag pass
@@ -57,9 +61,13 @@ void DrawFieldShadows(IDirect3DDevice9* pDevice, const CFloorCl& floor, CCharaSh
                       const t_FieldSceneActors& actors);
 // Layer 9: the characters of the draw list in depth order.
 void DrawFieldCharacters(IDirect3DDevice9* pDevice, const CFloorCl& floor, const t_FieldSceneActors& actors);
-// Layer 9: the name, rescue and restriction lines of the shown actors,
-// queued in the floor's label list.
+// Layer 9: the name, title, rescue and restriction lines of the shown
+// actors, queued in the floor's label list.
 void QueueFieldLabels(CFloorCl& floor, const t_FieldSceneActors& actors, bool bShot);
+// Layer 12: each character of the silhouette list over whatever hid it, at
+// half its alpha (bColourMask: the device can draw into the depth alone).
+void DrawFieldSilhouettes(IDirect3DDevice9* pDevice, const CFloorCl& floor, const t_FieldSceneActors& actors,
+                          bool bColourMask);
 // Over the layers: unless a shot is taken the target marker over the own
 // actor's target; the emote balloons of the drawn actors; unless a shot is
 // taken, the speech and message balloons of the floor's actors.

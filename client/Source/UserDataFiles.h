@@ -17,6 +17,7 @@ enum EPlayerOption : int32_t {
   kPlyOptDrawEffect = 10,
   kPlyOptViewX = 11,
   kPlyOptViewY = 12,
+  kPlyOptHideCharaDraw = 14,
   kPlyOptSkillCameraEffect = 17,
 };
 
