@@ -178,6 +178,14 @@ TEST_F(FieldGauges, TheOwnGaugesHangBelowTheBaseLine) {
       {"shares cut down", 2, 7, 5, 7, {{0, 17, 101}}, {{0, 42, 103}}},
       {"empty", 0, 60, 0, 60, {}, {}},
       {"no maxima: the frames alone", 5, 0, 5, 0, {}, {}},
+      // A server may send a value above its maximum.
+      {"far above a maximum of 1: the whole width, plain",
+       0x7FFFFFFF,
+       1,
+       0x7FFFFFFF,
+       1,
+       {{0, 60, 101}},
+       {{0, 60, 103}}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
