@@ -16,6 +16,7 @@
 #include "CMyCharaDataCl.h"
 #include "CViewportGuard.h"
 #include "DrawFieldSceneActors.h"
+#include "DrawFieldSceneHud.h"
 #include "ModeHelpers.h"
 #include "Ui/CGWUISystem.h"
 #include "UserDataFiles.h"
@@ -213,6 +214,7 @@ int32_t DrawFieldScene(int32_t, qvk::CNRenderIfaceBase* pIface, uintptr_t* pPayl
     CollectFieldSceneActors(*pFloor, pContext->m_pMyCharaData, frame.bShot, frame.actors);
     DrawFloor(pDevice, *pFloor, frame);
     SetFieldOverheadStates(pDevice);
+    DrawFieldSceneHud(pIface->GetGraphics(), *pFloor, frame.actors, frame.bShot);
     DrawFieldOverheads(pDevice, *pFloor, frame.actors, frame.bShot);
   }
   DrawOwnStatusIcons(pDevice, *pContext, *pFloor);

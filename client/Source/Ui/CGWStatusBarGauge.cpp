@@ -3,6 +3,7 @@
 #include "CGWImageSrcManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -10,6 +11,8 @@ namespace {
 constexpr uint32_t kGainedColor = 0x64FFFFFF;
 constexpr uint32_t kPlainColor = 0xFFFFFFFF;
 constexpr int kBorder = 2;
+// Beyond every back buffer: a stretch reaching this far draws as one reaching further.
+constexpr double kFarOff = 1 << 20;
 
 // The bar image pair {A, B}: A the value, B the lost stretch.
 std::pair<uint32_t, uint32_t> BarImages(int barKind, bool warning) {
@@ -39,12 +42,13 @@ void CGWStatusBarGauge::Draw(CGWDrawContext* ctx, CGWImageSrcManager* images, in
   const int barHeight = DrawFrame(ctx, images, frameKind, l, t, r, b);
   if (max == 0) return;
   const int w = r - l - 4;
+  // Values come from servers: every share is bounded before it becomes an int.
   const double ratio = static_cast<double>(value) / max;
-  const int fw = std::clamp(static_cast<int>(w * ratio), 0, std::max(w, 0));
-  const bool warning = warn && static_cast<int>(ratio * 100) < warnPercent;
+  const int fw = static_cast<int>(std::clamp(w * ratio, 0.0, static_cast<double>(std::max(w, 0))));
+  const bool warning = warn && std::trunc(ratio * 100) < warnPercent;
   const auto [a, lost] = BarImages(barKind, warning);
   const int x0 = l + kBorder, y0 = t + kBorder, y1 = y0 + barHeight;
-  const int ps = static_cast<int>(static_cast<double>(pending) / max * w);
+  const int ps = static_cast<int>(std::clamp(static_cast<double>(pending) / max * w, -kFarOff, kFarOff));
   const RECT valueRect{x0, y0, x0 + fw, y1};
   if (pending < value) {
     images->DrawImage(ctx, lost, &valueRect, nullptr);

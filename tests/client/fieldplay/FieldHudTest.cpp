@@ -2,7 +2,7 @@
 // marker bobbing above the own actor's target, and the character under the
 // pointer named and lit by a grey that pulses with the clock. The own
 // character stands at the view's centre (400, 300) of the sample town.
-#include "../playin/PlayInFixture.h"
+#include "FieldHudFixture.h"
 
 #include "CActionBuffListCl.h"
 #include "CActorCl.h"
@@ -16,27 +16,17 @@
 
 namespace {
 
-using playintest::PlayInTest;
+using fieldtest::kFeetX;
+using fieldtest::kFeetY;
 
-constexpr LONG kFeetX = 400, kFeetY = 300;
-
-class FieldHud : public PlayInTest {
+class FieldHud : public fieldtest::FieldHudFixture {
  protected:
-  void EnterField() {
-    StartLoggedIn();
-    EnterPlayIn();
-    ASSERT_TRUE(Until([&] { return Mode() == kModePlayMain && HasTask(CTaskPlayMainDraw::kTaskId); }));
-    own = Context()->m_pActorManager->GetOwnActor();
-    ASSERT_NE(own, nullptr);
-    ASSERT_TRUE(Until([&] { return own->m_fFade == 1.0f; }));
-  }
   // The head point on the screen: the feet moved by the draw offset and the
   // head anchor (zoom 1).
   POINT Head() const {
     const POINT head = own->GetBalloonAnchor();
     return {kFeetX + own->m_nDrawOffsetX + head.x, kFeetY + own->m_nDrawOffsetY + head.y};
   }
-  CActorCl* own = nullptr;
 };
 
 // The marker's 24 x 30 piece has its top-left corner 12 pixels left of and
@@ -84,8 +74,8 @@ TEST_F(FieldHud, TheCharacterUnderThePointerIsNamedAndPulses) {
   const struct {
     uint32_t phase;
     uint32_t grey;
-  } cases[] = {{0, 0}, {255, 0}, {256, 0}, {300, 0x161616}, {511, 0x7F7F7F}, {512, 0x808080},
-               {640, 0x404040}, {767, 0}};
+  } cases[] = {{0, 0},          {255, 0},        {256, 0},        {300, 0x161616},
+               {511, 0x7F7F7F}, {512, 0x808080}, {640, 0x404040}, {767, 0}};
   const uint32_t base = (timeGetTime() / 768 + 1) * 768;
   for (const auto& c : cases) {
     layer::SetTestClock(base + c.phase - clockStepMs);  // the next frame draws at the phase

@@ -108,11 +108,13 @@ TEST_F(FieldScene, ARippleShowsOnTheRoadWhereItWasMade) {
 // The name line (font 2) is centred over the feet with its bottom at the
 // label height (-64), 20 pixels lower for the two gauges the own character
 // has room for; without a label or the names switched on there is none, and
-// the line is all that a label changes in the frame.
+// the line and those gauges (over 64 x 18 from 16 above the label height)
+// are all that a label changes in the frame.
 TEST_F(FieldScene, TheNameLineStandsAboveTheCharacterWhenLabelled) {
   EnterField();
   ASSERT_FALSE(own->GetNameString().empty());
   const RECT line{kFeetX - 60, kFeetY + 20 - 64 - 20, kFeetX + 60, kFeetY + 20 - 64};
+  const RECT gauges{kFeetX - 32, kFeetY - 64 - 16, kFeetX + 32, kFeetY - 64 - 16 + 18};
   const std::vector<uint32_t> without = Shown();
   own->m_dwDispFlags |= 0x4;
   const std::vector<uint32_t> with = Shown();
@@ -121,6 +123,7 @@ TEST_F(FieldScene, TheNameLineStandsAboveTheCharacterWhenLabelled) {
   for (LONG y = 0; y < 600; ++y)
     for (LONG x = 0; x < 800; ++x) {
       if (At(with, x, y) == At(without, x, y)) continue;
+      if (x >= gauges.left && x < gauges.right && y >= gauges.top && y < gauges.bottom) continue;
       const bool inside = x >= line.left && x < line.right && y >= line.top && y < line.bottom;
       (inside ? inLine : elsewhere) += 1;
       left = std::min(left, x);
