@@ -88,6 +88,13 @@ std::vector<uint8_t> LoopbackGameServer::FirstDataAnswer(uint32_t dwMsgNo) const
   return answer;
 }
 
+// Message 306: the result in the header, the kind at 24.
+std::vector<uint8_t> LoopbackGameServer::LogoutAnswer(uint32_t dwMsgNo, uint32_t dwKind) const {
+  std::vector<uint8_t> answer = GameAnswer(306, 28, dwMsgNo, m_shLogoutResult);
+  NPutLE32(&answer[24], dwKind);
+  return answer;
+}
+
 void LoopbackGameServer::OnReceived(const fake::FrameMsg& msg) {
   m_Log.push_back(DecodeClientMessage(ELink::Game, msg.data));
 }
@@ -96,6 +103,8 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (m_bSilent) return;
   if (msg.Type() < 51) return FakeGameServer::Answer(msg);
   if (msg.Type() == 51) SendTo(msg.fromUid, FloorConnectAnswer(msg.MsgNo(), m_Log.back().U("chara_id")));
+  if (msg.Type() == 305)
+    SendTo(msg.fromUid, LogoutAnswer(msg.MsgNo(), static_cast<uint32_t>(m_Log.back().U("kind"))));
   if (msg.Type() == 57) {
     SendTo(msg.fromUid, FirstDataAnswer(msg.MsgNo()));
     m_dwPlayerUid = msg.fromUid;
