@@ -18,14 +18,9 @@ class Logout : public PlayInTest {
  protected:
   // The one logout request the game server got, checked byte by byte.
   void ExpectRequest(uint32_t kind) {
-    ASSERT_TRUE(Until([&] { return !GameMessages(305).empty(); }, 200));
-    const auto requests = GameMessages(305);
-    ASSERT_EQ(requests.size(), 1u);
-    const std::vector<uint8_t>& m = requests[0].m_Bytes;
-    ASSERT_EQ(m.size(), 28u);
+    const std::vector<uint8_t> m = OnlyGameMessage(305, 28);
+    ASSERT_FALSE(m.empty());
     EXPECT_EQ(m[0], 0) << "flags";
-    EXPECT_EQ(qvk::NGetLE16(&m[1]), 305);
-    EXPECT_EQ(qvk::NGetLE16(&m[3]), 28);
     EXPECT_EQ(qvk::NGetLE64(&m[12]), playintest::kCharaId) << "own id";
     EXPECT_EQ(qvk::NGetLE32(&m[20]), servers.m_Game.m_dwFloorId) << "own word";
     EXPECT_EQ(qvk::NGetLE32(&m[24]), kind);
