@@ -116,6 +116,26 @@ TEST_F(GsConnect, AFloorChangeReconnectsTheMasterAndLeavesTheRoomFirst) {
   EXPECT_EQ(CloseWithServers(), 0);
 }
 
+// Task 22 by itself: a master link still connecting when it starts, and
+// connected by its first step, goes straight to the room entry.
+TEST_F(GsConnect, AMasterLinkConnectedByTheFirstStepGoesStraightToTheRoomEntry) {
+  StartLoggedIn();
+  net->Term();
+  ASSERT_TRUE(net->StartNet());
+  net->m_pNetCtl->ConnectClToMs("127.0.0.1");
+  CTaskModeDataPlayIn data;
+  CTaskGsConnect task(&data);
+  task.Init();
+  EXPECT_EQ(data.m_dwConnectStep, CTaskGsConnect::kStepCheckMaster);
+  ASSERT_TRUE(Until([&] { return net->m_pNetCtl->GetStatusClToMs() == qvk::NETFRMCL1_CLTOMS_STS_OK; }));
+  task.Exec(qvk::t_NTaskFrameInfo{Context()->m_pTaskSys, true, false, 1, 0, 16});
+  EXPECT_EQ(data.m_dwConnectStep, CTaskGsConnect::kStepEnterRoom);
+  EXPECT_EQ(data.m_dwProgress, 10u);
+  EXPECT_EQ(servers.m_Master.Count(kSoftConnect), 0u) << "nothing to reconnect";
+  EXPECT_EQ(Context()->m_dwErrorCode, 0u);
+  EXPECT_EQ(CloseWithServers(), 0);
+}
+
 TEST_F(GsConnect, AMasterLinkThatIsNotThereEndsTheProgramWithError15) {
   StartLoggedIn();
   net->Term();
