@@ -119,15 +119,15 @@ class CCharaStateHooks {
                                   const std::u16string& /*first*/, const std::u16string& /*second*/,
                                   const std::u16string& /*text*/) {}
 
-  // The own lists and windows.
+  // The own lists and windows. The technique list is the own actor's list 0.
+  // Every cool-down restarts empty (total 0).
   virtual void ResetTechTimers() {}
+  // The technique of that id starts a cool-down of dwUnits 1/60 s now.
   virtual void StartTechTimer(uint32_t /*dwTechId*/, uint32_t /*dwUnits*/) {}
   virtual bool HasTechList() { return false; }
   virtual bool HasCookingList() { return false; }
-  virtual t_RecipeChange SetRecipeProficiency(uint32_t /*dwRecipeId*/, const uint8_t* /*pRecord*/,
-                                              size_t /*uSize*/) {
-    return {};
-  }
+  // The own recipe of that id takes the proficiency (a percentage).
+  virtual t_RecipeChange SetRecipeProficiency(uint32_t /*dwRecipeId*/, float /*fProficiency*/) { return {}; }
   virtual void EndCooking() {}
   virtual void RequestRelearnList() {}
 };

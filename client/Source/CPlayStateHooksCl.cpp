@@ -116,6 +116,49 @@ void CPlayStateHooksCl::SetManagerValues(uint32_t dwA, uint32_t dwB) {
   if (CMyCharaManagerSetCl* pSet = GetMyCharaManagers()) pSet->SetValues(dwA, dwB);
 }
 
+namespace {
+
+CTechListCl* OwnTechList() {
+  CActorCl* pOwn = GsOwnActor();
+  return pOwn != nullptr ? pOwn->m_pTechs.get() : nullptr;
+}
+
+CCookingListCl* OwnRecipes() {
+  CMyCharaManagerSetCl* pSet = GetMyCharaManagers();
+  return pSet != nullptr ? pSet->m_pRecipes.get() : nullptr;
+}
+
+}  // namespace
+
+bool CPlayStateHooksCl::HasTechList() {
+  return OwnTechList() != nullptr;
+}
+
+void CPlayStateHooksCl::ResetTechTimers() {
+  if (CTechListCl* pList = OwnTechList()) pList->ResetTimers();
+}
+
+// The server tells the length of the cool-down that starts now, in the
+// units of the technique records: it is the total and, at once, what is left.
+void CPlayStateHooksCl::StartTechTimer(uint32_t dwTechId, uint32_t dwUnits) {
+  CTechListCl* pList = OwnTechList();
+  if (t_TechRecord* pTech = pList != nullptr ? pList->Find(dwTechId) : nullptr)
+    pTech->SetTimer(dwUnits, dwUnits);
+}
+
+bool CPlayStateHooksCl::HasCookingList() {
+  return OwnRecipes() != nullptr;
+}
+
+t_RecipeChange CPlayStateHooksCl::SetRecipeProficiency(uint32_t dwRecipeId, float fProficiency) {
+  CCookingListCl* pRecipes = OwnRecipes();
+  t_CookingRecipe* pRecipe = pRecipes != nullptr ? pRecipes->Find(dwRecipeId) : nullptr;
+  if (pRecipe == nullptr) return {};
+  const int nBefore = pRecipe->GetGrade();
+  pRecipe->SetProficiency(fProficiency);
+  return {pRecipe->GetGrade() != nBefore, pRecipe->GetGrade(), pRecipe->m_Name};
+}
+
 void CPlayStateHooksCl::SetTarget(const t_CharaRef& chara, uint64_t qwBattleId, uint64_t qwTargetId) {
   if (qwBattleId == 0 && chara.m_pField != nullptr) chara.m_pField->m_qwTargetUid = qwTargetId;
 }

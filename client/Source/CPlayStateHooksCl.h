@@ -6,8 +6,7 @@
 // Every answer reads the game context anew.
 //
 // Owners this client does not build yet keep the defaults of
-// CCharaStateHooks: battles and battle actors, recipe proficiencies,
-// windows, sounds and effects. Lists of characters
+// CCharaStateHooks: battles and battle actors, windows, sounds and effects. Lists of characters
 // without a keeper are read into scratch lists so that the walk goes on
 // after them.
 #pragma once
@@ -30,6 +29,13 @@ class CPlayStateHooksCl : public CCharaStateHooks {
   void SetGauge(const t_CharaRef& chara, int nGauge, int32_t nCurrent) override;
   void SetGaugeMax(const t_CharaRef& chara, int nGauge, uint32_t dwMax) override;
   void SetManagerValues(uint32_t dwA, uint32_t dwB) override;
+
+  // The own actor's technique list 0 and the manager set's recipes.
+  bool HasTechList() override;
+  void ResetTechTimers() override;
+  void StartTechTimer(uint32_t dwTechId, uint32_t dwUnits) override;
+  bool HasCookingList() override;
+  t_RecipeChange SetRecipeProficiency(uint32_t dwRecipeId, float fProficiency) override;
 
   void SetTarget(const t_CharaRef& chara, uint64_t qwBattleId, uint64_t qwTargetId) override;
   void SetMotion(CActorCl* pActor, uint32_t dwMotion, uint16_t ushVariant) override;

@@ -71,6 +71,7 @@ size_t MinSize(uint16_t ushId) {
     case 131:
     case 132:
     case 137:
+    case 178:
       return 12;
     case 107:
     case 108:
@@ -82,7 +83,6 @@ size_t MinSize(uint16_t ushId) {
     case 133:
     case 136:
     case 138:
-    case 178:
       return 8;
     default:
       return 0;
@@ -151,7 +151,7 @@ class CCharaState {
   }
   void GaugeChange(const uint8_t* r, int nGauge);
   void Cooking(const uint8_t* r, size_t uSize);
-  void Recipe(const uint8_t* r, size_t uSize);
+  void Recipe(const uint8_t* r);
   void LastingEffect(const uint8_t* r);
   void ValueLine(const uint8_t* r, size_t uSize);
 
@@ -228,10 +228,11 @@ void CCharaState::Cooking(const uint8_t* r, size_t uSize) {
   m_Hooks.EndCooking();
 }
 
-// Record 178: a recipe's proficiency; a new grade is told.
-void CCharaState::Recipe(const uint8_t* r, size_t uSize) {
+// Record 178: the proficiency (f32 at +8, as in the recipe's own record) of
+// the recipe given by +4; a new grade is told.
+void CCharaState::Recipe(const uint8_t* r) {
   constexpr int kTopGrade = 5;
-  const t_RecipeChange change = m_Hooks.SetRecipeProficiency(U32(r, 4), r, uSize);
+  const t_RecipeChange change = m_Hooks.SetRecipeProficiency(U32(r, 4), F32(r, 8));
   m_Hooks.RefreshOwnWindows(0);
   if (!change.m_bGradeChanged) return;
   if (change.m_nGrade >= kTopGrade) {
@@ -515,7 +516,7 @@ bool CCharaState::Apply(const uint8_t* r, size_t uSize, CChunkRun& run) {
       if (m_bOwn) Cooking(r, uSize);
       return true;
     case 178:
-      if (m_bOwn && m_Hooks.HasCookingList()) Recipe(r, uSize);
+      if (m_bOwn && m_Hooks.HasCookingList()) Recipe(r);
       return true;
     case 187:
       if (U32(r, 12) != 0) PutSysMsg(S32(r, 4), U32(r, 8), U32(r, 12), U32(r, 16));

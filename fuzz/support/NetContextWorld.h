@@ -72,7 +72,7 @@ class AllKnownHooks : public CNetPlayHooks, public CCharaStateHooks {
   }
   bool HasTechList() override { return true; }
   bool HasCookingList() override { return true; }
-  t_RecipeChange SetRecipeProficiency(uint32_t dwId, const uint8_t*, size_t) override {
+  t_RecipeChange SetRecipeProficiency(uint32_t dwId, float) override {
     return {true, static_cast<int>(dwId % 7), u"recipe"};
   }
 

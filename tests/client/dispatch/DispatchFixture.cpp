@@ -30,7 +30,7 @@ std::vector<zorvtest::Sms2Message> LineTexts() {
   const std::pair<uint32_t, const char*> withArguments[] = {
       {1101, " %s"},    {1102, " %s"},    {1605, " %s"},    {1607, " %s"},    {1609, " %s"},    {1610, " %s %d"}, {1611, " %s %s %d"},
       {1612, " %s %s %d"}, {1613, " %s %d"}, {1614, " %s %d"}, {8405, " %s %d"}, {8406, " %s"},
-      {8407, " %s"},
+      {8407, " %s"}, {1689, " %s"}, {1691, " %s %s"},
   };
   std::vector<zorvtest::Sms2Message> texts;
   const auto add = [&](uint32_t number, const std::string& rest) {

@@ -137,13 +137,13 @@ TEST_F(CharaState, MessagesWithTheirValuesAndTexts) {
   const auto message =
       StateMessage(kOwn, {Record(122, WireBytes().U64(kOther).Zeros(12).U32(0).Zeros(4).Text16(u"宝").U16(0)),
                           Record(122, WireBytes().U64(kOther).Zeros(12).U32(1).Zeros(4).Text16(u"力").U16(0)),
-                          Record(178, WireBytes().U32(42)),
+                          Record(178, WireBytes().U32(42).F32(60.0f)),
                           Record(140, WireBytes().U32(14).U32(32).Zeros(4).Text16(u"%s%n%x").U16(0))});
   RecvOwnCharaData(message.data(), message.size());
   const std::vector<std::pair<uint32_t, std::u16string>> expected = {
       {14, u"[宝]"}, {14, u"旅人の力が上がった"}, {14, u"シチューの腕前★★★"}, {14, u"%s%n%x"}};
   EXPECT_EQ(expected, Lines()) << "value 0 shows the text only; a server text is never a format";
-  EXPECT_EQ((std::vector<std::string>{"Recipe 42 0 0 0", "Refresh 0 0 0 0", "Effect 1502002 0 0 0"}),
+  EXPECT_EQ((std::vector<std::string>{"Recipe 42 60 0 0", "Refresh 0 0 0 0", "Effect 1502002 0 0 0"}),
             state.m_Calls);
 }
 

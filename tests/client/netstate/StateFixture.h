@@ -54,8 +54,8 @@ class RecordingStateHooks : public CCharaStateHooks {
   void PlayDamageVoice(const t_CharaRef&) override { Call("DamageVoice"); }
   void PlaySoundAt(const t_CharaRef&, uint32_t dwSound) override { Call("Sound", dwSound); }
   void StartEffect(const t_CharaRef&, uint32_t dwEffect) override { Call("Effect", dwEffect); }
-  t_RecipeChange SetRecipeProficiency(uint32_t dwId, const uint8_t*, size_t) override {
-    Call("Recipe", dwId);
+  t_RecipeChange SetRecipeProficiency(uint32_t dwId, float fProficiency) override {
+    Call("Recipe", dwId, static_cast<long long>(fProficiency));
     return m_Recipe;
   }
   bool HasCookingList() override { return true; }

@@ -21,6 +21,7 @@
 
 #include <Gam_CNFileSys.h>
 #include <NF1_CNetFrmCl.h>
+#include <Net_LeBytes.h>
 #include <Sys_TNSecureStrBuff.h>
 #include <layer/clock.h>
 
@@ -171,6 +172,21 @@ class PlayInTest : public shelltest::ShellTest {
     for (const loopback::t_ClientMessage& m : servers.m_Game.m_Log)
       if (m.m_ushType == type) found.push_back(m);
     return found;
+  }
+
+  // The one message of the type that reached the game server (waited for a
+  // few frames), with its header's type and size checked against the size
+  // given; empty when there is none or more than one.
+  std::vector<uint8_t> OnlyGameMessage(uint16_t type, size_t size) {
+    Until([&] { return !GameMessages(type).empty(); }, 200);
+    const auto found = GameMessages(type);
+    EXPECT_EQ(found.size(), 1u) << "messages of type " << type;
+    if (found.size() != 1) return {};
+    const std::vector<uint8_t>& m = found[0].m_Bytes;
+    EXPECT_EQ(m.size(), size);
+    EXPECT_EQ(qvk::NGetLE16(&m[1]), type);
+    EXPECT_EQ(qvk::NGetLE16(&m[3]), size);
+    return m.size() == size ? m : std::vector<uint8_t>{};
   }
 
   // The engine login's protected text record of 70 bytes, as the client

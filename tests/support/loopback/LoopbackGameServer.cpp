@@ -47,10 +47,11 @@ std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, ui
   if (m_shFloorResult == 0) {
     uint8_t* head = AddRecord(answer, 32, 228);
     NPutLE32(head + 4, m_dwFloorId);
+    NPutLE32(head + 32, m_dwMusicVolume);
     for (size_t i = 0; i < std::min<size_t>(m_FloorName.size(), 31); ++i)
       NPutLE16(head + 36 + 2 * i, m_FloorName[i]);
-    const std::string names[3] = {m_MapStem + ".mpd", m_MapStem + ".mpi", m_MapStem + ".bnd"};
-    for (size_t i = 0; i < 3; ++i)
+    const std::string names[4] = {m_MapStem + ".mpd", m_MapStem + ".mpi", m_MapStem + ".bnd", m_FloorMusic};
+    for (size_t i = 0; i < 4; ++i)
       std::memcpy(head + 100 + 32 * i, names[i].data(), std::min<size_t>(names[i].size(), 31));
     uint8_t* last = AddRecord(answer, 191, 20);
     NPutLE32(last + 4, 10);
@@ -88,6 +89,13 @@ std::vector<uint8_t> LoopbackGameServer::FirstDataAnswer(uint32_t dwMsgNo) const
   return answer;
 }
 
+// Message 306: the result in the header, the kind at 24.
+std::vector<uint8_t> LoopbackGameServer::LogoutAnswer(uint32_t dwMsgNo, uint32_t dwKind) const {
+  std::vector<uint8_t> answer = GameAnswer(306, 28, dwMsgNo, m_shLogoutResult);
+  NPutLE32(&answer[24], dwKind);
+  return answer;
+}
+
 void LoopbackGameServer::OnReceived(const fake::FrameMsg& msg) {
   m_Log.push_back(DecodeClientMessage(ELink::Game, msg.data));
 }
@@ -96,6 +104,9 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (m_bSilent) return;
   if (msg.Type() < 51) return FakeGameServer::Answer(msg);
   if (msg.Type() == 51) SendTo(msg.fromUid, FloorConnectAnswer(msg.MsgNo(), m_Log.back().U("chara_id")));
+  if (msg.Type() == 171) SendTo(msg.fromUid, GameAnswer(172, 12, msg.MsgNo()));
+  if (msg.Type() == 305)
+    SendTo(msg.fromUid, LogoutAnswer(msg.MsgNo(), static_cast<uint32_t>(m_Log.back().U("kind"))));
   if (msg.Type() == 57) {
     SendTo(msg.fromUid, FirstDataAnswer(msg.MsgNo()));
     m_dwPlayerUid = msg.fromUid;

@@ -2,7 +2,8 @@
 // engine's side of the game-server link (echo, pings, from the fake game
 // server), the floor connect (51, answered with the floor-construction,
 // last-position and own-character records), its acknowledgement (53) and
-// the first data (57). Once the first data is answered, another character
+// the first data (57), the play-state request (171, answered by 172) and the
+// logout request (305, answered by 306 with the kind it asked for). Once the first data is answered, another character
 // comes into sight west of the own one and, a moment later, walks past it
 // out of sight (59, 60), again every m_dwWalkerPeriodMs. Every message the client sent is kept,
 // decoded field by field. Pumped by its owner; main thread only.
@@ -27,6 +28,9 @@ class LoopbackGameServer : public fake::FakeGameServer {
   std::u16string m_FloorName = u"はじまりの広場";
   // The floor's map data, image info and tile bank: the sample town.
   std::string m_MapStem = "map/town";
+  // The floor's music (none by default) and its volume.
+  std::string m_FloorMusic;
+  uint32_t m_dwMusicVolume = 0;
   std::u16string m_OwnName = u"アリス";
   // Where the own character stands: the lattice point of the town's crossing.
   int16_t m_ashOwnCell[2] = {24, 16};
@@ -44,6 +48,8 @@ class LoopbackGameServer : public fake::FakeGameServer {
   uint64_t m_qwWalkerId = 0x3000000001ull;
   std::u16string m_WalkerName = u"ボブ";
   uint32_t m_dwWalkerPeriodMs = 0;
+  // The logout answer's result (0: the client leaves as it asked).
+  int16_t m_shLogoutResult = 0;
   // Reads everything, answers nothing.
   bool m_bSilent = false;
   std::vector<t_ClientMessage> m_Log;
@@ -54,6 +60,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   // The answers as they travel.
   std::vector<uint8_t> FloorConnectAnswer(uint32_t dwMsgNo, uint64_t qwCharaId) const;
   std::vector<uint8_t> FirstDataAnswer(uint32_t dwMsgNo) const;
+  std::vector<uint8_t> LogoutAnswer(uint32_t dwMsgNo, uint32_t dwKind) const;
 
   void OnReceived(const fake::FrameMsg& msg) override;
 
