@@ -100,16 +100,28 @@ inline void Pack565x4(uint8_t* pixel, __m128i argb, __m128i thresholds) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(pixel), packed);
 }
 
-// The thresholds of four pixels from x on row y (x a multiple of 4 apart
-// repeats them): 5-bit channels take t >> 1, the 6-bit one t >> 2.
+// The thresholds of four pixels from x on row y, by y & 3 and x & 3 (x a
+// multiple of 4 apart repeats them): 5-bit channels take t >> 1, the 6-bit
+// one t >> 2. A table, since lanes stored one by one and loaded as a vector
+// stall the load.
+struct DitherLanes {
+  alignas(16) uint32_t lanes[4][4][4];
+  constexpr DitherLanes() : lanes{} {
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 4; ++x) {
+        for (int i = 0; i < 4; ++i) {
+          const uint32_t t = kBayer[y][(x + i) & 3];
+          lanes[y][x][i] = ((t >> 1) << 16) | ((t >> 2) << 8) | (t >> 1);
+        }
+      }
+    }
+  }
+};
+constexpr DitherLanes kDitherLanes;
+
 inline __m128i DitherThresholds(int x, int y, bool dither) {
   if (!dither) return _mm_setzero_si128();
-  uint32_t lanes[4];
-  for (int i = 0; i < 4; ++i) {
-    const uint32_t t = kBayer[y & 3][(x + i) & 3];
-    lanes[i] = ((t >> 1) << 16) | ((t >> 2) << 8) | (t >> 1);
-  }
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes));
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(kDitherLanes.lanes[y & 3][x & 3]));
 }
 
 // One channel (at bit `shift`) of sixteen ARGB pixels in 16-bit lanes; the
