@@ -159,6 +159,10 @@ LAYER_AVX2 inline __m256i Lerp2x8(__m256i c00, __m256i c10, __m256i c01, __m256i
   return _mm256_packus_epi16(lo, hi);
 }
 
+LAYER_AVX2 inline __m256i Load8(const uint32_t* texels) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
+}
+
 // The texels of a texture row at eight indices: permutes of the sixteen
 // from base when every index lies among them inside the row, else a gather.
 LAYER_AVX2 inline __m256i RowTexels8(const uint32_t* row, int rowLength, int base, __m256i index) {
@@ -179,24 +183,35 @@ LAYER_AVX2 inline __m256i RowTexels8(const uint32_t* row, int rowLength, int bas
 // stretch reads few texels for eight pixels, so they come by permutes. With
 // both weights, a column of weight 0 gives Lerp1 along the rows as Lerp2
 // does: (256 X + 32768) >> 16 is (X + 128) >> 8.
-LAYER_AVX2 inline __m256i AxisTexels8(const uint32_t* top, const uint32_t* bottom, int rowLength,
-                                      uint32_t rowWeight, const int32_t* first, const int32_t* second,
-                                      const uint32_t* weight) {
+[[gnu::always_inline]] LAYER_AVX2 inline __m256i AxisTexels8(const uint32_t* top, const uint32_t* bottom,
+                                                             int rowLength, uint32_t rowWeight,
+                                                             const int32_t* first, const int32_t* second,
+                                                             const uint32_t* weight) {
   const __m256i i0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first));
   const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight));
+  const __m256i ft = _mm256_set1_epi32(static_cast<int>(rowWeight));
   // Columns run either way: the lower end of the eight starts the window.
   const int base = std::min(first[0], first[7]);
-  const __m256i left = RowTexels8(top, rowLength, base, i0);
   if (_mm256_testz_si256(w, w)) {
-    return rowWeight == 0 ? left
-                          : Lerp1x8(left, RowTexels8(bottom, rowLength, base, i0),
-                                    _mm256_set1_epi32(static_cast<int>(rowWeight)));
+    const __m256i left = RowTexels8(top, rowLength, base, i0);
+    return rowWeight == 0 ? left : Lerp1x8(left, RowTexels8(bottom, rowLength, base, i0), ft);
   }
   const __m256i i1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second));
-  const __m256i right = RowTexels8(top, rowLength, base, i1);
+  // Columns a texel apart, each filtering a texel and the next (a quad at
+  // the texture's size and a sub-texel offset): the taps are runs of the rows.
+  const __m256i run =
+      _mm256_add_epi32(_mm256_set1_epi32(first[0]), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  const __m256i next = _mm256_add_epi32(run, _mm256_set1_epi32(1));
+  const __m256i stepping = _mm256_and_si256(_mm256_cmpeq_epi32(i0, run), _mm256_cmpeq_epi32(i1, next));
+  if (_mm256_movemask_epi8(stepping) == -1) {
+    const __m256i left = Load8(top + first[0]), right = Load8(top + first[0] + 1);
+    if (rowWeight == 0) return Lerp1x8(left, right, w);
+    return Lerp2x8(left, right, Load8(bottom + first[0]), Load8(bottom + first[0] + 1), w, ft);
+  }
+  const __m256i left = RowTexels8(top, rowLength, base, i0), right = RowTexels8(top, rowLength, base, i1);
   if (rowWeight == 0) return Lerp1x8(left, right, w);
   return Lerp2x8(left, right, RowTexels8(bottom, rowLength, base, i0),
-                 RowTexels8(bottom, rowLength, base, i1), w, _mm256_set1_epi32(static_cast<int>(rowWeight)));
+                 RowTexels8(bottom, rowLength, base, i1), w, ft);
 }
 
 LAYER_AVX2 int AxisRunAvx2(const uint32_t* top, const uint32_t* bottom, int rowLength, uint32_t rowWeight,
