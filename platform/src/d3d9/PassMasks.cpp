@@ -228,6 +228,19 @@ LAYER_AVX2 uint64_t PlaneAvx2(const PixelState& s, const Plane& plane, int y, in
   return pass;
 }
 
+// The bits of PassMask's alphas outside the range, eight a step; answers
+// how many pixels it did.
+LAYER_AVX2 int OutsideAvx2(const AlphaRange& range, const uint32_t* argb, int n, uint64_t* outside) {
+  const __m256i lo = _mm256_set1_epi32(range.lo), hi = _mm256_set1_epi32(range.hi);
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const __m256i a = _mm256_srli_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k)), 24);
+    const __m256i out = _mm256_or_si256(_mm256_cmpgt_epi32(lo, a), _mm256_cmpgt_epi32(a, hi));
+    *outside |= static_cast<uint64_t>(_mm256_movemask_ps(_mm256_castsi256_ps(out))) << k;
+  }
+  return k;
+}
+
 }  // namespace
 
 bool DepthPasses(const PixelState& s, int x, int y, double z) {
@@ -266,7 +279,7 @@ const AlphaRange* AlphaPasses(DWORD func, uint32_t reference) {
 uint64_t PassMask(const AlphaRange& range, const uint32_t* argb, int n) {
   const __m128i lo = _mm_set1_epi32(range.lo), hi = _mm_set1_epi32(range.hi);
   uint64_t outside = 0;
-  int k = 0;
+  int k = Avx2Steps() ? OutsideAvx2(range, argb, n, &outside) : 0;
   for (; k + 4 <= n; k += 4) {
     const __m128i a = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(argb + k)), 24);
     const __m128i out = _mm_or_si128(_mm_cmpgt_epi32(lo, a), _mm_cmpgt_epi32(a, hi));
