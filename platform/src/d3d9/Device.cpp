@@ -397,9 +397,11 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
       Image& depth = depthStencil_->Pixels();
       const uint32_t value =
           static_cast<uint32_t>(std::clamp(z, 0.0f, 1.0f) * static_cast<double>(depth.depthMax) + 0.5);
-      if (left < right)
-        std::fill_n(depth.depth.begin() + static_cast<std::ptrdiff_t>(y) * depth.width + left, right - left,
-                    value);
+      if (left < right && depth.ShortDepth()) {
+        std::fill_n(depth.DepthAt<uint16_t>(left, y), right - left, static_cast<uint16_t>(value));
+      } else if (left < right) {
+        std::fill_n(depth.DepthAt<uint32_t>(left, y), right - left, value);
+      }
     }
   }
   return D3D_OK;

@@ -312,7 +312,7 @@ void UseAvx2(bool use) {
 }
 
 std::vector<uint32_t> DepthValues(IDirect3DSurface9* surface) {
-  return static_cast<d3d9::Surface*>(surface)->Pixels().depth;
+  return static_cast<d3d9::Surface*>(surface)->Pixels().Depths();
 }
 
 int LiveDevices() {

@@ -11,11 +11,17 @@ Image::Image(D3DFORMAT format_, UINT width_, UINT height_)
       pitch(static_cast<int>(width_) * ColourBytes(format_)),
       depthMax(DepthMax(format_)) {
   const size_t pixels = static_cast<size_t>(width) * height;
-  if (depthMax != 0) {
-    depth.assign(pixels, depthMax);
+  if (depthMax > 0xFFFF) {
+    depth32.assign(pixels, depthMax);
+  } else if (depthMax != 0) {
+    depth16.assign(pixels, static_cast<uint16_t>(depthMax));
   } else {
     bits.assign(static_cast<size_t>(pitch) * height, 0);
   }
+}
+
+std::vector<uint32_t> Image::Depths() const {
+  return ShortDepth() ? std::vector<uint32_t>(depth16.begin(), depth16.end()) : depth32;
 }
 
 uint32_t Image::Read(int x, int y) const {

@@ -14,13 +14,30 @@ struct Image {
   D3DFORMAT format;
   UINT width;
   UINT height;
-  int pitch;                    // bytes a row of colour
-  std::vector<uint8_t> bits;    // colour rows (zero-filled when new)
-  std::vector<uint32_t> depth;  // depth values, for depth formats
-  uint32_t depthMax;            // the largest depth value (0: a colour image)
+  int pitch;                  // bytes a row of colour
+  std::vector<uint8_t> bits;  // colour rows (zero-filled when new)
+  // Depth values, for depth formats: in 16 bits where the format has no
+  // more (half the memory the Z test reads), else in 32.
+  std::vector<uint16_t> depth16;
+  std::vector<uint32_t> depth32;
+  uint32_t depthMax;  // the largest depth value (0: a colour image)
 
   uint8_t* Row(int y) { return bits.data() + static_cast<size_t>(y) * pitch; }
   const uint8_t* Row(int y) const { return bits.data() + static_cast<size_t>(y) * pitch; }
+  // The depth values from (x, y) on, of the width the format stores.
+  template <class T>
+  T* DepthAt(int x, int y) {
+    T* values;
+    if constexpr (sizeof(T) == 2) {
+      values = depth16.data();
+    } else {
+      values = depth32.data();
+    }
+    return values + static_cast<size_t>(y) * width + x;
+  }
+  bool ShortDepth() const { return depthMax != 0 && depthMax <= 0xFFFF; }
+  // The depth values as 32-bit numbers.
+  std::vector<uint32_t> Depths() const;
   uint32_t Read(int x, int y) const;
 
   // The pixels as ARGB8888 for sampling; what changed is converted again

@@ -86,6 +86,8 @@ void EnableFastSpans(bool enable);
 // The AVX2 steps of the fast paths (on by default, used where the processor
 // has AVX2); off, they take their SSE2 steps.
 void EnableAvx2(bool enable);
+// Whether the fast paths take their AVX2 steps now.
+bool Avx2Steps();
 
 void DrawTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b,
                   const ScreenVertex& c);

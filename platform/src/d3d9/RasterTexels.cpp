@@ -1,0 +1,386 @@
+#include "RasterTexels.h"
+
+#include "RasterStores.h"
+
+#include <algorithm>
+
+#include <immintrin.h>
+
+namespace layer::d3d9 {
+namespace {
+
+uint32_t Lerp2(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint32_t fs, uint32_t ft) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    uint32_t top = ((c00 >> shift) & 255) * (256 - fs) + ((c10 >> shift) & 255) * fs;
+    uint32_t bottom = ((c01 >> shift) & 255) * (256 - fs) + ((c11 >> shift) & 255) * fs;
+    uint32_t v = (top * (256 - ft) + bottom * ft + 32768) >> 16;
+    out |= v << shift;
+  }
+  return out;
+}
+
+ColumnTaps& ColumnTapsBuffer() {
+  static ColumnTaps s_taps;
+  return s_taps;
+}
+
+// The taps of the columns left + from, left + from + 1, ... for s = a + b x.
+[[gnu::always_inline]] inline void FillColumnTaps(double a, double b, DWORD mode, int size, bool linear,
+                                                  int64_t left, size_t from, ColumnTaps* taps) {
+  for (size_t i = from; i < taps->first.size(); ++i) {
+    const double x = static_cast<double>(left + static_cast<int64_t>(i));
+    const AxisTaps c = TapsAt(mode, ToSubtexel(a + b * x), size, linear);
+    taps->first[i] = c.first;
+    taps->second[i] = c.second;
+    taps->weight[i] = c.weight;
+    taps->inside = taps->inside && c.first >= 0 && c.second >= 0;
+  }
+}
+
+void FillColumnTapsBaseline(double a, double b, DWORD mode, int size, bool linear, int64_t left,
+                            ColumnTaps* taps) {
+  FillColumnTaps(a, b, mode, size, linear, left, 0, taps);
+}
+
+// FillColumnTaps four columns at a time, with the same arithmetic in double
+// lanes (bounded, rounded in the current mode, floored by an exact division
+// by 256), while every tap of the four lies inside the texture; from the
+// first four that do not, the scalar steps.
+LAYER_AVX2 void FillColumnTapsAvx2(double a, double b, DWORD mode, int size, bool linear, int64_t left,
+                                   ColumnTaps* taps) {
+  const size_t count = taps->first.size();
+  const __m256d offsets = _mm256_setr_pd(0, 1, 2, 3);
+  const __m256d bias = _mm256_set1_pd(linear ? 128.0 : 0.0);
+  const __m256d lowest = _mm256_set1_pd(0), highest = _mm256_set1_pd(size - (linear ? 2 : 1));
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m256d x =
+        _mm256_add_pd(_mm256_set1_pd(static_cast<double>(left + static_cast<int64_t>(i))), offsets);
+    const __m256d s = _mm256_add_pd(_mm256_set1_pd(a), _mm256_mul_pd(_mm256_set1_pd(b), x));
+    // max answers its second operand for a value that is not a number, as ToSubtexel bounds it.
+    __m256d scaled =
+        _mm256_max_pd(_mm256_mul_pd(s, _mm256_set1_pd(kSubpixel)), _mm256_set1_pd(-kCoordinateLimit));
+    scaled = _mm256_min_pd(scaled, _mm256_set1_pd(kCoordinateLimit));
+    const __m256d shifted = _mm256_sub_pd(_mm256_round_pd(scaled, _MM_FROUND_CUR_DIRECTION), bias);
+    const __m256d index = _mm256_floor_pd(_mm256_mul_pd(shifted, _mm256_set1_pd(1.0 / kSubpixel)));
+    const __m256d outside =
+        _mm256_or_pd(_mm256_cmp_pd(index, lowest, _CMP_LT_OQ), _mm256_cmp_pd(index, highest, _CMP_GT_OQ));
+    if (_mm256_movemask_pd(outside) != 0) break;
+    const __m128i first = _mm256_cvtpd_epi32(index);
+    const __m256d weight = _mm256_sub_pd(shifted, _mm256_mul_pd(index, _mm256_set1_pd(kSubpixel)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(taps->first.data() + i), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(taps->second.data() + i),
+                     linear ? _mm_add_epi32(first, _mm_set1_epi32(1)) : first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(taps->weight.data() + i),
+                     linear ? _mm256_cvtpd_epi32(weight) : _mm_setzero_si128());
+  }
+  FillColumnTaps(a, b, mode, size, linear, left, i, taps);
+}
+
+// Per channel: (c0 (256 - w) + c1 w + 128) >> 8, the filter along one axis
+// when the other axis has weight 0.
+uint32_t Lerp1(uint32_t c0, uint32_t c1, uint32_t w) {
+  const uint32_t w0 = 256 - w;
+  const uint32_t rb = ((c0 & 0x00FF00FFu) * w0 + (c1 & 0x00FF00FFu) * w + 0x00800080u) >> 8;
+  const uint32_t ag = ((c0 >> 8) & 0x00FF00FFu) * w0 + ((c1 >> 8) & 0x00FF00FFu) * w + 0x00800080u;
+  return (rb & 0x00FF00FFu) | (ag & 0xFF00FF00u);
+}
+
+// One texel from a column's and a row's taps (the rows already read: null
+// for the border colour), filtered as SampleTexture does, leaving out the
+// reads a zero weight ignores.
+uint32_t AxisTexel(const uint32_t* top, const uint32_t* bottom, uint32_t border, int first, int second,
+                   uint32_t columnWeight, uint32_t rowWeight) {
+  auto at = [border](const uint32_t* line, int i) { return line == nullptr || i < 0 ? border : line[i]; };
+  if (rowWeight == 0) {
+    const uint32_t left = at(top, first);
+    return columnWeight == 0 ? left : Lerp1(left, at(top, second), columnWeight);
+  }
+  if (columnWeight == 0) return Lerp1(at(top, first), at(bottom, first), rowWeight);
+  return Lerp2(at(top, first), at(top, second), at(bottom, first), at(bottom, second), columnWeight,
+               rowWeight);
+}
+
+// Lerp1 of 16-bit channel lanes with 16-bit weights: c0 (256 - w) + c1 w +
+// 128 stays below 65536.
+LAYER_AVX2 inline __m256i Lerp1Lanes(__m256i c0, __m256i c1, __m256i w) {
+  const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(c0, _mm256_sub_epi16(_mm256_set1_epi16(256), w)),
+                                     _mm256_mullo_epi16(c1, w));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_set1_epi16(128)), 8);
+}
+
+// Lerp1 of eight pixel pairs with a weight a pixel (32-bit lanes).
+LAYER_AVX2 inline __m256i Lerp1x8(__m256i c0, __m256i c1, __m256i w) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i both = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+  const __m256i lo = Lerp1Lanes(_mm256_unpacklo_epi8(c0, zero), _mm256_unpacklo_epi8(c1, zero),
+                                _mm256_unpacklo_epi32(both, both));
+  const __m256i hi = Lerp1Lanes(_mm256_unpackhi_epi8(c0, zero), _mm256_unpackhi_epi8(c1, zero),
+                                _mm256_unpackhi_epi32(both, both));
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// Lerp2 of the channels of four texel quads in 16-bit lanes, w and iw the
+// column weights fs and 256 - fs of each lane, ft and ift the rows' ones.
+// Lerp2 gives (S + 32768) >> 16 of S = top (256 - ft) + bottom ft, top and
+// bottom the column sums, each at most 255 * 256. Split into bytes, top =
+// 256 th + tl (bottom likewise), S = 256 H + L with H = th ift + bh ft and
+// L = tl ift + bl ft, both within 16 bits; (S + 32768) >> 16 is then
+// (H + (L >> 8) + 128) >> 8, whose sum stays below 65536 as S / 256 does.
+LAYER_AVX2 inline __m256i Lerp2Lanes(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i iw,
+                                     __m256i w, __m256i ift, __m256i ft) {
+  const __m256i top = _mm256_add_epi16(_mm256_mullo_epi16(c00, iw), _mm256_mullo_epi16(c10, w));
+  const __m256i bottom = _mm256_add_epi16(_mm256_mullo_epi16(c01, iw), _mm256_mullo_epi16(c11, w));
+  const __m256i byte = _mm256_set1_epi16(255);
+  const __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(top, 8), ift),
+                                        _mm256_mullo_epi16(_mm256_srli_epi16(bottom, 8), ft));
+  const __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(top, byte), ift),
+                                       _mm256_mullo_epi16(_mm256_and_si256(bottom, byte), ft));
+  const __m256i sum =
+      _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(low, 8)), _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(sum, 8);
+}
+
+// Lerp2 of eight texel quads with a column weight a pixel and one row
+// weight, rounded as Lerp2 rounds.
+LAYER_AVX2 inline __m256i Lerp2x8(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i fs,
+                                  __m256i ft) {
+  const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(256);
+  const __m256i both = _mm256_or_si256(fs, _mm256_slli_epi32(fs, 16));
+  const __m256i wLo = _mm256_unpacklo_epi32(both, both), wHi = _mm256_unpackhi_epi32(both, both);
+  const __m256i ft16 = _mm256_or_si256(ft, _mm256_slli_epi32(ft, 16)), ift16 = _mm256_sub_epi16(full, ft16);
+  const __m256i lo = Lerp2Lanes(_mm256_unpacklo_epi8(c00, zero), _mm256_unpacklo_epi8(c10, zero),
+                                _mm256_unpacklo_epi8(c01, zero), _mm256_unpacklo_epi8(c11, zero),
+                                _mm256_sub_epi16(full, wLo), wLo, ift16, ft16);
+  const __m256i hi = Lerp2Lanes(_mm256_unpackhi_epi8(c00, zero), _mm256_unpackhi_epi8(c10, zero),
+                                _mm256_unpackhi_epi8(c01, zero), _mm256_unpackhi_epi8(c11, zero),
+                                _mm256_sub_epi16(full, wHi), wHi, ift16, ft16);
+  return _mm256_packus_epi16(lo, hi);
+}
+
+LAYER_AVX2 inline __m256i Load8(const uint32_t* texels) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
+}
+
+// The texels of a texture row at eight indices: permutes of the sixteen
+// from base when every index lies among them inside the row, else a gather.
+LAYER_AVX2 inline __m256i RowTexels8(const uint32_t* row, int rowLength, int base, __m256i index) {
+  if (base >= 0 && base + 16 <= rowLength) {
+    const __m256i at = _mm256_sub_epi32(index, _mm256_set1_epi32(base));
+    const __m256i outside = _mm256_srli_epi32(at, 4);  // at < 0 or at > 15
+    if (_mm256_testz_si256(outside, outside)) {
+      const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base));
+      const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base + 8));
+      return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, at), _mm256_permutevar8x32_epi32(high, at),
+                                _mm256_cmpgt_epi32(at, _mm256_set1_epi32(7)));
+    }
+  }
+  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), index, 4);
+}
+
+// AxisTexel for eight columns whose taps all lie inside the texture. A
+// stretch reads few texels for eight pixels, so they come by permutes. With
+// both weights, a column of weight 0 gives Lerp1 along the rows as Lerp2
+// does: (256 X + 32768) >> 16 is (X + 128) >> 8.
+[[gnu::always_inline]] LAYER_AVX2 inline __m256i AxisTexels8(const uint32_t* top, const uint32_t* bottom,
+                                                             int rowLength, uint32_t rowWeight,
+                                                             const int32_t* first, const int32_t* second,
+                                                             const uint32_t* weight) {
+  const __m256i i0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first));
+  const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight));
+  const __m256i ft = _mm256_set1_epi32(static_cast<int>(rowWeight));
+  // Columns run either way: the lower end of the eight starts the window.
+  const int base = std::min(first[0], first[7]);
+  if (_mm256_testz_si256(w, w)) {
+    const __m256i left = RowTexels8(top, rowLength, base, i0);
+    return rowWeight == 0 ? left : Lerp1x8(left, RowTexels8(bottom, rowLength, base, i0), ft);
+  }
+  const __m256i i1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second));
+  // Columns a texel apart, each filtering a texel and the next (a quad at
+  // the texture's size and a sub-texel offset): the taps are runs of the rows.
+  const __m256i run =
+      _mm256_add_epi32(_mm256_set1_epi32(first[0]), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  const __m256i next = _mm256_add_epi32(run, _mm256_set1_epi32(1));
+  const __m256i stepping = _mm256_and_si256(_mm256_cmpeq_epi32(i0, run), _mm256_cmpeq_epi32(i1, next));
+  if (_mm256_movemask_epi8(stepping) == -1) {
+    const __m256i left = Load8(top + first[0]), right = Load8(top + first[0] + 1);
+    if (rowWeight == 0) return Lerp1x8(left, right, w);
+    return Lerp2x8(left, right, Load8(bottom + first[0]), Load8(bottom + first[0] + 1), w, ft);
+  }
+  const __m256i left = RowTexels8(top, rowLength, base, i0), right = RowTexels8(top, rowLength, base, i1);
+  if (rowWeight == 0) return Lerp1x8(left, right, w);
+  return Lerp2x8(left, right, RowTexels8(bottom, rowLength, base, i0),
+                 RowTexels8(bottom, rowLength, base, i1), w, ft);
+}
+
+LAYER_AVX2 int AxisRunAvx2(const uint32_t* top, const uint32_t* bottom, int rowLength, uint32_t rowWeight,
+                           const int32_t* first, const int32_t* second, const uint32_t* weight, int n,
+                           uint32_t* out) {
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                        AxisTexels8(top, bottom, rowLength, rowWeight, first + k, second + k, weight + k));
+  }
+  return k;
+}
+
+// Lerp1 of two rows with one weight, eight at a time; answers how many it did.
+LAYER_AVX2 int LerpRowsAvx2(const uint32_t* top, const uint32_t* bottom, uint32_t w, int n, uint32_t* out) {
+  const __m256i weight = _mm256_set1_epi32(static_cast<int>(w));
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + k));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + k));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), Lerp1x8(a, b, weight));
+  }
+  return k;
+}
+
+// The source of a blended run: two texture rows filtered with one weight,
+// as LerpRowsAvx2 does, without a pass through a buffer.
+struct LerpedPixels {
+  const uint32_t* top;
+  const uint32_t* bottom;
+  uint32_t weight;
+  LAYER_AVX2 __m256i Load8(int k) const {
+    return Lerp1x8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + k)),
+                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + k)),
+                   _mm256_set1_epi32(static_cast<int>(weight)));
+  }
+  LAYER_AVX2 __m256i Load8(int k, __m256i mask) const {
+    return Lerp1x8(_mm256_maskload_epi32(reinterpret_cast<const int*>(top + k), mask),
+                   _mm256_maskload_epi32(reinterpret_cast<const int*>(bottom + k), mask),
+                   _mm256_set1_epi32(static_cast<int>(weight)));
+  }
+};
+
+// The source of a blended run: the texels of column taps inside the texture
+// on one row's taps, as AxisRunAvx2 and AxisTexel filter them.
+struct AxisPixels {
+  const uint32_t* top;
+  const uint32_t* bottom;
+  int rowLength;
+  uint32_t rowWeight;
+  const int32_t* first;
+  const int32_t* second;
+  const uint32_t* weight;
+  LAYER_AVX2 __m256i Load8(int k) const {
+    return AxisTexels8(top, bottom, rowLength, rowWeight, first + k, second + k, weight + k);
+  }
+  // The masks of a run are its first lanes.
+  LAYER_AVX2 __m256i Load8(int k, __m256i mask) const {
+    const int count =
+        __builtin_popcount(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(mask))));
+    uint32_t texels[8] = {};
+    for (int j = 0; j < count; ++j)
+      texels[j] = AxisTexel(top, bottom, 0, first[k + j], second[k + j], weight[k + j], rowWeight);
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
+  }
+};
+
+}  // namespace
+
+int AddressOutside(DWORD mode, int64_t i, int size) {
+  switch (mode) {
+    case D3DTADDRESS_MIRROR: {
+      int64_t m = i % (2 * size);
+      if (m < 0) m += 2 * size;
+      return static_cast<int>(m < size ? m : 2 * size - 1 - m);
+    }
+    case D3DTADDRESS_CLAMP:
+      return static_cast<int>(std::clamp<int64_t>(i, 0, size - 1));
+    case D3DTADDRESS_BORDER:
+      return -1;
+    case D3DTADDRESS_MIRRORONCE:
+      return static_cast<int>(std::min<int64_t>(i < 0 ? -i - 1 : i, size - 1));
+    default: {
+      int64_t m = i % size;
+      return static_cast<int>(m < 0 ? m + size : m);
+    }
+  }
+}
+
+uint32_t Fetch(const Texel& t, int64_t i, int64_t j) {
+  int x = Address(t.addressU, i, t.width);
+  int y = Address(t.addressV, j, t.height);
+  if (x < 0 || y < 0) return t.borderColour;
+  return t.argb[static_cast<size_t>(y) * t.width + x];
+}
+
+uint32_t SampleTexture(const Texel& texture, int64_t s256, int64_t t256, bool linear) {
+  if (!linear) return Fetch(texture, s256 >> 8, t256 >> 8);
+  int64_t s = s256 - 128, t = t256 - 128;
+  int64_t i = s >> 8, j = t >> 8;
+  uint32_t fs = static_cast<uint32_t>(s & 255), ft = static_cast<uint32_t>(t & 255);
+  return Lerp2(Fetch(texture, i, j), Fetch(texture, i + 1, j), Fetch(texture, i, j + 1),
+               Fetch(texture, i + 1, j + 1), fs, ft);
+}
+
+void ReverseCopy(const uint32_t* in, int n, uint32_t* out) {
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + n - 4 - k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_shuffle_epi32(four, _MM_SHUFFLE(0, 1, 2, 3)));
+  }
+  for (; k < n; ++k) out[k] = in[n - 1 - k];
+}
+
+const ColumnTaps& ColumnTapsFor(const Texel& texture, double a, double b, bool linear, int64_t left,
+                                int64_t right, bool avx2) {
+  ColumnTaps& taps = ColumnTapsBuffer();
+  const size_t count = static_cast<size_t>(right - left + 1);
+  taps.first.resize(count);
+  taps.second.resize(count);
+  taps.weight.resize(count);
+  taps.inside = true;
+  (avx2 ? FillColumnTapsAvx2 : FillColumnTapsBaseline)(a, b, texture.addressU, texture.width, linear, left,
+                                                       &taps);
+  taps.consecutive = taps.inside;
+  for (size_t i = 0; i < count && taps.consecutive; ++i)
+    taps.consecutive = taps.weight[i] == 0 && taps.first[i] == taps.first[0] + static_cast<int32_t>(i);
+  return taps;
+}
+
+const uint32_t* AxisTexels(const Texel& texture, const AxisTaps& row, const ColumnTaps& columns,
+                           size_t column, int n, bool avx2, uint32_t* buffer) {
+  const uint32_t* top =
+      row.first < 0 ? nullptr : texture.argb + static_cast<size_t>(row.first) * texture.width;
+  const uint32_t* bottom =
+      row.second < 0 ? nullptr : texture.argb + static_cast<size_t>(row.second) * texture.width;
+  const int32_t* first = columns.first.data() + column;
+  const int32_t* second = columns.second.data() + column;
+  const uint32_t* weight = columns.weight.data() + column;
+  int k = 0;
+  if (columns.consecutive && top != nullptr && bottom != nullptr) {
+    if (row.weight == 0) return top + first[0];
+    if (avx2) k = LerpRowsAvx2(top + first[0], bottom + first[0], row.weight, n, buffer);
+    for (; k < n; ++k) buffer[k] = Lerp1(top[first[k]], bottom[first[k]], row.weight);
+    return buffer;
+  }
+  if (avx2 && columns.inside && top != nullptr && bottom != nullptr)
+    k = AxisRunAvx2(top, bottom, texture.width, row.weight, first, second, weight, n, buffer);
+  for (; k < n; ++k)
+    buffer[k] = AxisTexel(top, bottom, texture.borderColour, first[k], second[k], weight[k], row.weight);
+  return buffer;
+}
+
+void BlendAxisRow(uint8_t* pixel, D3DFORMAT format, const Texel& texture, const AxisTaps& row,
+                  const ColumnTaps& columns, int n) {
+  const uint32_t* upper = texture.argb + static_cast<size_t>(row.first) * texture.width;
+  const uint32_t* lower = texture.argb + static_cast<size_t>(row.second) * texture.width;
+  if (!columns.consecutive) {
+    BlendRunFunction<AxisPixels>(format)(
+        pixel,
+        AxisPixels{upper, lower, texture.width, row.weight, columns.first.data(), columns.second.data(),
+                   columns.weight.data()},
+        n);
+  } else if (row.weight == 0) {
+    BlendRunFunction<RowPixels>(format)(pixel, RowPixels{upper + columns.first[0]}, n);
+  } else {
+    BlendRunFunction<LerpedPixels>(format)(
+        pixel, LerpedPixels{upper + columns.first[0], lower + columns.first[0], row.weight}, n);
+  }
+}
+
+}  // namespace layer::d3d9
