@@ -224,10 +224,14 @@ TEST_F(SenderLayout, EveryFixedRequestAsItsTableLaysItOut) {
 TEST_F(SenderLayout, TheMessengerRequestsOfTheOwnCharacter) {
   hooks.m_bPlayStatePending = true;
   hooks.m_dwPlayState = 4;
-  auto sent = SentBy([] { NetSendPlayState(); });
+  // The loopback server answers (172) while the exchange settles, so the
+  // wait is seen right after the send.
+  auto sent = SentBy([&] {
+    NetSendPlayState();
+    EXPECT_NE(nullptr, hooks.m_PlayStateLink.GetPtr()) << "the request waits for its answer";
+  });
   ASSERT_EQ(1u, sent.size());
   EXPECT_EQ(WordId(171, 28).At(24).U32(4).bytes, sent[0]);
-  EXPECT_NE(nullptr, hooks.m_PlayStateLink.GetPtr()) << "the request waits for its answer";
   sent = SentBy([] { NetSendBattleCommand(); });
   ASSERT_EQ(1u, sent.size());
   EXPECT_EQ(IdWord(159, 32).At(24).U64(kBattleId).bytes, sent[0]);
