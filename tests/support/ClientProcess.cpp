@@ -54,6 +54,9 @@ pid_t StartProgram(const fs::path& program, const fs::path& folder, ClientDispla
       dup2(err, STDERR_FILENO) < 0)
     _exit(120);
   unsetenv("ZORV_HEADLESS");
+  // Named locks live in the runtime folder: a program of another test running
+  // at the same time (the options tool's one-copy lock) must not meet this one's.
+  setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
   if (display != ClientDisplay::kInherit) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");

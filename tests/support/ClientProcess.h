@@ -24,7 +24,8 @@ enum class ClientDisplay {
 };
 
 // Starts the program (the client) in the folder with the arguments, its
-// standard output kept in "stdout.txt" there; its pid. The program is killed
+// standard output kept in "stdout.txt" there and the folder as its runtime
+// folder (its named locks); its pid. The program is killed
 // when the test process ends.
 pid_t StartProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
                    ClientDisplay display, const std::vector<std::string>& arguments = {});
