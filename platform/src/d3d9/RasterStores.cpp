@@ -29,6 +29,15 @@ inline uint32_t BlendOver(uint32_t src, uint32_t dst) {
   return rb | (ag << 8);
 }
 
+// Additive blending (ADD, SRCALPHA, ONE) of one pixel: every channel is
+// src * a + dst, limited to 255.
+inline uint32_t AddOver(uint32_t src, uint32_t dst) {
+  const uint32_t a = src >> 24;
+  const uint32_t rb = SaturatePair(Mul8Pair(src & 0x00FF00FFu, a) + (dst & 0x00FF00FFu));
+  const uint32_t ag = SaturatePair(Mul8Pair((src >> 8) & 0x00FF00FFu, a) + ((dst >> 8) & 0x00FF00FFu));
+  return rb | (ag << 8);
+}
+
 // BlendOver of four pixels in SSE2, channel for channel the same arithmetic
 // (16-bit lanes: t = x m + 128, (t + (t >> 8)) >> 8, sums limited to 255).
 inline __m128i Mul8Lanes(__m128i x, __m128i m) {
@@ -36,11 +45,23 @@ inline __m128i Mul8Lanes(__m128i x, __m128i m) {
   return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
+// Each pixel's alpha in its four 16-bit lanes.
+inline __m128i AlphaLanes(__m128i x) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
 inline __m128i BlendOverHalf(__m128i src, __m128i dst) {
-  __m128i a = _mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3));
-  a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+  const __m128i a = AlphaLanes(src);
   const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
   return _mm_min_epi16(_mm_add_epi16(Mul8Lanes(src, a), Mul8Lanes(dst, ia)), _mm_set1_epi16(255));
+}
+
+// AddOver of four pixels: the channels times their alpha, then a
+// saturating byte add.
+inline __m128i AddOver4(__m128i src, __m128i dst) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lo = _mm_unpacklo_epi8(src, zero), hi = _mm_unpackhi_epi8(src, zero);
+  return _mm_adds_epu8(_mm_packus_epi16(Mul8Lanes(lo, AlphaLanes(lo)), Mul8Lanes(hi, AlphaLanes(hi))), dst);
 }
 
 inline __m128i BlendOver4(__m128i src, __m128i dst) {
@@ -62,6 +83,17 @@ void BlendStore4(uint8_t* pixel, const uint32_t* argb) {
   if (kFormat == D3DFMT_X8R8G8B8) out = _mm_or_si128(out, opaque);
   const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(src, opaque), _mm_setzero_si128());
   out = _mm_or_si128(_mm_and_si128(clear, raw), _mm_andnot_si128(clear, out));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), out);
+}
+
+// Four pixels added to a 32-bit target.
+template <D3DFORMAT kFormat>
+void AddStore4(uint8_t* pixel, const uint32_t* argb) {
+  const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(argb));
+  const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  __m128i out = AddOver4(src, kFormat == D3DFMT_X8R8G8B8 ? _mm_or_si128(raw, opaque) : raw);
+  if (kFormat == D3DFMT_X8R8G8B8) out = _mm_or_si128(out, opaque);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), out);
 }
 
@@ -132,15 +164,17 @@ LAYER_AVX2 inline __m256i Channel16(__m256i first, __m256i second, int shift) {
                              _mm256_and_si256(_mm256_srli_epi32(second, shift), byte));
 }
 
-// One channel of sixteen pixels as it will be packed: blended over the
-// target's channel with the arithmetic of BlendOver when kBlend, then the
+// One channel of sixteen pixels as it will be packed: blended with the
+// target's channel with the arithmetic of BlendOver or AddOver, then the
 // saturating threshold add when kDither.
-template <bool kBlend, bool kDither>
+template <RunBlend kBlend, bool kDither>
 LAYER_AVX2 inline __m256i StoredChannel16(__m256i src, __m256i dst, __m256i a, __m256i ia,
                                           __m256i threshold) {
   const __m256i max = _mm256_set1_epi16(255);
   __m256i out = src;
-  if (kBlend) out = _mm256_min_epi16(_mm256_add_epi16(Mul8Lanes8(src, a), Mul8Lanes8(dst, ia)), max);
+  if (kBlend == RunBlend::kOver)
+    out = _mm256_min_epi16(_mm256_add_epi16(Mul8Lanes8(src, a), Mul8Lanes8(dst, ia)), max);
+  if (kBlend == RunBlend::kAdd) out = _mm256_min_epi16(_mm256_add_epi16(Mul8Lanes8(src, a), dst), max);
   if (kDither) out = _mm256_min_epi16(_mm256_add_epi16(out, threshold), max);
   return out;
 }
@@ -154,12 +188,12 @@ LAYER_AVX2 inline __m256i Widen16(__m256i c, int up, int down) {
 // (no lanes spent on alpha), a their alphas. The row is read and written in
 // the pack's group order, and the dither thresholds repeat every four
 // pixels, so that order needs no care.
-template <bool kBlend, bool kDither>
+template <RunBlend kBlend, bool kDither>
 LAYER_AVX2 inline void Planar565x16(uint8_t* pixel, __m256i first, __m256i second, __m256i a, __m256i t5,
                                     __m256i t6) {
   const __m256i zero = _mm256_setzero_si256();
   __m256i raw = zero, r8 = zero, g8 = zero, b8 = zero;
-  if (kBlend) {
+  if (kBlend != RunBlend::kCopy) {
     raw = _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel)), 0xD8);
     r8 = Widen16(_mm256_srli_epi16(raw, 11), 3, 2);
     g8 = Widen16(_mm256_and_si256(_mm256_srli_epi16(raw, 5), _mm256_set1_epi16(63)), 2, 4);
@@ -173,15 +207,15 @@ LAYER_AVX2 inline void Planar565x16(uint8_t* pixel, __m256i first, __m256i secon
       _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(r, _mm256_set1_epi16(0xF8)), 8),
                                       _mm256_slli_epi16(_mm256_and_si256(g, _mm256_set1_epi16(0xFC)), 3)),
                       _mm256_srli_epi16(b, 3));
-  // Blended without dither, alpha 0 leaves the pixel as it was.
-  if (kBlend && !kDither) out = _mm256_blendv_epi8(out, raw, _mm256_cmpeq_epi16(a, zero));
+  // Blended over without dither, alpha 0 leaves the pixel as it was.
+  if (kBlend == RunBlend::kOver && !kDither) out = _mm256_blendv_epi8(out, raw, _mm256_cmpeq_epi16(a, zero));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), _mm256_permute4x64_epi64(out, 0xD8));
 }
 
 // Runs of sixteen on an R5G6B5 target; answers how many pixels it did.
-// Blending gives the source at alpha 255, so opaque groups skip it, and
-// without dither, groups of alpha 0 are left as they are.
-template <bool kBlend, bool kDither>
+// Blending over gives the source at alpha 255, so opaque groups skip it, and
+// either blend without dither leaves groups of alpha 0 as they are.
+template <RunBlend kBlend, bool kDither>
 LAYER_AVX2 int Run565Planar(uint8_t* pixel, const uint32_t* argb, int n, __m128i thresholds4) {
   const __m256i thresholds = _mm256_broadcastsi128_si256(thresholds4);
   const __m256i t5 = Channel16(thresholds, thresholds, 0), t6 = Channel16(thresholds, thresholds, 8);
@@ -190,9 +224,10 @@ LAYER_AVX2 int Run565Planar(uint8_t* pixel, const uint32_t* argb, int n, __m128i
     const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k));
     const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k + 8));
     const __m256i a = Channel16(first, second, 24);
-    if (kBlend) {
-      if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(a, _mm256_set1_epi16(255))) == -1) {
-        Planar565x16<false, kDither>(pixel, first, second, a, t5, t6);
+    if (kBlend != RunBlend::kCopy) {
+      if (kBlend == RunBlend::kOver &&
+          _mm256_movemask_epi8(_mm256_cmpeq_epi16(a, _mm256_set1_epi16(255))) == -1) {
+        Planar565x16<RunBlend::kCopy, kDither>(pixel, first, second, a, t5, t6);
         continue;
       }
       if (!kDither && _mm256_movemask_epi8(_mm256_cmpeq_epi16(a, _mm256_setzero_si256())) == -1) continue;
@@ -203,7 +238,7 @@ LAYER_AVX2 int Run565Planar(uint8_t* pixel, const uint32_t* argb, int n, __m128i
 }
 
 // Runs of eight on an R5G6B5 target (blended or not, dithered or not).
-template <bool kBlend>
+template <RunBlend kBlend>
 LAYER_AVX2 int Run565Avx2(uint8_t* pixel, const uint32_t* argb, int n, __m128i thresholds4, bool dither) {
   const __m256i thresholds = _mm256_broadcastsi128_si256(thresholds4);
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
@@ -214,7 +249,7 @@ LAYER_AVX2 int Run565Avx2(uint8_t* pixel, const uint32_t* argb, int n, __m128i t
     const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k));
     __m256i out = src;
     const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
-    if (kBlend) {
+    if (kBlend != RunBlend::kCopy) {
       const __m256i v = _mm256_cvtepu16_epi32(raw);
       const __m256i r = _mm256_and_si256(_mm256_srli_epi32(v, 11), _mm256_set1_epi32(31));
       const __m256i g = _mm256_and_si256(_mm256_srli_epi32(v, 5), _mm256_set1_epi32(63));
@@ -225,7 +260,7 @@ LAYER_AVX2 int Run565Avx2(uint8_t* pixel, const uint32_t* argb, int n, __m128i t
           _mm256_or_si256(
               _mm256_slli_epi32(_mm256_or_si256(_mm256_slli_epi32(g, 2), _mm256_srli_epi32(g, 4)), 8),
               _mm256_or_si256(_mm256_slli_epi32(b, 3), _mm256_srli_epi32(b, 2))));
-      out = BlendOver8(src, dst);
+      out = kBlend == RunBlend::kAdd ? AddOver8(src, dst) : BlendOver8(src, dst);
     }
     const __m256i x = _mm256_adds_epu8(out, thresholds);
     const __m256i r5 =
@@ -236,7 +271,7 @@ LAYER_AVX2 int Run565Avx2(uint8_t* pixel, const uint32_t* argb, int n, __m128i t
     const __m256i packed32 = _mm256_or_si256(_mm256_or_si256(r5, g6), b5);
     const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(packed32, packed32), 0x08);
     __m128i written = _mm256_castsi256_si128(packed);
-    if (kBlend && !dither) {
+    if (kBlend == RunBlend::kOver && !dither) {
       const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(src, opaque), _mm256_setzero_si256());
       const __m128i clear16 =
           _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packs_epi32(clear, clear), 0x08));
@@ -276,19 +311,22 @@ struct DitherTables {
 };
 const DitherTables kDither;
 
-// Stores for whole spans with every channel written: no blending or
-// ordinary alpha blending, on 32-bit and R5G6B5 targets.
-template <bool kBlend, D3DFORMAT kFormat>
+// Stores for whole spans with every channel written: no blending, ordinary
+// alpha blending or additive blending, on 32-bit and R5G6B5 targets.
+template <RunBlend kBlend, D3DFORMAT kFormat>
 void StoreRun(const PixelState& s, int y, int x0, int n, const uint32_t* argb) {
   constexpr int kBytes = kFormat == D3DFMT_R5G6B5 ? 2 : 4;
   uint8_t* pixel = s.target->Row(y) + x0 * kBytes;
   const bool dither = kFormat == D3DFMT_R5G6B5 && s.dither;
   int k = 0;
   if constexpr (kFormat != D3DFMT_R5G6B5) {
-    if (kBlend && Avx2Steps()) return BlendRun32Avx2<kFormat>(pixel, RowPixels{argb}, n);
+    if (kBlend != RunBlend::kCopy && Avx2Steps())
+      return BlendRun32Avx2<kFormat, RowPixels, kBlend>(pixel, RowPixels{argb}, n);
     for (; k + 4 <= n; k += 4, pixel += 16) {
-      if (kBlend) {
+      if (kBlend == RunBlend::kOver) {
         BlendStore4<kFormat>(pixel, argb + k);
+      } else if (kBlend == RunBlend::kAdd) {
+        AddStore4<kFormat>(pixel, argb + k);
       } else {
         CopyStore4<kFormat>(pixel, argb + k);
       }
@@ -302,7 +340,8 @@ void StoreRun(const PixelState& s, int y, int x0, int n, const uint32_t* argb) {
     }
     for (; k + 4 <= n; k += 4, pixel += 8) {
       __m128i out = _mm_loadu_si128(reinterpret_cast<const __m128i*>(argb + k));
-      if (kBlend) {
+      if (kBlend == RunBlend::kAdd) out = AddOver4(out, Expand565x4(pixel));
+      if (kBlend == RunBlend::kOver) {
         const __m128i raw = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel));
         out = BlendOver4(out, Expand565x4(pixel));
         // Without dither, alpha 0 leaves the pixel as it was.
@@ -323,10 +362,10 @@ void StoreRun(const PixelState& s, int y, int x0, int n, const uint32_t* argb) {
   }
   for (; k < n; ++k, pixel += kBytes) {
     uint32_t out = argb[k];
-    if (kBlend) {
+    if (kBlend != RunBlend::kCopy) {
       const uint32_t a = out >> 24;
       if (a == 0 && !dither) continue;  // the destination stays as it is (dither would still move it)
-      if (a != 255) {
+      if (a != 255 || kBlend == RunBlend::kAdd) {
         uint32_t dst;
         if constexpr (kFormat == D3DFMT_R5G6B5) {
           dst = Load565(pixel);
@@ -334,7 +373,7 @@ void StoreRun(const PixelState& s, int y, int x0, int n, const uint32_t* argb) {
           std::memcpy(&dst, pixel, 4);
           if (kFormat == D3DFMT_X8R8G8B8) dst |= 0xFF000000u;
         }
-        out = BlendOver(out, dst);
+        out = kBlend == RunBlend::kAdd ? AddOver(out, dst) : BlendOver(out, dst);
       }
     }
     if constexpr (kFormat == D3DFMT_R5G6B5) {
@@ -370,6 +409,18 @@ LAYER_AVX2 void FillRowAvx2(uint8_t* pixel, int n, uint32_t value) {
   FillRow(pixel, n - k, value);
 }
 
+template <D3DFORMAT kFormat>
+StoreFunction StoreFor(RunBlend blend) {
+  switch (blend) {
+    case RunBlend::kOver:
+      return StoreRun<RunBlend::kOver, kFormat>;
+    case RunBlend::kAdd:
+      return StoreRun<RunBlend::kAdd, kFormat>;
+    default:
+      return StoreRun<RunBlend::kCopy, kFormat>;
+  }
+}
+
 }  // namespace
 
 int ScaleRun(const uint32_t* in, uint32_t scale, int n, uint32_t* out) {
@@ -400,23 +451,27 @@ StoreFunction FastStore(const PixelState& s) {
   if ((s.writeMask & 0xF) != 0xF) return nullptr;
   const bool over = s.blend && s.blendOp == D3DBLENDOP_ADD && s.srcBlend == D3DBLEND_SRCALPHA &&
                     s.destBlend == D3DBLEND_INVSRCALPHA;
+  const bool add = s.blend && s.blendOp == D3DBLENDOP_ADD && s.srcBlend == D3DBLEND_SRCALPHA &&
+                   s.destBlend == D3DBLEND_ONE;
   const bool copy =
       !s.blend || (s.blendOp == D3DBLENDOP_ADD && s.srcBlend == D3DBLEND_ONE && s.destBlend == D3DBLEND_ZERO);
-  if (!over && !copy) return nullptr;
+  if (!over && !add && !copy) return nullptr;
+  const RunBlend blend = over ? RunBlend::kOver : add ? RunBlend::kAdd : RunBlend::kCopy;
   switch (s.target->format) {
     case D3DFMT_A8R8G8B8:
-      return over ? StoreRun<true, D3DFMT_A8R8G8B8> : StoreRun<false, D3DFMT_A8R8G8B8>;
+      return StoreFor<D3DFMT_A8R8G8B8>(blend);
     case D3DFMT_X8R8G8B8:
-      return over ? StoreRun<true, D3DFMT_X8R8G8B8> : StoreRun<false, D3DFMT_X8R8G8B8>;
+      return StoreFor<D3DFMT_X8R8G8B8>(blend);
     case D3DFMT_R5G6B5:
-      return over ? StoreRun<true, D3DFMT_R5G6B5> : StoreRun<false, D3DFMT_R5G6B5>;
+      return StoreFor<D3DFMT_R5G6B5>(blend);
     default:
       return nullptr;
   }
 }
 
 bool BlendsOver32(StoreFunction store) {
-  return store == StoreRun<true, D3DFMT_A8R8G8B8> || store == StoreRun<true, D3DFMT_X8R8G8B8>;
+  return store == StoreRun<RunBlend::kOver, D3DFMT_A8R8G8B8> ||
+         store == StoreRun<RunBlend::kOver, D3DFMT_X8R8G8B8>;
 }
 
 void PutBack(uint8_t* pixels, const uint8_t* saved, int bytes, int n, uint64_t failing) {

@@ -1,6 +1,6 @@
 // The rasteriser's stores of whole runs: pixels written with every channel,
-// unblended or blended over the target by their alpha, on 32-bit and R5G6B5
-// targets, in SSE2 and AVX2 steps that give the one-pixel store's bytes;
+// unblended, blended over the target by their alpha or added to it scaled
+// by their alpha, on 32-bit and R5G6B5 targets, in SSE2 and AVX2 steps that give the one-pixel store's bytes;
 // row fills; and the ordered dither the one-pixel store shares.
 #pragma once
 
@@ -12,6 +12,10 @@
 #include <immintrin.h>
 
 namespace layer::d3d9 {
+
+// How a run store combines its pixels with the target: not at all, over it
+// (ADD, SRCALPHA, INVSRCALPHA), or added to it (ADD, SRCALPHA, ONE).
+enum class RunBlend { kCopy, kOver, kAdd };
 
 // 4x4 ordered-dither thresholds (0..15).
 constexpr uint8_t kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
@@ -32,11 +36,28 @@ LAYER_AVX2 inline __m256i Mul8Lanes8(__m256i x, __m256i m) {
   return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
 }
 
+// Each pixel's alpha in its four 16-bit lanes.
+LAYER_AVX2 inline __m256i AlphaLanes8(__m256i x) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
 LAYER_AVX2 inline __m256i BlendOverHalf8(__m256i src, __m256i dst) {
-  __m256i a = _mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3));
-  a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+  const __m256i a = AlphaLanes8(src);
   const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
   return _mm256_min_epi16(_mm256_add_epi16(Mul8Lanes8(src, a), Mul8Lanes8(dst, ia)), _mm256_set1_epi16(255));
+}
+
+// Each channel of eight pixels, alpha included, times the pixel's alpha.
+LAYER_AVX2 inline __m256i AlphaScaled8(__m256i src) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo = _mm256_unpacklo_epi8(src, zero), hi = _mm256_unpackhi_epi8(src, zero);
+  return _mm256_packus_epi16(Mul8Lanes8(lo, AlphaLanes8(lo)), Mul8Lanes8(hi, AlphaLanes8(hi)));
+}
+
+// Additive blending (ADD, SRCALPHA, ONE): src * a + dst, limited to 255,
+// which a saturating byte add gives exactly.
+LAYER_AVX2 inline __m256i AddOver8(__m256i src, __m256i dst) {
+  return _mm256_adds_epu8(AlphaScaled8(src), dst);
 }
 
 LAYER_AVX2 inline __m256i BlendOver8(__m256i src, __m256i dst) {
@@ -47,15 +68,18 @@ LAYER_AVX2 inline __m256i BlendOver8(__m256i src, __m256i dst) {
 }
 
 // Eight blended pixels of a 32-bit target, the lanes of mask only (the
-// others neither read nor written).
-template <D3DFORMAT kFormat>
+// others neither read nor written). Blended over, pixels of alpha 0 keep
+// their bytes.
+template <D3DFORMAT kFormat, RunBlend kBlend>
 LAYER_AVX2 inline void BlendStore8(uint8_t* pixel, __m256i src, __m256i raw, __m256i mask) {
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i dst = kFormat == D3DFMT_X8R8G8B8 ? _mm256_or_si256(raw, opaque) : raw;
-  __m256i out = BlendOver8(src, dst);
+  __m256i out = kBlend == RunBlend::kAdd ? AddOver8(src, dst) : BlendOver8(src, dst);
   if (kFormat == D3DFMT_X8R8G8B8) out = _mm256_or_si256(out, opaque);
-  const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(src, opaque), _mm256_setzero_si256());
-  out = _mm256_blendv_epi8(out, raw, clear);
+  if (kBlend == RunBlend::kOver) {
+    const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(src, opaque), _mm256_setzero_si256());
+    out = _mm256_blendv_epi8(out, raw, clear);
+  }
   _mm256_maskstore_epi32(reinterpret_cast<int*>(pixel), mask, out);
 }
 
@@ -72,30 +96,33 @@ struct RowPixels {
 
 // Blended runs on a 32-bit target, eight at a time and the rest in one
 // masked step (no branch per pixel).
-template <D3DFORMAT kFormat, class Source>
+template <D3DFORMAT kFormat, class Source, RunBlend kBlend = RunBlend::kOver>
 LAYER_AVX2 void BlendRun32Avx2(uint8_t* pixel, const Source& source, int n) {
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i all = _mm256_set1_epi32(-1);
   int k = 0;
   for (; k + 8 <= n; k += 8, pixel += 32) {
     const __m256i src = source.Load8(k);
-    // Alpha 0 everywhere leaves the pixels; alpha 255 everywhere gives the source.
+    // Alpha 0 everywhere leaves the pixels; over them, alpha 255 everywhere
+    // gives the source.
     const int opaqueLanes =
         _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(src, opaque), opaque)));
     const int clearLanes = _mm256_movemask_ps(
         _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(src, opaque), _mm256_setzero_si256())));
     if (clearLanes == 0xFF) continue;
-    if (opaqueLanes == 0xFF) {
+    if (kBlend == RunBlend::kOver && opaqueLanes == 0xFF) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), src);
       continue;
     }
-    BlendStore8<kFormat>(pixel, src, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel)), all);
+    BlendStore8<kFormat, kBlend>(pixel, src, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel)),
+                                 all);
   }
   if (k < n) {
     const __m256i mask =
         _mm256_cmpgt_epi32(_mm256_set1_epi32(n - k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     const __m256i src = source.Load8(k, mask);
-    BlendStore8<kFormat>(pixel, src, _mm256_maskload_epi32(reinterpret_cast<const int*>(pixel), mask), mask);
+    BlendStore8<kFormat, kBlend>(pixel, src, _mm256_maskload_epi32(reinterpret_cast<const int*>(pixel), mask),
+                                 mask);
   }
 }
 
@@ -137,8 +164,9 @@ FillFunction FillRowFunction();
 
 // Stores n pixels of row y from x0 on as the state's blending gives them.
 using StoreFunction = void (*)(const PixelState&, int y, int x0, int n, const uint32_t* argb);
-// The run store for the state: every channel written, no blending or
-// ordinary alpha blending, on a 32-bit or R5G6B5 target; null otherwise.
+// The run store for the state: every channel written, no blending, ordinary
+// alpha blending or additive blending by source alpha, on a 32-bit or R5G6B5
+// target; null otherwise.
 StoreFunction FastStore(const PixelState& s);
 // Whether a run store blends over a 32-bit target: with AVX2 that is one
 // BlendRun32Avx2 step, which callers may run on sources of their own.

@@ -125,7 +125,8 @@ TEST_F(ZBuffer, FastPathsGiveTheReferenceDepthsAndPixels) {
             device_->SetRenderState(D3DRS_ALPHATESTENABLE, random.Pick(2));
             device_->SetRenderState(D3DRS_ALPHABLENDENABLE, random.Pick(4) != 0);
             device_->SetRenderState(D3DRS_DITHERENABLE, random.Pick(2));
-            SetBlend(kBlendPresets[random.Pick(2) ? 0 : random.Pick(8)]);
+            // Half of the draws blend over or add, the presets with run stores.
+            SetBlend(kBlendPresets[random.Pick(2) ? random.Pick(2) : random.Pick(8)]);
             // Depths on a coarse grid meet stored values exactly; sloped
             // ones (down the quad only, or free) also reach outside 0..1.
             const float level = static_cast<float>(random.Pick(9)) / 8;
