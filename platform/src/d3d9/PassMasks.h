@@ -36,6 +36,9 @@ class DepthTest {
   // writes it.
   uint64_t Run(int y, int start, int n, uint64_t candidates) const;
 
+  // One depth value against n stored 16-bit depths from row on, as Run.
+  using Row16Function = uint64_t (*)(uint16_t* row, uint32_t value, bool write, int n, uint64_t candidates);
+
  private:
   // With b = 0: one depth along the row.
   uint64_t RunRow(int y, int start, int n, uint64_t candidates) const;
@@ -47,6 +50,8 @@ class DepthTest {
   const PixelState* state_ = nullptr;
   double a_ = 0, b_ = 0, c_ = 0;
   bool avx2_ = false;
+  // The rows' test of a 16-bit Z buffer in AVX2 steps; null when none applies.
+  Row16Function row16_ = nullptr;
 };
 
 }  // namespace layer::d3d9
