@@ -380,6 +380,7 @@ void DepthTest::Prepare(const PixelState& state, double a, double b, double c, b
 }
 
 uint64_t DepthTest::Run(int y, int start, int n, uint64_t candidates) const {
+  FetchNextRow(y, start, n);
   if (b_ == 0.0) return RunRow(y, start, n, candidates);
   return avx2_ ? RunPlane(y, start, n, candidates) : RunPixels(y, start, 0, n, candidates);
 }
@@ -416,6 +417,20 @@ uint64_t DepthTest::RunPlane(int y, int start, int n, uint64_t candidates) const
     pass = PlaneAvx2<uint32_t>(s, plane, y, start, n, candidates, nullptr, &k);
   }
   return pass | RunPixels(y, start, k, n, candidates);
+}
+
+// Spans run down the rows, and the Z buffer is too large to stay in the
+// caches between passes over the screen: its next row is asked for early.
+void DepthTest::FetchNextRow(int y, int start, int n) const {
+  Image* depth = state_->depth;
+  if (depth == nullptr || !state_->zTest || y + 1 >= static_cast<int>(depth->height)) return;
+  const bool short16 = depth->ShortDepth();
+  const size_t size = short16 ? 2 : 4;
+  const void* at = short16 ? static_cast<void*>(depth->DepthAt<uint16_t>(start, y + 1))
+                           : static_cast<void*>(depth->DepthAt<uint32_t>(start, y + 1));
+  const char* next = static_cast<const char*>(at);
+  for (size_t b = 0; b < size * n; b += 64) _mm_prefetch(next + b, _MM_HINT_T0);
+  _mm_prefetch(next + size * n - 1, _MM_HINT_T0);
 }
 
 uint64_t DepthTest::RunPixels(int y, int start, int k, int n, uint64_t candidates) const {

@@ -43,6 +43,8 @@ class DepthTest {
   // With b = 0: one depth along the row.
   uint64_t RunRow(int y, int start, int n, uint64_t candidates) const;
   uint64_t RunPlane(int y, int start, int n, uint64_t candidates) const;
+  // Asks the caches for the stored depths of the same pixels one row down.
+  void FetchNextRow(int y, int start, int n) const;
   // The pixels from k on, one at a time.
   uint64_t RunPixels(int y, int start, int k, int n, uint64_t candidates) const;
   double At(int x, int y) const { return a_ + b_ * x + c_ * y; }
