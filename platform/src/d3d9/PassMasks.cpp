@@ -377,6 +377,9 @@ void DepthTest::Prepare(const PixelState& state, double a, double b, double c, b
   avx2_ = avx2;
   const bool short16 = state.depth != nullptr && state.zTest && state.depth->ShortDepth();
   row16_ = avx2 && short16 ? kRows16Avx2[state.zFunc - D3DCMP_NEVER] : nullptr;
+  // c y is a zero when c is: every row has row 0's value.
+  constant_ = b == 0.0 && c == 0.0;
+  if (constant_) value_ = RowValue(0);
 }
 
 uint64_t DepthTest::Run(int y, int start, int n, uint64_t candidates) const {
@@ -385,14 +388,21 @@ uint64_t DepthTest::Run(int y, int start, int n, uint64_t candidates) const {
   return avx2_ ? RunPlane(y, start, n, candidates) : RunPixels(y, start, 0, n, candidates);
 }
 
+// b x is a zero, which changes no sum but a zero's sign, and neither the
+// range nor the value sees that.
+int64_t DepthTest::RowValue(int y) const {
+  const double z = static_cast<float>(a_ + c_ * y);
+  if (!(z >= 0.0 && z <= 1.0)) return -1;
+  const Image* depth = state_->depth;
+  return depth != nullptr ? static_cast<uint32_t>(z * depth->depthMax + 0.5) : 0;
+}
+
 uint64_t DepthTest::RunRow(int y, int start, int n, uint64_t candidates) const {
   const PixelState& s = *state_;
-  // b x is a zero, which changes no sum but a zero's sign, and neither the
-  // range nor the value sees that.
-  const double z = static_cast<float>(a_ + c_ * y);
-  if (!(z >= 0.0 && z <= 1.0)) return 0;
+  const int64_t value = constant_ ? value_ : RowValue(y);
+  if (value < 0) return 0;
   if (s.depth == nullptr || !s.zTest) return candidates;
-  const uint32_t depth = static_cast<uint32_t>(z * s.depth->depthMax + 0.5);
+  const auto depth = static_cast<uint32_t>(value);
   if (row16_ != nullptr) return row16_(s.depth->DepthAt<uint16_t>(start, y), depth, s.zWrite, n, candidates);
   int k = 0;
   const uint64_t pass =

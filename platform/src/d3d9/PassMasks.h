@@ -42,6 +42,9 @@ class DepthTest {
  private:
   // With b = 0: one depth along the row.
   uint64_t RunRow(int y, int start, int n, uint64_t candidates) const;
+  // The Z test's value of row y's depth with b = 0 (0 without a Z buffer),
+  // or -1 when the depth leaves 0..1.
+  int64_t RowValue(int y) const;
   uint64_t RunPlane(int y, int start, int n, uint64_t candidates) const;
   // Asks the caches for the stored depths of the same pixels one row down.
   void FetchNextRow(int y, int start, int n) const;
@@ -54,6 +57,9 @@ class DepthTest {
   bool avx2_ = false;
   // The rows' test of a 16-bit Z buffer in AVX2 steps; null when none applies.
   Row16Function row16_ = nullptr;
+  // With b = c = 0: every row's RowValue.
+  bool constant_ = false;
+  int64_t value_ = 0;
 };
 
 }  // namespace layer::d3d9
