@@ -291,35 +291,40 @@ struct InsideTest {
       : bias(static_cast<uint32_t>(128 - range.lo) << 24),
         limit((range.hi - range.lo + 1 - 128) * (1 << 24)) {}
   bool Inside(uint32_t argb) const { return static_cast<int32_t>(argb + bias) < limit; }
+  // The bits of the pixels inside from k on, one at a time.
+  uint64_t From(const uint32_t* argb, int k, int n) const {
+    uint64_t inside = 0;
+    for (; k < n; ++k) inside |= static_cast<uint64_t>(Inside(argb[k])) << k;
+    return inside;
+  }
   uint32_t bias;
   int32_t limit;
 };
 
-// The bits of the pixels inside, eight a step; answers how many pixels it did.
-LAYER_AVX2 int InsideAvx2(const InsideTest& test, const uint32_t* argb, int n, uint64_t* inside) {
+// The bits of the pixels inside, eight a step and then one at a time.
+LAYER_AVX2 uint64_t InsideAvx2(const InsideTest& test, const uint32_t* argb, int n) {
   const __m256i bias = _mm256_set1_epi32(static_cast<int32_t>(test.bias)),
                 limit = _mm256_set1_epi32(test.limit);
-  uint64_t bits = 0;
+  uint64_t inside = 0;
   int k = 0;
   for (; k + 8 <= n; k += 8) {
     const __m256i v = _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k)), bias);
-    bits |= static_cast<uint64_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(limit, v)))) << k;
+    inside |= static_cast<uint64_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(limit, v))))
+              << k;
   }
-  *inside = bits;
-  return k;
+  return inside | test.From(argb, k, n);
 }
 
-// The bits of the pixels inside, by the widest steps in use.
-uint64_t InsideBits(const InsideTest& test, const uint32_t* argb, int n) {
-  uint64_t inside = 0;
-  int k = Avx2Steps() ? InsideAvx2(test, argb, n, &inside) : 0;
+// The bits of the pixels inside, four a step and then one at a time.
+uint64_t InsideSse2(const InsideTest& test, const uint32_t* argb, int n) {
   const __m128i bias = _mm_set1_epi32(static_cast<int32_t>(test.bias)), limit = _mm_set1_epi32(test.limit);
+  uint64_t inside = 0;
+  int k = 0;
   for (; k + 4 <= n; k += 4) {
     const __m128i v = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(argb + k)), bias);
     inside |= static_cast<uint64_t>(LaneBits(_mm_cmpgt_epi32(limit, v))) << k;
   }
-  for (; k < n; ++k) inside |= static_cast<uint64_t>(test.Inside(argb[k])) << k;
-  return inside;
+  return inside | test.From(argb, k, n);
 }
 
 }  // namespace
@@ -364,7 +369,8 @@ uint64_t PassMask(const AlphaRange& range, const uint32_t* argb, int n) {
   if (range.lo == 0 && range.hi == 255) {
     inside = all;
   } else if (range.lo <= range.hi) {
-    inside = InsideBits(InsideTest(range), argb, n);
+    const InsideTest test(range);
+    inside = Avx2Steps() ? InsideAvx2(test, argb, n) : InsideSse2(test, argb, n);
   }
   return (range.invert ? ~inside : inside) & all;
 }
