@@ -36,10 +36,18 @@ class DepthTest {
   // writes it.
   uint64_t Run(int y, int start, int n, uint64_t candidates) const;
 
+  // One depth value against n stored 16-bit depths from row on, as Run.
+  using Row16Function = uint64_t (*)(uint16_t* row, uint32_t value, bool write, int n, uint64_t candidates);
+
  private:
   // With b = 0: one depth along the row.
   uint64_t RunRow(int y, int start, int n, uint64_t candidates) const;
+  // The Z test's value of row y's depth with b = 0 (0 without a Z buffer),
+  // or -1 when the depth leaves 0..1.
+  int64_t RowValue(int y) const;
   uint64_t RunPlane(int y, int start, int n, uint64_t candidates) const;
+  // Asks the caches for the stored depths of the same pixels one row down.
+  void FetchNextRow(int y, int start, int n) const;
   // The pixels from k on, one at a time.
   uint64_t RunPixels(int y, int start, int k, int n, uint64_t candidates) const;
   double At(int x, int y) const { return a_ + b_ * x + c_ * y; }
@@ -47,6 +55,11 @@ class DepthTest {
   const PixelState* state_ = nullptr;
   double a_ = 0, b_ = 0, c_ = 0;
   bool avx2_ = false;
+  // The rows' test of a 16-bit Z buffer in AVX2 steps; null when none applies.
+  Row16Function row16_ = nullptr;
+  // With b = c = 0: every row's RowValue.
+  bool constant_ = false;
+  int64_t value_ = 0;
 };
 
 }  // namespace layer::d3d9

@@ -3,6 +3,8 @@
 // reference path, Z buffer and pixels alike.
 #include "DeviceFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 class ZBuffer : public DeviceFixture {
@@ -160,6 +162,63 @@ TEST_F(ZBuffer, FastPathsGiveTheReferenceDepthsAndPixels) {
         };
         ExpectFastMatchesReference(scene, "depth " + std::to_string(depthFormat) + " target " +
                                               std::to_string(target) + " seed " + std::to_string(seed));
+      }
+    }
+  }
+}
+
+// Rows at one depth over stored depths just below, at and just above it
+// (and at the ends of the range and around the middle of 16 bits), for
+// every Z function with depth writes on and off: runs of every length up to
+// past a chunk, at starts between vector steps, with all pixels candidates
+// or only those an alpha test keeps. The fast paths give the reference
+// path's Z buffer and pixels.
+TEST_F(ZBuffer, RowsOfOneDepthGiveTheReferenceForEveryFunctionLengthAndMask) {
+  constexpr UINT kRows = 72, kColumns = kRows + 8;
+  for (D3DFORMAT format : {D3DFMT_D16, D3DFMT_D24S8}) {
+    const uint32_t largest = format == D3DFMT_D16 ? 0xFFFF : 0xFFFFFF;
+    for (uint32_t value : {0u, 1u, 0x7FFFu, 0x8000u, largest - 1, largest}) {
+      for (DWORD func = D3DCMP_NEVER; func <= D3DCMP_ALWAYS; ++func) {
+        for (bool write : {false, true}) {
+          auto scene = [&](bool fast) {
+            layer::d3d9control::UseFastSpans(fast);
+            MakeDevice(kColumns, kRows, D3DFMT_X8R8G8B8, format);
+            Random random(value * 13 + func * 2 + write);
+            IDirect3DTexture9* holes = MakeTexture(64, 64, random.Texels(64 * 64));
+            device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF336699, 1.0f, 0);
+            // Columns of stored depths, one to three wide.
+            const uint32_t levels[] = {
+                value == 0 ? 0 : value - 1, value, std::min(value + 1, largest), 0, 0x7FFF, 0x8000, largest};
+            device_->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);
+            for (UINT x = 0; x < kColumns;) {
+              const float z = static_cast<float>(levels[random.Pick(7)]) / static_cast<float>(largest);
+              const UINT w = std::min<UINT>(1 + random.Pick(3), kColumns - x);
+              DepthQuad(x - 0.5f, -0.5f, x + w - 0.5f, kRows - 0.5f, {z, z, z, z}, 0xFF000000);
+              x += w;
+            }
+            device_->SetRenderState(D3DRS_ZFUNC, func);
+            device_->SetRenderState(D3DRS_ZWRITEENABLE, write);
+            device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+            device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+            device_->SetRenderState(D3DRS_ALPHAREF, 0x80);
+            const float z = static_cast<float>(value) / static_cast<float>(largest);
+            for (UINT row = 0; row < kRows; ++row) {
+              device_->SetTexture(0, row % 2 == 0 ? nullptr : holes);
+              const float x = static_cast<float>(row % 5), y = static_cast<float>(row);
+              DepthQuad(x - 0.5f, y - 0.5f, x + row + 0.5f, y + 0.5f, {z, z, z, z}, 0xFFFFFFFF);
+            }
+            std::vector<uint32_t> out = Pixels();
+            const std::vector<uint32_t> depths = Depths();
+            out.insert(out.end(), depths.begin(), depths.end());
+            holes->Release();
+            EXPECT_EQ(device_->Release(), 0u);
+            device_ = nullptr;
+            return out;
+          };
+          ExpectFastMatchesReference(scene, "depth " + std::to_string(format) + " value " +
+                                                std::to_string(value) + " function " + std::to_string(func) +
+                                                " write " + std::to_string(write));
+        }
       }
     }
   }
