@@ -328,6 +328,27 @@ TEST_F(SprAnimTest, PaletteBanksDrawTheInstancesPalette) {
       << "without a palette of its own the image's palette";
 }
 
+// Setting the resources again copies the new palette over the old one in
+// place: the next draw shows the new colours, and the old ones come back.
+TEST_F(SprAnimTest, APaletteSetAgainDrawsItsNewColours) {
+  ASSERT_TRUE(ReadableDevice());
+  std::vector<uint32_t> own(256, 0);
+  own[1] = kAnimRed;
+  folder.Write("data/p.bnd", BuildBnkd({BnkdIndexed("i", 8, 8, 1, own)}));
+  CImageBankHandle* bank = nullptr;
+  banks.Open(&bank, "p.bnd", true, true, true, true);
+  ASSERT_NE(bank, nullptr);
+  heldBanks.push_back(bank);
+  CSprAnimData* data = Anim("a.amd", OneCell({AnmdImagePart(0, 0, 0, 0, 8, 8, 0)}));
+  std::vector<uint32_t> palette(256, 0);
+  for (uint32_t colour : {kAnimGreen, kAnimBlue, kAnimGreen}) {
+    palette[1] = colour;
+    anim.SetAnim(data, bank, palette.data());
+    ASSERT_EQ(anim.CheckLoaded(), 1);
+    EXPECT_EQ(Str(Box(DrawAt(100, 50), colour)), Centred(100, 50, 8, 8)) << std::hex << colour;
+  }
+}
+
 TEST_F(SprAnimTest, PreloadWaitsForTheFilesAndAsksForTheFramesTextures) {
   anim.SetAnim(Queued("a.amd", RedThenGreen()), Bank("solid.bnd", false), nullptr);
   EXPECT_EQ(anim.Preload(fileSys.get()), 1);
