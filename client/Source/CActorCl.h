@@ -9,6 +9,7 @@
 #include "CQuadCellLink.h"
 #include "CValueRange.h"
 #include "CWorldPath.h"
+#include "CacheHints.h"
 #include "RouteSearchResult.h"
 
 #include <Sys_CNVec.h>
@@ -100,6 +101,16 @@ class CActorCl {
   bool SetAccessor(uint32_t nSlot, CActorAccessorCl* pAccessor);
   void RemoveAccessor(uint32_t nSlot);
   CActorAccessorCl* GetAccessor(uint32_t nSlot) const;
+  // Asks the caches ahead for the fields the list's step reads, or for the
+  // slot's accessor (hints: nothing changes).
+  void FetchStepFields() const {
+    FetchLine(&m_nRemoveCount);
+    FetchLine(&m_dwServerFlags);
+    FetchLine(&m_Accessors);
+  }
+  void FetchAccessor(uint32_t nSlot) const {
+    if (const CActorAccessorCl* pAccessor = GetAccessor(nSlot)) FetchLine(pAccessor);
+  }
   int32_t RunAccessor(uint32_t nSlot, void* pArg);
 
   // Position.
@@ -258,6 +269,15 @@ class CActorCl {
   // The field drawing of the look at the actor's point, with its draw
   // offset, fade (as alpha) and scale.
   int DrawLook(IDirect3DDevice9* pDevice, const t_FieldView& view);
+  // Asks the caches ahead for the fields the field scene's draw loops read
+  // (a hint: nothing changes).
+  void FetchDrawFields() const {
+    FetchLine(&m_fWorldX);
+    FetchLine(&m_nMotion);
+    FetchLine(&m_fFade);
+    FetchLine(&m_adwDrawColours);
+    FetchLine(&m_pLook);
+  }
   // The 2D sprite's hit boxes, placed at the actor's screen position in the
   // view at the actor's scale, hold the screen point; false without a sprite.
   bool SpriteHitsScreenPoint(const t_FieldView& view, const qvk::CNVec2& screenPoint) const;

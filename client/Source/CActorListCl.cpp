@@ -88,6 +88,7 @@ void CActorListCl::Update() {
   for (auto it = m_Actors.begin(); it != m_Actors.end();) {
     CActorCl* pActor = it->second;
     ++it;
+    if (it != m_Actors.end()) it->second->FetchStepFields();  // stepping this one pushes it out
     if (pActor->m_nRemoveCount == 1) {
       RemoveActorCl(pActor->m_qwUid, pActor, 0);
       continue;
@@ -100,8 +101,13 @@ void CActorListCl::Update() {
     pActor->StepFootprints();
     if (CCharaFieldEffectWorkCl* pWork = pActor->GetFieldEffectWork()) pWork->Update();
   }
-  for (uint8_t byPass : {uint8_t{1}, uint8_t{0}})
-    for (auto& [qwUid, pActor] : m_Actors) pActor->RunAccessor(CActorCl::SLOT_ANIMATION, &byPass);
+  for (uint8_t byPass : {uint8_t{1}, uint8_t{0}}) {
+    for (auto it = m_Actors.begin(); it != m_Actors.end(); ++it) {
+      if (const auto next = std::next(it); next != m_Actors.end())
+        next->second->FetchAccessor(CActorCl::SLOT_ANIMATION);
+      it->second->RunAccessor(CActorCl::SLOT_ANIMATION, &byPass);
+    }
+  }
 }
 
 void CActorListCl::UpdateDistanceFade(CActorCl& actor, const CActorCl& own, uint32_t dwNow) {
@@ -228,8 +234,9 @@ bool CActorListCl::PickAt(std::vector<CActorCl*>& out, const qvk::CNVec2& point,
     if (bExcludeOwn && pActor == pOwn) continue;
     if (bNoTargetCheck ? (pActor->m_dwServerFlags & 0x20u) != 0 : !pActor->IsTargetableBy(pOwn, true))
       continue;
-    const bool bHit = (pActor->m_dwServerFlags & 2u) != 0 ? pActor->GetHitShape().Contains(point.x, point.y, 0.0f)
-                                                          : pActor->SpriteHitsScreenPoint(view, screenPoint);
+    const bool bHit = (pActor->m_dwServerFlags & 2u) != 0
+                          ? pActor->GetHitShape().Contains(point.x, point.y, 0.0f)
+                          : pActor->SpriteHitsScreenPoint(view, screenPoint);
     if (!bHit) continue;
     if (pActor->m_qwUid == pOwn->m_qwTargetUid)
       out.insert(out.begin(), pActor);

@@ -1,11 +1,12 @@
 #include "CImageBankInfo.h"
 
+#include "CPaletteKey.h"
+
 #include <DX9_CNDxGraphics.h>
 #include <DX9_CNDxStdTexture.h>
 #include <DX9_NDxFormat.h>
 #include <Gam_CNFileSys.h>
 #include <Net_LeBytes.h>
-#include <Sys_ExNameCRC.h>
 
 #include <cstdio>
 
@@ -139,10 +140,10 @@ bool CImageBankInfo::CreateTexture(const char* pszName) {
   return m_pTexture != nullptr;
 }
 
-qvk::CNDxStdTexture* CImageBankInfo::GetPalettedTexture(const uint32_t* pPalette, uint32_t dwFormat,
-                                                        const char* pszPath) {
+qvk::CNDxStdTexture* CImageBankInfo::GetPalettedTexture(const uint32_t* pPalette, CPaletteKey* pKey,
+                                                        uint32_t dwFormat, const char* pszPath) {
   if (!m_pPaletteBytes) pPalette = nullptr;
-  const uint32_t key = pPalette ? CalcCRCDataVal(pPalette, kPaletteSize * 4) : 0;
+  const uint32_t key = !pPalette ? 0 : pKey ? pKey->Of(pPalette) : CPaletteKey::Compute(pPalette);
   if (auto found = m_PaletteTextures.find(key); found != m_PaletteTextures.end()) return found->second;
   uint32_t flags = 0;
   const uint32_t target = IsPaletteKind(m_Head.dwPixelKind) ? dwFormat : m_Head.dwFormat;

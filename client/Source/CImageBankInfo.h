@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class CPaletteKey;
 namespace qvk {
 class CNDxGraphics;
 class CNDxStdTexture;
@@ -63,8 +64,10 @@ class CImageBankInfo {
   bool CreateTexture(const char* pszName);
   // Frees the block unless the source is kept.
   void DropBlock();
-  // The texture for a palette (256 ARGB entries, or null for the image's own).
-  qvk::CNDxStdTexture* GetPalettedTexture(const uint32_t* pPalette, uint32_t dwFormat, const char* pszPath);
+  // The texture for a palette (256 ARGB entries, or null for the image's own),
+  // found by the palette's key as its owner keeps it, when it does.
+  qvk::CNDxStdTexture* GetPalettedTexture(const uint32_t* pPalette, CPaletteKey* pKey, uint32_t dwFormat,
+                                          const char* pszPath);
 
  private:
   // Texture flags from the compression; false for an unknown compression.

@@ -276,7 +276,7 @@ qvk::CNDxStdTexture* CImageBankList::GetTexture(int32_t nIndex, uint32_t dwForma
 }
 
 qvk::CNDxStdTexture* CImageBankList::GetPalettedTexture(int32_t nIndex, const uint32_t* pPalette,
-                                                        uint32_t dwFormat) {
+                                                        uint32_t dwFormat, CPaletteKey* pKey) {
   CImageBankInfo* info = m_bLoaded ? Image(nIndex) : nullptr;
   if (!info || info->Has(IMGBNK_FAILED)) return nullptr;
   if (!info->Has(IMGBNK_KEEP_SOURCE)) return GetTexture(nIndex, 0, false);
@@ -284,7 +284,7 @@ qvk::CNDxStdTexture* CImageBankList::GetPalettedTexture(int32_t nIndex, const ui
   if (!info->Has(IMGBNK_READY | IMGBNK_LOADING)) StartImageLoad(nIndex, 0, true, true);
   if (!info->Has(IMGBNK_READY)) return nullptr;
   info->SetUseTick(m_dwUseTick);
-  return info->GetPalettedTexture(pPalette, dwFormat, m_strFullPath.c_str());
+  return info->GetPalettedTexture(pPalette, pKey, dwFormat, m_strFullPath.c_str());
 }
 
 void CImageBankList::StartImageLoad(int32_t nIndex, uint32_t dwFormatOverride, bool bKeep, bool bImmediate) {

@@ -51,8 +51,10 @@ class CImageBankList {
   // The image's texture, started on first use; null while it loads, and for
   // failed images and banks in palette mode.
   qvk::CNDxStdTexture* GetTexture(int32_t nIndex, uint32_t dwFormatOverride, bool bImmediate);
-  // The image's texture for a palette of 256 ARGB entries (null: its own).
-  qvk::CNDxStdTexture* GetPalettedTexture(int32_t nIndex, const uint32_t* pPalette, uint32_t dwFormat);
+  // The image's texture for a palette of 256 ARGB entries (null: its own);
+  // an owner that keeps the palette passes the palette's key it keeps.
+  qvk::CNDxStdTexture* GetPalettedTexture(int32_t nIndex, const uint32_t* pPalette, uint32_t dwFormat,
+                                          CPaletteKey* pKey = nullptr);
   // -3 for no name, -2 while not ready, -1 for an unknown name, else the index.
   int32_t FindImage(const char* pszName);
   int32_t GetImageCount() const { return static_cast<int32_t>(m_Images.size()); }

@@ -93,6 +93,7 @@ void CSprAnim::Set(t_Resource& res, CSprAnimData* pData, CImageBankHandle* pBank
     if (res.pBank) res.pBank->Release();
     res.pBank = pBank;
   }
+  res.paletteKey.Forget();
   if (!pPalette) {
     res.pPalette.reset();
     return;
@@ -107,6 +108,7 @@ void CSprAnim::Drop(t_Resource& res) {
   res.pData = nullptr;
   res.pBank = nullptr;
   res.pPalette.reset();
+  res.paletteKey.Forget();
   res.bActive = false;
 }
 
@@ -290,7 +292,8 @@ qvk::CNDxStdTexture* CSprAnim::FetchTexture(const t_Resource& res, int32_t nImag
   if (!res.bBankFlag || !bank || !bank->IsReady()) return nullptr;
   GameFrame(&bank->m_dwUseTick);
   if (bank->m_bPalette)
-    return bank->GetPalettedTexture(nImage, res.pPalette ? res.pPalette->data() : nullptr, m_dwPaletteFormat);
+    return bank->GetPalettedTexture(nImage, res.pPalette ? res.pPalette->data() : nullptr, m_dwPaletteFormat,
+                                    &res.paletteKey);
   return bank->GetTexture(nImage, 0, false);
 }
 

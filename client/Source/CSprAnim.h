@@ -4,6 +4,7 @@
 // current frame through the engine's sprite draws. Main thread only.
 #pragma once
 
+#include "CPaletteKey.h"
 #include "CSprAnimTime.h"
 
 #include <d3d9.h>
@@ -45,8 +46,9 @@ class CSprAnim {
     bool bActive = false;
     CSprAnimData* pData = nullptr;
     CImageBankHandle* pBank = nullptr;
-    std::unique_ptr<t_Palette> pPalette;
+    std::unique_ptr<t_Palette> pPalette;  // written only by Set, which forgets its key
     bool bBankFlag = true;
+    mutable CPaletteKey paletteKey;
   };
 
   CSprAnim() = default;

@@ -81,8 +81,8 @@ void FlagPass(CActorCl& actor, const CActorCl* pOwn, bool bNamesOn, bool bShot) 
 void MarkUnderPointer(CActorListCl& list, const CFloorCl& floor, const CMyCharaDataCl* pOwnData) {
   if (pOwnData == nullptr) return;
   std::vector<CActorCl*> picked;
-  list.PickAt(picked, CActorAccessorCl_InputOwnPC::GetMouseWorldPos(*pOwnData), floor.m_DrawCtx.m_FieldView, true,
-              false, false);
+  list.PickAt(picked, CActorAccessorCl_InputOwnPC::GetMouseWorldPos(*pOwnData), floor.m_DrawCtx.m_FieldView,
+              true, false, false);
   for (CActorCl* pActor : picked)
     if (!(pActor->m_dwDispFlags & kDrawNoFlagPass)) pActor->m_dwDispFlags |= kDrawPointer | NameBits(*pActor);
 }
@@ -101,7 +101,8 @@ uint32_t DrawColour(const CActorCl& actor, const CCharaDrawCl& look, const CFiel
 bool IsSilhouetted(const CActorCl& actor, const CActorCl* pOwn) {
   if (pOwn == nullptr) return false;
   if (&actor == pOwn || (pOwn->m_dwPartyId != 0 && actor.m_dwPartyId == pOwn->m_dwPartyId)) return true;
-  return pOwn->GetCarryRole() != 0 && (actor.m_qwUid == pOwn->m_qwCarrier || actor.m_qwUid == pOwn->m_qwCarried);
+  return pOwn->GetCarryRole() != 0 &&
+         (actor.m_qwUid == pOwn->m_qwCarrier || actor.m_qwUid == pOwn->m_qwCarried);
 }
 
 void Classify(CActorCl& actor, const CActorCl* pOwn, const CFieldMapData& map, t_FieldSceneActors& out) {
@@ -134,8 +135,8 @@ qvk::CNVec2 HeadPoint(const CActorCl& actor, const t_FieldView& view) {
 
 uint32_t LabelLineHeight() {
   const qvk::CNGameInterfaceX* game = qvk::g_pNGameInterface;
-  qvk::CNFont* pFont = game != nullptr && game->m_pFontMan != nullptr ? game->m_pFontMan->GetFont(kLabelFont)
-                                                                       : nullptr;
+  qvk::CNFont* pFont =
+      game != nullptr && game->m_pFontMan != nullptr ? game->m_pFontMan->GetFont(kLabelFont) : nullptr;
   return pFont != nullptr ? static_cast<uint32_t>(pFont->GetPixelHeight()) : 0;
 }
 
@@ -200,8 +201,8 @@ void QueueActorLabels(CTextEntryList& labels, const t_FieldView& view, const CAc
 
 // The character at its place with the frame's colours, its alternate draw
 // state mirrored.
-void DrawCharacter(IDirect3DDevice9* pDevice, const t_FieldView& view, const CActorCl& actor, float fDepthBias,
-                   uint32_t dwColour, uint32_t dwFlags) {
+void DrawCharacter(IDirect3DDevice9* pDevice, const t_FieldView& view, const CActorCl& actor,
+                   float fDepthBias, uint32_t dwColour, uint32_t dwFlags) {
   const POINT offset{actor.m_nDrawOffsetX, actor.m_nDrawOffsetY};
   if (actor.m_dwDispFlags & kDrawAltState) dwFlags |= SPRANIM_MIRROR_H;
   actor.GetLook()->DrawField(pDevice, view, actor.GetWorldPos(), offset, fDepthBias, dwColour,
@@ -220,6 +221,12 @@ void DrawTargetMarker(IDirect3DDevice9* pDevice, const CFloorCl& floor, const t_
   const qvk::CNVec2 head = HeadPoint(*pTarget, ViewOf(floor));
   const float point[2] = {head.x, head.y};
   pMarker->Draw(pDevice, point, ViewOf(floor).m_fZoom);
+}
+
+// Drawing one character pushes the next one's fields out of the caches: the
+// draw loops ask for them one actor ahead.
+void FetchNext(const std::vector<CActorCl*>& actors, size_t i) {
+  if (i + 1 < actors.size()) actors[i + 1]->FetchDrawFields();
 }
 
 // Draws every holder of the manager whose character is an actor of the floor.
@@ -255,14 +262,17 @@ void CollectFieldSceneActors(CFloorCl& floor, const CMyCharaDataCl* pOwnData, bo
   MarkUnderPointer(*pList, floor, pOwnData);
   out.dwHighlight = PointerHighlight(timeGetTime());
   CActorCl* pTarget = pOwn != nullptr ? pOwn->GetTargetActor() : nullptr;
-  if (pTarget != nullptr && !(pTarget->m_dwDispFlags & kDrawNoFlagPass)) pTarget->m_dwDispFlags |= NameBits(*pTarget);
+  if (pTarget != nullptr && !(pTarget->m_dwDispFlags & kDrawNoFlagPass))
+    pTarget->m_dwDispFlags |= NameBits(*pTarget);
   for (CActorCl* pActor : out.inView) Classify(*pActor, pOwn, *pMap, out);
 }
 
 void DrawFieldShadows(IDirect3DDevice9* pDevice, const CFloorCl& floor, CCharaShadow* pShadow,
                       const t_FieldSceneActors& actors) {
   if (pShadow == nullptr) return;
-  for (const CActorCl* pActor : actors.shadows) {
+  for (size_t i = 0; i < actors.shadows.size(); ++i) {
+    FetchNext(actors.shadows, i);
+    const CActorCl* pActor = actors.shadows[i];
     if (pActor->m_nMotion == kMotionNoShadow) continue;
     const float pos[2] = {pActor->m_fWorldX, pActor->m_fWorldY};
     pShadow->Draw(pDevice, ViewOf(floor), pos, pActor->m_fFade, kShadowKind);
@@ -270,7 +280,9 @@ void DrawFieldShadows(IDirect3DDevice9* pDevice, const CFloorCl& floor, CCharaSh
 }
 
 void DrawFieldCharacters(IDirect3DDevice9* pDevice, const CFloorCl& floor, const t_FieldSceneActors& actors) {
-  for (const CActorCl* pActor : actors.drawn) {
+  for (size_t i = 0; i < actors.drawn.size(); ++i) {
+    FetchNext(actors.drawn, i);
+    const CActorCl* pActor = actors.drawn[i];
     if (pActor->GetLook() == nullptr) continue;
     qvk::NDxSetBlendMode(pDevice, 0);
     qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, 0x80);
@@ -298,8 +310,8 @@ void DrawFieldSilhouettes(IDirect3DDevice9* pDevice, const CFloorCl& floor, cons
   qvk::NDxSetBlendMode(pDevice, 0);
   qvk::NDxSetRenderState(pDevice, D3DRS_ZENABLE, TRUE);
   qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, TRUE);
-  constexpr DWORD kAllChannels = D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENABLE_GREEN | D3DCOLORWRITEENABLE_BLUE |
-                                 D3DCOLORWRITEENABLE_ALPHA;
+  constexpr DWORD kAllChannels = D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENABLE_GREEN |
+                                 D3DCOLORWRITEENABLE_BLUE | D3DCOLORWRITEENABLE_ALPHA;
   for (const CActorCl* pActor : actors.silhouettes) {
     if (pActor->GetLook() == nullptr) continue;
     qvk::NDxSetRenderState(pDevice, D3DRS_ZFUNC, D3DCMP_ALWAYS);

@@ -4,6 +4,7 @@
 #include "CGWBase.h"
 #include "CGWPopupMenu.h"
 #include "CGWToolTipCtrl.h"
+#include "CacheHints.h"
 
 #include <DX9_CNDxGraphics.h>
 #include <DX9_CNDxViewportStateBlock.h>
@@ -694,11 +695,9 @@ template <class Iterator>
 void FetchAhead(Iterator it, Iterator end) {
   const Iterator next = std::next(it);
   if (next == end) return;
-  if (const auto* object = reinterpret_cast<const char*>(*next)) {
-    for (size_t line = 0; line < sizeof(CGWBase); line += 64) __builtin_prefetch(object + line);
-  }
+  if (*next != nullptr) FetchObject(*next);
   const Iterator after = std::next(next);
-  if (after != end) __builtin_prefetch(&*after);
+  if (after != end) FetchLine(&*after);
 }
 
 }  // namespace

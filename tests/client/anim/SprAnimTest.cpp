@@ -37,6 +37,16 @@ class SprAnimTest : public SprAnimFixture {
     queued.Init(fileSys.get(), nullptr, false, nullptr);
   }
   void ReleaseUsers() override { anim.Reset(); }
+  // A palette bank of one 8 x 8 image of colour 1, red in its own palette.
+  CImageBankHandle* RedPaletteBank() {
+    std::vector<uint32_t> own(256, 0);
+    own[1] = kAnimRed;
+    folder.Write("data/p.bnd", BuildBnkd({BnkdIndexed("i", 8, 8, 1, own)}));
+    CImageBankHandle* bank = nullptr;
+    banks.Open(&bank, "p.bnd", true, true, true, true);
+    if (bank) heldBanks.push_back(bank);
+    return bank;
+  }
   // Data read on the loader thread: loading until the worker's results are taken.
   CSprAnimData* Queued(const std::string& name, const std::string& bytes) {
     folder.Write("data/" + name, bytes);
@@ -304,14 +314,10 @@ TEST_F(SprAnimTest, BlendedImagesSetTheDepthStatesTheFlagsAsk) {
 // whose single alpha bit is tested against 128 for opaque colours.
 TEST_F(SprAnimTest, PaletteBanksDrawTheInstancesPalette) {
   ASSERT_TRUE(ReadableDevice());
-  std::vector<uint32_t> own(256, 0), green(256, 0);
-  own[1] = kAnimRed;
+  std::vector<uint32_t> green(256, 0);
   green[1] = kAnimGreen;
-  folder.Write("data/p.bnd", BuildBnkd({BnkdIndexed("i", 8, 8, 1, own)}));
-  CImageBankHandle* bank = nullptr;
-  banks.Open(&bank, "p.bnd", true, true, true, true);
+  CImageBankHandle* bank = RedPaletteBank();
   ASSERT_NE(bank, nullptr);
-  heldBanks.push_back(bank);
   const std::string cell = OneCell({AnmdImagePart(0, 0, 0, 0, 8, 8, 0)});
   anim.SetAnim(Anim("a.amd", cell), bank, green.data());
   ASSERT_EQ(anim.CheckLoaded(), 1);
@@ -326,6 +332,22 @@ TEST_F(SprAnimTest, PaletteBanksDrawTheInstancesPalette) {
   EXPECT_EQ(Str(Box(Drawn([&] { plain.Draw(device_, pos, scale, 0xFFFFFFFF, 0, 0); }), kAnimRed)),
             Centred(100, 50, 8, 8))
       << "without a palette of its own the image's palette";
+}
+
+// Setting the resources again copies the new palette over the old one in
+// place: the next draw shows the new colours, and the old ones come back.
+TEST_F(SprAnimTest, APaletteSetAgainDrawsItsNewColours) {
+  ASSERT_TRUE(ReadableDevice());
+  CImageBankHandle* bank = RedPaletteBank();
+  ASSERT_NE(bank, nullptr);
+  CSprAnimData* data = Anim("a.amd", OneCell({AnmdImagePart(0, 0, 0, 0, 8, 8, 0)}));
+  std::vector<uint32_t> palette(256, 0);
+  for (uint32_t colour : {kAnimGreen, kAnimBlue, kAnimGreen}) {
+    palette[1] = colour;
+    anim.SetAnim(data, bank, palette.data());
+    ASSERT_EQ(anim.CheckLoaded(), 1);
+    EXPECT_EQ(Str(Box(DrawAt(100, 50), colour)), Centred(100, 50, 8, 8)) << std::hex << colour;
+  }
 }
 
 TEST_F(SprAnimTest, PreloadWaitsForTheFilesAndAsksForTheFramesTextures) {

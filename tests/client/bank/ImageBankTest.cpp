@@ -7,6 +7,7 @@
 #include "BnkdWriter.h"
 #include "CImageBankHandle.h"
 #include "CImageBankMap.h"
+#include "CPaletteKey.h"
 #include "DataFolder.h"
 #include "GraphicsFixture.h"
 #include "LargestAllocation.h"
@@ -239,6 +240,27 @@ TEST_F(ImageBankTest, PaletteBanksMakeOneTexturePerPalette) {
   fileSys->WaitAll(true);
   EXPECT_EQ(plain->GetPalettedTexture(1, other.data(), D3DFMT_A1R5G5B5), plain->GetTexture(1, 0, false));
   EXPECT_NE(plain->GetTexture(1, 0, false), nullptr);
+}
+
+// An owner's palette, rewritten in place with its key forgotten, finds the
+// texture of its new entries through the kept key, the one a lookup without
+// a key finds; an image without a palette of its own ignores both.
+TEST_F(ImageBankTest, AnOwnersPaletteKeyFindsTheTextureOfItsEntries) {
+  folder.Write("data/p.bnd", BuildBnkd({BnkdIndexed("i", 2, 2, 1, std::vector<uint32_t>(256, 0xFF000000)),
+                                        BnkdIndexed("bare", 2, 2, 1, {})}));
+  CImageBankHandle* bank = Open("p.bnd", true, true, true);
+  ASSERT_NE(bank, nullptr);
+  std::vector<uint32_t> palette(256, 0xFF000000);
+  CPaletteKey key;
+  for (uint32_t colour : {kRed, kGreen, kRed, kBlue}) {
+    palette[1] = colour;
+    key.Forget();
+    EXPECT_EQ(bank->GetPalettedTexture(1, palette.data(), D3DFMT_A8R8G8B8, &key),
+              bank->GetPalettedTexture(1, nullptr, D3DFMT_A8R8G8B8));
+    qvk::CNDxStdTexture* texture = bank->GetPalettedTexture(0, palette.data(), D3DFMT_A8R8G8B8, &key);
+    EXPECT_EQ(TexelsOf(texture), std::vector<uint32_t>(4, colour));
+    EXPECT_EQ(texture, bank->GetPalettedTexture(0, palette.data(), D3DFMT_A8R8G8B8));
+  }
 }
 
 // A table entry claiming a block of 4 GiB is checked against the file before
