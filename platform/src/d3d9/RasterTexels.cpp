@@ -214,15 +214,57 @@ LAYER_AVX2 inline __m256i RowTexels8(const uint32_t* row, int rowLength, int bas
                  RowTexels8(bottom, rowLength, base, i1), w, ft);
 }
 
-LAYER_AVX2 int AxisRunAvx2(const uint32_t* top, const uint32_t* bottom, int rowLength, uint32_t rowWeight,
-                           const int32_t* first, const int32_t* second, const uint32_t* weight, int n,
-                           uint32_t* out) {
-  int k = 0;
-  for (; k + 8 <= n; k += 8) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
-                        AxisTexels8(top, bottom, rowLength, rowWeight, first + k, second + k, weight + k));
+// AxisTexel for n >= 8 columns that step one texel at a time with one
+// weight, from the rows' texels at top and bottom on: the taps are runs of
+// the rows, and the last eight overlap the ones before. Texels of all zero
+// filter to zero, so such groups (a sprite's clear parts) skip the
+// arithmetic.
+LAYER_AVX2 void SteppingRunAvx2(const uint32_t* top, const uint32_t* bottom, uint32_t columnWeight,
+                                uint32_t rowWeight, int n, uint32_t* out) {
+  const __m256i w = _mm256_set1_epi32(static_cast<int>(columnWeight));
+  const __m256i ft = _mm256_set1_epi32(static_cast<int>(rowWeight));
+  for (int k = 0;; k = std::min(k + 8, n - 8)) {
+    const __m256i left = Load8(top + k), right = Load8(top + k + 1);
+    __m256i texels = _mm256_setzero_si256();
+    if (rowWeight == 0) {
+      const __m256i any = _mm256_or_si256(left, right);
+      if (!_mm256_testz_si256(any, any)) texels = Lerp1x8(left, right, w);
+    } else {
+      const __m256i lowerLeft = Load8(bottom + k), lowerRight = Load8(bottom + k + 1);
+      const __m256i any =
+          _mm256_or_si256(_mm256_or_si256(left, right), _mm256_or_si256(lowerLeft, lowerRight));
+      if (!_mm256_testz_si256(any, any)) texels = Lerp2x8(left, right, lowerLeft, lowerRight, w, ft);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), texels);
+    if (k + 8 == n) return;
   }
-  return k;
+}
+
+// AxisTexel of n columns (taps inside the texture) by stretches: stepping
+// ones of eight or more in SteppingRunAvx2, a short one before such a
+// stretch or the run's end (a repeated texture's wrap) one by one, the rest
+// eight at a time, the last eight overlapping. Answers how many it did.
+LAYER_AVX2 int AxisRunAvx2(const uint32_t* top, const uint32_t* bottom, int rowLength, uint32_t rowWeight,
+                           const int32_t* first, const int32_t* second, const uint32_t* weight,
+                           const int32_t* stretch, int n, uint32_t* out) {
+  if (n < 8) return 0;
+  auto length = [stretch, n](int k) { return std::min(stretch[k], n - k); };
+  for (int k = 0; k < n;) {
+    const int here = length(k);
+    if (here >= 8) {
+      SteppingRunAvx2(top + first[k], bottom + first[k], weight[k], rowWeight, here, out + k);
+      k += here;
+    } else if (here < 4 && (k + here == n || length(k + here) >= 8)) {
+      for (const int end = k + here; k < end; ++k)
+        out[k] = AxisTexel(top, bottom, 0, first[k], second[k], weight[k], rowWeight);
+    } else {
+      k = std::min(k, n - 8);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                          AxisTexels8(top, bottom, rowLength, rowWeight, first + k, second + k, weight + k));
+      k += 8;
+    }
+  }
+  return n;
 }
 
 // Lerp1 of two rows with one weight, eight at a time; answers how many it did.
@@ -278,6 +320,20 @@ struct AxisPixels {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
   }
 };
+
+// ColumnTaps::stretch, from the right.
+void FindStretches(ColumnTaps* taps) {
+  const size_t count = taps->first.size();
+  taps->stretch.resize(count);
+  int32_t length = 0;
+  for (size_t i = count; i-- > 0;) {
+    const bool steps =
+        i + 1 < count && taps->second[i] == taps->first[i] + 1 && taps->first[i + 1] == taps->second[i] &&
+        taps->second[i + 1] == taps->first[i + 1] + 1 && taps->weight[i + 1] == taps->weight[i];
+    length = steps ? length + 1 : 1;
+    taps->stretch[i] = length;
+  }
+}
 
 }  // namespace
 
@@ -339,6 +395,7 @@ const ColumnTaps& ColumnTapsFor(const Texel& texture, double a, double b, bool l
   taps.consecutive = taps.inside;
   for (size_t i = 0; i < count && taps.consecutive; ++i)
     taps.consecutive = taps.weight[i] == 0 && taps.first[i] == taps.first[0] + static_cast<int32_t>(i);
+  if (taps.inside && !taps.consecutive) FindStretches(&taps);
   return taps;
 }
 
@@ -359,7 +416,8 @@ const uint32_t* AxisTexels(const Texel& texture, const AxisTaps& row, const Colu
     return buffer;
   }
   if (avx2 && columns.inside && top != nullptr && bottom != nullptr)
-    k = AxisRunAvx2(top, bottom, texture.width, row.weight, first, second, weight, n, buffer);
+    k = AxisRunAvx2(top, bottom, texture.width, row.weight, first, second, weight,
+                    columns.stretch.data() + column, n, buffer);
   for (; k < n; ++k)
     buffer[k] = AxisTexel(top, bottom, texture.borderColour, first[k], second[k], weight[k], row.weight);
   return buffer;
