@@ -319,8 +319,9 @@ std::vector<uint32_t> SpriteTexels(Random& random, UINT width, UINT height) {
 // column, at its last, or within it, once or several times. Widths below,
 // at and past whole vector steps; columns of weight 0 among stretches;
 // runs a little longer or shorter than their texels, whose columns step one
-// texel at a time with changing weights; and triangles, whose rows start
-// anywhere among the columns.
+// texel at a time with changing weights, or with one weight for a stretch
+// of columns and the next by one more or less; and triangles, whose rows
+// start anywhere among the columns.
 TEST_F(AxisSampling, OneToOneRunsWrappingRoundTheTextureFilterAsTheReference) {
   struct Case {
     float dx, dy;  // the quad's offset from the pixel grid
@@ -329,13 +330,20 @@ TEST_F(AxisSampling, OneToOneRunsWrappingRoundTheTextureFilterAsTheReference) {
     float width;
     DWORD address;
   };
-  const Case cases[] = {
-      {0.25f, 0.5f, 32, 0, 32, 32, D3DTADDRESS_WRAP},     {0.75f, 0.0f, 32, 0, 32, 32, D3DTADDRESS_WRAP},
-      {0.5f, 0.25f, 16, 3, 40, 40, D3DTADDRESS_WRAP},     {0.0f, 0.25f, 32, 5, 40, 40, D3DTADDRESS_WRAP},
-      {0.125f, 0.625f, 64, 10, 17, 17, D3DTADDRESS_WRAP}, {0.375f, 0.0f, 32, 0, 9, 9, D3DTADDRESS_MIRROR},
-      {0.875f, 0.5f, 32, 28, 7, 7, D3DTADDRESS_WRAP},     {0.625f, 0.75f, 8, 0, 8, 8, D3DTADDRESS_WRAP},
-      {0.25f, 0.125f, 16, 14, 23, 23, D3DTADDRESS_CLAMP}, {0.5f, 0.5f, 64, 30, 33, 33, D3DTADDRESS_WRAP},
-      {0.25f, 0.5f, 64, 2, 37, 40, D3DTADDRESS_WRAP},     {0.75f, 0.25f, 64, 2, 43, 40, D3DTADDRESS_CLAMP}};
+  const Case cases[] = {{0.25f, 0.5f, 32, 0, 32, 32, D3DTADDRESS_WRAP},
+                        {0.75f, 0.0f, 32, 0, 32, 32, D3DTADDRESS_WRAP},
+                        {0.5f, 0.25f, 16, 3, 40, 40, D3DTADDRESS_WRAP},
+                        {0.0f, 0.25f, 32, 5, 40, 40, D3DTADDRESS_WRAP},
+                        {0.125f, 0.625f, 64, 10, 17, 17, D3DTADDRESS_WRAP},
+                        {0.375f, 0.0f, 32, 0, 9, 9, D3DTADDRESS_MIRROR},
+                        {0.875f, 0.5f, 32, 28, 7, 7, D3DTADDRESS_WRAP},
+                        {0.625f, 0.75f, 8, 0, 8, 8, D3DTADDRESS_WRAP},
+                        {0.25f, 0.125f, 16, 14, 23, 23, D3DTADDRESS_CLAMP},
+                        {0.5f, 0.5f, 64, 30, 33, 33, D3DTADDRESS_WRAP},
+                        {0.25f, 0.5f, 64, 2, 37, 40, D3DTADDRESS_WRAP},
+                        {0.75f, 0.25f, 64, 2, 43, 40, D3DTADDRESS_CLAMP},
+                        {0.25f, 0.5f, 32, 0, 48.02f, 48, D3DTADDRESS_WRAP},
+                        {0.625f, 0.0f, 32, 3, 47.98f, 48, D3DTADDRESS_WRAP}};
   for (const Case& c : cases) {
     for (D3DFORMAT target : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5}) {
       for (bool alphaTest : {false, true}) {
