@@ -39,10 +39,10 @@ inline uint32_t AddOver(uint32_t src, uint32_t dst) {
 }
 
 // BlendOver of four pixels in SSE2, channel for channel the same arithmetic
-// (16-bit lanes: t = x m + 128, (t + (t >> 8)) >> 8, sums limited to 255).
+// (16-bit lanes: Mul8 as Mul8Lanes8 does it, sums limited to 255).
 inline __m128i Mul8Lanes(__m128i x, __m128i m) {
   const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, m), _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
 }
 
 // Each pixel's alpha in its four 16-bit lanes.
