@@ -3,6 +3,7 @@
 #include "RasterStores.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <immintrin.h>
 
@@ -290,7 +291,8 @@ LAYER_AVX2 inline __m256i OddLaneTexels8(const uint32_t* top, const uint32_t* bo
                      OddLaneTaps<kOdd>{first, second});
 }
 
-// AxisTexel of n columns (taps inside the texture) by stretches: stepping
+// AxisTexel of n columns (taps inside the texture), eight at a time with
+// the last eight overlapping, or with `stretch` by stretches: stepping
 // ones of eight or more in SteppingRunAvx2; a column alone before a stretch
 // of seven or more, or after one of 8 m + 7 (a repeated texture's wrap),
 // in one group with seven of it; a few columns before a long stretch or
@@ -300,6 +302,13 @@ LAYER_AVX2 int AxisRunAvx2(const uint32_t* top, const uint32_t* bottom, int rowL
                            const int32_t* first, const int32_t* second, const uint32_t* weight,
                            const int32_t* stretch, int n, uint32_t* out) {
   if (n < 8) return 0;
+  if (stretch == nullptr) {
+    for (int k = 0;; k = std::min(k + 8, n - 8)) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                          AxisTexels8(top, bottom, rowLength, rowWeight, first + k, second + k, weight + k));
+      if (k + 8 == n) return n;
+    }
+  }
   auto length = [stretch, n](int k) { return std::min(stretch[k], n - k); };
   for (int k = 0; k < n;) {
     const int here = length(k);
@@ -458,7 +467,10 @@ const ColumnTaps& ColumnTapsFor(const Texel& texture, double a, double b, bool l
   taps.consecutive = taps.inside;
   for (size_t i = 0; i < count && taps.consecutive; ++i)
     taps.consecutive = taps.weight[i] == 0 && taps.first[i] == taps.first[0] + static_cast<int32_t>(i);
-  if (taps.inside && !taps.consecutive) FindStretches(&taps);
+  // Columns step one texel with one weight for long only where s moves
+  // within 1/2048 of a texel a column.
+  taps.stretch.clear();
+  if (taps.inside && !taps.consecutive && std::fabs(b - 1.0) < 1.0 / 2048) FindStretches(&taps);
   return taps;
 }
 
@@ -480,7 +492,7 @@ const uint32_t* AxisTexels(const Texel& texture, const AxisTaps& row, const Colu
   }
   if (avx2 && columns.inside && top != nullptr && bottom != nullptr)
     k = AxisRunAvx2(top, bottom, texture.width, row.weight, first, second, weight,
-                    columns.stretch.data() + column, n, buffer);
+                    columns.stretch.empty() ? nullptr : columns.stretch.data() + column, n, buffer);
   for (; k < n; ++k)
     buffer[k] = AxisTexel(top, bottom, texture.borderColour, first[k], second[k], weight[k], row.weight);
   return buffer;
