@@ -39,10 +39,10 @@ inline uint32_t AddOver(uint32_t src, uint32_t dst) {
 }
 
 // BlendOver of four pixels in SSE2, channel for channel the same arithmetic
-// (16-bit lanes: t = x m + 128, (t + (t >> 8)) >> 8, sums limited to 255).
+// (16-bit lanes: Mul8 as Mul8Lanes8 does it, sums limited to 255).
 inline __m128i Mul8Lanes(__m128i x, __m128i m) {
   const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, m), _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
 }
 
 // Each pixel's alpha in its four 16-bit lanes.
@@ -171,10 +171,9 @@ template <RunBlend kBlend, bool kDither>
 LAYER_AVX2 inline __m256i StoredChannel16(__m256i src, __m256i dst, __m256i a, __m256i ia,
                                           __m256i threshold) {
   const __m256i max = _mm256_set1_epi16(255);
-  __m256i out = src;
-  if (kBlend == RunBlend::kOver)
-    out = _mm256_min_epi16(_mm256_add_epi16(Mul8Lanes8(src, a), Mul8Lanes8(dst, ia)), max);
-  if (kBlend == RunBlend::kAdd) out = _mm256_min_epi16(_mm256_add_epi16(Mul8Lanes8(src, a), dst), max);
+  __m256i out = kBlend == RunBlend::kAdd
+                    ? _mm256_min_epi16(_mm256_add_epi16(Mul8Lanes8(src, a), dst), max)
+                    : _mm256_min_epi16(_mm256_add_epi16(Mul8Lanes8(src, a), Mul8Lanes8(dst, ia)), max);
   if (kDither) out = _mm256_min_epi16(_mm256_add_epi16(out, threshold), max);
   return out;
 }
@@ -184,21 +183,18 @@ LAYER_AVX2 inline __m256i Widen16(__m256i c, int up, int down) {
   return _mm256_or_si256(_mm256_slli_epi16(c, up), _mm256_srli_epi16(c, down));
 }
 
-// Sixteen pixels of an R5G6B5 target with each channel in its own register
-// (no lanes spent on alpha), a their alphas. The row is read and written in
-// the pack's group order, and the dither thresholds repeat every four
-// pixels, so that order needs no care.
+// Sixteen pixels blended on an R5G6B5 target with each channel in its own
+// register (no lanes spent on alpha), a their alphas. The row is read and
+// written in the pack's group order, and the dither thresholds repeat every
+// four pixels, so that order needs no care.
 template <RunBlend kBlend, bool kDither>
 LAYER_AVX2 inline void Planar565x16(uint8_t* pixel, __m256i first, __m256i second, __m256i a, __m256i t5,
                                     __m256i t6) {
-  const __m256i zero = _mm256_setzero_si256();
-  __m256i raw = zero, r8 = zero, g8 = zero, b8 = zero;
-  if (kBlend != RunBlend::kCopy) {
-    raw = _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel)), 0xD8);
-    r8 = Widen16(_mm256_srli_epi16(raw, 11), 3, 2);
-    g8 = Widen16(_mm256_and_si256(_mm256_srli_epi16(raw, 5), _mm256_set1_epi16(63)), 2, 4);
-    b8 = Widen16(_mm256_and_si256(raw, _mm256_set1_epi16(31)), 3, 2);
-  }
+  const __m256i raw =
+      _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel)), 0xD8);
+  const __m256i r8 = Widen16(_mm256_srli_epi16(raw, 11), 3, 2);
+  const __m256i g8 = Widen16(_mm256_and_si256(_mm256_srli_epi16(raw, 5), _mm256_set1_epi16(63)), 2, 4);
+  const __m256i b8 = Widen16(_mm256_and_si256(raw, _mm256_set1_epi16(31)), 3, 2);
   const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
   const __m256i r = StoredChannel16<kBlend, kDither>(Channel16(first, second, 16), r8, a, ia, t5);
   const __m256i g = StoredChannel16<kBlend, kDither>(Channel16(first, second, 8), g8, a, ia, t6);
@@ -208,30 +204,48 @@ LAYER_AVX2 inline void Planar565x16(uint8_t* pixel, __m256i first, __m256i secon
                                       _mm256_slli_epi16(_mm256_and_si256(g, _mm256_set1_epi16(0xFC)), 3)),
                       _mm256_srli_epi16(b, 3));
   // Blended over without dither, alpha 0 leaves the pixel as it was.
-  if (kBlend == RunBlend::kOver && !kDither) out = _mm256_blendv_epi8(out, raw, _mm256_cmpeq_epi16(a, zero));
+  if (kBlend == RunBlend::kOver && !kDither)
+    out = _mm256_blendv_epi8(out, raw, _mm256_cmpeq_epi16(a, _mm256_setzero_si256()));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), _mm256_permute4x64_epi64(out, 0xD8));
 }
 
+// Eight ARGB pixels as R5G6B5 values in 32-bit lanes, after the dither's
+// saturating threshold add (thresholds of 0 without dither).
+LAYER_AVX2 inline __m256i Pack565x8(__m256i argb, __m256i thresholds) {
+  const __m256i x = _mm256_adds_epu8(argb, thresholds);
+  const __m256i r5 = _mm256_and_si256(_mm256_srli_epi32(x, 8), _mm256_set1_epi32(0xF800));
+  const __m256i g6 = _mm256_and_si256(_mm256_srli_epi32(x, 5), _mm256_set1_epi32(0x07E0));
+  const __m256i b5 = _mm256_and_si256(_mm256_srli_epi32(x, 3), _mm256_set1_epi32(0x001F));
+  return _mm256_or_si256(_mm256_or_si256(r5, g6), b5);
+}
+
+// Sixteen pixels written to an R5G6B5 target as they are: no pass through
+// channel lanes.
+LAYER_AVX2 inline void Copy565x16(uint8_t* pixel, __m256i first, __m256i second, __m256i thresholds) {
+  const __m256i packed = _mm256_packus_epi32(Pack565x8(first, thresholds), Pack565x8(second, thresholds));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), _mm256_permute4x64_epi64(packed, 0xD8));
+}
+
 // Runs of sixteen on an R5G6B5 target; answers how many pixels it did.
-// Blending over gives the source at alpha 255, so opaque groups skip it, and
-// either blend without dither leaves groups of alpha 0 as they are.
+// Blending over gives the source at alpha 255, so opaque groups are copied,
+// and either blend without dither leaves groups of alpha 0 as they are.
 template <RunBlend kBlend, bool kDither>
 LAYER_AVX2 int Run565Planar(uint8_t* pixel, const uint32_t* argb, int n, __m128i thresholds4) {
   const __m256i thresholds = _mm256_broadcastsi128_si256(thresholds4);
   const __m256i t5 = Channel16(thresholds, thresholds, 0), t6 = Channel16(thresholds, thresholds, 8);
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   int k = 0;
   for (; k + 16 <= n; k += 16, pixel += 32) {
     const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k));
     const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(argb + k + 8));
-    const __m256i a = Channel16(first, second, 24);
-    if (kBlend != RunBlend::kCopy) {
-      if (kBlend == RunBlend::kOver &&
-          _mm256_movemask_epi8(_mm256_cmpeq_epi16(a, _mm256_set1_epi16(255))) == -1) {
-        Planar565x16<RunBlend::kCopy, kDither>(pixel, first, second, a, t5, t6);
-        continue;
-      }
-      if (!kDither && _mm256_movemask_epi8(_mm256_cmpeq_epi16(a, _mm256_setzero_si256())) == -1) continue;
+    // Both pixels of each lane pair of alpha 255: all sixteen opaque.
+    if (kBlend == RunBlend::kCopy ||
+        (kBlend == RunBlend::kOver && _mm256_testc_si256(_mm256_and_si256(first, second), opaque))) {
+      Copy565x16(pixel, first, second, thresholds);
+      continue;
     }
+    const __m256i a = Channel16(first, second, 24);
+    if (!kDither && _mm256_movemask_epi8(_mm256_cmpeq_epi16(a, _mm256_setzero_si256())) == -1) continue;
     Planar565x16<kBlend, kDither>(pixel, first, second, a, t5, t6);
   }
   return k;
@@ -262,13 +276,7 @@ LAYER_AVX2 int Run565Avx2(uint8_t* pixel, const uint32_t* argb, int n, __m128i t
               _mm256_or_si256(_mm256_slli_epi32(b, 3), _mm256_srli_epi32(b, 2))));
       out = kBlend == RunBlend::kAdd ? AddOver8(src, dst) : BlendOver8(src, dst);
     }
-    const __m256i x = _mm256_adds_epu8(out, thresholds);
-    const __m256i r5 =
-        _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(x, 19), _mm256_set1_epi32(31)), 11);
-    const __m256i g6 =
-        _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(x, 10), _mm256_set1_epi32(63)), 5);
-    const __m256i b5 = _mm256_and_si256(_mm256_srli_epi32(x, 3), _mm256_set1_epi32(31));
-    const __m256i packed32 = _mm256_or_si256(_mm256_or_si256(r5, g6), b5);
+    const __m256i packed32 = Pack565x8(out, thresholds);
     const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(packed32, packed32), 0x08);
     __m128i written = _mm256_castsi256_si128(packed);
     if (kBlend == RunBlend::kOver && !dither) {

@@ -31,9 +31,11 @@ inline uint32_t DitherChannel(uint32_t value, int bits, uint32_t threshold) {
 // and packs keep the pixel order), used when the processor has it.
 #define LAYER_AVX2 __attribute__((target("avx2")))
 
+// Mul8 of 16-bit lanes: t = x m + 128, then (t + (t >> 8)) >> 8, which for
+// every x and m of 0..255 equals the high half of t * 257.
 LAYER_AVX2 inline __m256i Mul8Lanes8(__m256i x, __m256i m) {
   const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, m), _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+  return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
 }
 
 // Each pixel's alpha in its four 16-bit lanes.

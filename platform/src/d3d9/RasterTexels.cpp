@@ -3,6 +3,7 @@
 #include "RasterStores.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <immintrin.h>
 
@@ -214,15 +215,128 @@ LAYER_AVX2 inline __m256i RowTexels8(const uint32_t* row, int rowLength, int bas
                  RowTexels8(bottom, rowLength, base, i1), w, ft);
 }
 
-LAYER_AVX2 int AxisRunAvx2(const uint32_t* top, const uint32_t* bottom, int rowLength, uint32_t rowWeight,
-                           const int32_t* first, const int32_t* second, const uint32_t* weight, int n,
-                           uint32_t* out) {
-  int k = 0;
-  for (; k + 8 <= n; k += 8) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
-                        AxisTexels8(top, bottom, rowLength, rowWeight, first + k, second + k, weight + k));
+// Eight filtered texels from the column taps' texels of the top row and,
+// with a row weight, the bottom row, which taps(row, &left, &right) reads.
+// Texels of all zero filter to zero, so such groups (a sprite's clear
+// parts) skip the arithmetic.
+template <class Taps>
+[[gnu::always_inline]] LAYER_AVX2 inline __m256i FilterTaps8(const uint32_t* top, const uint32_t* bottom,
+                                                             uint32_t rowWeight, __m256i w,
+                                                             const Taps& taps) {
+  __m256i left, right;
+  taps(top, &left, &right);
+  if (rowWeight == 0) {
+    const __m256i any = _mm256_or_si256(left, right);
+    return _mm256_testz_si256(any, any) ? any : Lerp1x8(left, right, w);
   }
-  return k;
+  __m256i lowerLeft, lowerRight;
+  taps(bottom, &lowerLeft, &lowerRight);
+  const __m256i any = _mm256_or_si256(_mm256_or_si256(left, right), _mm256_or_si256(lowerLeft, lowerRight));
+  if (_mm256_testz_si256(any, any)) return any;
+  return Lerp2x8(left, right, lowerLeft, lowerRight, w, _mm256_set1_epi32(static_cast<int>(rowWeight)));
+}
+
+// The taps of eight columns stepping one texel at a time from `from` on.
+struct SteppingTaps {
+  int from;
+  LAYER_AVX2 void operator()(const uint32_t* row, __m256i* left, __m256i* right) const {
+    *left = Load8(row + from);
+    *right = Load8(row + from + 1);
+  }
+};
+
+// AxisTexel for n >= 8 columns that step one texel at a time with one
+// weight, from the rows' texels at top and bottom on: the taps are runs of
+// the rows, and the last eight overlap the ones before.
+LAYER_AVX2 void SteppingRunAvx2(const uint32_t* top, const uint32_t* bottom, uint32_t columnWeight,
+                                uint32_t rowWeight, int n, uint32_t* out) {
+  const __m256i w = _mm256_set1_epi32(static_cast<int>(columnWeight));
+  for (int k = 0;; k = std::min(k + 8, n - 8)) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                        FilterTaps8(top, bottom, rowWeight, w, SteppingTaps{k}));
+    if (k + 8 == n) return;
+  }
+}
+
+// The taps of eight columns that step one texel at a time with one weight
+// but in lane kOdd (0 or 7), whose taps lie anywhere inside (a repeated
+// texture's wrap at a stretch's start or end): the stretch's run of texels
+// moved into its lanes, the odd column's texels put in its lane.
+template <int kOdd>
+struct OddLaneTaps {
+  static constexpr int kStretch = kOdd == 0 ? 1 : 0, kLane = 1 << kOdd;
+  const int32_t* first;
+  const int32_t* second;
+  LAYER_AVX2 void operator()(const uint32_t* row, __m256i* left, __m256i* right) const {
+    // The run reaches the stretch's last second tap, which lies inside.
+    const __m256i run = Load8(row + first[kStretch]);
+    const __m256i up = _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6),
+                  down = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7);
+    *left = _mm256_blend_epi32(kOdd == 0 ? _mm256_permutevar8x32_epi32(run, up) : run,
+                               _mm256_set1_epi32(static_cast<int>(row[first[kOdd]])), kLane);
+    *right = _mm256_blend_epi32(kOdd == 0 ? run : _mm256_permutevar8x32_epi32(run, down),
+                                _mm256_set1_epi32(static_cast<int>(row[second[kOdd]])), kLane);
+  }
+  LAYER_AVX2 static __m256i Weights(const uint32_t* weight) {
+    return _mm256_blend_epi32(_mm256_set1_epi32(static_cast<int>(weight[kStretch])),
+                              _mm256_set1_epi32(static_cast<int>(weight[kOdd])), kLane);
+  }
+};
+
+template <int kOdd>
+LAYER_AVX2 inline __m256i OddLaneTexels8(const uint32_t* top, const uint32_t* bottom, uint32_t rowWeight,
+                                         const int32_t* first, const int32_t* second,
+                                         const uint32_t* weight) {
+  return FilterTaps8(top, bottom, rowWeight, OddLaneTaps<kOdd>::Weights(weight),
+                     OddLaneTaps<kOdd>{first, second});
+}
+
+// AxisTexel of n columns (taps inside the texture), eight at a time with
+// the last eight overlapping, or with `stretch` by stretches: stepping
+// ones of eight or more in SteppingRunAvx2; a column alone before a stretch
+// of seven or more, or after one of 8 m + 7 (a repeated texture's wrap),
+// in one group with seven of it; a few columns before a long stretch or
+// the run's end one by one; the rest eight at a time, the last eight
+// overlapping. Answers how many it did.
+LAYER_AVX2 int AxisRunAvx2(const uint32_t* top, const uint32_t* bottom, int rowLength, uint32_t rowWeight,
+                           const int32_t* first, const int32_t* second, const uint32_t* weight,
+                           const int32_t* stretch, int n, uint32_t* out) {
+  if (n < 8) return 0;
+  if (stretch == nullptr) {
+    for (int k = 0;; k = std::min(k + 8, n - 8)) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                          AxisTexels8(top, bottom, rowLength, rowWeight, first + k, second + k, weight + k));
+      if (k + 8 == n) return n;
+    }
+  }
+  auto length = [stretch, n](int k) { return std::min(stretch[k], n - k); };
+  for (int k = 0; k < n;) {
+    const int here = length(k);
+    if (here >= 8 || (here == 7 && k + 8 <= n)) {
+      const bool oddAfter = here % 8 == 7 && k + here < n;
+      const int stepping = oddAfter ? here - 7 : here;
+      if (stepping > 0)
+        SteppingRunAvx2(top + first[k], bottom + first[k], weight[k], rowWeight, stepping, out + k);
+      k += stepping;
+      if (!oddAfter) continue;
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                          OddLaneTexels8<7>(top, bottom, rowWeight, first + k, second + k, weight + k));
+      k += 8;
+    } else if (here == 1 && k + 8 <= n && length(k + 1) >= 7) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                          OddLaneTexels8<0>(top, bottom, rowWeight, first + k, second + k, weight + k));
+      k += 8;
+    } else if (here < 4 && (k + here == n || length(k + here) >= 8)) {
+      for (const int end = k + here; k < end; ++k)
+        out[k] = AxisTexel(top, bottom, 0, first[k], second[k], weight[k], rowWeight);
+    } else {
+      k = std::min(k, n - 8);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                          AxisTexels8(top, bottom, rowLength, rowWeight, first + k, second + k, weight + k));
+      k += 8;
+    }
+  }
+  return n;
 }
 
 // Lerp1 of two rows with one weight, eight at a time; answers how many it did.
@@ -278,6 +392,20 @@ struct AxisPixels {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
   }
 };
+
+// ColumnTaps::stretch, from the right.
+void FindStretches(ColumnTaps* taps) {
+  const size_t count = taps->first.size();
+  taps->stretch.resize(count);
+  int32_t length = 0;
+  for (size_t i = count; i-- > 0;) {
+    const bool steps =
+        i + 1 < count && taps->second[i] == taps->first[i] + 1 && taps->first[i + 1] == taps->second[i] &&
+        taps->second[i + 1] == taps->first[i + 1] + 1 && taps->weight[i + 1] == taps->weight[i];
+    length = steps ? length + 1 : 1;
+    taps->stretch[i] = length;
+  }
+}
 
 }  // namespace
 
@@ -339,6 +467,10 @@ const ColumnTaps& ColumnTapsFor(const Texel& texture, double a, double b, bool l
   taps.consecutive = taps.inside;
   for (size_t i = 0; i < count && taps.consecutive; ++i)
     taps.consecutive = taps.weight[i] == 0 && taps.first[i] == taps.first[0] + static_cast<int32_t>(i);
+  // Columns step one texel with one weight for long only where s moves
+  // within 1/2048 of a texel a column.
+  taps.stretch.clear();
+  if (taps.inside && !taps.consecutive && std::fabs(b - 1.0) < 1.0 / 2048) FindStretches(&taps);
   return taps;
 }
 
@@ -359,7 +491,8 @@ const uint32_t* AxisTexels(const Texel& texture, const AxisTaps& row, const Colu
     return buffer;
   }
   if (avx2 && columns.inside && top != nullptr && bottom != nullptr)
-    k = AxisRunAvx2(top, bottom, texture.width, row.weight, first, second, weight, n, buffer);
+    k = AxisRunAvx2(top, bottom, texture.width, row.weight, first, second, weight,
+                    columns.stretch.empty() ? nullptr : columns.stretch.data() + column, n, buffer);
   for (; k < n; ++k)
     buffer[k] = AxisTexel(top, bottom, texture.borderColour, first[k], second[k], weight[k], row.weight);
   return buffer;

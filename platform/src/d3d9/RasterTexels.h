@@ -74,6 +74,12 @@ struct ColumnTaps {
   // Inside, weight 0 everywhere and first[i] = first[0] + i: each row's
   // texels lie side by side in the texture.
   bool consecutive = false;
+  // Inside and not consecutive, s moving about a texel a column: how many
+  // columns from each on step one texel at a time with its weight
+  // (first[i + k] = first[i] + k, second = first + 1, the same weight), at
+  // least 1; empty otherwise. A 1:1 run at a sub-texel offset is one such
+  // stretch, but where it wraps round a repeated texture.
+  std::vector<int32_t> stretch;
 };
 
 // The taps of the columns left to right (inclusive) for s = a + b x along

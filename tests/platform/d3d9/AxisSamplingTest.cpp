@@ -263,9 +263,10 @@ TEST_F(AxisSampling, OneToOneQuadsAtSubPixelOffsetsFilterFourTexelsAsTheReferenc
     DWORD address;
     bool alphaTest;
   };
-  const Case cases[] = {{0.25f, 0.5f, 32, D3DTADDRESS_WRAP, true},      {0.5f, 0.125f, 32, D3DTADDRESS_CLAMP, false},
-                        {0.875f, 0.75f, 16, D3DTADDRESS_MIRROR, true},  {0.0f, 0.375f, 64, D3DTADDRESS_WRAP, false},
-                        {0.625f, 0.0f, 64, D3DTADDRESS_BORDER, true},   {0.3f, 0.7f, 8, D3DTADDRESS_CLAMP, true}};
+  const Case cases[] = {
+      {0.25f, 0.5f, 32, D3DTADDRESS_WRAP, true},     {0.5f, 0.125f, 32, D3DTADDRESS_CLAMP, false},
+      {0.875f, 0.75f, 16, D3DTADDRESS_MIRROR, true}, {0.0f, 0.375f, 64, D3DTADDRESS_WRAP, false},
+      {0.625f, 0.0f, 64, D3DTADDRESS_BORDER, true},  {0.3f, 0.7f, 8, D3DTADDRESS_CLAMP, true}};
   for (const Case& c : cases) {
     for (D3DFORMAT target : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5}) {
       auto scene = [&](bool fast) {
@@ -288,13 +289,96 @@ TEST_F(AxisSampling, OneToOneQuadsAtSubPixelOffsetsFilterFourTexelsAsTheReferenc
         SetBlend(kBlendPresets[0]);
         const float w = static_cast<float>(std::min<UINT>(c.texWidth, 40)), h = 16;
         for (int i = 0; i < 3; ++i) {
-          const float x = static_cast<float>(1 + 20 * i) + c.dx - 0.5f, y = static_cast<float>(2 + 14 * i) + c.dy - 0.5f;
+          const float x = static_cast<float>(1 + 20 * i) + c.dx - 0.5f,
+                      y = static_cast<float>(2 + 14 * i) + c.dy - 0.5f;
           EXPECT_EQ(Quad(x, y, x + w, y + h, 0xFFFFFFFF, 0.5f, 0, 0, w / c.texWidth, 1), D3D_OK);
         }
         return PixelsAndRelease(texture);
       };
       ExpectFastMatchesReference(scene,
                                  "case " + std::to_string(&c - cases) + " target " + std::to_string(target));
+    }
+  }
+}
+
+// Texels in stretches of one to twelve: all zero (a sprite's clear parts),
+// opaque, or of any alpha, so that vector groups of eight meet zero texels
+// only, none, or both.
+std::vector<uint32_t> SpriteTexels(Random& random, UINT width, UINT height) {
+  std::vector<uint32_t> texels(width * height);
+  for (size_t i = 0; i < texels.size();) {
+    const int kind = random.Pick(3);
+    for (size_t end = std::min(texels.size(), i + 1 + random.Pick(12)); i < end; ++i)
+      texels[i] = kind == 0 ? 0 : kind == 1 ? random() | 0xFF000000u : random();
+  }
+  return texels;
+}
+
+// 1:1 runs at sub-texel offsets filter texels a column apart with one
+// weight, but where they wrap round a repeated texture: at a run's first
+// column, at its last, or within it, once or several times. Widths below,
+// at and past whole vector steps; columns of weight 0 among stretches;
+// runs a little longer or shorter than their texels, whose columns step one
+// texel at a time with changing weights, or with one weight for a stretch
+// of columns and the next by one more or less; and triangles, whose rows
+// start anywhere among the columns.
+TEST_F(AxisSampling, OneToOneRunsWrappingRoundTheTextureFilterAsTheReference) {
+  struct Case {
+    float dx, dy;  // the quad's offset from the pixel grid
+    UINT texWidth;
+    float u0, texels;  // the run's texels (from, how many)
+    float width;
+    DWORD address;
+  };
+  const Case cases[] = {{0.25f, 0.5f, 32, 0, 32, 32, D3DTADDRESS_WRAP},
+                        {0.75f, 0.0f, 32, 0, 32, 32, D3DTADDRESS_WRAP},
+                        {0.5f, 0.25f, 16, 3, 40, 40, D3DTADDRESS_WRAP},
+                        {0.0f, 0.25f, 32, 5, 40, 40, D3DTADDRESS_WRAP},
+                        {0.125f, 0.625f, 64, 10, 17, 17, D3DTADDRESS_WRAP},
+                        {0.375f, 0.0f, 32, 0, 9, 9, D3DTADDRESS_MIRROR},
+                        {0.875f, 0.5f, 32, 28, 7, 7, D3DTADDRESS_WRAP},
+                        {0.625f, 0.75f, 8, 0, 8, 8, D3DTADDRESS_WRAP},
+                        {0.25f, 0.125f, 16, 14, 23, 23, D3DTADDRESS_CLAMP},
+                        {0.5f, 0.5f, 64, 30, 33, 33, D3DTADDRESS_WRAP},
+                        {0.25f, 0.5f, 64, 2, 37, 40, D3DTADDRESS_WRAP},
+                        {0.75f, 0.25f, 64, 2, 43, 40, D3DTADDRESS_CLAMP},
+                        {0.25f, 0.5f, 32, 0, 48.02f, 48, D3DTADDRESS_WRAP},
+                        {0.625f, 0.0f, 32, 3, 47.98f, 48, D3DTADDRESS_WRAP}};
+  for (const Case& c : cases) {
+    for (D3DFORMAT target : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5}) {
+      for (bool alphaTest : {false, true}) {
+        auto scene = [&](bool fast) {
+          layer::d3d9control::UseFastSpans(fast);
+          MakeDevice(64, 48, target);
+          Random random(9);
+          IDirect3DTexture9* texture = MakeFormatTexture(device_, D3DFMT_A8R8G8B8, c.texWidth, 16,
+                                                         SpriteTexels(random, c.texWidth, 16));
+          device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0);
+          device_->SetTexture(0, texture);
+          device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+          device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+          device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+          device_->SetSamplerState(0, D3DSAMP_ADDRESSU, c.address);
+          device_->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
+          device_->SetRenderState(D3DRS_ALPHATESTENABLE, alphaTest);
+          device_->SetRenderState(D3DRS_ALPHAREF, 0x01);
+          device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+          device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+          SetBlend(kBlendPresets[0]);
+          const float u0 = c.u0 / c.texWidth, u1 = (c.u0 + c.texels) / c.texWidth, h = 16;
+          const float x = 2 + c.dx - 0.5f, y = 2 + c.dy - 0.5f;
+          EXPECT_EQ(Quad(x, y, x + c.width, y + h, 0xFFFFFFFF, 0.5f, u0, 0, u1, 1), D3D_OK);
+          const float ty = y + 24;
+          TLVertex corners[3] = {{x, ty, 0.5f, 1, 0xFFFFFFFF, 0, u0, 0},
+                                 {x + c.width, ty, 0.5f, 1, 0xFFFFFFFF, 0, u1, 0},
+                                 {x + c.width, ty + h, 0.5f, 1, 0xFFFFFFFF, 0, u1, 1}};
+          device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, corners, sizeof(TLVertex));
+          return PixelsAndRelease(texture);
+        };
+        ExpectFastMatchesReference(scene, "case " + std::to_string(&c - cases) + " target " +
+                                              std::to_string(target) + " alpha test " +
+                                              std::to_string(alphaTest));
+      }
     }
   }
 }

@@ -24,11 +24,14 @@ class SpanSweep : public DeviceFixture {
     Random random(format * 131 + preset.destBlend * 17 + preset.srcBlend + dither);
     std::vector<uint32_t> background(64 * 256), texels(64 * 256);
     for (uint32_t& t : background) t = random();
-    // Alpha 0 and 255 often, other values otherwise.
-    for (uint32_t& t : texels) {
-      const uint32_t pick = random();
-      const uint32_t alpha = pick % 3 == 0 ? 0 : pick % 3 == 1 ? 255 : pick >> 24;
-      t = (random() & 0xFFFFFF) | (alpha << 24);
+    // Alpha 0 and 255 often, other values otherwise, in stretches of one to
+    // thirty-two texels, so that whole vector groups are clear or opaque too.
+    for (size_t i = 0; i < texels.size();) {
+      const uint32_t kind = random() % 3;
+      for (size_t end = std::min(texels.size(), i + 1 + random.Pick(32)); i < end; ++i) {
+        const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : random() >> 24;
+        texels[i] = (random() & 0xFFFFFF) | (alpha << 24);
+      }
     }
     IDirect3DTexture9* back = MakeTexture(64, 256, background);
     IDirect3DTexture9* front = MakeTexture(64, 256, texels);
