@@ -23,9 +23,6 @@ uint32_t Pack(const Colour& c) {
   return (c.a << 24) | (c.r << 16) | (c.g << 8) | c.b;
 }
 
-// Whether the fast paths may use AVX2 where the processor has it.
-bool g_avx2 = true;
-
 int64_t FloorDiv(int64_t a, int64_t b) {
   int64_t q = a / b;
   return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
@@ -822,16 +819,14 @@ bool DrawRectangle(const PixelState& state, const ScreenVertex* first, const Scr
 
 }  // namespace
 
+bool g_avx2Steps = kHasAvx2;
+
 void EnableFastSpans(bool enable) {
   g_fastSpans = enable;
 }
 
 void EnableAvx2(bool enable) {
-  g_avx2 = enable;
-}
-
-bool Avx2Steps() {
-  return kHasAvx2 && g_avx2;
+  g_avx2Steps = kHasAvx2 && enable;
 }
 
 bool Compare(DWORD func, uint32_t value, uint32_t reference) {
