@@ -292,22 +292,29 @@ void BuildLut(const PixelState& s, const Colour& diffuse, const Colour& specular
   }
 }
 
-// The map for the stage's state; a few recent ones are kept, since draws
-// often alternate between a handful of colours.
+// Where a map's key lives in the kept maps: a hash of its colours and stage.
+size_t LutSlot(const LutKey& k, int bits) {
+  uint64_t h = (uint64_t{k.diffuse} << 32 | k.factor) ^ (uint64_t{k.specular} << 17);
+  h ^= (k.colour.op | k.colour.arg1 << 5 | k.colour.arg2 << 11) * 0x9E3779B1ull;
+  h ^= (k.alpha.op | k.alpha.arg1 << 5 | k.alpha.arg2 << 11 | uint64_t{k.specularOn} << 17) << 29;
+  return static_cast<size_t>((h * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
+// The map for the stage's state. A frame draws with a few dozen colours
+// (text, balloons, shadows), so the recent maps are kept, found by their
+// key's hash; a map that meets another's slot is built again.
 const ColourLut* LutFor(const PixelState& s, const Colour& diffuse, const Colour& specular) {
   if ((s.colour.arg1 | s.colour.arg2) & D3DTA_ALPHAREPLICATE) return nullptr;
-  constexpr int kKept = 8;
-  static LutKey s_keys[kKept]{};
-  static ColourLut s_luts[kKept]{};
-  static int s_used = 0, s_next = 0;
+  constexpr int kBits = 6;
+  static LutKey s_keys[1 << kBits]{};
+  static bool s_built[1 << kBits]{};
+  static ColourLut s_luts[1 << kBits]{};
   const LutKey key{s.colour, s.alpha, s.textureFactor, Pack(diffuse), Pack(specular), s.specular};
-  for (int i = 0; i < s_used; ++i)
-    if (s_keys[i] == key) return &s_luts[i];
-  const int slot = s_next;
-  s_next = (s_next + 1) % kKept;
-  s_used = std::max(s_used, slot + 1);
+  const size_t slot = LutSlot(key, kBits);
+  if (s_built[slot] && s_keys[slot] == key) return &s_luts[slot];
   BuildLut(s, diffuse, specular, &s_luts[slot]);
   s_keys[slot] = key;
+  s_built[slot] = true;
   return &s_luts[slot];
 }
 
