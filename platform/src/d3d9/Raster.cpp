@@ -758,6 +758,11 @@ void DrawRows(const PreparedTriangle& triangle) {
   }
 }
 
+void DrawPrepared(PreparedTriangle& triangle) {
+  triangle.shader.Prepare(triangle.left, triangle.right);
+  DrawRows(triangle);
+}
+
 bool SamePlane(const Plane& a, const Plane& b) {
   return a.a == b.a && a.b == b.b && a.c == b.c;
 }
@@ -800,15 +805,12 @@ bool TileBox(const PreparedTriangle& a, const PreparedTriangle& b, int64_t box[4
   return one != 0 && two != 0 && (missing == 9u || missing == 6u);
 }
 
-// Two triangles that tile an axis-aligned rectangle with the same shading
-// draw as whole rows of it; false when they do not.
-bool DrawRectangle(const PixelState& state, const ScreenVertex* first, const ScreenVertex* second) {
-  PreparedTriangle a, b;
+// Two set-up triangles that tile an axis-aligned rectangle with the same
+// shading draw as whole rows of it; false (nothing drawn, a and b as they
+// were) when they do not.
+bool DrawRectangle(const PixelState& state, PreparedTriangle& a, const PreparedTriangle& b) {
   int64_t box[4];
-  if (!SetUpTriangle(state, first[0], first[1], first[2], &a) ||
-      !SetUpTriangle(state, second[0], second[1], second[2], &b) || !TileBox(a, b, box) ||
-      !SameShading(a.shader, b.shader))
-    return false;
+  if (!TileBox(a, b, box) || !SameShading(a.shader, b.shader)) return false;
   // Left and top sides are in, right and bottom out.
   const int64_t left = std::max<int64_t>(PixelCeil(box[0]), state.clipLeft);
   const int64_t right = std::min<int64_t>(PixelCeil(box[1]), state.clipRight);
@@ -860,16 +862,18 @@ bool Compare(DWORD func, uint32_t value, uint32_t reference) {
 void DrawTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b,
                   const ScreenVertex& c) {
   PreparedTriangle triangle;
-  if (!SetUpTriangle(state, a, b, c, &triangle)) return;
-  triangle.shader.Prepare(triangle.left, triangle.right);
-  DrawRows(triangle);
+  if (SetUpTriangle(state, a, b, c, &triangle)) DrawPrepared(triangle);
 }
 
+// Each triangle is set up once, whether the pair draws as a rectangle or
+// one by one (a pair off the viewport or culled stops there).
 void DrawTrianglePair(const PixelState& state, const ScreenVertex* first, const ScreenVertex* second) {
-  if (!g_fastSpans || !DrawRectangle(state, first, second)) {
-    DrawTriangle(state, first[0], first[1], first[2]);
-    DrawTriangle(state, second[0], second[1], second[2]);
-  }
+  PreparedTriangle a, b;
+  const bool drawsFirst = SetUpTriangle(state, first[0], first[1], first[2], &a);
+  const bool drawsSecond = SetUpTriangle(state, second[0], second[1], second[2], &b);
+  if (drawsFirst && drawsSecond && g_fastSpans && DrawRectangle(state, a, b)) return;
+  if (drawsFirst) DrawPrepared(a);
+  if (drawsSecond) DrawPrepared(b);
 }
 
 void DrawLine(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b) {
