@@ -109,15 +109,6 @@ class AxisSampling : public DeviceFixture {
     }
     return PixelsAndRelease(texture);
   }
-
-  // The back buffer, once the texture and the device are released.
-  std::vector<uint32_t> PixelsAndRelease(IDirect3DTexture9* texture) {
-    std::vector<uint32_t> pixels = Pixels();
-    texture->Release();
-    EXPECT_EQ(device_->Release(), 0u);
-    device_ = nullptr;
-    return pixels;
-  }
 };
 
 TEST_F(AxisSampling, GivesTheReferencePixelsForEachTextureFormatAndTarget) {
@@ -263,9 +254,10 @@ TEST_F(AxisSampling, OneToOneQuadsAtSubPixelOffsetsFilterFourTexelsAsTheReferenc
     DWORD address;
     bool alphaTest;
   };
-  const Case cases[] = {{0.25f, 0.5f, 32, D3DTADDRESS_WRAP, true},      {0.5f, 0.125f, 32, D3DTADDRESS_CLAMP, false},
-                        {0.875f, 0.75f, 16, D3DTADDRESS_MIRROR, true},  {0.0f, 0.375f, 64, D3DTADDRESS_WRAP, false},
-                        {0.625f, 0.0f, 64, D3DTADDRESS_BORDER, true},   {0.3f, 0.7f, 8, D3DTADDRESS_CLAMP, true}};
+  const Case cases[] = {
+      {0.25f, 0.5f, 32, D3DTADDRESS_WRAP, true},     {0.5f, 0.125f, 32, D3DTADDRESS_CLAMP, false},
+      {0.875f, 0.75f, 16, D3DTADDRESS_MIRROR, true}, {0.0f, 0.375f, 64, D3DTADDRESS_WRAP, false},
+      {0.625f, 0.0f, 64, D3DTADDRESS_BORDER, true},  {0.3f, 0.7f, 8, D3DTADDRESS_CLAMP, true}};
   for (const Case& c : cases) {
     for (D3DFORMAT target : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5}) {
       auto scene = [&](bool fast) {
@@ -288,7 +280,8 @@ TEST_F(AxisSampling, OneToOneQuadsAtSubPixelOffsetsFilterFourTexelsAsTheReferenc
         SetBlend(kBlendPresets[0]);
         const float w = static_cast<float>(std::min<UINT>(c.texWidth, 40)), h = 16;
         for (int i = 0; i < 3; ++i) {
-          const float x = static_cast<float>(1 + 20 * i) + c.dx - 0.5f, y = static_cast<float>(2 + 14 * i) + c.dy - 0.5f;
+          const float x = static_cast<float>(1 + 20 * i) + c.dx - 0.5f,
+                      y = static_cast<float>(2 + 14 * i) + c.dy - 0.5f;
           EXPECT_EQ(Quad(x, y, x + w, y + h, 0xFFFFFFFF, 0.5f, 0, 0, w / c.texWidth, 1), D3D_OK);
         }
         return PixelsAndRelease(texture);

@@ -71,11 +71,7 @@ class FastSpans : public DeviceFixture {
         device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, sizeof(TLVertex));
       }
     }
-    std::vector<uint32_t> pixels = Pixels();
-    texture->Release();
-    EXPECT_EQ(device_->Release(), 0u);
-    device_ = nullptr;
-    return pixels;
+    return PixelsAndRelease(texture);
   }
 };
 
@@ -139,11 +135,7 @@ TEST_F(FastSpans, GiveEachStageItsOwnColourMap) {
         device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TLVertex));
       }
     }
-    std::vector<uint32_t> pixels = Pixels();
-    texture->Release();
-    EXPECT_EQ(device_->Release(), 0u);
-    device_ = nullptr;
-    return pixels;
+    return PixelsAndRelease(texture);
   };
   ExpectFastMatchesReference(scene, "colour maps");
 }
