@@ -23,9 +23,6 @@ uint32_t Pack(const Colour& c) {
   return (c.a << 24) | (c.r << 16) | (c.g << 8) | c.b;
 }
 
-// Whether the fast paths may use AVX2 where the processor has it.
-bool g_avx2 = true;
-
 int64_t FloorDiv(int64_t a, int64_t b) {
   int64_t q = a / b;
   return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
@@ -295,22 +292,29 @@ void BuildLut(const PixelState& s, const Colour& diffuse, const Colour& specular
   }
 }
 
-// The map for the stage's state; a few recent ones are kept, since draws
-// often alternate between a handful of colours.
+// Where a map's key lives in the kept maps: a hash of its colours and stage.
+size_t LutSlot(const LutKey& k, int bits) {
+  uint64_t h = (uint64_t{k.diffuse} << 32 | k.factor) ^ (uint64_t{k.specular} << 17);
+  h ^= (k.colour.op | k.colour.arg1 << 5 | k.colour.arg2 << 11) * 0x9E3779B1ull;
+  h ^= (k.alpha.op | k.alpha.arg1 << 5 | k.alpha.arg2 << 11 | uint64_t{k.specularOn} << 17) << 29;
+  return static_cast<size_t>((h * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
+// The map for the stage's state. A frame draws with a few dozen colours
+// (text, balloons, shadows), so the recent maps are kept, found by their
+// key's hash; a map that meets another's slot is built again.
 const ColourLut* LutFor(const PixelState& s, const Colour& diffuse, const Colour& specular) {
   if ((s.colour.arg1 | s.colour.arg2) & D3DTA_ALPHAREPLICATE) return nullptr;
-  constexpr int kKept = 8;
-  static LutKey s_keys[kKept]{};
-  static ColourLut s_luts[kKept]{};
-  static int s_used = 0, s_next = 0;
+  constexpr int kBits = 6;
+  static LutKey s_keys[1 << kBits]{};
+  static bool s_built[1 << kBits]{};
+  static ColourLut s_luts[1 << kBits]{};
   const LutKey key{s.colour, s.alpha, s.textureFactor, Pack(diffuse), Pack(specular), s.specular};
-  for (int i = 0; i < s_used; ++i)
-    if (s_keys[i] == key) return &s_luts[i];
-  const int slot = s_next;
-  s_next = (s_next + 1) % kKept;
-  s_used = std::max(s_used, slot + 1);
+  const size_t slot = LutSlot(key, kBits);
+  if (s_built[slot] && s_keys[slot] == key) return &s_luts[slot];
   BuildLut(s, diffuse, specular, &s_luts[slot]);
   s_keys[slot] = key;
+  s_built[slot] = true;
   return &s_luts[slot];
 }
 
@@ -754,6 +758,11 @@ void DrawRows(const PreparedTriangle& triangle) {
   }
 }
 
+void DrawPrepared(PreparedTriangle& triangle) {
+  triangle.shader.Prepare(triangle.left, triangle.right);
+  DrawRows(triangle);
+}
+
 bool SamePlane(const Plane& a, const Plane& b) {
   return a.a == b.a && a.b == b.b && a.c == b.c;
 }
@@ -796,15 +805,12 @@ bool TileBox(const PreparedTriangle& a, const PreparedTriangle& b, int64_t box[4
   return one != 0 && two != 0 && (missing == 9u || missing == 6u);
 }
 
-// Two triangles that tile an axis-aligned rectangle with the same shading
-// draw as whole rows of it; false when they do not.
-bool DrawRectangle(const PixelState& state, const ScreenVertex* first, const ScreenVertex* second) {
-  PreparedTriangle a, b;
+// Two set-up triangles that tile an axis-aligned rectangle with the same
+// shading draw as whole rows of it; false (nothing drawn, a and b as they
+// were) when they do not.
+bool DrawRectangle(const PixelState& state, PreparedTriangle& a, const PreparedTriangle& b) {
   int64_t box[4];
-  if (!SetUpTriangle(state, first[0], first[1], first[2], &a) ||
-      !SetUpTriangle(state, second[0], second[1], second[2], &b) || !TileBox(a, b, box) ||
-      !SameShading(a.shader, b.shader))
-    return false;
+  if (!TileBox(a, b, box) || !SameShading(a.shader, b.shader)) return false;
   // Left and top sides are in, right and bottom out.
   const int64_t left = std::max<int64_t>(PixelCeil(box[0]), state.clipLeft);
   const int64_t right = std::min<int64_t>(PixelCeil(box[1]), state.clipRight);
@@ -822,16 +828,14 @@ bool DrawRectangle(const PixelState& state, const ScreenVertex* first, const Scr
 
 }  // namespace
 
+bool g_avx2Steps = kHasAvx2;
+
 void EnableFastSpans(bool enable) {
   g_fastSpans = enable;
 }
 
 void EnableAvx2(bool enable) {
-  g_avx2 = enable;
-}
-
-bool Avx2Steps() {
-  return kHasAvx2 && g_avx2;
+  g_avx2Steps = kHasAvx2 && enable;
 }
 
 bool Compare(DWORD func, uint32_t value, uint32_t reference) {
@@ -858,16 +862,18 @@ bool Compare(DWORD func, uint32_t value, uint32_t reference) {
 void DrawTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b,
                   const ScreenVertex& c) {
   PreparedTriangle triangle;
-  if (!SetUpTriangle(state, a, b, c, &triangle)) return;
-  triangle.shader.Prepare(triangle.left, triangle.right);
-  DrawRows(triangle);
+  if (SetUpTriangle(state, a, b, c, &triangle)) DrawPrepared(triangle);
 }
 
+// Each triangle is set up once, whether the pair draws as a rectangle or
+// one by one (a pair off the viewport or culled stops there).
 void DrawTrianglePair(const PixelState& state, const ScreenVertex* first, const ScreenVertex* second) {
-  if (!g_fastSpans || !DrawRectangle(state, first, second)) {
-    DrawTriangle(state, first[0], first[1], first[2]);
-    DrawTriangle(state, second[0], second[1], second[2]);
-  }
+  PreparedTriangle a, b;
+  const bool drawsFirst = SetUpTriangle(state, first[0], first[1], first[2], &a);
+  const bool drawsSecond = SetUpTriangle(state, second[0], second[1], second[2], &b);
+  if (drawsFirst && drawsSecond && g_fastSpans && DrawRectangle(state, a, b)) return;
+  if (drawsFirst) DrawPrepared(a);
+  if (drawsSecond) DrawPrepared(b);
 }
 
 void DrawLine(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b) {

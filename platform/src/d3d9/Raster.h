@@ -86,8 +86,13 @@ void EnableFastSpans(bool enable);
 // The AVX2 steps of the fast paths (on by default, used where the processor
 // has AVX2); off, they take their SSE2 steps.
 void EnableAvx2(bool enable);
-// Whether the fast paths take their AVX2 steps now.
-bool Avx2Steps();
+// Whether the fast paths take their AVX2 steps now: asked for every run,
+// so inline. Before the processor check has run (static initialisation) it
+// answers false, and the SSE2 steps give the same pixels.
+extern bool g_avx2Steps;
+inline bool Avx2Steps() {
+  return g_avx2Steps;
+}
 
 void DrawTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b,
                   const ScreenVertex& c);

@@ -109,15 +109,6 @@ class AxisSampling : public DeviceFixture {
     }
     return PixelsAndRelease(texture);
   }
-
-  // The back buffer, once the texture and the device are released.
-  std::vector<uint32_t> PixelsAndRelease(IDirect3DTexture9* texture) {
-    std::vector<uint32_t> pixels = Pixels();
-    texture->Release();
-    EXPECT_EQ(device_->Release(), 0u);
-    device_ = nullptr;
-    return pixels;
-  }
 };
 
 TEST_F(AxisSampling, GivesTheReferencePixelsForEachTextureFormatAndTarget) {

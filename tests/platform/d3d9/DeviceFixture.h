@@ -126,6 +126,15 @@ class DeviceFixture : public ::testing::Test {
     return out;
   }
 
+  // The back buffer, once the texture and the device are released.
+  std::vector<uint32_t> PixelsAndRelease(IDirect3DTexture9* texture) {
+    std::vector<uint32_t> pixels = Pixels();
+    texture->Release();
+    EXPECT_EQ(device_->Release(), 0u);
+    device_ = nullptr;
+    return pixels;
+  }
+
   // A quad as a strip in Direct3D's order: bottom-left, top-left, bottom-right, top-right.
   HRESULT Quad(float x0, float y0, float x1, float y1, D3DCOLOR colour, float z = 0.5f, float u0 = 0,
                float v0 = 0, float u1 = 1, float v1 = 1, float rhwTop = 1, float rhwBottom = 1) {

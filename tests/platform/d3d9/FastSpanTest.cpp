@@ -71,11 +71,7 @@ class FastSpans : public DeviceFixture {
         device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, sizeof(TLVertex));
       }
     }
-    std::vector<uint32_t> pixels = Pixels();
-    texture->Release();
-    EXPECT_EQ(device_->Release(), 0u);
-    device_ = nullptr;
-    return pixels;
+    return PixelsAndRelease(texture);
   }
 };
 
@@ -86,6 +82,62 @@ TEST_F(FastSpans, GiveTheReferencePixelsOnEveryTarget) {
                                  "format " + std::to_string(format) + " seed " + std::to_string(seed));
     }
   }
+}
+
+// The stage's texel-to-colour maps are kept from draw to draw by their
+// inputs: draws that differ in one input each, many more of them than maps
+// are kept, drawn round after round, each with its own map.
+TEST_F(FastSpans, GiveEachStageItsOwnColourMap) {
+  struct Stage {
+    DWORD colourOp, colourArg1, alphaOp, factor;
+    D3DCOLOR diffuse, specular;
+    BOOL specularOn;
+  };
+  const Stage base{D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTOP_MODULATE, 0xFFFFFFFF, 0xC0A08060, 0, FALSE};
+  std::vector<Stage> stages;
+  for (const Stage& one :
+       {Stage{D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTOP_MODULATE, 0xFFFFFFFF, 0xC0A08060, 0, FALSE},
+        Stage{D3DTOP_MODULATE, D3DTA_TFACTOR, D3DTOP_MODULATE, 0x80FF4020, 0xC0A08060, 0, FALSE},
+        Stage{D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTOP_SELECTARG1, 0xFFFFFFFF, 0xC0A08060, 0, FALSE},
+        Stage{D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTOP_MODULATE, 0xFFFFFFFF, 0xC0A08060, 0x304050, TRUE},
+        Stage{D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTOP_MODULATE, 0xFFFFFFFF, 0xC0A08060, 0x304050, FALSE},
+        Stage{D3DTOP_MODULATE, D3DTA_TFACTOR, D3DTOP_MODULATE, 0x80FF4021, 0xC0A08060, 0, FALSE}})
+    stages.push_back(one);
+  for (uint32_t i = 0; i < 150; ++i) {
+    Stage one = base;
+    one.diffuse = 0x40000000u + i * 0x01010305u;
+    stages.push_back(one);
+  }
+  auto scene = [&](bool fast) {
+    layer::d3d9control::UseFastSpans(fast);
+    MakeDevice(64, 64, D3DFMT_X8R8G8B8);
+    Random random(7);
+    std::vector<uint32_t> texels(8 * 8);
+    for (uint32_t& t : texels) t = random();
+    IDirect3DTexture9* texture = MakeTexture(8, 8, texels);
+    device_->SetTexture(0, texture);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    SetBlend(kBlendPresets[0]);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0);
+    for (int round = 0; round < 3; ++round) {
+      for (size_t i = 0; i < stages.size(); ++i) {
+        const Stage& st = stages[(i * 7 + static_cast<size_t>(round)) % stages.size()];
+        device_->SetTextureStageState(0, D3DTSS_COLOROP, st.colourOp);
+        device_->SetTextureStageState(0, D3DTSS_COLORARG1, st.colourArg1);
+        device_->SetTextureStageState(0, D3DTSS_ALPHAOP, st.alphaOp);
+        device_->SetRenderState(D3DRS_TEXTUREFACTOR, st.factor);
+        device_->SetRenderState(D3DRS_SPECULARENABLE, st.specularOn);
+        const float x = static_cast<float>(i % 8 * 8) - 0.5f, y = static_cast<float>(i / 8 % 8 * 8) - 0.5f;
+        TLVertex v[4] = {{x, y + 8, 0.5f, 1, st.diffuse, st.specular, 0, 1},
+                         {x, y, 0.5f, 1, st.diffuse, st.specular, 0, 0},
+                         {x + 8, y + 8, 0.5f, 1, st.diffuse, st.specular, 1, 1},
+                         {x + 8, y, 0.5f, 1, st.diffuse, st.specular, 1, 0}};
+        device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TLVertex));
+      }
+    }
+    return PixelsAndRelease(texture);
+  };
+  ExpectFastMatchesReference(scene, "colour maps");
 }
 
 }  // namespace
