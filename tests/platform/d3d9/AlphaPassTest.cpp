@@ -39,11 +39,7 @@ TEST_F(AlphaPass, EveryAlphaPassesAsOnTheReferencePath) {
           Quad(x - 0.5f, y - 0.5f, x + length - 0.5f, y + 0.5f, 0xFFFFFFFF, 0.5f, u0, v,
                u0 + length / kAlphas, v);
         }
-        std::vector<uint32_t> pixels = Pixels();
-        texture->Release();
-        EXPECT_EQ(device_->Release(), 0u);
-        device_ = nullptr;
-        return pixels;
+        return PixelsAndRelease(texture);
       };
       ExpectFastMatchesReference(
           scene, "function " + std::to_string(func) + " reference " + std::to_string(reference));

@@ -126,12 +126,17 @@ class DeviceFixture : public ::testing::Test {
     return out;
   }
 
-  // The back buffer, once the texture and the device are released.
-  std::vector<uint32_t> PixelsAndRelease(IDirect3DTexture9* texture) {
-    std::vector<uint32_t> pixels = Pixels();
+  // Releases the texture, then the device, which holds no other reference.
+  void ReleaseDevice(IDirect3DTexture9* texture) {
     texture->Release();
     EXPECT_EQ(device_->Release(), 0u);
     device_ = nullptr;
+  }
+
+  // The back buffer, once the texture and the device are released.
+  std::vector<uint32_t> PixelsAndRelease(IDirect3DTexture9* texture) {
+    std::vector<uint32_t> pixels = Pixels();
+    ReleaseDevice(texture);
     return pixels;
   }
 

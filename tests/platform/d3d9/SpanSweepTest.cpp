@@ -107,11 +107,7 @@ TEST_F(SpanSweep, AlphaTestsOfEveryFunctionAndReferenceKeepTheReferencePixels) {
           Quad(x - 0.5f, y - 0.5f, x + kRun - 0.5f, y + 0.5f, 0xFFFFFFFF, 0.5f, 0, y / 8, kRun / 256.0f,
                (y + 1) / 8);
         }
-        std::vector<uint32_t> pixels = Pixels();
-        texture->Release();
-        EXPECT_EQ(device_->Release(), 0u);
-        device_ = nullptr;
-        return pixels;
+        return PixelsAndRelease(texture);
       };
       ExpectFastMatchesReference(
           scene, "function " + std::to_string(func) + " reference " + std::to_string(reference));

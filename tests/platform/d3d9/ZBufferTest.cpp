@@ -17,6 +17,16 @@ class ZBuffer : public DeviceFixture {
     return values;
   }
 
+  // The back buffer's pixels and then the depths, once the texture and the
+  // device are released.
+  std::vector<uint32_t> PixelsDepthsAndRelease(IDirect3DTexture9* texture) {
+    std::vector<uint32_t> out = Pixels();
+    const std::vector<uint32_t> depths = Depths();
+    out.insert(out.end(), depths.begin(), depths.end());
+    ReleaseDevice(texture);
+    return out;
+  }
+
   // A quad from (x0, y0) to (x1, y1) with a depth at each corner (top left,
   // top right, bottom left, bottom right).
   void DepthQuad(float x0, float y0, float x1, float y1, const float (&z)[4], D3DCOLOR colour, float u1 = 1,
@@ -152,13 +162,7 @@ TEST_F(ZBuffer, FastPathsGiveTheReferenceDepthsAndPixels) {
               device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, sizeof(TLVertex));
             }
           }
-          std::vector<uint32_t> out = Pixels();
-          const std::vector<uint32_t> depths = Depths();
-          out.insert(out.end(), depths.begin(), depths.end());
-          texture->Release();
-          EXPECT_EQ(device_->Release(), 0u);
-          device_ = nullptr;
-          return out;
+          return PixelsDepthsAndRelease(texture);
         };
         ExpectFastMatchesReference(scene, "depth " + std::to_string(depthFormat) + " target " +
                                               std::to_string(target) + " seed " + std::to_string(seed));
@@ -207,13 +211,7 @@ TEST_F(ZBuffer, RowsOfOneDepthGiveTheReferenceForEveryFunctionLengthAndMask) {
               const float x = static_cast<float>(row % 5), y = static_cast<float>(row);
               DepthQuad(x - 0.5f, y - 0.5f, x + row + 0.5f, y + 0.5f, {z, z, z, z}, 0xFFFFFFFF);
             }
-            std::vector<uint32_t> out = Pixels();
-            const std::vector<uint32_t> depths = Depths();
-            out.insert(out.end(), depths.begin(), depths.end());
-            holes->Release();
-            EXPECT_EQ(device_->Release(), 0u);
-            device_ = nullptr;
-            return out;
+            return PixelsDepthsAndRelease(holes);
           };
           ExpectFastMatchesReference(scene, "depth " + std::to_string(format) + " value " +
                                                 std::to_string(value) + " function " + std::to_string(func) +
