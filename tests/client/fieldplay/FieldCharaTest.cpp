@@ -5,11 +5,10 @@
 // Expected pixels follow the drawing rules: the look's colour multiplies the
 // images and its second colour adds to them; a silhouette is the character
 // at half alpha (0x7F) over what covers it.
-#include "../playin/PlayInFixture.h"
+#include "FieldHudFixture.h"
 
 #include "AnmdWriter.h"
 #include "CActorCl.h"
-#include "CActorManagerCl.h"
 #include "CCharaDrawCl.h"
 #include "CCharaTitleDataCl.h"
 #include "CCharaTitleStateCl.h"
@@ -29,7 +28,6 @@
 
 namespace {
 
-using playintest::PlayInTest;
 using P = zorvtest::CharaPictures;
 
 constexpr int32_t kHideCharaDraw = 14;
@@ -60,7 +58,7 @@ bool Near(uint32_t a, uint32_t b) {
   return true;
 }
 
-class FieldChara : public PlayInTest {
+class FieldChara : public fieldtest::FieldHudFixture {
  protected:
   // The hero set's pictures, each direction's body moved right of the feet.
   void WriteExtraFiles() override {
@@ -82,11 +80,8 @@ class FieldChara : public PlayInTest {
   }
 
   void EnterFieldWithPictures() {
-    StartLoggedIn();
-    EnterPlayIn();
-    ASSERT_TRUE(Until([&] { return Mode() == kModePlayMain && HasTask(CTaskPlayMainDraw::kTaskId); }));
-    own = Context()->m_pActorManager->GetOwnActor();
-    ASSERT_NE(own, nullptr);
+    EnterField();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(UntilLoaded([&] { return own->m_fFade == 1.0f && Ready(*own); }));
     PointAt(40, 40);
   }
@@ -122,8 +117,6 @@ class FieldChara : public PlayInTest {
   static constexpr int kBodyY = -3, kBodyX = P::kBody.right + kBodyShift - 2;
 
   void SetHideCharaDraw(bool on) { Context()->m_pPlayerOption->SetInt(kHideCharaDraw, on ? 1 : 0); }
-
-  CActorCl* own = nullptr;
 };
 
 // The look's colour multiplies each channel of the pictures and its second

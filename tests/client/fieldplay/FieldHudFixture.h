@@ -15,6 +15,11 @@ class FieldHudFixture : public playintest::PlayInTest {
  protected:
   void EnterField() {
     StartLoggedIn();
+    EnterPlayInAsOwn();
+  }
+  // Into the field from a logged-in client: the field's tasks running, the
+  // own character found and past its fade-in.
+  void EnterPlayInAsOwn() {
     EnterPlayIn();
     ASSERT_TRUE(Until([&] { return Mode() == kModePlayMain && HasTask(CTaskPlayMainDraw::kTaskId); }));
     own = Context()->m_pActorManager->GetOwnActor();

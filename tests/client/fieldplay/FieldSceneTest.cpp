@@ -5,16 +5,13 @@
 // 300), so field pixel (x, y) lands on screen (x - cx + 400, y - cy + 300);
 // its look has no pictures, so what is seen of it is what these layers draw.
 // Expected pixels follow the placement rules and the written images.
-#include "../playin/PlayInFixture.h"
+#include "FieldHudFixture.h"
 
 #include "BalloonOutput.h"
 #include "CActorCl.h"
-#include "CActorManagerCl.h"
 #include "CBalloonImageManager.h"
 #include "CCharaFieldEffectCl.h"
-#include "CTaskPlayMainDraw.h"
 #include "FramePicture.h"
-#include "GameModes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,12 +19,11 @@
 
 namespace {
 
-using playintest::PlayInTest;
+using fieldtest::kFeetX;
+using fieldtest::kFeetY;
 using L = zorvtest::SampleTownLayout;
 
 constexpr uint32_t kRoad = 0xFFB4A078;
-// The own character's feet on the screen.
-constexpr LONG kFeetX = 400, kFeetY = 300;
 
 uint32_t Part(CBalloonImageManager::EPart part) {
   return zorvtest::kBalloonPartColours[part];
@@ -46,17 +42,13 @@ bool Near(uint32_t a, uint32_t b) {
   return true;
 }
 
-class FieldScene : public PlayInTest {
+class FieldScene : public fieldtest::FieldHudFixture {
  protected:
   void EnterField() {
     StartLoggedIn();
     zorvtest::WriteShadowFiles(*folder_, "data");
-    EnterPlayIn();
-    ASSERT_TRUE(Until([&] { return Mode() == kModePlayMain && HasTask(CTaskPlayMainDraw::kTaskId); }));
-    own = Context()->m_pActorManager->GetOwnActor();
-    ASSERT_NE(own, nullptr);
-    // Past the fade-in of the screen and of the character.
-    ASSERT_TRUE(Until([&] { return own->m_fFade == 1.0f; }));
+    EnterPlayInAsOwn();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(std::lround(own->m_fWorldX) % 64, 32) << "the own character stands on a cell centre";
     // The pointer rests away from the characters: one under it is lit.
     PointAt(40, 40);
@@ -69,7 +61,6 @@ class FieldScene : public PlayInTest {
     const POINT head = own->GetBalloonAnchor();
     return {kFeetX + own->m_nDrawOffsetX + head.x, kFeetY + own->m_nDrawOffsetY + head.y - 10};
   }
-  CActorCl* own = nullptr;
 };
 
 // A character's shadow (chr_shadow.tga, 48 x 32 from a pivot at 20, 10) lies
@@ -155,7 +146,8 @@ TEST_F(FieldScene, TheSpeechBalloonHangsCentredAboveTheHead) {
          (At(frame, left - 1, row) & 0xFFFFFF) != 0x3C8C32)
     --left;
   LONG right = at.x;
-  while (right < 800 && At(frame, right, row) != (kRoad & 0xFFFFFF) && At(frame, right, row) != 0x3C8C32) ++right;
+  while (right < 800 && At(frame, right, row) != (kRoad & 0xFFFFFF) && At(frame, right, row) != 0x3C8C32)
+    ++right;
   EXPECT_LE(std::abs((left + right) / 2 - at.x), 1) << left << ".." << right;
   EXPECT_EQ(FramePicture::Count(frame, {left, row, left + 16, row + 1}, Part(E::kBottomLeft)), 16);
   EXPECT_EQ(FramePicture::Count(frame, {right - 16, row, right, row + 1}, Part(E::kBottomRight)), 16);
