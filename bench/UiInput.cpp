@@ -16,7 +16,9 @@
 #include "UiTextureSet.h"
 
 #include <CGWScreen.h>
+#include <CGWPlayWindows.h>
 #include <CGWStaticText.h>
+#include <CGWUIManager.h>
 #include <DX9_CNDxGraphics.h>
 #include <DX9_NDxDraw.h>
 #include <DX9_NDxStateCache.h>
@@ -27,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -65,11 +68,38 @@ class Scene {
   }
 
   void Input(int step) {
+    StepInput(step);
+    benchmark::DoNotOptimize(m_ui.ProcessInput(m_input.Mapper(), false, 0));
+  }
+  // The mouse across the screen with a click every 16 frames.
+  void StepInput(int step) {
     m_input.MoveTo((step * 7) % 800, (step * 3) % 600);
     if (step % 16 == 0) m_input.Button(0, true);
     if (step % 16 == 1) m_input.Button(0, false);
     m_input.Step(16);
-    benchmark::DoNotOptimize(m_ui.ProcessInput(m_input.Mapper(), false, 0));
+  }
+  // The play screen's owner over this UI system, its windows built.
+  void BuildPlayScreen(CGWUIManager& manager) {
+    manager.Init(&m_ui, nullptr);
+    manager.InitPlayMain();
+  }
+  // One frame as the play task runs it: the UI manager's update.
+  void ManagerInput(CGWUIManager& manager, int step) {
+    StepInput(step);
+    benchmark::DoNotOptimize(manager.Update(m_input.Mapper(), false, false, 0));
+  }
+  // The windows of the play screen's table, as plain frames at their places
+  // and sizes (the classes that fill them come with their windows).
+  void BuildTableStandIns() {
+    size_t count = 0;
+    const t_PlayWindowRow* rows = PlayWindowRows(&count);
+    for (size_t i = 0; i < count; ++i) {
+      const t_PlayWindowRow& row = rows[i];
+      CGWBase* frame = m_windows.Add<BenchPanel>();
+      frame->Create(&m_ui, u"ウィンドウ", row.m_nX, row.m_nY, std::max(row.m_nWidth, 64), std::max(row.m_nHeight, 48),
+                    BenchWindows::kFrameStyle, 0, nullptr, nullptr, row.m_dwId, 0, 0);
+      frame->SetBackColor(0xFF304050);
+    }
   }
 
  protected:
@@ -130,13 +160,16 @@ class DrawnScene : public Scene {
     m_interface->m_pFileSys->WaitAll(true);
     m_interface->m_pFileSys->Update();
   }
-  void Draw() {
+  void Draw(CGWUIManager* manager = nullptr) {
     IDirect3DDevice9* device = m_graphics.m_pd3dDevice;
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030, 1.0f, 0);
     device->BeginScene();
     qvk::NDxSetRenderState(device, D3DRS_ALPHABLENDENABLE, TRUE);
     qvk::NDxSetBlendMode(device, 0);
-    m_ui.Draw(&m_graphics, 0);
+    if (manager != nullptr)
+      manager->Draw(&m_graphics, 0);
+    else
+      m_ui.Draw(&m_graphics, 0);
     device->EndScene();
     m_fonts->Update();
   }
@@ -186,5 +219,31 @@ void BM_InputAndDrawSkinnedControls30x10(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_InputAndDrawSkinnedControls30x10)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The play screen's UI frame: the UI manager's update (input, the message
+// log, the key commands) and its drawing, with the play screen built and
+// every window of its table that this client has open; BM_PlayScreenStandIns
+// puts plain frames at the table's places and sizes in their stead.
+void PlayScreenFrame(benchmark::State& state, bool standIns) {
+  DrawnScene scene;
+  CGWUIManager manager;
+  scene.BuildPlayScreen(manager);
+  if (standIns) scene.BuildTableStandIns();
+  scene.Draw(&manager);
+  int step = 0;
+  for (auto _ : state) {
+    scene.ManagerInput(manager, step++);
+    scene.Draw(&manager);
+  }
+  manager.ReleasePlayMain();
+}
+void BM_PlayScreenFrame(benchmark::State& state) {
+  PlayScreenFrame(state, false);
+}
+void BM_PlayScreenStandIns(benchmark::State& state) {
+  PlayScreenFrame(state, true);
+}
+BENCHMARK(BM_PlayScreenFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PlayScreenStandIns)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "CGameSoundCl.h"
 #include "ChatLines.h"
 #include "CGWUIManager.h"
+#include "CGWWndPosData.h"
 #include "CGameInterfaceCl.h"
 #include "CInvitationList.h"
 #include "CItemKeyIdMap.h"
@@ -208,7 +209,15 @@ void CGameContextCl::ResetPlay() {
     pNet->m_pPlayHooks = nullptr;
   DeleteMember(m_pPlayHooks);
   SaveChangedGameOptions();
-  if (m_pUIManager != nullptr) m_pUIManager->ReleasePlayMain();
+  if (m_pUIManager != nullptr) {
+    // The windows' places of a field that was entered go to the character's file.
+    CGWWndPosData* pPositions = m_pUIManager->GetWndPosData();
+    if (pPositions != nullptr && pPositions->IsApplied()) {
+      pPositions->Capture();
+      pPositions->Save();
+    }
+    m_pUIManager->ReleasePlayMain();
+  }
   if (m_pMyCharaData != nullptr) m_pMyCharaData->ReleaseFieldObjects();
   m_nCursorId = kCursorNormal;
   FlushFontsAndIcons();

@@ -272,3 +272,15 @@ bool CPlayHooksCl::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, siz
   }
   return false;
 }
+
+void CPlayHooksCl::ShowCarryRequestBox(bool bShow, const std::u16string& asker) {
+  CGameContextCl* pContext = GsGame();
+  if (pContext != nullptr && pContext->m_pUIManager != nullptr)
+    pContext->m_pUIManager->ShowCarryRequestBox(bShow, asker.c_str());
+}
+
+void CPlayHooksCl::ShowTitleGiftBox(int nShow, const std::u16string& giver, const std::u16string& title) {
+  CGameContextCl* pContext = GsGame();
+  if (pContext != nullptr && pContext->m_pUIManager != nullptr)
+    pContext->m_pUIManager->ShowTitleGiftBox(nShow != 0, giver.c_str(), title.c_str());
+}

@@ -39,6 +39,9 @@ class CPlayHooksCl : public CNetPlayHooks {
   // The look answer (242) goes to the game context's look cache, the actor
   // check's menu answer (199) to the UI manager's player menu.
   bool ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize) override;
+  // The carry and title-gift questions open and close the UI manager's boxes.
+  void ShowCarryRequestBox(bool bShow, const std::u16string& asker) override;
+  void ShowTitleGiftBox(int nShow, const std::u16string& giver, const std::u16string& title) override;
 
   bool TakeFirstData() override;
   bool ClearFloorMarkers(uint32_t dwFloorId) override;

@@ -32,7 +32,7 @@
 #include "NetRequestSenders.h"
 #include "PlayBattleDecision.h"
 #include "PlayInMode.h"
-#include "Ui/CGWUISystem.h"
+#include "Ui/CGWUIManager.h"
 
 #include <Dx8_CNKeyMapperManager.h>
 #include <Gam_CNBaseGame.h>
@@ -120,15 +120,15 @@ uint32_t CTaskPlayMain::StepInput(const qvk::t_NTaskFrameInfo& info, bool bBlock
   qvk::CNKeyMapperManager* pMappers = context.m_pKeyMapperMan;
   qvk::CNKeyMapper* pUiKeys = pMappers != nullptr ? pMappers->GetKeyMapper(kKeyMapperWindow) : nullptr;
   qvk::CNKeyMapper* pPlayKeys = pMappers != nullptr ? pMappers->GetKeyMapper(kKeyMapperPlay) : nullptr;
-  if (context.m_pUISystem == nullptr || pUiKeys == nullptr) return 0;
-  const uint32_t dwResult = context.m_pUISystem->ProcessInput(pUiKeys, bBlocked || !info.m_bForeground, 0);
-  if (dwResult == 0x80000000u) return 0;
+  if (context.m_pUIManager == nullptr || pUiKeys == nullptr) return 0;
+  const uint32_t dwResult = context.m_pUIManager->Update(pUiKeys, !info.m_bForeground, bBlocked, 0);
+  if (dwResult == CGWUIManager::kUpdateFailed) return 0;
   uint32_t dwTook = 0;
-  if (dwResult & (CGWUISystem::kInputConsumed | CGWUISystem::kInputCapture)) {
+  if (dwResult & CGWUIManager::kUpdateTookInput) {
     dwTook |= kTookPointer;
     ClearMaps(pPlayKeys, {0, 1, 2});  // the three mouse buttons
   }
-  if (dwResult & (CGWUISystem::kInputFocus | CGWUISystem::kInputModal)) {
+  if (dwResult & CGWUIManager::kUpdateTextInput) {
     dwTook |= kTookKeys;
     if (pPlayKeys != nullptr) pPlayKeys->ResetByMask(kTypingKeys);
     ClearMaps(pPlayKeys, {6, 7, 8, 9});  // the arrow keys

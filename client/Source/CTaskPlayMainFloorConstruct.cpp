@@ -18,6 +18,7 @@
 #include "PlayMainMode.h"
 #include "UserDataFiles.h"
 #include "Ui/CGWUIManager.h"
+#include "Ui/CGWWndPosData.h"
 
 #include <Gam_CNBaseGame.h>
 #include <Sys_ExLogFile.h>
@@ -79,8 +80,16 @@ void HandListsToManagers(CMyCharaDataCl& own) {
 void LoadCharacterSettings(CMyCharaDataCl& own) {
   LoadPlayerOption(own);
   ApplyViewOffsets();
-  if (CGameContextCl* pContext = GetGameContext(); pContext != nullptr && pContext->m_pUIManager != nullptr)
-    pContext->m_pUIManager->SyncFieldView();
+  if (CGameContextCl* pContext = GetGameContext(); pContext != nullptr && pContext->m_pUIManager != nullptr) {
+    CGWUIManager& ui = *pContext->m_pUIManager;
+    ui.SyncFieldView();
+    ui.LoadUserSettings();
+    if (CGWWndPosData* pPositions = ui.GetWndPosData()) {
+      pPositions->SetPath(MakeUserDataPath(own, "wndpos\\window.psl"));
+      pPositions->Load();
+      pPositions->Apply();
+    }
+  }
   LoadKeyConfig(own);
   own.m_pInfo->m_bFirstConstruct = false;
 }

@@ -18,7 +18,7 @@
 #include "DrawFieldSceneActors.h"
 #include "DrawFieldSceneHud.h"
 #include "ModeHelpers.h"
-#include "Ui/CGWUISystem.h"
+#include "Ui/CGWUIManager.h"
 #include "UserDataFiles.h"
 
 #include <DX9_CNDxGraphics.h>
@@ -219,8 +219,8 @@ int32_t DrawFieldScene(int32_t, qvk::CNRenderIfaceBase* pIface, uintptr_t* pPayl
   }
   DrawOwnStatusIcons(pDevice, *pContext, *pFloor);
   qvk::NDxSetRenderState(pDevice, D3DRS_SPECULARENABLE, FALSE);
-  if (!frame.bShot && pContext->m_pUISystem != nullptr && g_pGameInterface != nullptr &&
+  if (!frame.bShot && pContext->m_pUIManager != nullptr && g_pGameInterface != nullptr &&
       g_pGameInterface->m_pGraphics != nullptr)
-    pContext->m_pUISystem->Draw(g_pGameInterface->m_pGraphics, pPayload[1] != 0 ? 1 : 0);
+    pContext->m_pUIManager->Draw(g_pGameInterface->m_pGraphics, pPayload[1] != 0 ? 1 : 0);
   return 0;
 }

@@ -24,7 +24,7 @@ int CGWLayoutFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t
   }
   if (code == GWPMN_CHOSEN) {
     CGWUIManager* manager = UIManager();
-    if (manager != nullptr && manager->OnWindowMenuCommand(static_cast<uint32_t>(a), sender) == 1)
+    if (manager != nullptr && manager->OnWindowMenuCommand(static_cast<uint32_t>(a), 0))
       return GW_RESULT_HANDLED;
   }
   return CGWBaseFrame::OnCommand(code, a, b, c, sender);

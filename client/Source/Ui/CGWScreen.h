@@ -1,4 +1,4 @@
-// The desktop: the root window covering the screen.
+// A screen-sized root window: the normal cursor everywhere on it.
 #pragma once
 
 #include "CGWBase.h"
@@ -6,12 +6,8 @@
 
 class CGWScreen : public CGWBase {
  public:
-  // The normal cursor everywhere on the desktop.
   int OnSetCursor(int) override {
     if (GetUISystem() != nullptr) GetUISystem()->SetCursorShape(0);
     return GW_RESULT_HANDLED;
   }
-  // A choice in the player menu or the actor pick menu goes to the game's
-  // UI manager.
-  int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override;
 };

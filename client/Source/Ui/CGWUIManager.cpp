@@ -2,24 +2,17 @@
 
 #include "CGWBase.h"
 #include "CGWChatWndManager.h"
-#include "CGWMenu.h"
+#include "CGWDesktop.h"
 #include "CGWMessageLog.h"
-#include "CGWScreen.h"
 #include "CGWUISystem.h"
-#include "CActorCl.h"
-#include "CActorManagerCl.h"
-#include "CFloorCl.h"
-#include "CFloorManagerCl.h"
-#include "CGWPopupMenu.h"
+#include "CGWWndPosData.h"
 #include "CGameContextCl.h"
-#include "CMyCharaDataCl.h"
-#include "NetRequestSenders.h"
+#include "CUIToggleMan.h"
 #include "MsgText.h"
 
 #include <Sys_ExLogFile.h>
 
 #include <new>
-#include <string>
 
 namespace {
 
@@ -27,298 +20,208 @@ void LogLine(const char16_t* pszLine) {
   if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog()) pLog->PrintfW(u"%s", pszLine);
 }
 
-// The window menu: command, window id, message number of the text.
-struct WindowMenuRow {
-  uint32_t dwCommand;
-  uint32_t dwWindowID;
-  uint32_t dwMessage;
-};
-constexpr WindowMenuRow kWindowMenu[] = {
-    {100000, 1, 7200},  {100001, 2, 7201},  {100002, 3, 7202},  {100004, 8, 7205},  {100006, 10, 7206},
-    {100007, 12, 7208}, {100008, 13, 7209}, {100009, 14, 7210}, {100014, 20, 7216}, {100016, 25, 7218},
-    {100017, 27, 7219}, {100023, 33, 7221}, {100018, 28, 7222}, {100019, 29, 7223}, {100020, 31, 7224},
-};
-constexpr uint32_t kWindowSubmenuCommand = 32767;
+// What InitPlayMain throws after a failing step's line.
+constexpr int kBuildFailed = -1;
 
-bool IsShown(const CGWBase* pWnd) {
-  return (pWnd->GetStyle() & GWS_VISIBLE) && !(pWnd->GetStyle() & GWS_MINIMIZED);
+constexpr uint32_t kTestMenuFlags = 0x408;
+constexpr uint32_t kTestMenuCommand = 10000;
+
+// Destruction and deletion orders of the window slots.
+constexpr uint32_t kDestroyOrder[] = {76, 75, 74, 72, 62, 61, 60, 55, 56, 58, 65, 67, 50, 49, 69, 63,
+                                      32, 31, 29, 28, 27, 26, 25, 24, 22, 21, 20, 19, 18, 16, 15, 14};
+constexpr uint32_t kDestroyOrderAfterMenu[] = {11, 12, 13, 10, 9, 8, 7, 6, 4, 5, 2, 52, 51, 17};
+constexpr uint32_t kDeleteOrder[] = {65, 76, 75, 74, 72, 62, 61, 60, 55, 56, 58, 67, 50, 49, 69,
+                                     32, 31, 29, 28, 27, 26, 25, 24, 22, 21, 20, 19, 18, 16, 15,
+                                     14, 11, 63, 12, 13, 10, 9,  8,  7,  6,  4,  5,  2,  52, 51, 17};
+static_assert(sizeof kDeleteOrder / sizeof kDeleteOrder[0] == kPlayWindowCount);
+static_assert(sizeof kDestroyOrder / sizeof kDestroyOrder[0] +
+                  sizeof kDestroyOrderAfterMenu / sizeof kDestroyOrderAfterMenu[0] ==
+              kPlayWindowCount);
+
+template <typename T>
+void DeleteMember(T*& p) {
+  delete p;
+  p = nullptr;
 }
 
 }  // namespace
 
 bool CGWUIManager::Init(CGWUISystem* pUI, CAnimCursorManager* pCursor) {
   if (pUI == nullptr) return false;
-  if (pUI->GetDesktop() != nullptr) return true;
-  auto* desktop = new (std::nothrow) CGWScreen;
-  if (desktop == nullptr) return false;
-  desktop->InitScreenWindow(pUI, 0, 0, pUI->GetMetric(GWM_SCREEN_W), pUI->GetMetric(GWM_SCREEN_H),
-                            GWS_INPUTPASS);
-  if (pUI->Init(pCursor, desktop)) return true;
-  delete desktop;
-  return false;
+  if (pUI->GetDesktop() == nullptr) {
+    auto* pDesktop = new (std::nothrow) CGWDesktop;
+    if (pDesktop == nullptr) return false;
+    pDesktop->InitScreenWindow(pUI, 0, 0, pUI->GetMetric(GWM_SCREEN_W), pUI->GetMetric(GWM_SCREEN_H),
+                               GWS_INPUTPASS);
+    if (!pUI->Init(pCursor, pDesktop)) {
+      delete pDesktop;
+      return false;
+    }
+  }
+  m_pUISystem = pUI;
+  return true;
+}
+
+CGWBase* CGWUIManager::FindWindow(uint32_t dwWindowId) const {
+  return m_pUISystem != nullptr ? m_pUISystem->FindTopLevelByCtrlID(dwWindowId) : nullptr;
+}
+
+CGWBase* CGWUIManager::GetPlayWindow(uint32_t dwWindowId) const {
+  const int index = PlayWindowIndex(dwWindowId);
+  return index >= 0 ? m_apWindow[index] : nullptr;
 }
 
 bool CGWUIManager::InitPlayMain() {
   ReleasePlayMain();
-  m_nState = 1;
-  m_pChatManager = new (std::nothrow) CGWChatWndManager;
-  if (m_pChatManager == nullptr) return FailPlayMain(u"___ m_pChatManager() failure...");
-  m_pMessageLog = new (std::nothrow) CGWMessageLog;
-  if (m_pMessageLog == nullptr) return FailPlayMain(nullptr);
+  try {
+    m_nState = 1;
+    m_bMiniMapShown = true;
+    m_nMiniMapSaved = -1;
+    m_bMiniMapSavedMin = false;
+    m_uMenuActorId = 0;
+    m_uOwnCharaId = 0;
+    m_nStatusInfoType = 0;
+    m_pMessageLog = new (std::nothrow) CGWMessageLog;
+    m_bMessageLog = false;
+    m_pCUIToggleMan = new (std::nothrow) CUIToggleMan(m_pUISystem);
+    if (m_pCUIToggleMan == nullptr) {
+      LogLine(u"___ m_pCUIToggleMan() failure...");
+      throw kBuildFailed;
+    }
+    m_pWndPosData = new (std::nothrow) CGWWndPosData(m_pUISystem, std::string());
+    if (m_pWndPosData == nullptr) {
+      LogLine(u"___ m_pWndPosData() failure...");
+      throw kBuildFailed;
+    }
+    // Without a UI system there is nothing to make windows on: the play
+    // screen's data and managers exist, its windows do not.
+    for (size_t i = 0; i < kPlayWindowCount; ++i) {
+      if (m_pUISystem != nullptr && !MakeWindow(i)) throw kBuildFailed;
+      if (!MakeBetween(PlayWindowRows(nullptr)[i].m_dwId)) throw kBuildFailed;
+    }
+    return true;
+  } catch (...) {
+    LogLine(u"UIManager::InitPlayMainで例外発生。");
+    ReleasePlayMain();
+    return false;
+  }
+}
+
+bool CGWUIManager::MakeWindow(size_t nIndex) {
+  const t_PlayWindowRow& row = PlayWindowRows(nullptr)[nIndex];
+  if (row.m_pfnNew == nullptr) {
+    // The window's class is not in this client yet: its slot stays empty.
+    if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog())
+      qvk::NLogPrintf(pLog, "UIManager: window %u (%s) is not built in this client\n", row.m_dwId,
+                      row.m_pszMember);
+    return true;
+  }
+  CGWBase* pWnd = row.m_pfnNew();
+  const bool bMade =
+      pWnd != nullptr &&
+      (row.m_pfnCreate != nullptr
+           ? row.m_pfnCreate(pWnd, m_pUISystem, row)
+           : pWnd->Create(m_pUISystem, row.m_pszCaption, row.m_nX, row.m_nY, row.m_nWidth, row.m_nHeight,
+                          row.m_dwStyle, 0, nullptr, nullptr, row.m_dwId, 0, 0));
+  m_apWindow[nIndex] = pWnd;
+  if (!bMade) {
+    if (row.m_pszFailLine != nullptr) LogLine(row.m_pszFailLine);
+    return false;
+  }
+  if (row.m_dwCaptionMsg != 0) pWnd->SetText(GetMsgText(row.m_dwCaptionMsg).c_str());
+  if (row.m_dwId == kWndStatusBox || row.m_dwId == kWndStatusBar) pWnd->EnableUpdate(true);
+  if (row.m_dwId == kWndStatusBar) {
+    // Both displays exist now: the box shows, and the bar's place is saved first.
+    SetStatusInfoType(0);
+    m_pWndPosData->Register(kWndStatusBar, row.m_dwRegister, true);
+    m_pWndPosData->Register(kWndStatusBox, row.m_dwRegister, true);
+  } else if (row.m_dwRegister != 0 && row.m_dwId != kWndStatusBox) {
+    m_pWndPosData->Register(row.m_dwId, row.m_dwRegister, true);
+  }
   return true;
 }
 
-bool CGWUIManager::FailPlayMain(const char16_t* pszLine) {
-  if (pszLine != nullptr) LogLine(pszLine);
-  LogLine(u"UIManager::InitPlayMainで例外発生。");
-  ReleasePlayMain();
-  return false;
+bool CGWUIManager::MakeBetween(uint32_t dwAfterId) {
+  if (dwAfterId == kWndReturnHome && m_pUISystem != nullptr) {
+    m_WindowMenu.emplace();
+    if (!m_WindowMenu->Create(m_pUISystem)) {
+      LogLine(u"___ CreateMenu() failure...");
+      return false;
+    }
+    m_WindowMenu->AppendItem(kTestMenuFlags, kTestMenuCommand, u"Test", 0, 0, nullptr);
+  } else if (dwAfterId == kWndPartyRanks) {
+    m_pChatManager = new (std::nothrow) CGWChatWndManager;
+    if (m_pChatManager == nullptr) {
+      LogLine(u"___ m_pChatManager() failure...");
+      return false;
+    }
+    // The face-chat manager and the battle-status list are not in this
+    // client yet.
+  }
+  // After the synthesis window comes the notification-icon list, which is
+  // not in this client yet either.
+  return true;
 }
 
 void CGWUIManager::ReleasePlayMain() {
-  if (m_pChatManager != nullptr) m_pChatManager->DestroyWindows();
-  delete m_pChatManager;
-  m_pChatManager = nullptr;
-  delete m_pMessageLog;
-  m_pMessageLog = nullptr;
   m_nState = 0;
-}
-
-void CGWUIManager::SetMessageLogEnabled(bool bOn) {
-  if (m_bMessageLog && !bOn && m_pMessageLog != nullptr) m_pMessageLog->Flush(0);
-  m_bMessageLog = bOn;
-}
-
-void CGWUIManager::AddChatLine(uint32_t dwChatType, uint32_t dwTypeMask, uint32_t dwFlags, uint32_t dwColor,
-                               const char16_t* pszText) {
-  if (pszText == nullptr || m_pChatManager == nullptr) return;
-  if (m_bMessageLog && m_pMessageLog != nullptr) m_pMessageLog->AddLine(pszText);
-  m_pChatManager->AddLine(dwChatType, dwTypeMask, dwFlags, pszText, dwColor);
-}
-
-void CGWUIManager::BuildWindowMenu(CGWMenu* pMenu) {
-  CGWUISystem* pUI = pMenu != nullptr ? pMenu->GetUISystem() : nullptr;
-  CGWMenu windows;
-  if (pUI == nullptr || !windows.Create(pUI)) return;
-  pMenu->AppendItem(GWMF_SUBMENU, kWindowSubmenuCommand, u"ウィンドウ", 0, 0, windows.GetItemList());
-  for (const WindowMenuRow& row : kWindowMenu) {
-    const CGWBase* pWnd = pUI->FindTopLevelByCtrlID(row.dwWindowID);
-    const std::u16string text = pWnd != nullptr ? GetMsgText(row.dwMessage) : std::u16string();
-    if (!text.empty())
-      windows.AppendItem(IsShown(pWnd) ? GWMF_CHECKED : 0, row.dwCommand, text.c_str(), 0, 0, nullptr);
+  if (m_pUISystem != nullptr) {
+    m_pUISystem->ClosePopupMenu();
+    m_pUISystem->HideToolTip();
   }
-}
-
-int CGWUIManager::OnWindowMenuCommand(uint32_t dwCommand, CGWBase* pSender) {
-  CGWUISystem* pUI = pSender != nullptr ? pSender->GetUISystem() : nullptr;
-  if (pUI == nullptr) return 0;
-  for (const WindowMenuRow& row : kWindowMenu) {
-    CGWBase* pWnd = row.dwCommand == dwCommand ? pUI->FindTopLevelByCtrlID(row.dwWindowID) : nullptr;
-    if (pWnd == nullptr) continue;
-    if (IsShown(pWnd)) {
-      pWnd->PostNotify(pWnd, 1, 0, 0, 0, nullptr);
-    } else {
-      pWnd->ShowWindow(GW_SW_NORMAL);
-    }
-    return 1;
+  if (m_pCUIToggleMan != nullptr) m_pCUIToggleMan->Clear();
+  if (m_pUISystem != nullptr) {
+    ShowCarryRequestBox(false, nullptr);
+    ShowTitleGiftBox(false, nullptr, nullptr);
   }
-  return 0;
-}
-
-void CGWUIManager::SyncFieldView() {
-  const CGameContextCl* pContext = GetGameContext();
-  if (pContext == nullptr || pContext->m_pUISystem == nullptr || pContext->m_pMyCharaData == nullptr) return;
-  const CMyCharaDataCl& own = *pContext->m_pMyCharaData;
-  CGWUISystem& ui = *pContext->m_pUISystem;
-  ui.SetMetric(GWM_CENTER_X, own.m_nViewX);
-  ui.SetMetric(GWM_CENTER_Y, own.m_nViewY);
-  ui.SetMetric(GWM_CENTER_W, own.m_nViewWidth);
-  ui.SetMetric(GWM_CENTER_H, own.m_nViewHeight);
-}
-
-void CGWUIManager::CheckOwnCharaChanged(bool /*bForce*/) {
-  const CGameContextCl* pContext = GetGameContext();
-  const CActorCl* pOwn = pContext != nullptr && pContext->m_pActorManager != nullptr
-                             ? pContext->m_pActorManager->GetOwnActor()
-                             : nullptr;
-  m_qwOwnCharaId = pOwn != nullptr ? pOwn->m_qwUid : 0;
-}
-
-namespace {
-
-constexpr uint32_t kPickItemFlags = 0x400;
-constexpr uint32_t kActorHiddenBit = 0x8;
-constexpr size_t kPickNameChars = 32;
-
-RECT PlayArea(const CMyCharaDataCl& own) {
-  return RECT{own.m_nViewX, own.m_nViewY, own.m_nViewX + own.m_nViewWidth, own.m_nViewY + own.m_nViewHeight};
-}
-
-POINT AreaCentre(const CMyCharaDataCl& own) {
-  const RECT area = PlayArea(own);
-  return POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
-}
-
-// Where a menu about an actor opens: beside its screen point in the play
-// area, else at the area's centre.
-POINT MenuPointFor(const CActorCl& actor, const CMyCharaDataCl& own, const CFloorCl* pFloor) {
-  const RECT area = PlayArea(own);
-  if (pFloor != nullptr) {
-    const t_FieldView& view = pFloor->m_DrawCtx.m_FieldView;
-    const auto x = static_cast<LONG>((actor.m_fWorldX - view.m_fScrollX) * view.m_fZoom) + view.m_nOriginX;
-    const auto y = static_cast<LONG>((actor.m_fWorldY - view.m_fScrollY) * view.m_fZoom) + view.m_nOriginY;
-    if (x >= area.left && x < area.right && y >= area.top && y < area.bottom) return POINT{x + 16, y - 64};
-  }
-  return AreaCentre(own);
-}
-
-}  // namespace
-
-namespace {
-
-// The player menu: command, the mask bit that allows it, whether it runs at
-// once when its bit alone is allowed, its text and the player action it
-// sends (0: another command).
-struct ActorMenuRow {
-  uint32_t dwCommand;
-  uint32_t dwMask;
-  bool bDirect;
-  uint32_t dwMessage;
-  uint32_t dwAction;
-};
-constexpr ActorMenuRow kActorMenu[] = {
-    {20001, 0x1, true, 7300, 1},       {20002, 0x2, true, 7301, 2},       {20003, 0x4, true, 7302, 3},
-    {20009, 0x800, true, 7303, 5},     {20004, 0x40, false, 7304, 0},     {20005, 0x8, false, 7305, 0},
-    {20006, 0x20, false, 7306, 4},     {20007, 0x80, false, 7307, 6},     {20008, 0x100, false, 7308, 7},
-    {20010, 0x1000, false, 7310, 8},   {20011, 0x2000, false, 7311, 0},   {20012, 0x4000, false, 7312, 0},
-    {20014, 0x10000, false, 7314, 10}, {20016, 0x20000, true, 7316, 11},  {20015, 0x40000, false, 7315, 12},
-    {20017, 0x80000, false, 7317, 13},
-};
-constexpr uint32_t kActorMenuCancelText = 7313;
-constexpr uint32_t kCommandPartyInvite = 20005;
-constexpr uint32_t kCommandFriendAdd = 20011;
-// The player action that leaves the walk flags as they are.
-constexpr uint32_t kActionKeepsWalk = 8;
-// The friend list an added player goes to.
-constexpr uint32_t kFriendList = 1;
-
-const ActorMenuRow* FindActorMenuRow(uint32_t dwCommand) {
-  for (const ActorMenuRow& row : kActorMenu)
-    if (row.dwCommand == dwCommand) return &row;
-  return nullptr;
-}
-
-// A player-menu command ends the mouse walk that led to it.
-void ClearWalkFlags(CMyCharaDataCl* pData) {
-  if (pData == nullptr) return;
-  pData->m_dwWalkClick = 0;
-  pData->m_byWalkHeld = 0;
-}
-
-}  // namespace
-
-void CGWUIManager::OpenActorMenu(uint64_t qwId, uint32_t dwMask, uint32_t dwValue) {
-  const CGameContextCl* pContext = GetGameContext();
-  if (pContext == nullptr || pContext->m_pActorManager == nullptr || pContext->m_pUISystem == nullptr ||
-      pContext->m_pMyCharaData == nullptr || dwMask == 0)
-    return;
-  const CActorCl* pOwn = pContext->m_pActorManager->GetOwnActor();
-  if (pOwn == nullptr || pOwn->m_qwBattleId != 0) return;
-  m_uMenuActorId = qwId;
-  m_uMenuActorValue = dwValue;
-  CGWUISystem& ui = *pContext->m_pUISystem;
-  CGWMenu menu;
-  if (!menu.Create(&ui)) return;
-  const CActorCl* pActor = pContext->m_pActorManager->Find(qwId);
-  for (const ActorMenuRow& row : kActorMenu) {
-    if ((dwMask & row.dwMask) == 0) continue;
-    if (row.bDirect && dwMask == row.dwMask) {
-      ExecActorMenuCommand(row.dwCommand);
-      return;
-    }
-    const std::u16string text = GetMsgText(row.dwMessage);
-    if (!text.empty()) menu.AppendItem(kPickItemFlags, row.dwCommand, text.c_str(), 0, 0, nullptr);
-  }
-  menu.AppendItem(kPickItemFlags, kActorMenuCancel, GetMsgText(kActorMenuCancelText).c_str(), 0, 0, nullptr);
-  const CMyCharaDataCl& own = *pContext->m_pMyCharaData;
-  const CFloorCl* pFloor =
-      pContext->m_pFloorManager != nullptr ? pContext->m_pFloorManager->FindFloor(pOwn->m_dwFloorId) : nullptr;
-  const POINT at = pActor != nullptr ? MenuPointFor(*pActor, own, pFloor) : AreaCentre(own);
-  CGWPopupMenu* pPopup = ui.CreateContextPopup();
-  if (pPopup != nullptr) ui.TrackPopupMenu(pPopup, &menu, 5, at.x, at.y, 0, ui.GetDesktop());
-}
-
-void CGWUIManager::ExecActorMenuCommand(uint32_t dwCommand) {
-  CGameContextCl* pContext = GetGameContext();
-  if (m_uMenuActorId == 0 || pContext == nullptr || pContext->m_pActorManager == nullptr) return;
-  const uint64_t qwId = m_uMenuActorId;
+  DestroyWindows();
+  DeleteWindows();
+  m_bMessageLog = false;
   m_uMenuActorId = 0;
-  const CActorCl* pActor = pContext->m_pActorManager->Find(qwId);
-  const ActorMenuRow* pRow = FindActorMenuRow(dwCommand);
-  if (pContext->m_pActorManager->GetOwnActor() == nullptr || pActor == nullptr || pRow == nullptr) return;
-  if (pRow->dwAction != 0) {
-    NetSendPlayerAction(qwId, pRow->dwAction, m_uMenuActorValue, 0);
-    if (pRow->dwAction != kActionKeepsWalk) ClearWalkFlags(pContext->m_pMyCharaData);
-  } else if (dwCommand == kCommandPartyInvite) {
-    // The invitation itself waits for the party manager.
-    ClearWalkFlags(pContext->m_pMyCharaData);
-  } else if (dwCommand == kCommandFriendAdd) {
-    NetSendFriendAdd(kFriendList, pActor->GetNameString());
+  m_uMenuActorValue = 0;
+  m_bMiniMapShown = true;
+  m_nMiniMapSaved = -1;
+  if (m_pUISystem != nullptr) m_pUISystem->ReleaseUIImages();
+}
+
+void CGWUIManager::DestroyWindows() {
+  auto destroy = [this](uint32_t dwId) {
+    CGWBase* pWnd = GetPlayWindow(dwId);
+    if (CGWBase::IsCreated(pWnd)) pWnd->DestroyWindow();
+  };
+  for (uint32_t dwId : kDestroyOrder) destroy(dwId);
+  m_WindowMenu.reset();
+  for (uint32_t dwId : kDestroyOrderAfterMenu) destroy(dwId);
+}
+
+void CGWUIManager::DeleteWindows() {
+  for (uint32_t dwId : kDeleteOrder) {
+    const int index = PlayWindowIndex(dwId);
+    DeleteMember(m_apWindow[index]);
+    if (dwId == kWndRefine && m_pChatManager != nullptr) {
+      // The companions go between the synthesis window and the chat rooms'.
+      m_pChatManager->DestroyWindows();
+      DeleteMember(m_pChatManager);
+    }
   }
+  DeleteMember(m_pWndPosData);
+  DeleteMember(m_pCUIToggleMan);
+  DeleteMember(m_pMessageLog);
 }
 
-void CGWUIManager::OpenActorPickMenu(const std::vector<CActorCl*>& actors) {
-  const CGameContextCl* pContext = GetGameContext();
-  if (actors.size() < 2 || pContext == nullptr || pContext->m_pActorManager == nullptr ||
-      pContext->m_pUISystem == nullptr || pContext->m_pMyCharaData == nullptr)
-    return;
-  const CActorCl* pOwn = pContext->m_pActorManager->GetOwnActor();
-  CGWUISystem& ui = *pContext->m_pUISystem;
-  CGWMenu menu;
-  if (pOwn == nullptr || !menu.Create(&ui)) return;
-  const CFloorCl* pFloor =
-      pContext->m_pFloorManager != nullptr ? pContext->m_pFloorManager->FindFloor(pOwn->m_dwFloorId) : nullptr;
-  m_PickIds.clear();
-  POINT at{};
-  for (size_t i = 0; i < actors.size() && kPickFirst + i < kPickEnd; ++i) {
-    const CActorCl& actor = *actors[i];
-    m_PickIds.push_back(actor.m_qwUid);
-    if (i == 0) at = MenuPointFor(actor, *pContext->m_pMyCharaData, pFloor);
-    if ((actor.m_dwServerFlags & kActorHiddenBit) != 0) continue;
-    const std::u16string name = actor.GetNameString().substr(0, kPickNameChars);
-    if (name.empty()) continue;
-    const uint32_t dwFlags = kPickItemFlags | (&actor == pOwn ? GWMF_CHECKED : 0);
-    menu.AppendItem(dwFlags, kPickFirst + static_cast<uint32_t>(i), name.c_str(),
-                    static_cast<uint32_t>(actor.m_qwUid), static_cast<uint32_t>(actor.m_qwUid >> 32), nullptr);
-  }
-  CGWPopupMenu* pPopup = ui.CreateContextPopup();
-  if (pPopup != nullptr) ui.TrackPopupMenu(pPopup, &menu, 5, at.x, at.y, 0, ui.GetDesktop());
-}
-
-void CGWUIManager::OnActorPickCommand(uint32_t dwCommand) {
-  if (dwCommand < kPickFirst || dwCommand - kPickFirst >= m_PickIds.size()) return;
-  OnActorPicked(m_PickIds[dwCommand - kPickFirst]);
-}
-
-void CGWUIManager::OnActorPicked(uint64_t qwId) {
-  CGameContextCl* pContext = GetGameContext();
-  if (qwId == 0 || pContext == nullptr || pContext->m_pActorManager == nullptr) return;
-  const CActorCl* pOwn = pContext->m_pActorManager->GetOwnActor();
-  const CActorCl* pActor = pContext->m_pActorManager->Find(qwId);
-  if (pOwn == nullptr || pActor == nullptr) return;
-  if (pActor != pOwn) {
-    NetSendTarget(0, qwId, u"");
+void CGWUIManager::Shutdown() {
+  if (m_pUISystem == nullptr) {
+    ReleasePlayMain();
     return;
   }
-  CMyCharaDataCl* pData = pContext->m_pMyCharaData;
-  if (pData == nullptr || pData->m_MoveReq.GetPtr() != nullptr) return;
-  const uint32_t adwCell[2] = {static_cast<uint32_t>(pActor->m_nCellX), static_cast<uint32_t>(pActor->m_nCellY)};
-  NetSendActorCheckReq(qwId, adwCell, &pData->m_ActorCheckReq, 0, 0, 0);
+  ReleasePlayMain();
+  m_nState = 0;
+  m_pUISystem->ReleaseUIImages();
+  m_pUISystem->Term();
+  m_pUISystem = nullptr;
 }
 
-void CGWUIManager::CloseActorMenu(uint64_t qwId) {
-  if (qwId == 0 || qwId != m_uMenuActorId) return;
-  m_uMenuActorId = 0;
-  const CGameContextCl* pContext = GetGameContext();
-  if (pContext != nullptr && pContext->m_pUISystem != nullptr) pContext->m_pUISystem->ClosePopupMenu();
+void CGWUIManager::ClosePopupsAndFlushLog() {
+  if (m_pUISystem != nullptr) m_pUISystem->ClosePopupMenu();
+  if (m_bMessageLog && m_pMessageLog != nullptr) m_pMessageLog->Flush(0);
 }

@@ -1,123 +1,219 @@
 // The owner of the play screen's windows, reached through the game context.
-// Of its windows and managers only the chat-window manager and the message
-// log are built yet: they exist from the play screen's build to its release,
-// every chat and system line goes to the chat-window manager and, while
-// logging is on, to the message log.
+// It binds the UI system and its desktop at start-up, builds the play
+// screen's windows from their table when play in the field begins and
+// deletes them when it ends, runs the UI a frame at a time with the play
+// screen's key commands, answers the drag-and-drop rules, opens the desktop's
+// boxes and menus and routes the rest of the client's events to the windows.
+// A window whose class this client does not have yet keeps an empty slot:
+// its operations do nothing.
 #pragma once
 
+#include "CGWDrawContext.h"
+#include "CGWMenu.h"
+#include "CGWPlayWindows.h"
+
+#include <win32.h>
+
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 class CActorCl;
 class CAnimCursorManager;
 class CGWBase;
 class CGWChatWndManager;
-class CGWMenu;
 class CGWMessageLog;
 class CGWUISystem;
+class CGWWndPosData;
+class CUIToggleMan;
+namespace qvk {
+class CNKeyMapper;
+}
 
 class CGWUIManager {
  public:
   CGWUIManager() = default;
   CGWUIManager(const CGWUIManager&) = delete;
   CGWUIManager& operator=(const CGWUIManager&) = delete;
-  virtual ~CGWUIManager() { ReleasePlayMain(); }
+  virtual ~CGWUIManager() { Shutdown(); }
 
-  // Gives the UI system its desktop, a screen window over the whole screen
-  // that lets input pass, and the cursor manager; true when it has one
-  // already, false for a null UI system.
+  // ---- life cycle ----
+  // Binds the UI system and gives it the desktop (a CGWDesktop over the
+  // screen) and the cursor manager; false for a null UI system or a desktop
+  // that cannot be made. A UI system that has its desktop already is bound.
   bool Init(CGWUISystem* pUI, CAnimCursorManager* pCursor);
-  // Builds the play screen (a screen built before is released first): state 1,
-  // the chat-window manager and the message log. False, with the log lines,
-  // when that fails; what was made is released again.
+  // Builds the play screen from the window table: state 1, the message log,
+  // the toggle list, the window positions, then every window in its order.
+  // A failing step logs its line, everything made is released, false.
   bool InitPlayMain();
-  // Deletes what the play screen holds (the chat history with it); state 0.
-  // Safe to run more than once.
+  // Closes the boxes, destroys and deletes every window and companion in
+  // their order; state 0. Safe to run more than once.
   void ReleasePlayMain();
+  // ReleasePlayMain, then the UI system terminated and let go.
+  void Shutdown();
+  // Closes the open popup menu and writes out the message log.
+  void ClosePopupsAndFlushLog();
 
-  // Hands a line to the message log while logging is on, then to the
-  // chat-window manager; nothing for a null text or while there is no play
-  // screen.
-  void AddChatLine(uint32_t dwChatType, uint32_t dwTypeMask, uint32_t dwFlags, uint32_t dwColor,
-                   const char16_t* pszText);
+  // ---- frame (CGWUIManagerFrame.cpp) ----
+  static constexpr uint32_t kUpdateFailed = 0x80000000u;
+  static constexpr uint32_t kUpdateTookInput = 0x1;
+  static constexpr uint32_t kUpdateTextInput = 0x2;
+  // The UI's input, the log and list updates, and in the field the play
+  // screen's key commands; kUpdateFailed without UI system or on a failing
+  // input pass, else the kUpdate* bits.
+  uint32_t Update(qvk::CNKeyMapper* pKeys, bool bInputBlocked, bool bCommandsBlocked, uint8_t byFrameFlag);
+  // The UI system draws while it is shown.
+  void Draw(CGWDrawContext* pCtx, uint32_t dwValue);
 
-  // Turning logging off writes out what the message log holds first.
-  void SetMessageLogEnabled(bool bOn);
-  bool IsMessageLogEnabled() const { return m_bMessageLog; }
+  // ---- windows ----
+  // The top-level window with that id, or null.
+  CGWBase* FindWindow(uint32_t dwWindowId) const;
+  // The window of a table slot (null before InitPlayMain, after
+  // ReleasePlayMain and while its class is missing).
+  CGWBase* GetPlayWindow(uint32_t dwWindowId) const;
+  CGWUISystem* GetUISystem() const { return m_pUISystem; }
+  CGWChatWndManager* GetChatManager() const { return m_pChatManager; }
+  CGWMessageLog* GetMessageLog() const { return m_pMessageLog; }
+  CGWWndPosData* GetWndPosData() const { return m_pWndPosData; }
+  CUIToggleMan* GetToggleMan() const { return m_pCUIToggleMan; }
+  // This client never creates the coordinate list.
+  CGWBase* GetCoordListFrm() const { return nullptr; }
+  // 1 while the play screen exists, else 0.
+  int32_t GetState() const { return m_nState; }
 
-  // Appends the window menu: a submenu "ウィンドウ" (command 32767) listing each
-  // play-screen window that exists among the top-level windows of the menu's UI
-  // system, checked while it is shown and not minimised.
+  // ---- drag and drop (CGWUIManagerDrop.cpp) ----
+  static constexpr uint32_t kDropToInventory = 0x2;
+  static constexpr uint32_t kDropEquip = 0x4;
+  static constexpr uint32_t kDropToBank = 0x8;
+  static constexpr uint32_t kDropToTrade = 0x10;
+  static constexpr uint32_t kDropDestroy = 0x100;
+  static constexpr uint32_t kDropShortcut = 0x200;
+  static constexpr uint32_t kDropToField = 0x2000;
+  static constexpr uint32_t kDropToDeck = 0x20000;
+  static constexpr uint32_t kDropMacroLine = 0x100000;
+  static constexpr uint32_t kDropTechTrash = 0x200000;
+  static constexpr uint32_t kDropMaterial = 0x1000000;
+  static constexpr uint32_t kDropGrowthTrade = 0x4000000;
+  int32_t GetInventoryUtlDropTarget(const POINT* pPt, uint32_t dwSource) const;
+  int32_t GetItemDropTarget(const POINT* pPt, uint32_t dwSource) const;
+  int32_t GetTechDropTarget(const POINT* pPt, uint32_t dwSource) const;
+  int32_t GetSkillDeckDropTarget(const POINT* pPt, uint32_t dwSource) const;
+  int32_t GetEmoteDropTarget(const POINT* pPt, uint32_t dwSource) const;
+  int32_t GetMacroDropTarget(const POINT* pPt, uint32_t dwSource) const;
+  bool GetInventoryUtlDropAction(uint32_t dwSource, int32_t nTarget, const POINT* pPt, uint32_t* pAction,
+                                 int32_t* pSlot) const;
+  bool GetItemDropAction(const uint32_t* pItemKey, uint32_t dwSource, int32_t nTarget, const POINT* pPt,
+                         uint32_t* pAction, int32_t* pSlot) const;
+  bool GetTechDropAction(uint32_t dwTechId, uint32_t dwSource, int32_t nTarget, const POINT* pPt,
+                         uint32_t* pAction, int32_t* pSlot) const;
+  bool GetSkillDeckDropAction(uint32_t dwSource, int32_t nTarget, const POINT* pPt, uint32_t* pAction,
+                              int32_t* pSlot) const;
+  bool GetEmoteDropAction(uint32_t dwEmote, uint32_t dwSource, int32_t nTarget, const POINT* pPt,
+                          uint32_t* pAction, int32_t* pSlot) const;
+  bool GetMacroDropAction(uint32_t dwMacro, uint32_t dwSource, int32_t nTarget, const POINT* pPt,
+                          uint32_t* pAction, int32_t* pSlot) const;
+
+  // ---- desktop menus and boxes (CGWUIManagerBoxes.cpp) ----
+  // Appends the "ウィンドウ" submenu (command 32767) listing each existing
+  // window of the window menu, checked while shown and not minimised.
   void BuildWindowMenu(CGWMenu* pMenu);
-  // A window-menu choice: the window of the command, found among the top-level
-  // windows of the sender's UI system, is closed when shown and not minimised,
-  // else shown; 1, or 0 when no such window exists.
-  int OnWindowMenuCommand(uint32_t dwCommand, CGWBase* pSender);
+  // A window-menu choice: its window is closed when shown and not minimised,
+  // else shown; false when no such window exists.
+  bool OnWindowMenuCommand(uint32_t dwCommand, uint32_t dwUnused);
+  // true: the quit box goes and the logout window shows (whether it exists);
+  // false: the quit box opens (false when it cannot be made).
+  bool ShowExitPrompt(bool bLogoutWindow);
+  bool ShowCarryRequestBox(bool bShow, const char16_t* pszName);
+  bool ShowTitleGiftBox(bool bShow, const char16_t* pszGiver, const char16_t* pszTitle);
+  bool ShowInvitationBox(bool bShow, int32_t nRequest, const char16_t* pszCaption, const char16_t* pszText);
+  bool IsInvitationBoxOpen() const;
 
-  // The own character's play area {x, y, width, height} becomes the UI
-  // system's centring area, where windows and menus are placed.
-  void SyncFieldView();
-
-  // Commands of the actor pick menu: one a listed actor, from the first.
+  // ---- player and pick menus (CGWUIManagerActorMenu.cpp) ----
   static constexpr uint32_t kPickFirst = 30000;
   static constexpr uint32_t kPickEnd = 31000;
-  // With two or more actors under the pointer (the own actor among them):
-  // a popup menu of their names (the own one checked, hidden and nameless
-  // ones left out) at the first actor's screen point + (16, -64), or at the
-  // play area's centre when that point is outside it.
+  static constexpr uint32_t kActorMenuCancel = 20000;
+  static constexpr uint32_t kActorMenuLast = 20017;
+  // The answer to an actor check (199): with the own actor out of battle
+  // and a mask, the player menu of the allowed commands opens beside the
+  // actor, or a direct command whose bit alone is the mask runs at once.
+  void OpenActorMenu(uint64_t qwId, uint32_t dwMask, uint32_t dwValue);
+  // A player-menu command (any ends the menu) on the remembered actor.
+  void ExecActorMenuCommand(uint32_t dwCommand);
+  void CloseActorMenu(uint64_t qwId);
+  // Two or more actors under the pointer: a menu of their names.
   void OpenActorPickMenu(const std::vector<CActorCl*>& actors);
-  // A pick menu command: the actor listed for it is picked.
+  // A pick-menu choice: the actor listed under that command is picked (the
+  // popup posts one word of an item, so the ids stay here).
   void OnActorPickCommand(uint32_t dwCommand);
   // The own actor picked asks the server to check it (198) unless a move
   // request is under way; another known actor becomes the target (78).
   void OnActorPicked(uint64_t qwId);
-  // Commands of the player menu: cancel, then one a command the server may
-  // allow on the checked player.
-  static constexpr uint32_t kActorMenuCancel = 20000;
-  static constexpr uint32_t kActorMenuLast = 20017;
-  // The server's answer to an actor check: with the own actor out of battle
-  // and a mask, the player menu of the actor opens beside it (listing the
-  // commands of the mask), or a command whose bit alone is the mask runs at
-  // once. The actor and the value are remembered for the command.
-  void OpenActorMenu(uint64_t qwId, uint32_t dwMask, uint32_t dwValue);
-  // A player-menu command (any ends the menu) on the remembered actor, when
-  // the own actor knows it: the player actions send 200 with the menu's
-  // value, friend registration 283. Whisper, party invitation and character
-  // information wait for the chat window, the party manager and the
-  // character-information window, which do not exist yet.
-  void ExecActorMenuCommand(uint32_t dwCommand);
-  // An actor that leaves, hides or fades away takes its player menu with it:
-  // when the id is not 0 and is the menu's actor, the UI system's popup menu
-  // closes and the menu's actor is forgotten.
-  void CloseActorMenu(uint64_t qwId);
 
-  // Follows the own character's id (0 without an own actor). A new own
-  // character, or any with bForce, is when the party window lists its
-  // members anew; there is no party window yet, so only the id is kept.
+  // ---- routing (CGWUIManagerRouting.cpp) ----
+  void SetMessageLogEnabled(bool bOn);
+  bool IsMessageLogEnabled() const { return m_bMessageLog; }
+  void AddChatLine(uint32_t dwChatType, uint32_t dwTypeMask, uint32_t dwFlags, uint32_t dwColor,
+                   const char16_t* pszText);
+  void AddChatMessage(const char16_t* pszText, uint32_t dwUnused, uint32_t dwMode, bool bWhisperTarget);
+  void LoadUserSettings();
+  void SetStatusInfoType(uint32_t dwType);
+  uint32_t GetStatusInfoType() const { return m_nStatusInfoType; }
+  void ToggleStatusInfo(bool bShow, bool bToggle);
+  void ShowStatusInfo(bool bShow);
+  void SyncFieldView();
+  void ResetWindowPositions();
+  void ShowMiniMap(bool bShow);
+  void ShowScutFrm(bool bShow);
+  void ShowBtlScutFrm(bool bShow);
+  void ShowBtlEnemyList(bool bToggle, bool bShow);
+  void ShowPartyWnd(bool bShow);
   void CheckOwnCharaChanged(bool bForce);
-  // The own character's id last seen by CheckOwnCharaChanged.
-  uint64_t GetOwnCharaId() const { return m_qwOwnCharaId; }
+  uint64_t GetOwnCharaId() const { return m_uOwnCharaId; }
+  void ShowLotItemFrm(bool bShow, bool bToggle);
+  void ShowReturnHome(bool bShow);
+  void ShowFollowFrm(bool bShow);
+  void ShowSelectFrm(bool bShow);
+  void ShowLogout(bool bShow);
+  void ShowChatFilterFrm(bool bToggle, bool bShow);
+  void ApplyToggleSettings(bool bRestore);
 
-  // Null before InitPlayMain and after ReleasePlayMain.
-  CGWChatWndManager* GetChatManager() const { return m_pChatManager; }
-  CGWMessageLog* GetMessageLog() const { return m_pMessageLog; }
-  // 1 while the play screen exists, else 0.
-  int32_t GetState() const { return m_nState; }
-
- private:
-  // Logs the failing step's line (when it has one) and the end of the build,
-  // releases what was made; false.
-  bool FailPlayMain(const char16_t* pszLine);
-
-  int32_t m_nState = 0;
-  CGWChatWndManager* m_pChatManager = nullptr;
-  CGWMessageLog* m_pMessageLog = nullptr;
-  bool m_bMessageLog = false;
-  std::vector<uint64_t> m_PickIds;  // of the pick menu, by command
-  uint64_t m_qwOwnCharaId = 0;
-
- public:
   // The actor of the open player menu (0: none) and the menu's value.
   uint64_t m_uMenuActorId = 0;
   uint32_t m_uMenuActorValue = 0;
+
+ private:
+  // Makes one window of the table; false (with its line) when it fails.
+  bool MakeWindow(size_t nIndex);
+  // The steps the table leaves between its rows.
+  bool MakeBetween(uint32_t dwAfterId);
+  void DestroyWindows();
+  void DeleteWindows();
+  // Visible -> ShowWindow(0); hidden -> ShowWindow(1): the simple show and
+  // hide of the routing table, with the window found by slot.
+  void ShowSlot(uint32_t dwWindowId, bool bShow);
+  void CloseSlot(uint32_t dwWindowId);
+  bool OpenBox(uint32_t dwId, const char16_t* pszCaption, const std::u16string& text, uint64_t qwUser);
+  void CloseBox(uint32_t dwId);
+  void RunKeyCommands(qvk::CNKeyMapper* pKeys, bool bTextFocus);
+  bool RunChainCommand(qvk::CNKeyMapper* pKeys);
+  void ToggleTableWindows(qvk::CNKeyMapper* pKeys);
+  void ToggleStatusWindow();
+
+  CGWUISystem* m_pUISystem = nullptr;
+  int32_t m_nState = 0;
+  bool m_bTextInputFocus = false;
+  bool m_bMiniMapShown = true;
+  int32_t m_nMiniMapSaved = -1;
+  bool m_bMiniMapSavedMin = false;
+  uint32_t m_nStatusInfoType = 0;
+  CGWBase* m_apWindow[kPlayWindowCount] = {};
+  std::optional<CGWMenu> m_WindowMenu;  // from InitPlayMain to ReleasePlayMain
+  CGWWndPosData* m_pWndPosData = nullptr;
+  CGWChatWndManager* m_pChatManager = nullptr;
+  CUIToggleMan* m_pCUIToggleMan = nullptr;
+  CGWMessageLog* m_pMessageLog = nullptr;
+  bool m_bMessageLog = false;
+  uint64_t m_uOwnCharaId = 0;
+  std::vector<uint64_t> m_PickIds;  // of the pick menu, by command
 };

@@ -23,6 +23,7 @@ class WindowMenuTest : public zorvtest::PlayContextFixture, public uitest::UiFix
   WindowMenuTest() : PlayContextFixture({{7200, u"窓一"}, {7201, u"窓二"}, {7205, u"窓八"}}) {}
   void SetUp() override {
     PlayContextFixture::SetUp();
+    ASSERT_TRUE(context->m_pUIManager->Init(&Ui(), nullptr));
     ASSERT_TRUE(
         m_frame.Create(&Ui(), u"フレーム", 100, 100, 300, 200, kFrameStyle, 0, nullptr, nullptr, 8, 0, 0));
     m_two = Make("two", Desktop(), {500, 400, 600, 450}, GWS_VISIBLE | GWS_MINIMIZED, 2);
@@ -102,10 +103,9 @@ TEST_F(WindowMenuTest, ChoicesShowHiddenOrMinimisedWindowsAndCloseShownOnes) {
 TEST_F(WindowMenuTest, CommandsWithoutAWindowAreLeftToTheFrame) {
   CGWUIManager* manager = context->m_pUIManager;
   ASSERT_NE(manager, nullptr);
-  EXPECT_EQ(manager->OnWindowMenuCommand(100000, &m_frame), 0) << "window 1 does not exist";
-  EXPECT_EQ(manager->OnWindowMenuCommand(12345, &m_frame), 0);
-  EXPECT_EQ(manager->OnWindowMenuCommand(100001, nullptr), 0);
-  EXPECT_EQ(manager->OnWindowMenuCommand(100006, &m_frame), 1) << "window 10 exists without a text";
+  EXPECT_FALSE(manager->OnWindowMenuCommand(100000, 0)) << "window 1 does not exist";
+  EXPECT_FALSE(manager->OnWindowMenuCommand(12345, 0));
+  EXPECT_TRUE(manager->OnWindowMenuCommand(100006, 0)) << "window 10 exists without a text";
   EXPECT_EQ(m_ten->GetShowState(), GW_SW_NORMAL);
 }
 

@@ -1,6 +1,7 @@
 #include "loopback/LoopbackGameServer.h"
 
 #include "ActorMessages.h"
+#include "loopback/ActorCheckAnswer.h"
 #include "loopback/LoopbackMasterServer.h"
 
 #include <Net_LeBytes.h>
@@ -105,6 +106,9 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (msg.Type() < 51) return FakeGameServer::Answer(msg);
   if (msg.Type() == 51) SendTo(msg.fromUid, FloorConnectAnswer(msg.MsgNo(), m_Log.back().U("chara_id")));
   if (msg.Type() == 171) SendTo(msg.fromUid, GameAnswer(172, 12, msg.MsgNo()));
+  if (msg.Type() == 198 && m_dwActorMenuMask != 0)
+    if (std::vector<uint8_t> menu = ActorCheckAnswer(msg.data, m_dwFloorId, m_dwActorMenuMask); !menu.empty())
+      SendTo(msg.fromUid, menu);
   if (msg.Type() == 305)
     SendTo(msg.fromUid, LogoutAnswer(msg.MsgNo(), static_cast<uint32_t>(m_Log.back().U("kind"))));
   if (msg.Type() == 57) {

@@ -2,7 +2,8 @@
 // engine's side of the game-server link (echo, pings, from the fake game
 // server), the floor connect (51, answered with the floor-construction,
 // last-position and own-character records), its acknowledgement (53) and
-// the first data (57), the play-state request (171, answered by 172) and the
+// the first data (57), the play-state request (171, answered by 172), the
+// actor check (198, answered by the player menu 199) and the
 // logout request (305, answered by 306 with the kind it asked for). Once the first data is answered, another character
 // comes into sight west of the own one and, a moment later, walks past it
 // out of sight (59, 60), again every m_dwWalkerPeriodMs. Every message the client sent is kept,
@@ -48,6 +49,9 @@ class LoopbackGameServer : public fake::FakeGameServer {
   uint64_t m_qwWalkerId = 0x3000000001ull;
   std::u16string m_WalkerName = u"ボブ";
   uint32_t m_dwWalkerPeriodMs = 0;
+  // The commands the player menu answering an actor check allows (199);
+  // 0 (the tests' default) answers no check.
+  uint32_t m_dwActorMenuMask = 0;
   // The logout answer's result (0: the client leaves as it asked).
   int16_t m_shLogoutResult = 0;
   // Reads everything, answers nothing.

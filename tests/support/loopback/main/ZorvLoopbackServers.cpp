@@ -8,6 +8,7 @@
 // The addresses default to the sample data's. The engine's log goes to
 // log/loopback_servers_*.log below the current folder.
 #include "SampleServers.h"
+#include "loopback/ActorCheckAnswer.h"
 #include "loopback/LoopbackServers.h"
 
 #include <Sys_ExLogFile.h>
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
   servers.m_Master.m_nFreeSlots = 1;
   // And another character walking past in the field.
   servers.m_Game.m_dwWalkerPeriodMs = 8000;
+  servers.m_Game.m_dwActorMenuMask = loopback::kActorMenuMask;
   std::string error;
   if (!servers.Start(settings, error)) {
     std::fprintf(stderr, "zorv_loopback_servers: %s (is another copy running?)\n", error.c_str());

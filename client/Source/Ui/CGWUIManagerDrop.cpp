@@ -1,0 +1,226 @@
+// Where a drag between the play screen's windows ends and what the drop
+// means there. The source window asks both and carries the action out.
+#include "CActorCl.h"
+#include "CActorManagerCl.h"
+#include "CGWBase.h"
+#include "CGWUIManager.h"
+#include "CGWUISystem.h"
+#include "CGameContextCl.h"
+#include "CItemDataCl.h"
+#include "CItemListCl.h"
+#include "CItemRecordCl.h"
+#include "CMyCharaDataCl.h"
+#include "CTechListCl.h"
+#include "ItemKey.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+constexpr int32_t kRefused = -1;
+constexpr int32_t kField = 0;
+// Source kinds: the window id the drag started in.
+constexpr uint32_t kFromInventory = kWndInventory;
+constexpr uint32_t kFromEquipment = 3;
+constexpr uint32_t kFromTech = kWndTech;
+constexpr uint32_t kFromEmote = kWndEmotePalette;
+constexpr uint32_t kFromShop = kWndShop;
+constexpr uint32_t kFromBank = kWndBank;
+constexpr uint32_t kFromMacro = kWndMacro;
+constexpr uint32_t kFromDeck = kWndSkillDeck;
+constexpr uint32_t kFromGrowthTransfer = kWndGrowthTransfer;
+constexpr uint32_t kFromRefine = kWndRefine;
+
+bool InRange(int32_t nId, int32_t nLow, int32_t nHigh) {
+  return nId >= nLow && nId <= nHigh;
+}
+
+bool Listed(int32_t nId, std::initializer_list<int32_t> ids) {
+  return std::find(ids.begin(), ids.end(), nId) != ids.end();
+}
+
+const CActorCl* OwnActor() {
+  const CGameContextCl* pContext = GetGameContext();
+  return pContext != nullptr && pContext->m_pActorManager != nullptr ? pContext->m_pActorManager->GetOwnActor()
+                                                                     : nullptr;
+}
+
+// A trade is open and none of its three state flags is set.
+bool TradeOpenAndUnlocked() {
+  const CGameContextCl* pContext = GetGameContext();
+  if (pContext == nullptr || pContext->m_pMyCharaData == nullptr) return false;
+  const CAskRecordCl& trade = pContext->m_pMyCharaData->m_TradeAsk;
+  return trade.m_dwAskId != 0 && trade.m_abyFlags[0] == 0 && trade.m_abyFlags[1] == 0 && trade.m_abyFlags[2] == 0;
+}
+
+bool IsZeroKey(const uint32_t* pKey) {
+  return pKey[0] == 0 && pKey[1] == 0 && pKey[2] == 0 && pKey[3] == 0;
+}
+
+t_ItemKey ToKey(const uint32_t* pKey) {
+  t_ItemKey key;
+  std::copy(pKey, pKey + 4, key.m_adwWords);
+  return key;
+}
+
+// Writes the action; true.
+bool Accept(uint32_t* pAction, int32_t* pSlot, uint32_t dwAction, int32_t nSlot) {
+  if (pAction != nullptr) *pAction = dwAction;
+  if (pSlot != nullptr) *pSlot = nSlot;
+  return true;
+}
+
+// The shortcut bars (6, 7), the macro editor's lines (26), the skill deck
+// (33), the inventory's trash and item slots, the bank's own check and the
+// synthesis material slots are answered by their windows; a drop that needs
+// a window this client does not have yet is refused.
+bool WindowAnswer() {
+  return false;
+}
+
+}  // namespace
+
+namespace {
+
+// The top-level window under the point: 0 over the empty field when the
+// field counts, -1 when nothing takes a drop there.
+int32_t PickTarget(const CGWUISystem* pUI, const POINT* pPt, bool bFieldCounts) {
+  if (pUI == nullptr || pPt == nullptr) return kRefused;
+  CGWBase* pPicked = pUI->PickWindow(pPt);
+  if (pPicked == nullptr) return kRefused;
+  if (bFieldCounts && pPicked == pUI->GetDesktop()) return kField;
+  const CGWBase* pTop = pUI->GetTopLevelWindow(pPicked);
+  return pTop != nullptr ? static_cast<int32_t>(pTop->GetCtrlID()) : kRefused;
+}
+
+}  // namespace
+
+int32_t CGWUIManager::GetInventoryUtlDropTarget(const POINT* pPt, uint32_t dwSource) const {
+  if (dwSource != kFromInventory) return kRefused;
+  const int32_t nTarget = PickTarget(m_pUISystem, pPt, false);
+  return Listed(nTarget, {kWndInventory, kWndTrade}) ? nTarget : kRefused;
+}
+
+int32_t CGWUIManager::GetItemDropTarget(const POINT* pPt, uint32_t dwSource) const {
+  const int32_t nTarget = PickTarget(m_pUISystem, pPt, true);
+  if (nTarget == kRefused || nTarget == kField) return nTarget;
+  switch (dwSource) {
+    case kFromInventory:
+      return Listed(nTarget, {2, 6, 7, 16, 21, 26, 61, 62, 65, 67}) ? nTarget : kRefused;
+    case kFromEquipment:
+      return Listed(nTarget, {2, 6, 7, 65, 67}) ? nTarget : kRefused;
+    case kFromShop:
+      return nTarget == kWndShop ? nTarget : kRefused;
+    case kFromBank:
+      return nTarget == kWndInventory ? nTarget : kRefused;
+    case kFromGrowthTransfer:
+    case kFromRefine:
+      return nTarget;
+    default:
+      return kRefused;
+  }
+}
+
+int32_t CGWUIManager::GetTechDropTarget(const POINT* pPt, uint32_t dwSource) const {
+  if (dwSource != kFromTech) return kRefused;
+  // Over the deck inside the technique window the target becomes 33; the
+  // deck comes with that window.
+  const int32_t nTarget = PickTarget(m_pUISystem, pPt, false);
+  return Listed(nTarget, {6, 7, 9, 26, 33}) ? nTarget : kRefused;
+}
+
+int32_t CGWUIManager::GetSkillDeckDropTarget(const POINT* pPt, uint32_t dwSource) const {
+  if (dwSource != kFromDeck) return kRefused;
+  const int32_t nTarget = PickTarget(m_pUISystem, pPt, false);
+  return Listed(nTarget, {6, 7, 26}) ? nTarget : kRefused;
+}
+
+int32_t CGWUIManager::GetEmoteDropTarget(const POINT* pPt, uint32_t dwSource) const {
+  if (dwSource != kFromEmote) return kRefused;
+  const int32_t nTarget = PickTarget(m_pUISystem, pPt, false);
+  return Listed(nTarget, {6, 7, 26}) ? nTarget : kRefused;
+}
+
+int32_t CGWUIManager::GetMacroDropTarget(const POINT* pPt, uint32_t dwSource) const {
+  if (dwSource != kFromMacro) return kRefused;
+  const int32_t nTarget = PickTarget(m_pUISystem, pPt, false);
+  return Listed(nTarget, {6, 7}) ? nTarget : kRefused;
+}
+
+bool CGWUIManager::GetInventoryUtlDropAction(uint32_t dwSource, int32_t nTarget, const POINT* /*pPt*/,
+                                             uint32_t* pAction, int32_t* pSlot) const {
+  Accept(pAction, pSlot, static_cast<uint32_t>(kRefused), kRefused);
+  if (dwSource != kFromInventory) return false;
+  if (nTarget == kWndTrade) return TradeOpenAndUnlocked() && Accept(pAction, pSlot, kDropToTrade, kRefused);
+  return WindowAnswer();
+}
+
+bool CGWUIManager::GetItemDropAction(const uint32_t* pItemKey, uint32_t dwSource, int32_t nTarget,
+                                     const POINT* /*pPt*/, uint32_t* pAction, int32_t* pSlot) const {
+  Accept(pAction, pSlot, static_cast<uint32_t>(kRefused), kRefused);
+  const CActorCl* pOwn = OwnActor();
+  if (pItemKey == nullptr || IsZeroKey(pItemKey) || pOwn == nullptr) return false;
+  if (dwSource < kFromInventory || dwSource > kFromGrowthTransfer) return false;
+  const t_ItemKey key = ToKey(pItemKey);
+  // While synthesis, elemental synthesis or repair is open only its own
+  // window takes items; those windows are not in this client yet.
+  switch (dwSource) {
+    case kFromInventory:
+      if (pOwn->m_pItems == nullptr || pOwn->m_pItems->FindByKey(key) == nullptr) return false;
+      if (!InRange(nTarget, 0, kWndRefine)) return false;
+      if (nTarget == kField) return Accept(pAction, pSlot, kDropToField, kRefused);
+      if (nTarget == kWndTrade) return TradeOpenAndUnlocked() && Accept(pAction, pSlot, kDropToTrade, kRefused);
+      if (nTarget == kWndBank) {
+        Accept(pAction, pSlot, kDropToBank, kRefused);
+        return WindowAnswer();
+      }
+      if (nTarget == kWndElmRefine) return true;
+      return Listed(nTarget, {2, 6, 7, 26, 67}) && WindowAnswer();
+    case kFromEquipment:
+      if (pOwn->m_pEquipment == nullptr || pOwn->m_pEquipment->FindItem(key) == nullptr) return false;
+      if (!InRange(nTarget, kWndInventory, kWndRefine)) return false;
+      if (nTarget == kWndElmRefine) return true;
+      return Listed(nTarget, {2, 6, 7, 67}) && WindowAnswer();
+    case kFromBank:
+      return nTarget == kWndInventory && WindowAnswer();
+    case kFromGrowthTransfer:
+      return TradeOpenAndUnlocked() && Accept(pAction, pSlot, kDropGrowthTrade, kRefused);
+    default:
+      return false;
+  }
+}
+
+bool CGWUIManager::GetTechDropAction(uint32_t dwTechId, uint32_t dwSource, int32_t nTarget, const POINT* /*pPt*/,
+                                     uint32_t* pAction, int32_t* pSlot) const {
+  Accept(pAction, pSlot, static_cast<uint32_t>(kRefused), kRefused);
+  const CActorCl* pOwn = OwnActor();
+  if (pOwn == nullptr || dwTechId == 0 || dwSource != kFromTech) return false;
+  if (pOwn->m_pTechs == nullptr || pOwn->m_pTechs->Find(dwTechId) == nullptr) return false;
+  if (!InRange(nTarget, kWndScut, kWndSkillDeck)) return false;
+  // Over the technique window itself the drop is taken (its waste bin,
+  // with the window, makes it 0x200000).
+  if (nTarget == kWndTech) return true;
+  return Listed(nTarget, {6, 7, 26, 33}) && WindowAnswer();
+}
+
+bool CGWUIManager::GetSkillDeckDropAction(uint32_t dwSource, int32_t nTarget, const POINT* /*pPt*/,
+                                          uint32_t* pAction, int32_t* pSlot) const {
+  Accept(pAction, pSlot, static_cast<uint32_t>(kRefused), kRefused);
+  if (OwnActor() == nullptr || dwSource != kFromDeck) return false;
+  return Listed(nTarget, {6, 7, 26}) && WindowAnswer();
+}
+
+bool CGWUIManager::GetEmoteDropAction(uint32_t /*dwEmote*/, uint32_t dwSource, int32_t nTarget,
+                                      const POINT* /*pPt*/, uint32_t* pAction, int32_t* pSlot) const {
+  Accept(pAction, pSlot, static_cast<uint32_t>(kRefused), kRefused);
+  if (OwnActor() == nullptr || dwSource != kFromEmote) return false;
+  return Listed(nTarget, {6, 7, 26}) && WindowAnswer();
+}
+
+bool CGWUIManager::GetMacroDropAction(uint32_t /*dwMacro*/, uint32_t dwSource, int32_t nTarget,
+                                      const POINT* /*pPt*/, uint32_t* pAction, int32_t* pSlot) const {
+  Accept(pAction, pSlot, static_cast<uint32_t>(kRefused), kRefused);
+  if (OwnActor() == nullptr || dwSource != kFromMacro) return false;
+  return Listed(nTarget, {6, 7}) && WindowAnswer();
+}

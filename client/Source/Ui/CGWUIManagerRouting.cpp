@@ -1,0 +1,254 @@
+// The operations through which the rest of the client shows, hides and
+// fills the play screen's windows.
+#include "CActorCl.h"
+#include "CActorManagerCl.h"
+#include "CGWBase.h"
+#include "CGWChatWndManager.h"
+#include "CGWMessageLog.h"
+#include "CGWUIManager.h"
+#include "CGWUISystem.h"
+#include "CGWWndPosData.h"
+#include "CGameContextCl.h"
+#include "CGameSoundCl.h"
+#include "CMyCharaDataCl.h"
+#include "CUIToggleMan.h"
+#include "UserDataFiles.h"
+
+#include <Dx8_CNKeyMapperManager.h>
+#include <Dx8_CNKeyMapper.h>
+#include <Gam_CNGameProperty.h>
+#include <Sys_NFileFunc.h>
+
+namespace {
+
+constexpr int32_t kOptEnableMsgLog = 13;
+constexpr int32_t kOptWndOffInBtl = 16;
+constexpr uint16_t kKeyMapperUI = 3;
+constexpr uint32_t kKeyGroupUI = 1;
+constexpr uint32_t kSeSelectFrame = 152;
+// Taken away in battle with "windows off", after the shortcut bar.
+constexpr uint32_t kBattleHidden[] = {28, 27, 20, 2, 12, 31, 10, 49, 17, 9, 51, 25, 26, 76};
+// Put back by ResetWindowPositions, before and after the HUD's own steps.
+constexpr uint32_t kResetFirst[] = {kWndSysMenu, kWndTarget, kWndScut};
+constexpr uint32_t kResetLast[] = {kWndMiniMap, kWndChat1};
+
+bool IsVisible(const CGWBase* pWnd) {
+  return pWnd != nullptr && (pWnd->GetStyle() & GWS_VISIBLE) != 0;
+}
+
+bool IsShownNormally(const CGWBase* pWnd) {
+  return IsVisible(pWnd) && (pWnd->GetStyle() & GWS_MINIMIZED) == 0;
+}
+
+const CActorCl* OwnActor() {
+  const CGameContextCl* pContext = GetGameContext();
+  return pContext != nullptr && pContext->m_pActorManager != nullptr ? pContext->m_pActorManager->GetOwnActor()
+                                                                     : nullptr;
+}
+
+}  // namespace
+
+void CGWUIManager::ShowSlot(uint32_t dwWindowId, bool bShow) {
+  CGWBase* pWnd = GetPlayWindow(dwWindowId);
+  if (pWnd == nullptr || IsVisible(pWnd) == bShow) return;
+  pWnd->ShowWindow(bShow ? GW_SW_NORMAL : GW_SW_HIDE);
+}
+
+void CGWUIManager::CloseSlot(uint32_t dwWindowId) {
+  CGWBase* pWnd = GetPlayWindow(dwWindowId);
+  if (IsVisible(pWnd)) pWnd->PostNotify(pWnd, 1, 0, 0, 0, nullptr);
+}
+
+// ---- chat and message log ----
+
+void CGWUIManager::SetMessageLogEnabled(bool bOn) {
+  if (m_bMessageLog && !bOn && m_pMessageLog != nullptr) m_pMessageLog->Flush(0);
+  m_bMessageLog = bOn;
+}
+
+void CGWUIManager::AddChatLine(uint32_t dwChatType, uint32_t dwTypeMask, uint32_t dwFlags, uint32_t dwColor,
+                               const char16_t* pszText) {
+  if (pszText == nullptr || m_pChatManager == nullptr) return;
+  if (m_bMessageLog && m_pMessageLog != nullptr) m_pMessageLog->AddLine(pszText);
+  m_pChatManager->AddLine(dwChatType, dwTypeMask, dwFlags, pszText, dwColor);
+}
+
+void CGWUIManager::AddChatMessage(const char16_t* /*pszText*/, uint32_t /*dwUnused*/, uint32_t /*dwMode*/,
+                                  bool /*bWhisperTarget*/) {
+  // The chat windows that open their input here come with the chat manager's
+  // windows; the keys that asked for it act nowhere else this frame.
+  const CGameContextCl* pContext = GetGameContext();
+  qvk::CNKeyMapper* pKeys = pContext != nullptr && pContext->m_pKeyMapperMan != nullptr
+                                ? pContext->m_pKeyMapperMan->GetKeyMapper(kKeyMapperUI)
+                                : nullptr;
+  if (pKeys != nullptr) pKeys->ResetByMask(kKeyGroupUI);
+}
+
+void CGWUIManager::LoadUserSettings() {
+  const CGameContextCl* pContext = GetGameContext();
+  if (pContext == nullptr || pContext->m_pPlayerOption == nullptr || pContext->m_pMyCharaData == nullptr) return;
+  if (m_pMessageLog == nullptr) return;
+  const CMyCharaDataCl& own = *pContext->m_pMyCharaData;
+  qvk::NCreateDirectory(MakeUserDataPath(own, "chatlog").c_str(), false);
+  m_pMessageLog->SetPath(MakeUserDataPath(own, "chatlog/chatlog.txt").c_str());
+  SetMessageLogEnabled(pContext->m_pPlayerOption->GetInt(kOptEnableMsgLog) != 0);
+}
+
+// ---- status displays and HUD ----
+
+void CGWUIManager::SetStatusInfoType(uint32_t dwType) {
+  m_nStatusInfoType = dwType;
+  if (dwType > 1) return;
+  ShowSlot(kWndStatusBox, dwType == 0);
+  ShowSlot(kWndStatusBar, dwType == 1);
+}
+
+void CGWUIManager::ToggleStatusInfo(bool bShow, bool bToggle) {
+  CGWBase* pWnd = GetPlayWindow(m_nStatusInfoType == 0 ? kWndStatusBox : kWndStatusBar);
+  if (pWnd == nullptr || m_pUISystem == nullptr) return;
+  if (bToggle) bShow = !IsVisible(pWnd);
+  if (bShow) {
+    m_pUISystem->PlayUISound6();
+    pWnd->ShowWindow(GW_SW_NORMAL);
+  } else {
+    m_pUISystem->PlayUISound7();
+    pWnd->ShowWindow(GW_SW_HIDE);
+  }
+}
+
+void CGWUIManager::ShowStatusInfo(bool bShow) {
+  if (CGWBase* pWnd = GetPlayWindow(m_nStatusInfoType == 0 ? kWndStatusBox : kWndStatusBar))
+    pWnd->ShowWindow(bShow ? GW_SW_NORMAL : GW_SW_HIDE);
+}
+
+void CGWUIManager::SyncFieldView() {
+  const CGameContextCl* pContext = GetGameContext();
+  if (pContext == nullptr || pContext->m_pUISystem == nullptr || pContext->m_pMyCharaData == nullptr) return;
+  const CMyCharaDataCl& own = *pContext->m_pMyCharaData;
+  CGWUISystem& ui = *pContext->m_pUISystem;
+  ui.SetMetric(GWM_CENTER_X, own.m_nViewX);
+  ui.SetMetric(GWM_CENTER_Y, own.m_nViewY);
+  ui.SetMetric(GWM_CENTER_W, own.m_nViewWidth);
+  ui.SetMetric(GWM_CENTER_H, own.m_nViewHeight);
+}
+
+void CGWUIManager::ResetWindowPositions() {
+  if (m_pWndPosData == nullptr) return;
+  for (uint32_t dwId : kResetFirst) m_pWndPosData->RestoreDefault(dwId);
+  SetStatusInfoType(0);
+  m_pWndPosData->RestoreDefault(kWndStatusBox);
+  ShowSlot(kWndMiniMap, true);
+  for (uint32_t dwId : kResetLast) m_pWndPosData->RestoreDefault(dwId);
+}
+
+void CGWUIManager::ShowMiniMap(bool bShow) {
+  CGWBase* pMap = GetPlayWindow(kWndMiniMap);
+  if (bShow == m_bMiniMapShown || pMap == nullptr) return;
+  if (bShow) {
+    if (m_nMiniMapSaved != 0) pMap->ShowWindow(m_bMiniMapSavedMin ? GW_SW_MINIMIZE : GW_SW_NORMAL);
+    m_bMiniMapShown = true;
+    m_nMiniMapSaved = -1;
+    return;
+  }
+  if (IsVisible(pMap)) {
+    m_nMiniMapSaved = 1;
+    m_bMiniMapSavedMin = (pMap->GetStyle() & GWS_MINIMIZED) != 0;
+  } else {
+    m_nMiniMapSaved = 0;
+  }
+  pMap->ShowWindow(GW_SW_HIDE);
+  m_bMiniMapShown = false;
+}
+
+// ---- shortcut bars and battle ----
+
+void CGWUIManager::ShowScutFrm(bool bShow) {
+  if (CGWBase* pWnd = GetPlayWindow(kWndScut)) pWnd->ShowWindow(bShow ? GW_SW_NORMAL : GW_SW_HIDE);
+}
+
+void CGWUIManager::ShowBtlScutFrm(bool bShow) {
+  ShowSlot(kWndBtlScut, bShow);
+}
+
+void CGWUIManager::ShowBtlEnemyList(bool bToggle, bool bShow) {
+  if (bToggle) bShow = !IsVisible(GetPlayWindow(kWndBtlEnemyList));
+  ShowSlot(kWndBtlEnemyList, bShow);
+}
+
+void CGWUIManager::ApplyToggleSettings(bool bRestore) {
+  if (m_pCUIToggleMan == nullptr || m_pUISystem == nullptr) return;
+  const bool bSound = m_pUISystem->m_bUISound;
+  m_pUISystem->m_bUISound = false;
+  if (bRestore) {
+    m_pCUIToggleMan->RestoreAll();
+  } else {
+    m_pCUIToggleMan->HideWindow(kWndScut);
+    const CGameContextCl* pContext = GetGameContext();
+    if (pContext != nullptr && pContext->m_pPlayerOption != nullptr &&
+        pContext->m_pPlayerOption->GetInt(kOptWndOffInBtl) == 1)
+      for (uint32_t dwId : kBattleHidden) m_pCUIToggleMan->HideWindow(dwId);
+  }
+  m_pUISystem->m_bUISound = bSound;
+}
+
+// ---- party, lot and the field frames ----
+
+void CGWUIManager::ShowPartyWnd(bool bShow) {
+  if (bShow)
+    ShowSlot(kWndParty, true);
+  else
+    CloseSlot(kWndParty);
+}
+
+void CGWUIManager::CheckOwnCharaChanged(bool /*bForce*/) {
+  // A new own character is when the party window lists its members anew,
+  // once that window is in this client.
+  const CActorCl* pOwn = OwnActor();
+  m_uOwnCharaId = pOwn != nullptr ? pOwn->m_qwUid : 0;
+}
+
+void CGWUIManager::ShowLotItemFrm(bool bShow, bool /*bToggle*/) {
+  if (GetPlayWindow(kWndLotItem) == nullptr) return;
+  if (!bShow) {
+    CloseSlot(kWndLotItem);
+    return;
+  }
+  if (m_pUISystem != nullptr) m_pUISystem->PlayUISound6();
+  ShowSlot(kWndLotItem, true);
+}
+
+void CGWUIManager::ShowReturnHome(bool bShow) {
+  ShowSlot(kWndReturnHome, bShow);
+}
+
+void CGWUIManager::ShowFollowFrm(bool bShow) {
+  ShowSlot(kWndFollow, bShow);
+}
+
+void CGWUIManager::ShowSelectFrm(bool bShow) {
+  CGWBase* pWnd = GetPlayWindow(kWndSelect);
+  if (pWnd == nullptr) return;
+  if (bShow && !IsVisible(pWnd))
+    if (CGameSoundCl* pSound = GetGameSound()) pSound->PlaySe(kSeSelectFrame);
+  ShowSlot(kWndSelect, bShow);
+}
+
+void CGWUIManager::ShowLogout(bool bShow) {
+  CGWBase* pWnd = GetPlayWindow(kWndLogout);
+  if (pWnd == nullptr) return;
+  if (!bShow) {
+    ShowSlot(kWndLogout, false);
+    return;
+  }
+  if (IsShownNormally(pWnd)) return;
+  if (m_pUISystem != nullptr) m_pUISystem->PlayUISound6();
+  pWnd->ShowWindow(GW_SW_NORMAL);
+}
+
+void CGWUIManager::ShowChatFilterFrm(bool bToggle, bool bShow) {
+  CGWBase* pWnd = GetPlayWindow(kWndChatFilter);
+  if (pWnd == nullptr) return;
+  if (bToggle) bShow = !IsVisible(pWnd);
+  if (bShow && m_pUISystem != nullptr) m_pUISystem->PlayUISound6();
+  ShowSlot(kWndChatFilter, bShow);
+}
