@@ -33,23 +33,18 @@ WireBytes& Record(WireBytes& out, uint32_t id, uint32_t visible, int32_t x, int3
   return out.U32(static_cast<uint32_t>(extra)).Zeros(12).Zeros(28);
 }
 
-std::u16string Utf16(const std::string& bytes) {
-  std::u16string text;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-    text += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
-  return text;
-}
-
 class WndPosFileTest : public ::testing::Test, public uitest::UiFixture {
  protected:
   void SetUp() override {
     inventory = Make("inventory", Desktop(), {392, 126, 800, 526}, kVisible, 2);
     map = Make("map", Desktop(), {640, 0, 800, 176}, kVisible, 13);
     bank = Make("bank", Desktop(), {16, 16, 252, 396}, GWS_OVERLAPPED, 16);
+    macro = Make("macro", Desktop(), {636, 193, 800, 499}, kVisible, 25);
     positions = std::make_unique<CGWWndPosData>(&Ui(), Path());
     ASSERT_TRUE(positions->Register(2, 5, true));
     ASSERT_TRUE(positions->Register(13, 5, true));
     ASSERT_TRUE(positions->Register(16, 1, true));
+    ASSERT_TRUE(positions->Register(25, 7, true));
   }
   std::string Path() const { return (folder.Path() / "wndpos" / "window.psl").string(); }
   std::vector<uint8_t> File() const {
@@ -66,6 +61,7 @@ class WndPosFileTest : public ::testing::Test, public uitest::UiFixture {
   uitest::LogWindow* inventory = nullptr;
   uitest::LogWindow* map = nullptr;
   uitest::LogWindow* bank = nullptr;
+  uitest::LogWindow* macro = nullptr;
   std::unique_ptr<CGWWndPosData> positions;
 };
 
@@ -74,29 +70,37 @@ TEST_F(WndPosFileTest, TheWrittenFileHoldsTheHeadAndTheCapturedRecords) {
   bank->ShowWindow(GW_SW_NORMAL);
   positions->Capture();
   ASSERT_TRUE(positions->Save());
-  WireBytes expected = Head(3);
+  WireBytes expected = Head(4);
   Record(expected, 2, 1, 100, 50, 408, 400, 5);
   // The mini map's registration gives it view mode 1.
   Record(expected, 13, 1, 640, 0, 160, 176, 5, 1);
   // Window 16 keeps only its place: its visibility stays as registered.
   Record(expected, 16, 0, 16, 16, 236, 380, 1);
+  Record(expected, 25, 1, 636, 193, 164, 306, 7);
   EXPECT_EQ(File(), expected.bytes);
   EXPECT_FALSE(std::filesystem::exists(Path() + ".tmp"));
 }
 
 TEST_F(WndPosFileTest, AReadFileMovesSizesAndShowsTheRegisteredWindowsOnce) {
-  WireBytes file = Head(3);
+  WireBytes file = Head(4);
   Record(file, 99, 1, 1, 2, 3, 4, 7);  // no longer registered: skipped
   Record(file, 2, 0, 10, 20, 300, 200, 5);
   Record(file, 16, 1, 30, 40, 50, 60, 1);
+  Record(file, 25, 0, 70, 80, 90, 100, 7);
   Put(file.bytes);
   positions->Load();
   positions->Apply();
+  // Flags 5: the inventory moves and hides, its size stays.
   EXPECT_EQ(Rect(inventory).left, 10);
   EXPECT_EQ(Rect(inventory).top, 20);
-  EXPECT_EQ(Rect(inventory).right - Rect(inventory).left, 300);
-  EXPECT_EQ(Rect(inventory).bottom - Rect(inventory).top, 200);
+  EXPECT_EQ(Rect(inventory).right - Rect(inventory).left, 408);
+  EXPECT_EQ(Rect(inventory).bottom - Rect(inventory).top, 400);
   EXPECT_EQ(inventory->GetShowState(), GW_SW_HIDE);
+  // Flags 7: the macro list takes all three.
+  EXPECT_EQ(Rect(macro).left, 70);
+  EXPECT_EQ(Rect(macro).right - Rect(macro).left, 90);
+  EXPECT_EQ(Rect(macro).bottom - Rect(macro).top, 100);
+  EXPECT_EQ(macro->GetShowState(), GW_SW_HIDE);
   // Flags 1: the bank moves, keeps its size and stays hidden.
   EXPECT_EQ(Rect(bank).left, 30);
   EXPECT_EQ(Rect(bank).right - Rect(bank).left, 236);
@@ -139,7 +143,8 @@ TEST_F(WndPosFileTest, AForeignOlderShortOrOvercountedFileIsReplacedByTheRegiste
     LogCapture log(folder.Path());
     EXPECT_FALSE(fresh.ReadFile());
     fresh.Load();
-    EXPECT_NE(Utf16(log.Text()).find(u"ウィンドウ位置ファイル"), std::u16string::npos);
+    const std::string logged = log.Text();
+    EXPECT_NE(logged.find("window.psl"), std::string::npos) << logged;
     WireBytes expected = Head(1);
     expected.U32(2).U32(1).U32(392).U32(126).U32(408).U32(400).U32(5).Zeros(4).Zeros(16);
     // The placement: shown, the rectangle, the top-left corner.
@@ -153,7 +158,7 @@ TEST_F(WndPosFileTest, AForeignOlderShortOrOvercountedFileIsReplacedByTheRegiste
 TEST_F(WndPosFileTest, AMissingFileIsWrittenWithTheRegisteredPlaces) {
   positions->Load();
   ASSERT_TRUE(std::filesystem::exists(Path()));
-  EXPECT_EQ(File().size(), 16u + 3 * 76u);
+  EXPECT_EQ(File().size(), 16u + 4 * 76u);
 }
 
 }  // namespace
