@@ -14,12 +14,14 @@
 #include "CMyCharaInfoCl.h"
 #include "CMyCharaManagerSetCl.h"
 #include "CTaskPlayMainFirstData.h"
+#include "Effect/CEffectSystemCl.h"
 #include "GsRecvCommon.h"
 #include "PlayMainMode.h"
 #include "UserDataFiles.h"
 #include "Ui/CGWUIManager.h"
 
 #include <Gam_CNBaseGame.h>
+#include <Gam_CNGameProperty.h>
 #include <Sys_ExLogFile.h>
 
 #include <win32.h>
@@ -76,9 +78,16 @@ void HandListsToManagers(CMyCharaDataCl& own) {
   if (pSet->m_pFriends != nullptr) pSet->m_pFriends->OnFloorConstruct(info.m_Friends);
 }
 
+// The player's DrawEffect option switches the effects' drawing.
+void ApplyDrawEffectOption(const CGameContextCl& context) {
+  if (context.m_pEffectSystem != nullptr && context.m_pPlayerOption != nullptr)
+    context.m_pEffectSystem->SetDrawEffect(context.m_pPlayerOption->GetInt(kPlyOptDrawEffect) != 0 ? 1 : 0);
+}
+
 void LoadCharacterSettings(CMyCharaDataCl& own) {
   LoadPlayerOption(own);
   ApplyViewOffsets();
+  if (const CGameContextCl* pContext = GetGameContext()) ApplyDrawEffectOption(*pContext);
   if (CGameContextCl* pContext = GetGameContext(); pContext != nullptr && pContext->m_pUIManager != nullptr)
     pContext->m_pUIManager->SyncFieldView();
   LoadKeyConfig(own);
