@@ -212,6 +212,7 @@ void ReadGate(const ActorRecord& r, CActorCl& actor) {
     actor.m_dwDispFlags |= 0x800u;
   if (pGate->m_nWord2 == 0) actor.m_dwDispFlags |= 0x100u;
   if (pGate->m_dwGateKind == 0) actor.m_dwDispFlags |= 0x8000000u;
+  pGate->StartEffect();
   actor.m_fScale = CNpcGateParamCl::GetScale(pGate->m_nSizeClass);
   actor.SetFade(0.0f, 1.0f, 1.0f / 120.0f);
 }

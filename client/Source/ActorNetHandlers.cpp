@@ -24,6 +24,8 @@ constexpr const char* kSource = "ActorNetHandlers";
 // Only actors of a kind with bit 1 play the vanish, in this motion.
 constexpr uint32_t kVanishingKind = 2;
 constexpr int32_t kVanishMotion = 37;
+constexpr uint32_t kVanishStopEffect = 1502100;  // its in-battle effect
+constexpr uint32_t kVanishEffect = 1501800;
 
 CActorManagerCl* Manager() {
   CGameContextCl* pContext = GetGameContext();
@@ -108,7 +110,8 @@ void RecvActorVanish(const uint8_t* pMsg, size_t uSize) {
   if (!msg.Has(16, 8)) return;
   CActorCl* pActor = FindOrRequest(msg.U64(16), msg.U32(12));
   if (pActor == nullptr || (pActor->m_dwKind & kVanishingKind) == 0 || pActor->IsPartyNpc()) return;
-  GsForwardToOwner("CActorCl::StartEffect vanish", pMsg, uSize);
+  pActor->FinishEffect(0, kVanishStopEffect);
+  pActor->StartEffect(0, kVanishEffect, false, 1, 1, qvk::CNVec3(0.0f, 24.0f, 0.0f), qvk::CNVec3(1.0f, 1.0f, 1.0f), 0);
   pActor->SetMotionClear(kVanishMotion);
 }
 

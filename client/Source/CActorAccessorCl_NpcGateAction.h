@@ -1,5 +1,6 @@
-// A gate NPC's movement slot; -1 for an actor that is not a gate. The gate's effect, which this slot keeps
-// running near the own actor, waits for the effect system.
+// A gate NPC's movement slot; -1 for an actor that is not a gate. It keeps
+// the gate's effect running while the own actor is near and stops it when
+// the own actor is away.
 #pragma once
 
 #include "CActorAccessorCl.h"

@@ -1,5 +1,8 @@
 #include "CActorCl.h"
 
+#include "Effect/CEffectHolder.h"
+#include "Effect/CEffectLinkList.h"
+
 #include "CActionBuffListCl.h"
 #include "CActorAccessorCl.h"
 #include "CActorAccessorCl_Animation.h"
@@ -51,6 +54,7 @@ bool CActorCl::Init(CActorListCl* pList, const t_ActorCreateInfo& info) {
     m_pMover = std::make_unique<CRouteMover>(pMap);
     m_pFieldEffectWork = std::make_unique<CCharaFieldEffectWorkCl>();
     m_pFieldEffectWork->Init(this);
+    CreateEffectHolders();
 
     m_qwUid = info.m_qwUid;
     m_dwKind = info.m_dwKind;
@@ -125,7 +129,7 @@ bool CActorCl::Init(CActorListCl* pList, const t_ActorCreateInfo& info) {
     m_byLookWanted = 1;
     if (m_byOwn != 0) LoadLookIfWanted();
     SetHeardTime(kTimeAll, timeGetTime());
-    PlayStartSounds();
+    StartArrivalSignals();
     return true;
   } catch (...) {
     Term();
@@ -134,6 +138,7 @@ bool CActorCl::Init(CActorListCl* pList, const t_ActorCreateInfo& info) {
 }
 
 void CActorCl::Term() {
+  ReleaseEffectHolders();
   UnlinkQuadCell();
   if (m_pSearcher && m_pRoutePath) m_pSearcher->ReleasePath(*m_pRoutePath);
   m_qwUid = 0;

@@ -35,6 +35,8 @@ class CItemListCl;
 class CTechListCl;
 class CCharaDrawCl;
 class CCharaFieldEffectWorkCl;
+class CEffectHolder;
+class CEffectLinkList;
 class CCharaSprAnim;
 class CActorListCl;
 class CFieldMapData;
@@ -166,7 +168,8 @@ class CActorCl {
   float GetCurMoveSpeed() const { return GetMoveSpeed(m_nSpeedMode); }
 
   // Status.
-  void SetStatusFlags(uint32_t dwFlags) { m_Status->m_dwFlags = dwFlags; }
+  // With bit 25 while flag word D has bit 2, both holders stop their effects.
+  void SetStatusFlags(uint32_t dwFlags);
   void SetStatusFlags2(uint32_t dwFlags) { m_Status->m_dwFlags2 = dwFlags; }
   void SetStatusWord0(uint32_t dwWord) { m_Status->m_dwWord0 = dwWord; }
   void SetDown(bool bDown);
@@ -327,6 +330,19 @@ class CActorCl {
   POINT GetBalloonAnchor() const;
   POINT GetNameAnchor() const;
 
+  // Effects on effect holder 0 or 1, started at the actor (following it
+  // when bFollow) with the request's flags: A immediate, B unique, C drawn
+  // even when effects are off. Nothing while the actor's effects are
+  // switched off (flag word D bit 2 with status bit 25); then both holders stop.
+  void StartEffect(uint32_t nHolder, uint32_t dwEffectId, bool bFollow, uint8_t byFlagA, uint8_t byFlagB,
+                   const qvk::CNVec3& offset, const qvk::CNVec3& scale, uint8_t byFlagC);
+  void FinishEffect(uint32_t nHolder, uint32_t dwEffectId);
+  // Holder 0, 1 or 2 (both): every effect finished, the queues emptied.
+  void StopEffects(uint32_t nHolder);
+  // Once a frame: links of finished effects go, the holders start what waits.
+  void PumpEffects();
+  CEffectHolder* GetEffectHolder(uint32_t nHolder) const;
+
   CActorListCl* GetList() const { return m_pList; }
   // Out of the list's quad tree, with no list any more.
   void LeaveList();
@@ -457,9 +473,12 @@ class CActorCl {
   void SendMoveRequest(bool bCheckTarget, bool bConfined);
   // The look of an item lying on the field: its category's icon.
   void CreateItemIconLook();
-  // The sounds of a fresh actor's start-up signals; their effects wait for
-  // the effect system.
-  void PlayStartSounds();
+  // The sounds and effects of a fresh actor's start-up signals and its
+  // first effect.
+  void StartArrivalSignals();
+  void CreateEffectHolders();
+  bool AreEffectsOff() const;
+  void ReleaseEffectHolders();
   // The quad tree's set of the actor's kind.
   int GetQuadSet() const { return m_dwKind == KIND_PC ? 0 : 1; }
 
@@ -475,6 +494,8 @@ class CActorCl {
   std::unique_ptr<CWorldPath> m_pPendingPath;
   std::unique_ptr<CCharaDrawCl> m_pLook;
   std::unique_ptr<CCharaFieldEffectWorkCl> m_pFieldEffectWork;
+  std::unique_ptr<CEffectLinkList> m_pEffectLinks;
+  std::unique_ptr<CEffectHolder> m_apEffectHolders[2];
   std::unique_ptr<CCharaSprAnim> m_pSprite;
   qvk::TNsync_ref_object<CCharaDrawCl>* m_pLookHolder = nullptr;  // one count is the actor's
   // Where the last own walk began and where it left the walk before it.

@@ -20,6 +20,9 @@ constexpr uint32_t kFlagBArrival = 0x20;
 constexpr uint32_t kFlagBBadge = 0x1002;
 constexpr uint32_t kArrivalSound = 131;
 constexpr uint32_t kBadgeSound = 224;
+constexpr uint32_t kArrivalEffect = 1500200;
+constexpr uint32_t kPartyArrivalEffect = 1500204;
+constexpr uint32_t kBadgeEffects[3] = {1500203, 1500202, 1500201};  // badge kinds 2, 3, 4
 
 }  // namespace
 
@@ -64,12 +67,19 @@ void CActorCl::SetLookHolderTarget(CCharaDrawCl* pLook) {
   m_pLookHolder->SetObject(pLook);
 }
 
-void CActorCl::PlayStartSounds() {
+void CActorCl::StartArrivalSignals() {
   CGameContextCl* pContext = GetGameContext();
   CGameSoundCl* pSound = pContext != nullptr ? pContext->m_pGameSound : nullptr;
-  if (pSound == nullptr) return;
-  if ((m_dwStateWord & kStateArrival) != 0 && ((m_dwFlagB & kFlagBArrival) != 0 || m_dwKind == KIND_PC))
-    pSound->PlaySeAtActor(this, kArrivalSound);
-  if (m_dwKind == KIND_NPC && (m_dwFlagB & kFlagBBadge) == kFlagBBadge && m_dwBadgeKind >= 2 && m_dwBadgeKind <= 4)
-    pSound->PlaySeAtActor(this, kBadgeSound);
+  const qvk::CNVec3 kOne(1.0f, 1.0f, 1.0f), kRaised(0.0f, 24.0f, 0.0f);
+  if ((m_dwStateWord & kStateArrival) != 0 && ((m_dwFlagB & kFlagBArrival) != 0 || m_dwKind == KIND_PC)) {
+    if (pSound != nullptr) pSound->PlaySeAtActor(this, kArrivalSound);
+    StartEffect(1, kArrivalEffect, true, 0, 1, kRaised, kOne, 0);
+  }
+  if ((m_dwFlagB & kFlagBArrival) != 0 && m_dwKind == KIND_NPC && m_dwPartyId != 0)
+    StartEffect(1, kPartyArrivalEffect, true, 0, 1, kRaised, kOne, 0);
+  if (m_dwKind == KIND_NPC && (m_dwFlagB & kFlagBBadge) == kFlagBBadge && m_dwBadgeKind >= 2 && m_dwBadgeKind <= 4) {
+    StartEffect(0, kBadgeEffects[m_dwBadgeKind - 2], false, 0, 1, kRaised, kOne, 0);
+    if (pSound != nullptr) pSound->PlaySeAtActor(this, kBadgeSound);
+  }
+  if (m_adwEffectIds[0] != 0) StartEffect(0, m_adwEffectIds[0], false, 0, 1, qvk::CNVec3(), kOne, 0);
 }

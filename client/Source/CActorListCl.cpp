@@ -98,6 +98,7 @@ void CActorListCl::Update() {
         (pActor->m_dwServerFlags & 4u) == 0)
       UpdateDistanceFade(*pActor, *pOwn, dwNow);
     pActor->RunAccessor(CActorCl::SLOT_MOVE, nullptr);
+    pActor->PumpEffects();
     pActor->StepFootprints();
     if (CCharaFieldEffectWorkCl* pWork = pActor->GetFieldEffectWork()) pWork->Update();
   }

@@ -6,6 +6,9 @@
 #include "CSprAnim.h"
 #include "CSprAnimData.h"
 #include "CSprAnimMap.h"
+#include "Effect/CEffectManagerCl.h"
+#include "Effect/CEffectPosParamFixed.h"
+#include "Effect/EffectContext.h"
 
 #include <Gam_CNFileSys.h>
 #include <win32.h>
@@ -137,7 +140,14 @@ int32_t CCharaFieldEffectCl::WaterEffectId(int32_t nGround) {
 void CCharaFieldEffectCl::AddWaterEffect(float x, float y, int32_t nGround, bool bOwn) {
   const int32_t nEffect = WaterEffectId(nGround);
   if (!m_bLoaded || nEffect == 0 || !MakeRoom(bOwn ? 1 : 0)) return;
-  Append(kKindWater, x, y, bOwn).nEffectId = nEffect;
+  t_FieldEffectRec& rec = Append(kKindWater, x, y, bOwn);
+  rec.nEffectId = nEffect;
+  CEffectManagerCl* pEffects = GetEffectManager();
+  if (pEffects == nullptr) return;
+  const qvk::CNVec3 at(x, 0.0f, -y);
+  const CEffectPosParamRef pos(new CEffectPosParamFixed(at, {}, 6));
+  const CEffectPosParamRef pos2(new CEffectPosParamFixed(at, {}, 6));
+  rec.effects.Add(pEffects->StartEffect(static_cast<uint32_t>(nEffect), pos, pos2, 1, 0), 0, 0, 0);
 }
 
 void CCharaFieldEffectCl::Update() {
@@ -151,8 +161,11 @@ void CCharaFieldEffectCl::Update() {
   m_dwLastUpdate = dwNow;
   std::erase_if(m_Effects, [](const std::unique_ptr<t_FieldEffectRec>& rec) {
     if (rec->byActive == 0) return false;
-    // A water effect goes once its effects have finished; it holds none yet.
-    if (rec->pSprite == nullptr) return true;
+    // A water effect goes once its effect has finished (or never started).
+    if (rec->pSprite == nullptr) {
+      rec->effects.RemoveFinished();
+      return rec->effects.GetCount() == 0;
+    }
     const CSprAnimTime& time = rec->pSprite->GetTime();
     if (time.m_nLoopCounter == time.m_nLoopCount && time.m_nLoopCount != -2) return true;
     rec->pSprite->Update(1);

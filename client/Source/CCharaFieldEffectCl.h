@@ -9,6 +9,7 @@
 
 #include "CSprAnim.h"
 #include "CSprAnimMap.h"
+#include "Effect/CEffectLinkList.h"
 
 #include <cstdint>
 #include <map>
@@ -67,6 +68,7 @@ struct t_FieldEffectRec {
   float y = 0.0f;
   std::unique_ptr<CSprAnim> pSprite;  // none for a water effect
   int32_t nEffectId = 0;              // of a water effect
+  CEffectLinkList effects;            // the water effect's started effect
 };
 
 class CCharaFieldEffectCl {

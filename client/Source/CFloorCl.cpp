@@ -1,5 +1,9 @@
 #include "CFloorCl.h"
 
+#include "Effect/CEffectManagerCl.h"
+#include "Effect/CEffectPosParamFixed.h"
+#include "Effect/EffectContext.h"
+
 #include "CActorListCl.h"
 #include "CFieldMapData.h"
 #include "CFloorManagerCl.h"
@@ -118,13 +122,31 @@ void CFloorCl::Update() {
     if (const uint32_t frames = GetPurgeFrames()) bank->PurgeUnused(frames);
   }
   if (m_pActorList != nullptr) m_pActorList->Update();
+  KeepDisasterEffect();
   m_SoundObjects.Update();
   if (CFieldMapData* data = m_FieldMap->GetMapData()) data->UpdateLayerScroll();
+}
+
+void CFloorCl::KeepDisasterEffect() {
+  m_Effects.RemoveFinished();
+  const uint32_t dwEffect = m_DrawCtx.m_DisasterRow.dwEffectId;
+  if (m_dwDisasterId == 0 || m_bDisasterEffectFailed || dwEffect == 0 || m_Effects.FindByTag(dwEffect)) return;
+  CEffectManagerCl* pEffects = GetEffectManager();
+  const CEffectPosParamRef pos(new CEffectPosParamFixed({}, {}, 6));
+  const CEffectPosParamRef pos2(new CEffectPosParamFixed({}, {}, 6));
+  const CEffectCtrlObjRef started =
+      pEffects != nullptr ? pEffects->StartEffect(dwEffect, pos, pos2, 1, 0) : CEffectCtrlObjRef();
+  if (started) {
+    m_Effects.Add(started, dwEffect, 0, 0);
+  } else {
+    m_bDisasterEffectFailed = true;
+  }
 }
 
 void CFloorCl::Clear() {
   m_bBuilt = false;
   if (m_pActorList != nullptr) m_pActorList->UnlinkAll();
+  m_Effects.Clear(true);
   m_dwFloorId = 0;
   m_dwAltMapId2 = 0;
   if (CImageBankHandle* bank = m_FieldMap ? m_FieldMap->GetBank() : nullptr)
@@ -136,6 +158,10 @@ void CFloorCl::Clear() {
 
 void CFloorCl::SetDisaster(uint32_t dwId) {
   if (dwId == m_dwDisasterId) return;
+  if (const uint32_t dwEffect = m_DrawCtx.m_DisasterRow.dwEffectId; dwEffect != 0) {
+    if (const CEffectObjRef& running = m_Effects.FindByTag(dwEffect)) running->Finish();
+    m_Effects.RemoveFinished();
+  }
   if (m_pActorList != nullptr) m_pActorList->RemoveDisasterObjectsExcept(dwId);
   m_dwDisasterId = dwId;
   ResetDisasterRow(m_DrawCtx.m_DisasterRow);

@@ -13,6 +13,7 @@
 #include "CFloorDrawCtx.h"
 #include "CRouteSearchPool.h"
 #include "CSoundObjectManager.h"
+#include "Effect/CEffectLinkList.h"
 #include "t_FloorDesc.h"
 
 #include <Sys_TNref_ptr.h>
@@ -93,4 +94,11 @@ class CFloorCl {
   std::map<uint64_t, t_FloorMarker> m_Markers;
   // The floor's ambient sounds, made when the map is built.
   CSoundObjectManager m_SoundObjects;
+  // The disaster's screen effect; once it did not start the floor never tries again.
+  CEffectLinkList m_Effects;
+  bool m_bDisasterEffectFailed = false;
+
+ private:
+  // Keeps the disaster's effect running while the disaster is in force.
+  void KeepDisasterEffect();
 };

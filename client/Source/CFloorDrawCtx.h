@@ -10,6 +10,7 @@
 #include "CFieldView.h"
 #include "CFloorColorTable.h"
 #include "CTextEntryList.h"
+#include "Effect/CEffectView.h"
 #include "ZSortDrawListPool.h"
 
 #include <Sys_CNVec.h>
@@ -31,6 +32,7 @@ class CFloorDrawCtx {
   CFieldMiniMap m_MiniMap;
   CFieldGridGeom m_Geom;
   t_DisasterRow m_DisasterRow;  // of the disaster in force; the empty row without one
+  CEffectView m_EffectView;     // filled by the draw task every frame
   uint32_t m_dwDrawFlags = 0;   // CFieldDrawBatch::DRAW_NO_OBJECTS, DRAW_HALF_OBJECTS
   ZSortDrawListPool m_ListsA;
   ZSortDrawListPool m_ListsB;

@@ -9,6 +9,10 @@
 #include "CCharaTitleDataCl.h"
 #include "CCharaTitleReqCl.h"
 #include "CEmotionIconManager.h"
+#include "Effect/CEffectFactoryCl.h"
+#include "Effect/CEffectManagerCl.h"
+#include "Effect/CEffectSrcManager.h"
+#include "Effect/CEffectSystemCl.h"
 #include "CFieldBankList.h"
 #include "CImageBankMap.h"
 #include "CFaceClutData.h"
@@ -140,7 +144,7 @@ bool CGameContextCl::Create() {
     m_pUISystem = new (std::nothrow) CGWUISystem(m_anScreenRect[2] - m_anScreenRect[0],
                                                  m_anScreenRect[3] - m_anScreenRect[1]);
   bMade = bMade && m_pPlayerOption != nullptr && m_pUISystem != nullptr && MakeMember(m_pUIManager) &&
-          MakeMember(m_pAnimCursor) && MakeMember(m_pEmotionIcons) && MakeMember(m_pStatusDraw) &&
+          MakeEffectMembers() && MakeMember(m_pAnimCursor) && MakeMember(m_pEmotionIcons) && MakeMember(m_pStatusDraw) &&
           MakeMember(m_pFaceData) && MakeMember(m_pFaceClut);
   if (bMade) {
     m_pFaceData->SetClutData(m_pFaceClut);
@@ -161,6 +165,11 @@ void CGameContextCl::Release() {
   DeleteMember(m_pEmotionIcons);
   DeleteMember(m_pStatusDraw);
   DeleteMember(m_pAnimCursor);
+  if (m_pEffectManager != nullptr) m_pEffectManager->Term();
+  DeleteMember(m_pEffectManager);
+  DeleteMember(m_pEffectFactory);
+  DeleteMember(m_pEffectSrcManager);
+  DeleteMember(m_pEffectSystem);
   DeleteMember(m_pUIManager);
   DeleteMember(m_pUISystem);
   DeleteMember(m_pPlayerOption);
@@ -200,6 +209,7 @@ void CGameContextCl::EndPlay() {
   SaveChangedGameOptions();
   m_nCursorId = kCursorNormal;
   if (m_pAnimCursor != nullptr) m_pAnimCursor->SetCursor(kCursorNormal);
+  if (m_pEffectSystem != nullptr) m_pEffectSystem->Clear();
   FlushFontsAndIcons();
   if (m_pMyCharaData != nullptr) m_pMyCharaData->ResetRequests();
 }
@@ -209,6 +219,7 @@ void CGameContextCl::ResetPlay() {
     pNet->m_pPlayHooks = nullptr;
   DeleteMember(m_pPlayHooks);
   SaveChangedGameOptions();
+  ClearEffectSystem();
   if (m_pUIManager != nullptr) {
     // The windows' places of a field that was entered go to the character's file.
     CGWWndPosData* pPositions = m_pUIManager->GetWndPosData();
@@ -246,12 +257,33 @@ bool CGameContextCl::IsMinimumCacheMode() {
   return pOptions != nullptr && pOptions->GetInt(kOptMinimumCacheMode) != 0;
 }
 
-void CGameContextCl::ClearPlayEffects() { m_nCursorId = kCursorNormal; }
+void CGameContextCl::ClearPlayEffects() {
+  if (m_pEffectManager != nullptr) m_pEffectManager->ClearEffects();
+  m_nCursorId = kCursorNormal;
+}
+
+bool CGameContextCl::MakeEffectMembers() {
+  if (!MakeMember(m_pEffectSystem) || !MakeMember(m_pEffectSrcManager) || !MakeMember(m_pEffectFactory) ||
+      !MakeMember(m_pEffectManager))
+    return false;
+  m_pEffectSrcManager->m_strBasePath0 = m_pEffectSrcManager->m_strBasePath1 = m_pEffectSrcManager->m_strBasePath2 =
+      "resource/";
+  m_pEffectSrcManager->m_nBankMode = 1;
+  return true;
+}
+
+void CGameContextCl::ClearEffectSystem() {
+  if (m_pEffectManager != nullptr) m_pEffectManager->ClearEffects();
+  if (m_pEffectSystem != nullptr) m_pEffectSystem->Clear();
+}
 
 void CGameContextCl::PurgeCaches(bool bStrict) {
   const bool bHard = IsTextureMemoryBelow(bStrict ? kStrictTextureMB : GetLowTextureMemoryMB()) ||
                      IsMinimumCacheMode() || IsLowMemory();
-  if (bHard) FlushFontsAndIcons();
+  if (bHard) {
+    if (m_pEffectSystem != nullptr) m_pEffectSystem->Clear();
+    FlushFontsAndIcons();
+  }
   const uint32_t dwFrames = kFrameRate * (bHard ? 60 : 900);
   if (m_pMyCharaData != nullptr && m_pMyCharaData->m_pFieldBanks != nullptr)
     m_pMyCharaData->m_pFieldBanks->PurgeUnused(dwFrames);
@@ -261,6 +293,7 @@ void CGameContextCl::PurgeCaches(bool bStrict) {
 
 void CGameContextCl::ReleaseOnExit() {
   if (m_pMyCharaData != nullptr && m_pMyCharaData->m_pFieldBanks != nullptr) m_pMyCharaData->m_pFieldBanks->Clear();
+  if (m_pEffectSystem != nullptr) m_pEffectSystem->Clear();
   FlushFontsAndIcons();
 }
 

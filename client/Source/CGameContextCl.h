@@ -45,6 +45,10 @@ class CMyCharaDataCl;
 class CSpeechBalloonManager;
 class CGameSoundCl;
 class CCharaFieldEffectCl;
+class CEffectFactoryCl;
+class CEffectManagerCl;
+class CEffectSrcManager;
+class CEffectSystemCl;
 struct tagRECT;
 
 class CGameContextCl {
@@ -91,8 +95,7 @@ class CGameContextCl {
   void OpenHtmlHelp(const tagRECT& rcBrowser, int nKind);
   bool IsHtmlHelpOpen() const;
   void CloseHtmlHelp();
-  // Leaving a battle: the normal cursor (running effects go with the effect
-  // system, which does not exist yet).
+  // Leaving a battle: every running effect goes, the normal cursor.
   void ClearPlayEffects();
   // The play start-up's purge: hard (images unused for a minute) when the
   // free texture memory is below 16 MB (bStrict) or 32 MB, when
@@ -103,8 +106,7 @@ class CGameContextCl {
   // flushed.
   void ReleaseOnExit();
   // Before a switch between window and full screen: font glyph and icon
-  // caches are flushed (started effects go with the effect system, which
-  // does not exist yet).
+  // caches are flushed.
   void PrepareDisplayChange();
 
   // The first error wins: a code is stored only while none is pending.
@@ -152,6 +154,8 @@ class CGameContextCl {
   // While play runs: what the network side reads of the play data, given to
   // the network context.
   CPlayHooksCl* m_pPlayHooks = nullptr;
+  // The running effects and the held effect images go.
+  void ClearEffectSystem();
   // What each drawn frame starts from (ARGB); modes may change it.
   uint32_t m_dwClearColor = 0xFF000000;
   // The modes an error leads to: the title (mode 3) or the error screen
@@ -206,6 +210,15 @@ class CGameContextCl {
   CGameSoundCl* m_pGameSound = nullptr;
   // Resident: the footprints, ripples and step sounds of walking characters.
   CCharaFieldEffectCl* m_pCharaFieldEffect = nullptr;
+  // Resident: the effect system, the effect file's sources, the factory and
+  // the manager that starts and steps the effects (started by mode 1).
+  CEffectSystemCl* m_pEffectSystem = nullptr;
+  CEffectSrcManager* m_pEffectSrcManager = nullptr;
+  CEffectFactoryCl* m_pEffectFactory = nullptr;
+  CEffectManagerCl* m_pEffectManager = nullptr;
+
+ private:
+  bool MakeEffectMembers();
 };
 
 // The game context of the running process; null when no process runs.

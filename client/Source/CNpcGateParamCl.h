@@ -13,6 +13,9 @@ class CNpcGateParamCl : public CActorExtParamCl {
   static uint32_t GetEffectId(uint32_t dwGateKind);
   // The draw scale of a size class.
   static float GetScale(int32_t nSizeClass);
+  // The gate's effect (kinds 1-16) on the owner's holder 0, at the gate,
+  // widened by the effect scale and drawn even when effects are off.
+  void StartEffect() const;
 
   uint32_t m_dwWord1 = 0xFFFFFFFFu;
   int32_t m_nSizeClass = 0;

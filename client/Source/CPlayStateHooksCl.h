@@ -6,7 +6,7 @@
 // Every answer reads the game context anew.
 //
 // Owners this client does not build yet keep the defaults of
-// CCharaStateHooks: battles and battle actors, windows, sounds and effects. Lists of characters
+// CCharaStateHooks: battles and battle actors, windows and sounds. Lists of characters
 // without a keeper are read into scratch lists so that the walk goes on
 // after them.
 #pragma once
@@ -44,6 +44,8 @@ class CPlayStateHooksCl : public CCharaStateHooks {
   // one, each formatted with the two names and the text, in colours 122 to
   // 124); battle actors do not exist yet.
   void PlaySoundAt(const t_CharaRef& chara, uint32_t dwSound) override;
+  // An effect at a field actor; battle actors do not exist yet.
+  void StartEffect(const t_CharaRef& chara, uint32_t dwEffect) override;
   void ShowMessageBalloon(CActorCl* pActor, uint32_t dwFirstMessage, const std::u16string& first,
                           const std::u16string& second, const std::u16string& text) override;
 };

@@ -6,6 +6,8 @@
 #include "CBlinkCounter.h"
 #include "CCharaLookCache.h"
 #include "CCharaFieldEffectCl.h"
+#include "Effect/CEffectManagerCl.h"
+#include "Effect/CEffectSystemCl.h"
 #include "CCharaTitleDataCl.h"
 #include "CCharaTitleReqCl.h"
 #include "CEmotionIconManager.h"
@@ -43,6 +45,8 @@
 
 namespace {
 
+constexpr uint32_t kHeldEffectMs = 600000;
+
 constexpr uint32_t kZoneElsewhere = 2;
 // The key class of the play keys that typing into a text field uses.
 constexpr uint32_t kTypingKeys = 1;
@@ -68,6 +72,7 @@ void StepManagers(CGameContextCl& context) {
     const CMyCharaManagerSetCl* pSet = GetMyCharaManagers();
     context.m_pMacroState->Update(pSet != nullptr ? pSet->m_pMacros.get() : nullptr);
   }
+  if (context.m_pEffectManager != nullptr) context.m_pEffectManager->Update();
   if (context.m_pSpeechBalloons != nullptr) context.m_pSpeechBalloons->Update();
   if (context.m_pMsgBalloons != nullptr) context.m_pMsgBalloons->Update();
   if (context.m_pStatusDraw != nullptr) context.m_pStatusDraw->Update();
@@ -85,6 +90,9 @@ void StepManagers(CGameContextCl& context) {
   if (context.m_pPlayTimeLimit != nullptr) context.m_pPlayTimeLimit->Poll();
   if (context.m_pGameSound != nullptr) context.m_pGameSound->Update();
   if (context.m_pInvitations != nullptr) context.m_pInvitations->Poll();
+  // Images and banks of effects that have not come back for ten minutes go.
+  const uint32_t dwNow = timeGetTime();
+  if (context.m_pEffectSystem != nullptr && dwNow > kHeldEffectMs) context.m_pEffectSystem->ExpireHeld(dwNow - kHeldEffectMs);
 }
 
 void SetInputByte(CMyCharaDataCl* pOwn, size_t nByte, bool bOn) {

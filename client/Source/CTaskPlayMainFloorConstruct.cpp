@@ -14,6 +14,7 @@
 #include "CMyCharaInfoCl.h"
 #include "CMyCharaManagerSetCl.h"
 #include "CTaskPlayMainFirstData.h"
+#include "Effect/CEffectSystemCl.h"
 #include "GsRecvCommon.h"
 #include "PlayMainMode.h"
 #include "UserDataFiles.h"
@@ -21,6 +22,7 @@
 #include "Ui/CGWWndPosData.h"
 
 #include <Gam_CNBaseGame.h>
+#include <Gam_CNGameProperty.h>
 #include <Sys_ExLogFile.h>
 
 #include <win32.h>
@@ -77,9 +79,16 @@ void HandListsToManagers(CMyCharaDataCl& own) {
   if (pSet->m_pFriends != nullptr) pSet->m_pFriends->OnFloorConstruct(info.m_Friends);
 }
 
+// The player's DrawEffect option switches the effects' drawing.
+void ApplyDrawEffectOption(const CGameContextCl& context) {
+  if (context.m_pEffectSystem != nullptr && context.m_pPlayerOption != nullptr)
+    context.m_pEffectSystem->SetDrawEffect(context.m_pPlayerOption->GetInt(kPlyOptDrawEffect) != 0 ? 1 : 0);
+}
+
 void LoadCharacterSettings(CMyCharaDataCl& own) {
   LoadPlayerOption(own);
   ApplyViewOffsets();
+  if (const CGameContextCl* pContext = GetGameContext()) ApplyDrawEffectOption(*pContext);
   if (CGameContextCl* pContext = GetGameContext(); pContext != nullptr && pContext->m_pUIManager != nullptr) {
     CGWUIManager& ui = *pContext->m_pUIManager;
     ui.SyncFieldView();

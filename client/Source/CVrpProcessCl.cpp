@@ -8,6 +8,7 @@
 #include "CTaskAnimCursorDraw.h"
 #include "CTaskGameErrorWatch.h"
 #include "CTaskInput.h"
+#include "Effect/CEffectManagerCl.h"
 #include "CTaskLibFrmCl.h"
 #include "CTaskNetFrmCl.h"
 #include "CTaskScreenShot.h"
@@ -146,6 +147,7 @@ void CVrpProcessCl::OnKill() {
   if (m_pGameContext != nullptr && m_pGameContext->m_pGameSound != nullptr) m_pGameContext->m_pGameSound->Term();
   if (m_pNetContext != nullptr) m_pNetContext->Term();
   if (m_pGameContext == nullptr) return;
+  if (m_pGameContext->m_pEffectManager != nullptr) m_pGameContext->m_pEffectManager->Term();
   if (m_pGameContext->m_pDataMap != nullptr) m_pGameContext->m_pDataMap->Clear();
   m_pGameContext->Release();
 }

@@ -16,6 +16,7 @@
 #include "CMyCharaDataCl.h"
 #include "CViewportGuard.h"
 #include "DrawFieldSceneActors.h"
+#include "DrawFieldSceneEffects.h"
 #include "DrawFieldSceneHud.h"
 #include "ModeHelpers.h"
 #include "Ui/CGWUIManager.h"
@@ -37,6 +38,7 @@ struct t_FieldSceneFrame {
   bool bColourMask = false;  // the device can write the depth alone
   CCharaShadow* pShadow = nullptr;
   CCharaFieldEffectCl* pFieldEffects = nullptr;
+  ZSortDrawListPool* pEffects = nullptr;  // the effects' eight layers
   t_FieldSceneActors actors;
 };
 
@@ -71,18 +73,22 @@ void DrawLayerExtras(IDirect3DDevice9* pDevice, CFloorCl& floor, size_t i, const
   } else if (i == kShadowLayer) {
     DrawFieldShadows(pDevice, floor, frame.pShadow, frame.actors);
   } else if (i == kCharacterLayer) {
+    DrawFieldEffectLayers(pDevice, floor, frame.pEffects, 0, 3);
     DrawFieldCharacters(pDevice, floor, frame.actors);
+    DrawFieldEffectLayers(pDevice, floor, frame.pEffects, 4, 5);
     QueueFieldLabels(floor, frame.actors, frame.bShot);
     draw.m_TextEntries.Draw(pDevice);
-  } else if (i == kSilhouetteLayer && frame.actors.bSilhouettes) {
-    DrawFieldSilhouettes(pDevice, floor, frame.actors, frame.bColourMask);
+  } else if (i == kSilhouetteLayer) {
+    if (frame.actors.bSilhouettes) DrawFieldSilhouettes(pDevice, floor, frame.actors, frame.bColourMask);
+    DrawFieldEffectLayers(pDevice, floor, frame.pEffects, 6, 7);
   }
 }
 
-void DrawFloor(IDirect3DDevice9* pDevice, CFloorCl& floor, const t_FieldSceneFrame& frame) {
+void DrawFloor(IDirect3DDevice9* pDevice, CFloorCl& floor, t_FieldSceneFrame& frame) {
   CFloorDrawCtx& draw = floor.m_DrawCtx;
   draw.m_DrawBatch.Draw(draw.m_ListsA, draw.m_FieldView, *floor.m_FieldMap, timeGetTime(),
                         draw.m_dwDrawFlags);
+  frame.pEffects = PrepareFieldEffects(pDevice, floor);
   for (size_t i = 0; i < kLayers; ++i) {
     SetFieldLayerStates(pDevice, i);
     if (i + 1 < kLayers) DrawList(pDevice, draw.m_ListsA, i);

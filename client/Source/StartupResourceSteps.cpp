@@ -10,6 +10,10 @@
 #include "CStaticGameDataCl.h"
 #include "CTaskModeDataStartup.h"
 #include "CZorvAppCl.h"
+#include "Effect/CEffectFactoryCl.h"
+#include "Effect/CEffectManagerCl.h"
+#include "Effect/CEffectSystemCl.h"
+#include "Effect/LoadEffectData.h"
 #include "StartupRegistration.h"
 #include "UIFonts.h"
 #include "Ui/CGWUIManager.h"
@@ -50,6 +54,19 @@ bool LoadFaces(CGameContextCl& context) {
     bLoaded = false;
   }
   return bLoaded;
+}
+
+// The effect system with its draw layers, then the factory linked to it and
+// to the effect file's sources, then the file itself.
+bool InitEffects(CTaskModeDataStartup& data, CGameContextCl& context) {
+  const bool bSystem = context.m_pEffectManager->Init(context.m_pEffectSystem, context.m_pEffectFactory, 1,
+                                                      g_pGameInterface->m_pImageMap, nullptr, nullptr);
+  if (!Logged(data, bSystem, "Effect System Initialize Failed.", "")) return false;
+  const bool bFactory = context.m_pEffectFactory->SetLinks(context.m_pEffectSystem, context.m_pEffectSrcManager) &&
+                        context.m_pEffectFactory->RegisterDrawHandlers();
+  if (!Logged(data, bFactory, "Effect Factory Initialize Failed.", "")) return false;
+  LoadEffectData(context.m_pEffectSrcManager);
+  return Logged(data, true, "", "Effect System Initialized.");
 }
 
 }  // namespace
@@ -94,6 +111,7 @@ bool RunResourceLoads(CTaskModeDataStartup& data) {
   if (!Logged(data, pContext->m_pUIManager->Init(pContext->m_pUISystem, pContext->m_pAnimCursor),
               "UI System Initialize Failed.", "UI System Initialized."))
     return false;
+  if (!InitEffects(data, *pContext)) return false;
   if (!Logged(data, pContext->m_pCharaFieldEffect->Init(pFileSys, pPkdMap, pBankMap, kFieldEffectCapacity),
               "Field Effect Initialize Failed.", "CharaFieldEffect Initialized."))
     return false;

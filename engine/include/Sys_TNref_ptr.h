@@ -31,6 +31,15 @@ class TNref_ptr {
 
   ~TNref_ptr() { Release(); }
 
+  // Another view of an object some holder already counts (a cast of a
+  // counted reference): shares the holder and adds a count.
+  static TNref_ptr SharedWith(T* pObj, TNref_object* pHolder) {
+    TNref_ptr ref;
+    if (pObj == nullptr || pHolder == nullptr) return ref;
+    ref.Assign(pObj, pHolder);
+    return ref;
+  }
+
   // Self-assignment changes nothing. The new count is taken before the old one
   // is let go, so an object that holds the source may safely die here.
   TNref_ptr& operator=(const TNref_ptr& other) {

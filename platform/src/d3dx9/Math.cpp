@@ -62,3 +62,18 @@ D3DXMATRIX* WINAPI D3DXMatrixInverse(D3DXMATRIX* out, FLOAT* determinant, const 
   }
   return out;
 }
+
+D3DXMATRIX* WINAPI D3DXMatrixOrthoLH(D3DXMATRIX* out, FLOAT w, FLOAT h, FLOAT zn, FLOAT zf) {
+  SetRows(out, {{2.0f / w, 0, 0, 0}, {0, 2.0f / h, 0, 0}, {0, 0, 1.0f / (zf - zn), 0}, {0, 0, zn / (zn - zf), 1}});
+  return out;
+}
+
+D3DXVECTOR3* WINAPI D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m) {
+  const float x = v->x, y = v->y, z = v->z;
+  const float w = x * m->_14 + y * m->_24 + z * m->_34 + m->_44;
+  const float rx = x * m->_11 + y * m->_21 + z * m->_31 + m->_41;
+  const float ry = x * m->_12 + y * m->_22 + z * m->_32 + m->_42;
+  const float rz = x * m->_13 + y * m->_23 + z * m->_33 + m->_43;
+  *out = D3DXVECTOR3(rx / w, ry / w, rz / w);
+  return out;
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CActorCl.h"
+#include "Effect/CEffectHolder.h"
 #include "CActorManagerCl.h"
 #include "CGameNetClToGs.h"
 #include "CNetContextCl.h"
@@ -98,10 +99,9 @@ TEST_F(ActorNameEmote, OnlyAnNpcOutsideAPartyVanishes) {
     CActorCl* actor = MakeActor(++id, 12, 12);
     actor->m_dwKind = c.kind;
     actor->m_dwPartyId = c.party;
-    play.m_Forwarded.clear();
     Receive(vanish(id));
     EXPECT_EQ(actor->m_nMotion == 37, c.vanishes) << c.what;
-    EXPECT_EQ(play.m_Forwarded.size(), c.vanishes ? 1u : 0u) << c.what;
+    EXPECT_EQ(actor->GetEffectHolder(0)->IsQueued(1501800), c.vanishes) << c.what << ": the vanish effect";
   }
   Receive(vanish(0x999));
   EXPECT_TRUE(context->m_pGameNet->IsQueued(0x999)) << "an unknown actor is asked for";

@@ -1,0 +1,86 @@
+// One running element of an effect, and the base of the control object. The
+// effect system steps it once a frame, drops it once finished and hands it
+// to the draw passes; its type's callbacks do the element's own work.
+#pragma once
+
+#include "CEffectParam.h"
+#include "CEffectPosParam.h"
+#include "EffectHitBox.h"
+
+#include <Sys_ExRandMT.h>
+#include <Sys_TNref_object.h>
+#include <Sys_TNref_ptr.h>
+
+#include <cstdint>
+#include <vector>
+
+struct IDirect3DDevice9;
+class CEffectCtrlObj;
+class CEffectObj;
+class CEffectSystem;
+class CEffectView;
+
+using EffectInitFn = bool (*)(CEffectObj*);
+using EffectUpdateFn = void (*)(CEffectObj*, float);
+using EffectDrawFn = void (*)(IDirect3DDevice9*, const CEffectView*, CEffectObj*);
+using EffectHitBoxFn = void (*)(CEffectObj*);
+using EffectSoundCueFn = void (*)(CEffectObj*);
+using EffectCtrlLink = qvk::TNsync_ref_object<CEffectCtrlObj>;
+
+class CEffectObj {
+ public:
+  static constexpr uint32_t FLAG_HITBOX = 0x1000;
+
+  explicit CEffectObj(CEffectSystem* pSystem);
+  virtual ~CEffectObj();
+  CEffectObj(const CEffectObj&) = delete;
+  CEffectObj& operator=(const CEffectObj&) = delete;
+
+  // The init callback's answer; true without one.
+  virtual bool Init();
+  // One step: the update callback once the start frame is reached, then
+  // the sound cues and rectangles (not while catching up), then the end by age.
+  virtual void Update(float fStep);
+  // The draw handler, when visible and not finished; 0.
+  virtual int32_t Draw(IDirect3DDevice9* pDevice, const CEffectView* pView);
+  virtual void Finish() { m_bFinished = 1; }
+  virtual bool IsHitBoxOn() const;
+  virtual const std::vector<t_EffectHitBox>& GetHitBoxes() { return m_vecHitBox; }
+  virtual void SetFirstPos(const qvk::CNVec3& pos);
+  virtual void SetSecondPos(const qvk::CNVec3& pos);
+  // The parameters' draw layer; 5 without parameters.
+  virtual int32_t GetDrawPriority() const;
+
+  // The control object that spawned this element; null when none or gone.
+  CEffectCtrlObj* GetCtrl() const { return m_refCtrl != nullptr ? m_refCtrl->GetObject() : nullptr; }
+  // Holds the given link to the control object (one count).
+  void SetCtrl(EffectCtrlLink* pLink);
+
+  CEffectSystem* m_pSystem;
+  uint32_t m_uId = 0;
+  uint8_t m_bInitialized = 0;
+  uint8_t m_bFinished = 0;
+  int32_t m_nFrame = 0;
+  CEffectPosParamRef m_refPos;
+  CEffectPosParamRef m_refPos2;
+  CEffectParamRef m_refParam;
+  EffectCtrlLink* m_refCtrl = nullptr;  // one count held; never deletes the control object
+  EffectInitFn m_fnInit = nullptr;
+  EffectUpdateFn m_fnUpdate = nullptr;
+  EffectDrawFn m_fnDraw = nullptr;
+  EffectHitBoxFn m_fnHitBox = nullptr;
+  EffectSoundCueFn m_fnSoundCue = nullptr;
+  std::vector<t_EffectHitBox> m_vecHitBox;
+  uint8_t m_bCameraCtrl = 0;
+  uint32_t m_uSeed = 0;
+  uint32_t m_nRandCount = 0;
+  qvk::CNRandMT m_rand;
+  qvk::CNVec3 m_vScale{1.0f, 1.0f, 1.0f};
+  uint8_t m_bCatchUp = 0;
+  int32_t m_nCatchUpFrames = 0;
+  uint32_t m_uEffectId = 0;
+  uint8_t m_bAlwaysDraw = 0;
+  uint8_t m_bVisible = 1;
+};
+
+using CEffectObjRef = qvk::TNref_ptr<CEffectObj>;

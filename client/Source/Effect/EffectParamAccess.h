@@ -1,0 +1,26 @@
+// Typed access to an element's run-time parameters: a new counted reference
+// of the class, empty when the element has none or they are of another class.
+#pragma once
+
+#include "CEffectObj.h"
+
+class CEffectParam_Circle;
+class CEffectParam_ParticleSG;
+class CEffectParam_Poly;
+class CEffectParam_SprAnim;
+class CEffectParam_Sprite;
+class CEffectParam_System;
+
+template <class P>
+qvk::TNref_ptr<P> EffectGetParamAs(const CEffectObj& obj) {
+  return qvk::TNref_ptr<P>::SharedWith(dynamic_cast<P*>(obj.m_refParam.Get()), obj.m_refParam.GetHolder());
+}
+
+qvk::TNref_ptr<CEffectParam_Sprite> EffectGetSpriteParam(const CEffectObj& obj);
+qvk::TNref_ptr<CEffectParam_Circle> EffectGetCircleParam(const CEffectObj& obj);
+qvk::TNref_ptr<CEffectParam_Poly> EffectGetPolyParam(const CEffectObj& obj);
+qvk::TNref_ptr<CEffectParam_ParticleSG> EffectGetParticleSGParam(const CEffectObj& obj);
+qvk::TNref_ptr<CEffectParam_System> EffectGetSystemParam(const CEffectObj& obj);
+qvk::TNref_ptr<CEffectParam_SprAnim> EffectGetSprAnimParam(const CEffectObj& obj);
+// The parameters without a cast.
+inline CEffectParamRef EffectGetParamRef(const CEffectObj& obj) { return obj.m_refParam; }
