@@ -30,8 +30,8 @@ bool IsCharaKindRecSet(const uint32_t (&adwKind)[6]) {
 
 // The set of the record's job (word 5) and sex (word 1).
 uint32_t SetOfJob(const uint32_t (&adwKind)[6]) {
-  return static_cast<uint32_t>(
-      GetCharaResIdByJob(static_cast<int>(adwKind[5]), static_cast<int>(adwKind[1]), static_cast<int>(adwKind[0])));
+  return static_cast<uint32_t>(GetCharaResIdByJob(static_cast<int>(adwKind[5]), static_cast<int>(adwKind[1]),
+                                                  static_cast<int>(adwKind[0])));
 }
 
 // One signed look byte of a look word: A and B are the low bytes of word 3,
@@ -75,7 +75,7 @@ void CActorCl::CreateLook() {
   // selectors kind - 1, B and E. An NPC of no party takes the record's
   // eighth byte as the variant of its files.
   const uint32_t(&k)[6] = m_adwCharaKind;
-  const int32_t nVariant = m_dwKind == KIND_NPC && m_dwPartyId == 0 ? LookByte(k[1], 3) & 0xFF : 0;
+  const int32_t nVariant = m_dwKind == KIND_NPC && m_dwPartyId == 0 ? static_cast<int32_t>(k[1] >> 24) : 0;
   auto pLook = std::make_unique<CCharaDrawCl>();
   if (!pLook->Setup(pSets, g_pGameInterface->m_pImageBankMap, dwSetId, LookByte(k[3], 0),
                     static_cast<int32_t>(k[0] - 1), LookByte(k[3], 1), LookByte(k[4], 0), nVariant, 1))
@@ -111,7 +111,8 @@ void CActorCl::CreateSprite() {
 template <class TSetPart>
 void CActorCl::ApplyEquipParts(TSetPart setPart) const {
   bool abGiven[kBareLayers + 1] = {};
-  for (uint32_t dwId = CDispEquipCl::kFirstPart; m_pDispEquip != nullptr && dwId <= CDispEquipCl::kLastPart; ++dwId) {
+  for (uint32_t dwId = CDispEquipCl::kFirstPart; m_pDispEquip != nullptr && dwId <= CDispEquipCl::kLastPart;
+       ++dwId) {
     const t_DispEquipPart* pPart = m_pDispEquip->FindPart(dwId);
     if (pPart == nullptr || pPart->m_dwLookA == 0 || pPart->m_dwLookB == 0) continue;
     setPart(pPart->m_dwLookA, pPart->m_dwLookB, pPart->m_dwLookC);
@@ -123,14 +124,16 @@ void CActorCl::ApplyEquipParts(TSetPart setPart) const {
 
 void CActorCl::ApplyEquipToLook() {
   if (m_pLook == nullptr || m_pLook->IsIconForm()) return;
-  ApplyEquipParts([&](uint32_t nSlot, uint32_t dwPart, uint32_t dwSet) { m_pLook->SetPart(nSlot, dwPart, dwSet, 1); });
+  ApplyEquipParts(
+      [&](uint32_t nSlot, uint32_t dwPart, uint32_t dwSet) { m_pLook->SetPart(nSlot, dwPart, dwSet, 1); });
   m_pLook->LoadImages();
 }
 
 void CActorCl::ApplyEquipToSprite() {
   // The same end as the bare layers first and the equipment over them.
   if (m_pSprite != nullptr)
-    ApplyEquipParts([&](uint32_t nSlot, uint32_t dwPart, uint32_t dwSet) { m_pSprite->SetPart(nSlot, dwPart, dwSet); });
+    ApplyEquipParts(
+        [&](uint32_t nSlot, uint32_t dwPart, uint32_t dwSet) { m_pSprite->SetPart(nSlot, dwPart, dwSet); });
 }
 
 void CActorCl::DeleteLook() {
@@ -205,7 +208,7 @@ int CActorCl::DrawLook(IDirect3DDevice9* pDevice, const t_FieldView& view) {
 bool CActorCl::SpriteHitsScreenPoint(const t_FieldView& view, const qvk::CNVec2& screenPoint) const {
   if (m_pSprite == nullptr) return false;
   CSprHitRegionList hits;
-  m_pSprite->GetPlayer().CollectHits(hits, kSpriteHitKinds, view.ScreenX(m_fWorldX), view.ScreenY(m_fWorldY), 0.0f,
-                                     m_fScale, m_fScale, 0);
+  m_pSprite->GetPlayer().CollectHits(hits, kSpriteHitKinds, view.ScreenX(m_fWorldX), view.ScreenY(m_fWorldY),
+                                     0.0f, m_fScale, m_fScale, 0);
   return hits.HitTest(kSpriteHitKinds, screenPoint.x, screenPoint.y);
 }

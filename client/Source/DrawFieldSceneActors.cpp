@@ -186,7 +186,8 @@ t_TitleLine TitleLineOf(const CActorCl& actor, CCharaTitleDataCl* pDefinitions) 
 uint32_t NameColour(const CActorCl& actor) {
   if (actor.m_dwKind != CActorCl::KIND_NPC) return kNameColour;
   const uint32_t dwFlags = actor.GetMonsterFlags();
-  return (dwFlags & kMonsterHostile) ? kHostileName : (dwFlags & kMonsterFlag100) ? kFlag100Name
+  return (dwFlags & kMonsterHostile)   ? kHostileName
+         : (dwFlags & kMonsterFlag100) ? kFlag100Name
          : dwFlags == 0                ? kPlainMonsterName
                                        : kNameColour;
 }
@@ -276,7 +277,8 @@ void CollectFieldSceneActors(CFloorCl& floor, const CMyCharaDataCl* pOwnData, bo
 // Upside down about the anchor below the feet, each cell at its own depth;
 // a character without depth writes, or at half alpha, keeps its paler
 // pixels as it does when drawn upright.
-void DrawFieldReflections(IDirect3DDevice9* pDevice, const CFloorCl& floor, const t_FieldSceneActors& actors) {
+void DrawFieldReflections(IDirect3DDevice9* pDevice, const CFloorCl& floor,
+                          const t_FieldSceneActors& actors) {
   for (const CActorCl* pActor : actors.reflections) {
     const bool bNoDepth = (pActor->m_dwDispFlags & kDrawNoDepthWrite) != 0;
     const bool bSoft = bNoDepth || (pActor->m_dwDispFlags & kDrawHalfAlpha) != 0;

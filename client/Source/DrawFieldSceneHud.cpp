@@ -85,7 +85,11 @@ void DrawGauge(CGWDrawContext* ctx, CGWImageSrcManager* pImages, int barKind, in
 
 uint32_t LevelIcon(int32_t nLevel, int32_t nOwnLevel) {
   const int64_t d = int64_t{nLevel} - nOwnLevel;
-  return d < -10 ? kLevelFarBelow : d < -5 ? kLevelBelow : d < 1 ? kLevelEven : d < 5 ? kLevelAbove : kLevelFarAbove;
+  return d < -10  ? kLevelFarBelow
+         : d < -5 ? kLevelBelow
+         : d < 1  ? kLevelEven
+         : d < 5  ? kLevelAbove
+                  : kLevelFarAbove;
 }
 
 void DrawImage(const t_HudFrame& hud, uint32_t dwImage, int left, int top, int size) {
@@ -110,7 +114,8 @@ void DrawLabelHud(const t_HudFrame& hud, const CActorCl& actor, float px, int ba
               base + kGaugeStep);
     ++nGauges;
   }
-  const bool bHostile = actor.m_dwKind == CActorCl::KIND_NPC && (actor.GetMonsterFlags() & kMonsterHostile) != 0;
+  const bool bHostile =
+      actor.m_dwKind == CActorCl::KIND_NPC && (actor.GetMonsterFlags() & kMonsterHostile) != 0;
   if (!bHostile && actor.m_dwPartyId == 0) return;
   const int nHalfName = NameWidth(hud.pFonts, actor) / 2;
   const int top = base + (kIconSize - hud.nLineHeight) / 2;

@@ -86,13 +86,14 @@ class ActorEquip : public SprAnimFixture {
   void WriteSet() {
     const std::string dir = "data/chr/eq/";
     folder.Write(dir + "eq.atd", BuildAtdt({{"F_WAIT", "", 0, {{"D", "", "d.amd"}}}}));
-    folder.Write(dir + "d.amd", Cell({AnmdImagePart(0, 0, 0, 0, 8, 16, 0),
-                                      AnmdNestPart(kSwordX, kSwordY, 2, 0, 0, 0, 0),
-                                      AnmdNestPart(0, kHeadY, 4, 0, 0, 0, 0)}));
+    folder.Write(dir + "d.amd",
+                 Cell({AnmdImagePart(0, 0, 0, 0, 8, 16, 0), AnmdNestPart(kSwordX, kSwordY, 2, 0, 0, 0, 0),
+                       AnmdNestPart(0, kHeadY, 4, 0, 0, 0, 0)}));
     folder.Write(dir + "head10.amd", Cell({AnmdImagePart(0, 0, 0, 0, 4, 4, 1)}));
     folder.Write(dir + "head11.amd", Cell({AnmdImagePart(0, 0, 0, 0, 4, 4, 2)}));
     folder.Write(dir + "sword.amd", Cell({AnmdImagePart(0, 0, 0, 0, 4, 8, 3)}));
-    folder.Write(dir + "body.cl2", Palette({{kBodyIndex, kRed}, {kHead10Index, kWhite}, {kHead11Index, kYellow}}));
+    folder.Write(dir + "body.cl2",
+                 Palette({{kBodyIndex, kRed}, {kHead10Index, kWhite}, {kHead11Index, kYellow}}));
     folder.Write(dir + "tint.cl2", Palette({{kBodyIndex, kCyan}}));
     folder.Write(dir + "sword.cl2", Palette({{kSwordIndex, kGreen}}));
     const std::vector<uint32_t> grey(256, 0xFF808080);
@@ -111,8 +112,10 @@ class ActorEquip : public SprAnimFixture {
     sets.RegisterMotionName(kWait, "F_WAIT");
     sets.RegisterDirName(0, "D");
     // Part kinds: the sub-kind in the high half, the kind in the low half.
-    for (auto [code, name] :
-         {std::pair{6 << 16 | 1, "BASE"}, {5 << 16 | 7, "HEAD"}, {1 << 16 | 2, "TINT"}, {1 << 16 | 5, "SWORD"}})
+    for (auto [code, name] : {std::pair{6 << 16 | 1, "BASE"},
+                              {5 << 16 | 7, "HEAD"},
+                              {1 << 16 | 2, "TINT"},
+                              {1 << 16 | 5, "SWORD"}})
       sets.RegisterPartKindName(code, name);
     for (auto [id, name] : {std::pair{1u, "BODY"},
                             {10u, "HEAD10"},

@@ -12,9 +12,10 @@
 #include "CFloorCl.h"
 #include "CharaPictureFiles.h"
 #include "DrawFieldScene.h"
+#include "DrawFieldSceneActors.h"
 #include "SampleTown.h"
 
-#include <functional>
+#include <algorithm>
 
 namespace {
 
@@ -25,16 +26,17 @@ constexpr uint32_t kReflects = 0x100;
 
 class FieldReflection : public fieldtest::FieldHudFixture {
  protected:
-  void WriteExtraFiles() override {
-    zorvtest::WriteCharaPictures(*folder_, "data");
+  void WriteExtraFiles() override { zorvtest::WriteCharaPictures(*folder_, "data"); }
+  // The town written with every cell reflecting, before the field is entered.
+  void EnterWithPictures() {
+    StartLoggedIn();
+    if (HasFatalFailure()) return;
     zorvtest::MapdFile town = zorvtest::SampleTownMapd();
     for (zorvtest::MapdBlock& chunk : town.chunks)
       if (chunk.id == 2)
         for (int32_t& cell : chunk.cells) cell |= kReflects;
     folder_->Write("data/map/town.mpd", zorvtest::BuildFieldMapd(town));
-  }
-  void EnterWithPictures() {
-    EnterField();
+    EnterPlayInAsOwn();
     if (HasFatalFailure()) return;
     PointAt(40, 40);
     for (int i = 0; i < 300 && !(own->GetLook() != nullptr && own->GetLook()->IsReady()); ++i) {
@@ -42,6 +44,12 @@ class FieldReflection : public fieldtest::FieldHudFixture {
       g_pGameInterface->m_pFileSys->WaitAll(true);
     }
     ASSERT_TRUE(own->GetLook() != nullptr && own->GetLook()->IsReady());
+    // Standing (motion 1) with its gauge up: one spent lies in motion 7,
+    // which shows no reflection; no reflection offset yet.
+    own->SetGaugeMax(100);
+    own->SetGaugeValue(100);
+    own->SetMotion(1, true);
+    own->m_dwOffsetWord = 0;
   }
   // The colour at (dx, dy) from the own character's feet.
   uint32_t At(const std::vector<uint32_t>& frame, int dx, int dy) const {
@@ -49,7 +57,9 @@ class FieldReflection : public fieldtest::FieldHudFixture {
     const int x = int(view.ScreenX(own->m_fWorldX)) + dx, y = int(view.ScreenY(own->m_fWorldY)) + dy;
     return frame[size_t(y) * 800 + size_t(x)] & 0xFFFFFF;
   }
-  uint32_t HeadColour() const { return P::kHeadColour[own->GetLook()->GetPartId(CCharaDrawCl::kHeadSlot) - 10]; }
+  uint32_t HeadColour() const {
+    return P::kHeadColour[own->GetLook()->GetPartId(CCharaDrawCl::kHeadSlot) - 10];
+  }
   // Each channel times 0xA0.
   static uint32_t Greyed(uint32_t colour) {
     uint32_t out = 0;
@@ -65,6 +75,9 @@ TEST_F(FieldReflection, TheHeadShowsGreyedBelowTheFeet) {
   const uint32_t ground = At(Shown(), 0, -kHeadMid);
   EXPECT_NE(ground, Greyed(HeadColour() & 0xFFFFFF));
   own->m_dwDispFlags |= kWantsReflection;
+  t_FieldSceneActors listed;
+  CollectFieldSceneActors(*FindCurrentFloor(), Context()->m_pMyCharaData, false, listed);
+  EXPECT_EQ(std::count(listed.reflections.begin(), listed.reflections.end(), own), 1);
   std::vector<uint32_t> frame = Shown();
   EXPECT_EQ(At(frame, 0, -kHeadMid), Greyed(HeadColour() & 0xFFFFFF)) << "upside down below the feet";
   EXPECT_EQ(At(frame, 0, kHeadMid), HeadColour() & 0xFFFFFF) << "the character itself as ever";
@@ -73,7 +86,7 @@ TEST_F(FieldReflection, TheHeadShowsGreyedBelowTheFeet) {
   frame = Shown();
   EXPECT_EQ(At(frame, 0, -kHeadMid + 20), Greyed(HeadColour() & 0xFFFFFF));
   own->m_dwOffsetWord = 0;
-  // Lying down (motion 5) or down: none.
+  // Down: none.
   own->GetStatus().m_dwFlags |= 1;
   EXPECT_EQ(At(Shown(), 0, -kHeadMid), ground) << "down";
   EXPECT_EQ(CloseWithServers(), 0);
