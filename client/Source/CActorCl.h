@@ -258,6 +258,11 @@ class CActorCl {
   void CreateSprite();
   void DeleteLook();
   void DeleteSprite();
+  // The displayed equipment worn by the look and by the sprite: each part
+  // with a layer and a part id, the first four layers without one bare (the
+  // default dress on layer 1); the look then loads its images.
+  void ApplyEquipToLook();
+  void ApplyEquipToSprite();
   // Builds the look once it is wanted and the actor is not hidden.
   void LoadLookIfWanted();
   // False for an id outside the sets; a built look is rebuilt for a new id.
@@ -281,6 +286,17 @@ class CActorCl {
     FetchLine(&m_adwDrawColours);
     FetchLine(&m_pLook);
   }
+  // What the field drawing reads beside the look: the reflection's drop
+  // below the feet (the offset word), a monster's flags (flag word B) and
+  // level (the first status word), the option word (flag word D; bit 2 sees
+  // faded actors), and the charge dial's remaining and whole time (the
+  // timed value and the timed word).
+  int32_t GetReflectionOffset() const { return static_cast<int32_t>(m_dwOffsetWord); }
+  uint32_t GetMonsterFlags() const { return m_dwFlagB; }
+  int32_t GetLevel() const { return static_cast<int32_t>(m_Status->m_dwWord0); }
+  uint32_t GetOptionWord() const { return m_dwFlagD; }
+  float GetChargeLeft() const { return m_fTimedValue; }
+  float GetChargeTotal() const { return static_cast<float>(m_dwTimedWord); }
   // The 2D sprite's hit boxes, placed at the actor's screen position in the
   // view at the actor's scale, hold the screen point; false without a sprite.
   bool SpriteHitsScreenPoint(const t_FieldView& view, const qvk::CNVec2& screenPoint) const;
@@ -295,7 +311,8 @@ class CActorCl {
   bool CreateBuffList();
   bool CreateTitleData();
   // The visible equipment: null or an empty map deletes it, else a copy
-  // replaces it; the display flag is kept either way.
+  // replaces it; the display flag is kept either way, and the look and the
+  // sprite wear it at once.
   void SetDispEquip(const CDispEquipCl* pEquip, uint8_t byFlag);
   // A copy of the titles; false without title data.
   bool SetTitleData(const CCharaTitleStateCl& titles);
@@ -473,6 +490,12 @@ class CActorCl {
   void SendMoveRequest(bool bCheckTarget, bool bConfined);
   // The look of an item lying on the field: its category's icon.
   void CreateItemIconLook();
+  // Look and sprite made and dressed in the displayed equipment.
+  void BuildLookAndSprite();
+  // Calls setPart(layer, part id, set id) for each worn part, then for each
+  // of the first four layers that got none.
+  template <class TSetPart>
+  void ApplyEquipParts(TSetPart setPart) const;
   // The sounds and effects of a fresh actor's start-up signals and its
   // first effect.
   void StartArrivalSignals();

@@ -46,11 +46,12 @@ bool CActorCl::CreateTitleData() { return MakeIfMissing(m_pTitles); }
 
 void CActorCl::SetDispEquip(const CDispEquipCl* pEquip, uint8_t byFlag) {
   m_byDispEquipFlag = byFlag;
-  if (pEquip == nullptr || pEquip->Count() == 0) {
+  if (pEquip == nullptr || pEquip->Count() == 0)
     m_pDispEquip.reset();
-    return;
-  }
-  if (MakeIfMissing(m_pDispEquip)) m_pDispEquip->CopyFrom(*pEquip);
+  else if (MakeIfMissing(m_pDispEquip))
+    m_pDispEquip->CopyFrom(*pEquip);
+  ApplyEquipToLook();
+  ApplyEquipToSprite();
 }
 
 bool CActorCl::SetTitleData(const CCharaTitleStateCl& titles) {

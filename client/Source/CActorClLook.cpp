@@ -4,6 +4,7 @@
 #include "CActorListCl.h"
 #include "CCharaDrawCl.h"
 #include "CCharaSprAnim.h"
+#include "CDispEquipCl.h"
 #include "CGameInterfaceCl.h"
 #include "CStaticGameDataCl.h"
 #include "ItemMarkIcons.h"
@@ -22,9 +23,27 @@ CCharaResManager* CharaSets() {
   return pData != nullptr ? pData->GetCharaResManager() : nullptr;
 }
 
-// Job, sex and the last look word are all given.
+// Kind, sex and job are all given.
 bool IsCharaKindRecSet(const uint32_t (&adwKind)[6]) {
   return adwKind[0] != 0 && adwKind[1] != 0 && adwKind[5] != 0;
+}
+
+// The set of the record's job (word 5) and sex (word 1).
+uint32_t SetOfJob(const uint32_t (&adwKind)[6]) {
+  return static_cast<uint32_t>(GetCharaResIdByJob(static_cast<int>(adwKind[5]), static_cast<int>(adwKind[1]),
+                                                  static_cast<int>(adwKind[0])));
+}
+
+// One signed look byte of a look word: A and B are the low bytes of word 3,
+// E the low byte of word 4.
+int32_t LookByte(uint32_t dwWord, int nByte) {
+  return static_cast<int8_t>(dwWord >> (8 * nByte));
+}
+
+// The first four layers as they are without equipment.
+constexpr uint32_t kBareLayers = 4;
+uint32_t BarePart(uint32_t nLayer) {
+  return nLayer == 1 ? kDefaultDress : 0;
 }
 
 // Hit boxes of kinds 1 and 2.
@@ -51,15 +70,16 @@ void CActorCl::CreateLook() {
   const uint32_t dwLookId = m_Status->m_dwLookId;
   const bool bById = dwLookId != 0 && dwLookId != 1;
   uint32_t dwSetId = dwLookId;
-  if (!bById)
-    dwSetId = IsCharaKindRecSet(m_adwCharaKind)
-                  ? static_cast<uint32_t>(GetCharaResIdByJob(static_cast<int>(m_adwCharaKind[0]),
-                                                             static_cast<int>(m_adwCharaKind[1]), 0))
-                  : 1;
-  const int32_t nHair =
-      m_dwKind == KIND_NPC && m_dwPartyId == 0 ? static_cast<int32_t>(m_adwCharaKind[1] >> 24) : 0;
+  if (!bById) dwSetId = IsCharaKindRecSet(m_adwCharaKind) ? SetOfJob(m_adwCharaKind) : 1;
+  // The look words choose the head and the palettes: head base A, palette
+  // selectors kind - 1, B and E. An NPC of no party takes the record's
+  // eighth byte as the variant of its files.
+  const uint32_t(&k)[6] = m_adwCharaKind;
+  const int32_t nVariant = m_dwKind == KIND_NPC && m_dwPartyId == 0 ? static_cast<int32_t>(k[1] >> 24) : 0;
   auto pLook = std::make_unique<CCharaDrawCl>();
-  if (!pLook->Setup(pSets, g_pGameInterface->m_pImageBankMap, dwSetId, nHair, -1, -1, -1, 0, 1)) return;
+  if (!pLook->Setup(pSets, g_pGameInterface->m_pImageBankMap, dwSetId, LookByte(k[3], 0),
+                    static_cast<int32_t>(k[0] - 1), LookByte(k[3], 1), LookByte(k[4], 0), nVariant, 1))
+    return;
   if (bById) {
     pLook->SetPart(1, kDefaultDress, 0, 1);
     pLook->m_uiOwnerFlag = 1;
@@ -79,14 +99,41 @@ void CActorCl::CreateSprite() {
   if (bById)
     dwSetId = static_cast<uint32_t>(pData->FindCharaRes(static_cast<int>(dwId)));
   else if (IsCharaKindRecSet(m_adwCharaKind))
-    dwSetId = static_cast<uint32_t>(
-        GetCharaResIdByJob(static_cast<int>(m_adwCharaKind[0]), static_cast<int>(m_adwCharaKind[1]), 0));
+    dwSetId = SetOfJob(m_adwCharaKind);
   auto pSprite = std::make_unique<CCharaSprAnim>();
   if (!pSprite->Init(pSets, dwSetId, 0)) return;
   if (bById) pSprite->SetPart(1, kDefaultDress, 0);
   pSprite->SetMotion(GetShownMotion(), GetDir(), true);
   if (m_pLook != nullptr) pSprite->SyncAnimTime(&m_pLook->GetAnim());
   m_pSprite = std::move(pSprite);
+}
+
+template <class TSetPart>
+void CActorCl::ApplyEquipParts(TSetPart setPart) const {
+  bool abGiven[kBareLayers + 1] = {};
+  for (uint32_t dwId = CDispEquipCl::kFirstPart; m_pDispEquip != nullptr && dwId <= CDispEquipCl::kLastPart;
+       ++dwId) {
+    const t_DispEquipPart* pPart = m_pDispEquip->FindPart(dwId);
+    if (pPart == nullptr || pPart->m_dwLookA == 0 || pPart->m_dwLookB == 0) continue;
+    setPart(pPart->m_dwLookA, pPart->m_dwLookB, pPart->m_dwLookC);
+    if (pPart->m_dwLookA <= kBareLayers) abGiven[pPart->m_dwLookA] = true;
+  }
+  for (uint32_t nLayer = 1; nLayer <= kBareLayers; ++nLayer)
+    if (!abGiven[nLayer]) setPart(nLayer, BarePart(nLayer), 0);
+}
+
+void CActorCl::ApplyEquipToLook() {
+  if (m_pLook == nullptr || m_pLook->IsIconForm()) return;
+  ApplyEquipParts(
+      [&](uint32_t nSlot, uint32_t dwPart, uint32_t dwSet) { m_pLook->SetPart(nSlot, dwPart, dwSet, 1); });
+  m_pLook->LoadImages();
+}
+
+void CActorCl::ApplyEquipToSprite() {
+  // The same end as the bare layers first and the equipment over them.
+  if (m_pSprite != nullptr)
+    ApplyEquipParts(
+        [&](uint32_t nSlot, uint32_t dwPart, uint32_t dwSet) { m_pSprite->SetPart(nSlot, dwPart, dwSet); });
 }
 
 void CActorCl::DeleteLook() {
@@ -98,10 +145,16 @@ void CActorCl::DeleteSprite() {
   m_pSprite.reset();
 }
 
+void CActorCl::BuildLookAndSprite() {
+  CreateLook();
+  ApplyEquipToLook();
+  CreateSprite();
+  ApplyEquipToSprite();
+}
+
 void CActorCl::LoadLookIfWanted() {
   if (m_byLookWanted != 0 && (m_dwDispFlags & DISP_DISTANCE_HIDDEN) == 0 && m_byLookBuilt == 0) {
-    CreateLook();
-    CreateSprite();
+    BuildLookAndSprite();
     m_byLookBuilt = 1;
   }
   m_byLookWanted = 0;
@@ -116,8 +169,7 @@ bool CActorCl::SetLookId(uint32_t dwLookId) {
   if (m_byLookBuilt != 0) {
     DeleteLook();
     DeleteSprite();
-    CreateLook();
-    CreateSprite();
+    BuildLookAndSprite();
   }
   return true;
 }
@@ -156,7 +208,7 @@ int CActorCl::DrawLook(IDirect3DDevice9* pDevice, const t_FieldView& view) {
 bool CActorCl::SpriteHitsScreenPoint(const t_FieldView& view, const qvk::CNVec2& screenPoint) const {
   if (m_pSprite == nullptr) return false;
   CSprHitRegionList hits;
-  m_pSprite->GetPlayer().CollectHits(hits, kSpriteHitKinds, view.ScreenX(m_fWorldX), view.ScreenY(m_fWorldY), 0.0f,
-                                     m_fScale, m_fScale, 0);
+  m_pSprite->GetPlayer().CollectHits(hits, kSpriteHitKinds, view.ScreenX(m_fWorldX), view.ScreenY(m_fWorldY),
+                                     0.0f, m_fScale, m_fScale, 0);
   return hits.HitTest(kSpriteHitKinds, screenPoint.x, screenPoint.y);
 }

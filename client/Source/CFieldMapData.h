@@ -164,6 +164,11 @@ class CFieldMapData {
   int32_t CornerCode(int32_t px, int32_t py) const { return m_Shape.CornerCode(px, py); }
   // 0 outside the grid.
   uint32_t GetCellArea(int32_t cx, int32_t cy) const;
+  // The map's attribute word of the cell (its chunk-2 value); 0 outside the
+  // grid or without the chunk.
+  uint32_t GetCellAttr(int32_t cx, int32_t cy) const {
+    return static_cast<uint32_t>(GetChunkCell2(cx, cy).value_or(0));
+  }
   // A character standing there is darkened: the cell's shade band under x.
   bool IsShadedAt(const qvk::CNVec2& p) const;
   // -1 for equal ends or a point off the lattice; 1 when the segment a-b

@@ -10,9 +10,11 @@
 #include "CFloorManagerCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
+#include "CImageSrcRegistry.h"
 #include "CPlaySessionCl.h"
 #include "CScreenShotState.h"
 #include "CStatusDraw.h"
+#include "CTimeLimit.h"
 #include "CMyCharaDataCl.h"
 #include "CViewportGuard.h"
 #include "DrawFieldSceneActors.h"
@@ -24,6 +26,7 @@
 
 #include <DX9_CNDxGraphics.h>
 #include <DX9_CNRenderIfaceBase.h>
+#include <DX9_NDxDraw.h>
 #include <DX9_NDxStateCache.h>
 #include <Gam_CNGameProperty.h>
 
@@ -43,12 +46,19 @@ struct t_FieldSceneFrame {
 };
 
 constexpr size_t kLayers = 13;
+constexpr size_t kReflectionLayer = 4;
 constexpr size_t kFootprintLayer = 5;
 constexpr size_t kShadowLayer = 8;
 constexpr size_t kCharacterLayer = 9;
 constexpr size_t kSilhouetteLayer = 12;
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr float kStatusIconsX = 796.0f, kStatusIconsY = 200.0f, kStatusIconsDepth = 0.9999f;
+// The frame round the view while a time limit runs on a floor that asks
+// for it: corners 48 x 48, eight top and bottom pieces 88 wide, seven side
+// pieces 84 high.
+constexpr int32_t kFrameCorner = 48, kFrameTopStep = 88, kFrameSideStep = 84;
+constexpr int kFrameTopPieces = 8, kFrameSidePieces = 7;
+constexpr uint32_t kFloorFramed = 0x80000000u;
 
 // Layers whose tiles write depth and cut their alpha at 0x80; the others
 // blend over what is drawn (alpha reference 8, no depth writes).
@@ -62,13 +72,31 @@ void DrawList(IDirect3DDevice9* pDevice, const ZSortDrawListPool& lists, size_t 
   lists[i]->Draw(reinterpret_cast<uintptr_t>(pDevice));
 }
 
-// The layers' own drawing after the floor's lists: footprints and ripples
-// on layer 5, shadows on 8, characters and their name lines on 9,
-// silhouettes on 12.
+// A disaster in force tints the view over the characters, under their
+// name lines.
+void DrawViewTint(IDirect3DDevice9* pDevice, const CFloorDrawCtx& draw) {
+  const uint32_t dwTint = draw.m_DisasterRow.dwColorB;
+  if ((dwTint >> 24) == 0) return;
+  qvk::NDxSetBlendMode(pDevice, 1);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, 8);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ZENABLE, FALSE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, FALSE);
+  qvk::NDxFillRectR(pDevice, &draw.m_rcView, 1.0f, dwTint);
+  qvk::NDxSetBlendMode(pDevice, 0);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, 0x80);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ZENABLE, TRUE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, TRUE);
+}
+
+// The layers' own drawing after the floor's lists: reflections on layer 4,
+// footprints and ripples on 5, shadows on 8, characters, their name lines
+// and the tint on 9, silhouettes on 12.
 void DrawLayerExtras(IDirect3DDevice9* pDevice, CFloorCl& floor, size_t i, const t_FieldSceneFrame& frame) {
   CFloorDrawCtx& draw = floor.m_DrawCtx;
   const CFieldMapData* pMap = floor.m_FieldMap->GetMapData();
-  if (i == kFootprintLayer && frame.pFieldEffects != nullptr && pMap != nullptr) {
+  if (i == kReflectionLayer) {
+    DrawFieldReflections(pDevice, floor, frame.actors);
+  } else if (i == kFootprintLayer && frame.pFieldEffects != nullptr && pMap != nullptr) {
     frame.pFieldEffects->Draw(pDevice, draw.m_FieldView, pMap->GetLastMark2Layer() - pMap->GetObjectLayerPos());
   } else if (i == kShadowLayer) {
     DrawFieldShadows(pDevice, floor, frame.pShadow, frame.actors);
@@ -77,6 +105,7 @@ void DrawLayerExtras(IDirect3DDevice9* pDevice, CFloorCl& floor, size_t i, const
     DrawFieldCharacters(pDevice, floor, frame.actors);
     DrawFieldEffectLayers(pDevice, floor, frame.pEffects, 4, 5);
     QueueFieldLabels(floor, frame.actors, frame.bShot);
+    DrawViewTint(pDevice, draw);
     draw.m_TextEntries.Draw(pDevice);
   } else if (i == kSilhouetteLayer) {
     if (frame.actors.bSilhouettes) DrawFieldSilhouettes(pDevice, floor, frame.actors, frame.bColourMask);
@@ -103,6 +132,38 @@ void DrawFloor(IDirect3DDevice9* pDevice, CFloorCl& floor, t_FieldSceneFrame& fr
     }
   }
   qvk::NDxSetBlendMode(pDevice, 0);
+}
+
+}  // namespace
+
+void DrawFieldViewFrame(IDirect3DDevice9* pDevice, const RECT& rc) {
+  CImageSrcRegistry* pImages = g_pGameInterface != nullptr ? g_pGameInterface->m_pImageSrcRegistry : nullptr;
+  if (pImages == nullptr) return;
+  const auto draw = [&](int32_t nId, int32_t x, int32_t y) {
+    const float pos[3] = {static_cast<float>(x), static_cast<float>(y), 1.0f};
+    pImages->DrawAt(pDevice, nId, pos, 0);
+  };
+  const LONG r = rc.right - kFrameCorner, b = rc.bottom - kFrameCorner;
+  draw(1, rc.left, rc.top);
+  draw(3, r, rc.top);
+  draw(6, rc.left, b);
+  draw(8, r, b);
+  for (int k = 0; k < kFrameTopPieces; ++k) {
+    draw(2, rc.left + kFrameCorner + kFrameTopStep * k, rc.top);
+    draw(7, rc.left + kFrameCorner + kFrameTopStep * k, b);
+  }
+  for (int k = 0; k < kFrameSidePieces; ++k) {
+    draw(4, rc.left, rc.top + kFrameCorner + kFrameSideStep * k);
+    draw(5, r, rc.top + kFrameCorner + kFrameSideStep * k);
+  }
+}
+
+namespace {
+
+// The frame while a time limit runs and the floor asks for it.
+void DrawFrameIfLimited(IDirect3DDevice9* pDevice, const CGameContextCl& context, const CFloorCl& floor) {
+  if (context.m_pTimeLimit != nullptr && context.m_pTimeLimit->m_bActive && (floor.m_dwFlags & kFloorFramed) != 0)
+    DrawFieldViewFrame(pDevice, floor.m_DrawCtx.m_rcView);
 }
 
 // The own actor's buffs as the status icons read them.
@@ -219,6 +280,7 @@ int32_t DrawFieldScene(int32_t, qvk::CNRenderIfaceBase* pIface, uintptr_t* pPayl
     SetFieldBaseStates(pDevice);
     CollectFieldSceneActors(*pFloor, pContext->m_pMyCharaData, frame.bShot, frame.actors);
     DrawFloor(pDevice, *pFloor, frame);
+    DrawFrameIfLimited(pDevice, *pContext, *pFloor);
     SetFieldOverheadStates(pDevice);
     DrawFieldSceneHud(pIface->GetGraphics(), *pFloor, frame.actors, frame.bShot);
     DrawFieldOverheads(pDevice, *pFloor, frame.actors, frame.bShot);

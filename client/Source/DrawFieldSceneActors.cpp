@@ -3,7 +3,6 @@
 #include "CActorAccessorCl_InputOwnPC.h"
 #include "CActorCl.h"
 #include "CActorListCl.h"
-#include "CBlinkCounter.h"
 #include "CCharaDrawCl.h"
 #include "CCharaShadow.h"
 #include "CCharaTitleDataCl.h"
@@ -42,6 +41,16 @@ constexpr uint32_t kStatusFaded = 0x2000000;
 constexpr uint32_t kShaded = 0xFF808080;
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 constexpr uint32_t kNameColour = 0xFFE1E1E1;
+// Monster names by their flags: hostile (bits 0-1), bit 0x100, none.
+constexpr uint32_t kHostileName = 0xFFE164C8, kFlag100Name = 0xFFE1C800, kPlainMonsterName = 0xFF00E100;
+constexpr uint32_t kMonsterHostile = 0x3, kMonsterFlag100 = 0x100;
+// An actor standing on water (cell attribute bit 8) shows its reflection,
+// unless it lies down (motions 5 and 7) or is down.
+constexpr uint32_t kCellReflects = 0x100;
+constexpr int32_t kMotionLying5 = 5, kMotionLying7 = 7;
+constexpr uint32_t kReflectionColour = 0xFFA0A0A0;
+// The own actor's option word: it sees faded actors at half alpha.
+constexpr uint32_t kOptionSeesFaded = 0x4;
 constexpr uint32_t kPersonalTitleColour = 0xFF00C0FF;
 constexpr uint32_t kLabelFont = 2;
 constexpr uint32_t kRestrictionMessage = 7902;
@@ -73,8 +82,9 @@ void FlagPass(CActorCl& actor, const CActorCl* pOwn, bool bNamesOn, bool bShot) 
     actor.m_dwDispFlags |= kDrawGauge1 | kDrawGauge2;
   if (bOwn && !bShot && (actor.GetStatus().m_dwFlags2 & kStatus2Restricted) != 0)
     actor.m_dwDispFlags |= kDrawRestriction;
+  const bool bSeesFaded = bOwn || (pOwn != nullptr && (pOwn->GetOptionWord() & kOptionSeesFaded) != 0);
   if (actor.GetStatus().m_dwFlags & kStatusFaded)
-    actor.m_dwDispFlags |= bOwn ? kDrawHalfAlpha | kDrawHalfShown : kDrawHalfAlpha;
+    actor.m_dwDispFlags |= bSeesFaded ? kDrawHalfAlpha | kDrawHalfShown : kDrawHalfAlpha;
 }
 
 // Under the pointer: named and highlighted.
@@ -105,6 +115,14 @@ bool IsSilhouetted(const CActorCl& actor, const CActorCl* pOwn) {
          (actor.m_qwUid == pOwn->m_qwCarrier || actor.m_qwUid == pOwn->m_qwCarried);
 }
 
+bool IsReflected(const CActorCl& actor, const CFieldMapData& map) {
+  if (!(actor.m_dwDispFlags & kDrawWantsReflection) || actor.m_nMotion == kMotionLying5 ||
+      actor.m_nMotion == kMotionLying7 || actor.IsDown())
+    return false;
+  const POINT cell = map.WorldToCell(actor.GetWorldPos());
+  return (map.GetCellAttr(cell.x, cell.y) & kCellReflects) != 0;
+}
+
 void Classify(CActorCl& actor, const CActorCl* pOwn, const CFieldMapData& map, t_FieldSceneActors& out) {
   const uint32_t dwFlags = actor.m_dwDispFlags;
   if (dwFlags & kDrawHidden) return;
@@ -118,19 +136,12 @@ void Classify(CActorCl& actor, const CActorCl* pOwn, const CFieldMapData& map, t
   actor.m_adwDrawColours[0] = DrawColour(actor, *pLook, map, bHalf);
   actor.m_adwDrawColours[1] = (dwFlags & kDrawPointer) ? out.dwHighlight : pLook->m_dwColour2;
   if ((dwFlags & kDrawWantsShadow) && !bHalf) out.shadows.push_back(&actor);
+  if (IsReflected(actor, map)) out.reflections.push_back(&actor);
   if (out.bSilhouettes && IsSilhouetted(actor, pOwn)) out.silhouettes.push_back(&actor);
 }
 
 const t_FieldView& ViewOf(const CFloorCl& floor) {
   return floor.m_DrawCtx.m_FieldView;
-}
-
-// The screen point of the actor's head: its feet's screen point moved by
-// its draw offset and head anchor at the view's zoom.
-qvk::CNVec2 HeadPoint(const CActorCl& actor, const t_FieldView& view) {
-  const POINT head = actor.GetBalloonAnchor();
-  return {view.ScreenX(actor.m_fWorldX) + static_cast<float>(actor.m_nDrawOffsetX + head.x) * view.m_fZoom,
-          view.ScreenY(actor.m_fWorldY) + static_cast<float>(actor.m_nDrawOffsetY + head.y) * view.m_fZoom};
 }
 
 uint32_t LabelLineHeight() {
@@ -172,6 +183,15 @@ t_TitleLine TitleLineOf(const CActorCl& actor, CCharaTitleDataCl* pDefinitions) 
   return {};
 }
 
+uint32_t NameColour(const CActorCl& actor) {
+  if (actor.m_dwKind != CActorCl::KIND_NPC) return kNameColour;
+  const uint32_t dwFlags = actor.GetMonsterFlags();
+  return (dwFlags & kMonsterHostile)   ? kHostileName
+         : (dwFlags & kMonsterFlag100) ? kFlag100Name
+         : dwFlags == 0                ? kPlainMonsterName
+                                       : kNameColour;
+}
+
 // One actor's lines, top down from its label height.
 void QueueActorLabels(CTextEntryList& labels, const t_FieldView& view, const CActorCl& actor, bool bShot,
                       uint32_t dwLineHeight, CCharaTitleDataCl* pTitles) {
@@ -187,8 +207,9 @@ void QueueActorLabels(CTextEntryList& labels, const t_FieldView& view, const CAc
   const uint32_t dwStatus = actor.GetStatus().m_dwFlags;
   if (!bShot && (dwFlags & (kDrawHasLabel | kDrawName)) && !(dwFlags & (kDrawNoName | kDrawNamePlate))) {
     const std::u16string name = actor.GetNameString();
-    if (!name.empty()) add(name, kNameColour, true);
-    if (dwStatus & kStatusGm) add(u"<GM>", kNameColour, true);
+    const uint32_t dwNameColour = NameColour(actor);
+    if (!name.empty()) add(name, dwNameColour, true);
+    if (dwStatus & kStatusGm) add(u"<GM>", dwNameColour, true);
     const t_TitleLine title = TitleLineOf(actor, pTitles);
     if (!title.text.empty()) add(title.text, title.dwColour, true);
   }
@@ -209,20 +230,6 @@ void DrawCharacter(IDirect3DDevice9* pDevice, const t_FieldView& view, const CAc
                              actor.m_adwDrawColours[1], actor.m_fScale, false, dwFlags);
 }
 
-// The marker bobs over the own actor's target's head, at the characters'
-// scale.
-void DrawTargetMarker(IDirect3DDevice9* pDevice, const CFloorCl& floor, const t_FieldSceneActors& actors,
-                      const CMyCharaDataCl* pOwnData) {
-  CBlinkCounter* pMarker = pOwnData != nullptr ? pOwnData->m_pTargetMarker : nullptr;
-  const CActorCl* pOwn = floor.m_pActorList != nullptr ? floor.m_pActorList->GetOwnActor() : nullptr;
-  const CActorCl* pTarget = pOwn != nullptr ? pOwn->GetTargetActor() : nullptr;
-  if (pMarker == nullptr || pTarget == nullptr) return;
-  if (std::find(actors.drawn.begin(), actors.drawn.end(), pTarget) == actors.drawn.end()) return;
-  const qvk::CNVec2 head = HeadPoint(*pTarget, ViewOf(floor));
-  const float point[2] = {head.x, head.y};
-  pMarker->Draw(pDevice, point, ViewOf(floor).m_fZoom);
-}
-
 // Drawing one character pushes the next one's fields out of the caches: the
 // draw loops ask for them one actor ahead.
 void FetchNext(const std::vector<CActorCl*>& actors, size_t i) {
@@ -236,7 +243,7 @@ void DrawBalloonsOf(IDirect3DDevice9* pDevice, const TManager* pManager, const C
   for (auto* pHolder : pManager->GetDrawOrder()) {
     const CActorCl* pActor = pHolder->GetId() != 0 ? floor.m_pActorList->Find(pHolder->GetId()) : nullptr;
     if (pActor == nullptr) continue;
-    const qvk::CNVec2 head = HeadPoint(*pActor, ViewOf(floor));
+    const qvk::CNVec2 head = FieldHeadPoint(*pActor, ViewOf(floor));
     pHolder->Draw(pDevice, head.x, head.y - kBalloonLift, nullptr);
   }
 }
@@ -265,6 +272,27 @@ void CollectFieldSceneActors(CFloorCl& floor, const CMyCharaDataCl* pOwnData, bo
   if (pTarget != nullptr && !(pTarget->m_dwDispFlags & kDrawNoFlagPass))
     pTarget->m_dwDispFlags |= NameBits(*pTarget);
   for (CActorCl* pActor : out.inView) Classify(*pActor, pOwn, *pMap, out);
+}
+
+// Upside down about the anchor below the feet, each cell at its own depth;
+// a character without depth writes, or at half alpha, keeps its paler
+// pixels as it does when drawn upright.
+void DrawFieldReflections(IDirect3DDevice9* pDevice, const CFloorCl& floor,
+                          const t_FieldSceneActors& actors) {
+  for (const CActorCl* pActor : actors.reflections) {
+    const bool bNoDepth = (pActor->m_dwDispFlags & kDrawNoDepthWrite) != 0;
+    const bool bSoft = bNoDepth || (pActor->m_dwDispFlags & kDrawHalfAlpha) != 0;
+    if (bSoft) qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, 8);
+    if (bNoDepth) qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, FALSE);
+    const qvk::CNVec2 anchor{pActor->m_fWorldX + static_cast<float>(pActor->m_nDrawOffsetX),
+                             pActor->m_fWorldY - static_cast<float>(pActor->m_nDrawOffsetY) +
+                                 static_cast<float>(pActor->GetReflectionOffset())};
+    const t_FieldView& view = ViewOf(floor);
+    pActor->GetLook()->DrawFieldMirrored(pDevice, view, anchor, view.DepthAt(view.ScreenY(anchor.y), 0.0f),
+                                         kReflectionColour, 0, pActor->m_fScale, true);
+    if (bSoft) qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, 0x80);
+    if (bNoDepth) qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, TRUE);
+  }
 }
 
 void DrawFieldShadows(IDirect3DDevice9* pDevice, const CFloorCl& floor, CCharaShadow* pShadow,
@@ -330,6 +358,12 @@ void DrawFieldSilhouettes(IDirect3DDevice9* pDevice, const CFloorCl& floor, cons
   qvk::NDxSetRenderState(pDevice, D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
 }
 
+qvk::CNVec2 FieldHeadPoint(const CActorCl& actor, const t_FieldView& view) {
+  const POINT head = actor.GetBalloonAnchor();
+  return {view.ScreenX(actor.m_fWorldX) + static_cast<float>(actor.m_nDrawOffsetX + head.x) * view.m_fZoom,
+          view.ScreenY(actor.m_fWorldY) + static_cast<float>(actor.m_nDrawOffsetY + head.y) * view.m_fZoom};
+}
+
 uint32_t PointerHighlight(uint32_t dwNow) {
   const uint32_t t = dwNow % 768;
   const uint32_t v = t < 256 ? 0 : t < 512 ? (t - 256) / 2 : (768 - t) / 2;
@@ -340,12 +374,11 @@ void DrawFieldOverheads(IDirect3DDevice9* pDevice, const CFloorCl& floor, const 
                         bool bShot) {
   const CGameContextCl* pContext = GetGameContext();
   if (pContext == nullptr) return;
-  if (!bShot) DrawTargetMarker(pDevice, floor, actors, pContext->m_pMyCharaData);
   if (const CEmotionIconManager* pIcons = pContext->m_pEmotionIcons) {
     for (const CActorCl* pActor : actors.drawn) {
       CEmotionIcon* pIcon = pIcons->Find(pActor->m_qwUid);
       if (pIcon == nullptr) continue;
-      const qvk::CNVec2 head = HeadPoint(*pActor, ViewOf(floor));
+      const qvk::CNVec2 head = FieldHeadPoint(*pActor, ViewOf(floor));
       const float pos[2] = {head.x, head.y};
       pIcon->Draw(pDevice, pos, ViewOf(floor).m_fZoom);
     }

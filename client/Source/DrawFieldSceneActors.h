@@ -6,6 +6,7 @@
 // characters seen through what hides them.
 #pragma once
 
+#include <Sys_CNVec.h>
 #include <d3d9.h>
 
 #include <cstdint>
@@ -15,6 +16,7 @@ class CActorCl;
 class CCharaShadow;
 class CFloorCl;
 class CMyCharaDataCl;
+struct t_FieldView;
 
 // Draw-flag bits of an actor that the field frame reads or sets.
 enum : uint32_t {
@@ -29,6 +31,7 @@ enum : uint32_t {
   kDrawNoDepthWrite = 0x200,
   kDrawNoName = 0x800,
   kDrawNamePlate = 0x1000,
+  kDrawWantsReflection = 0x2000,
   kDrawNoFlagPass = 0x04000000,
   kDrawListedOnly = 0x08000000,
   kDrawRestriction = 0x10000000,
@@ -47,6 +50,7 @@ struct t_FieldSceneActors {
   std::vector<CActorCl*> shown;
   std::vector<CActorCl*> drawn;
   std::vector<CActorCl*> shadows;
+  std::vector<CActorCl*> reflections;
   std::vector<CActorCl*> silhouettes;
 };
 
@@ -56,6 +60,9 @@ struct t_FieldSceneActors {
 // drawn one its colours.
 void CollectFieldSceneActors(CFloorCl& floor, const CMyCharaDataCl* pOwnData, bool bShot,
                              t_FieldSceneActors& out);
+// Layer 4: the characters of the reflection list upside down below their
+// feet, greyed.
+void DrawFieldReflections(IDirect3DDevice9* pDevice, const CFloorCl& floor, const t_FieldSceneActors& actors);
 // Layer 8: the shadows of the shadow list.
 void DrawFieldShadows(IDirect3DDevice9* pDevice, const CFloorCl& floor, CCharaShadow* pShadow,
                       const t_FieldSceneActors& actors);
@@ -68,11 +75,13 @@ void QueueFieldLabels(CFloorCl& floor, const t_FieldSceneActors& actors, bool bS
 // half its alpha (bColourMask: the device can draw into the depth alone).
 void DrawFieldSilhouettes(IDirect3DDevice9* pDevice, const CFloorCl& floor, const t_FieldSceneActors& actors,
                           bool bColourMask);
-// Over the layers: unless a shot is taken the target marker over the own
-// actor's target; the emote balloons of the drawn actors; unless a shot is
+// Over the layers: the emote balloons of the drawn actors; unless a shot is
 // taken, the speech and message balloons of the floor's actors.
 void DrawFieldOverheads(IDirect3DDevice9* pDevice, const CFloorCl& floor, const t_FieldSceneActors& actors,
                         bool bShot);
+// The screen point of the actor's head: its feet's screen point moved by
+// its draw offset and head anchor at the view's zoom.
+qvk::CNVec2 FieldHeadPoint(const CActorCl& actor, const t_FieldView& view);
 // The highlight of the actors under the pointer at the clock: black for
 // 256 ms, then a grey that rises to 0x7F and falls back over 512 ms.
 uint32_t PointerHighlight(uint32_t dwNow);

@@ -1,5 +1,5 @@
 // What the field frame draws over the characters for the player: the target
-// marker bobbing above the own actor's target, and the character under the
+// marker bobbing on the own actor's target's screen point, and the character under the
 // pointer named and lit by a grey that pulses with the clock. The own
 // character stands at the view's centre (400, 300) of the sample town.
 #include "FieldHudFixture.h"
@@ -30,19 +30,19 @@ class FieldHud : public fieldtest::FieldHudFixture {
 };
 
 // The marker's 24 x 30 piece has its top-left corner 12 pixels left of and
-// 30 above the target's head, lowered by the bounce; without a target there
-// is none.
-TEST_F(FieldHud, TheTargetMarkerBobsAboveTheTargetsHead) {
+// 30 above the target's screen point P (its feet), lowered by the bounce;
+// without a target there is none.
+TEST_F(FieldHud, TheTargetMarkerBobsOnTheTargetsPoint) {
   EnterField();
   PointAt(40, 40);
-  // Around the head, wherever the bounce puts the marker.
-  const RECT around{Head().x - 60, Head().y - 80, Head().x + 60, Head().y + 40};
+  // Around the feet and the head, wherever the bounce puts the marker.
+  const RECT around{kFeetX - 60, Head().y - 80, kFeetX + 60, kFeetY + 40};
   EXPECT_EQ(FramePicture::Count(Shown(), around, zorvtest::kMarkerColor), 0) << "no target";
   own->m_qwTargetUid = own->m_qwUid;
   for (int frame = 0; frame < 3; ++frame) {
     const std::vector<uint32_t> shown = Shown();
     const LONG bounce = Context()->m_pMyCharaData->m_pTargetMarker->GetBounce();
-    const RECT marker{Head().x - 12, Head().y - 30 + bounce, Head().x + 12, Head().y + bounce};
+    const RECT marker{kFeetX - 12, kFeetY - 30 + bounce, kFeetX + 12, kFeetY + bounce};
     EXPECT_EQ(FramePicture::Count(shown, marker, zorvtest::kMarkerColor), 24 * 30) << "bounce " << bounce;
     EXPECT_EQ(FramePicture::Count(shown, around, zorvtest::kMarkerColor), 24 * 30);
     for (int i = 0; i < 20; ++i) PumpFrame();  // the bounce moves on
