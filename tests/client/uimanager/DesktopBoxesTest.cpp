@@ -5,11 +5,14 @@
 // logout window.
 #include <gtest/gtest.h>
 
+#include "../ui/CellFont.h"
 #include "CGWDesktop.h"
 #include "CGWModelessMsgBox.h"
 #include "CGWUIManager.h"
 #include "NetContextFixture.h"
 #include "net/WireBytes.h"
+
+#include <ZivA_CNFontManager.h>
 
 #include <memory>
 #include <vector>
@@ -22,6 +25,8 @@ class DesktopBoxes : public zorvtest::NetContextFixture {
  protected:
   void SetUp() override {
     NetContextFixture::SetUp();
+    gi.m_pFontMan = new qvk::CNFontManager(nullptr);
+    gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
     desktop = new CGWDesktop;
     desktop->InitScreenWindow(ui.get(), 0, 0, 800, 600, GWS_INPUTPASS);
     ASSERT_TRUE(ui->Init(nullptr, desktop));
