@@ -64,7 +64,8 @@ TEST_F(DesktopBoxes, TheCarryAndTitleGiftBoxesOpenOnceAndCloseOnRequest) {
   ASSERT_TRUE(manager.ShowCarryRequestBox(true, u"ボブ"));
   EXPECT_FALSE(manager.ShowCarryRequestBox(true, u"ボブ")) << "one box at a time";
   ASSERT_NE(Box(kWndCarryBox), nullptr);
-  EXPECT_EQ(Box(kWndCarryBox)->GetMessageText(), u"ボブさんがあなたをおんぶしようとしています。\nよろしいですか？");
+  EXPECT_EQ(Box(kWndCarryBox)->GetMessageText(),
+            u"ボブさんがあなたをおんぶしようとしています。\nよろしいですか？");
   EXPECT_EQ(Box(kWndCarryBox)->GetOwner(), desktop);
   ASSERT_TRUE(manager.ShowTitleGiftBox(true, u"ボブ", u"勇者"));
   EXPECT_EQ(Box(kWndTitleGiftBox)->GetMessageText(),
