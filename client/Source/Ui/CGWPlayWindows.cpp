@@ -4,7 +4,7 @@ namespace {
 
 // Each row's class comes with its window; until then pfnNew is null.
 #define ROW(id, member, caption, msg, x, y, w, h, style, reg, fail) \
-  {id, member, caption, msg, x, y, w, h, style, reg, fail, nullptr, nullptr}
+  { id, member, caption, msg, x, y, w, h, style, reg, fail, nullptr, nullptr }
 
 constexpr t_PlayWindowRow kRows[] = {
     ROW(kWndItemInfo, "m_pItemInfoFrm", nullptr, 9205, 0, 389, 320, 190, 0x20106582, 3,
@@ -83,8 +83,10 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ m_pGrowthItemInfoFrm() failure..."),
     ROW(kWndGrowthCreator, "m_pGrowthCreatorFrm", u"グロウクリエイタ", 0, 64, 64, 224, 480, 0x104582, 0,
         nullptr),
-    ROW(kWndGrowthTransfer, "m_pGrowthTransferFrame", u"グロウ譲渡ウィンドウ", 0, 108, 123, 296, 336, 0x20106582, 0, u"___ m_pGrowthTransferFrame() failurel..."),
-    ROW(kWndTitleNameEdit, "m_pCharaTitleUserNameEditFrm", u"ユーザー称号入力", 0, 0, 0, 200, 130, 0x104182, 0, u"___ m_pCharaTitleUserNameEditFrm() failure..."),
+    ROW(kWndGrowthTransfer, "m_pGrowthTransferFrame", u"グロウ譲渡ウィンドウ", 0, 108, 123, 296, 336,
+        0x20106582, 0, u"___ m_pGrowthTransferFrame() failurel..."),
+    ROW(kWndTitleNameEdit, "m_pCharaTitleUserNameEditFrm", u"ユーザー称号入力", 0, 0, 0, 200, 130, 0x104182,
+        0, u"___ m_pCharaTitleUserNameEditFrm() failure..."),
     ROW(kWndRepair, "m_pRepairFrm", u"修理", 0, 0, 0, 216, 290, 0x104582, 0, nullptr),
     ROW(kWndBtlEnemyList, "m_pBtlEnemyListFrame", u"敵リスト", 0, 680, 64, 120, 168, 0x106182, 1,
         u"___ m_pBtlEnemyListFrame() failure..."),

@@ -30,9 +30,9 @@ constexpr uint32_t kTestMenuCommand = 10000;
 constexpr uint32_t kDestroyOrder[] = {76, 75, 74, 72, 62, 61, 60, 55, 56, 58, 65, 67, 50, 49, 69, 63,
                                       32, 31, 29, 28, 27, 26, 25, 24, 22, 21, 20, 19, 18, 16, 15, 14};
 constexpr uint32_t kDestroyOrderAfterMenu[] = {11, 12, 13, 10, 9, 8, 7, 6, 4, 5, 2, 52, 51, 17};
-constexpr uint32_t kDeleteOrder[] = {65, 76, 75, 74, 72, 62, 61, 60, 55, 56, 58, 67, 50, 49, 69,
-                                     32, 31, 29, 28, 27, 26, 25, 24, 22, 21, 20, 19, 18, 16, 15,
-                                     14, 11, 63, 12, 13, 10, 9,  8,  7,  6,  4,  5,  2,  52, 51, 17};
+constexpr uint32_t kDeleteOrder[] = {65, 76, 75, 74, 72, 62, 61, 60, 55, 56, 58, 67, 50, 49, 69, 32,
+                                     31, 29, 28, 27, 26, 25, 24, 22, 21, 20, 19, 18, 16, 15, 14, 11,
+                                     63, 12, 13, 10, 9,  8,  7,  6,  4,  5,  2,  52, 51, 17};
 static_assert(sizeof kDeleteOrder / sizeof kDeleteOrder[0] == kPlayWindowCount);
 static_assert(sizeof kDestroyOrder / sizeof kDestroyOrder[0] +
                   sizeof kDestroyOrderAfterMenu / sizeof kDestroyOrderAfterMenu[0] ==
@@ -117,12 +117,11 @@ bool CGWUIManager::MakeWindow(size_t nIndex) {
     return true;
   }
   CGWBase* pWnd = row.m_pfnNew();
-  const bool bMade =
-      pWnd != nullptr &&
-      (row.m_pfnCreate != nullptr
-           ? row.m_pfnCreate(pWnd, m_pUISystem, row)
-           : pWnd->Create(m_pUISystem, row.m_pszCaption, row.m_nX, row.m_nY, row.m_nWidth, row.m_nHeight,
-                          row.m_dwStyle, 0, nullptr, nullptr, row.m_dwId, 0, 0));
+  const bool bMade = pWnd != nullptr && (row.m_pfnCreate != nullptr
+                                             ? row.m_pfnCreate(pWnd, m_pUISystem, row)
+                                             : pWnd->Create(m_pUISystem, row.m_pszCaption, row.m_nX, row.m_nY,
+                                                            row.m_nWidth, row.m_nHeight, row.m_dwStyle, 0,
+                                                            nullptr, nullptr, row.m_dwId, 0, 0));
   m_apWindow[nIndex] = pWnd;
   if (!bMade) {
     if (row.m_pszFailLine != nullptr) LogLine(row.m_pszFailLine);

@@ -58,11 +58,11 @@ struct ActorMenuRow {
   uint32_t dwAction;
 };
 constexpr ActorMenuRow kActorMenu[] = {
-    {20001, 0x1, true, 7300, 1},       {20002, 0x2, true, 7301, 2},       {20003, 0x4, true, 7302, 3},
-    {20009, 0x800, true, 7303, 5},     {20004, 0x40, false, 7304, 0},     {20005, 0x8, false, 7305, 0},
-    {20006, 0x20, false, 7306, 4},     {20007, 0x80, false, 7307, 6},     {20008, 0x100, false, 7308, 7},
-    {20010, 0x1000, false, 7310, 8},   {20011, 0x2000, false, 7311, 0},   {20012, 0x4000, false, 7312, 0},
-    {20014, 0x10000, false, 7314, 10}, {20016, 0x20000, true, 7316, 11},  {20015, 0x40000, false, 7315, 12},
+    {20001, 0x1, true, 7300, 1},       {20002, 0x2, true, 7301, 2},      {20003, 0x4, true, 7302, 3},
+    {20009, 0x800, true, 7303, 5},     {20004, 0x40, false, 7304, 0},    {20005, 0x8, false, 7305, 0},
+    {20006, 0x20, false, 7306, 4},     {20007, 0x80, false, 7307, 6},    {20008, 0x100, false, 7308, 7},
+    {20010, 0x1000, false, 7310, 8},   {20011, 0x2000, false, 7311, 0},  {20012, 0x4000, false, 7312, 0},
+    {20014, 0x10000, false, 7314, 10}, {20016, 0x20000, true, 7316, 11}, {20015, 0x40000, false, 7315, 12},
     {20017, 0x80000, false, 7317, 13},
 };
 constexpr uint32_t kActorMenuCancelText = 7313;
@@ -114,8 +114,9 @@ void CGWUIManager::OpenActorMenu(uint64_t qwId, uint32_t dwMask, uint32_t dwValu
   }
   menu.AppendItem(kPickItemFlags, kActorMenuCancel, GetMsgText(kActorMenuCancelText).c_str(), 0, 0, nullptr);
   const CMyCharaDataCl& own = *pContext->m_pMyCharaData;
-  const CFloorCl* pFloor =
-      pContext->m_pFloorManager != nullptr ? pContext->m_pFloorManager->FindFloor(pOwn->m_dwFloorId) : nullptr;
+  const CFloorCl* pFloor = pContext->m_pFloorManager != nullptr
+                               ? pContext->m_pFloorManager->FindFloor(pOwn->m_dwFloorId)
+                               : nullptr;
   const POINT at = pActor != nullptr ? MenuPointFor(*pActor, own, pFloor) : AreaCentre(own);
   CGWPopupMenu* pPopup = ui.CreateContextPopup();
   if (pPopup != nullptr) ui.TrackPopupMenu(pPopup, &menu, 5, at.x, at.y, 0, ui.GetDesktop());
@@ -152,8 +153,9 @@ void CGWUIManager::OpenActorPickMenu(const std::vector<CActorCl*>& actors) {
   CGWUISystem& ui = *pContext->m_pUISystem;
   CGWMenu menu;
   if (pOwn == nullptr || !menu.Create(&ui)) return;
-  const CFloorCl* pFloor =
-      pContext->m_pFloorManager != nullptr ? pContext->m_pFloorManager->FindFloor(pOwn->m_dwFloorId) : nullptr;
+  const CFloorCl* pFloor = pContext->m_pFloorManager != nullptr
+                               ? pContext->m_pFloorManager->FindFloor(pOwn->m_dwFloorId)
+                               : nullptr;
   m_PickIds.clear();
   POINT at{};
   for (size_t i = 0; i < actors.size() && kPickFirst + i < kPickEnd; ++i) {
@@ -165,7 +167,8 @@ void CGWUIManager::OpenActorPickMenu(const std::vector<CActorCl*>& actors) {
     if (name.empty()) continue;
     const uint32_t dwFlags = kPickItemFlags | (&actor == pOwn ? GWMF_CHECKED : 0);
     menu.AppendItem(dwFlags, kPickFirst + static_cast<uint32_t>(i), name.c_str(),
-                    static_cast<uint32_t>(actor.m_qwUid), static_cast<uint32_t>(actor.m_qwUid >> 32), nullptr);
+                    static_cast<uint32_t>(actor.m_qwUid), static_cast<uint32_t>(actor.m_qwUid >> 32),
+                    nullptr);
   }
   CGWPopupMenu* pPopup = ui.CreateContextPopup();
   if (pPopup != nullptr) ui.TrackPopupMenu(pPopup, &menu, 5, at.x, at.y, 0, ui.GetDesktop());
@@ -188,7 +191,8 @@ void CGWUIManager::OnActorPicked(uint64_t qwId) {
   }
   CMyCharaDataCl* pData = pContext->m_pMyCharaData;
   if (pData == nullptr || pData->m_MoveReq.GetPtr() != nullptr) return;
-  const uint32_t adwCell[2] = {static_cast<uint32_t>(pActor->m_nCellX), static_cast<uint32_t>(pActor->m_nCellY)};
+  const uint32_t adwCell[2] = {static_cast<uint32_t>(pActor->m_nCellX),
+                               static_cast<uint32_t>(pActor->m_nCellY)};
   NetSendActorCheckReq(qwId, adwCell, &pData->m_ActorCheckReq, 0, 0, 0);
 }
 

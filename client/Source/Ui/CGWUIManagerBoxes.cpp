@@ -66,7 +66,8 @@ bool CGWUIManager::OnWindowMenuCommand(uint32_t dwCommand, uint32_t /*dwUnused*/
   return false;
 }
 
-bool CGWUIManager::OpenBox(uint32_t dwId, const char16_t* pszCaption, const std::u16string& text, uint64_t qwUser) {
+bool CGWUIManager::OpenBox(uint32_t dwId, const char16_t* pszCaption, const std::u16string& text,
+                           uint64_t qwUser) {
   if (m_pUISystem == nullptr || FindWindow(dwId) != nullptr) return false;
   auto* pBox = new (std::nothrow) CGWModelessMsgBox;
   if (pBox == nullptr) return false;
@@ -98,8 +99,8 @@ bool CGWUIManager::ShowExitPrompt(bool bLogoutWindow) {
   if (FindWindow(kWndQuitBox) != nullptr) return true;
   auto* pBox = new (std::nothrow) CGWModelessMsgBox;
   if (pBox == nullptr) return false;
-  if (!pBox->Create(m_pUISystem, kWndQuitBox, u"『ゾルヴィア』終了確認", u"『ゾルヴィア』を終了します。\nよろしいですか？",
-                    kBoxYesNo, nullptr, nullptr, 0)) {
+  if (!pBox->Create(m_pUISystem, kWndQuitBox, u"『ゾルヴィア』終了確認",
+                    u"『ゾルヴィア』を終了します。\nよろしいですか？", kBoxYesNo, nullptr, nullptr, 0)) {
     delete pBox;
     return false;
   }

@@ -42,8 +42,9 @@ bool Listed(int32_t nId, std::initializer_list<int32_t> ids) {
 
 const CActorCl* OwnActor() {
   const CGameContextCl* pContext = GetGameContext();
-  return pContext != nullptr && pContext->m_pActorManager != nullptr ? pContext->m_pActorManager->GetOwnActor()
-                                                                     : nullptr;
+  return pContext != nullptr && pContext->m_pActorManager != nullptr
+             ? pContext->m_pActorManager->GetOwnActor()
+             : nullptr;
 }
 
 // A trade is open and none of its three state flags is set.
@@ -51,7 +52,8 @@ bool TradeOpenAndUnlocked() {
   const CGameContextCl* pContext = GetGameContext();
   if (pContext == nullptr || pContext->m_pMyCharaData == nullptr) return false;
   const CAskRecordCl& trade = pContext->m_pMyCharaData->m_TradeAsk;
-  return trade.m_dwAskId != 0 && trade.m_abyFlags[0] == 0 && trade.m_abyFlags[1] == 0 && trade.m_abyFlags[2] == 0;
+  return trade.m_dwAskId != 0 && trade.m_abyFlags[0] == 0 && trade.m_abyFlags[1] == 0 &&
+         trade.m_abyFlags[2] == 0;
 }
 
 bool IsZeroKey(const uint32_t* pKey) {
@@ -170,7 +172,8 @@ bool CGWUIManager::GetItemDropAction(const uint32_t* pItemKey, uint32_t dwSource
       if (pOwn->m_pItems == nullptr || pOwn->m_pItems->FindByKey(key) == nullptr) return false;
       if (!InRange(nTarget, 0, kWndRefine)) return false;
       if (nTarget == kField) return Accept(pAction, pSlot, kDropToField, kRefused);
-      if (nTarget == kWndTrade) return TradeOpenAndUnlocked() && Accept(pAction, pSlot, kDropToTrade, kRefused);
+      if (nTarget == kWndTrade)
+        return TradeOpenAndUnlocked() && Accept(pAction, pSlot, kDropToTrade, kRefused);
       if (nTarget == kWndBank) {
         Accept(pAction, pSlot, kDropToBank, kRefused);
         return WindowAnswer();
@@ -191,8 +194,8 @@ bool CGWUIManager::GetItemDropAction(const uint32_t* pItemKey, uint32_t dwSource
   }
 }
 
-bool CGWUIManager::GetTechDropAction(uint32_t dwTechId, uint32_t dwSource, int32_t nTarget, const POINT* /*pPt*/,
-                                     uint32_t* pAction, int32_t* pSlot) const {
+bool CGWUIManager::GetTechDropAction(uint32_t dwTechId, uint32_t dwSource, int32_t nTarget,
+                                     const POINT* /*pPt*/, uint32_t* pAction, int32_t* pSlot) const {
   Accept(pAction, pSlot, static_cast<uint32_t>(kRefused), kRefused);
   const CActorCl* pOwn = OwnActor();
   if (pOwn == nullptr || dwTechId == 0 || dwSource != kFromTech) return false;

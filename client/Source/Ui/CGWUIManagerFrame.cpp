@@ -71,8 +71,9 @@ bool EnterPressed() {
 
 const CActorCl* OwnActor() {
   const CGameContextCl* pContext = GetGameContext();
-  return pContext != nullptr && pContext->m_pActorManager != nullptr ? pContext->m_pActorManager->GetOwnActor()
-                                                                     : nullptr;
+  return pContext != nullptr && pContext->m_pActorManager != nullptr
+             ? pContext->m_pActorManager->GetOwnActor()
+             : nullptr;
 }
 
 bool IsVisible(const CGWBase* pWnd) {

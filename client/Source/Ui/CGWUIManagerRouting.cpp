@@ -14,8 +14,8 @@
 #include "CUIToggleMan.h"
 #include "UserDataFiles.h"
 
-#include <Dx8_CNKeyMapperManager.h>
 #include <Dx8_CNKeyMapper.h>
+#include <Dx8_CNKeyMapperManager.h>
 #include <Gam_CNGameProperty.h>
 #include <Sys_NFileFunc.h>
 
@@ -42,8 +42,9 @@ bool IsShownNormally(const CGWBase* pWnd) {
 
 const CActorCl* OwnActor() {
   const CGameContextCl* pContext = GetGameContext();
-  return pContext != nullptr && pContext->m_pActorManager != nullptr ? pContext->m_pActorManager->GetOwnActor()
-                                                                     : nullptr;
+  return pContext != nullptr && pContext->m_pActorManager != nullptr
+             ? pContext->m_pActorManager->GetOwnActor()
+             : nullptr;
 }
 
 }  // namespace
@@ -86,7 +87,8 @@ void CGWUIManager::AddChatMessage(const char16_t* /*pszText*/, uint32_t /*dwUnus
 
 void CGWUIManager::LoadUserSettings() {
   const CGameContextCl* pContext = GetGameContext();
-  if (pContext == nullptr || pContext->m_pPlayerOption == nullptr || pContext->m_pMyCharaData == nullptr) return;
+  if (pContext == nullptr || pContext->m_pPlayerOption == nullptr || pContext->m_pMyCharaData == nullptr)
+    return;
   if (m_pMessageLog == nullptr) return;
   const CMyCharaDataCl& own = *pContext->m_pMyCharaData;
   qvk::NCreateDirectory(MakeUserDataPath(own, "chatlog").c_str(), false);

@@ -155,7 +155,8 @@ void CGWWndPosData::Capture() {
 void CGWWndPosData::ApplyOne(const t_GWWndPosRecord& record, CGWBase& wnd) {
   if (record.m_dwFlags & kWndPosPosition) wnd.SetWindowPos(record.m_nX, record.m_nY, 0, 0, kMoveOnly);
   if (record.m_dwFlags & kWndPosSize) wnd.SetSize(record.m_nWidth, record.m_nHeight);
-  if (record.m_dwFlags & kWndPosVisibility) wnd.ShowWindow(record.m_dwVisible != 0 ? GW_SW_NORMAL : GW_SW_HIDE);
+  if (record.m_dwFlags & kWndPosVisibility)
+    wnd.ShowWindow(record.m_dwVisible != 0 ? GW_SW_NORMAL : GW_SW_HIDE);
   if (record.m_dwWindowId == kMiniMapId && (record.m_dwVisible == 0 || record.m_anExtra[0] == 0)) {
     // A map saved hidden, or saved small, comes back minimised.
     wnd.ShowWindow(GW_SW_MINIMIZE);
@@ -179,11 +180,13 @@ void CGWWndPosData::RestoreDefault(uint32_t dwWindowId) {
   CGWBase* pWnd = FindWindow(dwWindowId);
   const t_GWWndPosRecord* pRecord = Find(dwWindowId);
   const CGameContextCl* pContext = GetGameContext();
-  if (pWnd == nullptr || pRecord == nullptr || pContext == nullptr || pContext->m_pMyCharaData == nullptr) return;
+  if (pWnd == nullptr || pRecord == nullptr || pContext == nullptr || pContext->m_pMyCharaData == nullptr)
+    return;
   pWnd->SetPlacementRecord(&pRecord->m_Default);
   const RECT rc = pWnd->WindowRect();
   const CMyCharaDataCl& own = *pContext->m_pMyCharaData;
-  pWnd->SetWindowPos(rc.left + own.m_nViewX, rc.top + own.m_nViewY, rc.right - rc.left, rc.bottom - rc.top, 0);
+  pWnd->SetWindowPos(rc.left + own.m_nViewX, rc.top + own.m_nViewY, rc.right - rc.left, rc.bottom - rc.top,
+                     0);
 }
 
 void CGWWndPosData::Load() {

@@ -24,7 +24,8 @@ constexpr POINT kOtherCell{14, 20};
 class ActorMenuLoopback : public owninput::OwnInputFixture {
  protected:
   void SetUp() override {
-    for (uint32_t n : {7304u, 7305u, 7311u, 7312u, 7313u}) messages.push_back({n, u"m" + std::u16string(1, u'0' + n % 10)});
+    for (uint32_t n : {7304u, 7305u, 7311u, 7312u, 7313u})
+      messages.push_back({n, u"m" + std::u16string(1, u'0' + n % 10)});
     OwnInputFixture::SetUp();
     servers.m_Game.m_dwActorMenuMask = loopback::kActorMenuMask;
     ASSERT_TRUE(game->m_pUIManager->Init(game->m_pUISystem, game->m_pAnimCursor));
@@ -33,8 +34,9 @@ class ActorMenuLoopback : public owninput::OwnInputFixture {
   }
   const CGWPopupMenu* ShownMenu() const {
     const CGWPopupMenu* popup = game->m_pUISystem->GetPopupMenu();
-    return popup != nullptr && (popup->GetStyle() & GWS_VISIBLE) != 0 && popup->GetItemList() != nullptr ? popup
-                                                                                                       : nullptr;
+    return popup != nullptr && (popup->GetStyle() & GWS_VISIBLE) != 0 && popup->GetItemList() != nullptr
+               ? popup
+               : nullptr;
   }
 };
 

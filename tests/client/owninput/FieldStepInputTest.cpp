@@ -8,6 +8,7 @@
 
 #include "CActorCl.h"
 #include "CGWBase.h"
+#include "CGWEditCtrl.h"
 #include "CGWChatWndManager.h"
 #include "CGWUIManager.h"
 #include "CGWUISystem.h"
@@ -48,6 +49,12 @@ class PlayWindow : public CGWBase {
   int OnButtonUp(uint32_t, uint32_t, int, int) override { return 1; }
 };
 
+// A text field of the play screen; the window tree deletes it.
+class PlayEdit : public CGWEditCtrl {
+ public:
+  PlayEdit() { m_bAutoDelete = true; }
+};
+
 class FieldStepInput : public OwnInputFixture {
  protected:
   void SetUp() override {
@@ -57,6 +64,9 @@ class FieldStepInput : public OwnInputFixture {
     window = new PlayWindow;
     ASSERT_TRUE(window->Create(game->m_pUISystem, nullptr, 600, 500, 100, 50, GWS_VISIBLE, 0, nullptr, nullptr, 0,
                                0, 0));
+    edit = new PlayEdit;
+    ASSERT_TRUE(edit->Create(game->m_pUISystem, u"", 4, 4, 80, 20, GWS_VISIBLE | GWS_CHILD, 0, window, nullptr, 1,
+                             0, 0));
   }
   // One frame as the client runs it: the input, the field's step, then the
   // own actor's update (the fixture's floor is not built, so the floor
@@ -82,6 +92,7 @@ class FieldStepInput : public OwnInputFixture {
 
   CTaskPlayMain task{nullptr};
   PlayWindow* window = nullptr;
+  PlayEdit* edit = nullptr;
 };
 
 TEST_F(FieldStepInput, WhatHoldsTheFieldBlocksTheOwnClicksWhileTheManagersAdvance) {
@@ -157,7 +168,9 @@ TEST_F(FieldStepInput, KeysTheWindowsTakeTypingKeysIncludedNeverReachTheField) {
   play->SetKey(kTargetNextKey, 0, DIK_Q, 0);
   play->SetKey(6, 0, DIK_LEFT, 0);
   const auto pressed = [&](uint16_t key) { return play->GetKeyMapState(key)[qvk::NKMS_PRESSED] != 0; };
-  game->m_pUISystem->SetFocus(window);
+  // Text typed into a field of the windows; a window with the focus but no
+  // text input leaves the keys to the field.
+  game->m_pUISystem->SetFocus(edit);
   for (BYTE key : {BYTE{DIK_Q}, BYTE{DIK_LEFT}}) Key(key, true);
   Step();
   EXPECT_TRUE(Byte(CMyCharaDataCl::INPUT_UI_KEYS));
@@ -166,7 +179,8 @@ TEST_F(FieldStepInput, KeysTheWindowsTakeTypingKeysIncludedNeverReachTheField) {
   for (BYTE key : {BYTE{DIK_Q}, BYTE{DIK_LEFT}}) Key(key, false);
   Step();
 
-  game->m_pUISystem->SetFocus(nullptr);
+  game->m_pUISystem->SetFocus(window);
+  Step();
   for (BYTE key : {BYTE{DIK_Q}, BYTE{DIK_LEFT}}) Key(key, true);
   Step();
   EXPECT_FALSE(Byte(CMyCharaDataCl::INPUT_UI_KEYS));

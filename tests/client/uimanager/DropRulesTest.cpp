@@ -103,8 +103,7 @@ TEST_F(DropRulesTest, EverySourceOverEveryWindowGivesTheListedTarget) {
     bool fieldCounts;
   };
   const Rule rules[] = {
-      {"item", &CGWUIManager::GetItemDropTarget,
-       {kItemTargets.begin(), kItemTargets.end()}, true},
+      {"item", &CGWUIManager::GetItemDropTarget, {kItemTargets.begin(), kItemTargets.end()}, true},
       {"inventory strip", &CGWUIManager::GetInventoryUtlDropTarget, {{2, {2, 21}}}, false},
       {"technique", &CGWUIManager::GetTechDropTarget, {{9, {6, 7, 9, 26, 33}}}, false},
       {"skill deck", &CGWUIManager::GetSkillDeckDropTarget, {{33, {6, 7, 26}}}, false},
@@ -140,21 +139,21 @@ struct ActionCase {
 TEST_F(DropRulesTest, ItemActionsWithoutAWindowOfTheirOwn) {
   const uint32_t none = static_cast<uint32_t>(kNone);
   const ActionCase cases[] = {
-      {2, kCarried, 0, false, true, 0x2000},    // dropped on the field
-      {2, kCarried, 21, true, true, 0x10},      // into the open trade
-      {2, kCarried, 21, false, false, none},    // no trade open
-      {2, kCarried, 65, false, true, none},     // the elemental synthesis takes it itself
-      {2, kCarried, 16, false, false, 0x8},     // the bank's answer decides; no bank: refused
-      {2, kCarried, 61, false, false, none},    // the creator takes no drop
-      {2, kCarried, 68, false, false, none},    // outside 0..67
-      {2, kWorn, 0, false, false, none},        // not carried
-      {2, kZero, 0, false, false, none},        // no item
-      {3, kWorn, 65, false, true, none},        // worn item to the elemental synthesis
-      {3, kWorn, 0, false, false, none},        // worn items do not go to the field
-      {3, kCarried, 65, false, false, none},    // not worn
+      {2, kCarried, 0, false, true, 0x2000},       // dropped on the field
+      {2, kCarried, 21, true, true, 0x10},         // into the open trade
+      {2, kCarried, 21, false, false, none},       // no trade open
+      {2, kCarried, 65, false, true, none},        // the elemental synthesis takes it itself
+      {2, kCarried, 16, false, false, 0x8},        // the bank's answer decides; no bank: refused
+      {2, kCarried, 61, false, false, none},       // the creator takes no drop
+      {2, kCarried, 68, false, false, none},       // outside 0..67
+      {2, kWorn, 0, false, false, none},           // not carried
+      {2, kZero, 0, false, false, none},           // no item
+      {3, kWorn, 65, false, true, none},           // worn item to the elemental synthesis
+      {3, kWorn, 0, false, false, none},           // worn items do not go to the field
+      {3, kCarried, 65, false, false, none},       // not worn
       {62, kElsewhere, 9, true, true, 0x4000000},  // growth transfer while trading, anywhere
       {62, kElsewhere, 0, false, false, none},
-      {15, kCarried, 15, false, false, none},   // the shop's own drag has no action here
+      {15, kCarried, 15, false, false, none},  // the shop's own drag has no action here
   };
   for (const ActionCase& c : cases) {
     context->m_pMyCharaData->m_TradeAsk.Clear();
@@ -166,7 +165,8 @@ TEST_F(DropRulesTest, ItemActionsWithoutAWindowOfTheirOwn) {
     EXPECT_EQ(action, c.action) << "source " << c.source << " target " << c.target;
     EXPECT_EQ(slot, kNone);
   }
-  EXPECT_TRUE(manager->GetItemDropAction(kCarried, 2, 0, &kField, nullptr, nullptr)) << "out pointers optional";
+  EXPECT_TRUE(manager->GetItemDropAction(kCarried, 2, 0, &kField, nullptr, nullptr))
+      << "out pointers optional";
 }
 
 TEST_F(DropRulesTest, ALockedTradeTakesNothing) {

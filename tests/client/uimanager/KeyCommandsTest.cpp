@@ -54,7 +54,8 @@ class KeyCommandsTest : public zorvtest::PlayContextFixture, public uitest::UiFi
   }
   std::unique_ptr<TestFrame> MakeFrame(uint32_t id, int x, uint32_t extraStyle) {
     auto frame = std::make_unique<TestFrame>();
-    EXPECT_TRUE(frame->Create(&Ui(), u"frame", x, 100, 120, 80, kFrame | extraStyle, 0, nullptr, nullptr, id, 0, 0));
+    EXPECT_TRUE(
+        frame->Create(&Ui(), u"frame", x, 100, 120, 80, kFrame | extraStyle, 0, nullptr, nullptr, id, 0, 0));
     return frame;
   }
   // One frame with the keys held down, then one with them released.

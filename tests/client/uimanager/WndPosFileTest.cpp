@@ -134,7 +134,8 @@ TEST_F(WndPosFileTest, AForeignOlderShortOrOvercountedFileIsReplacedByTheRegiste
   Record(older, 2, 0, 1, 2, 3, 4, 5);
   WireBytes overcount = Head(1000);
   Record(overcount, 2, 0, 1, 2, 3, 4, 5);
-  const std::vector<uint8_t> cases[] = {foreign.bytes, older.bytes, overcount.bytes, {'W', 'P', 'S', 'L', 0x64}, {}};
+  const std::vector<uint8_t> cases[] = {
+      foreign.bytes, older.bytes, overcount.bytes, {'W', 'P', 'S', 'L', 0x64}, {}};
   for (const std::vector<uint8_t>& bytes : cases) {
     SCOPED_TRACE(bytes.size());
     CGWWndPosData fresh(&Ui(), Path());

@@ -14,7 +14,8 @@ constexpr uint32_t kKindMenu = 4;
 
 }  // namespace
 
-std::vector<uint8_t> ActorCheckAnswer(const std::vector<uint8_t>& request, uint32_t dwFloorId, uint32_t dwMask) {
+std::vector<uint8_t> ActorCheckAnswer(const std::vector<uint8_t>& request, uint32_t dwFloorId,
+                                      uint32_t dwMask) {
   if (request.size() < kRequestSize) return {};
   std::vector<uint8_t> answer = GameAnswer(199, kAnswerSize, qvk::NGetLE32(&request[5]));
   qvk::NPutLE32(&answer[12], kKindMenu);

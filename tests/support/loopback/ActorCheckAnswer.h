@@ -15,6 +15,7 @@ constexpr uint32_t kActorMenuValue = 0x199;
 // Message 199 for the check request's bytes (at least 48): 12 kind 4,
 // 16 the asking actor, 24 the floor, 28 the checked actor, 48 the mask,
 // 52 the menu's value; empty for a short request.
-std::vector<uint8_t> ActorCheckAnswer(const std::vector<uint8_t>& request, uint32_t dwFloorId, uint32_t dwMask);
+std::vector<uint8_t> ActorCheckAnswer(const std::vector<uint8_t>& request, uint32_t dwFloorId,
+                                      uint32_t dwMask);
 
 }  // namespace loopback
