@@ -26,7 +26,7 @@ constexpr uint32_t kElementFirstParam = 32, kElementNext = 36;
 constexpr uint32_t kParamNext = 12;
 
 void LogRefusal(uint32_t uEffect, const char* pszWhy) {
-  qvk::NLogPrintf(qvk::NGetGlobalLog(), "Effect %u: an element refused: %s", uEffect, pszWhy);
+  if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog()) pLog->Printf("Effect %u: an element refused: %s", uEffect, pszWhy);
 }
 
 // One element record into an entry; null (and the reason) for a damaged one.
