@@ -610,7 +610,8 @@ void EffectFiles() {
   for (uint32_t kind = 1; kind <= 120; ++kind) every.params.push_back(EfdWord(kind, kind));
   every.params.push_back(EfdKeyImage(32, 3, 0, 0, 8, 8, "a.tga"));
   every.params.push_back(EfdKeyCamera(74, 1, 1, 0, 0, 0, 0.1f, 300.0f, true));
-  EfdElement particles{20, 30, 0, 0, 1, 0, {EfdWord(67, 8), EfdWord(68, 10), EfdWord(69, 2), EfdWord(14, 0x1000)}};
+  EfdElement particles{20, 30, 0, 0, 1, 0, {EfdWord(67, 8), EfdWord(68, 10), EfdWord(69, 2)}};
+  particles.params.push_back(EfdWord(14, 0x1000));
   EfdElement circle{13, 20, 1, 0, 2, 4, {EfdWord(51, 4), EfdFloat(41, 8.0f), EfdWord(14, 0x1000)}};
   Write("EffectFileFuzz", "kinds.efd", BuildEfdFile({{1, {every}}, {2, {particles, circle}}, {3, {}}}));
 }

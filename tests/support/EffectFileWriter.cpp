@@ -31,7 +31,8 @@ void PutRecordHead(std::string& out, uint16_t tag, uint16_t size) {
 
 void PutElement(std::string& out, const EfdElement& e) {
   PutRecordHead(out, 2, 0);
-  for (int32_t v : {e.type, e.life, e.start, e.mode, e.count, e.interval}) Put32(out, static_cast<uint32_t>(v));
+  for (int32_t v : {e.type, e.life, e.start, e.mode, e.count, e.interval})
+    Put32(out, static_cast<uint32_t>(v));
   out.append(kElement - 28, '\0');
   for (const EfdParam& p : e.params) {
     PutRecordHead(out, 3, static_cast<uint16_t>(kParamHead + p.payload.size()));
@@ -63,7 +64,9 @@ EfdParam EfdWord(uint32_t kind, uint32_t value) {
   return p;
 }
 
-EfdParam EfdFloat(uint32_t kind, float value) { return EfdFloats(kind, {value}); }
+EfdParam EfdFloat(uint32_t kind, float value) {
+  return EfdFloats(kind, {value});
+}
 
 EfdParam EfdFloats(uint32_t kind, const std::vector<float>& values) {
   EfdParam p{kind, {}};
@@ -77,7 +80,9 @@ EfdParam EfdInts(uint32_t kind, const std::vector<int32_t>& values) {
   return p;
 }
 
-EfdParam EfdText(uint32_t kind, const std::string& text) { return EfdParam{kind, text + '\0'}; }
+EfdParam EfdText(uint32_t kind, const std::string& text) {
+  return EfdParam{kind, text + '\0'};
+}
 
 EfdParam EfdRange(uint32_t kind, float x0, float y0, float z0, float x1, float y1, float z1) {
   return EfdFloats(kind, {x0, y0, z0, x1, y1, z1});

@@ -21,12 +21,14 @@ EfdElement Flash(int32_t life, float size, uint32_t colour) {
 // A ring on the ground that widens.
 EfdElement Ring(int32_t life, float from, float to, uint32_t colour) {
   EfdElement e{2, life, 0, 0, 1, 0, {}};
-  e.params = {EfdFloat(41, from), EfdFloat(47, 6.0f), EfdWord(25, colour), EfdWord(26, colour),
-              EfdKeyF(52, 0, from, true), EfdKeyF(52, life, to, false)};
+  e.params = {EfdFloat(41, from),  EfdFloat(47, 6.0f),         EfdWord(25, colour),
+              EfdWord(26, colour), EfdKeyF(52, 0, from, true), EfdKeyF(52, life, to, false)};
   return e;
 }
 
-EfdEffect Water(uint32_t id, uint32_t colour) { return {id, {Ring(30, 4.0f, 28.0f, colour)}}; }
+EfdEffect Water(uint32_t id, uint32_t colour) {
+  return {id, {Ring(30, 4.0f, 28.0f, colour)}};
+}
 
 }  // namespace
 
@@ -43,7 +45,7 @@ std::vector<EfdEffect> SampleEffects() {
   return {
       {1500200, {Flash(30, 64.0f, 0xFFFFFFFF), Ring(30, 8.0f, 48.0f, 0xFFFFE080)}},  // an actor arrives
       {1501800, {column, disc}},                                                     // an NPC vanishes
-      {1501500, {sparkles}},                                                         // the character state's sign
+      {1501500, {sparkles}},  // the character state's sign
       {1501600, {sparkles}},
       Water(1500300, 0xC080C0FF),  // water under a runner, by ground
       Water(1500400, 0xC0A0E0FF),

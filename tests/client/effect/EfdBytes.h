@@ -44,9 +44,13 @@ struct Bytes {
 };
 
 // Head: 12 bytes not read, the link slot, the first record's offset.
-inline std::string Head(uint32_t first = 20) { return Bytes().Zero(12).U32(0xDEADBEEF).U32(first).s; }
+inline std::string Head(uint32_t first = 20) {
+  return Bytes().Zero(12).U32(0xDEADBEEF).U32(first).s;
+}
 // Effect record, 32 bytes.
-inline std::string EffectRec(uint32_t id) { return Bytes().U16(1).U16(0x5A5A).U32(id).Zero(24).s; }
+inline std::string EffectRec(uint32_t id) {
+  return Bytes().U16(1).U16(0x5A5A).U32(id).Zero(24).s;
+}
 // Element record, 48 bytes.
 inline std::string ElementRec(int32_t type, int32_t life = 0, int32_t start = 0, int32_t mode = 0,
                               int32_t count = 1, int32_t interval = 0) {
@@ -55,11 +59,22 @@ inline std::string ElementRec(int32_t type, int32_t life = 0, int32_t start = 0,
 // Parameter record: tag, whole length, 4 bytes not read, kind, link slot,
 // 16 bytes not read, payload.
 inline std::string ParamRec(uint32_t kind, const std::string& payload) {
-  return Bytes().U16(3).U16(static_cast<uint16_t>(32 + payload.size())).U32(0x11111111).U32(kind)
-             .U32(0x22222222).Zero(16).s + payload;
+  return Bytes()
+             .U16(3)
+             .U16(static_cast<uint16_t>(32 + payload.size()))
+             .U32(0x11111111)
+             .U32(kind)
+             .U32(0x22222222)
+             .Zero(16)
+             .s +
+         payload;
 }
-inline std::string EndRec() { return Bytes().U16(4).Zero(6).s; }
+inline std::string EndRec() {
+  return Bytes().U16(4).Zero(6).s;
+}
 
-inline std::vector<uint8_t> Image(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+inline std::vector<uint8_t> Image(const std::string& s) {
+  return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 }  // namespace efdtest

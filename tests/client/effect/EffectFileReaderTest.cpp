@@ -26,19 +26,27 @@ using efdtest::EndRec;
 using efdtest::Head;
 using efdtest::ParamRec;
 
-std::string V3(float x, float y, float z) { return Bytes().F32(x).F32(y).F32(z).s; }
-std::string W(uint32_t v) { return Bytes().U32(v).s; }
+std::string V3(float x, float y, float z) {
+  return Bytes().F32(x).F32(y).F32(z).s;
+}
+std::string W(uint32_t v) {
+  return Bytes().U32(v).s;
+}
 std::string Fl(std::vector<float> v) {
   Bytes b;
   for (float f : v) b.F32(f);
   return b.s;
 }
-std::string KeyF(int32_t frame, float value, uint8_t lerp) { return Bytes().I32(frame).F32(value).U8(lerp).s; }
+std::string KeyF(int32_t frame, float value, uint8_t lerp) {
+  return Bytes().I32(frame).F32(value).U8(lerp).s;
+}
 std::string KeyV3(int32_t frame, float x, float y, float z, uint8_t lerp) {
   return Bytes().I32(frame).F32(x).F32(y).F32(z).U8(lerp).s;
 }
 
-bool Eq(const qvk::CNVec3& v, float x, float y, float z) { return v.x == x && v.y == y && v.z == z; }
+bool Eq(const qvk::CNVec3& v, float x, float y, float z) {
+  return v.x == x && v.y == y && v.z == z;
+}
 
 class EffectFileReader : public ::testing::Test {
  protected:
@@ -70,8 +78,9 @@ class EffectFileReader : public ::testing::Test {
 };
 
 TEST_F(EffectFileReader, ElementRecordFieldsAndTheTypesClass) {
-  const std::string file = Head() + EffectRec(0x12345678) + ElementRec(9, 40, 3, 2, 4, 5) + ElementRec(2, 0, 0, 0, 0, 0) +
-                           ElementRec(4) + ElementRec(19) + ElementRec(20) + ElementRec(27) + ElementRec(28) + EndRec();
+  const std::string file = Head() + EffectRec(0x12345678) + ElementRec(9, 40, 3, 2, 4, 5) +
+                           ElementRec(2, 0, 0, 0, 0, 0) + ElementRec(4) + ElementRec(19) + ElementRec(20) +
+                           ElementRec(27) + ElementRec(28) + EndRec();
   ASSERT_EQ(Load(file), 1);
   const EffectElemList* list = manager.Find(0x12345678);
   ASSERT_NE(list, nullptr);
@@ -114,7 +123,8 @@ TEST_F(EffectFileReader, BaseValueKinds) {
   params.push_back(ParamRec(92, W(777)));
   params.push_back(ParamRec(113, W(41)));
   params.push_back(ParamRec(113, W(42)));
-  for (uint32_t k = 114; k <= 119; ++k) params.push_back(ParamRec(k, V3(-float(k), 0, 1) + V3(float(k), 2, 3)));
+  for (uint32_t k = 114; k <= 119; ++k)
+    params.push_back(ParamRec(k, V3(-float(k), 0, 1) + V3(float(k), 2, 3)));
   manager.m_nBankMode = 1;
   const CEffectSrcParam& s = *One(1, params);
   const qvk::CNVec3* vectors[] = {&s.m_vPos,      &s.m_vVel,   &s.m_vAccel,    &s.m_vRot,       &s.m_vRotVel,
@@ -171,11 +181,11 @@ TEST_F(EffectFileReader, BaseKeyKindsKeepFrameOrder) {
   const std::string sound2 = Bytes().I32(5).I32(302).U32(0x200).F32(0).F32(0).F32(0).s;
   const std::string image = Bytes().I32(4).I32(8).I32(16).I32(32).I32(64).Zero(12).Text("frame.tga").s;
   manager.m_nBankMode = 1;
-  const CEffectSrcParam& s = *One(1, {ParamRec(29, sound1), ParamRec(29, sound2), ParamRec(30, KeyV3(10, 1, 2, 3, 1)),
-                                      ParamRec(30, KeyV3(0, 4, 5, 6, 0)), ParamRec(31, KeyV3(3, 7, 8, 9, 1)),
-                                      ParamRec(32, image), ParamRec(33, KeyF(20, 1, 1)), ParamRec(33, KeyF(20, 2, 0)),
-                                      ParamRec(33, KeyF(5, 3, 0)), ParamRec(36, KeyF(1, 4, 0)),
-                                      ParamRec(87, KeyF(2, 5, 1)), ParamRec(90, KeyF(3, 6, 0))});
+  const CEffectSrcParam& s =
+      *One(1, {ParamRec(29, sound1), ParamRec(29, sound2), ParamRec(30, KeyV3(10, 1, 2, 3, 1)),
+               ParamRec(30, KeyV3(0, 4, 5, 6, 0)), ParamRec(31, KeyV3(3, 7, 8, 9, 1)), ParamRec(32, image),
+               ParamRec(33, KeyF(20, 1, 1)), ParamRec(33, KeyF(20, 2, 0)), ParamRec(33, KeyF(5, 3, 0)),
+               ParamRec(36, KeyF(1, 4, 0)), ParamRec(87, KeyF(2, 5, 1)), ParamRec(90, KeyF(3, 6, 0))});
   ASSERT_EQ(s.m_lstSoundKeys.size(), 2u) << "sound keys of one frame both enter";
   EXPECT_EQ(s.m_lstSoundKeys[0].m_nSoundId, 301);
   EXPECT_EQ(s.m_lstSoundKeys[0].m_dwSoundFlags, 1u);
@@ -199,8 +209,8 @@ TEST_F(EffectFileReader, BaseKeyKindsKeepFrameOrder) {
 }
 
 TEST_F(EffectFileReader, SpriteAndCircleKinds) {
-  const auto& sp = As<CEffectSrcParam_Sprite>(
-      7, {ParamRec(37, Fl({100, 50})), ParamRec(38, Fl({-1, 2})), ParamRec(39, Fl({0.5f})), ParamRec(40, Fl({-0.25f}))});
+  const auto& sp = As<CEffectSrcParam_Sprite>(7, {ParamRec(37, Fl({100, 50})), ParamRec(38, Fl({-1, 2})),
+                                                  ParamRec(39, Fl({0.5f})), ParamRec(40, Fl({-0.25f}))});
   EXPECT_EQ(sp.m_afSize[1], 50.0f);
   EXPECT_EQ(sp.m_afSizeVel[0], -1.0f);
   EXPECT_EQ(sp.m_fAngle, 0.5f);
@@ -214,8 +224,8 @@ TEST_F(EffectFileReader, SpriteAndCircleKinds) {
   params.push_back(ParamRec(111, KeyF(1, 111, 1)));
   params.push_back(ParamRec(112, KeyF(2, 112, 1)));
   const auto& c = As<CEffectSrcParam_Circle>(33, params);
-  const float got[] = {c.m_fRadius, c.m_fRadiusVel, c.m_fRadiusAcc, c.m_fHeight, c.m_fHeightVel,
-                       c.m_fHeightAcc, c.m_fWidth, c.m_fWidthVel, c.m_fWidthAcc};
+  const float got[] = {c.m_fRadius,    c.m_fRadiusVel, c.m_fRadiusAcc, c.m_fHeight,  c.m_fHeightVel,
+                       c.m_fHeightAcc, c.m_fWidth,     c.m_fWidthVel,  c.m_fWidthAcc};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(got[i], float(41 + i)) << "kind " << 41 + i;
   EXPECT_EQ(c.m_nSpinDeg, 90);
   EXPECT_EQ(c.m_nTrailLen, 6);
@@ -254,15 +264,28 @@ TEST_F(EffectFileReader, PolyKinds) {
 TEST_F(EffectFileReader, ParticleKinds) {
   manager.m_strBasePath1 = "anim/";
   const std::string keyV4 = Bytes().I32(4).F32(1).F32(2).F32(3).F32(4).U8(1).s;
-  const auto& p = As<CEffectSrcParam_Particle>(
-      20, {ParamRec(66, W(0x5)), ParamRec(67, W(30)), ParamRec(68, W(45)), ParamRec(69, W(3)),
-           ParamRec(70, Fl({8, 9})), ParamRec(71, Fl({-1, -2})), ParamRec(72, Fl({1, 2, 3, 4})),
-           ParamRec(73, Fl({5, 6, 7, 8})), ParamRec(78, Fl({9, 10, 11, 12})), ParamRec(79, Fl({13, 14, 15, 16})),
-           ParamRec(80, Fl({17, 18, 19, 20})), ParamRec(81, Fl({21, 22, 23, 24})), ParamRec(82, keyV4),
-           ParamRec(83, keyV4), ParamRec(85, Fl({0.75f})), ParamRec(86, Fl({0.125f})),
-           ParamRec(93, Bytes().Text("spin").s), ParamRec(94, Bytes().Text("fx.pkd").s),
-           ParamRec(95, Bytes().Text("fx.bnd").s), ParamRec(96, W(2)), ParamRec(101, W(1234)),
-           ParamRec(120, Fl({0.5f, 1.5f}))});
+  const auto& p = As<CEffectSrcParam_Particle>(20, {ParamRec(66, W(0x5)),
+                                                    ParamRec(67, W(30)),
+                                                    ParamRec(68, W(45)),
+                                                    ParamRec(69, W(3)),
+                                                    ParamRec(70, Fl({8, 9})),
+                                                    ParamRec(71, Fl({-1, -2})),
+                                                    ParamRec(72, Fl({1, 2, 3, 4})),
+                                                    ParamRec(73, Fl({5, 6, 7, 8})),
+                                                    ParamRec(78, Fl({9, 10, 11, 12})),
+                                                    ParamRec(79, Fl({13, 14, 15, 16})),
+                                                    ParamRec(80, Fl({17, 18, 19, 20})),
+                                                    ParamRec(81, Fl({21, 22, 23, 24})),
+                                                    ParamRec(82, keyV4),
+                                                    ParamRec(83, keyV4),
+                                                    ParamRec(85, Fl({0.75f})),
+                                                    ParamRec(86, Fl({0.125f})),
+                                                    ParamRec(93, Bytes().Text("spin").s),
+                                                    ParamRec(94, Bytes().Text("fx.pkd").s),
+                                                    ParamRec(95, Bytes().Text("fx.bnd").s),
+                                                    ParamRec(96, W(2)),
+                                                    ParamRec(101, W(1234)),
+                                                    ParamRec(120, Fl({0.5f, 1.5f}))});
   EXPECT_EQ(p.m_dwEmitFlags, 5u);
   EXPECT_EQ(p.m_nEmitMax, 30);
   EXPECT_EQ(p.m_nPartLife, 45);
@@ -304,9 +327,9 @@ TEST_F(EffectFileReader, SystemAndSpriteAnimationKinds) {
   EXPECT_EQ(s.m_nAfterImageStep, 3);
   EXPECT_EQ(s.m_nReqPriority, 9);
   manager.m_strBasePath1 = "a/";
-  const auto& a = As<CEffectSrcParam_SprAnim>(28, {ParamRec(97, Bytes().Text("x\\walk").s),
-                                                   ParamRec(98, Bytes().Text("p.pkd").s),
-                                                   ParamRec(99, Bytes().Text("b.bnd").s), ParamRec(100, W(-2))});
+  const auto& a = As<CEffectSrcParam_SprAnim>(
+      28, {ParamRec(97, Bytes().Text("x\\walk").s), ParamRec(98, Bytes().Text("p.pkd").s),
+           ParamRec(99, Bytes().Text("b.bnd").s), ParamRec(100, W(-2))});
   EXPECT_EQ(a.m_strAnim, "a/x\\walk");
   EXPECT_EQ(a.m_strAnimPackage, "a/p.pkd");
   EXPECT_EQ(a.m_strAnimImageBank, "a/b.bnd");
@@ -328,8 +351,8 @@ TEST_F(EffectFileReader, ImageNamesOutsideBankModeOneTakeTheBasePath) {
 }
 
 TEST_F(EffectFileReader, UnknownKindsAndKindsOfAnotherClassAreSkipped) {
-  const CEffectSrcParam& s = *One(2, {ParamRec(0, W(1)), ParamRec(121, W(1)), ParamRec(37, Fl({5, 5})),
-                                      ParamRec(25, W(0x12345678))});
+  const CEffectSrcParam& s = *One(
+      2, {ParamRec(0, W(1)), ParamRec(121, W(1)), ParamRec(37, Fl({5, 5})), ParamRec(25, W(0x12345678))});
   EXPECT_EQ(s.m_dwColor0, 0x12345678u) << "the records after them are read";
 }
 
@@ -356,13 +379,13 @@ TEST_F(EffectFileReader, FileStructure) {
 TEST_F(EffectFileReader, BrokenRecordWalksLoadNothing) {
   const std::string body = EffectRec(1) + ElementRec(1);
   const std::string cases[] = {
-      Head() + body + Bytes().U16(0).s,                       // tag 0
-      Head() + body + Bytes().U16(5).Zero(30).s,              // tag above 4
-      Head() + body,                                          // no end record
-      Head() + ElementRec(1) + EndRec(),                      // an element before any effect
+      Head() + body + Bytes().U16(0).s,                             // tag 0
+      Head() + body + Bytes().U16(5).Zero(30).s,                    // tag above 4
+      Head() + body,                                                // no end record
+      Head() + ElementRec(1) + EndRec(),                            // an element before any effect
       Head() + EffectRec(1) + ParamRec(1, V3(0, 0, 0)) + EndRec(),  // a parameter before any element
-      Head().substr(0, 12),                                   // the head cut short
-      std::string(64, '\0'),                                  // a failed read's zeros
+      Head().substr(0, 12),                                         // the head cut short
+      std::string(64, '\0'),                                        // a failed read's zeros
   };
   for (const std::string& c : cases) {
     CEffectSrcManager fresh;
@@ -404,13 +427,13 @@ TEST_F(EffectFileReader, DamagedElementsAreRefusedAlone) {
 TEST_F(EffectFileReader, LightLoadDropsDecorativeElementsAndKeepsTheLength) {
   manager.m_bLightLoad = 1;
   const std::string file =
-      Head() + EffectRec(1) + ElementRec(1, 30, 10, 0, 3, 5) +  // ends at 10 + 2 x 5 + 30 = 50
-      ElementRec(2, 20, 0) +                                   // ends at 20
-      ElementRec(1, 10) + ParamRec(14, W(0x1000)) +            // keeps hit boxes: stays
-      ElementRec(20) +                                         // an emitter: stays
-      ElementRec(1) + ParamRec(92, W(5)) +                     // a pass effect: stays
+      Head() + EffectRec(1) + ElementRec(1, 30, 10, 0, 3, 5) +           // ends at 10 + 2 x 5 + 30 = 50
+      ElementRec(2, 20, 0) +                                             // ends at 20
+      ElementRec(1, 10) + ParamRec(14, W(0x1000)) +                      // keeps hit boxes: stays
+      ElementRec(20) +                                                   // an emitter: stays
+      ElementRec(1) + ParamRec(92, W(5)) +                               // a pass effect: stays
       EffectRec(2) + ElementRec(1, 10) + ElementRec(1, 0, 0, 2, 1, 1) +  // a repeating one: no end
-      EffectRec(3) + ElementRec(1) + ParamRec(113, W(9)) +     // nothing dropped
+      EffectRec(3) + ElementRec(1) + ParamRec(113, W(9)) +               // nothing dropped
       EndRec();
   ASSERT_EQ(Load(file), 3);
   const EffectElemList& one = *manager.Find(1);
@@ -451,8 +474,8 @@ TEST(EffectSrcManager, EffectClassFromTheElementsFlags) {
     std::vector<uint32_t> flags;
     int32_t cls;
   } cases[] = {
-      {{}, 1},          {{0x20, 0x100}, 3}, {{0x100, 0x20}, 2}, {{0x2000040}, 7}, {{0x40}, 6},
-      {{0x2000000}, 4}, {{0x2000000, 0x20}, 5}, {{0x200}, 2}, {{0x20, 0x40}, 6}, {{0x2000000, 0x40}, 7},
+      {{}, 1},          {{0x20, 0x100}, 3},     {{0x100, 0x20}, 2}, {{0x2000040}, 7},  {{0x40}, 6},
+      {{0x2000000}, 4}, {{0x2000000, 0x20}, 5}, {{0x200}, 2},       {{0x20, 0x40}, 6}, {{0x2000000, 0x40}, 7},
   };
   for (const Case& c : cases) {
     CEffectSrcManager manager;
@@ -481,7 +504,8 @@ TEST(EffectSrcManager, InsertRefusesATakenIdAndNull) {
 TEST(EffectSrcParam, CloneSharesNothing) {
   CEffectSrcParam_Circle circle;
   circle.m_fRadius = 1, circle.m_fRadiusVel = 2, circle.m_fRadiusAcc = 3, circle.m_fHeight = 4;
-  circle.m_fHeightVel = 5, circle.m_fHeightAcc = 6, circle.m_fWidth = 7, circle.m_fWidthVel = 8, circle.m_fWidthAcc = 9;
+  circle.m_fHeightVel = 5, circle.m_fHeightAcc = 6, circle.m_fWidth = 7, circle.m_fWidthVel = 8,
+  circle.m_fWidthAcc = 9;
   const CEffectSrcParamRef copy = circle.Clone();
   const auto* c = dynamic_cast<const CEffectSrcParam_Circle*>(copy.Get());
   ASSERT_NE(c, nullptr);

@@ -28,7 +28,8 @@ std::ostream& operator<<(std::ostream& os, const Box& b) {
 }
 std::vector<Box> Boxes(const CEffectObj& obj) {
   std::vector<Box> out;
-  for (const t_EffectHitBox& h : obj.m_vecHitBox) out.push_back({h.m_nLeft, h.m_nTop, h.m_nRight, h.m_nBottom});
+  for (const t_EffectHitBox& h : obj.m_vecHitBox)
+    out.push_back({h.m_nLeft, h.m_nTop, h.m_nRight, h.m_nBottom});
   return out;
 }
 
@@ -84,7 +85,8 @@ TEST(EffectHitBoxes, CircleTypesUseTheLargerOfRadiusAndWidth) {
   EffectHitBoxCircle2(flat.Get());
   EXPECT_EQ(Boxes(*flat), (std::vector<Box>{{70, -8, 130, 0}})) << "R + W, scaled in x, moved";
   EffectHitBoxCircle15(flat.Get());
-  EXPECT_EQ(Boxes(*flat), (std::vector<Box>{{80, -10, 120, 10}})) << "a square of R x scale around the element";
+  EXPECT_EQ(Boxes(*flat), (std::vector<Box>{{80, -10, 120, 10}}))
+      << "a square of R x scale around the element";
 }
 
 TEST(EffectHitBoxes, FlagAndFinishing) {
@@ -170,14 +172,16 @@ TEST(EffectRenderHelpers, DrawPositionAndVisibility) {
   view.m_fCamX = 10;
   view.m_fCamDepth = 20;
   const auto at = [](const qvk::CNVec3& v) { return std::vector<float>{v.x, v.y, v.z}; };
-  EXPECT_EQ(at(EffectGetDrawPos(*obj, *p, {1, 2, 3}, view)), (std::vector<float>{101, 202, 303})) << "battle mode";
+  EXPECT_EQ(at(EffectGetDrawPos(*obj, *p, {1, 2, 3}, view)), (std::vector<float>{101, 202, 303}))
+      << "battle mode";
   view.m_bClip = 1;
-  EXPECT_EQ(at(EffectGetDrawPos(*obj, *p, {1, 2, 3}, view)), (std::vector<float>{91, 202, 643})) << "field mode";
+  EXPECT_EQ(at(EffectGetDrawPos(*obj, *p, {1, 2, 3}, view)), (std::vector<float>{91, 202, 643}))
+      << "field mode";
   struct Case {
     qvk::CNVec3 at;
     bool visible;
-  } cases[] = {{{1215, 0, 0}, false}, {{-1185, 0, 0}, true}, {{1209, 0, 0}, true}, {{1210, 0, 0}, false},
-               {{0, 0, 887}, false},  {{0, 0, -913}, true}, {{-1190, 0, -920}, false}, {{0, 0, 880}, true}};
+  } cases[] = {{{1215, 0, 0}, false}, {{-1185, 0, 0}, true}, {{1209, 0, 0}, true},      {{1210, 0, 0}, false},
+               {{0, 0, 887}, false},  {{0, 0, -913}, true},  {{-1190, 0, -920}, false}, {{0, 0, 880}, true}};
   for (const Case& c : cases) {
     obj->m_refPos.Reset(new CEffectPosParamFixed(c.at, {}, 6));
     EXPECT_EQ(EffectIsVisible(view, *obj, *p), c.visible) << c.at.x << ", " << c.at.z;
@@ -208,8 +212,9 @@ TEST(EffectRenderHelpers, TextureCoordinatesAndSmallHelpers) {
   EXPECT_EQ((std::vector<float>(uv, uv + 8)),
             (std::vector<float>{0.0625f, 0.25f, 0.3125f, 0.25f, 0.3125f, 0.625f, 0.0625f, 0.625f}));
   EffectMakeTexCoords(uv, {16, 32, 64, 48}, {1, 2}, &texture, 0);
-  EXPECT_EQ((std::vector<float>(uv, uv + 8)), (std::vector<float>{0.06640625f, 0.265625f, 0.31640625f, 0.265625f,
-                                                                   0.31640625f, 0.640625f, 0.06640625f, 0.640625f}));
+  EXPECT_EQ((std::vector<float>(uv, uv + 8)),
+            (std::vector<float>{0.06640625f, 0.265625f, 0.31640625f, 0.265625f, 0.31640625f, 0.640625f,
+                                0.06640625f, 0.640625f}));
   EffectMakeTexCoords(uv, {16, 32, 64, 48}, {1, 2}, nullptr, 0);
   EXPECT_EQ((std::vector<float>(uv, uv + 8)), std::vector<float>(8, 0.0f)) << "no texture";
   EXPECT_EQ(EffectAddClampByte(250, 10), 255);

@@ -25,8 +25,8 @@ class EffectHolders : public zorvtest::PlayContextFixture {
   void SetUp() override {
     PlayContextFixture::SetUp();
     ASSERT_NE(context, nullptr);
-    ASSERT_TRUE(context->m_pEffectManager->Init(context->m_pEffectSystem, context->m_pEffectFactory, 1, nullptr,
-                                                nullptr, nullptr));
+    ASSERT_TRUE(context->m_pEffectManager->Init(context->m_pEffectSystem, context->m_pEffectFactory, 1,
+                                                nullptr, nullptr, nullptr));
     context->m_pEffectFactory->SetLinks(context->m_pEffectSystem, context->m_pEffectSrcManager);
     for (uint32_t id : {kA, kB, kC}) Define(id, 10);
     Define(kEndless, 0);
@@ -143,7 +143,8 @@ TEST_F(EffectHolders, LaunchPlacesBothSourcesAndAddsTheEffectTwice) {
   EXPECT_EQ(ctrl->m_refPos->GetPos().x, 70.0f) << "it follows";
   EXPECT_EQ(ctrl->m_refPos2->GetPos().y, at.y);
   int places = 0;
-  for (const CEffectObjRef& o : context->m_pEffectSystem->GetRunning()) places += o.Get() == ctrl.Get() ? 1 : 0;
+  for (const CEffectObjRef& o : context->m_pEffectSystem->GetRunning())
+    places += o.Get() == ctrl.Get() ? 1 : 0;
   EXPECT_EQ(places, 2);
   holder.StopAll();
   EXPECT_FALSE(holder.Launch(*std::make_unique<t_EffectReq>(Req(999)))) << "an id that names no effect";

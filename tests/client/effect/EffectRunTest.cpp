@@ -42,7 +42,9 @@ class EffectRun : public ::testing::Test {
     sources.Erase(id);
     sources.Insert(id, std::make_unique<EffectElemList>(std::move(entries)));
   }
-  CEffectCtrlObjRef Start(uint32_t id, int32_t catchUp = 0) { return manager.StartEffect(id, {}, {}, 0, catchUp); }
+  CEffectCtrlObjRef Start(uint32_t id, int32_t catchUp = 0) {
+    return manager.StartEffect(id, {}, {}, 0, catchUp);
+  }
   // The frames (update number - 1) at which the control object's children grew.
   std::vector<int32_t> SpawnFrames(const CEffectCtrlObjRef& ctrl, int updates) {
     std::vector<int32_t> frames;
@@ -235,7 +237,9 @@ TEST(EffectFactory, TypeTableAndDrawHandlers) {
 }
 
 int g_nDrawn = 0;
-void CountDraw(IDirect3DDevice9*, const CEffectView*, CEffectObj*) { ++g_nDrawn; }
+void CountDraw(IDirect3DDevice9*, const CEffectView*, CEffectObj*) {
+  ++g_nDrawn;
+}
 
 // Objects drawn by the passes: every one with effects on, those that are
 // always drawn with effects off; all keep running either way.

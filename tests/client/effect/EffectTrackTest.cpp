@@ -35,11 +35,12 @@ TEST(EffectTrack, InterpolatesHoldsAndRepeats) {
     bool repeat;
     float value;
   } cases[] = {
-      {0, false, 0.0f},   {5, false, 50.0f},  {9, false, 90.0f},  {10, false, 100.0f},
+      {0, false, 0.0f},    {5, false, 50.0f},    {9, false, 90.0f}, {10, false, 100.0f},
       {15, false, 100.0f}, {500, false, 100.0f}, {16, true, 50.0f}, {11, true, 0.0f},
-      {21, true, 100.0f}, {-3, false, -30.0f},  // before the track: key 0, extrapolated
+      {21, true, 100.0f},  {-3, false, -30.0f},  // before the track: key 0, extrapolated
   };
-  for (const Case& c : cases) EXPECT_EQ(At(track, c.t, c.repeat), c.value) << "t " << c.t << " repeat " << c.repeat;
+  for (const Case& c : cases)
+    EXPECT_EQ(At(track, c.t, c.repeat), c.value) << "t " << c.t << " repeat " << c.repeat;
 }
 
 TEST(EffectTrack, BeforeTheFirstKey) {
@@ -150,7 +151,8 @@ TEST(EffectParamSetup, ClassValues) {
   EXPECT_EQ(s.m_vecRing.size(), 12u);
   EXPECT_EQ(s.m_nRingFrame, -1);
 
-  for (const auto& [package, kept] : {std::pair<std::string, std::string>{"fx.pkd", "walk"}, {"", "a\\b\\walk"}}) {
+  for (const auto& [package, kept] :
+       {std::pair<std::string, std::string>{"fx.pkd", "walk"}, {"", "a\\b\\walk"}}) {
     CEffectSrcParam_SprAnim anim;
     anim.m_strAnim = "a\\b\\walk";
     anim.m_strAnimPackage = package;
