@@ -111,7 +111,8 @@ void RecvActorVanish(const uint8_t* pMsg, size_t uSize) {
   CActorCl* pActor = FindOrRequest(msg.U64(16), msg.U32(12));
   if (pActor == nullptr || (pActor->m_dwKind & kVanishingKind) == 0 || pActor->IsPartyNpc()) return;
   pActor->FinishEffect(0, kVanishStopEffect);
-  pActor->StartEffect(0, kVanishEffect, false, 1, 1, qvk::CNVec3(0.0f, 24.0f, 0.0f), qvk::CNVec3(1.0f, 1.0f, 1.0f), 0);
+  pActor->StartEffect(0, kVanishEffect, false, 1, 1, qvk::CNVec3(0.0f, 24.0f, 0.0f), qvk::CNVec3(1.0f, 1.0f, 1.0f),
+                      0);
   pActor->SetMotionClear(kVanishMotion);
 }
 

@@ -13,14 +13,15 @@ namespace {
 
 const CActorCl* OwnActor() {
   const CGameContextCl* pContext = GetGameContext();
-  return pContext != nullptr && pContext->m_pActorManager != nullptr ? pContext->m_pActorManager->GetOwnActor()
-                                                                     : nullptr;
+  if (pContext == nullptr || pContext->m_pActorManager == nullptr) return nullptr;
+  return pContext->m_pActorManager->GetOwnActor();
 }
 
 }  // namespace
 
 int32_t CActorAccessorCl_NpcGateAction::Update(CActorCl* pActor, void*) {
-  const auto* pGate = pActor != nullptr ? CActorExtParamCl::As<CNpcGateParamCl>(pActor->GetExtParam()) : nullptr;
+  if (pActor == nullptr) return -1;
+  const auto* pGate = CActorExtParamCl::As<CNpcGateParamCl>(pActor->GetExtParam());
   if (pGate == nullptr) return -1;
   CEffectHolder* pHolder = pActor->GetEffectHolder(0);
   if (pHolder == nullptr) return 0;

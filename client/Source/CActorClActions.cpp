@@ -77,7 +77,8 @@ void CActorCl::StartArrivalSignals() {
   }
   if ((m_dwFlagB & kFlagBArrival) != 0 && m_dwKind == KIND_NPC && m_dwPartyId != 0)
     StartEffect(1, kPartyArrivalEffect, true, 0, 1, kRaised, kOne, 0);
-  if (m_dwKind == KIND_NPC && (m_dwFlagB & kFlagBBadge) == kFlagBBadge && m_dwBadgeKind >= 2 && m_dwBadgeKind <= 4) {
+  const bool bBadge = (m_dwFlagB & kFlagBBadge) == kFlagBBadge && m_dwBadgeKind >= 2 && m_dwBadgeKind <= 4;
+  if (m_dwKind == KIND_NPC && bBadge) {
     StartEffect(0, kBadgeEffects[m_dwBadgeKind - 2], false, 0, 1, kRaised, kOne, 0);
     if (pSound != nullptr) pSound->PlaySeAtActor(this, kBadgeSound);
   }

@@ -36,8 +36,9 @@ void CActorCl::SetStatusFlags(uint32_t dwFlags) {
   if (AreEffectsOff()) StopEffects(2);
 }
 
-void CActorCl::StartEffect(uint32_t nHolder, uint32_t dwEffectId, bool bFollow, uint8_t byFlagA, uint8_t byFlagB,
-                           const qvk::CNVec3& offset, const qvk::CNVec3& scale, uint8_t byFlagC) {
+void CActorCl::StartEffect(uint32_t nHolder, uint32_t dwEffectId, bool bFollow, uint8_t byFlagA,
+                           uint8_t byFlagB, const qvk::CNVec3& offset, const qvk::CNVec3& scale,
+                           uint8_t byFlagC) {
   if (AreEffectsOff()) {
     StopEffects(2);
     return;

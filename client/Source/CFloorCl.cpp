@@ -130,7 +130,8 @@ void CFloorCl::Update() {
 void CFloorCl::KeepDisasterEffect() {
   m_Effects.RemoveFinished();
   const uint32_t dwEffect = m_DrawCtx.m_DisasterRow.dwEffectId;
-  if (m_dwDisasterId == 0 || m_bDisasterEffectFailed || dwEffect == 0 || m_Effects.FindByTag(dwEffect)) return;
+  if (m_dwDisasterId == 0 || m_bDisasterEffectFailed || dwEffect == 0) return;
+  if (m_Effects.FindByTag(dwEffect)) return;
   CEffectManagerCl* pEffects = GetEffectManager();
   const CEffectPosParamRef pos(new CEffectPosParamFixed({}, {}, 6));
   const CEffectPosParamRef pos2(new CEffectPosParamFixed({}, {}, 6));

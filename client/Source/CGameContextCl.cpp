@@ -144,8 +144,8 @@ bool CGameContextCl::Create() {
     m_pUISystem = new (std::nothrow) CGWUISystem(m_anScreenRect[2] - m_anScreenRect[0],
                                                  m_anScreenRect[3] - m_anScreenRect[1]);
   bMade = bMade && m_pPlayerOption != nullptr && m_pUISystem != nullptr && MakeMember(m_pUIManager) &&
-          MakeEffectMembers() && MakeMember(m_pAnimCursor) && MakeMember(m_pEmotionIcons) && MakeMember(m_pStatusDraw) &&
-          MakeMember(m_pFaceData) && MakeMember(m_pFaceClut);
+          MakeEffectMembers() && MakeMember(m_pAnimCursor) && MakeMember(m_pEmotionIcons) &&
+          MakeMember(m_pStatusDraw) && MakeMember(m_pFaceData) && MakeMember(m_pFaceClut);
   if (bMade) {
     m_pFaceData->SetClutData(m_pFaceClut);
     m_pStatusDraw->SetUISystem(m_pUISystem);
@@ -266,8 +266,9 @@ bool CGameContextCl::MakeEffectMembers() {
   if (!MakeMember(m_pEffectSystem) || !MakeMember(m_pEffectSrcManager) || !MakeMember(m_pEffectFactory) ||
       !MakeMember(m_pEffectManager))
     return false;
-  m_pEffectSrcManager->m_strBasePath0 = m_pEffectSrcManager->m_strBasePath1 = m_pEffectSrcManager->m_strBasePath2 =
-      "resource/";
+  for (std::string* pPath : {&m_pEffectSrcManager->m_strBasePath0, &m_pEffectSrcManager->m_strBasePath1,
+                             &m_pEffectSrcManager->m_strBasePath2})
+    *pPath = "resource/";
   m_pEffectSrcManager->m_nBankMode = 1;
   return true;
 }

@@ -177,7 +177,8 @@ void CPlayStateHooksCl::StartEffect(const t_CharaRef& chara, uint32_t dwEffect) 
   // On the second holder, following the character, started at once beside
   // what runs there, and again for a repeated record.
   if (chara.m_pField != nullptr)
-    chara.m_pField->StartEffect(1, dwEffect, true, 1, 0, qvk::CNVec3(0.0f, 24.0f, 0.0f), qvk::CNVec3(1.0f, 1.0f, 1.0f), 0);
+    chara.m_pField->StartEffect(1, dwEffect, true, 1, 0, qvk::CNVec3(0.0f, 24.0f, 0.0f),
+                                qvk::CNVec3(1.0f, 1.0f, 1.0f), 0);
 }
 
 namespace {

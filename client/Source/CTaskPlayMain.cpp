@@ -92,7 +92,8 @@ void StepManagers(CGameContextCl& context) {
   if (context.m_pInvitations != nullptr) context.m_pInvitations->Poll();
   // Images and banks of effects that have not come back for ten minutes go.
   const uint32_t dwNow = timeGetTime();
-  if (context.m_pEffectSystem != nullptr && dwNow > kHeldEffectMs) context.m_pEffectSystem->ExpireHeld(dwNow - kHeldEffectMs);
+  if (context.m_pEffectSystem != nullptr && dwNow > kHeldEffectMs)
+    context.m_pEffectSystem->ExpireHeld(dwNow - kHeldEffectMs);
 }
 
 void SetInputByte(CMyCharaDataCl* pOwn, size_t nByte, bool bOn) {

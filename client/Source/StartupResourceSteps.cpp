@@ -62,8 +62,9 @@ bool InitEffects(CTaskModeDataStartup& data, CGameContextCl& context) {
   const bool bSystem = context.m_pEffectManager->Init(context.m_pEffectSystem, context.m_pEffectFactory, 1,
                                                       g_pGameInterface->m_pImageMap, nullptr, nullptr);
   if (!Logged(data, bSystem, "Effect System Initialize Failed.", "")) return false;
-  const bool bFactory = context.m_pEffectFactory->SetLinks(context.m_pEffectSystem, context.m_pEffectSrcManager) &&
-                        context.m_pEffectFactory->RegisterDrawHandlers();
+  CEffectFactoryCl& factory = *context.m_pEffectFactory;
+  const bool bFactory =
+      factory.SetLinks(context.m_pEffectSystem, context.m_pEffectSrcManager) && factory.RegisterDrawHandlers();
   if (!Logged(data, bFactory, "Effect Factory Initialize Failed.", "")) return false;
   LoadEffectData(context.m_pEffectSrcManager);
   return Logged(data, true, "", "Effect System Initialized.");

@@ -11,7 +11,9 @@
 #include "ChunkWriter.h"
 #include "CsvbWriter.h"
 #include "DataImageWriter.h"
+#include "EffectFileWriter.h"
 #include "EmoteListWriter.h"
+#include "SampleEffectFiles.h"
 #include "FaceDataWriter.h"
 #include "FieldMapWriter.h"
 #include "GameDataFiles.h"
@@ -599,6 +601,21 @@ void EmoteLists() {
   Write("EmoteListFuzz", "two.bin", zorvtest::BuildEmoteBalloonList({{101000, "a.amd"}, {1020, "g.amd"}}));
 }
 
+void EffectFiles() {
+  using namespace zorvtest;
+  const std::string sample = BuildEfdFile(SampleEffects());
+  Write("EffectFileFuzz", "sample.efd", sample);
+  Write("EffectFileFuzz", "sample-cut.efd", sample.substr(0, sample.size() / 2));
+  EfdElement every{24, 12, 0, 2, 3, 2, {}};
+  for (uint32_t kind = 1; kind <= 120; ++kind) every.params.push_back(EfdWord(kind, kind));
+  every.params.push_back(EfdKeyImage(32, 3, 0, 0, 8, 8, "a.tga"));
+  every.params.push_back(EfdKeyCamera(74, 1, 1, 0, 0, 0, 0.1f, 300.0f, true));
+  EfdElement particles{20, 30, 0, 0, 1, 0, {EfdWord(67, 8), EfdWord(68, 10), EfdWord(69, 2)}};
+  particles.params.push_back(EfdWord(14, 0x1000));
+  EfdElement circle{13, 20, 1, 0, 2, 4, {EfdWord(51, 4), EfdFloat(41, 8.0f), EfdWord(14, 0x1000)}};
+  Write("EffectFileFuzz", "kinds.efd", BuildEfdFile({{1, {every}}, {2, {particles, circle}}, {3, {}}}));
+}
+
 // Pages for the browser's document: a help form, a table, broken markup,
 // every kind of form control, and frames.
 void Pages() {
@@ -866,6 +883,7 @@ int main(int argc, char** argv) {
   AnimData();
   ImageBanks();
   EmoteLists();
+  EffectFiles();
   FaceTables();
   Pages();
   FieldMaps();

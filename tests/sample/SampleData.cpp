@@ -7,6 +7,7 @@
 #include "LoginDataFiles.h"
 #include "MediaWriter.h"
 #include "PlayOverlayFiles.h"
+#include "SampleEffectFiles.h"
 #include "SampleServers.h"
 #include "SampleTown.h"
 #include "ScratchFolder.h"
@@ -49,6 +50,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteFacePortraits(scratch, "data");
     zorvtest::WriteHelpPages(scratch, "data");
     zorvtest::WriteFootprintFiles(scratch, "data");
+    zorvtest::WriteSampleEffects(scratch, "data");
     zorvtest::WriteBalloonFrameFiles(scratch, "data");
     zorvtest::WriteShadowFiles(scratch, "data");
     zorvtest::WriteSampleFontFiles(scratch, "data");

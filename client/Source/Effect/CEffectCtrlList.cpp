@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-void CEffectCtrlList::Add(uint32_t uTag, const CEffectObjRef& ref, uint8_t byFlag, const uint32_t (&words)[4]) {
+void CEffectCtrlList::Add(uint32_t uTag, const CEffectObjRef& ref, uint8_t byFlag,
+                          const uint32_t (&words)[4]) {
   t_Entry& entry = m_Entries.emplace_back();
   entry.m_uTag = uTag;
   entry.m_ref = ref;
@@ -20,8 +21,8 @@ void CEffectCtrlList::Prune(std::vector<uint32_t>* pTags) {
     }
     const uint32_t uTag = it->m_uTag;
     it = m_Entries.erase(it);
-    const bool bTagLeft =
-        std::any_of(m_Entries.begin(), m_Entries.end(), [uTag](const t_Entry& e) { return e.m_uTag == uTag; });
+    const bool bTagLeft = std::any_of(m_Entries.begin(), m_Entries.end(),
+                                      [uTag](const t_Entry& e) { return e.m_uTag == uTag; });
     if (pTags != nullptr && !bTagLeft) pTags->push_back(uTag);
   }
 }

@@ -24,13 +24,41 @@ namespace {
 // The rectangle callback of each type (index = type); none for the types
 // that never keep rectangles.
 constexpr EffectHitBoxFn kHitBoxes[kEffectTypeMax + 1] = {
-    nullptr,              EffectHitBoxSprite1,  EffectHitBoxCircle2,  EffectHitBoxCircle3,  EffectHitBoxPoly4,
-    EffectHitBoxCircle3,  EffectHitBoxCircle6,  EffectHitBoxSprite1,  EffectHitBoxSprite1,  EffectHitBoxSprite9,
-    EffectHitBoxCircle10, EffectHitBoxCircle11, EffectHitBoxCircle12, EffectHitBoxCircle13, EffectHitBoxCircle14,
-    EffectHitBoxCircle15, nullptr,              EffectHitBoxPoly17,   nullptr,              nullptr,
-    nullptr,              EffectHitBoxPoly21,   EffectHitBoxCircle22, nullptr,              EffectHitBoxPoly24,
-    nullptr,              nullptr,              nullptr,              nullptr,              EffectHitBoxSprite29,
-    EffectHitBoxCircle15, EffectHitBoxCircle15, EffectHitBoxCircle32, EffectHitBoxCircle32, nullptr,
+    nullptr,
+    EffectHitBoxSprite1,
+    EffectHitBoxCircle2,
+    EffectHitBoxCircle3,
+    EffectHitBoxPoly4,
+    EffectHitBoxCircle3,
+    EffectHitBoxCircle6,
+    EffectHitBoxSprite1,
+    EffectHitBoxSprite1,
+    EffectHitBoxSprite9,
+    EffectHitBoxCircle10,
+    EffectHitBoxCircle11,
+    EffectHitBoxCircle12,
+    EffectHitBoxCircle13,
+    EffectHitBoxCircle14,
+    EffectHitBoxCircle15,
+    nullptr,
+    EffectHitBoxPoly17,
+    nullptr,
+    nullptr,
+    nullptr,
+    EffectHitBoxPoly21,
+    EffectHitBoxCircle22,
+    nullptr,
+    EffectHitBoxPoly24,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    EffectHitBoxSprite29,
+    EffectHitBoxCircle15,
+    EffectHitBoxCircle15,
+    EffectHitBoxCircle32,
+    EffectHitBoxCircle32,
+    nullptr,
     nullptr,
 };
 
@@ -63,14 +91,22 @@ CEffectParam* MakeParam(const CEffectSrcParam* pSrc) {
 
 CEffectParam* MakeParamOfClass(EffectClass eClass, const CEffectSrcParam* pSrc) {
   switch (eClass) {
-    case EffectClass::Sprite: return MakeParam<CEffectParam_Sprite, CEffectSrcParam_Sprite>(pSrc);
-    case EffectClass::Circle: return MakeParam<CEffectParam_Circle, CEffectSrcParam_Circle>(pSrc);
-    case EffectClass::Poly: return MakeParam<CEffectParam_Poly, CEffectSrcParam_Poly>(pSrc);
-    case EffectClass::ParticleSG: return MakeParam<CEffectParam_ParticleSG, CEffectSrcParam_ParticleSG>(pSrc);
-    case EffectClass::Particle: return MakeParam<CEffectParam_Particle, CEffectSrcParam_Particle>(pSrc);
-    case EffectClass::System: return MakeParam<CEffectParam_System, CEffectSrcParam_System>(pSrc);
-    case EffectClass::SprAnim: return MakeParam<CEffectParam_SprAnim, CEffectSrcParam_SprAnim>(pSrc);
-    case EffectClass::None: break;
+    case EffectClass::Sprite:
+      return MakeParam<CEffectParam_Sprite, CEffectSrcParam_Sprite>(pSrc);
+    case EffectClass::Circle:
+      return MakeParam<CEffectParam_Circle, CEffectSrcParam_Circle>(pSrc);
+    case EffectClass::Poly:
+      return MakeParam<CEffectParam_Poly, CEffectSrcParam_Poly>(pSrc);
+    case EffectClass::ParticleSG:
+      return MakeParam<CEffectParam_ParticleSG, CEffectSrcParam_ParticleSG>(pSrc);
+    case EffectClass::Particle:
+      return MakeParam<CEffectParam_Particle, CEffectSrcParam_Particle>(pSrc);
+    case EffectClass::System:
+      return MakeParam<CEffectParam_System, CEffectSrcParam_System>(pSrc);
+    case EffectClass::SprAnim:
+      return MakeParam<CEffectParam_SprAnim, CEffectSrcParam_SprAnim>(pSrc);
+    case EffectClass::None:
+      break;
   }
   return nullptr;
 }

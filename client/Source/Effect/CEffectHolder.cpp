@@ -11,7 +11,9 @@ namespace {
 constexpr float kHolderHeight = 48.0f;
 constexpr int32_t kHolderDir = 6;
 
-qvk::CNVec3 Sum(const qvk::CNVec3& a, const qvk::CNVec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+qvk::CNVec3 Sum(const qvk::CNVec3& a, const qvk::CNVec3& b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
 
 }  // namespace
 
@@ -22,7 +24,8 @@ void CEffectHolder::Request(const t_EffectReq& req) {
 
 void CEffectHolder::Pump() {
   for (auto it = m_Running.begin(); it != m_Running.end();) {
-    const CEffectObjRef& ref = m_pOwnerList != nullptr ? m_pOwnerList->FindById(it->m_uRunId) : CEffectObjRef();
+    const CEffectObjRef& ref =
+        m_pOwnerList != nullptr ? m_pOwnerList->FindById(it->m_uRunId) : CEffectObjRef();
     const bool bRunning = ref && ref->m_bFinished == 0;
     it = bRunning ? std::next(it) : m_Running.erase(it);
   }

@@ -38,8 +38,8 @@ class CEffectManagerCl {
   // The started effect (the system holds its own reference); empty for an
   // id that names no effect or a manager without a system. Catch-up frames
   // above 0 run at once on the effect's first step.
-  CEffectCtrlObjRef StartEffect(uint32_t uEffectId, const CEffectPosParamRef& pos, const CEffectPosParamRef& pos2,
-                                uint8_t bCameraCtrl, int32_t nCatchUp);
+  CEffectCtrlObjRef StartEffect(uint32_t uEffectId, const CEffectPosParamRef& pos,
+                                const CEffectPosParamRef& pos2, uint8_t bCameraCtrl, int32_t nCatchUp);
 
   CEffectSystemCl* GetSystem() const { return m_pSystem; }
 

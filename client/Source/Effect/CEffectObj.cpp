@@ -18,7 +18,9 @@ void CEffectObj::SetCtrl(EffectCtrlLink* pLink) {
   m_refCtrl = pLink;
 }
 
-bool CEffectObj::Init() { return m_fnInit != nullptr ? m_fnInit(this) : true; }
+bool CEffectObj::Init() {
+  return m_fnInit != nullptr ? m_fnInit(this) : true;
+}
 
 void CEffectObj::Update(float fStep) {
   if (m_bFinished != 0 || std::trunc(fStep) < 1.0f) return;
@@ -39,7 +41,9 @@ int32_t CEffectObj::Draw(IDirect3DDevice9* pDevice, const CEffectView* pView) {
   return 0;
 }
 
-bool CEffectObj::IsHitBoxOn() const { return m_refParam && (m_refParam->m_dwFlags & FLAG_HITBOX) != 0; }
+bool CEffectObj::IsHitBoxOn() const {
+  return m_refParam && (m_refParam->m_dwFlags & FLAG_HITBOX) != 0;
+}
 
 void CEffectObj::SetFirstPos(const qvk::CNVec3& pos) {
   if (m_refPos) m_refPos->SetPos(pos);
@@ -49,4 +53,6 @@ void CEffectObj::SetSecondPos(const qvk::CNVec3& pos) {
   if (m_refPos2) m_refPos2->SetPos(pos);
 }
 
-int32_t CEffectObj::GetDrawPriority() const { return m_refParam ? m_refParam->m_nDrawPriority : 5; }
+int32_t CEffectObj::GetDrawPriority() const {
+  return m_refParam ? m_refParam->m_nDrawPriority : 5;
+}

@@ -62,7 +62,8 @@ void CEffectParam::Setup(const CEffectSrcParam& s) {
   m_nHold = s.m_nHold;
   m_nPassEffectId = s.m_nPassEffectId;
   m_nGroundEffectId = s.m_nGroundEffectId;
-  m_vecStartEffectIds.insert(m_vecStartEffectIds.end(), s.m_vecStartEffectIds.begin(), s.m_vecStartEffectIds.end());
+  m_vecStartEffectIds.insert(m_vecStartEffectIds.end(), s.m_vecStartEffectIds.begin(),
+                             s.m_vecStartEffectIds.end());
   m_dwColor0 = s.m_dwColor0;
   m_dwColor1 = s.m_dwColor1;
   m_dwColor2 = s.m_dwColor2;

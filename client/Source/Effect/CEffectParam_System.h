@@ -36,7 +36,7 @@ class CEffectParam_System : public CEffectParam {
 
   int32_t m_nReqPriority = 0;
   std::vector<t_EffectKeyCamera> m_trkCam;
-  CharaLink* m_hCharaLink = nullptr;  // one count held
+  CharaLink* m_hCharaLink = nullptr;          // one count held
   const CCharaDrawCl* m_pCharaSrc = nullptr;  // last copied, not owned
   std::unique_ptr<CCharaDrawCl> m_pCharaCopy;
   float m_fCharaHeight = 0.0f;

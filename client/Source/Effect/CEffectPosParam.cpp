@@ -1,6 +1,7 @@
 #include "CEffectPosParam.h"
 
-CEffectPosParam::CEffectPosParam(const CEffectPosParam& other) : m_hLink(other.m_hLink), m_fHeight(other.m_fHeight) {
+CEffectPosParam::CEffectPosParam(const CEffectPosParam& other)
+    : m_hLink(other.m_hLink), m_fHeight(other.m_fHeight) {
   if (m_hLink != nullptr) m_hLink->AddRef();
 }
 

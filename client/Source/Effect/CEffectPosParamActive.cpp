@@ -1,6 +1,7 @@
 #include "CEffectPosParamActive.h"
 
-CEffectPosParamActive::CEffectPosParamActive(const qvk::CNVec3* pPos, const qvk::CNVec3* pVec, const int32_t* pDir)
+CEffectPosParamActive::CEffectPosParamActive(const qvk::CNVec3* pPos, const qvk::CNVec3* pVec,
+                                             const int32_t* pDir)
     : CEffectPosParamFixed({}, {}, 6),
       m_pPos(pPos != nullptr ? pPos : &m_vPos),
       m_pVec(pVec != nullptr ? pVec : &m_vVec),

@@ -9,7 +9,8 @@
 
 const CActorCl* CEffectPosParamActorCl::FindActor() const {
   const CGameContextCl* pContext = GetGameContext();
-  if (m_uUid == 0 || m_uBattleId != 0 || pContext == nullptr || pContext->m_pActorManager == nullptr) return nullptr;
+  if (m_uUid == 0 || m_uBattleId != 0 || pContext == nullptr || pContext->m_pActorManager == nullptr)
+    return nullptr;
   const CActorCl* pOwn = pContext->m_pActorManager->GetOwnActor();
   const CActorListCl* pList = pOwn != nullptr ? pOwn->GetList() : nullptr;
   return pList != nullptr ? pList->Find(m_uUid) : nullptr;
@@ -19,10 +20,12 @@ qvk::CNVec3 CEffectPosParamActorCl::ActorPos(const CActorCl& actor) const {
   const CGameContextCl* pContext = GetGameContext();
   const CFloorManagerCl* pFloors = pContext != nullptr ? pContext->m_pFloorManager : nullptr;
   const CActorListCl* pList = actor.GetList();
-  const CFloorCl* pFloor = pFloors != nullptr && pList != nullptr ? pFloors->FindFloor(pList->GetFloorId()) : nullptr;
+  const CFloorCl* pFloor =
+      pFloors != nullptr && pList != nullptr ? pFloors->FindFloor(pList->GetFloorId()) : nullptr;
   const float cx = pFloor != nullptr ? pFloor->m_DrawCtx.m_FieldView.m_fScrollX : 0.0f;
   const float cy = pFloor != nullptr ? pFloor->m_DrawCtx.m_FieldView.m_fScrollY : 0.0f;
-  return {actor.m_fWorldX + m_vOffset.x - cx, m_vOffset.y + 24.0f, 2.0f * (actor.m_fWorldY + m_vOffset.z - cy)};
+  return {actor.m_fWorldX + m_vOffset.x - cx, m_vOffset.y + 24.0f,
+          2.0f * (actor.m_fWorldY + m_vOffset.z - cy)};
 }
 
 qvk::CNVec3 CEffectPosParamActorCl::GetPos() const {

@@ -19,7 +19,8 @@ qvk::CNVec3 CEffectPosParamEmitter::GetPos() const {
   pos += m_vOffset;
   const auto* pCircle = dynamic_cast<const CEffectParam_Circle*>(&param);
   if (param.m_nType == kTypeCircle34 && pCircle != nullptr) {
-    pos += qvk::CNVec3(std::cos(param.m_vRot.x) * pCircle->m_fWidth, std::sin(param.m_vRot.y) * pCircle->m_fHeight,
+    pos += qvk::CNVec3(std::cos(param.m_vRot.x) * pCircle->m_fWidth,
+                       std::sin(param.m_vRot.y) * pCircle->m_fHeight,
                        std::sin(param.m_vRot.z) * pCircle->m_fWidth);
   }
   return pos;

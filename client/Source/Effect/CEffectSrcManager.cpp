@@ -5,7 +5,9 @@ const EffectElemList* CEffectSrcManager::Find(uint32_t uId) const {
   return it != m_Effects.end() ? it->second.get() : nullptr;
 }
 
-void CEffectSrcManager::Erase(uint32_t uId) { m_Effects.erase(uId); }
+void CEffectSrcManager::Erase(uint32_t uId) {
+  m_Effects.erase(uId);
+}
 
 bool CEffectSrcManager::Insert(uint32_t uId, std::unique_ptr<EffectElemList> pList) {
   if (pList == nullptr) return false;

@@ -26,8 +26,8 @@ class CEffectSrcManager {
   int32_t GetEffectClass(uint32_t uId) const;
   size_t GetCount() const { return m_Effects.size(); }
 
-  int32_t m_nBankMode = 0;  // 1: images come from the effect's bank, names as stored
-  uint8_t m_bLightLoad = 0;  // the loader drops purely decorative elements
+  int32_t m_nBankMode = 0;     // 1: images come from the effect's bank, names as stored
+  uint8_t m_bLightLoad = 0;    // the loader drops purely decorative elements
   std::string m_strBasePath0;  // the effect file and, outside bank mode 1, image names
   std::string m_strBasePath1;  // animation names
   std::string m_strBasePath2;  // the effects' image banks

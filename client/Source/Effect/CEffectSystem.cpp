@@ -4,7 +4,9 @@
 
 #include <cmath>
 
-CEffectSystem::~CEffectSystem() { ClearEffects(); }
+CEffectSystem::~CEffectSystem() {
+  ClearEffects();
+}
 
 void CEffectSystem::Start(CEffectFactory* pFactory, EffectElemHook fnStart, EffectElemStepHook fnStep) {
   m_pFactory = pFactory;

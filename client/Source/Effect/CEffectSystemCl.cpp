@@ -53,7 +53,9 @@ void Empty(std::map<H*, uint32_t>* pCache) {
 
 CEffectSystemCl::CEffectSystemCl() = default;
 
-CEffectSystemCl::~CEffectSystemCl() { Term(); }
+CEffectSystemCl::~CEffectSystemCl() {
+  Term();
+}
 
 bool CEffectSystemCl::Init(uint8_t bDrawOn, CEffectFactory* pFactory, qvk::CNImageMap* pImageMap,
                            CImageBankMap* pBankMap, qvk::CNPkdFileMap* pPkdMap, EffectElemHook fnStart,
@@ -63,7 +65,8 @@ bool CEffectSystemCl::Init(uint8_t bDrawOn, CEffectFactory* pFactory, qvk::CNIma
   m_pBankMap = pBankMap;
   Start(pFactory, fnStart, fnStep);
   m_pSprAnimMap = std::make_unique<CSprAnimMap>();
-  m_pSprAnimMap->Init(g_pGameInterface != nullptr ? g_pGameInterface->m_pFileSys : nullptr, pPkdMap, true, nullptr);
+  m_pSprAnimMap->Init(g_pGameInterface != nullptr ? g_pGameInterface->m_pFileSys : nullptr, pPkdMap, true,
+                      nullptr);
   if (bDrawOn == 0) return true;
   m_pLayers.reset(new (std::nothrow) ZSortDrawListPool);
   if (m_pLayers == nullptr || !CreateZSortDrawLists(*m_pLayers, kLayers)) {
@@ -122,9 +125,13 @@ ZSortDrawListPool* CEffectSystemCl::DrawSorted(IDirect3DDevice9* /*pDevice*/, co
   return m_pLayers.get();
 }
 
-void CEffectSystemCl::HoldImage(qvk::CNImage* hImage) { Hold(m_pHeldImages.get(), hImage); }
+void CEffectSystemCl::HoldImage(qvk::CNImage* hImage) {
+  Hold(m_pHeldImages.get(), hImage);
+}
 
-void CEffectSystemCl::HoldImageBank(CImageBankHandle* hBank) { Hold(m_pHeldBanks.get(), hBank); }
+void CEffectSystemCl::HoldImageBank(CImageBankHandle* hBank) {
+  Hold(m_pHeldBanks.get(), hBank);
+}
 
 void CEffectSystemCl::ExpireHeld(uint32_t dwTime) {
   Expire(m_pHeldImages.get(), dwTime);

@@ -1,5 +1,7 @@
 #include "CEffectView.h"
 
+#include "EffectMath.h"
+
 #include <Sys_CNEtc.h>
 #include <d3dx9math.h>
 
@@ -26,10 +28,7 @@ void CEffectView::SetZoom(float fZoom) {
     return;
   }
   const float r = 1.0f / fZoom;
-  for (int i = 0; i < 4; ++i) {
-    const double v = std::trunc(static_cast<double>(kDefaultClip[i]) * r);
-    m_rcClip[i] = static_cast<int32_t>(std::fmax(-2147483648.0, std::fmin(2147483647.0, v)));
-  }
+  for (int i = 0; i < 4; ++i) m_rcClip[i] = EffectTruncInt(static_cast<float>(kDefaultClip[i]) * r);
 }
 
 void CEffectView::MakeBillboard(D3DMATRIX* pOut, const D3DMATRIX& v) {

@@ -26,8 +26,8 @@ class CEffectView {
   D3DMATRIX m_matScreen;
   D3DMATRIX m_matBillboard;
   int32_t m_rcViewport[4] = {0, 0, 800, 600};  // x, y, width, height
-  const void* m_pBtlViewParam = nullptr;        // the battle's projection record, not owned
-  const t_FieldView* m_pFieldView = nullptr;    // not owned
+  const void* m_pBtlViewParam = nullptr;       // the battle's projection record, not owned
+  const t_FieldView* m_pFieldView = nullptr;   // not owned
   float m_fCamX = 0.0f;
   float m_fCamDepth = 0.0f;
   int32_t m_rcClip[4] = {-1200, -900, 1200, 900};  // left, top, right, bottom

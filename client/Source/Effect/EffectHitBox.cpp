@@ -72,7 +72,9 @@ void CircleBox(CEffectObj* pElement, bool bRotate, Corners corners) {
   StoreFirst(*pElement, BoundTransformed(q, ElementMatrix(*pElement, *p, bRotate), pElement));
 }
 
-float Larger(float r, float w) { return w > r ? w : r; }
+float Larger(float r, float w) {
+  return w > r ? w : r;
+}
 
 void SpriteBox(CEffectObj* pElement, bool bStanding) {
   const auto p = BoxParam<CEffectParam_Sprite>(*pElement, false);
@@ -175,7 +177,8 @@ int32_t EffectHitTest(const std::vector<t_SprHitShape>& shapes, CEffectObj* pObj
   const std::vector<t_EffectHitBox>& boxes = pObj->GetHitBoxes();
   for (const t_SprHitShape& shape : shapes) {
     if ((shape.m_byFlags & 1) == 0 || shape.m_byKind != 1) continue;
-    const float x2 = shape.m_afRect[0], y2 = shape.m_afRect[1], w2 = shape.m_afRect[2], h2 = shape.m_afRect[3];
+    const float x2 = shape.m_afRect[0], y2 = shape.m_afRect[1], w2 = shape.m_afRect[2],
+                h2 = shape.m_afRect[3];
     for (const t_EffectHitBox& box : boxes) {
       float x1 = static_cast<float>(box.m_nLeft), y1 = static_cast<float>(box.m_nTop);
       float w1 = static_cast<float>(box.m_nRight) - x1, h1 = static_cast<float>(box.m_nBottom) - y1;
@@ -188,14 +191,19 @@ int32_t EffectHitTest(const std::vector<t_SprHitShape>& shapes, CEffectObj* pObj
   return -1;
 }
 
-void EffectHitBoxSprite1(CEffectObj* pElement) { SpriteBox(pElement, false); }
-void EffectHitBoxSprite9(CEffectObj* pElement) { SpriteBox(pElement, true); }
+void EffectHitBoxSprite1(CEffectObj* pElement) {
+  SpriteBox(pElement, false);
+}
+void EffectHitBoxSprite9(CEffectObj* pElement) {
+  SpriteBox(pElement, true);
+}
 
 void EffectHitBoxSprite29(CEffectObj* pElement) {
   const auto p = BoxParam<CEffectParam_Sprite>(*pElement, false);
   if (!p) return;
   const float w = p->m_afSize[0], h = p->m_afSize[1];
-  const Quad q = {{800 - w / 2, -h / 2, 0}, {800 - w / 2, h / 2, 0}, {800 + w / 2, -h / 2, 0}, {800 + w / 2, h / 2, 0}};
+  const Quad q = {
+      {800 - w / 2, -h / 2, 0}, {800 - w / 2, h / 2, 0}, {800 + w / 2, -h / 2, 0}, {800 + w / 2, h / 2, 0}};
   t_EffectHitBox box;
   EffectHitBoxFromQuad(q, &box, pElement);
   StoreFirst(*pElement, box);
@@ -258,15 +266,20 @@ void EffectHitBoxCircle32(CEffectObj* pElement) {
   });
 }
 
-void EffectHitBoxCircle13(CEffectObj* pElement) { TrailBoxes(pElement, false); }
-void EffectHitBoxCircle14(CEffectObj* pElement) { TrailBoxes(pElement, true); }
+void EffectHitBoxCircle13(CEffectObj* pElement) {
+  TrailBoxes(pElement, false);
+}
+void EffectHitBoxCircle14(CEffectObj* pElement) {
+  TrailBoxes(pElement, true);
+}
 
 void EffectHitBoxCircle15(CEffectObj* pElement) {
   const auto p = BoxParam<CEffectParam_Circle>(*pElement, false);
   if (!p) return;
   const V c = Transform(V(), ElementMatrix(*pElement, *p, true));
   const float rx = p->m_fRadius * p->m_vScale.x, ry = p->m_fRadius * p->m_vScale.y;
-  const Quad q = {{c.x - rx, c.y + ry, 0}, {c.x - rx, c.y - ry, 0}, {c.x + rx, c.y + ry, 0}, {c.x + rx, c.y - ry, 0}};
+  const Quad q = {
+      {c.x - rx, c.y + ry, 0}, {c.x - rx, c.y - ry, 0}, {c.x + rx, c.y + ry, 0}, {c.x + rx, c.y - ry, 0}};
   t_EffectHitBox box;
   EffectHitBoxFromQuad(q, &box, pElement);
   StoreFirst(*pElement, box);
@@ -287,7 +300,8 @@ void EffectHitBoxPoly21(CEffectObj* pElement) {
 void EffectHitBoxPoly24(CEffectObj* pElement) {
   const auto p = BoxParam<CEffectParam_Poly>(*pElement, false);
   if (!p) return;
-  if (pElement->m_vecHitBox.empty()) pElement->m_vecHitBox.resize(static_cast<size_t>(std::max(0, p->m_nSegments)));
+  if (pElement->m_vecHitBox.empty())
+    pElement->m_vecHitBox.resize(static_cast<size_t>(std::max(0, p->m_nSegments)));
   const D3DXMATRIX m = ElementMatrix(*pElement, *p, true);
   for (int32_t i = 0; i < p->m_nSegments; ++i) {
     const size_t k = static_cast<size_t>(i);

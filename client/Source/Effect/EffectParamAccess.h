@@ -23,4 +23,6 @@ qvk::TNref_ptr<CEffectParam_ParticleSG> EffectGetParticleSGParam(const CEffectOb
 qvk::TNref_ptr<CEffectParam_System> EffectGetSystemParam(const CEffectObj& obj);
 qvk::TNref_ptr<CEffectParam_SprAnim> EffectGetSprAnimParam(const CEffectObj& obj);
 // The parameters without a cast.
-inline CEffectParamRef EffectGetParamRef(const CEffectObj& obj) { return obj.m_refParam; }
+inline CEffectParamRef EffectGetParamRef(const CEffectObj& obj) {
+  return obj.m_refParam;
+}

@@ -134,7 +134,7 @@ R KeyCamera(const CParamRecord& r, TEffectKeyList<t_EffectKeyCamera>& list) {
 }
 
 R ApplyBase(CEffectSrcParam& s, const CEffectSrcManager& m, uint32_t k, const CParamRecord& r) {
-  qvk::CNVec3* const vectors[] = {&s.m_vPos,    &s.m_vVel,      &s.m_vAccel,     &s.m_vRot,       &s.m_vRotVel,
+  qvk::CNVec3* const vectors[] = {&s.m_vPos,      &s.m_vVel,   &s.m_vAccel,    &s.m_vRot,       &s.m_vRotVel,
                                   &s.m_vRotAccel, &s.m_vScale, &s.m_vScaleVel, &s.m_vScaleAccel};
   if (k >= 1 && k <= 9) return Vec3(r, vectors[k - 1]);
   if (k >= 33 && k <= 36) return KeyF(r, s.m_alstColorKeys[k - 33]);
@@ -146,81 +146,122 @@ R ApplyBase(CEffectSrcParam& s, const CEffectSrcManager& m, uint32_t k, const CP
     return R::Applied;
   }
   switch (k) {
-    case 10: return Floats(r, s.m_afColorRate01, 4);
-    case 11: return Floats(r, s.m_afColorRate23, 4);
+    case 10:
+      return Floats(r, s.m_afColorRate01, 4);
+    case 11:
+      return Floats(r, s.m_afColorRate23, 4);
     case 12:
       if (!r.Has(kPayload, 16)) return R::Damaged;
       for (int i = 0; i < 4; ++i) s.m_rcTex[i] = r.I32(kPayload + 4 * i);
       return R::Applied;
-    case 13: return Floats(r, s.m_afTexScroll, 2);
-    case 14: return Word(r, &s.m_dwFlags);
-    case 15: return Word(r, &s.m_dwImageFlags);
-    case 16: return Word(r, &s.m_dwTrackLoop);
-    case 17: return Word(r, &s.m_nFollowMode);
-    case 18: return Word(r, &s.m_nDelay);
+    case 13:
+      return Floats(r, s.m_afTexScroll, 2);
+    case 14:
+      return Word(r, &s.m_dwFlags);
+    case 15:
+      return Word(r, &s.m_dwImageFlags);
+    case 16:
+      return Word(r, &s.m_dwTrackLoop);
+    case 17:
+      return Word(r, &s.m_nFollowMode);
+    case 18:
+      return Word(r, &s.m_nDelay);
     case 19: {
       const char* pszName = r.Text(kPayload);
       if (pszName == nullptr) return R::Damaged;
       s.m_strImage = EffectImageName(m, pszName);
       return R::Applied;
     }
-    case 20: return Word(r, &s.m_nBlend);
-    case 21: return Word(r, &s.m_nDrawPriority);
-    case 22: return Word(r, &s.m_nFadeIn);
-    case 23: return Word(r, &s.m_nHold);
-    case 24: return Word(r, &s.m_nGroundEffectId);
-    case 25: return Word(r, &s.m_dwColor0);
-    case 26: return Word(r, &s.m_dwColor1);
-    case 27: return Word(r, &s.m_dwColor2);
-    case 28: return Word(r, &s.m_dwColor3);
-    case 29: return KeySound(r, s.m_lstSoundKeys);
-    case 30: return KeyV3(r, s.m_lstPosKeys);
-    case 31: return KeyV3(r, s.m_lstScaleKeys);
-    case 32: return KeyImage(r, m, s.m_lstImageKeys);
-    case 84: return Vec3(r, &s.m_vBounce);
+    case 20:
+      return Word(r, &s.m_nBlend);
+    case 21:
+      return Word(r, &s.m_nDrawPriority);
+    case 22:
+      return Word(r, &s.m_nFadeIn);
+    case 23:
+      return Word(r, &s.m_nHold);
+    case 24:
+      return Word(r, &s.m_nGroundEffectId);
+    case 25:
+      return Word(r, &s.m_dwColor0);
+    case 26:
+      return Word(r, &s.m_dwColor1);
+    case 27:
+      return Word(r, &s.m_dwColor2);
+    case 28:
+      return Word(r, &s.m_dwColor3);
+    case 29:
+      return KeySound(r, s.m_lstSoundKeys);
+    case 30:
+      return KeyV3(r, s.m_lstPosKeys);
+    case 31:
+      return KeyV3(r, s.m_lstScaleKeys);
+    case 32:
+      return KeyImage(r, m, s.m_lstImageKeys);
+    case 84:
+      return Vec3(r, &s.m_vBounce);
     case 91: {
       const R result = Word(r, &s.m_nHitValue);
       if (s.m_nHitValue < 0 || s.m_nHitValue > 4) s.m_nHitValue = 0;
       return result;
     }
-    case 92: return Word(r, &s.m_nPassEffectId);
+    case 92:
+      return Word(r, &s.m_nPassEffectId);
     case 113: {
       int32_t id = 0;
       const R result = Word(r, &id);
       if (result == R::Applied) s.m_vecStartEffectIds.push_back(id);
       return result;
     }
-    default: return R::Skipped;
+    default:
+      return R::Skipped;
   }
 }
 
 R ApplySprite(CEffectSrcParam_Sprite& s, uint32_t k, const CParamRecord& r) {
   switch (k) {
-    case 37: return Floats(r, s.m_afSize, 2);
-    case 38: return Floats(r, s.m_afSizeVel, 2);
-    case 39: return Float(r, &s.m_fAngle);
-    case 40: return Float(r, &s.m_fAngleVel);
-    default: return R::Skipped;
+    case 37:
+      return Floats(r, s.m_afSize, 2);
+    case 38:
+      return Floats(r, s.m_afSizeVel, 2);
+    case 39:
+      return Float(r, &s.m_fAngle);
+    case 40:
+      return Float(r, &s.m_fAngleVel);
+    default:
+      return R::Skipped;
   }
 }
 
 R ApplyCircle(CEffectSrcParam_Circle& s, uint32_t k, const CParamRecord& r) {
-  float* const floats[] = {&s.m_fRadius, &s.m_fRadiusVel, &s.m_fRadiusAcc, &s.m_fHeight, &s.m_fHeightVel,
-                           &s.m_fHeightAcc, &s.m_fWidth, &s.m_fWidthVel, &s.m_fWidthAcc};
+  float* const floats[] = {&s.m_fRadius,    &s.m_fRadiusVel, &s.m_fRadiusAcc, &s.m_fHeight,  &s.m_fHeightVel,
+                           &s.m_fHeightAcc, &s.m_fWidth,     &s.m_fWidthVel,  &s.m_fWidthAcc};
   if (k >= 41 && k <= 49) return Float(r, floats[k - 41]);
   switch (k) {
-    case 50: return Word(r, &s.m_nSpinDeg);
-    case 51: return Word(r, &s.m_nTrailLen);
-    case 52: return KeyF(r, s.m_lstRadiusKeys);
-    case 53: return KeyF(r, s.m_lstWidthKeys);
-    case 54: return KeyF(r, s.m_lstHeightKeys);
-    case 107: return Float(r, &s.m_fCircleD);
-    case 108: return Float(r, &s.m_fCircleDVel);
-    case 109: return Float(r, &s.m_fCircleDAcc);
-    case 110: return Float(r, &s.m_fCircleE);
-    case 111: return KeyF(r, s.m_lstCircleKeysD);
-    case 112: return KeyF(r, s.m_lstCircleKeysE);
-    default: return R::Skipped;
+    case 50:
+      return Word(r, &s.m_nSpinDeg);
+    case 51:
+      return Word(r, &s.m_nTrailLen);
+    case 52:
+      return KeyF(r, s.m_lstRadiusKeys);
+    case 53:
+      return KeyF(r, s.m_lstWidthKeys);
+    case 54:
+      return KeyF(r, s.m_lstHeightKeys);
+    case 107:
+      return Float(r, &s.m_fCircleD);
+    case 108:
+      return Float(r, &s.m_fCircleDVel);
+    case 109:
+      return Float(r, &s.m_fCircleDAcc);
+    case 110:
+      return Float(r, &s.m_fCircleE);
+    case 111:
+      return KeyF(r, s.m_lstCircleKeysD);
+    case 112:
+      return KeyF(r, s.m_lstCircleKeysE);
+    default:
+      return R::Skipped;
   }
 }
 
@@ -229,55 +270,93 @@ R ApplyPoly(CEffectSrcParam_Poly& s, uint32_t k, const CParamRecord& r) {
   if (k >= 59 && k <= 62) return Vec3(r, &s.m_avPointVel[k - 59]);
   if (k >= 102 && k <= 105) return KeyV3(r, s.m_alstPointKeys[k - 102]);
   switch (k) {
-    case 63: return Float(r, &s.m_fPolyValue);
-    case 64: return Float(r, &s.m_fPolyValueVel);
-    case 65: return Word(r, &s.m_nSegments);
-    case 106: return KeyF(r, s.m_lstPolyKeys);
-    default: return R::Skipped;
+    case 63:
+      return Float(r, &s.m_fPolyValue);
+    case 64:
+      return Float(r, &s.m_fPolyValueVel);
+    case 65:
+      return Word(r, &s.m_nSegments);
+    case 106:
+      return KeyF(r, s.m_lstPolyKeys);
+    default:
+      return R::Skipped;
   }
 }
 
 R ApplyParticle(CEffectSrcParam_Particle& s, const CEffectSrcManager& m, uint32_t k, const CParamRecord& r) {
   switch (k) {
-    case 66: return Word(r, &s.m_dwEmitFlags);
-    case 67: return Word(r, &s.m_nEmitMax);
-    case 68: return Word(r, &s.m_nPartLife);
-    case 69: return Word(r, &s.m_nEmitInterval);
-    case 70: return Floats(r, s.m_afPartSize, 2);
-    case 71: return Floats(r, s.m_afPartSizeVel, 2);
-    case 72: case 73: return Floats(r, s.m_avAreaVal[k - 72], 4);
-    case 78: case 79: return Floats(r, s.m_avAreaVel[k - 78], 4);
-    case 80: case 81: return Floats(r, s.m_avAreaAccel[k - 80], 4);
-    case 82: case 83: return KeyV4(r, s.m_alstAreaKeys[k - 82]);
-    case 85: return Float(r, &s.m_fPartAngle);
-    case 86: return Float(r, &s.m_fPartAngleVel);
-    case 93: return Text(r, &s.m_strAnim, m.m_strBasePath1);
-    case 94: return Text(r, &s.m_strAnimPackage, m.m_strBasePath1);
-    case 95: return Text(r, &s.m_strAnimImageBank, m.m_strBasePath1);
-    case 96: return Word(r, &s.m_nAnimLoop);
-    case 101: return Word(r, &s.m_nPartEffectId);
-    case 120: return Floats(r, s.m_afEmitAngle, 2);
-    default: return R::Skipped;
+    case 66:
+      return Word(r, &s.m_dwEmitFlags);
+    case 67:
+      return Word(r, &s.m_nEmitMax);
+    case 68:
+      return Word(r, &s.m_nPartLife);
+    case 69:
+      return Word(r, &s.m_nEmitInterval);
+    case 70:
+      return Floats(r, s.m_afPartSize, 2);
+    case 71:
+      return Floats(r, s.m_afPartSizeVel, 2);
+    case 72:
+    case 73:
+      return Floats(r, s.m_avAreaVal[k - 72], 4);
+    case 78:
+    case 79:
+      return Floats(r, s.m_avAreaVel[k - 78], 4);
+    case 80:
+    case 81:
+      return Floats(r, s.m_avAreaAccel[k - 80], 4);
+    case 82:
+    case 83:
+      return KeyV4(r, s.m_alstAreaKeys[k - 82]);
+    case 85:
+      return Float(r, &s.m_fPartAngle);
+    case 86:
+      return Float(r, &s.m_fPartAngleVel);
+    case 93:
+      return Text(r, &s.m_strAnim, m.m_strBasePath1);
+    case 94:
+      return Text(r, &s.m_strAnimPackage, m.m_strBasePath1);
+    case 95:
+      return Text(r, &s.m_strAnimImageBank, m.m_strBasePath1);
+    case 96:
+      return Word(r, &s.m_nAnimLoop);
+    case 101:
+      return Word(r, &s.m_nPartEffectId);
+    case 120:
+      return Floats(r, s.m_afEmitAngle, 2);
+    default:
+      return R::Skipped;
   }
 }
 
 R ApplySystem(CEffectSrcParam_System& s, uint32_t k, const CParamRecord& r) {
   switch (k) {
-    case 74: return KeyCamera(r, s.m_lstCamKeys);
-    case 75: return Word(r, &s.m_nAfterImages);
-    case 76: return Word(r, &s.m_nAfterImageStep);
-    case 77: return Word(r, &s.m_nReqPriority);
-    default: return R::Skipped;
+    case 74:
+      return KeyCamera(r, s.m_lstCamKeys);
+    case 75:
+      return Word(r, &s.m_nAfterImages);
+    case 76:
+      return Word(r, &s.m_nAfterImageStep);
+    case 77:
+      return Word(r, &s.m_nReqPriority);
+    default:
+      return R::Skipped;
   }
 }
 
 R ApplySprAnim(CEffectSrcParam_SprAnim& s, const CEffectSrcManager& m, uint32_t k, const CParamRecord& r) {
   switch (k) {
-    case 97: return Text(r, &s.m_strAnim, m.m_strBasePath1);
-    case 98: return Text(r, &s.m_strAnimPackage, m.m_strBasePath1);
-    case 99: return Text(r, &s.m_strAnimImageBank, m.m_strBasePath1);
-    case 100: return Word(r, &s.m_nAnimLoop);
-    default: return R::Skipped;
+    case 97:
+      return Text(r, &s.m_strAnim, m.m_strBasePath1);
+    case 98:
+      return Text(r, &s.m_strAnimPackage, m.m_strBasePath1);
+    case 99:
+      return Text(r, &s.m_strAnimImageBank, m.m_strBasePath1);
+    case 100:
+      return Word(r, &s.m_nAnimLoop);
+    default:
+      return R::Skipped;
   }
 }
 

@@ -22,8 +22,9 @@
 
 namespace {
 
-HRESULT DrawWith(IDirect3DDevice9* pDevice, DWORD dwFVF, D3DPRIMITIVETYPE eType, UINT nCount, const void* pVertices,
-                 UINT nStride, int32_t nBlend, IDirect3DTexture9* pTexture, uint32_t dwFlags) {
+HRESULT DrawWith(IDirect3DDevice9* pDevice, DWORD dwFVF, D3DPRIMITIVETYPE eType, UINT nCount,
+                 const void* pVertices, UINT nStride, int32_t nBlend, IDirect3DTexture9* pTexture,
+                 uint32_t dwFlags) {
   HRESULT hr = EffectSetDrawStates(pDevice, nBlend, dwFlags);
   if (SUCCEEDED(hr)) hr = qvk::NDxSetTexture(pDevice, 0, pTexture);
   if (SUCCEEDED(hr)) hr = qvk::NDxSetFVF(pDevice, dwFVF);
@@ -53,7 +54,8 @@ qvk::CNVec3 EffectGetDrawPos(const CEffectObj& obj, const CEffectParam& param, c
 void EffectMakeWorldMatrix(D3DMATRIX* pOut, const CEffectObj& obj, const CEffectParam& param,
                            const CEffectView& view) {
   qvk::CNVec3 p = EffectGetDrawPos(obj, param, qvk::CNVec3(), view);
-  p += qvk::CNVec3(param.m_vPos.x * obj.m_vScale.x, param.m_vPos.y * obj.m_vScale.y, param.m_vPos.z * obj.m_vScale.z);
+  p += qvk::CNVec3(param.m_vPos.x * obj.m_vScale.x, param.m_vPos.y * obj.m_vScale.y,
+                   param.m_vPos.z * obj.m_vScale.z);
   qvk::NMatScaling(pOut, obj.m_vScale.x * param.m_vScale.x, obj.m_vScale.y * param.m_vScale.y,
                    obj.m_vScale.z * param.m_vScale.z);
   const qvk::CNVec3& r = param.m_vRot;
@@ -128,13 +130,15 @@ HRESULT EffectResetDrawStates(IDirect3DDevice9* pDevice, uint32_t dwFlags) {
 HRESULT EffectDrawPrimitive(IDirect3DDevice9* pDevice, DWORD /*dwFVF*/, D3DPRIMITIVETYPE eType, UINT nCount,
                             const void* pVertices, UINT nStride, int32_t nBlend, IDirect3DTexture9* pTexture,
                             uint32_t dwFlags) {
-  return DrawWith(pDevice, t_EffectVertex::kFVF, eType, nCount, pVertices, nStride, nBlend, pTexture, dwFlags);
+  return DrawWith(pDevice, t_EffectVertex::kFVF, eType, nCount, pVertices, nStride, nBlend, pTexture,
+                  dwFlags);
 }
 
-HRESULT EffectDrawScreenPrimitive(IDirect3DDevice9* pDevice, DWORD /*dwFVF*/, D3DPRIMITIVETYPE eType, UINT nCount,
-                                  const void* pVertices, UINT nStride, int32_t nBlend, IDirect3DTexture9* pTexture,
-                                  uint32_t dwFlags) {
-  return DrawWith(pDevice, t_EffectScreenVertex::kFVF, eType, nCount, pVertices, nStride, nBlend, pTexture, dwFlags);
+HRESULT EffectDrawScreenPrimitive(IDirect3DDevice9* pDevice, DWORD /*dwFVF*/, D3DPRIMITIVETYPE eType,
+                                  UINT nCount, const void* pVertices, UINT nStride, int32_t nBlend,
+                                  IDirect3DTexture9* pTexture, uint32_t dwFlags) {
+  return DrawWith(pDevice, t_EffectScreenVertex::kFVF, eType, nCount, pVertices, nStride, nBlend, pTexture,
+                  dwFlags);
 }
 
 HRESULT EffectSetScreenProjection(IDirect3DDevice9* pDevice, const CEffectView& /*view*/, uint32_t dwFlags) {
@@ -149,9 +153,13 @@ HRESULT EffectRestoreProjection(IDirect3DDevice9* pDevice, const CEffectView& vi
   return pDevice->SetTransform(D3DTS_PROJECTION, &view.m_matProj);
 }
 
-void EffectMatScaling(D3DMATRIX* pOut, const qvk::CNVec3& v) { qvk::NMatScaling(pOut, v.x, v.y, v.z); }
+void EffectMatScaling(D3DMATRIX* pOut, const qvk::CNVec3& v) {
+  qvk::NMatScaling(pOut, v.x, v.y, v.z);
+}
 
-void EffectMatRotate(D3DMATRIX* pMat, const qvk::CNVec3& v) { qvk::NMatRotateYawPitchRoll(pMat, v.x, v.y, v.z); }
+void EffectMatRotate(D3DMATRIX* pMat, const qvk::CNVec3& v) {
+  qvk::NMatRotateYawPitchRoll(pMat, v.x, v.y, v.z);
+}
 
 uint8_t EffectAddClampByte(uint8_t byValue, int32_t nDelta) {
   return static_cast<uint8_t>(std::clamp<int64_t>(int64_t{byValue} + nDelta, 0, 255));

@@ -52,7 +52,8 @@ constexpr uint32_t kEffectDrawScreen = 0x80000000;
 // the field camera in field mode, plus the offset.
 qvk::CNVec3 EffectGetDrawPos(const CEffectObj& obj, const CEffectParam& param, const qvk::CNVec3& offset,
                              const CEffectView& view);
-void EffectMakeWorldMatrix(D3DMATRIX* pOut, const CEffectObj& obj, const CEffectParam& param, const CEffectView& view);
+void EffectMakeWorldMatrix(D3DMATRIX* pOut, const CEffectObj& obj, const CEffectParam& param,
+                           const CEffectView& view);
 // Outside field mode always; in it, inside the clip rectangle moved by the camera.
 bool EffectIsVisible(const CEffectView& view, const CEffectObj& obj, const CEffectParam& param);
 
@@ -69,8 +70,8 @@ HRESULT EffectDrawPrimitive(IDirect3DDevice9* pDevice, DWORD dwFVF, D3DPRIMITIVE
                             const void* pVertices, UINT nStride, int32_t nBlend, IDirect3DTexture9* pTexture,
                             uint32_t dwFlags);
 HRESULT EffectDrawScreenPrimitive(IDirect3DDevice9* pDevice, DWORD dwFVF, D3DPRIMITIVETYPE eType, UINT nCount,
-                                  const void* pVertices, UINT nStride, int32_t nBlend, IDirect3DTexture9* pTexture,
-                                  uint32_t dwFlags);
+                                  const void* pVertices, UINT nStride, int32_t nBlend,
+                                  IDirect3DTexture9* pTexture, uint32_t dwFlags);
 HRESULT EffectSetScreenProjection(IDirect3DDevice9* pDevice, const CEffectView& view, uint32_t dwFlags);
 HRESULT EffectRestoreProjection(IDirect3DDevice9* pDevice, const CEffectView& view, uint32_t dwFlags);
 

@@ -2,4 +2,6 @@
 
 #include "EffectMath.h"
 
-uint8_t EffectColorChannel(float fValue) { return static_cast<uint8_t>(EffectTruncInt(fValue) & 0xFF); }
+uint8_t EffectColorChannel(float fValue) {
+  return static_cast<uint8_t>(EffectTruncInt(fValue) & 0xFF);
+}

@@ -41,10 +41,18 @@ inline float EffectLerp(float a, float b, int32_t nFrames, int32_t nElapsed) {
   return a + (b - a) / static_cast<float>(nFrames) * static_cast<float>(nElapsed);
 }
 
-inline float KeyValue(const t_EffectKeyF& k, int) { return k.m_fValue; }
-inline float KeyValue(const t_EffectKeyV3& k, int i) { return i == 0 ? k.m_vValue.x : i == 1 ? k.m_vValue.y : k.m_vValue.z; }
-inline float KeyValue(const t_EffectKeyV2& k, int i) { return k.m_afValue[i]; }
-inline float KeyValue(const t_EffectKeyV4& k, int i) { return k.m_afValue[i]; }
+inline float KeyValue(const t_EffectKeyF& k, int) {
+  return k.m_fValue;
+}
+inline float KeyValue(const t_EffectKeyV3& k, int i) {
+  return i == 0 ? k.m_vValue.x : i == 1 ? k.m_vValue.y : k.m_vValue.z;
+}
+inline float KeyValue(const t_EffectKeyV2& k, int i) {
+  return k.m_afValue[i];
+}
+inline float KeyValue(const t_EffectKeyV4& k, int i) {
+  return k.m_afValue[i];
+}
 
 // Component i of the track at t into *pOut; false (nothing written) for an
 // empty track.

@@ -26,11 +26,13 @@ constexpr uint32_t kElementFirstParam = 32, kElementNext = 36;
 constexpr uint32_t kParamNext = 12;
 
 void LogRefusal(uint32_t uEffect, const char* pszWhy) {
-  qvk::NLogPrintf(qvk::NGetGlobalLog(), "Effect %u: an element refused: %s", uEffect, pszWhy);
+  if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog())
+    pLog->Printf("Effect %u: an element refused: %s", uEffect, pszWhy);
 }
 
 // One element record into an entry; null (and the reason) for a damaged one.
-const char* ReadElement(const CEffectSrcManager& manager, CDataImage& image, uint32_t nAt, t_EffectElemEntry* pEntry) {
+const char* ReadElement(const CEffectSrcManager& manager, CDataImage& image, uint32_t nAt,
+                        t_EffectElemEntry* pEntry) {
   const int32_t nType = static_cast<int32_t>(image.Read32(nAt + 4));
   CEffectSrcParamRef src(NewEffectSrcParam(nType));
   if (!src) return "element type outside 1 to 35";
@@ -60,9 +62,10 @@ bool IsDecorative(const CEffectSrcParam& src) {
 // The last frame of the dropped elements: 0 once any of them has no end.
 void NoteDroppedEnd(const t_EffectElemEntry& entry, int64_t* pEnd) {
   if (*pEnd == 0) return;
-  const int64_t end = entry.m_nMode == 2 ? 0
-                                         : int64_t{entry.m_nStart} + int64_t{entry.m_nCount - 1} * entry.m_nInterval +
-                                               entry.m_refSrc->m_nLife;
+  const int64_t end = entry.m_nMode == 2
+                          ? 0
+                          : int64_t{entry.m_nStart} + int64_t{entry.m_nCount - 1} * entry.m_nInterval +
+                                entry.m_refSrc->m_nLife;
   if (end == 0) {
     *pEnd = 0;
   } else if (end > *pEnd) {

@@ -1,6 +1,8 @@
 #include "t_EffectReq.h"
 
-t_EffectReq::t_EffectReq(const t_EffectReq& other) { *this = other; }
+t_EffectReq::t_EffectReq(const t_EffectReq& other) {
+  *this = other;
+}
 
 t_EffectReq& t_EffectReq::operator=(const t_EffectReq& other) {
   if (this == &other) return *this;
@@ -17,7 +19,9 @@ t_EffectReq& t_EffectReq::operator=(const t_EffectReq& other) {
   return *this;
 }
 
-t_EffectReq::~t_EffectReq() { SetLink(nullptr); }
+t_EffectReq::~t_EffectReq() {
+  SetLink(nullptr);
+}
 
 void t_EffectReq::SetLink(EffectLink* hLink) {
   if (hLink == m_refLink) return;

@@ -1,0 +1,85 @@
+// The effect system's frame: 200 running effects with 10,000 live elements
+// (sprites keeping their hit boxes) stepped once, and filed into the eight
+// draw layers and drawn. The elements' own drawing is not built, so the
+// draw measures the passes themselves.
+#include "Effect/CEffectFactoryCl.h"
+#include "Effect/CEffectManagerCl.h"
+#include "Effect/CEffectPosParamFixed.h"
+#include "Effect/CEffectSrcManager.h"
+#include "Effect/CEffectSrcParam_Sprite.h"
+#include "Effect/CEffectSystemCl.h"
+
+#include <DX9_CNZSortDrawList.h>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kEffects = 200;
+constexpr int kElementsEach = 50;
+
+class EffectScene {
+ public:
+  EffectScene() {
+    manager.Init(&system, &factory, 1, nullptr, nullptr, nullptr);
+    factory.SetLinks(&system, &sources);
+    factory.RegisterDrawHandlers();
+    auto list = std::make_unique<EffectElemList>();
+    for (int32_t layer = 0; layer < 8; ++layer) {
+      auto* src = new CEffectSrcParam_Sprite;
+      src->m_nType = layer % 2 == 0 ? 1 : 9;
+      src->m_dwFlags = 0x1000;
+      src->m_nDrawPriority = layer;
+      src->m_afSize[0] = src->m_afSize[1] = 32;
+      const int32_t count = layer < 2 ? 7 : 6;  // 50 elements an effect
+      list->push_back({0, 0, count, 1, 1, 1, CEffectSrcParamRef(src)});
+    }
+    sources.Insert(1, std::move(list));
+    for (int i = 0; i < kEffects; ++i) {
+      const CEffectPosParamRef pos(new CEffectPosParamFixed({float(i * 4), 0, float(-i * 3)}, {}, 6));
+      manager.StartEffect(1, pos, pos, 1, 0);
+    }
+    for (int frame = 0; frame < 10; ++frame) manager.Update();
+  }
+
+  CEffectSrcManager sources;
+  CEffectSystemCl system;
+  CEffectFactoryCl factory;
+  CEffectManagerCl manager;
+  CEffectView view;
+};
+
+void BM_EffectUpdate(benchmark::State& state) {
+  EffectScene scene;
+  const size_t objects = scene.system.GetCount();
+  if (objects != kEffects * (kElementsEach + 1)) state.SkipWithError("the scene did not build");
+  for (auto _ : state) scene.manager.Update();
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * objects));
+  state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_EffectUpdate);
+
+void BM_EffectDrawSorted(benchmark::State& state) {
+  EffectScene scene;
+  for (auto _ : state) {
+    ZSortDrawListPool* pool = scene.manager.DrawSorted(nullptr, &scene.view);
+    for (auto& list : *pool) list->Draw(0);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * scene.system.GetCount()));
+}
+BENCHMARK(BM_EffectDrawSorted);
+
+// Update and draw: the effects' share of one field frame.
+void BM_EffectFrame(benchmark::State& state) {
+  EffectScene scene;
+  for (auto _ : state) {
+    scene.manager.Update();
+    ZSortDrawListPool* pool = scene.manager.DrawSorted(nullptr, &scene.view);
+    for (auto& list : *pool) list->Draw(0);
+  }
+}
+BENCHMARK(BM_EffectFrame);
+
+}  // namespace
