@@ -49,6 +49,7 @@ TEST_F(ActorOperations, AnEmoteTurnsTowardANearTargetAndAsksForItsMotion) {
   EXPECT_EQ(own->GetDir(), 7);
   EXPECT_EQ(SentWords(71, 24), std::vector<uint32_t>{7});
   EXPECT_EQ(SentWords(73, 24), std::vector<uint32_t>{4});
+  ASSERT_FALSE(Sent(73).empty());
   EXPECT_EQ(Sent(73).back()[28], 3) << "the motion's argument";
 
   struct Case {
