@@ -16,6 +16,7 @@
 #include "t_ChunkDataHead.h"
 
 #include <NF1_CNetClToGs1.h>
+#include <Net_LeBytes.h>
 #include <win32.h>
 
 namespace {
@@ -26,6 +27,9 @@ constexpr uint32_t kVanishingKind = 2;
 constexpr int32_t kVanishMotion = 37;
 constexpr uint32_t kVanishStopEffect = 1502100;  // its in-battle effect
 constexpr uint32_t kVanishEffect = 1501800;
+// Forms of 59 other than an appearance.
+constexpr int16_t kFormLeave = -97;
+constexpr int16_t kFormHide = -96;
 
 CActorManagerCl* Manager() {
   CGameContextCl* pContext = GetGameContext();
@@ -44,7 +48,7 @@ CActorCl* FindOrRequest(uint64_t qwUid, uint32_t dwFloorId) {
 void Leave(CActorManagerCl& manager, uint64_t qwUid) {
   CloseActorMenuCl(qwUid);
   CActorCl* pActor = manager.Find(qwUid);
-  if (pActor == nullptr || pActor->m_nRemoveCount != 0) return;
+  if (pActor == nullptr || pActor->m_byOwn != 0 || pActor->m_nRemoveCount != 0) return;
   const CActorCl* pOwn = manager.GetOwnActor();
   if (IsBattleMode() && pOwn != nullptr && qwUid != pOwn->m_qwBattlePartner)
     RemoveActorCl(qwUid, pActor, 0);
@@ -63,17 +67,22 @@ void Hide(CActorManagerCl& manager, uint64_t qwUid) {
 
 }  // namespace
 
+bool IsActorLeaveOrHide(const uint8_t* pMsg) {
+  const int16_t shForm = static_cast<int16_t>(qvk::NGetLE16(pMsg + 16));
+  return shForm == kFormLeave || shForm == kFormHide;
+}
+
 void RecvActorAppear(const uint8_t* pMsg, size_t uSize) {
   CActorManagerCl* pManager = Manager();
   const ActorRecord msg(pMsg, uSize);
   if (pManager == nullptr || !msg.Has(28, 4)) return;
   const uint64_t qwUid = msg.U64(20);
   const int16_t shForm = msg.S16(16);
-  if (shForm == -97) {
+  if (shForm == kFormLeave) {
     Leave(*pManager, qwUid);
     return;
   }
-  if (shForm == -96) {
+  if (shForm == kFormHide) {
     Hide(*pManager, qwUid);
     return;
   }

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+// A 59 of the leave or hide form, which carries no record run (32 bytes read).
+bool IsActorLeaveOrHide(const uint8_t* pMsg);
 void RecvActorAppear(const uint8_t* pMsg, size_t uSize);
 void RecvActorIdList(const uint8_t* pMsg, size_t uSize);
 void RecvActorStatus(const uint8_t* pMsg, size_t uSize);

@@ -223,7 +223,7 @@ void TimeCopy(CActorCl* pAddressed, CActorCl& actor, CRouteMover& copy, const t_
   bool bDropped = false;
   int32_t t = nFrames;
   if (nFrames < 0) {
-    t = static_cast<int32_t>(Distance(actor.GetWorldPos(), b.m_ServerPos) / (kBaseStep * actor.m_fMoveSpeed));
+    t = TruncFrames(Distance(actor.GetWorldPos(), b.m_ServerPos) / (kBaseStep * actor.m_fMoveSpeed));
     if (nNearestFrame < t && fNearest <= 2.0f * r) t = nNearestFrame;
     if (t > 60) {
       bDropped = true;
@@ -265,7 +265,7 @@ void ApplyActorMoveBlock(CActorCl* pAddressed, CActorCl* pActor, bool bPlaceAtOn
   CActorCl& actor = *pActor;
   t_ActorMoveBlock b = block;
   actor.m_nRouteResult = 2;
-  if (b.m_fMoveSpeed <= 0.001f) b.m_fMoveSpeed = 0.001f;
+  b.m_fMoveSpeed = ClampMoveSpeed(b.m_fMoveSpeed);
   const bool bHadPending = actor.GetPendingPath() != nullptr;
   if (!b.m_Path.m_Points.empty() || bHadPending)
     actor.StorePendingPath(b.m_Path.m_Points.empty() ? *actor.GetPendingPath() : b.m_Path, 0);

@@ -5,6 +5,8 @@
 #include "ActorRecord.h"
 #include "CActorCl.h"
 #include "CFieldMapData.h"
+#include "CGWUIManager.h"
+#include "CGameContextCl.h"
 #include "CGameNetClToGs.h"
 #include "CNetContextCl.h"
 #include "CRouteMover.h"
@@ -42,12 +44,15 @@ void StartFadingRemoval(CActorCl& actor) {
 }
 
 // Steps 1 and 2 of the renew, show and position records: the uid leaves the
-// blocked set and a copy that is leaving goes at once.
-CActorCl* DropLeaving(CActorCl* pAddressed, uint64_t qwUid) {
+// blocked set and a copy that is leaving goes at once. That copy may be the
+// addressed actor itself, so its floor is read first; the caller then meets
+// nobody for the uid and the message's run ends at its next record.
+CActorCl* DropLeaving(const CActorCl* pAddressed, uint64_t qwUid) {
+  const uint32_t dwFloorId = pAddressed->m_dwFloorId;
   Unblock(qwUid);
-  CActorCl* pActor = Find(pAddressed, qwUid, true);
+  CActorCl* pActor = FindActorOrRequestCl(qwUid, dwFloorId, true);
   if (pActor != nullptr && pActor->m_nRemoveCount != 0) RemoveActorCl(qwUid, pActor, 0);
-  return Find(pAddressed, qwUid, true);
+  return FindActorOrRequestCl(qwUid, dwFloorId, true);
 }
 
 }  // namespace
@@ -87,7 +92,7 @@ void OnActorStatusLeave(CActorCl* pAddressed, const uint8_t* pRecord, size_t uSi
   CloseActorMenuCl(qwUid);
   CActorCl* pActor = Find(pAddressed, qwUid, false);
   if (pActor != nullptr && pActor != pAddressed) {
-    if (IsBattleMode() && pAddressed->m_qwBattlePartner != qwUid)
+    if (IsBattleMode() && pAddressed->m_qwBattlePartner != qwUid && pActor->m_byOwn == 0)
       RemoveActorCl(qwUid, pActor, 0);
     else if (pActor->m_nRemoveCount == 0)
       StartFadingRemoval(*pActor);
@@ -386,6 +391,10 @@ void OnActorStatusUpdate(CActorCl* pAddressed, const uint8_t* pRecord, size_t uS
   const t_StateUpdate u = ReadStateUpdate(r, *pActor);
   ApplyFields(*pActor, u);
   ApplyPlacement(pAddressed, *pActor, u);
+  // The own character's target changed its status, flags or party.
+  if (pAddressed->m_qwTargetUid == qwUid && (u.Has(7) || u.Has(8) || u.Has(12)))
+    if (CGameContextCl* pContext = GetGameContext(); pContext != nullptr && pContext->m_pUIManager != nullptr)
+      pContext->m_pUIManager->CheckOwnCharaChanged(true);
   Show(*pActor);
   pActor->m_byDistanceHidden = 0;
 }

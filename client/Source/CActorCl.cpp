@@ -2,6 +2,7 @@
 
 #include "Effect/CEffectHolder.h"
 #include "Effect/CEffectLinkList.h"
+#include "ActorCreate.h"
 
 #include "CActionBuffListCl.h"
 #include "CActorAccessorCl.h"
@@ -147,6 +148,7 @@ void CActorCl::Term() {
   m_adwAsked.fill(0);
   m_pTitles.reset();
   m_pBuffs.reset();
+  m_pTechs3.reset();
   m_pTechs.reset();
   m_pTechs2.reset();
   m_pDispEquip.reset();
@@ -318,6 +320,9 @@ void CActorCl::SetFade(float fValue, float fTarget, float fStep) {
 }
 
 void CActorCl::StartRemoval(int32_t nFrames, bool bFade) {
+  // The own actor leaves only with the field: a countdown would free it in
+  // the middle of the list's update, which reads it for every other actor.
+  if (m_byOwn != 0) return;
   m_nRemoveCount = nFrames;
   if (bFade && nFrames > 1) {
     m_fFadeTarget = 0.0f;
@@ -343,6 +348,8 @@ void CActorCl::StepFade() {
 void CActorCl::SetBattle(uint64_t qwBattleId, uint64_t qwPartner) {
   m_qwBattleId = qwBattleId;
   m_qwBattlePartner = qwPartner;
+  // A partner the client does not know is asked for.
+  if (qwPartner != 0 && qwPartner != m_qwUid) FindActorOrRequestCl(qwPartner, m_dwFloorId, true);
 }
 
 bool CActorCl::IsInBattle() const {

@@ -141,10 +141,14 @@ class CActorCl {
 
   // Fade and removal.
   void SetFade(float fValue, float fTarget, float fStep);
+  // The countdown to removal, fading with bFade; the own actor never starts
+  // one (it leaves only with the field).
   void StartRemoval(int32_t nFrames, bool bFade);
   void StepFade();
 
   // State tests.
+  // A partner other than the actor itself that the client does not know
+  // is asked for.
   void SetBattle(uint64_t qwBattleId, uint64_t qwPartner);
   bool IsInBattle() const;
   bool IsTargetableBy(const CActorCl* pOther, bool bFlag) const;
@@ -302,12 +306,14 @@ class CActorCl {
   bool SpriteHitsScreenPoint(const t_FieldView& view, const qvk::CNVec2& screenPoint) const;
 
   // What the actor holds, each made on demand (true once it exists): its money, items,
-  // equipment, techniques (lists 0 and 1), action buffs and titles.
+  // equipment, techniques (lists 1 to 3), action buffs and titles.
   bool CreateMoney();
   bool CreateItemList();
   bool CreateEquipMap();
   bool CreateTechList();
   bool CreateTechList2();
+  bool CreateTechList3();
+  void DeleteTechList3();
   bool CreateBuffList();
   bool CreateTitleData();
   // The visible equipment: null or an empty map deletes it, else a copy
@@ -333,6 +339,11 @@ class CActorCl {
 
   // Asks the server to show a balloon over the actor (75).
   bool SendBalloon(uint32_t dwBalloon);
+  // Outside a battle: with bTurn, turns toward its target when that is in
+  // its list at most 12 lattice columns and 24 rows away (unless its
+  // direction is locked) and sends its direction (71); then asks for the
+  // motion with its argument (73). bShow is for the emote's text line.
+  void PlayEmote(int32_t nMotion, bool bShow, bool bTurn, uint16_t ushArg);
   // The carrier of the actor's carry pair sits down carrying (14) and the
   // carried one sits on it (15), at its point and facing its way.
   void SitOnCarrier();
@@ -479,6 +490,7 @@ class CActorCl {
   uint8_t m_byDispEquipFlag = 0;
   std::unique_ptr<CTechListCl> m_pTechs;
   std::unique_ptr<CTechListCl> m_pTechs2;
+  std::unique_ptr<CTechListCl> m_pTechs3;
   std::unique_ptr<CActionBuffListCl> m_pBuffs;
   std::unique_ptr<CCharaTitleStateCl> m_pTitles;
 

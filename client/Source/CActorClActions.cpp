@@ -1,14 +1,17 @@
-// Smaller actions of an actor: the balloon request, sitting a carry pair
-// down, the timed value and the look holder.
+// Smaller actions of an actor: the balloon request, an emote, sitting a
+// carry pair down, the timed value and the look holder.
 #include "CActorCl.h"
 #include "CActorListCl.h"
 #include "CCharaDrawCl.h"
 #include "CGameContextCl.h"
 #include "CGameSoundCl.h"
 #include "CRouteMover.h"
+#include "CharaDirs.h"
 #include "NetRequestSenders.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -23,11 +26,30 @@ constexpr uint32_t kBadgeSound = 224;
 constexpr uint32_t kArrivalEffect = 1500200;
 constexpr uint32_t kPartyArrivalEffect = 1500204;
 constexpr uint32_t kBadgeEffects[3] = {1500203, 1500202, 1500201};  // badge kinds 2, 3, 4
+// How far (lattice columns, rows) an emote turns toward its target.
+constexpr int32_t kEmoteTurnColumns = 12;
+constexpr int32_t kEmoteTurnRows = 24;
 
 }  // namespace
 
 bool CActorCl::SendBalloon(uint32_t dwBalloon) {
   return NetSendBalloonReq(m_qwUid, dwBalloon);
+}
+
+void CActorCl::PlayEmote(int32_t nMotion, bool /*bShow*/, bool bTurn, uint16_t ushArg) {
+  if (m_qwBattleId != 0) return;
+  const CActorCl* pTarget = bTurn && m_pList != nullptr ? m_pList->Find(m_qwTargetUid) : nullptr;
+  if (pTarget != nullptr) {
+    const POINT here = GetCellPos(), there = pTarget->GetCellPos();
+    const int32_t dx = there.x - here.x, dy = there.y - here.y;
+    if (std::abs(dx) <= kEmoteTurnColumns && std::abs(dy) <= kEmoteTurnRows) {
+      const int32_t nDir =
+          dx == 0 && dy == 0 ? 0 : GetDir8FromAngle(std::atan2(static_cast<float>(dy), static_cast<float>(dx)));
+      SetDir(nDir, false);
+      NetSendActorDir(m_qwUid, static_cast<uint32_t>(GetDir()));
+    }
+  }
+  NetSendMotionReq(m_qwUid, static_cast<uint32_t>(nMotion), static_cast<uint8_t>(ushArg));
 }
 
 void CActorCl::SitOnCarrier() {

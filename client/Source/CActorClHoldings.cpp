@@ -41,6 +41,8 @@ bool CActorCl::CreateItemList() { return MakeIfMissing(m_pItems); }
 bool CActorCl::CreateEquipMap() { return MakeIfMissing(m_pEquipment); }
 bool CActorCl::CreateTechList() { return MakeIfMissing(m_pTechs); }
 bool CActorCl::CreateTechList2() { return MakeIfMissing(m_pTechs2); }
+bool CActorCl::CreateTechList3() { return MakeIfMissing(m_pTechs3); }
+void CActorCl::DeleteTechList3() { m_pTechs3.reset(); }
 bool CActorCl::CreateBuffList() { return MakeIfMissing(m_pBuffs); }
 bool CActorCl::CreateTitleData() { return MakeIfMissing(m_pTitles); }
 

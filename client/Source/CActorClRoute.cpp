@@ -107,13 +107,13 @@ int32_t CActorCl::SetPathFromRecord(POINT start, POINT goal, const qvk::CNVec2& 
     m_pMover->SetPath(found);
   }
   PushTrailPoints();
-  m_fMoveSpeed = fMoveSpeed;
-  m_pMover->SetSpeed(fMoveSpeed);
+  m_fMoveSpeed = ClampMoveSpeed(fMoveSpeed);
+  m_pMover->SetSpeed(m_fMoveSpeed);
   SetMoveSpeedMode(nSpeedMode);
   m_nMoveModeA = nMoveModeA;
   const CWorldPath& walked = m_pMover->GetPath();
   if (!walked.m_Points.empty() && !IsSamePos2D(onTheWay, walked.m_Start)) {
-    const float fNear = std::max(16.0f, CRouteMover::kMoveSpeed * fMoveSpeed * 120.0f);
+    const float fNear = std::max(16.0f, CRouteMover::kMoveSpeed * m_fMoveSpeed * 120.0f);
     if (!m_pMover->AdvanceUntilNear(onTheWay, fNear)) m_nRouteResult = -2;
   }
   SetWorldPosCarry(m_pMover->GetPos());

@@ -19,7 +19,8 @@ constexpr uint16_t kTypeRequest = 228;
 constexpr uint16_t kTypeAnswer = 231;
 constexpr uint16_t kTypeRelease = 234;
 constexpr size_t kNameUnits = 32;
-constexpr size_t kAnswerSize = 32 + kNameUnits * 2;
+constexpr size_t kAnswerNameAt = 34;
+constexpr size_t kAnswerSize = kAnswerNameAt + kNameUnits * 2;
 constexpr size_t kAskSize = 36 + kNameUnits * 2;
 constexpr size_t kResultSize = 24;
 constexpr size_t kLinkSize = 106 + kNameUnits * 2;
@@ -50,7 +51,7 @@ void CCarryRequestCl::OnRequestAnswer(const uint8_t* pMsg, size_t uSize) {
   if (!IsRequestActive() || uSize < kAnswerSize) return;
   m_bCarry = false;
   m_PartnerName.clear();
-  const std::u16string name = ReadWireText(pMsg + 34, kNameUnits);
+  const std::u16string name = ReadWireText(pMsg + kAnswerNameAt, kNameUnits);
   if (MessageResult(pMsg) != 0) {
     PutSysMsg(kChatType, 78, 1101, name.c_str());
     m_qwTargetId = 0;

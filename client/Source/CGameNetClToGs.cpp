@@ -5,6 +5,7 @@
 #include "CNetPlayHooks.h"
 #include "NetRequestSenders.h"
 
+#include <Sys_ExLogFile.h>
 #include <win32.h>
 
 namespace {
@@ -38,9 +39,29 @@ CActorCl* CGameNetClToGs::FindActorOrRequest(uint64_t qwId, uint32_t dwFloorId, 
   const uint32_t dwNow = timeGetTime();
   auto it = m_Requested.find(qwId);
   if (it != m_Requested.end() && dwNow - it->second < kRequestMemoryMs) return nullptr;
-  if (m_QueuedSet.insert(qwId).second) m_Queue.push_back(qwId);
+  if (m_QueuedSet.count(qwId) == 0 && !Enqueue(qwId)) return nullptr;
+  if (m_Requested.size() >= 2 * kQueueLimit) ForgetOldRequests(dwNow);
   m_Requested[qwId] = dwNow;
   return nullptr;
+}
+
+bool CGameNetClToGs::Enqueue(uint64_t qwId) {
+  if (m_Queue.size() >= kQueueLimit) {
+    // Once for each time the queue fills up.
+    if (!m_bQueueFullLogged)
+      qvk::NLogPrintf(qvk::NGetGlobalLog(), "game server: %zu actors wait to be asked for, actor %llx dropped\n",
+                      m_Queue.size(), static_cast<unsigned long long>(qwId));
+    m_bQueueFullLogged = true;
+    return false;
+  }
+  m_bQueueFullLogged = false;
+  m_QueuedSet.insert(qwId);
+  m_Queue.push_back(qwId);
+  return true;
+}
+
+void CGameNetClToGs::ForgetOldRequests(uint32_t dwNow) {
+  std::erase_if(m_Requested, [dwNow](const auto& entry) { return dwNow - entry.second >= kRequestMemoryMs; });
 }
 
 void CGameNetClToGs::ForgetActor(uint64_t qwId) {

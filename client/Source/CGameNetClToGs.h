@@ -9,6 +9,7 @@
 #include "CPacketTestReceiver.h"
 #include "CPacketTestSender.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -22,6 +23,8 @@ class CGameNetClToGs {
  public:
   static constexpr uint32_t kRequestMemoryMs = 5000;
   static constexpr uint32_t kRequestIntervalMs = 200;
+  // Far above the actors of any floor; an id past it is not asked for.
+  static constexpr size_t kQueueLimit = 4096;
 
   CGameNetClToGs();
   ~CGameNetClToGs();
@@ -30,7 +33,9 @@ class CGameNetClToGs {
 
   // The actor with that id when the message's floor is the own actor's and
   // the actor is known; otherwise null, and an unknown id is queued for a
-  // request (when bMayRequest and not asked for within 5,000 ms).
+  // request (when bMayRequest, not asked for within 5,000 ms and the queue
+  // holds fewer than kQueueLimit ids; past it the id is dropped with a log
+  // line).
   CActorCl* FindActorOrRequest(uint64_t qwId, uint32_t dwFloorId, bool bMayRequest);
   // The actor arrived: it leaves the queue and the requested map.
   void ForgetActor(uint64_t qwId);
@@ -53,9 +58,14 @@ class CGameNetClToGs {
   std::unique_ptr<CNNetPacketDispatchManagerClToGs> m_pDispatch;
 
  private:
+  bool Enqueue(uint64_t qwId);
+  // The ids asked for 5,000 ms ago or earlier are forgotten.
+  void ForgetOldRequests(uint32_t dwNow);
+
   std::map<uint64_t, uint32_t> m_Requested;  // id -> time of the miss that asked
   std::list<uint64_t> m_Queue;
   std::set<uint64_t> m_QueuedSet;
   uint32_t m_dwLastSend = 0;
   std::set<uint64_t> m_Blocked;
+  bool m_bQueueFullLogged = false;
 };

@@ -47,6 +47,16 @@ float FloatAbs(float f) {
   return std::fabs(f);
 }
 
+int32_t TruncFrames(float fFrames) {
+  if (std::isnan(fFrames)) return 0;
+  return static_cast<int32_t>(std::clamp(fFrames, -2147483648.0f, 2147483520.0f));
+}
+
+float ClampMoveSpeed(float fSpeed) {
+  if (!(fSpeed > kMinMoveSpeed)) return kMinMoveSpeed;
+  return std::min(fSpeed, kMaxMoveSpeed);
+}
+
 void CRouteMover::Init(CFieldMapData* pMap) {
   m_dwGeneration = 0;
   m_Pos = m_Target = m_BaseVelocity = m_Heading = {};
@@ -180,11 +190,11 @@ int32_t CRouteMover::StepWith(const qvk::CNVec2& step, bool bCarryOn) {
   }
   const float ss = Dot(step, step);
   // A mark counts from the next frame: this frame's step is already fixed.
-  // It is reached within one step of it (squares on both sides).
+  // It is reached within the square of the step's length; a step shorter
+  // than 1 takes its length instead, or a slow mover could pass it for good.
   if (!m_SpeedMarks.empty()) {
     const t_SpeedMark& mark = m_SpeedMarks.front();
-    const Vec toMark = Sub(m_Pos, {mark.x, mark.y});
-    if (Dot(toMark, toMark) <= ss) {
+    if (Length(Sub(m_Pos, {mark.x, mark.y})) <= std::max(std::sqrt(ss), ss)) {
       m_fSpeed = mark.fSpeed;
       m_SpeedMarks.pop_front();
     }
@@ -209,9 +219,7 @@ int32_t CRouteMover::StepWith(const qvk::CNVec2& step, bool bCarryOn) {
 bool CRouteMover::Advance(float fFrames) {
   if (!IsMoving()) return true;
   m_byStopping = 0;
-  // Truncated toward zero; not-a-number runs nothing.
-  const float frames = std::isnan(fFrames) ? 0.0f : std::min(fFrames, 2147483520.0f);
-  const auto n = static_cast<int32_t>(frames);
+  const int32_t n = TruncFrames(fFrames);
   if (n < 1) return false;
   for (int32_t i = 0; i < n; ++i) {
     StepFrame();
@@ -220,11 +228,19 @@ bool CRouteMover::Advance(float fFrames) {
   return false;
 }
 
+bool CRouteMover::AdvanceFrame() {
+  const Vec before = m_Pos;
+  const int32_t nIndex = m_nIndex;
+  if (Advance(1.0f)) return false;
+  // A step lost to rounding is lost in every later frame as well.
+  return m_nIndex != nIndex || m_Pos.x != before.x || m_Pos.y != before.y;
+}
+
 bool CRouteMover::AdvanceUntilNear(const qvk::CNVec2& point, float fRadius) {
   if (!IsMoving()) return false;
   if (IsSamePos2D(m_Pos, point)) return true;
   for (;;) {
-    if (Advance(1.0f)) return false;
+    if (!AdvanceFrame()) return false;
     if (Length(Sub(m_Pos, point)) <= fRadius) return true;
   }
 }
@@ -259,7 +275,7 @@ int32_t CRouteMover::FramesUntilNear(const qvk::CNVec2& point, float fRadius, fl
       nearestFrame = frames;
     }
     if (distance <= fRadius) return give(frames, copy.m_fDistance);
-    if (copy.Advance(1.0f)) return give(-(frames + 1), 0.0f);
+    if (!copy.AdvanceFrame()) return give(-(frames + 1), 0.0f);
   }
 }
 

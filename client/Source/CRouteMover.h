@@ -61,12 +61,14 @@ class CRouteMover {
   int32_t StepBy(float fDistance);
   // Up to trunc(frames) frames; true as soon as the mover is idle.
   bool Advance(float fFrames);
-  // Frames until within the radius of the point (true) or until the path ends (false).
+  // Frames until within the radius of the point (true) or until the path
+  // ends or a frame moves nothing (false).
   bool AdvanceUntilNear(const qvk::CNVec2& point, float fRadius);
   // Where the mover will be after the frames, and how far it will have gone.
   void PredictPos(qvk::CNVec2* pOut, int32_t nFrames, float* pDistance) const;
   // The frames until the mover comes within the radius of the point; minus
-  // the frames run when the path ends first (-1 when idle). The nearest
+  // the frames run when the path ends first or a frame moves nothing (-1
+  // when idle). The nearest
   // approach and its frame are given either way.
   int32_t FramesUntilNear(const qvk::CNVec2& point, float fRadius, float* pDistance, float* pNearest,
                           int32_t* pNearestFrame) const;
@@ -93,6 +95,8 @@ class CRouteMover {
   void Compact();
   void GoIdle();
   int32_t StepWith(const qvk::CNVec2& step, bool bCarryOn);
+  // One frame; false when it ended the path or moved nothing.
+  bool AdvanceFrame();
   // The stop point of Step: a lattice point ahead, or none for the target.
   bool FindStopPoint(POINT* pOut) const;
 
@@ -114,3 +118,11 @@ class CRouteMover {
 // The movement unit: 3.0 world units a frame.
 float GetDefaultMoveSpeed();
 float FloatAbs(float f);
+// A count of frames truncated toward zero: not-a-number gives 0, values
+// beyond the 32-bit range its ends.
+int32_t TruncFrames(float fFrames);
+// A speed factor from the server within what a mover can walk: not-a-number
+// and factors up to 0.001 become 0.001, factors above 100 become 100.
+constexpr float kMinMoveSpeed = 0.001f;
+constexpr float kMaxMoveSpeed = 100.0f;
+float ClampMoveSpeed(float fSpeed);

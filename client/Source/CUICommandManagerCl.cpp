@@ -93,15 +93,18 @@ class CCommandRun {
       }
       case kMove: {
         const t_ItemKey key = KeyAt(r, 20);
+        if (m_Answer.FindByKey(key) == nullptr) break;
         TakeOut(recfield::U32(r, 4), key, true);
         PutIn(recfield::U32(r, 12), recfield::U32(r, 16), key, true);
         break;
       }
       case kExchange: {
+        // Each item moves only when the answer brings its copy.
         const t_ItemKey keyA = KeyAt(r, 12), keyB = KeyAt(r, 36);
         const uint32_t dwContA = recfield::U32(r, 4), dwContB = recfield::U32(r, 28);
-        TakeOut(dwContA, keyA, true);
-        TakeOut(dwContB, keyB, true);
+        const bool bA = m_Answer.FindByKey(keyA) != nullptr, bB = m_Answer.FindByKey(keyB) != nullptr;
+        if (bA) TakeOut(dwContA, keyA, true);
+        if (bB) TakeOut(dwContB, keyB, true);
         PutIn(dwContB, recfield::U32(r, 32), keyA, true);
         PutIn(dwContA, recfield::U32(r, 8), keyB, true);
         break;

@@ -13,6 +13,7 @@
 #include <Sys_ExLogFile.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -105,6 +106,11 @@ float F32(const uint8_t* p, size_t uAt) {
   return f;
 }
 
+// The size of a signed amount; the server's -2^31 shows as 2^31 - 1.
+int32_t Magnitude(int32_t n) {
+  return n == INT32_MIN ? INT32_MAX : std::abs(n);
+}
+
 // A UTF-16 text of the record from uAt up to its 0 or the record's end.
 std::u16string Text(const uint8_t* pRecord, size_t uSize, size_t uAt) {
   std::u16string text;
@@ -190,7 +196,7 @@ void CCharaState::GaugeChange(const uint8_t* r, int nGauge) {
   if ((dwFlags & kNoLine) == 0) {
     const uint32_t dwMessage = nAmount <= 0 ? (bFirst ? 1623 : 1625) : (bFirst ? 1624 : 1626);
     const uint32_t dwColour = nAmount <= 0 ? (bFirst ? 58 : 62) : (bFirst ? 59 : 63);
-    PutSysMsg(DistanceChatType(chara), dwColour, dwMessage, Name(chara).c_str(), std::abs(nAmount));
+    PutSysMsg(DistanceChatType(chara), dwColour, dwMessage, Name(chara).c_str(), Magnitude(nAmount));
   }
   if (chara.m_pBattle == nullptr && nAmount != 0 && (bFirst || nAmount > 0))
     m_Hooks.ShowGaugeBar(chara.m_pField, bFirst ? (nAmount < 0 ? 2 : 0) : 1, nAmount);
@@ -270,7 +276,7 @@ void CCharaState::ValueLine(const uint8_t* r, size_t uSize) {
   if (nValue == 1) return PutSysMsg(kChatSystem, 40, 1631, name.c_str(), text.c_str());
   if (nValue == -1) return PutSysMsg(kChatSystem, 41, 1633, name.c_str(), text.c_str());
   if (nValue > 1) return PutSysMsg(kChatSystem, 40, 1632, name.c_str(), text.c_str(), nValue);
-  PutSysMsg(kChatSystem, 41, 1634, name.c_str(), text.c_str(), -nValue);
+  PutSysMsg(kChatSystem, 41, 1634, name.c_str(), text.c_str(), Magnitude(nValue));
 }
 
 bool CCharaState::Apply(const uint8_t* r, size_t uSize, CChunkRun& run) {
@@ -371,7 +377,7 @@ bool CCharaState::Apply(const uint8_t* r, size_t uSize, CChunkRun& run) {
       else if (nValue >= 0)
         PutSysMsg(kChatSystem, 42, 1629, name.c_str(), nValue);
       else
-        PutSysMsg(kChatSystem, 43, 1630, name.c_str(), -nValue);
+        PutSysMsg(kChatSystem, 43, 1630, name.c_str(), Magnitude(nValue));
       return true;
     }
     case 122:
@@ -551,7 +557,9 @@ void RecvOwnCharaData(const uint8_t* pMsg, size_t uSize) {
   CNetPlayHooks* pPlay = pContext != nullptr ? pContext->m_pPlayHooks : nullptr;
   CCharaStateHooks* pHooks = pPlay != nullptr ? pPlay->GetCharaStateHooks() : nullptr;
   if (pHooks == nullptr || pContext->m_pGameNet == nullptr || !pHooks->HasActorManager()) return;
-  if (uSize < kRunStart || !CChunkRun::Check(pMsg, uSize, kRunStart, kSource, __LINE__, MinSize)) {
+  // A message of 40 bytes (its size word says so too) carries no run.
+  const bool bRun = uSize > kRunStart && U32(pMsg, 12) != kRunStart;
+  if (uSize < kRunStart || (bRun && !CChunkRun::Check(pMsg, uSize, kRunStart, kSource, __LINE__, MinSize))) {
     qvk::NLogPrintf(qvk::NGetGlobalLog(),
                     "game server: character state of %zu bytes dropped (damaged records)\n", uSize);
     return;
@@ -568,7 +576,7 @@ void RecvOwnCharaData(const uint8_t* pMsg, size_t uSize) {
   if (bInBattle) target.m_pBattle = pHooks->FindBattleActor(dwFloorId, qwBattleId, qwId);
   if (target.m_pBattle == nullptr)
     target.m_pField = pContext->m_pGameNet->FindActorOrRequest(qwId, dwFloorId, true);
-  if (!target.IsValid()) return;
+  if (!target.IsValid() || !bRun) return;
   t_NetOwnPlayer own;
   const bool bHasOwn = pPlay->GetOwnPlayer(own);
   CCharaState state(*pHooks, *pContext->m_pGameNet, bHasOwn ? &own : nullptr, dwFloorId, qwBattleId,

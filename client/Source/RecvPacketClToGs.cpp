@@ -105,6 +105,11 @@ bool TradeStateRun(const uint8_t* p, size_t n) {
   return NGetLE32(p + 12) <= 44 || GsCheckRun(p, n, 44, TradeRecordMinSize);
 }
 
+// The leave and hide forms of 59 carry no run.
+bool AppearRun(const uint8_t* p, size_t n) {
+  return IsActorLeaveOrHide(p) || RunAt<32>(p, n);
+}
+
 bool BattleStartRun(const uint8_t* p, size_t n) {
   return RunAt<44>(p, n);
 }
@@ -135,7 +140,7 @@ constexpr t_GsCase kCases[] = {
     C(54, 52, RecvZoneChangeBegin),
     C(55, 60, RecvZoneChangeReq),
     C(58, 40, RecvFirstDataRes),
-    C(59, 32, RecvActorAppear, RunAt<32>),
+    C(59, 32, RecvActorAppear, AppearRun),
     C(60, 36, RecvActorMoveTo),
     C(63, 32, RecvActorIdList, Counted<28, 32, 8>),
     C(64, 24, RecvActorStatus, RunAt<24>),

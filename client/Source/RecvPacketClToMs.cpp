@@ -47,8 +47,11 @@ bool RecvPacketClToMs(qvk::t_NNetUserBase* pLink, const void* pMsg, int iSize, i
   const uint16_t ushType = qvk::t_NNetMessangerData::GetType(p);
   // The engine's own messages (9 bytes and up) carry no answer of the game.
   if (iSize < static_cast<int>(sizeof(qvk::t_NNetMessangerData))) return true;
-  uint32_t dwKeep = ushType == kCharaListRes && iSize >= 16 ? qvk::NGetLE32(p + 12) : KeptBytes(ushType);
-  if (dwKeep == 0) return true;
+  const bool bList = ushType == kCharaListRes;
+  uint32_t dwKeep = bList ? (iSize >= 16 ? qvk::NGetLE32(p + 12) : 0) : KeptBytes(ushType);
+  // An empty or short list still answers its request (with nothing kept),
+  // which its reader then refuses at once.
+  if (dwKeep == 0 && !bList) return true;
   if (dwKeep > static_cast<uint32_t>(iSize)) {
     // An answer shorter than its layout keeps what came; its reader checks
     // the size it was given.

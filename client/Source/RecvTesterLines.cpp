@@ -9,6 +9,7 @@
 #include <Net_LeBytes.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using qvk::NGetLE32;
@@ -57,6 +58,8 @@ void RecvEnemyDebugInfo(const uint8_t* pMsg, size_t /*uSize*/) {
 void RecvConsiderRes(const uint8_t* pMsg, size_t /*uSize*/) {
   const uint32_t dwFloor = NGetLE32(pMsg + 12);
   const float fValue = F32At(pMsg + 36);
+  // A value that is no number has no level to compare or colour to show.
+  if (std::isnan(fValue)) return;
   switch (NGetLE32(pMsg + 40)) {
     case 0:
       if (CActorCl* pActor = GsLookup(NGetLE64(pMsg + 16), dwFloor); pActor != nullptr && pActor->m_dwKind == 2)

@@ -748,6 +748,73 @@ void ActorMessages() {
   Write("ActorMessagesFuzz", "chara-info.bin", seed(9, zorvtest::CharaInfoMessage(0x42, 0x80000002u, items)));
 }
 
+// Hostile messages about actors and the own character: roads that would
+// take the own actor away, a record that drops its own addressed actor, a
+// route too slow to move, a server point far off every map, an id list
+// longer than any floor, amounts of -2^31, a consider value that is no
+// number, a carry answer ending inside its name and item moves without the
+// answer's copies.
+void HostileActorSeeds() {
+  using zorvtest::ActorRecordBytes;
+  using zorvtest::StateRecord;
+  const auto seed = [](uint8_t typeIndex, const std::vector<uint8_t>& message) {
+    Bytes out{typeIndex};
+    out.insert(out.end(), message.begin(), message.end());
+    return out;
+  };
+  Write("ActorMessagesFuzz", "own-leave-records.bin",
+        seed(2, zorvtest::ActorStatusMessage(0x42, 7, {StateRecord(148, 0x100), StateRecord(151, 0x100)})));
+  Write("ActorMessagesFuzz", "own-leave.bin", seed(0, zorvtest::ActorAppearMessage(-97, 0x100, 7, {})));
+  Write("ActorMessagesFuzz", "addressed-drops-itself.bin",
+        seed(2, zorvtest::ActorStatusMessage(0x42, 7,
+                                             {StateRecord(148, 0x42), StateRecord(148, 0x42), StateRecord(149, 0x42),
+                                              zorvtest::PositionRecord(0x42, 300.0f, 200.0f, 20, 20)})));
+  zorvtest::t_ActorBase base;
+  base.uid = 0x45;
+  base.cellX = 4;
+  base.cellY = 4;
+  ActorRecordBytes slow(43, 0x1C);
+  slow.U16(0x04, 4).U16(0x06, 4).U16(0x08, 20).U16(0x0A, 4).F32(0x0C, 1.1754944e-38f).F32(0x10, 600.0f);
+  slow.F32(0x14, 80.0f);
+  Write("ActorMessagesFuzz", "route-speed-tiny.bin",
+        seed(0, zorvtest::ActorAppearMessage(0, 0x45, 7, {zorvtest::ActorBaseRecord(base), slow})));
+  ActorRecordBytes far(153, 44);
+  far.U64(4, 0x43).U32(12, 0x2).U16(20, 20).U16(22, 30).U16(24, 30).U16(26, 30).F32(28, 1.0f);
+  far.F32(32, 1e30f).F32(36, 1e30f).U8(41, 1).U8(43, 1);
+  Write("ActorMessagesFuzz", "far-server-point.bin", seed(2, zorvtest::ActorStatusMessage(0x100, 7, {far})));
+  Bytes ids = Fields({{0, 4}, {0, 4}, {0, 4}, {7, 4}, {8000, 4}});
+  for (uint64_t id = 0x10000; id < 0x10000 + 8000; ++id) PutLE(ids, id, 8);
+  Write("ActorMessagesFuzz", "id-list-flood.bin", seed(1, GameMessage(63, ids)));
+
+  const uint64_t least = 0x80000000u;
+  Bytes state = Fields({{0, 4}, {7, 4}, {0, 8}, {0x100, 8}, {0, 4}});
+  for (const Bytes& record : {ChunkRecord(116, Fields({{0x200, 8}, {least, 4}, {0, 8}, {0, 4}, {0, 4}})),
+                              ChunkRecord(117, Fields({{0x200, 8}, {least, 4}, {0, 8}, {0, 4}, {0, 4}})),
+                              ChunkRecord(121, Fields({{least, 4}})),
+                              ChunkRecord(122, Fields({{0x200, 8}, {0, 8}, {0, 4}, {least, 4}, {0, 4}, {0, 4}})),
+                              ChunkRecord(0, {})})
+    state.insert(state.end(), record.begin(), record.end());
+  Write("GameReceiveFuzz", "state-least-amounts.bin", GameMessage(178, state));
+  Write("GameReceiveFuzz", "consider-nan.bin",
+        GameMessage(292, Fields({{7, 4}, {0x100, 8}, {0x200, 8}, {0, 4}, {0x7FC00000, 4}, {1, 4}})));
+
+  Bytes carry = Fields({{0, 4}, {0, 4}, {0, 4}, {0, 4}, {0, 4}, {0, 2}});
+  carry.resize(96 - 12, 0x41);
+  Write("PlayAnswersFuzz", "carry-cut-name.bin", Prefixed({GameMessage(229, carry)}));
+  zorvtest::PlayerRecordRun r;
+  r.Rec(54);
+  r.Rec(55).At(4).U32(2).At(28).Key(1);
+  r.Rec(56).At(4).Key(1).At(84);
+  r.Rec(61);
+  r.Rec(78).At(4).U32(2).At(12).U32(4).U32(3).Key(5);
+  r.Rec(79).At(4).U32(4).U32(3).Key(6).At(28).U32(2).U32(0).Key(1);
+  const Bytes records = r.Bytes();
+  Bytes command = Fields({{3, 4}, {36, 4}, {0, 2}, {0, 2}});
+  command.resize(36 - 12, 0);
+  command.insert(command.end(), records.begin(), records.end());
+  Write("PlayAnswersFuzz", "ui-moves-without-copies.bin", Prefixed({GameMessage(103, command)}));
+}
+
 void TitleScenes() {
   using zorvtest::TtlCsvRow;
   const std::string scene = zorvtest::BuildSceneCsv(
@@ -891,6 +958,7 @@ int main(int argc, char** argv) {
   ActorMessages();
   PlayerData();
   PlayAnswers();
+  HostileActorSeeds();
   LookAnswers();
   TitleScenes();
   return 0;

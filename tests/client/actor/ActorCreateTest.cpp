@@ -287,6 +287,30 @@ TEST_F(ActorCreate, ARouteRecordWithoutPointsSearchesAndStartsPartWay) {
   EXPECT_FALSE(actor->IsMoving());
 }
 
+// A route record's speed of 2^-126 would lose every step to rounding, so
+// that the walk to the point on the way never ended: it walks at 0.001.
+TEST_F(ActorCreate, ARouteRecordsSpeedIsKeptInRange) {
+  const qvk::CNVec2 a = map->LatticeToWorld(POINT{10, 20}), b = map->LatticeToWorld(POINT{20, 20});
+  const struct {
+    float speed, kept;
+  } cases[] = {{std::ldexp(1.0f, -126), 0.001f}, {NAN, 0.001f}, {1e30f, 100.0f}};
+  uint64_t uid = kUid;
+  for (const auto& c : cases) {
+    ActorRecordBytes route(43, 0x1C);
+    route.U16(0x04, 10).U16(0x06, 20).U16(0x08, 20).U16(0x0A, 20).F32(0x0C, c.speed).F32(0x10, b.x).F32(0x14, b.y);
+    t_ActorBase base;
+    base.uid = uid++;
+    base.cellX = 10;
+    base.cellY = 20;
+    CActorCl* actor = Appear({route}, base);
+    ASSERT_NE(nullptr, actor) << c.speed;
+    EXPECT_EQ(c.kept, actor->m_fMoveSpeed) << c.speed;
+    EXPECT_EQ(c.kept, actor->GetMover()->GetSpeed()) << c.speed;
+    EXPECT_EQ(0, actor->m_nRouteResult) << c.speed;
+    EXPECT_GT(actor->m_fWorldX, a.x) << c.speed << ": walked toward the point on the way";
+  }
+}
+
 TEST_F(ActorCreate, LeaveFadesOutOverSixtyFramesThenTheActorGoes) {
   CActorCl* actor = Appear();
   ASSERT_NE(nullptr, actor);

@@ -148,6 +148,24 @@ TEST_F(ActorReconcile, TheMoveBlockTakesAZeroSpeedAsAThousandthAndKindFourJumps)
   EXPECT_EQ(At(30, 40).x, actor->GetMover()->GetGoal().x);
 }
 
+// A server point of (1e30, 1e30) lies beyond any walk: the frames to it
+// are counted without leaving the 32-bit range and the catch-up is dropped,
+// in a battle too (where a count wrapped to a negative one would raise the
+// speed).
+TEST_F(ActorReconcile, AServerPointFarOutsideTheMapDropsTheCatchUp) {
+  actor->SetBattle(0xB1, 0);
+  Walk(60, 1.0f);
+  ActorRecordBytes r(153, 44);
+  r.U64(4, kUid).U32(12, 0x2);
+  r.U16(20, 20).U16(22, 40).U16(24, 30).U16(26, 40).F32(28, 1.0f).F32(32, 1e30f).F32(36, 1e30f);
+  r.U8(40, 0).U8(41, 1).U8(42, 0).U8(43, 1);
+  Send(r);
+  ASSERT_TRUE(actor->IsMoving());
+  EXPECT_EQ(At(30, 40).x, actor->GetMover()->GetGoal().x);
+  EXPECT_EQ(1.0f, actor->GetMover()->GetSpeed()) << "no catch-up speed";
+  EXPECT_TRUE(actor->GetMover()->GetSpeedMarks().empty());
+}
+
 TEST_F(ActorReconcile, ThePositionListPlacesKnownActorsAndKeepsWalkersOnTheirWay) {
   t_ActorCreateInfo info;
   info.m_qwUid = kUid + 1;

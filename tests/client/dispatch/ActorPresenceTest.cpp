@@ -30,6 +30,13 @@ class ActorPresence : public OtherActorFixture {
     return m.bytes;
   }
   bool Queued(uint64_t id) const { return context->m_pGameNet->IsQueued(id); }
+  // How often the log holds the text; ends the log's capture.
+  size_t CountInLog(const std::string& needle) {
+    const std::string text = log.Text();
+    size_t n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    return n;
+  }
 };
 
 TEST_F(ActorPresence, AnIdListAsksForEveryUnknownIdOfTheOwnFloor) {
@@ -88,6 +95,48 @@ TEST_F(ActorPresence, InTheBattleModeALeavingActorGoesAtOnceUnlessItIsTheOwnPart
   CActorCl* partner = manager->Find(kPartner);
   ASSERT_NE(partner, nullptr);
   EXPECT_EQ(partner->m_nRemoveCount, 60) << "the partner fades out";
+  Receive(leave(kOwn));
+  EXPECT_EQ(manager->Find(kOwn), own) << "the own actor leaves only with the field";
+  EXPECT_EQ(own->m_nRemoveCount, 0);
+}
+
+// The leave and hide forms of 59 carry no record run: a message of just
+// their 32 bytes is whole. The appear form still needs its run.
+TEST_F(ActorPresence, LeaveAndHideNeedNoRecordRun) {
+  const auto form = [](int16_t shForm, uint64_t id) {
+    std::vector<uint8_t> m = zorvtest::ActorAppearMessage(shForm, id, kFloor, {});
+    m.resize(32);
+    m[3] = 32;
+    m[4] = 0;
+    return m;
+  };
+  Receive(form(-96, kOther));
+  EXPECT_NE(other->m_dwDispFlags & CActorCl::DISP_DISTANCE_HIDDEN, 0u) << "hidden";
+  Receive(form(-97, kOther));
+  EXPECT_EQ(other->m_nRemoveCount, 60) << "leaving";
+  Receive(form(0, 0x906));
+  EXPECT_EQ(manager->Find(0x906), nullptr);
+  EXPECT_EQ(1u, CountInLog("message 59 of 32 bytes dropped (damaged records)")) << "an appearance without its run";
+}
+
+// Id lists of type 63 can name far more actors than any floor holds: each
+// id is queued once, and past the queue's bound the rest are dropped with
+// one log line instead of hours of requests.
+TEST_F(ActorPresence, TheQueueOfActorsToAskForIsBounded) {
+  constexpr size_t kLimit = CGameNetClToGs::kQueueLimit;
+  std::vector<uint64_t> ids;
+  for (uint64_t i = 0; i < 3000; ++i) ids.push_back(0x10000 + i);
+  Receive(IdList(kFloor, static_cast<int32_t>(ids.size()), ids));
+  Receive(IdList(kFloor, static_cast<int32_t>(ids.size()), ids));
+  EXPECT_EQ(context->m_pGameNet->GetQueueLength(), 3000u) << "one entry per id";
+  for (uint64_t& id : ids) id += 3000;
+  Receive(IdList(kFloor, static_cast<int32_t>(ids.size()), ids));
+  for (uint64_t& id : ids) id += 3000;
+  Receive(IdList(kFloor, static_cast<int32_t>(ids.size()), ids));
+  EXPECT_EQ(context->m_pGameNet->GetQueueLength(), kLimit);
+  EXPECT_TRUE(Queued(0x10000 + kLimit - 1));
+  EXPECT_FALSE(Queued(0x10000 + kLimit));
+  EXPECT_EQ(1u, CountInLog("4096 actors wait to be asked for, actor 11000 dropped"));
 }
 
 }  // namespace

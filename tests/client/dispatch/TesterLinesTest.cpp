@@ -2,6 +2,8 @@
 // information on, and the consider line coloured by the relative level.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "CActorCl.h"
 #include "CGameContextCl.h"
 #include "DispatchFixture.h"
@@ -66,6 +68,18 @@ TEST_F(TesterLines, ModeZeroKeepsTheValueOfAMonsterSilentlyAndOtherModesDoNothin
   Receive(Consider(kOther, 9.0f, 2));
   Receive(Consider(0x999, 9.0f, 1));  // an unknown considered actor
   EXPECT_EQ(npc->m_fConsider, 7.0f);
+  EXPECT_EQ(TakeLines(), Lines{});
+}
+
+// A consider value that is no number changes nothing and shows nothing
+// (its colour would convert a NaN to an integer).
+TEST_F(TesterLines, AValueThatIsNoNumberIsRefused) {
+  npc->m_fConsider = 4.0f;
+  for (uint32_t mode : {0u, 1u}) {
+    auto m = WireBytes().Head(0, 292, 44).U32(kFloor).U64(mode == 0 ? kOther : kOwn).U64(kOther).Zeros(4);
+    Receive(m.F32(NAN).U32(mode).bytes);
+    EXPECT_EQ(npc->m_fConsider, 4.0f) << mode;
+  }
   EXPECT_EQ(TakeLines(), Lines{});
 }
 

@@ -41,7 +41,10 @@ class MasterReceive : public zorvtest::NetContextFixture {
   void Receive(uint16_t type, uint32_t number, size_t size, uint32_t word12 = 0) {
     WireBytes answer;
     answer.Head(0, type, static_cast<uint16_t>(size), number);
-    if (size >= 16) answer.U32(word12).Zeros(size - 16);
+    if (size >= 16)
+      answer.U32(word12).Zeros(size - 16);
+    else
+      answer.Zeros(size - 12);
     EXPECT_TRUE(
         RecvPacketClToMs(nullptr, answer.bytes.data(), static_cast<int>(size), static_cast<int>(size)));
   }
@@ -59,6 +62,8 @@ TEST_F(MasterReceive, EachAnswerKeepsTheBytesOfItsTable) {
       {51, 52, 60, 0, 60},      // a shorter one: what came
       {53, 54, 200, 150, 150},  // the list: as many as its word at 12 gives
       {53, 54, 100, 400, 100},  // a word past the message: bounded by the message
+      {53, 54, 60, 0, 0},       // an empty list answers at once, with nothing kept
+      {53, 54, 14, 0, 0},       // so does one too short for its word
       {55, 56, 40, 0, 12},     {57, 58, 12, 0, 12}, {59, 60, 112, 0, 112}, {61, 62, 1132, 0, 1132},
   };
   for (const Case& c : cases) {

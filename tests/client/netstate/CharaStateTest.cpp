@@ -2,6 +2,7 @@
 
 #include <Bas_GNStr.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,36 @@ TEST_F(CharaState, GaugeChangesByAmountAndFlags) {
     EXPECT_EQ(c.lines, decltype(all)(all.begin() + static_cast<long>(lines), all.end())) << c.what;
     EXPECT_EQ(c.calls, state.m_Calls) << c.what;
   }
+}
+
+// Amounts of -2^31 from the server cannot be negated: the lines show their
+// size as 2^31 - 1 (records 116, 117, 121 and 122).
+class CharaStateExtremes : public statetest::StateFixture {
+ protected:
+  CharaStateExtremes()
+      : StateFixture({{1623, u"%sに%dのダメージ"},
+                      {1625, u"%sの気力が%d減った"},
+                      {1630, u"%sは%d失った"},
+                      {1634, u"%sの%sが%d下がった"}}) {}
+};
+
+TEST_F(CharaStateExtremes, TheLeastAmountShowsAsTheGreatest) {
+  constexpr int32_t kLeast = INT32_MIN;
+  const auto message =
+      StateMessage(kOwn, {Gauge(116, kOther, kLeast, 8), Gauge(116, kOther, kLeast), Gauge(117, kOther, kLeast),
+                          Record(121, WireBytes().U32(static_cast<uint32_t>(kLeast))),
+                          Record(122, WireBytes().U64(kOther).Zeros(12).U32(static_cast<uint32_t>(kLeast)).Zeros(4)
+                                          .Text16(u"力").U16(0))});
+  RecvOwnCharaData(message.data(), message.size());
+  const std::vector<std::pair<uint32_t, std::u16string>> expected = {
+      {23, u"旅人に2147483647のダメージ"},
+      {23, u"旅人の気力が2147483647減った"},
+      {14, u"旅人は2147483647失った"},
+      {14, u"旅人の力が2147483647下がった"}};
+  EXPECT_EQ(expected, Lines());
+  EXPECT_EQ((std::vector<std::string>{"Bar 2 -2147483648 0 0", "DamageVoice 0 0 0 0", "Bar 2 -2147483648 0 0",
+                                      "DamageVoice 0 0 0 0"}),
+            state.m_Calls);
 }
 
 TEST_F(CharaState, TheDistanceChatTypeFollowsPartyAndHiding) {
@@ -172,6 +203,30 @@ TEST_F(CharaState, EveryCutOfADamagedMessageIsDroppedWhole) {
   RecvOwnCharaData(shortRecord.data(), shortRecord.size());
   EXPECT_TRUE(state.m_Calls.empty()) << "a record 116 of 12 bytes";
   EXPECT_NE(std::string::npos, log.Text().find("character state of"));
+}
+
+// A message of 40 bytes has no record run: the character is still looked
+// up (an unknown one asked for), and the message is not taken for a
+// damaged one; 39 bytes are.
+TEST_F(CharaState, AMessageOfFortyBytesHasNoRun) {
+  const auto bare = [](uint64_t id, size_t size) {
+    std::vector<uint8_t> m =
+        WireBytes().Head(0, 178, static_cast<uint16_t>(size)).U32(static_cast<uint32_t>(size)).U32(kFloor).U64(0).U64(id).Zeros(4).bytes;
+    m.resize(size);
+    return m;
+  };
+  for (uint64_t id : {kOther, uint64_t{0x907}}) {
+    const auto message = bare(id, 40);
+    RecvOwnCharaData(message.data(), message.size());
+  }
+  EXPECT_TRUE(net->m_pGameNet->IsQueued(0x907));
+  const auto cut = bare(0x908, 39);
+  RecvOwnCharaData(cut.data(), cut.size());
+  EXPECT_FALSE(net->m_pGameNet->IsQueued(0x908));
+  EXPECT_TRUE(state.m_Calls.empty());
+  const std::string text = log.Text();
+  EXPECT_EQ(std::string::npos, text.find("character state of 40 bytes dropped"));
+  EXPECT_NE(std::string::npos, text.find("character state of 39 bytes dropped"));
 }
 
 TEST_F(CharaState, ARunThatNeverEndsIsRefusedAtTheMillionthRecord) {

@@ -111,6 +111,22 @@ TEST_F(CarryRequestTest, AnAnswerWithoutAnActiveRequestChangesNothing) {
   EXPECT_TRUE(carry->IsRequestActive()) << "a message too short to hold the name is not an answer";
 }
 
+// The name runs from byte 34 to byte 98: an answer of 96 or 97 bytes is cut
+// short (read from buffers of exactly its size, past which nothing is read).
+TEST_F(CarryRequestTest, AnAnswerEndingInsideTheNameIsNoAnswer) {
+  const auto answer = Answer(0, 0, u"相棒");
+  carry->SendRequest(kTargetId);
+  for (size_t size : {96u, 97u}) {
+    const std::vector<uint8_t> cut(answer.Data(), answer.Data() + size);
+    carry->OnRequestAnswer(cut.data(), cut.size());
+    EXPECT_TRUE(carry->IsRequestActive()) << size;
+  }
+  const std::vector<uint8_t> whole(answer.Data(), answer.Data() + 98);
+  carry->OnRequestAnswer(whole.data(), whole.size());
+  EXPECT_FALSE(carry->IsRequestActive());
+  EXPECT_EQ(carry->m_PartnerName, u"相棒");
+}
+
 TEST_F(CarryRequestTest, TheMessengersTimeOutEndsTheRequest) {
   carry->SendRequest(kTargetId);
   carry->OnTimeout();

@@ -122,6 +122,39 @@ TEST_F(UICommandRecordsTest, MovesAndExchangesBetweenInventoryAndEquipmentTellTh
   EXPECT_EQ(LinesSince(before).back(), u"Sword off");
 }
 
+// A move or exchange naming an item the answer does not bring changes
+// nothing for that item: it stays where it was instead of being deleted.
+TEST_F(UICommandRecordsTest, AMoveOrExchangeWithoutTheAnswersCopyKeepsTheItem) {
+  Items().Insert(-1, Own(1, 1, u"Sword"));
+  Worn().Put(5, Own(2, 1, u"Shield"), true);
+  PlayerRecordRun r;
+  r.Rec(54);
+  AnswerItem(r, 9, 1, u"Stone");
+  r.Rec(61);
+  r.Rec(78).At(4).U32(2).At(12).U32(4).At(16).U32(6).At(20).Key(1, 0, 0, 0xEE);
+  r.Rec(79).At(4).U32(4).At(8).U32(5).At(12).Key(2, 0, 0, 0xEE).At(28).U32(2).At(32).U32(0).At(36).Key(1, 0, 0, 0xEE);
+  const size_t before = Lines().size();
+  Answer(r);
+  ASSERT_EQ(Items().Count(), 1u);
+  EXPECT_EQ(Items().GetAt(0)->Base().m_Key, K(1));
+  ASSERT_NE(Worn().FindByPlace(5), nullptr);
+  EXPECT_EQ(Worn().FindByPlace(5)->Base().m_Key, K(2));
+  EXPECT_EQ(Worn().Count(), 1u);
+  EXPECT_TRUE(LinesSince(before).empty());
+
+  // Only the shield's copy comes: it goes to the inventory, the sword stays.
+  PlayerRecordRun half;
+  half.Rec(54);
+  AnswerItem(half, 2, 1, u"Shield");
+  half.Rec(61);
+  half.Rec(79).At(4).U32(2).At(8).U32(0).At(12).Key(1, 0, 0, 0xEE).At(28).U32(4).At(32).U32(5).At(36).Key(2, 0, 0, 0xEE);
+  Answer(half);
+  EXPECT_EQ(Worn().Count(), 0u);
+  ASSERT_EQ(Items().Count(), 2u);
+  EXPECT_NE(Items().FindByKey(K(1)), nullptr) << "the sword without a copy stays";
+  EXPECT_NE(Items().FindByKey(K(2)), nullptr);
+}
+
 TEST_F(UICommandRecordsTest, MoneyShortcutsAndTheSkillDeck) {
   MoneyHooks money;
   hooks.m_pStateHooks = &money;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 
 #include "CRouteMover.h"
@@ -71,36 +72,34 @@ TEST(RouteMoverTest, AReachedPointCarriesOnByTheDistanceToIt) {
   ExpectAt(mover, 10.0f, 3.1f);
 }
 
-// A mark takes effect once the mover stands within one step of it, from the
-// next frame on.
+// A mark takes effect once the mover stands within the square of its step's
+// length of it (the square, not the length), from the next frame on.
 TEST(RouteMoverTest, SpeedMarksCountFromTheNextFrame) {
   CRouteMover mover;
   mover.SetPath(MakeWorldPath({{0.0f, 0.0f}, {60.0f, 0.0f}}));
-  // 5 units away: further than the step (3), so not yet.
-  mover.AddSpeedMark({5.0f, 0.0f}, 2.0f);
+  mover.AddSpeedMark({10.0f, 0.0f}, 2.0f);
   mover.AddSpeedMark({50.0f, 0.0f}, 0.0f);
   mover.StepFrame();
   ExpectAt(mover, 3.0f, 0.0f);
-  EXPECT_EQ(mover.GetSpeed(), 1.0f) << "a mark 5 units away is not reached by a step of 3";
+  EXPECT_EQ(mover.GetSpeed(), 1.0f) << "10 away is beyond the square of the step (9)";
   mover.StepFrame();
   ExpectAt(mover, 6.0f, 0.0f);
-  EXPECT_EQ(mover.GetSpeed(), 2.0f);
+  EXPECT_EQ(mover.GetSpeed(), 2.0f) << "7 away: within 9, though beyond the step of 3";
   EXPECT_EQ(mover.GetSpeedMarks().size(), 1u);
+  // Steps of 6 now, square 36: from 12 the second mark lies 38 away, from 18 it lies 32.
   mover.StepFrame();
   ExpectAt(mover, 12.0f, 0.0f);
-  // Steps of 6 from 12: at 48 the second mark lies 2 away; that frame still
-  // goes on to 54 and the next one creeps at a thousandth.
-  mover.Advance(6.0f);
-  ExpectAt(mover, 48.0f, 0.0f);
-  EXPECT_EQ(mover.GetSpeed(), 2.0f) << "at 42 the mark lay 8 away, beyond the step of 6";
   mover.StepFrame();
-  ExpectAt(mover, 54.0f, 0.0f);
+  ExpectAt(mover, 18.0f, 0.0f);
+  EXPECT_EQ(mover.GetSpeed(), 2.0f);
+  mover.StepFrame();
+  ExpectAt(mover, 24.0f, 0.0f);
   EXPECT_EQ(mover.GetSpeed(), 0.0f);
   mover.StepFrame();
-  ExpectAt(mover, 54.003f, 0.0f);
+  ExpectAt(mover, 24.003f, 0.0f);
   mover.SetSpeed(-1.0f);
   mover.StepFrame();
-  ExpectAt(mover, 54.006f, 0.0f);
+  ExpectAt(mover, 24.006f, 0.0f);
   mover.Stop();
   EXPECT_TRUE(mover.GetSpeedMarks().empty());
   EXPECT_EQ(mover.GetSpeed(), -1.0f) << "a stop keeps the factor";
@@ -121,6 +120,49 @@ TEST(RouteMoverTest, ASlowMoverTakesAMarkBetweenTwoOfItsPositions) {
   EXPECT_TRUE(mover.GetSpeedMarks().empty());
   mover.StepFrame();
   ExpectAt(mover, 3.6f, 0.0f);
+}
+
+// A step too small to change the position (a speed of 2^-126, or the
+// thousandth of a stopped mover far out on the map) is lost in every frame:
+// the searches for a point give up instead of running for ever.
+TEST(RouteMoverTest, AWalkLostToRoundingEndsTheSearchesForAPoint) {
+  struct Case {
+    const char* what;
+    float from, speed;
+  } cases[] = {{"speed 2^-126", 10.0f, std::ldexp(1.0f, -126)}, {"speed 0 at x 70000", 70000.0f, 0.0f}};
+  for (const Case& c : cases) {
+    CRouteMover mover;
+    mover.SetPath(MakeWorldPath({{c.from, 0.0f}, {c.from + 60.0f, 0.0f}}));
+    mover.SetSpeed(c.speed);
+    float nearest = 0.0f;
+    int32_t nearestFrame = -1;
+    EXPECT_EQ(mover.FramesUntilNear({c.from + 30.0f, 0.0f}, 1.0f, nullptr, &nearest, &nearestFrame), -1)
+        << c.what;
+    EXPECT_EQ(nearest, 30.0f) << c.what;
+    EXPECT_EQ(nearestFrame, 0) << c.what;
+    EXPECT_FALSE(mover.AdvanceUntilNear({c.from + 30.0f, 0.0f}, 1.0f)) << c.what;
+    ExpectAt(mover, c.from, 0.0f);
+    EXPECT_TRUE(mover.IsMoving()) << c.what;
+  }
+  // A slow walk that moves still gets there.
+  CRouteMover slow;
+  slow.SetPath(MakeWorldPath({{0.0f, 0.0f}, {60.0f, 0.0f}}));
+  slow.SetSpeed(0.0f);
+  EXPECT_EQ(slow.FramesUntilNear({3.0f, 0.0f}, 0.0015f, nullptr, nullptr, nullptr), 1000);
+  EXPECT_TRUE(slow.AdvanceUntilNear({3.0f, 0.0f}, 0.0015f));
+}
+
+TEST(RouteMoverTest, FrameCountsAndServerSpeedsStayInRange) {
+  const struct {
+    float in;
+    int32_t out;
+  } frames[] = {{2.9f, 2}, {-2.9f, -2}, {NAN, 0}, {1e30f, 2147483520}, {-1e30f, INT32_MIN}, {INFINITY, 2147483520}};
+  for (const auto& c : frames) EXPECT_EQ(TruncFrames(c.in), c.out) << c.in;
+  const struct {
+    float in, out;
+  } speeds[] = {{1.5f, 1.5f},    {0.0f, 0.001f},     {-3.0f, 0.001f}, {std::ldexp(1.0f, -126), 0.001f},
+                {NAN, 0.001f},   {1e30f, 100.0f},    {INFINITY, 100.0f}, {0.002f, 0.002f}};
+  for (const auto& c : speeds) EXPECT_EQ(ClampMoveSpeed(c.in), c.out) << c.in;
 }
 
 TEST(RouteMoverTest, EmptySegmentsAndTargetsLeftBehindCountAsReached) {
