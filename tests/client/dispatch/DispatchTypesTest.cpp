@@ -91,6 +91,16 @@ std::vector<uint8_t> Invitation(uint64_t invitee, uint32_t id) {
 TEST_F(DispatchTypes, AnInvitationIsQueuedOnlyForAKnownInviteeAndItsOutcomeEndsIt) {
   CInvitationList& list = *game->m_pInvitations;
   list.Clear();
+  // The list's own links as the game gives them: the own actor's id, no box.
+  t_InvitationLinks links;
+  links.SendToServer = [](const uint8_t*) { return true; };
+  links.ShowBox = [](bool, uint32_t, const std::u16string&, const std::u16string&) {};
+  links.IsBoxOpen = [] { return false; };
+  links.GetOwnActorId = [](uint64_t* pId) {
+    *pId = DispatchFixture::kOwn;
+    return true;
+  };
+  list.SetLinks(links);
   Receive(Invitation(0x999, 5));
   EXPECT_TRUE(list.GetEntries().empty()) << "an invitee nobody knows";
   Receive(Invitation(kOwn, 6));
@@ -122,14 +132,16 @@ TEST_F(DispatchTypes, EventStartsAndChoiceFramesGoWholeToTheirOwners) {
   play.m_Forwarded.clear();
   Receive(WireBytes().Head(0, 207, 116).Zeros(104).bytes);
   // The choice frame with a run of one record after its 32 fixed bytes.
-  const std::vector<uint8_t> choice = Sized(WireBytes().Head(0, 212, 0).Zeros(20).U16(1).U16(8).Zeros(4));
+  // (a record's length counts 4-byte units, its head included; an end record closes the run)
+  const std::vector<uint8_t> choice =
+      Sized(WireBytes().Head(0, 212, 0).Zeros(20).U16(1).U16(2).Zeros(4).U16(0).U16(1));
   Receive(choice);
   EXPECT_EQ((std::vector<std::string>{"CEventManagerCl::StartEventFromServer 207 116",
                                       "CGWSelectFrame::Open 212 " + std::to_string(choice.size())}),
             play.m_Forwarded);
   // Its run checked before the hand-over: a record passing the end is dropped.
   play.m_Forwarded.clear();
-  Receive(Sized(WireBytes().Head(0, 212, 0).Zeros(20).U16(1).U16(40).Zeros(4)));
+  Receive(Sized(WireBytes().Head(0, 212, 0).Zeros(20).U16(1).U16(10).Zeros(4)));
   EXPECT_TRUE(play.m_Forwarded.empty());
   EXPECT_NE(std::string::npos, log.Text().find("message 212 of 40 bytes dropped"));
 }

@@ -44,7 +44,7 @@ TEST_F(CharaSelectTimeoutTest, AnUnansweredListLeadsBackToTheLoginScreen) {
   ASSERT_TRUE(SilenceUntilError());
   EXPECT_EQ(u"キャラクター一覧を読めませんでした。", ErrorText());
   EXPECT_EQ(20u, ErrorRequest()) << "kind 3";
-  EXPECT_FALSE(net->IsStarted()) << "every link closed";
+  EXPECT_EQ(qvk::NETFRMCL1_CLTOMS_STS_NON, net->m_pNetCtl->GetStatusClToMs()) << "every link closed";
   CloseAndExpectLoginScreen();
 }
 
@@ -59,7 +59,7 @@ TEST_F(CharaSelectTimeoutTest, AnUnansweredDeleteLeadsBackToTheLoginScreen) {
   EXPECT_FALSE(MasterMessages(57).empty());
   EXPECT_EQ(u"キャラクターを削除できませんでした。", ErrorText());
   EXPECT_EQ(20u, ErrorRequest()) << "kind 3";
-  EXPECT_FALSE(net->IsStarted()) << "every link closed";
+  EXPECT_EQ(qvk::NETFRMCL1_CLTOMS_STS_NON, net->m_pNetCtl->GetStatusClToMs()) << "every link closed";
   CloseAndExpectLoginScreen();
 }
 
@@ -71,7 +71,7 @@ TEST_F(CharaSelectTimeoutTest, AnUnansweredSelectKeepsTheLinksAndReloadsTheList)
   EXPECT_FALSE(MasterMessages(59).empty());
   EXPECT_EQ(u"このキャラクターでは始められません。", ErrorText());
   EXPECT_EQ(24u, ErrorRequest()) << "kind 1";
-  EXPECT_TRUE(net->IsStarted()) << "the links stay";
+  EXPECT_EQ(qvk::NETFRMCL1_CLTOMS_STS_OK, net->m_pNetCtl->GetStatusClToMs()) << "the links stay";
   EXPECT_NE(kModePlayIn, Mode());
   servers.m_Master.m_bSilent = false;
   const size_t lists = MasterMessages(53).size();

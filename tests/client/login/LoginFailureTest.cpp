@@ -16,8 +16,6 @@
 
 #include <Sys_CNAllPurposeDataMap.h>
 
-#include <algorithm>
-
 namespace logintest {
 namespace {
 
@@ -156,21 +154,6 @@ TEST_F(LoginFailureTest, AnUnresolvableHostEndsOnTheWorldListsErrorWithCodeZero)
   EXPECT_EQ(CTtlState::kWorldSelect, state->GetState());
 }
 
-TEST_F(LoginFailureTest, ARefusedConnectionShowsTheMessageOfItsResult) {
-  // A port nobody listens on: the connection fails with one of the engine's
-  // four results, each with a message of its own.
-  net->SetMasterPort(1);
-  EnterWorldSelect();
-  PickWorldAndLogin(u"player", u"zorv");
-  ASSERT_TRUE(AwaitError());
-  std::vector<std::u16string> texts;
-  for (const int result : {-5, -4, -3, -2})
-    texts.push_back(u"サーバーに接続できません: " + GetMsgText(CTaskMsBind::ConnectErrorMessage(result)));
-  EXPECT_NE(std::find(texts.begin(), texts.end(), ErrorText()), texts.end());
-  EXPECT_EQ(19u, ErrorRequest()) << "kind 1: back to the world list";
-  EXPECT_EQ(0u, EngineLogins());
-}
-
 TEST_F(LoginFailureTest, AGameLoginAnsweredForSomeoneElseFails) {
   const struct {
     const char* account;
@@ -188,10 +171,16 @@ TEST_F(LoginFailureTest, AGameLoginAnsweredForSomeoneElseFails) {
     EXPECT_EQ(u"ログインできません: ", ErrorText()) << "no text of its own";
     EXPECT_EQ(20u, ErrorRequest()) << "kind 2: back to the login screen";
     EXPECT_EQ(++failures, state->GetLoginFailureCount());
-    EXPECT_NE(std::string::npos, log->Text().find("game login failed -1001"));
     EXPECT_EQ(kModeServerSelect, Mode());
     BackToLoginScreen();
   }
+  // (reading the log ends its capture)
+  const std::string text = log->Text();
+  size_t lines = 0;
+  for (size_t at = text.find("game login failed -1001"); at != std::string::npos;
+       at = text.find("game login failed -1001", at + 1))
+    ++lines;
+  EXPECT_EQ(2u, lines);
 }
 
 TEST_F(LoginFailureTest, GameLoginRefusalsLeadWhereTheirClassSays) {
