@@ -2,8 +2,10 @@
 // (20) among them, and only those: the field's and the resident tasks stay.
 #include "PlayInFixture.h"
 
+#include "CGameInterfaceCl.h"
 #include "CTaskModeDataPlayIn.h"
 
+#include <Gam_CNBaseGame.h>
 #include <Sys_CNAllPurposeDataMap.h>
 
 namespace {
@@ -28,14 +30,17 @@ TEST_F(PlayInTest, LeavingPlayInEndsItsTasksAndOnlyThose) {
     if (!HasTask(id)) tasks.AddTask(id, new IdleTask, 0);
   for (const uint32_t id : others)
     if (!HasTask(id)) tasks.AddTask(id, new IdleTask, 0);
-  const bool resident[] = {HasTask(1), HasTask(2), HasTask(3), HasTask(1000)};
+  PumpFrame();  // the added tasks join the walk
+  const bool resident[] = {HasTask(1), HasTask(1000)};
   PlayInMode_Leave(&tasks);
   for (const uint32_t id : mine) EXPECT_FALSE(HasTask(id)) << id;
   for (const uint32_t id : others) EXPECT_TRUE(HasTask(id)) << id;
   EXPECT_EQ(resident[0], HasTask(1));
-  EXPECT_EQ(resident[3], HasTask(1000));
+  EXPECT_EQ(resident[1], HasTask(1000));
   EXPECT_FALSE(Context()->m_pDataMap->IsRegisted(CTaskModeDataPlayIn::kDataId));
   for (const uint32_t id : others) tasks.KillTaskID(id, qvk::CNTask::KILL_NOW);
+  // The mode's own leave runs again at the close: the one-step frame count it lowers is raised back.
+  g_pGameInterface->m_pBaseGame->SetOneExecFrameProcess();
   EXPECT_EQ(CloseWithServers(), 0);
 }
 
