@@ -42,6 +42,8 @@ uint32_t CServerStatusQuery::Start() {
   m_nRetries = 0;
   m_nCurrent = 0;
   m_byUpdated = 1;
+  // A query started again answers afresh: kept records would list each world twice.
+  if (m_pResults) m_pResults->clear();
   return 1;
 }
 
@@ -81,16 +83,14 @@ void CServerStatusQuery::NextAddress() {
 }
 
 void CServerStatusQuery::WaitOrResend(int32_t nSendState) {
-  const uint32_t waited = timeGetTime() - m_dwSentAt;
   if (m_nRetries < kMaxRetries) {
-    if (waited > kFirstWaitMs + static_cast<uint32_t>(m_nRetries) * 1000) {
+    if (timeGetTime() - m_dwSentAt > kFirstWaitMs + static_cast<uint32_t>(m_nRetries) * 1000) {
       ++m_nRetries;
       m_nState = nSendState;
     }
     return;
   }
-  // The last resend gets the longest wait before the link changes.
-  if (waited <= kFirstWaitMs + static_cast<uint32_t>(m_nRetries) * 1000) return;
+  // The poll after the last resend finds nothing: over TCP once, then the next address.
   if (m_byUseUdp != 0) {
     m_byUseUdp = 0;
     m_nState = kConnect;

@@ -2,8 +2,8 @@
 // list: one status address after the other, first the number of servers the
 // address knows, then one work record per server. A small state machine
 // stepped once per input step; lost answers are asked again after 3, 4, 5, 6
-// and 7 seconds, then once more over TCP, and an address that still does not
-// answer is given up. Main thread only; nothing blocks.
+// and 7 seconds; when the last one finds no answer either, the address is
+// asked once more over TCP, and one that still does not answer is given up. Main thread only; nothing blocks.
 #pragma once
 
 #include <Alv_CRequestClient.h>
@@ -43,7 +43,8 @@ class CServerStatusQuery {
 
   // Refused while a client exists; makes the client and an empty result list.
   bool Setup(const std::vector<t_StatusAddress>& addresses);
-  // 1 when started (from idle or finished), 0 while busy.
+  // 1 when started (from idle or finished; the results of a run before are
+  // dropped), 0 while busy.
   uint32_t Start();
   // One step; true when idle or finished.
   bool Poll();

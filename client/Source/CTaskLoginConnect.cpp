@@ -108,6 +108,8 @@ void CTaskLoginConnect::Fail(int nStatus) {
   const std::u16string text = bNotice
                                   ? NoticeToWString(pNotice->m_szText)
                                   : FormatWString(GetMsgText(StatusMessage(nStatus, &cls)).c_str(), nStatus);
+  // The close frees the login result and its notice.
+  const uint32_t dwNoticeKind = bNotice ? pNotice->m_dwKind : 0;
   if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog())
     pLog->PrintfW(u"%s\n", FormatWString(GetMsgText(3323).c_str(), text.c_str(), nStatus, -1).c_str());
   GetNetContext()->LogoutAndClose();
@@ -115,7 +117,7 @@ void CTaskLoginConnect::Fail(int nStatus) {
   std::u16string body, caption;
   if (bNotice) {
     body = text;
-    caption = GetMsgText(pNotice->m_dwKind == qvk::LOGINNOTICE_TYPE_WARN ? 3324 : 3325);
+    caption = GetMsgText(dwNoticeKind == qvk::LOGINNOTICE_TYPE_WARN ? 3324 : 3325);
   } else {
     if (pState != nullptr && cls == EFailClass::kCount) pState->CountLoginFailure();
     if (pState != nullptr && cls == EFailClass::kLock) pState->SetLoginFailureCount(kLockedCount);

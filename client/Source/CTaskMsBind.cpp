@@ -28,22 +28,29 @@ qvk::CNNetCtlCL1* Controller() {
   return pNet != nullptr ? pNet->m_pNetCtl : nullptr;
 }
 
+constexpr uint32_t kOtherResultMsg = 3254;
+
 std::u16string ConnectErrorText(int nResult) {
-  switch (nResult) {
-    case -5:
-      return GetMsgText(3250);
-    case -4:
-      return GetMsgText(3251);
-    case -3:
-      return GetMsgText(3252);
-    case -2:
-      return GetMsgText(3253);
-    default:
-      return FormatWString(GetMsgText(3254).c_str(), nResult);
-  }
+  const uint32_t msg = CTaskMsBind::ConnectErrorMessage(nResult);
+  return msg == kOtherResultMsg ? FormatWString(GetMsgText(msg).c_str(), nResult) : GetMsgText(msg);
 }
 
 }  // namespace
+
+uint32_t CTaskMsBind::ConnectErrorMessage(int nResult) {
+  switch (nResult) {
+    case -5:
+      return 3250;
+    case -4:
+      return 3251;
+    case -3:
+      return 3252;
+    case -2:
+      return 3253;
+    default:
+      return kOtherResultMsg;
+  }
+}
 
 CTaskMsBind::CTaskMsBind(CTaskModeDataServerSelect* pData, bool bContinue)
     : m_pData(pData), m_bContinue(bContinue) {

@@ -6,6 +6,8 @@
 
 #include <Gam_CNTask.h>
 
+#include <cstdint>
+
 class CTaskModeDataServerSelect;
 
 class CTaskMsBind : public qvk::CNTask {
@@ -13,6 +15,8 @@ class CTaskMsBind : public qvk::CNTask {
   CTaskMsBind(CTaskModeDataServerSelect* pData, bool bContinue);
   void Init() override;
   void Exec(const qvk::t_NTaskFrameInfo& info) override;
+  // The message of a failed connection's result (3254 takes the result as its number).
+  static uint32_t ConnectErrorMessage(int nResult);
 
  private:
   void Fail(int nResult);

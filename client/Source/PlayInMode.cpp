@@ -115,7 +115,7 @@ void PlayInMode_Enter(qvk::CNTaskSys* pTaskSys) {
 void PlayInMode_Leave(qvk::CNTaskSys* pTaskSys) {
   KillModeTasks(pTaskSys, {CTaskDrawBegin::kTaskId, CTaskPlayInDraw::kTaskId, CTaskDrawFps::kTaskId,
                            CTaskDrawNet::kTaskId});
-  pTaskSys->KillTaskRange(20, 24, qvk::CNTask::KILL_NOW);
+  pTaskSys->KillTaskRange(20, 25, qvk::CNTask::KILL_NOW);  // 20 to 24: the range ends before its last id
   TakeModeData(CTaskModeDataPlayIn::kDataId);
   if (qvk::CNBaseGame* pGame = BaseGame()) pGame->ResetOneExecFrameProcess();
 }

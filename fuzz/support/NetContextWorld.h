@@ -81,14 +81,40 @@ class AllKnownHooks : public CNetPlayHooks, public CCharaStateHooks {
   CItemDataCl worn;
 };
 
-struct NetContextWorld {
-  NetContextWorld() {
-    qvk::NSetAssertOptions(11);
+// The engine log in a folder of its own, removed at the end of the run.
+struct FuzzLog {
+  FuzzLog() {
     std::string folder = (std::filesystem::temp_directory_path() / "zorv-fuzz-net-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) std::abort();
     logFolder = folder;
     log.Open((logFolder / "fuzz").string().c_str(), "log");
     qvk::NSetGlobalLog(&log);
+  }
+
+  // The log's queue is written out after each input, as the game's frame does.
+  void EndInput() { log.Flush(0); }
+
+  std::filesystem::path logFolder;
+  qvk::CNLogFile log;
+};
+
+// Made once for the run; its log folder goes at the end.
+template <class T>
+T& KeptWorld() {
+  static T* world = [] {
+    auto* made = new T;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(KeptWorld<T>().logs.logFolder, ignored);
+    });
+    return made;
+  }();
+  return *world;
+}
+
+struct NetContextWorld {
+  NetContextWorld() {
+    qvk::NSetAssertOptions(11);
     gi.m_pVrpSys = new qvk::CNVrpSys;
     gi.m_pVrpSys->ResetProcessId();
     auto* process = new CVrpProcessCl;
@@ -100,11 +126,9 @@ struct NetContextWorld {
     net->m_pPlayHooks = &hooks;
   }
 
-  // The log's queue is written out after each input, as the game's frame does.
-  void EndInput() { log.Flush(0); }
+  void EndInput() { logs.EndInput(); }
 
-  std::filesystem::path logFolder;
-  qvk::CNLogFile log;
+  FuzzLog logs;
   CGameInterfaceCl gi;
   CNetContextCl* net = nullptr;
   AllKnownHooks hooks;
@@ -112,15 +136,7 @@ struct NetContextWorld {
 
 // Made on first use and kept for the run.
 inline NetContextWorld& World() {
-  static NetContextWorld* world = [] {
-    auto* made = new NetContextWorld;
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(World().logFolder, ignored);
-    });
-    return made;
-  }();
-  return *world;
+  return KeptWorld<NetContextWorld>();
 }
 
 }  // namespace fuzzsupport

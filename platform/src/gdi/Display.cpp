@@ -1,9 +1,26 @@
+#include <layer/display_control.h>
 #include <layer/host.h>
 #include <win32.h>
 
+#include <atomic>
+
+namespace {
+
+constexpr int kBitsPerPixel = 32;
+std::atomic<int> g_nBitsPerPixel{kBitsPerPixel};
+
+}  // namespace
+
+namespace layer::displaycontrol {
+
+void OverrideBitsPerPixel(int bits) {
+  g_nBitsPerPixel = bits != 0 ? bits : kBitsPerPixel;
+}
+
+}  // namespace layer::displaycontrol
+
 // Every context draws on the one display.
 int GetDeviceCaps(HDC, int index) {
-  constexpr int kBitsPerPixel = 32;
   constexpr int kDotsPerInch = 96;
   const RECT desktop = layer::CurrentHost().DesktopRect();
   switch (index) {
@@ -12,7 +29,7 @@ int GetDeviceCaps(HDC, int index) {
     case VERTRES:
       return desktop.bottom - desktop.top;
     case BITSPIXEL:
-      return kBitsPerPixel;
+      return g_nBitsPerPixel;
     case LOGPIXELSX:
     case LOGPIXELSY:
       return kDotsPerInch;

@@ -101,6 +101,10 @@ TEST_F(ActorUpdate, FarOrSilentActorsFadeOutForDistance) {
       {"1601 right, silent 10,001 ms", 1601.0f, 0.0f, 10001, false, 0, true, 1.0f / 60},
       {"1601 right, silent 10,000 ms", 1601.0f, 0.0f, 10000, false, 0, false, 0},
       {"1201 below, silent 10,001 ms", 0.0f, 1201.0f, 10001, false, 0, true, 1.0f / 60},
+      // The near box reaches 1600 across and 1200 down: its edge is inside.
+      {"1600 right, silent 10,001 ms", 1600.0f, 0.0f, 10001, false, 0, false, 0},
+      {"1600 right, 1200 below, silent 10,001 ms", 1600.0f, 1200.0f, 10001, false, 0, false, 0},
+      {"1601 right, silent 10,001 ms, walking", 1601.0f, 0.0f, 10001, true, 0, true, 1.0f / 60},
       {"100 away, silent 30,001 ms, standing", 100.0f, 0.0f, 30001, false, 0, true, 1.0f / 30},
       {"100 away, silent 30,001 ms, walking", 100.0f, 0.0f, 30001, true, 0, false, 0},
       {"100 away, silent 30,000 ms", 100.0f, 0.0f, 30000, false, 0, false, 0},

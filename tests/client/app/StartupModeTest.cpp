@@ -3,6 +3,7 @@
 // takes the foreground and asks for the title with a fade; the fade-out and
 // the title's fade-in cover the first frames, worked out here from the fade's
 // rule: black drawn over the frame with alpha k/30 of 255 at the k-th step.
+#include "CAppWndCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CTaskModeDataStartup.h"
@@ -179,6 +180,56 @@ TEST_F(StartupMode, TheSavedPlaceAndAltReturn) {
   EXPECT_TRUE(g_pGameInterface->m_pGraphics->m_bWindowed);
   EXPECT_EQ(g_pGameInterface->m_pGameOption->GetInt(1), 1);
   EXPECT_EQ(g_pGameInterface->m_pGraphics->m_d3dsdBackBuffer.Width, 800u);
+  Close();
+}
+
+// While the display change is locked (a movie holds it) Alt+Return does
+// nothing; once the lock is let go it switches.
+TEST_F(StartupMode, AltReturnWaitsWhileTheDisplayChangeIsLocked) {
+  Start("");
+  ASSERT_TRUE(FramesUntilMode(2, 100));
+  qvk::CNDxGraphics* graphics = g_pGameInterface->m_pGraphics;
+  graphics->ForbidDisplayChange();
+  graphics->ForbidDisplayChange();
+  SendMessageA(window_, WM_COMMAND, 32801, 0);
+  EXPECT_TRUE(graphics->m_bWindowed);
+  EXPECT_EQ(g_pGameInterface->m_pGameOption->GetInt(1), 1);
+  graphics->PermitDisplayChange();
+  SendMessageA(window_, WM_COMMAND, 32801, 0);
+  EXPECT_TRUE(graphics->m_bWindowed) << "one lock is still held";
+  graphics->PermitDisplayChange();
+  SendMessageA(window_, WM_COMMAND, 32801, 0);
+  EXPECT_FALSE(graphics->m_bWindowed);
+  EXPECT_EQ(g_pGameInterface->m_pGameOption->GetInt(1), 0);
+  Close();
+}
+
+// The saved window is its client size without the frame: a round trip
+// through full screen and back to the options' size gives the same window.
+TEST_F(StartupMode, ASavedWindowComesBackWithItsClientSize) {
+  Start("");
+  ASSERT_TRUE(FramesUntilMode(2, 100));
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(window_, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongA(window_, GWL_EXSTYLE)));
+  const int frameW = frame.right - frame.left, frameH = frame.bottom - frame.top;
+  ASSERT_TRUE(SetWindowPos(window_, nullptr, 40, 30, 700 + frameW, 500 + frameH, SWP_NOZORDER));
+  GetGameContext()->SaveWindowPlacement();
+  qvk::CNGameProperty& options = *g_pGameInterface->m_pGameOption;
+  EXPECT_EQ(options.GetInt(10), 700);
+  EXPECT_EQ(options.GetInt(11), 500);
+  SendMessageA(window_, CAppWndCl::WM_SWITCH_DISPLAY_OPTIONS, 0, 0);
+  ASSERT_FALSE(g_pGameInterface->m_pGraphics->m_bWindowed);
+  SendMessageA(window_, CAppWndCl::WM_SWITCH_DISPLAY_OPTIONS, 1, 0);
+  ASSERT_TRUE(g_pGameInterface->m_pGraphics->m_bWindowed);
+  RECT client{};
+  GetClientRect(window_, &client);
+  EXPECT_EQ(client.right - client.left, 700);
+  EXPECT_EQ(client.bottom - client.top, 500);
+  EXPECT_EQ(g_pGameInterface->m_pGraphics->m_d3dsdBackBuffer.Width, 700u);
+  GetGameContext()->SaveWindowPlacement();
+  EXPECT_EQ(options.GetInt(10), 700) << "saved again, the size does not grow";
+  EXPECT_EQ(options.GetInt(11), 500);
   Close();
 }
 

@@ -11,11 +11,14 @@
 #include "CActorCl.h"
 #include "CBalloonImageManager.h"
 #include "CCharaFieldEffectCl.h"
+#include "CScreenShotState.h"
+#include "CTaskScreenShot.h"
 #include "FramePicture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -172,6 +175,39 @@ TEST_F(FieldScene, TheMessageBalloonsBoxEndsOnItsPoint) {
     EXPECT_TRUE(Near(At(frame, at.x + dx, at.y - 2), box));
     EXPECT_EQ(At(frame, at.x + dx, at.y), kRoad & 0xFFFFFF) << "the road under the box";
   }
+  EXPECT_EQ(CloseWithServers(), 0);
+}
+
+// While a screen shot is taken neither the message balloon nor the speech
+// balloon is drawn; both come back once the shot is written.
+TEST_F(FieldScene, AScreenShotLeavesTheBalloonsOut) {
+  EnterField();
+  const POINT at = BalloonPoint();
+  const uint32_t box = UnderBlack(kRoad & 0xFFFFFF, 0xC0);
+  // The message box just above the point; the speech balloon's tail below its box.
+  const auto boxShown = [&](const std::vector<uint32_t>& frame) { return Near(At(frame, at.x, at.y - 2), box); };
+  const auto tailShown = [&](const std::vector<uint32_t>& frame) {
+    return At(frame, at.x, at.y + 22) == (Part(CBalloonImageManager::kTail) & 0xFFFFFF);
+  };
+  const auto shoot = [&](const std::function<bool(const std::vector<uint32_t>&)>& shown) {
+    ASSERT_TRUE(CTaskScreenShot::RequestShot(Context()->m_pTaskSys));
+    int frames = 0;
+    for (; Context()->m_pScreenShot->IsRequested() && frames < 10; ++frames) {
+      PumpFrame();
+      if (Context()->m_pScreenShot->IsRequested()) {
+        EXPECT_FALSE(shown(layer::headless::LastPresentedFrame(window_).pixels)) << "frame " << frames;
+      }
+    }
+    ASSERT_FALSE(Context()->m_pScreenShot->IsRequested());
+    EXPECT_TRUE(shown(Shown())) << "back after the shot";
+  };
+  PutActorMsgBalloonColor(own->m_qwUid, u"一", 0xFFFFFFFF, u"", 0xFFFFFFFF, u"", 0xFFFFFFFF, 0, true);
+  ASSERT_TRUE(boxShown(Shown()));
+  shoot(boxShown);
+  PutActorChatLine(own->m_qwUid, 1, 3, 0, u"こんにちは");
+  for (int i = 0; i < 10; ++i) PumpFrame();
+  ASSERT_TRUE(tailShown(Shown()));
+  shoot(tailShown);
   EXPECT_EQ(CloseWithServers(), 0);
 }
 

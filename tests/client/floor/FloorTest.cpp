@@ -4,8 +4,10 @@
 // and the cache go; the floor's actor list, run by its update and left by its
 // actors when the floor goes.
 #include <gtest/gtest.h>
+
 #include <layer/memory_status.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -161,6 +163,24 @@ TEST_F(FloorTest, TheCacheModeDecidesCapacityAndWhetherMapsAreCached) {
     EXPECT_EQ(manager->GetCacheCapacity(), c.capacity);
     ASSERT_NE(manager->CreateFloor(Desc(1)), nullptr);
     EXPECT_EQ(manager->GetCacheSize(), c.cached);
+  }
+}
+
+// The cache keeps the most recently stored maps, never more than its
+// capacity: a fourth floor pushes out the oldest.
+TEST_F(FloorTest, TheMapCacheHoldsAtMostItsCapacityNewestFirst) {
+  for (const uint32_t mode : {13u, 4u}) {
+    SCOPED_TRACE(mode);
+    manager->DeleteAllFloors();
+    manager->ClearMapCache();
+    manager->SetCacheMode(mode);
+    const size_t capacity = manager->GetCacheCapacity();
+    for (uint32_t id = 1; id <= 5; ++id) {
+      ASSERT_NE(manager->CreateFloor(Desc(id)), nullptr);
+      EXPECT_EQ(manager->GetCacheSize(), std::min<size_t>(id, capacity)) << "after floor " << id;
+      manager->DeleteAllFloors();
+    }
+    for (size_t i = 0; i < capacity; ++i) EXPECT_EQ(manager->GetCachedFloorId(i), 5 - i) << i;
   }
 }
 

@@ -108,6 +108,25 @@ TEST_F(NetContextLinks, LogoutAndCloseLogsOutFirstThenClosesAtOnce) {
   EXPECT_EQ(1, context->m_pNetCtl->GetLogoutStatus()) << "the logout succeeded";
 }
 
+// A logout the server refuses (-2) or answers for another user (-3) ends
+// the orderly end at once: the links close without the master's disconnection.
+TEST_F(NetContextLinks, AFailedLogoutClosesTheLinksAtOnce) {
+  for (const int status : {-2, -3}) {
+    SCOPED_TRACE(status);
+    servers.m_Master.answerResult = 1;
+    servers.m_Master.foreignUid = false;
+    EnterRoom();
+    if (status == -2) servers.m_Master.answerResult = 0;
+    if (status == -3) servers.m_Master.foreignUid = true;
+    const size_t rooms = servers.m_Master.Count(20);
+    EXPECT_FALSE(WhileServersRun([&] { return context->EndSession(); }));
+    EXPECT_EQ(rooms + 1, servers.m_Master.Count(20)) << "the room was left first";
+    EXPECT_EQ(status, context->m_pNetCtl->GetLogoutStatus());
+    EXPECT_EQ(qvk::NETFRMCL1_CLTOMS_STS_NON, context->m_pNetCtl->GetStatusClToMs());
+    EXPECT_EQ(0, context->m_pNetCtl->GetEndStatusClToMs()) << "no orderly disconnection was asked for";
+  }
+}
+
 TEST_F(NetContextLinks, AnErrorPostedWhileWaitingTurnsTheEndIntoTheHardClose) {
   Login();
   servers.m_Master.drop.insert(34);  // the logout stays unanswered

@@ -98,6 +98,23 @@ TEST_F(NoticeBoard, ANoticeSlidesInRestsSlidesOutAndGoes) {
   EXPECT_EQ(Str(Box(gone, kBannerMiddleColor)), "0,0,0,0");
 }
 
+// A wide notice goes only once x passes its own width x 0.2 + 800: 400
+// pixels wide, in-time 600 / 32 = 18.75, out from counter 139 (x 168.5), at
+// counter 161 x is 872.5 (past 800, not past 880) and it is still drawn; at
+// 162 (904.5) it is removed.
+TEST_F(NoticeBoard, AWideNoticeSlidesOutPastItsOwnMarginBeforeItGoes) {
+  std::u16string text;
+  for (int i = 0; i < 4; ++i) text += u"0123456789";
+  board->AddNotice(text.c_str(), kGlyphColor, 1.0f, 120, true, 4);
+  for (uint32_t counter = 0; counter < 161; ++counter) Step(false);
+  const std::vector<uint32_t> last = Step(true);
+  ASSERT_EQ(board->GetNotices().size(), 1u);
+  EXPECT_EQ(Str(Box(last, kBannerLeftColor)), Piece(872.5f - 110, 872.5f - 70));
+  const std::vector<uint32_t> gone = Step(true);
+  EXPECT_TRUE(board->GetNotices().empty());
+  EXPECT_EQ(Str(Box(gone, kBannerLeftColor)), "0,0,0,0");
+}
+
 TEST_F(NoticeBoard, TheNextNoticeStartsWhenOneSlidesOut) {
   board->AddNotice(u"0123456789", kGlyphColor, 1.0f, 120, true, 4);
   board->AddNotice(u"0123456789", kGlyphColor, 1.0f, 120, true, 4);

@@ -171,4 +171,22 @@ TEST(FloorConnectAnswer, AnAnswerOutOfOrderShortOrDamagedIsRefused) {
   }
 }
 
+// The own character's direction is the signed byte at 47 of record 33 (its
+// neighbours hold other values); a later record 42 gives its word and text.
+TEST(FloorConnectAnswer, TheOwnDirectionByteAndTheOwnRecord42) {
+  for (const int8_t direction : {int8_t{6}, int8_t{-2}}) {
+    Record own = Own();
+    own.bytes[46] = 0x7F;
+    own.bytes[47] = static_cast<uint8_t>(direction);
+    own.bytes[48] = 5;
+    const Record rec42 = Record(42, 16).U32(4, 0x4242).U16(8, u'門').U16(10, u'番');
+    CMyCharaInfoCl info;
+    ASSERT_EQ(Decode(Answer({Floor(), LastPos(), own, rec42}), info), 1);
+    EXPECT_EQ(info.m_OwnActor.m_nDir, direction);
+    EXPECT_EQ(info.m_OwnActor.m_adwThreeWords[0], 5u) << "the first look after it";
+    EXPECT_EQ(info.m_OwnActor.m_dwRec42Word, 0x4242u);
+    EXPECT_EQ(info.m_OwnActor.m_Rec42Text, u"門番");
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // each id plays its sound number of table 0, heard in the mix at the level of
 // that sound's file; nothing with UI sounds off or for an unknown id.
 #include "CGWLayoutFrame.h"
+#include "CGameSoundCl.h"
 #include "CGWScrollBarCtrl.h"
 #include "ScratchFolder.h"
 #include "SoundTestRig.h"
@@ -42,8 +43,9 @@ class UiSound : public ::testing::Test {
     }
     rig.Se().LoadTable(0, int(m_records.size()), m_records.data(), "se");
   }
-  // What the mix plays after the action, in a fresh sound front.
-  int Heard(const std::function<void(CGWUISystem&)>& act) {
+  // What the mix plays after the action, in a fresh sound front; the UI
+  // sounds registered by the test or, with bGameSound, by the game sound's Init.
+  int Heard(const std::function<void(CGWUISystem&)>& act, bool bGameSound = false) {
     ScratchFolder folder;
     for (const auto& [id, sound] : kUISounds)
       folder.Write("se/s" + std::to_string(sound) + ".wav",
@@ -52,7 +54,11 @@ class UiSound : public ::testing::Test {
     SoundTestRig rig(folder);
     LoadTable(rig);
     uitest::UiFixture ui;
-    for (const auto& [id, sound] : kUISounds) EXPECT_TRUE(ui.Ui().RegisterUISound(id, 0, sound));
+    CGameSoundCl game;
+    if (bGameSound)
+      EXPECT_TRUE(game.Init(&rig.Front(), &ui.Ui(), true, true, true));
+    else
+      for (const auto& [id, sound] : kUISounds) EXPECT_TRUE(ui.Ui().RegisterUISound(id, 0, sound));
     act(ui.Ui());
     rig.Frame();
     return rig.Left(10).back();
@@ -72,6 +78,15 @@ TEST_F(UiSound, EachIdPlaysItsSoundNumberAtTenPercent) {
     SCOPED_TRACE(shortcuts[i].first);
     EXPECT_EQ(Heard(shortcuts[i].second), Level(kUISounds[i].second));
   }
+}
+
+// The game sound's Init registers the same table: each id sounds its number.
+TEST_F(UiSound, TheGameSoundRegistersTheTableOfUISounds) {
+  for (const auto& [id, sound] : kUISounds) {
+    const int uiId = id;
+    EXPECT_EQ(Heard([uiId](CGWUISystem& u) { u.PlayUISound(uiId); }, true), Level(sound)) << id;
+  }
+  EXPECT_EQ(Heard([](CGWUISystem& u) { u.PlayUISound(10); }, true), 0) << "ten sounds only";
 }
 
 TEST_F(UiSound, NothingWithUISoundsOffForAnUnknownIdOrWithoutASoundFront) {

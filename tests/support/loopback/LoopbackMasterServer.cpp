@@ -147,7 +147,13 @@ void LoopbackMasterServer::AnswerGame(const fake::FrameMsg& msg, const t_ClientM
     case 51: {
       std::vector<uint8_t> answer = GameAnswer(52, 96, dwNo, m_shGameLoginResult);
       std::memcpy(&answer[16], msg.data.data() + 32, 70);
-      NPutLE32(&answer[88], msg.fromUid);
+      if (!m_GameLoginAccountId.empty()) {
+        qvk::TNSecureStrBuff<65> other;
+        other.SetString(m_GameLoginAccountId.c_str());
+        static_assert(sizeof other == 70);
+        std::memcpy(&answer[16], &other, 70);
+      }
+      NPutLE32(&answer[88], m_bGameLoginOtherUser ? msg.fromUid + 1 : msg.fromUid);
       NPutLE32(&answer[92], m_dwGameLoginWord);
       return SendTo(msg.fromUid, answer);
     }

@@ -50,6 +50,10 @@ class LoopbackMasterServer : public fake::FakeMasterServer {
   int m_nWrongPasswordResult = -27;
   int16_t m_shGameLoginResult = 0;
   uint32_t m_dwGameLoginWord = 0x600D;
+  // The game login's answer names this account id instead of the one sent
+  // (empty: the one sent), or another user than the client.
+  std::string m_GameLoginAccountId;
+  bool m_bGameLoginOtherUser = false;
   int16_t m_shListResult = 0;
   std::vector<t_CharaSlot> m_Characters;
   int32_t m_nFreeSlots = 0;
