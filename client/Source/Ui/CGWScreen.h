@@ -12,6 +12,6 @@ class CGWScreen : public CGWBase {
     return GW_RESULT_HANDLED;
   }
   // A choice in the player menu or the actor pick menu goes to the game's
-  // UI manager.
+  // UI manager; the invitation box's answer to the invitation list.
   int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override;
 };

@@ -91,6 +91,13 @@ class CGWUIManager {
   // closes and the menu's actor is forgotten.
   void CloseActorMenu(uint64_t qwId);
 
+  // The invitation box (window 77): shown, a yes/no box under the desktop
+  // with the caption and text that keeps the invitation's id; false when it
+  // is open already or cannot be made. Hidden, the box of that id closes.
+  static constexpr uint32_t kInvitationBoxId = 77;
+  bool ShowInvitationBox(bool bShow, uint32_t dwId, const char16_t* pszCaption, const char16_t* pszText);
+  bool IsInvitationBoxOpen() const;
+
   // Follows the own character's id (0 without an own actor). A new own
   // character, or any with bForce, is when the party window lists its
   // members anew; there is no party window yet, so only the id is kept.
