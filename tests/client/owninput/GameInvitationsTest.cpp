@@ -5,6 +5,8 @@
 // left (-1).
 #include "OwnInputFixture.h"
 
+#include "../ui/CellFont.h"
+
 #include "CGWChatWndManager.h"
 #include "CGWModelessMsgBox.h"
 #include "CGWUIManager.h"
@@ -16,6 +18,7 @@
 #include "PlayMainMode.h"
 #include "net/WireBytes.h"
 
+#include <ZivA_CNFontManager.h>
 #include <layer/clock.h>
 
 namespace {
@@ -34,6 +37,16 @@ class GameInvitations : public OwnInputFixture {
     ASSERT_TRUE(game->m_pUIManager->Init(game->m_pUISystem, game->m_pAnimCursor));
     invitations = game->m_pInvitations;
     ASSERT_NE(invitations, nullptr);
+    // The box measures its texts with the UI's font.
+    ASSERT_EQ(gi.m_pFontMan, nullptr);
+    gi.m_pFontMan = new qvk::CNFontManager(nullptr);
+    gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
+  }
+  void TearDown() override {
+    OwnInputFixture::TearDown();  // the boxes go with the UI before their font
+    if (gi.m_pFontMan != nullptr) gi.m_pFontMan->ReleaseAll();
+    delete gi.m_pFontMan;
+    gi.m_pFontMan = nullptr;
   }
   static zorvtest::InviteFields Invite(uint32_t id) {
     zorvtest::InviteFields f;
@@ -82,7 +95,7 @@ TEST_F(GameInvitations, AnInvitationLeftAMinuteIsAnsweredMinusTwoAndItsBoxCloses
   EXPECT_TRUE(game->m_pUIManager->IsInvitationBoxOpen());
   layer::AdvanceTestClock(CInvitationList::kTimeout);
   invitations->Poll();
-  Frame();
+  game->m_pUISystem->DestroyPendingWindows();
   EXPECT_EQ(Box(), nullptr) << "the box is gone";
   const auto sent = Sent(452);
   ASSERT_EQ(sent.size(), 1u);
