@@ -114,6 +114,8 @@ class COwnInputFrame {
 void COwnInputFrame::Run() {
   ReadMouse();
   const bool bLocked = CActorAccessorCl_InputOwnPC::IsInputLocked(m_Own, m_Data);
+  // The click answers the server's pending question (213) and nothing else.
+  if (Pressed(kKeyWalk) && AnswerPendingSelect()) return;
   Zoom();
   SetCursor();
   if (!bLocked) {

@@ -1,5 +1,6 @@
 #include "CCharaFace.h"
 
+#include "CActorCl.h"
 #include "CFaceDataManager.h"
 #include "FaceKeys.h"
 #include "t_FacePartData.h"
@@ -10,6 +11,7 @@ namespace {
 
 constexpr uint32_t kGameMasterFace = 4;
 constexpr uint32_t kHappyFace = 3;
+constexpr uint32_t kGameMasterFlag = 1u << 24;
 
 bool IsAnimated(const t_FacePartData* pPart) {
   return pPart != nullptr && pPart->dwDrawKind == FACEDRAW_ANIM && pPart->pSprAnim;
@@ -20,9 +22,35 @@ void SetAddressModes(IDirect3DDevice9* pDevice, DWORD mode) {
   qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_ADDRESSV, mode);
 }
 
+// The appearance that a character-kind record of six words describes.
+t_CharaAppearance AppearanceOf(const uint32_t (&adwKind)[6]) {
+  // The bytes 12 to 18 of the record, little-endian in words 3 and 4.
+  const auto byte = [&](size_t n) { return static_cast<int8_t>(adwKind[n / 4] >> (8 * (n % 4))); };
+  t_CharaAppearance look;
+  look.dwSkinKind = adwKind[0];
+  look.dwSex = adwKind[1];
+  look.nHairStyle = byte(12);
+  look.nHairColour = byte(13);
+  look.nFaceSize = byte(14);
+  look.nEyeStyle = byte(15);
+  look.nEyeColour = byte(16);
+  look.nChokerStyle = byte(17);
+  look.nChokerColour = byte(18);
+  return look;
+}
+
 }  // namespace
 
 CCharaFace::CCharaFace(CFaceDataManager* pManager) : m_pManager(pManager), m_dwCreateTime(timeGetTime()) {}
+
+// The actor keeps no face id of its own (none of its records carries one),
+// so a player's portrait shows the happy face.
+bool CCharaFace::BuildFromActor(const CActorCl* pActor) {
+  if (pActor == nullptr) return false;
+  const uint32_t dwExpression = (pActor->GetStatusFlags() & kGameMasterFlag) != 0 ? kGameMasterFace : kHappyFace;
+  const t_CharaAppearance look = AppearanceOf(pActor->m_adwCharaKind);
+  return Build(&look, dwExpression);
+}
 
 void CCharaFace::Ask(size_t nSlot, int32_t sex, uint32_t part, int32_t size, uint32_t expression,
                      int32_t style, uint32_t colour) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+class CActorCl;
 class CFaceDataManager;
 struct t_FacePartData;
 
@@ -25,6 +26,10 @@ class CCharaFace {
 
   // False for a null appearance; true otherwise, also with parts missing.
   bool Build(const t_CharaAppearance* pLook, uint32_t dwExpression);
+  // The actor's portrait: its appearance from its character-kind record
+  // (skin kind, sex, then the bytes 12 to 18), the game master's face for a
+  // status with bit 24, else the happy face. False for a null actor.
+  bool BuildFromActor(const CActorCl* pActor);
   void Draw(IDirect3DDevice9* pDevice, int x, int y, D3DCOLOR colour);
   // Start the eye (mouth) animation from where it stands, for the count of passes.
   void SetEyeLoop(int32_t nCount) { SetLoop(SLOT_EYE, nCount); }

@@ -1,5 +1,8 @@
 #include "CCharaLookCache.h"
 
+#include "CActorCl.h"
+#include "CActorManagerCl.h"
+#include "CGameContextCl.h"
 #include "CNetRequest.h"
 
 #include <Net_LeBytes.h>
@@ -16,6 +19,15 @@ constexpr size_t kCountAt = 28;
 
 t_CharaLookLinks CharaLookNetLinks() {
   t_CharaLookLinks links;
+  links.FindActorLook = [](uint64_t qwId, t_CharaBaseLook& look) {
+    const CGameContextCl* pContext = GetGameContext();
+    const CActorCl* pActor = pContext != nullptr && pContext->m_pActorManager != nullptr
+                                 ? pContext->m_pActorManager->Find(qwId)
+                                 : nullptr;
+    if (pActor == nullptr) return false;
+    std::copy(std::begin(pActor->m_adwCharaKind), std::end(pActor->m_adwCharaKind), look.adwWords);
+    return true;
+  };
   links.GetOwnActor = [](uint32_t& dwFloorId, uint64_t& qwId) {
     t_NetSender sender;
     if (!sender.Ready()) return false;

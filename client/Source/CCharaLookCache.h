@@ -40,9 +40,9 @@ struct t_CharaLookLinks {
   std::function<void(const CNetRequest& request)> SendToServer;
 };
 
-// Links to the network context: the own player of its play hooks and the
-// plain send on its game-server link. No actor looks until the actor
-// manager gives them.
+// Links of the game: the actor manager's actors (their character-kind
+// record is their base look), the own player of the network context's play
+// hooks and the plain send on its game-server link.
 t_CharaLookLinks CharaLookNetLinks();
 
 class CCharaLookCache {

@@ -141,7 +141,8 @@ class CFieldMapData {
   RouteNodeAttr GetNodeAttr(int32_t lx, int32_t ly) const;
   // 0 outside the lattice.
   uint32_t GetNodeArea(int32_t lx, int32_t ly) const;
-  // Replaces the attribute word; the caller refreshes the neighbourhood.
+  // Replaces the attribute word (recorded as a passage change of the
+  // server); the caller refreshes the neighbourhood.
   void SetNodeAttr(int32_t lx, int32_t ly, RouteNodeAttr dwAttr);
   // Recomputes the node's step bits from its neighbours (blocked bits kept).
   void UpdateStepBits(int32_t lx, int32_t ly);
@@ -149,7 +150,8 @@ class CFieldMapData {
   void RefreshNeighbourhood(int32_t lx, int32_t ly);
   // Sets the attribute word of the nodes the runs select: pairs {u8 select,
   // u8 count} over the node slots in storage order, a count of 0 covering
-  // 256 slots; slots past the last pair keep theirs.
+  // 256 slots; slots past the last pair keep theirs. Each change is recorded
+  // as a passage change of the server.
   void ApplyNodeRuns(const uint8_t* pRuns, size_t nLength, RouteNodeAttr dwAttr);
   // Undoes the recorded dynamic blocks and empties the records.
   void ResetDynamicBlocks();
@@ -215,6 +217,7 @@ class CFieldMapData {
 
  private:
   const t_RouteNode* Node(int32_t lx, int32_t ly) const;
+  void RecordDynamicBlock(int32_t nIndex, int32_t lx, int32_t ly);
   // The block at an offset when it fits the file; false otherwise.
   bool ReadBlock(uint32_t dwAt, t_GridBlock* pOut) const;
   // The first chunk of an id, when it fits the file.

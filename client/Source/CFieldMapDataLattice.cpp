@@ -47,7 +47,14 @@ uint32_t CFieldMapData::GetNodeArea(int32_t lx, int32_t ly) const {
 
 void CFieldMapData::SetNodeAttr(int32_t lx, int32_t ly, RouteNodeAttr dwAttr) {
   const int32_t index = NodeIndex(lx, ly);
-  if (index >= 0) m_Nodes[static_cast<size_t>(index)].dwAttr = dwAttr;
+  if (index < 0) return;
+  m_Nodes[static_cast<size_t>(index)].dwAttr = dwAttr;
+  RecordDynamicBlock(index, lx, ly);
+}
+
+// A change of the server: a floor that takes this map again undoes it.
+void CFieldMapData::RecordDynamicBlock(int32_t nIndex, int32_t lx, int32_t ly) {
+  m_DynamicBlocks[nIndex].dwPoint = static_cast<uint32_t>(lx & 0xFFFF) | static_cast<uint32_t>(ly) << 16;
 }
 
 void CFieldMapData::UpdateStepBits(int32_t lx, int32_t ly) {
@@ -111,7 +118,10 @@ void CFieldMapData::ApplyNodeRuns(const uint8_t* pRuns, size_t nLength, RouteNod
       const auto row = static_cast<int32_t>(i / static_cast<size_t>(w));
       const auto column = static_cast<int32_t>(i % static_cast<size_t>(w));
       const int32_t lx = 2 * column + row % 2;
-      if (IsLatticePoint(lx, row)) RefreshNeighbourhood(lx, row);
+      if (IsLatticePoint(lx, row)) {
+        RecordDynamicBlock(static_cast<int32_t>(i), lx, row);
+        RefreshNeighbourhood(lx, row);
+      }
     }
     if (--count != 0) continue;
     if (at + 2 > nLength) return;

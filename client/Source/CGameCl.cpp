@@ -207,7 +207,12 @@ bool CGameCl::Init() {
   InitKeyMaps();
   InitIme();
 
-  if (!LoadData()) return FailInit(u"LoadData Initialize Failed.", 0, kDataFolder);
+  if (!LoadData()) {
+    // Only the log line and standard error: the start-up's own box follows.
+    qvk::NLogPrintf(pLog, "Error, LoadData Initialize Failed.");
+    CZorvAppCl::PrintStartupFailure(u"LoadData Initialize Failed.", kDataFolder);
+    return false;
+  }
   InitImageSources();
   qvk::NSeedGlobalRand(timeGetTime());
   if (!StartMainProcess()) return false;
@@ -324,6 +329,16 @@ void CGameCl::InitIme() {
   qvk::CNWindowsIME* pIme = g_pGameInterface->m_pWindowsIME;
   pIme->Attach(g_pGameInterface->m_pMainWnd->GetHandle());
   pIme->SetContextMode(kImeContextMode, true);
+  pIme->m_UI = {&CGameCl::OnImeWindow, 0};
+}
+
+void CGameCl::OnImeWindow(int32_t nKind, bool bShown, uintptr_t /*user*/) {
+  qvk::CNDxGraphics* pGraphics = Graphics();
+  if (nKind != qvk::CNWindowsIME::kUIComposition || pGraphics == nullptr) return;
+  if (bShown)
+    pGraphics->PushDialogBoxMode();
+  else
+    pGraphics->PopDialogBoxMode();
 }
 
 void CGameCl::Term() {

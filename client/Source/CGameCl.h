@@ -27,6 +27,10 @@ class CGameCl : public qvk::CNBaseGame {
   uint32_t GetFps() override;
   // The graphics object's render callback: the frame in one scene.
   static HRESULT RenderFrame(qvk::CNDxGraphics* pGraphics);
+  // The input method's window callback: while its own composition window is
+  // shown (kind 2) the graphics holds dialog-box mode, so that the window
+  // is seen over the device.
+  static void OnImeWindow(int32_t nKind, bool bShown, uintptr_t user);
 
   static constexpr uint32_t kMaxDueSteps = 60;
   // The input method's context mode: its own windows shown through the callback.

@@ -1,8 +1,15 @@
 #include "CInvitationList.h"
 
+#include "CActorCl.h"
+#include "CActorManagerCl.h"
+#include "CGameContextCl.h"
+#include "CNetRequest.h"
 #include "FormatWString.h"
 #include "MsgText.h"
 #include "SysMsgOutput.h"
+#include "Ui/CGWUIManager.h"
+
+#include <NF1_CNetClToGs1.h>
 
 #include <Net_LeBytes.h>
 #include <Net_NetMessangerData.h>
@@ -31,7 +38,40 @@ std::u16string ReadText(const uint8_t* pBytes, uint32_t dwBytes, uint32_t dwMaxU
   return text;
 }
 
+CGWUIManager* UIManager() {
+  const CGameContextCl* pContext = GetGameContext();
+  return pContext != nullptr ? pContext->m_pUIManager : nullptr;
+}
+
 }  // namespace
+
+t_InvitationLinks GameInvitationLinks() {
+  t_InvitationLinks links;
+  links.SendToServer = [](const uint8_t* pMessage) {
+    t_NetSender sender;
+    if (!sender.Started() || sender.Link() == nullptr) return false;
+    qvk::CNNetModBase1::SendData(sender.Link(), qvk::NETUSER_TO_SERVER, qvk::SEND_FLG_DIRECT_LOOSE, pMessage);
+    return true;
+  };
+  links.ShowBox = [](bool bOpen, uint32_t dwId, const std::u16string& title, const std::u16string& text) {
+    if (CGWUIManager* pManager = UIManager())
+      pManager->ShowInvitationBox(bOpen, static_cast<int32_t>(dwId), title.c_str(), text.c_str());
+  };
+  links.IsBoxOpen = [] {
+    const CGWUIManager* pManager = UIManager();
+    return pManager != nullptr && pManager->IsInvitationBoxOpen();
+  };
+  links.GetOwnActorId = [](uint64_t* pId) {
+    const CGameContextCl* pContext = GetGameContext();
+    const CActorCl* pOwn = pContext != nullptr && pContext->m_pActorManager != nullptr
+                               ? pContext->m_pActorManager->GetOwnActor()
+                               : nullptr;
+    if (pOwn == nullptr) return false;
+    *pId = pOwn->m_qwUid;
+    return true;
+  };
+  return links;
+}
 
 void t_Invitation::Show(const t_InvitationLinks& links) {
   if (bShown) return;

@@ -25,6 +25,10 @@ struct t_InvitationLinks {
   std::function<bool(uint64_t* pId)> GetOwnActorId;
 };
 
+// The game's own links: the game-server link of the network context, the UI
+// manager's invitation box (window 77) and the actor manager's own actor.
+t_InvitationLinks GameInvitationLinks();
+
 struct t_Invitation {
   uint32_t dwKind = 0;  // 1: a battle invitation with box texts
   uint32_t dwWord = 0;
@@ -54,7 +58,8 @@ class CInvitationList {
   static constexpr uint32_t kAnswerSize = 52;
   static constexpr uint32_t kTimeout = 60000;
 
-  CInvitationList() = default;
+  // With the game's own links.
+  CInvitationList() : m_Links(GameInvitationLinks()) {}
   // Cancels every unanswered invitation (-1), then frees them.
   ~CInvitationList();
   CInvitationList(const CInvitationList&) = delete;

@@ -2,6 +2,7 @@
 
 #include "CCookingListCl.h"
 #include "CFriendListCl.h"
+#include "CGameInterfaceCl.h"
 #include "CMacroDataCl.h"
 #include "CNoticeBoard.h"
 #include "CScutDataCl.h"
@@ -32,7 +33,22 @@ CMyCharaManagerSetCl::CMyCharaManagerSetCl()
       m_pMacros(new (std::nothrow) CMacroDataCl),
       m_pFriends(new (std::nothrow) CFriendListCl),
       m_pRecipes(new (std::nothrow) CCookingListCl),
-      m_pNotices(new (std::nothrow) CNoticeBoard) {}
+      m_pNotices(new (std::nothrow) CNoticeBoard) {
+  InitNotices();
+}
+
+// The notice board's banner comes through the game's file services; a board
+// that cannot be set up is not kept.
+void CMyCharaManagerSetCl::InitNotices() {
+  if (m_pNotices == nullptr) return;
+  const CGameInterfaceCl* gi = g_pGameInterface;
+  try {
+    m_pNotices->Init(gi != nullptr ? gi->m_pFileSys : nullptr, gi != nullptr ? gi->m_pPkdFileMap : nullptr,
+                     gi != nullptr ? gi->m_pImageBankMap : nullptr);
+  } catch (int) {
+    m_pNotices.reset();
+  }
+}
 
 // The members go in reverse order, the shortcut map last.
 CMyCharaManagerSetCl::~CMyCharaManagerSetCl() = default;

@@ -21,7 +21,8 @@ class CMyCharaManagerSetCl {
   static constexpr int kLastRate = 12;
   static constexpr uint16_t kRateRecord = 196;
 
-  // Makes every manager; one whose memory cannot be had stays null.
+  // Makes every manager; one whose memory cannot be had stays null. The
+  // notice board is set up on the game interface's file services.
   CMyCharaManagerSetCl();
   ~CMyCharaManagerSetCl();
   CMyCharaManagerSetCl(const CMyCharaManagerSetCl&) = delete;
@@ -50,4 +51,6 @@ class CMyCharaManagerSetCl {
   std::u16string m_Text;
   std::unique_ptr<CCookingListCl> m_pRecipes;
   std::unique_ptr<CNoticeBoard> m_pNotices;
+ private:
+  void InitNotices();
 };

@@ -86,8 +86,13 @@ bool CStaticGameDataCl::LoadMessages(const qvk::CNFileSys& fileSys) {
   return true;
 }
 
-void CStaticGameDataCl::Release() {
+void CStaticGameDataCl::ReleaseFloorColorMap() {
+  if (m_pFloorColorTable) m_pFloorColorTable->Clear();
   m_pFloorColorTable.reset();
+}
+
+void CStaticGameDataCl::Release() {
+  ReleaseFloorColorMap();
   for (auto table = m_apMessages.rbegin(); table != m_apMessages.rend(); ++table) table->reset();
   for (auto& filter : m_apWordFilters) filter.reset();
   if (m_pBtlActTable) m_pBtlActTable->Release();

@@ -73,6 +73,8 @@ class CStaticGameDataCl {
   const CBtlActDataTable* GetBtlActTable() const { return m_pBtlActTable.get(); }
   const std::map<int, int>& GetCharaTypeResMap() const { return m_CharaTypeResMap; }
   // Filled at the end of a load; null before.
+  // Empties and frees the floor colour table.
+  void ReleaseFloorColorMap();
   const CFloorColorTable* GetFloorColorTable() const { return m_pFloorColorTable.get(); }
 
  private:

@@ -72,6 +72,12 @@ class CStatusDraw {
   void SetUISystem(CGWUISystem* pUISystem) { m_pUISystem = pUISystem; }
   CGWUISystem* GetUISystem() const { return m_pUISystem; }
 
+  // The start-up's step: the frame counter back to 1; false when the cache
+  // could not be made at construction (nothing can be drawn).
+  bool Init() {
+    ResetFrame();
+    return m_bReady;
+  }
   void ClearReflects() { m_Reflects.clear(); }
   void ResetFrame() { m_nFrame = 1; }
   // One more drawn frame; 2147483647 wraps to 1.

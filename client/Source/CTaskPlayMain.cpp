@@ -39,7 +39,6 @@
 #include <Dx8_CNKeyMapperManager.h>
 #include <Gam_CNBaseGame.h>
 #include <Gam_CNTaskSys.h>
-#include <Sys_ExLogFile.h>
 
 #include <initializer_list>
 
@@ -149,14 +148,10 @@ bool CTaskPlayMain::StepBattleDecision(CGameContextCl& context, CMyCharaDataCl& 
   if (context.m_pPlaySession == nullptr) return false;
   const CActorCl* pOwnActor = context.m_pActorManager != nullptr ? context.m_pActorManager->GetOwnActor() : nullptr;
   const EPlayBattleStep eStep = DecidePlayBattle(own, *context.m_pPlaySession, pOwnActor, timeGetTime());
-  const uint64_t qwBattle = context.m_pPlaySession->m_qwNextBattleId;
-  if (eStep == EPlayBattleStep::Open && qwBattle != m_qwReportedBattle) {
-    m_qwReportedBattle = qwBattle;
-    if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog())
-      qvk::NLogPrintf(pLog, "Error, battle %llu cannot open: this client has no battle mode\n",
-                      static_cast<unsigned long long>(qwBattle));
-  }
-  return eStep != EPlayBattleStep::None;
+  if (eStep != EPlayBattleStep::Open) return eStep == EPlayBattleStep::Wait;
+  // There is no battle mode to open yet: every battle fails to start.
+  FailBattleStart(own, *context.m_pPlaySession, "this client has no battle mode");
+  return false;
 }
 
 void CTaskPlayMain::Exec(const qvk::t_NTaskFrameInfo& info) {

@@ -7,8 +7,8 @@
 // The own data's battle-input bytes tell the own actor's input, which runs in
 // the floors' step, whether the field is held and what the windows took.
 //
-// The battle mode is not built: a battle that may open keeps the field's
-// input blocked and is reported once in the log.
+// The battle mode is not built: a battle that would open fails to start (one
+// log line) and the field walks on.
 #pragma once
 
 #include <Gam_CNTask.h>
@@ -42,10 +42,10 @@ class CTaskPlayMain : public qvk::CNTask {
   // The UI's input of the step and what it leaves of the play keys; what
   // the windows took.
   uint32_t StepInput(const qvk::t_NTaskFrameInfo& info, bool bBlocked);
-  // The battle start that has arrived: true while the field's input waits.
+  // The battle start that has arrived: true while the field's input waits
+  // for the start points.
   bool StepBattleDecision(CGameContextCl& context, CMyCharaDataCl& own);
 
   CTaskModeDataPlayMain* m_pData;
   uint32_t m_dwPurgeClock = 0;
-  uint64_t m_qwReportedBattle = 0;
 };

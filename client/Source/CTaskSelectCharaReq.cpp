@@ -36,6 +36,15 @@ void KeepPlayData(CPlaySessionCl& session, const uint8_t* p, uint32_t size) {
 
 }  // namespace
 
+int CTaskSelectCharaReq::KeepAnswer() {
+  uint32_t size = 0;
+  const uint8_t* p = MasterAnswer(m_Handle, &size);
+  if (p == nullptr || size < kAnswerSize) return -1;
+  CGameContextCl* pContext = GetGameContext();
+  if (pContext != nullptr && pContext->m_pPlaySession != nullptr) KeepPlayData(*pContext->m_pPlaySession, p, size);
+  return 1;
+}
+
 CTaskSelectCharaReq::CTaskSelectCharaReq(CTaskModeDataCharaSelect* pData) : CTaskCharaSelBase(pData, 7) {}
 
 uint32_t CTaskSelectCharaReq::TutorialFlags(uint8_t bySkip, uint8_t byChoice1, uint8_t byChoice2) {
@@ -59,15 +68,10 @@ void CTaskSelectCharaReq::Exec(const qvk::t_NTaskFrameInfo& info) {
   int nResult = 0;
   const auto answered = [this] {
     const int16_t code = MasterAnswerResult(m_Handle);
-    return code == 0 ? 1 : code == -91 ? -2 : -1;
+    return code == 0 ? KeepAnswer() : code == -91 ? -2 : -1;
   };
   if (!PollRequest(info, -2, answered, nResult)) return;
   if (nResult == 1) {
-    uint32_t size = 0;
-    const uint8_t* p = MasterAnswer(m_Handle, &size);
-    CGameContextCl* pContext = GetGameContext();
-    if (p != nullptr && size >= kAnswerSize && pContext != nullptr && pContext->m_pPlaySession != nullptr)
-      KeepPlayData(*pContext->m_pPlaySession, p, size);
     ReleaseMasterRequest(&m_Handle);
     RequestPlayInMode(info.m_pTaskSys);
     Kill(KILL_NOW);

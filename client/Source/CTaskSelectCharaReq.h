@@ -1,5 +1,5 @@
-// Task 28 of the character-select mode: the select request (59); accepted, its play data is kept and play-in
-// (mode 7) follows.
+// Task 28 of the character-select mode: the select request (59); accepted
+// with its whole play data, the data is kept and play-in (mode 7) follows.
 #pragma once
 
 #include "CTaskCharaSelBase.h"
@@ -14,4 +14,9 @@ class CTaskSelectCharaReq : public CTaskCharaSelBase {
   explicit CTaskSelectCharaReq(CTaskModeDataCharaSelect* pData);
   void Init() override;
   void Exec(const qvk::t_NTaskFrameInfo& info) override;
+
+ private:
+  // The accepted answer's play data into the play session: 1, or -1 (a
+  // failure like a refusal) for an answer too short to carry it.
+  int KeepAnswer();
 };

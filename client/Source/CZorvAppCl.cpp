@@ -6,6 +6,7 @@
 #include "ClientResources.h"
 
 #include <Bas_GNStr.h>
+#include <DX9_CNDxGraphics.h>
 #include <Gam_CNBaseGame.h>
 #include <Sys_CustomAssert.h>
 #include <Sys_NFileFunc.h>
@@ -30,6 +31,7 @@ constexpr const char* kLogPath = "./log/client";
 constexpr const char16_t* kCaptionDirectX = u"DirectXバージョンチェック";
 // 9.0b
 constexpr DWORD kMinDirectXVersion = 0x00090002;
+constexpr uint32_t kTimerPeriodMs = 1;
 
 }  // namespace
 
@@ -58,6 +60,7 @@ CZorvAppCl::CZorvAppCl() {
   m_OsVersion.dwOSVersionInfoSize = sizeof(m_OsVersion);
   GetVersionExA(&m_OsVersion);
   m_bWin9x = m_OsVersion.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS ? 1 : 0;
+  m_TimerPeriod.Begin(kTimerPeriodMs);
 }
 
 CZorvAppCl* GetZorvApp() {
@@ -172,6 +175,11 @@ void CZorvAppCl::ExitInstance() {
 bool CZorvAppCl::UsePeekMessage() {
   return g_pGameInterface != nullptr && g_pGameInterface->m_pBaseGame != nullptr &&
          g_pGameInterface->m_pBaseGame->IsInited();
+}
+
+bool CZorvAppCl::IsRenderReady() {
+  const qvk::CNDxGraphics* pGraphics = g_pGameInterface != nullptr ? g_pGameInterface->m_pGraphics : nullptr;
+  return pGraphics != nullptr && pGraphics->GetPauseCount() == 0;
 }
 
 void CZorvAppCl::OnIdle() {

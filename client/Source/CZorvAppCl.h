@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Sys_CNLoadLibrary.h"
+#include "Sys_CNTimePeriod.h"
 #include "Sys_ExLogFile.h"
 #include "Sys_NDisplayInfo.h"
 #include "UIFonts.h"
@@ -13,7 +14,7 @@
 
 class CZorvAppCl : public qvk::CNBaseApp {
  public:
-  // Reads the system's version.
+  // Reads the system's version and holds a 1 ms timer period for the run.
   CZorvAppCl();
   // Opens the folders, the log and the main window with an 800x600 client
   // area, then creates and starts the game; false after a box when that fails.
@@ -23,6 +24,8 @@ class CZorvAppCl : public qvk::CNBaseApp {
   void ExitInstance() override;
   // True once the game object is initialised: the loop polls from then on.
   bool UsePeekMessage() override;
+  // The graphics may draw (its pause count is 0); false without graphics.
+  bool IsRenderReady() override;
   // Runs one frame of the initialised game.
   void OnIdle() override;
   // Reports a start-up failure in a box (texts in UTF-16) and on standard
@@ -36,6 +39,8 @@ class CZorvAppCl : public qvk::CNBaseApp {
   char m_szClassName[MAX_PATH] = {};  // class name and caption (string 505)
   BYTE m_bClosing = 0;                // set when the main window accepts WM_CLOSE
   BYTE m_bConfirmClose = 1;           // ask before closing the main window
+  // The multimedia timer's resolution while the application lives.
+  qvk::CNTimePeriod m_TimerPeriod;
   qvk::CNLogFile m_Log;
   qvk::CNLoadLibrary m_RichEditLib;
   qvk::t_NDisplayInfo m_Display;

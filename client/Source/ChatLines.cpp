@@ -37,7 +37,7 @@ void SendChatLine(const char16_t* pszText, const char16_t* pszWhisper, int nChat
                   bool bExpand) {
   t_NetSender sender;
   if (pszText == nullptr || !sender.Ready()) return;
-  if ((sender.m_Own.m_dwStatusFlags & kRestrictSay) != 0 && IsSayMode(nChatMode)) {
+  if (IsSayMode(nChatMode) && IsOwnSayRestricted()) {
     PutSayRestrictedMsg();
     return;
   }

@@ -19,6 +19,7 @@ constexpr size_t kRunStart = 40;
 constexpr size_t kFloorRecordSize = 228;
 constexpr size_t kLastPosSize = 20;
 constexpr size_t kOwnCharaSize = 644;
+constexpr size_t kStatusBlockAt = 148;
 constexpr size_t kPlayInSize = 24;
 constexpr size_t kItemListHeadSize = 8;
 // An item list head with another word at 4 is passed over.
@@ -63,8 +64,8 @@ void ReadLastPos(const ActorRecord& r, t_LastPosRecord& pos) {
 }
 
 // Record 33: the own actor's creation record, and the words the own
-// character's data keeps beside it. Of the parameter block at 148 the actor
-// keeps the status (gauges, flag words, look and speed).
+// character's data keeps beside it. The block at 148 is the status record of
+// 114 words, read as the server's status message (record 106) reads it.
 void ReadOwnChara(const ActorRecord& r, CMyCharaInfoCl& out) {
   t_ActorCreateInfo info;
   info.m_qwUid = r.U64(4);
@@ -85,15 +86,7 @@ void ReadOwnChara(const ActorRecord& r, CMyCharaInfoCl& out) {
   ReadCheckedName(r.Data() + 56, szName, 34);
   info.m_Name = szName;
   for (size_t i = 0; i < 6; ++i) info.m_adwCharaKind[i] = r.U32(124 + 4 * i);
-  CCharaStatus& status = info.m_Status;
-  status.m_nGaugeA = static_cast<int32_t>(r.U32(148));
-  status.m_nGaugeAMax = static_cast<int32_t>(r.U32(152));
-  status.m_nGaugeB = static_cast<int32_t>(r.U32(156));
-  status.m_nGaugeBMax = static_cast<int32_t>(r.U32(160));
-  status.m_dwFlags = r.U32(164);
-  status.m_dwFlags2 = r.U32(168);
-  status.m_dwLookId = r.U32(172);
-  status.m_nSpeed = static_cast<int32_t>(r.U32(176));
+  info.m_Status.SetWords(r.Data() + kStatusBlockAt);
   out.m_adwPartWords[0] = r.U32(608);
   out.m_adwPartWords[1] = r.U32(612);
   info.m_ushRec34Half = r.U16(616);

@@ -7,6 +7,8 @@
 #include "CPlaySessionCl.h"
 #include "PointHelpers.h"
 
+#include <Sys_ExLogFile.h>
+
 namespace {
 
 constexpr uint32_t kStartWaitMs = 5000;
@@ -35,4 +37,15 @@ EPlayBattleStep DecidePlayBattle(CMyCharaDataCl& own, const CPlaySessionCl& sess
   if (pOwnActor == nullptr) return EPlayBattleStep::Wait;
   const bool bReady = StandsAt(*pOwnActor, own.m_anBattleState) && PartnerReady(own, *pOwnActor);
   return bReady || dwNow - own.m_dwBattleStartTime >= kStartWaitMs ? EPlayBattleStep::Open : EPlayBattleStep::Wait;
+}
+
+void FailBattleStart(CMyCharaDataCl& own, CPlaySessionCl& session, const char* pszReason) {
+  if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog())
+    qvk::NLogPrintf(pLog, "Error, battle %llu cannot open: %s\n",
+                    static_cast<unsigned long long>(session.m_qwNextBattleId), pszReason);
+  session.m_qwNextBattleId = 0;
+  own.m_dwBattleState = 0;
+  own.m_anBattleState[0] = own.m_anBattleState[1] = -1;
+  own.m_qwBattlePartner = 0;
+  own.m_anPartnerStart[0] = own.m_anPartnerStart[1] = -1;
 }

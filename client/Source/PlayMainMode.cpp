@@ -1,5 +1,6 @@
 #include "PlayMainMode.h"
 
+#include "CActorCl.h"
 #include "CActorManagerCl.h"
 #include "CCarryRequestCl.h"
 #include "CCharaLookCache.h"
@@ -48,11 +49,18 @@ bool IsLeavingForBattle(const CGameContextCl& context) {
   return context.m_dwErrorCode == 0 && bBattle;
 }
 
-// The field stays for the battle: the battle's own input starts clean.
+// The field stays for the battle: the battle's own input starts clean, with
+// no target and no walk the field's mouse still holds.
 void LeaveForBattle(CGameContextCl& context) {
   if (context.m_pGameSound != nullptr) context.m_pGameSound->FadeOutAllBgm();
+  if (CActorCl* pOwnActor = context.m_pActorManager != nullptr ? context.m_pActorManager->GetOwnActor() : nullptr)
+    pOwnActor->m_qwTargetUid = 0;
   context.ClearPlayEffects();
-  if (CMyCharaDataCl* pOwn = context.m_pMyCharaData) pOwn->m_dwBattleState = 0;
+  if (CMyCharaDataCl* pOwn = context.m_pMyCharaData) {
+    pOwn->m_byWalkHeld = 0;
+    pOwn->m_dwWalkClick = 0;
+    pOwn->m_dwBattleState = 0;
+  }
 }
 
 // Whichever way the field is left: a running macro stops and an open carry
@@ -77,7 +85,7 @@ void ForgetFieldActors() {
 }
 
 void TearDownField(CGameContextCl& context) {
-  if (context.m_pInvitations != nullptr) context.m_pInvitations->Clear();
+  if (context.m_pInvitations != nullptr) context.m_pInvitations->Cancel(0);
   if (context.m_pFloorManager != nullptr) context.m_pFloorManager->DeleteAllFloors();
   if (context.m_pActorManager != nullptr) context.m_pActorManager->DeleteAll();
   if (context.m_pLookCache != nullptr) context.m_pLookCache->Clear();

@@ -36,6 +36,7 @@ void ServerSelectMode_Enter(qvk::CNTaskSys* pTaskSys) {
   }
   pTaskSys->AddTask(CTaskServerSelectDraw::kTaskId, new CTaskServerSelectDraw, 0);
   pTaskSys->AddTask(CTaskDrawFps::kTaskId, new CTaskDrawFps, 0);
+  pContext->m_dwActivity = 1;
 }
 
 void ServerSelectMode_Leave(qvk::CNTaskSys* pTaskSys) {

@@ -8,6 +8,7 @@
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CStaticGameDataCl.h"
+#include "CStatusDraw.h"
 #include "CTaskModeDataStartup.h"
 #include "CZorvAppCl.h"
 #include "Effect/CEffectFactoryCl.h"
@@ -112,6 +113,7 @@ bool RunResourceLoads(CTaskModeDataStartup& data) {
   if (!Logged(data, pContext->m_pUIManager->Init(pContext->m_pUISystem, pContext->m_pAnimCursor),
               "UI System Initialize Failed.", "UI System Initialized."))
     return false;
+  if (!Logged(data, pContext->m_pStatusDraw->Init(), "DrawStatus System Initialize Failed.", "")) return false;
   if (!InitEffects(data, *pContext)) return false;
   if (!Logged(data, pContext->m_pCharaFieldEffect->Init(pFileSys, pPkdMap, pBankMap, kFieldEffectCapacity),
               "Field Effect Initialize Failed.", "CharaFieldEffect Initialized."))

@@ -11,8 +11,9 @@ bool RunFontSettingsStep(CTaskModeDataStartup& data);
 bool RunFontStep(CTaskModeDataStartup& data);
 // The character resource sets of the static game data.
 bool RunSpriteResourceStep(CTaskModeDataStartup& data);
-// The animated cursor with its shapes, the emote list, the faces and the face
-// palettes, each with its log line; false at the first failure, whose text
+// The animated cursor with its shapes, the emote list, the UI manager, the
+// status drawing, the field effects, the faces and the face palettes, each
+// with its log line; false at the first failure, whose text
 // the mode data keeps for standard error.
 bool RunResourceLoads(CTaskModeDataStartup& data);
 // What failed on standard error, the failure box and its log line; the

@@ -1,5 +1,7 @@
 #include "SysMsgOutput.h"
 
+#include "CActorCl.h"
+#include "CActorManagerCl.h"
 #include "CGWUIManager.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
@@ -63,6 +65,14 @@ void PutSysMsgColorF(int nChatType, uint32_t dwColor, const char16_t* pszFormat,
   va_start(args, pszFormat);
   PutSysMsgColorV(nChatType, dwColor, 0, pszFormat, args);
   va_end(args);
+}
+
+bool IsOwnSayRestricted() {
+  const CGameContextCl* pContext = GetGameContext();
+  const CActorCl* pOwn = pContext != nullptr && pContext->m_pActorManager != nullptr
+                             ? pContext->m_pActorManager->GetOwnActor()
+                             : nullptr;
+  return pOwn == nullptr || (pOwn->GetStatusFlags() & kRestrictSay) != 0;
 }
 
 void PutSayRestrictedMsg() {

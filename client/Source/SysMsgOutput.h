@@ -27,6 +27,9 @@ void PutSysMsgV(int nChatType, uint32_t dwColorId, uint32_t dwFlags, const char1
 void PutSysMsgColorV(int nChatType, uint32_t dwColor, uint32_t dwFlags, const char16_t* pszFormat,
                      va_list args);
 
+// The own character may not say or shout: either bit of 0x1010000 in its
+// status flags; also true without a game context, actor manager or own actor.
+bool IsOwnSayRestricted();
 // The refusals of a say or shout (message 5100, colour id 32) and of an item
 // operation (message 5102, colour id 64), as chat type 14.
 void PutSayRestrictedMsg();

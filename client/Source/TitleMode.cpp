@@ -30,14 +30,27 @@ bool AddTitleTasks(qvk::CNTaskSys* pTaskSys) {
   return true;
 }
 
+// The title starts afresh: the long loads before it are not counted as
+// missed steps, the own input's state word is clear and the UI's images are
+// asked for.
+void ResetForTitle(CGameContextCl& context) {
+  if (g_pGameInterface != nullptr && g_pGameInterface->m_pBaseGame != nullptr)
+    g_pGameInterface->m_pBaseGame->ResetFrameClock();
+  context.m_dwActivity = 0;
+  if (context.m_pUISystem != nullptr) context.m_pUISystem->PreloadUIImages();
+}
+
 }  // namespace
 
 void SetUpTitleState() {
   CGameContextCl* pContext = GetGameContext();
-  if (pContext == nullptr || pContext->m_pTtlState == nullptr) return;
-  pContext->m_pTtlState->Configure(g_pGameInterface != nullptr ? g_pGameInterface->m_pImageBankMap : nullptr, 0, 0,
-                                   "resource");
-  pContext->m_pTtlState->LoadCopyright();
+  if (pContext == nullptr) return;
+  if (pContext->m_pTtlState != nullptr) {
+    pContext->m_pTtlState->Configure(g_pGameInterface != nullptr ? g_pGameInterface->m_pImageBankMap : nullptr, 0,
+                                     0, "resource");
+    pContext->m_pTtlState->LoadCopyright();
+  }
+  ResetForTitle(*pContext);
 }
 
 void EnterFirstTitleMode(qvk::CNTaskSys* pTaskSys) {
@@ -52,10 +65,7 @@ void EnterReturnTitleMode(qvk::CNTaskSys* pTaskSys) {
     pContext->m_pTtlState->LoadCopyright();
     pContext->m_pTtlState->LoadScene(0, 1);
   }
-  if (g_pGameInterface != nullptr && g_pGameInterface->m_pBaseGame != nullptr)
-    g_pGameInterface->m_pBaseGame->ResetFrameClock();
-  pContext->m_dwActivity = 0;
-  if (pContext->m_pUISystem != nullptr) pContext->m_pUISystem->PreloadUIImages();
+  ResetForTitle(*pContext);
   pContext->ClearErrorState();
   if (AddTitleTasks(pTaskSys) && pTaskSys->FindTask(kTaskFade) != nullptr) qvk::NFadeInTaskFunc(pTaskSys);
 }

@@ -6,7 +6,9 @@
 #include "GameModes.h"
 
 // The start-up's set-up of the title state: the game's bank map, the
-// built-in scene and the folder "resource", and the copyright image.
+// built-in scene and the folder "resource", and the copyright image; then
+// the frame clock starts again, the own input's state word is cleared and
+// the UI's images are asked for.
 void SetUpTitleState();
 // Registers the title data, adds the tasks and fades in.
 void EnterFirstTitleMode(qvk::CNTaskSys* pTaskSys);

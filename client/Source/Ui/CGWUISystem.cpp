@@ -62,6 +62,7 @@ bool CGWUISystem::Init(CAnimCursorManager* cursorMan, CGWBase* desktop) {
   m_ptMousePrev = {-1, -1};
   m_pClickWnd = nullptr;
   m_nClickButtons = m_nClickMods = 0;
+  m_hSavedCursor = GetCursor();
   SetCursorShape(kCursorNormal);
   m_bFocusNoQuery = true;
   m_ModalList.clear();
@@ -71,6 +72,7 @@ bool CGWUISystem::Init(CAnimCursorManager* cursorMan, CGWBase* desktop) {
   m_pActiveWnd = m_pFocusWnd = m_pCaptureWnd = m_pDragWnd = m_pSavedCapture = nullptr;
   m_pToolTipTarget = nullptr;
   m_nToolTipState = kToolTipNone;
+  SetCursor(m_hSavedCursor);
   m_bTerminated = false;
   m_RenderSet.RegisterUIImages();
   auto* tip = new CGWToolTipCtrl;
@@ -106,6 +108,7 @@ void CGWUISystem::Term() {
   m_nDragMode = kDragNone;
   m_HotKeyList.clear();
   m_pCursorMan = nullptr;
+  SetCursor(m_hSavedCursor);
   m_bFocusNoQuery = true;
   m_bTerminated = true;
 }

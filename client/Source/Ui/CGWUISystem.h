@@ -42,8 +42,10 @@ class CGWUISystem : public CGWMetrics {
 
   // Takes the desktop over and shows the cursor shapes through the manager (null: none);
   // false for a null desktop, a second call or a tooltip window that cannot be made.
+  // The main window's cursor is remembered and kept.
   bool Init(CAnimCursorManager* cursorMan, CGWBase* desktop);
-  // Destroys and deletes the desktop with its whole tree.
+  // Destroys and deletes the desktop with its whole tree; the main window's
+  // cursor of Init is put back.
   void Term();
   CGWBase* GetDesktop() const { return m_pDesktop; }
 
@@ -280,6 +282,8 @@ class CGWUISystem : public CGWMetrics {
   CGWBase* m_pFocusWnd = nullptr;
   bool m_bTerminated = false;
   CAnimCursorManager* m_pCursorMan = nullptr;
+  // The main window's cursor at Init, put back at Term.
+  HCURSOR m_hSavedCursor = nullptr;
   struct HotKey {
     CGWBase* wnd;
     uint16_t held;

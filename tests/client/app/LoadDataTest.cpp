@@ -16,6 +16,7 @@
 #include <ZivA_CNIconManager.h>
 #include <layer/headless.h>
 
+#include <Bas_GNStr.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -77,11 +78,10 @@ TEST_F(LoadDataTest, AMissingOrDamagedFileEndsTheStartUp) {
         EXPECT_FALSE(app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
         app.ExitInstance();  // as the program's entry does
       }
-      // The step's own box comes first; the start-up's general one follows.
+      // The step logs its line only: the start-up's general box is the one box.
       const auto& boxes = layer::headless::MessageBoxes();
-      ASSERT_GE(boxes.size(), 1u);
-      EXPECT_EQ(boxes[0].text, "LoadData Initialize Failed.");
-      EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_ICONHAND));
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, qvk::NToString(u"ゲーム初期化に失敗しました"));
       const std::u16string log = zorvtest::ReadUtf16File(folder_.Path() / "log" / "client_0.log");
       EXPECT_NE(log.find(u"Error, LoadData Initialize Failed."), std::u16string::npos);
       EXPECT_EQ(log.find(u"Client Initialize Completed."), std::u16string::npos);

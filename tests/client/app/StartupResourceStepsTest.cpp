@@ -5,6 +5,7 @@
 #include "CAnimCursorManager.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
+#include "CStatusDraw.h"
 #include "CZorvAppCl.h"
 
 #include "ClientProcess.h"
@@ -54,7 +55,12 @@ class StartupResourceSteps : public ::testing::Test {
 
 TEST_F(StartupResourceSteps, FontsSpritesCursorEmotesAndFacesLoadBeforeTheTitle) {
   Start();
+  CGameContextCl* context = GetGameContext();
+  context->m_dwActivity = 1;
+  context->m_pStatusDraw->StepFrame();
   ASSERT_TRUE(FramesUntilMode(2, 100));
+  EXPECT_EQ(context->m_pStatusDraw->GetFrame(), 1) << "the status drawing starts counting again";
+  EXPECT_EQ(context->m_dwActivity, 0u) << "the own input's state word is cleared for the title";
   qvk::CNFontManager* fonts = g_pGameInterface->m_pFontMan;
   for (int id : {1, 2, 5, 6, 7, 8, 9, 10, 14, 15, 16, 20, 21, 23, 24, 34, 35, 36, 37})
     EXPECT_NE(fonts->GetFont(id), nullptr) << id;
@@ -113,6 +119,31 @@ TEST_F(StartupResourceSteps, AFacePaletteTableThatCannotBeReadStopsTheStartup) {
   const std::u16string log = Log();
   EXPECT_NE(log.find(u"CharaFace Initialized."), std::u16string::npos);
   EXPECT_NE(log.find(u"Error, FacePalette Initialize Failed."), std::u16string::npos);
+}
+
+// A status drawing whose animation cache could not be made stops the
+// start-up at its step, after the UI system and before the faces.
+TEST_F(StartupResourceSteps, AStatusDrawingThatCannotDrawStopsTheStartup) {
+  Start();
+  CGameContextCl* context = GetGameContext();
+  delete context->m_pStatusDraw;
+  qvk::CNFileSys* fileSys = g_pGameInterface->m_pFileSys;
+  g_pGameInterface->m_pFileSys = nullptr;
+  context->m_pStatusDraw = new CStatusDraw;
+  g_pGameInterface->m_pFileSys = fileSys;
+  context->m_pStatusDraw->SetUISystem(context->m_pUISystem);
+  ASSERT_FALSE(context->m_pStatusDraw->IsReady());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(FramesUntilMode(2, 30));
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(layer::headless::MessageBoxes().size(), 2u);
+  EXPECT_EQ(layer::headless::MessageBoxes()[0].text, "");
+  EXPECT_NE(err.find("Zorv_CL: DrawStatus System Initialize Failed.\n"), std::string::npos) << err;
+  EXPECT_EQ(app_.Run(), 0);
+  const std::u16string log = Log();
+  EXPECT_NE(log.find(u"UI System Initialized."), std::u16string::npos);
+  EXPECT_NE(log.find(u"Error, DrawStatus System Initialize Failed."), std::u16string::npos);
+  EXPECT_EQ(log.find(u"CharaFace Initialized."), std::u16string::npos);
 }
 
 }  // namespace

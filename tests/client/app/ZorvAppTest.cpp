@@ -11,6 +11,7 @@
 #include "ClientProcess.h"
 #include "GameFrame.h"
 #include "Dx8_CNKeyMapManager.h"
+#include "DX9_CNDxGraphics.h"
 #include "Gam_CNBaseGame.h"
 #include "Gam_CNGameProperty.h"
 #include "Gam_CNTaskSys.h"
@@ -294,6 +295,33 @@ TEST_F(ZorvAppTest, MinimumTrackSizeIsTheAdjusted800x600) {
   PostMessageA(window_, WM_CLOSE, 0, 0);
   EXPECT_EQ(app_.Run(), 0);
   EXPECT_TRUE(layer::headless::MessageBoxes().empty());
+}
+
+// The application holds a 1 ms timer period for its run and draws while
+// the graphics is not paused; the input method's composition window holds
+// the graphics in dialog-box mode while it is shown, its other windows not.
+TEST_F(ZorvAppTest, TheTimerPeriodRenderReadinessAndTheImesWindowCallback) {
+  EXPECT_EQ(app_.m_TimerPeriod.GetPeriod(), 1u);
+  qvk::CNDxGraphics* graphics = g_pGameInterface->m_pGraphics;
+  ASSERT_NE(graphics, nullptr);
+  EXPECT_EQ(app_.IsRenderReady(), graphics->GetPauseCount() == 0);
+  graphics->SetPause(true);
+  EXPECT_FALSE(app_.IsRenderReady());
+  graphics->SetPause(false);
+  EXPECT_EQ(app_.IsRenderReady(), graphics->GetPauseCount() == 0);
+
+  qvk::CNWindowsIME* ime = g_pGameInterface->m_pWindowsIME;
+  ASSERT_NE(ime->m_UI.m_pFunc, nullptr);
+  const int32_t held = graphics->m_iSetDialogBoxMode;
+  ime->m_UI.m_pFunc(qvk::CNWindowsIME::kUIComposition, true, ime->m_UI.m_User);
+  EXPECT_EQ(graphics->m_iSetDialogBoxMode, held + 1);
+  ime->m_UI.m_pFunc(qvk::CNWindowsIME::kUICandidate, true, ime->m_UI.m_User);
+  EXPECT_EQ(graphics->m_iSetDialogBoxMode, held + 1);
+  ime->m_UI.m_pFunc(qvk::CNWindowsIME::kUIComposition, false, ime->m_UI.m_User);
+  EXPECT_EQ(graphics->m_iSetDialogBoxMode, held);
+  app_.m_bConfirmClose = 0;
+  PostMessageA(window_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app_.Run(), 0);
 }
 
 }  // namespace

@@ -42,6 +42,12 @@ TEST_F(StaticGameDataTest, LoadsEverythingAndReleasesIt) {
   EXPECT_EQ(std::u16string(data.GetMessage(2, 1000)), u"third");
   ASSERT_NE(data.GetFloorColorTable(), nullptr);
   EXPECT_EQ(data.GetFloorColorTable()->GetRowCount(), 4u) << "the disaster rows";
+  // The floor colour table goes alone; the rest stays loaded.
+  data.ReleaseFloorColorMap();
+  EXPECT_EQ(data.GetFloorColorTable(), nullptr);
+  EXPECT_TRUE(data.IsLoaded());
+  EXPECT_EQ(std::u16string(data.GetMessage(2, 1000)), u"third");
+  data.ReleaseFloorColorMap();
 
   data.Release();
   EXPECT_EQ(data.GetFloorColorTable(), nullptr);

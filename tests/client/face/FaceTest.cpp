@@ -2,6 +2,7 @@
 // by hand, the keys, the instances with their anchors, palettes and loops on
 // the frame clock, and portraits built, animated and drawn on the software
 // device.
+#include "CActorCl.h"
 #include "CCharaFace.h"
 #include "CFaceClutData.h"
 #include "CFaceDataManager.h"
@@ -291,6 +292,42 @@ TEST_F(Face, AGameMasterPortraitDrawsItsOwnFaceOnlyAndChokersTakeTheirStyledColo
   int reds = 0;
   for (uint32_t p : frame) reds += p == kAnimRed;
   EXPECT_EQ(reds, 64);
+}
+
+// An actor's portrait: its character-kind record gives the appearance (skin
+// kind and sex in words 0 and 1, the style and colour bytes from byte 12),
+// the happy face, or the game master's face for a status with bit 24.
+TEST_F(Face, AnActorsPortraitComesFromItsCharacterKindRecordAndItsStatus) {
+  std::vector<FacePartRow> rows;
+  for (const char16_t* expression : {u"HAPPY", u"GM"}) {
+    for (const char16_t* name : {u"FACE", u"HAIR", u"EYE", u"MOUTH", u"CHOKER"}) {
+      FacePartRow row = Part(name);
+      row.expression = expression;
+      row.face = u"S";
+      if (std::u16string(name) == u"CHOKER") row.choker = u"2";
+      rows.push_back(row);
+    }
+  }
+  Load(rows);
+  CActorCl actor;
+  // Skin kind 2, male; hair 1 in colour 4, size S, eyes 0 in colour 5,
+  // choker 2 in colour 3 (bytes 12 to 18).
+  const uint32_t kind[6] = {2, 1, 0, 0x00040001, 0x00030205, 0};
+  std::copy(std::begin(kind), std::end(kind), actor.m_adwCharaKind);
+  EXPECT_FALSE(NewFace().BuildFromActor(nullptr));
+  CCharaFace& face = NewFace();
+  ASSERT_TRUE(face.BuildFromActor(&actor));
+  EXPECT_FALSE(face.IsFaceOnly());
+  for (size_t slot = 0; slot < CCharaFace::SLOT_COUNT; ++slot) ASSERT_NE(face.GetPart(slot), nullptr) << slot;
+  EXPECT_EQ(face.GetPart(CCharaFace::SLOT_FACE)->dwExpression, 3u);
+  EXPECT_EQ(face.GetPart(CCharaFace::SLOT_FACE)->dwColour, 1u) << "skin kind 2";
+  EXPECT_EQ(face.GetPart(CCharaFace::SLOT_CHOKER)->dwColour, 103u);
+
+  actor.GetStatus().m_dwFlags = 1u << 24;
+  CCharaFace& gm = NewFace();
+  ASSERT_TRUE(gm.BuildFromActor(&actor));
+  EXPECT_TRUE(gm.IsFaceOnly());
+  EXPECT_EQ(gm.GetPart(CCharaFace::SLOT_FACE)->dwExpression, 4u);
 }
 
 // The colour numbers of the appearance choose the palettes the parts are

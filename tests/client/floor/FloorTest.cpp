@@ -193,15 +193,23 @@ TEST_F(FloorTest, AFloorEnteredAgainTakesItsCachedMapWithoutPassageChanges) {
   CFieldMapCl* map = floor->m_FieldMap.Get();
   CFieldMapData* data = map->GetMapData();
   const uint8_t runs[] = {0, 100, 1, 1};  // the 101st node slot
+  const int32_t w = data->GetGridWidth();
+  const POINT slot{2 * (100 % w) + (100 / w) % 2, 100 / w};
+  ASSERT_EQ(data->GetNodeAttr(slot.x, slot.y) & NODE_BLOCKED_MASK, 0u) << "open on the map";
   data->ApplyNodeRuns(runs, sizeof runs, NODE_DYNAMIC_BLOCKED);
-  data->m_DynamicBlocks[100] = {};
+  ASSERT_NE(data->GetNodeAttr(slot.x, slot.y) & NODE_BLOCKED_MASK, 0u) << "blocked by the server";
   manager->DeleteAllFloors();
   EXPECT_EQ(manager->GetCacheSize(), 1u) << "the cache outlives the floors";
   floor = manager->CreateFloor(Desc(1));
   ASSERT_NE(floor, nullptr);
   EXPECT_EQ(floor->m_FieldMap.Get(), map);
   EXPECT_EQ(map->GetMapData(), data) << "not loaded again";
+  EXPECT_EQ(data->GetNodeAttr(slot.x, slot.y) & NODE_BLOCKED_MASK, 0u) << "open again";
   EXPECT_TRUE(data->m_DynamicBlocks.empty());
+  // A point the server closes by itself (message 275) is undone the same way.
+  data->SetNodeAttr(slot.x, slot.y, NODE_DYNAMIC_BLOCKED);
+  data->ResetDynamicBlocks();
+  EXPECT_EQ(data->GetNodeAttr(slot.x, slot.y) & NODE_BLOCKED_MASK, 0u);
   // A second floor on another map leaves the first map cached.
   ASSERT_NE(manager->CreateFloor(Desc(2)), nullptr);
   EXPECT_EQ(manager->GetCachedFloorId(0), 2u);

@@ -9,6 +9,7 @@
 #include "CGWndTtlCharaSelFrame.h"
 #include "CGWndTtlTutorOptWnd.h"
 #include "CPlaySessionCl.h"
+#include "MsgText.h"
 
 #include <Net_LeBytes.h>
 
@@ -102,6 +103,18 @@ TEST_F(CharaSelectSessionTest, ARefusedSelectShowsItsErrorAndReloads) {
   EXPECT_EQ(u"このキャラクターでは始められません。", ErrorText());
   CloseErrorBox();
   ASSERT_TRUE(Until([&] { return MasterMessages(53).size() == 2; }));
+}
+
+// Accepted, but without the whole play data (112 bytes): a failure like any
+// other, with message 1204, not a play-in without its session.
+TEST_F(CharaSelectSessionTest, AnAcceptedSelectTooShortForItsPlayDataFails) {
+  servers.m_Master.m_uSelectSize = 100;
+  LoginToCharaSelect();
+  ClickOn(kSelectFrame, CGWndTtlCharaSelFrame::kStartButton);
+  ASSERT_TRUE(Until([&] { return IsShown(kErrorFrame) && !ErrorText().empty(); }));
+  EXPECT_EQ(GetMsgText(1204), ErrorText());
+  EXPECT_NE(Mode(), kModePlayIn);
+  EXPECT_EQ(0u, context->m_pPlaySession->m_dwSelectWord) << "nothing kept";
 }
 
 }  // namespace

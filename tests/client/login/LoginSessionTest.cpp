@@ -28,7 +28,9 @@ namespace {
 using LoginSessionTest = LoginFixture;
 
 TEST_F(LoginSessionTest, AGoodLoginGoesFromTheWorldListToCharacterSelect) {
+  context->m_dwActivity = 0;
   EnterWorldSelect();
+  EXPECT_EQ(context->m_dwActivity, 1u) << "the world list sets the state word the own input reads";
   AwaitWorlds(1);
   EXPECT_EQ(std::u16string(u"Loopback"), WorldWnd().GetList().GetCellText(0, 0));
   EXPECT_TRUE(IsEnabled(WorldWnd().GetOkButton()));

@@ -1,6 +1,7 @@
 // The notice banners: a notice's course (sliding in, resting, sliding out,
 // removed), notices taking turns, a notice without text, and the glow text
 // of the banner drawn glyph by glyph.
+#include "CMyCharaManagerSetCl.h"
 #include "CNoticeBoard.h"
 #include "DrawGlowText.h"
 
@@ -54,7 +55,10 @@ class NoticeBoard : public OverlayFixture {
     CImageBankHandle* help = Bank(fileSys->GetFullPathString("resource/help.bnd").c_str());
     for (int image = 0; image < 3; ++image) ASSERT_NE(help->GetTexture(image, 0, true), nullptr);
   }
-  void ReleaseUsers() override { board.reset(); }
+  void ReleaseUsers() override {
+    board.reset();
+    set.reset();
+  }
   // One frame of the board; the frame when asked for.
   std::vector<uint32_t> Step(bool look) {
     if (look) return DrawnOnce([&] { board->Draw(device_, 0.0f, 0.0f); });
@@ -72,6 +76,7 @@ class NoticeBoard : public OverlayFixture {
   }
 
   std::unique_ptr<CNoticeBoard> board;
+  std::unique_ptr<CMyCharaManagerSetCl> set;
 };
 
 TEST_F(NoticeBoard, ANoticeSlidesInRestsSlidesOutAndGoes) {
@@ -143,6 +148,25 @@ TEST_F(NoticeBoard, ANoticeWithoutTextShowsItsBannerAllItsCourse) {
   EXPECT_EQ(board->GetNotices().size(), 1u);
   Step(false);
   EXPECT_TRUE(board->GetNotices().empty());
+}
+
+// The own character's board comes set up with the manager set: its banner
+// shows as a board set up by hand shows it.
+TEST_F(NoticeBoard, TheOwnManagerSetsBoardIsSetUpWithItsBanner) {
+  set = std::make_unique<CMyCharaManagerSetCl>();
+  ASSERT_NE(set->m_pNotices, nullptr);
+  board.reset();
+  fileSys->WaitAll(true);
+  CNoticeBoard& own = *set->m_pNotices;
+  own.AddNotice(u"", kGlyphColor, 1.0f, 10, true, 4);
+  for (int i = 0; i < 8; ++i) {
+    device_->BeginScene();
+    own.Draw(device_, 0.0f, 0.0f);
+    device_->EndScene();
+  }
+  const std::vector<uint32_t> resting = DrawnOnce([&] { own.Draw(device_, 0.0f, 0.0f); });
+  EXPECT_EQ(Str(Box(resting, kBannerLeftColor)), "130,174,150,214");
+  EXPECT_EQ(Str(Box(resting, kBannerRightColor)), "150,174,190,214");
 }
 
 class GlowText : public OverlayFixture {

@@ -4,6 +4,8 @@
 // again at once; the next floor's first data forgets the asked ones too.
 #include <gtest/gtest.h>
 
+#include "CActorCl.h"
+#include "CActorManagerCl.h"
 #include "CGameContextCl.h"
 #include "CGameNetClToGs.h"
 #include "CMyCharaDataCl.h"
@@ -60,6 +62,21 @@ TEST_F(FieldLeave, TheFirstDataForgetsTheActorsAskedForButNotTheBlocked) {
   }
   EXPECT_TRUE(Ask(kAsked)) << "asked again at once";
   EXPECT_TRUE(Receive().IsBlocked(kBlocked));
+}
+
+// Going into a battle keeps the floor and its actors; the own character
+// starts it with no target and no walk the field's mouse still held.
+TEST_F(FieldLeave, LeavingForABattleKeepsTheFieldAndClearsTheTargetAndTheHeldWalk) {
+  data->m_dwBattleState = 1;
+  own->m_qwTargetUid = 0x200;
+  data->m_byWalkHeld = 1;
+  data->m_dwWalkClick = 1;
+  LeavePlayMain(game->m_pTaskSys);
+  ASSERT_EQ(manager->GetOwnActor(), own) << "the actors stay for the battle";
+  EXPECT_EQ(own->m_qwTargetUid, 0u);
+  EXPECT_EQ(data->m_byWalkHeld, 0);
+  EXPECT_EQ(data->m_dwWalkClick, 0u);
+  EXPECT_EQ(data->m_dwBattleState, 0u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "CGWUISystem.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
+#include "CPlaySessionCl.h"
 #include "CPlayTimeLimit.h"
 #include "CRouteMover.h"
 #include "CTaskPlayMain.h"
@@ -143,6 +144,20 @@ TEST_F(FieldStepInput, WhatHoldsTheFieldBlocksTheOwnClicksWhileTheManagersAdvanc
     own->GetMover()->Stop();
     data->CancelMoveReq();
   }
+}
+
+// There is no battle mode: a battle whose combatants stand ready fails to
+// start, and the same step's click walks.
+TEST_F(FieldStepInput, ABattleThatCannotOpenFailsToStartAndTheFieldWalksOn) {
+  ASSERT_TRUE(game->m_pPlaySession->SetNextBattle(0x77, 5));
+  data->m_dwBattleState = 1;
+  data->m_dwBattleStartTime = timeGetTime();
+  StepClick(ScreenOfCell(kGoal));
+  EXPECT_FALSE(Byte(CMyCharaDataCl::INPUT_BLOCKED));
+  EXPECT_TRUE(own->IsMoving());
+  EXPECT_EQ(data->m_dwBattleState, 0u);
+  EXPECT_FALSE(game->m_pPlaySession->HasNextBattle());
+  EXPECT_FALSE(game->m_pPlaySession->HasBattle()) << "it never became the current battle";
 }
 
 TEST_F(FieldStepInput, TheStepTellsTheOwnDataWhetherTheClientIsInFront) {

@@ -23,6 +23,7 @@ namespace owninput {
 
 void OwnInputFixture::SetUp() {
   NetContextFixture::SetUp();
+  servers.m_Game.m_bAnswerMoves = false;  // the tests answer the own moves themselves
   EnterRoom();
   auto* process = static_cast<CVrpProcessCl*>(gi.m_pVrpSys->GetCurrentProcess());
   zorvtest::StartPlayContext(gi, *process, folder, pkdMap, messages, game);

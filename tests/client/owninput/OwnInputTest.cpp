@@ -226,6 +226,28 @@ TEST_F(OwnInput, AWalkTowardACheckedCharacterChecksItOnArrival) {
   EXPECT_EQ(0, own->m_byCheckTarget);
 }
 
+// The server's question waits (message 339): the click answers it with
+// message 213 (its id, its value, 0) and does nothing else; the next click
+// walks.
+TEST_F(OwnInput, AClickAnswersTheServersPendingQuestionAndNothingElse) {
+  UseGamePlayHooks();
+  data->m_nPendingChoiceId = 9;
+  data->m_nPendingChoiceValue = 4;
+  ClickAt(ScreenOfCell(kGoal));
+  EXPECT_FALSE(own->IsMoving());
+  EXPECT_TRUE(Sent(66).empty());
+  const auto sent = Sent(213);
+  ASSERT_EQ(1u, sent.size());
+  const std::vector<uint8_t> expected =
+      WireBytes().Head(0, 213, 36).At(12).U64(kOwn).U32(kFloor).U32(9).U32(4).U32(0).bytes;
+  EXPECT_EQ(expected, sent[0]);
+  EXPECT_EQ(0, data->m_nPendingChoiceId);
+  EXPECT_EQ(-1, data->m_nPendingChoiceValue);
+  ClickAt(ScreenOfCell(kGoal));
+  EXPECT_TRUE(own->IsMoving());
+  EXPECT_EQ(1u, Sent(213).size());
+}
+
 TEST_F(OwnInput, AMoveRequestThatTimesOutPutsTheActorBack) {
   own->SetDir(6, true);
   ClickAt(ScreenOfCell(kGoal));

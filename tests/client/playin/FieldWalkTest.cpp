@@ -2,7 +2,7 @@
 // it and the network side: the first data reaches the floor and the own
 // actor, the character state message reaches other actors and the own
 // character's managers, and a click on the ground walks the own character
-// there with its move request on the wire.
+// there with its move request on the wire, which the server answers.
 #include "PlayInFixture.h"
 
 #include "CActorCl.h"
@@ -66,6 +66,13 @@ TEST_F(FieldWalk, TheFirstDataReachesTheFloorAndTheOwnActor) {
   EXPECT_EQ(first.nFlag2, -2) << "signed bytes widen";
   EXPECT_EQ(floor->m_Markers.at(0x52).x, 3);
   EXPECT_EQ(Own()->m_byServerFlagByte, 1) << "the first data's byte 18";
+  // The floor connect's status record: gauge A at word 2 with its maximum at
+  // word 42, gauge B at 3 with 43.
+  const CCharaStatus& status = Own()->GetStatus();
+  EXPECT_EQ(status.m_nGaugeA, servers.m_Game.m_anOwnGaugeA[0]);
+  EXPECT_EQ(status.m_nGaugeAMax, servers.m_Game.m_anOwnGaugeA[1]);
+  EXPECT_EQ(status.m_nGaugeB, servers.m_Game.m_anOwnGaugeB[0]);
+  EXPECT_EQ(status.m_nGaugeBMax, servers.m_Game.m_anOwnGaugeB[1]);
   // The forced refresh request (62) names the own character and asks for nobody.
   const auto refresh = GameMessages(62);
   ASSERT_EQ(refresh.size(), 1u);
@@ -129,6 +136,9 @@ TEST_F(FieldWalk, AClickOnTheGroundSendsTheMoveRequest) {
   ASSERT_TRUE(Until([&] { return !GameMessages(66).empty(); }, 100));
   ASSERT_TRUE(Until([&] { return own->GetCellPos().x == goal.x && !own->IsMoving(); }, 600))
       << "it walked there";
+  // The server's answer (67) ends the request: nothing is sent again.
+  EXPECT_TRUE(Until([&] { return Context()->m_pMyCharaData->m_MoveReq.GetPtr() == nullptr; }, 100))
+      << "the move request is answered";
 
   const auto moves = GameMessages(66);
   ASSERT_EQ(moves.size(), 1u);

@@ -47,6 +47,9 @@ Record Floor() {
 Record LastPos() {
   return Record(191, 20).U32(4, 10).U32(8, 20).U32(12, 3).U32(16, 100);
 }
+// The status record from 148, each word at 148 + 4 x its number: word 0,
+// gauge A at 2 with its maximum at 42, gauge B at 3 with 43, the flag words
+// 4 and 5, and the last word, 113, at 600.
 Record Own() {
   return Record(33, 644)
       .U32(4, 0x01)
@@ -55,7 +58,16 @@ Record Own() {
       .U16(32, 24)
       .U16(34, 16)
       .U32(52, 0x5151)
-      .U32(172, 2)
+      .U32(148, 0x50)
+      .U32(156, 120)
+      .U32(160, 30)
+      .U32(164, 0x01000004)
+      .U32(168, 0x20000)
+      .U32(172, 7)
+      .U32(176, 11)
+      .U32(316, 150)
+      .U32(320, 40)
+      .U32(600, 0xA113)
       .U32(608, 0x608);
 }
 
@@ -100,7 +112,19 @@ TEST(FloorConnectAnswer, TheThreeLeadingRecordsFillTheFloorThePositionAndTheOwnA
   EXPECT_EQ(own.m_dwKind, 1u);
   EXPECT_EQ(own.m_nCellX, 24);
   EXPECT_EQ(own.m_nCellY, 16);
-  EXPECT_EQ(own.m_Status.m_dwLookId, 2u);
+  const CCharaStatus& status = own.m_Status;
+  EXPECT_EQ(status.m_dwWord0, 0x50u);
+  EXPECT_EQ(status.m_nGaugeA, 120);
+  EXPECT_EQ(status.m_nGaugeAMax, 150);
+  EXPECT_EQ(status.m_nGaugeB, 30);
+  EXPECT_EQ(status.m_nGaugeBMax, 40);
+  EXPECT_EQ(status.m_dwFlags, 0x01000004u);
+  EXPECT_EQ(status.m_dwFlags2, 0x20000u);
+  EXPECT_EQ(status.GetWord(6), 7u) << "word 6 is a word of the block, not the look";
+  EXPECT_EQ(status.GetWord(7), 11u);
+  EXPECT_EQ(status.GetWord(113), 0xA113u);
+  EXPECT_EQ(status.m_dwLookId, 0u) << "the block carries no look id";
+  EXPECT_EQ(status.m_nSpeed, 0);
   EXPECT_EQ(own.m_byOwn, 1);
   EXPECT_EQ(own.m_dwFloorId, 100u) << "the own actor stands on the answer's floor";
   EXPECT_EQ(own.m_dwOffsetWord, 0xF1u) << "the answer's word at 36";

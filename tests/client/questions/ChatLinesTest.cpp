@@ -4,12 +4,15 @@
 // same runner.
 #include "ChatLines.h"
 
+#include "CActorCl.h"
+#include "CActorManagerCl.h"
 #include "CMacroDataCl.h"
 #include "CMacroStateCl.h"
 #include "CMyCharaDataCl.h"
 #include "CMyCharaManagerSetCl.h"
 #include "MsgText.h"
 #include "QuestionFixture.h"
+#include "SysMsgOutput.h"
 #include "UserDataFiles.h"
 
 #include <Gam_CNGameProperty.h>
@@ -21,9 +24,21 @@ using namespace questiontest;
 class ChatLinesTest : public QuestionFixture {
  protected:
   ChatLinesTest() : QuestionFixture({{5100, u"no saying"}, {8200, u"refused: %s"}}) {}
+  // The own actor of the actor manager, whose status flags say whether it
+  // may say a line.
+  void SetUp() override {
+    QuestionFixture::SetUp();
+    own = new CActorCl;
+    own->m_qwUid = kOwnId;
+    own->m_dwFloorId = kOwnFloor;
+    own->m_byOwn = 1;
+    ASSERT_TRUE(game->m_pActorManager->Add(own));
+  }
   const zorvtest::TestPlayHooks::t_ChatSent* Last() const {
     return hooks.m_ChatSent.empty() ? nullptr : &hooks.m_ChatSent.back();
   }
+
+  CActorCl* own = nullptr;
 };
 
 TEST_F(ChatLinesTest, ModeZeroTakesTheDefaultChatModeWithinItsRange) {
@@ -80,8 +95,11 @@ TEST_F(ChatLinesTest, CommandsAreNotSentAndARefusalShowsItsTextAsItStands) {
   EXPECT_TRUE(hooks.m_ChatSent.empty());
 }
 
+// Either bit of the pair restricts; the own actor's status flags tell.
 TEST_F(ChatLinesTest, ASayRestrictionClosesFourModes) {
-  hooks.m_Own.m_dwStatusFlags = kRestrictSay;
+  own->GetStatus().m_dwFlags = 0x10000;
+  EXPECT_TRUE(IsOwnSayRestricted());
+  own->GetStatus().m_dwFlags = 0x1000000;
   for (int mode = 1; mode <= 16; ++mode) {
     const size_t lines = Lines().size();
     const size_t sent = hooks.m_ChatSent.size();

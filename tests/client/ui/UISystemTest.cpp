@@ -139,3 +139,26 @@ TEST_F(UISystemTest, WindowRectangleOfAClientRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The main window's cursor when the UI system starts is kept, and put back
+// when it ends whatever the run set meanwhile.
+TEST(UISystemCursor, TheMainWindowsCursorOfInitComesBackAtTerm) {
+  const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+  const HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT);
+  ASSERT_NE(arrow, wait);
+  SetCursor(arrow);
+  CAnimCursorManager cursors;
+  CGWUISystem ui(800, 600);
+  auto* desktop = new CGWScreen;
+  desktop->InitScreenWindow(&ui, 0, 0, 800, 600, GWS_INPUTPASS);
+  ASSERT_TRUE(ui.Init(&cursors, desktop));
+  EXPECT_EQ(GetCursor(), arrow);
+  SetCursor(wait);
+  ui.Term();
+  EXPECT_EQ(GetCursor(), arrow);
+  SetCursor(nullptr);
+}
+
+}  // namespace

@@ -65,7 +65,11 @@ std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, ui
     NPutLE16(own + 32, static_cast<uint16_t>(m_ashOwnCell[0]));
     NPutLE16(own + 34, static_cast<uint16_t>(m_ashOwnCell[1]));
     NPutLE16(own + 40, 1);  // standing
-    NPutLE32(own + 172, m_dwOwnLook);
+    uint8_t* status = own + 148;
+    NPutLE32(status + 4 * 2, static_cast<uint32_t>(m_anOwnGaugeA[0]));
+    NPutLE32(status + 4 * 42, static_cast<uint32_t>(m_anOwnGaugeA[1]));
+    NPutLE32(status + 4 * 3, static_cast<uint32_t>(m_anOwnGaugeB[0]));
+    NPutLE32(status + 4 * 43, static_cast<uint32_t>(m_anOwnGaugeB[1]));
     qvk::TNSecureStrBuff<32, char16_t> name;
     name.SetString(m_OwnName.c_str());
     std::memcpy(own + 56, &name, sizeof name);
@@ -97,6 +101,25 @@ std::vector<uint8_t> LoopbackGameServer::LogoutAnswer(uint32_t dwMsgNo, uint32_t
   return answer;
 }
 
+std::vector<uint8_t> LoopbackGameServer::MoveAnswer(uint32_t dwMsgNo, const t_ClientMessage& request) const {
+  std::vector<uint8_t> answer = GameAnswer(67, 48, dwMsgNo);
+  NPutLE32(&answer[12], static_cast<uint32_t>(request.U("sequence")));
+  NPutLE64(&answer[16], request.U("actor_id"));
+  for (const size_t at : {28, 32}) {
+    NPutLE16(&answer[at], static_cast<uint16_t>(request.U("goal_x")));
+    NPutLE16(&answer[at + 2], static_cast<uint16_t>(request.U("goal_y")));
+  }
+  const uint8_t bySpeedMode = static_cast<uint8_t>(request.U("speed_mode"));
+  answer[36] = static_cast<uint8_t>(request.U("direction"));
+  answer[37] = bySpeedMode;
+  // The walking speed of the mode: the faster modes 2 and 3 go at 1.5.
+  const float fSpeed = bySpeedMode == 2 || bySpeedMode == 3 ? 1.5f : 1.0f;
+  uint32_t dwSpeed = 0;
+  std::memcpy(&dwSpeed, &fSpeed, sizeof dwSpeed);
+  NPutLE32(&answer[44], dwSpeed);
+  return answer;
+}
+
 void LoopbackGameServer::OnReceived(const fake::FrameMsg& msg) {
   m_Log.push_back(DecodeClientMessage(ELink::Game, msg.data));
 }
@@ -105,6 +128,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (m_bSilent) return;
   if (msg.Type() < 51) return FakeGameServer::Answer(msg);
   if (msg.Type() == 51) SendTo(msg.fromUid, FloorConnectAnswer(msg.MsgNo(), m_Log.back().U("chara_id")));
+  if (msg.Type() == 66 && m_bAnswerMoves) SendTo(msg.fromUid, MoveAnswer(msg.MsgNo(), m_Log.back()));
   if (msg.Type() == 171) SendTo(msg.fromUid, GameAnswer(172, 12, msg.MsgNo()));
   if (msg.Type() == 198 && m_dwActorMenuMask != 0)
     if (std::vector<uint8_t> menu = ActorCheckAnswer(msg.data, m_dwFloorId, m_dwActorMenuMask); !menu.empty())

@@ -35,7 +35,10 @@ class LoopbackGameServer : public fake::FakeGameServer {
   std::u16string m_OwnName = u"アリス";
   // Where the own character stands: the lattice point of the town's crossing.
   int16_t m_ashOwnCell[2] = {24, 16};
-  uint32_t m_dwOwnLook = 1;
+  // The own character's status record (114 words at 148 of record 33):
+  // gauge A and its maximum (words 2 and 42), gauge B and its maximum (3, 43).
+  int32_t m_anOwnGaugeA[2] = {120, 120};
+  int32_t m_anOwnGaugeB[2] = {40, 40};
   // The own character's list records after its record 33, as they stand.
   std::vector<uint8_t> m_OwnLists;
   // The first data answer's result (0 success).
@@ -52,6 +55,8 @@ class LoopbackGameServer : public fake::FakeGameServer {
   // The commands the player menu answering an actor check allows (199);
   // 0 (the tests' default) answers no check.
   uint32_t m_dwActorMenuMask = 0;
+  // Move requests are answered (67); tests that answer them by hand clear it.
+  bool m_bAnswerMoves = true;
   // The logout answer's result (0: the client leaves as it asked).
   int16_t m_shLogoutResult = 0;
   // Reads everything, answers nothing.
@@ -65,6 +70,9 @@ class LoopbackGameServer : public fake::FakeGameServer {
   std::vector<uint8_t> FloorConnectAnswer(uint32_t dwMsgNo, uint64_t qwCharaId) const;
   std::vector<uint8_t> FirstDataAnswer(uint32_t dwMsgNo) const;
   std::vector<uint8_t> LogoutAnswer(uint32_t dwMsgNo, uint32_t dwKind) const;
+  // Message 67 to a move request (66), accepted (result 0): its sequence
+  // and actor, the actor going to the request's goal in its speed mode.
+  std::vector<uint8_t> MoveAnswer(uint32_t dwMsgNo, const t_ClientMessage& request) const;
 
   void OnReceived(const fake::FrameMsg& msg) override;
 

@@ -92,6 +92,10 @@ std::vector<uint8_t> LoopbackMasterServer::SelectAnswer(uint32_t dwMsgNo) const 
   NPutLE32(&answer[48], static_cast<uint32_t>(uCount));
   for (size_t i = 0; i < uCount; ++i)
     for (size_t w = 0; w < 3; ++w) NPutLE32(&answer[52 + 12 * i + 4 * w], m_Select.m_ChatServers[i][w]);
+  if (m_uSelectSize < answer.size()) {
+    answer.resize(m_uSelectSize);
+    NPutLE16(&answer[3], static_cast<uint16_t>(m_uSelectSize));
+  }
   return answer;
 }
 

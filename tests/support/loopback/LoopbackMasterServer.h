@@ -61,6 +61,8 @@ class LoopbackMasterServer : public fake::FakeMasterServer {
   int16_t m_shCreateResult = 0;
   int16_t m_shDeleteResult = 0;
   int16_t m_shSelectResult = 0;
+  // The select answer's size (112: its whole play data).
+  size_t m_uSelectSize = 112;
   t_SelectAnswer m_Select;
   // Where the client is sent when it asks for a room.
   fake::RoomBind m_Room{0, 3};
