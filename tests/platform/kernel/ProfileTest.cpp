@@ -256,7 +256,7 @@ TEST(ProfileSection, ReadsTheSectionsLinesAndReplacesThemInOneWrite) {
   scratch.Write("t.ini", "; top\r\n[A]\r\n k = 1 \r\n; note\r\n\r\nj=2\r\n\r\n[B]\r\nx=1\r\n");
   char buffer[64];
   const DWORD length = GetPrivateProfileSectionA("a", buffer, sizeof buffer, "t.ini");
-  EXPECT_EQ(std::string(buffer, length + 1), std::string("k = 1\0; note\0j=2\0\0", 20));
+  EXPECT_EQ(std::string(buffer, length + 1), std::string("k = 1\0; note\0j=2\0\0", 18));
   EXPECT_EQ(GetPrivateProfileSectionA("A", buffer, 8, "t.ini"), 6u);  // cut: size - 2
   EXPECT_EQ(GetPrivateProfileSectionA("None", buffer, sizeof buffer, "t.ini"), 0u);
   EXPECT_EQ(buffer[0], '\0');
@@ -268,10 +268,10 @@ TEST(ProfileSection, ReadsTheSectionsLinesAndReplacesThemInOneWrite) {
     std::string text;
     std::string after;
   } cases[] = {
-      {"replace, blank end kept", "[A]\r\nk=1\r\nj=2\r\n\r\n[B]\r\nx=1\r\n", "a", std::string("n=3\0k=9\0\0", 10),
+      {"replace, blank end kept", "[A]\r\nk=1\r\nj=2\r\n\r\n[B]\r\nx=1\r\n", "a", std::string("n=3\0k=9\0\0", 9),
        "[A]\r\nn=3\r\nk=9\r\n\r\n[B]\r\nx=1\r\n"},
       {"new section", "[A]\r\nk=1", "C", std::string("z=5\0\0", 5), "[A]\r\nk=1\r\n[C]\r\nz=5\r\n"},
-      {"new file", "", "S", std::string("a=1\0b=2\0\0", 10), "[S]\r\na=1\r\nb=2\r\n"},
+      {"new file", "", "S", std::string("a=1\0b=2\0\0", 9), "[S]\r\na=1\r\nb=2\r\n"},
       {"emptied", "[A]\r\nk=1\r\n[B]\r\n", "A", std::string("\0", 1), "[A]\r\n[B]\r\n"},
   };
   for (const Case& c : cases) {
