@@ -22,6 +22,7 @@
 #include <DX9_NDxFormat.h>
 #include <Dx8_CNDxInput.h>
 #include <Dx8_CNKeyMapManager.h>
+#include <Dx8_CBaseSound.h>
 #include <Gam_CNFileSys.h>
 #include <Gam_CNGameProperty.h>
 #include <Gam_CNGameSound2.h>
@@ -36,6 +37,8 @@
 #include <ZivA_CNStdIcon.h>
 #include <atlhost.h>
 #include <winsock2.h>
+
+#include <cstdio>
 
 namespace {
 // Every eighth process yields the rest of the time slice.
@@ -294,12 +297,18 @@ bool CGameCl::InitDirectInput() {
 }
 
 // Without sound hardware the front is still made: the effects stay silent
-// and the start-up goes on, so the result is not looked at.
+// and the start-up goes on, so the result is not looked at. The user hears
+// nothing and is told why, once, on standard error and in the log.
 void CGameCl::SetupSound() {
   constexpr uint32_t kSeSlots = 10;
   CSoundFrontCl front(g_pGameInterface->m_pSound2);
   CGameSndSrcData().Setup(&front, g_pGameInterface->m_pMainWnd->GetHandle(),
                           g_pGameInterface->m_pFileSys->GetRootPath(), kSeSlots, 0);
+  const CBaseSound* pBase = g_pGameInterface->m_pSound2 != nullptr ? g_pGameInterface->m_pSound2->m_pBaseSound : nullptr;
+  if (pBase != nullptr && pBase->HasDevice()) return;
+  constexpr char kNoSound[] = "Zorv_CL: no sound device was found; the game runs without sound.";
+  std::fprintf(stderr, "%s\n", kNoSound);
+  qvk::NLogPrintf(qvk::NGetGlobalLog(), "%s", kNoSound);
 }
 
 bool CGameCl::InitRenderManager() {

@@ -91,7 +91,9 @@ qvk::CNGameProperty* GameOptions() {
 
 void SaveChangedGameOptions() {
   qvk::CNGameProperty* pOptions = GameOptions();
-  if (pOptions != nullptr && pOptions->IsModified()) SaveGameOptions(*pOptions);
+  if (pOptions == nullptr || !pOptions->IsModified()) return;
+  SaveGameOptions(*pOptions);
+  pOptions->ClearModified();
 }
 
 constexpr uint32_t kFrameRate = 60;

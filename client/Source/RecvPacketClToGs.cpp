@@ -58,6 +58,9 @@ struct t_GsCase {
 };
 
 constexpr uint16_t kFirstType = 52;
+// Types below are the link's own (echo, answers, error notices): the engine
+// handles them after this call, and they carry no game header.
+constexpr uint16_t kFirstGameType = 49;
 constexpr uint16_t kLastType = 453;
 
 size_t AnyRecord(uint16_t) {
@@ -343,6 +346,7 @@ bool RecvPacketClToGs(qvk::t_NNetUserBase* pLink, const void* pMsg, int iSize, i
   if (pContext->m_pStatGs != nullptr)
     pContext->m_pStatGs->CountRecv(static_cast<uint32_t>(iSize), static_cast<uint32_t>(iWireSize));
   const auto* p = static_cast<const uint8_t*>(pMsg);
+  if (iSize >= 3 && qvk::t_NNetMessangerData::GetType(p) < kFirstGameType) return true;
   // Nothing reads a message that cannot hold its header or disagrees with its size, the dispatch manager
   // neither.
   if (iSize < static_cast<int>(sizeof(qvk::t_NNetMessangerData)) || NGetLE16(p + 3) != iSize) {

@@ -4,7 +4,8 @@
 // dispatch manager and then hands it to the case of its type (types 52 to
 // 453 that the client accepts; others are ignored): a case of its own, an
 // answer to the waiting request, or a hand-over to the owner of the matter.
-// A message whose header does not match its size, that is shorter than the
+// The link's own messages (types below 49) pass untouched: the engine handles
+// them after this call. A message whose header does not match its size, that is shorter than the
 // fixed fields of its case, whose counts pass its end or whose record run is
 // damaged or does not end, is dropped with a log line and changes nothing.
 // Always true.

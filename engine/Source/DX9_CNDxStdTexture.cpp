@@ -1,5 +1,7 @@
 #include "DX9_CNDxStdTexture.h"
 
+#include "Bas_GNStr.h"
+
 #include "DX9_CNDxDeviceObjSetContainer.h"
 #include "DX9_CNDxGraphics.h"
 #include "DX9_CNDxPalette.h"
@@ -205,7 +207,11 @@ HRESULT CNDxStdTexture::CreateTextureFromFileEx(const char* pszFileName, UINT wi
   const HRESULT hr =
       D3DXCreateTextureFromFileExA(pDevice, pszFileName, width, height, mipLevels, usage, format, pool,
                                    filter, mipFilter, colorKey, &args.info, args.palette, &m_pD3DTex);
-  if (FAILED(hr)) return Report(hr, "CreateTextureFromFileEx::D3DXCreateTextureFromFileEx");
+  // The report names the file, so that a missing one shows which.
+  if (FAILED(hr))
+    return Report(hr, FormatStdString("CreateTextureFromFileEx::D3DXCreateTextureFromFileEx, file %s",
+                                      pszFileName != nullptr ? pszFileName : "")
+                          .c_str());
   RecordParams(format, mipLevels, usage, pool, filter, mipFilter, colorKey, m_Param.m_UserValueB);
   RecordImage(pszFileName, NDXTEX_SRC_FILE, args.info, args.palette, pPalette != nullptr);
   SetKey(pszFileName, 0xFFFFFFFF);
@@ -252,8 +258,12 @@ HRESULT CNDxStdTexture::CreateTextureFromResourceEx(HMODULE hModule, const char*
   const HRESULT hr = D3DXCreateTextureFromResourceExA(pDevice, hModule, pszResource, width, height, mipLevels,
                                                       usage, format, pool, filter, mipFilter, colorKey,
                                                       &args.info, args.palette, &m_pD3DTex);
-  if (FAILED(hr)) return Report(hr, "CreateTextureFromResourceEx::D3DXCreateTextureFromResourceEx");
   const bool numbered = IS_INTRESOURCE(pszResource);
+  if (FAILED(hr)) {
+    const std::string name = numbered ? std::to_string(reinterpret_cast<uintptr_t>(pszResource))
+                                      : std::string(pszResource != nullptr ? pszResource : "");
+    return Report(hr, ("CreateTextureFromResourceEx::D3DXCreateTextureFromResourceEx, resource " + name).c_str());
+  }
   RecordParams(format, mipLevels, usage, pool, filter, mipFilter, colorKey, m_Param.m_UserValueB);
   RecordImage(numbered ? "" : pszResource, NDXTEX_SRC_RESOURCE, args.info, args.palette, pPalette != nullptr);
   m_SourceInfo.m_pData = hModule;

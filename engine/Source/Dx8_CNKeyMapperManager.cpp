@@ -39,8 +39,10 @@ void CNKeyMapperManager::LoadAll(const char* pszIniFile, const char* pszSection)
 }
 
 void CNKeyMapperManager::SaveAll(const char* pszIniFile, const char* pszSection) {
-  const CIniFile ini(pszIniFile);
+  CIniFile ini(pszIniFile);
+  ini.BeginBatch();
   for (auto& [id, mapper] : m_Mappers) mapper->SaveToIni(ini, pszSection);
+  ini.CommitBatch();
 }
 
 }  // namespace qvk

@@ -145,7 +145,8 @@ void CNGameProperty::Load(const char* pszIniFile, const char* pszSection) {
 }
 
 void CNGameProperty::Save(const char* pszIniFile, const char* pszSection) const {
-  const CIniFile ini(pszIniFile);
+  CIniFile ini(pszIniFile);
+  ini.BeginBatch();
   const char* section = pszSection ? pszSection : DEFAULT_SECTION;
   for (const auto& [id, prop] : m_mapProperty) {
     const CNValue& cur = prop.curValue;
@@ -168,6 +169,7 @@ void CNGameProperty::Save(const char* pszIniFile, const char* pszSection) const 
         break;
     }
   }
+  ini.CommitBatch();
 }
 
 }  // namespace qvk

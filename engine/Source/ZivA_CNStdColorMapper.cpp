@@ -99,11 +99,13 @@ void CNStdColorMapper::LoadIni(const char* pszIniFile) {
 }
 
 void CNStdColorMapper::SaveIni(const char* pszIniFile) const {
-  const CIniFile ini(pszIniFile);
+  CIniFile ini(pszIniFile);
+  ini.BeginBatch();
   for (const t_NColorMapEntry& entry : m_Entries) {
     if (entry.m_dwID == 0 || entry.m_strName.empty()) continue;
     ini.WriteHex(kSection, entry.m_strName.c_str(), entry.m_dwColor);
   }
+  ini.CommitBatch();
 }
 
 }  // namespace qvk

@@ -45,6 +45,8 @@ class CNGameProperty {
   void Save(const char* pszIniFile, const char* pszSection = nullptr) const;
 
   bool IsModified() const { return m_bModified; }
+  // After a save: the file holds the values again.
+  void ClearModified() { m_bModified = false; }
 
  private:
   struct t_Property {

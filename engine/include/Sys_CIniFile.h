@@ -6,6 +6,9 @@
 #include <win32.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace qvk {
 
@@ -31,11 +34,29 @@ class CIniFile {
   // Written as "0x%08X".
   int WriteHex(const char* pszSection, const char* pszKey, uint32_t uValue) const;
 
+  // From here the writes and deletions are only collected; CommitBatch writes
+  // them, each section touched in one write, and ends the batch. A save of
+  // many keys then rewrites the file once instead of once per key.
+  void BeginBatch();
+  // 0, or -1 when a section's write failed.
+  int CommitBatch();
+
  private:
+  struct t_Pending {
+    std::string strSection;
+    std::string strKey;
+    std::optional<std::string> value;  // none: delete the key
+  };
+
+  // Applies the pending edits of one section to the file's lines of it.
+  static void ApplyEdits(std::vector<std::string>& lines, const std::vector<const t_Pending*>& edits);
+
   // Writes a value, or removes the key for a null value.
   int Write(const char* pszSection, const char* pszKey, const char* pszValue) const;
 
   char m_szIniFile[MAX_PATH] = {};
+  bool m_bBatch = false;
+  mutable std::vector<t_Pending> m_Pending;
 };
 
 }  // namespace qvk

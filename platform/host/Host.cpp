@@ -52,6 +52,15 @@ const HostOps* SelectHost() {
   return nullptr;
 }
 
+uint64_t RefreshDelayMicros(uint64_t now, int rate, int refreshes) {
+  const uint64_t hertz = static_cast<uint64_t>(rate > 0 ? rate : kDefaultRefreshRate);
+  // The k-th refresh begins at k * 1000000 / hertz microseconds, rounded up.
+  const uint64_t current = now * hertz / 1000000;
+  const uint64_t target = current + static_cast<uint64_t>(refreshes > 0 ? refreshes : 0);
+  const uint64_t start = (target * 1000000 + hertz - 1) / hertz;
+  return start > now ? start - now : 0;
+}
+
 void Log(const char* format, ...) {
   char line[1024];
   va_list args;

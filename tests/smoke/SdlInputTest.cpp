@@ -90,4 +90,30 @@ TEST_F(SdlInputTest, TypedKeysArriveAsExtendedKeyCodes) {
   EXPECT_EQ(ReadUntil({DIK_ESCAPE}), std::vector<int>{DIK_ESCAPE});
 }
 
+// A press read from the devices comes with the pointer where it was pressed:
+// the pointer's move that came before it is never left for a later message
+// loop (a click right after a move would land where the pointer had been).
+TEST_F(SdlInputTest, APressIsReadWithThePointerWhereItWasPressed) {
+  const std::string window = std::string("search --sync --name ") + kTitle + " ";
+  ASSERT_TRUE(Xdotool(window + "mousemove --sync --window %1 20 20"));
+  PumpMessages(300);
+  ASSERT_TRUE(Xdotool(window + "mousemove --sync --window %1 200 150 mousedown 1"));
+  // A frame reads its devices right after its message loop: here the read comes first.
+  POINT at{-1, -1};
+  const DWORD end = GetTickCount() + 5000;
+  while (at.x < 0 && static_cast<int32_t>(end - GetTickCount()) > 0) {
+    std::array<uint8_t, qvk::NDIKEX_MAX> keys{};
+    qvk::NMouseState mouse{};
+    input_.GetState(keys.data(), qvk::NDIKEX_MAX, &mouse, nullptr, 0, nullptr);
+    if (keys[qvk::NDIKEX_MSBTNL] & 0x80) {
+      at = POINT{mouse.x, mouse.y};
+    } else {
+      PumpMessages(20);
+    }
+  }
+  ASSERT_TRUE(Xdotool("mouseup 1"));
+  EXPECT_EQ(at.x, 200);
+  EXPECT_EQ(at.y, 150);
+}
+
 }  // namespace

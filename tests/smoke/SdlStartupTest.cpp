@@ -1,7 +1,7 @@
 // The client as a user starts it, on a real display with the sample data:
 // its first frames fade to black and the title fades in from black, the
-// close command asks in a real Yes/No box (answered here with the Return
-// key, as a user would), and with Windowed=0 the window covers the screen.
+// close command asks in a real Yes/No box kept above the game's window
+// (answered here with the Return key, as a user would), and with Windowed=0 the window covers the screen.
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CZorvAppCl.h"
@@ -89,14 +89,17 @@ int UserErrors(Display* display, XErrorEvent* error) {
 // A user who answers the box titled `title` with Return once it shows, as
 // long as it stays (a busy machine may draw it late); the key goes to the
 // box's window after it was given the focus. False when no box showed in
-// 60 s.
-bool PressReturnInBox(Display* display, const std::string& title) {
+// 60 s. `owner` gets the name of the window the box is kept above (its
+// transient-for), empty when none.
+bool PressReturnInBox(Display* display, const std::string& title, std::string* owner) {
   const Clock::time_point limit = Clock::now() + std::chrono::seconds(60);
   bool pressed = false;
   while (Clock::now() < limit) {
     const Window box = FindNamed(display, DefaultRootWindow(display), title);
     if (box == 0 && pressed) break;
     if (box != 0) {
+      Window above = 0;
+      if (owner->empty() && XGetTransientForHint(display, box, &above) != 0) *owner = NetName(display, above);
       XSetInputFocus(display, box, RevertToParent, CurrentTime);
       XSync(display, False);
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -157,7 +160,14 @@ TEST_F(SdlStartup, TheFirstFramesFadeAndTheCloseBoxAsks) {
   g_pUserDisplay = userDisplay;
   g_pfnFormerHandler = XSetErrorHandler(UserErrors);
   std::atomic<bool> answered{false};
-  std::thread user([&] { answered = PressReturnInBox(userDisplay, "『ゾルヴィア』終了確認"); });
+  std::string owner;
+  std::thread user([&] { answered = PressReturnInBox(userDisplay, "『ゾルヴィア』終了確認", &owner); });
+  char title[256] = {};
+  GetWindowTextA(window, title, sizeof title);
+  char16_t wide[256] = {};
+  MultiByteToWideChar(932, 0, title, -1, wide, 256);
+  char utf8[512] = {};
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof utf8, nullptr, nullptr);
   PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_EQ(app.Run(), 0);
   user.join();
@@ -165,6 +175,7 @@ TEST_F(SdlStartup, TheFirstFramesFadeAndTheCloseBoxAsks) {
   XCloseDisplay(userDisplay);
   g_pUserDisplay = nullptr;
   EXPECT_TRUE(answered);
+  EXPECT_EQ(owner, std::string(utf8)) << "the box is kept above the game's window";
   EXPECT_EQ(app.m_bClosing, 1);
   EXPECT_FALSE(IsWindow(window));
 

@@ -1,7 +1,8 @@
 // A dialog of toolkit controls in Zorv_CL's real window on the virtual display,
 // used with the real mouse and keyboard (xdotool): a button clicked, text typed
-// into an edit, a combo box opened and an entry chosen. The frame with the
-// list open is saved to the build tree's artifacts.
+// into an edit and its last character taken back with BackSpace, a combo box
+// opened and an entry chosen. The frame with the list open is saved to the
+// build tree's artifacts.
 #include "SdlUiFixture.h"
 
 #include <Bas_GNStr.h>
@@ -84,6 +85,9 @@ TEST_F(SdlUiControls, AButtonAnEditAndAComboBoxUsedWithTheRealMouseAndKeyboard) 
   ASSERT_TRUE(Xdotool("type --delay 30 'abc'"));
   Frames(10);
   EXPECT_EQ(std::u16string(edit.CGWTextEditBox::GetText()), u"abc");
+  ASSERT_TRUE(Xdotool("key BackSpace"));
+  Frames(10);
+  EXPECT_EQ(std::u16string(edit.CGWTextEditBox::GetText()), u"ab") << "BackSpace deletes before the caret";
 
   combo.GetWindowRect(&rc);
   ClickAt(rc.left + 20, (rc.top + rc.bottom) / 2);

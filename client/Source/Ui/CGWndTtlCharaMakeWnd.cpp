@@ -42,6 +42,8 @@ constexpr char kPrev[] = "ui/btn03.bcv";
 constexpr char kNext[] = "ui/btn04.bcv";
 constexpr char kBox[] = "ui/chkbox02.bcv";
 constexpr uint32_t kStyle = 0x24;
+// A name has 1 to 10 characters, half- or full-width alike.
+constexpr int kNameChars = 10;
 
 constexpr TtlCtrlDesc kControls[] = {
     {kStatic, 0, 1970, 24, 92, 56, 20, nullptr, kStyle, 0x100, 0},
@@ -204,6 +206,8 @@ int CGWndTtlCharaMakeWnd::OnCreate(const CGWCreateParams* params) {
   SetBkColor(kTtlInnerBack);
   // Later failures leave the window without that part.
   CreateControlsFromTable(this, kControls);
+  // The box holds no more than the name check lets pass (the limit counts the end mark).
+  if (auto* pEdit = static_cast<CGWEditCtrl*>(FindChildByCtrlID(kNameEdit))) pEdit->SetLimitText(kNameChars + 1);
   for (uint32_t id : kValueIds)
     if (auto* pText = static_cast<CGWStaticText*>(FindChildByCtrlID(id))) pText->SetTextColor(kValueColour);
   for (uint32_t id : kStatIds)
@@ -427,7 +431,7 @@ bool CGWndTtlCharaMakeWnd::Step(uint32_t nCtrlId) {
 bool CGWndTtlCharaMakeWnd::CheckName() {
   char16_t name[256] = {};
   if (CGWBase* pEdit = FindChildByCtrlID(kNameEdit)) pEdit->GetText(name, 256);
-  const int text = CheckNameText(name, 1, 1, 10, 10, true);
+  const int text = CheckNameText(name, 1, 1, kNameChars, kNameChars, true);
   if (text < 0) return ShowNameError(this, kTextMessages, text);
   const int ng = g_pGameInterface != nullptr && g_pGameInterface->m_pStaticData != nullptr
                      ? g_pGameInterface->m_pStaticData->CheckNgName(name)

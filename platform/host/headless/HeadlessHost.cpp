@@ -38,6 +38,7 @@ struct State {
   std::string clipboard;
   CursorImage cursor;
   std::vector<std::string> log;
+  int refreshes = 0;
 } g_state;
 
 bool Open() {
@@ -165,6 +166,12 @@ int RefreshRate() {
   return 60;
 }
 
+// No display to wait for: the wait is counted for tests.
+void WaitForRefresh(int refreshes) {
+  std::lock_guard guard(g_state.lock);
+  g_state.refreshes += refreshes;
+}
+
 const HostOps g_ops = {
     "headless",
     Open,
@@ -197,6 +204,8 @@ const HostOps g_ops = {
     HeadlessPresentFrame,
     // Surface placement
     PlaceSurface,
+    nullptr,
+    WaitForRefresh,
 };
 
 }  // namespace
@@ -225,6 +234,7 @@ void Reset() {
     g_state.clipboard.clear();
     g_state.cursor = CursorImage{};
     g_state.log.clear();
+    g_state.refreshes = 0;
   }
   user::ResetThreadState();
 }
@@ -331,6 +341,11 @@ bool SurfacePlacement(HWND window, RECT* rect, bool* bordered) {
   *rect = it->second.placed;
   *bordered = it->second.bordered;
   return true;
+}
+
+int RefreshesWaited() {
+  std::lock_guard guard(g_state.lock);
+  return g_state.refreshes;
 }
 
 const CursorImage& Cursor() {

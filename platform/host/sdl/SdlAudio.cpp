@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 namespace layer {
 namespace {
 
@@ -17,10 +19,28 @@ void Pull(void*, Uint8* stream, int bytes) {
   MixAudio(reinterpret_cast<int16_t*>(stream), bytes / static_cast<int>(sizeof(int16_t) * kMixChannels));
 }
 
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes its own errors (no card, no configuration) to the terminal;
+// the program says in its own words that it has no sound. The library stays
+// loaded, so that SDL's later load of it finds the handler in place.
+void QuietAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (alsa == nullptr) return;
+  auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler != nullptr) setHandler(IgnoreAlsaError);
+}
+
+// Tried once: without a device every later question has the same answer.
 bool InitAudio() {
+  static bool failed = false;
   if (SDL_WasInit(SDL_INIT_AUDIO) != 0) return true;
+  if (failed) return false;
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
   Log("SDL audio: %s", SDL_GetError());
+  failed = true;
   return false;
 }
 

@@ -11,8 +11,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 namespace layer {
@@ -99,6 +101,7 @@ bool CreateSurface(HWND window, const char* title, int* x, int* y, int width, in
 }
 
 void DestroySurface(HWND window) {
+  sdl::ForgetFrame(window);
   if (SDL_Window* sdlWindow = SdlWindowOf(window)) SDL_DestroyWindow(sdlWindow);
   g_windows.erase(window);
 }
@@ -119,6 +122,16 @@ void PlaceSurface(HWND window, const RECT& rect, bool bordered) {
   SDL_SetWindowBordered(sdlWindow, bordered ? SDL_TRUE : SDL_FALSE);
   SDL_SetWindowSize(sdlWindow, rect.right - rect.left, rect.bottom - rect.top);
   SDL_SetWindowPosition(sdlWindow, rect.left, rect.top);
+}
+
+// On X11 the owner becomes the window's transient-for: window managers keep
+// such a window above its owner, where a newly shown one may otherwise be put
+// below the window that has the focus.
+void KeepSurfaceAbove(HWND window, HWND owner) {
+  SDL_Window* sdlWindow = SdlWindowOf(window);
+  SDL_Window* sdlOwner = SdlWindowOf(owner);
+  if (sdlWindow == nullptr || sdlOwner == nullptr) return;
+  if (SDL_SetWindowModalFor(sdlWindow, sdlOwner) != 0) Log("SDL_SetWindowModalFor: %s", SDL_GetError());
 }
 
 bool SurfaceSize(HWND window, SIZE* size) {
@@ -153,6 +166,11 @@ bool TranslateWindowEvent(const SDL_WindowEvent& in, HostEvent* out) {
       out->kind = HostEvent::kFocus;
       out->down = in.event == SDL_WINDOWEVENT_FOCUS_GAINED;
       return true;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      out->kind = HostEvent::kIconic;
+      out->down = in.event == SDL_WINDOWEVENT_MINIMIZED;
+      return true;
     case SDL_WINDOWEVENT_EXPOSED:
       out->kind = HostEvent::kExpose;
       return true;
@@ -165,6 +183,21 @@ bool TranslateWindowEvent(const SDL_WindowEvent& in, HostEvent* out) {
   return false;
 }
 
+// The control character a key types on Windows; SDL types none for these.
+char ControlCharOf(BYTE vk) {
+  switch (vk) {
+    case VK_BACK:
+      return '\b';
+    case VK_TAB:
+      return '\t';
+    case VK_RETURN:
+      return '\r';
+    case VK_ESCAPE:
+      return 0x1B;
+  }
+  return 0;
+}
+
 // With Alt held SDL types no text, so the key's own character stands in.
 void TranslateKey(const SDL_KeyboardEvent& in, HostEvent* out) {
   sdl::WindowsKey key = sdl::KeyOf(in.keysym.scancode);
@@ -173,9 +206,13 @@ void TranslateKey(const SDL_KeyboardEvent& in, HostEvent* out) {
   out->scan = key.scan;
   out->extended = key.extended;
   out->down = in.state == SDL_PRESSED;
+  if (!out->down) return;
   SDL_Keycode symbol = in.keysym.sym;
-  if (out->down && (in.keysym.mod & KMOD_ALT) && symbol >= 0x20 && symbol < 0x7F)
+  if ((in.keysym.mod & KMOD_ALT) && symbol >= 0x20 && symbol < 0x7F) {
     out->text = std::string(1, static_cast<char>(symbol));
+  } else if (const char control = ControlCharOf(key.vk); control != 0 && !(in.keysym.mod & KMOD_CTRL)) {
+    out->text = std::string(1, control);
+  }
 }
 
 bool Translate(const SDL_Event& in, HostEvent* out) {
@@ -201,6 +238,7 @@ bool Translate(const SDL_Event& in, HostEvent* out) {
       out->kind = HostEvent::kMouseMove;
       out->x = in.motion.x;
       out->y = in.motion.y;
+      sdl::ToFramePoint(out->window, &out->x, &out->y);
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -210,12 +248,14 @@ bool Translate(const SDL_Event& in, HostEvent* out) {
       out->down = in.type == SDL_MOUSEBUTTONDOWN;
       out->x = in.button.x;
       out->y = in.button.y;
+      sdl::ToFramePoint(out->window, &out->x, &out->y);
       return in.button.button <= SDL_BUTTON_RIGHT;
     case SDL_MOUSEWHEEL:
       out->window = WindowOf(in.wheel.windowID);
       out->kind = HostEvent::kMouseWheel;
       out->wheel = (in.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -in.wheel.y : in.wheel.y) * WHEEL_DELTA;
       SDL_GetMouseState(&out->x, &out->y);
+      sdl::ToFramePoint(out->window, &out->x, &out->y);
       return true;
   }
   return false;
@@ -316,6 +356,15 @@ int RefreshRate() {
   return mode.refresh_rate;
 }
 
+// The display's refreshes counted on the steady clock at its rate: the
+// window surface has no vertical blank to wait on.
+void WaitForRefresh(int refreshes) {
+  const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+  const uint64_t delay = RefreshDelayMicros(static_cast<uint64_t>(now.count()), RefreshRate(), refreshes);
+  std::this_thread::sleep_for(std::chrono::microseconds(delay));
+}
+
 const HostOps g_ops = {
     "sdl",
     Open,
@@ -348,6 +397,8 @@ const HostOps g_ops = {
     SdlPresentFrame,
     // Surface placement
     PlaceSurface,
+    KeepSurfaceAbove,
+    WaitForRefresh,
 };
 
 }  // namespace

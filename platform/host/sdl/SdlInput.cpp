@@ -206,10 +206,10 @@ void CloseInputDevices() {
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
-// Pumping lets the watch see what the system has; the events stay queued
-// for the message loop.
+// No pumping here: device events come in with the window events the message
+// loop takes, so a button read here never runs ahead of the pointer position
+// the window messages have brought (a click would land where the pointer was).
 bool PollDeviceEvent(DeviceEvent* event) {
-  SDL_PumpEvents();
   std::lock_guard guard(g_input.lock);
   if (g_input.events.empty()) return false;
   *event = std::move(g_input.events.front());

@@ -1,4 +1,5 @@
-// Where OutputDebugStringA/W go: stderr, or a capture that a test reads.
+// Where OutputDebugStringA/W go: stderr while a debugger follows the process
+// (without one Windows shows the text nowhere), or a capture that a test reads.
 #pragma once
 
 #include <string>

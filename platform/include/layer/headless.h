@@ -71,6 +71,9 @@ bool SurfaceVisible(HWND window);
 // Where the surface was last placed and whether it has a frame; false when
 // there is no surface.
 bool SurfacePlacement(HWND window, RECT* rect, bool* bordered);
+// The display refreshes presents have waited for since the last Reset (the
+// headless host counts them and does not wait).
+int RefreshesWaited();
 // The cursor last set (hidden: systemId 0 and no pixels).
 const CursorImage& Cursor();
 

@@ -25,6 +25,7 @@ struct HostEvent {
     kMove,         // x, y: new top-left corner of the client area on the screen
     kComposition,  // text: the input method's composition so far (code page 932), empty when it was dropped
     kCompositionResult,  // text: what the input method's composition became (code page 932)
+    kIconic,             // down: the surface was minimised (true) or shown again (false)
   };
   Kind kind = kClose;
   HWND window = nullptr;
@@ -190,6 +191,13 @@ struct HostOps {
   // Moves and resizes a top-level surface to a screen rectangle, with or
   // without the host's frame around it.
   void (*PlaceSurface)(HWND window, const RECT& rect, bool bordered);
+  // Keeps a top-level surface above another one for as long as both live, as
+  // the desktop keeps a box above the window that owns it. Null when the host
+  // has no stacking of its own.
+  void (*KeepSurfaceAbove)(HWND window, HWND owner);
+  // Waits until the display has begun the given number of refreshes more
+  // (a present paced by the display's vertical blank).
+  void (*WaitForRefresh)(int refreshes);
 };
 
 // The host in use; the headless host until a program chooses another.
@@ -207,6 +215,13 @@ const HostOps* SelectHost();
 
 const HostOps& HeadlessHost();
 const HostOps& SdlHost();
+
+// The display refresh used where the host cannot tell its rate.
+constexpr int kDefaultRefreshRate = 60;
+// Microseconds from `now` (on a clock whose refreshes begin at multiples of
+// the period, 0 included) to the start of the `refreshes`-th refresh after
+// it, at `rate` refreshes a second (kDefaultRefreshRate when not above 0).
+uint64_t RefreshDelayMicros(uint64_t now, int rate, int refreshes);
 
 // A diagnostic line from the layer: printf form, written to stderr and kept
 // by the headless host (layer::headless::LogLines) for tests.

@@ -6,7 +6,9 @@
 // Section and key names compare without regard to case, spaces around names
 // and values are trimmed, and the first matching section and key win.
 // A bare file name is taken in the current folder (there is no Windows folder).
-// All calls are serialised within the process.
+// All calls are serialised within the process. A write reads the file, puts
+// the whole new text into a temporary file beside it and renames that over
+// it, so a crash or a failed write leaves the old file as it was.
 #pragma once
 
 #include "types.h"
@@ -28,3 +30,9 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR 
 // null key deletes the section with its lines. Every other line is kept as it
 // was. FALSE on failure with the system's reason.
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+// The section's lines that are not blank ("key=value" and any other line,
+// trimmed), each NUL-terminated with one more NUL at the end (size - 2 when cut).
+DWORD GetPrivateProfileSectionA(LPCSTR section, LPSTR returned, DWORD size, LPCSTR fileName);
+// Replaces the section's lines with the NUL-separated lines of the text (ended
+// by an empty one), in one write; adds the section at the end when missing.
+BOOL WritePrivateProfileSectionA(LPCSTR section, LPCSTR text, LPCSTR fileName);

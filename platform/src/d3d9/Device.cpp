@@ -24,6 +24,18 @@ void CoverDesktop(const D3DPRESENT_PARAMETERS& parameters) {
                desktop.bottom - desktop.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
+// The refreshes a present waits for: none when immediate, one for the default
+// and the first interval, as many as the interval names beyond.
+void WaitForRefreshes(UINT interval) {
+  const HostOps& host = CurrentHost();
+  if (interval == D3DPRESENT_INTERVAL_IMMEDIATE || host.WaitForRefresh == nullptr) return;
+  const int refreshes = interval == D3DPRESENT_INTERVAL_TWO     ? 2
+                        : interval == D3DPRESENT_INTERVAL_THREE ? 3
+                        : interval == D3DPRESENT_INTERVAL_FOUR  ? 4
+                                                                : 1;
+  host.WaitForRefresh(refreshes);
+}
+
 }  // namespace
 
 void NoteDefaultPoolChild(Device* device, int change) {
@@ -207,6 +219,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND destWindowOverride, const
             front_.data() + static_cast<size_t>(y) * image.width);
   }
   HWND window = destWindowOverride ? destWindowOverride : window_;
+  WaitForRefreshes(parameters_.PresentationInterval);
   // Movies play in video windows laid over the presented picture.
   CompositeVideoWindows(window, front_.data(), static_cast<int>(image.width), static_cast<int>(image.height));
   CompositeBrowserWindows(window, front_.data(), static_cast<int>(image.width), static_cast<int>(image.height));

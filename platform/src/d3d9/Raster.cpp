@@ -397,10 +397,12 @@ struct TriangleShader {
     if (st.alphaTest) alphaPasses = AlphaPasses(st.alphaFunc, st.alphaRef);
     if (!depthFree) depth.Prepare(st, z.a, z.b, z.c, Avx2Steps());
     store = FastStore(st);
-    // Both fast stores leave an opaque colour as it is (ordinary blending
-    // gives the source at alpha 255), so the rows are plain fills.
+    // A store whose destination factor is zero at alpha 255 (a copy, or
+    // blending over) leaves an opaque colour as it is, so the rows are plain
+    // fills; adding keeps the destination and is never one.
     const D3DFORMAT format = st.target->format;
-    fill = constantColour && testsFree && store != nullptr && (colourRun[0] >> 24) == 255 &&
+    const bool dropsDestination = !st.blend || st.destBlend == D3DBLEND_ZERO || st.destBlend == D3DBLEND_INVSRCALPHA;
+    fill = constantColour && testsFree && store != nullptr && dropsDestination && (colourRun[0] >> 24) == 255 &&
            (format == D3DFMT_X8R8G8B8 || format == D3DFMT_A8R8G8B8);
   }
 

@@ -1,11 +1,13 @@
+#include "Debugger.h"
+
 #include <win32.h>
 
 #include <csignal>
 #include <fstream>
 #include <string>
 
-namespace {
-// A tracer shows as a non-zero TracerPid in the process status.
+namespace kernel {
+
 bool DebuggerAttached() {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -14,8 +16,9 @@ bool DebuggerAttached() {
   }
   return false;
 }
-}  // namespace
+
+}  // namespace kernel
 
 void DebugBreak() {
-  if (DebuggerAttached()) std::raise(SIGTRAP);
+  if (kernel::DebuggerAttached()) std::raise(SIGTRAP);
 }

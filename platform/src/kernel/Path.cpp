@@ -246,6 +246,7 @@ DWORD ErrorFromErrno(int error, const std::string& hostPath) {
     case ENAMETOOLONG:
       return ERROR_FILENAME_EXCED_RANGE;
     case ENOSPC:
+    case EFBIG:
     case EDQUOT:
       return ERROR_DISK_FULL;
     case EMFILE:

@@ -1,12 +1,19 @@
 #include <win32/crt.h>
 #include <win32/kernel.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "Path.h"
 
 namespace {
 
@@ -83,18 +90,54 @@ std::optional<std::vector<Line>> ReadLines(LPCSTR fileName) {
   return lines;
 }
 
+// Writes every byte or fails with the Windows reason.
+bool WriteAll(int fd, const std::string& content) {
+  size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t written = write(fd, content.data() + done, content.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += static_cast<size_t>(written);
+  }
+  return fsync(fd) == 0;
+}
+
+// The new text goes to a temporary file beside the old one, which then
+// replaces it in one step: a crash or a full disk leaves the old file whole.
 bool WriteLines(LPCSTR fileName, const std::vector<Line>& lines) {
   std::string content;
   for (const Line& line : lines) content += line.text + line.end;
-  HANDLE file = CreateFileA(fileName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD done = 0;
-  const BOOL written = WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &done, nullptr);
-  const DWORD error = GetLastError();
-  CloseHandle(file);
-  SetLastError(error);
-  return written != FALSE;
+  const DWORD attributes = GetFileAttributesA(fileName);
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  std::string hostPath;
+  if (!kernel::TranslatePath(fileName, hostPath)) return false;
+  struct stat info {};
+  const mode_t mode = stat(hostPath.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0666;
+  const std::string temp = hostPath + "." + std::to_string(getpid()) + ".tmp";
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) {
+    SetLastError(kernel::ErrorFromErrno(errno, hostPath));
+    return false;
+  }
+  bool done = WriteAll(fd, content);
+  int error = errno;
+  if (close(fd) != 0 && done) {
+    done = false;
+    error = errno;
+  }
+  if (done && rename(temp.c_str(), hostPath.c_str()) != 0) {
+    done = false;
+    error = errno;
+  }
+  if (!done) {
+    unlink(temp.c_str());
+    SetLastError(kernel::ErrorFromErrno(error, hostPath));
+  }
+  return done;
 }
 
 // The lines [first, last) of the first section of that name: `first` is its
@@ -212,6 +255,40 @@ void SetValue(std::vector<Line>& lines, LPCSTR section, LPCSTR key, LPCSTR value
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last + 1), Line{text, "\r\n"});
 }
 
+// The section's lines that are not blank, trimmed, in file order.
+std::vector<std::string> SectionLines(LPCSTR section, LPCSTR fileName) {
+  std::vector<std::string> body;
+  const std::optional<std::vector<Line>> lines = ReadLines(fileName);
+  if (!lines) return body;
+  const std::optional<Range> range = FindSection(*lines, section);
+  if (!range) return body;
+  for (size_t i = range->first + 1; i < range->last; ++i) {
+    std::string text = Trim((*lines)[i].text.substr(0, (*lines)[i].text.find('\0')));
+    if (!text.empty()) body.push_back(std::move(text));
+  }
+  return body;
+}
+
+// The section's lines become the given ones; blank lines at its end stay
+// (they part it from the next section). A missing section is added at the end.
+void ReplaceSection(std::vector<Line>& lines, LPCSTR section, const std::vector<std::string>& body) {
+  std::vector<Line> fresh;
+  for (const std::string& text : body) fresh.push_back({text, "\r\n"});
+  const std::optional<Range> range = FindSection(lines, section);
+  if (!range) {
+    if (!lines.empty()) EndLine(lines, lines.size() - 1);
+    lines.push_back({std::string("[").append(section).append("]"), "\r\n"});
+    lines.insert(lines.end(), fresh.begin(), fresh.end());
+    return;
+  }
+  size_t last = range->last;
+  while (last > range->first + 1 && Trim(lines[last - 1].text).empty()) --last;
+  EndLine(lines, range->first);
+  const auto begin = lines.begin() + static_cast<std::ptrdiff_t>(range->first + 1);
+  lines.erase(begin, lines.begin() + static_cast<std::ptrdiff_t>(last));
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(range->first + 1), fresh.begin(), fresh.end());
+}
+
 // Deletes the key's line, or the whole section when the key is null; false when nothing matched.
 bool Delete(std::vector<Line>& lines, LPCSTR section, LPCSTR key) {
   const std::optional<Range> range = FindSection(lines, section);
@@ -269,6 +346,21 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR 
   return negative ? 0u - result : result;
 }
 
+namespace {
+
+// Reads the file (a missing one is empty), lets `edit` change its lines and
+// writes it when `edit` answers true. The caller holds the profile lock.
+template <class Edit>
+BOOL EditFile(LPCSTR fileName, Edit edit) {
+  std::optional<std::vector<Line>> read = ReadLines(fileName);
+  // A file that is there but cannot be read must not be replaced.
+  if (!read && GetLastError() != ERROR_FILE_NOT_FOUND) return FALSE;
+  std::vector<Line> lines = read.value_or(std::vector<Line>{});
+  return !edit(lines) || WriteLines(fileName, lines) ? TRUE : FALSE;
+}
+
+}  // namespace
+
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
   if (section == nullptr && key == nullptr && value == nullptr) return TRUE;  // a flush: nothing is cached
   if (section == nullptr || fileName == nullptr) {
@@ -276,13 +368,37 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     return FALSE;
   }
   std::lock_guard guard(ProfileLock());
-  std::optional<std::vector<Line>> read = ReadLines(fileName);
-  // A file that is there but cannot be read must not be replaced.
-  if (!read && GetLastError() != ERROR_FILE_NOT_FOUND) return FALSE;
-  std::vector<Line> lines = read.value_or(std::vector<Line>{});
-  if (key == nullptr || value == nullptr) {
-    return !Delete(lines, section, key) || WriteLines(fileName, lines) ? TRUE : FALSE;
+  return EditFile(fileName, [&](std::vector<Line>& lines) {
+    if (key == nullptr || value == nullptr) return Delete(lines, section, key);
+    SetValue(lines, section, key, value);
+    return true;
+  });
+}
+
+DWORD GetPrivateProfileSectionA(LPCSTR section, LPSTR returned, DWORD size, LPCSTR fileName) {
+  if (returned == nullptr || size == 0) return 0;
+  if (section == nullptr || fileName == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    returned[0] = '\0';
+    return 0;
   }
-  SetValue(lines, section, key, value);
-  return WriteLines(fileName, lines) ? TRUE : FALSE;
+  std::lock_guard guard(ProfileLock());
+  return CopyList(SectionLines(section, fileName), returned, size);
+}
+
+BOOL WritePrivateProfileSectionA(LPCSTR section, LPCSTR text, LPCSTR fileName) {
+  if (section == nullptr || text == nullptr || fileName == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::vector<std::string> body;
+  for (const char* p = text; *p != '\0'; p += std::strlen(p) + 1) {
+    std::string line = Trim(p);
+    if (!line.empty()) body.push_back(std::move(line));
+  }
+  std::lock_guard guard(ProfileLock());
+  return EditFile(fileName, [&](std::vector<Line>& lines) {
+    ReplaceSection(lines, section, body);
+    return true;
+  });
 }

@@ -1,4 +1,5 @@
 #include "CodePage.h"
+#include "Debugger.h"
 
 #include <win32/kernel.h>
 
@@ -32,9 +33,10 @@ DebugOutput& Output() {
 void Emit(const std::string& utf8) {
   DebugOutput& output = Output();
   std::lock_guard guard(output.lock);
+  // Without a debugger Windows shows the text nowhere; a debugger here reads stderr.
   if (output.capture) {
     output.kept += utf8;
-  } else {
+  } else if (kernel::DebuggerAttached()) {
     std::fwrite(utf8.data(), 1, utf8.size(), stderr);
   }
 }

@@ -1,5 +1,6 @@
 // Dialogs made from the program's templates, their default procedure and the
 // modal loop.
+#include <layer/host.h>
 #include <layer/resources.h>
 
 #include "Controls.h"
@@ -173,12 +174,22 @@ LRESULT CALLBACK DialogWindowProc(HWND dialog, UINT message, WPARAM wParam, LPAR
   return DefDlgProcA(dialog, message, wParam, lParam);
 }
 
+// The box stays above the top-level window of its owner.
+void KeepAboveOwner(HWND dialog, HWND owner) {
+  const layer::HostOps& host = layer::CurrentHost();
+  const Window* top = Find(owner);
+  while (top != nullptr && top->parent != nullptr) top = Find(top->parent);
+  if (host.KeepSurfaceAbove != nullptr && top != nullptr && top->handle != dialog)
+    host.KeepSurfaceAbove(dialog, top->handle);
+}
+
 }  // namespace
 
 INT_PTR RunDialog(const layer::DialogResource& resource, HINSTANCE instance, HWND owner, DLGPROC proc,
                   LPARAM param) {
   HWND dialog = CreateFromTemplate(resource, instance, proc, param);
   if (dialog == nullptr) return -1;
+  KeepAboveOwner(dialog, owner);
   bool disabledOwner = owner != nullptr && !EnableWindow(owner, FALSE);
   // A dialog ended while it initialised never shows.
   if (!Ended(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);

@@ -149,6 +149,16 @@ void OnMove(const layer::HostEvent& event) {
   Send(event.window, WM_MOVE, 0, MAKELPARAM(event.x, event.y));
 }
 
+// Minimised and shown again as Windows reports it: WM_SIZE with the kind.
+void OnIconic(const layer::HostEvent& event) {
+  Window* window = Find(event.window);
+  if (window == nullptr || window->iconic == event.down) return;
+  window->iconic = event.down;
+  const RECT& rect = window->rect;
+  const LPARAM size = event.down ? 0 : MAKELPARAM(rect.right - rect.left, rect.bottom - rect.top);
+  Send(event.window, WM_SIZE, event.down ? SIZE_MINIMIZED : SIZE_RESTORED, size);
+}
+
 void Translate(const layer::HostEvent& event) {
   using layer::HostEvent;
   switch (event.kind) {
@@ -182,6 +192,9 @@ void Translate(const layer::HostEvent& event) {
       break;
     case HostEvent::kMove:
       OnMove(event);
+      break;
+    case HostEvent::kIconic:
+      OnIconic(event);
       break;
   }
 }

@@ -66,6 +66,7 @@ struct Window {
   std::vector<BYTE> extra;
   std::string text;
   bool visible = false;
+  bool iconic = false;  // the host's surface is minimised
   bool destroying = false;
   bool needsPaint = false;
   bool needsErase = false;

@@ -70,6 +70,39 @@ TEST_F(GraphicsStep, FramesAreClearedToBlackAndPresentedInTheMainWindow) {
   EXPECT_LT(log.find(u"DirectGraphics Initialized."), log.find(u"FileSystem Initialized."));
 }
 
+// Each present waits for the display's next refresh (the default interval);
+// a minimised window draws and presents nothing, and once shown again it
+// presents as before.
+TEST_F(GraphicsStep, FramesWaitForTheRefreshAndAMinimisedWindowDrawsNothing) {
+  ASSERT_TRUE(app_.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
+  HWND window = app_.m_pMainWnd->m_hWnd;
+  qvk::CNBaseGame* game = g_pGameInterface->m_pBaseGame;
+  const int waited = layer::headless::RefreshesWaited();
+  const int shown = layer::headless::LastPresentedFrame(window).count;
+  for (int i = 0; i < 3; ++i) game->ExecFrame();
+  EXPECT_EQ(layer::headless::LastPresentedFrame(window).count - shown, 3);
+  EXPECT_EQ(layer::headless::RefreshesWaited() - waited, 3) << "one refresh a present";
+
+  layer::HostEvent iconic;
+  iconic.kind = layer::HostEvent::kIconic;
+  iconic.window = window;
+  iconic.down = true;
+  layer::headless::Post(iconic);
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  const int before = layer::headless::LastPresentedFrame(window).count;
+  for (int i = 0; i < 3; ++i) game->ExecFrame();
+  EXPECT_EQ(layer::headless::LastPresentedFrame(window).count, before) << "minimised: nothing presented";
+  EXPECT_EQ(layer::headless::RefreshesWaited() - waited, 3);
+
+  iconic.down = false;
+  layer::headless::Post(iconic);
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  game->ExecFrame();
+  EXPECT_EQ(layer::headless::LastPresentedFrame(window).count, before + 1);
+  Close();
+}
+
 TEST_F(GraphicsStep, ALostDeviceThatCannotBeResetClosesWithoutAsking) {
   ASSERT_TRUE(app_.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
   layer::d3d9control::LoseDevices();

@@ -16,7 +16,12 @@
 
 #include <layer/headless.h>
 
+#include <Sys_ExLogFile.h>
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -38,9 +43,25 @@ class SoundSetupTest : public ::testing::Test {
     layer::headless::Reset();
   }
 
+  // Whether the client's log holds the text (its queue written out first).
+  bool LogHas(const std::u16string& text) {
+    qvk::NGetGlobalLog()->Flush(0);
+    const std::string bytes = folder_.Read("log/client_0.log");
+    std::u16string log(bytes.size() / 2, u'\0');
+    std::memcpy(log.data(), bytes.data(), log.size() * 2);
+    return log.find(text) != std::u16string::npos;
+  }
+
   ScratchFolder folder_;
   CZorvAppCl app_;
 };
+
+TEST_F(SoundSetupTest, WithASoundDeviceNothingIsSaid) {
+  testing::internal::CaptureStderr();
+  Start({"Headless Output"});
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("without sound"), std::string::npos);
+  EXPECT_FALSE(LogHas(u"without sound"));
+}
 
 TEST_F(SoundSetupTest, FrontHoldsTheProgramsTablesAndPlaysFromTheResourceFolder) {
   const std::string first = GetSeTable(0).at(0).m_szFile;
@@ -65,7 +86,15 @@ TEST_F(SoundSetupTest, FrontHoldsTheProgramsTablesAndPlaysFromTheResourceFolder)
 }
 
 TEST_F(SoundSetupTest, NoSoundHardwareIsASoftFailure) {
-  ASSERT_NO_FATAL_FAILURE(Start({}));  // the start-up completes
+  testing::internal::CaptureStderr();
+  Start({});
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(HasFatalFailure());  // the start-up completes
+  // Said once, in the program's own words, on standard error and in the log.
+  const std::string line = "Zorv_CL: no sound device was found; the game runs without sound.";
+  EXPECT_NE(said.find(line + "\n"), std::string::npos) << said;
+  EXPECT_EQ(said.find(line, said.find(line) + 1), std::string::npos) << said;
+  EXPECT_TRUE(LogHas(u"Zorv_CL: no sound device was found; the game runs without sound."));
   qvk::CNGameSound2* front = g_pGameInterface->m_pSound2;
   ASSERT_NE(front->m_pSeManager, nullptr);
   EXPECT_EQ(front->m_pSeManager->Play(0, 0, nullptr, 10.0f, 0), 0u);

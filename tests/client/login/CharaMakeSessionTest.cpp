@@ -150,9 +150,7 @@ TEST_F(CharaMakeSessionTest, NameChecksShowTheirMessageAndSendNothing) {
   const struct {
     const char16_t* name;
     const char16_t* message;
-  } cases[] = {{u"", u"名前を入れてください。"},
-               {u"ab cd", u"名前に半角スペースは使えません。"},
-               {u"あいうえおかきくけこさ", u"名前は10文字までです。"}};
+  } cases[] = {{u"", u"名前を入れてください。"}, {u"ab cd", u"名前に半角スペースは使えません。"}};
   for (const auto& c : cases) {
     static_cast<CGWEditCtrl*>(FindDeep(&MakeWnd(), CGWndTtlCharaMakeWnd::kNameEdit))->SetEditText(c.name);
     ClickOn(kMakeFrame, CGWndTtlCharaMakeWnd::kOkButton);
@@ -162,6 +160,24 @@ TEST_F(CharaMakeSessionTest, NameChecksShowTheirMessageAndSendNothing) {
     Pump();
   }
   EXPECT_TRUE(MasterMessages(55).empty());
+}
+
+// The box holds the ten characters the check lets pass: an eleventh, typed
+// or set, is not taken, and the name goes out as the box shows it.
+TEST_F(CharaMakeSessionTest, TheNameBoxHoldsTenCharacters) {
+  OpenMaking();
+  auto* edit = static_cast<CGWEditCtrl*>(FindDeep(&MakeWnd(), CGWndTtlCharaMakeWnd::kNameEdit));
+  edit->SetEditText(u"あいうえおかきくけこさ");
+  EXPECT_EQ(std::u16string(u"あいうえおかきくけこ"), edit->CGWTextEditBox::GetText());
+  edit->SetEditText(u"abcdefghi");
+  edit->SetSel(9, 9);
+  edit->OnChar(u'j', 1, 0);
+  edit->OnChar(u'k', 1, 0);
+  EXPECT_EQ(std::u16string(u"abcdefghij"), edit->CGWTextEditBox::GetText());
+  ClickOn(kMakeFrame, CGWndTtlCharaMakeWnd::kOkButton);
+  EXPECT_EQ(MakeBox(), nullptr) << "no length error";
+  ASSERT_TRUE(Until([&] { return !MasterMessages(55).empty(); }, 50));
+  EXPECT_EQ(u"abcdefghij", SentName(MasterMessages(55)[0].m_Bytes));
 }
 
 TEST_F(CharaMakeSessionTest, EachRefusingResultPicksItsText) {

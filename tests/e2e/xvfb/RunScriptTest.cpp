@@ -18,6 +18,8 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -88,6 +90,44 @@ TEST(RunScript, ClosingTheWindowOrSigtermEndsClientAndServersLeavingNothing) {
     EXPECT_TRUE(WaitForText(run.Path() / "log" / "loopback_servers.txt", "zorv_loopback_servers: stopped"));
     EXPECT_NE(std::u16string::npos, zorvtest::ReadUtf16File(run.Path() / "log" / "client_0.log").find(u" log end. "));
   }
+}
+
+// A second launch of the client in a folder where one runs says so and ends
+// at once, before it starts anything or touches the first run's logs.
+TEST(RunScript, ASecondRunInTheSameFolderStopsAndTouchesNothing) {
+  ScratchFolder run;
+  const int udp = FreePort(SOCK_DGRAM), tcp = FreePort(SOCK_STREAM);
+  const std::string status = "127.0.0.1:" + std::to_string(udp) + "," + std::to_string(tcp);
+  std::string error;
+  ASSERT_TRUE(WriteSampleData(run.Path(), error, std::u16string(status.begin(), status.end()))) << error;
+  run.Write(".sample-data", "");
+  const std::string master = "127.0.51." + std::to_string(1 + getpid() % 250) + ":11100";
+  const std::string args = "--status " + status + " --master " + master + " --game 127.0.0.1:0";
+  const pid_t first = StartScript(run.Path(), args);
+  ASSERT_TRUE(WaitForText(run.Path() / "log" / "loopback_servers.txt", "zorv_loopback_servers: status"));
+  ASSERT_TRUE(zorvtest::WaitForFile(run.Path() / "log" / "client_0.log"));
+  // The first run goes on writing both: what they held must stay at their start.
+  const std::string servers = ReadText(run.Path() / "log" / "loopback_servers.txt");
+  const std::string log = ReadText(run.Path() / "log" / "client_0.log");
+
+  const fs::path build = zorvtest::ClientProgram().parent_path().parent_path();
+  const fs::path script = fs::path(ZORV_SOURCE_DIR) / "scripts" / "launch";
+  const fs::path said = run.Path().parent_path() / (run.Path().filename().string() + "-second.txt");
+  const std::string command = "LOOPBACK_ARGS='" + args + "' timeout 60 " + script.string() + " " + build.string() +
+                              " " + run.Path().string() + " 2>" + said.string();
+  const int second = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(second));
+  EXPECT_EQ(1, WEXITSTATUS(second)) << "124: the second run went on until the time-out";
+  EXPECT_NE(std::string::npos, ReadText(said).find("a client already runs in")) << ReadText(said);
+  fs::remove(said);
+  EXPECT_EQ(0u, ReadText(run.Path() / "log" / "loopback_servers.txt").rfind(servers, 0));
+  EXPECT_EQ(0u, ReadText(run.Path() / "log" / "client_0.log").rfind(log, 0));
+  EXPECT_EQ(1, std::stoi("0" + e2e::CommandOutput("pgrep -c -g " + std::to_string(first) + " -x Zorv_CL")));
+
+  kill(first, SIGTERM);
+  const int exit = zorvtest::WaitForExit(first);
+  EXPECT_TRUE(WIFEXITED(exit));
+  if (!GroupEmpty(first)) kill(-first, SIGKILL);
 }
 
 }  // namespace

@@ -182,7 +182,13 @@ TEST_F(StdTexture, FileTexturesAreReadAgainByNameAfterReCreation) {
   EXPECT_EQ(bad->CreateTextureFromFileEx("missing.bmp", D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN,
                                          D3DPOOL_MANAGED, 1, 1, 0, nullptr, nullptr),
             HRESULT(0x80070002));
-  EXPECT_EQ(Errors().back().second, "CreateTextureFromFileEx::D3DXCreateTextureFromFileEx");
+  // The report names what is missing.
+  EXPECT_EQ(Errors().back().second, "CreateTextureFromFileEx::D3DXCreateTextureFromFileEx, file missing.bmp");
+  EXPECT_TRUE(FAILED(bad->CreateTextureFromResourceEx(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(9999),
+                                                      D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN,
+                                                      D3DPOOL_MANAGED, 1, 1, 0, nullptr, nullptr)));
+  EXPECT_EQ(Errors().back().second,
+            "CreateTextureFromResourceEx::D3DXCreateTextureFromResourceEx, resource 9999");
 }
 
 TEST_F(StdTexture, BadSourceDataIsRefusedWithItsReport) {

@@ -5,6 +5,7 @@
 
 #include "AssertRecorder.h"
 #include "InputSteps.h"
+#include "FolderWrites.h"
 #include "ScratchFolder.h"
 #include "Sys_CIniFile.h"
 #include "Sys_CustomAssert.h"
@@ -234,7 +235,9 @@ TEST_F(KeyMapperTest, BindingsRoundTripAsKeyTexts) {
     std::ofstream stale(path);
     stale << "[Keys]\r\nMenu=F2\r\n";  // back to defaults: the key goes
   }
+  FolderWrites writes(folder.Path());
   manager_.SaveAll(path.c_str(), "Keys");
+  EXPECT_EQ(writes.Of("keyconfig.ini"), 1) << "one write for the whole save";
   EXPECT_EQ(ReadText(path),
             "[Keys]\r\nJump=*|SHIFT+CTRL+F1|*\r\nShot=NONE|*|*\r\nRepeat=*|*|ALT+JS1_BTN3\r\n");
 

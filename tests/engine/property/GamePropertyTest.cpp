@@ -3,6 +3,7 @@
 #include "Sys_CIniFile.h"
 #include "Sys_CustomAssert.h"
 
+#include "FolderWrites.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,23 @@ TEST_F(GamePropertyTest, SaveIntoAMissingFolderFailsQuietly) {
   props.Save(missing.c_str());
   EXPECT_FALSE(dir.Exists("nofolder"));
   EXPECT_TRUE(props.IsModified());
+}
+
+// A save of many keys, over a file that holds other keys and lines, writes
+// the file once and keeps what it does not own.
+TEST_F(GamePropertyTest, ASaveWritesTheFileOnceAndKeepsOtherLines) {
+  dir.Write("gameoption.ini", "; tool\r\n[GameProperty]\r\nwindowed=0\r\nToolKey=7\r\n\r\n[Other]\r\nA=1\r\n");
+  props.Load(ini.c_str());
+  props.SetInt(ID_WIDTH, 1024);
+  FolderWrites writes(dir.Path());
+  ASSERT_TRUE(writes.Watching());
+  props.Save(ini.c_str());
+  EXPECT_EQ(writes.Of("gameoption.ini"), 1);
+  EXPECT_EQ(dir.Read("gameoption.ini"),
+            "; tool\r\n[GameProperty]\r\nWindowed=0\r\nToolKey=7\r\nFullScreenReso_W=1024\r\nColor=d\r\n"
+            "Skin=bmp\r\nName=\x83\x4c\x83\x83\x83\x89\r\nOffset=-3\r\n\r\n[Other]\r\nA=1\r\n");
+  props.ClearModified();
+  EXPECT_FALSE(props.IsModified());
 }
 
 }  // namespace

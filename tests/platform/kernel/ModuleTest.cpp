@@ -78,6 +78,17 @@ TEST(System, DebugOutputCanBeCaptured) {
   layer::CaptureDebugOutput(false);
 }
 
+// Without a debugger following the process the text goes nowhere, as on
+// Windows: the terminal shows no build line.
+TEST(System, DebugOutputWithoutADebuggerShowsNothing) {
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  OutputDebugStringA("B.1\n");
+  OutputDebugStringW(u"語\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST(System, ExitProcessEndsWithTheCode) {
   EXPECT_EXIT(ExitProcess(3), testing::ExitedWithCode(3), "");
 }

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -185,6 +191,94 @@ TEST(ProfileWrite, ThreadsDoNotLoseEachOthersKeys) {
           std::string("k").append(std::to_string(t)).append("_").append(std::to_string(i));
       EXPECT_EQ(GetPrivateProfileIntA("S", key.c_str(), 0, "shared.ini"), 1u) << key;
     }
+  }
+}
+
+// A child process saves a long value and is killed by the file-size limit
+// in the middle of writing it: the file the save replaces is still whole.
+TEST(ProfileWrite, ASaveKilledMidwayLeavesTheOldFileWhole) {
+  ScratchFolder scratch;
+  const std::string before = "[A]\r\nk=1\r\nj=2\r\n";
+  scratch.Write("t.ini", before);
+  const std::string longValue(64 * 1024, 'x');
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    WritePrivateProfileStringA("A", "k", longValue.c_str(), "t.ini");
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the write outgrew the limit";
+  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  EXPECT_EQ(scratch.Read("t.ini"), before);
+}
+
+// The same save failing instead of dying: FALSE, the disk's reason, the old
+// file whole and no temporary file left beside it.
+TEST(ProfileWrite, AFailedSaveReportsTheDiskAndLeavesNothingBehind) {
+  ScratchFolder scratch;
+  const std::string before = "[A]\r\nk=1\r\n";
+  scratch.Write("t.ini", before);
+  const std::string longValue(64 * 1024, 'x');
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const BOOL written = WritePrivateProfileStringA("A", "k", longValue.c_str(), "t.ini");
+    _exit(written ? 1 : GetLastError() == ERROR_DISK_FULL ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported success, 2: another reason";
+  EXPECT_EQ(scratch.Read("t.ini"), before);
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(scratch.Path())) ++files;
+  EXPECT_EQ(files, 1u);
+}
+
+TEST(ProfileWrite, AReadOnlyFileIsNotReplaced) {
+  ScratchFolder scratch;
+  scratch.Write("t.ini", "[A]\r\nk=1\r\n");
+  std::filesystem::permissions(scratch.Path() / "t.ini", std::filesystem::perms::owner_read);
+  EXPECT_FALSE(WritePrivateProfileStringA("A", "k", "2", "t.ini"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(scratch.Read("t.ini"), "[A]\r\nk=1\r\n");
+}
+
+TEST(ProfileSection, ReadsTheSectionsLinesAndReplacesThemInOneWrite) {
+  ScratchFolder scratch;
+  scratch.Write("t.ini", "; top\r\n[A]\r\n k = 1 \r\n; note\r\n\r\nj=2\r\n\r\n[B]\r\nx=1\r\n");
+  char buffer[64];
+  const DWORD length = GetPrivateProfileSectionA("a", buffer, sizeof buffer, "t.ini");
+  EXPECT_EQ(std::string(buffer, length + 1), std::string("k = 1\0; note\0j=2\0\0", 18));
+  EXPECT_EQ(GetPrivateProfileSectionA("A", buffer, 8, "t.ini"), 6u);  // cut: size - 2
+  EXPECT_EQ(GetPrivateProfileSectionA("None", buffer, sizeof buffer, "t.ini"), 0u);
+  EXPECT_EQ(buffer[0], '\0');
+
+  struct Case {
+    const char* name;
+    std::string before;
+    const char* section;
+    std::string text;
+    std::string after;
+  } cases[] = {
+      {"replace, blank end kept", "[A]\r\nk=1\r\nj=2\r\n\r\n[B]\r\nx=1\r\n", "a", std::string("n=3\0k=9\0\0", 9),
+       "[A]\r\nn=3\r\nk=9\r\n\r\n[B]\r\nx=1\r\n"},
+      {"new section", "[A]\r\nk=1", "C", std::string("z=5\0\0", 5), "[A]\r\nk=1\r\n[C]\r\nz=5\r\n"},
+      {"new file", "", "S", std::string("a=1\0b=2\0\0", 9), "[S]\r\na=1\r\nb=2\r\n"},
+      {"emptied", "[A]\r\nk=1\r\n[B]\r\n", "A", std::string("\0", 1), "[A]\r\n[B]\r\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    if (!c.before.empty()) folder.Write("t.ini", c.before);
+    EXPECT_TRUE(WritePrivateProfileSectionA(c.section, c.text.c_str(), "t.ini")) << c.name;
+    EXPECT_EQ(folder.Read("t.ini"), c.after) << c.name;
   }
 }
 
