@@ -14,6 +14,7 @@
 #include "CGWndTtlWorldSelFrame.h"
 #include "CGWndTtlWorldSelWnd.h"
 #include "GameModes.h"
+#include "SampleSkinArt.h"
 
 #include <cstdint>
 #include <vector>
@@ -31,8 +32,10 @@ struct Point {
 // A point over the scene (a disabled button shows it): its colour says nothing.
 constexpr uint32_t kAnyColour = 0xFFFFFFFF;
 
-// The plain face of a button without skin images: up, pressed, hovered.
-constexpr uint32_t kFaceUp = 0xC8C8C8, kFacePressed = 0xC8FFC8, kFaceHovered = 0xC8C8FF;
+// The middle of a title button's face in the sample skin: up, pressed, hovered.
+constexpr uint32_t kFaceUp = zorvtest::SampleSkinColours::kFaceUp & 0xFFFFFF;
+constexpr uint32_t kFacePressed = zorvtest::SampleSkinColours::kFacePressed & 0xFFFFFF;
+constexpr uint32_t kFaceHovered = zorvtest::SampleSkinColours::kFaceHovered & 0xFFFFFF;
 
 // The client draws its cursor (16 x 16 about the pointer) over what it
 // points at, so the pointer stands this far right of the point it clicks:
@@ -87,15 +90,15 @@ inline const Screen kLoginScreen{"login",
 inline const Screen kSelectScreen{"select",
                                   kModeCharaSelect,
                                   CGWndTtlCharaSelFrame::kCtrlId,
-                                  {{"third slot", CGWndTtlCharaSelFrame::kFirstSlot + 2, 290, 570, 0x11EE33},
-                                   {"make", CGWndTtlCharaSelFrame::kMakeButton, 718, 500, 0x22EE33},
+                                  {{"third slot", CGWndTtlCharaSelFrame::kFirstSlot + 2, 290, 570, 0xCEBD94},
+                                   {"make", CGWndTtlCharaSelFrame::kMakeButton, 718, 500, 0x335533},
                                    {"start", CGWndTtlCharaSelFrame::kStartButton, 640, 416, kFaceUp}}};
 // Make, once the empty slot is chosen.
 inline const Point kMakeShown{"make", CGWndTtlCharaSelFrame::kMakeButton, 718, 500, kFaceUp};
 inline const Screen kMakeScreen{"making",
                                 kModeCharaSelect,
                                 CGWndTtlCharaMakeFrame::kCtrlId,
-                                {{"name", CGWndTtlCharaMakeWnd::kNameEdit, 304, 123, 0x1031E7},
+                                {{"name", CGWndTtlCharaMakeWnd::kNameEdit, 304, 123, 0xFFFFFF},
                                  {"ok", CGWndTtlCharaMakeWnd::kOkButton, 514, 529, kFaceUp}}};
 // The tutorial options over the select screen, once Start is pressed.
 inline const Screen kTutorialScreen{"tutorial",

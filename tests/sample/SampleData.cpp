@@ -7,6 +7,7 @@
 #include "LoginDataFiles.h"
 #include "MediaWriter.h"
 #include "PlayOverlayFiles.h"
+#include "SampleArt.h"
 #include "SampleEffectFiles.h"
 #include "SampleServers.h"
 #include "SampleTown.h"
@@ -40,6 +41,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     messages.insert(messages.end(), title.begin(), title.end());
     const std::vector<zorvtest::Sms2Message> login = zorvtest::LoginMessages();
     messages.insert(messages.end(), login.begin(), login.end());
+    zorvtest::AddSampleTexts(messages);
     zorvtest::WriteStaticDataFiles(scratch, "data", messages);
     zorvtest::WritePlayOverlayFiles(scratch, "data");
     zorvtest::WriteSampleTown(scratch, "data");
@@ -54,6 +56,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteBalloonFrameFiles(scratch, "data");
     zorvtest::WriteShadowFiles(scratch, "data");
     zorvtest::WriteSampleFontFiles(scratch, "data");
+    zorvtest::WriteSampleArt(scratch, "data");
     // The title menu's copyright line.
     scratch.Write("data/resource/zorvmsg3_jp.sms",
                   zorvtest::BuildSms2({{1000, u"見本データ ― 試験用クライアント"}}));

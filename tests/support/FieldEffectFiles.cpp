@@ -62,8 +62,10 @@ void WriteBalloonFrameFiles(const ScratchFolder& folder, const std::string& root
       for (int x = block.left; x < block.right; ++x) image.pixels[size_t(y) * 136 + x] = kBalloonPartColours[part];
   }
   folder.Write(root + "/UI/image/hukidashi.tga", WriteTga(image));
-  folder.Write(root + "/ui/image/okuri.bnd", BuildBnkd({BnkdSolid("sign", 8, 8, kPageSignColour)}));
-  folder.Write(root + "/ui/image/okuri.amd", OneImageAnim(8));
+  // In the one folder "UI": the file system finds a name in another case only while no
+  // second folder differs from it in case alone.
+  folder.Write(root + "/UI/image/okuri.bnd", BuildBnkd({BnkdSolid("sign", 8, 8, kPageSignColour)}));
+  folder.Write(root + "/UI/image/okuri.amd", OneImageAnim(8));
 }
 
 }  // namespace zorvtest

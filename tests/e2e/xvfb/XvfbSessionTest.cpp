@@ -20,13 +20,12 @@ using namespace e2e;
 // The rows of the third slot that hold its character's texts.
 constexpr int kSlotTextTop = 450, kSlotTextBottom = 585, kSlotTextRight = 560;
 
-// The leftmost column of the third slot's texts (dark on the backdrop); -1 when empty.
+// The leftmost column of the third slot's texts (in the title screens' text
+// colour, which neither the slot's panel nor the scene shows); -1 when empty.
 int SlotTextLeft(const XvfbClient::Frame& frame) {
   for (int x = 0; x < kSlotTextRight; ++x)
-    for (int y = kSlotTextTop; y < kSlotTextBottom; ++y) {
-      const uint32_t p = frame[size_t(y) * 800 + x];
-      if (((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80) return x;
-    }
+    for (int y = kSlotTextTop; y < kSlotTextBottom; ++y)
+      if (ColourNear(frame[size_t(y) * 800 + x], kTtlTextColor & 0xFFFFFF)) return x;
   return -1;
 }
 

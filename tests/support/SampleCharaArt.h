@@ -1,0 +1,36 @@
+// The sample characters' figures, painted in code, for the hero resource set
+// ("chr/hero/") in place of CharaPictureFiles' blocks in the sample set: a
+// body with legs, arms and hands in an outline for each of the eight
+// directions, standing and in four walking frames (legs and arms swinging);
+// a tunic (the dress parts 200 and 4132) over it and a head with its hair in
+// the look's colour on top. The part ids, motions and banks are those of
+// CharaPictureFiles.
+#pragma once
+
+#include <win32.h>
+
+#include <cstdint>
+#include <string>
+
+class ScratchFolder;
+
+namespace zorvtest {
+
+struct SampleFigure {
+  // Where the pieces lie around the anchor (the feet).
+  static constexpr RECT kBody{-12, -44, 12, 0};
+  static constexpr RECT kDress{-9, -32, 9, -16};
+  static constexpr RECT kHead{-10, -60, 10, -40};
+  // Painted flat, for the tests that find the figure: the hair on the head's
+  // top centre, the dress's colour at its centre; the outline round both.
+  static constexpr POINT kHairPoint{0, -57};
+  static constexpr POINT kDressPoint{0, -24};
+  static constexpr uint32_t kOutline = 0xFF1A1008;
+  static constexpr int kWalkFrames = 4;
+};
+
+// Writes the set below root as WriteCharaPictures does, with the figures above,
+// and the resource-set table (resource/crsid.crs) naming it for every job and sex.
+void WriteCharaArt(const ScratchFolder& folder, const std::string& root);
+
+}  // namespace zorvtest
