@@ -1,7 +1,7 @@
 // Fuzz target: INI files read through the engine's INI class and the profile
 // functions under it: every section and key listed and read as text and
-// number, then one key written and one deleted, which must keep the file
-// readable.
+// number, then one key written and one deleted, then a batched save of two
+// keys through the section functions, which must keep the file readable.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -54,5 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int value = 0;
   ini.GetInt("GameProperty", "Windowed", &value, 0);
   if (value != 1) std::abort();
+  ini.BeginBatch();
+  ini.WriteInt("GameProperty", "Windowed", 0);
+  ini.WriteInt("Other", "Key", 7);
+  ini.DeleteKey("GameProperty", "FullScreenReso_W");
+  ini.CommitBatch();
+  ReadAll(ini);
+  ini.GetInt("Other", "Key", &value, 0);
+  if (value != 7) std::abort();
   return 0;
 }

@@ -295,6 +295,14 @@ void MouseMove(HWND window, int x, int y) {
   Post(event);
 }
 
+void Iconic(HWND window, bool minimised) {
+  HostEvent event;
+  event.kind = HostEvent::kIconic;
+  event.window = window;
+  event.down = minimised;
+  Post(event);
+}
+
 void Focus(HWND window, bool gained) {
   if (!gained) headless_input::ReleaseHeld();
   HostEvent event;

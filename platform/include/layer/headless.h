@@ -56,6 +56,8 @@ void MouseMove(HWND window, int x, int y);
 // The surface gaining or losing the keyboard focus; a loss lets go of the
 // keys and buttons held on the input devices, as a desktop does.
 void Focus(HWND window, bool gained);
+// The surface minimised (true) or shown again by the desktop.
+void Iconic(HWND window, bool minimised);
 
 // See the top of the file.
 void SetWaitHook(std::function<bool()> hook);

@@ -83,11 +83,7 @@ TEST_F(GraphicsStep, FramesWaitForTheRefreshAndAMinimisedWindowDrawsNothing) {
   EXPECT_EQ(layer::headless::LastPresentedFrame(window).count - shown, 3);
   EXPECT_EQ(layer::headless::RefreshesWaited() - waited, 3) << "one refresh a present";
 
-  layer::HostEvent iconic;
-  iconic.kind = layer::HostEvent::kIconic;
-  iconic.window = window;
-  iconic.down = true;
-  layer::headless::Post(iconic);
+  layer::headless::Iconic(window, true);
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   const int before = layer::headless::LastPresentedFrame(window).count;
@@ -95,8 +91,7 @@ TEST_F(GraphicsStep, FramesWaitForTheRefreshAndAMinimisedWindowDrawsNothing) {
   EXPECT_EQ(layer::headless::LastPresentedFrame(window).count, before) << "minimised: nothing presented";
   EXPECT_EQ(layer::headless::RefreshesWaited() - waited, 3);
 
-  iconic.down = false;
-  layer::headless::Post(iconic);
+  layer::headless::Iconic(window, false);
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   game->ExecFrame();
   EXPECT_EQ(layer::headless::LastPresentedFrame(window).count, before + 1);

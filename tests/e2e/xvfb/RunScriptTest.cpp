@@ -57,6 +57,19 @@ pid_t StartScript(const fs::path& runFolder, const std::string& loopbackArgs) {
   _exit(121);
 }
 
+// A run folder with the sample data on free ports, and the loopback servers'
+// arguments for it (the master on a 127.0.N.x address of this process).
+std::string PrepareRun(const ScratchFolder& run, int network) {
+  const int udp = FreePort(SOCK_DGRAM), tcp = FreePort(SOCK_STREAM);
+  const std::string status = "127.0.0.1:" + std::to_string(udp) + "," + std::to_string(tcp);
+  std::string error;
+  EXPECT_TRUE(WriteSampleData(run.Path(), error, std::u16string(status.begin(), status.end()))) << error;
+  run.Write(".sample-data", "");
+  const std::string master =
+      "127.0." + std::to_string(network) + "." + std::to_string(1 + getpid() % 250) + ":11100";
+  return "--status " + status + " --master " + master + " --game 127.0.0.1:0";
+}
+
 bool GroupEmpty(pid_t group) {
   return kill(-group, 0) != 0 && errno == ESRCH;
 }
@@ -65,13 +78,9 @@ TEST(RunScript, ClosingTheWindowOrSigtermEndsClientAndServersLeavingNothing) {
   for (const bool bySignal : {false, true}) {
     SCOPED_TRACE(bySignal ? "SIGTERM" : "window closed");
     ScratchFolder run;
-    const int udp = FreePort(SOCK_DGRAM), tcp = FreePort(SOCK_STREAM);
-    const std::string status = "127.0.0.1:" + std::to_string(udp) + "," + std::to_string(tcp);
-    std::string error;
-    ASSERT_TRUE(WriteSampleData(run.Path(), error, std::u16string(status.begin(), status.end()))) << error;
-    run.Write(".sample-data", "");
-    const std::string master = "127.0.50." + std::to_string(1 + getpid() % 250) + ":11100";
-    const pid_t script = StartScript(run.Path(), "--status " + status + " --master " + master + " --game 127.0.0.1:0");
+    const std::string args = PrepareRun(run, 50);
+    ASSERT_FALSE(HasFailure());
+    const pid_t script = StartScript(run.Path(), args);
     ASSERT_TRUE(WaitForText(run.Path() / "log" / "loopback_servers.txt", "zorv_loopback_servers: status"));
     ASSERT_TRUE(zorvtest::WaitForFile(run.Path() / "log" / "client_0.log"));
     const int client = std::stoi("0" + e2e::CommandOutput("pgrep -g " + std::to_string(script) + " -x Zorv_CL"));
@@ -96,13 +105,8 @@ TEST(RunScript, ClosingTheWindowOrSigtermEndsClientAndServersLeavingNothing) {
 // at once, before it starts anything or touches the first run's logs.
 TEST(RunScript, ASecondRunInTheSameFolderStopsAndTouchesNothing) {
   ScratchFolder run;
-  const int udp = FreePort(SOCK_DGRAM), tcp = FreePort(SOCK_STREAM);
-  const std::string status = "127.0.0.1:" + std::to_string(udp) + "," + std::to_string(tcp);
-  std::string error;
-  ASSERT_TRUE(WriteSampleData(run.Path(), error, std::u16string(status.begin(), status.end()))) << error;
-  run.Write(".sample-data", "");
-  const std::string master = "127.0.51." + std::to_string(1 + getpid() % 250) + ":11100";
-  const std::string args = "--status " + status + " --master " + master + " --game 127.0.0.1:0";
+  const std::string args = PrepareRun(run, 51);
+  ASSERT_FALSE(HasFailure());
   const pid_t first = StartScript(run.Path(), args);
   ASSERT_TRUE(WaitForText(run.Path() / "log" / "loopback_servers.txt", "zorv_loopback_servers: status"));
   ASSERT_TRUE(zorvtest::WaitForFile(run.Path() / "log" / "client_0.log"));

@@ -51,13 +51,7 @@ TEST(SurfaceIconic, MinimisedAndShownAgainArriveAsWmSize) {
                                 nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
   g_sizes.clear();
-  for (bool down : {true, true, false, false}) {
-    layer::HostEvent event;
-    event.kind = layer::HostEvent::kIconic;
-    event.window = window;
-    event.down = down;
-    layer::headless::Post(event);
-  }
+  for (bool minimised : {true, true, false, false}) layer::headless::Iconic(window, minimised);
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   ASSERT_EQ(g_sizes.size(), 2u) << "once per change";

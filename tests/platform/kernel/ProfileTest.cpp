@@ -194,23 +194,30 @@ TEST(ProfileWrite, ThreadsDoNotLoseEachOthersKeys) {
   }
 }
 
-// A child process saves a long value and is killed by the file-size limit
-// in the middle of writing it: the file the save replaces is still whole.
+// A child process saves a 64 KB value under a 4 KB file-size limit and ends
+// with the save's result (0 FALSE with a full disk, 1 TRUE, 2 FALSE for
+// another reason), or is killed midway by the limit's signal when it keeps it.
+int SaveOverTheLimit(bool ignoreSignal) {
+  const std::string longValue(64 * 1024, 'x');
+  const pid_t child = fork();
+  if (child == 0) {
+    if (ignoreSignal) signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const BOOL written = WritePrivateProfileStringA("A", "k", longValue.c_str(), "t.ini");
+    _exit(written ? 1 : GetLastError() == ERROR_DISK_FULL ? 0 : 2);
+  }
+  int status = -1;
+  if (child > 0) waitpid(child, &status, 0);
+  return status;
+}
+
+// Killed in the middle of writing: the file the save replaces is still whole.
 TEST(ProfileWrite, ASaveKilledMidwayLeavesTheOldFileWhole) {
   ScratchFolder scratch;
   const std::string before = "[A]\r\nk=1\r\nj=2\r\n";
   scratch.Write("t.ini", before);
-  const std::string longValue(64 * 1024, 'x');
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    WritePrivateProfileStringA("A", "k", longValue.c_str(), "t.ini");
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const int status = SaveOverTheLimit(false);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the write outgrew the limit";
   EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
   EXPECT_EQ(scratch.Read("t.ini"), before);
@@ -222,18 +229,7 @@ TEST(ProfileWrite, AFailedSaveReportsTheDiskAndLeavesNothingBehind) {
   ScratchFolder scratch;
   const std::string before = "[A]\r\nk=1\r\n";
   scratch.Write("t.ini", before);
-  const std::string longValue(64 * 1024, 'x');
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const BOOL written = WritePrivateProfileStringA("A", "k", longValue.c_str(), "t.ini");
-    _exit(written ? 1 : GetLastError() == ERROR_DISK_FULL ? 0 : 2);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const int status = SaveOverTheLimit(true);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported success, 2: another reason";
   EXPECT_EQ(scratch.Read("t.ini"), before);
