@@ -171,14 +171,14 @@ struct WindowParts {
   }
 };
 
-// A light plate with a dark inset well on its right, for a caption and its value.
-ArtCanvas LabelAndWells(int w, int h, const std::vector<std::pair<int, int>>& wells) {
+// A light plate with dark inset wells (from `top` down) for values beside their captions.
+ArtCanvas LabelAndWells(int w, int h, int top, const std::vector<std::pair<int, int>>& wells) {
   ArtCanvas ground(w, h);
   ground.VerticalGradient(0, 0, w, h, 0xFFF8EED6, 0xFFE8D8B4);
   ground.Bevel(0, 0, w, h, 1, kGoldDark, kGoldDark);
   for (auto [left, right] : wells) {
-    ground.FillRect(left, 3, right, h - 3, C::kWell);
-    ground.Bevel(left, 3, right, h - 3, 1, 0xFF000000, kGold);
+    ground.FillRect(left, top, right, h - 3, C::kWell);
+    ground.Bevel(left, top, right, h - 3, 1, 0xFF000000, kGold);
   }
   return ground;
 }
@@ -186,11 +186,12 @@ ArtCanvas LabelAndWells(int w, int h, const std::vector<std::pair<int, int>>& we
 std::string MakingSkin(Atlas& atlas, const WindowParts& window) {
   Skin skin;
   window.AddTo(skin);
-  // The look rows: captions on the left, the values in a well from x 142 (the window's 150).
-  const ArtCanvas looks = LabelAndWells(272, 124, {{134, 234}});
-  const ArtCanvas looks2 = LabelAndWells(272, 48, {{134, 234}});
+  // The look rows: captions on the left, the values in a well from x 142 (the window's 150),
+  // below the row of the sex's check boxes.
+  const ArtCanvas looks = LabelAndWells(272, 124, 27, {{134, 234}});
+  const ArtCanvas looks2 = LabelAndWells(272, 48, 3, {{134, 234}});
   // The numbers: two columns of caption and value.
-  const ArtCanvas stats = LabelAndWells(272, 96, {{96, 136}, {226, 266}});
+  const ArtCanvas stats = LabelAndWells(272, 96, 3, {{96, 136}, {226, 266}});
   ArtCanvas face(104, 104);
   face.VerticalGradient(0, 0, 104, 104, 0xFFDCE8F4, 0xFF9AB0C8);
   face.Bevel(0, 0, 104, 104, 2, kGoldDark, kGoldLight);

@@ -111,6 +111,53 @@ ArtCanvas NearLayer(const ArtCanvas& far) {
   return near;
 }
 
+// A house of the given size standing at (x, y): lit wall, shaded side, roof, door and window.
+void House(ArtCanvas& canvas, float x, float y, float w, float h, uint32_t wall, uint32_t roof) {
+  canvas.FillRect(int(x), int(y - h), int(x + w), int(y), wall);
+  canvas.FillRect(int(x + w * 0.75f), int(y - h), int(x + w), int(y), ArtShade(wall, 0.8f));
+  canvas.FillPolygon({{x - 4, y - h}, {x + w / 2, y - h - w * 0.45f}, {x + w + 4, y - h}}, roof);
+  canvas.FillRect(int(x + w * 0.3f), int(y - h * 0.55f), int(x + w * 0.45f), int(y), 0xFF4A2A14);
+  canvas.FillRect(int(x + w * 0.55f), int(y - h * 0.8f), int(x + w * 0.7f), int(y - h * 0.55f), 0xFFFFE8A0);
+}
+
+// The three birthplaces, 220 x 420 each: a village in the woods, a harbour, a town among mesas.
+ArtCanvas Birthplace(int which) {
+  constexpr int kW = 220, kH = 420;
+  ArtCanvas picture(kW, kH);
+  const uint32_t skyTop[3] = {0xFF3A6AC8, 0xFF4A8AE0, 0xFFE08A40};
+  const uint32_t skyLow[3] = {0xFFCCE4F4, 0xFFE4F2FA, 0xFFF8E0A8};
+  picture.VerticalGradient(0, 0, kW, 240, skyTop[which], skyLow[which]);
+  for (uint32_t i = 0; i < 3; ++i)
+    Cloud(picture, float(30 + 70 * i), float(40 + 30 * (i % 2)), 14.0f, i * 11 + uint32_t(which) * 50);
+  if (which == 0) {
+    picture.VerticalGradient(0, 240, kW, kH, 0xFF6AAE48, 0xFF2C6424);
+    for (int i = 0; i < 9; ++i) Tree(picture, float(12 + 25 * i), 252.0f + float(i % 2) * 6, 16.0f);
+    House(picture, 40, 340, 50, 34, 0xFFE8D8B0, 0xFFA03A22);
+    House(picture, 130, 370, 56, 38, 0xFFF0E0C0, 0xFF8A3018);
+    for (int i = 0; i < 4; ++i) Tree(picture, float(20 + 60 * i), 410.0f, 22.0f);
+  } else if (which == 1) {
+    picture.VerticalGradient(0, 240, kW, kH, 0xFF3A78C8, 0xFF183C80);
+    for (int y = 250; y < kH; y += 14)
+      for (int x = (y / 14) % 2 * 12; x < kW; x += 24) picture.Line(float(x), float(y), float(x + 10), float(y), 1.5f, 0xFF8AB8F0);
+    picture.FillRect(0, 300, 120, 420, 0xFFC8B48A);
+    picture.FillRect(100, 330, 220, 342, 0xFF7A5A32);
+    House(picture, 12, 320, 44, 30, 0xFFF4F0E8, 0xFF2A5AA0);
+    House(picture, 60, 370, 48, 34, 0xFFF0E8DC, 0xFF1E4A90);
+    picture.FillPolygon({{180, 240}, {196, 240}, {192, 150}, {184, 150}}, 0xFFF0F0F0);
+    picture.FillRect(182, 140, 194, 152, 0xFFD83A2A);
+  } else {
+    picture.VerticalGradient(0, 240, kW, kH, 0xFFE8C078, 0xFFB07A38);
+    picture.FillPolygon({{0, 250}, {20, 170}, {80, 170}, {100, 250}}, 0xFFB05A30);
+    picture.FillPolygon({{140, 250}, {155, 190}, {205, 190}, {220, 250}}, 0xFFA04A28);
+    for (int i = 0; i < 5; ++i) picture.FillEllipse(float(20 + 45 * i), 300.0f + float(i % 2) * 20, 40, 12, 0xFFF0D090);
+    House(picture, 30, 390, 50, 32, 0xFFE8C890, 0xFFC87A3A);
+    House(picture, 120, 400, 60, 36, 0xFFF0D4A0, 0xFFB0602A);
+  }
+  picture.Noise(0, 0, kW, kH, 0.04f, uint32_t(which) + 40);
+  picture.Bevel(0, 0, kW, kH, 3, 0xFFF0D08A, 0xFF7A5424);
+  return picture;
+}
+
 // The canvas part at the record's place, as a palette image of the bank.
 BnkdImage Cut(const ArtCanvas& layer, const t_TtlSceneRecord& r) {
   const int w = r.m_rcSrc.right - r.m_rcSrc.left, h = r.m_rcSrc.bottom - r.m_rcSrc.top;
@@ -198,6 +245,15 @@ void WriteTitleArt(const ScratchFolder& folder, const std::string& root) {
     images.push_back(ArtPacked(half.PaletteBank(r.m_strImage)));
   }
   folder.Write(root + "/resource/ttlbg.bnd", BuildBnkd(images));
+  // The making window's birthplace pictures, the top-left 220 x 420 of images of powers of two.
+  std::vector<BnkdImage> places;
+  const char* placeNames[3] = {"bp_pelquas.bmp", "bp_quellin.bmp", "bp_tovane.bmp"};
+  for (int i = 0; i < 3; ++i) {
+    ArtCanvas image(256, 512);
+    image.Paste(Birthplace(i), 0, 0);
+    places.push_back(ArtPacked(image.PaletteBank(placeNames[i])));
+  }
+  folder.Write(root + "/resource/ttlbp.bnd", BuildBnkd(places));
   // The strip under the title menu's copyright line (and on screen shots): a dark band fading upward.
   ArtCanvas strip(1024, 64);
   strip.VerticalGradient(0, 0, 1024, 64, 0x00101820, 0xE0101820);

@@ -12,8 +12,9 @@ class ScratchFolder;
 
 namespace zorvtest {
 
-// Writes resource/ttlbg.bnd, resource/ttlbl.bnd and resource/ttlbe.bnd (the
-// copyright line's strip) below folder/root.
+// Writes resource/ttlbg.bnd, resource/ttlbl.bnd, resource/ttlbp.bnd (the
+// making window's birthplaces) and resource/ttlbe.bnd (the copyright line's
+// strip) below folder/root.
 void WriteTitleArt(const ScratchFolder& folder, const std::string& root);
 
 }  // namespace zorvtest

@@ -5,6 +5,7 @@
 // Xvfb (SessionScreens.h), whose points this run also checks against the
 // controls they must hit.
 #include "../DirectPlayIn.h"
+#include "../ScreenReadability.h"
 #include "../SessionScreens.h"
 
 #include "CActorCl.h"
@@ -13,9 +14,14 @@
 #include "CCharaFace.h"
 #include "CFloorCl.h"
 #include "CharaPictureFiles.h"
+#include "SampleCharaArt.h"
 #include "FacePortraitFiles.h"
 #include "DrawFieldScene.h"
 #include "t_FacePartData.h"
+#include "CGWButtonCtrl.h"
+#include "CGWCheckBoxCtrl.h"
+#include "CGWCheckMark.h"
+#include "CGWStaticText.h"
 #include "CGWUISystem.h"
 #include "CGWndTtlCharaMakeFrame.h"
 #include "CGWndTtlCharaSelFrame.h"
@@ -178,6 +184,48 @@ class HeadlessSession : public ::testing::Test {
     layer::headless::MouseMove(window, 2, 2);
     for (int i = 0; i < 60; ++i) Frame();
     for (const Point& point : screen.points) ExpectShownOnControl(screen.frame, point);
+    // A popup open over the screen (the tutorial options) covers the texts under it.
+    CGWBase* shown = TopFrame(screen.frame);
+    for (CGWBase* child : shown->GetChildren())
+      if ((child->GetStyle() & (GWS_POPUP | GWS_VISIBLE)) == (GWS_POPUP | GWS_VISIBLE)) shown = child;
+    ExpectTextsReadable(shown);
+  }
+  // Where the texts of a window and its children are drawn: static texts,
+  // check boxes' captions (beside their boxes) and button captions (inside
+  // the face's border).
+  static void CollectTexts(CGWBase* wnd, std::vector<std::pair<std::u16string, RECT>>& texts) {
+    if ((wnd->GetStyle() & GWS_VISIBLE) == 0) return;
+    RECT rc = wnd->VisibleClientRect();
+    if (!wnd->Text().empty()) {
+      if (dynamic_cast<CGWCheckBoxCtrl*>(wnd) != nullptr) rc.left += CGWCheckMark::BoxSize(wnd).cx + 1;
+      if (dynamic_cast<CGWButtonCtrl*>(wnd) != nullptr) rc = {rc.left + 3, rc.top + 3, rc.right - 3, rc.bottom - 3};
+      const bool kinds = dynamic_cast<CGWStaticText*>(wnd) != nullptr ||
+                         dynamic_cast<CGWCheckBoxCtrl*>(wnd) != nullptr || dynamic_cast<CGWButtonCtrl*>(wnd) != nullptr;
+      if (kinds && rc.right > rc.left && rc.bottom > rc.top) texts.push_back({wnd->Text(), rc});
+    }
+    for (CGWBase* child : wnd->GetChildren()) CollectTexts(child, texts);
+  }
+  // Each text of the window reads at a contrast of 4.5 : 1 or more against
+  // the ground under it, and that ground is a panel of its own: the same in
+  // a frame drawn with the title's camera at another stop of its scene.
+  void ExpectTextsReadable(CGWBase* wnd) {
+    std::vector<std::pair<std::u16string, RECT>> texts;
+    CollectTexts(wnd, texts);
+    ASSERT_FALSE(texts.empty());
+    const std::vector<uint32_t> shown = layer::headless::LastPresentedFrame(window).pixels;
+    const int32_t stop = Title().GetCurrentStop();
+    Title().JumpToStop(stop == 0 ? CTtlState::kStopCount - 1 : 0);
+    for (int i = 0; i < 60; ++i) Frame();
+    const std::vector<uint32_t> moved = layer::headless::LastPresentedFrame(window).pixels;
+    Title().JumpToStop(stop);
+    for (int i = 0; i < 60; ++i) Frame();
+    for (const auto& [text, rc] : texts) {
+      SCOPED_TRACE(testing::Message() << "the text of " << text.size() << " characters at " << rc.left << "," << rc.top);
+      const TextRead read = ReadText(shown, 800, rc.left, rc.top, rc.right, rc.bottom);
+      EXPECT_GE(read.ratio, kLeastContrast) << std::hex << "ink " << read.ink << " on " << read.ground;
+      EXPECT_EQ(read.ground, ReadText(moved, 800, rc.left, rc.top, rc.right, rc.bottom).ground)
+          << "the ground shows the scene";
+    }
   }
   // The point shows its colour in the last drawn frame, and it and the
   // pointer beside it lie on its control.
@@ -222,11 +270,12 @@ class HeadlessSession : public ::testing::Test {
   void Type(const std::string& text) {
     for (char c : text) Key(static_cast<BYTE>(std::toupper(static_cast<unsigned char>(c))), 0, std::string(1, c));
   }
-  // The character in the last drawn frame as the sample pictures place it
-  // around its feet: its head part's colour over its direction's body, the
-  // ground beside it.
+  // The character in the last drawn frame as the sample figures place it
+  // around its feet: the hair in its head part's colour with the outline
+  // above it.
   void ExpectPictureOf(const CActorCl& actor) {
     using P = zorvtest::CharaPictures;
+    using F = zorvtest::SampleFigure;
     CCharaDrawCl& look = *actor.GetLook();
     const uint32_t head = look.GetPartId(CCharaDrawCl::kHeadSlot) - 10;
     ASSERT_LT(head, 8u);
@@ -234,11 +283,8 @@ class HeadlessSession : public ::testing::Test {
     const int x = int(view.ScreenX(actor.GetWorldPos().x)), y = int(view.ScreenY(actor.GetWorldPos().y));
     const layer::headless::PresentedFrame shown = layer::headless::LastPresentedFrame(window);
     const auto at = [&](int dx, int dy) { return shown.pixels[size_t(y + dy) * 800 + size_t(x + dx)] & 0xFFFFFF; };
-    const int headY = (P::kHead.top + P::kHead.bottom) / 2, bodyY = (P::kBody.top + P::kBody.bottom) / 2;
-    EXPECT_EQ(P::kHeadColour[head] & 0xFFFFFF, at(0, headY));
-    EXPECT_EQ(P::kBodyColour[look.GetDir()] & 0xFFFFFF, at(0, bodyY));
-    EXPECT_EQ(P::kBodyColour[look.GetDir()] & 0xFFFFFF, at(P::kBody.left, bodyY));
-    EXPECT_NE(P::kBodyColour[look.GetDir()] & 0xFFFFFF, at(P::kBody.left - 1, bodyY));
+    EXPECT_EQ(P::kHeadColour[head] & 0xFFFFFF, at(F::kHairPoint.x, F::kHairPoint.y));
+    EXPECT_EQ(F::kOutline & 0xFFFFFF, at(0, F::kHead.top + 1));
   }
   // The making window's portrait in the last drawn frame as the sample
   // portraits place their parts: the face, the hair, eyes and choker in the
