@@ -303,16 +303,16 @@ TEST_F(Face, AnActorsPortraitComesFromItsCharacterKindRecordAndItsStatus) {
     for (const char16_t* name : {u"FACE", u"HAIR", u"EYE", u"MOUTH", u"CHOKER"}) {
       FacePartRow row = Part(name);
       row.expression = expression;
-      row.face = u"S";
+      row.face = std::u16string(expression) == u"GM" ? u"M" : u"S";  // the game master's face is size M
       if (std::u16string(name) == u"CHOKER") row.choker = u"2";
       rows.push_back(row);
     }
   }
   Load(rows);
   CActorCl actor;
-  // Skin kind 2, male; hair 1 in colour 4, size S, eyes 0 in colour 5,
+  // Skin kind 2, male; hair 0 in colour 4, size S, eyes 0 in colour 5,
   // choker 2 in colour 3 (bytes 12 to 18).
-  const uint32_t kind[6] = {2, 1, 0, 0x00040001, 0x00030205, 0};
+  const uint32_t kind[6] = {2, 1, 0, 0x00000400, 0x00030205, 0};
   std::copy(std::begin(kind), std::end(kind), actor.m_adwCharaKind);
   EXPECT_FALSE(NewFace().BuildFromActor(nullptr));
   CCharaFace& face = NewFace();
@@ -327,6 +327,7 @@ TEST_F(Face, AnActorsPortraitComesFromItsCharacterKindRecordAndItsStatus) {
   CCharaFace& gm = NewFace();
   ASSERT_TRUE(gm.BuildFromActor(&actor));
   EXPECT_TRUE(gm.IsFaceOnly());
+  ASSERT_NE(gm.GetPart(CCharaFace::SLOT_FACE), nullptr);
   EXPECT_EQ(gm.GetPart(CCharaFace::SLOT_FACE)->dwExpression, 4u);
 }
 
