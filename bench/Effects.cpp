@@ -22,7 +22,7 @@ constexpr int kElementsEach = 50;
 
 class EffectScene {
  public:
-  EffectScene() {
+  explicit EffectScene(bool bHitBoxes = true) {
     manager.Init(&system, &factory, 1, nullptr, nullptr, nullptr);
     factory.SetLinks(&system, &sources);
     factory.RegisterDrawHandlers();
@@ -30,7 +30,7 @@ class EffectScene {
     for (int32_t layer = 0; layer < 8; ++layer) {
       auto* src = new CEffectSrcParam_Sprite;
       src->m_nType = layer % 2 == 0 ? 1 : 9;
-      src->m_dwFlags = 0x1000;
+      src->m_dwFlags = bHitBoxes ? 0x1000 : 0;
       src->m_nDrawPriority = layer;
       src->m_afSize[0] = src->m_afSize[1] = 32;
       const int32_t count = layer < 2 ? 7 : 6;  // 50 elements an effect
@@ -60,6 +60,14 @@ void BM_EffectUpdate(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(objects);
 }
 BENCHMARK(BM_EffectUpdate);
+
+// The running list's walk alone: the same scene without hit boxes.
+void BM_EffectUpdateNoHitBoxes(benchmark::State& state) {
+  EffectScene scene(false);
+  for (auto _ : state) scene.manager.Update();
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * scene.system.GetCount()));
+}
+BENCHMARK(BM_EffectUpdateNoHitBoxes);
 
 void BM_EffectDrawSorted(benchmark::State& state) {
   EffectScene scene;
