@@ -129,13 +129,16 @@ bool CGWUIManager::ShowTitleGiftBox(bool bShow, const char16_t* pszGiver, const 
 
 bool CGWUIManager::ShowInvitationBox(bool bShow, int32_t nRequest, const char16_t* pszCaption,
                                      const char16_t* pszText) {
+  // The request value travels sign-extended in the box's 64-bit field.
+  const auto qwTag = static_cast<uint64_t>(static_cast<int64_t>(nRequest));
   if (!bShow) {
-    CloseBox(kWndInvitationBox);
+    // Only the box of that invitation: closing answers it, so another's
+    // box must stay.
+    const auto* pBox = dynamic_cast<const CGWModelessMsgBox*>(FindWindow(kWndInvitationBox));
+    if (pBox != nullptr && pBox->m_qwUserTag == qwTag) CloseBox(kWndInvitationBox);
     return true;
   }
-  // The request value travels sign-extended in the box's 64-bit field.
-  return OpenBox(kWndInvitationBox, Safe(pszCaption).c_str(), Safe(pszText),
-                 static_cast<uint64_t>(static_cast<int64_t>(nRequest)));
+  return OpenBox(kWndInvitationBox, Safe(pszCaption).c_str(), Safe(pszText), qwTag);
 }
 
 bool CGWUIManager::IsInvitationBoxOpen() const {

@@ -84,6 +84,18 @@ TEST_F(DesktopBoxes, TheInvitationBoxKeepsTheRequestSignExtended) {
   EXPECT_FALSE(manager.ShowInvitationBox(true, 4, u"招待", u"二つ目"));
 }
 
+TEST_F(DesktopBoxes, HidingAnotherInvitationLeavesTheOpenBox) {
+  ASSERT_TRUE(manager.ShowInvitationBox(true, 7, u"招待", u"参加しますか？"));
+  ASSERT_TRUE(manager.ShowInvitationBox(false, 8, nullptr, nullptr));
+  ui->PumpMessages();
+  ui->DestroyPendingWindows();
+  ASSERT_NE(Box(kWndInvitationBox), nullptr) << "closing would answer invitation 7";
+  ASSERT_TRUE(manager.ShowInvitationBox(false, 7, nullptr, nullptr));
+  ui->PumpMessages();
+  ui->DestroyPendingWindows();
+  EXPECT_EQ(Box(kWndInvitationBox), nullptr);
+}
+
 TEST_F(DesktopBoxes, TheQuitBoxOpensOnceAndGoesForTheLogoutWindow) {
   ASSERT_TRUE(manager.ShowExitPrompt(false));
   ASSERT_TRUE(manager.ShowExitPrompt(false));
