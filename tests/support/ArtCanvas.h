@@ -43,9 +43,12 @@ class ArtCanvas {
   void Outline(uint32_t argb);
   // Each opaque pixel's brightness varied by up to +-amount (0-1), the same for a seed.
   void Noise(int left, int top, int right, int bottom, float amount, uint32_t seed);
-  // Our own block letters (A-Z, 0-9, space) `scale` pixels a dot, 6 dots a letter wide, 7 high.
+  // Our own block letters (A-Z, 0-9, / ! ? % + - x, space) `scale` pixels a dot, 6 dots a letter wide, 7 high.
   void Lettering(int x, int y, const std::string& text, int scale, uint32_t argb);
   static int LetteringWidth(const std::string& text, int scale);
+  // One of the letters (A-Z, 0-9, / ! ? % + - x) stretched over the box less a one-pixel margin, with a shadow
+  // one pixel down and right; other letters draw nothing.
+  void LetterInBox(char letter, int left, int top, int right, int bottom, uint32_t argb, uint32_t shadow);
   // The canvas at (x, y) over this one.
   void Paste(const ArtCanvas& other, int x, int y);
 

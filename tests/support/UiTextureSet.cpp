@@ -1,8 +1,10 @@
 #include "UiTextureSet.h"
 
+#include "ArtCanvas.h"
 #include "TgaWriter.h"
 
 #include <CGWScrollBarCtrl.h>
+#include <ImageFontGlyphs.h>
 #include <CGWUISystem.h>
 
 #include <algorithm>
@@ -37,7 +39,19 @@ namespace {
 struct Piece {
   uint32_t id;
   RECT rc;
+  bool lettered = false;  // an image font's glyph: its character in white on clear, not the piece's colour
+  char glyph = 0;
 };
+
+// The image fonts' textures and the fonts each carries.
+struct ImageFontFile {
+  const char* path;
+  std::vector<int32_t> fontIds;
+};
+const ImageFontFile kImageFontFiles[] = {{"UI/image/font.tga", {11, 12, 13}},
+                                         {"resource/number.tga", {17, 19}},
+                                         {"UI/image/statusbar.tga", {25, 26, 27, 28, 29, 31, 32, 33}},
+                                         {"UI/image/statusbar2.tga", {30}}};  // named in lower case by the client
 
 int PowerOfTwoAbove(LONG extent) {
   int side = 8;
@@ -48,20 +62,28 @@ int PowerOfTwoAbove(LONG extent) {
 std::string PaintTexture(const std::vector<Piece>& pieces) {
   LONG right = 0, bottom = 0;
   for (const Piece& p : pieces) right = std::max(right, p.rc.right), bottom = std::max(bottom, p.rc.bottom);
-  TgaImage image;
-  image.width = uint16_t(PowerOfTwoAbove(right));
-  image.height = uint16_t(PowerOfTwoAbove(bottom));
-  image.descriptor = 0x28;  // top row first, 8 alpha bits
-  image.pixels.assign(size_t(image.width) * image.height, 0);
-  const auto fill = [&image](const RECT& r, uint32_t argb) {
-    for (LONG y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, image.height); ++y)
-      for (LONG x = std::max<LONG>(r.left, 0); x < std::min<LONG>(r.right, image.width); ++x)
-        image.pixels[size_t(y) * image.width + size_t(x)] = argb;
-  };
+  ArtCanvas canvas(PowerOfTwoAbove(right), PowerOfTwoAbove(bottom));
   for (const Piece& p : pieces)
-    fill({p.rc.left - 1, p.rc.top - 1, p.rc.right + 1, p.rc.bottom + 1}, UiImageColour(p.id));
-  for (const Piece& p : pieces) fill(p.rc, UiImageColour(p.id));
-  return WriteTga(image);
+    if (!p.lettered)
+      canvas.FillRect(p.rc.left - 1, p.rc.top - 1, p.rc.right + 1, p.rc.bottom + 1, UiImageColour(p.id));
+  for (const Piece& p : pieces)
+    if (!p.lettered)
+      canvas.FillRect(p.rc.left, p.rc.top, p.rc.right, p.rc.bottom, UiImageColour(p.id));
+    else
+      canvas.LetterInBox(p.glyph, p.rc.left, p.rc.top, p.rc.right, p.rc.bottom, 0xFFFFFFFF, 0xFF202020);
+  return canvas.Tga();
+}
+
+// Each image font's glyphs as lettered pieces of its texture.
+std::vector<std::pair<std::string, Piece>> ImageFontPieces() {
+  std::vector<std::pair<std::string, Piece>> pieces;
+  for (const ImageFontFile& file : kImageFontFiles)
+    for (int32_t id : file.fontIds)
+      for (const qvk::t_PropFontChar* c = GetImageFontGlyphs(id); c != nullptr && c->m_wCode != 0; ++c) {
+        const RECT box{c->m_nLeft, c->m_nTop, c->m_nRight, c->m_nBottom};
+        pieces.push_back({file.path, {0, box, true, char(c->m_wCode < 0x80 ? c->m_wCode : 0)}});
+      }
+  return pieces;
 }
 
 }  // namespace
@@ -96,20 +118,21 @@ void WriteUiTextureSet(const ScratchFolder& folder, const std::string& relative)
     std::vector<Piece> pieces;
   };
   std::map<std::string, File> files;
+  const auto add = [&files](std::string path, const Piece& piece) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    std::string key = path;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    File& file = files[key];
+    if (file.path.empty()) file.path = path;
+    file.pieces.push_back(piece);
+  };
   for (CGWImageSrcManager* src : {list.GetImageSrc(), &pieces, &bar}) {
     for (uint32_t id = 0; id < 256; ++id) {
       const CGWImageInfo* info = src->GetImageInfo(id);
-      if (info == nullptr) continue;
-      std::string path = info->m_szFile;
-      std::replace(path.begin(), path.end(), '\\', '/');
-      std::string key = path;
-      std::transform(key.begin(), key.end(), key.begin(),
-                     [](unsigned char c) { return char(std::tolower(c)); });
-      File& file = files[key];
-      if (file.path.empty()) file.path = path;
-      file.pieces.push_back({id, info->m_rcSrc});
+      if (info != nullptr) add(info->m_szFile, {id, info->m_rcSrc});
     }
   }
+  for (const auto& [path, piece] : ImageFontPieces()) add(path, piece);
   for (const auto& [key, file] : files) folder.Write(relative + "/" + file.path, PaintTexture(file.pieces));
 }
 

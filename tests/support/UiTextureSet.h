@@ -41,7 +41,8 @@ void AddTestPieces(CGWImageSrcManager* src, uint32_t first, uint32_t last);
 // Writes the UI textures below folder/relative ("UI/image/<name>.tga"): the
 // quadrant texture, and every file the UI image list and the scroll bar's
 // pieces name with each piece's rectangle (and a one-texel rim, for linear
-// sampling) in UiImageColour(id).
+// sampling) in UiImageColour(id), and the image fonts' textures with each
+// glyph's character lettered in white in its box.
 void WriteUiTextureSet(const ScratchFolder& folder, const std::string& relative);
 
 }  // namespace zorvtest

@@ -8,7 +8,9 @@
 #include "GraphicsFixture.h"
 #include "ScratchFolder.h"
 #include "TgaWriter.h"
+#include "UiTextureSet.h"
 
+#include <DX9_CNDxStdTexture.h>
 #include <Sys_CNFontResource.h>
 #include <ZivA_CNFontManager.h>
 #include <ZivA_CNStdFont.h>
@@ -218,6 +220,40 @@ TEST_F(UIFonts, StatusBarDigitsLieWhereThePatternPutsThem) {
   }
   qvk::t_GlyphInfo glyph{};
   EXPECT_FALSE(Font(28)->GetGlyphW(u'%', &glyph, true));
+}
+
+// The test texture set letters each glyph in white with a dark shadow one pixel down and right, so a glyph's box
+// holds white and its one-pixel margin above and left stays clear.
+TEST_F(UIFonts, TheTestTextureSetLettersEveryImageFontsGlyphs) {
+  zorvtest::WriteUiTextureSet(m_scratch, ".");
+  ASSERT_TRUE(CreateImageFonts(&graphics_, m_fonts.get()));
+  const struct {
+    int id;
+    char16_t code;
+  } cases[] = {{11, u'7'}, {12, u'L'}, {13, u'8'}, {17, u'M'}, {19, u'4'}, {25, u'1'}, {29, u'%'}, {30, u'0'}, {33, u'8'}};
+  for (const auto& c : cases) {
+    qvk::t_GlyphInfo glyph{};
+    ASSERT_TRUE(Font(c.id)->GetGlyphW(c.code, &glyph, true)) << c.id;
+    IDirect3DTexture9* texture = glyph.m_pTexture->GetD3DTexture();
+    D3DSURFACE_DESC desc{};
+    ASSERT_EQ(texture->GetLevelDesc(0, &desc), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    const auto texel = [&](int x, int y) {
+      return static_cast<const uint32_t*>(locked.pBits)[y * (locked.Pitch / 4) + x];
+    };
+    const int left = int(glyph.m_fTu0 * desc.Width + 0.5f), top = int(glyph.m_fTv0 * desc.Height + 0.5f);
+    int white = 0;
+    for (int y = top; y < top + glyph.m_nHeight; ++y)
+      for (int x = left; x < left + glyph.m_nWidth; ++x) {
+        white += texel(x, y) == 0xFFFFFFFF;
+        if (x == left || y == top) {
+          EXPECT_EQ(texel(x, y) >> 24, 0u) << c.id << " at " << x << "," << y;
+        }
+      }
+    EXPECT_GT(white, 4) << c.id << " " << char(c.code);
+    texture->UnlockRect(0);
+  }
 }
 
 }  // namespace
