@@ -473,6 +473,25 @@ TEST_F(FrameClient, LoginWithoutAnswerTimesOutInTheMessenger) {
   EXPECT_EQ(11u, ms.Count(32)) << "the first send and ten resends";
 }
 
+// A logout the server never answers ends in status -4 once the messenger gives up; the login it asked to end
+// is kept, since nothing freed it.
+TEST_F(FrameClient, LogoutWithoutAnswerEndsInStatusMinusFour) {
+  testsupport::ExpectAssert("Sys_ExLogFile.cpp: pLog != 0");
+  Login();
+  layer::UseTestClock(true);
+  ms.drop.insert(34);
+  ctl.LogoutClToMs();
+  EXPECT_EQ(NETFRMCL1_LOGOUT_STS_EXEC, ctl.GetLogoutStatus());
+  Advance(200000, 1000);
+  Settle();
+  EXPECT_EQ(-4, ctl.GetLogoutStatus());
+  const t_NLoginResult* pResult = nullptr;
+  ctl.GetLoginStatus(&pResult);
+  ASSERT_NE(pResult, nullptr);
+  EXPECT_TRUE(pResult->IsLogined());
+  EXPECT_EQ(11u, ms.Count(34)) << "the first send and ten resends";
+}
+
 TEST_F(FrameClient, EntersARoomAfterARefusedPortAndTradesGameMessages) {
   Login();
   fake::FakeGameServer gone;
