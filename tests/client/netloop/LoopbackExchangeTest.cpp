@@ -142,6 +142,13 @@ TEST_F(LoopbackExchange, LoginCharacterListSelectAndFloorConnect) {
     EXPECT_EQ(expected[slot].m_qwId, NGetLE64(fields + 0x18));
     EXPECT_EQ(expected[slot].m_dwJob, NGetLE32(fields + 0x44));
     EXPECT_EQ(expected[slot].m_dwTutorialBits, NGetLE32(fields + 0x14));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(expected[slot].m_anWhole[i], int32_t(NGetLE32(fields + 0x88 + 4 * i)));
+    for (int i = 0; i < 8; ++i) {
+      float value = 0;
+      std::memcpy(&value, fields + 0x98 + 4 * i, 4);
+      EXPECT_EQ(expected[slot].m_afValues[i], value) << "V" << i + 1;
+    }
+    EXPECT_GT(expected[slot].m_anWhole[0], 0) << "a sample character has a level to show";
     std::u16string name;
     for (size_t i = 0; NGetLE16(fields + 0x48 + 2 * i) != 0; ++i) name += NGetLE16(fields + 0x48 + 2 * i);
     EXPECT_EQ(expected[slot].m_Name, name);

@@ -40,6 +40,8 @@ void AppendSlot(std::vector<uint8_t>& out, const t_CharaSlot& slot) {
   f[0x40] = static_cast<uint8_t>(slot.m_acLooks[2]);
   NPutLE32(f + 0x44, slot.m_dwJob);
   PutText16(f + 0x48, slot.m_Name, 31);
+  for (int i = 0; i < 4; ++i) NPutLE32(f + 0x88 + 4 * i, static_cast<uint32_t>(slot.m_anWhole[i]));
+  for (int i = 0; i < 8; ++i) std::memcpy(f + 0x98 + 4 * i, &slot.m_afValues[i], 4);
   PutText16(f + kSlotFields, slot.m_Text, slot.m_Text.size());
 }
 
@@ -60,9 +62,11 @@ LoopbackMasterServer::LoopbackMasterServer() {
 }
 
 std::vector<t_CharaSlot> LoopbackMasterServer::ThreeCharacters() {
-  t_CharaSlot first{0x1000000001ull, u"アリス", u"初めての旅", 1, 2, 1};
-  t_CharaSlot second{0x1000000002ull, u"Bob", u"", 1, 1, 3, 0x2};
-  t_CharaSlot third{0x1000000003ull, u"カイ", u"見習い", 1, 1, 7, 0x1 | 0x4};
+  t_CharaSlot first{0x1000000001ull, u"アリス", u"初めての旅", 1, 2, 1, 0, {}, {12, 4830, 1520, 3},
+                    {182, 64, 31, 27, 0, 22, 18, 35}};
+  t_CharaSlot second{0x1000000002ull, u"Bob", u"", 1, 1, 3, 0x2, {}, {5, 760, 340, 1}, {96, 120, 14, 12, 0, 30, 41, 16}};
+  t_CharaSlot third{0x1000000003ull, u"カイ", u"見習い", 1, 1, 7, 0x1 | 0x4, {}, {1, 0, 100, 0},
+                    {60, 40, 10, 10, 0, 10, 10, 10}};
   return {first, second, third};
 }
 

@@ -26,6 +26,8 @@ struct t_CharaSlot {
   uint32_t m_dwJob = 1;
   uint32_t m_dwTutorialBits = 0;
   int8_t m_acLooks[3] = {0, 0, 0};  // looks A, B and E
+  int32_t m_anWhole[4] = {0, 0, 0, 0};  // the slot's four whole numbers (level, experience, money, play hours)
+  float m_afValues[8] = {};              // its eight decimal numbers (the fifth is not shown)
 };
 
 // The play data of the select answer (type 60).
