@@ -21,6 +21,7 @@
 #include "CGWButtonCtrl.h"
 #include "CGWCheckBoxCtrl.h"
 #include "CGWCheckMark.h"
+#include "CGWModelessMsgBox.h"
 #include "CGWStaticText.h"
 #include "CGWUISystem.h"
 #include "CGWndTtlCharaMakeFrame.h"
@@ -166,6 +167,16 @@ class HeadlessSession : public ::testing::Test {
     const CGWBase* frame = TopFrame(id);
     return frame != nullptr && (frame->GetStyle() & GWS_VISIBLE) != 0;
   }
+  // A shown message box among the window's descendants.
+  static CGWModelessMsgBox* FindBox(CGWBase* window) {
+    if (window == nullptr) return nullptr;
+    for (CGWBase* child : window->GetChildren()) {
+      auto* box = dynamic_cast<CGWModelessMsgBox*>(child);
+      if (box != nullptr && (box->GetStyle() & GWS_VISIBLE) != 0) return box;
+      if (CGWModelessMsgBox* found = FindBox(child)) return found;
+    }
+    return nullptr;
+  }
   static CGWBase* FindDeep(CGWBase* window, uint32_t id) {
     if (CGWBase* found = window->FindChildByCtrlID(id)) return found;
     for (CGWBase* child : window->GetChildren())
@@ -202,6 +213,13 @@ class HeadlessSession : public ::testing::Test {
       const bool kinds = dynamic_cast<CGWStaticText*>(wnd) != nullptr ||
                          dynamic_cast<CGWCheckBoxCtrl*>(wnd) != nullptr || dynamic_cast<CGWButtonCtrl*>(wnd) != nullptr;
       if (kinds && rc.right > rc.left && rc.bottom > rc.top) texts.push_back({wnd->Text(), rc});
+    }
+    if (const auto* box = dynamic_cast<CGWModelessMsgBox*>(wnd)) {
+      RECT text = box->GetTextRect(), client{};
+      box->GetClientRect(&client);
+      box->ClientToScreenRect(&client);
+      text = {text.left + client.left, text.top + client.top, text.right + client.left, text.bottom + client.top};
+      texts.push_back({box->GetMessageText(), text});
     }
     for (CGWBase* child : wnd->GetChildren()) CollectTexts(child, texts);
   }
@@ -333,6 +351,17 @@ class HeadlessSession : public ::testing::Test {
     Click(kWorldScreen.points[0]);
 
     ASSERT_NO_FATAL_FAILURE(AwaitScreen(kLoginScreen));
+    // OK with no account: the error box, its text on a ground of its own.
+    Click(kLoginScreen.points[2]);
+    CGWModelessMsgBox* box = nullptr;
+    ASSERT_TRUE(Until([&] { return (box = FindBox(TopFrame(kLoginScreen.frame))) != nullptr; }, 200));
+    ASSERT_FALSE(box->GetMessageText().empty());
+    for (int i = 0; i < 30; ++i) Frame();
+    ExpectTextsReadable(box);
+    RECT button{};
+    box->GetButton(0)->GetWindowRect(&button);
+    Click({"box button", 0, (button.left + button.right) / 2, (button.top + button.bottom) / 2, kAnyColour});
+    ASSERT_TRUE(Until([&] { return FindBox(TopFrame(kLoginScreen.frame)) == nullptr; }, 200));
     Click(kLoginScreen.points[0]);
     Type(kAccount);
     Click(kLoginScreen.points[1]);
