@@ -3,6 +3,7 @@
 #include "CGWSelectFrame.h"
 #include "CGWStatusInfo_TypeBar.h"
 #include "CGWStatusInfo_TypeBox.h"
+#include "CGWTargetFrame.h"
 
 #include <new>
 
@@ -36,8 +37,8 @@ constexpr t_PlayWindowRow kRows[] = {
     ROW(kWndScut, "m_pScutFrm", u"scut", 7204, 0, 554, 312, 46, 0x22, 5, u"___ m_pScutFrm() failure..."),
     ROW(kWndBtlScut, "m_pBtlScutFrm", u"btlscut", 7227, 0, 430, 460, 170, 0x800002, 0,
         u"___ m_pBtlScutFrm() failure..."),
-    ROW(kWndTarget, "m_pTargetFrm", u"target", 7205, 470, 3, 164, 56, 0x1041A2, 5,
-        u"___ m_pTargetFrm() failure..."),
+    ROWC(kWndTarget, "m_pTargetFrm", u"target", 7205, 470, 3, 164, 56, 0x1041A2, 5,
+         u"___ m_pTargetFrm() failure...", CGWTargetFrame),
     ROW(kWndTech, "m_pTechFrm", u"tech", 7221, 143, 294, 370, 344, 0x20105582, 5,
         u"___ m_pTechFrm() failure..."),
     ROW(kWndEmotePalette, "m_pEmotePalFrm", u"emote", 7206, 636, 193, 164, 256, 0x20105582, 5,
