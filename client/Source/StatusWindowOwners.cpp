@@ -21,6 +21,22 @@ constexpr size_t kChoiceValueAt = 84;
 constexpr size_t kChoiceEnabledAt = 88;
 constexpr size_t kSelectHead = 32;
 
+}  // namespace
+
+bool AddServerChoices(CGWSelectFrame& frame, const uint8_t* pMsg, size_t uSize) {
+  if (uSize <= kSelectHead) return false;
+  CChunkRun run(pMsg, uSize, kSelectHead, "CGWSelectFrame", 212);
+  while (const uint8_t* r = run.Next()) {
+    const size_t uRecord = t_ChunkDataHead::GetSize(r);
+    if (t_ChunkDataHead::GetId(r) != kChoiceRecord || uRecord < kChoiceSize) continue;
+    frame.AddChoice(recfield::TextN(r, uRecord, kChoiceTextAt, kChoiceTextUnits).c_str(),
+                    recfield::U32(r, kChoiceValueAt), r[kChoiceEnabledAt] != 0);
+  }
+  return !frame.Choices().empty();
+}
+
+namespace {
+
 // The server's choice: the frame is cleared and hidden, then filled from the
 // choice records and shown.
 void OpenServerSelect(CGWUIManager* pManager, const uint8_t* pMsg, size_t uSize) {
@@ -29,15 +45,8 @@ void OpenServerSelect(CGWUIManager* pManager, const uint8_t* pMsg, size_t uSize)
   if (pFrame == nullptr) return;
   pManager->ShowSelectFrm(false);
   pFrame->ClearChoices();
-  if (uSize <= kSelectHead) return;
-  CChunkRun run(pMsg, uSize, kSelectHead, "CGWSelectFrame", 212);
-  while (const uint8_t* r = run.Next()) {
-    const size_t uRecord = t_ChunkDataHead::GetSize(r);
-    if (t_ChunkDataHead::GetId(r) != kChoiceRecord || uRecord < kChoiceSize) continue;
-    pFrame->AddChoice(recfield::TextN(r, uRecord, kChoiceTextAt, kChoiceTextUnits).c_str(),
-                      recfield::U32(r, kChoiceValueAt), r[kChoiceEnabledAt] != 0);
-  }
-  if (pFrame->Choices().empty()) return;
+  // A frame without choices is never shown.
+  if (!AddServerChoices(*pFrame, pMsg, uSize)) return;
   pFrame->Open(qvk::NGetLE32(pMsg + 24), qvk::NGetLE32(pMsg + 28));
   pManager->ShowSelectFrm(true);
 }

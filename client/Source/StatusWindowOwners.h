@@ -5,7 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+class CGWSelectFrame;
 class CGWUIManager;
+
+// The choice records (171) of a server choice (212) added to the frame;
+// other records are skipped. False when the message holds no choice.
+bool AddServerChoices(CGWSelectFrame& frame, const uint8_t* pMsg, size_t uSize);
 
 // True when the owner is one of these windows' (the message is then handled).
 bool ForwardToStatusWindows(CGWUIManager* pManager, const char* pszOwner, const uint8_t* pMsg, size_t uSize);

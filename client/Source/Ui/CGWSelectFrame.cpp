@@ -14,8 +14,8 @@ namespace {
 
 constexpr uint32_t kBackColor = 0x80000000;
 constexpr uint32_t kButtonStyle = 0x24;
-// The UI system's standard control height.
-constexpr int kButtonHeightMetric = 21;
+// The UI system's button height (24).
+constexpr int kButtonHeightMetric = 47;
 constexpr int kScreenW = 800;
 constexpr int kScreenH = 600;
 
