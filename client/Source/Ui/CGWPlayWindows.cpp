@@ -3,6 +3,7 @@
 #include "CGWSelectFrame.h"
 #include "CGWStatusInfo_TypeBar.h"
 #include "CGWStatusInfo_TypeBox.h"
+#include "CGWSystemMenu.h"
 #include "CGWTargetFrame.h"
 
 #include <new>
@@ -49,8 +50,8 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ m_pPartyWnd() failure..."),
     ROW(kWndReturnHome, "m_pReturnHomeFrm", nullptr, 0, 250, 96, 300, 142, 0x104102, 0,
         u"___ m_pReturnHomeFrm() failure..."),
-    ROW(kWndSysMenu, "m_pSysMenu", nullptr, 7210, 0, 0, 44, 364, 0x8000022, 5,
-        u"___ m_pSysMenu() failure..."),
+    ROWC(kWndSysMenu, "m_pSysMenu", nullptr, 7210, 0, 0, 44, 364, 0x8000022, 5, u"___ m_pSysMenu() failure...",
+         CGWSystemMenu),
     ROW(kWndShop, "m_pShopFrm", nullptr, 0, 64, 64, 0, 0, 0x104582, 1, u"___ CGWShopFrame() failure..."),
     ROW(kWndBank, "m_pBankFrm", nullptr, 7212, 16, 16, 236, 380, 0x104582, 1,
         u"___ CGWBankFrame() failure..."),
