@@ -23,10 +23,10 @@ namespace {
 
 constexpr char kSkinFile[] = "ui\\statusinfobox.bcv";
 constexpr CGWSkinPartName kSkinParts[] = {
-    {"GW_IMG_HP_BK", 10001},        {"GW_IMG_TP_BK", 10003},       {"GW_IMG_EXP_BK", 10005},
-    {"GW_IMG_HP_FRONT", 10002},     {"GW_IMG_TP_FRONT", 10004},    {"GW_IMG_EXP_FRONT", 10006},
-    {"GW_IMG_BAR_DANGER", 10007},   {"GW_IMG_HP_UP", 10008},       {"GW_IMG_TP_UP", 10009},
-    {"GW_IMG_DANGER_UP", 10010},    {"GW_IMG_LEADER_MARK", 10011}, {"dummy", CGWSkinPartName::kEnd},
+    {"GW_IMG_HP_BK", 10001},      {"GW_IMG_TP_BK", 10003},       {"GW_IMG_EXP_BK", 10005},
+    {"GW_IMG_HP_FRONT", 10002},   {"GW_IMG_TP_FRONT", 10004},    {"GW_IMG_EXP_FRONT", 10006},
+    {"GW_IMG_BAR_DANGER", 10007}, {"GW_IMG_HP_UP", 10008},       {"GW_IMG_TP_UP", 10009},
+    {"GW_IMG_DANGER_UP", 10010},  {"GW_IMG_LEADER_MARK", 10011}, {"dummy", CGWSkinPartName::kEnd},
 };
 constexpr char16_t kLotCaption[] = u"ロ";
 constexpr int kLotSize = 16;
@@ -42,7 +42,7 @@ CGWUIManager* UIManager() {
 CActorCl* OwnActor() {
   CGameContextCl* context = GetGameContext();
   return context != nullptr && context->m_pActorManager != nullptr ? context->m_pActorManager->GetOwnActor()
-                                                                     : nullptr;
+                                                                   : nullptr;
 }
 
 void Limit(int32_t value, int32_t max, int32_t* stored, int32_t* storedMax) {
@@ -54,7 +54,8 @@ void Limit(int32_t value, int32_t max, int32_t* stored, int32_t* storedMax) {
 
 int CGWStatusInfo::OnNcButtonDown(uint32_t buttons, uint32_t keys, int x, int y) {
   const CActorCl* own = OwnActor();
-  if (buttons == 1 && own != nullptr && own->m_qwTargetUid != own->m_qwUid) NetSendTarget(0, own->m_qwUid, u"");
+  if (buttons == 1 && own != nullptr && own->m_qwTargetUid != own->m_qwUid)
+    NetSendTarget(0, own->m_qwUid, u"");
   return CGWBase::OnNcButtonDown(buttons, keys, x, y);
 }
 
@@ -71,8 +72,8 @@ void CGWStatusInfo::SetExp(int32_t value, int32_t max) {
 }
 
 int CGWStatusInfo::CreateParts(int lotX, int lotY) {
-  if (!m_LotButton.Create(GetUISystem(), kLotCaption, lotX, lotY, kLotSize, kLotSize, kLotStyle, 0, this, nullptr,
-                          kLotButtonId, 0, 0))
+  if (!m_LotButton.Create(GetUISystem(), kLotCaption, lotX, lotY, kLotSize, kLotSize, kLotStyle, 0, this,
+                          nullptr, kLotButtonId, 0, 0))
     return GW_RESULT_FAIL;
   // A missing skin leaves the images undrawn; the display still works.
   LoadSkinImages(kSkinFile, kSkinParts, &m_Skin);
@@ -138,7 +139,8 @@ void CGWStatusInfo::DrawTextRight(CGWDrawContext* ctx, uint32_t font, uint32_t m
   DrawTextAt(ctx, font, right - width, y, text, argb);
 }
 
-void CGWStatusInfo::DrawSkinImage(CGWDrawContext* ctx, uint32_t id, int l, int t, int r, int b, uint32_t argb) {
+void CGWStatusInfo::DrawSkinImage(CGWDrawContext* ctx, uint32_t id, int l, int t, int r, int b,
+                                  uint32_t argb) {
   CGWImageSrcManager* images = GetImageSrc();
   const RECT rc{l, t, r, b};
   images->SetImageColor(id, argb);

@@ -65,7 +65,8 @@ class CGWStatusInfo : public CGWBase {
                      const char16_t* text, uint32_t argb);
   // A number text of printf's format in a 32-character buffer.
   static void Format(char16_t (&out)[32], const char* format, ...) __attribute__((format(printf, 2, 3)));
-  void DrawSkinImage(CGWDrawContext* ctx, uint32_t id, int l, int t, int r, int b, uint32_t argb = 0xFFFFFFFF);
+  void DrawSkinImage(CGWDrawContext* ctx, uint32_t id, int l, int t, int r, int b,
+                     uint32_t argb = 0xFFFFFFFF);
 
   CGWButtonCtrl m_LotButton;
   CGWUiSkinManager m_Skin;

@@ -81,7 +81,8 @@ void CGWStatusInfo_TypeBar::DrawGauge(CGWDrawContext* ctx, int x0, int top, int3
   const int fill = Share(value, max, kGaugeWidth);
   if (value > shown) {
     if (fill != 0) DrawSkinImage(ctx, gainImage, x0, top, x0 + fill, bottom);
-    if (const int disp = Share(shown, max, kGaugeWidth)) DrawSkinImage(ctx, fillImage, x0, top, x0 + disp, bottom);
+    if (const int disp = Share(shown, max, kGaugeWidth))
+      DrawSkinImage(ctx, fillImage, x0, top, x0 + disp, bottom);
     return;
   }
   if (fill != 0) DrawSkinImage(ctx, fillImage, x0, top, x0 + fill, bottom);
@@ -122,6 +123,7 @@ int CGWStatusInfo_TypeBar::OnDraw(CGWDrawContext* ctx, uint32_t) {
     DrawSkinImage(ctx, kImgExpBack, l + left, t + kStripTop, l + left + kStripWidth, t + kStripBottom);
   DrawGauge(ctx, l + 2, t + 26, m_nHp, m_nHpMax, m_nDispHp, kImgHpFront, kImgHpUp);
   DrawGauge(ctx, l + 134, t + 26, m_nTp, m_nTpMax, m_nDispTp, kImgTpFront, kImgTpUp);
-  if (const int w = ExpShare(kGaugeWidth)) DrawSkinImage(ctx, kImgExpFront, l + 266, t + 26, l + 266 + w, t + 30);
+  if (const int w = ExpShare(kGaugeWidth))
+    DrawSkinImage(ctx, kImgExpFront, l + 266, t + 26, l + 266 + w, t + 30);
   return GW_RESULT_HANDLED;
 }

@@ -53,8 +53,8 @@ int CGWStatusInfo_TypeBox::OnCreate(const CGWCreateParams* params) {
   if (CGWBase::OnCreate(params) != GW_RESULT_HANDLED) return GW_RESULT_FAIL;
   RECT client;
   GetClientRect(&client);
-  if (!m_LevelText.Create(GetUISystem(), u"れべる", 0, kLevelTextY, client.right - client.left, GetFontHeight(),
-                          kLevelTextStyle, 0, this, nullptr, 0, 0, 0))
+  if (!m_LevelText.Create(GetUISystem(), u"れべる", 0, kLevelTextY, client.right - client.left,
+                          GetFontHeight(), kLevelTextStyle, 0, this, nullptr, 0, 0, 0))
     return GW_RESULT_FAIL;
   m_LevelText.SetTextColor(kLabelColor);
   m_LevelText.SetFontID(kLabelFont);

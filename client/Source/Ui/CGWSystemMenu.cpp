@@ -1,8 +1,8 @@
 #include "CGWSystemMenu.h"
 
 #include "CGWImageSrcManager.h"
-#include "CGWToolTipInfo.h"
 #include "CGWPlayWindows.h"
+#include "CGWToolTipInfo.h"
 #include "CGWUISystem.h"
 #include "CGWViewportScope.h"
 #include "CGameContextCl.h"

@@ -45,7 +45,7 @@ constexpr int kGaugeHeight = 12;
 CActorCl* OwnActor() {
   CGameContextCl* context = GetGameContext();
   return context != nullptr && context->m_pActorManager != nullptr ? context->m_pActorManager->GetOwnActor()
-                                                                     : nullptr;
+                                                                   : nullptr;
 }
 
 }  // namespace
@@ -128,7 +128,8 @@ void CGWTargetFrame::UpdateCaption() {
     return;
   }
   std::u16string cut;
-  EllipsizeText(&cut, m_TargetName.c_str(), (WindowRect().right - WindowRect().left) - kCaptionMargin, nullptr);
+  EllipsizeText(&cut, m_TargetName.c_str(), (WindowRect().right - WindowRect().left) - kCaptionMargin,
+                nullptr);
   SetText(cut.c_str());
 }
 

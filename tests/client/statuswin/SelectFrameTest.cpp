@@ -11,7 +11,10 @@
 #include "CGWUISystem.h"
 #include "NetContextFixture.h"
 #include "StatusWindowOwners.h"
+#include "loopback/SelfCheckChoice.h"
 #include "net/WireBytes.h"
+
+#include <Net_LeBytes.h>
 
 #include <ZivA_CNFontManager.h>
 
@@ -55,7 +58,8 @@ class SelectFrame : public zorvtest::NetContextFixture {
     return rc;
   }
   void Click(size_t n) {
-    frame->PostNotify(frame, GWBN_CLICKED, CGWSelectFrame::kFirstChoiceId + n, 0, 0, frame->Choices()[n].m_pButton);
+    frame->PostNotify(frame, GWBN_CLICKED, CGWSelectFrame::kFirstChoiceId + n, 0, 0,
+                      frame->Choices()[n].m_pButton);
   }
   static void ExpectRect(const RECT& rc, int l, int t, int r, int b) {
     EXPECT_EQ(rc.left, l);
@@ -161,6 +165,30 @@ TEST_F(SelectFrame, TheServersChoiceRecordsFillTheFrameAndOtherRecordsAreSkipped
   EXPECT_EQ(choices[1].m_byEnabled, 0);
   frame->ClearChoices();
   EXPECT_FALSE(AddServerChoices(*frame, m.bytes.data(), 32)) << "a message of 32 bytes holds no choice";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SelectFrame, TheLoopbackServersSelfCheckChoiceOpensTwoChoices) {
+  // The own character (kOwnId) checks itself: 198 with the asker at 12 and the checked actor at 24.
+  const std::vector<uint8_t> check =
+      WireBytes().Head(0, 198, 48).At(12).U64(kOwnId).U32(kFloor).U64(kOwnId).Zeros(16).bytes;
+  const std::vector<uint8_t> choice = loopback::SelfCheckChoice(check, kFloor);
+  ASSERT_EQ(choice.size(), 32u + 2 * 92 + 4);
+  EXPECT_EQ(qvk::NGetLE16(&choice[1]), 212);
+  EXPECT_EQ(qvk::NGetLE16(&choice[3]), choice.size());
+  EXPECT_EQ(qvk::NGetLE64(&choice[12]), kOwnId);
+  EXPECT_EQ(qvk::NGetLE32(&choice[20]), kFloor);
+  ASSERT_TRUE(AddServerChoices(*frame, choice.data(), choice.size()));
+  ASSERT_EQ(frame->Choices().size(), 2u);
+  EXPECT_EQ(frame->Choices()[0].m_strText, u"ひと休みする");
+  EXPECT_EQ(frame->Choices()[1].m_dwValue, 2u);
+  // Another actor's check is the player menu's: no choice.
+  std::vector<uint8_t> other = check;
+  other[24] ^= 1;
+  EXPECT_TRUE(loopback::SelfCheckChoice(other, kFloor).empty());
 }
 
 }  // namespace

@@ -25,9 +25,9 @@ constexpr struct {
   uint32_t id;
   int piece;
 } kSkin[] = {
-    {"GW_IMG_EXP_BK", 10005, 150},     {"GW_IMG_HP_FRONT", 10002, 151}, {"GW_IMG_TP_FRONT", 10004, 152},
-    {"GW_IMG_EXP_FRONT", 10006, 153},  {"GW_IMG_BAR_DANGER", 10007, 154}, {"GW_IMG_HP_UP", 10008, 155},
-    {"GW_IMG_TP_UP", 10009, 156},      {"GW_IMG_DANGER_UP", 10010, 157}, {"GW_IMG_LEADER_MARK", 10011, 158},
+    {"GW_IMG_EXP_BK", 10005, 150},    {"GW_IMG_HP_FRONT", 10002, 151},   {"GW_IMG_TP_FRONT", 10004, 152},
+    {"GW_IMG_EXP_FRONT", 10006, 153}, {"GW_IMG_BAR_DANGER", 10007, 154}, {"GW_IMG_HP_UP", 10008, 155},
+    {"GW_IMG_TP_UP", 10009, 156},     {"GW_IMG_DANGER_UP", 10010, 157},  {"GW_IMG_LEADER_MARK", 10011, 158},
 };
 
 uint32_t SkinColour(uint32_t id) {
@@ -42,7 +42,8 @@ class StatusDisplayDraw : public uitest::UiSceneFixture {
     UiSceneFixture::SetUp();
     std::vector<zorvtest::SkinPartRow> rows;
     for (const auto& part : kSkin)
-      rows.push_back({part.name, "UI\\image\\test_pieces.tga",
+      rows.push_back({part.name,
+                      "UI\\image\\test_pieces.tga",
                       {(part.piece % 16) * 24 + 4, (part.piece / 16) * 24 + 4, 16, 16}});
     m_Folder.Write("data/ui/statusinfobox.bcv", zorvtest::BuildSkinFile(rows));
     for (uint32_t id : {23u, 24u, 25u, 26u, 27u, 29u}) {
@@ -136,22 +137,50 @@ TEST_F(StatusDisplayDraw, TheBarsGaugesShowFillDangerGainAndLoss) {
   };
   const Case cases[] = {
       {"steady: the fills; TP below 20 % in the danger image",
-       60, 60, 10, 10, 50,
-       {{{l + 2, t + 26, l + 74, t + 30}, 10002}, {{l + 134, t + 26, l + 146, t + 30}, 10007},
+       60,
+       60,
+       10,
+       10,
+       50,
+       {{{l + 2, t + 26, l + 74, t + 30}, 10002},
+        {{l + 134, t + 26, l + 146, t + 30}, 10007},
         {{l + 266, t + 26, l + 326, t + 30}, 10006}},
        {0, 0, 0, 0}},
-      {"exactly 20 %: the normal fill", 20, 20, 100, 100, 0,
+      {"exactly 20 %: the normal fill",
+       20,
+       20,
+       100,
+       100,
+       0,
        {{{l + 2, t + 26, l + 26, t + 30}, 10002}, {{l + 134, t + 26, l + 254, t + 30}, 10004}},
        {0, 0, 0, 0}},
-      {"rising: the gain image to the value, the fill to the shown value", 50, 25, 40, 30, 0,
-       {{{l + 2, t + 26, l + 62, t + 30}, 10008}, {{l + 2, t + 26, l + 32, t + 30}, 10002},
-        {{l + 134, t + 26, l + 182, t + 30}, 10009}, {{l + 134, t + 26, l + 170, t + 30}, 10004}},
+      {"rising: the gain image to the value, the fill to the shown value",
+       50,
+       25,
+       40,
+       30,
+       0,
+       {{{l + 2, t + 26, l + 62, t + 30}, 10008},
+        {{l + 2, t + 26, l + 32, t + 30}, 10002},
+        {{l + 134, t + 26, l + 182, t + 30}, 10009},
+        {{l + 134, t + 26, l + 170, t + 30}, 10004}},
        {0, 0, 0, 0}},
-      {"rising below 20 %: the danger pair", 15, 5, 100, 100, 0,
-       {{{l + 2, t + 26, l + 20, t + 30}, 10010}, {{l + 2, t + 26, l + 8, t + 30}, 10007},
+      {"rising below 20 %: the danger pair",
+       15,
+       5,
+       100,
+       100,
+       0,
+       {{{l + 2, t + 26, l + 20, t + 30}, 10010},
+        {{l + 2, t + 26, l + 8, t + 30}, 10007},
         {{l + 134, t + 26, l + 254, t + 30}, 10004}},
        {0, 0, 0, 0}},
-      {"falling: the fill, then the lost part translucent", 30, 50, 100, 100, 0,
+      {"falling: the fill, then the lost part translucent",
+       30,
+       50,
+       100,
+       100,
+       0,
        {{{l + 2, t + 26, l + 38, t + 30}, 10002}, {{l + 134, t + 26, l + 254, t + 30}, 10004}},
        {l + 38, t + 26, l + 62, t + 30}},
   };
@@ -189,8 +218,8 @@ TEST_F(StatusDisplayDraw, TheBarsTextsAndTheirColours) {
   EXPECT_EQ(Texts(23, {c.left, c.top}),
             (std::vector<std::string>{"0,0  Lv.7", "0,12 HP", "92,12 0/80", "132,12 TP", "216,12 12/60",
                                       "264,12 EXP", "364,12 33%"}));
-  EXPECT_EQ(fonts[23]->m_colors, (std::vector<uint32_t>{0xFFC40000, 0xFFFFFFFF, 0xFFC0C0C0, 0xFFFFFFFF, 0xFFFFFA78,
-                                                        0xFFFFFFFF, 0xFFFFFFFF}));
+  EXPECT_EQ(fonts[23]->m_colors, (std::vector<uint32_t>{0xFFC40000, 0xFFFFFFFF, 0xFFC0C0C0, 0xFFFFFFFF,
+                                                        0xFFFFFA78, 0xFFFFFFFF, 0xFFFFFFFF}));
 }
 
 TEST(StatusBarColours, ValueColourRule) {

@@ -22,10 +22,11 @@ using zorvtest::UiImageColour;
 constexpr struct {
   const char* name;
   int id;
-} kParts[] = {{"GW_IMG_SYSMENU_STATUS", 147}, {"GW_IMG_SYSMENU_OPTION", 155}, {"GW_IMG_SYSMENU_EMOTE", 156},
-              {"GW_IMG_SYSMENU_HELP", 157},   {"GW_IMG_SYSMENU_SKIL", 152},   {"GW_IMG_SYSMENU_ITEM", 149},
-              {"GW_IMG_SYSMENU_FRIEND", 153}, {"GW_IMG_SYSMENU_PARTY", 154},  {"GW_IMG_SYSMENU_COOK", 158},
-              {"GW_IMG_SYSMENU_LOGOUT", 159}, {"GW_IMG_SYSMENU_CHATFILTER", 162}};
+} kParts[] = {
+    {"GW_IMG_SYSMENU_STATUS", 147}, {"GW_IMG_SYSMENU_OPTION", 155},    {"GW_IMG_SYSMENU_EMOTE", 156},
+    {"GW_IMG_SYSMENU_HELP", 157},   {"GW_IMG_SYSMENU_SKIL", 152},      {"GW_IMG_SYSMENU_ITEM", 149},
+    {"GW_IMG_SYSMENU_FRIEND", 153}, {"GW_IMG_SYSMENU_PARTY", 154},     {"GW_IMG_SYSMENU_COOK", 158},
+    {"GW_IMG_SYSMENU_LOGOUT", 159}, {"GW_IMG_SYSMENU_CHATFILTER", 162}};
 constexpr int kWidth = 44;
 
 class PlainFrame : public CGWLayoutFrame {};
@@ -37,7 +38,8 @@ class SystemMenu : public uitest::UiSceneFixture {
     std::vector<zorvtest::SkinPartRow> rows;
     for (size_t k = 0; k < std::size(kParts); ++k) {
       const int piece = kParts[k].id - 100, top = 20 * static_cast<int>(k);
-      zorvtest::SkinPartRow row{kParts[k].name, "UI\\image\\test_pieces.tga",
+      zorvtest::SkinPartRow row{kParts[k].name,
+                                "UI\\image\\test_pieces.tga",
                                 {(piece % 16) * 24 + 4, (piece / 16) * 24 + 4, 16, 16}};
       // Placed at (4, top)-(20, top + 16) of the client: the left and top edges move by the
       // first two values, the right and bottom by the first two plus the last two.
@@ -88,7 +90,8 @@ TEST_F(SystemMenu, TheHoveredButtonIsFoundAndDrawnInFullColourTheOthersDimmed) {
     for (size_t k = 0; k < std::size(kParts); ++k)
       if (k != 5)
         for (int y = 0; y < 16; ++y)
-          for (int x = 0; x < 16; ++x) only[size_t(c.top + 20 * int(k) + y) * 800 + size_t(c.left + 4 + x)] = kBackground;
+          for (int x = 0; x < 16; ++x)
+            only[size_t(c.top + 20 * int(k) + y) * 800 + size_t(c.left + 4 + x)] = kBackground;
     return only;
   }());
   // Another button: its colour dimmed and blended (alpha 0xC8), neither full nor the background.
@@ -123,7 +126,7 @@ TEST_F(SystemMenu, APressAndReleaseTogglesTheButtonsWindow) {
 }
 
 TEST(SystemMenuButtons, IndexesAndTheirWindows) {
-  const std::pair<int, uint32_t> rows[] = {{1, 20}, {3, 2},  {6, 9},   {7, 31},  {8, 12}, {9, 27},
+  const std::pair<int, uint32_t> rows[] = {{1, 20},  {3, 2},   {6, 9},   {7, 31},  {8, 12}, {9, 27},
                                            {10, 10}, {11, 29}, {12, 28}, {13, 50}, {16, 76}};
   for (const auto& [index, window] : rows) EXPECT_EQ(CGWSystemMenu::WindowOfIndex(index), window) << index;
   for (int index : {-1, 0, 2, 4, 5, 14, 15}) EXPECT_EQ(CGWSystemMenu::WindowOfIndex(index), 0u) << index;

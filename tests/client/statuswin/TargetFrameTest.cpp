@@ -15,7 +15,7 @@ TEST(TargetFrameColour, LevelDifferenceTable) {
   const struct {
     double d;
     uint32_t colour;
-  } rows[] = {{0, 0xFFFFFFFF}, {5, 0xFFFF8080}, {10, 0xFFFF0000}, {25, 0xFFFF0000},
+  } rows[] = {{0, 0xFFFFFFFF},  {5, 0xFFFF8080},   {10, 0xFFFF0000}, {25, 0xFFFF0000},
               {-3, 0xFFB3B3FF}, {-10, 0xFF0000FF}, {-40, 0xFF0000FF}};
   for (const auto& row : rows) EXPECT_EQ(CGWTargetFrame::LevelColor(row.d), row.colour) << row.d;
 }
@@ -63,8 +63,9 @@ TEST_F(TargetFrame, TheGaugeFillsTheClientTopAndOnlyTheFrameShowsWithoutTarget) 
 
 TEST_F(TargetFrame, EveryPointDragsTheFrame) {
   const RECT w = frame.WindowRect();
-  for (POINT p : {POINT{(w.left + w.right) / 2, (w.top + w.bottom) / 2}, POINT{w.left, (w.top + w.bottom) / 2},
-                  POINT{w.right - 1, w.bottom - 1}, POINT{w.left + 30, w.top + 2}})
+  for (POINT p :
+       {POINT{(w.left + w.right) / 2, (w.top + w.bottom) / 2}, POINT{w.left, (w.top + w.bottom) / 2},
+        POINT{w.right - 1, w.bottom - 1}, POINT{w.left + 30, w.top + 2}})
     EXPECT_EQ(frame.HitTest(p), GW_HT_CAPTION) << p.x << "," << p.y;
 }
 
