@@ -5,9 +5,9 @@
 #include "CActorListCl.h"
 #include "CFieldBankList.h"
 #include "CFieldMapCl.h"
+#include "CFriendListCl.h"
 #include "CFloorCl.h"
 #include "CFloorManagerCl.h"
-#include "CFriendListCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CMyCharaDataCl.h"
@@ -17,10 +17,10 @@
 #include "Effect/CEffectSystemCl.h"
 #include "GsRecvCommon.h"
 #include "PlayMainMode.h"
+#include "UserDataFiles.h"
 #include "Ui/CGWStatusInfo_TypeBox.h"
 #include "Ui/CGWUIManager.h"
 #include "Ui/CGWWndPosData.h"
-#include "UserDataFiles.h"
 
 #include <Gam_CNBaseGame.h>
 #include <Gam_CNGameProperty.h>
@@ -141,8 +141,7 @@ void CTaskPlayMainFloorConstruct::Init() {
   if ((pContext->m_pFloorManager->GetCacheMode() & 3) != 0 && own.m_pFieldBanks != nullptr)
     own.m_pFieldBanks->Touch(pFloor->m_FieldMap->GetBank());
   if (own.m_pFieldBanks != nullptr) own.m_pFieldBanks->PurgeUnused(qvk::NGetGameFps() * kBankPurgeSeconds);
-  if (const CActorCl* pActor =
-          pFloor->m_pActorList != nullptr ? pFloor->m_pActorList->GetOwnActor() : nullptr)
+  if (const CActorCl* pActor = pFloor->m_pActorList != nullptr ? pFloor->m_pActorList->GetOwnActor() : nullptr)
     GsCenterViewOnActor(*pActor);
   AddPlayTask(pContext->m_pTaskSys, CTaskPlayMainFirstData::kTaskId, new CTaskPlayMainFirstData(m_pData));
   Kill(KILL_NOW);
