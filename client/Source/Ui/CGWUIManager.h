@@ -89,6 +89,9 @@ class CGWUIManager {
   CGWSelectFrame* GetSelectFrm() const;
   CGWStatusInfo_TypeBox* GetStatusInfoTypeBox() const;
   CGWStatusInfo_TypeBar* GetStatusInfoTypeBar() const;
+  // The field view into the UI system, then the frames that keep to it: the
+  // target frame in its top right corner, the system menu at its top left.
+  void UpdateOwnCharaHud();
 
   // ---- drag and drop (CGWUIManagerDrop.cpp) ----
   static constexpr uint32_t kDropToInventory = 0x2;

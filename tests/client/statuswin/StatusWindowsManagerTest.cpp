@@ -11,6 +11,7 @@
 #include "CGWStatusInfo_TypeBox.h"
 #include "CGWUIManager.h"
 #include "CGameContextCl.h"
+#include "CMyCharaDataCl.h"
 #include "PlayContextFixture.h"
 
 namespace {
@@ -74,6 +75,27 @@ TEST_F(StatusWindowsManager, TheBoxSetsItsLevelTextKeepsItsSizeAndItsValuesInRan
   EXPECT_EQ(box->m_nHp, 0) << "a negative value is shown as 0";
   box->SetHp(130, 100);
   EXPECT_EQ(box->m_nHp, 100) << "a value above the maximum as the maximum";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StatusWindowsManager, TheHudFollowsTheFieldView) {
+  ASSERT_NE(context->m_pMyCharaData, nullptr);
+  CMyCharaDataCl& own = *context->m_pMyCharaData;
+  own.m_nViewX = 30, own.m_nViewY = 20, own.m_nViewWidth = 640, own.m_nViewHeight = 480;
+  manager->UpdateOwnCharaHud();
+  const RECT target = manager->GetPlayWindow(kWndTarget)->WindowRect();
+  EXPECT_EQ(target.left, 30 + 640 - 120);
+  EXPECT_EQ(target.top, 20);
+  EXPECT_EQ(target.right - target.left, 120);
+  EXPECT_EQ(target.bottom - target.top, 56) << "the height it was made with";
+  const RECT menu = manager->GetPlayWindow(kWndSysMenu)->WindowRect();
+  EXPECT_EQ(menu.left, 30);
+  EXPECT_EQ(menu.top, 20);
+  EXPECT_EQ(menu.right - menu.left, 44) << "size unchanged";
+  EXPECT_EQ(menu.bottom - menu.top, 364);
 }
 
 }  // namespace
