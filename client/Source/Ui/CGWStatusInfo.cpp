@@ -1,7 +1,6 @@
 #include "CGWStatusInfo.h"
 
 #include "CActorCl.h"
-#include "CActorManagerCl.h"
 #include "CGWFonts.h"
 #include "CGWImageSrcManager.h"
 #include "CGWMenu.h"
@@ -9,6 +8,7 @@
 #include "CGWUIManager.h"
 #include "CGWUISystem.h"
 #include "CGameContextCl.h"
+#include "GsRecvCommon.h"
 #include "NetRequestSenders.h"
 
 #include <DX9_CNDxGraphics.h>
@@ -39,12 +39,6 @@ CGWUIManager* UIManager() {
   return context != nullptr ? context->m_pUIManager : nullptr;
 }
 
-CActorCl* OwnActor() {
-  CGameContextCl* context = GetGameContext();
-  return context != nullptr && context->m_pActorManager != nullptr ? context->m_pActorManager->GetOwnActor()
-                                                                   : nullptr;
-}
-
 void Limit(int32_t value, int32_t max, int32_t* stored, int32_t* storedMax) {
   *storedMax = max;
   *stored = std::clamp(value, 0, std::max(max, 0));
@@ -53,7 +47,7 @@ void Limit(int32_t value, int32_t max, int32_t* stored, int32_t* storedMax) {
 }  // namespace
 
 int CGWStatusInfo::OnNcButtonDown(uint32_t buttons, uint32_t keys, int x, int y) {
-  const CActorCl* own = OwnActor();
+  const CActorCl* own = GsOwnActor();
   if (buttons == 1 && own != nullptr && own->m_qwTargetUid != own->m_qwUid)
     NetSendTarget(0, own->m_qwUid, u"");
   return CGWBase::OnNcButtonDown(buttons, keys, x, y);
@@ -104,7 +98,7 @@ int CGWStatusInfo::TrackSwitchMenu(uint32_t item, const char16_t* text, int x, i
 }
 
 const CActorCl* CGWStatusInfo::ReadOwnActor(std::u16string* name, size_t maxChars) {
-  const CActorCl* own = OwnActor();
+  const CActorCl* own = GsOwnActor();
   if (own == nullptr) return nullptr;
   *name = own->GetNameString().substr(0, maxChars);
   const CCharaStatus& status = own->GetStatus();

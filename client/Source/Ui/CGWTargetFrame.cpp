@@ -1,12 +1,12 @@
 #include "CGWTargetFrame.h"
 
 #include "CActorCl.h"
-#include "CActorManagerCl.h"
 #include "CGWSideSizingHit.h"
 #include "CGWStatusBarGauge.h"
 #include "CGWUISystem.h"
 #include "CGWViewportScope.h"
 #include "CGameContextCl.h"
+#include "GsRecvCommon.h"
 #include "CMyCharaDataCl.h"
 
 #include <Sys_CNRect.h>
@@ -42,12 +42,6 @@ constexpr int kCaptionMargin = 12;
 constexpr int kFixedWidth = 120;
 constexpr int kGaugeHeight = 12;
 
-CActorCl* OwnActor() {
-  CGameContextCl* context = GetGameContext();
-  return context != nullptr && context->m_pActorManager != nullptr ? context->m_pActorManager->GetOwnActor()
-                                                                   : nullptr;
-}
-
 }  // namespace
 
 int CGWTargetFrame::OnCreate(const CGWCreateParams* params) {
@@ -74,7 +68,7 @@ uint32_t CGWTargetFrame::LevelColor(double d) {
 }
 
 void CGWTargetFrame::ChooseTarget() {
-  const CActorCl* own = OwnActor();
+  const CActorCl* own = GsOwnActor();
   // Battle actors are not in this client: in battle there is no target.
   const CActorCl* target = own != nullptr && own->m_qwBattleId == 0 ? own->GetTargetActor() : nullptr;
   if (target == nullptr) {
