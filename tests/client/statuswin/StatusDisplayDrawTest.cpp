@@ -230,3 +230,24 @@ TEST(StatusBarColours, ValueColourRule) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatusDisplayDraw, TheBoxDragsEverywhereAndTheBarOnlyByItsGaugeStrips) {
+  auto* box = Make<CGWStatusInfo_TypeBox>(u"Box", 150, 128, 0x104182, 4);
+  const RECT w = box->WindowRect();
+  EXPECT_EQ(box->HitTest({(w.left + w.right) / 2, (w.top + w.bottom) / 2}), GW_HT_CAPTION);
+  EXPECT_EQ(box->HitTest({w.right + 3, w.top}), GW_HT_NONE);
+  auto* bar = Make<CGWStatusInfo_TypeBar>(u"Bar", 396, 34, 0x2, 5);
+  const RECT c = bar->ClientRectScreen();
+  const struct {
+    int x, y, hit;
+  } points[] = {{0, 24, GW_HT_CAPTION},   {123, 31, GW_HT_CAPTION}, {124, 28, GW_HT_NONE},
+                {132, 24, GW_HT_CAPTION}, {264, 28, GW_HT_CAPTION}, {387, 31, GW_HT_CAPTION},
+                {388, 28, GW_HT_NONE},    {50, 23, GW_HT_NONE},     {50, 32, GW_HT_NONE},
+                {50, 5, GW_HT_NONE}};
+  for (const auto& p : points)
+    EXPECT_EQ(bar->HitTest({c.left + p.x, c.top + p.y}), p.hit) << p.x << "," << p.y;
+}
+
+}  // namespace
