@@ -309,7 +309,7 @@ void COwnInputFrame::ViewKeys() {
     m_Data.m_nViewX += dx;
     m_Data.m_nViewY += dy;
     m_Data.ClampViewOffset();
-    if (m_Context.m_pUIManager != nullptr) m_Context.m_pUIManager->SyncFieldView();
+    if (m_Context.m_pUIManager != nullptr) m_Context.m_pUIManager->UpdateOwnCharaHud();
   }
   if (Pressed(kKeyHideCharas) && m_Context.m_pPlayerOption != nullptr)
     m_Context.m_pPlayerOption->Toggle(kOptHideCharas);

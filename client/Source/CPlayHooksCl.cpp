@@ -14,6 +14,7 @@
 #include "CPlaySessionCl.h"
 #include "GsRecvCommon.h"
 #include "NetRequestSenders.h"
+#include "StatusWindowOwners.h"
 #include "Ui/CGWUIManager.h"
 
 #include <Net_LeBytes.h>
@@ -270,7 +271,7 @@ bool CPlayHooksCl::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, siz
                                             qvk::NGetLE32(pMsg + kMenuValueAt));
     return true;
   }
-  return false;
+  return ForwardToStatusWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize);
 }
 
 void CPlayHooksCl::ShowCarryRequestBox(bool bShow, const std::u16string& asker) {

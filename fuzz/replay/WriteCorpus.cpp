@@ -20,6 +20,7 @@
 #include "GsReceiveMessages.h"
 #include "IcndWriter.h"
 #include "InvitationMessages.h"
+#include "loopback/SelfCheckChoice.h"
 #include "LookMessages.h"
 #include "NgWordListWriter.h"
 #include "PkdfWriter.h"
@@ -671,6 +672,20 @@ void FieldMaps() {
   Write("MapiFuzz", "objects.mpi", zorvtest::BuildFieldMapi(mapi));
 }
 
+// A server choice of two records, the same cut inside its second record, and
+// a run whose record claims length 0.
+void SelectChoices() {
+  Bytes check(48, 0);
+  check[12] = check[24] = 0x42;
+  const Bytes choice = loopback::SelfCheckChoice(check, 7);
+  Write("SelectChoicesFuzz", "two-choices.bin", Prefixed({choice}));
+  Write("SelectChoicesFuzz", "cut-short.bin", Prefixed({Bytes(choice.begin(), choice.begin() + 150)}));
+  Bytes stuck(choice.begin(), choice.begin() + 32);
+  PutLE(stuck, 171, 2);
+  PutLE(stuck, 0, 2);
+  Write("SelectChoicesFuzz", "zero-length-record.bin", Prefixed({stuck, choice}));
+}
+
 // Invitations arriving, answered by their outcome, and a message cut short.
 void Invitations() {
   zorvtest::InviteFields f;
@@ -955,6 +970,7 @@ int main(int argc, char** argv) {
   Pages();
   FieldMaps();
   Invitations();
+  SelectChoices();
   ActorMessages();
   PlayerData();
   PlayAnswers();

@@ -1,10 +1,26 @@
 #include "CGWPlayWindows.h"
 
+#include "CGWSelectFrame.h"
+#include "CGWStatusInfo_TypeBar.h"
+#include "CGWStatusInfo_TypeBox.h"
+#include "CGWSystemMenu.h"
+#include "CGWTargetFrame.h"
+
+#include <new>
+
 namespace {
+
+template <typename T>
+CGWBase* NewWindow() {
+  return new (std::nothrow) T;
+}
 
 // Each row's class comes with its window; until then pfnNew is null.
 #define ROW(id, member, caption, msg, x, y, w, h, style, reg, fail) \
   { id, member, caption, msg, x, y, w, h, style, reg, fail, nullptr, nullptr }
+// A row whose class this client has, made by CGWBase::Create.
+#define ROWC(id, member, caption, msg, x, y, w, h, style, reg, fail, cls) \
+  { id, member, caption, msg, x, y, w, h, style, reg, fail, NewWindow<cls>, nullptr }
 
 constexpr t_PlayWindowRow kRows[] = {
     ROW(kWndItemInfo, "m_pItemInfoFrm", nullptr, 9205, 0, 389, 320, 190, 0x20106582, 3,
@@ -15,15 +31,15 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ CGWRegetSkill() failure..."),
     ROW(kWndInventory, "m_pInventoryFrm", u"inventoryframe", 7201, 392, 126, 408, 400, 0x20105582, 5,
         u"___ m_pInventoryFrm() failure..."),
-    ROW(kWndStatusBox, "m_pStatusInfoTypeBox", u"Box", 0, 42, 0, 150, 128, 0x104182, 5,
-        u"___ m_pStatusInfoTypeBox() failure..."),
-    ROW(kWndStatusBar, "m_pStatusInfoTypeBar", u"Bar", 0, 42, 0, 396, 34, 0x2, 5,
-        u"___ m_pStatusInfoTypeBar() failure..."),
+    ROWC(kWndStatusBox, "m_pStatusInfoTypeBox", u"Box", 0, 42, 0, 150, 128, 0x104182, 5,
+         u"___ m_pStatusInfoTypeBox() failure...", CGWStatusInfo_TypeBox),
+    ROWC(kWndStatusBar, "m_pStatusInfoTypeBar", u"Bar", 0, 42, 0, 396, 34, 0x2, 5,
+         u"___ m_pStatusInfoTypeBar() failure...", CGWStatusInfo_TypeBar),
     ROW(kWndScut, "m_pScutFrm", u"scut", 7204, 0, 554, 312, 46, 0x22, 5, u"___ m_pScutFrm() failure..."),
     ROW(kWndBtlScut, "m_pBtlScutFrm", u"btlscut", 7227, 0, 430, 460, 170, 0x800002, 0,
         u"___ m_pBtlScutFrm() failure..."),
-    ROW(kWndTarget, "m_pTargetFrm", u"target", 7205, 470, 3, 164, 56, 0x1041A2, 5,
-        u"___ m_pTargetFrm() failure..."),
+    ROWC(kWndTarget, "m_pTargetFrm", u"target", 7205, 470, 3, 164, 56, 0x1041A2, 5,
+         u"___ m_pTargetFrm() failure...", CGWTargetFrame),
     ROW(kWndTech, "m_pTechFrm", u"tech", 7221, 143, 294, 370, 344, 0x20105582, 5,
         u"___ m_pTechFrm() failure..."),
     ROW(kWndEmotePalette, "m_pEmotePalFrm", u"emote", 7206, 636, 193, 164, 256, 0x20105582, 5,
@@ -34,8 +50,8 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ m_pPartyWnd() failure..."),
     ROW(kWndReturnHome, "m_pReturnHomeFrm", nullptr, 0, 250, 96, 300, 142, 0x104102, 0,
         u"___ m_pReturnHomeFrm() failure..."),
-    ROW(kWndSysMenu, "m_pSysMenu", nullptr, 7210, 0, 0, 44, 364, 0x8000022, 5,
-        u"___ m_pSysMenu() failure..."),
+    ROWC(kWndSysMenu, "m_pSysMenu", nullptr, 7210, 0, 0, 44, 364, 0x8000022, 5, u"___ m_pSysMenu() failure...",
+         CGWSystemMenu),
     ROW(kWndShop, "m_pShopFrm", nullptr, 0, 64, 64, 0, 0, 0x104582, 1, u"___ CGWShopFrame() failure..."),
     ROW(kWndBank, "m_pBankFrm", nullptr, 7212, 16, 16, 236, 380, 0x104582, 1,
         u"___ CGWBankFrame() failure..."),
@@ -47,8 +63,8 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ m_pStatusWnd() failurel..."),
     ROW(kWndTrade, "m_pTradeFrm", nullptr, 7217, 108, 123, 256, 300, 0x20104582, 0,
         u"___ m_pTradeFrm() failurel..."),
-    ROW(kWndSelect, "m_pSelectFrm", nullptr, 0, 440, 3, 100, 52, 0x104102, 0,
-        u"___ m_pSelectFrm() failure..."),
+    ROWC(kWndSelect, "m_pSelectFrm", nullptr, 0, 440, 3, 100, 52, 0x104102, 0, u"___ m_pSelectFrm() failure...",
+         CGWSelectFrame),
     ROW(kWndLotItem, "m_pLotItemFrm", nullptr, 7229, 0, 0, 236, 368, 0x20105582, 0,
         u"___ m_pLotItemFrm() failure..."),
     ROW(kWndMacro, "m_pMacroFrm", nullptr, 7218, 636, 193, 164, 306, 0x20107582, 7,
@@ -94,6 +110,7 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ m_pChatFilterFrm() failure..."),
 };
 #undef ROW
+#undef ROWC
 
 static_assert(sizeof kRows / sizeof kRows[0] == kPlayWindowCount);
 

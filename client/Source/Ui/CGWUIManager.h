@@ -24,6 +24,9 @@ class CAnimCursorManager;
 class CGWBase;
 class CGWChatWndManager;
 class CGWMessageLog;
+class CGWSelectFrame;
+class CGWStatusInfo_TypeBar;
+class CGWStatusInfo_TypeBox;
 class CGWUISystem;
 class CGWWndPosData;
 class CUIToggleMan;
@@ -81,6 +84,14 @@ class CGWUIManager {
   CGWBase* GetCoordListFrm() const { return nullptr; }
   // 1 while the play screen exists, else 0.
   int32_t GetState() const { return m_nState; }
+
+  // ---- the status and choice windows (CGWUIManagerStatus.cpp) ----
+  CGWSelectFrame* GetSelectFrm() const;
+  CGWStatusInfo_TypeBox* GetStatusInfoTypeBox() const;
+  CGWStatusInfo_TypeBar* GetStatusInfoTypeBar() const;
+  // The field view into the UI system, then the frames that keep to it: the
+  // target frame in its top right corner, the system menu at its top left.
+  void UpdateOwnCharaHud();
 
   // ---- drag and drop (CGWUIManagerDrop.cpp) ----
   static constexpr uint32_t kDropToInventory = 0x2;

@@ -2,6 +2,7 @@
 
 #include "ActorMessages.h"
 #include "loopback/ActorCheckAnswer.h"
+#include "loopback/SelfCheckChoice.h"
 #include "loopback/LoopbackMasterServer.h"
 
 #include <Net_LeBytes.h>
@@ -130,6 +131,9 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (msg.Type() == 51) SendTo(msg.fromUid, FloorConnectAnswer(msg.MsgNo(), m_Log.back().U("chara_id")));
   if (msg.Type() == 66 && m_bAnswerMoves) SendTo(msg.fromUid, MoveAnswer(msg.MsgNo(), m_Log.back()));
   if (msg.Type() == 171) SendTo(msg.fromUid, GameAnswer(172, 12, msg.MsgNo()));
+  if (msg.Type() == 198)
+    if (std::vector<uint8_t> choice = SelfCheckChoice(msg.data, m_dwFloorId); !choice.empty())
+      return SendTo(msg.fromUid, choice);
   if (msg.Type() == 198 && m_dwActorMenuMask != 0)
     if (std::vector<uint8_t> menu = ActorCheckAnswer(msg.data, m_dwFloorId, m_dwActorMenuMask); !menu.empty())
       SendTo(msg.fromUid, menu);

@@ -1,0 +1,16 @@
+// The game-server messages whose owners are the play screen's status and
+// choice windows: the server's choice (212) and the event end that hides it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class CGWSelectFrame;
+class CGWUIManager;
+
+// The choice records (171) of a server choice (212) added to the frame;
+// other records are skipped. False when the message holds no choice.
+bool AddServerChoices(CGWSelectFrame& frame, const uint8_t* pMsg, size_t uSize);
+
+// True when the owner is one of these windows' (the message is then handled).
+bool ForwardToStatusWindows(CGWUIManager* pManager, const char* pszOwner, const uint8_t* pMsg, size_t uSize);
