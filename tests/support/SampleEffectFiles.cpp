@@ -73,18 +73,29 @@ std::vector<EfdEffect> SampleEffects() {
   EfdElement disc{12, 40, 0, 0, 1, 0, {EfdFloat(41, 30.0f), EfdWord(25, 0x80303030), EfdWord(21, 2)}};
   EfdElement column = Flash(40, 48.0f, 0xFFC0C0FF);
   column.type = 9;
-  EfdElement glow{3, 60, 0, 2, 1, 60,
+  EfdElement glow{3,
+                  60,
+                  0,
+                  2,
+                  1,
+                  60,
                   {EfdFloat(41, 40.0f), EfdFloat(44, 96.0f), EfdFloat(47, 40.0f), EfdWord(25, 0x6060A0FF),
                    EfdWord(26, 0x006060FF)}};
   Glow(&glow);
   // A sphere that swells and fades as an actor arrives.
-  EfdElement burst{15, 24, 0, 0, 1, 0,
+  EfdElement burst{15,
+                   24,
+                   0,
+                   0,
+                   1,
+                   0,
                    {EfdFloat(41, 8.0f), EfdFloat(42, 2.0f), EfdWord(25, 0xA0FFFFC0), EfdWord(26, 0x40FFE080),
                     EfdKeyF(33, 0, 160.0f, true), EfdKeyF(33, 24, 0.0f, false)}};
   Glow(&burst);
   return {
-      {1500200, {Flash(30, 64.0f, 0xFFFFFFFF), Ring(30, 8.0f, 48.0f, 0xFFFFE080), burst}},  // an actor arrives
-      {1501800, {column, disc}},                                                     // an NPC vanishes
+      {1500200,
+       {Flash(30, 64.0f, 0xFFFFFFFF), Ring(30, 8.0f, 48.0f, 0xFFFFE080), burst}},  // an actor arrives
+      {1501800, {column, disc}},                                                   // an NPC vanishes
       {1501500, {sparkles}},  // the character state's sign
       {1501600, {sparkles}},
       Water(1500300, 0xC080C0FF),  // water under a runner, by ground

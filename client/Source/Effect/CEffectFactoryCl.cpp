@@ -65,25 +65,48 @@ constexpr EffectHitBoxFn kHitBoxes[kEffectTypeMax + 1] = {
 };
 
 // The draw handler table, in its registration order; types 20, 23 and 27
-// draw nothing, and the character, sprite-animation, trail, sprite-ring and
-// poly types are not drawn yet.
+// draw nothing, and the character and sprite-animation types are not drawn
+// yet.
 struct t_DrawHandlerPair {
   int32_t nType;
   EffectDrawFn fnDraw;
 };
 constexpr t_DrawHandlerPair kDrawHandlers[] = {
-    {1, EffectDrawSprite1},   {2, EffectDrawCircle2},   {3, EffectDrawCircle3},
-    {4, nullptr},             {5, EffectDrawCircle5},   {6, EffectDrawCircle6},
-    {7, EffectDrawSprite1},   {8, EffectDrawSprite8},   {9, EffectDrawSprite9},
-    {10, nullptr},            {11, EffectDrawCircle11}, {14, nullptr},
-    {13, nullptr},            {12, EffectDrawCircle12}, {15, EffectDrawCircle15},
-    {16, nullptr},            {17, nullptr},            {18, nullptr},
-    {19, EffectDrawParticleSG19}, {20, nullptr},        {21, nullptr},
-    {22, EffectDrawCircle22}, {23, nullptr},            {24, nullptr},
-    {25, nullptr},            {26, nullptr},            {27, nullptr},
-    {28, nullptr},            {29, EffectDrawSprite29}, {30, EffectDrawCircle30},
-    {31, EffectDrawCircle31}, {32, EffectDrawCircle32}, {33, EffectDrawCircle33},
-    {34, EffectDrawCircle34}, {35, nullptr},
+    {1, EffectDrawSprite1},
+    {2, EffectDrawCircle2},
+    {3, EffectDrawCircle3},
+    {4, EffectDrawPoly4},
+    {5, EffectDrawCircle5},
+    {6, EffectDrawCircle6},
+    {7, EffectDrawSprite1},
+    {8, EffectDrawSprite8},
+    {9, EffectDrawSprite9},
+    {10, EffectDrawCircle10},
+    {11, EffectDrawCircle11},
+    {14, EffectDrawCircle14},
+    {13, EffectDrawCircle13},
+    {12, EffectDrawCircle12},
+    {15, EffectDrawCircle15},
+    {16, EffectDrawPoly16},
+    {17, EffectDrawPoly17},
+    {18, EffectDrawPoly18},
+    {19, EffectDrawParticleSG19},
+    {20, nullptr},
+    {21, EffectDrawPoly21},
+    {22, EffectDrawCircle22},
+    {23, nullptr},
+    {24, EffectDrawPoly24},
+    {25, nullptr},
+    {26, nullptr},
+    {27, nullptr},
+    {28, nullptr},
+    {29, EffectDrawSprite29},
+    {30, EffectDrawCircle30},
+    {31, EffectDrawCircle31},
+    {32, EffectDrawCircle32},
+    {33, EffectDrawCircle33},
+    {34, EffectDrawCircle34},
+    {35, EffectDrawPoly35},
 };
 static_assert(std::size(kDrawHandlers) == kEffectTypeMax);
 

@@ -69,20 +69,6 @@ void FollowTarget(const CEffectObj& obj, CEffectParam_Circle& p) {
   p.m_trkRadius.clear();
 }
 
-qvk::CNVec3 Sub(const qvk::CNVec3& a, const qvk::CNVec3& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-// The cubic Hermite curve from p0 (tangent t0) to p1 (tangent t1) at s.
-qvk::CNVec3 Hermite(const qvk::CNVec3& p0, const qvk::CNVec3& t0, const qvk::CNVec3& p1, const qvk::CNVec3& t1,
-                    float s) {
-  const float s2 = s * s, s3 = s2 * s;
-  const float h0 = 2.0f * s3 - 3.0f * s2 + 1.0f, h1 = s3 - 2.0f * s2 + s;
-  const float h2 = -2.0f * s3 + 3.0f * s2, h3 = s3 - s2;
-  return {h0 * p0.x + h1 * t0.x + h2 * p1.x + h3 * t1.x, h0 * p0.y + h1 * t0.y + h2 * p1.y + h3 * t1.y,
-          h0 * p0.z + h1 * t0.z + h2 * p1.z + h3 * t1.z};
-}
-
 // Offsets and vertices of the jittered curve from the points as drawn.
 void BuildCurve(CEffectObj& obj, CEffectParam_Poly& p, int32_t n) {
   const size_t w = p.m_vecSegWork.size();
@@ -91,11 +77,11 @@ void BuildCurve(CEffectObj& obj, CEffectParam_Poly& p, int32_t n) {
   if (w != 0) p.m_vecSegWork[w - 1] = p.m_vecSegWork[0] = 0.0f;
   if (p.m_vecSegVerts.empty()) return;
   const qvk::CNVec3 p0 = p.m_avPointOut[0], p1 = p.m_avPointOut[3];
-  const qvk::CNVec3 t0 = Sub(p.m_avPointOut[1], p0), t1 = Sub(p1, p.m_avPointOut[2]);
-  p.m_vecSegVerts[0] = Hermite(p0, t0, p1, t1, 0.0f);
+  const qvk::CNVec3 t0 = EffectVecSub(p.m_avPointOut[1], p0), t1 = EffectVecSub(p1, p.m_avPointOut[2]);
+  p.m_vecSegVerts[0] = EffectHermite(p0, t0, p1, t1, 0.0f);
   const int32_t s = p.m_nSegments;
   for (int32_t i = 1; i <= s && static_cast<size_t>(i) < p.m_vecSegVerts.size(); ++i) {
-    const qvk::CNVec3 v = Hermite(p0, t0, p1, t1, static_cast<float>(i) / static_cast<float>(s));
+    const qvk::CNVec3 v = EffectHermite(p0, t0, p1, t1, static_cast<float>(i) / static_cast<float>(s));
     const qvk::CNVec3& prev = p.m_vecSegVerts[static_cast<size_t>(i) - 1];
     qvk::CNVec3 d(v.x - prev.x, v.y - prev.y, 0.0f);
     if (!d.IsZero()) d.Normalize();
@@ -172,7 +158,8 @@ void UpdateCircle(CEffectObj* pObj, float fStep) {
     }
   }
   if (p.m_nType != 33) return;
-  StepValue(&p.m_fCircleD, &p.m_fCircleDVel, p.m_fCircleDAcc, p.m_trkCircleD, t, p.Repeats(kCircleDRepeat), n);
+  StepValue(&p.m_fCircleD, &p.m_fCircleDVel, p.m_fCircleDAcc, p.m_trkCircleD, t, p.Repeats(kCircleDRepeat),
+            n);
   EvalTrack(p.m_trkCircleE, t, p.Repeats(kCircleERepeat), &p.m_fCircleE);
 }
 
@@ -195,13 +182,14 @@ void UpdatePoly(CEffectObj* pObj, float fStep) {
   const bool bMirrored = IsEffectMirrored(*pObj);
   for (int i = 0; i < 4; ++i) {
     if (!EvalTrack(p.m_atrkPoint[i], t, p.Repeats(kPointRepeat0 << i), &p.m_avPoint[i])) {
-      p.m_avPoint[i] += qvk::CNVec3(fStep * p.m_avPointVel[i].x, fStep * p.m_avPointVel[i].y,
-                                    fStep * p.m_avPointVel[i].z);
+      p.m_avPoint[i] +=
+          qvk::CNVec3(fStep * p.m_avPointVel[i].x, fStep * p.m_avPointVel[i].y, fStep * p.m_avPointVel[i].z);
     }
     p.m_avPointOut[i] = p.m_avPoint[i];
     if (bMirrored) p.m_avPointOut[i].z = -p.m_avPointOut[i].z;
   }
-  if (!EvalTrack(p.m_trkPoly, t, p.Repeats(kPolyRepeat), &p.m_fPolyValue)) p.m_fPolyValue += fStep * p.m_fPolyValueVel;
+  if (!EvalTrack(p.m_trkPoly, t, p.Repeats(kPolyRepeat), &p.m_fPolyValue))
+    p.m_fPolyValue += fStep * p.m_fPolyValueVel;
 }
 
 bool InitParticleSG(CEffectObj* pObj) {

@@ -96,13 +96,13 @@ uint32_t EffectBandColour(uint32_t dwFirst, uint32_t dwSecond, int32_t k, int32_
 }
 
 HRESULT EffectSubmit(IDirect3DDevice9* pDevice, const CEffectView& view, const CEffectParam& param,
-                     const t_EffectDrawPrep& prep, const D3DMATRIX& world, D3DPRIMITIVETYPE eType, UINT nCount,
-                     const t_EffectVertex* pVertices, bool bScreenSwitch) {
+                     const t_EffectDrawPrep& prep, const D3DMATRIX& world, D3DPRIMITIVETYPE eType,
+                     UINT nCount, const t_EffectVertex* pVertices, bool bScreenSwitch) {
   if (bScreenSwitch) EffectSetScreenProjection(pDevice, view, param.m_dwFlags);
   pDevice->SetTransform(D3DTS_WORLD, &world);
-  const HRESULT hr = EffectDrawPrimitive(pDevice, t_EffectVertex::kFVF, eType, nCount, pVertices,
-                                         sizeof(t_EffectVertex), param.m_nBlend, prep.DeviceTexture(),
-                                         param.m_dwFlags);
+  const HRESULT hr =
+      EffectDrawPrimitive(pDevice, t_EffectVertex::kFVF, eType, nCount, pVertices, sizeof(t_EffectVertex),
+                          param.m_nBlend, prep.DeviceTexture(), param.m_dwFlags);
   if (bScreenSwitch) EffectRestoreProjection(pDevice, view, param.m_dwFlags);
   return hr;
 }

@@ -57,5 +57,5 @@ inline float EffectDegToRad(float fDeg) {
 // One piece: the screen projection when asked and flagged, the world
 // transform, the draw, the projection back.
 HRESULT EffectSubmit(IDirect3DDevice9* pDevice, const CEffectView& view, const CEffectParam& param,
-                     const t_EffectDrawPrep& prep, const D3DMATRIX& world, D3DPRIMITIVETYPE eType, UINT nCount,
-                     const t_EffectVertex* pVertices, bool bScreenSwitch);
+                     const t_EffectDrawPrep& prep, const D3DMATRIX& world, D3DPRIMITIVETYPE eType,
+                     UINT nCount, const t_EffectVertex* pVertices, bool bScreenSwitch);

@@ -39,7 +39,8 @@ void BuildBands(const CEffectParam& p, const t_EffectDrawPrep& prep, int32_t k, 
     float a = 0.0f;
     for (int i = 0; i < 16; ++i, a += 22.5f) {
       const float b = a + 22.5f;
-      const float ui = prep.U(0) + static_cast<float>(i) * du, ui1 = prep.U(0) + static_cast<float>(i + 1) * du;
+      const float ui = prep.U(0) + static_cast<float>(i) * du,
+                  ui1 = prep.U(0) + static_cast<float>(i + 1) * du;
       t_EffectVertex* q = v + (j * 16 + i) * 6;
       q[0].SetAt(SpherePoint(pl, a), loD, loS, ui, vj1);
       q[1].SetAt(SpherePoint(pu, a), upD, upS, ui, vj);
@@ -53,7 +54,8 @@ void BuildBands(const CEffectParam& p, const t_EffectDrawPrep& prep, int32_t k, 
 
 enum class SpherePlacing { Camera, Rotation, Orbit };
 
-int32_t DrawSphere(IDirect3DDevice9* pDevice, const CEffectView& view, CEffectObj& obj, SpherePlacing ePlacing) {
+int32_t DrawSphere(IDirect3DDevice9* pDevice, const CEffectView& view, CEffectObj& obj,
+                   SpherePlacing ePlacing) {
   t_EffectDrawPrep prep;
   const CircleRef param = Prepare(view, obj, &prep);
   if (!param) return 0;

@@ -30,3 +30,15 @@ int32_t EffectDrawCircle6(IDirect3DDevice9* pDevice, const CEffectView* pView, C
 int32_t EffectDrawCircle15(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj);
 int32_t EffectDrawCircle30(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj);
 int32_t EffectDrawCircle34(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj);
+// Sprite rings and trails.
+int32_t EffectDrawCircle10(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj);
+int32_t EffectDrawCircle13(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj);
+int32_t EffectDrawCircle14(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj);
+// Polygons and beams.
+int32_t EffectDrawPoly4(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj);
+int32_t EffectDrawPoly16(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj);
+int32_t EffectDrawPoly17(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj);
+int32_t EffectDrawPoly18(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj);
+int32_t EffectDrawPoly21(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj);
+int32_t EffectDrawPoly24(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj);
+int32_t EffectDrawPoly35(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj);

@@ -14,7 +14,8 @@ namespace {
 using CircleRef = qvk::TNref_ptr<CEffectParam_Circle>;
 
 // The typed parameter when every gate passes.
-CircleRef Prepare(const CEffectView& view, const CEffectObj& obj, bool bNeedTexture, t_EffectDrawPrep* pPrep) {
+CircleRef Prepare(const CEffectView& view, const CEffectObj& obj, bool bNeedTexture,
+                  t_EffectDrawPrep* pPrep) {
   CircleRef param = EffectGetCircleParam(obj);
   if (!param || !EffectPrepareDraw(view, obj, *param, EffectColourGate::Two, bNeedTexture, pPrep)) return {};
   return param;
@@ -143,8 +144,8 @@ int32_t EffectDrawCircle33(IDirect3DDevice9* pDevice, const CEffectView* pView, 
   const float uA = prep.U(0), vA = prep.V(0), du = prep.U(1) - prep.U(0), dv = prep.V(2) - prep.V(0);
   const auto rim = [&](float t, t_EffectVertex* out) {
     const float c = std::cos(EffectDegToRad(t)), s = std::sin(EffectDegToRad(t));
-    out->Set(c + 0.5f * std::cos(K * s + phi), s, 0.0f, p.m_dwColor0, p.m_dwColor2, uA + du * (1.0f + c) / 2.0f,
-             vA + dv * (1.0f + s) / 2.0f);
+    out->Set(c + 0.5f * std::cos(K * s + phi), s, 0.0f, p.m_dwColor0, p.m_dwColor2,
+             uA + du * (1.0f + c) / 2.0f, vA + dv * (1.0f + s) / 2.0f);
   };
   t_EffectVertex v[72 * 3];
   float a = 0.0f;

@@ -78,8 +78,8 @@ int32_t EffectDrawSprite29(IDirect3DDevice9* pDevice, const CEffectView* pView, 
   } kCorners[6] = {{x, y + h, 3}, {x, y, 0}, {x + w, y + h, 2}, {x + w, y + h, 2}, {x, y, 0}, {x + w, y, 1}};
   t_EffectScreenVertex v[6];
   for (int i = 0; i < 6; ++i) {
-    v[i] = {kCorners[i].x, kCorners[i].y, param->m_vPos.z, param->m_fScreenRhw, param->m_dwColor0,
-            param->m_dwColor2, prep.U(kCorners[i].c), prep.V(kCorners[i].c)};
+    v[i] = {kCorners[i].x,     kCorners[i].y,     param->m_vPos.z,       param->m_fScreenRhw,
+            param->m_dwColor0, param->m_dwColor2, prep.U(kCorners[i].c), prep.V(kCorners[i].c)};
   }
   return EffectDrawScreenPrimitive(pDevice, t_EffectVertex::kFVF, D3DPT_TRIANGLELIST, 2, v,
                                    sizeof(t_EffectScreenVertex), param->m_nBlend, prep.DeviceTexture(),

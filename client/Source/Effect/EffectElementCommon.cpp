@@ -169,7 +169,8 @@ void StepRotation(CEffectParam& p, int32_t n, bool bMirrored) {
     }
   }
   p.m_vRot = p.m_vRot0;
-  if (bMirrored && (p.m_dwFlags & kFaceTarget) == 0) p.m_vRot = {-p.m_vRot0.x, kPi - p.m_vRot0.y, -p.m_vRot0.z};
+  if (bMirrored && (p.m_dwFlags & kFaceTarget) == 0)
+    p.m_vRot = {-p.m_vRot0.x, kPi - p.m_vRot0.y, -p.m_vRot0.z};
 }
 
 }  // namespace
@@ -258,5 +259,6 @@ void UpdateElementCommon(CEffectObj* pObj, float fStep) {
   } else {
     EvalTrack(p.m_trkScale, t, p.Repeats(CEffectParam::LOOP_SCALE), &p.m_vScale);
   }
-  if (obj.m_pSystem != nullptr && obj.m_pSystem->m_fnElemStep != nullptr) obj.m_pSystem->m_fnElemStep(pObj, fStep);
+  if (obj.m_pSystem != nullptr && obj.m_pSystem->m_fnElemStep != nullptr)
+    obj.m_pSystem->m_fnElemStep(pObj, fStep);
 }

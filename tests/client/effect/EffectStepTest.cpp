@@ -22,7 +22,8 @@ namespace {
 class EffectStep : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(system.Init(0, &factory, nullptr, nullptr, nullptr, LoadElementResources, StepElementResources));
+    ASSERT_TRUE(
+        system.Init(0, &factory, nullptr, nullptr, nullptr, LoadElementResources, StepElementResources));
     factory.SetLinks(&system, &sources);
   }
   void TearDown() override { system.Term(); }
@@ -121,19 +122,18 @@ TEST_F(EffectStep, MirroredSpritesTurnTheirImage) {
     uint32_t flags, imageFlags, expected;
     int32_t dir;
   } cases[] = {
-      {0, 0x4, 0x9, 2}, {0, 0x8, 0x5, 2}, {0, 0xC, 0x9, 2}, {0, 0x1, 0x0, 2},
-      {0x200, 0x4, 0x4, 2},  // facing the target: kept
-      {0, 0x4, 0x4, 6},      // not mirrored
+      {0, 0x4, 0x9, 2}, {0, 0x8, 0x5, 2},     {0, 0xC, 0x9, 2},
+      {0, 0x1, 0x0, 2}, {0x200, 0x4, 0x4, 2},  // facing the target: kept
+      {0, 0x4, 0x4, 6},                        // not mirrored
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.imageFlags);
-    const CEffectObjRef obj = Run(
-        1,
-        [&](CEffectParam& p) {
-          p.m_dwFlags = c.flags;
-          p.m_dwImageFlags = c.imageFlags;
-        },
-        c.dir, {100.0f, 0.0f, 0.0f});
+    const CEffectObjRef obj = Run(1,
+                                  [&](CEffectParam& p) {
+                                    p.m_dwFlags = c.flags;
+                                    p.m_dwImageFlags = c.imageFlags;
+                                  },
+                                  c.dir, {100.0f, 0.0f, 0.0f});
     system.Update(1.0f);
     EXPECT_EQ(obj->m_refParam->m_dwImageFlags, c.expected);
   }
@@ -149,14 +149,14 @@ TEST_F(EffectStep, CircleValuesAndFollowModes) {
   EXPECT_FLOAT_EQ(Circle(grow).m_fRadiusVel, 4.0f);
 
   auto follow = [&](float distance) {
-    return Run(
-        2,
-        [](CEffectParam& p) {
-          auto& c = dynamic_cast<CEffectParam_Circle&>(p);
-          c.m_nFollowMode = 2, c.m_nLife = 40, c.m_fRadius = 20.0f, c.m_fRadiusVel = 0.5f, c.m_fRadiusAcc = 3.0f;
-          c.m_trkRadius.push_back({0, 20.0f, 0});
-        },
-        6, {distance, 0.0f, 0.0f});
+    return Run(2,
+               [](CEffectParam& p) {
+                 auto& c = dynamic_cast<CEffectParam_Circle&>(p);
+                 c.m_nFollowMode = 2, c.m_nLife = 40, c.m_fRadius = 20.0f, c.m_fRadiusVel = 0.5f,
+                 c.m_fRadiusAcc = 3.0f;
+                 c.m_trkRadius.push_back({0, 20.0f, 0});
+               },
+               6, {distance, 0.0f, 0.0f});
   };
   const CEffectObjRef far = follow(100.0f);
   const CEffectObjRef near = follow(10.0f);
