@@ -18,6 +18,7 @@
 #include "EffectDrawHandlers.h"
 #include "EffectElementTypes.h"
 #include "EffectHitBox.h"
+#include "EffectSoundCues.h"
 
 #include <iterator>
 
@@ -182,6 +183,7 @@ CEffectObjRef CEffectFactoryCl::CreateElement(const CEffectSrcParam* pSrc) {
   obj->m_fnDraw = GetDrawHandler(pSrc->m_nType);
   const t_ClassCallbacks callbacks = CallbacksOfClass(eClass);
   obj->m_fnInit = callbacks.fnInit;
+  obj->m_fnSoundCue = PlayEffectSoundCues;
   obj->m_fnUpdate = callbacks.fnUpdate;
   obj->m_refParam = param;
   return obj;

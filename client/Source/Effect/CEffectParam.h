@@ -29,10 +29,13 @@ struct t_EffectImageKeyRt {
   qvk::CNImage* m_hImage = nullptr;  // one reference held
 };
 
-// A playing sound cue (handle and the key that started it).
+// A playing sound cue: the cue that started it, the flags decided at its
+// start, the position last sent and the play handle (0: none).
 struct t_EffectSoundCue {
   uint32_t m_dwHandle = 0;
   uint32_t m_dwCueFlags = 0;
+  int32_t m_nSoundId = 0;
+  qvk::CNVec3 m_vPos;
 };
 
 class CEffectParam {
