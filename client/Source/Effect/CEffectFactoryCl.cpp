@@ -18,6 +18,7 @@
 #include "EffectDrawHandlers.h"
 #include "EffectElementTypes.h"
 #include "EffectHitBox.h"
+#include "EffectParticleEmitter.h"
 #include "EffectSoundCues.h"
 
 #include <iterator>
@@ -113,7 +114,7 @@ static_assert(std::size(kDrawHandlers) == kEffectTypeMax);
 
 // New run-time parameters of the class, set up from a source of that class;
 // null when the source is of another class.
-// The start and step callbacks of each class (none for the emitter yet).
+// The start and step callbacks of each class.
 struct t_ClassCallbacks {
   EffectInitFn fnInit;
   EffectUpdateFn fnUpdate;
@@ -133,6 +134,7 @@ t_ClassCallbacks CallbacksOfClass(EffectClass eClass) {
     case EffectClass::SprAnim:
       return {InitSprAnim, UpdateSprAnim};
     case EffectClass::Particle:
+      return {InitParticle, UpdateParticle};
     case EffectClass::None:
       break;
   }

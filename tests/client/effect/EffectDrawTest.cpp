@@ -417,50 +417,76 @@ TEST_F(EffectDraw, PolygonsAndBeams) {
       more(p);
     };
   };
-  RunCases(*this, {
-      {"Poly4: the points are the image's corners", 4, kQuadrants,
-       [](CEffectParam& p) {
-         Colours(p, 0xFFFFFFFF);
-         Points(p, {{-32, 0, 32}, {32, 0, 32}, {32, 0, -32}, {-32, 0, -32}});
-       },
-       {{-16, 16, kRed}, {16, 16, kGreen}, {-16, -16, kBlue}, {16, -16, kWhiteTexel}, {40, 0, kBg}}},
-      {"Poly21: the triangle of points 3, 0 and 2", 21, kWhite,
-       [](CEffectParam& p) {
-         Colours(p, kMagenta);
-         Points(p, {{-32, 0, 32}, {99, 0, 99}, {32, 0, -32}, {-32, 0, -32}});
-       },
-       {{-20, -20, kMagenta}, {20, 20, kBg}}},
-      {"Poly17: outer band 1.5 w in the second colour, inner band w in the first", 17, kWhite,
-       beam([](CEffectParam& p) { Points(p, {{0, 0, 0}, {100, 0, 0}}); }),
-       {{50, 2, kRed}, {50, -2, kRed}, {50, 5, kGreen}, {50, -5, kGreen}, {50, 7, kBg}, {104, 0, kBg}}},
-      {"Poly17: a beam along z has no width", 17, kWhite,
-       beam([](CEffectParam& p) { Points(p, {{0, 0, 0}, {0, 0, 100}}); }), {{0, 0, kBg}, {2, 0, kBg}}},
-      {"Poly18: zero tangents give a straight beam from point 0 to point 3", 18, kWhite,
-       beam([](CEffectParam& p) {
-         Points(p, {{0, 0, 0}, {0, 0, 0}, {100, 0, 0}, {100, 0, 0}});
-         Poly(p).m_nSegments = 4;
-       }),
-       {{10, 2, kRed}, {90, 5, kGreen}, {50, 7, kBg}, {104, 0, kBg}}},
-      {"Poly16: a marker of two squares facing the camera", 16, kWhite,
-       [](CEffectParam& p) {
-         p.m_dwColor0 = kRed;
-         p.m_dwColor1 = kGreen;
-         p.m_vScale = {40.0f, 40.0f, 40.0f};  // neither scaled nor turned
-       },
-       {{0, 0, kRed}, {3, 0, kBg}}},
-  });
+  RunCases(
+      *this,
+      {
+          {"Poly4: the points are the image's corners",
+           4,
+           kQuadrants,
+           [](CEffectParam& p) {
+             Colours(p, 0xFFFFFFFF);
+             Points(p, {{-32, 0, 32}, {32, 0, 32}, {32, 0, -32}, {-32, 0, -32}});
+           },
+           {{-16, 16, kRed}, {16, 16, kGreen}, {-16, -16, kBlue}, {16, -16, kWhiteTexel}, {40, 0, kBg}}},
+          {"Poly21: the triangle of points 3, 0 and 2",
+           21,
+           kWhite,
+           [](CEffectParam& p) {
+             Colours(p, kMagenta);
+             Points(p, {{-32, 0, 32}, {99, 0, 99}, {32, 0, -32}, {-32, 0, -32}});
+           },
+           {{-20, -20, kMagenta}, {20, 20, kBg}}},
+          {"Poly17: outer band 1.5 w in the second colour, inner band w in the first",
+           17,
+           kWhite,
+           beam([](CEffectParam& p) {
+             Points(p, {{0, 0, 0}, {100, 0, 0}});
+           }),
+           {{50, 2, kRed}, {50, -2, kRed}, {50, 5, kGreen}, {50, -5, kGreen}, {50, 7, kBg}, {104, 0, kBg}}},
+          {"Poly17: a beam along z has no width",
+           17,
+           kWhite,
+           beam([](CEffectParam& p) {
+             Points(p, {{0, 0, 0}, {0, 0, 100}});
+           }),
+           {{0, 0, kBg}, {2, 0, kBg}}},
+          {"Poly18: zero tangents give a straight beam from point 0 to point 3",
+           18,
+           kWhite,
+           beam([](CEffectParam& p) {
+             Points(p, {{0, 0, 0}, {0, 0, 0}, {100, 0, 0}, {100, 0, 0}});
+             Poly(p).m_nSegments = 4;
+           }),
+           {{10, 2, kRed}, {90, 5, kGreen}, {50, 7, kBg}, {104, 0, kBg}}},
+          {"Poly16: a marker of two squares facing the camera",
+           16,
+           kWhite,
+           [](CEffectParam& p) {
+             p.m_dwColor0 = kRed;
+             p.m_dwColor1 = kGreen;
+             p.m_vScale = {40.0f, 40.0f, 40.0f};  // neither scaled nor turned
+           },
+           {{0, 0, kRed}, {3, 0, kBg}}},
+      });
 }
 
 TEST_F(EffectDraw, SpriteRingsAndTrails) {
   RunCases(*this, {
-      {"Circle10: N rectangles on the circle, the first on +x", 10, kWhite,
-       [](CEffectParam& p) {
-         Colours(p, kBlue);
-         Ring(p, 100, 20, 20);
-         Circle(p).m_nSpinDeg = 4;
-       },
-       {{100, 0, kBlue}, {0, 100, kBlue}, {-100, 0, kBlue}, {0, -100, kBlue}, {71, 71, kBg}, {0, 0, kBg}}},
-  });
+                      {"Circle10: N rectangles on the circle, the first on +x",
+                       10,
+                       kWhite,
+                       [](CEffectParam& p) {
+                         Colours(p, kBlue);
+                         Ring(p, 100, 20, 20);
+                         Circle(p).m_nSpinDeg = 4;
+                       },
+                       {{100, 0, kBlue},
+                        {0, 100, kBlue},
+                        {-100, 0, kBlue},
+                        {0, -100, kBlue},
+                        {71, 71, kBg},
+                        {0, 0, kBg}}},
+                  });
   // Trails keep four records. The rectangles stand at each record's spin on its radius: with 60
   // degrees a frame, after six steps the records of steps 2 to 5 show at 180 to 360 degrees.
   auto run = [&](int32_t type, std::function<void(CEffectParam&)> more) {
@@ -477,8 +503,12 @@ TEST_F(EffectDraw, SpriteRingsAndTrails) {
     Ring(p, 50, 6, 6);
     Circle(p).m_fSpinSpeed = 1.04719755f;
   });
-  ExpectProbes(Draw({rects}), {{-50, 0, kGreen}, {-25, -43, kGreen}, {25, -43, kGreen}, {50, 0, kGreen},
-                               {25, 43, kBg}, {-25, 43, kBg}});
+  ExpectProbes(Draw({rects}), {{-50, 0, kGreen},
+                               {-25, -43, kGreen},
+                               {25, -43, kGreen},
+                               {50, 0, kGreen},
+                               {25, 43, kBg},
+                               {-25, 43, kBg}});
   // A ribbon through the places of an element moving 10 along x a frame: steps 2 to 5 at x = 30 to 60.
   auto moving = [&](int32_t type, std::function<void(CEffectParam&)> more) {
     return run(type, [more](CEffectParam& p) {

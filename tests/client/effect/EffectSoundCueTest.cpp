@@ -24,8 +24,9 @@ class EffectSoundCue : public ::testing::Test {
  protected:
   void SetUp() override {
     for (int i = 0; i < 8; ++i)
-      m_Folder.Write("se/s" + std::to_string(i) + ".wav",
-                     zorvtest::BuildWave({1, 44100, 16}, zorvtest::Pcm16Bytes(std::vector<int16_t>(40000, 1000))));
+      m_Folder.Write(
+          "se/s" + std::to_string(i) + ".wav",
+          zorvtest::BuildWave({1, 44100, 16}, zorvtest::Pcm16Bytes(std::vector<int16_t>(40000, 1000))));
     m_Rig = std::make_unique<SoundTestRig>(m_Folder);
     m_Records.assign(8, qvk::NSeTblRec{});
     for (int i = 0; i < 8; ++i) {
@@ -76,8 +77,8 @@ class EffectSoundCue : public ::testing::Test {
 };
 
 TEST_F(EffectSoundCue, CuesFireOnceAtTheirFrame) {
-  const CEffectObjRef obj = Run({Cue(0, kPlain, 0x100), Cue(2, kPlain, 0x100), Cue(10, kPlain, 0x200),
-                                 Cue(10, 7, 0x200)});
+  const CEffectObjRef obj =
+      Run({Cue(0, kPlain, 0x100), Cue(2, kPlain, 0x100), Cue(10, kPlain, 0x200), Cue(10, 7, 0x200)});
   const auto& sounds = obj->m_refParam->m_lstSounds;
   std::vector<size_t> counts;
   for (int update = 0; update < 12; ++update) {
@@ -109,9 +110,9 @@ TEST_F(EffectSoundCue, OneLongStepFiresEveryDueCueInOrder) {
 }
 
 TEST_F(EffectSoundCue, PositionalSoundsFollowOrStay) {
-  const CEffectObjRef obj = Run({Cue(0, kPositional, 0x100), Cue(0, kPositional, 0x120, {7.0f, 8.0f, 9.0f}),
-                                 Cue(0, kPlain, 0x100)},
-                                {2.0f, 0.0f, 0.0f});
+  const CEffectObjRef obj =
+      Run({Cue(0, kPositional, 0x100), Cue(0, kPositional, 0x120, {7.0f, 8.0f, 9.0f}), Cue(0, kPlain, 0x100)},
+          {2.0f, 0.0f, 0.0f});
   m_System.Update(1.0f);
   m_System.Update(1.0f);
   const auto& sounds = obj->m_refParam->m_lstSounds;
