@@ -4,6 +4,7 @@
 // bands and the submission of one piece under its world transform.
 #pragma once
 
+#include "EffectParamAccess.h"
 #include "EffectRender.h"
 
 #include <cstdint>
@@ -28,6 +29,15 @@ struct t_EffectDrawPrep {
 // corners. False: nothing is drawn this frame.
 bool EffectPrepareDraw(const CEffectView& view, const CEffectObj& obj, const CEffectParam& param,
                        EffectColourGate eGate, bool bNeedTexture, t_EffectDrawPrep* pPrep);
+
+// The element's parameters of the class when every gate passes; empty otherwise.
+template <class P>
+qvk::TNref_ptr<P> EffectPrepareTyped(const CEffectView& view, const CEffectObj& obj, EffectColourGate eGate,
+                                     bool bNeedTexture, t_EffectDrawPrep* pPrep) {
+  qvk::TNref_ptr<P> param = EffectGetParamAs<P>(obj);
+  if (!param || !EffectPrepareDraw(view, obj, *param, eGate, bNeedTexture, pPrep)) return {};
+  return param;
+}
 
 // The draw position plus the parameter's offset scaled by the element's scale.
 qvk::CNVec3 EffectScaledOffsetPos(const CEffectObj& obj, const CEffectParam& param, const CEffectView& view);

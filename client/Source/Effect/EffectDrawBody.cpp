@@ -14,9 +14,7 @@ namespace {
 using CircleRef = qvk::TNref_ptr<CEffectParam_Circle>;
 
 CircleRef Prepare(const CEffectView& view, const CEffectObj& obj, t_EffectDrawPrep* pPrep) {
-  CircleRef param = EffectGetCircleParam(obj);
-  if (!param || !EffectPrepareDraw(view, obj, *param, EffectColourGate::Two, true, pPrep)) return {};
-  return param;
+  return EffectPrepareTyped<CEffectParam_Circle>(view, obj, EffectColourGate::Two, true, pPrep);
 }
 
 // A point of the unit sphere at latitude p and longitude t (degrees).
@@ -50,6 +48,18 @@ void BuildBands(const CEffectParam& p, const t_EffectDrawPrep& prep, int32_t k, 
       q[5].SetAt(SpherePoint(pu, b), upD, upS, ui1, vj);
     }
   }
+}
+
+// One segment of a wall: bottom and top at its two angles (a then b), the
+// bottom in the first colour set, the top in the second; uv in that order.
+void SetWallSegment(t_EffectVertex* q, const CEffectParam& p, const qvk::CNVec3 (&at)[4],
+                    const float (&uv)[8]) {
+  q[0].SetAt(at[0], p.m_dwColor0, p.m_dwColor2, uv[0], uv[1]);
+  q[1].SetAt(at[1], p.m_dwColor1, p.m_dwColor3, uv[2], uv[3]);
+  q[2].SetAt(at[2], p.m_dwColor0, p.m_dwColor2, uv[4], uv[5]);
+  q[3] = q[2];
+  q[4] = q[1];
+  q[5].SetAt(at[3], p.m_dwColor1, p.m_dwColor3, uv[6], uv[7]);
 }
 
 enum class SpherePlacing { Camera, Rotation, Orbit };
@@ -105,13 +115,8 @@ int32_t EffectDrawCircle3(IDirect3DDevice9* pDevice, const CEffectView* pView, C
     const float b = a + 11.25f;
     const float ui = prep.U(0) + static_cast<float>(i) * du;
     const float ui1 = i == 31 ? prep.U(1) : prep.U(0) + static_cast<float>(i + 1) * du;
-    t_EffectVertex* q = v + i * 6;
-    q[0].SetAt(bottom(a), p.m_dwColor0, p.m_dwColor2, ui, prep.V(3));
-    q[1].SetAt(top(a), p.m_dwColor1, p.m_dwColor3, ui, prep.V(0));
-    q[2].SetAt(bottom(b), p.m_dwColor0, p.m_dwColor2, ui1, prep.V(2));
-    q[3] = q[2];
-    q[4] = q[1];
-    q[5].SetAt(top(b), p.m_dwColor1, p.m_dwColor3, ui1, prep.V(1));
+    SetWallSegment(v + i * 6, p, {bottom(a), top(a), bottom(b), top(b)},
+                   {ui, prep.V(3), ui, prep.V(0), ui1, prep.V(2), ui1, prep.V(1)});
   }
   D3DMATRIX m;
   EffectMakeWorldMatrix(&m, *pObj, p, view);
@@ -153,13 +158,8 @@ int32_t EffectDrawCircle6(IDirect3DDevice9* pDevice, const CEffectView* pView, C
   for (int i = 0; i < 8; ++i, a += 22.5f) {
     const float b = a + 22.5f;
     const float ui = prep.U(0) + static_cast<float>(i) * du, ui1 = prep.U(0) + static_cast<float>(i + 1) * du;
-    t_EffectVertex* q = v + i * 6;
-    q[0].SetAt(bottom(a), p.m_dwColor0, p.m_dwColor2, ui, prep.V(2));
-    q[1].SetAt(top(a), p.m_dwColor1, p.m_dwColor3, ui, prep.V(0));
-    q[2].SetAt(bottom(b), p.m_dwColor0, p.m_dwColor2, ui1, prep.V(2));
-    q[3] = q[2];
-    q[4] = q[1];
-    q[5].SetAt(top(b), p.m_dwColor1, p.m_dwColor3, ui1, prep.V(0));
+    SetWallSegment(v + i * 6, p, {bottom(a), top(a), bottom(b), top(b)},
+                   {ui, prep.V(2), ui, prep.V(0), ui1, prep.V(2), ui1, prep.V(0)});
   }
   D3DMATRIX m;
   EffectMakeWorldMatrix(&m, *pObj, p, view);

@@ -13,9 +13,7 @@ namespace {
 using PolyRef = qvk::TNref_ptr<CEffectParam_Poly>;
 
 PolyRef Prepare(const CEffectView& view, const CEffectObj& obj, t_EffectDrawPrep* pPrep) {
-  PolyRef param = EffectGetPolyParam(obj);
-  if (!param || !EffectPrepareDraw(view, obj, *param, EffectColourGate::Two, true, pPrep)) return {};
-  return param;
+  return EffectPrepareTyped<CEffectParam_Poly>(view, obj, EffectColourGate::Two, true, pPrep);
 }
 
 struct t_UV {
@@ -138,37 +136,40 @@ int32_t DrawSegmentedBeam(IDirect3DDevice9* pDevice, const CEffectView& view, CE
   return hr;
 }
 
+// One vertex of a shape drawn straight through the points: which point,
+// which colour set (0 first, 1 second), which texture corner.
+struct t_PointCorner {
+  int point, set, corner;
+};
+
+template <size_t N>
+int32_t DrawPointCorners(IDirect3DDevice9* pDevice, const CEffectView& view, CEffectObj& obj,
+                         const t_PointCorner (&corners)[N], D3DPRIMITIVETYPE eType) {
+  t_EffectDrawPrep prep;
+  const PolyRef param = Prepare(view, obj, &prep);
+  if (!param) return 0;
+  const CEffectParam_Poly& p = *param;
+  t_EffectVertex v[N];
+  for (size_t i = 0; i < N; ++i) {
+    const t_PointCorner& c = corners[i];
+    v[i].SetAt(p.m_avPointOut[c.point], c.set == 0 ? p.m_dwColor0 : p.m_dwColor1,
+               c.set == 0 ? p.m_dwColor2 : p.m_dwColor3, prep.U(c.corner), prep.V(c.corner));
+  }
+  D3DMATRIX world;
+  EffectMakeWorldMatrix(&world, obj, p, view);
+  return EffectSubmit(pDevice, view, p, prep, world, eType, static_cast<UINT>(N - 2), v, true);
+}
+
 }  // namespace
 
 int32_t EffectDrawPoly4(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {
-  t_EffectDrawPrep prep;
-  const PolyRef param = Prepare(*pView, *pObj, &prep);
-  if (!param) return 0;
-  const CEffectParam_Poly& p = *param;
-  const qvk::CNVec3* q = p.m_avPointOut;
-  t_EffectVertex v[4];
-  v[0].SetAt(q[3], p.m_dwColor1, p.m_dwColor3, prep.U(3), prep.V(3));
-  v[1].SetAt(q[0], p.m_dwColor0, p.m_dwColor2, prep.U(0), prep.V(0));
-  v[2].SetAt(q[2], p.m_dwColor1, p.m_dwColor3, prep.U(2), prep.V(2));
-  v[3].SetAt(q[1], p.m_dwColor0, p.m_dwColor2, prep.U(1), prep.V(1));
-  D3DMATRIX world;
-  EffectMakeWorldMatrix(&world, *pObj, p, *pView);
-  return EffectSubmit(pDevice, *pView, p, prep, world, D3DPT_TRIANGLESTRIP, 2, v, true);
+  static constexpr t_PointCorner kStrip[4] = {{3, 1, 3}, {0, 0, 0}, {2, 1, 2}, {1, 0, 1}};
+  return DrawPointCorners(pDevice, *pView, *pObj, kStrip, D3DPT_TRIANGLESTRIP);
 }
 
 int32_t EffectDrawPoly21(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {
-  t_EffectDrawPrep prep;
-  const PolyRef param = Prepare(*pView, *pObj, &prep);
-  if (!param) return 0;
-  const CEffectParam_Poly& p = *param;
-  const qvk::CNVec3* q = p.m_avPointOut;
-  t_EffectVertex v[3];
-  v[0].SetAt(q[3], p.m_dwColor1, p.m_dwColor3, prep.U(3), prep.V(3));
-  v[1].SetAt(q[0], p.m_dwColor0, p.m_dwColor2, prep.U(0), prep.V(0));
-  v[2].SetAt(q[2], p.m_dwColor1, p.m_dwColor3, prep.U(1), prep.V(1));
-  D3DMATRIX world;
-  EffectMakeWorldMatrix(&world, *pObj, p, *pView);
-  return EffectSubmit(pDevice, *pView, p, prep, world, D3DPT_TRIANGLELIST, 1, v, true);
+  static constexpr t_PointCorner kTriangle[3] = {{3, 1, 3}, {0, 0, 0}, {2, 1, 1}};
+  return DrawPointCorners(pDevice, *pView, *pObj, kTriangle, D3DPT_TRIANGLELIST);
 }
 
 int32_t EffectDrawPoly16(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {

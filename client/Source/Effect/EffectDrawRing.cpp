@@ -16,9 +16,7 @@ using CircleRef = qvk::TNref_ptr<CEffectParam_Circle>;
 // The typed parameter when every gate passes.
 CircleRef Prepare(const CEffectView& view, const CEffectObj& obj, bool bNeedTexture,
                   t_EffectDrawPrep* pPrep) {
-  CircleRef param = EffectGetCircleParam(obj);
-  if (!param || !EffectPrepareDraw(view, obj, *param, EffectColourGate::Two, bNeedTexture, pPrep)) return {};
-  return param;
+  return EffectPrepareTyped<CEffectParam_Circle>(view, obj, EffectColourGate::Two, bNeedTexture, pPrep);
 }
 
 // 16 segments of a ring; bFacing puts the ring in the x-y plane.

@@ -19,9 +19,9 @@ namespace {
 // the element, the parameter (x, y) and the size.
 int32_t DrawStandingQuad(IDirect3DDevice9* pDevice, const CEffectView& view, CEffectObj& obj, float yBottom,
                          float yTop) {
-  const auto param = EffectGetSpriteParam(obj);
   t_EffectDrawPrep prep;
-  if (!param || !EffectPrepareDraw(view, obj, *param, EffectColourGate::One, true, &prep)) return 0;
+  const auto param = EffectPrepareTyped<CEffectParam_Sprite>(view, obj, EffectColourGate::One, true, &prep);
+  if (!param) return 0;
   t_EffectVertex v[6];
   EffectUnitQuad(v, yBottom, yTop, prep, param->m_dwColor0, param->m_dwColor2);
   D3DMATRIX m;
@@ -45,9 +45,9 @@ int32_t EffectDrawSprite9(IDirect3DDevice9* pDevice, const CEffectView* pView, C
 
 int32_t EffectDrawSprite8(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {
   const CEffectView& view = *pView;
-  const auto param = EffectGetSpriteParam(*pObj);
   t_EffectDrawPrep prep;
-  if (!param || !EffectPrepareDraw(view, *pObj, *param, EffectColourGate::One, true, &prep)) return 0;
+  const auto param = EffectPrepareTyped<CEffectParam_Sprite>(view, *pObj, EffectColourGate::One, true, &prep);
+  if (!param) return 0;
   t_EffectVertex v[6];
   EffectUnitQuad(v, -0.5f, 0.5f, prep, param->m_dwColor0, param->m_dwColor2);
   const qvk::CNVec3 p = EffectPlainOffsetPos(*pObj, *param, view);
@@ -66,9 +66,9 @@ int32_t EffectDrawSprite8(IDirect3DDevice9* pDevice, const CEffectView* pView, C
 
 int32_t EffectDrawSprite29(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {
   const CEffectView& view = *pView;
-  const auto param = EffectGetSpriteParam(*pObj);
   t_EffectDrawPrep prep;
-  if (!param || !EffectPrepareDraw(view, *pObj, *param, EffectColourGate::One, true, &prep)) return 0;
+  const auto param = EffectPrepareTyped<CEffectParam_Sprite>(view, *pObj, EffectColourGate::One, true, &prep);
+  if (!param) return 0;
   pDevice->SetTransform(D3DTS_WORLD, &view.m_matScreen);
   const float x = static_cast<float>(view.m_rcViewport[0]), y = static_cast<float>(view.m_rcViewport[1]);
   const float w = static_cast<float>(view.m_rcViewport[2]), h = static_cast<float>(view.m_rcViewport[3]);
@@ -89,9 +89,9 @@ int32_t EffectDrawSprite29(IDirect3DDevice9* pDevice, const CEffectView* pView, 
 int32_t EffectDrawCircle22(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {
   const CEffectView& view = *pView;
   CEffectObj& obj = *pObj;
-  const auto param = EffectGetCircleParam(obj);
   t_EffectDrawPrep prep;
-  if (!param || !EffectPrepareDraw(view, obj, *param, EffectColourGate::Two, true, &prep)) return 0;
+  const auto param = EffectPrepareTyped<CEffectParam_Circle>(view, obj, EffectColourGate::Two, true, &prep);
+  if (!param) return 0;
   t_EffectVertex v[6];
   EffectUnitQuad(v, -0.5f, 0.5f, prep, param->m_dwColor0, param->m_dwColor2);
   qvk::CNVec3 p = EffectGetDrawPos(obj, *param, qvk::CNVec3(), view);
@@ -110,9 +110,10 @@ int32_t EffectDrawCircle22(IDirect3DDevice9* pDevice, const CEffectView* pView, 
 int32_t EffectDrawParticleSG19(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {
   const CEffectView& view = *pView;
   CEffectObj& obj = *pObj;
-  const auto param = EffectGetParticleSGParam(obj);
   t_EffectDrawPrep prep;
-  if (!param || !EffectPrepareDraw(view, obj, *param, EffectColourGate::One, false, &prep)) return 0;
+  const auto param =
+      EffectPrepareTyped<CEffectParam_ParticleSG>(view, obj, EffectColourGate::One, false, &prep);
+  if (!param) return 0;
   prep.pTexture = EffectGetTexture(obj);
   float* r = param->m_afSGRect;
   if (prep.pTexture == nullptr) {

@@ -56,9 +56,10 @@ void WalkTrail(const CEffectObj& obj, const CEffectParam_Circle& p, F&& visit) {
 int32_t EffectDrawCircle10(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {
   const CEffectView& view = *pView;
   CEffectObj& obj = *pObj;
-  const CircleRef param = EffectGetCircleParam(obj);
   t_EffectDrawPrep prep;
-  if (!param || !EffectPrepareDraw(view, obj, *param, EffectColourGate::Two, true, &prep)) return 0;
+  const CircleRef param =
+      EffectPrepareTyped<CEffectParam_Circle>(view, obj, EffectColourGate::Two, true, &prep);
+  if (!param) return 0;
   const CEffectParam_Circle& p = *param;
   const int32_t n = p.m_nSpinDeg < 1 ? 16 : p.m_nSpinDeg;
   const float d = (0.017453292f / static_cast<float>(n)) * 360.0f;
@@ -79,9 +80,10 @@ int32_t EffectDrawCircle10(IDirect3DDevice9* pDevice, const CEffectView* pView, 
 int32_t EffectDrawCircle13(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {
   const CEffectView& view = *pView;
   CEffectObj& obj = *pObj;
-  const CircleRef param = EffectGetCircleParam(obj);
   t_EffectDrawPrep prep;
-  if (!param || !EffectPrepareDraw(view, obj, *param, EffectColourGate::None, true, &prep)) return 0;
+  const CircleRef param =
+      EffectPrepareTyped<CEffectParam_Circle>(view, obj, EffectColourGate::None, true, &prep);
+  if (!param) return 0;
   const CEffectParam_Circle& p = *param;
   const qvk::CNVec3 pos = EffectScaledOffsetPos(obj, p, view);
   HRESULT hr = 0;
@@ -101,9 +103,10 @@ int32_t EffectDrawCircle13(IDirect3DDevice9* pDevice, const CEffectView* pView, 
 int32_t EffectDrawCircle14(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {
   const CEffectView& view = *pView;
   CEffectObj& obj = *pObj;
-  const CircleRef param = EffectGetCircleParam(obj);
   t_EffectDrawPrep prep;
-  if (!param || !EffectPrepareDraw(view, obj, *param, EffectColourGate::None, true, &prep)) return 0;
+  const CircleRef param =
+      EffectPrepareTyped<CEffectParam_Circle>(view, obj, EffectColourGate::None, true, &prep);
+  if (!param) return 0;
   const CEffectParam_Circle& p = *param;
   D3DMATRIX world;
   EffectMakeWorldMatrix(&world, obj, p, view);
