@@ -1,7 +1,8 @@
 // The effect system's frame: 200 running effects with 10,000 live elements
-// (sprites keeping their hit boxes) stepped once, and filed into the eight
-// draw layers and drawn. The elements' own drawing is not built, so the
-// draw measures the passes themselves.
+// (sprites keeping their hit boxes) stepped once with their start and step
+// callbacks, and filed into the eight draw layers and drawn. The sprites
+// have no image, so their draw handlers stop at the texture: the draw
+// measures the passes and the handlers' gates, not the device.
 #include "Effect/CEffectFactoryCl.h"
 #include "Effect/CEffectManagerCl.h"
 #include "Effect/CEffectPosParamFixed.h"

@@ -367,6 +367,8 @@ class CActorCl {
   void FinishEffect(uint32_t nHolder, uint32_t dwEffectId);
   // Holder 0, 1 or 2 (both): every effect finished, the queues emptied.
   void StopEffects(uint32_t nHolder);
+  // Both holders stopped, the link list emptied (its effects finished with bFinish).
+  void ClearEffectHolders(bool bFinish);
   // Once a frame: links of finished effects go, the holders start what waits.
   void PumpEffects();
   CEffectHolder* GetEffectHolder(uint32_t nHolder) const;

@@ -70,6 +70,12 @@ void CActorCl::StopEffects(uint32_t nHolder) {
     if ((nHolder == 2 || nHolder == i) && m_apEffectHolders[i] != nullptr) m_apEffectHolders[i]->StopAll();
 }
 
+void CActorCl::ClearEffectHolders(bool bFinish) {
+  for (auto& pHolder : m_apEffectHolders)
+    if (pHolder != nullptr) pHolder->StopAll();
+  if (m_pEffectLinks != nullptr) m_pEffectLinks->Clear(bFinish);
+}
+
 void CActorCl::PumpEffects() {
   if (m_pEffectLinks != nullptr) m_pEffectLinks->RemoveFinished();
   for (auto& pHolder : m_apEffectHolders)

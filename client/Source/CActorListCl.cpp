@@ -129,6 +129,13 @@ void CActorListCl::UpdateDistanceFade(CActorCl& actor, const CActorCl& own, uint
   CloseActorMenuCl(actor.m_qwUid);
 }
 
+void CActorListCl::StopAllEffects(bool bFinish) {
+  for (auto& [qwUid, pActor] : m_Actors) {
+    pActor->StopEffects(2);
+    pActor->ClearEffectHolders(bFinish);
+  }
+}
+
 void CActorListCl::RestartFadeIn() {
   for (auto& [qwUid, pActor] : m_Actors) {
     if ((pActor->m_dwDispFlags & CActorCl::DISP_DISTANCE_HIDDEN) != 0) continue;

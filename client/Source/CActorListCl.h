@@ -43,6 +43,8 @@ class CActorListCl {
 
   void Update();
   void RestartFadeIn();
+  // Every actor stops the effects of both holders and clears them.
+  void StopAllEffects(bool bFinish);
   void RemoveDisasterObjectsExcept(uint32_t dwWord);
   CActorCl* GetOwnActor() const;
   CActorCl* Find(uint64_t qwUid) const;

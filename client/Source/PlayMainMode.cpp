@@ -1,6 +1,7 @@
 #include "PlayMainMode.h"
 
 #include "CActorCl.h"
+#include "CActorListCl.h"
 #include "CActorManagerCl.h"
 #include "CCarryRequestCl.h"
 #include "CCharaLookCache.h"
@@ -53,8 +54,11 @@ bool IsLeavingForBattle(const CGameContextCl& context) {
 // no target and no walk the field's mouse still holds.
 void LeaveForBattle(CGameContextCl& context) {
   if (context.m_pGameSound != nullptr) context.m_pGameSound->FadeOutAllBgm();
-  if (CActorCl* pOwnActor = context.m_pActorManager != nullptr ? context.m_pActorManager->GetOwnActor() : nullptr)
+  if (CActorCl* pOwnActor =
+          context.m_pActorManager != nullptr ? context.m_pActorManager->GetOwnActor() : nullptr) {
+    if (CActorListCl* pList = pOwnActor->GetList()) pList->StopAllEffects(true);
     pOwnActor->m_qwTargetUid = 0;
+  }
   context.ClearPlayEffects();
   if (CMyCharaDataCl* pOwn = context.m_pMyCharaData) {
     pOwn->m_byWalkHeld = 0;

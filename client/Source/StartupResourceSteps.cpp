@@ -14,6 +14,7 @@
 #include "Effect/CEffectFactoryCl.h"
 #include "Effect/CEffectManagerCl.h"
 #include "Effect/CEffectSystemCl.h"
+#include "Effect/EffectElementResources.h"
 #include "Effect/LoadEffectData.h"
 #include "StartupRegistration.h"
 #include "UIFonts.h"
@@ -61,7 +62,8 @@ bool LoadFaces(CGameContextCl& context) {
 // to the effect file's sources, then the file itself.
 bool InitEffects(CTaskModeDataStartup& data, CGameContextCl& context) {
   const bool bSystem = context.m_pEffectManager->Init(context.m_pEffectSystem, context.m_pEffectFactory, 1,
-                                                      g_pGameInterface->m_pImageMap, nullptr, nullptr);
+                                                      g_pGameInterface->m_pImageMap, LoadElementResources,
+                                                      StepElementResources);
   if (!Logged(data, bSystem, "Effect System Initialize Failed.", "")) return false;
   CEffectFactoryCl& factory = *context.m_pEffectFactory;
   const bool bFactory =

@@ -14,8 +14,12 @@
 #include "CEffectSrcParam_SprAnim.h"
 #include "CEffectSrcParam_Sprite.h"
 #include "CEffectSrcParam_System.h"
+#include "EffectClassCallbacks.h"
+#include "EffectDrawHandlers.h"
 #include "EffectElementTypes.h"
 #include "EffectHitBox.h"
+#include "EffectParticleEmitter.h"
+#include "EffectSoundCues.h"
 
 #include <iterator>
 
@@ -62,24 +66,81 @@ constexpr EffectHitBoxFn kHitBoxes[kEffectTypeMax + 1] = {
     nullptr,
 };
 
-// The draw handler table, in its registration order. The element types'
-// drawing is not built yet: every type is entered without a handler, so
-// elements run, keep their rectangles and end, but draw nothing.
+// The draw handler table, in its registration order; types 20, 23 and 27
+// draw nothing, and the character and sprite-animation types are not drawn
+// yet.
 struct t_DrawHandlerPair {
   int32_t nType;
   EffectDrawFn fnDraw;
 };
 constexpr t_DrawHandlerPair kDrawHandlers[] = {
-    {1, nullptr},  {2, nullptr},  {3, nullptr},  {4, nullptr},  {5, nullptr},  {6, nullptr},  {7, nullptr},
-    {8, nullptr},  {9, nullptr},  {10, nullptr}, {11, nullptr}, {14, nullptr}, {13, nullptr}, {12, nullptr},
-    {15, nullptr}, {16, nullptr}, {17, nullptr}, {18, nullptr}, {19, nullptr}, {20, nullptr}, {21, nullptr},
-    {22, nullptr}, {23, nullptr}, {24, nullptr}, {25, nullptr}, {26, nullptr}, {27, nullptr}, {28, nullptr},
-    {29, nullptr}, {30, nullptr}, {31, nullptr}, {32, nullptr}, {33, nullptr}, {34, nullptr}, {35, nullptr},
+    {1, EffectDrawSprite1},
+    {2, EffectDrawCircle2},
+    {3, EffectDrawCircle3},
+    {4, EffectDrawPoly4},
+    {5, EffectDrawCircle5},
+    {6, EffectDrawCircle6},
+    {7, EffectDrawSprite1},
+    {8, EffectDrawSprite8},
+    {9, EffectDrawSprite9},
+    {10, EffectDrawCircle10},
+    {11, EffectDrawCircle11},
+    {14, EffectDrawCircle14},
+    {13, EffectDrawCircle13},
+    {12, EffectDrawCircle12},
+    {15, EffectDrawCircle15},
+    {16, EffectDrawPoly16},
+    {17, EffectDrawPoly17},
+    {18, EffectDrawPoly18},
+    {19, EffectDrawParticleSG19},
+    {20, nullptr},
+    {21, EffectDrawPoly21},
+    {22, EffectDrawCircle22},
+    {23, nullptr},
+    {24, EffectDrawPoly24},
+    {25, nullptr},
+    {26, nullptr},
+    {27, nullptr},
+    {28, nullptr},
+    {29, EffectDrawSprite29},
+    {30, EffectDrawCircle30},
+    {31, EffectDrawCircle31},
+    {32, EffectDrawCircle32},
+    {33, EffectDrawCircle33},
+    {34, EffectDrawCircle34},
+    {35, EffectDrawPoly35},
 };
 static_assert(std::size(kDrawHandlers) == kEffectTypeMax);
 
 // New run-time parameters of the class, set up from a source of that class;
 // null when the source is of another class.
+// The start and step callbacks of each class.
+struct t_ClassCallbacks {
+  EffectInitFn fnInit;
+  EffectUpdateFn fnUpdate;
+};
+t_ClassCallbacks CallbacksOfClass(EffectClass eClass) {
+  switch (eClass) {
+    case EffectClass::Sprite:
+      return {InitSprite, UpdateSprite};
+    case EffectClass::Circle:
+      return {InitCircle, UpdateCircle};
+    case EffectClass::Poly:
+      return {InitPoly, UpdatePoly};
+    case EffectClass::ParticleSG:
+      return {InitParticleSG, UpdateParticleSG};
+    case EffectClass::System:
+      return {InitSystem, UpdateSystem};
+    case EffectClass::SprAnim:
+      return {InitSprAnim, UpdateSprAnim};
+    case EffectClass::Particle:
+      return {InitParticle, UpdateParticle};
+    case EffectClass::None:
+      break;
+  }
+  return {nullptr, nullptr};
+}
+
 template <class P, class S>
 CEffectParam* MakeParam(const CEffectSrcParam* pSrc) {
   const auto* pTyped = dynamic_cast<const S*>(pSrc);
@@ -122,6 +183,10 @@ CEffectObjRef CEffectFactoryCl::CreateElement(const CEffectSrcParam* pSrc) {
   CEffectObjRef obj(new CEffectObj(GetSystem()));
   obj->m_fnHitBox = kHitBoxes[pSrc->m_nType];
   obj->m_fnDraw = GetDrawHandler(pSrc->m_nType);
+  const t_ClassCallbacks callbacks = CallbacksOfClass(eClass);
+  obj->m_fnInit = callbacks.fnInit;
+  obj->m_fnSoundCue = PlayEffectSoundCues;
+  obj->m_fnUpdate = callbacks.fnUpdate;
   obj->m_refParam = param;
   return obj;
 }

@@ -22,7 +22,7 @@ class CEffectView;
 
 using EffectInitFn = bool (*)(CEffectObj*);
 using EffectUpdateFn = void (*)(CEffectObj*, float);
-using EffectDrawFn = void (*)(IDirect3DDevice9*, const CEffectView*, CEffectObj*);
+using EffectDrawFn = int32_t (*)(IDirect3DDevice9*, const CEffectView*, CEffectObj*);
 using EffectHitBoxFn = void (*)(CEffectObj*);
 using EffectSoundCueFn = void (*)(CEffectObj*);
 using EffectCtrlLink = qvk::TNsync_ref_object<CEffectCtrlObj>;

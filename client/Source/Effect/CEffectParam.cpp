@@ -36,49 +36,15 @@ CEffectParam::~CEffectParam() {
 }
 
 void CEffectParam::Setup(const CEffectSrcParam& s) {
-  m_nType = s.m_nType;
-  m_nLife = s.m_nLife;
-  m_vPos = m_vPos0 = s.m_vPos;
-  m_vVel = s.m_vVel;
-  m_vAccel = s.m_vAccel;
-  m_vRot = m_vRot0 = s.m_vRot;
-  m_vRotVel = s.m_vRotVel;
-  m_vRotAccel = s.m_vRotAccel;
-  m_vScale = s.m_vScale;
-  m_vScaleVel = s.m_vScaleVel;
-  m_vScaleAccel = s.m_vScaleAccel;
-  std::copy(std::begin(s.m_afColorRate01), std::end(s.m_afColorRate01), m_afColorRate01);
-  std::copy(std::begin(s.m_afColorRate23), std::end(s.m_afColorRate23), m_afColorRate23);
-  std::copy(std::begin(s.m_rcTex), std::end(s.m_rcTex), m_rcTex);
-  m_dwFlags = s.m_dwFlags;
-  m_dwImageFlags = s.m_dwImageFlags;
-  m_dwTrackLoop = s.m_dwTrackLoop;
-  m_nFollowMode = s.m_nFollowMode;
-  m_nDelay = s.m_nDelay;
-  m_strImage = s.m_strImage;
-  m_nBlend = s.m_nBlend;
-  m_nDrawPriority = s.m_nDrawPriority;
-  m_nFadeIn = s.m_nFadeIn;
-  m_nHold = s.m_nHold;
-  m_nPassEffectId = s.m_nPassEffectId;
-  m_nGroundEffectId = s.m_nGroundEffectId;
-  m_vecStartEffectIds.insert(m_vecStartEffectIds.end(), s.m_vecStartEffectIds.begin(),
-                             s.m_vecStartEffectIds.end());
-  m_dwColor0 = s.m_dwColor0;
-  m_dwColor1 = s.m_dwColor1;
-  m_dwColor2 = s.m_dwColor2;
-  m_dwColor3 = s.m_dwColor3;
-  std::copy(std::begin(s.m_afTexScroll), std::end(s.m_afTexScroll), m_afTexScroll);
+  static_cast<t_EffectElementValues&>(*this) = s;
+  m_vPos0 = m_vPos;
+  m_vRot0 = m_vRot;
   SetupImageTrack(s);
   for (int i = 0; i < 8; ++i) m_atrkColor[i] = s.m_alstColorKeys[i];
   m_trkSound = s.m_lstSoundKeys;
   for (t_EffectKeySound& key : m_trkSound) key.m_nState = 0;
   m_trkPos = s.m_lstPosKeys;
   m_trkScale = s.m_lstScaleKeys;
-  m_vBounce = s.m_vBounce;
-  m_nHitValue = s.m_nHitValue;
-  std::copy(std::begin(s.m_avRandMin), std::end(s.m_avRandMin), m_avRandMin);
-  std::copy(std::begin(s.m_avRandMax), std::end(s.m_avRandMax), m_avRandMax);
 }
 
 void CEffectParam::SetupImageTrack(const CEffectSrcParam& s) {

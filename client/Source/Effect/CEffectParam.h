@@ -4,6 +4,7 @@
 #pragma once
 
 #include "EffectKeys.h"
+#include "t_EffectElementValues.h"
 
 #include <Sys_CNVec.h>
 #include <Sys_TNref_ptr.h>
@@ -29,13 +30,16 @@ struct t_EffectImageKeyRt {
   qvk::CNImage* m_hImage = nullptr;  // one reference held
 };
 
-// A playing sound cue (handle and the key that started it).
+// A playing sound cue: the cue that started it, the flags decided at its
+// start, the position last sent and the play handle (0: none).
 struct t_EffectSoundCue {
   uint32_t m_dwHandle = 0;
   uint32_t m_dwCueFlags = 0;
+  int32_t m_nSoundId = 0;
+  qvk::CNVec3 m_vPos;
 };
 
-class CEffectParam {
+class CEffectParam : public t_EffectElementValues {
  public:
   // Repeat bits of m_dwTrackLoop.
   static constexpr uint32_t LOOP_POS = 0x100, LOOP_SCALE = 0x200, LOOP_COLOR0 = 0x1000, LOOP_COLOR4 = 0x10000;
@@ -53,54 +57,18 @@ class CEffectParam {
   static uint32_t ColorLoopBit(int i) { return i < 4 ? LOOP_COLOR0 << i : LOOP_COLOR4 << (i - 4); }
   bool Repeats(uint32_t dwBit) const { return (m_dwTrackLoop & dwBit) != 0; }
 
-  int32_t m_nType = 0;
-  int32_t m_nLife = 0;
-  qvk::CNVec3 m_vPos;
   qvk::CNVec3 m_vPos0;
-  qvk::CNVec3 m_vVel;
-  qvk::CNVec3 m_vAccel;
-  qvk::CNVec3 m_vRot;
   qvk::CNVec3 m_vRot0;
-  qvk::CNVec3 m_vRotVel;
-  qvk::CNVec3 m_vRotAccel;
-  qvk::CNVec3 m_vScale{1.0f, 1.0f, 1.0f};
-  qvk::CNVec3 m_vScaleVel;
-  qvk::CNVec3 m_vScaleAccel;
-  float m_afColorRate01[4] = {};
-  float m_afColorRate23[4] = {};
-  int32_t m_rcTex[4] = {};
-  uint32_t m_dwFlags = 0;
-  uint32_t m_dwImageFlags = 0;
-  uint32_t m_dwTrackLoop = 0;
-  int32_t m_nFollowMode = 0;
-  int32_t m_nDelay = 0;
-  std::string m_strImage;
-  int32_t m_nBlend = 0;
-  int32_t m_nDrawPriority = 5;
-  int32_t m_nFadeIn = 0;
-  int32_t m_nHold = 0;
-  int32_t m_nPassEffectId = 0;
-  int32_t m_nGroundEffectId = 0;
-  std::vector<int32_t> m_vecStartEffectIds;
-  uint32_t m_dwColor0 = 0xFFFFFFFF;
-  uint32_t m_dwColor1 = 0xFFFFFFFF;
-  uint32_t m_dwColor2 = 0;
-  uint32_t m_dwColor3 = 0;
   std::vector<t_EffectKeyV3> m_trkPos;
   std::vector<t_EffectKeyV3> m_trkScale;
   std::vector<t_EffectImageKeyRt> m_trkImage;
   std::vector<t_EffectKeyF> m_atrkColor[8];
   float m_afTexOffset[2] = {};
-  float m_afTexScroll[2] = {};
   CImageBankHandle* m_hBank = nullptr;  // one use held
   int32_t m_nBankIndex = -1;
   qvk::CNImage* m_hImage = nullptr;  // one reference held
   std::list<t_EffectSoundCue> m_lstSounds;
   std::vector<t_EffectKeySound> m_trkSound;
-  qvk::CNVec3 m_vBounce{0.5f, -0.5f, 0.5f};
-  int32_t m_nHitValue = 0;
-  qvk::CNVec3 m_avRandMin[6];
-  qvk::CNVec3 m_avRandMax[6];
   qvk::CNVec3 m_avRand[6];
 
  private:

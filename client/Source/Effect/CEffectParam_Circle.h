@@ -8,6 +8,11 @@ class CEffectSrcParam_Circle;
 // One step of a circle element as its trail keeps it.
 struct t_EffectHistoryRecord {
   qvk::CNVec3 m_vPos;
+  qvk::CNVec3 m_vRot;
+  qvk::CNVec3 m_vScale{1.0f, 1.0f, 1.0f};
+  int32_t m_rcTex[4] = {};
+  qvk::CNImage* m_hImage = nullptr;  // one reference held, released by the parameter
+  uint32_t m_dwColor0 = 0, m_dwColor1 = 0, m_dwColor2 = 0, m_dwColor3 = 0;
   float m_fRadius = 0.0f;
   float m_fHeight = 0.0f;
   float m_fWidth = 0.0f;
@@ -16,7 +21,10 @@ struct t_EffectHistoryRecord {
 
 class CEffectParam_Circle : public CEffectParam {
  public:
+  ~CEffectParam_Circle() override;
   void Setup(const CEffectSrcParam_Circle& src);
+  // The current values into the trail record (its image exchanged).
+  void Snapshot(t_EffectHistoryRecord* pRecord) const;
 
   float m_fRadius = 0.0f, m_fRadiusVel = 0.0f, m_fRadiusAcc = 0.0f;
   float m_fHeight = 0.0f, m_fHeightVel = 0.0f, m_fHeightAcc = 0.0f;

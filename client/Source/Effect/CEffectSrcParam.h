@@ -4,6 +4,7 @@
 #pragma once
 
 #include "EffectKeys.h"
+#include "t_EffectElementValues.h"
 
 #include <Sys_CNVec.h>
 #include <Sys_TNref_ptr.h>
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class CEffectSrcParam {
+class CEffectSrcParam : public t_EffectElementValues {
  public:
   static constexpr uint32_t FLAG_HITBOX = 0x1000;
 
@@ -21,47 +22,11 @@ class CEffectSrcParam {
   // A copy of the same class that shares nothing with this one.
   virtual qvk::TNref_ptr<CEffectSrcParam> Clone() const = 0;
 
-  int32_t m_nType = 0;
-  int32_t m_nLife = 0;
-  qvk::CNVec3 m_vPos;
-  qvk::CNVec3 m_vVel;
-  qvk::CNVec3 m_vAccel;
-  qvk::CNVec3 m_vRot;
-  qvk::CNVec3 m_vRotVel;
-  qvk::CNVec3 m_vRotAccel;
-  qvk::CNVec3 m_vScale{1.0f, 1.0f, 1.0f};
-  qvk::CNVec3 m_vScaleVel;
-  qvk::CNVec3 m_vScaleAccel;
-  float m_afColorRate01[4] = {};
-  float m_afColorRate23[4] = {};
-  int32_t m_rcTex[4] = {};
-  uint32_t m_dwFlags = 0;
-  uint32_t m_dwImageFlags = 0;
-  uint32_t m_dwTrackLoop = 0;
-  int32_t m_nFollowMode = 0;
-  int32_t m_nDelay = 0;
-  std::string m_strImage;
-  int32_t m_nBlend = 0;
-  int32_t m_nDrawPriority = 5;
-  int32_t m_nFadeIn = 0;
-  int32_t m_nHold = 0;
-  int32_t m_nPassEffectId = 0;
-  int32_t m_nGroundEffectId = 0;
-  std::vector<int32_t> m_vecStartEffectIds;
-  uint32_t m_dwColor0 = 0xFFFFFFFF;
-  uint32_t m_dwColor1 = 0xFFFFFFFF;
-  uint32_t m_dwColor2 = 0;
-  uint32_t m_dwColor3 = 0;
   TEffectKeyList<t_EffectKeyV3> m_lstPosKeys;
   TEffectKeyList<t_EffectKeyV3> m_lstScaleKeys;
   TEffectKeyList<t_EffectKeyImage> m_lstImageKeys;
   TEffectKeyList<t_EffectKeyF> m_alstColorKeys[8];
-  float m_afTexScroll[2] = {};
   TEffectKeyList<t_EffectKeySound> m_lstSoundKeys;
-  qvk::CNVec3 m_vBounce{0.5f, -0.5f, 0.5f};
-  int32_t m_nHitValue = 0;
-  qvk::CNVec3 m_avRandMin[6];
-  qvk::CNVec3 m_avRandMax[6];
 
  protected:
   CEffectSrcParam(const CEffectSrcParam&) = default;

@@ -10,17 +10,17 @@ namespace {
 
 constexpr uint32_t kStopWithElement = 0x1 | 0x1000;
 
-qvk::CNSeManager2* SeManager() {
+}  // namespace
+
+qvk::CNSeManager2* EffectSeManager() {
   if (g_pGameInterface == nullptr || g_pGameInterface->m_pSound2 == nullptr) return nullptr;
   return g_pGameInterface->m_pSound2->m_pSeManager;
 }
 
-}  // namespace
-
 void StopEffectSoundCues(CEffectObj& obj, bool bFlaggedOnly) {
   if (!obj.m_refParam) return;
   std::list<t_EffectSoundCue>& cues = obj.m_refParam->m_lstSounds;
-  qvk::CNSeManager2* pSe = cues.empty() ? nullptr : SeManager();
+  qvk::CNSeManager2* pSe = cues.empty() ? nullptr : EffectSeManager();
   for (auto it = cues.begin(); it != cues.end();) {
     if (bFlaggedOnly && (it->m_dwCueFlags & kStopWithElement) == 0) {
       ++it;

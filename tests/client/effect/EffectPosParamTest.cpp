@@ -5,6 +5,7 @@
 #include "ActorCreate.h"
 #include "ActorFieldFixture.h"
 #include "CActorCl.h"
+#include "CActorListCl.h"
 #include "CCharaDrawCl.h"
 #include "CFloorCl.h"
 #include "CGameContextCl.h"
@@ -198,6 +199,32 @@ TEST_F(EffectActorSources, AnActorsEffectsFollowItAndEndWithIt) {
   EXPECT_TRUE(started->m_bFinished) << "the actor's end finishes its effects";
   context->m_pEffectManager->Update();
   context->m_pEffectManager->Draw(nullptr, &floor->m_DrawCtx.m_EffectView);
+}
+
+// Leaving the field for a battle: every actor of the floor's list stops and
+// clears its effects.
+TEST_F(EffectActorSources, StopAllEffectsFinishesEveryActorsEffects) {
+  ASSERT_TRUE(context->m_pEffectManager->Init(context->m_pEffectSystem, context->m_pEffectFactory, 1, nullptr,
+                                              nullptr, nullptr));
+  context->m_pEffectFactory->SetLinks(context->m_pEffectSystem, context->m_pEffectSrcManager);
+  auto* src = new CEffectSrcParam_Sprite;
+  src->m_nType = 1;
+  auto list77 = std::make_unique<EffectElemList>();
+  list77->push_back({0, 0, 1, 0, 1, 1, CEffectSrcParamRef(src)});
+  context->m_pEffectSrcManager->Insert(77, std::move(list77));
+  CActorCl* own = MakeOwn(4, 6);
+  own->StartEffect(0, 77, true, 0, 0, {}, {1, 1, 1}, 0);
+  own->StartEffect(1, 77, true, 0, 0, {}, {1, 1, 1}, 0);
+  Frames(2);
+  std::vector<CEffectObjRef> started;
+  for (const CEffectObjRef& o : context->m_pEffectSystem->GetRunning())
+    if (o && o->m_uEffectId == 77 && dynamic_cast<CEffectCtrlObj*>(o.Get()) != nullptr) started.push_back(o);
+  ASSERT_FALSE(started.empty());
+  list.StopAllEffects(true);
+  for (const CEffectObjRef& o : started) EXPECT_TRUE(o->m_bFinished);
+  EXPECT_TRUE(own->GetEffectHolder(0)->IsIdle());
+  EXPECT_TRUE(own->GetEffectHolder(1)->IsIdle());
+  context->m_pEffectManager->Update();
 }
 
 }  // namespace

@@ -194,14 +194,20 @@ TEST(EffectRequests, PriorityRule) {
   EXPECT_FALSE(system.GetCameraReq(&got));
 }
 
-void DrawNothing(IDirect3DDevice9*, const CEffectView*, CEffectObj*) {}
-void DrawOther(IDirect3DDevice9*, const CEffectView*, CEffectObj*) {}
+int32_t DrawNothing(IDirect3DDevice9*, const CEffectView*, CEffectObj*) {
+  return 0;
+}
+int32_t DrawOther(IDirect3DDevice9*, const CEffectView*, CEffectObj*) {
+  return 0;
+}
 
 TEST(EffectFactory, TypeTableAndDrawHandlers) {
   CEffectFactoryCl factory;
   EXPECT_TRUE(factory.RegisterDrawHandlers());
-  for (int32_t type : {1, 12, 13, 14, 20, 35})
-    EXPECT_EQ(factory.GetDrawHandler(type), nullptr) << "element drawing is not built: type " << type;
+  for (int32_t type : {20, 23, 27})
+    EXPECT_EQ(factory.GetDrawHandler(type), nullptr) << "type " << type << " never draws";
+  EXPECT_EQ(factory.GetDrawHandler(1), factory.GetDrawHandler(7)) << "type 7 is drawn as type 1";
+  EXPECT_NE(factory.GetDrawHandler(1), nullptr);
   EXPECT_EQ(factory.GetDrawHandler(36), nullptr);
   EXPECT_FALSE(factory.RegisterDrawHandler(0, DrawNothing));
   EXPECT_TRUE(factory.RegisterDrawHandler(40, DrawNothing));
@@ -237,8 +243,9 @@ TEST(EffectFactory, TypeTableAndDrawHandlers) {
 }
 
 int g_nDrawn = 0;
-void CountDraw(IDirect3DDevice9*, const CEffectView*, CEffectObj*) {
+int32_t CountDraw(IDirect3DDevice9*, const CEffectView*, CEffectObj*) {
   ++g_nDrawn;
+  return 0;
 }
 
 // Objects drawn by the passes: every one with effects on, those that are
