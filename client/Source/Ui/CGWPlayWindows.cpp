@@ -1,10 +1,23 @@
 #include "CGWPlayWindows.h"
 
+#include "CGWLogout.h"
+#include "CGWOptionFrame.h"
+
+#include <new>
+
 namespace {
+
+template <class T>
+CGWBase* NewWindow() {
+  return new (std::nothrow) T;
+}
 
 // Each row's class comes with its window; until then pfnNew is null.
 #define ROW(id, member, caption, msg, x, y, w, h, style, reg, fail) \
   { id, member, caption, msg, x, y, w, h, style, reg, fail, nullptr, nullptr }
+// A row whose window is made by CGWBase::Create with the row's values.
+#define NEWROW(id, member, caption, msg, x, y, w, h, style, reg, fail, cls) \
+  { id, member, caption, msg, x, y, w, h, style, reg, fail, NewWindow<cls>, nullptr }
 
 constexpr t_PlayWindowRow kRows[] = {
     ROW(kWndItemInfo, "m_pItemInfoFrm", nullptr, 9205, 0, 389, 320, 190, 0x20106582, 3,
@@ -55,8 +68,8 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ m_pMacroFrm() failure..."),
     ROW(kWndMacroEdit, "m_pMacroEditFrm", nullptr, 7230, 249, 188, 352, 212, 0x20104582, 0,
         u"___ m_pMacroEditFrm() failure..."),
-    ROW(kWndOption, "m_pOptFrm", nullptr, 7219, 143, 152, 514, 296, 0x20107582, 7,
-        u"___ m_pOptFrm() failure..."),
+    NEWROW(kWndOption, "m_pOptFrm", nullptr, 7219, 143, 152, 514, 296, 0x20107582, 7,
+           u"___ m_pOptFrm() failure...", CGWOptionFrame),
     ROW(kWndCooking, "m_pCookingFrm", u"料理", 0, 0, 364, 420, 236, 0x20105582, 5,
         u"___ m_pCookingFrm() failure..."),
     ROW(kWndVimmick, "m_pVimmickFrm", u"ゔぃみっく", 0, 672, 256, 112, 128, 0x2, 1,
@@ -70,7 +83,7 @@ constexpr t_PlayWindowRow kRows[] = {
     ROW(kWndChatRoom, "m_pChatRoomFrm", nullptr, 7232, 0, 0, 300, 200, 0x20104582, 0,
         u"m_pChatRoomFrm() failure..."),
     ROW(kWndCharaInfo, "m_pCharaInfoFrm", nullptr, 7233, 70, 200, 408, 288, 0x28104582, 0, nullptr),
-    ROW(kWndLogout, "m_pLogoutFrm", nullptr, 7234, 300, 238, 200, 124, 0x20104582, 0, nullptr),
+    NEWROW(kWndLogout, "m_pLogoutFrm", nullptr, 7234, 300, 238, 200, 124, 0x20104582, 0, nullptr, CGWLogout),
     ROW(kWndRefine, "m_pRefineFrm", u"効果合成", 0, 100, 100, 426, 310, 0x104582, 0, nullptr),
     ROW(kWndElmRefine, "m_pElmRefineFrm", u"輝素合成", 0, 0, 0, 268, 360, 0x104582, 0, nullptr),
     ROW(kWndGuildCard, "m_pGuildCardInfoFrm", u"サークル会員証", 0, 0, 0, 300, 148, 0x20107582, 0,
@@ -94,6 +107,7 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ m_pChatFilterFrm() failure..."),
 };
 #undef ROW
+#undef NEWROW
 
 static_assert(sizeof kRows / sizeof kRows[0] == kPlayWindowCount);
 
