@@ -46,6 +46,9 @@ TEST_F(LogoutWindow, ClosingTheMainWindowInTheFieldOpensItAndCancelSendsNothing)
   EXPECT_TRUE(IsWindow(window_)) << "the field is not closed by the window's close box";
   ASSERT_TRUE(Shown());
   EXPECT_EQ(Context()->m_pUIManager->FindWindow(kWndQuitBox), nullptr);
+  RECT toTitle;
+  logout->FindChildByCtrlID(CGWLogout::kToTitle)->GetWindowRect(&toTitle);
+  EXPECT_TRUE(PtInRect(&toTitle, POINT{400, 285})) << "where the session on the display clicks";
   Click(CGWLogout::kCancel);
   EXPECT_FALSE(Shown());
   for (int i = 0; i < 20; ++i) PumpFrame();
