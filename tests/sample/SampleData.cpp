@@ -11,6 +11,7 @@
 #include "SampleEffectFiles.h"
 #include "SampleServers.h"
 #include "SampleTown.h"
+#include "SystemWindowTexts.h"
 #include "ScratchFolder.h"
 #include "Sms2Writer.h"
 #include "TitleDataFiles.h"
@@ -41,6 +42,8 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     messages.insert(messages.end(), title.begin(), title.end());
     const std::vector<zorvtest::Sms2Message> login = zorvtest::LoginMessages();
     messages.insert(messages.end(), login.begin(), login.end());
+    const std::vector<zorvtest::Sms2Message> system = zorvtest::SystemWindowMessages();
+    messages.insert(messages.end(), system.begin(), system.end());
     zorvtest::AddSampleTexts(messages);
     zorvtest::WriteStaticDataFiles(scratch, "data", messages);
     zorvtest::WritePlayOverlayFiles(scratch, "data");

@@ -7,6 +7,7 @@
 
 #include "CActorCl.h"
 #include "CGWLogout.h"
+#include "CGWPtInRect.h"
 #include "CGWUIManager.h"
 #include "GameModes.h"
 
@@ -48,7 +49,7 @@ TEST_F(LogoutWindow, ClosingTheMainWindowInTheFieldOpensItAndCancelSendsNothing)
   EXPECT_EQ(Context()->m_pUIManager->FindWindow(kWndQuitBox), nullptr);
   RECT toTitle;
   logout->FindChildByCtrlID(CGWLogout::kToTitle)->GetWindowRect(&toTitle);
-  EXPECT_TRUE(PtInRect(&toTitle, POINT{400, 285})) << "where the session on the display clicks";
+  EXPECT_TRUE(GWPtInRect(toTitle, POINT{400, 285})) << "where the session on the display clicks";
   Click(CGWLogout::kCancel);
   EXPECT_FALSE(Shown());
   for (int i = 0; i < 20; ++i) PumpFrame();
