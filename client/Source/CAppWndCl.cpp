@@ -8,6 +8,7 @@
 #include "CZorvAppCl.h"
 #include "ChooseDisplayMode.h"
 #include "ClientResourceIds.h"
+#include "CGWUIManager.h"
 #include "GameModes.h"
 #include "GameOptions.h"
 
@@ -169,6 +170,11 @@ LRESULT CAppWndCl::OnCloseRequest(WPARAM wParam, LPARAM lParam) {
     if (nMode == kModeBattle) return 0;  // no closing in a battle
     // A field movie stops instead.
     if (nMode == kModePlayMain && StopMovieTaskOnExit()) return 0;
+    // In the field the play screen asks: the logout window, or with Shift
+    // held the quit box. Without them the system's question stands in.
+    if (nMode == kModePlayMain && pContext->m_pUIManager != nullptr &&
+        pContext->m_pUIManager->ShowExitPrompt(GetAsyncKeyState(VK_SHIFT) >= 0))
+      return 0;
     if (MessageBoxA(m_hWnd, qvk::NToString(kCloseText).c_str(), qvk::NToString(kCloseCaption).c_str(),
                     MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
       return 0;

@@ -189,6 +189,11 @@ void ApplyViewOffsets() {
   own.SetSkillCameraEffect(options.GetInt(kPlyOptSkillCameraEffect) != 0);
 }
 
+void ApplySkillCameraEffect(uint8_t byOn) {
+  CGameContextCl* pContext = GetGameContext();
+  if (pContext != nullptr && pContext->m_pMyCharaData != nullptr) pContext->m_pMyCharaData->SetSkillCameraEffect(byOn != 0);
+}
+
 CMyCharaManagerSetCl* GetMyCharaManagers() {
   CGameContextCl* pContext = GetGameContext();
   return pContext != nullptr && pContext->m_pMyCharaData != nullptr ? pContext->m_pMyCharaData->m_pManagerSet.get()

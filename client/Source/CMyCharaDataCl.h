@@ -180,6 +180,8 @@ CMyCharaManagerSetCl* GetMyCharaManagers();
 // At floor construction: the play area's offset from the player options
 // View_X and View_Y (kept on the back buffer) and the skill camera switch.
 void ApplyViewOffsets();
+// The skill camera switch, changed on the options page, into the own data.
+void ApplySkillCameraEffect(uint8_t byOn);
 
 // At window close: a field movie that plays is told to stop; true then.
 bool StopMovieTaskOnExit();

@@ -11,6 +11,7 @@
 #include "CGameInterfaceCl.h"
 #include "CGameNetClToGs.h"
 #include "CGameSoundCl.h"
+#include "CGWUIManager.h"
 #include "CInvitationList.h"
 #include "CMacroStateCl.h"
 #include "CMsgBalloonManager.h"
@@ -60,6 +61,8 @@ void LeaveForBattle(CGameContextCl& context) {
     pOwnActor->m_qwTargetUid = 0;
   }
   context.ClearPlayEffects();
+  // Nothing a battle must not see changed from the options.
+  if (context.m_pUIManager != nullptr) context.m_pUIManager->EnableOptionPages(false);
   if (CMyCharaDataCl* pOwn = context.m_pMyCharaData) {
     pOwn->m_byWalkHeld = 0;
     pOwn->m_dwWalkClick = 0;
@@ -126,6 +129,8 @@ void AddPlayTask(qvk::CNTaskSys* pTaskSys, uint32_t dwId, qvk::CNTask* pTask) {
 
 void EnterPlayMain(qvk::CNTaskSys* pTaskSys) {
   auto* pData = RegisterModeData<CTaskModeDataPlayMain>(CTaskModeDataPlayMain::kDataId);
+  if (CGameContextCl* pContext = GetGameContext(); pContext != nullptr && pContext->m_pUIManager != nullptr)
+    pContext->m_pUIManager->EnableOptionPages(true);
   AddPlayTask(pTaskSys, CTaskDrawBegin::kTaskId, new CTaskDrawBegin);
   if (pData != nullptr) AddPlayTask(pTaskSys, CTaskPlayMainInit::kTaskId, new CTaskPlayMainInit(pData));
   AddPlayTask(pTaskSys, CTaskDrawFps::kTaskId, new CTaskDrawFps);

@@ -12,6 +12,7 @@
 #include "SampleServers.h"
 #include "SampleStatusSkins.h"
 #include "SampleTown.h"
+#include "SystemWindowTexts.h"
 #include "ScratchFolder.h"
 #include "Sms2Writer.h"
 #include "TitleDataFiles.h"
@@ -42,6 +43,8 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     messages.insert(messages.end(), title.begin(), title.end());
     const std::vector<zorvtest::Sms2Message> login = zorvtest::LoginMessages();
     messages.insert(messages.end(), login.begin(), login.end());
+    const std::vector<zorvtest::Sms2Message> system = zorvtest::SystemWindowMessages();
+    messages.insert(messages.end(), system.begin(), system.end());
     zorvtest::AddSampleTexts(messages);
     zorvtest::WriteStaticDataFiles(scratch, "data", messages);
     zorvtest::WritePlayOverlayFiles(scratch, "data");

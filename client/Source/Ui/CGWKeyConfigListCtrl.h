@@ -20,10 +20,16 @@ class CGWKeyConfigListCtrl : public CGWBase {
   CGWKeyConfigListCtrl() = default;
   ~CGWKeyConfigListCtrl() override = default;
 
+  /* 10 */ int OnCreate(const CGWCreateParams* params) override;
+  /* 16 */ int OnParentShow(bool shown) override;
   /* 20 */ int OnKillFocus(CGWBase* next) override;
   /* 22 */ int OnButtonDown(uint32_t buttons, uint32_t keys, int x, int y) override;
   /* 23 */ int OnButtonUp(uint32_t buttons, uint32_t keys, int x, int y) override;
   /* 33 */ void OnCaptureLost(CGWBase* window) override;
+  /* 50 */ int OnResize(int w, int h) override;
+  /* 54 */ int OnDraw(CGWDrawContext* ctx, uint32_t value) override;
+  /* 56 */ int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override;
+  /* 84 */ int OnUpdate() override;
 
   // Replaces the rows with the table's, up to its terminator.
   void SetEntries(const CGWKeyConfigRow* table);
@@ -34,11 +40,18 @@ class CGWKeyConfigListCtrl : public CGWBase {
   bool ResetToDefault(int row, int part);
   // Empties the slot (part 4 or 5); false for a bad row or part.
   bool ClearSlot(int row, int part);
+  // The key the player gives the waited-on slot: refused with a line when
+  // the system keeps it, with the conflict box when another command has it,
+  // else taken and the key configuration saved. What CheckKeyUse answered.
+  int AssignKey(uint16_t key, uint16_t mods);
   // kKeyReserved for a combination the system keeps, kKeyUsed when a binding of any mapper other
   // than this very slot has it, else kKeyFree.
   static int CheckKeyUse(uint32_t mapperID, uint32_t entryID, int slot, uint16_t key, uint16_t mods);
 
+  static constexpr uint32_t kConflictBoxId = 100;
+
   bool IsWaiting() const { return m_bWaiting; }
+  int GetTopRow() const { return m_nTopRow; }
   int GetWaitRow() const { return m_nWaitRow; }
   int GetWaitPart() const { return m_nWaitPart; }
 
@@ -47,6 +60,9 @@ class CGWKeyConfigListCtrl : public CGWBase {
   // The row's key slot of a part; false for a bad row, part, mapper or entry.
   struct SlotRef;
   bool FindSlot(int row, int part, SlotRef* out) const;
+  void UpdateScrollBar();
+  void ShowConflictBox(uint16_t key, uint16_t mods);
+  void DrawRow(CGWDrawContext* ctx, int row, const RECT& box);
 
   std::vector<CGWKeyConfigRow> m_Rows;
   int m_nTopRow = 0;  // first shown row

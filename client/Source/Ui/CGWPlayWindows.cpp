@@ -1,5 +1,7 @@
 #include "CGWPlayWindows.h"
 
+#include "CGWLogout.h"
+#include "CGWOptionFrame.h"
 #include "CGWSelectFrame.h"
 #include "CGWStatusInfo_TypeBar.h"
 #include "CGWStatusInfo_TypeBox.h"
@@ -71,8 +73,8 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ m_pMacroFrm() failure..."),
     ROW(kWndMacroEdit, "m_pMacroEditFrm", nullptr, 7230, 249, 188, 352, 212, 0x20104582, 0,
         u"___ m_pMacroEditFrm() failure..."),
-    ROW(kWndOption, "m_pOptFrm", nullptr, 7219, 143, 152, 514, 296, 0x20107582, 7,
-        u"___ m_pOptFrm() failure..."),
+    ROWC(kWndOption, "m_pOptFrm", nullptr, 7219, 143, 152, 514, 296, 0x20107582, 7,
+           u"___ m_pOptFrm() failure...", CGWOptionFrame),
     ROW(kWndCooking, "m_pCookingFrm", u"料理", 0, 0, 364, 420, 236, 0x20105582, 5,
         u"___ m_pCookingFrm() failure..."),
     ROW(kWndVimmick, "m_pVimmickFrm", u"ゔぃみっく", 0, 672, 256, 112, 128, 0x2, 1,
@@ -86,7 +88,7 @@ constexpr t_PlayWindowRow kRows[] = {
     ROW(kWndChatRoom, "m_pChatRoomFrm", nullptr, 7232, 0, 0, 300, 200, 0x20104582, 0,
         u"m_pChatRoomFrm() failure..."),
     ROW(kWndCharaInfo, "m_pCharaInfoFrm", nullptr, 7233, 70, 200, 408, 288, 0x28104582, 0, nullptr),
-    ROW(kWndLogout, "m_pLogoutFrm", nullptr, 7234, 300, 238, 200, 124, 0x20104582, 0, nullptr),
+    ROWC(kWndLogout, "m_pLogoutFrm", nullptr, 7234, 300, 238, 200, 124, 0x20104582, 0, nullptr, CGWLogout),
     ROW(kWndRefine, "m_pRefineFrm", u"効果合成", 0, 100, 100, 426, 310, 0x104582, 0, nullptr),
     ROW(kWndElmRefine, "m_pElmRefineFrm", u"輝素合成", 0, 0, 0, 268, 360, 0x104582, 0, nullptr),
     ROW(kWndGuildCard, "m_pGuildCardInfoFrm", u"サークル会員証", 0, 0, 0, 300, 148, 0x20107582, 0,

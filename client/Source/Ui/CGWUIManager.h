@@ -168,6 +168,10 @@ class CGWUIManager {
                    const char16_t* pszText);
   void AddChatMessage(const char16_t* pszText, uint32_t dwUnused, uint32_t dwMode, bool bWhisperTarget);
   void LoadUserSettings();
+  // The options frame's pages reloaded from the stores; their two battle
+  // controls enabled or not (CGWUIManagerSystem.cpp).
+  void RefreshOptionPages();
+  void EnableOptionPages(bool bEnable);
   void SetStatusInfoType(uint32_t dwType);
   uint32_t GetStatusInfoType() const { return m_nStatusInfoType; }
   void ToggleStatusInfo(bool bShow, bool bToggle);

@@ -21,6 +21,7 @@
 
 namespace {
 
+constexpr int32_t kOptEnterChatMode = 2;
 constexpr int32_t kOptEnableMsgLog = 13;
 constexpr int32_t kOptWndOffInBtl = 16;
 constexpr uint16_t kKeyMapperUI = 3;
@@ -94,6 +95,8 @@ void CGWUIManager::LoadUserSettings() {
   qvk::NCreateDirectory(MakeUserDataPath(own, "chatlog").c_str(), false);
   m_pMessageLog->SetPath(MakeUserDataPath(own, "chatlog/chatlog.txt").c_str());
   SetMessageLogEnabled(pContext->m_pPlayerOption->GetInt(kOptEnableMsgLog) != 0);
+  if (m_pUISystem != nullptr) m_pUISystem->m_bFocusNoQuery = pContext->m_pPlayerOption->GetInt(kOptEnterChatMode) != 0;
+  RefreshOptionPages();
 }
 
 // ---- status displays and HUD ----

@@ -65,7 +65,7 @@ bool XWindow::Up() {
   return Xdotool("mouseup 1");
 }
 
-bool XWindow::Close(int pid) {
+bool XWindow::RequestClose() {
   if (m_pDisplay == nullptr || m_id == 0) return false;
   Display* display = AsDisplay(m_pDisplay);
   XEvent event{};
@@ -77,6 +77,11 @@ bool XWindow::Close(int pid) {
   event.xclient.data.l[1] = CurrentTime;
   if (XSendEvent(display, m_id, False, NoEventMask, &event) == 0) return false;
   XFlush(display);
+  return true;
+}
+
+bool XWindow::Close(int pid) {
+  if (!RequestClose()) return false;
   // The question comes as a window of its own.
   for (int i = 0; i < 600; ++i) {
     const std::string ids = CommandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");

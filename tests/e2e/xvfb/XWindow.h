@@ -31,6 +31,8 @@ class XWindow {
   // question box the program then shows (waited for up to 60 s) is Return, its
   // default button.
   bool Close(int pid);
+  // The window manager's close request alone.
+  bool RequestClose();
   // xdotool's key names ("Return") and typed text, to the focused window.
   bool Key(const std::string& name);
   bool Type(const std::string& text);

@@ -1,7 +1,8 @@
 // A new user's session on a real display (XvfbClient.h): from the title
 // through the terms, world list and login, the making of a character and its
-// start into the field, where a click on the ground walks it; then the window
-// is closed. Each screen is kept as artifacts/e2e-<screen>.png; the client's
+// start into the field, where a click on the ground walks it; then closing
+// the window opens the logout window, whose first button leads back to the
+// title (305 on the wire), where the window is closed. Each screen is kept as artifacts/e2e-<screen>.png; the client's
 // log and the messages the servers recorded are checked on the way.
 #include "XvfbClient.h"
 
@@ -16,6 +17,10 @@
 namespace {
 
 using namespace e2e;
+
+// The logout window's first button ("back to the title"): the window at
+// (300, 238) with its border and caption, the button 4 pixels into the client.
+const Point kLogoutToTitle{"back to the title", 221, 400, 285, kAnyColour};
 
 // The rows of the third slot that hold its character's texts.
 constexpr int kSlotTextTop = 450, kSlotTextBottom = 585, kSlotTextRight = 560;
@@ -91,6 +96,18 @@ TEST_F(XvfbSession, FromTheTitleThroughLoginAndMakingToTheField) {
   ASSERT_NO_FATAL_FAILURE(Press({"ground", 0, 464, 300, kAnyColour}, [&](const Frame&) {
     return zorvtest::ReadText(ServerLog()).find("game 66 ") != std::string::npos;
   }));
+
+  // In the field the window's close box opens the logout window over it.
+  PointerAway();
+  const Frame field = m_Last;
+  ASSERT_TRUE(window.RequestClose());
+  ASSERT_TRUE(Await("the logout window", [&](const Frame& frame) {
+    return !ColourNear(frame[size_t(kLogoutToTitle.y) * 800 + kLogoutToTitle.x],
+                       field[size_t(kLogoutToTitle.y) * 800 + kLogoutToTitle.x]);
+  }));
+  KeepFrame("logout");
+  ASSERT_NO_FATAL_FAILURE(Press(kLogoutToTitle, ServersGot("game 305 t_NNetDataClGs_LogoutReq")));
+  ASSERT_NO_FATAL_FAILURE(AwaitScreen(kTitleScreen));
 
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectCleanEnd());
   const std::u16string log = ClientLog();
