@@ -49,6 +49,7 @@ class CEffectFactoryCl;
 class CEffectManagerCl;
 class CEffectSrcManager;
 class CEffectSystemCl;
+class CEventManagerCl;
 struct tagRECT;
 
 class CGameContextCl {
@@ -147,6 +148,7 @@ class CGameContextCl {
   qvk::CNTaskSys* m_pTaskSys = nullptr;
   CGWUIManager* m_pUIManager = nullptr;
   CSpeechBalloonManager* m_pSpeechBalloons = nullptr;
+  CEventManagerCl* m_pEventManager = nullptr;
   CMsgBalloonManager* m_pMsgBalloons = nullptr;
   // While play runs: every actor of the field and the floors they stand on.
   CActorManagerCl* m_pActorManager = nullptr;
