@@ -98,7 +98,7 @@ class Assembler {
     if (found == std::end(kOpcodes)) Fail(n, "unknown opcode " + name);
     Insn insn{n, static_cast<uint16_t>(found - std::begin(kOpcodes)), {}, m_code};
     std::string text;
-    while (words >> text) insn.operands.push_back(ParseOperand(n, text));
+    while (words >> text) insn.operands.push_back(ParseOperand(m_natives, text));
     m_code += 4;
     const bool binaryOrEnd = insn.op == 13 || insn.op == 14 || insn.op >= 15;
     if (!binaryOrEnd) m_code += insn.operands.empty() ? 4 : 0;
@@ -106,7 +106,7 @@ class Assembler {
     m_insns.push_back(insn);
   }
 
-  Operand ParseOperand(int n, const std::string& text) {
+  static Operand ParseOperand(const std::vector<std::string>& natives, const std::string& text) {
     auto prefixed = [&](const char* p) { return text.rfind(p, 0) == 0; };
     if (prefixed("g:")) return {2, text.substr(2)};
     if (prefixed("l:")) return {4, text.substr(2)};
@@ -114,9 +114,9 @@ class Assembler {
     if (prefixed("@")) return {16, text.substr(1)};
     if (prefixed("&")) return {1, text};
     if (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-') return {1, text};
-    const auto native = std::find(m_natives.begin(), m_natives.end(), text);
-    if (native == m_natives.end()) Fail(n, "unknown operand " + text);
-    return {1, std::to_string(native - m_natives.begin())};
+    const auto native = std::find(natives.begin(), natives.end(), text);
+    if (native == natives.end()) return {2, text};
+    return {1, std::to_string(native - natives.begin())};
   }
 
   uint32_t Symbol(int n, const std::string& name) const {

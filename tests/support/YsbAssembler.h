@@ -10,7 +10,8 @@
 // Operands: 5 or -3 immediate; &name the image offset of a data name, label
 // or table (immediate); g:name a global (its offset); l:-8 a local (bytes
 // from the frame pointer); @label code-relative; x:name an import (linked);
-// a native function's name (from the list given) its index.
+// a native function's name (from the list given) its index; any other name
+// a global (a label as a jump target, a data name as a variable).
 // Layout: header, code at 32, data, names, export table, import table.
 // Errors in the listing throw std::runtime_error with the line number.
 #pragma once
