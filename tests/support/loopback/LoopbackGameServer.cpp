@@ -2,6 +2,7 @@
 
 #include "ActorMessages.h"
 #include "loopback/ActorCheckAnswer.h"
+#include "loopback/EventSpot.h"
 #include "loopback/LoopbackMasterServer.h"
 
 #include <Net_LeBytes.h>
@@ -129,6 +130,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (msg.Type() < 51) return FakeGameServer::Answer(msg);
   if (msg.Type() == 51) SendTo(msg.fromUid, FloorConnectAnswer(msg.MsgNo(), m_Log.back().U("chara_id")));
   if (msg.Type() == 66 && m_bAnswerMoves) SendTo(msg.fromUid, MoveAnswer(msg.MsgNo(), m_Log.back()));
+  if (std::vector<uint8_t> start = SpotEventStart(m_Log.back(), m_ashOwnCell); !start.empty()) SendTo(msg.fromUid, start);
   if (msg.Type() == 171) SendTo(msg.fromUid, GameAnswer(172, 12, msg.MsgNo()));
   if (msg.Type() == 198 && m_dwActorMenuMask != 0)
     if (std::vector<uint8_t> menu = ActorCheckAnswer(msg.data, m_dwFloorId, m_dwActorMenuMask); !menu.empty())
