@@ -50,6 +50,7 @@ class CEffectManagerCl;
 class CEffectSrcManager;
 class CEffectSystemCl;
 class CEventManagerCl;
+class CEventSkitManagerCl;
 struct tagRECT;
 
 class CGameContextCl {
@@ -149,6 +150,7 @@ class CGameContextCl {
   CGWUIManager* m_pUIManager = nullptr;
   CSpeechBalloonManager* m_pSpeechBalloons = nullptr;
   CEventManagerCl* m_pEventManager = nullptr;
+  CEventSkitManagerCl* m_pSkitManager = nullptr;
   CMsgBalloonManager* m_pMsgBalloons = nullptr;
   // While play runs: every actor of the field and the floors they stand on.
   CActorManagerCl* m_pActorManager = nullptr;
