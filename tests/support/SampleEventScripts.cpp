@@ -11,12 +11,6 @@
 namespace zorvtest {
 namespace {
 
-std::vector<std::string> NativeNames() {
-  std::vector<std::string> names;
-  for (uint32_t i = 0; i < CEventExFuncCl::kNativeCount; ++i) names.push_back(CEventExFuncCl::NativeTable()[i].pszName);
-  return names;
-}
-
 // A text line of the listing in the script's code page.
 std::string Text(const char* pszName, const std::u16string& text) {
   return std::string(".text ") + pszName + " \"" + qvk::NToString(text) + "\"\n";
@@ -34,6 +28,12 @@ std::string Choice(const char* pszText, int nValue) {
 
 }  // namespace
 
+std::vector<std::string> EventNativeNames() {
+  std::vector<std::string> names;
+  for (uint32_t i = 0; i < CEventExFuncCl::kNativeCount; ++i) names.push_back(CEventExFuncCl::NativeTable()[i].pszName);
+  return names;
+}
+
 void WriteSampleEventScripts(const ScratchFolder& folder, const std::string& root) {
   folder.Write(root + "/Script/ExScript/common.ysb", AssembleYsb(".data visits 0\n.export visits\nend"));
   const std::string talk =
@@ -45,7 +45,7 @@ void WriteSampleEventScripts(const ScratchFolder& folder, const std::string& roo
       "callnative efSelect_Disp\npop 0\n"
       "callnative efSelect_Result\npush 2\neq\njnz @south\n" + Say("to_north") + "end\n"
       "south: " + Say("to_south") + "end\n";
-  folder.Write(root + "/Script/Event/spot_talk.ysb", AssembleYsb(talk, NativeNames()));
+  folder.Write(root + "/Script/Event/spot_talk.ysb", AssembleYsb(talk, EventNativeNames()));
 }
 
 }  // namespace zorvtest

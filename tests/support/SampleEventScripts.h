@@ -4,11 +4,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class ScratchFolder;
 
 namespace zorvtest {
 
 void WriteSampleEventScripts(const ScratchFolder& folder, const std::string& root);
+// The native functions' names in their table's order, for AssembleYsb.
+std::vector<std::string> EventNativeNames();
 
 }  // namespace zorvtest

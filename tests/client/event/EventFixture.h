@@ -25,6 +25,7 @@
 #include "Gam_CNVrpSys.h"
 #include "NetContextFixture.h"
 #include "PlayContextFixture.h"
+#include "SampleEventScripts.h"
 #include "YsbAssembler.h"
 #include "net/WireBytes.h"
 
@@ -33,12 +34,6 @@ namespace eventtest {
 constexpr uint64_t kOwnId = 0x1122334455667788ull;
 constexpr uint32_t kOwnFloor = 0x0A0B0C0D;
 constexpr uint32_t kClock = 5000000;
-
-inline std::vector<std::string> NativeNames() {
-  std::vector<std::string> names;
-  for (uint32_t i = 0; i < CEventExFuncCl::kNativeCount; ++i) names.push_back(CEventExFuncCl::NativeTable()[i].pszName);
-  return names;
-}
 
 class EventFixture : public zorvtest::NetContextFixture {
  protected:
@@ -67,7 +62,7 @@ class EventFixture : public zorvtest::NetContextFixture {
     NetContextFixture::TearDown();
   }
   void WriteScript(const std::string& name, const std::string& listing) {
-    folder.Write("data/" + name, zorvtest::AssembleYsb(listing, NativeNames()));
+    folder.Write("data/" + name, zorvtest::AssembleYsb(listing, zorvtest::EventNativeNames()));
   }
   // Message 207 for the own character, from the server's sample NPC.
   static std::vector<uint8_t> StartMessage(const std::string& name, uint64_t qwActor = kOwnId) {
