@@ -13,6 +13,8 @@
 #include "Effect/CEffectManagerCl.h"
 #include "Effect/CEffectSrcManager.h"
 #include "Effect/CEffectSystemCl.h"
+#include "Event/CEventManagerCl.h"
+#include "Event/CEventSkitManagerCl.h"
 #include "CFieldBankList.h"
 #include "CImageBankMap.h"
 #include "CFaceClutData.h"
@@ -189,7 +191,8 @@ bool CGameContextCl::InitPlay() {
                      MakeMember(m_pPlayTimeLimit) && MakeMember(m_pCharaTitles) && MakeMember(m_pTitleRequest) &&
                      MakeMember(m_pTimeLimit) && MakeMember(m_pLookCache) && MakeMember(m_pFriends) &&
                      MakeMember(m_pInvitations) && MakeMember(m_pActorManager) &&
-                     MakeMember(m_pFloorManager) && MakeMember(m_pPlayHooks);
+                     MakeMember(m_pFloorManager) && MakeMember(m_pPlayHooks) && MakeMember(m_pEventManager) &&
+                     MakeMember(m_pSkitManager);
   if (CNetContextCl* pNet = GetNetContext(); pNet != nullptr && m_pPlayHooks != nullptr)
     pNet->m_pPlayHooks = m_pPlayHooks;
   if (m_pLookCache != nullptr) m_pLookCache->SetLinks(CharaLookNetLinks());
@@ -235,6 +238,8 @@ void CGameContextCl::ResetPlay() {
   m_nCursorId = kCursorNormal;
   FlushFontsAndIcons();
   if (m_pCharaFieldEffect != nullptr) m_pCharaFieldEffect->Clear();
+  DeleteMember(m_pSkitManager);
+  DeleteMember(m_pEventManager);
   DeleteMember(m_pFloorManager);
   DeleteMember(m_pActorManager);
   DeleteMember(m_pInvitations);

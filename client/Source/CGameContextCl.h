@@ -49,6 +49,8 @@ class CEffectFactoryCl;
 class CEffectManagerCl;
 class CEffectSrcManager;
 class CEffectSystemCl;
+class CEventManagerCl;
+class CEventSkitManagerCl;
 struct tagRECT;
 
 class CGameContextCl {
@@ -147,6 +149,8 @@ class CGameContextCl {
   qvk::CNTaskSys* m_pTaskSys = nullptr;
   CGWUIManager* m_pUIManager = nullptr;
   CSpeechBalloonManager* m_pSpeechBalloons = nullptr;
+  CEventManagerCl* m_pEventManager = nullptr;
+  CEventSkitManagerCl* m_pSkitManager = nullptr;
   CMsgBalloonManager* m_pMsgBalloons = nullptr;
   // While play runs: every actor of the field and the floors they stand on.
   CActorManagerCl* m_pActorManager = nullptr;

@@ -32,6 +32,9 @@ class CPlayHooksCl : public CNetPlayHooks {
   void SetLastMemoTime(const FILETIME& time) override;
   void CollectActorsAround(std::vector<t_RefreshCandidate>& out) override;
   void SetRefreshAsked(uint64_t qwId, uint32_t dwNow) override;
+  // The skit player of the game context (CPlayHooksCl_Skit.cpp).
+  bool StartSkit(const uint8_t* pMsg, size_t uSize) override;
+  bool GetSkitWords(uint32_t (&adwWords)[3]) override;
 
   void SetGameError(int nCode) override;
   void OnCarryTimeout() override;

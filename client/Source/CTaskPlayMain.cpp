@@ -8,6 +8,8 @@
 #include "CCharaFieldEffectCl.h"
 #include "Effect/CEffectManagerCl.h"
 #include "Effect/CEffectSystemCl.h"
+#include "Event/CEventManagerCl.h"
+#include "Event/CEventSkitManagerCl.h"
 #include "CCharaTitleDataCl.h"
 #include "CCharaTitleReqCl.h"
 #include "CEmotionIconManager.h"
@@ -72,6 +74,8 @@ void StepManagers(CGameContextCl& context) {
     context.m_pMacroState->Update(pSet != nullptr ? pSet->m_pMacros.get() : nullptr);
   }
   if (context.m_pEffectManager != nullptr) context.m_pEffectManager->Update();
+  if (context.m_pEventManager != nullptr) context.m_pEventManager->Update();
+  if (context.m_pSkitManager != nullptr) context.m_pSkitManager->Update();
   if (context.m_pSpeechBalloons != nullptr) context.m_pSpeechBalloons->Update();
   if (context.m_pMsgBalloons != nullptr) context.m_pMsgBalloons->Update();
   if (context.m_pStatusDraw != nullptr) context.m_pStatusDraw->Update();

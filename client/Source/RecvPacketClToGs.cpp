@@ -4,6 +4,7 @@
 #include "CGameNetClToGs.h"
 #include "CNNetPacketDispatchManagerClToGs.h"
 #include "CNetContextCl.h"
+#include "Event/RecvEventStart.h"
 #include "GameNetHandlers.h"
 #include "GsRecvCommon.h"
 #include "RecvActorAction.h"
@@ -193,7 +194,7 @@ constexpr t_GsCase kCases[] = {
     C(201, 56, RecvPlayerActionRes),
     C(203, 33, RecvPostureReq),
     C(206, 12, RecvReturnHomeRes),
-    O(207, 116, "CEventManagerCl::StartEventFromServer"),
+    C(207, 116, RecvEventStart),
     C(208, 112, RecvEventEnd),
     C(209, 88, RecvActorTalk),
     C(210, 20, RecvSoundPlay),

@@ -10,6 +10,7 @@
 #include "CTaskGameErrorWatch.h"
 #include "CTaskHtmlHelp.h"
 #include "CTimeLimit.h"
+#include "Event/CEventSkitManagerCl.h"
 #include "GsRecvCommon.h"
 #include "RecordFields.h"
 #include "SysMsgOutput.h"
@@ -85,14 +86,15 @@ void RecvServerMessage(const uint8_t* pMsg, size_t uSize) {
 }
 
 // The choice frame hides, an empty quest window resets its page and hides,
-// the server's box closes and the skit of the event ends.
+// the server's box closes and the skit the event names (at 108) is stopped.
 void RecvEventEnd(const uint8_t* pMsg, size_t uSize) {
   GsForwardToOwner("CGWUIManager::ShowSelectFrm hide", pMsg, uSize);
   GsForwardToOwner("CGWPenInfo::ResetPage", pMsg, uSize);
   CGWUISystem* pUI = UISystem();
   if (CGWBase* pBox = pUI != nullptr ? pUI->FindTopLevelByCtrlID(kServerBoxId) : nullptr)
     pBox->PostNotify(pBox, kCloseNotify, 0, 0, 0, nullptr);
-  GsForwardToOwner("CEventSkitManagerCl::EndSkit", pMsg, uSize);
+  CGameContextCl* pGame = GetGameContext();
+  if (pGame != nullptr && pGame->m_pSkitManager != nullptr) pGame->m_pSkitManager->StopSkit(NGetLE32(pMsg + 108));
 }
 
 void RecvMoviePlayReq(const uint8_t* pMsg, size_t uSize) {

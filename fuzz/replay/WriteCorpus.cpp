@@ -33,6 +33,7 @@
 #include "TimWriter.h"
 #include "TitleDataFiles.h"
 #include "WaveWriter.h"
+#include "YsbAssembler.h"
 #include "fake/FakeChatServer.h"
 #include "fake/FakeStatusServer.h"
 #include "loopback/LoopbackGameServer.h"
@@ -939,6 +940,21 @@ void LookAnswers() {
   Write("LookResFuzz", "cut-record.bin", Prefixed({Bytes(two.begin(), two.end() - 7)}));
 }
 
+// Compiled scripts: a counted loop with arithmetic and native calls, a call
+// with a local, a switch, globals and an import left unlinked.
+void EventScripts() {
+  const char* listings[] = {
+      ".data n 20\n.text t \"hello\"\nloop: push g:n\npush &t\ncallnative 4\ndrop 8\npop 0\n"
+      "push 3\npush g:n\nmul\npop 0\ndec g:n\njnz @loop\nend",
+      "push 6\ncall @sq\nend\nsq: reserve 4\npush l:-16\nstore l:0\npush l:0\nmul\nreturn",
+      ".switch t 1 one 5 five\npush 5\nswitch &t 2\nend\none: push 1\nend\nfive: push 5\ncallnative 1\nend",
+      ".data g 1\n.export g\npush x:missing\ninc g:g\nend",
+  };
+  int n = 0;
+  for (const char* listing : listings)
+    Write("ScriptFileFuzz", "script" + std::to_string(n++) + ".ysb", zorvtest::AssembleYsb(listing));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -977,5 +993,6 @@ int main(int argc, char** argv) {
   HostileActorSeeds();
   LookAnswers();
   TitleScenes();
+  EventScripts();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "PlayOverlayFiles.h"
 #include "SampleArt.h"
 #include "SampleEffectFiles.h"
+#include "SampleEventScripts.h"
 #include "SampleServers.h"
 #include "SampleStatusSkins.h"
 #include "SampleTown.h"
@@ -62,6 +63,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteSampleFontFiles(scratch, "data");
     zorvtest::WriteSampleArt(scratch, "data");
     zorvtest::WriteStatusSkins(scratch, "data");
+    zorvtest::WriteSampleEventScripts(scratch, "data");
     // The title menu's copyright line.
     scratch.Write("data/resource/zorvmsg3_jp.sms",
                   zorvtest::BuildSms2({{1000, u"見本データ ― 試験用クライアント"}}));

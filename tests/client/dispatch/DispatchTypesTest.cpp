@@ -126,16 +126,16 @@ TEST_F(DispatchTypes, AnInvitationIsQueuedOnlyForAKnownInviteeAndItsOutcomeEndsI
   EXPECT_TRUE(list.GetEntries().empty());
 }
 
-TEST_F(DispatchTypes, EventStartsAndChoiceFramesGoWholeToTheirOwners) {
+TEST_F(DispatchTypes, ChoiceFramesGoWholeToTheirOwner) {
   play.m_Forwarded.clear();
+  // An event start is the event manager's own case: nothing is handed over.
   Receive(WireBytes().Head(0, 207, 116).Zeros(104).bytes);
   // The choice frame with a run of one record after its 32 fixed bytes.
   // (a record's length counts 4-byte units, its head included; an end record closes the run)
   const std::vector<uint8_t> choice =
       Sized(WireBytes().Head(0, 212, 0).Zeros(20).U16(1).U16(2).Zeros(4).U16(0).U16(1));
   Receive(choice);
-  EXPECT_EQ((std::vector<std::string>{"CEventManagerCl::StartEventFromServer 207 116",
-                                      "CGWSelectFrame::Open 212 " + std::to_string(choice.size())}),
+  EXPECT_EQ((std::vector<std::string>{"CGWSelectFrame::Open 212 " + std::to_string(choice.size())}),
             play.m_Forwarded);
   // Its run checked before the hand-over: a record passing the end is dropped.
   play.m_Forwarded.clear();

@@ -86,7 +86,7 @@ TEST_F(Dispatcher, WithoutAnOwnerEachTypeAndOwnerIsLoggedOncePerRun) {
   for (int i = 0; i < 2; ++i) Receive(WireBytes().Head(0, 208, 112).Zeros(100).bytes);
   const std::string text = log.Text();
   EXPECT_EQ(1, Count(text, "message 196 for CPartyManagerCl::RecvPartyData"));
-  for (const char* owner : {"CGWUIManager::ShowSelectFrm hide", "CGWPenInfo::ResetPage", "CEventSkitManagerCl::EndSkit"})
+  for (const char* owner : {"CGWUIManager::ShowSelectFrm hide", "CGWPenInfo::ResetPage"})
     EXPECT_EQ(1, Count(text, std::string("message 208 for ") + owner)) << owner;
 }
 

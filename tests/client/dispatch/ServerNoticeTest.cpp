@@ -127,8 +127,8 @@ TEST_F(ServerNotice, TheServersBoxShowsItsTextAndButtonsUnlessTheQuitBoxIsOpen) 
   play.m_Forwarded.clear();
   Receive(WireBytes().Head(0, 208, 112).Zeros(100).bytes);
   EXPECT_EQ(play.m_Forwarded,
-            (std::vector<std::string>{"CGWUIManager::ShowSelectFrm hide 208 112", "CGWPenInfo::ResetPage 208 112",
-                                      "CEventSkitManagerCl::EndSkit 208 112"}));
+            (std::vector<std::string>{"CGWUIManager::ShowSelectFrm hide 208 112", "CGWPenInfo::ResetPage 208 112"}))
+      << "the skit player stops its skit itself";
   EXPECT_TRUE(ui->IsDestroyPending(box)) << "the end of the event closes the server's box";
   ui->DestroyPendingWindows();
   EXPECT_EQ(ui->FindTopLevelByCtrlID(54), nullptr);

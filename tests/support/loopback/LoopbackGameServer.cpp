@@ -2,8 +2,9 @@
 
 #include "ActorMessages.h"
 #include "loopback/ActorCheckAnswer.h"
-#include "loopback/SelfCheckChoice.h"
+#include "loopback/EventSpot.h"
 #include "loopback/LoopbackMasterServer.h"
+#include "loopback/SelfCheckChoice.h"
 
 #include <Net_LeBytes.h>
 #include <Sys_TNSecureStrBuff.h>
@@ -130,6 +131,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (msg.Type() < 51) return FakeGameServer::Answer(msg);
   if (msg.Type() == 51) SendTo(msg.fromUid, FloorConnectAnswer(msg.MsgNo(), m_Log.back().U("chara_id")));
   if (msg.Type() == 66 && m_bAnswerMoves) SendTo(msg.fromUid, MoveAnswer(msg.MsgNo(), m_Log.back()));
+  if (std::vector<uint8_t> start = SpotEventStart(m_Log.back(), m_ashOwnCell); !start.empty()) SendTo(msg.fromUid, start);
   if (msg.Type() == 171) SendTo(msg.fromUid, GameAnswer(172, 12, msg.MsgNo()));
   if (msg.Type() == 198)
     if (std::vector<uint8_t> choice = SelfCheckChoice(msg.data, m_dwFloorId); !choice.empty())

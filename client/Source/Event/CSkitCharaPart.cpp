@@ -1,0 +1,122 @@
+#include "CSkitCharaPart.h"
+
+namespace {
+
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+constexpr uint32_t kClearWhite = 0x00FFFFFF;
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kPerMille = 0.001f;
+
+enum : uint32_t { kOpScale = 1, kOpRotate = 2, kOpShake = 3, kOpTint = 4 };
+
+std::array<uint8_t, 24> DefaultFace() {
+  std::array<uint8_t, 24> face{};
+  face[0] = 1;
+  face[4] = 1;
+  return face;
+}
+
+}  // namespace
+
+bool CSkitChara::IsBusy() {
+  m_Pos.Get();
+  m_Colour.Get();
+  m_Scale.Get();
+  m_Rotation.Get();
+  m_Shake.Get();
+  if (m_Shake.GetStepCount() == 0 && !(m_Shake.GetCurrent() == t_TweenPoint{})) m_Shake = CTweenPoint();
+  return m_Pos.GetStepCount() + m_Colour.GetStepCount() + m_Scale.GetStepCount() + m_Rotation.GetStepCount() +
+             m_Shake.GetStepCount() !=
+         0;
+}
+
+void CSkitCharaPart::RegisterFace(uint32_t dwFaceId, const uint8_t* p) {
+  if (m_Faces.count(dwFaceId) != 0) return;
+  std::array<uint8_t, 24> face{};
+  for (int i = 0; i < 4; ++i) {
+    face[i] = p[8 + i];
+    face[4 + i] = p[12 + i];
+  }
+  face[14] = p[16];
+  face[15] = p[20];
+  face[12] = p[24];
+  face[13] = p[25];
+  face[16] = p[26];
+  face[18] = p[27];
+  m_Faces[dwFaceId] = face;
+}
+
+bool CSkitCharaPart::Add(uint32_t dwId, uint32_t dwFaceId, int32_t nExpression, int16_t x, int16_t y,
+                         uint32_t dwCurve) {
+  if (m_Charas.count(dwId) != 0) return false;
+  auto pChara = std::make_unique<CSkitChara>();
+  const auto face = m_Faces.find(dwFaceId);
+  pChara->m_FaceDesc = face != m_Faces.end() ? face->second : DefaultFace();
+  if (nExpression >= 0) pChara->m_nExpression = nExpression;
+  pChara->m_Pos.Push(kTweenStep, 0, {x, y});
+  pChara->m_Colour.Push(dwCurve, kFadeMs, kOpaqueWhite);
+  m_Charas.emplace(dwId, std::move(pChara));
+  return true;
+}
+
+CSkitChara* CSkitCharaPart::Find(uint32_t dwId) const {
+  const auto found = m_Charas.find(dwId);
+  return found != m_Charas.end() ? found->second.get() : nullptr;
+}
+
+void CSkitCharaPart::FadeOut(uint32_t dwId, uint32_t dwCurve) {
+  if (CSkitChara* pChara = Find(dwId)) {
+    pChara->m_Colour.Push(dwCurve, kFadeMs, kClearWhite);
+    pChara->m_bRemoveWhenIdle = true;
+  }
+}
+
+void CSkitCharaPart::SetName(uint32_t dwId, const std::u16string& name) {
+  if (CSkitChara* pChara = Find(dwId)) pChara->m_Name = name;
+}
+
+void CSkitCharaPart::Move(uint32_t dwId, int16_t x, int16_t y, uint32_t dwCurve, uint32_t dwDuration) {
+  if (CSkitChara* pChara = Find(dwId)) pChara->m_Pos.Push(dwCurve, dwDuration, {x, y});
+}
+
+void CSkitCharaPart::Change(uint32_t dwId, int32_t nExpression, uint32_t dwOperation, int32_t a, int32_t b,
+                            uint32_t dwDuration, uint32_t dwCurve) {
+  CSkitChara* pChara = Find(dwId);
+  if (pChara == nullptr) return;
+  if (nExpression >= 0) pChara->m_nExpression = nExpression;
+  switch (dwOperation) {
+    case kOpScale:
+      pChara->m_Scale.Push(dwCurve, dwDuration, {a * kPerMille, b * kPerMille});
+      break;
+    case kOpRotate:
+      pChara->m_Rotation.Push(dwCurve, dwDuration, a * kDegreesToRadians);
+      break;
+    case kOpShake:
+      pChara->m_Shake.Push(kTweenRandom, dwDuration, {a, b});
+      break;
+    case kOpTint:
+      pChara->m_Colour.Push(dwCurve, dwDuration, static_cast<uint32_t>(a));
+      break;
+    default:
+      break;
+  }
+}
+
+bool CSkitCharaPart::IsBusy() {
+  bool bBusy = false;
+  for (auto it = m_Charas.begin(); it != m_Charas.end();) {
+    const bool bCharaBusy = it->second->IsBusy();
+    if (!bCharaBusy && it->second->m_bRemoveWhenIdle) {
+      it = m_Charas.erase(it);
+      continue;
+    }
+    bBusy = bBusy || bCharaBusy;
+    ++it;
+  }
+  return bBusy;
+}
+
+void CSkitCharaPart::Clear() {
+  m_Charas.clear();
+  m_Faces.clear();
+}

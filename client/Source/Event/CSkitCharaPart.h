@@ -1,0 +1,58 @@
+// The characters of the skit stage: face descriptions by face id and the
+// characters by id, each with its tween tracks of position, colour, scale,
+// rotation and shake offset.
+#pragma once
+
+#include "TTweenSeq.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+class CSkitChara {
+ public:
+  static constexpr int32_t kDefaultExpression = 3;
+
+  // Busy while a track has segments; the shake offset returns to (0, 0)
+  // once its track is empty.
+  bool IsBusy();
+
+  std::array<uint8_t, 24> m_FaceDesc{};
+  int32_t m_nExpression = kDefaultExpression;
+  bool m_bVisible = true;
+  std::u16string m_Name;
+  bool m_bRemoveWhenIdle = false;
+  CTweenPoint m_Pos;
+  CTweenColor m_Colour{0x00FFFFFF};
+  CTweenVec2 m_Scale{{1.0f, 1.0f}};
+  CTweenFloat m_Rotation;
+  CTweenPoint m_Shake;
+};
+
+class CSkitCharaPart {
+ public:
+  static constexpr uint32_t kFadeMs = 1000;
+
+  // Record 212: a face id keeps the first description it was given.
+  void RegisterFace(uint32_t dwFaceId, const uint8_t* pRecord);
+  // Record 213: fades in over a second at (x, y); a taken id keeps its character.
+  bool Add(uint32_t dwId, uint32_t dwFaceId, int32_t nExpression, int16_t x, int16_t y, uint32_t dwCurve);
+  CSkitChara* Find(uint32_t dwId) const;
+  void FadeOut(uint32_t dwId, uint32_t dwCurve);
+  void SetName(uint32_t dwId, const std::u16string& name);
+  void Move(uint32_t dwId, int16_t x, int16_t y, uint32_t dwCurve, uint32_t dwDuration);
+  // Record 217: the expression (negative keeps it), then 1 scale, 2 rotate,
+  // 3 shake, 4 tint.
+  void Change(uint32_t dwId, int32_t nExpression, uint32_t dwOperation, int32_t a, int32_t b, uint32_t dwDuration,
+              uint32_t dwCurve);
+  // Also deletes the characters that are to go and are idle.
+  bool IsBusy();
+  void Clear();
+  size_t GetCount() const { return m_Charas.size(); }
+
+ private:
+  std::map<uint32_t, std::array<uint8_t, 24>> m_Faces;
+  std::map<uint32_t, std::unique_ptr<CSkitChara>> m_Charas;
+};
