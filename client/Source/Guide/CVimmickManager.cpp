@@ -14,6 +14,8 @@ constexpr char kPackage[] = "resource/vimmick_amd.pkd";
 constexpr char kBank[] = "resource/vimmick.bnd";
 }  // namespace
 
+CVimmickManager::CVimmickManager() = default;
+
 CVimmickManager::~CVimmickManager() {
   Release();
 }

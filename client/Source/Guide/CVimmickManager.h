@@ -24,7 +24,7 @@ class CNPkdFileMap;
 
 class CVimmickManager {
  public:
-  CVimmickManager() = default;
+  CVimmickManager();
   virtual ~CVimmickManager();
   CVimmickManager(const CVimmickManager&) = delete;
   CVimmickManager& operator=(const CVimmickManager&) = delete;
