@@ -9,6 +9,7 @@
 #include "Guide/CVimmickManager.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -27,6 +28,10 @@ uint32_t Argb(const std::array<float, 4>& c) {
 }
 
 }  // namespace
+
+CGWBase* NewVimmickFrame() {
+  return new (std::nothrow) CGWVimmickFrame;
+}
 
 CGWVimmickFrame::CGWVimmickFrame(std::unique_ptr<CVimmickHost> pHost)
     : m_pHost(pHost != nullptr ? std::move(pHost) : std::make_unique<CVimmickHost>()) {

@@ -121,6 +121,8 @@ class CGWVimmickFrame : public CGWLayoutFrame {
   void RunCommand(int32_t nCommand, const t_VMBFCmdAction& action);
   bool LoadPage(int32_t nFile, t_VMBFPage& page, bool& bFromFile);
   void ApplyPage(const t_VMBFPage& page);
+  // Reports the current trigger's end (result 0) and forgets it.
+  void EndTrigger();
   void ArmTimer(int nSlot, int32_t nDelay, int32_t nInterval, int32_t nRepeat, int32_t nAction, ActionFn pfn,
                 const t_VMBFExecParam* pParam, uint32_t dwArg);
   void ClearTimers();
@@ -152,6 +154,9 @@ class CGWVimmickFrame : public CGWLayoutFrame {
   std::list<t_Request> m_Queue;
   int32_t m_nPendingConfirm = 0;
 };
+
+// The play screen's guide frame, for the UI manager's window table.
+CGWBase* NewVimmickFrame();
 
 // The client's command checks: the guide closed, the own character spoke,
 // and the status, technique, cooking and shop windows shown or not.

@@ -129,12 +129,12 @@ bool CGWVimmickFrame::ShowPage(uint32_t dwRequester, int32_t nFile, int32_t nInd
     m_nPageFile = -1;
     m_nPageIndex = 0;
     m_nPageCount = 0;
-    m_pHost->ReportTriggerEnd(dwRequester, 0);
+    EndTrigger();
     return true;
   }
   if (!bBalloon) {
     m_nPageState = kNoPage;
-    m_pHost->ReportTriggerEnd(dwRequester, 0);
+    EndTrigger();
     return true;
   }
   m_nPageIndex = nIndex;
@@ -143,7 +143,7 @@ bool CGWVimmickFrame::ShowPage(uint32_t dwRequester, int32_t nFile, int32_t nInd
   if (!LoadPage(nFile, page, bFromFile)) {
     if (nFile == kSorryPage) {
       m_nPageState = kNoPage;
-      m_pHost->ReportTriggerEnd(dwRequester, 0);
+      EndTrigger();
       return true;
     }
     return ShowPage(0, kSorryPage, 0);
@@ -163,6 +163,12 @@ bool CGWVimmickFrame::ShowPage(uint32_t dwRequester, int32_t nFile, int32_t nInd
   if (page.m_nLayoutKind == kLayoutCheckOnly) CGWLayoutFrame::ShowWindow(GW_SW_HIDE);
   m_pHost->ReportPageShown(dwRequester, nFile, m_nPageIndex);
   return true;
+}
+
+void CGWVimmickFrame::EndTrigger() {
+  m_pHost->ReportTriggerEnd(m_dwRequester, 0);
+  // Ended once: the next page of another requester does not end it again.
+  m_dwRequester = 0;
 }
 
 void CGWVimmickFrame::ApplyPage(const t_VMBFPage& page) {
