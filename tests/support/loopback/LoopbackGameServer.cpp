@@ -2,6 +2,7 @@
 
 #include "ActorMessages.h"
 #include "loopback/ActorCheckAnswer.h"
+#include "loopback/HelpTrigger.h"
 #include "loopback/LoopbackMasterServer.h"
 
 #include <Net_LeBytes.h>
@@ -137,6 +138,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     SendTo(msg.fromUid, LogoutAnswer(msg.MsgNo(), static_cast<uint32_t>(m_Log.back().U("kind"))));
   if (msg.Type() == 57) {
     SendTo(msg.fromUid, FirstDataAnswer(msg.MsgNo()));
+    if (m_dwHelpPage != 0) SendTo(msg.fromUid, HelpTriggerMessage(1, m_dwHelpPage, 0));
     m_dwPlayerUid = msg.fromUid;
     m_dwWalkerDue = GetTickCount() + 1000;
   }

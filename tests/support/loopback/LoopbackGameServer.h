@@ -55,6 +55,9 @@ class LoopbackGameServer : public fake::FakeGameServer {
   // The commands the player menu answering an actor check allows (199);
   // 0 (the tests' default) answers no check.
   uint32_t m_dwActorMenuMask = 0;
+  // The page file of the help trigger (312) sent with the first data; 0
+  // (the tests' default) sends none.
+  uint32_t m_dwHelpPage = 0;
   // Move requests are answered (67); tests that answer them by hand clear it.
   bool m_bAnswerMoves = true;
   // The logout answer's result (0: the client leaves as it asked).
