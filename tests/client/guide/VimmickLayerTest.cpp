@@ -3,6 +3,7 @@
 // nothing; setting the shown id again restarts nothing.
 #include "Guide/CVimmickManager.h"
 #include "PkdfWriter.h"
+#include "SampleGuideFiles.h"
 #include "SprAnimFixture.h"
 
 #include <cstdio>
@@ -68,6 +69,32 @@ TEST_F(VimmickLayer, ARegisteredTableIsNotAddedTwice) {
   EXPECT_FALSE(RegisterVimmickAnims(m_Layer));
   EXPECT_FALSE(m_Layer.AddAnim(1, "a", "b", "c", -1));
   EXPECT_TRUE(m_Layer.AddAnim(9, nullptr, nullptr, nullptr, 1));
+}
+
+}  // namespace
+
+namespace {
+
+// The sample data's figure: its feet on the point, its body above.
+class SampleFigure : public zorvtest::SprAnimFixture {
+ protected:
+  void ReleaseUsers() override { m_Layer.Release(); }
+  CVimmickManager m_Layer;
+};
+
+TEST_F(SampleFigure, StandsOnThePoint) {
+  zorvtest::WriteGuideFiles(folder, "data");
+  ASSERT_TRUE(m_Layer.Init(fileSys.get(), &pkdMap, &banks));
+  ASSERT_TRUE(RegisterVimmickAnims(m_Layer));
+  m_Layer.SetAnim(4);
+  for (int n = 0; n < 50 && !m_Layer.Update(); ++n) fileSys->WaitAll(true);
+  const auto frame = Drawn([&] { m_Layer.Draw(&graphics_, {200, 300}, 0xFFFFFFFF); });
+  int drawn = 0, below = 0;
+  for (int y = 150; y < 350; ++y)
+    for (int x = 100; x < 300; ++x)
+      if (frame[size_t(y) * 800 + size_t(x)] != zorvtest::kAnimBlack) (y < 300 ? drawn : below) += 1;
+  EXPECT_GT(drawn, 40 * 40);
+  EXPECT_EQ(below, 0);
 }
 
 }  // namespace
