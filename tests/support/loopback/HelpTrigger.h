@@ -7,7 +7,7 @@
 
 namespace loopback {
 
-// The page file the local run's server asks the guide for on field entry.
+// The page file the local run's server asks the guide for after the first walk.
 constexpr uint32_t kFieldHelpPage = 1;
 
 // Message 312 (28 bytes): 12 the requester, 16 a word that must be 0, 20 the

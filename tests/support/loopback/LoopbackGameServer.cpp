@@ -130,6 +130,10 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (msg.Type() < 51) return FakeGameServer::Answer(msg);
   if (msg.Type() == 51) SendTo(msg.fromUid, FloorConnectAnswer(msg.MsgNo(), m_Log.back().U("chara_id")));
   if (msg.Type() == 66 && m_bAnswerMoves) SendTo(msg.fromUid, MoveAnswer(msg.MsgNo(), m_Log.back()));
+  if (msg.Type() == 66 && m_dwHelpPage != 0 && !m_bHelpSent) {
+    m_bHelpSent = true;
+    SendTo(msg.fromUid, HelpTriggerMessage(1, m_dwHelpPage, 0));
+  }
   if (msg.Type() == 171) SendTo(msg.fromUid, GameAnswer(172, 12, msg.MsgNo()));
   if (msg.Type() == 198 && m_dwActorMenuMask != 0)
     if (std::vector<uint8_t> menu = ActorCheckAnswer(msg.data, m_dwFloorId, m_dwActorMenuMask); !menu.empty())
@@ -138,7 +142,6 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     SendTo(msg.fromUid, LogoutAnswer(msg.MsgNo(), static_cast<uint32_t>(m_Log.back().U("kind"))));
   if (msg.Type() == 57) {
     SendTo(msg.fromUid, FirstDataAnswer(msg.MsgNo()));
-    if (m_dwHelpPage != 0) SendTo(msg.fromUid, HelpTriggerMessage(1, m_dwHelpPage, 0));
     m_dwPlayerUid = msg.fromUid;
     m_dwWalkerDue = GetTickCount() + 1000;
   }
