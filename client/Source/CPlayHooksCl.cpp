@@ -16,6 +16,7 @@
 #include "NetRequestSenders.h"
 #include "StatusWindowOwners.h"
 #include "Ui/CGWUIManager.h"
+#include "Ui/CGWVimmickFrame.h"
 
 #include <Net_LeBytes.h>
 #include <Sys_CNVec.h>
@@ -278,6 +279,13 @@ void CPlayHooksCl::ShowCarryRequestBox(bool bShow, const std::u16string& asker) 
   CGameContextCl* pContext = GsGame();
   if (pContext != nullptr && pContext->m_pUIManager != nullptr)
     pContext->m_pUIManager->ShowCarryRequestBox(bShow, asker.c_str());
+}
+
+bool CPlayHooksCl::QueueHelpRequest(uint32_t dwRequester, uint32_t dwFile, uint32_t dwIndex) {
+  CGameContextCl* pContext = GsGame();
+  if (pContext == nullptr || pContext->m_pUIManager == nullptr) return false;
+  auto* pGuide = dynamic_cast<CGWVimmickFrame*>(pContext->m_pUIManager->GetPlayWindow(kWndVimmick));
+  return pGuide != nullptr && pGuide->QueueHelpRequest(dwRequester, int32_t(dwFile), int32_t(dwIndex));
 }
 
 void CPlayHooksCl::ShowTitleGiftBox(int nShow, const std::u16string& giver, const std::u16string& title) {

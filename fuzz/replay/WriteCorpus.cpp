@@ -16,6 +16,7 @@
 #include "SampleEffectFiles.h"
 #include "FaceDataWriter.h"
 #include "FieldMapWriter.h"
+#include "GuidePageWriter.h"
 #include "GameDataFiles.h"
 #include "GsReceiveMessages.h"
 #include "IcndWriter.h"
@@ -599,6 +600,30 @@ void FaceTables() {
   Write("FaceTableFuzz", "palettes.bcv", zorvtest::BuildFaceClutTable({{u"*", u"c.tim"}}));
 }
 
+void GuidePages() {
+  const std::string page = zorvtest::BuildGuidePage(
+      {{u"VERSION", u"1"},
+       {u"PAGE", u"", u"1", u"2"},
+       {u"LAYOUT", u"FREE", u"PAGE", u"TEXT", u"BLANK8", u"MENU", u"BTN_OK"},
+       {u"TEXT", u"0", u"<COLOR=FFFF0000>にゃ<BR><UNDERLINE=ON>ok<IMAGE_UVWH=0,0,16,16,ui/a.tga>"},
+       {u"SELECT", u"はい", u"255", u"0", u"0", u"0"},
+       {u"COMMAND", u"CMD_SELECT_1", u"EXEC_PAGECHANGE", u"1", u"1"},
+       {u"TIMEREVENT", u"TIMERID_PAGECHANGE", u"0", u"10", u"3", u"EXEC_ANIME_FADEIN", u"VIMMICK_TYPE_WAI"},
+       {u"PAGE", u"", u"2", u"2"},
+       {u"IMAGEUVWH", u"0", u"ui/b.tga", u"0", u"0", u"32", u"32"},
+       {u"ANIME", u"1", u"a.amd", u"a.bnd", u"0", u"0", u"32", u"32"},
+       {u"WINDOW_W", u"200"}});
+  Write("VimmickPageFuzz", "page.bcv", page);
+  Write("VimmickPageFuzz", "page-cut.bcv", page.substr(0, page.size() - 7));
+  auto utf16 = [](uint8_t wrap, const std::u16string& text) {
+    std::string bytes(1, char(wrap));
+    for (char16_t c : text) bytes += std::string{char(c & 0xFF), char(c >> 8)};
+    return bytes;
+  };
+  Write("VimmickMarkupFuzz", "tags.bin", utf16(120, u"a<color=80ff0000 UNDERLINE=on>いう。<BR>x\ny<IMAGE=q.tga>"));
+  Write("VimmickMarkupFuzz", "open-tag.bin", utf16(40, u"<FOO>>x<COLOR=F"));
+}
+
 void EmoteLists() {
   Write("EmoteListFuzz", "two.bin", zorvtest::BuildEmoteBalloonList({{101000, "a.amd"}, {1020, "g.amd"}}));
 }
@@ -983,6 +1008,7 @@ int main(int argc, char** argv) {
   EmoteLists();
   EffectFiles();
   FaceTables();
+  GuidePages();
   Pages();
   FieldMaps();
   Invitations();

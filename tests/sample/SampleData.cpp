@@ -3,6 +3,7 @@
 #include "CharaPictureFiles.h"
 #include "FacePortraitFiles.h"
 #include "FieldEffectFiles.h"
+#include "SampleGuideFiles.h"
 #include "GameDataFiles.h"
 #include "LoginDataFiles.h"
 #include "MediaWriter.h"
@@ -59,6 +60,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteFootprintFiles(scratch, "data");
     zorvtest::WriteSampleEffects(scratch, "data");
     zorvtest::WriteBalloonFrameFiles(scratch, "data");
+    zorvtest::WriteGuideFiles(scratch, "data");
     zorvtest::WriteShadowFiles(scratch, "data");
     zorvtest::WriteSampleFontFiles(scratch, "data");
     zorvtest::WriteSampleArt(scratch, "data");

@@ -7,6 +7,7 @@
 #include "CGWStatusInfo_TypeBox.h"
 #include "CGWSystemMenu.h"
 #include "CGWTargetFrame.h"
+#include "CGWVimmickFrame.h"
 
 #include <new>
 
@@ -77,8 +78,8 @@ constexpr t_PlayWindowRow kRows[] = {
            u"___ m_pOptFrm() failure...", CGWOptionFrame),
     ROW(kWndCooking, "m_pCookingFrm", u"料理", 0, 0, 364, 420, 236, 0x20105582, 5,
         u"___ m_pCookingFrm() failure..."),
-    ROW(kWndVimmick, "m_pVimmickFrm", u"ゔぃみっく", 0, 672, 256, 112, 128, 0x2, 1,
-        u"___ m_pVimmickFrm() failure..."),
+    {kWndVimmick, "m_pVimmickFrm", u"ゔぃみっく", 0, 672, 256, 112, 128, 0x2, 1, u"___ m_pVimmickFrm() failure...",
+     NewVimmickFrame, nullptr},
     ROW(kWndFriend, "m_pFriendFrm", nullptr, 7224, 283, 87, 234, 339, 0x20105582, 5,
         u"___ m_pFriendFrm() failure..."),
     ROW(kWndPenInfo, "m_pPenInfoFrm", u"Penクエスト", 0, 200, 20, 300, 320, 0x104102, 0,

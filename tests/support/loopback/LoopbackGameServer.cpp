@@ -3,6 +3,7 @@
 #include "ActorMessages.h"
 #include "loopback/ActorCheckAnswer.h"
 #include "loopback/EventSpot.h"
+#include "loopback/HelpTrigger.h"
 #include "loopback/LoopbackMasterServer.h"
 #include "loopback/SelfCheckChoice.h"
 
@@ -132,6 +133,10 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (msg.Type() == 51) SendTo(msg.fromUid, FloorConnectAnswer(msg.MsgNo(), m_Log.back().U("chara_id")));
   if (msg.Type() == 66 && m_bAnswerMoves) SendTo(msg.fromUid, MoveAnswer(msg.MsgNo(), m_Log.back()));
   if (std::vector<uint8_t> start = SpotEventStart(m_Log.back(), m_ashOwnCell); !start.empty()) SendTo(msg.fromUid, start);
+  if (msg.Type() == 66 && m_dwHelpPage != 0 && !m_bHelpSent) {
+    m_bHelpSent = true;
+    SendTo(msg.fromUid, HelpTriggerMessage(1, m_dwHelpPage, 0));
+  }
   if (msg.Type() == 171) SendTo(msg.fromUid, GameAnswer(172, 12, msg.MsgNo()));
   if (msg.Type() == 198)
     if (std::vector<uint8_t> choice = SelfCheckChoice(msg.data, m_dwFloorId); !choice.empty())

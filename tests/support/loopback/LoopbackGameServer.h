@@ -4,7 +4,8 @@
 // last-position and own-character records), its acknowledgement (53) and
 // the first data (57), the play-state request (171, answered by 172), the
 // actor check (198, answered by the player menu 199) and the
-// logout request (305, answered by 306 with the kind it asked for). Once the first data is answered, another character
+// logout request (305, answered by 306 with the kind it asked for); after its
+// first move answer it may ask the guide to explain a page (312). Once the first data is answered, another character
 // comes into sight west of the own one and, a moment later, walks past it
 // out of sight (59, 60), again every m_dwWalkerPeriodMs. Every message the client sent is kept,
 // decoded field by field. Pumped by its owner; main thread only.
@@ -55,6 +56,9 @@ class LoopbackGameServer : public fake::FakeGameServer {
   // The commands the player menu answering an actor check allows (199);
   // 0 (the tests' default) answers no check.
   uint32_t m_dwActorMenuMask = 0;
+  // The page file of the help trigger (312) sent once, after the answer to
+  // the first move request; 0 (the tests' default) sends none.
+  uint32_t m_dwHelpPage = 0;
   // Move requests are answered (67); tests that answer them by hand clear it.
   bool m_bAnswerMoves = true;
   // The logout answer's result (0: the client leaves as it asked).
@@ -85,6 +89,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   // Who asked for the first data, when the walker comes next (0: not yet in
   // play) and when it starts walking (0: none due).
   DWORD m_dwPlayerUid = 0;
+  bool m_bHelpSent = false;
   uint32_t m_dwWalkerDue = 0;
   uint32_t m_dwWalkDue = 0;
 };

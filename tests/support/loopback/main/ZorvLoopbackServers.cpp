@@ -9,6 +9,7 @@
 // log/loopback_servers_*.log below the current folder.
 #include "SampleServers.h"
 #include "loopback/ActorCheckAnswer.h"
+#include "loopback/HelpTrigger.h"
 #include "loopback/LoopbackServers.h"
 
 #include <Sys_ExLogFile.h>
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
   // And another character walking past in the field.
   servers.m_Game.m_dwWalkerPeriodMs = 8000;
   servers.m_Game.m_dwActorMenuMask = loopback::kActorMenuMask;
+  servers.m_Game.m_dwHelpPage = loopback::kFieldHelpPage;
   std::string error;
   if (!servers.Start(settings, error)) {
     std::fprintf(stderr, "zorv_loopback_servers: %s (is another copy running?)\n", error.c_str());

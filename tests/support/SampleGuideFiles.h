@@ -1,0 +1,15 @@
+// The guide of the sample data: the guide figure's eight poses (a round cat
+// of our own, painted in code), their animations, the balloon's minimise
+// button, the speech bubble (in place of the test pattern of the field's
+// balloon files) and a small guide book that greets a new player in the field.
+#pragma once
+
+#include "ScratchFolder.h"
+
+#include <string>
+
+namespace zorvtest {
+
+void WriteGuideFiles(const ScratchFolder& folder, const std::string& root);
+
+}  // namespace zorvtest
