@@ -18,6 +18,8 @@ class CActorManagerCl;
 class CFloorManagerCl;
 class CAnimCursorManager;
 class CCarryRequestCl;
+class CChatCommandSet;
+class CChatDataCl;
 class CCharaLookCache;
 class CCharaTitleDataCl;
 class CCharaTitleReqCl;
@@ -146,6 +148,8 @@ class CGameContextCl {
   qvk::CNAllPurposeDataMap* m_pDataMap = nullptr;
   qvk::CNTaskSys* m_pTaskSys = nullptr;
   CGWUIManager* m_pUIManager = nullptr;
+  CChatDataCl* m_pChatData = nullptr;
+  CChatCommandSet* m_pChatCommands = nullptr;
   CSpeechBalloonManager* m_pSpeechBalloons = nullptr;
   CMsgBalloonManager* m_pMsgBalloons = nullptr;
   // While play runs: every actor of the field and the floors they stand on.
