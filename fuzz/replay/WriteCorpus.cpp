@@ -20,6 +20,8 @@
 #include "GsReceiveMessages.h"
 #include "IcndWriter.h"
 #include "InvitationMessages.h"
+#include "Chat/CChatTypeFilter.h"
+#include "Chat/ChatMessages.h"
 #include "LookMessages.h"
 #include "NgWordListWriter.h"
 #include "PkdfWriter.h"
@@ -924,6 +926,35 @@ void LookAnswers() {
   Write("LookResFuzz", "cut-record.bin", Prefixed({Bytes(two.begin(), two.end() - 7)}));
 }
 
+// Chat lines of the game server (with a name, without one, a damaged check
+// value) and a refusal; a chat filter file with two records and one cut short.
+void ChatSeeds() {
+  t_ChatLineRecord line;
+  line.m_dwSerial = 3;
+  line.m_qwSpeakerId = 0xC000000000000002ull;
+  line.m_cKind = 1;
+  line.m_Name = u"Bob";
+  line.m_Text = u"こんにちは";
+  const Bytes named = BuildChatLine(MakeChatLineRecord(line));
+  line.m_Name.clear();
+  line.m_bAnnouncement = true;
+  const Bytes nameless = BuildChatLine(MakeChatLineRecord(line));
+  Bytes damaged = named;
+  damaged[20] ^= 0x5A;
+  Bytes refusal(16, 0);
+  refusal[1] = 83;
+  refusal[3] = 16;
+  refusal[12] = 3;
+  Write("ChatLineFuzz", "lines.bin", Prefixed({named, nameless, refusal}));
+  Write("ChatLineFuzz", "damaged.bin", Prefixed({damaged, Bytes(named.begin(), named.begin() + 30)}));
+  CChatTypeFilter filter;
+  filter.SetHidden(1, 2, 1, false);
+  filter.SetHidden(3, 1050, 0, false);
+  const std::string file = filter.MakeBytes();
+  Write("ChatFilterFileFuzz", "two-records.cfs", file);
+  Write("ChatFilterFileFuzz", "cut-short.cfs", file.substr(0, 40));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -961,5 +992,6 @@ int main(int argc, char** argv) {
   HostileActorSeeds();
   LookAnswers();
   TitleScenes();
+  ChatSeeds();
   return 0;
 }
