@@ -21,7 +21,7 @@
 #include "IcndWriter.h"
 #include "InvitationMessages.h"
 #include "Chat/CChatTypeFilter.h"
-#include "Chat/ChatMessages.h"
+#include "loopback/ChatEcho.h"
 #include "LookMessages.h"
 #include "NgWordListWriter.h"
 #include "PkdfWriter.h"
@@ -929,16 +929,11 @@ void LookAnswers() {
 // Chat lines of the game server (with a name, without one, a damaged check
 // value) and a refusal; a chat filter file with two records and one cut short.
 void ChatSeeds() {
-  t_ChatLineRecord line;
-  line.m_dwSerial = 3;
-  line.m_qwSpeakerId = 0xC000000000000002ull;
-  line.m_cKind = 1;
-  line.m_Name = u"Bob";
-  line.m_Text = u"こんにちは";
-  const Bytes named = BuildChatLine(MakeChatLineRecord(line));
-  line.m_Name.clear();
-  line.m_bAnnouncement = true;
-  const Bytes nameless = BuildChatLine(MakeChatLineRecord(line));
+  loopback::t_ChatLineFields line{3, 0xC000000000000002ull, 1, false, false, u"Bob", u"こんにちは"};
+  const Bytes named = loopback::ChatLineMessage(loopback::ChatLineRecord(line));
+  line.name.clear();
+  line.announcement = true;
+  const Bytes nameless = loopback::ChatLineMessage(loopback::ChatLineRecord(line));
   Bytes damaged = named;
   damaged[20] ^= 0x5A;
   Bytes refusal(16, 0);

@@ -87,38 +87,3 @@ bool DecodeChatLine(const uint8_t* pMsg, size_t uSize, t_ChatLineRecord& out) {
   if (dwChecked > dwOut || CalcCRCDataVal(s_abyRecord, dwChecked) != NGetLE32(pMsg + 20)) return false;
   return ReadChatLineRecord(s_abyRecord, dwOut, out);
 }
-
-std::vector<uint8_t> MakeChatLineRecord(const t_ChatLineRecord& line) {
-  const size_t uName = line.m_Name.empty() ? 0 : 2 * (line.m_Name.size() + 1);
-  const size_t uSize = std::min(kChatLineRecordHead + uName + 2 * (line.m_Text.size() + 1), kChatLineRecordMax);
-  std::vector<uint8_t> out(kChatLineRecordHead + uName + 2 * (line.m_Text.size() + 1), 0);
-  uint8_t* p = out.data();
-  qvk::NPutLE32(p, line.m_dwSerial);
-  qvk::NPutLE64(p + 8, line.m_qwSpeakerId);
-  p[28] = static_cast<uint8_t>(line.m_cKind);
-  p[29] = line.m_bAnnouncement ? 1 : 0;
-  qvk::NPutLE16(p + 34, static_cast<uint16_t>(line.m_Name.size()));
-  p[36] = line.m_bGmMark ? 1 : 0;
-  PutText(out, kChatLineRecordHead, line.m_Name);
-  PutText(out, kChatLineRecordHead + uName, line.m_Text);
-  out.resize(uSize);
-  qvk::NPutLE16(out.data() + kRecordCheckAt, static_cast<uint16_t>(uSize));
-  return out;
-}
-
-std::vector<uint8_t> BuildChatLine(const std::vector<uint8_t>& record) {
-  std::vector<uint8_t> packed(record.size() * 2 + 64);
-  uint32_t dwPacked = 0;
-  if (!qvk::NLZCompress(packed.data(), static_cast<uint32_t>(packed.size()), dwPacked, record.data(),
-                        static_cast<uint32_t>(record.size())))
-    return {};
-  const size_t uSize = kChatLineHead + dwPacked;
-  std::vector<uint8_t> out(uSize, 0);
-  qvk::t_NNetMessangerData::SetHead(out.data(), kMsgChatLine, static_cast<uint16_t>(uSize), false);
-  qvk::NPutLE16(out.data() + 16, static_cast<uint16_t>(dwPacked));
-  qvk::NPutLE16(out.data() + 18, static_cast<uint16_t>(record.size()));
-  const uint32_t dwChecked = record.size() > kRecordCheckAt + 1 ? qvk::NGetLE16(record.data() + kRecordCheckAt) : 0;
-  qvk::NPutLE32(out.data() + 20, CalcCRCDataVal(record.data(), std::min<uint32_t>(dwChecked, record.size())));
-  std::copy(packed.begin(), packed.begin() + dwPacked, out.begin() + kChatLineHead);
-  return out;
-}

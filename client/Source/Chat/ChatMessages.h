@@ -50,8 +50,3 @@ bool ReadChatLineRecord(const uint8_t* pRecord, size_t uSize, t_ChatLineRecord& 
 // Message 82 whole: false when it is short, does not decompress to its
 // uncompressed length, or its check value differs.
 bool DecodeChatLine(const uint8_t* pMsg, size_t uSize, t_ChatLineRecord& out);
-// The record compressed into message 82 with its check value over the
-// bytes its offset 32 names (the server's side: the loopback server's).
-std::vector<uint8_t> BuildChatLine(const std::vector<uint8_t>& record);
-// A record of message 82 laid out from its fields.
-std::vector<uint8_t> MakeChatLineRecord(const t_ChatLineRecord& line);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Chat/ChatMessages.h"
+#include "loopback/ChatEcho.h"
 #include "net/WireBytes.h"
 
 #include <Sys_ExNameCRC.h>
@@ -78,7 +79,7 @@ TEST(ChatMessagesTest, LineRecordReadsItsFields) {
 
 TEST(ChatMessagesTest, LineDecodesAndRefusesDamage) {
   const std::vector<uint8_t> rec = Record(u"Bob", u"hello there");
-  const std::vector<uint8_t> msg = BuildChatLine(rec);
+  const std::vector<uint8_t> msg = loopback::ChatLineMessage(rec);
   ASSERT_GE(msg.size(), 24u);
   EXPECT_EQ(msg[1] | msg[2] << 8, 82);
   EXPECT_EQ(static_cast<uint32_t>(msg[20] | msg[21] << 8 | msg[22] << 16 | msg[23] << 24),

@@ -9,6 +9,7 @@
 #include "Chat/CChatTypeFilter.h"
 #include "Chat/ChatMessages.h"
 #include "FakeChatPorts.h"
+#include "loopback/ChatEcho.h"
 #include "net/WireBytes.h"
 
 #include <memory>
@@ -41,15 +42,8 @@ class ChatRoutingTest : public ::testing::Test {
   // The echoed line as the game server sends it.
   void Echo(uint64_t speaker, int8_t kind, const std::u16string& name, const std::u16string& text,
             bool announce = false, uint32_t serial = 1, bool gm = false) {
-    t_ChatLineRecord r;
-    r.m_dwSerial = serial;
-    r.m_qwSpeakerId = speaker;
-    r.m_cKind = kind;
-    r.m_bAnnouncement = announce;
-    r.m_bGmMark = gm;
-    r.m_Name = name;
-    r.m_Text = text;
-    const std::vector<uint8_t> msg = BuildChatLine(MakeChatLineRecord(r));
+    const std::vector<uint8_t> msg =
+        loopback::ChatLineMessage(loopback::ChatLineRecord({serial, speaker, kind, announce, gm, name, text}));
     chat->OnChatLine(msg.data(), msg.size());
   }
 
