@@ -35,6 +35,10 @@ class CChatClientHolder {
   // The client the senders use, or null.
   qvk::CNNetChatCL* GetCurrent() const;
   void ResetCurrent();
+  qvk::CNNetChatCL* GetClient(int nIndex) const {
+    return nIndex >= 0 && nIndex < GetClientCount() ? m_Clients[static_cast<size_t>(nIndex)].get() : nullptr;
+  }
+  int GetClientCount() const { return static_cast<int>(m_Clients.size()); }
   int GetConnectedCount() const { return m_nConnected; }
 
  private:

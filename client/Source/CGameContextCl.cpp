@@ -24,6 +24,9 @@
 #include "CFriendManagerCl.h"
 #include "CGameSoundCl.h"
 #include "ChatLines.h"
+#include "Chat/CChatCommandSet.h"
+#include "Chat/CChatDataCl.h"
+#include "Chat/ChatSetup.h"
 #include "CGWUIManager.h"
 #include "CGWWndPosData.h"
 #include "CGameInterfaceCl.h"
@@ -154,8 +157,12 @@ bool CGameContextCl::Create() {
     m_pFaceData->SetClutData(m_pFaceClut);
     m_pStatusDraw->SetUISystem(m_pUISystem);
   }
-  return bMade && MakeMember(m_pScreenShot) && MakeMember(m_pTtlState) && MakeMember(m_pGameSound) &&
-         MakeMember(m_pCharaFieldEffect);
+  if (bMade && m_pChatData == nullptr) {
+    m_pChatData = NewChatData();
+    bMade = m_pChatData != nullptr && m_pChatData->Init();
+  }
+  return bMade && MakeMember(m_pChatCommands) && MakeMember(m_pScreenShot) && MakeMember(m_pTtlState) &&
+         MakeMember(m_pGameSound) && MakeMember(m_pCharaFieldEffect);
 }
 
 void CGameContextCl::Release() {
@@ -164,6 +171,9 @@ void CGameContextCl::Release() {
   DeleteMember(m_pGameSound);
   DeleteMember(m_pTtlState);
   DeleteMember(m_pScreenShot);
+  if (m_pChatData != nullptr) m_pChatData->Release();
+  DeleteMember(m_pChatData);
+  DeleteMember(m_pChatCommands);
   DeleteMember(m_pFaceData);
   DeleteMember(m_pFaceClut);
   DeleteMember(m_pEmotionIcons);
@@ -198,6 +208,7 @@ bool CGameContextCl::InitPlay() {
   if (m_pLookCache != nullptr) m_pLookCache->SetLinks(CharaLookNetLinks());
   m_dwReserved = 0;
   m_nCursorId = kCursorNormal;
+  if (m_pChatData != nullptr) m_pChatData->Reset();
   if (m_pMacroState != nullptr) {
     m_pMacroState->ClearCopy();
     m_pMacroState->SetLineRunner([](const std::u16string& line) { RunChatLineIfAny(line.c_str(), nullptr, 0); });

@@ -18,6 +18,8 @@ class CActorManagerCl;
 class CFloorManagerCl;
 class CAnimCursorManager;
 class CCarryRequestCl;
+class CChatCommandSet;
+class CChatDataCl;
 class CCharaLookCache;
 class CCharaTitleDataCl;
 class CCharaTitleReqCl;
@@ -148,6 +150,8 @@ class CGameContextCl {
   qvk::CNAllPurposeDataMap* m_pDataMap = nullptr;
   qvk::CNTaskSys* m_pTaskSys = nullptr;
   CGWUIManager* m_pUIManager = nullptr;
+  CChatDataCl* m_pChatData = nullptr;
+  CChatCommandSet* m_pChatCommands = nullptr;
   CSpeechBalloonManager* m_pSpeechBalloons = nullptr;
   CEventManagerCl* m_pEventManager = nullptr;
   CEventSkitManagerCl* m_pSkitManager = nullptr;

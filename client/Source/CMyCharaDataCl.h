@@ -122,6 +122,8 @@ class CMyCharaDataCl {
   COwnActionRecordCl m_Action;
   CAskRecordCl m_GrowthAsk;
   uint32_t m_dwSkillRelearnOpen = 0;
+  // The last line the own character said that the server echoed.
+  std::u16string m_LastChatLine;
   int32_t m_nPendingChoiceId = 0;
   int32_t m_nPendingChoiceValue = -1;
   uint32_t m_adwFriendPair[2] = {};

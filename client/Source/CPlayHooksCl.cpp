@@ -1,5 +1,9 @@
 #include "CPlayHooksCl.h"
 
+#include "Chat/CChatCommandPortsCl.h"
+#include "Chat/CChatCommandSet.h"
+#include "Chat/CChatDataCl.h"
+
 #include "ActorReconcile.h"
 #include "CActorCl.h"
 #include "CActorListCl.h"
@@ -292,4 +296,18 @@ void CPlayHooksCl::ShowTitleGiftBox(int nShow, const std::u16string& giver, cons
   CGameContextCl* pContext = GsGame();
   if (pContext != nullptr && pContext->m_pUIManager != nullptr)
     pContext->m_pUIManager->ShowTitleGiftBox(nShow != 0, giver.c_str(), title.c_str());
+}
+
+int CPlayHooksCl::RunChatCommand(const std::u16string& line, std::u16string& out) {
+  CGameContextCl* pContext = GsGame();
+  const CActorCl* pOwn = GsOwnActor();
+  if (pContext == nullptr || pContext->m_pChatCommands == nullptr || pOwn == nullptr) return 0;
+  CChatCommandPortsCl ports;
+  return ::RunChatCommand(*pContext->m_pChatCommands, ports, pOwn->GetOptionWord(), line, out);
+}
+
+void CPlayHooksCl::SendChatText(const std::u16string& text, const std::u16string& whisper, int nMode,
+                                uint32_t dwFlags) {
+  CGameContextCl* pContext = GsGame();
+  if (pContext != nullptr && pContext->m_pChatData != nullptr) pContext->m_pChatData->SendLine(text, whisper, nMode, dwFlags);
 }

@@ -10,8 +10,7 @@
 // The character state message's side is a CPlayStateHooksCl. Owners this
 // client does not build yet keep the default answers of CNetPlayHooks:
 // skits, battles and battle members, the friend, quest, follow, carry and
-// shop windows, the shortcut bars, the chat-command processor and chat
-// sending and party data.
+// shop windows, the shortcut bars and party data.
 #pragma once
 
 #include "CNetPlayHooks.h"
@@ -58,6 +57,10 @@ class CPlayHooksCl : public CNetPlayHooks {
   void SetFollowState(int8_t cMode, uint32_t dwA, uint32_t dwB) override;
 
   bool GetChatTokenValues(t_ChatTokenValues& out) override;
+  // The chat-command processor of the game context with the own actor's
+  // attribute word, and the chat data's sender.
+  int RunChatCommand(const std::u16string& line, std::u16string& out) override;
+  void SendChatText(const std::u16string& text, const std::u16string& whisper, int nMode, uint32_t dwFlags) override;
   // The motion request of the emote, while the own actor is free to act.
   void PlayOwnEmote(uint32_t dwEmoteNumber) override;
   CItemListCl* GetOwnItems(bool bCreate) override;

@@ -6,6 +6,7 @@
 #include "CFieldBankList.h"
 #include "CFieldMapCl.h"
 #include "CFriendListCl.h"
+#include "Chat/ChatSetup.h"
 #include "CFloorCl.h"
 #include "CFloorManagerCl.h"
 #include "CGameContextCl.h"
@@ -132,6 +133,7 @@ void CTaskPlayMainFloorConstruct::Init() {
   }
   FillOwnActor(*pActor, *own.m_pInfo);
   HandListsToManagers(own);
+  PrepareChatForFloor(*pContext, own);
   StartDownTime(own, *pActor);
   if (own.m_pInfo->m_bFirstConstruct) LoadCharacterSettings(own);
   // A new floor shows the own values at once, without a trailing part.

@@ -9,6 +9,7 @@
 #include "CTaskGameErrorWatch.h"
 #include "CTaskInput.h"
 #include "Effect/CEffectManagerCl.h"
+#include "CTaskChatFrmCl.h"
 #include "CTaskLibFrmCl.h"
 #include "CTaskNetFrmCl.h"
 #include "CTaskScreenShot.h"
@@ -121,6 +122,7 @@ void CVrpProcessCl::AddResidentTasks() {
   AddResidentTask(CTaskInput::kTaskId, new (std::nothrow) CTaskInput);
   AddResidentTask(CTaskNetFrmCl::kTaskId, new (std::nothrow) CTaskNetFrmCl);
   AddResidentTask(CTaskLibFrmCl::kTaskId, new (std::nothrow) CTaskLibFrmCl);
+  AddResidentTask(CTaskChatFrmCl::kTaskId, new (std::nothrow) CTaskChatFrmCl);
   AddResidentTask(CTaskScreenShot::kTaskId, new (std::nothrow) CTaskScreenShot);
   AddResidentTask(CTaskGameErrorWatch::kTaskId, new (std::nothrow) CTaskGameErrorWatch);
   AddResidentTask(CTaskScreenShotDraw::kTaskId, new (std::nothrow) CTaskScreenShotDraw);

@@ -368,6 +368,12 @@ bool NetSendActorNameReq(const t_NetActorRef& actor) {
   return true;
 }
 
+bool NetSendPlayerModeReq(uint32_t dwMode, uint32_t dwValue) {
+  return SendPlainRequest<32>(251, [&](CNetRequest& r, const t_NetOwnPlayer& own) {
+    OwnIdWord(r, own).U32(24, dwMode).U32(28, dwValue);
+  });
+}
+
 bool NetSendChatMode(uint32_t dwValue) {
   return SendWordIdValue(420, dwValue);
 }

@@ -84,6 +84,7 @@ bool NetSendOptionSet(bool bOn);                                                
 bool NetSendMovieEndReq(uint32_t dwMovieId, qvk::t_NNetMessangerHandle* pHandle);               // 342
 // Needs only the network context started.
 bool NetSendActorNameReq(const t_NetActorRef& actor);         // 356
+bool NetSendPlayerModeReq(uint32_t dwMode, uint32_t dwValue);  // 251
 bool NetSendChatMode(uint32_t dwValue);                       // 420
 bool NetSendSkitEnd();                                        // 424
 bool NetSendCharaTitleReq(uint64_t qwId, uint16_t ushValue);  // 432

@@ -1,6 +1,7 @@
 #include "RecvPacketClToGs.h"
 
 #include "ActorNetHandlers.h"
+#include "Chat/RecvChatLines.h"
 #include "CGameNetClToGs.h"
 #include "CNNetPacketDispatchManagerClToGs.h"
 #include "CNetContextCl.h"
@@ -158,8 +159,8 @@ constexpr t_GsCase kCases[] = {
     C(77, 26, RecvActorMotion),
     C(79, 44, RecvActorTarget),
     C(80, 43, RecvActorWarp),
-    O(82, 12, "CChatDataCl::RecvChatLine"),
-    O(83, 12, "CChatDataCl::RecvChatFrameNotice"),
+    C(82, 24, RecvChatLine),
+    C(83, 16, RecvChatRefused),
     C(93, 12, RecvMacroRunRes),
     C(103, 20, RecvUICommandRes),
     C(106, 28, RecvHelpPageRes),

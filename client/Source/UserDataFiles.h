@@ -14,6 +14,7 @@ class CMyCharaDataCl;
 // Player option ids read by code outside the option windows.
 enum EPlayerOption : int32_t {
   kPlyOptDefChatMode = 1,
+  kPlyOptEnterChatMode = 2,
   kPlyOptDrawEffect = 10,
   kPlyOptViewX = 11,
   kPlyOptViewY = 12,

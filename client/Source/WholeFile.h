@@ -11,3 +11,6 @@
 bool ReadWholeFile(const std::string& strPath, std::vector<BYTE>& bytes);
 // The bytes as the file's whole content, replacing an earlier file; false on failure.
 bool WriteWholeFile(const std::string& strPath, const std::string& bytes);
+// The same, written to a temporary file beside it that then takes its name,
+// so that a failed write leaves the earlier file as it was.
+bool ReplaceWholeFile(const std::string& strPath, const std::string& bytes);

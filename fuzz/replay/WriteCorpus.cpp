@@ -21,6 +21,8 @@
 #include "GsReceiveMessages.h"
 #include "IcndWriter.h"
 #include "InvitationMessages.h"
+#include "Chat/CChatTypeFilter.h"
+#include "loopback/ChatEcho.h"
 #include "loopback/SelfCheckChoice.h"
 #include "LookMessages.h"
 #include "NgWordListWriter.h"
@@ -980,6 +982,30 @@ void EventScripts() {
     Write("ScriptFileFuzz", "script" + std::to_string(n++) + ".ysb", zorvtest::AssembleYsb(listing));
 }
 
+// Chat lines of the game server (with a name, without one, a damaged check
+// value) and a refusal; a chat filter file with two records and one cut short.
+void ChatSeeds() {
+  loopback::t_ChatLineFields line{3, 0xC000000000000002ull, 1, false, false, u"Bob", u"こんにちは"};
+  const Bytes named = loopback::ChatLineMessage(loopback::ChatLineRecord(line));
+  line.name.clear();
+  line.announcement = true;
+  const Bytes nameless = loopback::ChatLineMessage(loopback::ChatLineRecord(line));
+  Bytes damaged = named;
+  damaged[20] ^= 0x5A;
+  Bytes refusal(16, 0);
+  refusal[1] = 83;
+  refusal[3] = 16;
+  refusal[12] = 3;
+  Write("ChatLineFuzz", "lines.bin", Prefixed({named, nameless, refusal}));
+  Write("ChatLineFuzz", "damaged.bin", Prefixed({damaged, Bytes(named.begin(), named.begin() + 30)}));
+  CChatTypeFilter filter;
+  filter.SetHidden(1, 2, 1, false);
+  filter.SetHidden(3, 1050, 0, false);
+  const std::string file = filter.MakeBytes();
+  Write("ChatFilterFileFuzz", "two-records.cfs", file);
+  Write("ChatFilterFileFuzz", "cut-short.cfs", file.substr(0, 40));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -1020,5 +1046,6 @@ int main(int argc, char** argv) {
   LookAnswers();
   TitleScenes();
   EventScripts();
+  ChatSeeds();
   return 0;
 }

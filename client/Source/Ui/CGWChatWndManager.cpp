@@ -1,11 +1,118 @@
 #include "CGWChatWndManager.h"
 
-void CGWChatWndManager::AddLine(uint32_t dwChatType, uint32_t /*dwTypeMask*/, uint32_t dwFlags,
-                                const char16_t* pszText, uint32_t dwColor) {
-  if (m_History.size() >= kHistoryMax) m_History.pop_front();
-  m_History.push_back({dwChatType, dwColor, pszText ? pszText : u"", dwFlags});
+#include "CGWChat.h"
+#include "CGWUISystem.h"
+
+namespace {
+
+constexpr int kX = 416, kY = 500, kW = 384, kH = 100;
+constexpr uint32_t kStyle = GWS_OVERLAPPED | GWS_SIZEEDGE;
+
+}  // namespace
+
+CGWChatWndManager::CGWChatWndManager() = default;
+
+CGWChatWndManager::~CGWChatWndManager() {
+  DestroyWindows();
+}
+
+bool CGWChatWndManager::CreateWindows(CGWUISystem* pUI) {
+  for (int n = 1; n <= kWindows; ++n) {
+    auto pWnd = std::make_unique<CGWChat>(this);
+    const uint32_t dwStyle = n == 1 ? kStyle | GWS_VISIBLE : kStyle;
+    if (!pWnd->Create(pUI, u"全体", kX, kY, kW, kH, dwStyle, 0, nullptr, nullptr, 0, 0,
+                      kFirstWindowId + static_cast<uint32_t>(n) - 1))
+      return false;
+    pWnd->EnableUpdate(true);
+    pWnd->SetChatWindowNumber(n);
+    pWnd->SetMode(CGWChat::kModeSay);
+    m_Windows[n] = std::move(pWnd);
+  }
+  return true;
 }
 
 void CGWChatWndManager::DestroyWindows() {
+  for (auto& [n, pWnd] : m_Windows)
+    if (CGWBase::IsCreated(pWnd.get())) pWnd->DestroyWindow();
+  m_Windows.clear();
   m_History.clear();
+}
+
+void CGWChatWndManager::AddLine(uint32_t dwChatType, uint32_t /*dwTypeMask*/, uint32_t dwFlags,
+                                const char16_t* pszText, uint32_t dwColor) {
+  const char16_t* pszLine = pszText ? pszText : u"";
+  for (int n = 1; n <= kWindows; ++n)
+    if (IsWindowVisible(n)) GetWindow(n)->AddLine(dwChatType, dwColor, pszLine, dwFlags);
+  if (m_History.size() >= kHistoryMax) m_History.pop_front();
+  m_History.push_back({dwChatType, dwColor, pszLine, dwFlags});
+}
+
+void CGWChatWndManager::RefillWindow(int nNumber) {
+  CGWChat* pWnd = GetWindow(nNumber);
+  if (pWnd == nullptr) return;
+  pWnd->ClearLines();
+  for (const t_Line& line : m_History) pWnd->AddLine(line.dwChatType, line.dwColor, line.strText.c_str(), line.dwFlags);
+}
+
+void CGWChatWndManager::ShowWindow(int nNumber, bool bToggle, bool bShow) {
+  CGWChat* pWnd = GetWindow(nNumber);
+  if (!CGWBase::IsCreated(pWnd)) return;
+  const bool bVisible = IsWindowVisible(nNumber);
+  const bool bWanted = bToggle ? !bVisible : bShow;
+  if (bWanted) {
+    RefillWindow(nNumber);
+    pWnd->ShowWindow(1);
+  } else if (bVisible && CountVisible() >= 2) {
+    pWnd->ShowWindow(0);
+  }
+}
+
+int CGWChatWndManager::CountVisible() const {
+  int nCount = 0;
+  for (int n = 1; n <= kWindows; ++n) nCount += IsWindowVisible(n) ? 1 : 0;
+  return nCount;
+}
+
+bool CGWChatWndManager::IsWindowVisible(int nNumber) const {
+  const CGWChat* pWnd = GetWindow(nNumber);
+  return CGWBase::IsCreated(pWnd) && (pWnd->GetStyle() & GWS_VISIBLE) != 0;
+}
+
+CGWChat* CGWChatWndManager::GetWindow(int nNumber) const {
+  const auto it = m_Windows.find(nNumber);
+  return it != m_Windows.end() ? it->second.get() : nullptr;
+}
+
+CGWChat* CGWChatWndManager::GetCurrentWindow() const {
+  if (IsWindowVisible(m_nCurrent)) return GetWindow(m_nCurrent);
+  for (int n = 1; n <= kWindows; ++n)
+    if (IsWindowVisible(n)) return GetWindow(n);
+  return nullptr;
+}
+
+void CGWChatWndManager::SetCurrent(CGWChat* pWnd) {
+  if (pWnd != nullptr) {
+    m_nCurrent = pWnd->GetChatWindowNumber();
+    return;
+  }
+  for (int n = 1; n <= kWindows; ++n)
+    if (IsWindowVisible(n)) {
+      m_nCurrent = n;
+      return;
+    }
+}
+
+const char16_t* CGWChatWndManager::GetTypedLine(size_t i) const {
+  if (i >= m_uTypedCount) return nullptr;
+  return m_Typed[(m_uTypedOldest + m_uTypedCount - 1 - i) % kTypedMax].c_str();
+}
+
+void CGWChatWndManager::AddTypedLine(const char16_t* pszText) {
+  if (pszText == nullptr) return;
+  if (m_uTypedCount == kTypedMax) {
+    m_uTypedOldest = (m_uTypedOldest + 1) % kTypedMax;
+    --m_uTypedCount;
+  }
+  m_Typed[(m_uTypedOldest + m_uTypedCount) % kTypedMax] = pszText;
+  ++m_uTypedCount;
 }

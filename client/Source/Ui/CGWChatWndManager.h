@@ -1,14 +1,19 @@
-// The chat-window manager of the play screen: every chat and system line of
-// the client reaches it through the UI manager, and it keeps the last 100 of
-// them, oldest first, for the chat windows to fill themselves from. The chat
-// windows, the broadcast strip and the text rings are not built yet, so a
-// line goes only into the history.
+// The chat-window manager of the play screen: the three chat windows
+// (window ids 46 to 48), the last 100 lines of the client, oldest first,
+// handed to every visible chat window as they come, and the ring of lines
+// the player typed for recall.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <memory>
 #include <string>
+
+class CGWChat;
+class CGWUISystem;
 
 class CGWChatWndManager {
  public:
@@ -23,16 +28,47 @@ class CGWChatWndManager {
   };
 
   static constexpr size_t kHistoryMax = 100;
+  static constexpr size_t kTypedMax = 30;
+  static constexpr uint32_t kFirstWindowId = 46;
+  static constexpr int kWindows = 3;
 
-  // Appends the line to the history; the oldest goes first when 100 are held.
-  // The type mask is the windows' filter word, not kept.
+  CGWChatWndManager();
+  ~CGWChatWndManager();
+  CGWChatWndManager(const CGWChatWndManager&) = delete;
+  CGWChatWndManager& operator=(const CGWChatWndManager&) = delete;
+
+  // Chat window 1 shown, 2 and 3 hidden, each in say mode; false when one
+  // cannot be made.
+  bool CreateWindows(CGWUISystem* pUI);
+  // Destroys the windows and deletes every history line (leaving the play screen).
+  void DestroyWindows();
+  // Adds the line to every visible window (each applies its filter) and to
+  // the history; the oldest goes first when 100 are held. The type mask is
+  // the windows' filter word, not kept.
   void AddLine(uint32_t dwChatType, uint32_t dwTypeMask, uint32_t dwFlags, const char16_t* pszText,
                uint32_t dwColor);
-  // Deletes every history line (leaving the play screen).
-  void DestroyWindows();
+  void RefillWindow(int nNumber);
+  // Toggling or showing; hiding only while two or more are visible.
+  void ShowWindow(int nNumber, bool bToggle, bool bShow);
+  int CountVisible() const;
+  bool IsWindowVisible(int nNumber) const;
+  CGWChat* GetWindow(int nNumber) const;
+  // The current chat window (the last activated), or the first visible one.
+  CGWChat* GetCurrentWindow() const;
+  void SetCurrent(CGWChat* pWnd);
+
+  // Typed lines, 0 the newest; null outside the ring.
+  const char16_t* GetTypedLine(size_t i) const;
+  size_t GetTypedCount() const { return m_uTypedCount; }
+  void AddTypedLine(const char16_t* pszText);
 
   const std::deque<t_Line>& GetHistory() const { return m_History; }
 
  private:
+  std::map<int, std::unique_ptr<CGWChat>> m_Windows;
+  int m_nCurrent = 1;
+  std::array<std::u16string, kTypedMax> m_Typed;
+  size_t m_uTypedOldest = 0;
+  size_t m_uTypedCount = 0;
   std::deque<t_Line> m_History;
 };

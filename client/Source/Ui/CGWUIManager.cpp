@@ -154,6 +154,10 @@ bool CGWUIManager::MakeBetween(uint32_t dwAfterId) {
       LogLine(u"___ m_pChatManager() failure...");
       return false;
     }
+    if (m_pUISystem != nullptr && !m_pChatManager->CreateWindows(m_pUISystem)) {
+      LogLine(u"___ CGWChat() failure...");
+      return false;
+    }
     // The face-chat manager and the battle-status list are not in this
     // client yet.
   }

@@ -3,6 +3,7 @@
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
 #include "CGWBase.h"
+#include "CGWChat.h"
 #include "CGWChatWndManager.h"
 #include "CGWMessageLog.h"
 #include "CGWUIManager.h"
@@ -75,15 +76,22 @@ void CGWUIManager::AddChatLine(uint32_t dwChatType, uint32_t dwTypeMask, uint32_
   m_pChatManager->AddLine(dwChatType, dwTypeMask, dwFlags, pszText, dwColor);
 }
 
-void CGWUIManager::AddChatMessage(const char16_t* /*pszText*/, uint32_t /*dwUnused*/, uint32_t /*dwMode*/,
-                                  bool /*bWhisperTarget*/) {
-  // The chat windows that open their input here come with the chat manager's
-  // windows; the keys that asked for it act nowhere else this frame.
+void CGWUIManager::AddChatMessage(const char16_t* pszText, uint32_t /*dwUnused*/, uint32_t dwMode,
+                                  bool bWhisperTarget) {
+  // The current chat window takes the text into its input (a whisper name
+  // into its target) and the keys that asked for it act nowhere else this frame.
   const CGameContextCl* pContext = GetGameContext();
   qvk::CNKeyMapper* pKeys = pContext != nullptr && pContext->m_pKeyMapperMan != nullptr
                                 ? pContext->m_pKeyMapperMan->GetKeyMapper(kKeyMapperUI)
                                 : nullptr;
   if (pKeys != nullptr) pKeys->ResetByMask(kKeyGroupUI);
+  CGWChat* pChat = m_pChatManager != nullptr ? m_pChatManager->GetCurrentWindow() : nullptr;
+  if (pChat == nullptr) return;
+  if (dwMode > CGWChat::kModeCommands) pChat->SetMode(static_cast<int>(dwMode));
+  if (bWhisperTarget)
+    pChat->SetTarget(pszText);
+  else
+    pChat->SetInputText(pszText);
 }
 
 void CGWUIManager::LoadUserSettings() {

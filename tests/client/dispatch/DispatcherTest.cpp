@@ -63,7 +63,6 @@ TEST_F(Dispatcher, OwnersOfLaterSubsystemsGetTheWholeMessage) {
     size_t size;
     const char* owner;
   } cases[] = {
-      {82, 40, "CChatDataCl::RecvChatLine"},
       {180, 80, "CPartyManagerCl::RecvCreateRes"},
       {240, 16, "CGWUIManager::UpdateStatusName"},
       {242, 30, "CCharaLookCache::OnLookRes"},

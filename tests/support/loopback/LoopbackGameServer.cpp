@@ -2,6 +2,7 @@
 
 #include "ActorMessages.h"
 #include "loopback/ActorCheckAnswer.h"
+#include "loopback/ChatEcho.h"
 #include "loopback/EventSpot.h"
 #include "loopback/HelpTrigger.h"
 #include "loopback/LoopbackMasterServer.h"
@@ -141,6 +142,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (msg.Type() == 198)
     if (std::vector<uint8_t> choice = SelfCheckChoice(msg.data, m_dwFloorId); !choice.empty())
       return SendTo(msg.fromUid, choice);
+  if (msg.Type() == 81) AnswerChat(msg);
   if (msg.Type() == 198 && m_dwActorMenuMask != 0)
     if (std::vector<uint8_t> menu = ActorCheckAnswer(msg.data, m_dwFloorId, m_dwActorMenuMask); !menu.empty())
       SendTo(msg.fromUid, menu);
@@ -151,6 +153,17 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     m_dwPlayerUid = msg.fromUid;
     m_dwWalkerDue = GetTickCount() + 1000;
   }
+}
+
+void LoopbackGameServer::AnswerChat(const fake::FrameMsg& msg) {
+  const std::vector<uint8_t> echo = ChatEchoLine(msg.data);
+  if (echo.empty()) return;
+  SendTo(msg.fromUid, echo);
+  // The walking character answers every third line in its own words.
+  static const std::u16string kAnswers[] = {u"こんにちは！", u"いい天気ですね。", u"またね。"};
+  if (++m_uChatLines % 3 == 1)
+    SendTo(msg.fromUid, ChatLineMessage(ChatLineRecord({0, m_qwWalkerId, 1, false, false, m_WalkerName,
+                                                        kAnswers[(m_uChatLines / 3) % 3]})));
 }
 
 void LoopbackGameServer::PumpWalker() {

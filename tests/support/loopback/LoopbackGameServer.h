@@ -69,6 +69,8 @@ class LoopbackGameServer : public fake::FakeGameServer {
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();
+  // A line said (81): echoed to the speaker as 82, sometimes answered.
+  void AnswerChat(const fake::FrameMsg& msg);
 
   // The answers as they travel.
   std::vector<uint8_t> FloorConnectAnswer(uint32_t dwMsgNo, uint64_t qwCharaId) const;
@@ -91,6 +93,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   DWORD m_dwPlayerUid = 0;
   bool m_bHelpSent = false;
   uint32_t m_dwWalkerDue = 0;
+  size_t m_uChatLines = 0;
   uint32_t m_dwWalkDue = 0;
 };
 

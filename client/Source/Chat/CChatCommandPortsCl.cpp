@@ -1,0 +1,171 @@
+#include "CChatCommandPortsCl.h"
+
+#include "CActorCl.h"
+#include "CActorManagerCl.h"
+#include "CChatCommandSet.h"
+#include "CChatDataCl.h"
+#include "CChatPortsCl.h"
+#include "CGameContextCl.h"
+#include "CEmotionIconManager.h"
+#include "CGameInterfaceCl.h"
+#include "ChatLines.h"
+#include "GameOptions.h"
+#include "GsRecvCommon.h"
+#include "NetRequestSenders.h"
+#include "SysMsgOutput.h"
+#include "UserDataFiles.h"
+
+#include <Gam_CNGameProperty.h>
+#include <Sys_ExLogFile.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+qvk::CNGameProperty* OptionStore(EChatOption eOption) {
+  if (eOption == EChatOption::ShowSysCursor)
+    return g_pGameInterface != nullptr ? g_pGameInterface->m_pGameOption : nullptr;
+  CGameContextCl* pContext = GsGame();
+  return pContext != nullptr ? pContext->m_pPlayerOption : nullptr;
+}
+
+int32_t OptionId(EChatOption eOption) {
+  return eOption == EChatOption::ShowSysCursor ? int32_t{kOptShowSysCursor} : int32_t{kPlyOptEnterChatMode};
+}
+
+float Distance2(const CActorCl& a, const CActorCl& b) {
+  const float dx = a.m_fWorldX - b.m_fWorldX;
+  const float dy = a.m_fWorldY - b.m_fWorldY;
+  return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+bool CChatCommandPortsCl::GetOwn(t_ChatCmdOwn& out) {
+  const CActorCl* pOwn = GsOwnActor();
+  if (pOwn == nullptr) return false;
+  out.m_qwId = pOwn->m_qwUid;
+  out.m_qwTargetId = pOwn->m_qwTargetUid;
+  out.m_dwStatusFlags = pOwn->GetStatusFlags();
+  out.m_dwModeFlags = pOwn->GetStatusFlags();
+  out.m_dwPartyId = pOwn->m_dwPartyId;
+  out.m_qwCarryPartnerId = pOwn->m_qwCarrier != 0 ? pOwn->m_qwCarrier : pOwn->m_qwCarried;
+  out.m_bInBattle = pOwn->IsInBattle();
+  out.m_bCanAct = pOwn->CanAct();
+  const CGameContextCl* pContext = GsGame();
+  out.m_bShowsEmoteBalloon = pContext != nullptr && pContext->m_pEmotionIcons != nullptr &&
+                             pContext->m_pEmotionIcons->Find(pOwn->m_qwUid) != nullptr;
+  out.m_bFollowing = pOwn->m_nFollowState == 1;
+  return true;
+}
+
+const CChatCommandSet* CChatCommandPortsCl::GetCommandSet() {
+  const CGameContextCl* pContext = GsGame();
+  return pContext != nullptr ? pContext->m_pChatCommands : nullptr;
+}
+
+void CChatCommandPortsCl::SendChat(const std::u16string& text, const std::u16string& target, int nKind) {
+  SendChatLine(text.c_str(), target.c_str(), nKind, 0, false);
+}
+
+std::u16string CChatCommandPortsCl::GetReplyTarget() {
+  const CGameContextCl* pContext = GsGame();
+  return pContext != nullptr && pContext->m_pChatData != nullptr ? pContext->m_pChatData->GetReplyTarget()
+                                                                 : std::u16string();
+}
+
+void CChatCommandPortsCl::PutMsg(int nChatType, uint32_t dwColorId, uint32_t dwNumber,
+                                 const std::vector<std::u16string>& args) {
+  PutText(nChatType, dwColorId, FormatChatMsg(dwNumber, args));
+}
+
+void CChatCommandPortsCl::PutText(int nChatType, uint32_t dwColorId, const std::u16string& text) {
+  PutSysMsgF(nChatType, dwColorId, u"%s", text.c_str());
+}
+
+void CChatCommandPortsCl::PlayEmote(int32_t nEmote, bool bText, bool bTurn, int32_t nExtra) {
+  if (CActorCl* pOwn = GsOwnActor()) pOwn->PlayEmote(nEmote, bText, bTurn, static_cast<uint16_t>(nExtra));
+}
+
+void CChatCommandPortsCl::RequestBalloon(uint32_t dwBalloon) {
+  if (const CActorCl* pOwn = GsOwnActor()) NetSendBalloonReq(pOwn->m_qwUid, dwBalloon);
+}
+
+void CChatCommandPortsCl::SendPlayerMode(uint32_t dwMode, uint32_t dwValue) {
+  NetSendPlayerModeReq(dwMode, dwValue);
+}
+
+void CChatCommandPortsCl::SendShowFlag(uint32_t dwKind, uint32_t dwOn) {
+  NetSendShowFlag(dwKind, dwOn);
+}
+
+bool CChatCommandPortsCl::GetOption(EChatOption eOption) {
+  const qvk::CNGameProperty* pStore = OptionStore(eOption);
+  return pStore != nullptr && pStore->GetInt(OptionId(eOption)) != 0;
+}
+
+void CChatCommandPortsCl::SetOption(EChatOption eOption, bool bOn) {
+  if (qvk::CNGameProperty* pStore = OptionStore(eOption)) pStore->SetInt(OptionId(eOption), bOn ? 1 : 0);
+}
+
+void CChatCommandPortsCl::SendLogout(uint32_t dwKind) {
+  NetSendLogoutReq(dwKind);
+}
+
+uint64_t CChatCommandPortsCl::FindActorByName(const std::u16string& name) {
+  const CActorManagerCl* pActors = GsActorManager();
+  if (pActors == nullptr) return 0;
+  for (const auto& [qwId, pActor] : pActors->GetActors())
+    if (pActor != nullptr && pActor->GetNameString() == name) return qwId;
+  return 0;
+}
+
+uint64_t CChatCommandPortsCl::PickTarget(int nStep) {
+  const CActorManagerCl* pActors = GsActorManager();
+  const CActorCl* pOwn = GsOwnActor();
+  if (pActors == nullptr || pOwn == nullptr) return 0;
+  const auto& actors = pActors->GetActors();
+  const uint64_t qwCurrent = pOwn->m_qwTargetUid;
+  uint64_t qwFirst = 0, qwLast = 0, qwNext = 0, qwPrev = 0, qwNearest = 0;
+  float fBest = std::numeric_limits<float>::max();
+  for (const auto& [qwId, pActor] : actors) {
+    if (pActor == nullptr || pActor == pOwn) continue;
+    if (qwFirst == 0) qwFirst = qwId;
+    qwLast = qwId;
+    if (qwId > qwCurrent && qwNext == 0) qwNext = qwId;
+    if (qwId < qwCurrent) qwPrev = qwId;
+    if (const float f = Distance2(*pOwn, *pActor); f < fBest) {
+      fBest = f;
+      qwNearest = qwId;
+    }
+  }
+  if (nStep > 0) return qwNext != 0 ? qwNext : qwFirst;
+  if (nStep < 0) return qwPrev != 0 ? qwPrev : qwLast;
+  return qwNearest;
+}
+
+void CChatCommandPortsCl::SendTarget(uint32_t dwAssist, uint64_t qwId) {
+  NetSendTarget(static_cast<uint8_t>(dwAssist), qwId, u"");
+}
+
+void CChatCommandPortsCl::SendFollow(uint64_t qwTargetId, bool bOn) {
+  NetSendFollowReq(qwTargetId, bOn);
+}
+
+void CChatCommandPortsCl::SendRelief() {
+  NetSendReliefReq();
+}
+
+void CChatCommandPortsCl::SendSupport(uint64_t qwTargetId) {
+  NetSendSupportBattle(qwTargetId);
+}
+
+uint32_t CChatCommandPortsCl::GetActorStatusFlags(uint64_t qwId) {
+  const CActorCl* pActor = GsFindActor(qwId);
+  return pActor != nullptr ? pActor->GetStatusFlags() : 0;
+}
+
+void CChatCommandPortsCl::SendSearch(const std::u16string&) {
+  if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog()) pLog->PrintfW(u"/who: the player search is not built");
+}
