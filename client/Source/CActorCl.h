@@ -184,6 +184,8 @@ class CActorCl {
   void SetGauge2Max(int32_t nMax) { m_Status->m_nGaugeBMax = nMax; }
   CCharaStatus& GetStatus() { return *m_Status; }
   const CCharaStatus& GetStatus() const { return *m_Status; }
+  // The counted status, for a battle actor of the same character to share.
+  const qvk::TNref_ptr<CCharaStatus>& GetStatusRef() const { return m_Status; }
   void StepShownGauges();
   void SnapShownGauges();
 

@@ -1,5 +1,8 @@
 #include "CPlayHooksCl.h"
 
+#include "Battle/BattleLookup.h"
+#include "Battle/CBtlActorCl.h"
+
 #include "ActorReconcile.h"
 #include "CActorCl.h"
 #include "CActorListCl.h"
@@ -62,7 +65,8 @@ bool CPlayHooksCl::GetOwnPlayer(t_NetOwnPlayer& out) {
   out.m_qwId = pOwn->m_qwUid;
   out.m_dwFloorId = pOwn->m_dwFloorId;
   out.m_qwBattleId = pOwn->m_qwBattleId;
-  out.m_qwTargetId = pOwn->m_qwTargetUid;
+  const CBtlActorCl* pBattleOwn = pOwn->m_qwBattleId != 0 ? FindOwnBattleActor() : nullptr;
+  out.m_qwTargetId = pBattleOwn != nullptr ? pBattleOwn->m_qwTarget : pOwn->m_qwTargetUid;
   out.m_dwStatusFlags = pOwn->GetStatusFlags();
   out.m_dwPartyId = pOwn->m_dwPartyId;
   out.m_qwCarryPartnerId = CarryPartner(*pOwn);
