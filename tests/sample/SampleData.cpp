@@ -3,6 +3,7 @@
 #include "CharaPictureFiles.h"
 #include "FacePortraitFiles.h"
 #include "FieldEffectFiles.h"
+#include "BattleActFiles.h"
 #include "GameDataFiles.h"
 #include "LoginDataFiles.h"
 #include "MediaWriter.h"
@@ -43,6 +44,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     messages.insert(messages.end(), login.begin(), login.end());
     zorvtest::AddSampleTexts(messages);
     zorvtest::WriteStaticDataFiles(scratch, "data", messages);
+    zorvtest::WriteSampleBtlActData(scratch, "data");
     zorvtest::WritePlayOverlayFiles(scratch, "data");
     zorvtest::WriteSampleTown(scratch, "data");
     zorvtest::WriteTitleFiles(scratch, "data");

@@ -2,6 +2,7 @@
 // action records are played, and the receive side finds battles and their
 // actors.
 #include "Battle/BattleLookup.h"
+#include "Battle/BattleMembers.h"
 #include "Battle/CBattleInstanceCl.h"
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CBtlActorManagerCl.h"
@@ -17,6 +18,11 @@
 
 CBtlActorCl* CPlayHooksCl::CreateBattleMember(uint32_t dwFloorId, uint64_t qwBattleId, uint64_t qwId,
                                               const std::u16string& /*name*/, const uint8_t* pRecord, bool bOwn) {
+  return CreateBattleActor(dwFloorId, qwBattleId, qwId, pRecord, bOwn);
+}
+
+CBtlActorCl* CreateBattleActor(uint32_t dwFloorId, uint64_t qwBattleId, uint64_t qwId, const uint8_t* pRecord,
+                               bool bOwn) {
   CBattleInstanceCl* pBattle = FindBattleInstance(dwFloorId, qwBattleId, false);
   if (pBattle == nullptr) return nullptr;
   CActorCl* pField = GsFindActor(qwId);

@@ -127,7 +127,11 @@ void LoopbackGameServer::OnReceived(const fake::FrameMsg& msg) {
 void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (m_bSilent) return;
   if (msg.Type() < 51) return FakeGameServer::Answer(msg);
-  if (msg.Type() == 51) SendTo(msg.fromUid, FloorConnectAnswer(msg.MsgNo(), m_Log.back().U("chara_id")));
+  if (msg.Type() == 51) {
+    SendTo(msg.fromUid, FloorConnectAnswer(msg.MsgNo(), m_Log.back().U("chara_id")));
+    m_Battle.SetPlayer(msg.fromUid, m_Log.back().U("chara_id"), m_OwnName, m_dwFloorId, m_anOwnGaugeA[0]);
+  }
+  if (m_Battle.Answer(msg)) return;
   if (msg.Type() == 66 && m_bAnswerMoves) SendTo(msg.fromUid, MoveAnswer(msg.MsgNo(), m_Log.back()));
   if (msg.Type() == 171) SendTo(msg.fromUid, GameAnswer(172, 12, msg.MsgNo()));
   if (msg.Type() == 198 && m_dwActorMenuMask != 0)
@@ -143,6 +147,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
 }
 
 void LoopbackGameServer::PumpWalker() {
+  m_Battle.Pump();
   const uint32_t now = GetTickCount();
   if (m_dwWalkerPeriodMs == 0 || m_bSilent) return;
   if (m_dwWalkerDue != 0 && static_cast<int32_t>(now - m_dwWalkerDue) >= 0) {
