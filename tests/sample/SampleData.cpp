@@ -71,6 +71,12 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
       error = "the title music could not be written";
       return false;
     }
+    // The battle music: a brighter tone.
+    if (!zorvtest::WriteTone((scratch.Path() / "data/resource/MSC_ORVANDE_BATTLE.dat").string(),
+                             zorvtest::Tone{4.0, 440.0, 0.2})) {
+      error = "the battle music could not be written";
+      return false;
+    }
     if (!zorvtest::WriteClip((scratch.Path() / "data/resource/mop.dat").string(),
                              zorvtest::OpeningMovieClip())) {
       error = "resource/mop.dat: the movie could not be encoded";
