@@ -21,11 +21,6 @@ namespace {
 constexpr int32_t kFixedDirection = 6;
 constexpr uint32_t kBattleHitMode = 2;
 
-qvk::CNVec3 ReadVec(const uint8_t* p) {
-  return {std::bit_cast<float>(NGetLE32(p)), std::bit_cast<float>(NGetLE32(p + 4)),
-          std::bit_cast<float>(NGetLE32(p + 8))};
-}
-
 bool OwnInBattleScene() {
   const CGameContextCl* pContext = GetGameContext();
   return pContext != nullptr && pContext->m_pMyCharaData != nullptr && pContext->m_pMyCharaData->m_byInBattle != 0;
@@ -33,11 +28,16 @@ bool OwnInBattleScene() {
 
 }  // namespace
 
+qvk::CNVec3 ReadBtlVec3(const uint8_t* p) {
+  return {std::bit_cast<float>(NGetLE32(p)), std::bit_cast<float>(NGetLE32(p + 4)),
+          std::bit_cast<float>(NGetLE32(p + 8))};
+}
+
 t_BtlEffectEntry ReadBtlEffectRecord(const uint8_t* r) {
   t_BtlEffectEntry entry;
   entry.dwEffectId = NGetLE32(r + 4);
-  entry.vFirst = ReadVec(r + 8);
-  entry.vSecond = ReadVec(r + 20);
+  entry.vFirst = ReadBtlVec3(r + 8);
+  entry.vSecond = ReadBtlVec3(r + 20);
   entry.dwExtra = NGetLE32(r + 32);
   entry.nDuration = static_cast<int32_t>(NGetLE32(r + 36));
   return entry;

@@ -43,6 +43,8 @@ struct t_BtlEffectEntry {
 };
 constexpr uint16_t kBtlEffectRecordId = 91;
 constexpr size_t kBtlEffectRecordSize = 40;
+// Three little-endian f32 (x, y, z).
+qvk::CNVec3 ReadBtlVec3(const uint8_t* p);
 // Reads a record 91 of at least 40 bytes.
 t_BtlEffectEntry ReadBtlEffectRecord(const uint8_t* pRecord);
 

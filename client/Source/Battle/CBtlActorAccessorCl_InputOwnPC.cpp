@@ -9,6 +9,7 @@
 #include "CMyCharaDataCl.h"
 #include "KeyMapperDefs.h"
 #include "NetRequestSenders.h"
+#include "PlayKeyState.h"
 
 #include <Dx8_CNKeyMapManager.h>
 #include <Dx8_CNKeyMapperManager.h>
@@ -44,12 +45,8 @@ class CBattleInputFrame {
   void Run(int32_t& nRepeat, bool& bDragging, int32_t& nDragX);
 
  private:
-  bool State(uint16_t wKey, int nIndex) const {
-    const uint8_t* pState = m_Keys.GetKeyMapState(wKey);
-    return pState != nullptr && pState[nIndex] != 0;
-  }
-  bool Pressed(uint16_t wKey) const { return State(wKey, qvk::NKMS_PRESSED); }
-  bool Held(uint16_t wKey) const { return State(wKey, qvk::NKMS_DOWN); }
+  bool Pressed(uint16_t wKey) const { return KeyPressed(m_Keys, wKey); }
+  bool Held(uint16_t wKey) const { return KeyHeld(m_Keys, wKey); }
   void ReadMouse();
   void Walk();
   void Click(int32_t nRepeat);

@@ -21,7 +21,6 @@
 #include <Net_LeBytes.h>
 #include <win32.h>
 
-#include <bit>
 
 using qvk::NGetLE16;
 using qvk::NGetLE32;
@@ -38,11 +37,6 @@ constexpr uint16_t kStartReply = 158;
 constexpr uint16_t kStartReplySize = 32;
 constexpr size_t kStartRun = 44;
 constexpr size_t kJoinRun = 28;
-
-qvk::CNVec3 ReadVec(const uint8_t* p) {
-  return {std::bit_cast<float>(NGetLE32(p)), std::bit_cast<float>(NGetLE32(p + 4)),
-          std::bit_cast<float>(NGetLE32(p + 8))};
-}
 
 // The start's participant records: the own start cell and the members made.
 struct t_MemberWalk {
@@ -170,7 +164,7 @@ void RecvBattleEscape(const uint8_t* pMsg, size_t /*uSize*/) {
 
 void RecvBattleEffect(const uint8_t* pMsg, size_t /*uSize*/) {
   if (CBattleInstanceCl* pBattle = FindBattleInstance(NGetLE32(pMsg + 12), NGetLE64(pMsg + 16), true))
-    pBattle->PlayEffect(NGetLE32(pMsg + 24), ReadVec(pMsg + 28), ReadVec(pMsg + 40), NGetLE32(pMsg + 52), 0);
+    pBattle->PlayEffect(NGetLE32(pMsg + 24), ReadBtlVec3(pMsg + 28), ReadBtlVec3(pMsg + 40), NGetLE32(pMsg + 52), 0);
 }
 
 void RecvBattleEnd(const uint8_t* pMsg, size_t /*uSize*/) {
