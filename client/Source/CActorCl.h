@@ -150,6 +150,9 @@ class CActorCl {
   // A partner other than the actor itself that the client does not know
   // is asked for.
   void SetBattle(uint64_t qwBattleId, uint64_t qwPartner);
+  // The target; a player character in a battle has its battle actor's
+  // target when that actor exists (in Battle/CActorClBattle.cpp).
+  uint64_t GetTargetUid() const;
   bool IsInBattle() const;
   bool IsTargetableBy(const CActorCl* pOther, bool bFlag) const;
   bool IsDownOrSpent() const;

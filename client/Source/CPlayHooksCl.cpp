@@ -1,8 +1,5 @@
 #include "CPlayHooksCl.h"
 
-#include "Battle/BattleLookup.h"
-#include "Battle/CBtlActorCl.h"
-
 #include "ActorReconcile.h"
 #include "CActorCl.h"
 #include "CActorListCl.h"
@@ -65,8 +62,7 @@ bool CPlayHooksCl::GetOwnPlayer(t_NetOwnPlayer& out) {
   out.m_qwId = pOwn->m_qwUid;
   out.m_dwFloorId = pOwn->m_dwFloorId;
   out.m_qwBattleId = pOwn->m_qwBattleId;
-  const CBtlActorCl* pBattleOwn = pOwn->m_qwBattleId != 0 ? FindOwnBattleActor() : nullptr;
-  out.m_qwTargetId = pBattleOwn != nullptr ? pBattleOwn->m_qwTarget : pOwn->m_qwTargetUid;
+  out.m_qwTargetId = pOwn->GetTargetUid();
   out.m_dwStatusFlags = pOwn->GetStatusFlags();
   out.m_dwPartyId = pOwn->m_dwPartyId;
   out.m_qwCarryPartnerId = CarryPartner(*pOwn);

@@ -187,6 +187,16 @@ TEST_F(BattleFlow, EscapeAndEndReachTheCurrentBattle) {
   EXPECT_EQ(own->m_byStandUp, 1u) << "the standing player's field actor";
 }
 
+TEST_F(BattleFlow, APlayerInABattleTargetsWhatItsBattleActorTargets) {
+  own->m_qwTargetUid = kOther;
+  EXPECT_EQ(own->GetTargetUid(), kOther);
+  MakeCurrent();
+  Battle()->GetActors()->GetOwn()->SetTargetUid(kMonster);
+  EXPECT_EQ(own->GetTargetUid(), kMonster);
+  Battle()->GetActors()->Remove(Battle()->GetActors()->GetOwn());
+  EXPECT_EQ(own->GetTargetUid(), kOther) << "without its battle actor, its own";
+}
+
 TEST_F(BattleFlow, TheResultGoesToTheOwnBattleActor) {
   MakeCurrent();
   WireBytes m;
