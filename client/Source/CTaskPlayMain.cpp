@@ -131,6 +131,7 @@ bool CTaskPlayMain::StepBattleDecision(CGameContextCl& context, CMyCharaDataCl& 
   }
   session.StartNextBattle();
   if (!RequestBattleMainMode(context.m_pTaskSys)) {
+    DropBattle(dwFloorId, session.m_qwBattleId);
     session.m_qwNextBattleId = session.m_qwBattleId;
     session.ClearBattle();
     FailBattleStart(own, session, "the battle scene cannot be entered");

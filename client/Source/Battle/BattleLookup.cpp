@@ -31,6 +31,14 @@ CBtlActorCl* FindBattleActor(uint32_t dwFloorId, uint64_t qwBattleId, uint64_t q
   return pInstance != nullptr && pInstance->GetActors() != nullptr ? pInstance->GetActors()->Find(qwUid) : nullptr;
 }
 
+void DropBattle(uint32_t dwFloorId, uint64_t qwBattleId) {
+  const CGameContextCl* pContext = GetGameContext();
+  CFloorCl* pFloor = pContext != nullptr && pContext->m_pFloorManager != nullptr
+                         ? pContext->m_pFloorManager->FindFloor(dwFloorId)
+                         : nullptr;
+  if (pFloor != nullptr) pFloor->m_Battles.erase(qwBattleId);
+}
+
 CBattleInstanceCl* FindSceneBattle() {
   const CGameContextCl* pContext = GetGameContext();
   if (pContext == nullptr || pContext->m_pMyCharaData == nullptr) return nullptr;

@@ -116,7 +116,9 @@ void RecvBattleStart(const uint8_t* pMsg, size_t uSize) {
   CPlaySessionCl* pSession = pGame != nullptr ? pGame->m_pPlaySession : nullptr;
   const uint32_t dwFloorId = NGetLE32(pMsg + 24);
   const uint32_t dwMsgNo = NGetLE32(pMsg + 5);
-  if (pOwn == nullptr || pOwn->m_dwBattleFlag != 0 || pSession == nullptr || pOwnActor == nullptr ||
+  // A start while the battle scene runs is not taken: one battle at a time.
+  if (pOwn == nullptr || pOwn->m_dwBattleFlag != 0 || pOwn->m_byInBattle != 0 || pSession == nullptr ||
+      pOwnActor == nullptr ||
       dwFloorId != pSession->m_dwFloorId || pSession->IsBattle(NGetLE64(pMsg + 28), dwMsgNo))
     return;
   CChunkRun run(pMsg, uSize, kStartRun, kSource, __LINE__);
