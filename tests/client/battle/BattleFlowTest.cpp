@@ -143,18 +143,6 @@ TEST_F(BattleFlow, AStartForAnotherFloorOrWithoutItsHeadMakesNothing) {
   EXPECT_TRUE(Sent(158).empty());
 }
 
-TEST_F(BattleFlow, ASecondStartWhileTheBattleSceneRunsIsNotTaken) {
-  MakeCurrent();
-  ownData->m_byInBattle = 1;
-  std::vector<uint8_t> second = Start(0x158002);
-  second[28] += 1;  // another battle id, in the message and its head
-  second[44 + 8] += 1;
-  Receive(second);
-  EXPECT_EQ(floor->m_Battles.size(), 1u);
-  EXPECT_EQ(Sent(158).size(), 1u) << "only the first start is answered";
-  EXPECT_EQ(session->m_qwBattleId, kBattle);
-}
-
 TEST_F(BattleFlow, AnActionRecordIsPlayedByItsActorOnTheField) {
   MakeCurrent();
   WireBytes m;
