@@ -11,6 +11,7 @@
 #include "CUIRequestCl.h"
 #include "KeyMapperDefs.h"
 #include "NetRequestSenders.h"
+#include "PlayKeyState.h"
 #include "Ui/CGWUIManager.h"
 
 #include <Dx8_CNKeyMapManager.h>
@@ -71,12 +72,8 @@ class COwnInputFrame {
   void Run();
 
  private:
-  bool State(uint16_t wKey, int nIndex) const {
-    const uint8_t* pState = m_Keys.GetKeyMapState(wKey);
-    return pState != nullptr && pState[nIndex] != 0;
-  }
-  bool Pressed(uint16_t wKey) const { return State(wKey, qvk::NKMS_PRESSED); }
-  bool Held(uint16_t wKey) const { return State(wKey, qvk::NKMS_DOWN); }
+  bool Pressed(uint16_t wKey) const { return KeyPressed(m_Keys, wKey); }
+  bool Held(uint16_t wKey) const { return KeyHeld(m_Keys, wKey); }
 
   void ReadMouse();
   void Zoom();

@@ -150,6 +150,9 @@ class CActorCl {
   // A partner other than the actor itself that the client does not know
   // is asked for.
   void SetBattle(uint64_t qwBattleId, uint64_t qwPartner);
+  // The target; a player character in a battle has its battle actor's
+  // target when that actor exists (in Battle/CActorClBattle.cpp).
+  uint64_t GetTargetUid() const;
   bool IsInBattle() const;
   bool IsTargetableBy(const CActorCl* pOther, bool bFlag) const;
   bool IsDownOrSpent() const;
@@ -184,6 +187,8 @@ class CActorCl {
   void SetGauge2Max(int32_t nMax) { m_Status->m_nGaugeBMax = nMax; }
   CCharaStatus& GetStatus() { return *m_Status; }
   const CCharaStatus& GetStatus() const { return *m_Status; }
+  // The counted status, for a battle actor of the same character to share.
+  const qvk::TNref_ptr<CCharaStatus>& GetStatusRef() const { return m_Status; }
   void StepShownGauges();
   void SnapShownGauges();
 

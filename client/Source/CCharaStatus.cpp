@@ -12,6 +12,36 @@ enum : size_t { kWordGaugeAMax = 42, kWordGaugeBMax = 43 };
 
 }  // namespace
 
+void CCharaStatus::SetWord(size_t n, uint32_t dwValue) {
+  if (n >= kWords) return;
+  m_adwWords[n] = dwValue;
+  switch (n) {
+    case kWordFirst:
+      m_dwWord0 = dwValue;
+      break;
+    case kWordGaugeA:
+      m_nGaugeA = static_cast<int32_t>(dwValue);
+      break;
+    case kWordGaugeB:
+      m_nGaugeB = static_cast<int32_t>(dwValue);
+      break;
+    case kWordFlags:
+      m_dwFlags = dwValue;
+      break;
+    case kWordFlags2:
+      m_dwFlags2 = dwValue;
+      break;
+    case kWordGaugeAMax:
+      m_nGaugeAMax = static_cast<int32_t>(dwValue);
+      break;
+    case kWordGaugeBMax:
+      m_nGaugeBMax = static_cast<int32_t>(dwValue);
+      break;
+    default:
+      break;
+  }
+}
+
 void CCharaStatus::SetWords(const uint8_t* pWords) {
   for (size_t n = 0; n < kWords; ++n) m_adwWords[n] = qvk::NGetLE32(pWords + 4 * n);
   m_dwWord0 = m_adwWords[kWordFirst];

@@ -27,6 +27,8 @@ class CCharaStatus {
   // Takes the status record's 114 little-endian words: the fields above
   // take words 0, 2-5, 42 and 43, the block keeps every word.
   void SetWords(const uint8_t* pWords);
+  // Sets word n (and its field); nothing outside the block.
+  void SetWord(size_t n, uint32_t dwValue);
   // Word n (the fields above for their words); 0 outside the block.
   uint32_t GetWord(size_t n) const;
   // Word n as a 32-bit float.

@@ -122,6 +122,7 @@ void CFloorCl::Update() {
     if (const uint32_t frames = GetPurgeFrames()) bank->PurgeUnused(frames);
   }
   if (m_pActorList != nullptr) m_pActorList->Update();
+  CBattleInstanceCl::UpdateAll(m_Battles);
   KeepDisasterEffect();
   m_SoundObjects.Update();
   if (CFieldMapData* data = m_FieldMap->GetMapData()) data->UpdateLayerScroll();
@@ -146,6 +147,7 @@ void CFloorCl::KeepDisasterEffect() {
 
 void CFloorCl::Clear() {
   m_bBuilt = false;
+  CBattleInstanceCl::ClearAll(m_Battles);
   if (m_pActorList != nullptr) m_pActorList->UnlinkAll();
   m_Effects.Clear(true);
   m_dwFloorId = 0;

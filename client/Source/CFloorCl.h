@@ -4,15 +4,14 @@
 // Built once from a floor description, updated every frame, destroyed by the
 // floor manager.
 //
-// The floor's battles, the linked effect of its disaster and its positional
-// sound objects belong to subsystems that join it with their own code; until
-// then the floor has none and its update skips their steps.
+// The floor's battles live in its battle map and advance with its update.
 #pragma once
 
 #include "CFieldMapCl.h"
 #include "CFloorDrawCtx.h"
 #include "CRouteSearchPool.h"
 #include "CSoundObjectManager.h"
+#include "Battle/CBattleInstanceCl.h"
 #include "Effect/CEffectLinkList.h"
 #include "t_FloorDesc.h"
 
@@ -97,6 +96,8 @@ class CFloorCl {
   // The disaster's screen effect; once it did not start the floor never tries again.
   CEffectLinkList m_Effects;
   bool m_bDisasterEffectFailed = false;
+  // The battles fought on this floor, by battle id.
+  BattleMap m_Battles;
 
  private:
   // Keeps the disaster's effect running while the disaster is in force.

@@ -279,8 +279,12 @@ uint32_t CGameSoundCl::PlayTableSe(uint32_t dwTable, uint32_t dwSoundId) {
 }
 
 uint32_t CGameSoundCl::PlaySeAtActor(const CActorCl* pActor, uint32_t dwSoundId) {
-  if (pActor == nullptr || !IsSeEnabled()) return 0;
-  return PlayAt(kEffectTable, dwSoundId, qvk::CNVec3(pActor->m_fWorldX, pActor->m_fWorldY, 0.0f));
+  return pActor != nullptr ? PlaySeAtPoint(pActor->m_fWorldX, pActor->m_fWorldY, dwSoundId) : 0;
+}
+
+uint32_t CGameSoundCl::PlaySeAtPoint(float x, float y, uint32_t dwSoundId) {
+  if (!IsSeEnabled()) return 0;
+  return PlayAt(kEffectTable, dwSoundId, qvk::CNVec3(x, y, 0.0f));
 }
 
 uint32_t CGameSoundCl::PlayNamedSound(const char* pszName) {

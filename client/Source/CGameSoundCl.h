@@ -113,6 +113,8 @@ class CGameSoundCl {
   uint32_t PlaySeKansei() { return PlaySe(191); }
   uint32_t PlayJingleBattle() { return PlaySe(151); }
   uint32_t PlaySeAtActor(const CActorCl* pActor, uint32_t dwSoundId);
+  // A sound effect of table 0 at a point of the battle field or the field.
+  uint32_t PlaySeAtPoint(float x, float y, uint32_t dwSoundId);
   // A sound of any table at the origin, under the conditions of PlaySe.
   uint32_t PlayTableSe(uint32_t dwTable, uint32_t dwSoundId);
   // A named sound of table 1 or 2 at the listener.

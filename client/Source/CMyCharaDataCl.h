@@ -145,6 +145,18 @@ class CMyCharaDataCl {
   uint64_t m_qwBattlePartner = 0;
   int32_t m_anPartnerStart[2] = {-1, -1};
   uint32_t m_dwBattleDisplay = 0;
+  // The battle scene: the battle it shows, the server's end that came
+  // before it ran, whether the scene is entered and its step runs, and what its input leaves for the
+  // HUD (every name plate, the walk with its ground marker).
+  uint32_t m_dwBattleFloorId = 0;
+  uint64_t m_qwBattleUid = 0;
+  uint8_t m_byBattleEndMark = 0;
+  uint8_t m_byInBattle = 0;
+  uint8_t m_byBattleRunning = 0;
+  uint8_t m_byBattleShowAll = 0;
+  uint8_t m_byBattleWalking = 0;
+  uint8_t m_byBattleMarker = 0;
+  float m_fBattleMarkerX = 0.0f;
   uint32_t m_dwPlayState = 0;
   qvk::t_NNetMessangerHandle m_PlayStateReq;
   uint32_t m_dwBattleScene = 0;

@@ -68,7 +68,7 @@ bool CPlayHooksCl::GetOwnPlayer(t_NetOwnPlayer& out) {
   out.m_qwId = pOwn->m_qwUid;
   out.m_dwFloorId = pOwn->m_dwFloorId;
   out.m_qwBattleId = pOwn->m_qwBattleId;
-  out.m_qwTargetId = pOwn->m_qwTargetUid;
+  out.m_qwTargetId = pOwn->GetTargetUid();
   out.m_dwStatusFlags = pOwn->GetStatusFlags();
   out.m_dwPartyId = pOwn->m_dwPartyId;
   out.m_qwCarryPartnerId = CarryPartner(*pOwn);

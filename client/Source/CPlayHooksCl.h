@@ -38,6 +38,10 @@ class CPlayHooksCl : public CNetPlayHooks {
   void SetGameError(int nCode) override;
   void OnCarryTimeout() override;
   CCharaStateHooks* GetCharaStateHooks() override { return &m_State; }
+  // The battle actor of record 89 in its battle, its field actor joined to
+  // the battle (in CPlayHooksClBattle.cpp).
+  CBtlActorCl* CreateBattleMember(uint32_t dwFloorId, uint64_t qwBattleId, uint64_t qwId, const std::u16string& name,
+                                  const uint8_t* pRecord, bool bOwn) override;
   // The look answer (242) goes to the game context's look cache, the actor
   // check's menu answer (199) to the UI manager's player menu.
   bool ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize) override;

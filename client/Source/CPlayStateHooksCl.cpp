@@ -1,5 +1,7 @@
 #include "CPlayStateHooksCl.h"
 
+#include "Battle/CBtlActorCl.h"
+
 #include "CActionBuffListCl.h"
 #include "BalloonOutput.h"
 #include "CActorCl.h"
@@ -97,6 +99,13 @@ void CPlayStateHooksCl::SetOwnStatus(const uint8_t* pWords114) {
 }
 
 void CPlayStateHooksCl::SetGauge(const t_CharaRef& chara, int nGauge, int32_t nCurrent) {
+  if (chara.m_pBattle != nullptr) {
+    if (nGauge == GAUGE_FIRST)
+      chara.m_pBattle->SetGaugeValue(nCurrent);
+    else
+      chara.m_pBattle->SetGauge2Value(nCurrent);
+    return;
+  }
   if (chara.m_pField == nullptr) return;
   if (nGauge == GAUGE_FIRST)
     chara.m_pField->SetGaugeValue(nCurrent);
@@ -105,6 +114,7 @@ void CPlayStateHooksCl::SetGauge(const t_CharaRef& chara, int nGauge, int32_t nC
 }
 
 void CPlayStateHooksCl::SetGaugeMax(const t_CharaRef& chara, int nGauge, uint32_t dwMax) {
+  if (chara.m_pBattle != nullptr && nGauge == GAUGE_FIRST) chara.m_pBattle->SetGaugeMax(static_cast<int32_t>(dwMax));
   if (chara.m_pField == nullptr) return;
   if (nGauge == GAUGE_FIRST)
     chara.m_pField->SetGaugeMax(static_cast<int32_t>(dwMax));

@@ -6,7 +6,7 @@
 // Every answer reads the game context anew.
 //
 // Owners this client does not build yet keep the defaults of
-// CCharaStateHooks: battles and battle actors, windows and sounds. Lists of characters
+// CCharaStateHooks: windows and sounds. Lists of characters
 // without a keeper are read into scratch lists so that the walk goes on
 // after them.
 #pragma once
@@ -17,6 +17,12 @@ class CPlayStateHooksCl : public CCharaStateHooks {
  public:
   bool HasActorManager() override;
   void GetPlaySession(uint32_t& dwFloorId, uint64_t& qwBattleId) override;
+  // The battles of the floors and their actors; a record 90 is played by the
+  // battle actor it names (in CPlayHooksClBattle.cpp).
+  bool HasBattle(uint32_t dwFloorId, uint64_t qwBattleId) override;
+  CBtlActorCl* FindBattleActor(uint32_t dwFloorId, uint64_t qwBattleId, uint64_t qwId) override;
+  void ApplyBattleRecord(CBtlActorCl* pActor, uint16_t ushId, const uint8_t* pRecord, size_t uSize,
+                         bool bOwn) override;
   std::u16string GetName(const t_CharaRef& chara) override;
   t_CharaChatInfo GetChatInfo(const t_CharaRef& chara) override;
   bool IsDown(CActorCl* pActor) override;

@@ -1,5 +1,7 @@
 #include "CTaskPlayMain.h"
 
+#include "Battle/BattleLookup.h"
+#include "Battle/BattleMainMode.h"
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
 #include "CCarryRequestCl.h"
@@ -36,6 +38,7 @@
 #include "NetRequestSenders.h"
 #include "PlayBattleDecision.h"
 #include "PlayInMode.h"
+#include "PlayScreenInput.h"
 #include "Ui/CGWUIManager.h"
 
 #include <Dx8_CNKeyMapperManager.h>
@@ -49,13 +52,6 @@ namespace {
 constexpr uint32_t kHeldEffectMs = 600000;
 
 constexpr uint32_t kZoneElsewhere = 2;
-// The key class of the play keys that typing into a text field uses.
-constexpr uint32_t kTypingKeys = 1;
-
-void ClearMaps(qvk::CNKeyMapper* pMapper, std::initializer_list<uint16_t> ids) {
-  if (pMapper == nullptr) return;
-  for (const uint16_t id : ids) pMapper->ClearKeyMapState(id);
-}
 
 // The sound listener stands where the own character does.
 void FollowOwnActorWithListener(CGameContextCl& context) {
@@ -99,9 +95,6 @@ void StepManagers(CGameContextCl& context) {
     context.m_pEffectSystem->ExpireHeld(dwNow - kHeldEffectMs);
 }
 
-void SetInputByte(CMyCharaDataCl* pOwn, size_t nByte, bool bOn) {
-  if (pOwn != nullptr) pOwn->m_abyBattleInput[nByte] = bOn ? 1 : 0;
-}
 
 }  // namespace
 
@@ -127,35 +120,27 @@ void CTaskPlayMain::PurgeImageBanks(uint32_t dwNow) {
     g_pGameInterface->m_pImageBankMap->PurgeUnused(qvk::NGetGameFps() * kPurgeSeconds);
 }
 
-uint32_t CTaskPlayMain::StepInput(const qvk::t_NTaskFrameInfo& info, bool bBlocked) {
-  CGameContextCl& context = *GetGameContext();
-  qvk::CNKeyMapperManager* pMappers = context.m_pKeyMapperMan;
-  qvk::CNKeyMapper* pUiKeys = pMappers != nullptr ? pMappers->GetKeyMapper(kKeyMapperWindow) : nullptr;
-  qvk::CNKeyMapper* pPlayKeys = pMappers != nullptr ? pMappers->GetKeyMapper(kKeyMapperPlay) : nullptr;
-  if (context.m_pUIManager == nullptr || pUiKeys == nullptr) return 0;
-  const uint32_t dwResult = context.m_pUIManager->Update(pUiKeys, !info.m_bForeground, bBlocked, 0);
-  if (dwResult == CGWUIManager::kUpdateFailed) return 0;
-  uint32_t dwTook = 0;
-  if (dwResult & CGWUIManager::kUpdateTookInput) {
-    dwTook |= kTookPointer;
-    ClearMaps(pPlayKeys, {0, 1, 2});  // the three mouse buttons
-  }
-  if (dwResult & CGWUIManager::kUpdateTextInput) {
-    dwTook |= kTookKeys;
-    if (pPlayKeys != nullptr) pPlayKeys->ResetByMask(kTypingKeys);
-    ClearMaps(pPlayKeys, {6, 7, 8, 9});  // the arrow keys
-  }
-  return dwTook;
-}
-
 bool CTaskPlayMain::StepBattleDecision(CGameContextCl& context, CMyCharaDataCl& own) {
   if (context.m_pPlaySession == nullptr) return false;
+  CPlaySessionCl& session = *context.m_pPlaySession;
   const CActorCl* pOwnActor = context.m_pActorManager != nullptr ? context.m_pActorManager->GetOwnActor() : nullptr;
-  const EPlayBattleStep eStep = DecidePlayBattle(own, *context.m_pPlaySession, pOwnActor, timeGetTime());
+  const EPlayBattleStep eStep = DecidePlayBattle(own, session, pOwnActor, timeGetTime());
   if (eStep != EPlayBattleStep::Open) return eStep == EPlayBattleStep::Wait;
-  // There is no battle mode to open yet: every battle fails to start.
-  FailBattleStart(own, *context.m_pPlaySession, "this client has no battle mode");
-  return false;
+  // A battle whose instance was never made, or a mode the controller
+  // refuses, fails to start and the field walks on.
+  const uint32_t dwFloorId = pOwnActor != nullptr ? pOwnActor->m_dwFloorId : session.m_dwFloorId;
+  if (FindBattleInstance(dwFloorId, session.m_qwNextBattleId, false) == nullptr) {
+    FailBattleStart(own, session, "the battle is not on the floor");
+    return false;
+  }
+  session.StartNextBattle();
+  if (!RequestBattleMainMode(context.m_pTaskSys)) {
+    DropBattle(dwFloorId, session.m_qwBattleId);
+    session.m_qwNextBattleId = session.m_qwBattleId;
+    session.ClearBattle();
+    FailBattleStart(own, session, "the battle scene cannot be entered");
+  }
+  return true;
 }
 
 void CTaskPlayMain::Exec(const qvk::t_NTaskFrameInfo& info) {
@@ -174,11 +159,8 @@ void CTaskPlayMain::Exec(const qvk::t_NTaskFrameInfo& info) {
     if (StepBattleDecision(*pContext, *pOwn)) bBlocked = true;
   }
   // What the own actor's input reads in this step's floor update.
-  SetInputByte(pOwn, CMyCharaDataCl::INPUT_BLOCKED, bBlocked);
-  SetInputByte(pOwn, CMyCharaDataCl::INPUT_FOREGROUND, info.m_bForeground);
-  const uint32_t dwTook = StepInput(info, bBlocked);
-  SetInputByte(pOwn, CMyCharaDataCl::INPUT_UI_POINTER, (dwTook & kTookPointer) != 0);
-  SetInputByte(pOwn, CMyCharaDataCl::INPUT_UI_KEYS, (dwTook & kTookKeys) != 0);
+  SetPlayInputBytes(pOwn, bBlocked, info.m_bForeground, 0);
+  SetPlayInputBytes(pOwn, bBlocked, info.m_bForeground, RunPlayScreenInput(info, bBlocked));
   if (!bBlocked) ProcessShortcutKeys(false);
   StepManagers(*pContext);
 }

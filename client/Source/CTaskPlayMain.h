@@ -7,8 +7,8 @@
 // The own data's battle-input bytes tell the own actor's input, which runs in
 // the floors' step, whether the field is held and what the windows took.
 //
-// The battle mode is not built: a battle that would open fails to start (one
-// log line) and the field walks on.
+// A battle opens the battle scene; one that cannot fails to start (one log
+// line) and the field walks on.
 #pragma once
 
 #include <Gam_CNTask.h>
@@ -38,10 +38,6 @@ class CTaskPlayMain : public qvk::CNTask {
   uint32_t GetPurgeClock() const { return m_dwPurgeClock; }
 
  private:
-  enum : uint32_t { kTookPointer = 1, kTookKeys = 2 };
-  // The UI's input of the step and what it leaves of the play keys; what
-  // the windows took.
-  uint32_t StepInput(const qvk::t_NTaskFrameInfo& info, bool bBlocked);
   // The battle start that has arrived: true while the field's input waits
   // for the start points.
   bool StepBattleDecision(CGameContextCl& context, CMyCharaDataCl& own);

@@ -1,5 +1,8 @@
 #include "RecvActorAction.h"
 
+#include "Battle/BattleLookup.h"
+#include "Battle/CBtlActorCl.h"
+
 #include "ActorReconcile.h"
 #include "CActorAccessorCl_Emote.h"
 #include "CActorCl.h"
@@ -31,9 +34,10 @@ void RecvActorAction(const uint8_t* pMsg, size_t /*uSize*/) {
   pActor->RunAccessor(CActorCl::SLOT_EMOTE, &emote);
 }
 
-void RecvActorTarget(const uint8_t* pMsg, size_t uSize) {
+void RecvActorTarget(const uint8_t* pMsg, size_t /*uSize*/) {
   if (NGetLE64(pMsg + 24) != 0) {
-    GsForwardToOwner("CBtlActorCl::SetTargetUid", pMsg, uSize);
+    if (CBtlActorCl* pActor = FindBattleActor(NGetLE32(pMsg + 20), NGetLE64(pMsg + 24), NGetLE64(pMsg + 12), true))
+      pActor->SetTargetUid(NGetLE64(pMsg + 32));
     return;
   }
   const uint32_t dwFloor = NGetLE32(pMsg + 20);

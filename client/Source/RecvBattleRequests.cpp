@@ -1,6 +1,9 @@
 #include "RecvBattleRequests.h"
 
+#include "Battle/BattleLookup.h"
+#include "Battle/CBtlActorCl.h"
 #include "CActorCl.h"
+#include "ItemMarkIcons.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
 #include "CNetRequest.h"
@@ -61,16 +64,33 @@ void RecvBattleActorLeaveReq(const uint8_t* pMsg, size_t uSize) {
     pOwnData->m_dwBattleState = kBattleStateEnded;
     GsForwardToOwner("CGWUIManager::ShowBtlEnemyList hide", pMsg, uSize);
   }
+  // The battle scene, when it starts later, begins with the battle's end.
+  pOwnData->m_byBattleEndMark = 1;
   pOwnData->m_dwBattleLeaveWord = NGetLE32(pMsg + 32);
   SendBattleReply(pMsg, kLeaveReply);
 }
 
-// The commands go to the own battle actor, which the battle owns; the
-// server hears back whether or not that actor exists.
+// The battle's result goes to the own battle actor: two totals and the
+// groups of entries, each entered as often as it counts; the server hears
+// back whether or not that actor exists.
 void RecvBattleActionReq(const uint8_t* pMsg, size_t uSize) {
   CMyCharaDataCl* pOwnData = nullptr;
   if (OwnActorInBattle(pMsg, pOwnData) == nullptr) return;
-  GsForwardToOwner("CBtlActorCl::BeginCommands", pMsg, uSize);
+  CBtlActorCl* pActor = FindBattleActor(NGetLE32(pMsg + 20), NGetLE64(pMsg + 24), NGetLE64(pMsg + 12), true);
+  if (pActor != nullptr) {
+    pActor->BeginResult();
+    pActor->AddResultValue1(static_cast<int32_t>(NGetLE32(pMsg + 32)));
+    pActor->AddResultValue2(static_cast<int32_t>(NGetLE32(pMsg + 36)));
+    const int32_t nGroups = static_cast<int32_t>(NGetLE32(pMsg + 40));
+    for (int32_t i = 0; i < nGroups && 44 + 16 * static_cast<size_t>(i + 1) <= uSize; ++i) {
+      const uint8_t* pGroup = pMsg + 44 + 16 * i;
+      const uint32_t dwIcon = GetCategoryIconIndex(static_cast<int32_t>(NGetLE32(pGroup + 4)), NGetLE32(pGroup + 8));
+      const int32_t nTimes = static_cast<int32_t>(NGetLE32(pGroup + 12));
+      if (nTimes > 0) pActor->AddResultEntry(NGetLE32(pGroup), dwIcon, static_cast<uint32_t>(nTimes));
+    }
+    pActor->EndResult();
+    GsForwardToOwner("CGWUIManager::ShowBtlEnemyList", pMsg, uSize);
+  }
   SendBattleReply(pMsg, kActionReply);
 }
 

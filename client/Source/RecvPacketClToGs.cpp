@@ -1,6 +1,7 @@
 #include "RecvPacketClToGs.h"
 
 #include "ActorNetHandlers.h"
+#include "Battle/RecvBattleFlow.h"
 #include "Chat/RecvChatLines.h"
 #include "CGameNetClToGs.h"
 #include "CNNetPacketDispatchManagerClToGs.h"
@@ -116,7 +117,11 @@ bool AppearRun(const uint8_t* p, size_t n) {
 }
 
 bool BattleStartRun(const uint8_t* p, size_t n) {
-  return RunAt<44>(p, n);
+  return GsCheckRun(p, n, 44, BattleRecordMinSize);
+}
+
+bool BattleJoinRun(const uint8_t* p, size_t n) {
+  return GsCheckRun(p, n, 28, BattleRecordMinSize);
 }
 
 bool BattleActionCounts(const uint8_t* p, size_t n) {
@@ -168,14 +173,14 @@ constexpr t_GsCase kCases[] = {
     C(108, 44, RecvActorEquipList, RunPastLength<44>),
     C(138, 40, RecvRestrictionNotice),
     C(143, 20, RecvFloorObjectState),
-    O(157, 44, "CBattleInstanceCl::Create", BattleStartRun),
+    C(157, 44, RecvBattleStart, BattleStartRun),
     D(160),
     C(161, 36, RecvBattleActorLeaveReq),
     C(163, 44, RecvBattleActionReq, BattleActionCounts),
-    O(165, 28, "CBattleInstanceCl join", RunAt<28>),
-    O(166, 32, "CBtlActorManagerCl::Remove"),
-    O(169, 56, "CBattleInstanceCl::PlayEffect"),
-    O(170, 24, "CBtlActorManagerCl::EndBattle"),
+    C(165, 28, RecvBattleJoin, BattleJoinRun),
+    C(166, 32, RecvBattleEscape),
+    C(169, 56, RecvBattleEffect),
+    C(170, 24, RecvBattleEnd),
     D(172),
     C(173, 24, RecvActorVanish),
     C(175, 36, RecvBattlePageValue),

@@ -6,6 +6,7 @@
 #include "ActorHoldingMessages.h"
 #include "ActorMessages.h"
 #include "AnmdWriter.h"
+#include "BattleActFiles.h"
 #include "BnkdWriter.h"
 #include "BtlBgLayoutWriter.h"
 #include "ChunkWriter.h"
@@ -399,6 +400,8 @@ void GameServerMessages() {
   Write("FloorConnectFuzz", "town-lists.bin", game.FloorConnectAnswer(1, 0x1000000001ull));
   game.m_shFloorResult = -3;
   Write("FloorConnectFuzz", "refused.bin", game.FloorConnectAnswer(1, 0x1000000001ull));
+  game.m_Battle.SetPlayer(0, 0x1000000001ull, u"アリス", 7, 120);
+  Write("GameReceiveFuzz", "battle-start.bin", game.m_Battle.StartMessage(24, 16));
 
   loopback::LoopbackMasterServer master;
   Write("MasterReceiveFuzz", "chara-list.bin", master.CharaListAnswer(1));
@@ -452,6 +455,7 @@ void GameData() {
   Write("BtlBgLayoutFuzz", "v32.inf",
         zorvtest::BuildBtlBgLayout(32, 96, {animated, zorvtest::BtlBgStrip(2, 0, 8, 8)}));
   Write("BtlActFuzz", "actions.badt", zorvtest::DefaultBtlActData());
+  Write("BtlActFuzz", "sample.badt", zorvtest::SampleBtlActData());
   zorvtest::ChunkWriter v1;
   v1.Open(0, u"Action").Int(1, u"ID", 3).Dword(2, u"Flag", 1);
   v1.Open(0, u"Part").Int(1, u"Index", 0).Int(2, u"Type", 1).Int(3, u"Flag", 0x10101).Int(4, u"Start", -1);

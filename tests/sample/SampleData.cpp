@@ -2,6 +2,7 @@
 
 #include "CharaPictureFiles.h"
 #include "FacePortraitFiles.h"
+#include "BattleActFiles.h"
 #include "FieldEffectFiles.h"
 #include "SampleGuideFiles.h"
 #include "GameDataFiles.h"
@@ -49,6 +50,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     messages.insert(messages.end(), system.begin(), system.end());
     zorvtest::AddSampleTexts(messages);
     zorvtest::WriteStaticDataFiles(scratch, "data", messages);
+    zorvtest::WriteSampleBtlActData(scratch, "data");
     zorvtest::WritePlayOverlayFiles(scratch, "data");
     zorvtest::WriteSampleTown(scratch, "data");
     zorvtest::WriteTitleFiles(scratch, "data");
@@ -76,6 +78,12 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     if (!zorvtest::WriteTone((scratch.Path() / "data/resource/MSC_MAIN_TITLE.dat").string(),
                              zorvtest::Tone{4.0, 330.0, 0.2})) {
       error = "the title music could not be written";
+      return false;
+    }
+    // The battle music: a brighter tone.
+    if (!zorvtest::WriteTone((scratch.Path() / "data/resource/MSC_ORVANDE_BATTLE.dat").string(),
+                             zorvtest::Tone{4.0, 440.0, 0.2})) {
+      error = "the battle music could not be written";
       return false;
     }
     if (!zorvtest::WriteClip((scratch.Path() / "data/resource/mop.dat").string(),

@@ -79,9 +79,11 @@ TEST_F(ActorAction, AGoneTargetFadesOutAndABattleTargetGoesToTheBattle) {
   EXPECT_EQ(target->m_nRemoveCount, 60);
   EXPECT_LT(target->m_fFadeTarget, 1.0f);
   play.m_Forwarded.clear();
+  // A battle's target belongs to its battle actor (none here): the field
+  // actor keeps its own.
   Receive(Target(0x4242, kOwn, 0));
   EXPECT_EQ(other->m_qwTargetUid, 0u);
-  EXPECT_EQ(play.m_Forwarded, Forwards{"CBtlActorCl::SetTargetUid 79 44"});
+  EXPECT_TRUE(play.m_Forwarded.empty());
 }
 
 }  // namespace

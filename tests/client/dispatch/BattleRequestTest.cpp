@@ -83,11 +83,10 @@ TEST_F(BattleRequest, ALeaveOnceTheBattleHasBegunKeepsItsStateAndStillReplies) {
   EXPECT_EQ(Sent(162).size(), 1u);
 }
 
-TEST_F(BattleRequest, CommandsGoToTheBattleActorAndAreAnsweredEvenWithoutGroups) {
+TEST_F(BattleRequest, CommandsWithoutABattleActorAreStillAnswered) {
   Receive(Commands(0x81));
   Receive(Commands(0x82, {}, 0));
-  EXPECT_EQ(play.m_Forwarded,
-            (Forwards{"CBtlActorCl::BeginCommands 163 76", "CBtlActorCl::BeginCommands 163 44"}));
+  EXPECT_TRUE(play.m_Forwarded.empty()) << "no battle actor takes the result";
   EXPECT_EQ(own->m_qwBattleId, kBattle) << "commands leave the battle ids alone";
   const auto replies = Sent(164);
   ASSERT_EQ(replies.size(), 2u);

@@ -8,6 +8,10 @@
 #include "../ScreenReadability.h"
 #include "../SessionScreens.h"
 
+#include "Battle/BattleLookup.h"
+#include "Battle/CBattleAction.h"
+#include "Battle/CBattleActionCl.h"
+#include "Battle/CBtlActorCl.h"
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
 #include "CCharaDrawCl.h"
@@ -32,6 +36,7 @@
 #include "CGWndTtlWorldSelFrame.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
+#include "CMyCharaDataCl.h"
 #include "CNetContextCl.h"
 #include "CTtlState.h"
 #include "CZorvAppCl.h"
@@ -507,6 +512,38 @@ TEST_F(HeadlessSession, TheLoopbackGameServersOtherCharacterWalksPast) {
   ASSERT_TRUE(Until([&] { return walker() != nullptr && walker()->IsMoving(); }, 200));
   EXPECT_TRUE(Until([&] { return walker() == nullptr || walker()->GetWorldPos().x > own->GetWorldPos().x; }, 1000))
       << "it walked past";
+  EXPECT_EQ(0, WhileServersRun([&] {
+              app->m_bConfirmClose = 0;
+              PostMessageA(window, WM_CLOSE, 0, 0);
+              return app->Run();
+            }));
+  app.reset();
+}
+
+// The loopback game server starts a battle in the field: the battle scene
+// opens, the client tells the server it takes commands, the turns are
+// played until every monster has fallen, and after the end the field is
+// back and asks for its data again.
+TEST_F(HeadlessSession, ABattleOfTheLoopbackServerIsFoughtAndTheFieldComesBack) {
+  ASSERT_TRUE(Until([&] { return Mode() == kModeFirstTitle; }));
+  ASSERT_TRUE(EnterFieldDirectly(*servers, [&](const std::function<bool()>& done) { return Until(done); }));
+  const size_t firstData = Sent(servers->m_Game.m_Log, 57).size();
+  servers->m_Game.m_Battle.Start(-1, -1);
+  ASSERT_TRUE(Until([&] { return Mode() == kModeBattle; }, 600));
+  EXPECT_EQ(Sent(servers->m_Game.m_Log, 158).size(), 1u) << "the start answered";
+  ASSERT_TRUE(Until([&] { return !Sent(servers->m_Game.m_Log, 159).empty(); }, 300)) << "ready for commands";
+  const CBtlActorCl* ownActor = FindOwnBattleActor();
+  ASSERT_NE(ownActor, nullptr);
+  EXPECT_TRUE(Until([&] { return FindOwnBattleActor() != nullptr && FindOwnBattleActor()->GetAction()->GetState() ==
+                                                                         loopback::LoopbackBattle::kStrikeAction; },
+                    600))
+      << "the own character strikes";
+  ASSERT_TRUE(Until([&] { return Mode() == kModePlayMain; }, 6000)) << "the battle ends";
+  EXPECT_FALSE(servers->m_Game.m_Battle.IsRunning());
+  EXPECT_TRUE(Until([&] { return Sent(servers->m_Game.m_Log, 57).size() > firstData; }, 600))
+      << "the field asks for its data again";
+  EXPECT_EQ(FindSceneBattle(), nullptr);
+  EXPECT_EQ(Context()->m_pMyCharaData->m_dwBattleState, 0u);
   EXPECT_EQ(0, WhileServersRun([&] {
               app->m_bConfirmClose = 0;
               PostMessageA(window, WM_CLOSE, 0, 0);

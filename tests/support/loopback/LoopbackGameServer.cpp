@@ -131,7 +131,11 @@ void LoopbackGameServer::OnReceived(const fake::FrameMsg& msg) {
 void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (m_bSilent) return;
   if (msg.Type() < 51) return FakeGameServer::Answer(msg);
-  if (msg.Type() == 51) SendTo(msg.fromUid, FloorConnectAnswer(msg.MsgNo(), m_Log.back().U("chara_id")));
+  if (msg.Type() == 51) {
+    SendTo(msg.fromUid, FloorConnectAnswer(msg.MsgNo(), m_Log.back().U("chara_id")));
+    m_Battle.SetPlayer(msg.fromUid, m_Log.back().U("chara_id"), m_OwnName, m_dwFloorId, m_anOwnGaugeA[0]);
+  }
+  if (m_Battle.Answer(msg)) return;
   if (msg.Type() == 66 && m_bAnswerMoves) SendTo(msg.fromUid, MoveAnswer(msg.MsgNo(), m_Log.back()));
   if (std::vector<uint8_t> start = SpotEventStart(m_Log.back(), m_ashOwnCell); !start.empty()) SendTo(msg.fromUid, start);
   if (msg.Type() == 66 && m_dwHelpPage != 0 && !m_bHelpSent) {
@@ -167,6 +171,7 @@ void LoopbackGameServer::AnswerChat(const fake::FrameMsg& msg) {
 }
 
 void LoopbackGameServer::PumpWalker() {
+  m_Battle.Pump();
   const uint32_t now = GetTickCount();
   if (m_dwWalkerPeriodMs == 0 || m_bSilent) return;
   if (m_dwWalkerDue != 0 && static_cast<int32_t>(now - m_dwWalkerDue) >= 0) {

@@ -13,6 +13,7 @@
 
 #include "fake/FakeGameServer.h"
 #include "loopback/ClientMessage.h"
+#include "loopback/LoopbackBattle.h"
 
 #include <cstdint>
 #include <string>
@@ -66,6 +67,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   // Reads everything, answers nothing.
   bool m_bSilent = false;
   std::vector<t_ClientMessage> m_Log;
+  LoopbackBattle m_Battle{*this};
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();

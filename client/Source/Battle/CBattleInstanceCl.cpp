@@ -1,0 +1,144 @@
+#include "Battle/CBattleInstanceCl.h"
+
+#include "Battle/CBattleActionCl.h"
+#include "Battle/CBtlActorCl.h"
+#include "Battle/CBtlActorManagerCl.h"
+#include "BtlBgLayout.h"
+#include "CGameContextCl.h"
+#include "CMyCharaDataCl.h"
+#include "Effect/CEffectManagerCl.h"
+#include "Effect/CEffectPosParamFixed.h"
+#include "Effect/CEffectSrcManager.h"
+
+#include <Net_LeBytes.h>
+
+#include <bit>
+
+using qvk::NGetLE32;
+
+namespace {
+
+constexpr int32_t kFixedDirection = 6;
+constexpr uint32_t kBattleHitMode = 2;
+
+bool OwnInBattleScene() {
+  const CGameContextCl* pContext = GetGameContext();
+  return pContext != nullptr && pContext->m_pMyCharaData != nullptr && pContext->m_pMyCharaData->m_byInBattle != 0;
+}
+
+}  // namespace
+
+qvk::CNVec3 ReadBtlVec3(const uint8_t* p) {
+  return {std::bit_cast<float>(NGetLE32(p)), std::bit_cast<float>(NGetLE32(p + 4)),
+          std::bit_cast<float>(NGetLE32(p + 8))};
+}
+
+t_BtlEffectEntry ReadBtlEffectRecord(const uint8_t* r) {
+  t_BtlEffectEntry entry;
+  entry.dwEffectId = NGetLE32(r + 4);
+  entry.vFirst = ReadBtlVec3(r + 8);
+  entry.vSecond = ReadBtlVec3(r + 20);
+  entry.dwExtra = NGetLE32(r + 32);
+  entry.nDuration = static_cast<int32_t>(NGetLE32(r + 36));
+  return entry;
+}
+
+CBattleInstanceCl::CBattleInstanceCl() = default;
+
+CBattleInstanceCl::~CBattleInstanceCl() {
+  Release();
+  m_Pending.clear();
+  m_StartedEffects.Clear();
+}
+
+CBattleInstanceCl* CBattleInstanceCl::Create(BattleMap& map, const t_BattleCreateInfo& info) {
+  auto pInstance = std::make_unique<CBattleInstanceCl>();
+  if (!pInstance->Setup(info) || map.count(info.qwBattleId) != 0) return nullptr;
+  CBattleInstanceCl* pRaw = pInstance.get();
+  map.emplace(info.qwBattleId, std::move(pInstance));
+  return pRaw;
+}
+
+CBattleInstanceCl* CBattleInstanceCl::Find(const BattleMap& map, uint64_t qwBattleId) {
+  auto it = map.find(qwBattleId);
+  return it != map.end() ? it->second.get() : nullptr;
+}
+
+bool CBattleInstanceCl::Setup(const t_BattleCreateInfo& info) {
+  m_pActors = std::make_unique<CBtlActorManagerCl>();
+  m_adwContext[0] = info.adwContext[0];
+  m_adwContext[1] = info.adwContext[1];
+  m_qwBattleId = info.qwBattleId;
+  m_nBackgroundId = info.nBackgroundId;
+  m_adwCreationWords[0] = info.adwCreationWords[0];
+  m_adwCreationWords[1] = info.adwCreationWords[1];
+  m_byFlag = info.byFlag;
+  m_pActors->SetInstance(this);
+  m_bActive = true;
+  return true;
+}
+
+void CBattleInstanceCl::Release() {
+  m_bActive = false;
+  m_qwBattleId = 0;
+  m_pActors.reset();
+}
+
+void CBattleInstanceCl::UpdateAll(BattleMap& map) {
+  for (auto& [qwId, pInstance] : map)
+    if (pInstance->m_bActive) pInstance->Update();
+}
+
+void CBattleInstanceCl::Update() {
+  m_pActors->Update();
+  PlayPendingEffects();
+}
+
+void CBattleInstanceCl::ClearAll(BattleMap& map) {
+  map.clear();
+}
+
+void CBattleInstanceCl::QueueEffect(const t_BtlEffectEntry& entry) {
+  m_Pending.push_back(entry);
+}
+
+void CBattleInstanceCl::PlayPendingEffects() {
+  m_StartedEffects.Prune(nullptr);
+  if (m_Pending.empty() || !OwnInBattleScene()) return;
+  for (const t_BtlEffectEntry& entry : m_Pending)
+    PlayEffect(entry.dwEffectId, entry.vFirst, entry.vSecond, entry.dwExtra, entry.nDuration);
+  m_Pending.clear();
+}
+
+void CBattleInstanceCl::PlayEffect(uint32_t dwEffectId, const qvk::CNVec3& first, const qvk::CNVec3& second,
+                                   uint32_t /*dwExtra*/, int32_t nDuration) {
+  const CGameContextCl* pContext = GetGameContext();
+  if (pContext == nullptr || pContext->m_pEffectManager == nullptr) return;
+  const int32_t nClass =
+      pContext->m_pEffectSrcManager != nullptr ? pContext->m_pEffectSrcManager->GetEffectClass(dwEffectId) : 0;
+  if (nClass >= kMaxPlayedClass) return;
+  CEffectPosParamRef pos(new CEffectPosParamFixed(first, qvk::CNVec3(0, 0, 0), kFixedDirection));
+  pos->SetHeight(0.0f);
+  CEffectPosParamRef pos2(new CEffectPosParamFixed(second, qvk::CNVec3(0, 0, 0), kFixedDirection));
+  CEffectObjRef ref(pContext->m_pEffectManager->StartEffect(dwEffectId, pos, pos2, 0, nDuration));
+  if (!ref) return;
+  uint32_t adwWords[4];
+  BtlEffectWords(adwWords, kBattleHitMode, 0);
+  m_StartedEffects.Add(0, ref, 0, adwWords);
+}
+
+size_t CBattleInstanceCl::CollectRunningEffects(std::vector<CEffectCtrlList::t_Snapshot>& out) const {
+  out.clear();
+  m_StartedEffects.CollectRunning(out);
+  return out.size();
+}
+
+// The battle camera joins here with its opening.
+void CBattleInstanceCl::StartCamera() {}
+
+qvk::CNVec2 CBattleInstanceCl::ScreenToField(int32_t x, int32_t y) const {
+  const CBtlActorCl* pOwn = m_pActors != nullptr ? m_pActors->GetOwn() : nullptr;
+  const float fCentre = pOwn != nullptr ? pOwn->m_fX : 800.0f;
+  return {fCentre + static_cast<float>(x - (m_anView[0] + m_anView[2] / 2)),
+          static_cast<float>(y - (m_anView[1] + m_anView[3] * 3 / 4))};
+}

@@ -1,0 +1,57 @@
+// The play hooks' side of the battles: participants become battle actors,
+// action records are played, and the receive side finds battles and their
+// actors.
+#include "Battle/BattleLookup.h"
+#include "Battle/BattleMembers.h"
+#include "Battle/CBattleInstanceCl.h"
+#include "Battle/CBtlActorCl.h"
+#include "Battle/CBtlActorManagerCl.h"
+#include "Battle/t_BtlActReq.h"
+#include "CActorCl.h"
+#include "CPlayHooksCl.h"
+#include "CPlayStateHooksCl.h"
+#include "GsRecvCommon.h"
+
+#include <Net_LeBytes.h>
+
+#include <cstring>
+
+CBtlActorCl* CPlayHooksCl::CreateBattleMember(uint32_t dwFloorId, uint64_t qwBattleId, uint64_t qwId,
+                                              const std::u16string& /*name*/, const uint8_t* pRecord, bool bOwn) {
+  return CreateBattleActor(dwFloorId, qwBattleId, qwId, pRecord, bOwn);
+}
+
+CBtlActorCl* CreateBattleActor(uint32_t dwFloorId, uint64_t qwBattleId, uint64_t qwId, const uint8_t* pRecord,
+                               bool bOwn) {
+  CBattleInstanceCl* pBattle = FindBattleInstance(dwFloorId, qwBattleId, false);
+  if (pBattle == nullptr) return nullptr;
+  CActorCl* pField = GsFindActor(qwId);
+  t_BtlActorCreateInfo info;
+  uint8_t abyOwnStatus[CCharaStatus::kWords * 4];
+  if (bOwn && pField != nullptr)
+    for (size_t n = 0; n < CCharaStatus::kWords; ++n) qvk::NPutLE32(abyOwnStatus + 4 * n, pField->GetStatus().GetWord(n));
+  ReadBtlMemberRecord(pRecord, info, bOwn && pField != nullptr ? abyOwnStatus : nullptr);
+  info.bOwn = bOwn;
+  info.dwFloorId = dwFloorId;
+  info.qwBattleId = qwBattleId;
+  if (bOwn && pField != nullptr) info.dwOwnWord = pField->m_dwFloorId;
+  CBtlActorCl* pActor = pBattle->GetActors()->Create(info);
+  if (pActor != nullptr && pField != nullptr) pField->SetBattle(qwBattleId, qvk::NGetLE64(pRecord + 36));
+  return pActor;
+}
+
+bool CPlayStateHooksCl::HasBattle(uint32_t dwFloorId, uint64_t qwBattleId) {
+  return FindBattleInstance(dwFloorId, qwBattleId, false) != nullptr;
+}
+
+CBtlActorCl* CPlayStateHooksCl::FindBattleActor(uint32_t dwFloorId, uint64_t qwBattleId, uint64_t qwId) {
+  return ::FindBattleActor(dwFloorId, qwBattleId, qwId, false);
+}
+
+void CPlayStateHooksCl::ApplyBattleRecord(CBtlActorCl* pActor, uint16_t ushId, const uint8_t* pRecord,
+                                          size_t uSize, bool bOwn) {
+  if (pActor == nullptr || ushId != kBtlActRecordId || uSize < kBtlActRecordSize) return;
+  const t_BtlActReq req = ReadBtlActRecord(pRecord);
+  if (!bOwn) pActor->SetTargetUid(req.qwTarget);
+  pActor->PlayRequest(req, false);
+}

@@ -1,0 +1,215 @@
+// The battle's messages in a running client, against bytes written from
+// their tables: the start (157) makes the battle with its actors and is
+// answered (158), a repeated start is not; the server's action records (90
+// in 178) are played by the actor they name; the own walk goes out as 167;
+// escape (166), effect (169) and end (170) reach the current battle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../dispatch/DispatchFixture.h"
+#include "Battle/BattleMembers.h"
+#include "Battle/CBattleAction.h"
+#include "Battle/CBattleActionCl.h"
+#include "Battle/CBattleInstanceCl.h"
+#include "Battle/CBtlActorAccessorCl_InputOwnPC.h"
+#include "Battle/CBtlActorCl.h"
+#include "Battle/CBtlActorManagerCl.h"
+#include "CActorCl.h"
+#include "CGameContextCl.h"
+#include "CMyCharaDataCl.h"
+#include "CPlaySessionCl.h"
+#include "CPlayStateHooksCl.h"
+#include "net/WireBytes.h"
+
+namespace {
+
+using dispatchtest::DispatchFixture;
+using nettest::WireBytes;
+
+constexpr uint64_t kBattle = 0xB000000001ull;
+constexpr uint64_t kMonster = 0x5000000001ull;
+constexpr uint32_t kStartNo = 0x157001;
+
+// The play hooks of the fixture with the client's battle builder and its
+// character-state side.
+class BattleHooks : public dispatchtest::DispatchHooks {
+ public:
+  CBtlActorCl* CreateBattleMember(uint32_t dwFloorId, uint64_t qwBattleId, uint64_t qwId,
+                                  const std::u16string& /*name*/, const uint8_t* pRecord, bool bOwn) override {
+    return CreateBattleActor(dwFloorId, qwBattleId, qwId, pRecord, bOwn);
+  }
+  CCharaStateHooks* GetCharaStateHooks() override { return &m_State; }
+  CPlayStateHooksCl m_State;
+};
+
+// The message's sizes at 3 and 12.
+std::vector<uint8_t> Sized(WireBytes m) {
+  const uint32_t n = static_cast<uint32_t>(m.bytes.size());
+  m.bytes[3] = static_cast<uint8_t>(n);
+  m.bytes[4] = static_cast<uint8_t>(n >> 8);
+  for (int b = 0; b < 4; ++b) m.bytes[12 + b] = static_cast<uint8_t>(n >> (8 * b));
+  return m.bytes;
+}
+
+// Record 89: uid 4, start cell 20/22, partner 36, x 44, facing 52, speed 56,
+// gauge words 152/156, kind 180, size 184/188, passable 192, group 195.
+void Member(WireBytes& m, uint64_t uid, uint32_t kind, uint32_t x, uint8_t group, int16_t cellX, int16_t cellY,
+            uint64_t partner) {
+  const size_t at = m.bytes.size();
+  m.U16(89).U16(86).U64(uid).U32(0).U32(0).U16(static_cast<uint16_t>(cellX)).U16(static_cast<uint16_t>(cellY));
+  m.U32(0).U32(0).U32(0).U64(partner).U32(x).U32(0).U32(kind == 1 ? 6 : 2).F32(3.0f).Zeros(92);
+  m.U32(30).U32(30).Zeros(16).U32(0).U32(kind).U32(40).U32(80).U8(1).U8(0).U8(0).U8(group);
+  m.Zeros(344 - (m.bytes.size() - at));
+}
+
+class BattleFlow : public DispatchFixture {
+ protected:
+  void SetUp() override {
+    DispatchFixture::SetUp();
+    if (HasFatalFailure()) return;
+    ownData = game->m_pMyCharaData;
+    session = game->m_pPlaySession;
+    ASSERT_TRUE(ownData != nullptr && session != nullptr);
+    session->m_qwCharaId = kOwn;
+    session->m_dwFloorId = kFloor;
+    hooks.m_pManager = play.m_pManager;
+    hooks.m_dwFloorId = play.m_dwFloorId;
+    context->m_pPlayHooks = &hooks;
+  }
+  void TearDown() override {
+    if (floor != nullptr) floor->m_Battles.clear();
+    DispatchFixture::TearDown();
+  }
+  static std::vector<uint8_t> Start(uint32_t number = kStartNo) {
+    WireBytes m;
+    m.Head(0, 157, 0, number).U32(0).U32(0x16).U32(0x20).U32(kFloor).U64(kBattle).Zeros(8);
+    m.At(44).U16(88).U16(11).U32(0).U64(kBattle).U32(1).U32(0x20).U32(0x24).U32(0x28);
+    m.U16(0xFFFF).U16(0xFFFF).U32(0x36).U8(0).Zeros(3);
+    Member(m, kOwn, 1, 400, 0, 12, 13, kOther);
+    Member(m, kMonster, 2, 900, 1, -1, -1, 0);
+    m.U16(91).U16(10).U32(1500200).F32(1).F32(2).F32(3).F32(4).F32(5).F32(6).U32(0).U32(0);
+    m.U16(0).U16(1);
+    return Sized(m);
+  }
+  CBattleInstanceCl* Battle() const { return CBattleInstanceCl::Find(floor->m_Battles, kBattle); }
+  // The battle made current, as the field does when it opens the battle.
+  void MakeCurrent() {
+    Receive(Start());
+    session->StartNextBattle();
+    ASSERT_NE(Battle(), nullptr);
+  }
+
+  BattleHooks hooks;
+  CMyCharaDataCl* ownData = nullptr;
+  CPlaySessionCl* session = nullptr;
+};
+
+TEST_F(BattleFlow, TheStartMakesTheBattleWithItsActorsAndIsAnsweredOnce) {
+  Receive(Start());
+  CBattleInstanceCl* battle = Battle();
+  ASSERT_NE(battle, nullptr);
+  EXPECT_EQ(battle->GetBackgroundId(), 1);
+  EXPECT_EQ(battle->GetPendingCount(), 1u) << "record 91 waits for the battle scene";
+  CBtlActorManagerCl& actors = *battle->GetActors();
+  ASSERT_EQ(actors.GetCount(), 2u);
+  ASSERT_NE(actors.GetOwn(), nullptr);
+  EXPECT_EQ(actors.GetOwn()->m_qwUid, kOwn);
+  EXPECT_NE(actors.GetOwn()->GetAccessor(CBtlActorCl::kSlotInput), nullptr);
+  EXPECT_EQ(actors.Find(kMonster)->m_byGroup, 1u);
+  EXPECT_FLOAT_EQ(actors.Find(kMonster)->m_fX, 900.0f);
+  EXPECT_EQ(own->m_qwBattleId, kBattle) << "the field actor joins the battle";
+  EXPECT_EQ(session->m_qwNextBattleId, kBattle);
+  EXPECT_EQ(ownData->m_dwBattleState, 1u);
+  EXPECT_EQ(ownData->m_anBattleState[0], 12);
+  EXPECT_EQ(ownData->m_anBattleState[1], 13);
+  EXPECT_EQ(ownData->m_qwBattlePartner, kOther);
+  Receive(Start());
+  const auto replies = Sent(158);
+  ASSERT_EQ(replies.size(), 1u) << "the same start a second time is not taken";
+  EXPECT_EQ(replies[0], WireBytes().Head(0, 158, 32, kStartNo).U32(0x16).U32(0x20).U32(kFloor).U64(kBattle).bytes);
+  EXPECT_EQ(actors.GetCount(), 2u);
+}
+
+TEST_F(BattleFlow, AStartForAnotherFloorOrWithoutItsHeadMakesNothing) {
+  std::vector<uint8_t> elsewhere = Start();
+  elsewhere[24] = kFloor + 1;
+  Receive(elsewhere);
+  std::vector<uint8_t> headless = Start(0x22);
+  headless[44] = 87;
+  Receive(headless);
+  EXPECT_TRUE(floor->m_Battles.empty());
+  EXPECT_EQ(ownData->m_dwBattleState, 0u);
+  EXPECT_TRUE(Sent(158).empty());
+}
+
+TEST_F(BattleFlow, AnActionRecordIsPlayedByItsActorOnTheField) {
+  MakeCurrent();
+  WireBytes m;
+  m.Head(0, 178, 0).U32(0).U32(kFloor).U64(kBattle).U64(kMonster).U32(0);
+  m.U16(90).U16(13).U64(kMonster).F32(2000.0f).F32(50.0f).U32(2).U32(1).U32(0).U32(0).U64(kOwn).U32(2).U32(0);
+  m.U16(0).U16(1);
+  Receive(Sized(m));
+  CBtlActorCl* monster = Battle()->GetActors()->Find(kMonster);
+  EXPECT_EQ(monster->m_qwTarget, kOwn);
+  EXPECT_EQ(monster->GetAction()->GetState(), kBtlActWalk);
+  EXPECT_FLOAT_EQ(monster->GetAction()->GetTarget().x, 1600.0f) << "x kept on the field";
+  EXPECT_FLOAT_EQ(monster->GetAction()->GetTarget().y, 0.0f);
+}
+
+TEST_F(BattleFlow, TheOwnWalkGoesToTheServerAsItsRequest) {
+  MakeCurrent();
+  CBtlActorCl& ownActor = *Battle()->GetActors()->GetOwn();
+  ASSERT_TRUE(ownActor.PlayRequest(CBtlActorAccessorCl_InputOwnPC::WalkRequest(ownActor, 10.0f), true));
+  EXPECT_EQ(ownActor.GetAction()->GetState(), 0u) << "sent, not played";
+  const auto sent = Sent(167);
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent[0].size(), 92u);
+  // The link numbers the message: its number is left out.
+  std::vector<uint8_t> head(sent[0].begin(), sent[0].begin() + 28);
+  std::fill(head.begin() + 5, head.begin() + 9, 0xFF);
+  EXPECT_EQ(head, WireBytes().Head(0, 167, 92).U32(92).U32(kFloor).U64(kBattle).bytes);
+  const std::vector<uint8_t> record =
+      WireBytes().U16(90).U16(13).U64(kOwn).F32(20.0f).F32(0.0f).U32(2).U32(1).U32(0).U32(0).U64(0).U32(2).U32(0).bytes;
+  EXPECT_EQ(std::vector<uint8_t>(sent[0].begin() + 40, sent[0].end()), record) << "x 10 walks to 20, facing left";
+}
+
+TEST_F(BattleFlow, EscapeAndEndReachTheCurrentBattle) {
+  MakeCurrent();
+  Receive(WireBytes().Head(0, 166, 32).U32(kFloor).U64(kBattle).U64(kMonster).bytes);
+  EXPECT_EQ(Battle()->GetActors()->Find(kMonster), nullptr);
+  Receive(WireBytes().Head(0, 169, 56).U32(kFloor).U64(kBattle).U32(1500200).Zeros(28).bytes);
+  own->m_byStandUp = 0;
+  Receive(WireBytes().Head(0, 170, 24).U32(kFloor).U64(kBattle + 1).bytes);
+  EXPECT_FALSE(Battle()->GetActors()->IsEnded()) << "another battle";
+  Receive(WireBytes().Head(0, 170, 24).U32(kFloor).U64(kBattle).bytes);
+  EXPECT_TRUE(Battle()->GetActors()->IsEnded());
+  EXPECT_EQ(own->m_byStandUp, 1u) << "the standing player's field actor";
+}
+
+TEST_F(BattleFlow, APlayerInABattleTargetsWhatItsBattleActorTargets) {
+  own->m_qwTargetUid = kOther;
+  EXPECT_EQ(own->GetTargetUid(), kOther);
+  MakeCurrent();
+  Battle()->GetActors()->GetOwn()->SetTargetUid(kMonster);
+  EXPECT_EQ(own->GetTargetUid(), kMonster);
+  Battle()->GetActors()->Remove(Battle()->GetActors()->GetOwn());
+  EXPECT_EQ(own->GetTargetUid(), kOther) << "without its battle actor, its own";
+}
+
+TEST_F(BattleFlow, TheResultGoesToTheOwnBattleActor) {
+  MakeCurrent();
+  WireBytes m;
+  m.Head(0, 163, 60, 0x63).U64(kOwn).U32(kFloor).U64(kBattle).U32(120).U32(50).U32(1);
+  m.U32(9).U32(1).U32(0).U32(2);
+  Receive(m.bytes);
+  const CBtlActorCl& ownActor = *Battle()->GetActors()->GetOwn();
+  EXPECT_EQ(ownActor.m_dwResultState, CBtlActorCl::kResultComplete);
+  EXPECT_EQ(ownActor.m_nResult1, 120);
+  EXPECT_EQ(ownActor.m_nResult2, 50);
+  ASSERT_EQ(ownActor.m_Results.count(9), 1u);
+  EXPECT_EQ(ownActor.m_Results.at(9).dwCount, 2u);
+  EXPECT_EQ(Sent(164).size(), 1u);
+}
+
+}  // namespace
