@@ -20,6 +20,7 @@
 #include "CFloorCl.h"
 #include "CFloorManagerCl.h"
 #include "CFriendManagerCl.h"
+#include "Social/CPartyManagerCl.h"
 #include "CGameSoundCl.h"
 #include "ChatLines.h"
 #include "CGWUIManager.h"
@@ -187,7 +188,7 @@ bool CGameContextCl::InitPlay() {
                      MakeMember(m_pMsgBalloons) && MakeMember(m_pUIRequest) && MakeMember(m_pCarryRequest) &&
                      MakeMember(m_pItemKeyIds) && MakeMember(m_pItemSrcParam) && MakeMember(m_pMacroState) &&
                      MakeMember(m_pPlayTimeLimit) && MakeMember(m_pCharaTitles) && MakeMember(m_pTitleRequest) &&
-                     MakeMember(m_pTimeLimit) && MakeMember(m_pLookCache) && MakeMember(m_pFriends) &&
+                     MakeMember(m_pTimeLimit) && MakeMember(m_pLookCache) && MakeMember(m_pFriends) && MakeMember(m_pParty) &&
                      MakeMember(m_pInvitations) && MakeMember(m_pActorManager) &&
                      MakeMember(m_pFloorManager) && MakeMember(m_pPlayHooks);
   if (CNetContextCl* pNet = GetNetContext(); pNet != nullptr && m_pPlayHooks != nullptr)
@@ -236,6 +237,7 @@ void CGameContextCl::ResetPlay() {
   FlushFontsAndIcons();
   if (m_pCharaFieldEffect != nullptr) m_pCharaFieldEffect->Clear();
   DeleteMember(m_pFloorManager);
+  DeleteMember(m_pParty);
   DeleteMember(m_pActorManager);
   DeleteMember(m_pInvitations);
   DeleteMember(m_pTimeLimit);

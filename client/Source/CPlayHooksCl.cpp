@@ -10,6 +10,7 @@
 #include "CFieldMapData.h"
 #include "CFloorCl.h"
 #include "CGameContextCl.h"
+#include "Social/CPartyManagerCl.h"
 #include "CMyCharaDataCl.h"
 #include "CPlaySessionCl.h"
 #include "GsRecvCommon.h"
@@ -270,7 +271,7 @@ bool CPlayHooksCl::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, siz
                                             qvk::NGetLE32(pMsg + kMenuValueAt));
     return true;
   }
-  return false;
+  return pContext->m_pParty != nullptr && pContext->m_pParty->OnOwnerMessage(pszOwner, pMsg, uSize);
 }
 
 void CPlayHooksCl::ShowCarryRequestBox(bool bShow, const std::u16string& asker) {
