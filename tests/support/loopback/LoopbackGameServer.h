@@ -12,6 +12,7 @@
 
 #include "fake/FakeGameServer.h"
 #include "loopback/ClientMessage.h"
+#include "loopback/PartyAnswers.h"
 
 #include <cstdint>
 #include <string>
@@ -62,6 +63,8 @@ class LoopbackGameServer : public fake::FakeGameServer {
   // Reads everything, answers nothing.
   bool m_bSilent = false;
   std::vector<t_ClientMessage> m_Log;
+  // The party of the own and the walking character.
+  PartyAnswers m_Party;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();
