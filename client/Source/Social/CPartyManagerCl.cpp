@@ -326,6 +326,7 @@ bool CPartyManagerCl::AnswerInvite(bool bAccept) {
   if (!IsInvitePending()) return false;
   SendInviteAnswer(bAccept ? kAnswerAccept : kAnswerDecline);
   ClearInvite();
+  UpdateWindows();
   return true;
 }
 
@@ -337,6 +338,7 @@ void CPartyManagerCl::Update() {
   if (IsInvitePending() && timeGetTime() - m_Invite.m_dwArrival > kInviteTimeoutMs) {
     SendInviteAnswer(kAnswerNone);
     ClearInvite();
+    UpdateWindows();
   }
 }
 

@@ -133,6 +133,8 @@ class CPartyManagerCl {
   // The own actor word and id after the header; false without own actor.
   bool OwnHead(CNetRequest& request, CActorCl** ppOwn) const;
   CPartyDataCl* LeaderParty() const;
+  // The party frame follows the manager's state.
+  void UpdateWindows() const;
   void ApplyStep(const struct t_PartyStep& step, uint32_t dwNumber, bool bOwnParty, CPartyDataCl* pParty,
                  const std::u16string& partyName);
   void ApplyEvent(const struct t_PartyStep& step, bool bOwnParty, const std::u16string& partyName);

@@ -58,6 +58,10 @@ void PutPartyMsg(uint32_t dwColor, uint32_t nEmpty, uint32_t nNamed, const std::
 
 }  // namespace
 
+void CPartyManagerCl::UpdateWindows() const {
+  if (CGWUIManager* pUI = UIManager()) pUI->UpdatePartyWindows();
+}
+
 void CPartyManagerCl::ClearLots() { m_Lots.Clear(); }
 
 bool CPartyManagerCl::TakeAnswer(int nKind, size_t uSize, size_t uNeed) {
@@ -112,6 +116,8 @@ void CPartyManagerCl::OnPartyData(const uint8_t* pMsg, size_t uSize) {
     pParty->m_dwWord1 = state.m_dwWord1;
     if (bOwnParty) PrintChanges(state.m_byChanges, *pParty);
   }
+  UpdateWindows();
+  if (CGWUIManager* pUI = UIManager()) pUI->RefreshPartyWnd();
 }
 
 void CPartyManagerCl::ApplyStep(const t_PartyStep& step, uint32_t dwNumber, bool bOwnParty, CPartyDataCl* pParty,
@@ -219,6 +225,7 @@ void CPartyManagerCl::OnCreateRes(const uint8_t* pMsg, size_t uSize) {
     m_Parties[dwNumber] = std::move(pParty);
   }
   EndAnswer();
+  UpdateWindows();
 }
 
 void CPartyManagerCl::OnDisbandRes(const uint8_t* pMsg, size_t uSize) {
@@ -236,6 +243,7 @@ void CPartyManagerCl::OnDisbandRes(const uint8_t* pMsg, size_t uSize) {
     pOwn->m_dwPartyId = 0;
   }
   EndAnswer();
+  UpdateWindows();
 }
 
 void CPartyManagerCl::OnInviteRes(const uint8_t* pMsg, size_t uSize) {
@@ -263,6 +271,7 @@ void CPartyManagerCl::OnInviteRes(const uint8_t* pMsg, size_t uSize) {
     }
   }
   EndAnswer();
+  UpdateWindows();
 }
 
 void CPartyManagerCl::OnInviteResult(const uint8_t* pMsg, size_t uSize) {
@@ -274,7 +283,11 @@ void CPartyManagerCl::OnInviteResult(const uint8_t* pMsg, size_t uSize) {
     else
       PutSysMsg(kChatType, 85, 1415);
   }
-  if (CGWUIManager* pUI = UIManager()) pUI->ShowPartyWnd(true);
+  if (CGWUIManager* pUI = UIManager()) {
+    pUI->RefreshPartyWnd();
+    pUI->UpdatePartyWindows();
+    pUI->ShowPartyWnd(true);
+  }
 }
 
 void CPartyManagerCl::OnInviteAsk(const uint8_t* pMsg, size_t uSize) {
@@ -297,7 +310,9 @@ void CPartyManagerCl::OnInviteAsk(const uint8_t* pMsg, size_t uSize) {
       PutSysMsg(kChatType, 82, 1442, m_Invite.m_Inviter.c_str());
     else
       PutSysMsg(kChatType, 82, 1416, m_Invite.m_Inviter.c_str(), m_Invite.m_PartyName.c_str());
+    if (CGWUIManager* pUI = UIManager()) pUI->SetPartyName(m_Invite.m_Inviter.c_str());
   }
+  UpdateWindows();
 }
 
 void CPartyManagerCl::OnSetRes(const uint8_t* pMsg, size_t uSize) {

@@ -1,10 +1,22 @@
 #include "CGWPlayWindows.h"
 
+#include "CGWPartyFrame.h"
+
+#include <new>
+
 namespace {
 
 // Each row's class comes with its window; until then pfnNew is null.
 #define ROW(id, member, caption, msg, x, y, w, h, style, reg, fail) \
   { id, member, caption, msg, x, y, w, h, style, reg, fail, nullptr, nullptr }
+// A row whose class this client has, made by New<T>.
+#define ROWN(id, member, caption, msg, x, y, w, h, style, reg, fail, T) \
+  { id, member, caption, msg, x, y, w, h, style, reg, fail, New<T>, nullptr }
+
+template <typename T>
+CGWBase* New() {
+  return new (std::nothrow) T;
+}
 
 constexpr t_PlayWindowRow kRows[] = {
     ROW(kWndItemInfo, "m_pItemInfoFrm", nullptr, 9205, 0, 389, 320, 190, 0x20106582, 3,
@@ -30,8 +42,8 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ m_pEmotePalFrm() failure..."),
     ROW(kWndMiniMap, "m_pMiniMap", u"minimap", 7209, 640, 0, 160, 176, 0x40104DA2, 5,
         u"___ m_pMiniMap() failure..."),
-    ROW(kWndParty, "m_pPartyWnd", nullptr, 7208, 42, 124, 234, 108, 0x20105582, 5,
-        u"___ m_pPartyWnd() failure..."),
+    ROWN(kWndParty, "m_pPartyWnd", nullptr, 7208, 42, 124, 234, 108, 0x20105582, 5,
+         u"___ m_pPartyWnd() failure...", CGWPartyFrame),
     ROW(kWndReturnHome, "m_pReturnHomeFrm", nullptr, 0, 250, 96, 300, 142, 0x104102, 0,
         u"___ m_pReturnHomeFrm() failure..."),
     ROW(kWndSysMenu, "m_pSysMenu", nullptr, 7210, 0, 0, 44, 364, 0x8000022, 5,
@@ -94,6 +106,7 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ m_pChatFilterFrm() failure..."),
 };
 #undef ROW
+#undef ROWN
 
 static_assert(sizeof kRows / sizeof kRows[0] == kPlayWindowCount);
 
