@@ -1,6 +1,7 @@
 #include "CPartyManagerCl.h"
 
 #include "CActorCl.h"
+#include "CGameContextCl.h"
 #include "CNetRequest.h"
 #include "GsRecvCommon.h"
 #include "NetRequestLink.h"
@@ -45,6 +46,11 @@ constexpr uint32_t kMenuBattle = 0x8000;
 bool InBattle(const CActorCl& own) { return own.m_qwBattleId != 0; }
 
 }  // namespace
+
+CPartyManagerCl* GetPartyManager() {
+  CGameContextCl* pGame = GsGame();
+  return pGame != nullptr ? pGame->m_pParty : nullptr;
+}
 
 bool IsPlayerCharaId(uint32_t /*dwLow*/, uint32_t dwHigh) { return (dwHigh & 0xF0000000u) == 0xC0000000u; }
 
@@ -102,12 +108,22 @@ int CPartyManagerCl::CheckCreate() const {
   return IsLinkBusy() ? kBusy : 0;
 }
 
-int CPartyManagerCl::CheckDisband() const {
+int CPartyManagerCl::CheckOwnParty(const CActorCl** ppOwn, const CPartyDataCl** ppParty) const {
   const CActorCl* pOwn = GsOwnActor();
   if (pOwn == nullptr) return kNoActor;
   if (pOwn->m_dwPartyId == 0) return kNoParty;
   if (InBattle(*pOwn)) return kInBattle;
-  if (FindParty(pOwn->m_dwPartyId) == nullptr) return kNoParty;
+  const CPartyDataCl* pParty = FindParty(pOwn->m_dwPartyId);
+  if (pParty == nullptr) return kNoParty;
+  *ppOwn = pOwn;
+  *ppParty = pParty;
+  return 0;
+}
+
+int CPartyManagerCl::CheckDisband() const {
+  const CActorCl* pOwn = nullptr;
+  const CPartyDataCl* pParty = nullptr;
+  if (const int nResult = CheckOwnParty(&pOwn, &pParty)) return nResult;
   return IsLinkBusy() ? kBusy : 0;
 }
 
@@ -121,26 +137,19 @@ int CPartyManagerCl::CheckInvite() const {
 }
 
 int CPartyManagerCl::CheckLeaderOp() const {
-  const CActorCl* pOwn = GsOwnActor();
-  if (pOwn == nullptr) return kNoActor;
-  if (pOwn->m_dwPartyId == 0) return kNoParty;
-  if (InBattle(*pOwn)) return kInBattle;
-  const CPartyDataCl* pParty = FindParty(pOwn->m_dwPartyId);
-  if (pParty == nullptr) return kNoParty;
+  const CActorCl* pOwn = nullptr;
+  const CPartyDataCl* pParty = nullptr;
+  if (const int nResult = CheckOwnParty(&pOwn, &pParty)) return nResult;
   if (pParty->m_qwLeader != pOwn->m_qwUid) return kNotLeader;
   return IsLinkBusy() ? kBusy : 0;
 }
 
 int CPartyManagerCl::CheckRename() const {
-  const CActorCl* pOwn = GsOwnActor();
-  if (pOwn == nullptr) return kNoActor;
-  if (pOwn->m_dwPartyId == 0) return kNoParty;
-  if (InBattle(*pOwn)) return kInBattle;
-  const CPartyDataCl* pParty = FindParty(pOwn->m_dwPartyId);
-  if (pParty == nullptr) return kNoParty;
+  const CActorCl* pOwn = nullptr;
+  const CPartyDataCl* pParty = nullptr;
+  if (const int nResult = CheckOwnParty(&pOwn, &pParty)) return nResult;
   if (pParty->m_byRename == 0) return kNoRename;
-  if (pParty->m_qwLeader != pOwn->m_qwUid) return kNotLeader;
-  return IsLinkBusy() ? kBusy : 0;
+  return CheckLeaderOp();
 }
 
 int CPartyManagerCl::CheckRankData() const {

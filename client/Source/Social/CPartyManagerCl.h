@@ -20,6 +20,10 @@
 class CActorCl;
 class CNetRequest;
 
+class CPartyManagerCl;
+// The running game's party manager, or null.
+CPartyManagerCl* GetPartyManager();
+
 // A player character's id: 1100 binary in the top four bits of the high word.
 bool IsPlayerCharaId(uint32_t dwLow, uint32_t dwHigh);
 bool IsPlayerCharaId(uint64_t qwId);
@@ -123,6 +127,9 @@ class CPartyManagerCl {
     uint32_t m_dwArrival = 0;
   };
   bool IsLinkBusy() const;
+  // The own actor in a known party outside battle: 0 with both given, else
+  // the refusal (no actor, no party, in battle).
+  int CheckOwnParty(const CActorCl** ppOwn, const CPartyDataCl** ppParty) const;
   // The answer of kind nKind is taken: false (nothing done) when another
   // request waits or none; the caller releases with EndAnswer.
   // A short answer only releases the request.

@@ -2,7 +2,6 @@
 
 #include "CActorCl.h"
 #include "CGWUISystem.h"
-#include "CGameContextCl.h"
 #include "GsRecvCommon.h"
 #include "MsgText.h"
 #include "Social/CPartyManagerCl.h"
@@ -12,11 +11,6 @@ namespace {
 constexpr uint32_t kPartyCaption = 7208;
 constexpr uint32_t kInviteCaption = 2225;
 constexpr uint32_t kMenuInvitable = 0x02;
-
-CPartyManagerCl* Party() {
-  CGameContextCl* pGame = GsGame();
-  return pGame != nullptr ? pGame->m_pParty : nullptr;
-}
 
 }  // namespace
 
@@ -33,7 +27,7 @@ void CGWPartyFrame::Update() {
   if (!IsCreated()) return;
   m_PartyView.ShowWindow(0);
   m_InviteView.ShowWindow(0);
-  CPartyManagerCl* pParty = Party();
+  CPartyManagerCl* pParty = GetPartyManager();
   const CActorCl* pOwn = GsOwnActor();
   if (pParty != nullptr && pOwn != nullptr && !pParty->IsInvitePending()) {
     m_PartyView.ShowWindow(1);
@@ -68,7 +62,7 @@ void CGWPartyFrame::FitToView() {
   const int nBorderW = (window.right - window.left) - (client.right - client.left);
   const int nBorderH = (window.bottom - window.top) - (client.bottom - client.top);
   SetSize(preferred.right + nBorderW, preferred.bottom + nBorderH);
-  const CPartyManagerCl* pParty = Party();
+  const CPartyManagerCl* pParty = GetPartyManager();
   const CPartyDataCl* pData = pParty != nullptr ? pParty->OwnParty() : nullptr;
   if (pData != nullptr && !pParty->IsInvitePending() && !pData->m_Name.empty()) {
     std::u16string caption;
@@ -79,7 +73,7 @@ void CGWPartyFrame::FitToView() {
 
 void CGWPartyFrame::RefreshInviteButton() {
   if ((m_PartyView.GetStyle() & GWS_VISIBLE) == 0) return;
-  const CPartyManagerCl* pParty = Party();
+  const CPartyManagerCl* pParty = GetPartyManager();
   const CActorCl* pOwn = GsOwnActor();
   bool bEnable = false;
   if (pParty != nullptr && pOwn != nullptr && (pParty->GetMenuState() & kMenuInvitable) != 0 &&

@@ -1,9 +1,7 @@
 #include "CGWPartyInviteConfirmWnd.h"
 
 #include "CGWUISystem.h"
-#include "CGameContextCl.h"
 #include "FormatWString.h"
-#include "GsRecvCommon.h"
 #include "MsgText.h"
 #include "Social/CPartyManagerCl.h"
 
@@ -36,8 +34,7 @@ int CGWPartyInviteConfirmWnd::OnCreate(const CGWCreateParams* params) {
 }
 
 int CGWPartyInviteConfirmWnd::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
-  CGameContextCl* pGame = GsGame();
-  CPartyManagerCl* pParty = pGame != nullptr ? pGame->m_pParty : nullptr;
+  CPartyManagerCl* pParty = GetPartyManager();
   if (code != GWBN_CLICKED || (a != kAccept && a != kDecline) || pParty == nullptr)
     return CGWBase::OnCommand(code, a, b, c, sender);
   GetUISystem()->PlayUISound(a == kAccept ? 0 : 3);

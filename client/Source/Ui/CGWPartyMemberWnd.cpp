@@ -10,7 +10,6 @@
 #include "MsgText.h"
 #include "NetRequestSenders.h"
 #include "Social/CPartyManagerCl.h"
-#include "CGameContextCl.h"
 
 namespace {
 
@@ -24,11 +23,6 @@ constexpr uint32_t kMenuKickText = 2214;
 constexpr uint32_t kMenuChoice = 6;
 constexpr uint32_t kMenuFlags = 0;
 constexpr uint32_t kLeftButton = 1;
-
-CPartyManagerCl* Party() {
-  CGameContextCl* pGame = GsGame();
-  return pGame != nullptr ? pGame->m_pParty : nullptr;
-}
 
 }  // namespace
 
@@ -87,7 +81,7 @@ int CGWPartyMemberWnd::OnButtonDown(uint32_t buttons, uint32_t keys, int x, int 
 
 int CGWPartyMemberWnd::OnContextMenu(uint32_t, int x, int y) {
   const CActorCl* pOwn = GsOwnActor();
-  const CPartyManagerCl* pParty = Party();
+  const CPartyManagerCl* pParty = GetPartyManager();
   const CPartyDataCl* pData = pParty != nullptr ? pParty->OwnParty() : nullptr;
   CGWUISystem* ui = GetUISystem();
   if (pData == nullptr || pData->m_qwLeader != pOwn->m_qwUid || ui == nullptr) return GW_RESULT_HANDLED;
@@ -100,7 +94,7 @@ int CGWPartyMemberWnd::OnContextMenu(uint32_t, int x, int y) {
 }
 
 int CGWPartyMemberWnd::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
-  CPartyManagerCl* pParty = Party();
+  CPartyManagerCl* pParty = GetPartyManager();
   if (code == kMenuChoice && pParty != nullptr && (a == kMenuLeader || a == kMenuKick)) {
     pParty->SendSet(a == kMenuLeader ? CPartyManagerCl::kSetLeader : CPartyManagerCl::kSetKick, m_qwId, 0);
     return GW_RESULT_HANDLED;

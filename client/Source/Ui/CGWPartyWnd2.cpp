@@ -2,7 +2,6 @@
 
 #include "CActorCl.h"
 #include "CGWUISystem.h"
-#include "CGameContextCl.h"
 #include "GsRecvCommon.h"
 #include "MsgText.h"
 #include "Social/CPartyManagerCl.h"
@@ -15,11 +14,6 @@ constexpr uint32_t kCaptions[] = {2221, 2222, 2234};
 constexpr int kStandardHeightMetric = 21;
 constexpr int kMinRows = 3;
 constexpr int kButtonGap = 4;
-
-CPartyManagerCl* Party() {
-  CGameContextCl* pGame = GsGame();
-  return pGame != nullptr ? pGame->m_pParty : nullptr;
-}
 
 }  // namespace
 
@@ -94,7 +88,7 @@ void CGWPartyWnd2::SetMembers(const CPartyDataCl* pParty, uint64_t qwOwnId) {
 }
 
 int CGWPartyWnd2::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
-  CPartyManagerCl* pParty = Party();
+  CPartyManagerCl* pParty = GetPartyManager();
   const CActorCl* pOwn = GsOwnActor();
   CGWUISystem* ui = GetUISystem();
   if (code != GWBN_CLICKED || pParty == nullptr || pOwn == nullptr || ui == nullptr)
