@@ -220,6 +220,8 @@ bool CPlayHooksCl::GetChatTokenValues(t_ChatTokenValues& out) {
   const POINT cell = pOwn->GetCellPos();
   out.m_nCellX = cell.x;
   out.m_nCellY = cell.y;
+  for (int i = 0; i < 3 && pContext->m_pParty != nullptr; ++i)
+    out.m_PartyNames[i] = pContext->m_pParty->GetPartyMemberName(i + 1);
   return true;
 }
 

@@ -95,6 +95,20 @@ int CPartyManagerCl::GetMemberIndex(uint64_t qwId) const {
   return pOwn != nullptr && pParty != nullptr ? pParty->GetMemberIndex(qwId, pOwn->m_qwUid) : -1;
 }
 
+std::u16string CPartyManagerCl::GetPartyMemberName(int n) const {
+  const CActorCl* pOwn = GsOwnActor();
+  const CPartyDataCl* pParty = OwnParty();
+  if (pOwn == nullptr || pParty == nullptr || n < 1) return u"";
+  const CPartyMemberCl* pMember = pParty->FindMember(pParty->GetOtherMemberId(pOwn->m_qwUid, n));
+  return pMember != nullptr ? pMember->m_Name : u"";
+}
+
+bool CPartyManagerCl::IsFollowingParty(const CActorCl& actor) const {
+  const CPartyDataCl* pParty = FindParty(actor.m_dwPartyId);
+  return pParty != nullptr && pParty->m_nFollowMode == 1 && actor.m_nFollowState == 0 &&
+         pParty->CountMembersInArea(actor.m_dwFloorId) >= 2;
+}
+
 bool CPartyManagerCl::IsLinkBusy() const { return IsLinkActive(m_Link); }
 
 // ---- checks ----

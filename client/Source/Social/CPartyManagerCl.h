@@ -60,6 +60,12 @@ class CPartyManagerCl {
   // Members other than the own character (1-based, list order) for the chat
   // commands; -1 without own actor or for no member.
   int GetMemberIndex(uint64_t qwId) const;
+  // The name of the n-th member (1-based) of the own party other than the
+  // own character; empty when there is none.
+  std::u16string GetPartyMemberName(int n) const;
+  // The actor's party moves together: follow mode 1, the actor follows
+  // nobody itself and two or more members stand in its area.
+  bool IsFollowingParty(const CActorCl& actor) const;
   bool IsRequestIdle() const { return !IsLinkBusy(); }
   bool IsInvitePending() const { return m_Invite.m_dwWord != 0; }
   bool IsInviteOutstanding() const { return m_byInviteOut != 0; }

@@ -191,6 +191,45 @@ TEST_F(PartyManagerTest, APartyStateBuildsTheRecordAndItsMembersOnce) {
   EXPECT_EQ(party->FindPartyOfMember(0), nullptr);
 }
 
+TEST_F(PartyManagerTest, MembersAreNamedByTheirPlaceAfterTheOwnCharacter) {
+  own->m_dwPartyId = kParty;
+  Receive(PartyState(kParty, 3, kOwnId)
+              .Member(kMateId, u"相棒", 0, 0)
+              .Member(kOwnId, u"旅人", 0, 0)
+              .Member(kThirdId, u"三人目", 0, 0)
+              .Bytes());
+  EXPECT_EQ(party->GetPartyMemberName(1), u"相棒");
+  EXPECT_EQ(party->GetPartyMemberName(2), u"三人目");
+  EXPECT_EQ(party->GetPartyMemberName(3), u"");
+  EXPECT_EQ(party->GetPartyMemberName(0), u"");
+}
+
+TEST_F(PartyManagerTest, AFollowingPartyMovesAtOneSpeedWhileTwoStandInOneArea) {
+  own->m_dwPartyId = kParty;
+  const auto state = [&](int8_t follow, uint32_t mateArea) {
+    Receive(PartyState(kParty, 2, kOwnId)
+                .Modes(0, 0, follow, 0)
+                .Member(kOwnId, u"旅人", kOwnFloor, 0)
+                .Member(kMateId, u"相棒", mateArea, 0)
+                .Bytes());
+  };
+  state(1, kOwnFloor);
+  EXPECT_TRUE(party->IsFollowingParty(*own));
+  own->SetMoveSpeedMode(3);
+  EXPECT_EQ(own->m_nSpeedMode, 1);
+  EXPECT_FLOAT_EQ(own->GetMoveSpeedBase(3), 1.0f);
+  own->m_nFollowState = 1;
+  EXPECT_FALSE(party->IsFollowingParty(*own)) << "following somebody itself";
+  own->m_nFollowState = 0;
+  state(1, kOwnFloor + 1);
+  EXPECT_FALSE(party->IsFollowingParty(*own)) << "alone in its area";
+  state(0, kOwnFloor);
+  EXPECT_FALSE(party->IsFollowingParty(*own));
+  own->SetMoveSpeedMode(3);
+  EXPECT_EQ(own->m_nSpeedMode, 3);
+  EXPECT_FLOAT_EQ(own->GetMoveSpeedBase(3), 1.5f);
+}
+
 TEST_F(PartyManagerTest, AnEmptyStateRemovesTheRecordButLeavesActorsInTheirParty) {
   MakeOwnParty();
   ASSERT_NE(party->FindParty(kParty), nullptr);
