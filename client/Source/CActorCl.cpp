@@ -2,6 +2,7 @@
 
 #include "Effect/CEffectHolder.h"
 #include "Effect/CEffectLinkList.h"
+#include "Social/CPartyManagerCl.h"
 #include "ActorCreate.h"
 
 #include "CActionBuffListCl.h"
@@ -404,12 +405,22 @@ bool CActorCl::IsMovingOrFollowingMover() const {
 
 // Speed.
 
+namespace {
+
+// A party moving together keeps to one speed.
+bool FollowsParty(const CActorCl& actor) {
+  const CPartyManagerCl* pParty = GetPartyManager();
+  return pParty != nullptr && pParty->IsFollowingParty(actor);
+}
+
+}  // namespace
+
 void CActorCl::SetMoveSpeedMode(int32_t nMode) {
-  m_nSpeedMode = GetCarryRole() != 0 ? 1 : nMode;
+  m_nSpeedMode = GetCarryRole() != 0 || FollowsParty(*this) ? 1 : nMode;
 }
 
 float CActorCl::GetMoveSpeedBase(int32_t nMode) const {
-  if (GetCarryRole() == 1) return 1.0f;
+  if (GetCarryRole() == 1 || FollowsParty(*this)) return 1.0f;
   return nMode == 2 || nMode == 3 ? 1.5f : 1.0f;
 }
 

@@ -1,5 +1,9 @@
 #include "CFriendListCl.h"
 
+#include "CGameInterfaceCl.h"
+#include "CStaticGameDataCl.h"
+#include "GsRecvCommon.h"
+#include "NameCheck.h"
 #include "RecordFields.h"
 #include "RecordRunWalk.h"
 
@@ -11,6 +15,9 @@ enum : uint16_t { kHead = 188, kItem = 189, kEnd = 190 };
 constexpr size_t kHeadSize = 20;
 constexpr size_t kItemSize = 80;
 constexpr size_t kNameUnits = 32;
+constexpr size_t kListMax = 30;
+constexpr int kNameMin = 1;
+constexpr int kNameMax = 10;
 
 }  // namespace
 
@@ -77,4 +84,26 @@ int CFriendListCl::RemoveFrom(int nList, uint64_t qwId, const std::u16string& na
 void CFriendListCl::OnFloorConstruct(const CFriendListCl& source) {
   m_dwChanged = 1;
   for (int i = kFriends; i <= kRefused; ++i) m_Lists[i].CopyFrom(source.m_Lists[i]);
+}
+
+int CFriendListCl::CheckAdd(int nList, const char16_t* pszName) const {
+  if (GsOwnActor() == nullptr) return kNoActor;
+  if (pszName == nullptr) return kNullName;
+  if (pszName[0] == 0) return kEmptyName;
+  if (Count(nList) >= kListMax) return kListFull;
+  switch (CheckNameText(pszName, kNameMin, kNameMin, kNameMax, kNameMax, true)) {
+    case kNameOk:
+      break;
+    case kNameControl:
+    case kNameSpace:
+    case kNameIdeographicSpace:
+      return kBadName;
+    default:
+      return kBadLength;
+  }
+  const CStaticGameDataCl* pData = g_pGameInterface != nullptr ? g_pGameInterface->m_pStaticData : nullptr;
+  if (pData != nullptr && pData->CheckNgName(pszName) != 0) return kBadName;
+  if (m_Lists[kFriends].IndexByName(pszName) >= 0) return kInFriends;
+  if (m_Lists[kRefused].IndexByName(pszName) >= 0) return kInRefused;
+  return 0;
 }

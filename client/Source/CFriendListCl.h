@@ -28,6 +28,18 @@ class CFriendListCl {
   int Find(int nList, uint64_t qwId, const std::u16string& name) const;
   bool UpdateFriend(uint64_t qwId, const std::u16string& name, uint32_t dwState);
   int RemoveFrom(int nList, uint64_t qwId, const std::u16string& name);
+  // Before the player adds a name to list nList: 0, or the refusal below.
+  enum ECheckAdd : int {
+    kNoActor = -255,
+    kNullName = -254,
+    kEmptyName = -253,
+    kListFull = -1,
+    kBadLength = -2,
+    kBadName = -3,
+    kInFriends = -4,
+    kInRefused = -5,
+  };
+  int CheckAdd(int nList, const char16_t* pszName) const;
   // At floor construction: both lists copied from the play-in data's.
   void OnFloorConstruct(const CFriendListCl& source);
 

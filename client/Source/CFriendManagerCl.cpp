@@ -1,5 +1,7 @@
 #include "CFriendManagerCl.h"
 
+#include "NetRequestSenders.h"
+
 #include <algorithm>
 
 int CFriendManagerCl::AddRequest(uint64_t qwId, const std::u16string& name, uint32_t dwKind) {
@@ -17,6 +19,14 @@ int CFriendManagerCl::RemoveRequest(uint64_t qwId) {
 
 void CFriendManagerCl::OnFrame() {
   if (m_pCurrent == nullptr && !m_Requests.empty()) m_pCurrent = &m_Requests.front();
+}
+
+int CFriendManagerCl::Answer(uint64_t qwId, uint32_t dwAnswer) {
+  if (m_pCurrent == nullptr || m_pCurrent->m_qwId != qwId) return -1;
+  NetSendFriendOp5(qwId, dwAnswer);
+  m_pCurrent = nullptr;
+  m_Requests.remove_if([qwId](const t_FriendRequest& r) { return r.m_qwId == qwId; });
+  return 0;
 }
 
 void CFriendManagerCl::Clear() {

@@ -27,6 +27,10 @@ class CFriendManagerCl {
   // Once a frame: without a current request the first queued one becomes
   // current.
   void OnFrame();
+  // The player's answer (2, 1 or 0) to the current request, which must be
+  // that requester's: sent (operation 5), and the request goes. -1 for
+  // another id or none current, else 0.
+  int Answer(uint64_t qwId, uint32_t dwAnswer);
   // Forgets every request.
   void Clear();
 

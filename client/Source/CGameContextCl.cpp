@@ -22,6 +22,7 @@
 #include "CFloorCl.h"
 #include "CFloorManagerCl.h"
 #include "CFriendManagerCl.h"
+#include "Social/CPartyManagerCl.h"
 #include "CGameSoundCl.h"
 #include "ChatLines.h"
 #include "Chat/CChatCommandSet.h"
@@ -199,7 +200,7 @@ bool CGameContextCl::InitPlay() {
                      MakeMember(m_pMsgBalloons) && MakeMember(m_pUIRequest) && MakeMember(m_pCarryRequest) &&
                      MakeMember(m_pItemKeyIds) && MakeMember(m_pItemSrcParam) && MakeMember(m_pMacroState) &&
                      MakeMember(m_pPlayTimeLimit) && MakeMember(m_pCharaTitles) && MakeMember(m_pTitleRequest) &&
-                     MakeMember(m_pTimeLimit) && MakeMember(m_pLookCache) && MakeMember(m_pFriends) &&
+                     MakeMember(m_pTimeLimit) && MakeMember(m_pLookCache) && MakeMember(m_pFriends) && MakeMember(m_pParty) &&
                      MakeMember(m_pInvitations) && MakeMember(m_pActorManager) &&
                      MakeMember(m_pFloorManager) && MakeMember(m_pPlayHooks) && MakeMember(m_pEventManager) &&
                      MakeMember(m_pSkitManager);
@@ -252,6 +253,7 @@ void CGameContextCl::ResetPlay() {
   DeleteMember(m_pSkitManager);
   DeleteMember(m_pEventManager);
   DeleteMember(m_pFloorManager);
+  DeleteMember(m_pParty);
   DeleteMember(m_pActorManager);
   DeleteMember(m_pInvitations);
   DeleteMember(m_pTimeLimit);

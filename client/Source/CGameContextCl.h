@@ -34,6 +34,7 @@ class CEmotionIconManager;
 class CFaceClutData;
 class CFaceDataManager;
 class CFriendManagerCl;
+class CPartyManagerCl;
 class CGWUIManager;
 class CInvitationList;
 class CPlayTimeLimit;
@@ -212,6 +213,7 @@ class CGameContextCl {
   // the friend requests waiting for an answer.
   CCharaLookCache* m_pLookCache = nullptr;
   CFriendManagerCl* m_pFriends = nullptr;
+  CPartyManagerCl* m_pParty = nullptr;
   // Resident: the scene, camera and shared words of the title-side screens.
   CTtlState* m_pTtlState = nullptr;
   // Resident: the music, effects and the player's sound switches.

@@ -14,6 +14,7 @@
 #include "CFieldMapData.h"
 #include "CFloorCl.h"
 #include "CGameContextCl.h"
+#include "Social/CPartyManagerCl.h"
 #include "CMyCharaDataCl.h"
 #include "CPlaySessionCl.h"
 #include "GsRecvCommon.h"
@@ -225,6 +226,8 @@ bool CPlayHooksCl::GetChatTokenValues(t_ChatTokenValues& out) {
   const POINT cell = pOwn->GetCellPos();
   out.m_nCellX = cell.x;
   out.m_nCellY = cell.y;
+  for (int i = 0; i < 3 && pContext->m_pParty != nullptr; ++i)
+    out.m_PartyNames[i] = pContext->m_pParty->GetPartyMemberName(i + 1);
   return true;
 }
 
@@ -276,7 +279,8 @@ bool CPlayHooksCl::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, siz
                                             qvk::NGetLE32(pMsg + kMenuValueAt));
     return true;
   }
-  return ForwardToStatusWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize);
+  return ForwardToStatusWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
+         (pContext->m_pParty != nullptr && pContext->m_pParty->OnOwnerMessage(pszOwner, pMsg, uSize));
 }
 
 void CPlayHooksCl::ShowCarryRequestBox(bool bShow, const std::u16string& asker) {

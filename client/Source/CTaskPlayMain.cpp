@@ -18,6 +18,7 @@
 #include "CFaceDataManager.h"
 #include "CFloorManagerCl.h"
 #include "CFriendManagerCl.h"
+#include "Social/CPartyManagerCl.h"
 #include "CGameContextCl.h"
 #include "CGameSoundCl.h"
 #include "CGameInterfaceCl.h"
@@ -86,6 +87,7 @@ void StepManagers(CGameContextCl& context) {
   if (context.m_pItemSrcParam != nullptr) context.m_pItemSrcParam->Update();
   if (context.m_pCharaTitles != nullptr) context.m_pCharaTitles->Update();
   if (context.m_pFriends != nullptr) context.m_pFriends->OnFrame();
+  if (context.m_pParty != nullptr) context.m_pParty->Update();
   if (context.m_pPlayTimeLimit != nullptr) context.m_pPlayTimeLimit->Poll();
   if (context.m_pGameSound != nullptr) context.m_pGameSound->Update();
   if (context.m_pInvitations != nullptr) context.m_pInvitations->Poll();

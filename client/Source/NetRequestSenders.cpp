@@ -280,8 +280,8 @@ bool NetSendFriendOp3(uint64_t qwTargetId) {
   return SendFriendOp(3, 0, 0, qwTargetId, &name);
 }
 
-bool NetSendFriendOp5(uint32_t dwValue) {
-  return SendFriendOp(5, 0, dwValue, 0, nullptr);
+bool NetSendFriendOp5(uint64_t qwRequester, uint32_t dwAnswer) {
+  return SendFriendOp(5, 0, dwAnswer, qwRequester, nullptr);
 }
 
 bool NetSendFriendMemo(const std::vector<t_NetFriendMemo>& list) {

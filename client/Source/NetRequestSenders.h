@@ -73,7 +73,7 @@ bool NetSendSupportBattle(uint64_t qwValue);                                    
 bool NetSendFriendAdd(uint32_t dwValue, const std::u16string& name);                            // 283, 1
 bool NetSendFriendOp2(uint32_t dwValue, const std::u16string& name);                            // 283, 2
 bool NetSendFriendOp3(uint64_t qwTargetId);                                                     // 283, 3
-bool NetSendFriendOp5(uint32_t dwValue);                                                        // 283, 5
+bool NetSendFriendOp5(uint64_t qwRequester, uint32_t dwAnswer);                                  // 283, 5
 bool NetSendFriendMemo(const std::vector<t_NetFriendMemo>& list);                               // 285
 bool NetSendShowFlag(uint32_t dwKind, uint32_t dwOn);                                           // 287
 bool NetSendBattleOption(uint8_t byA, uint32_t dwB, uint32_t dwC, uint8_t byD, uint16_t ushE);  // 293

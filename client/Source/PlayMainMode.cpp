@@ -7,6 +7,7 @@
 #include "CCharaLookCache.h"
 #include "CFloorManagerCl.h"
 #include "CFriendManagerCl.h"
+#include "Social/CPartyManagerCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CGameNetClToGs.h"
@@ -103,6 +104,7 @@ void TearDownField(CGameContextCl& context) {
   CMyCharaDataCl* pOwn = context.m_pMyCharaData;
   if (pOwn != nullptr) SavePlayerSettings(*pOwn, context);
   if (context.m_pFriends != nullptr) context.m_pFriends->Clear();
+  if (context.m_pParty != nullptr) context.m_pParty->DeclineInvite();
   if (pOwn != nullptr && pOwn->m_dwZoneChange != 0) {
     // Into play-in for the next floor: the play data stays.
     context.EndPlay();

@@ -27,6 +27,7 @@
 #include "loopback/SelfCheckChoice.h"
 #include "LookMessages.h"
 #include "NgWordListWriter.h"
+#include "PartyMessages.h"
 #include "PkdfWriter.h"
 #include "PlayerRecordRun.h"
 #include "SampleTown.h"
@@ -737,6 +738,24 @@ void Invitations() {
   Write("InvitationFuzz", "cut-short.bin", Prefixed({Bytes(arrive.begin(), arrive.begin() + 180)}));
 }
 
+// Party states: a full one with members, events and a quest, an empty one,
+// and one whose record passes the message's end.
+void PartyStates() {
+  const Bytes full = zorvtest::PartyStateMessage(7, 2, 0xC000000100000001ull, u"隊")
+                         .Modes(1, 0, 1, 1, 0x1F)
+                         .Member(0xC000000100000001ull, u"旅人", 3, 2)
+                         .Member(0xC000000100000002ull, u"相棒", 3, 5)
+                         .Event(1, 0xC000000100000002ull, u"相棒")
+                         .Quest(u"題", u"副", 100, 60, 1)
+                         .Companion(0xABC)
+                         .Bytes();
+  Write("PartyStateFuzz", "full.bin", full);
+  const Bytes empty = zorvtest::PartyStateMessage(7, 0, 0).Bytes();
+  Write("PartyStateFuzz", "empty.bin", empty);
+  const Bytes open = zorvtest::PartyStateMessage(7, 1, 0).Raw({101, 0, 0x40, 0}).Bytes(true);
+  Write("PartyStateFuzz", "open.bin", open);
+}
+
 // Actor messages, each after the byte that picks its type (59, 63, 64, 65,
 // 361, 363, 67, 107, 108, 316 by its value modulo 10): an NPC gate with its
 // route and extension records, state records of every kind, a full update
@@ -1043,6 +1062,7 @@ int main(int argc, char** argv) {
   FieldMaps();
   Invitations();
   SelectChoices();
+  PartyStates();
   ActorMessages();
   PlayerData();
   PlayAnswers();

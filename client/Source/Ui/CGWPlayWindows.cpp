@@ -2,6 +2,7 @@
 
 #include "CGWLogout.h"
 #include "CGWOptionFrame.h"
+#include "CGWPartyFrame.h"
 #include "CGWSelectFrame.h"
 #include "CGWStatusInfo_TypeBar.h"
 #include "CGWStatusInfo_TypeBox.h"
@@ -49,8 +50,8 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ m_pEmotePalFrm() failure..."),
     ROW(kWndMiniMap, "m_pMiniMap", u"minimap", 7209, 640, 0, 160, 176, 0x40104DA2, 5,
         u"___ m_pMiniMap() failure..."),
-    ROW(kWndParty, "m_pPartyWnd", nullptr, 7208, 42, 124, 234, 108, 0x20105582, 5,
-        u"___ m_pPartyWnd() failure..."),
+    ROWC(kWndParty, "m_pPartyWnd", nullptr, 7208, 42, 124, 234, 108, 0x20105582, 5,
+         u"___ m_pPartyWnd() failure...", CGWPartyFrame),
     ROW(kWndReturnHome, "m_pReturnHomeFrm", nullptr, 0, 250, 96, 300, 142, 0x104102, 0,
         u"___ m_pReturnHomeFrm() failure..."),
     ROWC(kWndSysMenu, "m_pSysMenu", nullptr, 7210, 0, 0, 44, 364, 0x8000022, 5, u"___ m_pSysMenu() failure...",

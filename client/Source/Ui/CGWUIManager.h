@@ -183,6 +183,12 @@ class CGWUIManager {
   void ShowBtlScutFrm(bool bShow);
   void ShowBtlEnemyList(bool bToggle, bool bShow);
   void ShowPartyWnd(bool bShow);
+  // ---- party (CGWUIManagerParty.cpp) ----
+  // The party frame follows the party manager's state.
+  void UpdatePartyWindows();
+  void RefreshPartyWnd();
+  // The invitation view names the inviter (null: nothing to name).
+  void SetPartyName(const char16_t* pszName);
   void CheckOwnCharaChanged(bool bForce);
   uint64_t GetOwnCharaId() const { return m_uOwnCharaId; }
   void ShowLotItemFrm(bool bShow, bool bToggle);

@@ -12,6 +12,7 @@
 #include "CMyCharaDataCl.h"
 #include "MsgText.h"
 #include "NetRequestSenders.h"
+#include "Social/CPartyManagerCl.h"
 
 #include <string>
 
@@ -134,7 +135,8 @@ void CGWUIManager::ExecActorMenuCommand(uint32_t dwCommand) {
     NetSendPlayerAction(qwId, pRow->dwAction, m_uMenuActorValue, 0);
     if (pRow->dwAction != kActionKeepsWalk) ClearWalkFlags(pContext->m_pMyCharaData);
   } else if (dwCommand == kCommandPartyInvite) {
-    // The invitation itself waits for the party manager.
+    CPartyManagerCl* pParty = pContext->m_pParty;
+    if (pParty != nullptr && pParty->CheckInvite() == 0) pParty->SendInvite(qwId);
     ClearWalkFlags(pContext->m_pMyCharaData);
   } else if (dwCommand == kCommandWhisper) {
     AddChatMessage(pActor->GetNameString().substr(0, kPickNameChars).c_str(), 0, kChatModeWhisper, true);

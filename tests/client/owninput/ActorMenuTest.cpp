@@ -10,6 +10,7 @@
 #include "CMyCharaDataCl.h"
 #include "OwnInputFixture.h"
 #include "RecvPlayerAnswers.h"
+#include "Social/CPartyManagerCl.h"
 #include "Ui/CGWMenuItem.h"
 #include "Ui/CGWMenuItemList.h"
 #include "Ui/CGWPopupMenu.h"
@@ -248,6 +249,24 @@ TEST_F(ActorMenu, APlayerOutOfSightGetsTheMenuAtThePlayAreasCentre) {
   ASSERT_NE(nullptr, ShownMenu()) << "a player the own actor does not know";
   EXPECT_EQ(centre.x, ShownMenu()->WindowRect().left);
   EXPECT_EQ(0x999u, Ui().m_uMenuActorId);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ActorMenu, ThePartyInvitationGoesOutWhenThePartyManagerAllowsIt) {
+  Open(0x8);
+  ASSERT_NE(nullptr, ShownMenu());
+  Choose(20005);
+  auto sent = Sent(183);
+  ASSERT_EQ(1u, sent.size());
+  EXPECT_EQ(kOther, qvk::NGetLE64(sent[0].data() + 28));
+  game->m_pParty->Reset();
+  Open(0x8);
+  own->m_qwBattleId = 9;
+  Choose(20005);
+  EXPECT_EQ(1u, Sent(183).size()) << "in battle the party manager refuses";
 }
 
 }  // namespace

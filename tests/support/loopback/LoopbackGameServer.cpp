@@ -150,6 +150,9 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (msg.Type() == 198 && m_dwActorMenuMask != 0)
     if (std::vector<uint8_t> menu = ActorCheckAnswer(msg.data, m_dwFloorId, m_dwActorMenuMask); !menu.empty())
       SendTo(msg.fromUid, menu);
+  if (PartyAnswers::IsPartyRequest(msg.Type()))
+    for (const auto& answer : m_Party.Answer(msg.data, m_OwnName, m_qwWalkerId, m_WalkerName))
+      SendTo(msg.fromUid, answer);
   if (msg.Type() == 305)
     SendTo(msg.fromUid, LogoutAnswer(msg.MsgNo(), static_cast<uint32_t>(m_Log.back().U("kind"))));
   if (msg.Type() == 57) {

@@ -14,6 +14,7 @@
 #include "fake/FakeGameServer.h"
 #include "loopback/ClientMessage.h"
 #include "loopback/LoopbackBattle.h"
+#include "loopback/PartyAnswers.h"
 
 #include <cstdint>
 #include <string>
@@ -68,6 +69,8 @@ class LoopbackGameServer : public fake::FakeGameServer {
   bool m_bSilent = false;
   std::vector<t_ClientMessage> m_Log;
   LoopbackBattle m_Battle{*this};
+  // The party of the own and the walking character.
+  PartyAnswers m_Party;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();

@@ -1,0 +1,36 @@
+// The play screen's party window: the party view while no invitation to the
+// own character waits, the invitation view while one does. The party
+// manager's changes reach it through the UI manager.
+#pragma once
+
+#include "CGWLayoutFrame.h"
+#include "CGWPartyInviteConfirmWnd.h"
+#include "CGWPartyWnd2.h"
+
+#include <cstdint>
+
+class CGWPartyFrame : public CGWLayoutFrame {
+ public:
+  static constexpr uint32_t kInviteViewId = 1001;
+  static constexpr uint32_t kPartyViewId = 1002;
+
+  // The views and buttons from the party manager's state, then the frame's
+  // size and caption.
+  void Update();
+  // Only while the party view shows: the invite button is enabled for an
+  // invitable player target.
+  void RefreshInviteButton();
+  // With a name, the invitation view names the inviter.
+  void SetInviteName(const char16_t* pszName);
+
+  CGWPartyWnd2& PartyView() { return m_PartyView; }
+  CGWPartyInviteConfirmWnd& InviteView() { return m_InviteView; }
+
+  int OnCreate(const CGWCreateParams* params) override;
+
+ private:
+  void FitToView();
+
+  CGWPartyInviteConfirmWnd m_InviteView;
+  CGWPartyWnd2 m_PartyView;
+};

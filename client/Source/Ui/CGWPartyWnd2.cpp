@@ -1,0 +1,116 @@
+#include "CGWPartyWnd2.h"
+
+#include "CActorCl.h"
+#include "CGWUISystem.h"
+#include "GsRecvCommon.h"
+#include "MsgText.h"
+#include "Social/CPartyManagerCl.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kCaptions[] = {2221, 2222, 2234};
+constexpr int kStandardHeightMetric = 21;
+constexpr int kMinRows = 3;
+constexpr int kButtonGap = 4;
+
+}  // namespace
+
+int CGWPartyWnd2::ListHeight() const {
+  return std::max<int>(kMinRows, static_cast<int>(m_Rows.size())) * CGWPartyMemberWnd::kRowHeight;
+}
+
+int CGWPartyWnd2::ButtonHeight() const {
+  return Metric(kStandardHeightMetric);
+}
+
+void CGWPartyWnd2::GetPreferredRect(RECT* out) {
+  *out = RECT{0, 0, 160, ListHeight() + ButtonHeight() + 6};
+}
+
+CGWButtonCtrl* CGWPartyWnd2::Button(uint32_t dwId) {
+  return dwId >= kInvite && dwId <= kRank ? &m_Buttons[dwId - kInvite] : nullptr;
+}
+
+void CGWPartyWnd2::ShowButton(uint32_t dwId, bool bShow) {
+  if (CGWButtonCtrl* pButton = Button(dwId); pButton != nullptr && pButton->IsCreated())
+    pButton->ShowWindow(bShow ? 1 : 0);
+}
+
+void CGWPartyWnd2::EnableButton(uint32_t dwId, bool bEnable) {
+  if (CGWButtonCtrl* pButton = Button(dwId); pButton != nullptr && pButton->IsCreated())
+    pButton->EnableWindow(bEnable);
+}
+
+int CGWPartyWnd2::OnCreate(const CGWCreateParams* params) {
+  if (CGWBase::OnCreate(params) == GW_RESULT_FAIL) return GW_RESULT_FAIL;
+  for (uint32_t i = 0; i < 3; ++i)
+    if (!m_Buttons[i].Create(GetUISystem(), GetMsgText(kCaptions[i]).c_str(), 0, 0, kButtonWidth, ButtonHeight(),
+                             GWS_CHILD | GWS_VISIBLE, 0, this, this, kInvite + i, 0, 0))
+      return GW_RESULT_FAIL;
+  Layout();
+  return GW_RESULT_HANDLED;
+}
+
+int CGWPartyWnd2::OnDestroy() {
+  ClearRows();
+  return CGWBase::OnDestroy();
+}
+
+void CGWPartyWnd2::Layout() {
+  const int y = ListHeight() + kButtonGap;
+  for (uint32_t i = 0; i < 3; ++i)
+    if (m_Buttons[i].IsCreated())
+      m_Buttons[i].SetWindowPos(static_cast<int>(i) * kButtonWidth, y, kButtonWidth, ButtonHeight(), 0);
+}
+
+void CGWPartyWnd2::ClearRows() {
+  for (auto& pRow : m_Rows)
+    if (pRow->IsCreated()) pRow->DestroyWindow();
+  m_Rows.clear();
+}
+
+void CGWPartyWnd2::SetMembers(const CPartyDataCl* pParty, uint64_t qwOwnId) {
+  ClearRows();
+  for (size_t i = 0; pParty != nullptr && i < pParty->m_Members.size(); ++i) {
+    const CPartyMemberCl& member = pParty->m_Members[i];
+    if (member.m_qwId == qwOwnId) continue;
+    auto pRow = std::make_unique<CGWPartyMemberWnd>();
+    pRow->SetMember(member.m_qwId, member.m_Name, member.m_qwId == pParty->m_qwLeader);
+    const int y = static_cast<int>(m_Rows.size()) * CGWPartyMemberWnd::kRowHeight;
+    if (!pRow->Create(GetUISystem(), nullptr, 0, y, kListWidth, CGWPartyMemberWnd::kRowHeight,
+                      GWS_CHILD | GWS_VISIBLE, 0, this, this, 0, 0, 0))
+      continue;
+    m_Rows.push_back(std::move(pRow));
+  }
+  Layout();
+}
+
+int CGWPartyWnd2::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
+  CPartyManagerCl* pParty = GetPartyManager();
+  const CActorCl* pOwn = GsOwnActor();
+  CGWUISystem* ui = GetUISystem();
+  if (code != GWBN_CLICKED || pParty == nullptr || pOwn == nullptr || ui == nullptr)
+    return CGWBase::OnCommand(code, a, b, c, sender);
+  if (a == kInvite) {
+    const uint64_t qwTarget = pOwn->m_qwTargetUid;
+    if (qwTarget != 0 && qwTarget != pOwn->m_qwUid && IsPlayerCharaId(qwTarget) && pParty->CheckInvite() == 0) {
+      ui->PlayUISound1();
+      pParty->SendInvite(qwTarget);
+      EnableButton(kInvite, false);
+    }
+  } else if (a == kLeave) {
+    if (pParty->CheckDisband() == 0) {
+      ui->PlayUISound3();
+      pParty->SendDisband();
+      EnableButton(kInvite, false);
+    }
+  } else if (a == kRank) {
+    const bool bSent = pParty->CheckRankData() == 0 && pParty->SendRankDataReq();
+    ui->PlayUISound(bSent ? 0 : 5);
+  } else {
+    return CGWBase::OnCommand(code, a, b, c, sender);
+  }
+  return GW_RESULT_HANDLED;
+}

@@ -1,0 +1,45 @@
+// The party view of the party frame: one row per member other than the own
+// character and the invite, leave and rank buttons under them.
+#pragma once
+
+#include "CGWButtonCtrl.h"
+#include "CGWPartyBaseWnd.h"
+#include "CGWPartyMemberWnd.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CPartyDataCl;
+
+class CGWPartyWnd2 : public CGWPartyBaseWnd {
+ public:
+  static constexpr uint32_t kInvite = 1009;
+  static constexpr uint32_t kLeave = 1010;
+  static constexpr uint32_t kRank = 1011;
+  static constexpr int kListWidth = 136;
+  static constexpr int kButtonWidth = 40;
+
+  // Rows for the party's members other than qwOwnId, in member order; none
+  // without a party. Then the buttons go under the rows.
+  void SetMembers(const CPartyDataCl* pParty, uint64_t qwOwnId);
+  void ShowButton(uint32_t dwId, bool bShow);
+  void EnableButton(uint32_t dwId, bool bEnable);
+  CGWButtonCtrl* Button(uint32_t dwId);
+  size_t RowCount() const { return m_Rows.size(); }
+  CGWPartyMemberWnd* Row(size_t n) const { return m_Rows[n].get(); }
+
+  void GetPreferredRect(RECT* out) override;
+  int OnCreate(const CGWCreateParams* params) override;
+  int OnDestroy() override;
+  int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override;
+
+ private:
+  int ListHeight() const;
+  int ButtonHeight() const;
+  void Layout();
+  void ClearRows();
+
+  std::vector<std::unique_ptr<CGWPartyMemberWnd>> m_Rows;
+  CGWButtonCtrl m_Buttons[3];
+};
