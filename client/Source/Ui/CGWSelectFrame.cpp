@@ -2,7 +2,10 @@
 
 #include "CGWButtonCtrl.h"
 #include "CGWFonts.h"
+#include "CGWUIManager.h"
 #include "CGWUISystem.h"
+#include "CGameContextCl.h"
+#include "Event/CEventExFuncCl.h"
 #include "NetRequestSenders.h"
 
 #include <ZivA_CNFont.h>
@@ -29,6 +32,7 @@ void ReleaseButton(t_SelectChoice& choice) {
 
 CGWSelectFrame::~CGWSelectFrame() {
   ClearChoices();
+  if (GetEventSelectWindow() == this) SetEventSelectWindow(nullptr);
 }
 
 int CGWSelectFrame::OnCreate(const CGWCreateParams* params) {
@@ -36,6 +40,7 @@ int CGWSelectFrame::OnCreate(const CGWCreateParams* params) {
   if (result != GW_RESULT_HANDLED) return result;
   EnableUpdate(true);
   SetBackColor(kBackColor);
+  SetEventSelectWindow(this);
   return GW_RESULT_HANDLED;
 }
 
@@ -49,6 +54,25 @@ void CGWSelectFrame::AddChoice(const char16_t* text, uint32_t value, bool enable
     m_bAnswered = false;
   }
   m_Choices.push_back({text != nullptr ? text : u"", value, static_cast<uint8_t>(enabled ? 1 : 0), nullptr});
+}
+
+void CGWSelectFrame::AddChoice(const std::u16string& text, int32_t nValue) {
+  AddChoice(text.c_str(), static_cast<uint32_t>(nValue), true);
+}
+
+bool CGWSelectFrame::OpenFor(CEventExFuncCl* pWaiter) {
+  SetWaiter(pWaiter);
+  if (!Open(0, 0xFFFFFFFF)) return false;
+  CGameContextCl* game = GetGameContext();
+  if (game != nullptr && game->m_pUIManager != nullptr)
+    game->m_pUIManager->ShowSelectFrm(true);
+  else
+    ShowWindow(GW_SW_NORMAL);
+  return true;
+}
+
+void CGWSelectFrame::Forget(CEventExFuncCl* pWaiter) {
+  if (m_pWaiter == pWaiter) m_pWaiter = nullptr;
 }
 
 void CGWSelectFrame::ClearChoices() {
@@ -106,8 +130,7 @@ void CGWSelectFrame::Answer(const t_SelectChoice& choice) {
     // Offline the answer is not sent; the frame still hides.
     NetSendSelectAnswer(m_dwReplyA, m_dwReplyB, choice.m_dwValue);
   } else {
-    m_pWaiter->m_bWaiting = false;
-    m_pWaiter->m_dwResult = choice.m_dwValue;
+    m_pWaiter->OnSelected(static_cast<int32_t>(choice.m_dwValue));
   }
   m_bAnswered = true;
   ShowWindow(GW_SW_HIDE);

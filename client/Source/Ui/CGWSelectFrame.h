@@ -4,18 +4,13 @@
 #pragma once
 
 #include "CGWLayoutFrame.h"
+#include "Event/IEventSelectWindow.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class CGWButtonCtrl;
-
-// What a script waiting on the frame reads back.
-struct t_SelectWaiter {
-  bool m_bWaiting = false;
-  uint32_t m_dwResult = 0;
-};
 
 struct t_SelectChoice {
   std::u16string m_strText;
@@ -24,7 +19,8 @@ struct t_SelectChoice {
   CGWButtonCtrl* m_pButton = nullptr;  // owned, null until the frame is opened
 };
 
-class CGWSelectFrame : public CGWLayoutFrame {
+// While it exists, the frame is the event scripts' selection window.
+class CGWSelectFrame : public CGWLayoutFrame, public IEventSelectWindow {
  public:
   static constexpr uint32_t kFirstChoiceId = 1000;
   static constexpr int kMinButtonWidth = 256;
@@ -43,7 +39,12 @@ class CGWSelectFrame : public CGWLayoutFrame {
   // Makes the buttons and centres the frame on the 800 x 600 screen; false
   // when a button cannot be made (the frame keeps its size and place).
   bool Open(uint32_t replyA, uint32_t replyB);
-  void SetWaiter(t_SelectWaiter* waiter) { m_pWaiter = waiter; }
+  // The waiting script's native object, given the chosen value instead of the server.
+  void SetWaiter(CEventExFuncCl* waiter) { m_pWaiter = waiter; }
+
+  void AddChoice(const std::u16string& text, int32_t nValue) override;
+  bool OpenFor(CEventExFuncCl* pWaiter) override;
+  void Forget(CEventExFuncCl* pWaiter) override;
 
   const std::vector<t_SelectChoice>& Choices() const { return m_Choices; }
   bool IsAnswered() const { return m_bAnswered; }
@@ -54,7 +55,7 @@ class CGWSelectFrame : public CGWLayoutFrame {
   void Answer(const t_SelectChoice& choice);
 
   std::vector<t_SelectChoice> m_Choices;
-  t_SelectWaiter* m_pWaiter = nullptr;
+  CEventExFuncCl* m_pWaiter = nullptr;
   uint32_t m_dwReplyA = 0;
   uint32_t m_dwReplyB = 0;
   bool m_bAnswered = false;

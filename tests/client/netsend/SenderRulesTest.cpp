@@ -35,7 +35,7 @@ TEST_F(SenderRules, WithoutOwnPlayerNothingIsSent) {
        }},
       {"205", [] { return NetSendReturnHome(); }},
       {"208", [] { return NetSendEventEnd("e"); }},
-      {"283", [] { return NetSendFriendOp5(1); }},
+      {"283", [] { return NetSendFriendOp5(1, 1); }},
       {"285",
        [] {
          return NetSendFriendMemo({{1, 2, u"A", true}});

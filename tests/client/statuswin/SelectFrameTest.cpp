@@ -8,6 +8,7 @@
 #include "CGWButtonCtrl.h"
 #include "CGWDesktop.h"
 #include "CGWSelectFrame.h"
+#include "Event/CEventExFuncCl.h"
 #include "CGWUISystem.h"
 #include "NetContextFixture.h"
 #include "StatusWindowOwners.h"
@@ -127,14 +128,17 @@ TEST_F(SelectFrame, AClickAnswersTheServerWithBothReplyValuesAndTheChoicesValue)
 
 TEST_F(SelectFrame, AWaitingScriptTakesTheValueAndNothingIsSent) {
   EnterRoom();
-  t_SelectWaiter waiter{true, 0};
-  frame->AddChoice(u"A", 10, true);
-  frame->AddChoice(u"B", 20, true);
-  frame->SetWaiter(&waiter);
-  ASSERT_TRUE(frame->Open(0, 0xFFFFFFFF));
+  // The frame is the scripts' selection window once it exists.
+  ASSERT_EQ(GetEventSelectWindow(), frame);
+  CEventExFuncCl waiter;
+  frame->AddChoice(u"A", 10);
+  frame->AddChoice(u"B", 20);
+  ASSERT_TRUE(frame->OpenFor(&waiter));
+  waiter.m_bSelectPending = true;
+  EXPECT_NE(frame->GetStyle() & GWS_VISIBLE, 0u);
   Click(1);
-  EXPECT_FALSE(waiter.m_bWaiting);
-  EXPECT_EQ(waiter.m_dwResult, 20u);
+  EXPECT_FALSE(waiter.m_bSelectPending);
+  EXPECT_EQ(waiter.m_nSelectResult, 20);
   Settle();
   EXPECT_TRUE(GameMessages(213).empty());
 }
