@@ -10,6 +10,7 @@
 #include "PlayOverlayFiles.h"
 #include "ScratchFolder.h"
 #include "TitleDataFiles.h"
+#include "SampleGuideFiles.h"
 #include "UiTextureSet.h"
 
 namespace zorvtest {
@@ -72,6 +73,7 @@ void WriteStaticDataFiles(const ScratchFolder& folder, const std::string& root,
   WriteUiTextureSet(folder, root);
   WriteCursorFiles(folder, root);
   WriteScreenShotStripFiles(folder, root);
+  WriteGuideFigure(folder, root);
 }
 
 void WriteCursorFiles(const ScratchFolder& folder, const std::string& root) {

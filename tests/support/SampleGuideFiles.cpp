@@ -164,7 +164,7 @@ GuideRows SorryBook() {
 
 }  // namespace
 
-void WriteGuideFiles(const ScratchFolder& folder, const std::string& root) {
+void WriteGuideFigure(const ScratchFolder& folder, const std::string& root) {
   std::vector<BnkdImage> poses;
   std::vector<PkdfMember> anims;
   for (uint16_t n = 0; n < 8; ++n) {
@@ -175,6 +175,9 @@ void WriteGuideFiles(const ScratchFolder& folder, const std::string& root) {
   }
   folder.Write(root + "/resource/vimmick.bnd", BuildBnkd(poses));
   folder.Write(root + "/resource/vimmick_amd.pkd", BuildPkdf(anims));
+}
+
+void WriteGuideFiles(const ScratchFolder& folder, const std::string& root) {
   // In the one folder "UI" (the balloon's frame is there), the pages in "help" beside the help pages.
   // The balloons are 200 wide: at the frame's left they end right of the field's middle.
   folder.Write(root + "/UI/image/ui_003.tga", ButtonImage());

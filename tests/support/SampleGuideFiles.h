@@ -10,6 +10,9 @@
 
 namespace zorvtest {
 
+// The figure's poses and animations, which the play screen loads whenever it starts.
+void WriteGuideFigure(const ScratchFolder& folder, const std::string& root);
+// The rest of the guide: the balloon's pictures and the guide book.
 void WriteGuideFiles(const ScratchFolder& folder, const std::string& root);
 
 }  // namespace zorvtest

@@ -258,7 +258,9 @@ TEST_F(FieldGauges, TheBaseLineFollowsTheZoom) {
   EXPECT_EQ(FramePicture::Count(frame, {l, t, l + 2, t + 8}, UiImageColour(98)), 16);
   EXPECT_EQ(FramePicture::Count(frame, {l + 2, t + 2, l + 32, t + 5}, UiImageColour(101)), 90);
   EXPECT_EQ(FramePicture::Count(frame, {l + 2, t + 12, l + 62, t + 15}, UiImageColour(103)), 180);
-  EXPECT_EQ(FramePicture::Count(frame, {0, 0, 800, 600}, UiImageColour(98)), 32) << "two gauges' left pieces";
+  // Around the character (the play windows' status pieces lie elsewhere).
+  EXPECT_EQ(FramePicture::Count(frame, {kFeetX - 120, t - 60, kFeetX + 120, t + 60}, UiImageColour(98)), 32)
+      << "two gauges' left pieces";
   EXPECT_EQ(CloseWithServers(), 0);
 }
 

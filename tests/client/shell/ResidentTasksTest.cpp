@@ -17,11 +17,10 @@ class ResidentTasks : public ShellTest {};
 
 TEST_F(ResidentTasks, TheResidentTasksLiveBesideEveryMode) {
   Start();
-  for (const uint32_t id : {1u, 2u, 3u, 4u, 6u, 151u, 160u, 1000u}) EXPECT_TRUE(HasTask(id)) << id;
-  EXPECT_FALSE(HasTask(5));  // the chat frame waits for its chat manager
+  for (const uint32_t id : {1u, 2u, 3u, 4u, 5u, 6u, 151u, 160u, 1000u}) EXPECT_TRUE(HasTask(id)) << id;
   EXPECT_TRUE(GetNetContext()->IsStarted());
   ASSERT_TRUE(FramesUntilMode(2, 200));
-  for (const uint32_t id : {1u, 2u, 3u, 4u, 6u, 151u, 160u, 1000u}) EXPECT_TRUE(HasTask(id)) << id;
+  for (const uint32_t id : {1u, 2u, 3u, 4u, 5u, 6u, 151u, 160u, 1000u}) EXPECT_TRUE(HasTask(id)) << id;
   EXPECT_EQ(Close(), 0);
 }
 
