@@ -83,7 +83,7 @@ class SampleFigure : public zorvtest::SprAnimFixture {
 };
 
 TEST_F(SampleFigure, StandsOnThePoint) {
-  zorvtest::WriteGuideFiles(folder, "data");
+  zorvtest::WriteGuideFigure(folder, "data");
   ASSERT_TRUE(m_Layer.Init(fileSys.get(), &pkdMap, &banks));
   ASSERT_TRUE(RegisterVimmickAnims(m_Layer));
   m_Layer.SetAnim(4);

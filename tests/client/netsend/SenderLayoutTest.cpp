@@ -232,10 +232,13 @@ TEST_F(SenderLayout, TheMessengerRequestsOfTheOwnCharacter) {
   });
   ASSERT_EQ(1u, sent.size());
   EXPECT_EQ(WordId(171, 28).At(24).U32(4).bytes, sent[0]);
-  sent = SentBy([] { NetSendBattleCommand(); });
+  // The loopback server's battle answers 159 too.
+  sent = SentBy([&] {
+    NetSendBattleCommand();
+    EXPECT_NE(nullptr, hooks.m_BattleCommandLink.GetPtr()) << "the request waits for its answer";
+  });
   ASSERT_EQ(1u, sent.size());
   EXPECT_EQ(IdWord(159, 32).At(24).U64(kBattleId).bytes, sent[0]);
-  EXPECT_NE(nullptr, hooks.m_BattleCommandLink.GetPtr());
   qvk::t_NNetMessangerHandle movieEnd;
   sent = SentBy([&] { EXPECT_TRUE(NetSendMovieEndReq(0x31, &movieEnd)); });
   ASSERT_EQ(1u, sent.size());
