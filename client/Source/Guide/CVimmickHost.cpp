@@ -1,6 +1,8 @@
 #include "CVimmickHost.h"
 
 #include "CGameContextCl.h"
+#include "CMyCharaDataCl.h"
+#include "GsRecvCommon.h"
 #include "NetRequestSenders.h"
 #include "Ui/CGWUIManager.h"
 #include "VimmickCells.h"
@@ -48,7 +50,14 @@ CGWBase* CVimmickHost::FindPlayWindow(uint32_t dwId) {
 }
 
 bool CVimmickHost::TakeOwnChatLine() {
-  return false;  // no chat line of the own character is kept in this client yet
+  CMyCharaDataCl* own = GsOwnCharaData();
+  if (own == nullptr || own->m_LastChatLine.empty()) return false;
+  own->m_LastChatLine.clear();
+  return true;
+}
+
+void CVimmickHost::ClearOwnChatLine() {
+  if (CMyCharaDataCl* own = GsOwnCharaData()) own->m_LastChatLine.clear();
 }
 
 bool ParsePageListName(const std::string& name, int32_t& nNumber) {

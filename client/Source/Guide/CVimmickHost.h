@@ -29,7 +29,7 @@ class CVimmickHost {
   // The own character's last chat line, emptied; false when there is none.
   virtual bool TakeOwnChatLine();
   // Forgets the own character's last chat line.
-  virtual void ClearOwnChatLine() {}
+  virtual void ClearOwnChatLine();
   // The numbers of the "vpd*.csv" files in "Help/CSV", in the order found.
   virtual std::vector<int32_t> ListPageFiles();
 };

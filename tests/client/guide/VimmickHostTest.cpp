@@ -2,6 +2,8 @@
 // found whatever the case of the folders' names.
 #include "FileSysInterface.h"
 #include "Guide/CVimmickHost.h"
+#include "CMyCharaDataCl.h"
+#include "PlayContextFixture.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +36,28 @@ TEST(VimmickHost, PageListNames) {
     EXPECT_EQ(ParsePageListName(c.name, number), c.ok) << c.name;
     EXPECT_EQ(number, c.number) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The check of "the player spoke" takes the own character's last chat line
+// once: a second check without a new line is false.
+class VimmickHostOwnLine : public zorvtest::PlayContextFixture {};
+
+TEST_F(VimmickHostOwnLine, TakesTheOwnLastChatLineOnce) {
+  ASSERT_NE(context->m_pMyCharaData, nullptr);
+  CMyCharaDataCl& own = *context->m_pMyCharaData;
+  CVimmickHost host;
+  EXPECT_FALSE(host.TakeOwnChatLine());
+  own.m_LastChatLine = u"こんにちは";
+  EXPECT_TRUE(host.TakeOwnChatLine());
+  EXPECT_TRUE(own.m_LastChatLine.empty());
+  EXPECT_FALSE(host.TakeOwnChatLine());
+  own.m_LastChatLine = u"before the page";
+  host.ClearOwnChatLine();
+  EXPECT_FALSE(host.TakeOwnChatLine());
 }
 
 }  // namespace
