@@ -5,15 +5,14 @@
 #include "CGWUISystem.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
+#include "WholeFile.h"
 
 #include <Bas_GNStr.h>
 #include <Net_LeBytes.h>
 #include <Sys_CNFile.h>
 #include <Sys_ExLogFile.h>
 #include <Sys_NFileFunc.h>
-#include <layer/paths.h>
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -63,7 +62,7 @@ void PutPlacement(uint8_t* p, const CGWPlacement& placement) {
   NPutLE32(p + 24, static_cast<uint32_t>(placement.m_ptPos.y));
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+bool ReadCappedFile(const std::string& path, std::vector<uint8_t>& out) {
   qvk::CNFile file;
   if (!file.OpenRead(path.c_str())) return false;
   const DWORD size = file.GetSize(nullptr);
@@ -71,27 +70,6 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
   out.resize(size);
   DWORD read = 0;
   return size == 0 || (file.Read(out.data(), size, &read) && read == size);
-}
-
-// The whole file goes to a temporary one beside it, which then takes its
-// name, so that a failed write leaves the old file as it was.
-bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const std::string temp = path + ".tmp";
-  {
-    qvk::CNFile file;
-    if (!file.OpenWrite(temp.c_str(), false)) return false;
-    DWORD written = 0;
-    if (!file.Write(bytes.data(), static_cast<DWORD>(bytes.size()), &written) || written != bytes.size()) {
-      file.Close();
-      DeleteFileA(temp.c_str());
-      return false;
-    }
-  }
-  std::string hostTemp, hostPath;
-  const bool ok = layer::ToHostPath(temp.c_str(), hostTemp) && layer::ToHostPath(path.c_str(), hostPath) &&
-                  std::rename(hostTemp.c_str(), hostPath.c_str()) == 0;
-  if (!ok) DeleteFileA(temp.c_str());
-  return ok;
 }
 
 }  // namespace
@@ -201,7 +179,7 @@ void CGWWndPosData::Load() {
 bool CGWWndPosData::ReadFile() {
   qvk::NCreateDirectory(FolderOf(m_strPath).c_str(), false);
   std::vector<uint8_t> bytes;
-  return ReadWholeFile(m_strPath, bytes) && ReadBytes(bytes.data(), bytes.size());
+  return ReadCappedFile(m_strPath, bytes) && ReadBytes(bytes.data(), bytes.size());
 }
 
 bool CGWWndPosData::ReadBytes(const uint8_t* pData, size_t uSize) {
@@ -251,7 +229,8 @@ std::vector<uint8_t> CGWWndPosData::MakeBytes(bool bDefaults) const {
 
 bool CGWWndPosData::Write(bool bDefaults) {
   qvk::NCreateDirectory(FolderOf(m_strPath).c_str(), false);
-  const bool ok = WriteWholeFile(m_strPath, MakeBytes(bDefaults));
+  const std::vector<uint8_t> bytes = MakeBytes(bDefaults);
+  const bool ok = ReplaceWholeFile(m_strPath, std::string(bytes.begin(), bytes.end()));
   if (!ok) LogLine(u"ウィンドウ位置ファイルを書けませんでした。", m_strPath);
   return ok;
 }

@@ -15,6 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -200,6 +205,36 @@ TEST_F(UserFilesTest, AReadOnlyKeyConfigurationIsReadButNotWritten) {
   window.SetKey(24, 0, 23, qvk::NKEYMOD_SHIFT);
   SaveKeyConfig(*own);
   EXPECT_EQ(folder.Read("userdata/hero/keyconfig.ini"), locked);
+}
+
+// A save killed while it writes (here by the file-size limit, in a child
+// process) leaves the files saved before whole: the options and the keys.
+TEST_F(UserFilesTest, ASaveKilledMidwayLeavesTheSavedFilesWhole) {
+  qvk::CNKeyMapper& window = UseKeyMappers();
+  own->SetUserFolder(u"hero");
+  window.SetKey(24, 0, 50, qvk::NKEYMOD_CTRL);
+  SavePlayerOption(*own);
+  SaveKeyConfig(*own);
+  const std::string optionsBefore = folder.Read("userdata/hero/playeroption.ini");
+  const std::string keysBefore = folder.Read("userdata/hero/keyconfig.ini");
+  ASSERT_FALSE(keysBefore.empty());
+  window.SetKey(24, 0, 23, qvk::NKEYMOD_SHIFT);
+  options->SetInt(kPlyOptDefChatMode, 3);
+  for (auto* save : {&SavePlayerOption, &SaveKeyConfig}) {
+    const pid_t child = fork();
+    if (child == 0) {
+      const rlimit limit{16, 16};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      (*save)(*own);
+      _exit(0);
+    }
+    int status = -1;
+    ASSERT_GT(child, 0);
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save outgrew the limit";
+  }
+  EXPECT_EQ(folder.Read("userdata/hero/playeroption.ini"), optionsBefore);
+  EXPECT_EQ(folder.Read("userdata/hero/keyconfig.ini"), keysBefore);
 }
 
 // Leaving the field writes the player options only when they changed (the
