@@ -10,6 +10,7 @@
 #include "CGWndTtlLoginFrame.h"
 #include "CTaskModeDataServerSelect.h"
 #include "CTaskMsBind.h"
+#include "AssertRecorder.h"
 #include "MsgText.h"
 
 #include <layer/clock.h>
@@ -152,6 +153,25 @@ TEST_F(LoginFailureTest, AnUnresolvableHostEndsOnTheWorldListsErrorWithCodeZero)
   CloseErrorBox();
   ASSERT_TRUE(Until([&] { return Frame(kErrorFrame) == nullptr && IsShown(kWorldFrame); }, 400));
   EXPECT_EQ(CTtlState::kWorldSelect, state->GetState());
+}
+
+// Nobody listens at the address: the connect fails at once (socket result 0,
+// connect status -1, start status -5) and the world list's error says so.
+// Ending the link that never started reports the link's own state check.
+TEST_F(LoginFailureTest, ARefusedConnectionEndsOnTheWorldListsErrorWithCodeMinusFive) {
+  OpenLoginScreen();
+  if (HasFatalFailure()) return;
+  testsupport::ExpectAssert(
+      "m_eStatusClToMs == NETFRMCL1_CLTOMS_STS_OK || m_eStatusClToMs == NETFRMCL1_CLTOMS_STS_NON || "
+      "m_eStatusClToMs == NETFRMCL1_CLTOMS_STS_FAKEOK");
+  ModeData()->m_Host.SetString("127.0.0.3");
+  LoginAgain(u"zorv");
+  ASSERT_TRUE(AwaitError());
+  EXPECT_EQ(u"サーバーに接続できません: 接続できません(-5)。", ErrorText());
+  EXPECT_EQ(19u, ErrorRequest()) << "kind 1: back to the world list";
+  EXPECT_EQ(0u, EngineLogins());
+  CloseErrorBox();
+  ASSERT_TRUE(Until([&] { return Frame(kErrorFrame) == nullptr && IsShown(kWorldFrame); }, 400));
 }
 
 TEST_F(LoginFailureTest, AGameLoginAnsweredForSomeoneElseFails) {
