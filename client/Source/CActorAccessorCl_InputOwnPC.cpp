@@ -6,6 +6,7 @@
 #include "CFloorManagerCl.h"
 #include "CFieldMapData.h"
 #include "CGameContextCl.h"
+#include "Event/CEventSkitManagerCl.h"
 #include "CMyCharaDataCl.h"
 #include "CRouteMover.h"
 #include "CUIRequestCl.h"
@@ -86,6 +87,7 @@ class COwnInputFrame {
   // A walk to the mouse point when one is due.
   void WalkToMouse();
   bool IsWalkBlocked() const;
+  bool SkipSkitText();
   void TargetKeys();
   void MotionKeys();
   void ViewKeys();
@@ -108,11 +110,16 @@ class COwnInputFrame {
   std::vector<CActorCl*> m_Picked;
 };
 
+bool COwnInputFrame::SkipSkitText() {
+  return m_Context.m_pSkitManager != nullptr && m_Context.m_pSkitManager->SkipTextOnInput();
+}
+
 void COwnInputFrame::Run() {
   ReadMouse();
   const bool bLocked = CActorAccessorCl_InputOwnPC::IsInputLocked(m_Own, m_Data);
-  // The click answers the server's pending question (213) and nothing else.
-  if (Pressed(kKeyWalk) && AnswerPendingSelect()) return;
+  // The click answers the server's pending question (213) or closes the
+  // skit's balloons, and nothing else.
+  if (Pressed(kKeyWalk) && (AnswerPendingSelect() || SkipSkitText())) return;
   Zoom();
   SetCursor();
   if (!bLocked) {

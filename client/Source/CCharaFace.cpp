@@ -52,6 +52,14 @@ bool CCharaFace::BuildFromActor(const CActorCl* pActor) {
   return Build(&look, dwExpression);
 }
 
+bool CCharaFace::BuildFromKind(const std::array<uint8_t, 24>& desc, uint32_t dwExpression) {
+  uint32_t adwKind[6] = {};
+  for (size_t i = 0; i < desc.size(); ++i) adwKind[i / 4] |= uint32_t{desc[i]} << (8 * (i % 4));
+  const t_CharaAppearance look = AppearanceOf(adwKind);
+  Release();
+  return Build(&look, dwExpression);
+}
+
 void CCharaFace::Ask(size_t nSlot, int32_t sex, uint32_t part, int32_t size, uint32_t expression,
                      int32_t style, uint32_t colour) {
   m_Parts[nSlot] = m_pManager->CreatePartFor(sex, part, size, expression, style, colour);

@@ -30,6 +30,9 @@ class CCharaFace {
   // (skin kind, sex, then the bytes 12 to 18), the game master's face for a
   // status with bit 24, else the happy face. False for a null actor.
   bool BuildFromActor(const CActorCl* pActor);
+  // A face description in the layout of the character-kind record (six
+  // little-endian words); parts held before are given back first.
+  bool BuildFromKind(const std::array<uint8_t, 24>& desc, uint32_t dwExpression);
   void Draw(IDirect3DDevice9* pDevice, int x, int y, D3DCOLOR colour);
   // Start the eye (mouth) animation from where it stands, for the count of passes.
   void SetEyeLoop(int32_t nCount) { SetLoop(SLOT_EYE, nCount); }

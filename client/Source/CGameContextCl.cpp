@@ -61,6 +61,7 @@
 #include <Gam_CNTaskSys.h>
 #include <Gam_CNVrpSys.h>
 #include <Sys_CNAllPurposeDataMap.h>
+#include <Sys_ExLogFile.h>
 #include <ZivA_CNFontManager.h>
 #include <ZivA_CNIconManager.h>
 
@@ -204,6 +205,8 @@ bool CGameContextCl::InitPlay() {
                      MakeMember(m_pInvitations) && MakeMember(m_pActorManager) &&
                      MakeMember(m_pFloorManager) && MakeMember(m_pPlayHooks) && MakeMember(m_pEventManager) &&
                      MakeMember(m_pSkitManager);
+  if (m_pSkitManager != nullptr && !m_pSkitManager->CreateParts(m_pFaceData))
+    qvk::NLogPrintf(qvk::NGetGlobalLog(), "skit stage: parts not made\n");
   if (CNetContextCl* pNet = GetNetContext(); pNet != nullptr && m_pPlayHooks != nullptr)
     pNet->m_pPlayHooks = m_pPlayHooks;
   if (m_pLookCache != nullptr) m_pLookCache->SetLinks(CharaLookNetLinks());

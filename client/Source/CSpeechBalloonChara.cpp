@@ -10,40 +10,7 @@
 
 namespace {
 
-constexpr uint32_t kTextColour = 0xFF000000;
 constexpr int32_t kFrameMargin = 16;
-
-// The revealed text line by line: each line the longest run that fits the
-// width; a LF or CR LF inside or right after the run ends it and is skipped.
-// The pen moves down by the font's height for every line.
-void DrawRevealed(IDirect3DDevice9* pDevice, qvk::CNFont& font, int32_t nWidth, const std::u16string& text,
-                  int32_t nRevealed, int32_t x, float& y) {
-  const auto length = static_cast<int32_t>(text.size());
-  int32_t at = 0;
-  int32_t remaining = std::min(nRevealed, length);
-  while (remaining > 0) {
-    const int32_t fit = font.CountFitW(nWidth, text.c_str() + at, remaining, 0);
-    if (fit <= 0) break;
-    int32_t line = fit;
-    int32_t consumed = fit;
-    for (int32_t i = 0; i <= fit && at + i < length; ++i) {
-      if (text[at + i] == u'\n') {
-        line = i;
-        consumed = i + 1;
-        break;
-      }
-      if (text[at + i] == u'\r' && at + i + 1 < length && text[at + i + 1] == u'\n') {
-        line = i;
-        consumed = i + 2;
-        break;
-      }
-    }
-    if (line > 0) font.DrawTextW(pDevice, x, static_cast<int>(y), nullptr, text.c_str() + at, line, kTextColour);
-    y += static_cast<float>(font.GetPixelHeight());
-    at += consumed;
-    remaining = std::max(remaining - consumed, 0);
-  }
-}
 
 }  // namespace
 
@@ -116,6 +83,6 @@ void CSpeechBalloonChara::Draw(IDirect3DDevice9* pDevice, float x, float y, cons
       m_pImages->DrawFrame(pDevice, frame.left, frame.top, frame.right, frame.bottom, -1);
       if (message.bPageSign && message.dwRevealed >= message.strText.size()) m_pImages->DrawPageSign(pDevice, frame);
     }
-    DrawRevealed(pDevice, *pFont, nWidth, message.strText, static_cast<int32_t>(message.dwRevealed), X, fy);
+    DrawRevealedText(pDevice, *pFont, nWidth, message.strText, static_cast<int32_t>(message.dwRevealed), X, fy);
   }
 }

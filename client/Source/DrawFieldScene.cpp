@@ -16,6 +16,7 @@
 #include "CStatusDraw.h"
 #include "CTimeLimit.h"
 #include "CMyCharaDataCl.h"
+#include "Event/CEventSkitManagerCl.h"
 #include "CViewportGuard.h"
 #include "DrawFieldSceneActors.h"
 #include "DrawFieldSceneEffects.h"
@@ -283,6 +284,7 @@ int32_t DrawFieldScene(int32_t, qvk::CNRenderIfaceBase* pIface, uintptr_t* pPayl
     DrawFrameIfLimited(pDevice, *pContext, *pFloor);
     SetFieldOverheadStates(pDevice);
     DrawFieldSceneHud(pIface->GetGraphics(), *pFloor, frame.actors, frame.bShot);
+    if (pContext->m_pSkitManager != nullptr) pContext->m_pSkitManager->Draw(pDevice, rc.left, rc.top);
     DrawFieldOverheads(pDevice, *pFloor, frame.actors, frame.bShot);
   }
   DrawOwnStatusIcons(pDevice, *pContext, *pFloor);

@@ -2,7 +2,12 @@
 
 #include "NetRequestSenders.h"
 
+#include <DX9_NDxDraw.h>
+#include <DX9_NDxStateCache.h>
+#include <Dx8_CNSeManager2.h>
+#include <Gam_CNGameSound2.h>
 #include <Net_LeBytes.h>
+#include <ZivA_CNGameInterfaceX.h>
 #include <win32.h>
 
 #include <algorithm>
@@ -12,12 +17,52 @@ namespace {
 constexpr uint16_t kFirstCommand = 211;
 constexpr uint16_t kLastCommand = 224;
 constexpr size_t kNameAt = 8;
+constexpr uint32_t kSoundTable = 4;
+constexpr float kSoundVolume = 10.0f;
+constexpr RECT kScreen{0, 0, 800, 600};
+
+// Command 222: the sound effect at the place the sound manager keeps.
+void PlaySkitSound(uint32_t dwSoundId) {
+  const qvk::CNGameInterfaceX* game = qvk::g_pNGameInterface;
+  if (game == nullptr || game->m_pSound2 == nullptr || game->m_pSound2->m_pSeManager == nullptr) return;
+  qvk::CNSeManager2& se = *game->m_pSound2->m_pSeManager;
+  const qvk::CNVec3 at = se.GetListenerPos();
+  se.Play(kSoundTable, static_cast<int>(dwSoundId), &at, kSoundVolume, 0);
+}
+
+void SetStageStates(IDirect3DDevice9* pDevice) {
+  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+  qvk::NDxSetRenderState(pDevice, D3DRS_CULLMODE, D3DCULL_NONE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_LIGHTING, FALSE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ZENABLE, D3DZB_FALSE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, FALSE);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, 1);
+}
 
 }  // namespace
 
 CEventSkitManagerCl::CEventSkitManagerCl() = default;
 
 CEventSkitManagerCl::~CEventSkitManagerCl() = default;
+
+bool CEventSkitManagerCl::CreateParts(CFaceDataManager* pFaces) {
+  m_Charas.Create(pFaces);
+  return m_Balloons.Create() && m_Sprites.Create() && m_Background.Create();
+}
+
+void CEventSkitManagerCl::Draw(IDirect3DDevice9* pDevice, int32_t x, int32_t y) {
+  if (pDevice == nullptr) return;
+  SetStageStates(pDevice);
+  m_Background.Draw(pDevice, x, y);
+  m_Charas.Draw(pDevice, x, y);
+  m_Balloons.Draw(pDevice, x, y, m_Charas);
+  m_Sprites.Draw(pDevice, x, y, m_Charas);
+  const uint32_t fade = m_Fade.Get();
+  if ((fade >> 24) != 0) qvk::NDxFillRectR(pDevice, &kScreen, 0.0f, fade);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, 255);
+  qvk::NDxSetRenderState(pDevice, D3DRS_CULLMODE, D3DCULL_CCW);
+}
 
 char16_t* CEventSkitManagerCl::WcsCatN(char16_t* pszDest, size_t uCapacity, const char16_t* pszSrc,
                                        size_t uCount) {
@@ -72,6 +117,16 @@ size_t CEventSkitManagerCl::RecordSize(size_t uAt) const {
   return size_t{qvk::NGetLE16(&m_Copy[uAt + 2])} * 4;
 }
 
+std::string CEventSkitManagerCl::Text(size_t uAt, size_t uOffset, size_t uBytes) const {
+  std::string text;
+  for (size_t i = 0; i < uBytes && uOffset + i < RecordSize(uAt); ++i) {
+    const char c = static_cast<char>(m_Copy[uAt + uOffset + i]);
+    if (c == 0) break;
+    text += c;
+  }
+  return text;
+}
+
 uint32_t CEventSkitManagerCl::U32(size_t uAt, size_t uOffset) const {
   return uOffset + 4 <= RecordSize(uAt) ? qvk::NGetLE32(&m_Copy[uAt + uOffset]) : 0;
 }
@@ -86,6 +141,9 @@ uint8_t CEventSkitManagerCl::U8(size_t uAt, size_t uOffset) const {
 
 bool CEventSkitManagerCl::IsStageBusy() {
   bool bBusy = m_Charas.IsBusy();
+  bBusy = m_Balloons.IsBusy(m_Charas) || bBusy;
+  bBusy = m_Sprites.IsBusy() || bBusy;
+  bBusy = m_Background.IsBusy() || bBusy;
   m_Fade.Get();
   bBusy = bBusy || m_Fade.GetStepCount() != 0;
   if (m_dwWaitUntil != 0) {
@@ -140,18 +198,27 @@ bool CEventSkitManagerCl::RunCommand(size_t uAt) {
       m_Charas.Change(U32(uAt, 4), s32(8), U32(uAt, 12), s32(16), s32(20), U32(uAt, 24), U32(uAt, 28));
       return U8(uAt, 32) != 0;
     case 218:
+      if (RecordSize(uAt) >= CSkitBalloonPart::kRecordBytes) m_Balloons.AddLine(m_Charas, &m_Copy[uAt]);
       return U8(uAt, 240) != 0;
     case 219:
       m_dwWaitUntil = timeGetTime() + U32(uAt, 4);
       if (m_dwWaitUntil == 0) m_dwWaitUntil = 1;
       return true;
     case 220:
+      m_Sprites.Show(m_Charas, U32(uAt, 4), Text(uAt, 8, 40), s16(48), s16(50), U32(uAt, 52), s32(56));
       return U8(uAt, 60) != 0;
     case 221:
+      m_Sprites.Remove(U32(uAt, 4));
+      return U8(uAt, 8) != 0;
     case 222:
+      PlaySkitSound(U32(uAt, 4));
       return U8(uAt, 8) != 0;
     case 223:
+      m_Background.Show(Text(uAt, 4, 44));
       return U8(uAt, 48) != 0;
+    case 224:
+      m_Background.Remove();
+      return U8(uAt, 8) != 0;
     default:
       return U8(uAt, 8) != 0;
   }
@@ -162,7 +229,10 @@ void CEventSkitManagerCl::StopSkit(uint32_t dwSkitId) {
   m_dwSkitId = 0;
   m_dwThird = 0;
   m_nSkitValue = -1;
+  m_Balloons.Clear();
   m_Charas.Clear();
+  m_Sprites.Clear();
+  m_Background.Clear();
 }
 
 void CEventSkitManagerCl::GetEndWords(uint32_t (&adwWords)[3]) const {

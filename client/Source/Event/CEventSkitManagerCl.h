@@ -4,12 +4,20 @@
 // the skit; the server's event end clears the stage.
 #pragma once
 
+#include "CSkitBalloonPart.h"
+#include "CSkitBgPart.h"
 #include "CSkitCharaPart.h"
+#include "CSkitSpritePart.h"
 #include "TTweenSeq.h"
+
+#include <d3d9.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+class CFaceDataManager;
 
 class CEventSkitManagerCl {
  public:
@@ -21,12 +29,19 @@ class CEventSkitManagerCl {
   CEventSkitManagerCl(const CEventSkitManagerCl&) = delete;
   CEventSkitManagerCl& operator=(const CEventSkitManagerCl&) = delete;
 
+  // The stage's parts, the portraits' parts from the face manager; false at
+  // the first that cannot be made.
+  bool CreateParts(CFaceDataManager* pFaces);
   // Message 423: keeps the skit id and value and loads the commands; false
   // for a message of size 0.
   bool StartSkit(const uint8_t* pMsg, size_t uSize);
   void Update();
   // The server's event end with its skit id (0 stops any skit).
   void StopSkit(uint32_t dwSkitId);
+  // The stage with its top-left at (x, y), the field view's.
+  void Draw(IDirect3DDevice9* pDevice, int32_t x, int32_t y);
+  // Closes the balloons that close on input; true when the input is used up.
+  bool SkipTextOnInput() { return m_Balloons.SkipTextOnInput(); }
   // The words of the end request: skit id, value, third word.
   void GetEndWords(uint32_t (&adwWords)[3]) const;
 
@@ -38,6 +53,9 @@ class CEventSkitManagerCl {
 
   bool IsPlaying() const { return !m_Copy.empty(); }
   const CSkitCharaPart& GetCharas() const { return m_Charas; }
+  const CSkitBalloonPart& GetBalloons() const { return m_Balloons; }
+  const CSkitSpritePart& GetSprites() const { return m_Sprites; }
+  const CSkitBgPart& GetBackground() const { return m_Background; }
   uint32_t GetFadeColour() { return m_Fade.Get(); }
 
  private:
@@ -50,12 +68,17 @@ class CEventSkitManagerCl {
   uint32_t U32(size_t uAt, size_t uOffset) const;
   uint16_t U16(size_t uAt, size_t uOffset) const;
   uint8_t U8(size_t uAt, size_t uOffset) const;
+  // An 8-bit text field of at most uBytes bytes.
+  std::string Text(size_t uAt, size_t uOffset, size_t uBytes) const;
   size_t RecordSize(size_t uAt) const;
 
   uint32_t m_dwSkitId = 0;
   int32_t m_nSkitValue = -1;
   uint32_t m_dwThird = 0;
   CSkitCharaPart m_Charas;
+  CSkitBalloonPart m_Balloons;
+  CSkitSpritePart m_Sprites;
+  CSkitBgPart m_Background;
   CTweenColor m_Fade{0};
   uint32_t m_dwWaitUntil = 0;
   std::vector<uint8_t> m_Copy;

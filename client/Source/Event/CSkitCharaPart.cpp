@@ -30,6 +30,22 @@ bool CSkitChara::IsBusy() {
          0;
 }
 
+t_TweenPoint CSkitChara::DrawPoint(int32_t nOriginX, int32_t nOriginY) {
+  const t_TweenPoint pos = m_Pos.Get();
+  const t_TweenPoint shake = m_Shake.Get();
+  return {nOriginX + pos.x + shake.x, nOriginY + pos.y + shake.y};
+}
+
+void CSkitChara::Draw(IDirect3DDevice9* pDevice, int32_t nOriginX, int32_t nOriginY) {
+  if (m_pFace == nullptr || !m_bVisible) return;
+  const t_TweenPoint at = DrawPoint(nOriginX, nOriginY);
+  const uint32_t colour = m_Colour.Get();
+  const t_TweenVec2 scale = m_Scale.Get();
+  m_pFace->SetScale(scale.x, scale.y);
+  m_pFace->SetRotation(m_Rotation.Get());
+  m_pFace->Draw(pDevice, at.x, at.y, colour);
+}
+
 void CSkitCharaPart::RegisterFace(uint32_t dwFaceId, const uint8_t* p) {
   if (m_Faces.count(dwFaceId) != 0) return;
   std::array<uint8_t, 24> face{};
@@ -53,6 +69,9 @@ bool CSkitCharaPart::Add(uint32_t dwId, uint32_t dwFaceId, int32_t nExpression, 
   const auto face = m_Faces.find(dwFaceId);
   pChara->m_FaceDesc = face != m_Faces.end() ? face->second : DefaultFace();
   if (nExpression >= 0) pChara->m_nExpression = nExpression;
+  pChara->m_pFace = std::make_unique<CCharaFace>(m_pFaces);
+  if (!pChara->m_pFace->BuildFromKind(pChara->m_FaceDesc, static_cast<uint32_t>(pChara->m_nExpression))) return false;
+  pChara->m_pFace->SetEyeLoop(-1);
   pChara->m_Pos.Push(kTweenStep, 0, {x, y});
   pChara->m_Colour.Push(dwCurve, kFadeMs, kOpaqueWhite);
   m_Charas.emplace(dwId, std::move(pChara));
@@ -84,6 +103,8 @@ void CSkitCharaPart::Change(uint32_t dwId, int32_t nExpression, uint32_t dwOpera
   CSkitChara* pChara = Find(dwId);
   if (pChara == nullptr) return;
   if (nExpression >= 0) pChara->m_nExpression = nExpression;
+  if (pChara->m_pFace != nullptr)
+    pChara->m_pFace->BuildFromKind(pChara->m_FaceDesc, static_cast<uint32_t>(pChara->m_nExpression));
   switch (dwOperation) {
     case kOpScale:
       pChara->m_Scale.Push(dwCurve, dwDuration, {a * kPerMille, b * kPerMille});
@@ -106,7 +127,7 @@ bool CSkitCharaPart::IsBusy() {
   bool bBusy = false;
   for (auto it = m_Charas.begin(); it != m_Charas.end();) {
     const bool bCharaBusy = it->second->IsBusy();
-    if (!bCharaBusy && it->second->m_bRemoveWhenIdle) {
+    if ((!bCharaBusy || it->second->m_pFace == nullptr) && it->second->m_bRemoveWhenIdle) {
       it = m_Charas.erase(it);
       continue;
     }
@@ -119,4 +140,8 @@ bool CSkitCharaPart::IsBusy() {
 void CSkitCharaPart::Clear() {
   m_Charas.clear();
   m_Faces.clear();
+}
+
+void CSkitCharaPart::Draw(IDirect3DDevice9* pDevice, int32_t nOriginX, int32_t nOriginY) {
+  for (auto& [id, pChara] : m_Charas) pChara->Draw(pDevice, nOriginX, nOriginY);
 }

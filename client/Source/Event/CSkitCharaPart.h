@@ -1,9 +1,12 @@
 // The characters of the skit stage: face descriptions by face id and the
-// characters by id, each with its tween tracks of position, colour, scale,
-// rotation and shake offset.
+// characters by id, each a face portrait with its tween tracks of position,
+// colour, scale, rotation and shake offset.
 #pragma once
 
+#include "CCharaFace.h"
 #include "TTweenSeq.h"
+
+#include <d3d9.h>
 
 #include <array>
 #include <cstdint>
@@ -18,6 +21,11 @@ class CSkitChara {
   // Busy while a track has segments; the shake offset returns to (0, 0)
   // once its track is empty.
   bool IsBusy();
+  // The top-left of the portrait: origin + position + shake offset.
+  t_TweenPoint DrawPoint(int32_t nOriginX, int32_t nOriginY);
+  void Draw(IDirect3DDevice9* pDevice, int32_t nOriginX, int32_t nOriginY);
+
+  std::unique_ptr<CCharaFace> m_pFace;
 
   std::array<uint8_t, 24> m_FaceDesc{};
   int32_t m_nExpression = kDefaultExpression;
@@ -35,9 +43,13 @@ class CSkitCharaPart {
  public:
   static constexpr uint32_t kFadeMs = 1000;
 
+  // Where the portraits' parts come from.
+  void Create(CFaceDataManager* pFaces) { m_pFaces = pFaces; }
+
   // Record 212: a face id keeps the first description it was given.
   void RegisterFace(uint32_t dwFaceId, const uint8_t* pRecord);
-  // Record 213: fades in over a second at (x, y); a taken id keeps its character.
+  // Record 213: fades in over a second at (x, y), blinking; a taken id keeps
+  // its character, and a face that cannot be built adds none.
   bool Add(uint32_t dwId, uint32_t dwFaceId, int32_t nExpression, int16_t x, int16_t y, uint32_t dwCurve);
   CSkitChara* Find(uint32_t dwId) const;
   void FadeOut(uint32_t dwId, uint32_t dwCurve);
@@ -50,9 +62,12 @@ class CSkitCharaPart {
   // Also deletes the characters that are to go and are idle.
   bool IsBusy();
   void Clear();
+  // In ascending id order, the visible characters with a face.
+  void Draw(IDirect3DDevice9* pDevice, int32_t nOriginX, int32_t nOriginY);
   size_t GetCount() const { return m_Charas.size(); }
 
  private:
+  CFaceDataManager* m_pFaces = nullptr;
   std::map<uint32_t, std::array<uint8_t, 24>> m_Faces;
   std::map<uint32_t, std::unique_ptr<CSkitChara>> m_Charas;
 };

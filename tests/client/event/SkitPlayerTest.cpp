@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CFaceDataManager.h"
 #include "Event/CEventSkitManagerCl.h"
 #include "EventFixture.h"
 
@@ -51,6 +52,7 @@ class SkitPlayerTest : public ::testing::Test {
   void SetUp() override {
     layer::UseTestClock(true);
     layer::SetTestClock(1000);
+    ASSERT_TRUE(skit.CreateParts(&faces));
   }
   void TearDown() override { layer::UseTestClock(false); }
   void Start(const SkitMessage& m) {
@@ -66,8 +68,21 @@ class SkitPlayerTest : public ::testing::Test {
   }
   CSkitChara* Chara(uint32_t id) { return skit.GetCharas().Find(id); }
 
+  CFaceDataManager faces;  // without its table: faces are built with no parts
   CEventSkitManagerCl skit;
 };
+
+// Record 218's bytes: the line's text (UTF-16) with its other fields.
+std::vector<std::pair<size_t, uint8_t>> LineBytes(const std::u16string& text, bool bCloseOnInput, bool bWait) {
+  std::vector<std::pair<size_t, uint8_t>> bytes;
+  for (size_t i = 0; i < text.size(); ++i) {
+    bytes.push_back({40 + 2 * i, static_cast<uint8_t>(text[i])});
+    bytes.push_back({41 + 2 * i, static_cast<uint8_t>(text[i] >> 8)});
+  }
+  bytes.push_back({232, bCloseOnInput ? 1 : 0});
+  bytes.push_back({240, bWait ? 1 : 0});
+  return bytes;
+}
 
 TEST_F(SkitPlayerTest, CommandsRunInOneFrameUntilOneWaitsForTheStage) {
   SkitMessage m;
@@ -87,6 +102,65 @@ TEST_F(SkitPlayerTest, CommandsRunInOneFrameUntilOneWaitsForTheStage) {
   After(20);
   EXPECT_EQ(Chara(1)->m_Colour.Get(), 0xFFFFFFFFu);
   EXPECT_EQ(Chara(1)->m_Pos.Get(), (t_TweenPoint{200, 50})) << "the unknown record was skipped";
+}
+
+// A balloon reveals one character per 100 ms, and 1,500 ms after its last
+// character it closes; the skit's next command waits for that.
+TEST_F(SkitPlayerTest, ABalloonRevealsItsTextThenClosesAfterItsTime) {
+  SkitMessage m;
+  m.Record(213, 32, {{4, 1}, {24, 0}})
+      .Record(218, 244, {{4, 1}, {32, 35}, {36, Pos(0, -20)}, {220, 100}, {236, 1500}}, LineBytes(u"あいうえ", false, true))
+      .Record(216, 24, {{4, 1}, {8, Pos(7, 0)}});
+  Start(m);
+  skit.Update();
+  const std::vector<t_SkitLine>* lines = skit.GetBalloons().FindLines(1);
+  ASSERT_NE(lines, nullptr);
+  ASSERT_EQ(lines->size(), 1u);
+  EXPECT_EQ((*lines)[0].text, u"あいうえ");
+  After(1);  // the line starts when the stage first asks it
+  After(250);
+  EXPECT_EQ((*lines)[0].dwShown, 2u);
+  After(149);
+  EXPECT_EQ((*lines)[0].dwShown, 3u);
+  After(1);
+  EXPECT_EQ((*lines)[0].dwShown, 4u) << "all four after 400 ms";
+  After(1499);
+  EXPECT_FALSE((*lines)[0].bFinished);
+  EXPECT_EQ(Chara(1)->m_Pos.Get(), (t_TweenPoint{0, 0})) << "the move waits for the balloon";
+  After(1);
+  EXPECT_EQ(skit.GetBalloons().FindLines(1), nullptr) << "the finished line and its speaker are gone";
+  EXPECT_EQ(Chara(1)->m_Pos.Get(), (t_TweenPoint{7, 0}));
+}
+
+// The player's input closes the lines that close on input, complete or not;
+// a line that does not, and a balloon for a character not on the stage, stay.
+TEST_F(SkitPlayerTest, InputClosesOnlyTheLinesThatCloseOnInput) {
+  SkitMessage m;
+  m.Record(213, 32, {{4, 1}})
+      .Record(218, 244, {{4, 1}, {220, 1000}}, LineBytes(u"長い台詞", true, false))
+      .Record(218, 244, {{4, 1}, {220, 1000}}, LineBytes(u"残る", false, false))
+      .Record(218, 244, {{4, 9}, {220, 1000}}, LineBytes(u"誰も", true, false));
+  Start(m);
+  skit.Update();
+  ASSERT_NE(skit.GetBalloons().FindLines(1), nullptr);
+  EXPECT_EQ(skit.GetBalloons().FindLines(9), nullptr) << "no character 9 on the stage";
+  EXPECT_TRUE(skit.SkipTextOnInput());
+  const std::vector<t_SkitLine>& lines = *skit.GetBalloons().FindLines(1);
+  EXPECT_TRUE(lines[0].bFinished);
+  EXPECT_FALSE(lines[1].bFinished);
+  EXPECT_FALSE(skit.SkipTextOnInput()) << "nothing left to close";
+}
+
+// A character whose face cannot be built is not put on the stage.
+TEST(SkitStage, NoFaceManagerPutsNoCharacter) {
+  CEventSkitManagerCl skit;
+  ASSERT_TRUE(skit.CreateParts(nullptr));
+  SkitMessage m;
+  m.Record(213, 32, {{4, 1}});
+  const auto bytes = m.Bytes();
+  ASSERT_TRUE(skit.StartSkit(bytes.data(), bytes.size()));
+  skit.Update();
+  EXPECT_EQ(skit.GetCharas().Find(1), nullptr);
 }
 
 TEST_F(SkitPlayerTest, AWaitCommandHoldsTheNextCommand) {
@@ -194,6 +268,43 @@ TEST_F(SkitEndTest, TheEndRequestFollowsOnceTheLastCommandHasPlayed) {
   EXPECT_EQ(qvk::NGetLE32(&sent[0][24]), 9u);
   EXPECT_EQ(qvk::NGetLE32(&sent[0][28]), 4u);
   EXPECT_FALSE(game->m_pSkitManager->IsPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SkitStage, TheSpriteTableNamesItsBanks) {
+  const struct {
+    const char* name;
+    const char* bank;
+  } cases[] = {{"skit0001", "skit0001.bnd"}, {"skit0012", "skit0012.bnd"}, {"skit0015", "skit0015.bnd"},
+               {"skit0013", ""},             {"skit0000", ""},             {"skit00010", ""},
+               {"../skit0001", ""},          {"", ""}};
+  for (const auto& c : cases) EXPECT_EQ(CSkitSpritePart::BankOf(c.name), c.bank) << c.name;
+}
+
+// Sprites and backgrounds whose files cannot be had show nothing and do not
+// hold the skit.
+TEST(SkitStage, MissingSpriteAndBackgroundFilesShowNothing) {
+  layer::UseTestClock(true);
+  CFaceDataManager faces;
+  CEventSkitManagerCl skit;
+  ASSERT_TRUE(skit.CreateParts(&faces));
+  SkitMessage m;
+  std::vector<std::pair<size_t, uint8_t>> name;
+  for (size_t i = 0; i < 8; ++i) name.push_back({8 + i, static_cast<uint8_t>("skit0001"[i])});
+  name.push_back({60, 1});
+  m.Record(220, 64, {{4, 3}, {56, 0xFFFFFFFF}}, name).Record(223, 52, {}, {{4, 'b'}, {5, 'g'}, {48, 1}});
+  const auto bytes = m.Bytes();
+  ASSERT_TRUE(skit.StartSkit(bytes.data(), bytes.size()));
+  skit.Update();
+  skit.Update();
+  EXPECT_EQ(skit.GetSprites().Find(3), nullptr);
+  EXPECT_FALSE(skit.GetBackground().IsShown());
+  skit.Update();
+  EXPECT_FALSE(skit.IsPlaying()) << "the end request followed";
+  layer::UseTestClock(false);
 }
 
 }  // namespace
