@@ -6,6 +6,7 @@
 #include "ActorReconcile.h"
 #include "CActorAccessorCl_Emote.h"
 #include "CActorCl.h"
+#include "CGWEmotePaletteFrame.h"
 #include "CGWUIManager.h"
 #include "CGameContextCl.h"
 #include "EmoteList.h"
@@ -65,5 +66,9 @@ void RecvEmoteUsable(const uint8_t* pMsg, size_t uSize) {
   ResetEmoteListMarks();
   const uint32_t dwCount = NGetLE32(pMsg + 28);
   for (uint32_t i = 0; i < dwCount; ++i) MarkEmoteListEntry(NGetLE32(pMsg + 32 + 4 * size_t{i}));
-  GsForwardToOwner("CGWEmotePaletteFrame::Rebuild", pMsg, uSize);
+  CGameContextCl* pGame = GsGame();
+  CGWBase* pPalette = pGame != nullptr && pGame->m_pUIManager != nullptr
+                          ? pGame->m_pUIManager->GetPlayWindow(kWndEmotePalette)
+                          : nullptr;
+  if (auto* pFrame = dynamic_cast<CGWEmotePaletteFrame*>(pPalette)) pFrame->RefreshBalloons();
 }

@@ -1,5 +1,6 @@
 #include "CGWPlayWindows.h"
 
+#include "CGWEmotePaletteFrame.h"
 #include "CGWLogout.h"
 #include "CGWOptionFrame.h"
 #include "CGWPartyFrame.h"
@@ -46,8 +47,8 @@ constexpr t_PlayWindowRow kRows[] = {
          u"___ m_pTargetFrm() failure...", CGWTargetFrame),
     ROW(kWndTech, "m_pTechFrm", u"tech", 7221, 143, 294, 370, 344, 0x20105582, 5,
         u"___ m_pTechFrm() failure..."),
-    ROW(kWndEmotePalette, "m_pEmotePalFrm", u"emote", 7206, 636, 193, 164, 256, 0x20105582, 5,
-        u"___ m_pEmotePalFrm() failure..."),
+    ROWC(kWndEmotePalette, "m_pEmotePalFrm", u"emote", 7206, 636, 193, 164, 256, 0x20105582, 5,
+         u"___ m_pEmotePalFrm() failure...", CGWEmotePaletteFrame),
     ROW(kWndMiniMap, "m_pMiniMap", u"minimap", 7209, 640, 0, 160, 176, 0x40104DA2, 5,
         u"___ m_pMiniMap() failure..."),
     ROWC(kWndParty, "m_pPartyWnd", nullptr, 7208, 42, 124, 234, 108, 0x20105582, 5,
