@@ -61,7 +61,7 @@ void RecvActorName(const uint8_t* pMsg, size_t uSize) {
   if (CActorCl* pActor = GsFindActor(NGetLE64(pMsg + 20))) pActor->SetName(recfield::Text(pMsg, uSize, 28));
 }
 
-void RecvEmoteUsable(const uint8_t* pMsg, size_t uSize) {
+void RecvEmoteUsable(const uint8_t* pMsg, size_t) {
   if (GsLookup(NGetLE64(pMsg + 16), NGetLE32(pMsg + 24)) == nullptr) return;
   ResetEmoteListMarks();
   const uint32_t dwCount = NGetLE32(pMsg + 28);

@@ -83,7 +83,7 @@ int CGWEmotePaletteFrame::OnResize(int w, int h) {
 
 int CGWEmotePaletteFrame::OnDraw(CGWDrawContext* ctx, uint32_t value) {
   if (ctx == nullptr || ctx->m_pd3dDevice == nullptr) return CGWLayoutFrame::OnDraw(ctx, value);
-  CGWViewportScope scope(ctx, m_rcVisibleClient);
+  CGWViewportScope scope(ctx, VisibleClientRect());
   return CGWLayoutFrame::OnDraw(ctx, value);
 }
 

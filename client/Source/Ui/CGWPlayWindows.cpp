@@ -1,5 +1,6 @@
 #include "CGWPlayWindows.h"
 
+#include "CGWChatRoomFrame.h"
 #include "CGWEmotePaletteFrame.h"
 #include "CGWLogout.h"
 #include "CGWOptionFrame.h"
@@ -88,8 +89,8 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ m_pPenInfoFrm() failure..."),
     ROW(kWndPartyRanks, "m_pPartyRanks", nullptr, 7231, 50, 20, 518, 188, 0x20105582, 0,
         u"___ m_pPartyRanks() failure..."),
-    ROW(kWndChatRoom, "m_pChatRoomFrm", nullptr, 7232, 0, 0, 300, 200, 0x20104582, 0,
-        u"m_pChatRoomFrm() failure..."),
+    ROWC(kWndChatRoom, "m_pChatRoomFrm", nullptr, 7232, 0, 0, 300, 200, 0x20104582, 0,
+         u"m_pChatRoomFrm() failure...", CGWChatRoomFrame),
     ROW(kWndCharaInfo, "m_pCharaInfoFrm", nullptr, 7233, 70, 200, 408, 288, 0x28104582, 0, nullptr),
     ROWC(kWndLogout, "m_pLogoutFrm", nullptr, 7234, 300, 238, 200, 124, 0x20104582, 0, nullptr, CGWLogout),
     ROW(kWndRefine, "m_pRefineFrm", u"効果合成", 0, 100, 100, 426, 310, 0x104582, 0, nullptr),
