@@ -27,6 +27,7 @@ namespace {
 
 constexpr uint16_t kTypeEnter = 348, kTypeSettings = 352, kTypeLeave = 354, kTypeFace = 358;
 constexpr uint16_t kChunkHead = 192, kChunkMember = 193, kChunkEnd = 194;
+constexpr size_t kInfoRun = 112, kUpdateRun = 124;
 constexpr size_t kNameMax = 31, kPasswordMax = 7;
 constexpr size_t kPasswordMin = 4, kPasswordLimit = 8;
 constexpr int kChatType = 14;
@@ -97,16 +98,16 @@ int CChatRoomManagerCl::ValidateRoomInput(std::u16string& name, bool bPassword, 
   const int nCheck = CheckNameText(name.c_str(), 1, 1, 16, 13, true);
   if (nCheck == kNameTooLong) {
     PutSysMsg(kChatType, kColorId, 7601, 13, 16);
-    return kNameTooLong;
+    return kRoomNameTooLong;
   }
   if (nCheck < 0 && nCheck >= kNameIdeographicSpace) {
     Show(7600);
-    return kBadName;
+    return kRoomBadName;
   }
   const CStaticGameDataCl* pData = g_pGameInterface != nullptr ? g_pGameInterface->m_pStaticData : nullptr;
   if (pData != nullptr && pData->CheckNgTextA(name.c_str()) < 0) {
     Show(7600);
-    return kBadName;
+    return kRoomBadName;
   }
   if (!bPassword) {
     password.clear();
@@ -114,7 +115,7 @@ int CChatRoomManagerCl::ValidateRoomInput(std::u16string& name, bool bPassword, 
   }
   if (password.size() < kPasswordMin || password.size() > kPasswordLimit) {
     PutSysMsg(kChatType, kColorId, 7604, 4, 8);
-    return kBadPassword;
+    return kRoomBadPassword;
   }
   return 0;
 }
@@ -251,7 +252,22 @@ void CChatRoomManagerCl::CreateRoom(uint32_t dwId, uint64_t qwOwner, const char1
   }
 }
 
-void CChatRoomManagerCl::AddMember(uint64_t qwMember) { m_pRoom->m_Members.push_back(qwMember); }
+void CChatRoomManagerCl::ReadMembers(const uint8_t* pMsg, size_t uSize, size_t uFirst, bool bGrouped, int nLine,
+                                     std::vector<uint64_t>& members) {
+  CChunkRun run(pMsg, uSize, uFirst, "CChatRoomManagerCl", nLine);
+  bool bCollecting = !bGrouped;
+  while (const uint8_t* pRec = run.Next()) {
+    const uint16_t ushId = NGetLE16(pRec);
+    if (ushId == kChunkMember && bCollecting && NGetLE16(pRec + 2) >= 3) {
+      members.push_back(NGetLE64(pRec + 4));
+    } else if (bGrouped && ushId == kChunkHead) {
+      bCollecting = true;
+      members.clear();
+    } else if (bGrouped && ushId == kChunkEnd) {
+      bCollecting = false;
+    }
+  }
+}
 
 bool CChatRoomManagerCl::OnRoomInfo(const uint8_t* pMsg, size_t uSize) {
   if (!IsPending()) return false;
@@ -264,9 +280,7 @@ bool CChatRoomManagerCl::OnRoomInfo(const uint8_t* pMsg, size_t uSize) {
   const uint32_t dwId = NGetLE32(pMsg + 16);
   if (dwId == 0 || m_pRoom != nullptr) return false;
   CreateRoom(dwId, NGetLE64(pMsg + 20), Field(pMsg, 32, 32).c_str(), Field(pMsg, 96, 8).c_str());
-  CChunkRun run(pMsg, uSize, 112, "CChatRoomManagerCl", 125);
-  while (const uint8_t* pRec = run.Next())
-    if (NGetLE16(pRec) == kChunkMember && NGetLE16(pRec + 2) >= 3) AddMember(NGetLE64(pRec + 4));
+  ReadMembers(pMsg, uSize, kInfoRun, false, 125, m_pRoom->m_Members);
   if (m_pView != nullptr) m_pView->RefreshMembers();
   return true;
 }
@@ -276,24 +290,7 @@ void CChatRoomManagerCl::OnRoomUpdate(const uint8_t* pMsg, size_t uSize) {
   m_pRoom->m_qwOwner = NGetLE64(pMsg + 24);
   m_pRoom->m_Name = Field(pMsg, 32, kNameMax);
   m_pRoom->m_Password = Field(pMsg, 96, kPasswordMax);
-  CChunkRun run(pMsg, uSize, 124, "CChatRoomManagerCl", 526);
-  bool bCollecting = false;
-  while (const uint8_t* pRec = run.Next()) {
-    switch (NGetLE16(pRec)) {
-      case kChunkHead:
-        bCollecting = true;
-        m_pRoom->m_Members.clear();
-        break;
-      case kChunkMember:
-        if (bCollecting && NGetLE16(pRec + 2) >= 3) AddMember(NGetLE64(pRec + 4));
-        break;
-      case kChunkEnd:
-        bCollecting = false;
-        break;
-      default:
-        break;
-    }
-  }
+  ReadMembers(pMsg, uSize, kUpdateRun, true, 526, m_pRoom->m_Members);
   if (m_pView != nullptr) m_pView->RefreshMembers();
 }
 

@@ -32,7 +32,7 @@ CChatRoomManagerCl* GetChatRoomManager();
 class CChatRoomManagerCl {
  public:
   // Refusals of ValidateRoomInput, and the server's room errors.
-  static constexpr int kBadName = 3, kNameTooLong = 4, kBadPassword = 6;
+  static constexpr int kRoomBadName = 3, kRoomNameTooLong = 4, kRoomBadPassword = 6;
   static constexpr uint32_t kRoomOpen = 1, kRoomPassword = 2;
 
   CChatRoomManagerCl() = default;
@@ -80,16 +80,20 @@ class CChatRoomManagerCl {
   bool OnRoomLeft(const uint8_t* pMsg, size_t uSize);        // 355
   bool OnFaceExpression(const uint8_t* pMsg, size_t uSize);  // 359
 
-  // 0 accepted, else kBadName, kNameTooLong or kBadPassword (the message shown);
+  // 0 accepted, else kRoomBadName, kRoomNameTooLong or kRoomBadPassword (the message shown);
   // an empty name becomes the own name's room, a refused password is emptied.
   int ValidateRoomInput(std::u16string& name, bool bPassword, std::u16string& password) const;
   static void ShowRoomError(uint32_t dwCode);
+  // The member records of a room message's run from uFirst appended; grouped
+  // (351): only records between a head (192, which empties the list) and an
+  // end (194) count. A run that does not end throws the loop guard's exception.
+  static void ReadMembers(const uint8_t* pMsg, size_t uSize, size_t uFirst, bool bGrouped, int nLine,
+                          std::vector<uint64_t>& members);
   // 1 without actor manager or own actor, else 0 with the room dropped.
   uint32_t ClearRoom();
 
  private:
   void CreateRoom(uint32_t dwId, uint64_t qwOwner, const char16_t* pszName, const char16_t* pszPassword);
-  void AddMember(uint64_t qwMember);
   void ReleaseRequest();
   bool SendWaiting(const CNetRequest& request);
 

@@ -194,13 +194,14 @@ TEST_F(ChatRoomManagerTest, InputChecksShowTheirMessagesAndSendNothing) {
     int result;
     std::u16string line;
   } cases[] = {
-      {u"あいうえおかきくけこさしすせ", false, u"", CChatRoomManagerCl::kNameTooLong, u"m01 13 16"},
-      {u"あいうえおかきくけこさしす", true, u"abc", CChatRoomManagerCl::kBadPassword, u"m04 4 8"},
-      {u"ok", true, u"123456789", CChatRoomManagerCl::kBadPassword, u"m04 4 8"},
-      {u"a b", false, u"", CChatRoomManagerCl::kBadName, u"m00"},
+      {u"あいうえおかきくけこさしすせ", false, u"", CChatRoomManagerCl::kRoomNameTooLong, u"m01 13 16"},
+      {u"あいうえおかきくけこさしす", true, u"abc", CChatRoomManagerCl::kRoomBadPassword, u"m04 4 8"},
+      {u"ok", true, u"123456789", CChatRoomManagerCl::kRoomBadPassword, u"m04 4 8"},
+      {u"a b", false, u"", CChatRoomManagerCl::kRoomBadName, u"m00"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(rooms->SendCreateRoom(c.name, c.bPassword, c.password), c.result) << int(c.result);
+    ASSERT_FALSE(Lines().empty());
     EXPECT_EQ(Lines().back(), c.line);
   }
   EXPECT_TRUE(Sent(348).empty());
@@ -365,6 +366,24 @@ TEST_F(ChatRoomManagerTest, JoiningAnActorsRoomByItsKindAndReach) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(U32At(sent[0], 12), kRoom);
   EXPECT_EQ(U32At(sent[0], 92), 0u) << "an open room: no password";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChatRoomManagerTest, TheLoopbackServerLetsTheOwnCharacterIntoItsRoomAndOut) {
+  servers.m_Game.m_bAnswerRooms = true;
+  ASSERT_EQ(rooms->SendCreateRoom(u"広場の部屋", false, u""), 0);
+  Settle(20);
+  const CChatRoom* room = rooms->GetRoom();
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(room->m_Name, u"広場の部屋");
+  EXPECT_EQ(room->m_qwOwner, kOwnId);
+  EXPECT_EQ(room->m_Members, (std::vector<uint64_t>{kOwnId, servers.m_Game.m_qwWalkerId}));
+  EXPECT_EQ(rooms->SendLeaveRoom(), 0u);
+  Settle(20);
+  EXPECT_EQ(rooms->GetRoom(), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // room's answers (faces, lines, expressions, the input line and its
 // history), leaving by the close box, and the password window's three tries.
 #include "../questions/QuestionFixture.h"
+#include "../ui/UiTestWindows.h"
 
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
@@ -39,11 +40,13 @@ ServerMessage RoomInfo(const std::vector<uint64_t>& members) {
   return m;
 }
 
-class ChatRoomWindowsTest : public questiontest::QuestionFixture {
+class ChatRoomWindowsTest : public questiontest::QuestionFixture, public uitest::UiFixture {
  protected:
   ChatRoomWindowsTest() : QuestionFixture({{7606, u"戦闘中"}, {7656, u"作成"}, {7657, u"変更"}}) {}
   void SetUp() override {
     QuestionFixture::SetUp();
+    ASSERT_TRUE(game->m_pUIManager->Init(&Ui(), nullptr));
+    ASSERT_TRUE(game->m_pUIManager->InitPlayMain());
     frame = dynamic_cast<CGWChatRoomFrame*>(game->m_pUIManager->GetPlayWindow(kWndChatRoom));
     ASSERT_NE(frame, nullptr);
     rooms = game->m_pChatData->GetRooms();
@@ -52,6 +55,11 @@ class ChatRoomWindowsTest : public questiontest::QuestionFixture {
     own = AddActor(kOwnId, u"旅人", true);
     AddActor(kMateId, u"相棒", false);
     AddActor(kThirdId, u"三人目", false);
+  }
+  void TearDown() override {
+    game->m_pUIManager->ReleasePlayMain();
+    Ui().Term();
+    QuestionFixture::TearDown();
   }
   CActorCl* AddActor(uint64_t qwId, const std::u16string& name, bool bOwn) {
     auto* pActor = new CActorCl;

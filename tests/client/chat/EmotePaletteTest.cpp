@@ -3,6 +3,7 @@
 // the balloon's command as typed, and a drop where no window takes the icon
 // changes nothing.
 #include "../questions/QuestionFixture.h"
+#include "../ui/UiTestWindows.h"
 
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
@@ -19,11 +20,13 @@ namespace {
 using questiontest::kOwnFloor;
 using questiontest::kOwnId;
 
-class EmotePaletteTest : public questiontest::QuestionFixture {
+class EmotePaletteTest : public questiontest::QuestionFixture, public uitest::UiFixture {
  protected:
   EmotePaletteTest() : QuestionFixture({}) {}
   void SetUp() override {
     QuestionFixture::SetUp();
+    ASSERT_TRUE(game->m_pUIManager->Init(&Ui(), nullptr));
+    ASSERT_TRUE(game->m_pUIManager->InitPlayMain());
     BuildEmoteList();
     palette = dynamic_cast<CGWEmotePaletteFrame*>(game->m_pUIManager->GetPlayWindow(kWndEmotePalette));
     ASSERT_NE(palette, nullptr);
@@ -36,6 +39,8 @@ class EmotePaletteTest : public questiontest::QuestionFixture {
   }
   void TearDown() override {
     BuildEmoteList();
+    game->m_pUIManager->ReleasePlayMain();
+    Ui().Term();
     QuestionFixture::TearDown();
   }
   // The commands of the view's items, in order.
