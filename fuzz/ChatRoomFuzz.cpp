@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
       CChatRoomManagerCl::ReadMembers(message.data(), message.size(), 112, false, 1, members);
       CChatRoomManagerCl::ReadMembers(message.data(), message.size(), 124, true, 2, members);
-    } catch (const qvk::CNInfinityLoopException&) {
+    } catch (const CNInfinityLoopException&) {
+      // a run without end: the loop guard's answer
     }
   }
   return 0;

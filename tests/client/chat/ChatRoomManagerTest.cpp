@@ -2,10 +2,8 @@
 // pinned byte by byte from their tables, the input checks and their
 // messages, one request at a time, and the room built from the server's
 // answers (349, 351, 353, 355, 359) with the room windows told.
-#include "../questions/QuestionFixture.h"
+#include "ChatActors.h"
 
-#include "CActorCl.h"
-#include "CActorManagerCl.h"
 #include "Chat/CChatDataCl.h"
 #include "Chat/CChatRoomManagerCl.h"
 #include "Chat/CChatRoomView.h"
@@ -117,23 +115,12 @@ class ChatRoomManagerTest : public questiontest::QuestionFixture {
     rooms = game->m_pChatData->GetRooms();
     ASSERT_NE(rooms, nullptr);
     rooms->SetView(&view);
-    own = AddActor(kOwnId, u"旅人", true, 0.0f);
-    mate = AddActor(kMateId, u"相棒", false, 90.0f);
+    own = chattest::AddActor(game, kOwnId, u"旅人", true);
+    mate = chattest::AddActor(game, kMateId, u"相棒", false, 90.0f);
   }
   void TearDown() override {
     rooms->SetView(nullptr);
     QuestionFixture::TearDown();
-  }
-  CActorCl* AddActor(uint64_t qwId, const std::u16string& name, bool bOwn, float x) {
-    auto* pActor = new CActorCl;
-    pActor->m_qwUid = qwId;
-    pActor->m_dwFloorId = kOwnFloor;
-    pActor->m_byOwn = bOwn ? 1 : 0;
-    pActor->m_dwKind = 1;
-    pActor->m_Pos.x = x;
-    pActor->SetName(name);
-    EXPECT_TRUE(game->m_pActorManager->Add(pActor));
-    return pActor;
   }
   // The messages of a type the server got, their numbers (the link's) cleared.
   std::vector<std::vector<uint8_t>> Got(uint16_t type) {

@@ -2,11 +2,9 @@
 // them: the dialog that creates a room, the main window that follows the
 // room's answers (faces, lines, expressions, the input line and its
 // history), leaving by the close box, and the password window's three tries.
-#include "../questions/QuestionFixture.h"
 #include "../ui/UiTestWindows.h"
+#include "ChatActors.h"
 
-#include "CActorCl.h"
-#include "CActorManagerCl.h"
 #include "CGWChatRoomFrame.h"
 #include "CGWChatWndManager.h"
 #include "CGWPlayWindows.h"
@@ -52,24 +50,14 @@ class ChatRoomWindowsTest : public questiontest::QuestionFixture, public uitest:
     rooms = game->m_pChatData->GetRooms();
     ASSERT_NE(rooms, nullptr);
     ASSERT_EQ(rooms->GetView(), frame);
-    own = AddActor(kOwnId, u"旅人", true);
-    AddActor(kMateId, u"相棒", false);
-    AddActor(kThirdId, u"三人目", false);
+    own = chattest::AddActor(game, kOwnId, u"旅人", true);
+    chattest::AddActor(game, kMateId, u"相棒", false);
+    chattest::AddActor(game, kThirdId, u"三人目", false);
   }
   void TearDown() override {
     game->m_pUIManager->ReleasePlayMain();
     Ui().Term();
     QuestionFixture::TearDown();
-  }
-  CActorCl* AddActor(uint64_t qwId, const std::u16string& name, bool bOwn) {
-    auto* pActor = new CActorCl;
-    pActor->m_qwUid = qwId;
-    pActor->m_dwFloorId = kOwnFloor;
-    pActor->m_byOwn = bOwn ? 1 : 0;
-    pActor->m_dwKind = 1;
-    pActor->SetName(name);
-    EXPECT_TRUE(game->m_pActorManager->Add(pActor));
-    return pActor;
   }
   // The own character creates the room through the dialog; the server lets it in.
   CGWChatRoomMainWnd* Enter(const std::vector<uint64_t>& members) {

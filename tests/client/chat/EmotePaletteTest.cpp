@@ -2,11 +2,9 @@
 // balloons the server made usable, a double click plays the motion or runs
 // the balloon's command as typed, and a drop where no window takes the icon
 // changes nothing.
-#include "../questions/QuestionFixture.h"
 #include "../ui/UiTestWindows.h"
+#include "ChatActors.h"
 
-#include "CActorCl.h"
-#include "CActorManagerCl.h"
 #include "CGWEmotePaletteFrame.h"
 #include "CGWPlayWindows.h"
 #include "CGWUISystem.h"
@@ -30,12 +28,7 @@ class EmotePaletteTest : public questiontest::QuestionFixture, public uitest::Ui
     BuildEmoteList();
     palette = dynamic_cast<CGWEmotePaletteFrame*>(game->m_pUIManager->GetPlayWindow(kWndEmotePalette));
     ASSERT_NE(palette, nullptr);
-    auto* pOwn = new CActorCl;
-    pOwn->m_qwUid = kOwnId;
-    pOwn->m_dwFloorId = kOwnFloor;
-    pOwn->m_byOwn = 1;
-    pOwn->m_dwKind = 1;
-    ASSERT_TRUE(game->m_pActorManager->Add(pOwn));
+    chattest::AddActor(game, kOwnId, u"旅人", true);
   }
   void TearDown() override {
     BuildEmoteList();

@@ -1,6 +1,7 @@
 #include "loopback/ChatRoomAnswers.h"
 
 #include "loopback/LoopbackMasterServer.h"
+#include "loopback/WireText.h"
 
 #include <Net_LeBytes.h>
 
@@ -16,17 +17,6 @@ namespace loopback {
 namespace {
 
 constexpr uint16_t kHead = 192, kMember = 193, kEnd = 194;
-
-std::u16string GetText(const std::vector<uint8_t>& m, size_t at, size_t uMax) {
-  std::u16string text;
-  for (size_t i = 0; i < uMax && NGetLE16(&m[at + 2 * i]) != 0; ++i)
-    text += static_cast<char16_t>(NGetLE16(&m[at + 2 * i]));
-  return text;
-}
-
-void PutText(std::vector<uint8_t>& m, size_t at, const std::u16string& text, size_t uMax) {
-  for (size_t i = 0; i < text.size() && i < uMax; ++i) NPutLE16(&m[at + 2 * i], static_cast<uint16_t>(text[i]));
-}
 
 void PutRecord(std::vector<uint8_t>& m, uint16_t ushId, const uint64_t* pMember) {
   const size_t at = m.size();
