@@ -235,6 +235,7 @@ void CGameContextCl::EndPlay() {
 }
 
 void CGameContextCl::ResetPlay() {
+  if (m_pChatData != nullptr) m_pChatData->EndRooms();
   if (CNetContextCl* pNet = GetNetContext(); pNet != nullptr && pNet->m_pPlayHooks == m_pPlayHooks)
     pNet->m_pPlayHooks = nullptr;
   DeleteMember(m_pPlayHooks);

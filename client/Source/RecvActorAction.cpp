@@ -6,6 +6,7 @@
 #include "ActorReconcile.h"
 #include "CActorAccessorCl_Emote.h"
 #include "CActorCl.h"
+#include "CGWEmotePaletteFrame.h"
 #include "CGWUIManager.h"
 #include "CGameContextCl.h"
 #include "EmoteList.h"
@@ -60,10 +61,14 @@ void RecvActorName(const uint8_t* pMsg, size_t uSize) {
   if (CActorCl* pActor = GsFindActor(NGetLE64(pMsg + 20))) pActor->SetName(recfield::Text(pMsg, uSize, 28));
 }
 
-void RecvEmoteUsable(const uint8_t* pMsg, size_t uSize) {
+void RecvEmoteUsable(const uint8_t* pMsg, size_t) {
   if (GsLookup(NGetLE64(pMsg + 16), NGetLE32(pMsg + 24)) == nullptr) return;
   ResetEmoteListMarks();
   const uint32_t dwCount = NGetLE32(pMsg + 28);
   for (uint32_t i = 0; i < dwCount; ++i) MarkEmoteListEntry(NGetLE32(pMsg + 32 + 4 * size_t{i}));
-  GsForwardToOwner("CGWEmotePaletteFrame::Rebuild", pMsg, uSize);
+  CGameContextCl* pGame = GsGame();
+  CGWBase* pPalette = pGame != nullptr && pGame->m_pUIManager != nullptr
+                          ? pGame->m_pUIManager->GetPlayWindow(kWndEmotePalette)
+                          : nullptr;
+  if (auto* pFrame = dynamic_cast<CGWEmotePaletteFrame*>(pPalette)) pFrame->RefreshBalloons();
 }

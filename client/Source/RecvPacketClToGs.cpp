@@ -3,6 +3,7 @@
 #include "ActorNetHandlers.h"
 #include "Battle/RecvBattleFlow.h"
 #include "Chat/RecvChatLines.h"
+#include "Chat/RecvChatRoom.h"
 #include "CGameNetClToGs.h"
 #include "CNNetPacketDispatchManagerClToGs.h"
 #include "CNetContextCl.h"
@@ -258,12 +259,12 @@ constexpr t_GsCase kCases[] = {
     C(340, 28, RecvMoviePlayReq),
     C(343, 12, RecvMovieEndRes),
     C(347, 26, RecvTimeLimit),
-    O(349, 12, "CChatRoomManagerCl::RecvRoomInfo"),
-    O(351, 12, "CChatRoomManagerCl::RecvRoomUpdate"),
-    O(353, 12, "CChatRoomManagerCl::RecvCreateRes"),
-    O(355, 12, "CChatRoomManagerCl::RecvLeave"),
+    C(349, 112, RecvChatRoomInfo, RunAt<112>),
+    C(351, 124, RecvChatRoomUpdate, RunAt<124>),
+    C(353, 16, RecvChatRoomSettingsRes),
+    C(355, 16, RecvChatRoomLeave),
     C(357, 28, RecvActorName),
-    O(359, 12, "CChatRoomManagerCl::RecvOwner"),
+    C(359, 32, RecvChatRoomFace),
     O(360, 28, "CPenItemBox::Add", Counted<24, 28, 16>),
     C(361, 28, RecvActorPosSync, Counted<24, 28, 16>),
     C(363, 32, RecvActorKnown),

@@ -2,6 +2,7 @@
 
 #include "CActorCl.h"
 #include "CCarryRequestCl.h"
+#include "Chat/CChatRoomManagerCl.h"
 #include "CFloorCl.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
@@ -72,7 +73,7 @@ void RunAction(const uint8_t* pMsg, size_t uSize, CMyCharaDataCl& ownData) {
       return;
     case 12:
       if (GsLookup(qwTarget, NGetLE32(pMsg + 28)) != nullptr)
-        GsForwardToOwner("CChatRoomManagerCl::EnterActorRoom", pMsg, uSize);
+        if (CChatRoomManagerCl* pRooms = GetChatRoomManager()) pRooms->JoinActorRoom(qwTarget);
       return;
     default:
       return;

@@ -1,5 +1,7 @@
 #include "CChatDataCl.h"
 
+#include "CChatRoomManagerCl.h"
+
 #include "CChatPorts.h"
 #include "CChatTypeFilter.h"
 #include "ChatKinds.h"
@@ -116,11 +118,18 @@ void CChatDataCl::Reset() {
   m_Partners.Clear();
   m_Targets.Clear();
   if (m_pFilter != nullptr) m_pFilter->Reset();
+  m_pRooms = std::make_unique<CChatRoomManagerCl>();
+}
+
+void CChatDataCl::EndRooms() {
+  if (m_pRooms != nullptr) m_pRooms->LeaveAndReset();
+  m_pRooms.reset();
 }
 
 void CChatDataCl::Release() {
   m_pFilter.reset();
   Reset();
+  m_pRooms.reset();
 }
 
 void CChatDataCl::ReloadChatTypeFilter(const std::string& path) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 class CChatPorts;
+class CChatRoomManagerCl;
 class CChatTypeFilter;
 struct t_ChatEvent;
 struct t_ChatLineRecord;
@@ -56,6 +57,10 @@ class CChatDataCl {
   void ReloadChatTypeFilter(const std::string& path);
   const std::list<t_Pending>& GetPending() const { return m_Pending; }
   CChatPorts& Ports() const { return *m_pPorts; }
+  // The chat room of the play (made by Reset); null outside play.
+  CChatRoomManagerCl* GetRooms() const { return m_pRooms.get(); }
+  // Play ends: the room is left and its windows hidden, then dropped.
+  void EndRooms();
 
  private:
   void SendToGame(const t_ChatOwn& own, const std::u16string& text, int nKind, uint32_t dwFlags);
@@ -74,4 +79,5 @@ class CChatDataCl {
   CNameHistory m_Targets;
   CChatFloodGuard m_FloodGuard;
   std::unique_ptr<CChatTypeFilter> m_pFilter;
+  std::unique_ptr<CChatRoomManagerCl> m_pRooms;
 };

@@ -3,6 +3,7 @@
 #include "BalloonOutput.h"
 #include "CActorCl.h"
 #include "CChatClientHolder.h"
+#include "CChatRoomManagerCl.h"
 #include "CCharaLookCache.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
@@ -137,9 +138,11 @@ void CChatPortsCl::PutBalloon(uint64_t qwId, int nChatType, uint32_t dwColorId, 
   PutActorBalloon(qwId, nChatType, dwColorId, kBalloonTag, bAnnounce ? 1 : 0, text.c_str());
 }
 
-// The chat-room window and the face-chat portraits are not built yet: their
-// lines have nowhere to go.
-void CChatPortsCl::PutChatRoomLine(uint64_t, const std::u16string&) {}
+void CChatPortsCl::PutChatRoomLine(uint64_t qwSpeakerId, const std::u16string& text) {
+  if (CChatRoomManagerCl* pRooms = GetChatRoomManager()) pRooms->PutRoomLine(qwSpeakerId, text);
+}
+
+// The face-chat portraits are not built yet: their lines have nowhere to go.
 
 void CChatPortsCl::AddFaceChat(uint64_t, const std::u16string&, const std::u16string&, int, bool) {}
 

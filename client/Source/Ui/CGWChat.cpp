@@ -167,25 +167,12 @@ void CGWChat::Submit() {
     RunChatLine(line.c_str(), target.empty() ? nullptr : target.c_str(), m_nKind, 0);
   }
   m_Input.SetEditText(u"");
-  if (m_pManager != nullptr && !line.empty()) {
-    const char16_t* pszNewest = m_pManager->GetTypedLine(0);
-    if (pszNewest == nullptr || line != pszNewest) m_pManager->AddTypedLine(line.c_str());
-  }
+  if (m_pManager != nullptr) m_pManager->RememberTyped(line);
   m_nTypedIndex = -1;
 }
 
 void CGWChat::Recall(int nStep) {
-  if (m_pManager == nullptr) return;
-  const int nCount = static_cast<int>(m_pManager->GetTypedCount());
-  m_nTypedIndex += nStep;
-  if (m_nTypedIndex > nCount - 1) m_nTypedIndex = nCount - 1;
-  if (m_nTypedIndex < 0) {
-    m_nTypedIndex = -1;
-    m_Input.SetEditText(u"");
-    return;
-  }
-  const char16_t* pszLine = m_pManager->GetTypedLine(static_cast<size_t>(m_nTypedIndex));
-  m_Input.SetEditText(pszLine != nullptr ? pszLine : u"");
+  if (m_pManager != nullptr) m_Input.SetEditText(m_pManager->RecallTyped(&m_nTypedIndex, nStep).c_str());
 }
 
 int CGWChat::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {

@@ -1,5 +1,7 @@
 #include "CGWChatWndManager.h"
 
+#include <algorithm>
+
 #include "CGWChat.h"
 #include "CGWUISystem.h"
 
@@ -115,4 +117,21 @@ void CGWChatWndManager::AddTypedLine(const char16_t* pszText) {
   }
   m_Typed[(m_uTypedOldest + m_uTypedCount) % kTypedMax] = pszText;
   ++m_uTypedCount;
+}
+
+void CGWChatWndManager::RememberTyped(const std::u16string& line) {
+  if (line.empty()) return;
+  const char16_t* pszNewest = GetTypedLine(0);
+  if (pszNewest == nullptr || line != pszNewest) AddTypedLine(line.c_str());
+}
+
+std::u16string CGWChatWndManager::RecallTyped(int* pIndex, int nStep) const {
+  const int nCount = static_cast<int>(GetTypedCount());
+  *pIndex = std::min(*pIndex + nStep, nCount - 1);
+  if (*pIndex < 0) {
+    *pIndex = -1;
+    return u"";
+  }
+  const char16_t* pszLine = GetTypedLine(static_cast<size_t>(*pIndex));
+  return pszLine != nullptr ? pszLine : u"";
 }

@@ -61,6 +61,11 @@ class CGWChatWndManager {
   const char16_t* GetTypedLine(size_t i) const;
   size_t GetTypedCount() const { return m_uTypedCount; }
   void AddTypedLine(const char16_t* pszText);
+  // A sent line joins the ring unless it equals the newest.
+  void RememberTyped(const std::u16string& line);
+  // One step through the ring from *pIndex (-1: none; +1 older, -1 newer,
+  // kept inside it): the line to show, empty below the newest.
+  std::u16string RecallTyped(int* pIndex, int nStep) const;
 
   const std::deque<t_Line>& GetHistory() const { return m_History; }
 

@@ -1,5 +1,7 @@
 #include "CGWPlayWindows.h"
 
+#include "CGWChatRoomFrame.h"
+#include "CGWEmotePaletteFrame.h"
 #include "CGWLogout.h"
 #include "CGWOptionFrame.h"
 #include "CGWPartyFrame.h"
@@ -46,8 +48,8 @@ constexpr t_PlayWindowRow kRows[] = {
          u"___ m_pTargetFrm() failure...", CGWTargetFrame),
     ROW(kWndTech, "m_pTechFrm", u"tech", 7221, 143, 294, 370, 344, 0x20105582, 5,
         u"___ m_pTechFrm() failure..."),
-    ROW(kWndEmotePalette, "m_pEmotePalFrm", u"emote", 7206, 636, 193, 164, 256, 0x20105582, 5,
-        u"___ m_pEmotePalFrm() failure..."),
+    ROWC(kWndEmotePalette, "m_pEmotePalFrm", u"emote", 7206, 636, 193, 164, 256, 0x20105582, 5,
+         u"___ m_pEmotePalFrm() failure...", CGWEmotePaletteFrame),
     ROW(kWndMiniMap, "m_pMiniMap", u"minimap", 7209, 640, 0, 160, 176, 0x40104DA2, 5,
         u"___ m_pMiniMap() failure..."),
     ROWC(kWndParty, "m_pPartyWnd", nullptr, 7208, 42, 124, 234, 108, 0x20105582, 5,
@@ -87,8 +89,8 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ m_pPenInfoFrm() failure..."),
     ROW(kWndPartyRanks, "m_pPartyRanks", nullptr, 7231, 50, 20, 518, 188, 0x20105582, 0,
         u"___ m_pPartyRanks() failure..."),
-    ROW(kWndChatRoom, "m_pChatRoomFrm", nullptr, 7232, 0, 0, 300, 200, 0x20104582, 0,
-        u"m_pChatRoomFrm() failure..."),
+    ROWC(kWndChatRoom, "m_pChatRoomFrm", nullptr, 7232, 0, 0, 300, 200, 0x20104582, 0,
+         u"m_pChatRoomFrm() failure...", CGWChatRoomFrame),
     ROW(kWndCharaInfo, "m_pCharaInfoFrm", nullptr, 7233, 70, 200, 408, 288, 0x28104582, 0, nullptr),
     ROWC(kWndLogout, "m_pLogoutFrm", nullptr, 7234, 300, 238, 200, 124, 0x20104582, 0, nullptr, CGWLogout),
     ROW(kWndRefine, "m_pRefineFrm", u"効果合成", 0, 100, 100, 426, 310, 0x104582, 0, nullptr),

@@ -60,7 +60,7 @@ TEST_F(ActorNameEmote, ANameReplacesTheKnownActorsNameWithoutAskingForAnUnknownO
   EXPECT_FALSE(context->m_pGameNet->IsQueued(0x999)) << "the plain lookup asks nothing";
 }
 
-TEST_F(ActorNameEmote, TheUsableListHidesTheOldMarksGrantsItsOwnAndRebuildsThePalette) {
+TEST_F(ActorNameEmote, TheUsableListHidesTheOldMarksAndGrantsItsOwn) {
   MakeActor(kOther, 12, 12);
   MarkEmoteListEntry(10201042);
   const auto message = Usable(kOther, kFloor, {10201043, 10201044, 777});
@@ -70,16 +70,11 @@ TEST_F(ActorNameEmote, TheUsableListHidesTheOldMarksGrantsItsOwnAndRebuildsThePa
   EXPECT_EQ(State(10201044), uint32_t{EMOTE_STATE_GRANTED});
   EXPECT_EQ(State(10201045), uint32_t{EMOTE_STATE_HIDDEN});
   EXPECT_EQ(State(1), uint32_t{EMOTE_STATE_ALWAYS}) << "always usable stays so";
-  EXPECT_EQ(play.m_Forwarded, Forwards{"CGWEmotePaletteFrame::Rebuild 418 " + std::to_string(message.size())});
-
-  play.m_Forwarded.clear();
   Receive(Usable(kOther, kFloor + 1, {}));
   EXPECT_EQ(State(10201043), uint32_t{EMOTE_STATE_GRANTED}) << "another floor changes nothing";
-  EXPECT_TRUE(play.m_Forwarded.empty());
   Receive(Usable(kOther, kFloor, {}));
   EXPECT_EQ(State(10201043), uint32_t{EMOTE_STATE_HIDDEN}) << "count 0: none usable";
   EXPECT_EQ(State(10201044), uint32_t{EMOTE_STATE_HIDDEN});
-  EXPECT_EQ(play.m_Forwarded.size(), 1u) << "the palette is rebuilt all the same";
 }
 
 TEST_F(ActorNameEmote, OnlyAnNpcOutsideAPartyVanishes) {

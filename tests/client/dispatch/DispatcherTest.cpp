@@ -66,7 +66,7 @@ TEST_F(Dispatcher, OwnersOfLaterSubsystemsGetTheWholeMessage) {
       {180, 80, "CPartyManagerCl::RecvCreateRes"},
       {240, 16, "CGWUIManager::UpdateStatusName"},
       {242, 30, "CCharaLookCache::OnLookRes"},
-      {349, 16, "CChatRoomManagerCl::RecvRoomInfo"},
+      {327, 16, "CGWRegetSkill::Refresh"},
       {403, 20, "CGWGrowthCreatorMainFrame::RecvResult"},
   };
   for (const Case& c : cases) {

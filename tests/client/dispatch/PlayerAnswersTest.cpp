@@ -183,8 +183,8 @@ TEST_F(PlayerAnswers, ADoneActionRunsByItsKind) {
   Receive(Action(0, 10));
   Receive(Action(0, 12));
   Receive(Action(0, 4));
-  EXPECT_EQ(play.m_Forwarded,
-            (Forwards{"CGWUIManager::OpenTitleNameEdit 201 56", "CChatRoomManagerCl::EnterActorRoom 201 56"}));
+  // Joining the actor's room is the chat-room manager's (tested with it).
+  EXPECT_EQ(play.m_Forwarded, Forwards{"CGWUIManager::OpenTitleNameEdit 201 56"});
 }
 
 TEST_F(PlayerAnswers, TheReturnHomeOfferIsRepliedUnderItsNumberAndOnlyANewOneChangesTheState) {

@@ -153,6 +153,8 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (PartyAnswers::IsPartyRequest(msg.Type()))
     for (const auto& answer : m_Party.Answer(msg.data, m_OwnName, m_qwWalkerId, m_WalkerName))
       SendTo(msg.fromUid, answer);
+  if (m_bAnswerRooms && ChatRoomAnswers::IsRoomRequest(msg.Type()))
+    for (const auto& answer : m_Rooms.Answer(msg.data, m_qwWalkerId)) SendTo(msg.fromUid, answer);
   if (msg.Type() == 305)
     SendTo(msg.fromUid, LogoutAnswer(msg.MsgNo(), static_cast<uint32_t>(m_Log.back().U("kind"))));
   if (msg.Type() == 57) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "fake/FakeGameServer.h"
+#include "loopback/ChatRoomAnswers.h"
 #include "loopback/ClientMessage.h"
 #include "loopback/LoopbackBattle.h"
 #include "loopback/PartyAnswers.h"
@@ -71,6 +72,9 @@ class LoopbackGameServer : public fake::FakeGameServer {
   LoopbackBattle m_Battle{*this};
   // The party of the own and the walking character.
   PartyAnswers m_Party;
+  // The chat room's requests are answered; off (the tests' default) leaves them to the tests.
+  bool m_bAnswerRooms = false;
+  ChatRoomAnswers m_Rooms;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();

@@ -1,6 +1,7 @@
 #include "loopback/PartyAnswers.h"
 
 #include "loopback/LoopbackMasterServer.h"
+#include "loopback/WireText.h"
 
 #include <Net_LeBytes.h>
 
@@ -18,17 +19,6 @@ namespace {
 
 constexpr size_t kNameUnits = 32;
 constexpr size_t kPartyNameUnits = 12;
-
-void PutText(std::vector<uint8_t>& m, size_t at, const std::u16string& text, size_t uMax) {
-  for (size_t i = 0; i < text.size() && i < uMax; ++i) NPutLE16(&m[at + 2 * i], static_cast<uint16_t>(text[i]));
-}
-
-std::u16string GetText(const std::vector<uint8_t>& m, size_t at, size_t uMax) {
-  std::u16string text;
-  for (size_t i = 0; i < uMax && at + 2 * i + 1 < m.size() && qvk::NGetLE16(&m[at + 2 * i]) != 0; ++i)
-    text += static_cast<char16_t>(qvk::NGetLE16(&m[at + 2 * i]));
-  return text;
-}
 
 // The least size of each request the party reads.
 size_t RequestSize(uint16_t ushType) {

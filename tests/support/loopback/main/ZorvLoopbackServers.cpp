@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
   servers.m_Game.m_dwWalkerPeriodMs = 8000;
   servers.m_Game.m_dwActorMenuMask = loopback::kActorMenuMask;
   servers.m_Game.m_dwHelpPage = loopback::kFieldHelpPage;
+  servers.m_Game.m_bAnswerRooms = true;
   std::string error;
   if (!servers.Start(settings, error)) {
     std::fprintf(stderr, "zorv_loopback_servers: %s (is another copy running?)\n", error.c_str());
