@@ -4,6 +4,7 @@
 #include "loopback/ActorCheckAnswer.h"
 #include "loopback/ChatEcho.h"
 #include "loopback/EventSpot.h"
+#include "loopback/GuildAnswers.h"
 #include "loopback/HelpTrigger.h"
 #include "loopback/LoopbackMasterServer.h"
 #include "loopback/SelfCheckChoice.h"
@@ -153,6 +154,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (PartyAnswers::IsPartyRequest(msg.Type()))
     for (const auto& answer : m_Party.Answer(msg.data, m_OwnName, m_qwWalkerId, m_WalkerName))
       SendTo(msg.fromUid, answer);
+  if (auto guild = GuildAnswer(msg.data, m_OwnName, m_qwWalkerId, m_WalkerName); !guild.empty()) SendTo(msg.fromUid, guild);
   if (msg.Type() == 305)
     SendTo(msg.fromUid, LogoutAnswer(msg.MsgNo(), static_cast<uint32_t>(m_Log.back().U("kind"))));
   if (msg.Type() == 57) {

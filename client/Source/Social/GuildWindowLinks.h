@@ -1,0 +1,12 @@
+// The circle windows as the circle manager reaches them through the UI
+// manager; a window that does not exist is skipped.
+#pragma once
+
+#include <cstdint>
+
+// After an answer about the circle: the card window and the menu frame.
+void GuildWindowsAnswered(uint32_t dwId, uint32_t dwResult);
+// After a dissolve answer: the menu frame, hidden when bHide.
+void GuildMenuAnswered(uint32_t dwId, uint32_t dwResult, bool bHide);
+// Once a frame: the menu frame, and the card window while it is visible.
+void RefreshGuildWindows();
