@@ -257,3 +257,14 @@ bool CGuildManagerCl::RequestRights(const std::vector<t_Rights>& entries) {
   SendAction(kReqRights, request, *acting.pOwn);
   return true;
 }
+
+t_OwnCircle FindOwnCircle() {
+  t_OwnCircle circle;
+  circle.pOwn = GsOwnActor();
+  const CGuildManagerCl* pGuilds = GetGuildManager();
+  if (circle.pOwn == nullptr || (circle.pCard = GetEquippedCard(*circle.pOwn)) == nullptr) return circle;
+  circle.dwId = GetCardGuildId(*circle.pCard);
+  circle.pData = pGuilds != nullptr ? pGuilds->FindGuild(circle.dwId) : nullptr;
+  if (circle.pData != nullptr) circle.pSelf = circle.pData->FindMember(circle.pOwn->m_qwUid);
+  return circle;
+}

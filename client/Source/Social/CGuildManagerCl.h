@@ -115,3 +115,14 @@ class CGuildManagerCl {
   uint32_t m_dwRequestTime = 0;
   std::set<uint32_t> m_Dissolved;
 };
+
+// The circle of the own equipped card as the circle data holds it: each
+// part null (or 0) when missing.
+struct t_OwnCircle {
+  CActorCl* pOwn = nullptr;
+  const CItemRecordCl* pCard = nullptr;
+  uint32_t dwId = 0;
+  CGuildDataCl* pData = nullptr;
+  const CGuildMemberCl* pSelf = nullptr;
+};
+t_OwnCircle FindOwnCircle();

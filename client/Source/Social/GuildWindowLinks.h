@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
-// After an answer about the circle: the card window and the menu frame.
+// After an answer about the circle: the menu frame (the card window comes
+// with its class).
 void GuildWindowsAnswered(uint32_t dwId, uint32_t dwResult);
 // After a dissolve answer: the menu frame, hidden when bHide.
 void GuildMenuAnswered(uint32_t dwId, uint32_t dwResult, bool bHide);
-// Once a frame: the menu frame, and the card window while it is visible.
+// Once a frame: the menu frame.
 void RefreshGuildWindows();
