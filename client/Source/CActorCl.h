@@ -330,6 +330,9 @@ class CActorCl {
   // 2 when the item is in the item list, 4 in the equipment map, else 0
   // (also for an all-zero key).
   uint32_t FindItemPlace(const t_ItemKey& key) const;
+  // The circle of the card worn in slot 16 while the circle data holds it,
+  // it is not dissolved and this character is a member not expelled; else 0.
+  uint32_t GetSlot16CircleId() const;
   // What a technique costs this character: its base plus its ratio of one
   // of two status values (the second with the ratio base), raised by the
   // status's percent; every step cut toward zero, within the 32-bit range.

@@ -1,5 +1,7 @@
 #include "CActorCl.h"
 
+#include "Social/CGuildManagerCl.h"
+
 #include "CActionBuffListCl.h"
 #include "CCharaTitleStateCl.h"
 #include "CDispEquipCl.h"
@@ -74,4 +76,14 @@ int32_t CActorCl::CalcTechValue(const t_TechRecord& tech) const {
   const int64_t nSum = int64_t{static_cast<int32_t>(tech.m_dwBaseTpCost)} + TruncClamped(tech.m_fCostRatio * fBase);
   const float fRate = 1.0f + m_Status->GetFloatWord(kCostPercentWord) * 0.01f;
   return TruncClamped(fRate * static_cast<float>(nSum));
+}
+
+uint32_t CActorCl::GetSlot16CircleId() const {
+  const CItemRecordCl* pCard = GetEquippedCard(*this);
+  const CGuildManagerCl* pGuilds = GetGuildManager();
+  if (pCard == nullptr || pGuilds == nullptr) return 0;
+  const CGuildDataCl* pData = pGuilds->FindGuild(GetCardGuildId(*pCard));
+  if (pData == nullptr || pData->m_dwState == CGuildDataCl::kStateDissolved) return 0;
+  const CGuildMemberCl* pSelf = pData->FindMember(m_qwUid);
+  return pSelf != nullptr && pSelf->Rank() < CGuildMemberCl::kRankExpelled ? pData->m_dwId : 0;
 }

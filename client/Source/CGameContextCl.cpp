@@ -22,6 +22,7 @@
 #include "CFloorCl.h"
 #include "CFloorManagerCl.h"
 #include "CFriendManagerCl.h"
+#include "Social/CGuildManagerCl.h"
 #include "Social/CPartyManagerCl.h"
 #include "CGameSoundCl.h"
 #include "ChatLines.h"
@@ -202,6 +203,7 @@ bool CGameContextCl::InitPlay() {
                      MakeMember(m_pItemKeyIds) && MakeMember(m_pItemSrcParam) && MakeMember(m_pMacroState) &&
                      MakeMember(m_pPlayTimeLimit) && MakeMember(m_pCharaTitles) && MakeMember(m_pTitleRequest) &&
                      MakeMember(m_pTimeLimit) && MakeMember(m_pLookCache) && MakeMember(m_pFriends) && MakeMember(m_pParty) &&
+                     MakeMember(m_pGuild) &&
                      MakeMember(m_pInvitations) && MakeMember(m_pActorManager) &&
                      MakeMember(m_pFloorManager) && MakeMember(m_pPlayHooks) && MakeMember(m_pEventManager) &&
                      MakeMember(m_pSkitManager);
@@ -263,6 +265,7 @@ void CGameContextCl::ResetPlay() {
   DeleteMember(m_pTimeLimit);
   DeleteMember(m_pTitleRequest);
   DeleteMember(m_pCharaTitles);
+  DeleteMember(m_pGuild);
   DeleteMember(m_pFriends);
   DeleteMember(m_pPlayTimeLimit);
   DeleteMember(m_pLookCache);

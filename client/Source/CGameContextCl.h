@@ -34,6 +34,7 @@ class CEmotionIconManager;
 class CFaceClutData;
 class CFaceDataManager;
 class CFriendManagerCl;
+class CGuildManagerCl;
 class CPartyManagerCl;
 class CGWUIManager;
 class CInvitationList;
@@ -214,6 +215,7 @@ class CGameContextCl {
   CCharaLookCache* m_pLookCache = nullptr;
   CFriendManagerCl* m_pFriends = nullptr;
   CPartyManagerCl* m_pParty = nullptr;
+  CGuildManagerCl* m_pGuild = nullptr;
   // Resident: the scene, camera and shared words of the title-side screens.
   CTtlState* m_pTtlState = nullptr;
   // Resident: the music, effects and the player's sound switches.

@@ -14,6 +14,7 @@
 #include "CFieldMapData.h"
 #include "CFloorCl.h"
 #include "CGameContextCl.h"
+#include "Social/CGuildManagerCl.h"
 #include "Social/CPartyManagerCl.h"
 #include "CMyCharaDataCl.h"
 #include "CPlaySessionCl.h"
@@ -280,7 +281,8 @@ bool CPlayHooksCl::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, siz
     return true;
   }
   return ForwardToStatusWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
-         (pContext->m_pParty != nullptr && pContext->m_pParty->OnOwnerMessage(pszOwner, pMsg, uSize));
+         (pContext->m_pParty != nullptr && pContext->m_pParty->OnOwnerMessage(pszOwner, pMsg, uSize)) ||
+         (pContext->m_pGuild != nullptr && pContext->m_pGuild->OnOwnerMessage(pszOwner, pMsg, uSize));
 }
 
 void CPlayHooksCl::ShowCarryRequestBox(bool bShow, const std::u16string& asker) {

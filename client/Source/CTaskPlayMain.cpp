@@ -18,6 +18,7 @@
 #include "CFaceDataManager.h"
 #include "CFloorManagerCl.h"
 #include "CFriendManagerCl.h"
+#include "Social/CGuildManagerCl.h"
 #include "Social/CPartyManagerCl.h"
 #include "CGameContextCl.h"
 #include "CGameSoundCl.h"
@@ -86,6 +87,7 @@ void StepManagers(CGameContextCl& context) {
     context.m_pMyCharaData->m_pTargetMarker->Step();
   if (context.m_pItemSrcParam != nullptr) context.m_pItemSrcParam->Update();
   if (context.m_pCharaTitles != nullptr) context.m_pCharaTitles->Update();
+  if (context.m_pGuild != nullptr) context.m_pGuild->Update();
   if (context.m_pFriends != nullptr) context.m_pFriends->OnFrame();
   if (context.m_pParty != nullptr) context.m_pParty->Update();
   if (context.m_pPlayTimeLimit != nullptr) context.m_pPlayTimeLimit->Poll();

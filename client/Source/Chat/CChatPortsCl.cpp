@@ -67,7 +67,7 @@ bool CChatPortsCl::GetOwn(t_ChatOwn& out) {
   out.m_dwStatusFlags = pOwn->GetStatusFlags();
   out.m_dwModeFlags = pOwn->GetStatusFlags();
   out.m_dwPartyId = pOwn->m_dwPartyId;
-  out.m_dwCircleId = 0;
+  out.m_dwCircleId = pOwn->GetSlot16CircleId();
   out.m_adwPos[0] = FloatBits(pOwn->m_fWorldX);
   out.m_adwPos[1] = FloatBits(pOwn->m_fWorldY);
   out.m_Name = pOwn->GetNameString();

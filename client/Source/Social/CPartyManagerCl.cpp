@@ -358,6 +358,7 @@ void CPartyManagerCl::DeclineInvite() {
 }
 
 void CPartyManagerCl::Update() {
+  m_Lots.ProcessDeferred();
   if (IsInvitePending() && timeGetTime() - m_Invite.m_dwArrival > kInviteTimeoutMs) {
     SendInviteAnswer(kAnswerNone);
     ClearInvite();

@@ -100,6 +100,9 @@ class CPartyManagerCl {
   bool SendRanks(const std::vector<t_RankEntry>& entries);
   bool RequestPartyData(uint32_t dwNumber);
   bool SendQuestGiveUp();
+  // Message 261 for the lottery (0: each open one in number order, only the
+  // first unless bAll); false without own party or open lottery.
+  bool SendLotReq(uint32_t dwNumber, bool bPass, bool bAll);
 
   // ---- server messages (the whole message) ----
   void OnPartyData(const uint8_t* pMsg, size_t uSize);    // 196
@@ -113,6 +116,10 @@ class CPartyManagerCl {
   void OnRankDataRes(const uint8_t* pMsg, size_t uSize);  // 193
   void OnRankRes(const uint8_t* pMsg, size_t uSize);      // 195
   void OnItemBox(const uint8_t* pMsg, size_t uSize);      // 360
+  void OnLotStart(const uint8_t* pMsg, size_t uSize);     // 259
+  void OnLotClose(const uint8_t* pMsg, size_t uSize);     // 260
+  void OnLotMember(const uint8_t* pMsg, size_t uSize);    // 262
+  void OnLotList(const uint8_t* pMsg, size_t uSize);      // 263
   // A message the receive switch hands to an owner of this manager; false
   // for another owner.
   bool OnOwnerMessage(const char* pszOwner, const uint8_t* pMsg, size_t uSize);
@@ -133,6 +140,10 @@ class CPartyManagerCl {
     uint32_t m_dwArrival = 0;
   };
   bool IsLinkBusy() const;
+  // The own actor stands in a party whose number the message holds at uAt.
+  bool IsOwnPartyAt(const uint8_t* pMsg, size_t uSize, size_t uAt) const;
+  // The name of the own party's member, empty for none.
+  std::u16string OwnMemberName(uint64_t qwId) const;
   // The own actor in a known party outside battle: 0 with both given, else
   // the refusal (no actor, no party, in battle).
   int CheckOwnParty(const CActorCl** ppOwn, const CPartyDataCl** ppParty) const;

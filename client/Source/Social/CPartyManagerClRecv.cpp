@@ -380,6 +380,10 @@ bool CPartyManagerCl::OnOwnerMessage(const char* pszOwner, const uint8_t* pMsg, 
       {"CPartyManagerCl::RecvRankRes", &CPartyManagerCl::OnRankRes},
       {"CPartyManagerCl::RecvPartyData", &CPartyManagerCl::OnPartyData},
       {"CPenItemBox::Add", &CPartyManagerCl::OnItemBox},
+      {"CPartyManagerCl::RecvLotStart", &CPartyManagerCl::OnLotStart},
+      {"CPartyManagerCl::RecvLotEntry", &CPartyManagerCl::OnLotClose},
+      {"CPartyManagerCl::RecvLotResult", &CPartyManagerCl::OnLotMember},
+      {"CPartyManagerCl::RecvLotEnd", &CPartyManagerCl::OnLotList},
   };
   for (const auto& owner : kOwners) {
     if (std::strcmp(owner.pszOwner, pszOwner) != 0) continue;

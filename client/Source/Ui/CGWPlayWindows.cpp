@@ -2,6 +2,7 @@
 
 #include "CGWChatRoomFrame.h"
 #include "CGWEmotePaletteFrame.h"
+#include "CGWGuildMenuFrame.h"
 #include "CGWLogout.h"
 #include "CGWOptionFrame.h"
 #include "CGWPartyFrame.h"
@@ -97,8 +98,8 @@ constexpr t_PlayWindowRow kRows[] = {
     ROW(kWndElmRefine, "m_pElmRefineFrm", u"輝素合成", 0, 0, 0, 268, 360, 0x104582, 0, nullptr),
     ROW(kWndGuildCard, "m_pGuildCardInfoFrm", u"サークル会員証", 0, 0, 0, 300, 148, 0x20107582, 0,
         u"___ m_pGuildCardInfoFrm() failure..."),
-    ROW(kWndGuildMenu, "m_pGuildMenuFrm", u"サークルウィンドウ", 0, 43, 265, 160, 160, 0x20105582, 0,
-        u"___ m_pGuildMenuFrm() failure..."),
+    ROWC(kWndGuildMenu, "m_pGuildMenuFrm", u"サークルウィンドウ", 0, 43, 265, 160, 160, 0x20105582, 0,
+         u"___ m_pGuildMenuFrm() failure...", CGWGuildMenuFrame),
     ROW(kWndGuild, "m_pGuildFrm", u"サークル", 0, 204, 185, 392, 200, 0x20107582, 0,
         u"___ m_pGuildFrm() failure..."),
     ROW(kWndGrowthInfo, "m_pGrowthItemInfoFrm", u"グロウアイテム", 0, 0, 389, 248, 180, 0x20106582, 0,

@@ -41,7 +41,7 @@ inline std::vector<zorvtest::Sms2Message> PartyTexts() {
 
 class PartyFixture : public questiontest::QuestionFixture {
  protected:
-  PartyFixture() : QuestionFixture(PartyTexts()) {}
+  explicit PartyFixture(std::vector<zorvtest::Sms2Message> texts = PartyTexts()) : QuestionFixture(std::move(texts)) {}
   void SetUp() override {
     QuestionFixture::SetUp();
     party = game->m_pParty;

@@ -4,6 +4,7 @@
 #include "loopback/ActorCheckAnswer.h"
 #include "loopback/ChatEcho.h"
 #include "loopback/EventSpot.h"
+#include "loopback/GuildAnswers.h"
 #include "loopback/HelpTrigger.h"
 #include "loopback/LoopbackMasterServer.h"
 #include "loopback/SelfCheckChoice.h"
@@ -155,6 +156,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
       SendTo(msg.fromUid, answer);
   if (m_bAnswerRooms && ChatRoomAnswers::IsRoomRequest(msg.Type()))
     for (const auto& answer : m_Rooms.Answer(msg.data, m_qwWalkerId)) SendTo(msg.fromUid, answer);
+  if (auto guild = GuildAnswer(msg.data, m_OwnName, m_qwWalkerId, m_WalkerName); !guild.empty()) SendTo(msg.fromUid, guild);
   if (msg.Type() == 305)
     SendTo(msg.fromUid, LogoutAnswer(msg.MsgNo(), static_cast<uint32_t>(m_Log.back().U("kind"))));
   if (msg.Type() == 57) {

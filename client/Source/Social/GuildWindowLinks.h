@@ -1,0 +1,13 @@
+// The circle windows as the circle manager reaches them through the UI
+// manager; a window that does not exist is skipped.
+#pragma once
+
+#include <cstdint>
+
+// After an answer about the circle: the menu frame (the card window comes
+// with its class).
+void GuildWindowsAnswered(uint32_t dwId, uint32_t dwResult);
+// After a dissolve answer: the menu frame, hidden when bHide.
+void GuildMenuAnswered(uint32_t dwId, uint32_t dwResult, bool bHide);
+// Once a frame: the menu frame.
+void RefreshGuildWindows();
