@@ -54,7 +54,7 @@ void CBtlBgObj_Ground::Release() {
 void CBtlBgObj_Ground::Prepare(const t_BtlBgRender& render, uint32_t nTexWidth, uint32_t nTexHeight) {
   if (m_iFrameCount != 1) {
     if (m_fFrameDuration > 0.0f) m_fFramePos += 1.0f / m_fFrameDuration;
-    if (m_fFramePos > static_cast<float>(m_iFrameCount)) m_fFramePos = 0.0f;
+    if (m_fFramePos >= static_cast<float>(m_iFrameCount)) m_fFramePos = 0.0f;  // never a frame past the last
     const int32_t nFrame = static_cast<int32_t>(m_fFramePos);
     if (nFrame != m_nFrame) m_bUvDirty = true;
     m_nFrame = nFrame;

@@ -36,7 +36,7 @@ CBtlBgObj_NormalBG::t_Placement CBtlBgObj_NormalBG::Place(const t_BtlBgRender& r
   out.fZ = m_fDepth >= 1.0f ? kFarthest : m_fDepth;
   if (m_iFrameCount != 1) {
     if (m_fFrameDuration > 0.0f) m_fFramePos += 1.0f / m_fFrameDuration;
-    if (m_fFramePos > static_cast<float>(m_iFrameCount)) m_fFramePos = 0.0f;
+    if (m_fFramePos >= static_cast<float>(m_iFrameCount)) m_fFramePos = 0.0f;  // never a frame past the last
     out.nFrame = static_cast<int32_t>(m_fFramePos);
   }
   m_fScrollPos += m_fScrollSpeed;
