@@ -14,8 +14,9 @@ namespace {
 
 constexpr int16_t kLayoutVersion = 32;
 constexpr int16_t kRecordSize = 92;
-constexpr uint16_t kDigitWidth = 12, kDigitHeight = 20;
-constexpr uint16_t kMissWidth = 48;
+// Images are powers of two on each side; the glyphs use their top left.
+constexpr uint16_t kDigitWidth = 12, kDigitHeight = 20, kDigitImageWidth = 16, kImageHeight = 32;
+constexpr uint16_t kMissWidth = 48, kMissImageWidth = 64;
 
 void Put(std::string& pixels, uint32_t argb) {
   for (int i = 0; i < 4; ++i) pixels += static_cast<char>(argb >> (8 * i));
@@ -41,7 +42,7 @@ BnkdImage Painted(const std::string& name, uint16_t w, uint16_t h, TPaint paint)
 
 std::string BackgroundBank() {
   const BnkdImage sky = Painted("sky", 64, 64, [](int, int y) { return Mix(0xFF3060C0, 0xFFB0D8F0, y / 63.0f); });
-  const BnkdImage hills = Painted("hills", 256, 96, [](int x, int y) {
+  const BnkdImage hills = Painted("hills", 256, 128, [](int x, int y) {
     const float top = 40.0f + 24.0f * std::sin(x * 6.2831853f / 256.0f) + 10.0f * std::sin(x * 0.11f);
     return y < top ? 0x00000000u : Mix(0xFF4A7A48, 0xFF2E5030, (y - top) / 96.0f);
   });
@@ -53,7 +54,7 @@ std::string BackgroundBank() {
     const bool dark = ((x / 32) + (y / 32)) % 2 != 0;
     return dark ? 0xFF6E5A3A : 0xFF82704A;
   });
-  const BnkdImage leaves = Painted("leaves", 128, 48, [](int x, int y) {
+  const BnkdImage leaves = Painted("leaves", 128, 64, [](int x, int y) {
     const float edge = 20.0f + 12.0f * std::sin(x * 0.19f);
     return y > edge ? 0xFF1E4A20u : 0x00000000u;
   });
@@ -91,7 +92,7 @@ std::string DigitPixels(int digit) {
                                             "acdfg",  "acdefg", "abc",  "abcdefg", "abcdfg"};
   const std::string lit = kSegments[digit];
   const auto on = [&](char s) { return lit.find(s) != std::string::npos; };
-  std::string pixels(size_t(kDigitWidth) * kDigitHeight, '\0');
+  std::string pixels(size_t(kDigitImageWidth) * kImageHeight, '\0');
   for (int y = 0; y < kDigitHeight; ++y)
     for (int x = 0; x < kDigitWidth; ++x) {
       const bool left = x < 3, right = x >= kDigitWidth - 3, top = y < 3, mid = y >= 9 && y < 12,
@@ -99,7 +100,7 @@ std::string DigitPixels(int digit) {
       const bool px = (top && on('a')) || (right && upper && on('b')) || (right && lower && on('c')) ||
                       (bottom && on('d')) || (left && lower && on('e')) || (left && upper && on('f')) ||
                       (mid && on('g'));
-      pixels[size_t(y) * kDigitWidth + x] = px ? 1 : 0;
+      pixels[size_t(y) * kDigitImageWidth + x] = px ? 1 : 0;
     }
   return pixels;
 }
@@ -108,13 +109,14 @@ std::string FontBank() {
   const std::vector<uint32_t> palette = {0x00000000, 0xFFFFFFFF};
   std::vector<BnkdImage> images;
   for (int d = 0; d < 10; ++d) {
-    BnkdImage image = BnkdIndexed("digit" + std::to_string(d), kDigitWidth, kDigitHeight, 0, palette);
+    BnkdImage image = BnkdIndexed("digit" + std::to_string(d), kDigitImageWidth, kImageHeight, 0, palette);
     image.pixels = DigitPixels(d);
     images.push_back(image);
   }
-  BnkdImage miss = BnkdIndexed("miss", kMissWidth, kDigitHeight, 0, palette);
+  BnkdImage miss = BnkdIndexed("miss", kMissImageWidth, kImageHeight, 0, palette);
   for (int y = 0; y < kDigitHeight; ++y)
-    for (int x = 0; x < kMissWidth; ++x) miss.pixels[size_t(y) * kMissWidth + x] = (x % 12 < 8) && y % 6 < 4 ? 1 : 0;
+    for (int x = 0; x < kMissWidth; ++x)
+      miss.pixels[size_t(y) * kMissImageWidth + x] = (x % 12 < 8) && y % 6 < 4 ? 1 : 0;
   images.push_back(miss);
   return BuildBnkd(images);
 }
