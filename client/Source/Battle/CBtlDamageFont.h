@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Battle/CBtlView.h"
+#include "CSprAnim.h"
 
 #include <d3d9types.h>
 
@@ -17,7 +18,6 @@
 #include <vector>
 
 class CImageBankHandle;
-class CSprAnim;
 class CSprAnimData;
 class CSprAnimMap;
 struct IDirect3DDevice9;
