@@ -103,7 +103,11 @@ void CBtlDamageFont::Init() {
     palette.fill(0);
     if (LoadCharaPaletteFile(pFileSys, pPkdMap, kPalettePackage, name, &colours, &pArchive))
       std::copy_n(colours.begin(), std::min(colours.size(), palette.size()), palette.begin());
-    return pArchive != nullptr;
+    // Each load hands back its own use of the package.
+    const bool bPackage = pArchive != nullptr;
+    if (pArchive != nullptr) pArchive->Release();
+    pArchive = nullptr;
+    return bPackage;
   };
   // The package must load for the first palette; without it the font stays empty.
   if (!load(0, 0)) {
@@ -112,7 +116,6 @@ void CBtlDamageFont::Init() {
   }
   for (int i = 1; i < kMainPalettes; ++i) load(0, i);
   for (int i = 0; i < kOutlinePalettes; ++i) load(1, i);
-  pArchive->Release();
   m_pAnimMap = std::make_unique<CSprAnimMap>();
   if (!m_pAnimMap->Init(pFileSys, pPkdMap, false, nullptr)) throw -1;
   const std::string animPackage = pFileSys->GetFullPathString(kAnimPackage);
