@@ -1,11 +1,23 @@
 // One object of a battle background layout: a picture from the layout's
-// bank, cut by its source rectangle. The drawing passes belong to the battle
-// scene; an object keeps what they need and says whether it is ready.
+// bank, cut by its source rectangle, drawn by the battle scene's two
+// background passes with the frame's projection and the background's two
+// colours.
 #pragma once
+
+#include "Battle/CBtlView.h"
 
 #include <cstdint>
 
 class CImageBankHandle;
+struct IDirect3DDevice9;
+
+// What a background object is drawn with: the frame's projection, the tint
+// and the added colour.
+struct t_BtlBgRender {
+  t_BtlViewParam View;
+  uint32_t dwTint = 0xFFFFFFFF;
+  uint32_t dwAdd = 0;
+};
 
 class CBtlBgObj {
  public:
@@ -19,6 +31,8 @@ class CBtlBgObj {
   virtual bool Load();
   // Clears the loaded flag.
   virtual void Release();
+  // Not loaded: loads and draws nothing this time.
+  virtual void Draw(IDirect3DDevice9* pDevice, const t_BtlBgRender& render) = 0;
 
   bool IsLoaded() const { return m_bLoaded; }
   bool IsVisible() const { return m_bVisible; }

@@ -27,6 +27,10 @@ class CBtlBgObj_Ground : public CBtlBgObj {
   bool Load() override;
   // Drops the quads and clears the loaded flag.
   void Release() override;
+  void Draw(IDirect3DDevice9* pDevice, const t_BtlBgRender& render) override;
+  // The colours, the animation frame and, when they are dirty, the texture
+  // coordinates for a texture of W x H texels.
+  void Prepare(const t_BtlBgRender& render, uint32_t nTexWidth, uint32_t nTexHeight);
 
   const std::vector<t_Vertex>& GetVertices() const { return m_Vertices; }
   int32_t GetQuadCount() const { return m_iQuadCount; }
@@ -39,8 +43,10 @@ class CBtlBgObj_Ground : public CBtlBgObj {
   int32_t m_iFrameWidth = 0;
   int32_t m_iFrameCount = 1;
   float m_fFrameDuration = 0.0f;
+  float m_fFramePos = 0.0f;
 
  private:
+  int32_t m_nFrame = 0;
   bool m_bUvDirty = false;
   int32_t m_iQuadCount = 0;
   std::vector<t_Vertex> m_Vertices;

@@ -11,6 +11,20 @@ class CBtlBgObj_NormalBG : public CBtlBgObj {
 
   // Loaded once the bank has read its table; false until then.
   bool Load() override;
+  void Draw(IDirect3DDevice9* pDevice, const t_BtlBgRender& render) override;
+
+  // Where the copies of one draw go; advances the animation and the scroll.
+  struct t_Placement {
+    int32_t nCopies = 0;  // 0: nothing drawn
+    int32_t nTileWidth = 0;
+    int32_t nFrame = 0;
+    float fX = 0.0f;  // the first copy's top left
+    float fY = 0.0f;
+    float fZ = 0.0f;
+    float fScaleX = 1.0f;
+    float fScaleY = 1.0f;
+  };
+  t_Placement Place(const t_BtlBgRender& render);
 
   float m_fScaleX = 1.0f;
   float m_fScaleY = 1.0f;
@@ -27,4 +41,6 @@ class CBtlBgObj_NormalBG : public CBtlBgObj {
   float m_fScrollSpeed = 0.0f;    // tiles per frame
   uint32_t m_dwAddressU = 1;      // texture address modes (1 wrap)
   uint32_t m_dwAddressV = 1;
+  float m_fFramePos = 0.0f;
+  float m_fScrollPos = 0.0f;  // 0-1 of a tile
 };

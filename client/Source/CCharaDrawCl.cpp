@@ -1,5 +1,7 @@
 #include "CCharaDrawCl.h"
 
+#include "Battle/CBtlView.h"
+
 #include "CCharaResManager.h"
 #include "CCharaResSet.h"
 #include "CCharaSprAnim.h"
@@ -472,6 +474,26 @@ int CCharaDrawCl::DrawFieldMirrored(IDirect3DDevice9* pDevice, const t_FieldView
   const float zoom = view.m_fZoom;
   return DrawAt(pDevice, view, view.ScreenX(pos.x), view.ScreenY(pos.y), fDepth, fScale * zoom, fScale * zoom,
                 colour, colour2, bCellDepth, SPRANIM_MIRROR_V);
+}
+
+int CCharaDrawCl::DrawBattleScaled(IDirect3DDevice9* pDevice, const t_BtlViewParam& view, const qvk::CNVec2& pos,
+                                   float fScaleX, float fScaleY, D3DCOLOR colour, D3DCOLOR colour2,
+                                   uint32_t dwFlags) {
+  if (IsIconForm() || !IsReady()) return 0;
+  const qvk::CNVec2 at = BtlViewToScreen(view, pos.x, pos.y);
+  const float point[3] = {at.x, at.y, view.fOriginDepth};
+  const float scale[2] = {view.fPixelsPerUnit * fScaleX, view.fPixelsPerUnit * fScaleY};
+  return m_SprAnim.Draw(pDevice, point, scale, colour, colour2, dwFlags | SPRANIM_NO_DEPTH_TEST);
+}
+
+int CCharaDrawCl::DrawBattle(IDirect3DDevice9* pDevice, const t_BtlViewParam& view, const qvk::CNVec2& pos,
+                             D3DCOLOR colour, D3DCOLOR colour2) {
+  return DrawBattleScaled(pDevice, view, pos, 1.0f, 1.0f, colour, colour2, 0);
+}
+
+int CCharaDrawCl::DrawScreen(IDirect3DDevice9* pDevice, const t_BtlViewParam& view, const qvk::CNVec2& pos,
+                             float fScaleX, float fScaleY, D3DCOLOR colour, D3DCOLOR colour2) {
+  return DrawBattleScaled(pDevice, view, pos, fScaleX, fScaleY, colour, colour2, 0);
 }
 
 int CCharaDrawCl::DrawIcon(IDirect3DDevice9* pDevice, float x, float y, float depth, float sx, float sy,

@@ -22,6 +22,7 @@ class CCharaResManager;
 class CCharaResSet;
 class CImageBankHandle;
 class CImageBankMap;
+struct t_BtlViewParam;
 struct t_FieldView;
 
 // One worn part.
@@ -96,6 +97,17 @@ class CCharaDrawCl {
   // the character form only.
   int DrawFieldMirrored(IDirect3DDevice9* pDevice, const t_FieldView& view, const qvk::CNVec2& pos,
                         float fDepth, D3DCOLOR colour, D3DCOLOR colour2, float fScale, bool bCellDepth);
+
+  // The character at a battle position through the battle's projection:
+  // scaled by its pixels per unit, without depth test; the character form
+  // only.
+  int DrawBattle(IDirect3DDevice9* pDevice, const t_BtlViewParam& view, const qvk::CNVec2& pos, D3DCOLOR colour,
+                 D3DCOLOR colour2);
+  int DrawBattleScaled(IDirect3DDevice9* pDevice, const t_BtlViewParam& view, const qvk::CNVec2& pos,
+                       float fScaleX, float fScaleY, D3DCOLOR colour, D3DCOLOR colour2, uint32_t dwFlags);
+  // As DrawBattleScaled with no extra flags.
+  int DrawScreen(IDirect3DDevice9* pDevice, const t_BtlViewParam& view, const qvk::CNVec2& pos, float fScaleX,
+                 float fScaleY, D3DCOLOR colour, D3DCOLOR colour2);
 
   bool IsReady() { return m_SprAnim.CheckLoaded() == 1; }
   int32_t GetMotion() const { return m_iMotion; }

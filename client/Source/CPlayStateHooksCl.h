@@ -21,6 +21,9 @@ class CPlayStateHooksCl : public CCharaStateHooks {
   // battle actor it names (in CPlayHooksClBattle.cpp).
   bool HasBattle(uint32_t dwFloorId, uint64_t qwBattleId) override;
   CBtlActorCl* FindBattleActor(uint32_t dwFloorId, uint64_t qwBattleId, uint64_t qwId) override;
+  // The number rises over the battle actor (in CPlayHooksClBattle.cpp).
+  void ShowBattleNumber(CBtlActorCl* pActor, int nGauge, int32_t nAmount, uint32_t dwFlags,
+                        uint32_t dwStyle) override;
   void ApplyBattleRecord(CBtlActorCl* pActor, uint16_t ushId, const uint8_t* pRecord, size_t uSize,
                          bool bOwn) override;
   std::u16string GetName(const t_CharaRef& chara) override;

@@ -80,6 +80,8 @@ class CSprAnim {
 
   // 1 ready, 0 loading, -1 failed; remembered once ready or failed.
   int CheckLoaded();
+  // What the last CheckLoaded answered: ready (no new check).
+  bool WasReady() const { return m_bReady; }
   // Waits (at most twice) for the file system, then fetches the textures of
   // the current frame without drawing; the wait's negative result, or the check.
   int Preload(qvk::CNFileSys* pFileSys);

@@ -9,6 +9,7 @@
 #include "MediaWriter.h"
 #include "PlayOverlayFiles.h"
 #include "SampleArt.h"
+#include "SampleBattleScene.h"
 #include "SampleEffectFiles.h"
 #include "SampleEventScripts.h"
 #include "SampleGuideFiles.h"
@@ -51,6 +52,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::AddSampleTexts(messages);
     zorvtest::WriteStaticDataFiles(scratch, "data", messages);
     zorvtest::WriteSampleBtlActData(scratch, "data");
+    zorvtest::WriteSampleBattleScene(scratch, "data");
     zorvtest::WritePlayOverlayFiles(scratch, "data");
     zorvtest::WriteSampleTown(scratch, "data");
     zorvtest::WriteTitleFiles(scratch, "data");

@@ -3,6 +3,7 @@
 #include "AnmdWriter.h"
 #include "BnkdWriter.h"
 #include "PkdfWriter.h"
+#include "SampleBattleScene.h"
 #include "ScratchFolder.h"
 #include "StatusIconTables.h"
 #include "TgaWriter.h"
@@ -58,7 +59,9 @@ void WriteNoticeBannerFiles(const ScratchFolder& folder, const std::string& root
   const std::string banner =
       BuildAnmdImage({CornerCell(0, 0, 32, 40, 0), CornerCell(0, 0, 176, 40, 1), CornerCell(0, 0, 32, 40, 2)},
                      {{3, {{3, {{0, 0}, {1, 1}, {2, 2}}}}}});
-  folder.Write(root + "/resource/battlefont_amd.pkd", BuildPkdf({{"text_01.amd", banner}}));
+  std::vector<PkdfMember> members = BattleFontAnims();
+  members.push_back({"text_01.amd", banner});
+  folder.Write(root + "/resource/battlefont_amd.pkd", BuildPkdf(members));
 }
 
 void WriteScreenShotStripFiles(const ScratchFolder& folder, const std::string& root) {

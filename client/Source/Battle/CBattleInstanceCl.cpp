@@ -3,12 +3,14 @@
 #include "Battle/CBattleActionCl.h"
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CBtlActorManagerCl.h"
+#include "Battle/CBtlDamageFont.h"
 #include "BtlBgLayout.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
 #include "Effect/CEffectManagerCl.h"
 #include "Effect/CEffectPosParamFixed.h"
 #include "Effect/CEffectSrcManager.h"
+#include "Effect/CEffectSystemCl.h"
 
 #include <Net_LeBytes.h>
 
@@ -20,6 +22,8 @@ namespace {
 
 constexpr int32_t kFixedDirection = 6;
 constexpr uint32_t kBattleHitMode = 2;
+constexpr float kOpeningTargetX = 400.0f;
+constexpr float kOpeningStartX = 1200.0f;
 
 bool OwnInBattleScene() {
   const CGameContextCl* pContext = GetGameContext();
@@ -74,6 +78,11 @@ bool CBattleInstanceCl::Setup(const t_BattleCreateInfo& info) {
   m_adwCreationWords[1] = info.adwCreationWords[1];
   m_byFlag = info.byFlag;
   m_pActors->SetInstance(this);
+  const CGameContextCl* pContext = GetGameContext();
+  m_Camera.Init(pContext != nullptr ? pContext->m_pEffectSystem : nullptr, true);
+  m_pDamageFont = std::make_unique<CBtlDamageFont>();
+  m_pDamageFont->Init();
+  ApplyView();
   m_bActive = true;
   return true;
 }
@@ -82,6 +91,7 @@ void CBattleInstanceCl::Release() {
   m_bActive = false;
   m_qwBattleId = 0;
   m_pActors.reset();
+  m_pDamageFont.reset();
 }
 
 void CBattleInstanceCl::UpdateAll(BattleMap& map) {
@@ -91,7 +101,21 @@ void CBattleInstanceCl::UpdateAll(BattleMap& map) {
 
 void CBattleInstanceCl::Update() {
   m_pActors->Update();
+  if (m_pDamageFont != nullptr) m_pDamageFont->Update();
+  const CGameContextCl* pContext = GetGameContext();
+  if (pContext != nullptr && pContext->m_pMyCharaData != nullptr)
+    m_Camera.SetEffectCamera(pContext->m_pMyCharaData->m_bySkillCamera != 0);
+  m_Camera.Update();
+  ApplyView();
   PlayPendingEffects();
+}
+
+void CBattleInstanceCl::ApplyView() {
+  const t_BtlCamPose& pose = m_Camera.GetOutput();
+  m_View.SetAndApply(pose, true);
+  const float fPlane = m_pBackground != nullptr ? m_pBackground->fPlaneDepth : t_BtlBgLayout::kDefaultPlaneDepth;
+  SetBtlViewParam(m_Render.View, m_View.m_matView, pose.fCentreX, fPlane,
+                  RECT{m_anView[0], m_anView[1], m_anView[0] + m_anView[2], m_anView[1] + m_anView[3]});
 }
 
 void CBattleInstanceCl::ClearAll(BattleMap& map) {
@@ -133,12 +157,11 @@ size_t CBattleInstanceCl::CollectRunningEffects(std::vector<CEffectCtrlList::t_S
   return out.size();
 }
 
-// The battle camera joins here with its opening.
-void CBattleInstanceCl::StartCamera() {}
+void CBattleInstanceCl::StartCamera() {
+  m_Camera.SetStart(kOpeningTargetX, kOpeningStartX);
+  ApplyView();
+}
 
 qvk::CNVec2 CBattleInstanceCl::ScreenToField(int32_t x, int32_t y) const {
-  const CBtlActorCl* pOwn = m_pActors != nullptr ? m_pActors->GetOwn() : nullptr;
-  const float fCentre = pOwn != nullptr ? pOwn->m_fX : 800.0f;
-  return {fCentre + static_cast<float>(x - (m_anView[0] + m_anView[2] / 2)),
-          static_cast<float>(y - (m_anView[1] + m_anView[3] * 3 / 4))};
+  return BtlScreenToView(m_Render.View, static_cast<float>(x), static_cast<float>(y));
 }

@@ -4,12 +4,15 @@
 // Created by the battle start, updated with its floor, destroyed when the
 // battle mode is left or the floor goes.
 //
-// The battle's presentation (camera, view, damage numbers, banner, result
-// display) is not owned here yet: the battle plays without it, its opening
-// counts as over at once.
+// It owns the battle's camera, its view and projection record and its
+// damage numbers; the battle scene draws from them.
 #pragma once
 
+#include "Battle/CBtlCamera.h"
+#include "Battle/CBtlView.h"
+#include "CBtlBgObj.h"
 #include "Effect/CEffectCtrlList.h"
+#include "Effect/CEffectView.h"
 
 #include <Sys_CNVec.h>
 
@@ -20,6 +23,7 @@
 
 class CBattleInstanceCl;
 class CBtlActorManagerCl;
+class CBtlDamageFont;
 struct t_BtlBgLayout;
 
 using BattleMap = std::map<uint64_t, std::unique_ptr<CBattleInstanceCl>>;
@@ -74,12 +78,20 @@ class CBattleInstanceCl {
   size_t CollectRunningEffects(std::vector<CEffectCtrlList::t_Snapshot>& out) const;
   // The opening of the battle scene (the camera's travel from 400 to 1200).
   void StartCamera();
-  // The opening is still running: the battle waits with its commands.
-  bool IsOpening() const { return false; }
-  // A screen point in battle-field pixels. Until the battle view exists the
-  // view shows 1 : 1 the field around the own actor, the ground three
-  // quarters down.
+  // The opening pan is still running: the battle waits with its commands.
+  bool IsOpening() const { return m_Camera.GetMode() == 1; }
+  // The projection of this frame from the camera's output pose and the
+  // view rectangle; the battle scene and the input place things with it.
+  void ApplyView();
+  // A screen point in battle units, as the combatants are drawn.
   qvk::CNVec2 ScreenToField(int32_t x, int32_t y) const;
+  CBtlCamera& GetCamera() { return m_Camera; }
+  const t_BtlViewParam& GetViewParam() const { return m_Render.View; }
+  // The projection and the background's colours of this frame.
+  const t_BtlBgRender& GetRender() const { return m_Render; }
+  CBtlDamageFont* GetDamageFont() const { return m_pDamageFont.get(); }
+  // The view the battle's effects are drawn through.
+  CEffectView& GetEffectView() { return m_EffectView; }
 
   uint64_t GetBattleId() const { return m_qwBattleId; }
   int32_t GetBackgroundId() const { return m_nBackgroundId; }
@@ -102,6 +114,11 @@ class CBattleInstanceCl {
   std::unique_ptr<CBtlActorManagerCl> m_pActors;
   bool m_bActive = false;
   std::unique_ptr<t_BtlBgLayout> m_pBackground;
+  CBtlCamera m_Camera;
+  CBtlView m_View;
+  t_BtlBgRender m_Render;
+  std::unique_ptr<CBtlDamageFont> m_pDamageFont;
+  CEffectView m_EffectView;
   CEffectCtrlList m_StartedEffects;
   std::vector<t_BtlEffectEntry> m_Pending;
 };

@@ -31,6 +31,8 @@ enum : uint16_t {
   kKeyTargetPrev = 18,
   kKeyTargetSelf = 19,
   kKeyItem = 26,
+  kKeyPanLeft = 50,
+  kKeyPanRight = 51,
   kKeyViewLeft = 73,
   kKeyViewRight = 74,
   kKeyViewUp = 75,
@@ -52,12 +54,16 @@ class CBattleInputFrame {
   void Click(int32_t nRepeat);
   void TargetKeys();
   void ScrollKeys();
+  // The player's zoom and pan; the pose goes back to the camera with the
+  // focus on the own actor and its target.
+  void CameraKeys(bool bDragging, int32_t& nDragX);
 
   CBtlActorCl& m_Own;
   CBattleInstanceCl& m_Battle;
   CMyCharaDataCl& m_Data;
   const qvk::CNKeyMapper& m_Keys;
   int32_t m_nMouseX = 0;
+  int32_t m_nWheel = 0;
   qvk::CNVec2 m_Field;
   bool m_bInClient = false;
   bool m_bInView = false;
@@ -71,6 +77,7 @@ void CBattleInputFrame::ReadMouse() {
   const qvk::NMouseState& mouse = pInput->GetCurrentState().m_MouseState;
   const int32_t* v = m_Battle.m_anView;
   m_nMouseX = mouse.x;
+  m_nWheel = mouse.wheel;
   m_bInClient = pInput->IsMouseInClient(true);
   m_bInView = v[2] > 0 && v[3] > 0 && mouse.x >= v[0] && mouse.x < v[0] + v[2] && mouse.y >= v[1] &&
               mouse.y < v[1] + v[3];
@@ -102,7 +109,35 @@ void CBattleInputFrame::Run(int32_t& nRepeat, bool& bDragging, int32_t& nDragX) 
   if (Pressed(kKeyItem)) NetSendBattleItemReq(m_Own.GetItemValue(m_Own.GetItemState()));
   m_Data.m_byBattleShowAll = Held(kKeyShowAll) ? 1 : 0;
   ScrollKeys();
+  CameraKeys(bDragging, nDragX);
+}
+
+void CBattleInputFrame::CameraKeys(bool bDragging, int32_t& nDragX) {
+  constexpr int32_t kWheelNotch = 120;
+  constexpr float kZoomStep = 40.0f;
+  constexpr float kPanStep = 8.0f;
+  CBtlCamera& camera = m_Battle.GetCamera();
+  t_BtlCamPose pose = camera.m_Work;
+  if (m_nWheel >= kWheelNotch && pose.fDistance < CBtlCamera::kMaxDistance) {
+    pose.fDistance += kZoomStep;
+    camera.ManualZoom(false);
+  } else if (m_nWheel <= -kWheelNotch && pose.fDistance > CBtlCamera::kMinDistance) {
+    pose.fDistance -= kZoomStep;
+    camera.ManualZoom(true);
+  }
+  if (Pressed(kKeyManualEnd) || (bDragging && Pressed(kKeyClick))) camera.StopManual();
+  if (Held(kKeyPanLeft)) camera.ManualPan(-kPanStep, Pressed(kKeyPanLeft));
+  if (Held(kKeyPanRight)) camera.ManualPan(kPanStep, Pressed(kKeyPanRight));
+  if (bDragging) {
+    camera.ManualPan(static_cast<float>(nDragX - m_nMouseX), true);
+    nDragX = m_nMouseX;
+  }
   if (CGameSoundCl* pSound = GetGameSound()) pSound->SetListenerPos(m_Own.m_fX, m_Own.m_fY);
+  camera.m_Work = pose;
+  const CBtlActorCl* pTarget = m_Own.GetTargetActor();
+  const CBattleActionCl* pAction = m_Own.GetAction();
+  camera.SetFocus({m_Own.m_fX, m_Own.m_fY}, static_cast<int32_t>(pAction->GetState()), pTarget != nullptr,
+                  pTarget != nullptr ? pTarget->m_fX : 0.0f, pAction->GetMode() == CBattleAction::kPlaying);
 }
 
 void CBattleInputFrame::Click(int32_t nRepeat) {
@@ -123,6 +158,7 @@ void CBattleInputFrame::Click(int32_t nRepeat) {
 void CBattleInputFrame::Walk() {
   m_Data.m_byBattleWalking = 1;
   m_Own.PlayRequest(CBtlActorAccessorCl_InputOwnPC::WalkRequest(m_Own, m_Field.x), true);
+  m_Battle.GetCamera().StopManual();
 }
 
 void CBattleInputFrame::TargetKeys() {

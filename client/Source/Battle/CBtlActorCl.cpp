@@ -7,6 +7,7 @@
 #include "Battle/CBtlActorManagerCl.h"
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
+#include "CCharaDrawCl.h"
 #include "CCharaSprAnim.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
@@ -89,6 +90,7 @@ bool CBtlActorCl::Init(CBtlActorManagerCl* pManager, const t_BtlActorCreateInfo&
   m_Accessors.resize(kSlotMove + 1);
   if (m_bOwn) m_Accessors[kSlotInput] = std::make_unique<CBtlActorAccessorCl_InputOwnPC>();
   m_Accessors[kSlotMove] = std::make_unique<CBtlActorAccessorCl_MovePC>();
+  BuildModel();
   BuildSprite();
   std::fill(std::begin(m_adwTimes), std::end(m_adwTimes), timeGetTime());
   return true;
@@ -101,6 +103,7 @@ void CBtlActorCl::Term() {
   }
   m_EffectLinks.Clear(true);
   m_pSprite.reset();
+  m_pModel.reset();
   m_qwUid = 0;
   m_dwKind = 0;
   m_dwOwnWord = 0;

@@ -23,6 +23,7 @@ class CActorCl;
 class CBattleActionCl;
 class CBtlActorAccessorCl;
 class CBtlActorManagerCl;
+class CCharaDrawCl;
 class CCharaSprAnim;
 
 class CBtlActorCl {
@@ -153,6 +154,8 @@ class CBtlActorCl {
   // The look's sprite (motion, hit shapes); none for resource id 0 or an
   // unknown resource set.
   std::unique_ptr<CCharaSprAnim> m_pSprite;
+  // The look's model the battle scene draws; none as for the sprite.
+  std::unique_ptr<CCharaDrawCl> m_pModel;
 
  private:
   void StepStatusDisplay();
@@ -168,6 +171,9 @@ class CBtlActorCl {
   // An effect that follows the actor, linked to it; its run id (0 none).
   uint32_t StartLinkedEffect(uint32_t dwEffectId, float fOffsetY);
   void BuildSprite();
+  void BuildModel();
+  // The model takes the motion and facing and steps one frame.
+  void StepModel();
   // The hit test of started effects of a source group against this actor.
   void HitBy(const std::vector<CEffectCtrlList::t_Snapshot>& effects, uint8_t bySourceGroup);
 

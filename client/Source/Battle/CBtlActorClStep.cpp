@@ -6,6 +6,7 @@
 #include "Battle/CBattleInstanceCl.h"
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CBtlActorManagerCl.h"
+#include "CCharaDrawCl.h"
 #include "CCharaSprAnim.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
@@ -40,6 +41,8 @@ constexpr uint32_t kMotionStun = 113;
 constexpr uint32_t kMotionWeak = 102;
 constexpr size_t kWordGaugeRate = 98;
 constexpr size_t kSpriteVariantWord = 5;
+// The own actor's wait below which the camera closes up.
+constexpr float kCloseUpWait = 60.0f;
 
 constexpr uint32_t kDownEffects[][2] = {{1100, 600800}, {3700, 600700}};
 constexpr uint32_t kDownEffectLarge = 600600;
@@ -76,6 +79,7 @@ void CBtlActorCl::BuildSprite() {
   auto pSprite = std::make_unique<CCharaSprAnim>();
   if (!pSprite->Init(pData->GetCharaResManager(), m_dwResourceId, m_adwKindRecord[kSpriteVariantWord])) return;
   pSprite->SetMotion(static_cast<int32_t>(m_dwMotion), static_cast<int32_t>(m_dwDir), true);
+  if (m_pModel != nullptr) pSprite->SyncAnimTime(&m_pModel->GetAnim());
   m_pSprite = std::move(pSprite);
 }
 
@@ -103,6 +107,7 @@ void CBtlActorCl::Step() {
     bMotionOk = !bChanged || m_pSprite->Turn(static_cast<int32_t>(m_dwMotion), static_cast<int32_t>(m_dwDir), true);
     if (bMotionOk && m_pSprite->Update(1.0f)) bMotionOk = false;
   }
+  StepModel();
   if (!bMotionOk) m_dwMotion = 0;
 }
 
@@ -200,7 +205,12 @@ void CBtlActorCl::StepGauge(float fStep) {
     m_fActionGauge = std::min(m_fActionGauge + fStep * k, kGaugeFull);
   else
     m_fActionGauge = std::max(m_fActionGauge - fStep * k, 0.0f);
-  if (m_afWait[0] > 0.0f) m_afWait[0] = std::max(m_afWait[0] - fStep, 0.0f);
+  if (m_afWait[0] <= 0.0f) return;
+  const float fBefore = m_afWait[0];
+  m_afWait[0] = std::max(m_afWait[0] - fStep, 0.0f);
+  if (m_bOwn && fBefore >= kCloseUpWait && m_afWait[0] < kCloseUpWait && m_pManager != nullptr &&
+      m_pManager->GetInstance() != nullptr)
+    m_pManager->GetInstance()->GetCamera().RequestCloseUp(static_cast<int32_t>(m_afWait[0]));
 }
 
 void CBtlActorCl::CollectStartedEffects(std::vector<CEffectCtrlList::t_Snapshot>& out) const {

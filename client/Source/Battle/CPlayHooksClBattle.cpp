@@ -6,6 +6,7 @@
 #include "Battle/CBattleInstanceCl.h"
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CBtlActorManagerCl.h"
+#include "Battle/CBtlDamageFont.h"
 #include "Battle/t_BtlActReq.h"
 #include "CActorCl.h"
 #include "CPlayHooksCl.h"
@@ -54,4 +55,27 @@ void CPlayStateHooksCl::ApplyBattleRecord(CBtlActorCl* pActor, uint16_t ushId, c
   const t_BtlActReq req = ReadBtlActRecord(pRecord);
   if (!bOwn) pActor->SetTargetUid(req.qwTarget);
   pActor->PlayRequest(req, false);
+}
+
+void CPlayStateHooksCl::ShowBattleNumber(CBtlActorCl* pActor, int /*nGauge*/, int32_t nAmount, uint32_t dwFlags,
+                                         uint32_t dwStyle) {
+  constexpr float kSideShift = 0.3f;
+  constexpr float kLabelRise = 20.0f;
+  constexpr uint32_t kMissBit = 1u << 4, kGainBit = 1u << 2, kLossBit = 1u << 1;
+  constexpr uint32_t kFacingRight = 6;
+  CBtlActorManagerCl* pActors = pActor != nullptr ? pActor->GetManager() : nullptr;
+  CBattleInstanceCl* pBattle = pActors != nullptr ? pActors->GetInstance() : nullptr;
+  CBtlDamageFont* pFont = pBattle != nullptr ? pBattle->GetDamageFont() : nullptr;
+  if (pFont == nullptr) return;
+  const float fShift = kSideShift * static_cast<float>(pActor->m_nWidth);
+  const float x = pActor->m_fX + (pActor->GetSide() == kFacingRight ? fShift : -fShift);
+  const float y = pActor->m_fY - static_cast<float>(pActor->m_nHeight) / 2.0f - kLabelRise;
+  const CBtlActorCl* pOwn = pActors->GetOwn();
+  const bool bSameSide = pOwn != nullptr && pOwn->GetSide() == pActor->GetSide();
+  const int64_t nMagnitude = nAmount < 0 ? -static_cast<int64_t>(nAmount) : nAmount;
+  const bool bBig = nAmount < 0 && nMagnitude * 10 >= pActor->GetGaugeMax();
+  const int32_t nSign = (dwFlags & kGainBit) != 0 ? 1 : (dwFlags & kLossBit) != 0 ? -1 : 0;
+  const std::string digits = std::to_string(nMagnitude);
+  pFont->AddDamage(x, y, std::u16string(digits.begin(), digits.end()), bSameSide, nAmount < 0,
+                   (dwFlags & kMissBit) != 0, bBig, nSign, static_cast<int32_t>(dwStyle));
 }

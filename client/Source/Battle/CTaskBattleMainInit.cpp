@@ -2,6 +2,7 @@
 
 #include "Battle/CBattleInstanceCl.h"
 #include "Battle/CTaskBattleMain.h"
+#include "Battle/CTaskBattleMainDraw.h"
 #include "BattleBg.h"
 #include "BtlBgLayout.h"
 #include "CFloorCl.h"
@@ -71,7 +72,7 @@ void CTaskBattleMainInit::Exec(const qvk::t_NTaskFrameInfo& info) {
   CGameContextCl* pContext = GetGameContext();
   if (pContext == nullptr || pContext->m_pMyCharaData == nullptr) return;
   pContext->m_pMyCharaData->m_byBattleRunning = 1;
-  // The battle's drawing (task 30) joins the scene here.
   AddPlayTask(pContext->m_pTaskSys, CTaskBattleMain::kTaskId, new CTaskBattleMain(m_pData));
+  AddPlayTask(pContext->m_pTaskSys, CTaskBattleMainDraw::kTaskId, new CTaskBattleMainDraw(m_pData));
   Kill(KILL_NOW);
 }

@@ -67,8 +67,7 @@ constexpr EffectHitBoxFn kHitBoxes[kEffectTypeMax + 1] = {
 };
 
 // The draw handler table, in its registration order; types 20, 23 and 27
-// draw nothing, and the character and sprite-animation types are not drawn
-// yet.
+// draw nothing, and the afterimages (26) are not drawn yet.
 struct t_DrawHandlerPair {
   int32_t nType;
   EffectDrawFn fnDraw;
@@ -98,10 +97,10 @@ constexpr t_DrawHandlerPair kDrawHandlers[] = {
     {22, EffectDrawCircle22},
     {23, nullptr},
     {24, EffectDrawPoly24},
-    {25, nullptr},
+    {25, EffectDrawSystem25},
     {26, nullptr},
     {27, nullptr},
-    {28, nullptr},
+    {28, EffectDrawSprAnim28},
     {29, EffectDrawSprite29},
     {30, EffectDrawCircle30},
     {31, EffectDrawCircle31},

@@ -1,0 +1,22 @@
+// The battle scene of the sample world: background 1 (the loopback battle's)
+// as "resource/BBg0001.inf" with its bank "resource/BBg0001.bnd" (sky,
+// far hills scrolling clouds, the ground plane and leaves in front), and
+// the battle font of the damage numbers: digit bank "resource/battlefont.bnd",
+// the digit animations in "resource/battlefont_amd.pkd" and their palettes
+// in "resource/battlefont_clt.pkd".
+#pragma once
+
+#include "PkdfWriter.h"
+#include "ScratchFolder.h"
+
+#include <string>
+#include <vector>
+
+namespace zorvtest {
+
+// damage0S.amd, damage1S.amd, damage0L.amd, damage1L.amd and miss0.amd:
+// ten frames each, one a digit (the miss word in all ten).
+std::vector<PkdfMember> BattleFontAnims();
+void WriteSampleBattleScene(const ScratchFolder& folder, const std::string& root);
+
+}  // namespace zorvtest
