@@ -1,6 +1,7 @@
 #include "Battle/CBattleInstanceCl.h"
 
 #include "Battle/CBattleActionCl.h"
+#include "Battle/CBtlBanner.h"
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CBtlActorManagerCl.h"
 #include "BtlBgLayout.h"
@@ -74,6 +75,7 @@ bool CBattleInstanceCl::Setup(const t_BattleCreateInfo& info) {
   m_adwCreationWords[1] = info.adwCreationWords[1];
   m_byFlag = info.byFlag;
   m_pActors->SetInstance(this);
+  m_pBanner = std::make_unique<CBtlBanner>();
   m_bActive = true;
   return true;
 }
@@ -82,6 +84,7 @@ void CBattleInstanceCl::Release() {
   m_bActive = false;
   m_qwBattleId = 0;
   m_pActors.reset();
+  m_pBanner.reset();
 }
 
 void CBattleInstanceCl::UpdateAll(BattleMap& map) {
@@ -91,6 +94,7 @@ void CBattleInstanceCl::UpdateAll(BattleMap& map) {
 
 void CBattleInstanceCl::Update() {
   m_pActors->Update();
+  m_pBanner->Update();
   PlayPendingEffects();
 }
 

@@ -4,9 +4,9 @@
 // Created by the battle start, updated with its floor, destroyed when the
 // battle mode is left or the floor goes.
 //
-// The battle's presentation (camera, view, damage numbers, banner, result
-// display) is not owned here yet: the battle plays without it, its opening
-// counts as over at once.
+// It owns its banner. The camera, view and damage numbers are not owned
+// here yet: the battle plays without them, its opening counts as over at
+// once.
 #pragma once
 
 #include "Effect/CEffectCtrlList.h"
@@ -20,6 +20,7 @@
 
 class CBattleInstanceCl;
 class CBtlActorManagerCl;
+class CBtlBanner;
 struct t_BtlBgLayout;
 
 using BattleMap = std::map<uint64_t, std::unique_ptr<CBattleInstanceCl>>;
@@ -85,6 +86,7 @@ class CBattleInstanceCl {
   int32_t GetBackgroundId() const { return m_nBackgroundId; }
   bool IsActive() const { return m_bActive; }
   CBtlActorManagerCl* GetActors() const { return m_pActors.get(); }
+  CBtlBanner* GetBanner() const { return m_pBanner.get(); }
   std::unique_ptr<t_BtlBgLayout>& GetBackground() { return m_pBackground; }
   size_t GetPendingCount() const { return m_Pending.size(); }
   const CEffectCtrlList& GetStartedEffects() const { return m_StartedEffects; }
@@ -100,6 +102,7 @@ class CBattleInstanceCl {
   uint32_t m_adwCreationWords[2] = {};
   uint8_t m_byFlag = 0;
   std::unique_ptr<CBtlActorManagerCl> m_pActors;
+  std::unique_ptr<CBtlBanner> m_pBanner;
   bool m_bActive = false;
   std::unique_ptr<t_BtlBgLayout> m_pBackground;
   CEffectCtrlList m_StartedEffects;

@@ -1,6 +1,7 @@
 #include "Battle/CTaskBattleMainInit.h"
 
 #include "Battle/CBattleInstanceCl.h"
+#include "Battle/CMyCharaBattlePart.h"
 #include "Battle/CTaskBattleMain.h"
 #include "BattleBg.h"
 #include "BtlBgLayout.h"
@@ -50,6 +51,11 @@ void CTaskBattleMainInit::Init() {
   }
   LoadBattleBg(pBattle->GetBackground(), pBattle->GetBackgroundId(),
                g_pGameInterface != nullptr ? g_pGameInterface->m_pImageBankMap : nullptr, true);
+  if (CMyCharaBattlePart* pPart = GetMyCharaBattlePart()) {
+    pPart->m_Chain.Clear();
+    pPart->m_ResultHud.Clear();
+    pPart->m_PosBar.Load();
+  }
   pBattle->m_anView[0] = pOwn->m_nViewX;
   pBattle->m_anView[1] = pOwn->m_nViewY;
   pBattle->m_anView[2] = pOwn->m_nViewWidth;
