@@ -65,6 +65,7 @@ void CTaskBattleMainInit::Init() {
   if (pContext->m_pUIManager != nullptr) {
     pContext->m_pUIManager->ShowMiniMap(false);
     pContext->m_pUIManager->ShowBtlScutFrm(true);
+    pContext->m_pUIManager->RestoreBtlEnemyList();
   }
   if (CGameSoundCl* pSound = GetGameSound()) pSound->PlayBattleBgm();
   qvk::NFadeInTaskFunc(pContext->m_pTaskSys);
