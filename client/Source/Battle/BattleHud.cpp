@@ -17,8 +17,9 @@ constexpr float kHudDepth = 0.9999f;
 
 CMyCharaBattlePart* GetMyCharaBattlePart() {
   const CGameContextCl* pContext = GetGameContext();
-  return pContext != nullptr && pContext->m_pMyCharaData != nullptr ? pContext->m_pMyCharaData->m_pBattlePart.get()
-                                                                    : nullptr;
+  return pContext != nullptr && pContext->m_pMyCharaData != nullptr
+             ? pContext->m_pMyCharaData->m_pBattlePart.get()
+             : nullptr;
 }
 
 void ClearBtlResultHud() {

@@ -80,9 +80,9 @@ int32_t CBtlBanner::Draw(CGWDrawContext* ctx, float x, float y) {
   const float afFirst[3] = {x + m_afFirstOffset[0], y + m_afFirstOffset[1] + fLift, 1.0f};
   pImages->DrawEx(ctx->m_pd3dDevice, m_nFirstImage, afFirst, afScale, 0.0f, 0, dwColour, 0, 0);
   if (m_bySecondShown != 0) {
-    const float afSecond[3] = {x + m_afSecondOffset[0],
-                               y + m_afSecondOffset[1] + fLift + (m_afSecondOffset[1] - m_afFirstOffset[1]) * (s - 1.0f),
-                               1.0f};
+    const float afSecond[3] = {
+        x + m_afSecondOffset[0],
+        y + m_afSecondOffset[1] + fLift + (m_afSecondOffset[1] - m_afFirstOffset[1]) * (s - 1.0f), 1.0f};
     pImages->DrawEx(ctx->m_pd3dDevice, m_nSecondImage, afSecond, afScale, 0.0f, 0, dwColour, 0, 0);
   }
   return 0;

@@ -68,8 +68,9 @@ const t_TechRecord* FindTech(const CActorCl& own, uint32_t dwValue) {
 
 CActorCl* OwnActor() {
   const CGameContextCl* pContext = GetGameContext();
-  return pContext != nullptr && pContext->m_pActorManager != nullptr ? pContext->m_pActorManager->GetOwnActor()
-                                                                     : nullptr;
+  return pContext != nullptr && pContext->m_pActorManager != nullptr
+             ? pContext->m_pActorManager->GetOwnActor()
+             : nullptr;
 }
 
 }  // namespace
@@ -203,7 +204,8 @@ void CBtlChainDisplay::DrawIcon(CGWDrawContext* ctx, const t_BtlChainEntry& entr
   const CActorCl* pOwn = OwnActor();
   const t_TechRecord* pTech = pOwn != nullptr ? FindTech(*pOwn, entry.dwValue) : nullptr;
   qvk::CNGameInterfaceX* game = qvk::g_pNGameInterface;
-  qvk::CNIconSet* pSet = game != nullptr && game->m_pIconMan != nullptr ? game->m_pIconMan->GetIconSet(1) : nullptr;
+  qvk::CNIconSet* pSet =
+      game != nullptr && game->m_pIconMan != nullptr ? game->m_pIconMan->GetIconSet(1) : nullptr;
   qvk::t_IconImageInfo icon{};
   if (pTech == nullptr || pSet == nullptr || !pSet->GetIcon(&icon, int(pTech->m_dwIconIndex), 0, false) ||
       icon.m_pTexture == nullptr)

@@ -44,8 +44,9 @@ float Depth() {
 
 const CActorCl* OwnActor() {
   const CGameContextCl* pContext = GetGameContext();
-  return pContext != nullptr && pContext->m_pActorManager != nullptr ? pContext->m_pActorManager->GetOwnActor()
-                                                                     : nullptr;
+  return pContext != nullptr && pContext->m_pActorManager != nullptr
+             ? pContext->m_pActorManager->GetOwnActor()
+             : nullptr;
 }
 
 }  // namespace
@@ -95,7 +96,8 @@ void CBtlPosBar::CellCorner(float fScrollX, float fScrollY, float dx, float dy, 
   y = fScrollY + 196.0f + dy;
 }
 
-void CBtlPosBar::DrawCell(CGWDrawContext* ctx, int32_t nCell, float fScrollX, float fScrollY, float dx, float dy) {
+void CBtlPosBar::DrawCell(CGWDrawContext* ctx, int32_t nCell, float fScrollX, float fScrollY, float dx,
+                          float dy) {
   const t_BtlPosBarCell& cell = m_pCells[size_t(nCell)];
   float x, y;
   CellCorner(fScrollX, fScrollY, dx, dy, x, y);
@@ -120,6 +122,7 @@ void CBtlPosBar::Draw(CGWDrawContext* ctx, const CBtlActorManagerCl& actors, flo
     float dx, dy;
     MarkerOffset(*pActor, dx, dy);
     DrawCell(ctx, CellFor(*pActor), fScrollX, fScrollY, dx, dy);
-    if (qwTarget != 0 && pActor->m_qwUid == qwTarget) DrawCell(ctx, CELL_TARGET, fScrollX, fScrollY, dx, dy - 14.0f);
+    if (qwTarget != 0 && pActor->m_qwUid == qwTarget)
+      DrawCell(ctx, CELL_TARGET, fScrollX, fScrollY, dx, dy - 14.0f);
   }
 }

@@ -21,7 +21,14 @@ struct t_BtlPosBarCell {
 
 class CBtlPosBar {
  public:
-  enum ECell : int32_t { CELL_OWN = 0, CELL_LEADER = 4, CELL_OTHER_PC = 5, CELL_ENEMY = 6, CELL_TARGET = 7, CELL_BAR = 8 };
+  enum ECell : int32_t {
+    CELL_OWN = 0,
+    CELL_LEADER = 4,
+    CELL_OTHER_PC = 5,
+    CELL_ENEMY = 6,
+    CELL_TARGET = 7,
+    CELL_BAR = 8
+  };
   static constexpr int32_t kCellCount = 9;
   static constexpr const char* kImageFile = "ui\\image\\ui_005.tga";
 

@@ -7,6 +7,7 @@
 #include "Effect/CEffectSystemCl.h"
 #include "IconSprite.h"
 #include "ItemMarkIcons.h"
+#include "ScreenSpriteStates.h"
 
 #include <DX9_CNDxGraphics.h>
 #include <DX9_NDxStateCache.h>
@@ -50,10 +51,10 @@ struct t_CellRun {
   int32_t nList, nX, nY, nW, nH, nCount;
 };
 constexpr t_CellRun kCellRuns[] = {
-    {0, 432, 80, 48, 40, 1},  {0, 0, 80, 48, 40, 9},   {1, 360, 48, 40, 32, 1},  {1, 0, 48, 40, 32, 9},
-    {2, 288, 12, 32, 22, 1},  {2, 0, 12, 32, 22, 9},   {3, 326, 16, 72, 20, 1},  {4, 0, 127, 164, 28, 1},
+    {0, 432, 80, 48, 40, 1},   {0, 0, 80, 48, 40, 9},    {1, 360, 48, 40, 32, 1},  {1, 0, 48, 40, 32, 9},
+    {2, 288, 12, 32, 22, 1},   {2, 0, 12, 32, 22, 9},    {3, 326, 16, 72, 20, 1},  {4, 0, 127, 164, 28, 1},
     {5, 164, 127, 158, 28, 1}, {6, 326, 129, 96, 30, 1}, {7, 430, 129, 81, 30, 1}, {8, 320, 174, 192, 24, 1},
-    {9, 432, 264, 48, 40, 1}, {9, 0, 264, 48, 40, 9},  {10, 0, 320, 96, 48, 1},  {11, 96, 320, 128, 48, 1},
+    {9, 432, 264, 48, 40, 1},  {9, 0, 264, 48, 40, 9},   {10, 0, 320, 96, 48, 1},  {11, 96, 320, 128, 48, 1},
     {12, 224, 320, 96, 48, 1}, {13, 0, 376, 224, 48, 1},
 };
 
@@ -77,22 +78,6 @@ void DrawIcon(CGWDrawContext* ctx, const qvk::t_IconImageInfo& icon, const qvk::
   param.m_fScale[0] = param.m_fScale[1] = fScale;
   param.m_fPos[0] = at.x, param.m_fPos[1] = at.y, param.m_fPos[2] = at.z;
   qvk::CNSprite::Draw(param, ctx->m_pd3dDevice, nullptr);
-}
-
-void SetResultStates(IDirect3DDevice9* pDevice) {
-  qvk::NDxSetBlendMode(pDevice, 0);
-  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
-  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
-  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-  qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, 255);
-  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHATESTENABLE, FALSE);
-  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAFUNC, D3DCMP_ALWAYS);
-  qvk::NDxSetTextureStageState(pDevice, 0, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
-  qvk::NDxSetRenderState(pDevice, D3DRS_SPECULARENABLE, FALSE);
-  qvk::NDxSetRenderState(pDevice, D3DRS_CULLMODE, D3DCULL_CCW);
-  qvk::NDxSetRenderState(pDevice, D3DRS_ZENABLE, FALSE);
-  qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, FALSE);
 }
 
 }  // namespace
@@ -130,14 +115,16 @@ bool CBtlResultHud::MakeCellSheet() {
   if (m_pCells != nullptr) return true;
   m_pCells = std::make_unique<CSprite2DList>(int32_t(m_pImage->m_pTexture->GetWidth()),
                                              int32_t(m_pImage->m_pTexture->GetHeight()));
-  for (const t_CellRun& run : kCellRuns) m_pCells->AddCells(run.nList, run.nX, run.nY, run.nW, run.nH, run.nCount);
+  for (const t_CellRun& run : kCellRuns)
+    m_pCells->AddCells(run.nList, run.nX, run.nY, run.nW, run.nH, run.nCount);
   return true;
 }
 
 void CBtlResultHud::Update() {
   if (!MakeCellSheet()) return;
   const CGameContextCl* pContext = GetGameContext();
-  if (pContext != nullptr && pContext->m_pEffectSystem != nullptr) m_byEffects = pContext->m_pEffectSystem->m_bDrawAll;
+  if (pContext != nullptr && pContext->m_pEffectSystem != nullptr)
+    m_byEffects = pContext->m_pEffectSystem->m_bDrawAll;
   if (m_pHolder == nullptr) {
     if (m_nTargetCount != 0) {
       m_nShownCount = m_nTargetCount;
@@ -250,7 +237,11 @@ void CBtlResultHud::ScatterDigits() {
       CSprite2D* pPiece = k == 0 ? pNode : pNode->Clone();
       Attach(pPiece, new AlphaEvent(kScatterAlpha, 0.0f, kScatterTime))->m_byKillNode = 1;
       const CSMEvtScrewT<SetPos, qvk::CNVec3>::t_Spiral spiral{
-          0.0f, 0.0f, 1500.0f, (60.0f + float(k) * 360.0f / float(kScatterCopies)) * kDegree, 300.0f * kDegree,
+          0.0f,
+          0.0f,
+          1500.0f,
+          (60.0f + float(k) * 360.0f / float(kScatterCopies)) * kDegree,
+          300.0f * kDegree,
           1200.0f * kDegree};
       Attach(pPiece, new CSMEvtScrewT<SetPos, qvk::CNVec3>(pNode->m_vLocal, spiral, kScatterTime));
     }
@@ -261,12 +252,13 @@ void CBtlResultHud::ScatterDigits() {
 void CBtlResultHud::CloseCounter() {
   const qvk::CNVec3 p = m_pPanel->m_vLocal;
   if (m_byEffects != 0) {
-    auto* pTrail = Attach(m_pPanel, new CSMECallFunc(CounterTrailCallback, uintptr_t(this), uintptr_t(m_pPanel), -1.0f));
+    auto* pTrail =
+        Attach(m_pPanel, new CSMECallFunc(CounterTrailCallback, uintptr_t(this), uintptr_t(m_pPanel), -1.0f));
     pTrail->m_fInterval = -1.0f;
     pTrail->m_fRepeat = 1.0f;
   }
   Attach(m_pPanel, new CSMEvtAccelT<SetPos, qvk::CNVec3>(p, qvk::CNVec3(-200.0f, 0.0f, 0.0f),
-                                                       qvk::CNVec3(-2400.0f, 0.0f, 0.0f), kLeaveTime))
+                                                         qvk::CNVec3(-2400.0f, 0.0f, 0.0f), kLeaveTime))
       ->m_byFinishTree = 1;
   Attach(m_pPanel, new CSMEvtLinearT<SetRecursive<SetAlpha, float>, float>(1.0f, 1.0f, kLeaveTime));
   m_pHolder = nullptr;
@@ -337,7 +329,7 @@ void CBtlResultHud::DrawItemRow(CGWDrawContext* ctx, qvk::CNVec3 point) {
 void CBtlResultHud::DrawResult(CGWDrawContext* ctx, const qvk::CNVec3& point) {
   if (ctx == nullptr) return;
   IDirect3DDevice9* pDevice = ctx->m_pd3dDevice;
-  SetResultStates(pDevice);
+  SetScreenSpriteStates(pDevice);
   if (!MakeCellSheet()) return;
   if (m_pAnchor != nullptr) m_pAnchor->m_vLocal = point;
   qvk::NDxSetRenderState(pDevice, D3DRS_SPECULARENABLE, TRUE);

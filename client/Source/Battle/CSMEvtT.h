@@ -23,7 +23,8 @@ inline qvk::CNVec3 AddScaled(const qvk::CNVec3& a, const qvk::CNVec3& b, float s
 template <class Setter, class T>
 class CSMEvtLinearT : public CSMEDestroyBase {
  public:
-  CSMEvtLinearT(const T& start, const T& end, float fDuration) : m_Start(start), m_End(end), m_fDuration(fDuration) {}
+  CSMEvtLinearT(const T& start, const T& end, float fDuration)
+      : m_Start(start), m_End(end), m_fDuration(fDuration) {}
 
   void Update(float dt, CSprite2D* pNode, CSprite2DRoot* pHolder) override {
     const float t = m_fElapsed / m_fDuration;
@@ -80,8 +81,8 @@ class CSMEvtScrewT : public CSMEDestroyBase {
     s.fRadius += s.fRadialSpeed * dt;
     s.fAngularSpeed += s.fAngularAccel * dt;
     s.fAngle += s.fAngularSpeed * dt;
-    Setter::Set(*pNode, T(m_Centre.x + std::cos(s.fAngle) * s.fRadius, m_Centre.y + std::sin(s.fAngle) * s.fRadius,
-                          m_Centre.z));
+    Setter::Set(*pNode, T(m_Centre.x + std::cos(s.fAngle) * s.fRadius,
+                          m_Centre.y + std::sin(s.fAngle) * s.fRadius, m_Centre.z));
     m_fElapsed += dt;
     if (m_fElapsed > m_fDuration) End(pNode, pHolder);
   }

@@ -138,7 +138,8 @@ void CSprite2D::Draw(CGWDrawContext* ctx) {
 
 CSprite2D::t_DrawRect CSprite2D::GetDrawRect() const {
   const float w = float(m_anSrc[2]), h = float(m_anSrc[3]);
-  if (m_fScaleX == 1.0f && m_fScaleY == 1.0f) return {float(int32_t(m_vWorld.x)), float(int32_t(m_vWorld.y)), w, h, false};
+  if (m_fScaleX == 1.0f && m_fScaleY == 1.0f)
+    return {float(int32_t(m_vWorld.x)), float(int32_t(m_vWorld.y)), w, h, false};
   const qvk::CNVec3 parent = Difference(m_vWorld, m_vLocal);
   const float px = parent.x + w * m_fPivotX, py = parent.y + h * m_fPivotY;
   const float left = px + (m_vWorld.x - px) * m_fScaleX, top = py + (m_vWorld.y - py) * m_fScaleY;

@@ -15,7 +15,8 @@ class CSprite2DList {
     int16_t x, y, w, h;
   };
 
-  CSprite2DList(int32_t nImageWidth, int32_t nImageHeight) : m_nImageWidth(nImageWidth), m_nImageHeight(nImageHeight) {}
+  CSprite2DList(int32_t nImageWidth, int32_t nImageHeight)
+      : m_nImageWidth(nImageWidth), m_nImageHeight(nImageHeight) {}
 
   // count cells of w x h from (x0, y0) into list n, left to right, wrapping
   // to the next row at the sheet's width.
@@ -23,7 +24,8 @@ class CSprite2DList {
   // Null for a list or cell that is not there.
   const t_Cell* GetCell(int32_t nList, int32_t nCell) const;
   // The cell at its own size at the point (truncated toward zero).
-  void DrawCell(CGWDrawContext* ctx, int32_t nList, int32_t nCell, CGWTexture* pTexture, float x, float y) const;
+  void DrawCell(CGWDrawContext* ctx, int32_t nList, int32_t nCell, CGWTexture* pTexture, float x,
+                float y) const;
   void DrawCellStretched(CGWDrawContext* ctx, int32_t nList, int32_t nCell, CGWTexture* pTexture, float x,
                          float y, float w, float h) const;
 

@@ -5,6 +5,7 @@
 // panel and the battle's banner.
 #include <gtest/gtest.h>
 
+#include "../dispatch/BattleDispatchHooks.h"
 #include "../dispatch/DispatchFixture.h"
 #include "Battle/BattleHud.h"
 #include "Battle/BattleMembers.h"
@@ -20,38 +21,14 @@
 
 namespace {
 
+using dispatchtest::BattleHooks;
 using dispatchtest::DispatchFixture;
+using dispatchtest::Member;
+using dispatchtest::Sized;
 using nettest::WireBytes;
 
 constexpr uint64_t kBattle = 0xB000000002ull;
 constexpr uint64_t kMonster = 0x5000000002ull;
-
-class HudHooks : public dispatchtest::DispatchHooks {
- public:
-  CBtlActorCl* CreateBattleMember(uint32_t dwFloorId, uint64_t qwBattleId, uint64_t qwId,
-                                  const std::u16string& /*name*/, const uint8_t* pRecord, bool bOwn) override {
-    return CreateBattleActor(dwFloorId, qwBattleId, qwId, pRecord, bOwn);
-  }
-  CCharaStateHooks* GetCharaStateHooks() override { return &m_State; }
-  CPlayStateHooksCl m_State;
-};
-
-std::vector<uint8_t> Sized(WireBytes m) {
-  const uint32_t n = static_cast<uint32_t>(m.bytes.size());
-  m.bytes[3] = static_cast<uint8_t>(n);
-  m.bytes[4] = static_cast<uint8_t>(n >> 8);
-  for (int b = 0; b < 4; ++b) m.bytes[12 + b] = static_cast<uint8_t>(n >> (8 * b));
-  return m.bytes;
-}
-
-// Record 89 of one member: uid, kind (1 player), x.
-void Member(WireBytes& m, uint64_t uid, uint32_t kind, uint32_t x) {
-  const size_t at = m.bytes.size();
-  m.U16(89).U16(86).U64(uid).U32(0).U32(0).U16(0xFFFF).U16(0xFFFF);
-  m.U32(0).U32(0).U32(0).U64(0).U32(x).U32(0).U32(kind == 1 ? 6 : 2).F32(3.0f).Zeros(92);
-  m.U32(30).U32(30).Zeros(16).U32(0).U32(kind).U32(40).U32(80).U8(1).U8(0).U8(0).U8(kind == 1 ? 0 : 1);
-  m.Zeros(344 - (m.bytes.size() - at));
-}
 
 class HudFlow : public DispatchFixture {
  protected:
@@ -70,8 +47,8 @@ class HudFlow : public DispatchFixture {
     m.Head(0, 157, 0, 0x157002).U32(0).U32(0x16).U32(0x20).U32(kFloor).U64(kBattle).Zeros(8);
     m.At(44).U16(88).U16(11).U32(0).U64(kBattle).U32(1).U32(0x20).U32(0x24).U32(0x28);
     m.U16(0xFFFF).U16(0xFFFF).U32(0x36).U8(0).Zeros(3);
-    Member(m, kOwn, 1, 400);
-    Member(m, kMonster, 2, 900);
+    Member(m, kOwn, 1, 400, 0, -1, -1, 0);
+    Member(m, kMonster, 2, 900, 1, -1, -1, 0);
     m.U16(0).U16(1);
     Receive(Sized(m));
     session->StartNextBattle();
@@ -92,7 +69,7 @@ class HudFlow : public DispatchFixture {
     Receive(Sized(m));
   }
 
-  HudHooks hooks;
+  BattleHooks hooks;
   CMyCharaDataCl* ownData = nullptr;
   CPlaySessionCl* session = nullptr;
 };

@@ -48,7 +48,8 @@ TEST(SpriteMoveEvents, ALinearFadeWritesItsStartFirstAndItsEndOnTheSixteenthUpda
 TEST(SpriteMoveEvents, AnAcceleratedMoveStartsFourPixelsLeftAndEndsOnTheSixtyFirstUpdate) {
   CSprite2DRoot tree;
   CSprite2D* node = Node(tree);
-  auto* move = new MoveEvent(qvk::CNVec3(100, 50, 0), qvk::CNVec3(-200, 0, 0), qvk::CNVec3(-2400, 0, 0), 1.0f);
+  auto* move =
+      new MoveEvent(qvk::CNVec3(100, 50, 0), qvk::CNVec3(-200, 0, 0), qvk::CNVec3(-2400, 0, 0), 1.0f);
   move->m_byKillNode = 1;
   node->AddEvent(move);
   tree.Update(kStep);
@@ -124,7 +125,8 @@ TEST(SpriteMoveEvents, AMoveCarriesTheWholeSubtreeInTheSameUpdate) {
   CSprite2D* parent = Node(tree);
   CSprite2D* child = Node(tree, parent);
   child->m_vLocal = qvk::CNVec3(5, 6, 0);
-  parent->AddEvent(new CSMEvtLinearT<SetPos, qvk::CNVec3>(qvk::CNVec3(100, 200, 0), qvk::CNVec3(0, 0, 0), 1.0f));
+  parent->AddEvent(
+      new CSMEvtLinearT<SetPos, qvk::CNVec3>(qvk::CNVec3(100, 200, 0), qvk::CNVec3(0, 0, 0), 1.0f));
   tree.Update(kStep);
   EXPECT_FLOAT_EQ(child->m_vWorld.x, 105.0f);
   EXPECT_FLOAT_EQ(child->m_vWorld.y, 206.0f);
