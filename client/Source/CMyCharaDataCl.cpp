@@ -1,5 +1,6 @@
 #include "CMyCharaDataCl.h"
 
+#include "Battle/CMyCharaBattlePart.h"
 #include "CBlinkCounter.h"
 #include "CCharaShadow.h"
 #include "CFieldBankList.h"
@@ -71,7 +72,8 @@ void DeleteAndClear(T*& p) {
 }  // namespace
 
 CMyCharaDataCl::CMyCharaDataCl()
-    : m_pInfo(new (std::nothrow) CMyCharaInfoCl), m_pManagerSet(new (std::nothrow) CMyCharaManagerSetCl) {
+    : m_pInfo(new (std::nothrow) CMyCharaInfoCl), m_pManagerSet(new (std::nothrow) CMyCharaManagerSetCl),
+      m_pBattlePart(new (std::nothrow) CMyCharaBattlePart) {
   m_adwAccessor[4] = std::bit_cast<uint32_t>(1.0f);
   m_adwAccessor[8] = std::bit_cast<uint32_t>(-40.0f);
   for (std::unique_ptr<CWorldPath>& pPath : m_apRoutePaths) pPath.reset(new (std::nothrow) CWorldPath);

@@ -23,6 +23,7 @@ class CSprAnimTable;
 class CWorldPath;
 class CMyCharaInfoCl;
 class CMyCharaManagerSetCl;
+class CMyCharaBattlePart;
 
 class CMyCharaDataCl {
  public:
@@ -85,6 +86,8 @@ class CMyCharaDataCl {
   // the managers deleted first.
   std::unique_ptr<CMyCharaInfoCl> m_pInfo;
   std::unique_ptr<CMyCharaManagerSetCl> m_pManagerSet;
+  // The battle displays (position bar, chain, result), made with the data.
+  std::unique_ptr<CMyCharaBattlePart> m_pBattlePart;
   qvk::t_NNetMessangerHandle m_FloorConnectReq;
   uint32_t m_adwAccessor[15] = {};
   // The field objects: made with the data, loaded by the first play-in

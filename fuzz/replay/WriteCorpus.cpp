@@ -1029,6 +1029,32 @@ void ChatSeeds() {
   Write("ChatFilterFileFuzz", "cut-short.cfs", file.substr(0, 40));
 }
 
+// Records 129, each with its 16-bit length in front: a start, a step with
+// three elements, a break and an end carrying the next chain.
+void ChainRecords() {
+  auto record = [](Bytes& out, uint32_t kind, uint32_t value, const std::vector<uint32_t>& elements) {
+    const size_t size = 24 + 4 * elements.size();
+    PutLE(out, size, 2);
+    PutLE(out, 129, 2);
+    PutLE(out, size / 4, 2);
+    PutLE(out, 0x100, 8);
+    PutLE(out, kind, 4);
+    PutLE(out, elements.size(), 4);
+    PutLE(out, value, 4);
+    for (uint32_t element : elements) PutLE(out, element, 4);
+  };
+  Bytes chain;
+  record(chain, 0, 300, {});
+  record(chain, 2, 0, {11, 12, 13});
+  record(chain, 3, 1, {});
+  record(chain, 4, 0, {21});
+  Write("ChainRecordFuzz", "chain.bin", chain);
+  Bytes overrun;
+  record(overrun, 2, 0, {5});
+  overrun[2 + 16] = 0xFF;  // a count far past the record
+  Write("ChainRecordFuzz", "overrun.bin", overrun);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -1071,5 +1097,6 @@ int main(int argc, char** argv) {
   TitleScenes();
   EventScripts();
   ChatSeeds();
+  ChainRecords();
   return 0;
 }

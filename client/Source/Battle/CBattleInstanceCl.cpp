@@ -1,6 +1,7 @@
 #include "Battle/CBattleInstanceCl.h"
 
 #include "Battle/CBattleActionCl.h"
+#include "Battle/CBtlBanner.h"
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CBtlActorManagerCl.h"
 #include "Battle/CBtlDamageFont.h"
@@ -83,6 +84,7 @@ bool CBattleInstanceCl::Setup(const t_BattleCreateInfo& info) {
   m_pDamageFont = std::make_unique<CBtlDamageFont>();
   m_pDamageFont->Init();
   ApplyView();
+  m_pBanner = std::make_unique<CBtlBanner>();
   m_bActive = true;
   return true;
 }
@@ -92,6 +94,7 @@ void CBattleInstanceCl::Release() {
   m_qwBattleId = 0;
   m_pActors.reset();
   m_pDamageFont.reset();
+  m_pBanner.reset();
 }
 
 void CBattleInstanceCl::UpdateAll(BattleMap& map) {
@@ -107,6 +110,7 @@ void CBattleInstanceCl::Update() {
     m_Camera.SetEffectCamera(pContext->m_pMyCharaData->m_bySkillCamera != 0);
   m_Camera.Update();
   ApplyView();
+  m_pBanner->Update();
   PlayPendingEffects();
 }
 

@@ -4,8 +4,8 @@
 // Created by the battle start, updated with its floor, destroyed when the
 // battle mode is left or the floor goes.
 //
-// It owns the battle's camera, its view and projection record and its
-// damage numbers; the battle scene draws from them.
+// It owns the battle's camera, its view and projection record, its damage
+// numbers and its banner; the battle scene draws from them.
 #pragma once
 
 #include "Battle/CBtlCamera.h"
@@ -24,6 +24,7 @@
 class CBattleInstanceCl;
 class CBtlActorManagerCl;
 class CBtlDamageFont;
+class CBtlBanner;
 struct t_BtlBgLayout;
 
 using BattleMap = std::map<uint64_t, std::unique_ptr<CBattleInstanceCl>>;
@@ -97,6 +98,7 @@ class CBattleInstanceCl {
   int32_t GetBackgroundId() const { return m_nBackgroundId; }
   bool IsActive() const { return m_bActive; }
   CBtlActorManagerCl* GetActors() const { return m_pActors.get(); }
+  CBtlBanner* GetBanner() const { return m_pBanner.get(); }
   std::unique_ptr<t_BtlBgLayout>& GetBackground() { return m_pBackground; }
   size_t GetPendingCount() const { return m_Pending.size(); }
   const CEffectCtrlList& GetStartedEffects() const { return m_StartedEffects; }
@@ -112,6 +114,7 @@ class CBattleInstanceCl {
   uint32_t m_adwCreationWords[2] = {};
   uint8_t m_byFlag = 0;
   std::unique_ptr<CBtlActorManagerCl> m_pActors;
+  std::unique_ptr<CBtlBanner> m_pBanner;
   bool m_bActive = false;
   std::unique_ptr<t_BtlBgLayout> m_pBackground;
   CBtlCamera m_Camera;

@@ -7,6 +7,7 @@
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CBtlActorManagerCl.h"
 #include "Battle/CBtlDamageFont.h"
+#include "Battle/CBtlChainDisplay.h"
 #include "Battle/t_BtlActReq.h"
 #include "CActorCl.h"
 #include "CPlayHooksCl.h"
@@ -51,6 +52,7 @@ CBtlActorCl* CPlayStateHooksCl::FindBattleActor(uint32_t dwFloorId, uint64_t qwB
 
 void CPlayStateHooksCl::ApplyBattleRecord(CBtlActorCl* pActor, uint16_t ushId, const uint8_t* pRecord,
                                           size_t uSize, bool bOwn) {
+  if (pActor != nullptr && ushId == CBtlChainDisplay::kRecordId) ApplyChainRecord(pRecord, uSize);
   if (pActor == nullptr || ushId != kBtlActRecordId || uSize < kBtlActRecordSize) return;
   const t_BtlActReq req = ReadBtlActRecord(pRecord);
   if (!bOwn) pActor->SetTargetUid(req.qwTarget);

@@ -1,8 +1,10 @@
 #include "Battle/CTaskBattleMain.h"
 
+#include "Battle/BattleHud.h"
 #include "Battle/BattleLookup.h"
 #include "Battle/CBattleInstanceCl.h"
 #include "Battle/CBtlActorCl.h"
+#include "Battle/CMyCharaBattlePart.h"
 #include "CCarryRequestCl.h"
 #include "CCharaTitleDataCl.h"
 #include "CCharaTitleReqCl.h"
@@ -43,12 +45,14 @@ void StepManagers(CGameContextCl& context) {
   }
   if (context.m_pEffectManager != nullptr) context.m_pEffectManager->Update();
   if (context.m_pSpeechBalloons != nullptr) context.m_pSpeechBalloons->Update();
+  UpdateBtlResultHud();
   if (context.m_pStatusDraw != nullptr) context.m_pStatusDraw->Update();
   if (context.m_pCarryRequest != nullptr) context.m_pCarryRequest->CheckAskTimeout();
   if (context.m_pTitleRequest != nullptr) context.m_pTitleRequest->CheckGiftTimeout();
   if (context.m_pItemSrcParam != nullptr) context.m_pItemSrcParam->Update();
   if (context.m_pCharaTitles != nullptr) context.m_pCharaTitles->Update();
   if (context.m_pFaceData != nullptr) context.m_pFaceData->Update();
+  if (CMyCharaBattlePart* pPart = GetMyCharaBattlePart()) pPart->m_Chain.Update();
   if (context.m_pFriends != nullptr) context.m_pFriends->OnFrame();
   if (context.m_pPlayTimeLimit != nullptr) context.m_pPlayTimeLimit->Poll();
   if (context.m_pInvitations != nullptr) context.m_pInvitations->Poll();
@@ -86,7 +90,7 @@ bool CTaskBattleMain::StepEnd(qvk::CNTaskSys* pTaskSys) {
     }
   }
   ++m_nEndCounter;
-  // The result display joins the end here at kResultStep.
+  if (m_nEndCounter == kResultStep) ShowBtlResultHud(OwnBattleResult());
   if (m_nEndCounter >= kLeaveStep) {
     RequestPlayMainMode(pTaskSys);
     return false;

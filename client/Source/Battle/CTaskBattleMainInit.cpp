@@ -1,6 +1,7 @@
 #include "Battle/CTaskBattleMainInit.h"
 
 #include "Battle/CBattleInstanceCl.h"
+#include "Battle/CMyCharaBattlePart.h"
 #include "Battle/CTaskBattleMain.h"
 #include "Battle/CTaskBattleMainDraw.h"
 #include "BattleBg.h"
@@ -51,6 +52,11 @@ void CTaskBattleMainInit::Init() {
   }
   LoadBattleBg(pBattle->GetBackground(), pBattle->GetBackgroundId(),
                g_pGameInterface != nullptr ? g_pGameInterface->m_pImageBankMap : nullptr, true);
+  if (CMyCharaBattlePart* pPart = GetMyCharaBattlePart()) {
+    pPart->m_Chain.Clear();
+    pPart->m_ResultHud.Clear();
+    pPart->m_PosBar.Load();
+  }
   pBattle->m_anView[0] = pOwn->m_nViewX;
   pBattle->m_anView[1] = pOwn->m_nViewY;
   pBattle->m_anView[2] = pOwn->m_nViewWidth;
@@ -60,6 +66,7 @@ void CTaskBattleMainInit::Init() {
   if (pContext->m_pUIManager != nullptr) {
     pContext->m_pUIManager->ShowMiniMap(false);
     pContext->m_pUIManager->ShowBtlScutFrm(true);
+    pContext->m_pUIManager->RestoreBtlEnemyList();
   }
   if (CGameSoundCl* pSound = GetGameSound()) pSound->PlayBattleBgm();
   qvk::NFadeInTaskFunc(pContext->m_pTaskSys);

@@ -1,13 +1,19 @@
 #include "CGWTargetFrame.h"
 
+#include "Battle/BattleLookup.h"
+#include "Battle/CBtlActorCl.h"
+#include "Battle/CBtlActorManagerCl.h"
 #include "CActorCl.h"
 #include "CGWSideSizingHit.h"
 #include "CGWStatusBarGauge.h"
+#include "CGWUIManager.h"
 #include "CGWUISystem.h"
 #include "CGWViewportScope.h"
 #include "CGameContextCl.h"
-#include "GsRecvCommon.h"
 #include "CMyCharaDataCl.h"
+#include "GameModes.h"
+#include "GsRecvCommon.h"
+#include "Social/CPartyManagerCl.h"
 
 #include <Sys_CNRect.h>
 
@@ -41,6 +47,10 @@ constexpr size_t kNameChars = 32;
 constexpr int kCaptionMargin = 12;
 constexpr int kFixedWidth = 120;
 constexpr int kGaugeHeight = 12;
+constexpr uint32_t kPartsParty = 150;
+constexpr uint32_t kPartsPartyNpc = 153;
+constexpr uint32_t kPartsEnemy = 156;
+constexpr uint32_t kTargetMark = 159;
 
 }  // namespace
 
@@ -67,10 +77,29 @@ uint32_t CGWTargetFrame::LevelColor(double d) {
   return 0xFF0000FFu + (255 - x) * 0x10000u + (255 - x) * 0x100u;
 }
 
+const CBtlActorCl* CGWTargetFrame::OwnBattleActor(const CActorCl& own) {
+  return own.m_qwBattleId != 0 ? FindBattleActor(own.m_dwFloorId, own.m_qwBattleId, own.m_qwUid, false) : nullptr;
+}
+
+void CGWTargetFrame::ChooseBattleTarget(const CActorCl& own) {
+  const CBtlActorCl* pOwnBattle = OwnBattleActor(own);
+  const CBtlActorCl* pTarget = pOwnBattle != nullptr ? pOwnBattle->GetTargetActor() : nullptr;
+  if (pTarget == nullptr) {
+    SetTarget(u"", 0, 0, 0, 0, kWhite, false);
+    return;
+  }
+  const std::u16string name = pTarget->GetNameString().substr(0, kNameChars);
+  SetTarget(name.c_str(), pTarget->GetGaugeValue(), pTarget->GetGaugeMax(), pTarget->m_anShownGauge[0],
+            pTarget->m_qwUid, kWhite, false);
+}
+
 void CGWTargetFrame::ChooseTarget() {
   const CActorCl* own = GsOwnActor();
-  // Battle actors are not in this client: in battle there is no target.
-  const CActorCl* target = own != nullptr && own->m_qwBattleId == 0 ? own->GetTargetActor() : nullptr;
+  if (own != nullptr && own->m_qwBattleId != 0) {
+    ChooseBattleTarget(*own);
+    return;
+  }
+  const CActorCl* target = own != nullptr ? own->GetTargetActor() : nullptr;
   if (target == nullptr) {
     SetTarget(u"", 0, 0, 0, 0, kWhite, false);
     return;
@@ -133,4 +162,54 @@ void CGWTargetFrame::UpdatePosition() {
   const CMyCharaDataCl& own = *context->m_pMyCharaData;
   SetWindowPos(own.m_nViewX + own.m_nViewWidth - kFixedWidth, own.m_nViewY, kFixedWidth,
                m_rcRemembered.bottom - m_rcRemembered.top, 4);
+}
+
+int CGWTargetFrame::OnNcButtonDown(uint32_t buttons, uint32_t keys, int x, int y) {
+  const CActorCl* own = GsOwnActor();
+  const CGameContextCl* context = GetGameContext();
+  CGWUISystem* ui = GetUISystem();
+  if (buttons == 1 && ui != nullptr && ui->GetCapture() == nullptr && context != nullptr &&
+      GetCurrentMode(context->m_pTaskSys) == kModeBattle && own != nullptr && own->m_qwBattleId != 0 &&
+      context->m_pUIManager != nullptr) {
+    context->m_pUIManager->ShowBtlEnemyList(true, true);
+    context->m_pUIManager->RememberBtlEnemyListShown();
+  }
+  return CGWLayoutFrame::OnNcButtonDown(buttons, keys, x, y);
+}
+
+uint32_t CGWTargetFrame::CaptionPartsFor(const CBtlActorCl& target, const CActorCl& own) {
+  if (target.IsPartyNpc()) return kPartsPartyNpc;
+  const CGameContextCl* context = GetGameContext();
+  const CPartyDataCl* party = own.m_dwPartyId != 0 && context != nullptr && context->m_pParty != nullptr
+                                  ? context->m_pParty->FindPartyOfMember(own.m_qwUid)
+                                  : nullptr;
+  if (party != nullptr && party->FindMember(target.m_qwUid) != nullptr) return kPartsParty;
+  return target.m_dwKind == CBtlActorCl::kPlayer ? 0 : kPartsEnemy;
+}
+
+int CGWTargetFrame::DrawFrame(CGWDrawContext* ctx) {
+  CGWLayoutFrame::DrawFrame(ctx);
+  const RECT& w = WindowRect();
+  RECT visible;
+  GetVisibleRect(&visible);
+  if (qvk::CNRect(w).IsRectEmpty() || qvk::CNRect(visible).IsRectEmpty()) return GW_RESULT_HANDLED;
+  const CActorCl* own = GsOwnActor();
+  if (own == nullptr) return GW_RESULT_FAIL;
+  if (m_bRemembered == 0 || own->m_qwBattleId == 0) return GW_RESULT_HANDLED;
+  const CBtlActorCl* pOwnBattle = OwnBattleActor(*own);
+  if (pOwnBattle == nullptr) return GW_RESULT_HANDLED;
+  CGWViewportScope scope(ctx, visible);
+  const POINT centre{(w.left + w.right) / 2, (w.top + w.bottom) / 2};
+  m_Skin.DrawPart(GetImageSrc(), kTargetMark, RECT{centre.x - 40, centre.y - 10, centre.x + 40, centre.y + 6}, ctx);
+  const CBtlActorManagerCl* pManager = pOwnBattle->GetManager();
+  const CBtlActorCl* pTarget = pManager != nullptr ? pManager->Find(m_uTargetUid) : nullptr;
+  if (pTarget == nullptr) return GW_RESULT_HANDLED;
+  const uint32_t parts = CaptionPartsFor(*pTarget, *own);
+  if (parts == 0) return GW_RESULT_HANDLED;
+  const int h = GetUISystem()->GetMetric(GWM_CAPTION_H);
+  m_Skin.DrawPart(GetImageSrc(), parts, RECT{w.left, w.top, w.left + 8, w.top + h}, ctx);
+  m_Skin.DrawPart(GetImageSrc(), parts + 1, RECT{w.left + 8, w.top, w.right - 8, w.top + h}, ctx);
+  m_Skin.DrawPart(GetImageSrc(), parts + 2, RECT{w.right - 8, w.top, w.right, w.top + h}, ctx);
+  DrawCaptionText(ctx, &w);
+  return GW_RESULT_HANDLED;
 }

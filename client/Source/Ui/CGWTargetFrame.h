@@ -9,12 +9,17 @@
 #include <string>
 
 class CActorCl;
+class CBtlActorCl;
 
 class CGWTargetFrame : public CGWLayoutFrame {
  public:
   int OnCreate(const CGWCreateParams* params) override;
   int OnDraw(CGWDrawContext* ctx, uint32_t value) override;
   int HitTest(POINT screen) override;
+  // A left click in battle opens the enemy list before the drag starts.
+  int OnNcButtonDown(uint32_t buttons, uint32_t keys, int x, int y) override;
+  // At its fixed place in battle: the target mark and caption parts by the target's side.
+  int DrawFrame(CGWDrawContext* ctx) override;
 
   void SetTarget(const char16_t* name, int32_t value, int32_t max, int32_t trail, uint64_t uid, uint32_t argb,
                  bool fixedColor);
@@ -34,8 +39,12 @@ class CGWTargetFrame : public CGWLayoutFrame {
   uint8_t m_bRemembered = 0;
 
  private:
-  // The own actor's field target, or no target.
+  // The own actor's field target, its battle actor's target in battle, or no target.
   void ChooseTarget();
+  void ChooseBattleTarget(const CActorCl& own);
+  static const CBtlActorCl* OwnBattleActor(const CActorCl& own);
+  // The first of the three caption parts; 0 for a player outside the own party.
+  static uint32_t CaptionPartsFor(const CBtlActorCl& target, const CActorCl& own);
 
   std::u16string m_TargetName;
   CGWUiSkinManager m_Skin;

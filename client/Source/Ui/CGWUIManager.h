@@ -182,6 +182,9 @@ class CGWUIManager {
   void ShowScutFrm(bool bShow);
   void ShowBtlScutFrm(bool bShow);
   void ShowBtlEnemyList(bool bToggle, bool bShow);
+  // The enemy list's shown state as the player left it, shown again at the next battle start.
+  void RememberBtlEnemyListShown();
+  void RestoreBtlEnemyList();
   void ShowPartyWnd(bool bShow);
   // ---- party (CGWUIManagerParty.cpp) ----
   // The party frame follows the party manager's state.
@@ -237,4 +240,5 @@ class CGWUIManager {
   bool m_bMessageLog = false;
   uint64_t m_uOwnCharaId = 0;
   std::vector<uint64_t> m_PickIds;  // of the pick menu, by command
+  uint8_t m_byBtlEnemyListShown = 0;
 };

@@ -188,6 +188,14 @@ void CGWUIManager::ShowBtlEnemyList(bool bToggle, bool bShow) {
   ShowSlot(kWndBtlEnemyList, bShow);
 }
 
+void CGWUIManager::RememberBtlEnemyListShown() {
+  m_byBtlEnemyListShown = IsVisible(GetPlayWindow(kWndBtlEnemyList)) ? 1 : 0;
+}
+
+void CGWUIManager::RestoreBtlEnemyList() {
+  if (m_byBtlEnemyListShown != 0) ShowSlot(kWndBtlEnemyList, true);
+}
+
 void CGWUIManager::ApplyToggleSettings(bool bRestore) {
   if (m_pCUIToggleMan == nullptr || m_pUISystem == nullptr) return;
   const bool bSound = m_pUISystem->m_bUISound;
