@@ -27,6 +27,7 @@ class CGWMessageLog;
 class CGWSelectFrame;
 class CGWStatusInfo_TypeBar;
 class CGWStatusInfo_TypeBox;
+class CGWStatusWnd;
 class CGWUISystem;
 class CGWWndPosData;
 class CUIToggleMan;
@@ -92,6 +93,14 @@ class CGWUIManager {
   // The field view into the UI system, then the frames that keep to it: the
   // target frame in its top right corner, the system menu at its top left.
   void UpdateOwnCharaHud();
+  // ---- the status window (CGWUIManagerStatusWnd.cpp) ----
+  CGWStatusWnd* GetStatusWnd() const;
+  // The own actor's title data and title text to the title page.
+  void UpdateStatusName();
+  void UpdateStatusFlag();
+  bool IsStatusWndIdle() const;
+  void ClearStatAllocation();
+  void RefreshStatusSignboard();
 
   // ---- drag and drop (CGWUIManagerDrop.cpp) ----
   static constexpr uint32_t kDropToInventory = 0x2;

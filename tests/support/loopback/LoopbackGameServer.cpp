@@ -74,6 +74,7 @@ std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, ui
     NPutLE32(status + 4 * 42, static_cast<uint32_t>(m_anOwnGaugeA[1]));
     NPutLE32(status + 4 * 3, static_cast<uint32_t>(m_anOwnGaugeB[0]));
     NPutLE32(status + 4 * 43, static_cast<uint32_t>(m_anOwnGaugeB[1]));
+    m_Stats.Fill(status);
     qvk::TNSecureStrBuff<32, char16_t> name;
     name.SetString(m_OwnName.c_str());
     std::memcpy(own + 56, &name, sizeof name);
@@ -153,6 +154,8 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (PartyAnswers::IsPartyRequest(msg.Type()))
     for (const auto& answer : m_Party.Answer(msg.data, m_OwnName, m_qwWalkerId, m_WalkerName))
       SendTo(msg.fromUid, answer);
+  if (msg.Type() == StatAllocation::kRequest)
+    for (const auto& answer : m_Stats.Answer(msg.data, m_dwFloorId)) SendTo(msg.fromUid, answer);
   if (msg.Type() == 305)
     SendTo(msg.fromUid, LogoutAnswer(msg.MsgNo(), static_cast<uint32_t>(m_Log.back().U("kind"))));
   if (msg.Type() == 57) {

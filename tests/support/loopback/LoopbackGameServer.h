@@ -15,6 +15,7 @@
 #include "loopback/ClientMessage.h"
 #include "loopback/LoopbackBattle.h"
 #include "loopback/PartyAnswers.h"
+#include "loopback/StatAllocation.h"
 
 #include <cstdint>
 #include <string>
@@ -71,6 +72,8 @@ class LoopbackGameServer : public fake::FakeGameServer {
   LoopbackBattle m_Battle{*this};
   // The party of the own and the walking character.
   PartyAnswers m_Party;
+  // Filled in by the floor connect answer.
+  mutable StatAllocation m_Stats;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();
