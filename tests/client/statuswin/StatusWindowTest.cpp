@@ -22,6 +22,19 @@ using playintest::PlayInTest;
 
 constexpr uint32_t kUp0 = 5501, kDown0 = 5500, kUp2 = 5505, kDown2 = 5504, kUp1 = 5503;
 
+TEST(StatCap, FollowsGrowthAndLevel) {
+  // 1000 - trunc(199 g + 0.5) + trunc((L - 1) g + 0.5), L at most 200.
+  const struct {
+    float g;
+    int32_t level;
+    int32_t cap;
+  } cases[] = {
+      {0.0f, 1, 1000}, {2.5f, 50, 625}, {2.5f, 200, 1000}, {2.5f, 250, 1000}, {1.3f, 10, 753}, {1.0f, 1, 801},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StatCapFor(c.g, c.level), c.cap) << c.g << " " << c.level;
+  EXPECT_EQ(CalcStatCap(8), -1) << "without the own actor";
+}
+
 class StatusWindow : public PlayInTest {
  protected:
   void SetUp() override {
@@ -64,19 +77,6 @@ TEST_F(StatusWindow, IsMadeHiddenWithTheAllocationPageAndFourTabs) {
   EXPECT_EQ(wnd->Tabs().GetCurTab(), 1);
   wnd->SelectPage(0);
   EXPECT_NE(page->GetStyle() & GWS_VISIBLE, 0u);
-}
-
-TEST_F(StatusWindow, StatCapsFollowGrowthAndLevel) {
-  // 1000 - trunc(199 g + 0.5) + trunc((L - 1) g + 0.5), L at most 200.
-  const struct {
-    float g;
-    int32_t level;
-    int32_t cap;
-  } cases[] = {
-      {0.0f, 1, 1000}, {2.5f, 50, 625}, {2.5f, 200, 1000}, {2.5f, 250, 1000}, {1.3f, 10, 753}, {1.0f, 1, 801},
-  };
-  for (const auto& c : cases) EXPECT_EQ(StatCapFor(c.g, c.level), c.cap) << c.g << " " << c.level;
-  EXPECT_EQ(CalcStatCap(7), -1) << "only parameters 8 to 12 have caps";
 }
 
 TEST_F(StatusWindow, NoPointsRefusesEveryRaise) {
@@ -204,6 +204,11 @@ TEST_F(StatusWindow, TheSignboardLineFollowsTheOwnLabel) {
   Context()->m_pUIManager->RefreshStatusSignboard();
   const CGWMsgTextListCtrl& comment = wnd->UserPage().Comment();
   ASSERT_EQ(comment.GetLineCount(), 1);
+  EXPECT_EQ(comment.GetLine(0).m_strText, u"よろしく");
+  EXPECT_EQ(comment.GetLine(0).m_dwColor, 0xFF50463Cu);
+  own->SetLabel(0, u"");
+  Context()->m_pUIManager->RefreshStatusSignboard();
+  EXPECT_EQ(wnd->UserPage().Comment().GetLineCount(), 1) << "the line is replaced, not added to";
 }
 
 }  // namespace
