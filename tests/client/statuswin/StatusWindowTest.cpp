@@ -8,6 +8,7 @@
 #include "CActorCl.h"
 #include "CGWModelessMsgBox.h"
 #include "CGWStatusWnd.h"
+#include "CGWEditSignBoradFrame.h"
 #include "CGWUIManager.h"
 #include "CMyCharaDataCl.h"
 #include "CalcStatCap.h"
@@ -209,6 +210,78 @@ TEST_F(StatusWindow, TheSignboardLineFollowsTheOwnLabel) {
   own->SetLabel(0, u"");
   Context()->m_pUIManager->RefreshStatusSignboard();
   EXPECT_EQ(wnd->UserPage().Comment().GetLineCount(), 1) << "the line is replaced, not added to";
+}
+
+}  // namespace
+
+namespace {
+
+class SignboardEditor : public StatusWindow {
+ protected:
+  void SetUp() override {
+    StatusWindow::SetUp();
+    editor = &wnd->SignboardPage();
+    own->SetLabel(0, u"こんにちは");
+    own->SetStatusFlags2(own->GetStatus().m_dwFlags2 & ~4u);
+    own->m_shSignBoard = 41;
+    wnd->SelectPage(2);
+  }
+  void Confirm() {
+    editor->OnCommand(GWBN_CLICKED, CGWEditSignBoradFrame::kConfirmId, 0, 0, nullptr);
+    for (int i = 0; i < 10; ++i) PumpFrame();
+  }
+  CGWEditSignBoradFrame* editor = nullptr;
+};
+
+TEST_F(SignboardEditor, TheTabLoadsTheOwnSignboardAndNoChangeSendsNothing) {
+  EXPECT_NE(editor->GetStyle() & GWS_VISIBLE, 0u);
+  EXPECT_EQ(std::u16string(editor->EditText()), u"こんにちは");
+  EXPECT_EQ(editor->Check().GetCheck(), 0);
+  EXPECT_EQ(editor->CheckChanges(), CGWEditSignBoradFrame::kNoChange);
+  Confirm();
+  EXPECT_TRUE(GameMessages(243).empty());
+}
+
+TEST_F(SignboardEditor, TheCheckBoxAloneSendsTheTextUnchangedWithTheNextSerial) {
+  editor->Check().SetCheck(1);
+  EXPECT_EQ(editor->CheckChanges(), CGWEditSignBoradFrame::kChanged);
+  Confirm();
+  ASSERT_TRUE(Until([&] { return !GameMessages(243).empty(); }, 200));
+  const std::vector<uint8_t> bytes = GameMessages(243).front().m_Bytes;
+  ASSERT_EQ(bytes.size(), 68u);
+  std::vector<uint8_t> expected(68, 0);
+  expected[0] = 0x80;  // compressed when smaller
+  expected[1] = 243;
+  expected[3] = 68;
+  for (int i = 0; i < 8; ++i) expected[12 + i] = uint8_t(own->m_qwUid >> (8 * i));
+  for (int i = 0; i < 4; ++i) expected[20 + i] = uint8_t(own->m_dwFloorId >> (8 * i));
+  expected[24] = 1;
+  expected[26] = 42;
+  const std::u16string text = u"こんにちは";
+  for (size_t i = 0; i < text.size(); ++i) {
+    expected[28 + 2 * i] = uint8_t(text[i]);
+    expected[29 + 2 * i] = uint8_t(text[i] >> 8);
+  }
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 12, bytes.end()),
+            std::vector<uint8_t>(expected.begin() + 12, expected.end()));
+  EXPECT_EQ(bytes[1], expected[1]);
+  EXPECT_EQ(bytes[3], expected[3]);
+  // The loopback server's answer (244) makes it the own signboard.
+  ASSERT_TRUE(Until([&] { return own->m_shSignBoard == 42; }, 400));
+  EXPECT_NE(own->GetStatus().m_dwFlags2 & 4u, 0u);
+}
+
+TEST_F(SignboardEditor, TheLastSerialWrapsToOne) {
+  own->m_shSignBoard = 0x7FFF;
+  editor->Edit().SetEditText(u"やあ");
+  Confirm();
+  ASSERT_TRUE(Until([&] { return !GameMessages(243).empty(); }, 200));
+  EXPECT_EQ(qvk::NGetLE16(&GameMessages(243).front().m_Bytes[26]), 1u);
+}
+
+TEST_F(SignboardEditor, TheEditTakesNoMoreThanTheRequestCarries) {
+  editor->Edit().SetEditText(u"あいうえおかきくけこさしすせそたちつてと");
+  EXPECT_EQ(std::u16string(editor->EditText()).size(), 18u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "loopback/HelpTrigger.h"
 #include "loopback/LoopbackMasterServer.h"
 #include "loopback/SelfCheckChoice.h"
+#include "loopback/SignboardAnswer.h"
 
 #include <Net_LeBytes.h>
 #include <Sys_TNSecureStrBuff.h>
@@ -154,6 +155,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (PartyAnswers::IsPartyRequest(msg.Type()))
     for (const auto& answer : m_Party.Answer(msg.data, m_OwnName, m_qwWalkerId, m_WalkerName))
       SendTo(msg.fromUid, answer);
+  if (msg.Type() == kSignboardRequest && msg.data.size() >= 68) SendTo(msg.fromUid, SignboardAnswer(msg.data));
   if (msg.Type() == StatAllocation::kRequest)
     for (const auto& answer : m_Stats.Answer(msg.data, m_dwFloorId)) SendTo(msg.fromUid, answer);
   if (msg.Type() == 305)
