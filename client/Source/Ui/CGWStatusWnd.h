@@ -3,6 +3,7 @@
 // hides instead of closing; the pages read the own data as they draw.
 #pragma once
 
+#include "CGWCharaTitleFrame.h"
 #include "CGWEditSignBoradFrame.h"
 #include "CGWLayoutFrame.h"
 #include "CGWTabCtrl.h"
@@ -37,11 +38,13 @@ class CGWStatusWnd : public CGWLayoutFrame {
   CGWUserStatus& UserPage() { return m_UserStatus; }
   CGWUserStatus2& AllocationPage() { return m_UserStatus2; }
   CGWEditSignBoradFrame& SignboardPage() { return m_SignBoard; }
+  CGWCharaTitleFrame& TitlePage() { return m_TitleFrame; }
   CGWTabCtrl& Tabs() { return m_Tab; }
 
  private:
   CGWUserStatus m_UserStatus;
   CGWUserStatus2 m_UserStatus2;
   CGWEditSignBoradFrame m_SignBoard;
+  CGWCharaTitleFrame m_TitleFrame;
   CGWTabCtrl m_Tab;
 };
