@@ -101,6 +101,13 @@ class CGWUIManager {
   bool IsStatusWndIdle() const;
   void ClearStatAllocation();
   void RefreshStatusSignboard();
+  // ---- the HUD frames' places (CGWUIManagerHud.cpp) ----
+  // Movable: the frame goes back to its remembered place; held: its place
+  // is remembered and it keeps to the field view.
+  void SetTargetFrameLocked(bool bMovable);
+  void SetSystemMenuLocked(bool bMovable);
+  // The target frame's and the system menu's places remembered as they stand.
+  void ResetHudPositions();
 
   // ---- drag and drop (CGWUIManagerDrop.cpp) ----
   static constexpr uint32_t kDropToInventory = 0x2;
