@@ -33,6 +33,8 @@ class CCharaStatus {
   uint32_t GetWord(size_t n) const;
   // Word n as a 32-bit float.
   float GetFloatWord(size_t n) const;
+  // The status parameter of a window's id, read from its word (CCharaStatusParams.cpp).
+  float GetStatusParamById(int32_t nId) const;
 
  private:
   std::array<uint32_t, kWords> m_adwWords{};

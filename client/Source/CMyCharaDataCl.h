@@ -125,6 +125,8 @@ class CMyCharaDataCl {
   COwnActionRecordCl m_Action;
   CAskRecordCl m_GrowthAsk;
   uint32_t m_dwSkillRelearnOpen = 0;
+  // Growth rates of status parameters 8 to 12: the caps of the stat allocation.
+  float m_afGrowthRate[5] = {};
   // The last line the own character said that the server echoed.
   std::u16string m_LastChatLine;
   int32_t m_nPendingChoiceId = 0;

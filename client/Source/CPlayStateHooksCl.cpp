@@ -16,6 +16,7 @@
 #include "GsRecvCommon.h"
 #include "FormatWString.h"
 #include "MsgText.h"
+#include "Ui/CGWUIManager.h"
 
 namespace {
 
@@ -189,6 +190,11 @@ void CPlayStateHooksCl::StartEffect(const t_CharaRef& chara, uint32_t dwEffect) 
   if (chara.m_pField != nullptr)
     chara.m_pField->StartEffect(1, dwEffect, true, 1, 0, qvk::CNVec3(0.0f, 24.0f, 0.0f),
                                 qvk::CNVec3(1.0f, 1.0f, 1.0f), 0);
+}
+
+void CPlayStateHooksCl::UpdateStatusWindow() {
+  CGameContextCl* pContext = GsGame();
+  if (pContext != nullptr && pContext->m_pUIManager != nullptr) pContext->m_pUIManager->ClearStatAllocation();
 }
 
 namespace {

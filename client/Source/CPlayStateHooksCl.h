@@ -60,6 +60,8 @@ class CPlayStateHooksCl : public CCharaStateHooks {
   void PlaySoundAt(const t_CharaRef& chara, uint32_t dwSound) override;
   // An effect at a field actor; battle actors do not exist yet.
   void StartEffect(const t_CharaRef& chara, uint32_t dwEffect) override;
+  // The own level-up: the points placed on the allocation page are dropped.
+  void UpdateStatusWindow() override;
   void ShowMessageBalloon(CActorCl* pActor, uint32_t dwFirstMessage, const std::u16string& first,
                           const std::u16string& second, const std::u16string& text) override;
 };

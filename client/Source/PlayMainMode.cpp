@@ -63,6 +63,10 @@ void LeaveForBattle(CGameContextCl& context) {
   }
   context.ClearPlayEffects();
   // Nothing a battle must not see changed from the options.
+  if (CGWUIManager* pUI = context.m_pUIManager) {
+    pUI->SetTargetFrameLocked(false);
+    pUI->SetSystemMenuLocked(false);
+  }
   if (context.m_pUIManager != nullptr) context.m_pUIManager->EnableOptionPages(false);
   if (CMyCharaDataCl* pOwn = context.m_pMyCharaData) {
     pOwn->m_byWalkHeld = 0;
@@ -104,6 +108,7 @@ void TearDownField(CGameContextCl& context) {
   CMyCharaDataCl* pOwn = context.m_pMyCharaData;
   if (pOwn != nullptr) SavePlayerSettings(*pOwn, context);
   if (context.m_pFriends != nullptr) context.m_pFriends->Clear();
+  if (context.m_pUIManager != nullptr) context.m_pUIManager->ResetHudPositions();
   if (context.m_pParty != nullptr) context.m_pParty->DeclineInvite();
   if (pOwn != nullptr && pOwn->m_dwZoneChange != 0) {
     // Into play-in for the next floor: the play data stays.

@@ -63,5 +63,17 @@ bool ForwardToStatusWindows(CGWUIManager* pManager, const char* pszOwner, const 
     pManager->ShowSelectFrm(false);
     return true;
   }
+  if (std::strcmp(pszOwner, "CGWUIManager::UpdateStatusName") == 0) {
+    pManager->UpdateStatusName();
+    return true;
+  }
+  if (std::strcmp(pszOwner, "CGWUIManager::UpdateStatusFlag") == 0) {
+    pManager->UpdateStatusFlag();
+    return true;
+  }
+  if (std::strcmp(pszOwner, "CGWUIManager::UpdateOwnCharaWindows status") == 0) {
+    pManager->RefreshStatusSignboard();
+    return true;
+  }
   return false;
 }

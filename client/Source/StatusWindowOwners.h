@@ -1,5 +1,6 @@
 // The game-server messages whose owners are the play screen's status and
-// choice windows: the server's choice (212) and the event end that hides it.
+// choice windows: the server's choice (212) and the event end that hides it,
+// and the own title, flag and signboard changes the status window follows.
 #pragma once
 
 #include <cstddef>

@@ -18,6 +18,7 @@
 #include "SampleTown.h"
 #include "ScratchFolder.h"
 #include "Sms2Writer.h"
+#include "StatusWindowTexts.h"
 #include "SystemWindowTexts.h"
 #include "TitleDataFiles.h"
 #include "TrueTypeWriter.h"
@@ -49,6 +50,8 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     messages.insert(messages.end(), login.begin(), login.end());
     const std::vector<zorvtest::Sms2Message> system = zorvtest::SystemWindowMessages();
     messages.insert(messages.end(), system.begin(), system.end());
+    const std::vector<zorvtest::Sms2Message> status = zorvtest::StatusWindowMessages();
+    messages.insert(messages.end(), status.begin(), status.end());
     zorvtest::AddSampleTexts(messages);
     zorvtest::WriteStaticDataFiles(scratch, "data", messages);
     zorvtest::WriteSampleBtlActData(scratch, "data");

@@ -9,6 +9,7 @@
 #include "CGWSelectFrame.h"
 #include "CGWStatusInfo_TypeBar.h"
 #include "CGWStatusInfo_TypeBox.h"
+#include "CGWStatusWnd.h"
 #include "CGWSystemMenu.h"
 #include "CGWTargetFrame.h"
 #include "CGWVimmickFrame.h"
@@ -66,8 +67,8 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ m_pCarryFrm() failure..."),
     ROW(kWndFollow, "m_pFollowFrm", nullptr, 7215, 440, 3, 100, 62, 0x104182, 0,
         u"___ m_pFollowFrm() failure..."),
-    ROW(kWndStatus, "m_pStatusWnd", nullptr, 7216, 143, 126, 292, 440, 0x20105582, 5,
-        u"___ m_pStatusWnd() failurel..."),
+    ROWC(kWndStatus, "m_pStatusWnd", nullptr, 7216, 143, 126, 292, 440, 0x20105582, 5,
+         u"___ m_pStatusWnd() failurel...", CGWStatusWnd),
     ROW(kWndTrade, "m_pTradeFrm", nullptr, 7217, 108, 123, 256, 300, 0x20104582, 0,
         u"___ m_pTradeFrm() failurel..."),
     ROWC(kWndSelect, "m_pSelectFrm", nullptr, 0, 440, 3, 100, 52, 0x104102, 0, u"___ m_pSelectFrm() failure...",

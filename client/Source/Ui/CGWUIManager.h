@@ -27,6 +27,7 @@ class CGWMessageLog;
 class CGWSelectFrame;
 class CGWStatusInfo_TypeBar;
 class CGWStatusInfo_TypeBox;
+class CGWStatusWnd;
 class CGWUISystem;
 class CGWWndPosData;
 class CUIToggleMan;
@@ -92,6 +93,21 @@ class CGWUIManager {
   // The field view into the UI system, then the frames that keep to it: the
   // target frame in its top right corner, the system menu at its top left.
   void UpdateOwnCharaHud();
+  // ---- the status window (CGWUIManagerStatusWnd.cpp) ----
+  CGWStatusWnd* GetStatusWnd() const;
+  // The own actor's title data and title text to the title page.
+  void UpdateStatusName();
+  void UpdateStatusFlag();
+  bool IsStatusWndIdle() const;
+  void ClearStatAllocation();
+  void RefreshStatusSignboard();
+  // ---- the HUD frames' places (CGWUIManagerHud.cpp) ----
+  // Movable: the frame goes back to its remembered place; held: its place
+  // is remembered and it keeps to the field view.
+  void SetTargetFrameLocked(bool bMovable);
+  void SetSystemMenuLocked(bool bMovable);
+  // The target frame's and the system menu's places remembered as they stand.
+  void ResetHudPositions();
 
   // ---- drag and drop (CGWUIManagerDrop.cpp) ----
   static constexpr uint32_t kDropToInventory = 0x2;

@@ -99,3 +99,36 @@ TEST_F(StatusWindowsManager, TheHudFollowsTheFieldView) {
 }
 
 }  // namespace
+
+namespace {
+
+// A battle holds the target frame and the system menu at the field view's
+// corners; afterwards each goes back where the player had put it.
+TEST_F(StatusWindowsManager, HeldHudFramesGoBackWhereThePlayerPutThem) {
+  CMyCharaDataCl& own = *context->m_pMyCharaData;
+  own.m_nViewX = 30, own.m_nViewY = 20, own.m_nViewWidth = 640, own.m_nViewHeight = 480;
+  CGWBase* target = manager->GetPlayWindow(kWndTarget);
+  CGWBase* menu = manager->GetPlayWindow(kWndSysMenu);
+  target->SetWindowPosScreen(200, 150, 164, 56, 0);
+  menu->SetWindowPosScreen(90, 80, 44, 364, 0);
+  manager->SetTargetFrameLocked(false);
+  manager->SetSystemMenuLocked(false);
+  EXPECT_NE(target->GetStyle() & 0x800000u, 0u);
+  EXPECT_NE(menu->GetStyle() & 0x800000u, 0u);
+  EXPECT_EQ(target->WindowRect().left, 30 + 640 - 120);
+  EXPECT_EQ(target->WindowRect().top, 20);
+  EXPECT_EQ(menu->WindowRect().left, 30);
+  EXPECT_EQ(menu->WindowRect().top, 20);
+  manager->SetTargetFrameLocked(true);
+  manager->SetSystemMenuLocked(true);
+  EXPECT_EQ(target->GetStyle() & 0x800000u, 0u);
+  EXPECT_EQ(menu->GetStyle() & 0x800000u, 0u);
+  EXPECT_EQ(target->WindowRect().left, 200);
+  EXPECT_EQ(target->WindowRect().top, 150);
+  EXPECT_EQ(target->WindowRect().right - target->WindowRect().left, 164);
+  EXPECT_EQ(menu->WindowRect().left, 90);
+  EXPECT_EQ(menu->WindowRect().top, 80);
+  EXPECT_EQ(menu->WindowRect().bottom - menu->WindowRect().top, 364) << "the menu keeps its size";
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "loopback/HelpTrigger.h"
 #include "loopback/LoopbackMasterServer.h"
 #include "loopback/SelfCheckChoice.h"
+#include "loopback/SignboardAnswer.h"
 
 #include <Net_LeBytes.h>
 #include <Sys_TNSecureStrBuff.h>
@@ -75,6 +76,7 @@ std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, ui
     NPutLE32(status + 4 * 42, static_cast<uint32_t>(m_anOwnGaugeA[1]));
     NPutLE32(status + 4 * 3, static_cast<uint32_t>(m_anOwnGaugeB[0]));
     NPutLE32(status + 4 * 43, static_cast<uint32_t>(m_anOwnGaugeB[1]));
+    m_Stats.Fill(status);
     qvk::TNSecureStrBuff<32, char16_t> name;
     name.SetString(m_OwnName.c_str());
     std::memcpy(own + 56, &name, sizeof name);
@@ -157,6 +159,9 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (m_bAnswerRooms && ChatRoomAnswers::IsRoomRequest(msg.Type()))
     for (const auto& answer : m_Rooms.Answer(msg.data, m_qwWalkerId)) SendTo(msg.fromUid, answer);
   if (auto guild = GuildAnswer(msg.data, m_OwnName, m_qwWalkerId, m_WalkerName); !guild.empty()) SendTo(msg.fromUid, guild);
+  if (msg.Type() == kSignboardRequest && msg.data.size() >= 68) SendTo(msg.fromUid, SignboardAnswer(msg.data));
+  if (msg.Type() == StatAllocation::kRequest)
+    for (const auto& answer : m_Stats.Answer(msg.data, m_dwFloorId)) SendTo(msg.fromUid, answer);
   if (msg.Type() == 305)
     SendTo(msg.fromUid, LogoutAnswer(msg.MsgNo(), static_cast<uint32_t>(m_Log.back().U("kind"))));
   if (msg.Type() == 57) {

@@ -16,6 +16,7 @@
 #include "loopback/ClientMessage.h"
 #include "loopback/LoopbackBattle.h"
 #include "loopback/PartyAnswers.h"
+#include "loopback/StatAllocation.h"
 
 #include <cstdint>
 #include <string>
@@ -75,6 +76,8 @@ class LoopbackGameServer : public fake::FakeGameServer {
   // The chat room's requests are answered; off (the tests' default) leaves them to the tests.
   bool m_bAnswerRooms = false;
   ChatRoomAnswers m_Rooms;
+  // Filled in by the floor connect answer.
+  mutable StatAllocation m_Stats;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();

@@ -1,0 +1,31 @@
+// The loopback game server's own status words: the points granted for
+// allocation and the seven base stats, put into the own character's status
+// at the floor connect, and the stat allocation (226) answered with the
+// UI command answer (103) and the new status (message 178, record 106).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace loopback {
+
+class StatAllocation {
+ public:
+  static constexpr size_t kWords = 114;
+  static constexpr uint16_t kRequest = 226;
+
+  StatAllocation();
+  // Into a status block of 114 words (the floor connect's own record);
+  // words already there but those of the stats stay, and are kept for
+  // the status the answer sends.
+  void Fill(uint8_t* pStatus);
+  // A short request or more points than granted: the answer alone with
+  // its result -1, nothing spent.
+  std::vector<std::vector<uint8_t>> Answer(const std::vector<uint8_t>& request, uint32_t dwFloorId);
+
+ private:
+  uint32_t m_adwWords[kWords] = {};
+};
+
+}  // namespace loopback
