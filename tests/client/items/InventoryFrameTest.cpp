@@ -1,0 +1,203 @@
+// The inventory window in the play screen: the pages filled from the own
+// items by kind, and the requests its double click and its drops send, laid
+// out field by field as the request tables give them.
+#include <gtest/gtest.h>
+
+#include "../questions/QuestionFixture.h"
+#include "../ui/UiTestWindows.h"
+#include "CActorCl.h"
+#include "CActorManagerCl.h"
+#include "CGWInventoryFrame.h"
+#include "CGWNumInputFrame.h"
+#include "CItemRecordCl.h"
+#include "UiInput.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace questiontest;
+
+constexpr uint32_t kSword[4] = {0x5101, 0x5102, 0x5103, 0x5104};
+constexpr uint32_t kPotion[4] = {0x7101, 0x7102, 0x7103, 0x7104};
+constexpr uint32_t kKindWeapon = 0x1, kKindTool = 0x8;
+
+TEST(InventoryPages, EachKindStandsOnTheAllPageAndItsFilterPages) {
+  const struct {
+    uint32_t kind, pages;
+  } cases[] = {{0, 0x1},     {0x1, 0x3},  {0x4, 0x3},  {0x8, 0x5},   {0x100, 0x9},
+               {0x109, 0xF}, {0x10, 0x11}, {0x80, 0x11}, {0xF, 0x7}, {0x100000, 0x1}};
+  for (const auto& c : cases) EXPECT_EQ(CGWInventoryFrame::PagesOfKind(c.kind), c.pages) << std::hex << c.kind;
+}
+
+class InventoryFrame : public QuestionFixture, public uitest::UiFixture {
+ protected:
+  InventoryFrame() : QuestionFixture({}) {}
+  void SetUp() override {
+    QuestionFixture::SetUp();
+    manager = game->m_pUIManager;
+    ASSERT_TRUE(manager->Init(&Ui(), nullptr));
+    ASSERT_TRUE(manager->InitPlayMain());
+    own = new CActorCl;
+    own->m_qwUid = kOwnId;
+    own->m_dwFloorId = kOwnFloor;
+    own->m_byOwn = 1;
+    ASSERT_TRUE(game->m_pActorManager->Add(own));
+    own->CreateItemList();
+    own->m_pItems->Insert(-1, Item(kSword, kKindWeapon, 0, 1, 4, 1));
+    own->m_pItems->Insert(-1, Item(kPotion, kKindTool, CItemRecordCl::kFlagStacks, 5, 0, 0));
+    own->CreateMoney();
+    own->m_pMoney->m_dwAmount = 1234;
+    inventory = manager->GetInventoryFrm();
+    ASSERT_NE(inventory, nullptr);
+    manager->UpdateOwnCharaWindows(own, CGWUIManager::kOwnItems | CGWUIManager::kOwnMoney);
+    inventory->ShowWindow(GW_SW_NORMAL);
+  }
+  void TearDown() override {
+    manager->ReleasePlayMain();
+    Ui().Term();
+    QuestionFixture::TearDown();
+  }
+  static std::unique_ptr<CItemRecordCl> Item(const uint32_t (&key)[4], uint32_t kind, uint32_t flags, int16_t count,
+                                             uint32_t wear, uint32_t wearValue) {
+    auto item = std::make_unique<CItemRecordCl>();
+    t_ItemBase base;
+    std::copy(key, key + 4, base.m_Key.m_adwWords);
+    base.m_dwSrcId = 40001;
+    base.m_dwFlags = flags;
+    base.m_dwKindCode = kind;
+    base.m_dwValueD = wear;
+    base.m_dwValueE = wearValue;
+    base.m_shCount = count;
+    base.m_dwIconIndex = 7;
+    item->SetBase(base);
+    return item;
+  }
+  // The pointer at a screen point for one input frame.
+  void MouseAt(POINT pt) {
+    input.MoveTo(pt.x, pt.y);
+    input.Step(16);
+    Ui().ProcessInput(input.Mapper(), false, 0);
+  }
+  // The drag of the item at index of the current page ends outside the page, at pt.
+  void DropAt(int index, POINT pt) {
+    MouseAt(pt);
+    CGWIconViewCtrl* page = &inventory->Page(inventory->CurrentPage());
+    inventory->OnCommand(GWIVN_DROP, static_cast<uintptr_t>(index), 0, 0, page);
+  }
+  POINT EquipPoint() const {
+    const RECT& c = inventory->ClientRectScreen();
+    return {c.left + 200, c.top + 100};
+  }
+  POINT TrashPoint() {
+    const RECT& c = inventory->Strip().ClientRectScreen();
+    return {c.left + 8, c.top + 86};
+  }
+  static void ExpectKey(const std::vector<uint8_t>& m, size_t at, const uint32_t (&key)[4]) {
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(U32At(m, at + 4 * i), key[i]) << "key word " << i;
+  }
+
+  CGWUIManager* manager = nullptr;
+  CActorCl* own = nullptr;
+  CGWInventoryFrame* inventory = nullptr;
+  UiInput input;
+};
+
+TEST_F(InventoryFrame, TheOwnItemsFillThePagesByKindAndTheStripShowsTheMoney) {
+  EXPECT_EQ(inventory->Page(0).GetItemCount(), 2);
+  EXPECT_EQ(inventory->Page(1).GetItemCount(), 1);  // the sword
+  EXPECT_EQ(inventory->Page(2).GetItemCount(), 1);  // the potion
+  EXPECT_EQ(inventory->Page(3).GetItemCount(), 0);
+  EXPECT_EQ(inventory->Page(4).GetItemCount(), 0);
+  EXPECT_EQ(inventory->Page(0).GetItem(1)->count, 5) << "a stack shows its count";
+  EXPECT_EQ(inventory->Page(0).GetItem(0)->count, 0);
+  EXPECT_EQ(inventory->Page(0).GetItem(0)->iconId, 7u);
+  EXPECT_EQ(inventory->Page(1).GetItem(0)->data[0], inventory->Page(0).GetItem(0)->data[0]);
+  EXPECT_EQ(inventory->Strip().MoneyBox().AmountText(), u"1234");
+  t_ItemKey potion;
+  std::copy(kPotion, kPotion + 4, potion.m_adwWords);
+  EXPECT_TRUE(inventory->RemoveItem(potion));
+  EXPECT_EQ(inventory->Page(0).GetItemCount(), 1);
+  EXPECT_EQ(inventory->Page(2).GetItemCount(), 0);
+}
+
+TEST_F(InventoryFrame, TheSwordDroppedOnTheEquipmentAsksToWearIt) {
+  DropAt(0, EquipPoint());
+  const auto sent = Sent(84);
+  ASSERT_EQ(sent.size(), 1u);
+  const std::vector<uint8_t>& m = sent[0];
+  ASSERT_GE(m.size(), 80u);
+  EXPECT_EQ(U32At(m, 16), kOwnFloor);
+  EXPECT_EQ(U64At(m, 20), kOwnId);
+  ExpectKey(m, 28, kSword);
+  EXPECT_EQ(U32At(m, 44), 2u);  // from the carried items
+  EXPECT_EQ(U32At(m, 48), 0u);  // its index
+  EXPECT_EQ(U32At(m, 52), 1u);  // one item
+  EXPECT_EQ(U32At(m, 56), 4u);  // to the equipment
+  EXPECT_EQ(U32At(m, 60), 1u);  // slot 1
+  ExpectKey(m, 64, {0, 0, 0, 0});
+}
+
+TEST_F(InventoryFrame, ThePotionOverTheEquipmentIsRefused) {
+  DropAt(1, EquipPoint());
+  EXPECT_TRUE(Sent(84).empty());
+}
+
+TEST_F(InventoryFrame, ADoubleClickUsesThePotion) {
+  const RECT& c = inventory->Page(0).ClientRectScreen();
+  POINT cell{38 + 10, 10};  // the second cell of the first row, client coordinates
+  MouseAt({c.left + cell.x, c.top + cell.y});
+  ASSERT_EQ(inventory->Page(0).ItemFromPoint(&cell), 1);
+  EXPECT_EQ(inventory->OnCommand(GWIVN_DBLCLK, 1, 0, reinterpret_cast<uintptr_t>(&cell), &inventory->Page(0)),
+            GW_RESULT_HANDLED);
+  const auto sent = Sent(85);
+  ASSERT_EQ(sent.size(), 1u);
+  ExpectKey(sent[0], 40, kPotion);
+  EXPECT_EQ(U32At(sent[0], 56), 2u);
+  EXPECT_EQ(U32At(sent[0], 60), 1u);
+  EXPECT_EQ(U32At(sent[0], 64), 0u);
+}
+
+TEST_F(InventoryFrame, AStackOnTheTrashAsksHowManyAndDestroysThatMany) {
+  DropAt(1, TrashPoint());
+  CGWNumInputFrame* keypad = inventory->CountKeypad();
+  ASSERT_NE(keypad, nullptr);
+  EXPECT_FALSE(inventory->IsIdle());
+  EXPECT_EQ(keypad->Minimum(), 1);
+  EXPECT_EQ(keypad->Maximum(), 5);
+  EXPECT_EQ(std::u16string(keypad->EntryText()), u"5");
+  // Busy: the tabs do not switch.
+  EXPECT_EQ(inventory->OnCommand(91, 2, 0, 0, nullptr), GW_RESULT_FAIL);
+  keypad->PostNotify(keypad, GWBN_CLICKED, CGWNumInputFrame::kDigit0 + 3, 0, 0, nullptr);
+  keypad->PostNotify(keypad, GWBN_CLICKED, CGWNumInputFrame::kOk, 0, 0, nullptr);
+  EXPECT_EQ(inventory->CountKeypad(), nullptr);
+  const auto sent = Sent(86);
+  ASSERT_EQ(sent.size(), 1u);
+  ExpectKey(sent[0], 28, kPotion);
+  EXPECT_EQ(U32At(sent[0], 44), 3u);  // the count
+  EXPECT_EQ(U32At(sent[0], 48), 2u);
+  EXPECT_EQ(U32At(sent[0], 52), 1u);
+}
+
+TEST_F(InventoryFrame, TheSwordOnTheFieldIsDroppedAtOnce) {
+  DropAt(0, POINT{50, 500});
+  const auto sent = Sent(84);
+  ASSERT_EQ(sent.size(), 1u);
+  ExpectKey(sent[0], 28, kSword);
+  EXPECT_EQ(U32At(sent[0], 52), 1u);
+  EXPECT_EQ(U32At(sent[0], 56), 0x2000u);
+  EXPECT_EQ(U32At(sent[0], 60), 0xFFFFFFFFu);
+}
+
+TEST_F(InventoryFrame, HidingTheWindowClosesTheKeypadWithACancel) {
+  DropAt(1, TrashPoint());
+  ASSERT_NE(inventory->CountKeypad(), nullptr);
+  inventory->ShowWindow(GW_SW_HIDE);
+  EXPECT_EQ(inventory->CountKeypad(), nullptr);
+  EXPECT_TRUE(inventory->IsIdle());
+  EXPECT_TRUE(Sent(86).empty());
+}
+
+}  // namespace
