@@ -98,6 +98,14 @@ class InventoryFrame : public QuestionFixture, public uitest::UiFixture {
   static void ExpectKey(const std::vector<uint8_t>& m, size_t at, const uint32_t (&key)[4]) {
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(U32At(m, at + 4 * i), key[i]) << "key word " << i;
   }
+  // The one message of the type, with its 32-bit words at the offsets.
+  static void ExpectOne(const std::vector<std::vector<uint8_t>>& sent, size_t keyAt, const uint32_t (&key)[4],
+                        std::initializer_list<std::pair<size_t, uint32_t>> words) {
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_GE(sent[0].size(), keyAt + 16);
+    ExpectKey(sent[0], keyAt, key);
+    for (const auto& [at, value] : words) EXPECT_EQ(U32At(sent[0], at), value) << "word at " << at;
+  }
 
   CGWUIManager* manager = nullptr;
   CActorCl* own = nullptr;
@@ -126,18 +134,10 @@ TEST_F(InventoryFrame, TheOwnItemsFillThePagesByKindAndTheStripShowsTheMoney) {
 TEST_F(InventoryFrame, TheSwordDroppedOnTheEquipmentAsksToWearIt) {
   DropAt(0, EquipPoint());
   const auto sent = Sent(84);
-  ASSERT_EQ(sent.size(), 1u);
-  const std::vector<uint8_t>& m = sent[0];
-  ASSERT_GE(m.size(), 80u);
-  EXPECT_EQ(U32At(m, 16), kOwnFloor);
-  EXPECT_EQ(U64At(m, 20), kOwnId);
-  ExpectKey(m, 28, kSword);
-  EXPECT_EQ(U32At(m, 44), 2u);  // from the carried items
-  EXPECT_EQ(U32At(m, 48), 0u);  // its index
-  EXPECT_EQ(U32At(m, 52), 1u);  // one item
-  EXPECT_EQ(U32At(m, 56), 4u);  // to the equipment
-  EXPECT_EQ(U32At(m, 60), 1u);  // slot 1
-  ExpectKey(m, 64, {0, 0, 0, 0});
+  // From the carried items at index 0, one item, to the equipment's slot 1, no target item.
+  ExpectOne(sent, 28, kSword, {{16, kOwnFloor}, {44, 2}, {48, 0}, {52, 1}, {56, 4}, {60, 1}, {64, 0}, {68, 0},
+                               {72, 0}, {76, 0}});
+  EXPECT_EQ(U64At(sent[0], 20), kOwnId);
 }
 
 TEST_F(InventoryFrame, ThePotionOverTheEquipmentIsRefused) {
@@ -152,12 +152,7 @@ TEST_F(InventoryFrame, ADoubleClickUsesThePotion) {
   ASSERT_EQ(inventory->Page(0).ItemFromPoint(&cell), 1);
   EXPECT_EQ(inventory->OnCommand(GWIVN_DBLCLK, 1, 0, reinterpret_cast<uintptr_t>(&cell), &inventory->Page(0)),
             GW_RESULT_HANDLED);
-  const auto sent = Sent(85);
-  ASSERT_EQ(sent.size(), 1u);
-  ExpectKey(sent[0], 40, kPotion);
-  EXPECT_EQ(U32At(sent[0], 56), 2u);
-  EXPECT_EQ(U32At(sent[0], 60), 1u);
-  EXPECT_EQ(U32At(sent[0], 64), 0u);
+  ExpectOne(Sent(85), 40, kPotion, {{56, 2}, {60, 1}, {64, 0}});
 }
 
 TEST_F(InventoryFrame, AStackOnTheTrashAsksHowManyAndDestroysThatMany) {
@@ -173,22 +168,24 @@ TEST_F(InventoryFrame, AStackOnTheTrashAsksHowManyAndDestroysThatMany) {
   keypad->PostNotify(keypad, GWBN_CLICKED, CGWNumInputFrame::kDigit0 + 3, 0, 0, nullptr);
   keypad->PostNotify(keypad, GWBN_CLICKED, CGWNumInputFrame::kOk, 0, 0, nullptr);
   EXPECT_EQ(inventory->CountKeypad(), nullptr);
-  const auto sent = Sent(86);
-  ASSERT_EQ(sent.size(), 1u);
-  ExpectKey(sent[0], 28, kPotion);
-  EXPECT_EQ(U32At(sent[0], 44), 3u);  // the count
-  EXPECT_EQ(U32At(sent[0], 48), 2u);
-  EXPECT_EQ(U32At(sent[0], 52), 1u);
+  ExpectOne(Sent(86), 28, kPotion, {{44, 3}, {48, 2}, {52, 1}});  // three of the carried item at index 1
 }
 
 TEST_F(InventoryFrame, TheSwordOnTheFieldIsDroppedAtOnce) {
   DropAt(0, POINT{50, 500});
-  const auto sent = Sent(84);
-  ASSERT_EQ(sent.size(), 1u);
-  ExpectKey(sent[0], 28, kSword);
-  EXPECT_EQ(U32At(sent[0], 52), 1u);
-  EXPECT_EQ(U32At(sent[0], 56), 0x2000u);
-  EXPECT_EQ(U32At(sent[0], 60), 0xFFFFFFFFu);
+  ExpectOne(Sent(84), 28, kSword, {{44, 2}, {48, 0}, {52, 1}, {56, 0x2000}, {60, 0xFFFFFFFF}});
+}
+
+TEST_F(InventoryFrame, ATabShowsItsPageAloneAndReordersThereSendAllPageIndexes) {
+  EXPECT_EQ(inventory->OnCommand(91, 2, 0, 0, nullptr), GW_RESULT_HANDLED);
+  EXPECT_EQ(inventory->CurrentPage(), 2);
+  for (int n = 0; n < CGWInventoryFrame::kPageCount; ++n)
+    EXPECT_EQ((inventory->Page(n).GetStyle() & GWS_VISIBLE) != 0, n == 2) << n;
+  // The potion is item 0 of the tools page and item 1 of all items; moving it to the end of the
+  // tools page moves it to the end of all items.
+  EXPECT_EQ(inventory->OnCommand(GWIVN_MOVE, 0, 1, 0, &inventory->Page(2)), GW_RESULT_FAIL)
+      << "the page waits for the server";
+  ExpectOne(Sent(84), 28, kPotion, {{44, 2}, {48, 1}, {52, 0xFFFFFFFF}, {56, 2}, {60, 2}, {64, 0}});
 }
 
 TEST_F(InventoryFrame, HidingTheWindowClosesTheKeypadWithACancel) {
