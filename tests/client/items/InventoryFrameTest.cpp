@@ -188,6 +188,20 @@ TEST_F(InventoryFrame, ATabShowsItsPageAloneAndReordersThereSendAllPageIndexes) 
   ExpectOne(Sent(84), 28, kPotion, {{44, 2}, {48, 1}, {52, 0xFFFFFFFF}, {56, 2}, {60, 2}, {64, 0}});
 }
 
+TEST_F(InventoryFrame, TheStripsTrashAreaHasItsEdgesAndItsMoneyIsNeverDragged) {
+  const RECT& c = inventory->Strip().ClientRectScreen();
+  const struct {
+    int x, y;
+    bool inside;
+  } points[] = {{8, 86, true}, {71, 149, true}, {72, 100, false}, {40, 150, false}, {7, 100, false}};
+  for (const auto& p : points)
+    EXPECT_EQ(inventory->IsOverTrashArea(POINT{c.left + p.x, c.top + p.y}), p.inside) << p.x << "," << p.y;
+  CGWMoneyBoxCtrl& box = inventory->Strip().MoneyBox();
+  box.OnButtonDown(1, 0, 5, 5);
+  EXPECT_FALSE(box.IsDragging());
+  EXPECT_EQ(Ui().GetDragImageControl()->GetImage(), nullptr);
+}
+
 TEST_F(InventoryFrame, HidingTheWindowClosesTheKeypadWithACancel) {
   DropAt(1, TrashPoint());
   ASSERT_NE(inventory->CountKeypad(), nullptr);
