@@ -10,6 +10,7 @@
 #include "CGWInventoryFrame.h"
 #include "CGWNumInputFrame.h"
 #include "CItemRecordCl.h"
+#include "ItemWindowOwners.h"
 #include "UiInput.h"
 
 #include <memory>
@@ -200,6 +201,20 @@ TEST_F(InventoryFrame, TheStripsTrashAreaHasItsEdgesAndItsMoneyIsNeverDragged) {
   box.OnButtonDown(1, 0, 5, 5);
   EXPECT_FALSE(box.IsDragging());
   EXPECT_EQ(Ui().GetDragImageControl()->GetImage(), nullptr);
+}
+
+TEST_F(InventoryFrame, TheServersNewItemListReachesThePages) {
+  t_ItemKey sword;
+  std::copy(kSword, kSword + 4, sword.m_adwWords);
+  ASSERT_TRUE(own->m_pItems->DeleteByKey(sword));
+  own->m_pMoney->m_dwAmount = 99;
+  EXPECT_FALSE(ForwardToItemWindows(manager, "CGWUIManager::ShowItemInfo", nullptr, 0));
+  EXPECT_EQ(inventory->Page(0).GetItemCount(), 2);
+  EXPECT_TRUE(ForwardToItemWindows(manager, "CGWUIManager::UpdateOwnCharaWindows 70", nullptr, 0));
+  EXPECT_EQ(inventory->Page(0).GetItemCount(), 1);
+  EXPECT_EQ(inventory->Page(1).GetItemCount(), 0);
+  EXPECT_EQ(inventory->Page(2).GetItemCount(), 1);
+  EXPECT_EQ(inventory->Strip().MoneyBox().AmountText(), u"99");
 }
 
 TEST_F(InventoryFrame, HidingTheWindowClosesTheKeypadWithACancel) {
