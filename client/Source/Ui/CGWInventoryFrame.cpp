@@ -2,6 +2,7 @@
 
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
+#include "CItemDataCl.h"
 #include "CGWImageSrcManager.h"
 #include "CGWNumInputFrame.h"
 #include "CGWPtInRect.h"
@@ -32,18 +33,19 @@ constexpr const char16_t* kTabCaptions[CGWInventoryFrame::kPageCount] = {u"å…¨ã
 
 CGameContextCl* Context() { return GetGameContext(); }
 
-const CItemListCl* OwnItems() {
+const CActorCl* OwnActor() {
   const CGameContextCl* context = Context();
-  if (context == nullptr || context->m_pActorManager == nullptr) return nullptr;
-  const CActorCl* own = context->m_pActorManager->GetOwnActor();
+  return context != nullptr && context->m_pActorManager != nullptr ? context->m_pActorManager->GetOwnActor()
+                                                                   : nullptr;
+}
+
+const CItemListCl* OwnItems() {
+  const CActorCl* own = OwnActor();
   return own != nullptr ? own->m_pItems.get() : nullptr;
 }
 
 int32_t OwnMoney() {
-  const CGameContextCl* context = Context();
-  const CActorCl* own = context != nullptr && context->m_pActorManager != nullptr
-                            ? context->m_pActorManager->GetOwnActor()
-                            : nullptr;
+  const CActorCl* own = OwnActor();
   return own != nullptr && own->m_pMoney != nullptr ? static_cast<int32_t>(own->m_pMoney->m_dwAmount) : 0;
 }
 
@@ -94,7 +96,10 @@ int CGWInventoryFrame::OnCreate(const CGWCreateParams* params) {
     m_Tab.AddTab(n, info);  // answers false even when the tab is added
   }
   m_Tab.SetCurTab(0);
-  m_rcEquip = {140, 0, client.right, kEquipTop};
+  if (!m_Equip.Create(ui, nullptr, 140, 0, client.right - 140, kEquipTop, kChildStyle, 0, this, nullptr, kEquipId, 0,
+                      0)) {
+    return GW_RESULT_FAIL;
+  }
   return CreatePages() ? GW_RESULT_HANDLED : GW_RESULT_FAIL;
 }
 
@@ -102,7 +107,6 @@ bool CGWInventoryFrame::CreatePages() {
   CGWUISystem* ui = GetUISystem();
   RECT page;
   m_Tab.GetPageRect(true, &page);
-  m_Tab.ScreenToClientRect(&page);
   const int width = page.right - page.left;
   if (!m_WhiteFrame.Create(ui, nullptr, 4, 27, width - 8, 85, kFrameStyle, 0, &m_Tab, this, 0, 0, 0)) return false;
   const SIZE cell{38, 38}, item{36, 36}, icon{32, 32};
@@ -191,6 +195,7 @@ void CGWInventoryFrame::RefreshFromOwnItems() {
   DeleteAllItems();
   SetMaxItemCount(0);
   SetMoney(0);
+  RefreshEquipment();
   const CItemListCl* items = OwnItems();
   if (items == nullptr) return;
   // The list's default limit means none; the page takes no cap then.
@@ -201,6 +206,19 @@ void CGWInventoryFrame::RefreshFromOwnItems() {
                t_ItemKey{});
   }
   SetMoney(OwnMoney());
+}
+
+void CGWInventoryFrame::RefreshEquipment() {
+  CGWEquipWnd& panel = m_Equip.Panel();
+  panel.ClearAllSlots();
+  const CActorCl* own = OwnActor();
+  if (own == nullptr || own->m_pEquipment == nullptr) return;
+  for (const auto& [place, record] : own->m_pEquipment->Items()) {
+    if (record == nullptr) continue;
+    const t_ItemBase& base = record->Base();
+    panel.SetSlotItem(base.m_Key, place, base.m_dwIconIndex, base.m_shCount,
+                      (base.m_dwFlags & CItemRecordCl::kFlagStacks) != 0);
+  }
 }
 
 // ---- lookups ----
@@ -231,9 +249,7 @@ int CGWInventoryFrame::ItemFromScreenPoint(const POINT& screen) const {
 }
 
 bool CGWInventoryFrame::IsOverEquipFrame(const POINT& screen) const {
-  RECT rc = m_rcEquip;
-  ClientToScreenRect(&rc);
-  return GWPtInRect(rc, screen);
+  return GWPtInRect(m_Equip.ClientRectScreen(), screen);
 }
 
 void CGWInventoryFrame::ClearPageSelection() {
@@ -263,6 +279,7 @@ int CGWInventoryFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintpt
       if (!fromPage) break;
       if (!IsIdle()) return GW_RESULT_FAIL;
       if (IsOwnItemOpRestricted()) return GW_RESULT_FAIL;
+      m_Equip.Panel().ClearSlotSelection(nullptr);
       return GW_RESULT_HANDLED;
     case GWIVN_MOVE:
       if (!fromPage) break;

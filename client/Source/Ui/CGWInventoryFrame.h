@@ -4,6 +4,7 @@
 // every change is a request, and the pages change with the server's answer.
 #pragma once
 
+#include "CGWEquipFrame.h"
 #include "CGWIconViewCtrl.h"
 #include "CGWInventoryUtlWnd.h"
 #include "CGWLayoutFrame.h"
@@ -44,8 +45,10 @@ class CGWInventoryFrame : public CGWLayoutFrame {
   void SetMoney(int32_t amount) { m_Strip.SetMoney(amount); }
   // Empties the filter pages and fills them again from the own item list.
   void RebuildFilterPages();
-  // The whole window again from the own item list and purse.
+  // The whole window again from the own item list, equipment and purse.
   void RefreshFromOwnItems();
+  // The equipment slots again from the own equipment.
+  void RefreshEquipment();
   bool IsActivePageDragging() const { return m_Pages[m_nCurPage].IsDragging(); }
   void CancelActivePageDrag() { m_Pages[m_nCurPage].CancelDrag(); }
 
@@ -63,6 +66,7 @@ class CGWInventoryFrame : public CGWLayoutFrame {
   int CurrentPage() const { return m_nCurPage; }
   CGWIconViewCtrl& Page(int n) { return m_Pages[n]; }
   CGWInventoryUtlWnd& Strip() { return m_Strip; }
+  CGWEquipFrame& Equipment() { return m_Equip; }
   CGWNumInputFrame* CountKeypad() const { return m_pKeypad; }
 
  private:
@@ -90,8 +94,8 @@ class CGWInventoryFrame : public CGWLayoutFrame {
   CGWTabCtrl m_Tab;
   CGWIconViewCtrl m_Pages[kPageCount];
   CGWInventoryUtlWnd m_Strip;
+  CGWEquipFrame m_Equip;
   CGWWhiteFrame m_WhiteFrame;
-  RECT m_rcEquip{0, 0, 0, 0};  // the equipment frame's place, client coordinates
   int m_nCurPage = 0;
   PendingDrop m_Pending;
   CGWNumInputFrame* m_pKeypad = nullptr;

@@ -94,6 +94,15 @@ bool InventoryItemAnswer(const CGWInventoryFrame* pInventory, const CItemRecordC
   return Accept(pAction, pSlot, CGWUIManager::kDropEquip, 1);
 }
 
+// An equipped item over the inventory: the trash area answers destroy (which
+// the equipment refuses); elsewhere it goes back among the carried items at
+// the index under the point.
+bool ItemBackAnswer(const CGWInventoryFrame* pInventory, const POINT* pPt, uint32_t* pAction, int32_t* pSlot) {
+  if (pInventory == nullptr || pPt == nullptr || !pInventory->IsIdle()) return false;
+  if (pInventory->IsOverTrashArea(*pPt)) return Accept(pAction, pSlot, CGWUIManager::kDropDestroy, 0);
+  return Accept(pAction, pSlot, CGWUIManager::kDropToInventory, pInventory->ItemFromScreenPoint(*pPt));
+}
+
 }  // namespace
 
 namespace {
@@ -199,6 +208,7 @@ bool CGWUIManager::GetItemDropAction(const uint32_t* pItemKey, uint32_t dwSource
       if (pOwn->m_pEquipment == nullptr || pOwn->m_pEquipment->FindItem(key) == nullptr) return false;
       if (!InRange(nTarget, kWndInventory, kWndRefine)) return false;
       if (nTarget == kWndElmRefine) return true;
+      if (nTarget == kWndInventory) return ItemBackAnswer(GetInventoryFrm(), pPt, pAction, pSlot);
       return Listed(nTarget, {2, 6, 7, 67}) && WindowAnswer();
     case kFromBank:
       return nTarget == kWndInventory && WindowAnswer();

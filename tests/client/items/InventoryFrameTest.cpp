@@ -8,6 +8,7 @@
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
 #include "CGWInventoryFrame.h"
+#include "CGWEquipWnd.h"
 #include "CGWNumInputFrame.h"
 #include "CItemRecordCl.h"
 #include "ItemWindowOwners.h"
@@ -23,6 +24,7 @@ using namespace questiontest;
 
 constexpr uint32_t kSword[4] = {0x5101, 0x5102, 0x5103, 0x5104};
 constexpr uint32_t kPotion[4] = {0x7101, 0x7102, 0x7103, 0x7104};
+constexpr uint32_t kHelm[4] = {0x3101, 0x3102, 0x3103, 0x3104};
 constexpr uint32_t kKindWeapon = 0x1, kKindTool = 0x8;
 
 TEST(InventoryPages, EachKindStandsOnTheAllPageAndItsFilterPages) {
@@ -49,6 +51,8 @@ class InventoryFrame : public QuestionFixture, public uitest::UiFixture {
     own->CreateItemList();
     own->m_pItems->Insert(-1, Item(kSword, kKindWeapon, 0, 1, 4, 1));
     own->m_pItems->Insert(-1, Item(kPotion, kKindTool, CItemRecordCl::kFlagStacks, 5, 0, 0));
+    own->CreateEquipMap();
+    own->m_pEquipment->Put(3, Item(kHelm, 0x2, 0, 1, 4, 3), true);
     own->CreateMoney();
     own->m_pMoney->m_dwAmount = 1234;
     inventory = manager->GetInventoryFrm();
@@ -215,6 +219,74 @@ TEST_F(InventoryFrame, TheServersNewItemListReachesThePages) {
   EXPECT_EQ(inventory->Page(1).GetItemCount(), 0);
   EXPECT_EQ(inventory->Page(2).GetItemCount(), 1);
   EXPECT_EQ(inventory->Strip().MoneyBox().AmountText(), u"99");
+}
+
+uint32_t SlotData(CGWInventoryFrame* inventory, uint32_t slot) {
+  const CGWIconViewItem* item = inventory->Equipment().Panel().SlotView(slot)->GetItem(0);
+  return item != nullptr ? item->data[0] : 0xFFFFFFFF;
+}
+
+TEST_F(InventoryFrame, TheServersAnswerToAnEquipMovesTheSwordIntoItsSlot) {
+  EXPECT_NE(SlotData(inventory, 3), 0u) << "the helm is worn";
+  EXPECT_EQ(SlotData(inventory, 1), 0u);
+  const uint32_t swordId = inventory->Page(0).GetItem(0)->data[0];
+  t_ItemKey sword;
+  std::copy(kSword, kSword + 4, sword.m_adwWords);
+  own->m_pEquipment->Put(1, own->m_pItems->RemoveByKey(sword), true);
+  ASSERT_TRUE(ForwardToItemWindows(manager, "CGWUIManager::UpdateOwnCharaWindows 70", nullptr, 0));
+  EXPECT_EQ(SlotData(inventory, 1), swordId);
+  EXPECT_EQ(inventory->Equipment().Panel().SlotView(1)->GetItem(0)->iconId, 7u);
+  EXPECT_EQ(inventory->Page(1).GetItemCount(), 0) << "no equipment is carried now";
+  EXPECT_EQ(inventory->Page(0).GetItemCount(), 1);
+}
+
+TEST_F(InventoryFrame, EquipmentSlotsOutsideOneToSixteenTakeNothing) {
+  t_ItemKey helm;
+  std::copy(kHelm, kHelm + 4, helm.m_adwWords);
+  CGWEquipWnd& panel = inventory->Equipment().Panel();
+  EXPECT_FALSE(panel.SetSlotItem(helm, 0, 7, 1, false));
+  EXPECT_FALSE(panel.SetSlotItem(helm, 17, 7, 1, false));
+  EXPECT_FALSE(panel.SetSlotItem(t_ItemKey{}, 2, 7, 1, false));
+  EXPECT_TRUE(panel.ClearSlotItem(helm));
+  EXPECT_EQ(SlotData(inventory, 3), 0u);
+  EXPECT_FALSE(panel.ClearSlotItem(helm)) << "no slot shows it now";
+}
+
+TEST_F(InventoryFrame, TheJobPicksTheShieldOrTheSpecialSlotAtTheirSharedPlace) {
+  for (uint32_t job : {1u, 2u, 3u, 5u}) {
+    SCOPED_TRACE(job);
+    ASSERT_TRUE(manager->InitPlayMain());
+    inventory = manager->GetInventoryFrm();
+    own->m_adwCharaKind[5] = job;
+    CGWEquipWnd& panel = inventory->Equipment().Panel();
+    panel.ApplyCharaType();
+    const bool shieldHidden = job == 1 || job == 3;
+    EXPECT_EQ((panel.SlotView(4)->GetStyle() & GWS_VISIBLE) == 0, shieldHidden);
+    EXPECT_EQ((panel.SlotView(15)->GetStyle() & GWS_VISIBLE) == 0, !shieldHidden);
+  }
+}
+
+TEST_F(InventoryFrame, TheHelmDraggedBackAmongTheItemsAsksToTakeItOff) {
+  MouseAt(POINT{inventory->Page(0).ClientRectScreen().left + 2, inventory->Page(0).ClientRectScreen().top + 2});
+  CGWIconViewCtrl* slot = inventory->Equipment().Panel().SlotView(3);
+  inventory->Equipment().Panel().OnCommand(GWIVN_DROP, 0, 0, 0, slot);
+  // From the equipment's slot 3, all of it, to the carried items before item 0.
+  ExpectOne(Sent(84), 28, kHelm, {{44, 4}, {48, 3}, {52, 0xFFFFFFFF}, {56, 2}, {60, 0}, {64, 0}});
+}
+
+TEST_F(InventoryFrame, TheHelmOverTheTrashIsNotDestroyed) {
+  MouseAt(TrashPoint());
+  CGWIconViewCtrl* slot = inventory->Equipment().Panel().SlotView(3);
+  inventory->Equipment().Panel().OnCommand(GWIVN_DROP, 0, 0, 0, slot);
+  EXPECT_TRUE(Sent(84).empty());
+  EXPECT_TRUE(Sent(86).empty());
+}
+
+TEST_F(InventoryFrame, ADoubleClickOnTheHelmUsesItFromItsSlot) {
+  CGWIconViewCtrl* slot = inventory->Equipment().Panel().SlotView(3);
+  POINT pt{5, 5};
+  inventory->Equipment().Panel().OnCommand(GWIVN_DBLCLK, 1, 0, reinterpret_cast<uintptr_t>(&pt), slot);
+  ExpectOne(Sent(85), 40, kHelm, {{56, 4}, {60, 3}});
 }
 
 TEST_F(InventoryFrame, HidingTheWindowClosesTheKeypadWithACancel) {
