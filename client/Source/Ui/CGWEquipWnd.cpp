@@ -10,6 +10,7 @@
 #include "CGameContextCl.h"
 #include "CItemKeyIdMap.h"
 #include "CUIRequestCl.h"
+#include "Item/ItemWindowData.h"
 
 #include <Sys_CNRect.h>
 
@@ -46,18 +47,6 @@ constexpr uint32_t kFromEquipment = 3;
 constexpr uint32_t kSharedA = 4, kSharedB = 15;
 
 CGameContextCl* Context() { return GetGameContext(); }
-
-const CActorCl* OwnActor() {
-  const CGameContextCl* context = Context();
-  return context != nullptr && context->m_pActorManager != nullptr ? context->m_pActorManager->GetOwnActor()
-                                                                   : nullptr;
-}
-
-t_UIItemKey ToRequestKey(const t_ItemKey& key) {
-  t_UIItemKey out;
-  std::copy(std::begin(key.m_adwWords), std::end(key.m_adwWords), out.m_adwWords);
-  return out;
-}
 
 }  // namespace
 
@@ -130,7 +119,7 @@ void CGWEquipWnd::ClearAllSlots() {
 }
 
 void CGWEquipWnd::ApplyCharaType() {
-  const CActorCl* own = OwnActor();
+  const CActorCl* own = GetOwnItemActor();
   if (own == nullptr) return;
   const uint32_t job = own->m_adwCharaKind[5];
   SlotView(job == 1 || job == 3 ? kSharedA : kSharedB)->ShowWindow(GW_SW_HIDE);
@@ -175,7 +164,7 @@ int CGWEquipWnd::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c,
       const t_ItemKey key = SlotKey(slot);
       CGameContextCl* context = Context();
       if (a != 1 || key.IsZero() || context == nullptr || context->m_pUIRequest == nullptr) return 0;
-      context->m_pUIRequest->SendItemUse(ToRequestKey(key), CUIRequestCl::kEquipment, static_cast<int32_t>(slot), 0,
+      context->m_pUIRequest->SendItemUse(ToUIItemKey(key), CUIRequestCl::kEquipment, static_cast<int32_t>(slot), 0,
                                          0);
       return GW_RESULT_HANDLED;
     }
@@ -207,7 +196,7 @@ int CGWEquipWnd::OnSlotDropped(uint32_t slot, int index, bool inside) {
   }
   ui->PlayUISound4();
   if (context->m_pUIRequest != nullptr) {
-    context->m_pUIRequest->SendItemEquip(ToRequestKey(key), CUIRequestCl::kEquipment, static_cast<int32_t>(slot), -1,
+    context->m_pUIRequest->SendItemEquip(ToUIItemKey(key), CUIRequestCl::kEquipment, static_cast<int32_t>(slot), -1,
                                          action, targetSlot, t_UIItemKey{});
   }
   return GW_RESULT_HANDLED;

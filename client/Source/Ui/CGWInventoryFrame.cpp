@@ -14,6 +14,7 @@
 #include "CItemListCl.h"
 #include "CItemRecordCl.h"
 #include "CUIRequestCl.h"
+#include "Item/ItemWindowData.h"
 #include "ItemMarkIcons.h"
 
 #include <Sys_CNRect.h>
@@ -33,19 +34,13 @@ constexpr const char16_t* kTabCaptions[CGWInventoryFrame::kPageCount] = {u"å…¨ã
 
 CGameContextCl* Context() { return GetGameContext(); }
 
-const CActorCl* OwnActor() {
-  const CGameContextCl* context = Context();
-  return context != nullptr && context->m_pActorManager != nullptr ? context->m_pActorManager->GetOwnActor()
-                                                                   : nullptr;
-}
-
 const CItemListCl* OwnItems() {
-  const CActorCl* own = OwnActor();
+  const CActorCl* own = GetOwnItemActor();
   return own != nullptr ? own->m_pItems.get() : nullptr;
 }
 
 int32_t OwnMoney() {
-  const CActorCl* own = OwnActor();
+  const CActorCl* own = GetOwnItemActor();
   return own != nullptr && own->m_pMoney != nullptr ? static_cast<int32_t>(own->m_pMoney->m_dwAmount) : 0;
 }
 
@@ -57,12 +52,6 @@ CItemKeyIdMap* KeyIds() {
 CUIRequestCl* Requests() {
   CGameContextCl* context = Context();
   return context != nullptr ? context->m_pUIRequest : nullptr;
-}
-
-t_UIItemKey ToRequestKey(const t_ItemKey& key) {
-  t_UIItemKey out;
-  std::copy(std::begin(key.m_adwWords), std::end(key.m_adwWords), out.m_adwWords);
-  return out;
 }
 
 }  // namespace
@@ -211,7 +200,7 @@ void CGWInventoryFrame::RefreshFromOwnItems() {
 void CGWInventoryFrame::RefreshEquipment() {
   CGWEquipWnd& panel = m_Equip.Panel();
   panel.ClearAllSlots();
-  const CActorCl* own = OwnActor();
+  const CActorCl* own = GetOwnItemActor();
   if (own == nullptr || own->m_pEquipment == nullptr) return;
   for (const auto& [place, record] : own->m_pEquipment->Items()) {
     if (record == nullptr) continue;
@@ -320,8 +309,8 @@ int CGWInventoryFrame::OnItemMoved(int from, int to) {
   const t_ItemKey target = KeyAt(m_nCurPage, to);
   CUIRequestCl* requests = Requests();
   if (requests != nullptr && !key.IsZero()) {
-    requests->SendItemEquip(ToRequestKey(key), CUIRequestCl::kInventory, MapToAllPage(from), -1,
-                            CUIRequestCl::kInventory, MapToAllPage(to), ToRequestKey(target));
+    requests->SendItemEquip(ToUIItemKey(key), CUIRequestCl::kInventory, MapToAllPage(from), -1,
+                            CUIRequestCl::kInventory, MapToAllPage(to), ToUIItemKey(target));
   }
   return GW_RESULT_FAIL;  // the page changes with the server's answer
 }
@@ -331,7 +320,7 @@ int CGWInventoryFrame::OnDoubleClick(uint32_t buttons, int index) {
   const t_ItemKey key = KeyAt(m_nCurPage, index);
   CUIRequestCl* requests = Requests();
   if (key.IsZero() || requests == nullptr) return 0;
-  requests->SendItemUse(ToRequestKey(key), CUIRequestCl::kInventory, MapToAllPage(index), 0, 0);
+  requests->SendItemUse(ToUIItemKey(key), CUIRequestCl::kInventory, MapToAllPage(index), 0, 0);
   return GW_RESULT_HANDLED;
 }
 
@@ -390,7 +379,7 @@ void CGWInventoryFrame::CloseCountKeypad() {
 void CGWInventoryFrame::ExecuteDrop(const PendingDrop& drop, int32_t count) {
   CUIRequestCl* requests = Requests();
   if (requests == nullptr || drop.key.IsZero()) return;
-  const t_UIItemKey key = ToRequestKey(drop.key);
+  const t_UIItemKey key = ToUIItemKey(drop.key);
   if (drop.action == CGWUIManager::kDropDestroy) {
     requests->SendItemDiscard(key, static_cast<uint32_t>(count), CUIRequestCl::kInventory, drop.sourceIndex);
   } else {
