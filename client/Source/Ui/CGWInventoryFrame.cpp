@@ -56,7 +56,8 @@ CUIRequestCl* Requests() {
 
 }  // namespace
 
-CGWInventoryFrame::~CGWInventoryFrame() = default;
+// A keypad still open must not answer a window that is gone.
+CGWInventoryFrame::~CGWInventoryFrame() { CloseCountKeypad(); }
 
 uint32_t CGWInventoryFrame::PagesOfKind(uint32_t kind) {
   uint32_t pages = 1;

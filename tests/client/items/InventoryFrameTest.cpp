@@ -289,6 +289,16 @@ TEST_F(InventoryFrame, ADoubleClickOnTheHelmUsesItFromItsSlot) {
   ExpectOne(Sent(85), 40, kHelm, {{56, 4}, {60, 3}});
 }
 
+TEST_F(InventoryFrame, TheEndOfPlayClosesAnOpenKeypad) {
+  DropAt(1, TrashPoint());
+  CGWNumInputFrame* keypad = inventory->CountKeypad();
+  ASSERT_NE(keypad, nullptr);
+  manager->ReleasePlayMain();
+  EXPECT_TRUE(Ui().IsDestroyPending(keypad));
+  Ui().DestroyPendingWindows();
+  EXPECT_TRUE(Sent(86).empty());
+}
+
 TEST_F(InventoryFrame, HidingTheWindowClosesTheKeypadWithACancel) {
   DropAt(1, TrashPoint());
   ASSERT_NE(inventory->CountKeypad(), nullptr);
