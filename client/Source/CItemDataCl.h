@@ -22,6 +22,8 @@ class CItemDataCl {
   bool DeleteByKey(const t_ItemKey& key);
   void Clear() { m_Items.clear(); }
   size_t Count() const { return m_Items.size(); }
+  // By place number.
+  const std::map<uint32_t, std::unique_ptr<CItemRecordCl>>& Items() const { return m_Items; }
 
  private:
   std::map<uint32_t, std::unique_ptr<CItemRecordCl>> m_Items;

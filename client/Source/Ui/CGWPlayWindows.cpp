@@ -3,6 +3,7 @@
 #include "CGWChatRoomFrame.h"
 #include "CGWEmotePaletteFrame.h"
 #include "CGWGuildMenuFrame.h"
+#include "CGWInventoryFrame.h"
 #include "CGWLogout.h"
 #include "CGWOptionFrame.h"
 #include "CGWPartyFrame.h"
@@ -37,8 +38,8 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ CGWSkillInfo() failure..."),
     ROW(kWndRegetSkill, "m_pRegetSkillFrm", nullptr, 7226, 48, 140, 200, 340, 0x20104582, 0,
         u"___ CGWRegetSkill() failure..."),
-    ROW(kWndInventory, "m_pInventoryFrm", u"inventoryframe", 7201, 392, 126, 408, 400, 0x20105582, 5,
-        u"___ m_pInventoryFrm() failure..."),
+    ROWC(kWndInventory, "m_pInventoryFrm", u"inventoryframe", 7201, 392, 126, 408, 400, 0x20105582, 5,
+         u"___ m_pInventoryFrm() failure...", CGWInventoryFrame),
     ROWC(kWndStatusBox, "m_pStatusInfoTypeBox", u"Box", 0, 42, 0, 150, 128, 0x104182, 5,
          u"___ m_pStatusInfoTypeBox() failure...", CGWStatusInfo_TypeBox),
     ROWC(kWndStatusBar, "m_pStatusInfoTypeBar", u"Bar", 0, 42, 0, 396, 34, 0x2, 5,

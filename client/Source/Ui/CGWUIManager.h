@@ -24,6 +24,7 @@ class CAnimCursorManager;
 class CGWBase;
 class CGWChatWndManager;
 class CGWMessageLog;
+class CGWInventoryFrame;
 class CGWSelectFrame;
 class CGWStatusInfo_TypeBar;
 class CGWStatusInfo_TypeBox;
@@ -140,6 +141,13 @@ class CGWUIManager {
                           uint32_t* pAction, int32_t* pSlot) const;
   bool GetMacroDropAction(uint32_t dwMacro, uint32_t dwSource, int32_t nTarget, const POINT* pPt,
                           uint32_t* pAction, int32_t* pSlot) const;
+
+  // ---- item windows (CGWUIManagerItems.cpp) ----
+  static constexpr uint32_t kOwnItems = 0x2;
+  static constexpr uint32_t kOwnMoney = 0x4;
+  CGWInventoryFrame* GetInventoryFrm() const;
+  // The own character's windows again from its data, by the flags of what changed.
+  void UpdateOwnCharaWindows(const CActorCl* pActor, uint32_t dwFlags);
 
   // ---- desktop menus and boxes (CGWUIManagerBoxes.cpp) ----
   // Appends the "ウィンドウ" submenu (command 32767) listing each existing

@@ -3,6 +3,7 @@
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
 #include "CGWBase.h"
+#include "CGWInventoryFrame.h"
 #include "CGWUIManager.h"
 #include "CGWUISystem.h"
 #include "CGameContextCl.h"
@@ -79,6 +80,27 @@ bool Accept(uint32_t* pAction, int32_t* pSlot, uint32_t dwAction, int32_t nSlot)
 // a window this client does not have yet is refused.
 bool WindowAnswer() {
   return false;
+}
+
+// An inventory item over the inventory: the trash area destroys it; over
+// the equipment frame a wearable item (its second kind value 4 and a third
+// value) is put on.
+bool InventoryItemAnswer(const CGWInventoryFrame* pInventory, const CItemRecordCl& item, const POINT* pPt,
+                         uint32_t* pAction, int32_t* pSlot) {
+  if (pInventory == nullptr || pPt == nullptr || !pInventory->IsIdle()) return false;
+  if (pInventory->IsOverTrashArea(*pPt)) return Accept(pAction, pSlot, CGWUIManager::kDropDestroy, 0);
+  const t_ItemBase& base = item.Base();
+  if (!pInventory->IsOverEquipFrame(*pPt) || base.m_dwValueD != 4 || base.m_dwValueE == 0) return false;
+  return Accept(pAction, pSlot, CGWUIManager::kDropEquip, 1);
+}
+
+// An equipped item over the inventory: the trash area answers destroy (which
+// the equipment refuses); elsewhere it goes back among the carried items at
+// the index under the point.
+bool ItemBackAnswer(const CGWInventoryFrame* pInventory, const POINT* pPt, uint32_t* pAction, int32_t* pSlot) {
+  if (pInventory == nullptr || pPt == nullptr || !pInventory->IsIdle()) return false;
+  if (pInventory->IsOverTrashArea(*pPt)) return Accept(pAction, pSlot, CGWUIManager::kDropDestroy, 0);
+  return Accept(pAction, pSlot, CGWUIManager::kDropToInventory, pInventory->ItemFromScreenPoint(*pPt));
 }
 
 }  // namespace
@@ -159,7 +181,7 @@ bool CGWUIManager::GetInventoryUtlDropAction(uint32_t dwSource, int32_t nTarget,
 }
 
 bool CGWUIManager::GetItemDropAction(const uint32_t* pItemKey, uint32_t dwSource, int32_t nTarget,
-                                     const POINT* /*pPt*/, uint32_t* pAction, int32_t* pSlot) const {
+                                     const POINT* pPt, uint32_t* pAction, int32_t* pSlot) const {
   Accept(pAction, pSlot, static_cast<uint32_t>(kRefused), kRefused);
   const CActorCl* pOwn = OwnActor();
   if (pItemKey == nullptr || IsZeroKey(pItemKey) || pOwn == nullptr) return false;
@@ -179,11 +201,14 @@ bool CGWUIManager::GetItemDropAction(const uint32_t* pItemKey, uint32_t dwSource
         return WindowAnswer();
       }
       if (nTarget == kWndElmRefine) return true;
+      if (nTarget == kWndInventory)
+        return InventoryItemAnswer(GetInventoryFrm(), *pOwn->m_pItems->FindByKey(key), pPt, pAction, pSlot);
       return Listed(nTarget, {2, 6, 7, 26, 67}) && WindowAnswer();
     case kFromEquipment:
       if (pOwn->m_pEquipment == nullptr || pOwn->m_pEquipment->FindItem(key) == nullptr) return false;
       if (!InRange(nTarget, kWndInventory, kWndRefine)) return false;
       if (nTarget == kWndElmRefine) return true;
+      if (nTarget == kWndInventory) return ItemBackAnswer(GetInventoryFrm(), pPt, pAction, pSlot);
       return Listed(nTarget, {2, 6, 7, 67}) && WindowAnswer();
     case kFromBank:
       return nTarget == kWndInventory && WindowAnswer();

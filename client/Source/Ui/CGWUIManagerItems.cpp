@@ -1,0 +1,17 @@
+// The item windows of the play screen as the UI manager reaches them.
+#include "CActorCl.h"
+#include "CGWInventoryFrame.h"
+#include "CGWUIManager.h"
+
+CGWInventoryFrame* CGWUIManager::GetInventoryFrm() const {
+  return dynamic_cast<CGWInventoryFrame*>(GetPlayWindow(kWndInventory));
+}
+
+void CGWUIManager::UpdateOwnCharaWindows(const CActorCl* pActor, uint32_t dwFlags) {
+  if (pActor == nullptr || pActor->m_byOwn == 0) return;
+  CGWInventoryFrame* pInventory = GetInventoryFrm();
+  if (pInventory == nullptr) return;
+  if (dwFlags & kOwnItems) pInventory->RefreshFromOwnItems();
+  if ((dwFlags & kOwnMoney) && pActor->m_pMoney != nullptr)
+    pInventory->SetMoney(static_cast<int32_t>(pActor->m_pMoney->m_dwAmount));
+}
