@@ -20,6 +20,7 @@
 #include "GsRecvCommon.h"
 #include "NetRequestSenders.h"
 #include "StatusWindowOwners.h"
+#include "TradeWindowOwners.h"
 #include "Ui/CGWUIManager.h"
 #include "Ui/CGWVimmickFrame.h"
 
@@ -280,6 +281,7 @@ bool CPlayHooksCl::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, siz
     return true;
   }
   return ForwardToStatusWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
+         ForwardToTradeWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          (pContext->m_pParty != nullptr && pContext->m_pParty->OnOwnerMessage(pszOwner, pMsg, uSize));
 }
 

@@ -25,6 +25,10 @@ class CGWBase;
 class CGWChatWndManager;
 class CGWMessageLog;
 class CGWSelectFrame;
+class CGWShopFrame;
+class CGWBankFrame;
+class CGWTradeFrame;
+struct t_ItemKey;
 class CGWStatusInfo_TypeBar;
 class CGWStatusInfo_TypeBox;
 class CGWUISystem;
@@ -92,6 +96,16 @@ class CGWUIManager {
   // The field view into the UI system, then the frames that keep to it: the
   // target frame in its top right corner, the system menu at its top left.
   void UpdateOwnCharaHud();
+
+  // ---- shop, bank and trade (CGWUIManagerTrade.cpp) ----
+  CGWShopFrame* GetShopFrm() const;
+  CGWBankFrame* GetBankFrm() const;
+  CGWTradeFrame* GetTradeFrm() const;
+  // A trade the server asks for: another trade shown is emptied and hidden;
+  // a hidden window is reset for this one, named and shown.
+  void OpenTrade(uint32_t dwTradeId, const char16_t* pszOwn, const char16_t* pszPartner);
+  void CloseTrade();
+  bool BankAcceptsFromInventory(const t_ItemKey& key) const;
 
   // ---- drag and drop (CGWUIManagerDrop.cpp) ----
   static constexpr uint32_t kDropToInventory = 0x2;

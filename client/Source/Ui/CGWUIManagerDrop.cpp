@@ -176,7 +176,7 @@ bool CGWUIManager::GetItemDropAction(const uint32_t* pItemKey, uint32_t dwSource
         return TradeOpenAndUnlocked() && Accept(pAction, pSlot, kDropToTrade, kRefused);
       if (nTarget == kWndBank) {
         Accept(pAction, pSlot, kDropToBank, kRefused);
-        return WindowAnswer();
+        return BankAcceptsFromInventory(key);
       }
       if (nTarget == kWndElmRefine) return true;
       return Listed(nTarget, {2, 6, 7, 26, 67}) && WindowAnswer();
