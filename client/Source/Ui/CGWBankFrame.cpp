@@ -2,6 +2,7 @@
 
 #include "CGWPlayWindows.h"
 #include "CGWUIManager.h"
+#include "CGWNumInputFrame.h"
 #include "CGWUISystem.h"
 #include "ItemWindowCommon.h"
 
@@ -62,11 +63,11 @@ int CGWBankFrame::OnCreate(const CGWCreateParams* params) {
   bool ok = m_BankMoneyLabel.Create(ui, GetMsgText(6801).c_str(), 7, 257, 40, 20, 0x10000024, 0x100, this, this, 0,
                                     0, 0);
   ok = ok && m_BankMoneyFrame.Create(ui, nullptr, 54, 254, 120, 20, 0x10000024, 0, this, nullptr, 0, 0, 0);
-  ok = ok && m_BankMoneyBox.Create(ui, u"0", 54, 254, 120, 20, 0x10000024, 0x200, this, this, 0, 0, 0);
+  ok = ok && m_BankMoneyBox.Create(ui, nullptr, 54, 254, 120, 20, 0x10000024, 0, this, this, 0, 0, 0);
   ok = ok && m_BankMoneyUnit.Create(ui, unit.c_str(), W - 47, 257, 40, 20, 0x10000024, 0x200, this, this, 0, 0, 0);
   ok = ok && m_MoneyLabel.Create(ui, GetMsgText(6802).c_str(), 7, 281, 40, 20, 0x10000024, 0x100, this, this, 0, 0, 0);
   ok = ok && m_MoneyFrame.Create(ui, nullptr, 54, 278, 120, 20, 0x10000024, 0, this, nullptr, 0, 0, 0);
-  ok = ok && m_MoneyBox.Create(ui, u"0", 54, 278, 120, 20, 0x10000024, 0x200, this, this, 0, 0, 0);
+  ok = ok && m_MoneyBox.Create(ui, nullptr, 54, 278, 120, 20, 0x10000024, 0, this, this, 0, 0, 0);
   ok = ok && m_MoneyUnit.Create(ui, unit.c_str(), W - 47, 281, 40, 20, 0x10000024, 0x200, this, this, 0, 0, 0);
   ok = ok && m_DepositButton.Create(ui, GetMsgText(6806).c_str(), 7, H - 31, 64, 24, 0x24, 0, this, this, 0, 0, 0);
   ok = ok && m_WithdrawButton.Create(ui, GetMsgText(6807).c_str(), g + 71, H - 31, 64, 24, 0x24, 0, this, this, 0,
@@ -74,9 +75,13 @@ int CGWBankFrame::OnCreate(const CGWCreateParams* params) {
   ok = ok && m_CloseButton.Create(ui, GetMsgText(6808).c_str(), 2 * g + 135, H - 31, 64, 24, 0x24, 0, this, this,
                                   0, 0, 0);
   if (!ok) return GW_RESULT_FAIL;
-  for (CGWStaticText* text : {&m_TitleText, &m_BankMoneyLabel, &m_BankMoneyBox, &m_BankMoneyUnit, &m_MoneyLabel,
-                              &m_MoneyBox, &m_MoneyUnit})
+  for (CGWStaticText* text : {&m_TitleText, &m_BankMoneyLabel, &m_BankMoneyUnit, &m_MoneyLabel, &m_MoneyUnit})
     text->SetTextColor(kBlack);
+  for (CGWMoneyBoxCtrl* box : {&m_BankMoneyBox, &m_MoneyBox}) {
+    box->SetTextColor(kBlack);
+    box->SetTextBackColor(0);
+    box->SetMoney(0);
+  }
   return GW_RESULT_HANDLED;
 }
 
@@ -87,7 +92,7 @@ int CGWBankFrame::OnDestroy() {
 }
 
 int CGWBankFrame::OnDraw(CGWDrawContext* ctx, uint32_t value) {
-  m_MoneyBox.SetText(Digits(OwnMoney()).c_str());
+  m_MoneyBox.SetMoney(OwnMoney());
   m_TitleText.SetText(FormatWString(GetMsgText(6805).c_str(), int(m_BankList.Count()), m_BankList.m_nLimit).c_str());
   return CGWLayoutFrame::OnDraw(ctx, value);
 }
@@ -146,7 +151,7 @@ int CGWBankFrame::OnClose() {
 
 void CGWBankFrame::SetBankMoney(uint32_t amount) {
   m_nBankMoney = static_cast<int32_t>(std::min<uint32_t>(amount, INT32_MAX));
-  m_BankMoneyBox.SetText(Digits(m_nBankMoney).c_str());
+  m_BankMoneyBox.SetMoney(m_nBankMoney);
 }
 
 bool CGWBankFrame::SetItemIcon(const t_ItemKey& key, int index, uint32_t iconIndex, int count, bool showCount,
@@ -186,10 +191,12 @@ int32_t CGWBankFrame::WithdrawLimit() const {
   return static_cast<int32_t>(std::max<int64_t>(0, std::min(bank, kMoneyLimit - own)));
 }
 
-void CGWBankFrame::BeginInput(int mode, int32_t max) {
-  m_bNumInput = true;
+bool CGWBankFrame::OpenNumInput(int mode, int32_t max, int32_t initial) {
   m_nInputMode = mode;
+  m_pNumInput = itemwnd::OpenNumInput(*this, u"入力", 100, 100, 1, max, initial, 0);
   m_nInputMax = max;
+  m_bNumInput = m_pNumInput != nullptr;
+  return m_bNumInput;
 }
 
 void CGWBankFrame::OnNumInput(uint32_t value) {
@@ -214,9 +221,8 @@ int CGWBankFrame::OnButton(CGWBase* sender) {
   if ((deposit ? OwnMoney() : m_nBankMoney) <= 0) return GW_RESULT_HANDLED;
   const int32_t amount = deposit ? DepositLimit() : WithdrawLimit();
   if (amount > 0) {
-    BeginInput(deposit ? kDeposit : kWithdraw, amount);
     PlaySound(GetUISystem(), 8);
-    // The keypad window is not part of this client yet: the input stays open for its answer.
+    OpenNumInput(deposit ? kDeposit : kWithdraw, amount, 0);
   } else {
     PlaySound(GetUISystem(), 5);
     PutSysMsg(kChatSystem, 4, deposit ? 6809 : 6810);
@@ -264,7 +270,7 @@ int CGWBankFrame::OnDragOut(uintptr_t a, uintptr_t b) {
     m_InputKey = item->Key();
     m_nSrcSlot = int32_t(a);
     m_nDstSlot = slot;
-    BeginInput(kWithdrawItem, n);
+    OpenNumInput(kWithdrawItem, n, n);
   } else if (CUIRequestCl* request = UIRequest()) {
     PlaySound(GetUISystem(), 4);
     request->SendItemEquip(UIKey(item->Key()), kBankWnd, int32_t(a), -1, kInventoryWnd, slot, UIKey(m_DstKey));
@@ -298,6 +304,14 @@ int CGWBankFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c
         break;
     }
   }
-  if (code == 1025) return GW_RESULT_FAIL;
+  if (code == GW_NM_MONEY_BEGINDRAG) return GW_RESULT_FAIL;
+  if (code == GW_NM_NUMINPUT_OK) {
+    OnNumInput(static_cast<uint32_t>(a));
+    return CGWLayoutFrame::OnCommand(code, a, b, c, sender);
+  }
+  if (code == GW_NM_NUMINPUT_CANCEL) {
+    m_pNumInput = nullptr;
+    m_bNumInput = false;
+  }
   return CGWLayoutFrame::OnCommand(code, a, b, c, sender);
 }

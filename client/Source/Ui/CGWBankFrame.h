@@ -7,6 +7,7 @@
 #include "CGWButtonCtrl.h"
 #include "CGWIconViewCtrl.h"
 #include "CGWLayoutFrame.h"
+#include "CGWMoneyBoxCtrl.h"
 #include "CGWStaticText.h"
 #include "CGWWhiteFrame.h"
 
@@ -56,10 +57,12 @@ class CGWBankFrame : public CGWLayoutFrame {
   CGWIconViewCtrl& ItemView() { return m_ItemView; }
   int InputMode() const { return m_nInputMode; }
   int32_t InputMax() const { return m_nInputMax; }
-  // Starts an input as the buttons and drags do (the keypad comes with its window).
-  void BeginInput(int mode, int32_t max);
+  CGWBase* NumInput() const { return m_pNumInput; }
 
  private:
+  // The keypad for an input of 1 to max; false when it cannot be made.
+  bool OpenNumInput(int mode, int32_t max, int32_t initial);
+
   int OnButton(CGWBase* sender);
   int OnIconMove(uintptr_t a, uintptr_t b);
   int OnDragOut(uintptr_t a, uintptr_t b);
@@ -76,8 +79,8 @@ class CGWBankFrame : public CGWLayoutFrame {
   CGWStaticText m_TitleText;
   CGWWhiteFrame m_ViewFrame, m_BankMoneyFrame, m_MoneyFrame;
   CGWIconViewCtrl m_ItemView;
-  CGWStaticText m_BankMoneyLabel, m_BankMoneyBox, m_BankMoneyUnit;
-  CGWStaticText m_MoneyLabel, m_MoneyBox, m_MoneyUnit;
+  CGWStaticText m_BankMoneyLabel, m_BankMoneyUnit, m_MoneyLabel, m_MoneyUnit;
+  CGWMoneyBoxCtrl m_BankMoneyBox, m_MoneyBox;
   CGWButtonCtrl m_DepositButton, m_WithdrawButton, m_CloseButton;
   CGWBase* m_pNumInput = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "CGWBasketFrame.h"
 
 #include "CGWModelessMsgBox.h"
+#include "CGWNumInputFrame.h"
 #include "CGWShopFrame.h"
 #include "CGWUISystem.h"
 #include "ItemWindowCommon.h"
@@ -41,19 +42,23 @@ int CGWBasketFrame::OnCreate(const CGWCreateParams* params) {
   ok = ok && m_ItemView.Create(ui, nullptr, 1, 22, W - 2, 163, 0x8000024, 0, this, this, kViewId, 0, 0);
   ok = ok && m_TotalLabel.Create(ui, GetMsgText(6840).c_str(), 8, Y - 49, 40, 20, 0x10000024, 0, this, this, 0, 0, 0);
   ok = ok && m_TotalFrame.Create(ui, nullptr, 56, Y - 53, 92, 20, 0x10000024, 0, this, nullptr, 0, 0, 0);
-  ok = ok && m_TotalBox.Create(ui, u"0", 56, Y - 53, 92, 20, 0x10000024, 0x200, this, this, 0, 0, 0);
+  ok = ok && m_TotalBox.Create(ui, nullptr, 56, Y - 53, 92, 20, 0x10000024, 0, this, this, 0, 0, 0);
   ok = ok && m_TotalUnit.Create(ui, unit.c_str(), 156, Y - 49, 40, 20, 0x10000024, 0x100, this, this, 0, 0, 0);
   ok = ok && m_MoneyLabel.Create(ui, GetMsgText(6841).c_str(), 8, Y - 27, 40, 20, 0x10000024, 0, this, this, 0, 0, 0);
   ok = ok && m_MoneyFrame.Create(ui, nullptr, 56, Y - 31, 92, 20, 0x10000024, 0, this, nullptr, 0, 0, 0);
-  ok = ok && m_MoneyBox.Create(ui, u"0", 56, Y - 31, 92, 20, 0x10000024, 0x200, this, this, 0, 0, 0);
+  ok = ok && m_MoneyBox.Create(ui, nullptr, 56, Y - 31, 92, 20, 0x10000024, 0, this, this, 0, 0, 0);
   ok = ok && m_MoneyUnit.Create(ui, unit.c_str(), 156, Y - 27, 40, 20, 0x10000024, 0x100, this, this, 0, 0, 0);
   ok = ok && m_ExecButton.Create(ui, GetMsgText(6842).c_str(), (W - 2 * bw - 10) / 2, Y, bw, kButtonH, 0x24, 0,
                                  this, this, kExecId, 0, 0);
   ok = ok && m_CloseButton.Create(ui, GetMsgText(6843).c_str(), W - bw, Y, bw, kButtonH, 0x24, 0, this, this,
                                   kCloseId, 0, 0);
   if (!ok) return GW_RESULT_FAIL;
-  for (CGWStaticText* text : {&m_TotalLabel, &m_TotalUnit, &m_MoneyLabel, &m_MoneyUnit, &m_TotalBox, &m_MoneyBox})
-    text->SetTextColor(kTextColor);
+  for (CGWStaticText* text : {&m_TotalLabel, &m_TotalUnit, &m_MoneyLabel, &m_MoneyUnit}) text->SetTextColor(kTextColor);
+  for (CGWMoneyBoxCtrl* box : {&m_TotalBox, &m_MoneyBox}) {
+    box->SetTextColor(kTextColor);
+    box->SetTextBackColor(0);
+    box->SetMoney(0);
+  }
   return GW_RESULT_HANDLED;
 }
 
@@ -64,11 +69,11 @@ int CGWBasketFrame::OnDestroy() {
 }
 
 int CGWBasketFrame::OnDraw(CGWDrawContext* /*ctx*/, uint32_t /*value*/) {
-  m_MoneyBox.SetText(Digits(OwnMoney()).c_str());
+  m_MoneyBox.SetMoney(OwnMoney());
   return GW_RESULT_HANDLED;
 }
 
-void CGWBasketFrame::ShowTotal() { m_TotalBox.SetText(Digits(m_nTotal).c_str()); }
+void CGWBasketFrame::ShowTotal() { m_TotalBox.SetMoney(m_nTotal); }
 
 void CGWBasketFrame::Clear() {
   m_BasketList.DeleteAll();
@@ -84,7 +89,7 @@ bool CGWBasketFrame::Start(uint64_t qwShopActor, int mode) {
   m_pInputRecord = nullptr;
   m_pNumInput = nullptr;
   if (OwnActor() == nullptr) return false;
-  m_MoneyBox.SetText(Digits(OwnMoney()).c_str());
+  m_MoneyBox.SetMoney(OwnMoney());
   m_BasketList.m_nLimit = kMaxEntries;
   if (IsCreated()) {
     m_ExecButton.SetCaption(GetMsgText(mode == kBuy ? 6835 : 6836).c_str());
@@ -118,6 +123,12 @@ int32_t CGWBasketFrame::CalcTotal() const {
     total += int64_t{UnitPrice(*entry)} * entry->Count();
   }
   return Clamp32(total);
+}
+
+int CGWBasketFrame::FindEntryByRecord(const CItemRecordCl* record) const {
+  for (uint32_t i = 0; i < m_BasketList.Count(); ++i)
+    if (m_BasketList.GetAt(int(i)) == record) return int(i);
+  return -1;
 }
 
 int CGWBasketFrame::FindEntryByKey(const t_ItemKey& key) const {
@@ -291,6 +302,29 @@ void CGWBasketFrame::CountDown(int row) {
   }
 }
 
+void CGWBasketFrame::BeginCountInput(int row) {
+  if (!IsStackable(row)) return;
+  CItemRecordCl* entry = m_BasketList.GetAt(row);
+  PlaySound(GetUISystem(), 8);
+  const int32_t limit = entry->Base().m_shMaxCount;
+  int32_t more = 0;
+  GetAddableCount(entry, limit, &more);
+  const POINT at = GetUISystem() != nullptr ? GetUISystem()->GetMousePos() : POINT{0, 0};
+  const int32_t maximum = std::min(entry->Count() + more, limit);
+  m_pNumInput = OpenNumInput(*this, u"売却", at.x, at.y, 1, maximum, entry->Count(), kNumInputId);
+  if (m_pNumInput == nullptr) return;
+  m_pInputRecord = entry;
+  m_nInputMin = 1;
+  m_nInputMax = maximum;
+}
+
+void CGWBasketFrame::OnNumInputOk(int32_t value) {
+  const int index = m_pInputRecord != nullptr ? FindEntryByRecord(m_pInputRecord) : -1;
+  if (index >= 0 && value != 0) SetEntryCount(index, value);
+  m_pNumInput = nullptr;
+  m_pInputRecord = nullptr;
+}
+
 bool CGWBasketFrame::RemoveEntry(int index) {
   const CItemRecordCl* entry = m_BasketList.GetAt(index);
   if (entry == nullptr) return false;
@@ -370,6 +404,7 @@ int CGWBasketFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t
       } else if (sender == &m_ItemView) {
         if (a == CBasketItemViewItemCtrl::kUp) CountUp(int(b));
         if (a == CBasketItemViewItemCtrl::kDown) CountDown(int(b));
+        if (a == CBasketItemViewItemCtrl::kInput) BeginCountInput(int(b));
       }
       break;
     case GWIVN_PRESS:
@@ -385,6 +420,13 @@ int CGWBasketFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t
     }
     case GWIVN_DBLCLK:
     case GWIVN_OTHERDOWN:
+      return GW_RESULT_HANDLED;
+    case GW_NM_NUMINPUT_OK:
+      OnNumInputOk(static_cast<int32_t>(a));
+      return GW_RESULT_HANDLED;
+    case GW_NM_NUMINPUT_CANCEL:
+      m_pNumInput = nullptr;
+      m_pInputRecord = nullptr;
       return GW_RESULT_HANDLED;
     case 85:
       if (a == kConfirmBoxId && b == 3) SendSell();

@@ -8,6 +8,7 @@
 #include "CGWBaseFrame.h"
 #include "CGWBasketItemViewCtrl.h"
 #include "CGWButtonCtrl.h"
+#include "CGWMoneyBoxCtrl.h"
 #include "CGWStaticText.h"
 #include "CGWWhiteFrame.h"
 
@@ -46,6 +47,7 @@ class CGWBasketFrame : public CGWBaseFrame {
   bool SetEntryCount(int index, int32_t count);
   void CountUp(int row);
   void CountDown(int row);
+  void BeginCountInput(int row);
   bool RemoveEntry(int index);
   bool Execute();
   void SendSell();
@@ -58,7 +60,8 @@ class CGWBasketFrame : public CGWBaseFrame {
   int32_t Total() const { return m_nTotal; }
   int Mode() const { return m_nMode; }
   CGWBasketItemViewCtrl& View() { return m_ItemView; }
-  const CGWStaticText& TotalBox() const { return m_TotalBox; }
+  const CGWMoneyBoxCtrl& TotalBox() const { return m_TotalBox; }
+  CGWBase* NumInput() const { return m_pNumInput; }
 
   // The stack merge of a buy: own items and basket entries in one list of
   // the own list's limit; false when they do not fit.
@@ -70,16 +73,18 @@ class CGWBasketFrame : public CGWBaseFrame {
   bool BuyCount(const CItemRecordCl& record, int32_t& wanted) const;
   bool SellCount(const CItemRecordCl& record, int32_t& wanted) const;
   int FindEntryByKey(const t_ItemKey& key) const;
+  int FindEntryByRecord(const CItemRecordCl* record) const;
   int FindEntryByCount(const CItemRecordCl& record, int32_t more) const;
   void AddViewRow(int index, CItemRecordCl* entry);
   void ShowTotal();
   bool IsStackable(int row) const;
+  void OnNumInputOk(int32_t value);
 
   CGWStaticText m_TitleText;
   CGWBasketItemViewCtrl m_ItemView;
   CGWButtonCtrl m_ExecButton, m_CloseButton;
   CGWStaticText m_TotalLabel, m_MoneyLabel, m_TotalUnit, m_MoneyUnit;
-  CGWStaticText m_TotalBox, m_MoneyBox;
+  CGWMoneyBoxCtrl m_TotalBox, m_MoneyBox;
   CGWWhiteFrame m_TotalFrame, m_MoneyFrame;
   CGWShopFrame* m_pShopFrame = nullptr;
   uint64_t m_NpcId = 0;

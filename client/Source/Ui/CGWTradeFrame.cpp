@@ -2,6 +2,7 @@
 
 #include "CGWDrawContext.h"
 #include "CGWImageSrcManager.h"
+#include "CGWNumInputFrame.h"
 #include "CGWUISystem.h"
 #include "CGWViewportScope.h"
 #include "ItemWindowCommon.h"
@@ -83,8 +84,8 @@ int CGWTradeFrame::OnCreate(const CGWCreateParams* params) {
   ok = ok && m_PartnerNameText.Create(ui, u"い", 140, 0, 92, 18, 0x24, 0x70000, this, nullptr, 0, 0, 0);
   ok = ok && m_MyView.Create(ui, nullptr, 16, 22, 76, 152, 0x24, 0x20000, this, nullptr, kMyView, 0, 0);
   ok = ok && m_PartnerView.Create(ui, nullptr, 148, 22, 76, 152, 0x24, 0x20000, this, nullptr, kPartnerView, 0, 0);
-  ok = ok && m_MyMoneyBox.Create(ui, nullptr, 36, 176, 60, fontH + 8, 0x24, 0x200, this, nullptr, 0, 0, 0);
-  ok = ok && m_PartnerMoneyBox.Create(ui, nullptr, 168, 176, 60, fontH + 8, 0x24, 0x200, this, nullptr, 0, 0, 0);
+  ok = ok && m_MyMoneyBox.Create(ui, nullptr, 36, 176, 60, fontH + 8, 0x24, 0, this, nullptr, 0, 0, 0);
+  ok = ok && m_PartnerMoneyBox.Create(ui, nullptr, 168, 176, 60, fontH + 8, 0x24, 0, this, nullptr, 0, 0, 0);
   ok = ok && m_MoneyButton.Create(ui, nullptr, 10, 174, 24, 24, 0x24, 0, this, this, kMoneyButton, 0, 0);
   ok = ok && m_PartnerMoneyButton.Create(ui, nullptr, 142, 174, 24, 24, 0x24, 0, this, nullptr, kPartnerMoneyButton,
                                          0, 0);
@@ -99,6 +100,10 @@ int CGWTradeFrame::OnCreate(const CGWCreateParams* params) {
   m_PartnerNameText.SetTextColor(kWhite);
   m_MyConfirmCheck.SetTextColor(kBlack);
   m_PartnerConfirmCheck.SetTextColor(kBlack);
+  for (CGWMoneyBoxCtrl* box : {&m_MyMoneyBox, &m_PartnerMoneyBox}) {
+    box->SetTextColor(kBlack);
+    box->SetTextBackColor(0);
+  }
   SetupView(m_MyView);
   SetupView(m_PartnerView);
   SetMoney(m_MyMoneyBox, &m_nMyMoney, kMoneyLimit);
@@ -109,9 +114,9 @@ int CGWTradeFrame::OnCreate(const CGWCreateParams* params) {
   return GW_RESULT_HANDLED;
 }
 
-void CGWTradeFrame::SetMoney(CGWStaticText& box, int32_t* pKept, int32_t amount) {
+void CGWTradeFrame::SetMoney(CGWMoneyBoxCtrl& box, int32_t* pKept, int32_t amount) {
   *pKept = amount;
-  box.SetTextAndColor(Digits(amount).c_str(), kBlack);
+  box.SetMoney(amount);
 }
 
 void CGWTradeFrame::EnableChoices(bool enable) {
@@ -206,8 +211,9 @@ void CGWTradeFrame::RecvTradeContents(const uint8_t* pMsg, size_t uSize) {
 }
 
 bool CGWTradeFrame::OpenMoneyInput() {
-  // The keypad window is not part of this client yet: nothing to offer money with.
-  return false;
+  const POINT at = GetUISystem() != nullptr ? GetUISystem()->GetMousePos() : POINT{0, 0};
+  m_pNumInput = OpenNumInput(*this, u"数値入力", at.x, at.y, 0, OwnMoney(), 0, 0);
+  return m_pNumInput != nullptr;
 }
 
 int CGWTradeFrame::OnClick(uint32_t id) {
@@ -274,11 +280,14 @@ int CGWTradeFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t 
     return CGWLayoutFrame::OnCommand(code, a, b, c, sender);
   }
   if (code == 69) return OnItemInfo(b, sender);
-  if (code == 1025) return GW_RESULT_FAIL;
-  if (code == 1029) {
+  if (code == GW_NM_MONEY_BEGINDRAG) return GW_RESULT_FAIL;
+  if (code == GW_NM_NUMINPUT_OK) {
     m_pNumInput = nullptr;
-    return CGWLayoutFrame::OnCommand(code, a, b, c, sender);
+    if (CUIRequestCl* request = UIRequest())
+      request->SendMoneyMove(static_cast<uint32_t>(a), CUIRequestCl::kInventory, CUIRequestCl::kTrade, -1);
+    return GW_RESULT_HANDLED;
   }
+  if (code == GW_NM_NUMINPUT_CANCEL) m_pNumInput = nullptr;
   return CGWLayoutFrame::OnCommand(code, a, b, c, sender);
 }
 

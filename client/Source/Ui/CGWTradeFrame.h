@@ -10,6 +10,7 @@
 #include "CGWCheckBoxCtrl.h"
 #include "CGWIconViewCtrl.h"
 #include "CGWLayoutFrame.h"
+#include "CGWMoneyBoxCtrl.h"
 #include "CGWStaticText.h"
 #include "CGWUiSkinManager.h"
 #include "CGWWhiteFrame.h"
@@ -70,10 +71,12 @@ class CGWTradeFrame : public CGWLayoutFrame {
   int32_t PartnerMoney() const { return m_nPartnerMoney; }
   CGWCheckBoxCtrl& ConfirmCheck(int side) { return side == kOwnSide ? m_MyConfirmCheck : m_PartnerConfirmCheck; }
   CGWButtonCtrl& Button(uint32_t id) { return id == kAccept ? m_AcceptButton : m_CancelButton; }
+  const CGWMoneyBoxCtrl& MoneyBox(int side) const { return side == kOwnSide ? m_MyMoneyBox : m_PartnerMoneyBox; }
+  CGWBase* NumInput() const { return m_pNumInput; }
   const CGWStaticText& NameText(int side) const { return side == kOwnSide ? m_MyNameText : m_PartnerNameText; }
 
  private:
-  void SetMoney(CGWStaticText& box, int32_t* pKept, int32_t amount);
+  void SetMoney(CGWMoneyBoxCtrl& box, int32_t* pKept, int32_t amount);
   void EnableChoices(bool enable);
   int OnClick(uint32_t id);
   int OnItemInfo(uintptr_t b, CGWBase* sender);
@@ -82,7 +85,7 @@ class CGWTradeFrame : public CGWLayoutFrame {
 
   uint32_t m_nTradeId = 0;
   CGWIconViewCtrl m_MyView, m_PartnerView;
-  CGWStaticText m_MyMoneyBox, m_PartnerMoneyBox;
+  CGWMoneyBoxCtrl m_MyMoneyBox, m_PartnerMoneyBox;
   int32_t m_nMyMoney = 0, m_nPartnerMoney = 0;
   CGWStaticText m_MyNameText, m_PartnerNameText;
   CGWButtonCtrl m_MoneyButton, m_PartnerMoneyButton, m_AcceptButton, m_CancelButton;

@@ -1,6 +1,7 @@
 #include "ItemWindowCommon.h"
 
 #include "CGWIconViewCtrl.h"
+#include "CGWNumInputFrame.h"
 #include "CGWUISystem.h"
 
 #include "CActorCl.h"
@@ -11,6 +12,7 @@
 #include "CUIRequestCl.h"
 
 #include <algorithm>
+#include <new>
 
 namespace itemwnd {
 
@@ -105,6 +107,19 @@ int32_t GetMovableCount(const CItemListCl* pSrc, const CItemListCl* pDst, const 
 
 void PlaySound(CGWUISystem* ui, int id) {
   if (ui != nullptr) ui->PlayUISound(id);
+}
+
+CGWNumInputFrame* OpenNumInput(CGWBase& owner, const char16_t* caption, int x, int y, int32_t minimum,
+                               int32_t maximum, int32_t initial, uint32_t ctrlID) {
+  auto* keypad = new (std::nothrow) CGWNumInputFrame;
+  if (keypad == nullptr) return nullptr;
+  if (!keypad->CreatePopup(owner.GetUISystem(), caption, x, y, CGWNumInputFrame::kPopupStyle, 0, nullptr, &owner,
+                           ctrlID)) {
+    delete keypad;
+    return nullptr;
+  }
+  keypad->SetRange(minimum, maximum, initial);
+  return keypad;
 }
 
 std::u16string Digits(int64_t value) {

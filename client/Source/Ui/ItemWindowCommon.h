@@ -13,6 +13,8 @@ class CItemListCl;
 class CItemRecordCl;
 class CUIRequestCl;
 class CGWUISystem;
+class CGWBase;
+class CGWNumInputFrame;
 
 namespace itemwnd {
 
@@ -52,6 +54,9 @@ int32_t StackRoom(const CItemListCl& list, uint32_t srcId);
 bool Stacks(const CItemRecordCl& item);
 
 void PlaySound(CGWUISystem* ui, int id);
+// A keypad popup owned by the window, with its range; null when it cannot be made.
+CGWNumInputFrame* OpenNumInput(CGWBase& owner, const char16_t* caption, int x, int y, int32_t minimum,
+                               int32_t maximum, int32_t initial, uint32_t ctrlID);
 // "%d" as wide text.
 std::u16string Digits(int64_t value);
 
