@@ -55,6 +55,8 @@ class CGWBankFrame : public CGWLayoutFrame {
   int32_t Capacity() const { return m_nCapacity; }
   const CItemListCl& BankList() const { return m_BankList; }
   CGWIconViewCtrl& ItemView() { return m_ItemView; }
+  CGWButtonCtrl& DepositButton() { return m_DepositButton; }
+  CGWButtonCtrl& WithdrawButton() { return m_WithdrawButton; }
   int InputMode() const { return m_nInputMode; }
   int32_t InputMax() const { return m_nInputMax; }
   CGWBase* NumInput() const { return m_pNumInput; }

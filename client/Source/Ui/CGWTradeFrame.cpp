@@ -29,6 +29,8 @@ constexpr int kButtonH = 24;
 constexpr size_t kRecordsAt = 56;
 constexpr uint16_t kListHead = 54;
 constexpr uint32_t kBackMark = 703;
+constexpr uint32_t kNameFont = 15;
+constexpr uint32_t kNameStyle = 0x70000 & ~GWS_EX_ST_PLATE;
 
 const CGWSkinPartName kSkinParts[] = {{"GW_IMG_EDIT_LEFT", 700},
                                       {"GW_IMG_EDIT_CENTER", 701},
@@ -80,8 +82,9 @@ int CGWTradeFrame::OnCreate(const CGWCreateParams* params) {
   }
   m_Separator.m_nKind = 1;
   bool ok = m_Separator.Create(ui, nullptr, 120, 4, 1, 224, 0x10000024, 0, this, nullptr, 0, 0, 0);
-  ok = ok && m_MyNameText.Create(ui, u"あ", 8, 0, 92, 18, 0x24, 0x70000, this, nullptr, 0, 0, 0);
-  ok = ok && m_PartnerNameText.Create(ui, u"い", 140, 0, 92, 18, 0x24, 0x70000, this, nullptr, 0, 0, 0);
+  // One line, centred; not a plate, whose fixed text colour would hide the confirmation's red.
+  ok = ok && m_MyNameText.Create(ui, u"あ", 8, 0, 92, 18, 0x24, kNameStyle, this, nullptr, 0, 0, 0);
+  ok = ok && m_PartnerNameText.Create(ui, u"い", 140, 0, 92, 18, 0x24, kNameStyle, this, nullptr, 0, 0, 0);
   ok = ok && m_MyView.Create(ui, nullptr, 16, 22, 76, 152, 0x24, 0x20000, this, nullptr, kMyView, 0, 0);
   ok = ok && m_PartnerView.Create(ui, nullptr, 148, 22, 76, 152, 0x24, 0x20000, this, nullptr, kPartnerView, 0, 0);
   ok = ok && m_MyMoneyBox.Create(ui, nullptr, 36, 176, 60, fontH + 8, 0x24, 0, this, nullptr, 0, 0, 0);
@@ -96,8 +99,10 @@ int CGWTradeFrame::OnCreate(const CGWCreateParams* params) {
   ok = ok && m_AcceptButton.Create(ui, u"承諾", 16, 236, 96, kButtonH, 0x24, 0, this, this, kAccept, 0, 0);
   ok = ok && m_CancelButton.Create(ui, u"キャンセル", 128, 236, 96, kButtonH, 0x24, 0, this, nullptr, kCancel, 0, 0);
   if (!ok) return GW_RESULT_FAIL;
-  m_MyNameText.SetTextColor(kWhite);
-  m_PartnerNameText.SetTextColor(kWhite);
+  for (CGWStaticText* name : {&m_MyNameText, &m_PartnerNameText}) {
+    name->SetFontID(kNameFont);
+    name->SetTextColor(kWhite);
+  }
   m_MyConfirmCheck.SetTextColor(kBlack);
   m_PartnerConfirmCheck.SetTextColor(kBlack);
   for (CGWMoneyBoxCtrl* box : {&m_MyMoneyBox, &m_PartnerMoneyBox}) {
