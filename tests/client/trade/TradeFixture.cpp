@@ -1,6 +1,5 @@
 #include "TradeFixture.h"
 
-#include "../ui/CellFont.h"
 #include "CGameContextCl.h"
 
 #include <ZivA_CNFontManager.h>
@@ -26,7 +25,8 @@ void TradeFixture::SetUp() {
   QuestionFixture::SetUp();
   // Boxes and plates measure with the UI's default font.
   if (gi.m_pFontMan == nullptr) gi.m_pFontMan = new qvk::CNFontManager(nullptr);
-  gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
+  font = new uitest::CellFont;
+  gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(font));
   desktop = new CGWDesktop;
   desktop->InitScreenWindow(ui.get(), 0, 0, 800, 600, GWS_INPUTPASS);
   ASSERT_TRUE(ui->Init(nullptr, desktop));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "../questions/QuestionFixture.h"
+#include "../ui/CellFont.h"
 
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
@@ -135,6 +136,7 @@ class TradeFixture : public questiontest::QuestionFixture {
   CActorCl* own = nullptr;
   CActorCl* shopActor = nullptr;
   CUIRequestCl* request = nullptr;
+  uitest::CellFont* font = nullptr;  // held by the font manager
 };
 
 }  // namespace tradetest
