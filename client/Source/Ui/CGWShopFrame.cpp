@@ -5,63 +5,20 @@
 
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
-#include "CChunkRun.h"
 #include "CGameContextCl.h"
 #include "CUIRequestCl.h"
-#include "GetItemListFromChunkCl.h"
 #include "MsgText.h"
 #include "RecordFields.h"
-#include "WireText.h"
-#include "t_ChunkDataHead.h"
+#include "ShopTradeMessages.h"
 
 #include <Net_LeBytes.h>
 
-#include <optional>
-#include <string>
 
 using namespace itemwnd;
 
 namespace {
 
 constexpr size_t kRecordsAt = 44;
-enum : uint16_t { kBegin = 154, kName = 155, kAttribute = 156, kValues = 157, kExtra = 158, kEnd = 159 };
-
-// The bytes each record needs before its fields or text.
-size_t MinSize(uint16_t id) {
-  switch (id) {
-    case kName:
-    case kAttribute:
-      return 8;
-    case kValues:
-      return kItemRecordSize;
-    case kExtra:
-      return 16;
-    default:
-      return 4;
-  }
-}
-
-// The item a run of records 154 to 159 is building.
-struct t_PendingItem {
-  std::optional<std::u16string> name, attribute;
-  const uint8_t* values = nullptr;
-  const uint8_t* extra = nullptr;
-};
-
-std::unique_ptr<CItemRecordCl> BuildItem(const t_PendingItem& pending) {
-  auto item = std::make_unique<CItemRecordCl>();
-  t_ItemBase base = ItemBaseFromRecord(pending.values);
-  base.m_Key = t_ItemKey{};
-  item->SetBase(base);
-  item->SetName(pending.name ? pending.name->c_str() : u"");
-  if (pending.attribute) item->ParseText(pending.attribute->c_str());
-  if (pending.extra != nullptr) {
-    item->m_dwExtraValue = recfield::U32(pending.extra, 4);
-    item->m_dwValueH = recfield::U32(pending.extra, 8);
-    item->m_dwValueI = recfield::U32(pending.extra, 12);
-  }
-  return item;
-}
 
 // Not for this character: the second or third extra word is set.
 bool IsGreyed(const CItemRecordCl& item) { return item.m_dwValueH != 0 || item.m_dwValueI != 0; }
@@ -116,40 +73,6 @@ int CGWShopFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c
   return CGWLayoutFrame::OnCommand(code, a, b, c, sender);
 }
 
-bool CGWShopFrame::ReadMerchandise(const uint8_t* pMsg, size_t uSize) {
-  CChunkRun run(pMsg, uSize, kRecordsAt, "CGWShopFrame", __LINE__);
-  t_PendingItem pending;
-  while (const uint8_t* r = run.Next()) {
-    const uint16_t id = t_ChunkDataHead::GetId(r);
-    const size_t size = t_ChunkDataHead::GetSize(r);
-    if (id < kBegin || id > kEnd || size < MinSize(id)) return false;
-    switch (id) {
-      case kBegin:
-        pending.name.reset();
-        pending.attribute.reset();
-        break;
-      case kName:
-        pending.name = ReadWireText(r + 8, (size - 8) / 2);
-        break;
-      case kAttribute:
-        pending.attribute = ReadWireText(r + 8, (size - 8) / 2);
-        break;
-      case kValues:
-        pending.values = r;
-        break;
-      case kExtra:
-        pending.extra = r;
-        break;
-      default:
-        if (pending.values == nullptr) return false;
-        m_MerchandiseList.Insert(-1, BuildItem(pending));
-        pending.values = nullptr;
-        break;
-    }
-  }
-  return !run.IsDamaged();
-}
-
 bool CGWShopFrame::RecvShopOpen(const uint8_t* pMsg, size_t uSize) {
   CGameContextCl* game = GetGameContext();
   const CActorCl* own = OwnActor();
@@ -162,7 +85,7 @@ bool CGWShopFrame::RecvShopOpen(const uint8_t* pMsg, size_t uSize) {
   m_fSellRate = recfield::F32(pMsg, 36);
   m_fBuyRate = recfield::F32(pMsg, 40);
   m_PurchaseWnd.ListView().DeleteAllItems();
-  if (!ReadMerchandise(pMsg, uSize)) return false;
+  if (!ReadShopMerchandise(pMsg, uSize, m_MerchandiseList)) return false;
   FillPurchaseList();
   return true;
 }

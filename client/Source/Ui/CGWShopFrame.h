@@ -46,8 +46,6 @@ class CGWShopFrame : public CGWLayoutFrame {
   CGWSellWnd& SellPage() { return m_SellWnd; }
 
  private:
-  bool ReadMerchandise(const uint8_t* pMsg, size_t uSize);
-
   uint64_t m_NpcId = 0;
   float m_fBuyRate = 1.0f;
   float m_fSellRate = 1.0f;

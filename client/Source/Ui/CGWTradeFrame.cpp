@@ -9,12 +9,10 @@
 
 #include "CActorCl.h"
 #include "CAskRecordCl.h"
-#include "CChunkRun.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
 #include "CUIRequestCl.h"
-#include "GetItemListFromChunkCl.h"
-#include "t_ChunkDataHead.h"
+#include "ShopTradeMessages.h"
 
 #include <Net_LeBytes.h>
 
@@ -27,7 +25,6 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kBlack = 0xFF000000;
 constexpr int kButtonH = 24;
 constexpr size_t kRecordsAt = 56;
-constexpr uint16_t kListHead = 54;
 constexpr uint32_t kBackMark = 703;
 constexpr uint32_t kNameFont = 15;
 constexpr uint32_t kNameStyle = 0x70000 & ~GWS_EX_ST_PLATE;
@@ -44,19 +41,6 @@ void SetupView(CGWIconViewCtrl& view) {
   view.SetItemSize(&item);
   view.SetIconSize(&icon);
   view.SetMaxItemCount(8);
-}
-
-// Lists A and B of a contents message; false when one does not decode.
-bool ReadOffers(const uint8_t* pMsg, size_t uSize, CItemListCl& a, CItemListCl& b) {
-  if (qvk::NGetLE32(pMsg + 12) <= kRecordsAt) return true;
-  CChunkRun run(pMsg, uSize, kRecordsAt, "CGWTradeFrame", __LINE__);
-  while (const uint8_t* r = run.Next()) {
-    if (t_ChunkDataHead::GetId(r) != kListHead || t_ChunkDataHead::GetSize(r) < 8) continue;
-    const uint32_t dwList = qvk::NGetLE32(r + 4);
-    if (dwList != 1 && dwList != 2) continue;
-    if (!GetItemListFromChunkCl(run, r, dwList == 1 ? &a : &b, nullptr, true)) return false;
-  }
-  return !run.IsDamaged();
 }
 
 }  // namespace
@@ -184,7 +168,7 @@ void CGWTradeFrame::RecvTradeContents(const uint8_t* pMsg, size_t uSize) {
       own == nullptr)
     return;
   CItemListCl a, b;
-  if (!ReadOffers(pMsg, uSize, a, b)) return;
+  if (!ReadTradeOffers(pMsg, uSize, a, b)) return;
   m_MyView.DeleteAllItems();
   m_PartnerView.DeleteAllItems();
   const uint64_t qwA = qvk::NGetLE64(pMsg + 20), qwB = qvk::NGetLE64(pMsg + 28);
