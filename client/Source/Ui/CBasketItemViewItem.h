@@ -14,6 +14,17 @@ class CBasketItemViewItem {
     *this = other;
     m_bSelected = 0;
   }
+  // A record made by a list's AddItem.
+  void Set(uint32_t iconFlag, uint32_t iconIndex, const char16_t* name, int32_t count, uintptr_t data0,
+           uintptr_t data1) {
+    m_bValid = 1;
+    m_nIconFlag = iconFlag;
+    m_nIconIndex = iconIndex;
+    m_nCount = count;
+    m_strName = name != nullptr ? name : u"";
+    m_dwData0 = data0;
+    m_dwData1 = data1;
+  }
 
   uint8_t m_bValid = 0;
   uint32_t m_nIconFlag = 0;

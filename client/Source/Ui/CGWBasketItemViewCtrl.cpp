@@ -20,13 +20,7 @@ int CGWBasketItemViewCtrl::OnResize(int w, int h) {
 void CGWBasketItemViewCtrl::AddItem(int index, uint32_t iconFlag, uint32_t iconIndex, uint32_t /*unused*/,
                                     const char16_t* name, int count, uintptr_t data0, uintptr_t data1) {
   auto record = std::make_unique<CBasketItemViewItem>();
-  record->m_bValid = 1;
-  record->m_nIconFlag = iconFlag;
-  record->m_nIconIndex = iconIndex;
-  record->m_nCount = count;
-  record->m_strName = name != nullptr ? name : u"";
-  record->m_dwData0 = data0;
-  record->m_dwData1 = data1;
+  record->Set(iconFlag, iconIndex, name, count, data0, data1);
   const size_t at = index < 0 || index > GetItemCount() ? m_Items.size() : size_t(index);
   m_Items.insert(m_Items.begin() + static_cast<std::ptrdiff_t>(at), std::move(record));
 }

@@ -21,14 +21,8 @@ int CGWShopItemViewCtrl::OnResize(int w, int h) {
 int CGWShopItemViewCtrl::AddItem(int /*index*/, uint32_t iconFlag, uint32_t iconIndex, uint32_t /*unused*/,
                                  const char16_t* name, int count, int price, uintptr_t data0, uintptr_t data1) {
   auto record = std::make_unique<CShopItemViewItem>();
-  record->m_bValid = 1;
-  record->m_nIconFlag = iconFlag;
-  record->m_nIconIndex = iconIndex;
-  record->m_nCount = count;
-  record->m_strName = name != nullptr ? name : u"";
+  record->Set(iconFlag, iconIndex, name, count, data0, data1);
   record->m_nPrice = price;
-  record->m_dwData0 = data0;
-  record->m_dwData1 = data1;
   m_Items.push_back(std::move(record));
   UpdateRows();
   return 0;
