@@ -15,10 +15,11 @@ class PlateDrawTest : public TradeFixture {
  protected:
   void SetUp() override {
     TradeFixture::SetUp();
+    saved = game->m_pUISystem;
     game->m_pUISystem = ui.get();  // the cursor (at 0, 0) lies outside every plate here
   }
   void TearDown() override {
-    game->m_pUISystem = nullptr;
+    game->m_pUISystem = saved;
     TradeFixture::TearDown();
   }
   std::string Drawn() {
@@ -27,6 +28,7 @@ class PlateDrawTest : public TradeFixture {
     return out;
   }
 
+  CGWUISystem* saved = nullptr;
   qvk::CNDxGraphics ctx;  // no device: the cell font only writes down what it draws
   CActorPlateDrawCl plate;
 };
