@@ -5,8 +5,8 @@
 #include "Ui/CGWImageSrcManager.h"
 #include "Ui/CGWUISystem.h"
 
-#include <DX9_NDxDraw.h>
 #include <DX9_CNDxGraphics.h>
+#include <DX9_NDxDraw.h>
 #include <ZivA_CNFont.h>
 #include <ZivA_CNFontManager.h>
 #include <ZivA_CNGameInterfaceX.h>
@@ -22,7 +22,7 @@ constexpr char16_t kDots[] = u"...";
 qvk::CNFont* PlateFont() {
   const qvk::CNGameInterfaceX* gi = qvk::g_pNGameInterface;
   return gi != nullptr && gi->m_pFontMan != nullptr ? gi->m_pFontMan->GetFont(CActorPlateDrawCl::kFontId)
-                                                     : nullptr;
+                                                    : nullptr;
 }
 
 CGWUISystem* UISystem() {
@@ -136,7 +136,8 @@ void CActorPlateDrawCl::DrawNamePlate(CGWDrawContext* ctx, float x, float y, std
   const int len = CopyCut(text, name);
   int w = 0, h = 0;
   font->GetTextExtentW(text, len, 0, &w, &h);
-  const LONG L = static_cast<LONG>(x - static_cast<float>(w / 2)), T = static_cast<LONG>(y - static_cast<float>(h / 2));
+  const LONG L = static_cast<LONG>(x - static_cast<float>(w / 2)),
+             T = static_cast<LONG>(y - static_cast<float>(h / 2));
   Draw(ctx, 137, L - 8, T, L, T + 24);
   Draw(ctx, 138, L, T, L + w, T + 24);
   Draw(ctx, 139, L + w, T, L + w + 8, T + 24);

@@ -106,4 +106,3 @@ bool ReadTradeOffers(const uint8_t* pMsg, size_t uSize, CItemListCl& a, CItemLis
   }
   return !run.IsDamaged();
 }
-

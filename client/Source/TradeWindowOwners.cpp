@@ -15,7 +15,9 @@
 
 namespace {
 
-bool Is(const char* pszOwner, const char* pszName) { return std::strcmp(pszOwner, pszName) == 0; }
+bool Is(const char* pszOwner, const char* pszName) {
+  return std::strcmp(pszOwner, pszName) == 0;
+}
 
 void OpenShop(CGWUIManager& manager, const uint8_t* pMsg, size_t uSize) {
   CGWShopFrame* pShop = manager.GetShopFrm();

@@ -2,8 +2,8 @@
 // data words (as a rule the basket entry).
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class CBasketItemViewItem {

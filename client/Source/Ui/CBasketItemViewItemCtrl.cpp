@@ -3,7 +3,6 @@
 #include "CGWUISystem.h"
 #include "ItemWindowCommon.h"
 
-
 int CBasketItemViewItemCtrl::OnCreate(const CGWCreateParams* params) {
   if (CGWBase::OnCreate(params) == GW_RESULT_FAIL) return GW_RESULT_FAIL;
   RECT rc;
@@ -25,7 +24,8 @@ int CBasketItemViewItemCtrl::OnCreate(const CGWCreateParams* params) {
   return GW_RESULT_HANDLED;
 }
 
-int CBasketItemViewItemCtrl::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
+int CBasketItemViewItemCtrl::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c,
+                                       CGWBase* sender) {
   if (code == GWBN_CLICKED && (sender == &m_UpButton || sender == &m_DownButton || sender == &m_InputButton))
     return PostNotify(GetOwner(), GWBN_CLICKED, sender->GetCtrlID(), GetCtrlID(), c, this);
   return CGWItemRowCtrl::OnCommand(code, a, b, c, sender);

@@ -1,8 +1,8 @@
 #include "CGWBankFrame.h"
 
+#include "CGWNumInputFrame.h"
 #include "CGWPlayWindows.h"
 #include "CGWUIManager.h"
-#include "CGWNumInputFrame.h"
 #include "CGWUISystem.h"
 #include "ItemWindowCommon.h"
 
@@ -48,7 +48,8 @@ int CGWBankFrame::OnCreate(const CGWCreateParams* params) {
   const int W = rc.right - rc.left, H = rc.bottom - rc.top, g = (W - 206) / 2;
   CGWUISystem* ui = GetUISystem();
   for (CGWWhiteFrame* frame : {&m_ViewFrame, &m_BankMoneyFrame, &m_MoneyFrame}) frame->m_nLook = 1;
-  if (!m_TitleText.Create(ui, GetMsgText(6804).c_str(), 7, 0, W - 14, 16, 0x10000024, 0x100, this, this, 0, 0, 0) ||
+  if (!m_TitleText.Create(ui, GetMsgText(6804).c_str(), 7, 0, W - 14, 16, 0x10000024, 0x100, this, this, 0, 0,
+                          0) ||
       !m_ViewFrame.Create(ui, nullptr, 7, 13, W - 14, 229, 0x10000024, 0, this, nullptr, 0, 0, 0) ||
       !m_ItemView.Create(ui, nullptr, 7, 13, W - 14, 229, 0x24, 0x10000, this, this, 0, 0, 0))
     return GW_RESULT_FAIL;
@@ -60,20 +61,24 @@ int CGWBankFrame::OnCreate(const CGWCreateParams* params) {
   m_ItemView.m_nCountFont = 13;
   m_ItemView.m_dwSelectColor = 0;
   const std::u16string unit = GetMsgText(6803);
-  bool ok = m_BankMoneyLabel.Create(ui, GetMsgText(6801).c_str(), 7, 257, 40, 20, 0x10000024, 0x100, this, this, 0,
-                                    0, 0);
+  bool ok = m_BankMoneyLabel.Create(ui, GetMsgText(6801).c_str(), 7, 257, 40, 20, 0x10000024, 0x100, this,
+                                    this, 0, 0, 0);
   ok = ok && m_BankMoneyFrame.Create(ui, nullptr, 54, 254, 120, 20, 0x10000024, 0, this, nullptr, 0, 0, 0);
   ok = ok && m_BankMoneyBox.Create(ui, nullptr, 54, 254, 120, 20, 0x10000024, 0, this, this, 0, 0, 0);
-  ok = ok && m_BankMoneyUnit.Create(ui, unit.c_str(), W - 47, 257, 40, 20, 0x10000024, 0x200, this, this, 0, 0, 0);
-  ok = ok && m_MoneyLabel.Create(ui, GetMsgText(6802).c_str(), 7, 281, 40, 20, 0x10000024, 0x100, this, this, 0, 0, 0);
+  ok = ok &&
+       m_BankMoneyUnit.Create(ui, unit.c_str(), W - 47, 257, 40, 20, 0x10000024, 0x200, this, this, 0, 0, 0);
+  ok = ok && m_MoneyLabel.Create(ui, GetMsgText(6802).c_str(), 7, 281, 40, 20, 0x10000024, 0x100, this, this,
+                                 0, 0, 0);
   ok = ok && m_MoneyFrame.Create(ui, nullptr, 54, 278, 120, 20, 0x10000024, 0, this, nullptr, 0, 0, 0);
   ok = ok && m_MoneyBox.Create(ui, nullptr, 54, 278, 120, 20, 0x10000024, 0, this, this, 0, 0, 0);
-  ok = ok && m_MoneyUnit.Create(ui, unit.c_str(), W - 47, 281, 40, 20, 0x10000024, 0x200, this, this, 0, 0, 0);
-  ok = ok && m_DepositButton.Create(ui, GetMsgText(6806).c_str(), 7, H - 31, 64, 24, 0x24, 0, this, this, 0, 0, 0);
-  ok = ok && m_WithdrawButton.Create(ui, GetMsgText(6807).c_str(), g + 71, H - 31, 64, 24, 0x24, 0, this, this, 0,
-                                     0, 0);
-  ok = ok && m_CloseButton.Create(ui, GetMsgText(6808).c_str(), 2 * g + 135, H - 31, 64, 24, 0x24, 0, this, this,
-                                  0, 0, 0);
+  ok =
+      ok && m_MoneyUnit.Create(ui, unit.c_str(), W - 47, 281, 40, 20, 0x10000024, 0x200, this, this, 0, 0, 0);
+  ok = ok &&
+       m_DepositButton.Create(ui, GetMsgText(6806).c_str(), 7, H - 31, 64, 24, 0x24, 0, this, this, 0, 0, 0);
+  ok = ok && m_WithdrawButton.Create(ui, GetMsgText(6807).c_str(), g + 71, H - 31, 64, 24, 0x24, 0, this,
+                                     this, 0, 0, 0);
+  ok = ok && m_CloseButton.Create(ui, GetMsgText(6808).c_str(), 2 * g + 135, H - 31, 64, 24, 0x24, 0, this,
+                                  this, 0, 0, 0);
   if (!ok) return GW_RESULT_FAIL;
   for (CGWStaticText* text : {&m_TitleText, &m_BankMoneyLabel, &m_BankMoneyUnit, &m_MoneyLabel, &m_MoneyUnit})
     text->SetTextColor(kBlack);
@@ -93,7 +98,8 @@ int CGWBankFrame::OnDestroy() {
 
 int CGWBankFrame::OnDraw(CGWDrawContext* ctx, uint32_t value) {
   m_MoneyBox.SetMoney(OwnMoney());
-  m_TitleText.SetText(FormatWString(GetMsgText(6805).c_str(), int(m_BankList.Count()), m_BankList.m_nLimit).c_str());
+  m_TitleText.SetText(
+      FormatWString(GetMsgText(6805).c_str(), int(m_BankList.Count()), m_BankList.m_nLimit).c_str());
   return CGWLayoutFrame::OnDraw(ctx, value);
 }
 
@@ -144,7 +150,8 @@ int CGWBankFrame::OnClose() {
   if (CGWBase::IsCreated(m_pNumInput)) m_pNumInput->DestroyWindow();
   m_pNumInput = nullptr;
   CUIRequestCl* request = UIRequest();
-  if (m_NpcId != 0 && request != nullptr && request->SendBankLeave(uint32_t(m_NpcId), uint32_t(m_NpcId >> 32)))
+  if (m_NpcId != 0 && request != nullptr &&
+      request->SendBankLeave(uint32_t(m_NpcId), uint32_t(m_NpcId >> 32)))
     CGWLayoutFrame::OnClose();
   return GW_RESULT_HANDLED;
 }
@@ -159,9 +166,12 @@ bool CGWBankFrame::SetItemIcon(const t_ItemKey& key, int index, uint32_t iconInd
   return SetKeyedIcon(m_ItemView, key, index, iconIndex, count, showCount, replace);
 }
 
-bool CGWBankFrame::RemoveItemIcon(const t_ItemKey& key) { return RemoveKeyedIcon(m_ItemView, key); }
+bool CGWBankFrame::RemoveItemIcon(const t_ItemKey& key) {
+  return RemoveKeyedIcon(m_ItemView, key);
+}
 
-int32_t CGWBankFrame::GetMovableCount(const CItemListCl* pSrc, const CItemListCl* pDst, const t_ItemKey& key) const {
+int32_t CGWBankFrame::GetMovableCount(const CItemListCl* pSrc, const CItemListCl* pDst,
+                                      const t_ItemKey& key) const {
   return itemwnd::GetMovableCount(pSrc, pDst, key);
 }
 
@@ -206,8 +216,8 @@ void CGWBankFrame::OnNumInput(uint32_t value) {
     if (m_nInputMode == kDeposit) request->SendMoneyMove(value, kInventoryWnd, kBankWnd, -1);
     if (m_nInputMode == kWithdraw) request->SendMoneyMove(value, kBankWnd, kInventoryWnd, -1);
     if (m_nInputMode == kWithdrawItem)
-      request->SendItemEquip(UIKey(m_InputKey), kBankWnd, m_nSrcSlot, int32_t(value), kInventoryWnd, m_nDstSlot,
-                             UIKey(m_DstKey));
+      request->SendItemEquip(UIKey(m_InputKey), kBankWnd, m_nSrcSlot, int32_t(value), kInventoryWnd,
+                             m_nDstSlot, UIKey(m_DstKey));
   }
   m_bNumInput = false;
 }
@@ -273,7 +283,8 @@ int CGWBankFrame::OnDragOut(uintptr_t a, uintptr_t b) {
     OpenNumInput(kWithdrawItem, n, n);
   } else if (CUIRequestCl* request = UIRequest()) {
     PlaySound(GetUISystem(), 4);
-    request->SendItemEquip(UIKey(item->Key()), kBankWnd, int32_t(a), -1, kInventoryWnd, slot, UIKey(m_DstKey));
+    request->SendItemEquip(UIKey(item->Key()), kBankWnd, int32_t(a), -1, kInventoryWnd, slot,
+                           UIKey(m_DstKey));
   }
   return GW_RESULT_HANDLED;
 }

@@ -19,7 +19,9 @@ namespace {
 
 constexpr int kButtonH = 24, kButtonW = 64;
 
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+int32_t Clamp32(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace
 
@@ -40,20 +42,25 @@ int CGWBasketFrame::OnCreate(const CGWCreateParams* params) {
   m_MoneyFrame.m_nLook = 1;
   bool ok = m_TitleText.Create(ui, nullptr, 0, 0, W, 22, 0x10000024, 0x60000, this, this, 0, 0, 0);
   ok = ok && m_ItemView.Create(ui, nullptr, 1, 22, W - 2, 163, 0x8000024, 0, this, this, kViewId, 0, 0);
-  ok = ok && m_TotalLabel.Create(ui, GetMsgText(6840).c_str(), 8, Y - 49, 40, 20, 0x10000024, 0, this, this, 0, 0, 0);
+  ok = ok && m_TotalLabel.Create(ui, GetMsgText(6840).c_str(), 8, Y - 49, 40, 20, 0x10000024, 0, this, this,
+                                 0, 0, 0);
   ok = ok && m_TotalFrame.Create(ui, nullptr, 56, Y - 53, 92, 20, 0x10000024, 0, this, nullptr, 0, 0, 0);
   ok = ok && m_TotalBox.Create(ui, nullptr, 56, Y - 53, 92, 20, 0x10000024, 0, this, this, 0, 0, 0);
-  ok = ok && m_TotalUnit.Create(ui, unit.c_str(), 156, Y - 49, 40, 20, 0x10000024, 0x100, this, this, 0, 0, 0);
-  ok = ok && m_MoneyLabel.Create(ui, GetMsgText(6841).c_str(), 8, Y - 27, 40, 20, 0x10000024, 0, this, this, 0, 0, 0);
+  ok =
+      ok && m_TotalUnit.Create(ui, unit.c_str(), 156, Y - 49, 40, 20, 0x10000024, 0x100, this, this, 0, 0, 0);
+  ok = ok && m_MoneyLabel.Create(ui, GetMsgText(6841).c_str(), 8, Y - 27, 40, 20, 0x10000024, 0, this, this,
+                                 0, 0, 0);
   ok = ok && m_MoneyFrame.Create(ui, nullptr, 56, Y - 31, 92, 20, 0x10000024, 0, this, nullptr, 0, 0, 0);
   ok = ok && m_MoneyBox.Create(ui, nullptr, 56, Y - 31, 92, 20, 0x10000024, 0, this, this, 0, 0, 0);
-  ok = ok && m_MoneyUnit.Create(ui, unit.c_str(), 156, Y - 27, 40, 20, 0x10000024, 0x100, this, this, 0, 0, 0);
-  ok = ok && m_ExecButton.Create(ui, GetMsgText(6842).c_str(), (W - 2 * bw - 10) / 2, Y, bw, kButtonH, 0x24, 0,
-                                 this, this, kExecId, 0, 0);
+  ok =
+      ok && m_MoneyUnit.Create(ui, unit.c_str(), 156, Y - 27, 40, 20, 0x10000024, 0x100, this, this, 0, 0, 0);
+  ok = ok && m_ExecButton.Create(ui, GetMsgText(6842).c_str(), (W - 2 * bw - 10) / 2, Y, bw, kButtonH, 0x24,
+                                 0, this, this, kExecId, 0, 0);
   ok = ok && m_CloseButton.Create(ui, GetMsgText(6843).c_str(), W - bw, Y, bw, kButtonH, 0x24, 0, this, this,
                                   kCloseId, 0, 0);
   if (!ok) return GW_RESULT_FAIL;
-  for (CGWStaticText* text : {&m_TotalLabel, &m_TotalUnit, &m_MoneyLabel, &m_MoneyUnit}) text->SetTextColor(kTextColor);
+  for (CGWStaticText* text : {&m_TotalLabel, &m_TotalUnit, &m_MoneyLabel, &m_MoneyUnit})
+    text->SetTextColor(kTextColor);
   for (CGWMoneyBoxCtrl* box : {&m_TotalBox, &m_MoneyBox}) {
     box->SetTextColor(kTextColor);
     box->SetTextBackColor(0);
@@ -73,7 +80,9 @@ int CGWBasketFrame::OnDraw(CGWDrawContext* /*ctx*/, uint32_t /*value*/) {
   return GW_RESULT_HANDLED;
 }
 
-void CGWBasketFrame::ShowTotal() { m_TotalBox.SetMoney(m_nTotal); }
+void CGWBasketFrame::ShowTotal() {
+  m_TotalBox.SetMoney(m_nTotal);
+}
 
 void CGWBasketFrame::Clear() {
   m_BasketList.DeleteAll();
@@ -110,7 +119,8 @@ int32_t CGWBasketFrame::UnitPrice(const CItemRecordCl& record) const {
   if (m_pShopFrame == nullptr) return 0;
   const bool buy = m_nMode == kBuy;
   const uint32_t price = buy ? record.Base().m_dwBuyPrice : record.Base().m_dwSellPrice;
-  const float product = static_cast<float>(price) * (buy ? m_pShopFrame->BuyRate() : m_pShopFrame->SellRate());
+  const float product =
+      static_cast<float>(price) * (buy ? m_pShopFrame->BuyRate() : m_pShopFrame->SellRate());
   // A rate gone wild never makes a price beyond what 32 bits hold.
   if (!(product > -2147483648.0f && product < 2147483648.0f)) return 0;
   return static_cast<int32_t>(product);
@@ -139,7 +149,8 @@ int CGWBasketFrame::FindEntryByKey(const t_ItemKey& key) const {
 int CGWBasketFrame::FindEntryByCount(const CItemRecordCl& record, int32_t more) const {
   for (uint32_t i = 0; i < m_BasketList.Count(); ++i) {
     const CItemRecordCl* entry = m_BasketList.GetAt(int(i));
-    if (entry->SrcId() == record.SrcId() && entry->Count() + more <= entry->Base().m_shMaxCount) return int(i);
+    if (entry->SrcId() == record.SrcId() && entry->Count() + more <= entry->Base().m_shMaxCount)
+      return int(i);
   }
   return -1;
 }
@@ -205,7 +216,8 @@ bool CGWBasketFrame::BuyCount(const CItemRecordCl& record, int32_t& wanted) cons
 bool CGWBasketFrame::SellCount(const CItemRecordCl& record, int32_t& wanted) const {
   const CItemListCl* own = OwnItems();
   const CItemRecordCl* item = own != nullptr ? own->FindByKey(record.Key()) : nullptr;
-  if (item == nullptr || item->Base().m_dwSellPrice == 0 || static_cast<int32_t>(item->Base().m_dwSellPrice) < 0)
+  if (item == nullptr || item->Base().m_dwSellPrice == 0 ||
+      static_cast<int32_t>(item->Base().m_dwSellPrice) < 0)
     return false;
   const int32_t owned = item->Count();
   const int entry = FindEntryByKey(record.Key());
@@ -386,7 +398,8 @@ void CGWBasketFrame::SendSell() {
   }
   Clear();
   CUIRequestCl* request = UIRequest();
-  if (request != nullptr && !rows.empty()) request->SendShopSell(uint32_t(m_NpcId), uint32_t(m_NpcId >> 32), rows);
+  if (request != nullptr && !rows.empty())
+    request->SendShopSell(uint32_t(m_NpcId), uint32_t(m_NpcId >> 32), rows);
 }
 
 void CGWBasketFrame::RequestClose() {

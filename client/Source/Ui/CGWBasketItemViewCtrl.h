@@ -16,8 +16,8 @@ class CGWBasketItemViewCtrl : public CGWItemListView<CBasketItemViewItem, CBaske
   int OnResize(int w, int h) override;
 
   // Inserted at the index, appended for -1 (or an index past the end).
-  void AddItem(int index, uint32_t iconFlag, uint32_t iconIndex, uint32_t unused, const char16_t* name, int count,
-               uintptr_t data0, uintptr_t data1);
+  void AddItem(int index, uint32_t iconFlag, uint32_t iconIndex, uint32_t unused, const char16_t* name,
+               int count, uintptr_t data0, uintptr_t data1);
   void DeleteAllItems() { m_Items.clear(); }
   void DeleteItem(int index);
   // The record's first data word, 0 without a record.

@@ -38,7 +38,8 @@ class CGWItemListView : public CGWBase {
     switch (code) {
       case GWIVN_PRESS:
       case GWIVN_DROP:
-        return PostNotify(GetOwner(), code, (sender != nullptr ? sender->GetCtrlID() : 0) + ScrollTop(), b, c, this);
+        return PostNotify(GetOwner(), code, (sender != nullptr ? sender->GetCtrlID() : 0) + ScrollTop(), b, c,
+                          this);
       case GWIVN_DBLCLK:
       case GWIVN_OTHERDOWN: {
         const POINT* in = reinterpret_cast<const POINT*>(c);

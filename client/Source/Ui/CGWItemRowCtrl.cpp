@@ -39,7 +39,8 @@ bool CGWItemRowCtrl::CreateIconRow(int w, int h) {
   CGWUISystem* ui = GetUISystem();
   const uint32_t iconStyle = (GetStyle() & 0x8000000) != 0 ? 0x8000024 : 0x24;
   if (!m_Border.Create(ui, nullptr, 0, h - 1, w, 1, 0x10000024, 0, this, this, 0, 0, 0)) return false;
-  if (!m_IconView.Create(ui, nullptr, 0, 0, kIconSize, kIconSize, iconStyle, 0, this, this, 0, 0, 0)) return false;
+  if (!m_IconView.Create(ui, nullptr, 0, 0, kIconSize, kIconSize, iconStyle, 0, this, this, 0, 0, 0))
+    return false;
   const SIZE cell{38, 38}, item{36, 36}, icon{32, 32};
   m_IconView.SetCellSize(&cell);
   m_IconView.SetItemSize(&item);

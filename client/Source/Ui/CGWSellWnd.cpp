@@ -20,7 +20,8 @@ CItemRecordCl* SellListItem(int index) {
 }
 
 bool NotForSale(const CItemRecordCl& item) {
-  return item.m_bBroken || item.Base().m_dwSellPrice == 0 || static_cast<int32_t>(item.Base().m_dwSellPrice) < 0;
+  return item.m_bBroken || item.Base().m_dwSellPrice == 0 ||
+         static_cast<int32_t>(item.Base().m_dwSellPrice) < 0;
 }
 
 }  // namespace
@@ -68,7 +69,8 @@ void CGWSellWnd::RebuildList() {
     if (item->Key().IsZero()) continue;
     const int price = item->m_bBroken ? 0 : static_cast<int>(item->Base().m_dwSellPrice);
     m_ListView.AddItem(-1, 1, item->Base().m_dwIconIndex, 0, item->DisplayName().c_str(),
-                       itemwnd::Stacks(*item) ? item->Count() : 0, price, reinterpret_cast<uintptr_t>(item), 0);
+                       itemwnd::Stacks(*item) ? item->Count() : 0, price, reinterpret_cast<uintptr_t>(item),
+                       0);
   }
   if (m_ListView.HasScrollBar(1)) m_ListView.SetScrollPos(1, top);
 }

@@ -13,7 +13,6 @@
 
 #include <Net_LeBytes.h>
 
-
 using namespace itemwnd;
 
 namespace {
@@ -21,7 +20,9 @@ namespace {
 constexpr size_t kRecordsAt = 44;
 
 // Not for this character: the second or third extra word is set.
-bool IsGreyed(const CItemRecordCl& item) { return item.m_dwValueH != 0 || item.m_dwValueI != 0; }
+bool IsGreyed(const CItemRecordCl& item) {
+  return item.m_dwValueH != 0 || item.m_dwValueI != 0;
+}
 
 }  // namespace
 
@@ -37,7 +38,8 @@ int CGWShopFrame::OnCreate(const CGWCreateParams* params) {
   RECT page;
   m_Tab.GetPageRect(true, &page);
   const int pw = page.right - page.left, ph = page.bottom - page.top;
-  if (!m_PurchaseWnd.Create(ui, nullptr, page.left, page.top, pw, ph, 4, 0, &m_Tab, this, kPurchaseId, 0, 0) ||
+  if (!m_PurchaseWnd.Create(ui, nullptr, page.left, page.top, pw, ph, 4, 0, &m_Tab, this, kPurchaseId, 0,
+                            0) ||
       !m_SellWnd.Create(ui, nullptr, page.left, page.top, pw, ph, 4, 0, &m_Tab, this, kSellId, 0, 0))
     return GW_RESULT_FAIL;
   m_PurchaseWnd.SetShopFrame(this);
@@ -61,7 +63,8 @@ int CGWShopFrame::OnResize(int w, int h) {
 
 int CGWShopFrame::OnClose() {
   CUIRequestCl* request = UIRequest();
-  if (m_NpcId != 0 && request != nullptr && request->SendShopLeave(uint32_t(m_NpcId), uint32_t(m_NpcId >> 32)))
+  if (m_NpcId != 0 && request != nullptr &&
+      request->SendShopLeave(uint32_t(m_NpcId), uint32_t(m_NpcId >> 32)))
     CGWLayoutFrame::OnClose();
   return GW_RESULT_HANDLED;
 }

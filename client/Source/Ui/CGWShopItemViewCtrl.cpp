@@ -19,7 +19,8 @@ int CGWShopItemViewCtrl::OnResize(int w, int h) {
 }
 
 int CGWShopItemViewCtrl::AddItem(int /*index*/, uint32_t iconFlag, uint32_t iconIndex, uint32_t /*unused*/,
-                                 const char16_t* name, int count, int price, uintptr_t data0, uintptr_t data1) {
+                                 const char16_t* name, int count, int price, uintptr_t data0,
+                                 uintptr_t data1) {
   auto record = std::make_unique<CShopItemViewItem>();
   record->Set(iconFlag, iconIndex, name, count, data0, data1);
   record->m_nPrice = price;

@@ -13,8 +13,8 @@ class CGWShopItemViewCtrl : public CGWItemListView<CShopItemViewItem, CShopItemV
   int OnResize(int w, int h) override;
 
   // Always appends; the index and the fourth value are not used. Answers 0.
-  int AddItem(int index, uint32_t iconFlag, uint32_t iconIndex, uint32_t unused, const char16_t* name, int count,
-              int price, uintptr_t data0, uintptr_t data1);
+  int AddItem(int index, uint32_t iconFlag, uint32_t iconIndex, uint32_t unused, const char16_t* name,
+              int count, int price, uintptr_t data0, uintptr_t data1);
   void DeleteAllItems();
   int GetSelectedIndex() const;
   void SetSelectedIndex(int index);

@@ -10,8 +10,8 @@ int CGWShopPageWnd::OnCreate(const CGWCreateParams* params) {
   if (CGWBase::OnCreate(params) == GW_RESULT_FAIL) return GW_RESULT_FAIL;
   CGWUISystem* ui = GetUISystem();
   m_Frame.m_nLook = 1;
-  bool ok = m_TitleText.Create(ui, GetMsgText(m_dwTitleMessage).c_str(), 0, 0, 192, 22, 0x10000024, 0x60000, this,
-                               this, 0, 0, 0);
+  bool ok = m_TitleText.Create(ui, GetMsgText(m_dwTitleMessage).c_str(), 0, 0, 192, 22, 0x10000024, 0x60000,
+                               this, this, 0, 0, 0);
   ok = ok && m_Frame.Create(ui, nullptr, 0, 22, 192, 246, 0x10000024, 0, this, nullptr, 0, 0, 0);
   ok = ok && m_ListView.Create(ui, nullptr, 1, 22, 190, 245, 0x8000024, 0, this, this, kListId, 0, 0);
   ok = ok && m_Basket.Create(ui, 208, 0, 192, 267, this, this, kBasketId);

@@ -60,8 +60,8 @@ int CGWTradeFrame::OnCreate(const CGWCreateParams* params) {
   const t_Frame frames[4] = {{8, 4, 92, 224}, {140, 4, 92, 224}, {36, 176, 60, 20}, {168, 176, 60, 20}};
   for (int i = 0; i < 4; ++i) {
     m_Frames[i].m_nLook = 1;
-    if (!m_Frames[i].Create(ui, nullptr, frames[i].x, frames[i].y, frames[i].w, frames[i].h, 0x10000024, 0, this,
-                            nullptr, 0, 0, 0))
+    if (!m_Frames[i].Create(ui, nullptr, frames[i].x, frames[i].y, frames[i].w, frames[i].h, 0x10000024, 0,
+                            this, nullptr, 0, 0, 0))
       return GW_RESULT_FAIL;
   }
   m_Separator.m_nKind = 1;
@@ -70,18 +70,20 @@ int CGWTradeFrame::OnCreate(const CGWCreateParams* params) {
   ok = ok && m_MyNameText.Create(ui, u"あ", 8, 0, 92, 18, 0x24, kNameStyle, this, nullptr, 0, 0, 0);
   ok = ok && m_PartnerNameText.Create(ui, u"い", 140, 0, 92, 18, 0x24, kNameStyle, this, nullptr, 0, 0, 0);
   ok = ok && m_MyView.Create(ui, nullptr, 16, 22, 76, 152, 0x24, 0x20000, this, nullptr, kMyView, 0, 0);
-  ok = ok && m_PartnerView.Create(ui, nullptr, 148, 22, 76, 152, 0x24, 0x20000, this, nullptr, kPartnerView, 0, 0);
+  ok = ok &&
+       m_PartnerView.Create(ui, nullptr, 148, 22, 76, 152, 0x24, 0x20000, this, nullptr, kPartnerView, 0, 0);
   ok = ok && m_MyMoneyBox.Create(ui, nullptr, 36, 176, 60, fontH + 8, 0x24, 0, this, nullptr, 0, 0, 0);
   ok = ok && m_PartnerMoneyBox.Create(ui, nullptr, 168, 176, 60, fontH + 8, 0x24, 0, this, nullptr, 0, 0, 0);
   ok = ok && m_MoneyButton.Create(ui, nullptr, 10, 174, 24, 24, 0x24, 0, this, this, kMoneyButton, 0, 0);
-  ok = ok && m_PartnerMoneyButton.Create(ui, nullptr, 142, 174, 24, 24, 0x24, 0, this, nullptr, kPartnerMoneyButton,
-                                         0, 0);
+  ok = ok && m_PartnerMoneyButton.Create(ui, nullptr, 142, 174, 24, 24, 0x24, 0, this, nullptr,
+                                         kPartnerMoneyButton, 0, 0);
   ok = ok && m_MyConfirmCheck.Create(ui, u"確認", 30, 178 + kButtonH, 56, kButtonH, 0x24, 0x40, this, this,
                                      kMyConfirm, 0, 0);
   ok = ok && m_PartnerConfirmCheck.Create(ui, u"確認", 162, 178 + kButtonH, 56, kButtonH, 0x24, 0x40, this,
                                           nullptr, kPartnerConfirm, 0, 0);
   ok = ok && m_AcceptButton.Create(ui, u"承諾", 16, 236, 96, kButtonH, 0x24, 0, this, this, kAccept, 0, 0);
-  ok = ok && m_CancelButton.Create(ui, u"キャンセル", 128, 236, 96, kButtonH, 0x24, 0, this, nullptr, kCancel, 0, 0);
+  ok = ok && m_CancelButton.Create(ui, u"キャンセル", 128, 236, 96, kButtonH, 0x24, 0, this, nullptr, kCancel,
+                                   0, 0);
   if (!ok) return GW_RESULT_FAIL;
   for (CGWStaticText* name : {&m_MyNameText, &m_PartnerNameText}) {
     name->SetFontID(kNameFont);
@@ -194,7 +196,8 @@ void CGWTradeFrame::RecvTradeContents(const uint8_t* pMsg, size_t uSize) {
     const CItemListCl& list = side == kOwnSide ? m_MyList : m_PartnerList;
     for (uint32_t i = 0; i < list.Count(); ++i) {
       const CItemRecordCl* item = list.GetAt(static_cast<int>(i));
-      SetItemIcon(side, item->Key(), -1, item->Base().m_dwIconIndex, item->Count(), Stacks(*item), t_ItemKey{});
+      SetItemIcon(side, item->Key(), -1, item->Base().m_dwIconIndex, item->Count(), Stacks(*item),
+                  t_ItemKey{});
     }
   }
 }
@@ -225,7 +228,8 @@ int CGWTradeFrame::OnClick(uint32_t id) {
       if (request != nullptr) request->SendTradeOffer(2);
       return GW_RESULT_HANDLED;
     case kAccept:
-      if (!open || ended || flags[kOwnConfirmed] == 0 || flags[kPartnerConfirmed] == 0) return GW_RESULT_HANDLED;
+      if (!open || ended || flags[kOwnConfirmed] == 0 || flags[kPartnerConfirmed] == 0)
+        return GW_RESULT_HANDLED;
       PlaySound(GetUISystem(), 1);
       flags[kAccepted] = 1;
       EnableChoices(false);
@@ -245,7 +249,9 @@ int CGWTradeFrame::OnItemInfo(uintptr_t b, CGWBase* sender) {
   auto* info = reinterpret_cast<CGWIconViewItem*>(b);
   if (info == nullptr || info->data[0] == 0) return GW_RESULT_HANDLED;
   const t_ItemKey key = KeyOfId(info->data[0]);
-  const CItemListCl* list = sender == &m_MyView ? &m_MyList : sender == &m_PartnerView ? &m_PartnerList : nullptr;
+  const CItemListCl* list = sender == &m_MyView        ? &m_MyList
+                            : sender == &m_PartnerView ? &m_PartnerList
+                                                       : nullptr;
   if (key.IsZero() || list == nullptr || list->FindByKey(key) == nullptr) return GW_RESULT_FAIL;
   return GW_RESULT_HANDLED;
 }

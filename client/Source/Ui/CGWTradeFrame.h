@@ -69,11 +69,17 @@ class CGWTradeFrame : public CGWLayoutFrame {
   CGWIconViewCtrl& View(int side) { return side == kOwnSide ? m_MyView : m_PartnerView; }
   int32_t MyMoney() const { return m_nMyMoney; }
   int32_t PartnerMoney() const { return m_nPartnerMoney; }
-  CGWCheckBoxCtrl& ConfirmCheck(int side) { return side == kOwnSide ? m_MyConfirmCheck : m_PartnerConfirmCheck; }
+  CGWCheckBoxCtrl& ConfirmCheck(int side) {
+    return side == kOwnSide ? m_MyConfirmCheck : m_PartnerConfirmCheck;
+  }
   CGWButtonCtrl& Button(uint32_t id) { return id == kAccept ? m_AcceptButton : m_CancelButton; }
-  const CGWMoneyBoxCtrl& MoneyBox(int side) const { return side == kOwnSide ? m_MyMoneyBox : m_PartnerMoneyBox; }
+  const CGWMoneyBoxCtrl& MoneyBox(int side) const {
+    return side == kOwnSide ? m_MyMoneyBox : m_PartnerMoneyBox;
+  }
   CGWBase* NumInput() const { return m_pNumInput; }
-  const CGWStaticText& NameText(int side) const { return side == kOwnSide ? m_MyNameText : m_PartnerNameText; }
+  const CGWStaticText& NameText(int side) const {
+    return side == kOwnSide ? m_MyNameText : m_PartnerNameText;
+  }
 
  private:
   void SetMoney(CGWMoneyBoxCtrl& box, int32_t* pKept, int32_t amount);

@@ -6,9 +6,13 @@
 #include "CGWTradeFrame.h"
 #include "CGWUISystem.h"
 
-CGWShopFrame* CGWUIManager::GetShopFrm() const { return dynamic_cast<CGWShopFrame*>(GetPlayWindow(kWndShop)); }
+CGWShopFrame* CGWUIManager::GetShopFrm() const {
+  return dynamic_cast<CGWShopFrame*>(GetPlayWindow(kWndShop));
+}
 
-CGWBankFrame* CGWUIManager::GetBankFrm() const { return dynamic_cast<CGWBankFrame*>(GetPlayWindow(kWndBank)); }
+CGWBankFrame* CGWUIManager::GetBankFrm() const {
+  return dynamic_cast<CGWBankFrame*>(GetPlayWindow(kWndBank));
+}
 
 CGWTradeFrame* CGWUIManager::GetTradeFrm() const {
   return dynamic_cast<CGWTradeFrame*>(GetPlayWindow(kWndTrade));

@@ -3,7 +3,6 @@
 #include "CGWUISystem.h"
 #include "ItemWindowCommon.h"
 
-
 namespace {
 
 constexpr uint32_t kGrey = 0xFF808080;

@@ -85,7 +85,9 @@ bool RemoveKeyedIcon(CGWIconViewCtrl& view, const t_ItemKey& key) {
   return true;
 }
 
-bool Stacks(const CItemRecordCl& item) { return (item.Base().m_dwFlags & CItemRecordCl::kFlagStacks) != 0; }
+bool Stacks(const CItemRecordCl& item) {
+  return (item.Base().m_dwFlags & CItemRecordCl::kFlagStacks) != 0;
+}
 
 int32_t StackRoom(const CItemListCl& list, uint32_t srcId) {
   int32_t room = 0;
@@ -113,8 +115,8 @@ CGWNumInputFrame* OpenNumInput(CGWBase& owner, const char16_t* caption, int x, i
                                int32_t maximum, int32_t initial, uint32_t ctrlID) {
   auto* keypad = new (std::nothrow) CGWNumInputFrame;
   if (keypad == nullptr) return nullptr;
-  if (!keypad->CreatePopup(owner.GetUISystem(), caption, x, y, CGWNumInputFrame::kPopupStyle, 0, nullptr, &owner,
-                           ctrlID)) {
+  if (!keypad->CreatePopup(owner.GetUISystem(), caption, x, y, CGWNumInputFrame::kPopupStyle, 0, nullptr,
+                           &owner, ctrlID)) {
     delete keypad;
     return nullptr;
   }

@@ -38,7 +38,7 @@ TEST_F(PlateDrawTest, ASignboardTextIsCutPast112Pixels) {
     std::u16string label;
     std::string drawn;
   } cases[] = {
-      {u"ABCDEFGHIJKLMN", "344,304 ABCDEFGHIJKLMN"},    // 112 pixels: whole
+      {u"ABCDEFGHIJKLMN", "344,304 ABCDEFGHIJKLMN"},   // 112 pixels: whole
       {u"ABCDEFGHIJKLMNO", "344,304 ABCDEFGHIJK..."},  // 120: 88 pixels and "..."
       {u"", "344,304 "},
   };

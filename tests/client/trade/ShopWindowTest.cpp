@@ -16,11 +16,15 @@ const t_Values kHerb{{}, 101, true, 1, 10, 199, 20};
 const t_Values kSword{{}, 102, false, 1, 1, 300, 150};
 const t_Values kOwnRing{{1, 2, 3, 4}, 201, false, 1, 1, 0, 40};
 
-// Message 214: the opened-for actor at 12, the shop at 24, the sell rate at 36, the buy rate at 40, records from 44.
+// Message 214: the opened-for actor at 12, the shop at 24, the sell rate at 36, the buy rate at 40, records
+// from 44.
 ServerMessage ShopContents(uint64_t forId, uint64_t shopId, float sellRate, float buyRate,
                            const std::vector<uint8_t>& run) {
   ServerMessage m = Message(214, 44, run);
-  m.U64(12, forId).U64(24, shopId).U32(36, std::bit_cast<uint32_t>(sellRate)).U32(40, std::bit_cast<uint32_t>(buyRate));
+  m.U64(12, forId)
+      .U64(24, shopId)
+      .U32(36, std::bit_cast<uint32_t>(sellRate))
+      .U32(40, std::bit_cast<uint32_t>(buyRate));
   return m;
 }
 
@@ -185,7 +189,7 @@ TEST_F(ShopWindowTest, SellingPastTheMoneyLimitAsksFirst) {
   ASSERT_TRUE(Selling().Execute());
   EXPECT_EQ(Sent(223).size(), 1u);
   EXPECT_NE(shop->FindChildByCtrlID(CGWBasketFrame::kConfirmBoxId), nullptr);
-  EXPECT_EQ(Selling().Entries().Count(), 1u);  // kept until the answer
+  EXPECT_EQ(Selling().Entries().Count(), 1u);                             // kept until the answer
   Selling().OnCommand(85, CGWBasketFrame::kConfirmBoxId, 4, 0, nullptr);  // No
   EXPECT_EQ(Sent(223).size(), 1u);
   EXPECT_EQ(Selling().Entries().Count(), 1u);

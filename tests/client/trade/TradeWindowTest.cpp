@@ -37,7 +37,8 @@ class TradeWindowTest : public TradeFixture {
   void SetUp() override {
     TradeFixture::SetUp();
     frame = new CGWTradeFrame;
-    ASSERT_TRUE(frame->Create(ui.get(), nullptr, 108, 123, 256, 300, 0x20104582, 0, nullptr, nullptr, 21, 0, 0));
+    ASSERT_TRUE(
+        frame->Create(ui.get(), nullptr, 108, 123, 256, 300, 0x20104582, 0, nullptr, nullptr, 21, 0, 0));
     game->m_pMyCharaData->m_TradeAsk.Set(kTradeId, 9, 6, u"相手");
     frame->Reset(kTradeId);
     frame->SetNames(u"旅人", u"相手");
