@@ -22,6 +22,7 @@
 #include "NetRequestSenders.h"
 #include "ItemWindowOwners.h"
 #include "StatusWindowOwners.h"
+#include "TradeWindowOwners.h"
 #include "Ui/CGWUIManager.h"
 #include "Ui/CGWVimmickFrame.h"
 
@@ -283,6 +284,7 @@ bool CPlayHooksCl::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, siz
   }
   return ForwardToStatusWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToItemWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
+         ForwardToTradeWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          (pContext->m_pParty != nullptr && pContext->m_pParty->OnOwnerMessage(pszOwner, pMsg, uSize)) ||
          (pContext->m_pGuild != nullptr && pContext->m_pGuild->OnOwnerMessage(pszOwner, pMsg, uSize));
 }

@@ -1,5 +1,6 @@
 #include "CGWPlayWindows.h"
 
+#include "CGWBankFrame.h"
 #include "CGWChatRoomFrame.h"
 #include "CGWEmotePaletteFrame.h"
 #include "CGWGuildMenuFrame.h"
@@ -8,11 +9,13 @@
 #include "CGWOptionFrame.h"
 #include "CGWPartyFrame.h"
 #include "CGWSelectFrame.h"
+#include "CGWShopFrame.h"
 #include "CGWStatusInfo_TypeBar.h"
 #include "CGWStatusInfo_TypeBox.h"
 #include "CGWStatusWnd.h"
 #include "CGWSystemMenu.h"
 #include "CGWTargetFrame.h"
+#include "CGWTradeFrame.h"
 #include "CGWVimmickFrame.h"
 
 #include <new>
@@ -61,17 +64,18 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ m_pReturnHomeFrm() failure..."),
     ROWC(kWndSysMenu, "m_pSysMenu", nullptr, 7210, 0, 0, 44, 364, 0x8000022, 5, u"___ m_pSysMenu() failure...",
          CGWSystemMenu),
-    ROW(kWndShop, "m_pShopFrm", nullptr, 0, 64, 64, 0, 0, 0x104582, 1, u"___ CGWShopFrame() failure..."),
-    ROW(kWndBank, "m_pBankFrm", nullptr, 7212, 16, 16, 236, 380, 0x104582, 1,
-        u"___ CGWBankFrame() failure..."),
+    ROWC(kWndShop, "m_pShopFrm", nullptr, 6830, 64, 64, 432, 342, 0x104582, 1, u"___ CGWShopFrame() failure...",
+         CGWShopFrame),
+    ROWC(kWndBank, "m_pBankFrm", nullptr, 7212, 16, 16, 236, 380, 0x104582, 1,
+         u"___ CGWBankFrame() failure...", CGWBankFrame),
     ROW(kWndCarry, "m_pCarryFrm", nullptr, 7214, 440, 3, 200, 96, 0x104182, 0,
         u"___ m_pCarryFrm() failure..."),
     ROW(kWndFollow, "m_pFollowFrm", nullptr, 7215, 440, 3, 100, 62, 0x104182, 0,
         u"___ m_pFollowFrm() failure..."),
     ROWC(kWndStatus, "m_pStatusWnd", nullptr, 7216, 143, 126, 292, 440, 0x20105582, 5,
          u"___ m_pStatusWnd() failurel...", CGWStatusWnd),
-    ROW(kWndTrade, "m_pTradeFrm", nullptr, 7217, 108, 123, 256, 300, 0x20104582, 0,
-        u"___ m_pTradeFrm() failurel..."),
+    ROWC(kWndTrade, "m_pTradeFrm", nullptr, 7217, 108, 123, 256, 300, 0x20104582, 0,
+         u"___ m_pTradeFrm() failurel...", CGWTradeFrame),
     ROWC(kWndSelect, "m_pSelectFrm", nullptr, 0, 440, 3, 100, 52, 0x104102, 0, u"___ m_pSelectFrm() failure...",
          CGWSelectFrame),
     ROW(kWndLotItem, "m_pLotItemFrm", nullptr, 7229, 0, 0, 236, 368, 0x20105582, 0,

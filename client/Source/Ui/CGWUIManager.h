@@ -26,6 +26,10 @@ class CGWChatWndManager;
 class CGWMessageLog;
 class CGWInventoryFrame;
 class CGWSelectFrame;
+class CGWShopFrame;
+class CGWBankFrame;
+class CGWTradeFrame;
+struct t_ItemKey;
 class CGWStatusInfo_TypeBar;
 class CGWStatusInfo_TypeBox;
 class CGWStatusWnd;
@@ -109,6 +113,16 @@ class CGWUIManager {
   void SetSystemMenuLocked(bool bMovable);
   // The target frame's and the system menu's places remembered as they stand.
   void ResetHudPositions();
+
+  // ---- shop, bank and trade (CGWUIManagerTrade.cpp) ----
+  CGWShopFrame* GetShopFrm() const;
+  CGWBankFrame* GetBankFrm() const;
+  CGWTradeFrame* GetTradeFrm() const;
+  // A trade the server asks for: another trade shown is emptied and hidden;
+  // a hidden window is reset for this one, named and shown.
+  void OpenTrade(uint32_t dwTradeId, const char16_t* pszOwn, const char16_t* pszPartner);
+  void CloseTrade();
+  bool BankAcceptsFromInventory(const t_ItemKey& key) const;
 
   // ---- drag and drop (CGWUIManagerDrop.cpp) ----
   static constexpr uint32_t kDropToInventory = 0x2;

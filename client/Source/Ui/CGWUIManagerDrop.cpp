@@ -198,7 +198,7 @@ bool CGWUIManager::GetItemDropAction(const uint32_t* pItemKey, uint32_t dwSource
         return TradeOpenAndUnlocked() && Accept(pAction, pSlot, kDropToTrade, kRefused);
       if (nTarget == kWndBank) {
         Accept(pAction, pSlot, kDropToBank, kRefused);
-        return WindowAnswer();
+        return BankAcceptsFromInventory(key);
       }
       if (nTarget == kWndElmRefine) return true;
       if (nTarget == kWndInventory)
