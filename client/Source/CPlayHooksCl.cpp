@@ -1,5 +1,7 @@
 #include "CPlayHooksCl.h"
 
+#include "CGWScutFrame.h"
+
 #include "Chat/CChatCommandPortsCl.h"
 #include "Chat/CChatCommandSet.h"
 #include "Chat/CChatDataCl.h"
@@ -314,4 +316,31 @@ void CPlayHooksCl::SendChatText(const std::u16string& text, const std::u16string
                                 uint32_t dwFlags) {
   CGameContextCl* pContext = GsGame();
   if (pContext != nullptr && pContext->m_pChatData != nullptr) pContext->m_pChatData->SendLine(text, whisper, nMode, dwFlags);
+}
+
+namespace {
+
+CGWScutFrame* ShortcutBar() {
+  CGameContextCl* pContext = GsGame();
+  return pContext != nullptr && pContext->m_pUIManager != nullptr
+             ? dynamic_cast<CGWScutFrame*>(pContext->m_pUIManager->GetPlayWindow(kWndScut))
+             : nullptr;
+}
+
+}  // namespace
+
+bool CPlayHooksCl::GetShortcutBarPage(bool /*bBattle*/, uint32_t& dwPage) {
+  const CGWScutFrame* pBar = ShortcutBar();
+  if (pBar == nullptr) return false;
+  dwPage = static_cast<uint32_t>(pBar->GetPage());
+  return true;
+}
+
+void CPlayHooksCl::TurnShortcutBarPage(bool /*bBattle*/, int nStep) {
+  CGWScutFrame* pBar = ShortcutBar();
+  if (pBar == nullptr) return;
+  if (nStep > 0)
+    pBar->NextPage();
+  else
+    pBar->PrevPage();
 }

@@ -3,6 +3,7 @@
 #include "CGWLogout.h"
 #include "CGWOptionFrame.h"
 #include "CGWPartyFrame.h"
+#include "CGWScutFrame.h"
 #include "CGWSelectFrame.h"
 #include "CGWStatusInfo_TypeBar.h"
 #include "CGWStatusInfo_TypeBox.h"
@@ -39,7 +40,8 @@ constexpr t_PlayWindowRow kRows[] = {
          u"___ m_pStatusInfoTypeBox() failure...", CGWStatusInfo_TypeBox),
     ROWC(kWndStatusBar, "m_pStatusInfoTypeBar", u"Bar", 0, 42, 0, 396, 34, 0x2, 5,
          u"___ m_pStatusInfoTypeBar() failure...", CGWStatusInfo_TypeBar),
-    ROW(kWndScut, "m_pScutFrm", u"scut", 7204, 0, 554, 312, 46, 0x22, 5, u"___ m_pScutFrm() failure..."),
+    ROWC(kWndScut, "m_pScutFrm", u"scut", 7204, 0, 554, 312, 46, 0x22, 5, u"___ m_pScutFrm() failure...",
+         CGWScutFrame),
     ROW(kWndBtlScut, "m_pBtlScutFrm", u"btlscut", 7227, 0, 430, 460, 170, 0x800002, 0,
         u"___ m_pBtlScutFrm() failure..."),
     ROWC(kWndTarget, "m_pTargetFrm", u"target", 7205, 470, 3, 164, 56, 0x1041A2, 5,
