@@ -18,6 +18,7 @@
 #include "ScratchFolder.h"
 #include "Sms2Writer.h"
 #include "SystemWindowTexts.h"
+#include "SampleSkillTexts.h"
 #include "TitleDataFiles.h"
 #include "TrueTypeWriter.h"
 #include "UiSkinSet.h"
@@ -48,6 +49,8 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     messages.insert(messages.end(), login.begin(), login.end());
     const std::vector<zorvtest::Sms2Message> system = zorvtest::SystemWindowMessages();
     messages.insert(messages.end(), system.begin(), system.end());
+    const std::vector<zorvtest::Sms2Message> skills = zorvtest::SkillWindowMessages();
+    messages.insert(messages.end(), skills.begin(), skills.end());
     zorvtest::AddSampleTexts(messages);
     zorvtest::WriteStaticDataFiles(scratch, "data", messages);
     zorvtest::WriteSampleBtlActData(scratch, "data");

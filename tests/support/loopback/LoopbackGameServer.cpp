@@ -80,6 +80,10 @@ std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, ui
     NPutLE32(own + 608, 0x608);  // the managers' word pair
     NPutLE32(own + 612, 0x612);
     answer.insert(answer.end(), m_OwnLists.begin(), m_OwnLists.end());
+    if (m_Shortcuts.m_bChanged) {
+      const std::vector<uint8_t> bar = m_Shortcuts.Records();
+      answer.insert(answer.end(), bar.begin(), bar.end());
+    }
   }
   EndRun(answer);
   Finish(answer);
@@ -153,6 +157,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (PartyAnswers::IsPartyRequest(msg.Type()))
     for (const auto& answer : m_Party.Answer(msg.data, m_OwnName, m_qwWalkerId, m_WalkerName))
       SendTo(msg.fromUid, answer);
+  if (ShortcutAnswers::IsShortcutRequest(msg.Type())) SendTo(msg.fromUid, m_Shortcuts.Answer(msg.data, msg.MsgNo()));
   if (msg.Type() == 305)
     SendTo(msg.fromUid, LogoutAnswer(msg.MsgNo(), static_cast<uint32_t>(m_Log.back().U("kind"))));
   if (msg.Type() == 57) {

@@ -15,6 +15,7 @@
 #include "loopback/ClientMessage.h"
 #include "loopback/LoopbackBattle.h"
 #include "loopback/PartyAnswers.h"
+#include "loopback/ShortcutAnswers.h"
 
 #include <cstdint>
 #include <string>
@@ -71,6 +72,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   LoopbackBattle m_Battle{*this};
   // The party of the own and the walking character.
   PartyAnswers m_Party;
+  ShortcutAnswers m_Shortcuts;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();

@@ -11,6 +11,7 @@
 #include "loopback/ActorCheckAnswer.h"
 #include "loopback/HelpTrigger.h"
 #include "loopback/LoopbackServers.h"
+#include "loopback/SampleTechniques.h"
 
 #include <Sys_ExLogFile.h>
 #include <Sys_NFileFunc.h>
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
   servers.m_Game.m_dwWalkerPeriodMs = 8000;
   servers.m_Game.m_dwActorMenuMask = loopback::kActorMenuMask;
   servers.m_Game.m_dwHelpPage = loopback::kFieldHelpPage;
+  servers.m_Game.m_OwnLists = loopback::SampleTechniqueRecords();
   std::string error;
   if (!servers.Start(settings, error)) {
     std::fprintf(stderr, "zorv_loopback_servers: %s (is another copy running?)\n", error.c_str());
