@@ -339,7 +339,8 @@ bool CPlayHooksCl::GetShortcutBarPage(bool /*bBattle*/, uint32_t& dwPage) {
 void CPlayHooksCl::TurnShortcutBarPage(bool /*bBattle*/, int nStep) {
   CGWScutFrame* pBar = ShortcutBar();
   if (pBar == nullptr) return;
-  if (nStep > 0)
+  // The page-up key (step -1) shows the next page, page-down the previous.
+  if (nStep < 0)
     pBar->NextPage();
   else
     pBar->PrevPage();

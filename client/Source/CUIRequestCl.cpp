@@ -543,7 +543,7 @@ bool ProcessShortcutKeys(bool bInBattle) {
     ui.UseShortcut(dwPage, wAction - kKeyShortcutF1, 0);
     return true;
   }
-  for (const auto& [wAction, nStep] : {std::pair<uint16_t, int>{kKeyPageUp, 1}, {kKeyPageDown, -1}}) {
+  for (const auto& [wAction, nStep] : {std::pair<uint16_t, int>{kKeyPageUp, -1}, {kKeyPageDown, 1}}) {
     if (!IsPressed(*pKeys, wAction)) continue;
     sender.m_pHooks->TurnShortcutBarPage(bInBattle, nStep);
     return true;

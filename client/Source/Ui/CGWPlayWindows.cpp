@@ -9,6 +9,7 @@
 #include "CGWStatusInfo_TypeBox.h"
 #include "CGWSystemMenu.h"
 #include "CGWTargetFrame.h"
+#include "CGWTechFrame.h"
 #include "CGWVimmickFrame.h"
 
 #include <new>
@@ -46,8 +47,8 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ m_pBtlScutFrm() failure..."),
     ROWC(kWndTarget, "m_pTargetFrm", u"target", 7205, 470, 3, 164, 56, 0x1041A2, 5,
          u"___ m_pTargetFrm() failure...", CGWTargetFrame),
-    ROW(kWndTech, "m_pTechFrm", u"tech", 7221, 143, 294, 370, 344, 0x20105582, 5,
-        u"___ m_pTechFrm() failure..."),
+    ROWC(kWndTech, "m_pTechFrm", u"tech", 7221, 143, 294, 370, 344, 0x20105582, 5,
+         u"___ m_pTechFrm() failure...", CGWTechFrame),
     ROW(kWndEmotePalette, "m_pEmotePalFrm", u"emote", 7206, 636, 193, 164, 256, 0x20105582, 5,
         u"___ m_pEmotePalFrm() failure..."),
     ROW(kWndMiniMap, "m_pMiniMap", u"minimap", 7209, 640, 0, 160, 176, 0x40104DA2, 5,
