@@ -4,6 +4,7 @@
 #include "CActorManagerCl.h"
 #include "CGWBase.h"
 #include "CGWScutFrame.h"
+#include "CGWTechFrame.h"
 #include "CGWUIManager.h"
 #include "CGWUISystem.h"
 #include "CGameContextCl.h"
@@ -213,9 +214,14 @@ bool CGWUIManager::GetTechDropAction(uint32_t dwTechId, uint32_t dwSource, int32
   if (pOwn == nullptr || dwTechId == 0 || dwSource != kFromTech) return false;
   if (pOwn->m_pTechs == nullptr || pOwn->m_pTechs->Find(dwTechId) == nullptr) return false;
   if (!InRange(nTarget, kWndScut, kWndSkillDeck)) return false;
-  // Over the technique window itself the drop is taken (its waste bin,
-  // with the window, makes it 0x200000).
-  if (nTarget == kWndTech) return true;
+  // Over the technique window itself the drop is taken; over its waste bin
+  // it forgets the technique.
+  if (nTarget == kWndTech) {
+    const auto* pTech = dynamic_cast<const CGWTechFrame*>(GetPlayWindow(kWndTech));
+    if (pTech != nullptr && pPt != nullptr && pTech->IsInTrash(pPt->x, pPt->y))
+      Accept(pAction, pSlot, kDropTechTrash, kRefused);
+    return true;
+  }
   if (nTarget == kWndScut || nTarget == kWndBtlScut) return ScutSlotAnswer(*this, nTarget, pPt, pAction, pSlot);
   return Listed(nTarget, {26, 33}) && WindowAnswer();
 }
