@@ -21,6 +21,7 @@
 #include "CPlaySessionCl.h"
 #include "GsRecvCommon.h"
 #include "NetRequestSenders.h"
+#include "SkillWindowOwners.h"
 #include "StatusWindowOwners.h"
 #include "Ui/CGWUIManager.h"
 #include "Ui/CGWVimmickFrame.h"
@@ -282,6 +283,7 @@ bool CPlayHooksCl::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, siz
     return true;
   }
   return ForwardToStatusWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
+         ForwardToSkillWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          (pContext->m_pParty != nullptr && pContext->m_pParty->OnOwnerMessage(pszOwner, pMsg, uSize));
 }
 

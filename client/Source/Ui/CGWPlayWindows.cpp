@@ -3,6 +3,7 @@
 #include "CGWLogout.h"
 #include "CGWOptionFrame.h"
 #include "CGWPartyFrame.h"
+#include "CGWRegetSkill.h"
 #include "CGWScutFrame.h"
 #include "CGWSelectFrame.h"
 #include "CGWStatusInfo_TypeBar.h"
@@ -33,8 +34,8 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ CGWItemInfoFrame() failure..."),
     ROW(kWndSkillInfo, "m_pSkillInfoFrm", nullptr, 7225, 48, 340, 308, 190, 0x20104582, 1,
         u"___ CGWSkillInfo() failure..."),
-    ROW(kWndRegetSkill, "m_pRegetSkillFrm", nullptr, 7226, 48, 140, 200, 340, 0x20104582, 0,
-        u"___ CGWRegetSkill() failure..."),
+    ROWC(kWndRegetSkill, "m_pRegetSkillFrm", nullptr, 7226, 48, 140, 200, 340, 0x20104582, 0,
+         u"___ CGWRegetSkill() failure...", CGWRegetSkill),
     ROW(kWndInventory, "m_pInventoryFrm", u"inventoryframe", 7201, 392, 126, 408, 400, 0x20105582, 5,
         u"___ m_pInventoryFrm() failure..."),
     ROWC(kWndStatusBox, "m_pStatusInfoTypeBox", u"Box", 0, 42, 0, 150, 128, 0x104182, 5,

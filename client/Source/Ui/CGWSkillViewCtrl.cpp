@@ -324,3 +324,8 @@ int CGWSkillViewCtrl::OnDraw(CGWDrawContext* ctx, uint32_t) {
   }
   return GW_RESULT_HANDLED;
 }
+
+void EndDeckEditing() {
+  const CGameContextCl* context = GetGameContext();
+  if (context != nullptr && context->m_pMyCharaData != nullptr) context->m_pMyCharaData->ClearSkillRelearnOpen();
+}

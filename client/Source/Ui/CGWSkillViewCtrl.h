@@ -102,3 +102,7 @@ class CGWSkillViewCtrl : public CGWBase {
   int m_nMaxItems = -1;
   SIZE m_szCell{165, 34};
 };
+
+// Hiding the technique window or the re-learn window ends the deck editing
+// the server opened.
+void EndDeckEditing();

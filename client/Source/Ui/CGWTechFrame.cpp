@@ -286,8 +286,7 @@ int CGWTechFrame::OnShowWindow(int cmd, int previousState) {
   const int result = CGWLayoutFrame::OnShowWindow(cmd, previousState);
   if (result == int(GW_RESULT_FAIL)) return result;
   if (cmd == 0) {
-    const CGameContextCl* context = GetGameContext();
-    if (context != nullptr && context->m_pMyCharaData != nullptr) context->m_pMyCharaData->ClearSkillRelearnOpen();
+    EndDeckEditing();
   } else {
     Refill();
   }

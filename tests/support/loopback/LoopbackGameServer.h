@@ -15,6 +15,7 @@
 #include "loopback/ClientMessage.h"
 #include "loopback/LoopbackBattle.h"
 #include "loopback/PartyAnswers.h"
+#include "loopback/RelearnAnswers.h"
 #include "loopback/ShortcutAnswers.h"
 
 #include <cstdint>
@@ -73,6 +74,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   // The party of the own and the walking character.
   PartyAnswers m_Party;
   ShortcutAnswers m_Shortcuts;
+  RelearnAnswers m_Relearn;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();
