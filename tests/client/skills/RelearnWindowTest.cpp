@@ -27,6 +27,7 @@ class RelearnWindowTest : public PlayInTest {
   void SetUp() override {
     PlayInTest::SetUp();
     servers.m_Game.m_OwnLists = loopback::SampleTechniqueRecords();
+    servers.m_Game.m_Shortcuts.m_bAnswer = servers.m_Game.m_Relearn.m_bAnswer = true;
     servers.m_Game.m_Relearn.m_Forgotten.push_back({10004, 4, 1, u"こうげき\n通常攻撃"});
     ASSERT_NO_FATAL_FAILURE(EnterField());
     relearn = dynamic_cast<CGWRegetSkill*>(Context()->m_pUIManager->GetPlayWindow(kWndRegetSkill));

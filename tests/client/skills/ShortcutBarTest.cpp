@@ -29,6 +29,7 @@ class ShortcutBarTest : public PlayInTest {
   void SetUp() override {
     PlayInTest::SetUp();
     servers.m_Game.m_OwnLists = loopback::SampleTechniqueRecords();
+    servers.m_Game.m_Shortcuts.m_bAnswer = servers.m_Game.m_Relearn.m_bAnswer = true;
     ASSERT_NO_FATAL_FAILURE(EnterBar());
   }
   void EnterBar() {

@@ -26,6 +26,7 @@ class TechWindowTest : public PlayInTest {
   void SetUp() override {
     PlayInTest::SetUp();
     servers.m_Game.m_OwnLists = loopback::SampleTechniqueRecords();
+    servers.m_Game.m_Shortcuts.m_bAnswer = servers.m_Game.m_Relearn.m_bAnswer = true;
     ASSERT_NO_FATAL_FAILURE(EnterField());
     tech = dynamic_cast<CGWTechFrame*>(Ui().GetPlayWindow(kWndTech));
     bar = dynamic_cast<CGWScutFrame*>(Ui().GetPlayWindow(kWndScut));

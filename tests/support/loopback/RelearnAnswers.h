@@ -27,6 +27,8 @@ class RelearnAnswers {
   // (0 the technique window, 1 the re-learn window).
   static std::vector<uint8_t> DeckEditState(bool bOpen, uint32_t dwKind);
 
+  // Off (the tests' default) the requests go unanswered.
+  bool m_bAnswer = false;
   std::vector<t_Tech> m_Forgotten = {{3003, 7, 1, u"こおりの槍\n敵ひとりに氷の攻撃"}};
 };
 

@@ -27,6 +27,8 @@ class ShortcutAnswers {
   // The bar as a run of records 70 to 72 (without the run's end).
   std::vector<uint8_t> Records() const;
 
+  // Off (the tests' default) the requests go unanswered.
+  bool m_bAnswer = false;
   std::map<uint32_t, t_Slot> m_Slots;  // page << 16 | slot
   // Set by the first change: from then on the floor connect sends this bar
   // in place of the one the own lists bring.
