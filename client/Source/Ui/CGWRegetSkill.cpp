@@ -8,6 +8,7 @@
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
 #include "CGameContextCl.h"
+#include "GsRecvCommon.h"
 #include "CTechListCl.h"
 #include "CUIRequestCl.h"
 
@@ -18,13 +19,6 @@ constexpr uint32_t kCloseMessage = 2;
 constexpr uint32_t kRightButton = 2;
 constexpr int kRelearnList = 1;
 
-const CActorCl* OwnActor() {
-  const CGameContextCl* context = GetGameContext();
-  return context != nullptr && context->m_pActorManager != nullptr ? context->m_pActorManager->GetOwnActor()
-                                                                   : nullptr;
-}
-
-bool IsBattleCommand(uint32_t id) { return id == 10001 || id == 10002 || id == 10004 || id == 10008; }
 
 }  // namespace
 
@@ -68,7 +62,7 @@ bool CGWRegetSkill::AddRow(uint32_t techId, int index, uint32_t iconIndex, int32
 
 void CGWRegetSkill::Fill() {
   ClearRows();
-  const CActorCl* own = OwnActor();
+  const CActorCl* own = GsOwnActor();
   if (own == nullptr || own->m_pTechs2 == nullptr) return;
   for (size_t i = 0; i < own->m_pTechs2->Count(); ++i) {
     const t_TechRecord* tech = own->m_pTechs2->GetAt(i);
@@ -101,7 +95,7 @@ void CGWRegetSkill::ShowSkillFull() {
 void CGWRegetSkill::Relearn() {
   const CGWSkillViewItem* row = m_View.GetItem(m_View.GetSelectedIndex());
   if (row == nullptr) return;
-  const CActorCl* own = OwnActor();
+  const CActorCl* own = GsOwnActor();
   if (own != nullptr && own->m_pTechs != nullptr && own->m_pTechs->Count() >= kMaxTechs)
     ShowSkillFull();
   else

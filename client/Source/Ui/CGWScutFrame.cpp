@@ -7,6 +7,7 @@
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
 #include "CGameContextCl.h"
+#include "GsRecvCommon.h"
 #include "CItemDataCl.h"
 #include "CItemListCl.h"
 #include "CMacroDataCl.h"
@@ -37,11 +38,6 @@ constexpr uint32_t kLeftButton = 1;
 constexpr uint32_t kTechText = 9105, kMacroText = 8100;
 constexpr int32_t kEmoteIconCategory = 15;
 
-CActorCl* OwnActor() {
-  const CGameContextCl* context = GetGameContext();
-  return context != nullptr && context->m_pActorManager != nullptr ? context->m_pActorManager->GetOwnActor()
-                                                                   : nullptr;
-}
 
 CUIRequestCl* Requests() {
   const CGameContextCl* context = GetGameContext();
@@ -49,12 +45,12 @@ CUIRequestCl* Requests() {
 }
 
 const t_TechRecord* OwnTech(uint32_t id) {
-  const CActorCl* own = OwnActor();
+  const CActorCl* own = GsOwnActor();
   return own != nullptr && own->m_pTechs != nullptr ? own->m_pTechs->Find(id) : nullptr;
 }
 
 const CItemRecordCl* OwnItem(const t_ItemKey& key) {
-  const CActorCl* own = OwnActor();
+  const CActorCl* own = GsOwnActor();
   if (own == nullptr) return nullptr;
   switch (own->FindItemPlace(key)) {
     case 2: return own->m_pItems->FindByKey(key);
@@ -218,7 +214,7 @@ const t_ScutEntry* CGWScutFrame::FindEntry(int page, int slot) const {
 }
 
 int CGWScutFrame::FillSlotInfo(CGWIconViewDrawInfo* info, const t_ScutEntry* entry) const {
-  if (entry == nullptr || OwnActor() == nullptr) return GW_RESULT_HANDLED;
+  if (entry == nullptr || GsOwnActor() == nullptr) return GW_RESULT_HANDLED;
   switch (entry->m_dwKind) {
     case t_ScutEntry::kItem:
       if (const CItemRecordCl* item = OwnItem(entry->m_ItemKey)) {
@@ -229,7 +225,7 @@ int CGWScutFrame::FillSlotInfo(CGWIconViewDrawInfo* info, const t_ScutEntry* ent
     case t_ScutEntry::kTech:
       if (const t_TechRecord* tech = OwnTech(entry->m_dwTechId))
         SetInfo(info, tech->m_dwIconIndex, 0,
-                FormatWString(GetMsgText(kTechText).c_str(), tech->m_Name.c_str(), OwnActor()->CalcTechValue(*tech)));
+                FormatWString(GetMsgText(kTechText).c_str(), tech->m_Name.c_str(), GsOwnActor()->CalcTechValue(*tech)));
       break;
     case t_ScutEntry::kMacro: {
       const t_MacroData* macro = FindMacroData(entry->m_dwMacroNumber);
@@ -253,7 +249,7 @@ int CGWScutFrame::FillSlotInfo(CGWIconViewDrawInfo* info, const t_ScutEntry* ent
 }
 
 void CGWScutFrame::DrawSlotExtras(CGWDrawContext* ctx) {
-  if (OwnActor() == nullptr) return;
+  if (GsOwnActor() == nullptr) return;
   for (int slot = 0; slot < m_View.GetItemCount(); ++slot) {
     const t_ScutEntry* entry = FindEntry(m_nPage, slot);
     const t_TechRecord* tech =

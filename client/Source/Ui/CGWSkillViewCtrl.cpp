@@ -10,6 +10,7 @@
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
 #include "CGameContextCl.h"
+#include "GsRecvCommon.h"
 #include "CMyCharaDataCl.h"
 #include "CMyCharaManagerSetCl.h"
 #include "CScutDataCl.h"
@@ -26,14 +27,9 @@ constexpr uint32_t kTextColor = 0xFF50463C;
 constexpr uint32_t kFont = 7;
 constexpr int kIconSize = 32;
 
-const CActorCl* OwnActor() {
-  const CGameContextCl* context = GetGameContext();
-  return context != nullptr && context->m_pActorManager != nullptr ? context->m_pActorManager->GetOwnActor()
-                                                                   : nullptr;
-}
 
 const CTechListCl* TechList(int listSelect) {
-  const CActorCl* own = OwnActor();
+  const CActorCl* own = GsOwnActor();
   if (own == nullptr) return nullptr;
   return listSelect == 0 ? own->m_pTechs.get() : own->m_pTechs2.get();
 }
@@ -81,7 +77,7 @@ int CGWSkillViewCtrl::InsertItem(int index, uint32_t iconKind, uint32_t iconInde
   if (const t_TechRecord* tech = list != nullptr ? list->Find(id0) : nullptr) {
     row->m_Line1 = tech->m_NameLine1;
     row->m_Line2 = tech->m_NameLine2;
-    row->m_nTpCost = OwnActor()->CalcTechValue(*tech);
+    row->m_nTpCost = GsOwnActor()->CalcTechValue(*tech);
   }
   m_Rows.insert(m_Rows.begin() + index, std::move(row));
   UpdateLayout();

@@ -106,3 +106,6 @@ class CGWSkillViewCtrl : public CGWBase {
 // Hiding the technique window or the re-learn window ends the deck editing
 // the server opened.
 void EndDeckEditing();
+
+// The battle commands, which the technique lists never show.
+inline bool IsBattleCommand(uint32_t id) { return id == 10001 || id == 10002 || id == 10004 || id == 10008; }

@@ -12,6 +12,7 @@
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
 #include "CGameContextCl.h"
+#include "GsRecvCommon.h"
 #include "CMyCharaDataCl.h"
 #include "CMyCharaManagerSetCl.h"
 #include "CScutDataCl.h"
@@ -37,17 +38,10 @@ constexpr uint32_t kTechRow = 0x400;
 constexpr int kChatType = 14;
 constexpr uint32_t kNoDeckEdit = 5300;
 constexpr uint32_t kForgetText[] = {5301, 5302, 5303, 5304};
-// The battle commands are not listed; 10001 is none of the player's.
-bool IsBattleCommand(uint32_t id) { return id == 10001 || id == 10002 || id == 10004 || id == 10008; }
 
-const CActorCl* OwnActor() {
-  const CGameContextCl* context = GetGameContext();
-  return context != nullptr && context->m_pActorManager != nullptr ? context->m_pActorManager->GetOwnActor()
-                                                                   : nullptr;
-}
 
 const CTechListCl* OwnTechs() {
-  const CActorCl* own = OwnActor();
+  const CActorCl* own = GsOwnActor();
   return own != nullptr ? own->m_pTechs.get() : nullptr;
 }
 
@@ -139,7 +133,7 @@ void CGWTechFrame::UpdateViewLayouts() {
 }
 
 bool CGWTechFrame::AddTech(uint32_t techId, int, uint32_t iconIndex, int32_t cost) {
-  if (techId == 0 || OwnActor() == nullptr) return false;
+  if (techId == 0 || GsOwnActor() == nullptr) return false;
   if (IsBattleCommand(techId)) return true;
   for (int i = 0; i < kViews; ++i) {
     if (i != 0 && i != cost) continue;
