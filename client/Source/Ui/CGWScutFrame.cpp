@@ -112,8 +112,6 @@ int CGWScutFrame::OnCreate(const CGWCreateParams* params) {
   return GW_RESULT_HANDLED;
 }
 
-int CGWScutFrame::OnClose() { return CGWLayoutFrame::OnClose(); }
-
 void CGWScutFrame::SetPage(int page) {
   if (page >= 0 && page < m_nPageCount) m_nPage = page;
 }
@@ -184,8 +182,6 @@ int CGWScutFrame::HitTest(POINT screen) {
   }
   return 3;
 }
-
-int CGWScutFrame::OnNcContextMenu(uint32_t keys, int x, int y) { return CGWLayoutFrame::OnNcContextMenu(keys, x, y); }
 
 int CGWScutFrame::OnUpdate() {
   m_nHover = kNoHover;
@@ -305,7 +301,7 @@ int CGWScutFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c
   return CGWLayoutFrame::OnCommand(code, a, b, c, sender);
 }
 
-int CGWScutFrame::OnDraw(CGWDrawContext* ctx, uint32_t value) {
+int CGWScutFrame::OnDraw(CGWDrawContext* ctx, uint32_t) {
   const RECT& visible = VisibleClientRect();
   if (ctx == nullptr || visible.right <= visible.left || visible.bottom <= visible.top) return GW_RESULT_HANDLED;
   CGWViewportScope scope(ctx, visible);
@@ -321,6 +317,5 @@ int CGWScutFrame::OnDraw(CGWDrawContext* ctx, uint32_t value) {
     m_Skin.DrawPart(images, kArrowDown, client, ctx);
   }
   m_PageText.SetText(FormatWString(u"%d", m_nPage + 1).c_str());
-  (void)value;
   return GW_RESULT_HANDLED;
 }

@@ -24,7 +24,6 @@ class CGWScutFrame : public CGWLayoutFrame {
   ~CGWScutFrame() override;
 
   int OnCreate(const CGWCreateParams* params) override;
-  int OnClose() override;
   int OnButtonDown(uint32_t buttons, uint32_t keys, int x, int y) override;
   int OnButtonUp(uint32_t buttons, uint32_t keys, int x, int y) override;
   int OnMouseWheel(uint32_t keys, int x, int y, int delta) override;
@@ -33,7 +32,6 @@ class CGWScutFrame : public CGWLayoutFrame {
   int OnDraw(CGWDrawContext* ctx, uint32_t value) override;
   int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override;
   int HitTest(POINT screen) override;
-  int OnNcContextMenu(uint32_t keys, int x, int y) override;
   int OnUpdate() override;
 
   void NextPage() { m_nPage = (m_nPage + 1) % m_nPageCount; }
