@@ -1,5 +1,7 @@
 #include "CPlayHooksCl.h"
 
+#include "CGWScutFrame.h"
+
 #include "Chat/CChatCommandPortsCl.h"
 #include "Chat/CChatCommandSet.h"
 #include "Chat/CChatDataCl.h"
@@ -21,6 +23,7 @@
 #include "GsRecvCommon.h"
 #include "NetRequestSenders.h"
 #include "ItemWindowOwners.h"
+#include "SkillWindowOwners.h"
 #include "StatusWindowOwners.h"
 #include "TradeWindowOwners.h"
 #include "Ui/CGWUIManager.h"
@@ -285,6 +288,7 @@ bool CPlayHooksCl::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, siz
   return ForwardToStatusWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToItemWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToTradeWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
+         ForwardToSkillWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          (pContext->m_pParty != nullptr && pContext->m_pParty->OnOwnerMessage(pszOwner, pMsg, uSize)) ||
          (pContext->m_pGuild != nullptr && pContext->m_pGuild->OnOwnerMessage(pszOwner, pMsg, uSize));
 }
@@ -320,4 +324,32 @@ void CPlayHooksCl::SendChatText(const std::u16string& text, const std::u16string
                                 uint32_t dwFlags) {
   CGameContextCl* pContext = GsGame();
   if (pContext != nullptr && pContext->m_pChatData != nullptr) pContext->m_pChatData->SendLine(text, whisper, nMode, dwFlags);
+}
+
+namespace {
+
+CGWScutFrame* ShortcutBar() {
+  CGameContextCl* pContext = GsGame();
+  return pContext != nullptr && pContext->m_pUIManager != nullptr
+             ? dynamic_cast<CGWScutFrame*>(pContext->m_pUIManager->GetPlayWindow(kWndScut))
+             : nullptr;
+}
+
+}  // namespace
+
+bool CPlayHooksCl::GetShortcutBarPage(bool /*bBattle*/, uint32_t& dwPage) {
+  const CGWScutFrame* pBar = ShortcutBar();
+  if (pBar == nullptr) return false;
+  dwPage = static_cast<uint32_t>(pBar->GetPage());
+  return true;
+}
+
+void CPlayHooksCl::TurnShortcutBarPage(bool /*bBattle*/, int nStep) {
+  CGWScutFrame* pBar = ShortcutBar();
+  if (pBar == nullptr) return;
+  // The page-up key (step -1) shows the next page, page-down the previous.
+  if (nStep < 0)
+    pBar->NextPage();
+  else
+    pBar->PrevPage();
 }

@@ -67,6 +67,10 @@ class CPlayHooksCl : public CNetPlayHooks {
   void SendChatText(const std::u16string& text, const std::u16string& whisper, int nMode, uint32_t dwFlags) override;
   // The motion request of the emote, while the own actor is free to act.
   void PlayOwnEmote(uint32_t dwEmoteNumber) override;
+  // The field bar's page; a battle uses it too until the battle bar exists
+  // (both bars show the same pages).
+  bool GetShortcutBarPage(bool bBattle, uint32_t& dwPage) override;
+  void TurnShortcutBarPage(bool bBattle, int nStep) override;
   CItemListCl* GetOwnItems(bool bCreate) override;
   CItemDataCl* GetOwnEquipment(bool bCreate) override;
 

@@ -20,6 +20,7 @@
 #include "Sms2Writer.h"
 #include "StatusWindowTexts.h"
 #include "SystemWindowTexts.h"
+#include "SampleSkillTexts.h"
 #include "TitleDataFiles.h"
 #include "TrueTypeWriter.h"
 #include "UiSkinSet.h"
@@ -52,6 +53,8 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     messages.insert(messages.end(), system.begin(), system.end());
     const std::vector<zorvtest::Sms2Message> status = zorvtest::StatusWindowMessages();
     messages.insert(messages.end(), status.begin(), status.end());
+    const std::vector<zorvtest::Sms2Message> skills = zorvtest::SkillWindowMessages();
+    messages.insert(messages.end(), skills.begin(), skills.end());
     zorvtest::AddSampleTexts(messages);
     zorvtest::WriteStaticDataFiles(scratch, "data", messages);
     zorvtest::WriteSampleBtlActData(scratch, "data");

@@ -27,6 +27,7 @@
 #include "NetRequestSenders.h"
 #include "PlayMainMode.h"
 #include "PlayScreenInput.h"
+#include "CUIRequestCl.h"
 
 #include <Gam_CNTaskSys.h>
 
@@ -118,6 +119,7 @@ void CTaskBattleMain::Exec(const qvk::t_NTaskFrameInfo& info) {
   }
   SetPlayInputBytes(&own, bBlocked, info.m_bForeground, 0);
   SetPlayInputBytes(&own, bBlocked, info.m_bForeground, RunPlayScreenInput(info, bBlocked));
+  if (!bBlocked) ProcessShortcutKeys(true);
   StepManagers(*pContext);
   if (CGameSoundCl* pSound = GetGameSound()) pSound->Update();
 }

@@ -8,6 +8,8 @@
 #include "CGWLogout.h"
 #include "CGWOptionFrame.h"
 #include "CGWPartyFrame.h"
+#include "CGWRegetSkill.h"
+#include "CGWScutFrame.h"
 #include "CGWSelectFrame.h"
 #include "CGWShopFrame.h"
 #include "CGWStatusInfo_TypeBar.h"
@@ -15,6 +17,7 @@
 #include "CGWStatusWnd.h"
 #include "CGWSystemMenu.h"
 #include "CGWTargetFrame.h"
+#include "CGWTechFrame.h"
 #include "CGWTradeFrame.h"
 #include "CGWVimmickFrame.h"
 
@@ -39,21 +42,22 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ CGWItemInfoFrame() failure..."),
     ROW(kWndSkillInfo, "m_pSkillInfoFrm", nullptr, 7225, 48, 340, 308, 190, 0x20104582, 1,
         u"___ CGWSkillInfo() failure..."),
-    ROW(kWndRegetSkill, "m_pRegetSkillFrm", nullptr, 7226, 48, 140, 200, 340, 0x20104582, 0,
-        u"___ CGWRegetSkill() failure..."),
+    ROWC(kWndRegetSkill, "m_pRegetSkillFrm", nullptr, 7226, 48, 140, 200, 340, 0x20104582, 0,
+         u"___ CGWRegetSkill() failure...", CGWRegetSkill),
     ROWC(kWndInventory, "m_pInventoryFrm", u"inventoryframe", 7201, 392, 126, 408, 400, 0x20105582, 5,
          u"___ m_pInventoryFrm() failure...", CGWInventoryFrame),
     ROWC(kWndStatusBox, "m_pStatusInfoTypeBox", u"Box", 0, 42, 0, 150, 128, 0x104182, 5,
          u"___ m_pStatusInfoTypeBox() failure...", CGWStatusInfo_TypeBox),
     ROWC(kWndStatusBar, "m_pStatusInfoTypeBar", u"Bar", 0, 42, 0, 396, 34, 0x2, 5,
          u"___ m_pStatusInfoTypeBar() failure...", CGWStatusInfo_TypeBar),
-    ROW(kWndScut, "m_pScutFrm", u"scut", 7204, 0, 554, 312, 46, 0x22, 5, u"___ m_pScutFrm() failure..."),
+    ROWC(kWndScut, "m_pScutFrm", u"scut", 7204, 0, 554, 312, 46, 0x22, 5, u"___ m_pScutFrm() failure...",
+         CGWScutFrame),
     ROW(kWndBtlScut, "m_pBtlScutFrm", u"btlscut", 7227, 0, 430, 460, 170, 0x800002, 0,
         u"___ m_pBtlScutFrm() failure..."),
     ROWC(kWndTarget, "m_pTargetFrm", u"target", 7205, 470, 3, 164, 56, 0x1041A2, 5,
          u"___ m_pTargetFrm() failure...", CGWTargetFrame),
-    ROW(kWndTech, "m_pTechFrm", u"tech", 7221, 143, 294, 370, 344, 0x20105582, 5,
-        u"___ m_pTechFrm() failure..."),
+    ROWC(kWndTech, "m_pTechFrm", u"tech", 7221, 143, 294, 370, 344, 0x20105582, 5,
+         u"___ m_pTechFrm() failure...", CGWTechFrame),
     ROWC(kWndEmotePalette, "m_pEmotePalFrm", u"emote", 7206, 636, 193, 164, 256, 0x20105582, 5,
          u"___ m_pEmotePalFrm() failure...", CGWEmotePaletteFrame),
     ROW(kWndMiniMap, "m_pMiniMap", u"minimap", 7209, 640, 0, 160, 176, 0x40104DA2, 5,

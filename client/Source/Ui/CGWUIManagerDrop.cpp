@@ -4,6 +4,8 @@
 #include "CActorManagerCl.h"
 #include "CGWBase.h"
 #include "CGWInventoryFrame.h"
+#include "CGWScutFrame.h"
+#include "CGWTechFrame.h"
 #include "CGWUIManager.h"
 #include "CGWUISystem.h"
 #include "CGameContextCl.h"
@@ -101,6 +103,15 @@ bool ItemBackAnswer(const CGWInventoryFrame* pInventory, const POINT* pPt, uint3
   if (pInventory == nullptr || pPt == nullptr || !pInventory->IsIdle()) return false;
   if (pInventory->IsOverTrashArea(*pPt)) return Accept(pAction, pSlot, CGWUIManager::kDropDestroy, 0);
   return Accept(pAction, pSlot, CGWUIManager::kDropToInventory, pInventory->ItemFromScreenPoint(*pPt));
+}
+
+// A drop onto the field bar: its current page and the slot under the point.
+// The battle bar has no window yet, so a drop onto it is refused.
+bool ScutSlotAnswer(const CGWUIManager& ui, int32_t nTarget, const POINT* pPt, uint32_t* pAction, int32_t* pSlot) {
+  const auto* pBar = dynamic_cast<const CGWScutFrame*>(ui.GetPlayWindow(static_cast<uint32_t>(nTarget)));
+  const int nSlot = pBar != nullptr && pPt != nullptr ? pBar->SlotFromScreenPoint(*pPt) : -1;
+  if (nSlot < 0) return false;
+  return Accept(pAction, pSlot, CGWUIManager::kDropShortcut, pBar->GetPage() << 16 | nSlot);
 }
 
 }  // namespace
@@ -203,13 +214,15 @@ bool CGWUIManager::GetItemDropAction(const uint32_t* pItemKey, uint32_t dwSource
       if (nTarget == kWndElmRefine) return true;
       if (nTarget == kWndInventory)
         return InventoryItemAnswer(GetInventoryFrm(), *pOwn->m_pItems->FindByKey(key), pPt, pAction, pSlot);
-      return Listed(nTarget, {2, 6, 7, 26, 67}) && WindowAnswer();
+      if (nTarget == kWndScut || nTarget == kWndBtlScut) return ScutSlotAnswer(*this, nTarget, pPt, pAction, pSlot);
+      return Listed(nTarget, {2, 26, 67}) && WindowAnswer();
     case kFromEquipment:
       if (pOwn->m_pEquipment == nullptr || pOwn->m_pEquipment->FindItem(key) == nullptr) return false;
       if (!InRange(nTarget, kWndInventory, kWndRefine)) return false;
       if (nTarget == kWndElmRefine) return true;
       if (nTarget == kWndInventory) return ItemBackAnswer(GetInventoryFrm(), pPt, pAction, pSlot);
-      return Listed(nTarget, {2, 6, 7, 67}) && WindowAnswer();
+      if (nTarget == kWndScut || nTarget == kWndBtlScut) return ScutSlotAnswer(*this, nTarget, pPt, pAction, pSlot);
+      return Listed(nTarget, {2, 67}) && WindowAnswer();
     case kFromBank:
       return nTarget == kWndInventory && WindowAnswer();
     case kFromGrowthTransfer:
@@ -220,35 +233,43 @@ bool CGWUIManager::GetItemDropAction(const uint32_t* pItemKey, uint32_t dwSource
 }
 
 bool CGWUIManager::GetTechDropAction(uint32_t dwTechId, uint32_t dwSource, int32_t nTarget,
-                                     const POINT* /*pPt*/, uint32_t* pAction, int32_t* pSlot) const {
+                                     const POINT* pPt, uint32_t* pAction, int32_t* pSlot) const {
   Accept(pAction, pSlot, static_cast<uint32_t>(kRefused), kRefused);
   const CActorCl* pOwn = OwnActor();
   if (pOwn == nullptr || dwTechId == 0 || dwSource != kFromTech) return false;
   if (pOwn->m_pTechs == nullptr || pOwn->m_pTechs->Find(dwTechId) == nullptr) return false;
   if (!InRange(nTarget, kWndScut, kWndSkillDeck)) return false;
-  // Over the technique window itself the drop is taken (its waste bin,
-  // with the window, makes it 0x200000).
-  if (nTarget == kWndTech) return true;
-  return Listed(nTarget, {6, 7, 26, 33}) && WindowAnswer();
+  // Over the technique window itself the drop is taken; over its waste bin
+  // it forgets the technique.
+  if (nTarget == kWndTech) {
+    const auto* pTech = dynamic_cast<const CGWTechFrame*>(GetPlayWindow(kWndTech));
+    if (pTech != nullptr && pPt != nullptr && pTech->IsInTrash(pPt->x, pPt->y))
+      Accept(pAction, pSlot, kDropTechTrash, kRefused);
+    return true;
+  }
+  if (nTarget == kWndScut || nTarget == kWndBtlScut) return ScutSlotAnswer(*this, nTarget, pPt, pAction, pSlot);
+  return Listed(nTarget, {26, 33}) && WindowAnswer();
 }
 
-bool CGWUIManager::GetSkillDeckDropAction(uint32_t dwSource, int32_t nTarget, const POINT* /*pPt*/,
+bool CGWUIManager::GetSkillDeckDropAction(uint32_t dwSource, int32_t nTarget, const POINT* pPt,
                                           uint32_t* pAction, int32_t* pSlot) const {
   Accept(pAction, pSlot, static_cast<uint32_t>(kRefused), kRefused);
   if (OwnActor() == nullptr || dwSource != kFromDeck) return false;
-  return Listed(nTarget, {6, 7, 26}) && WindowAnswer();
+  if (nTarget == kWndScut || nTarget == kWndBtlScut) return ScutSlotAnswer(*this, nTarget, pPt, pAction, pSlot);
+  return nTarget == 26 && WindowAnswer();
 }
 
 bool CGWUIManager::GetEmoteDropAction(uint32_t /*dwEmote*/, uint32_t dwSource, int32_t nTarget,
-                                      const POINT* /*pPt*/, uint32_t* pAction, int32_t* pSlot) const {
+                                      const POINT* pPt, uint32_t* pAction, int32_t* pSlot) const {
   Accept(pAction, pSlot, static_cast<uint32_t>(kRefused), kRefused);
   if (OwnActor() == nullptr || dwSource != kFromEmote) return false;
-  return Listed(nTarget, {6, 7, 26}) && WindowAnswer();
+  if (nTarget == kWndScut || nTarget == kWndBtlScut) return ScutSlotAnswer(*this, nTarget, pPt, pAction, pSlot);
+  return nTarget == 26 && WindowAnswer();
 }
 
 bool CGWUIManager::GetMacroDropAction(uint32_t /*dwMacro*/, uint32_t dwSource, int32_t nTarget,
-                                      const POINT* /*pPt*/, uint32_t* pAction, int32_t* pSlot) const {
+                                      const POINT* pPt, uint32_t* pAction, int32_t* pSlot) const {
   Accept(pAction, pSlot, static_cast<uint32_t>(kRefused), kRefused);
   if (OwnActor() == nullptr || dwSource != kFromMacro) return false;
-  return Listed(nTarget, {6, 7}) && WindowAnswer();
+  return (nTarget == kWndScut || nTarget == kWndBtlScut) && ScutSlotAnswer(*this, nTarget, pPt, pAction, pSlot);
 }

@@ -17,6 +17,8 @@
 #include "loopback/LoopbackBattle.h"
 #include "loopback/PartyAnswers.h"
 #include "loopback/StatAllocation.h"
+#include "loopback/RelearnAnswers.h"
+#include "loopback/ShortcutAnswers.h"
 
 #include <cstdint>
 #include <string>
@@ -78,6 +80,8 @@ class LoopbackGameServer : public fake::FakeGameServer {
   ChatRoomAnswers m_Rooms;
   // Filled in by the floor connect answer.
   mutable StatAllocation m_Stats;
+  ShortcutAnswers m_Shortcuts;
+  RelearnAnswers m_Relearn;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();

@@ -11,6 +11,7 @@
 #include "loopback/ActorCheckAnswer.h"
 #include "loopback/HelpTrigger.h"
 #include "loopback/LoopbackServers.h"
+#include "loopback/SampleTechniques.h"
 
 #include <Sys_ExLogFile.h>
 #include <Sys_NFileFunc.h>
@@ -118,6 +119,8 @@ int main(int argc, char** argv) {
   servers.m_Game.m_dwActorMenuMask = loopback::kActorMenuMask;
   servers.m_Game.m_dwHelpPage = loopback::kFieldHelpPage;
   servers.m_Game.m_bAnswerRooms = true;
+  servers.m_Game.m_OwnLists = loopback::SampleTechniqueRecords();
+  servers.m_Game.m_Shortcuts.m_bAnswer = servers.m_Game.m_Relearn.m_bAnswer = true;
   std::string error;
   if (!servers.Start(settings, error)) {
     std::fprintf(stderr, "zorv_loopback_servers: %s (is another copy running?)\n", error.c_str());
