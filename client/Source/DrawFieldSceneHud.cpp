@@ -1,6 +1,7 @@
 #include "DrawFieldSceneHud.h"
 
 #include "CActorCl.h"
+#include "CActorPlateDrawCl.h"
 #include "CActorListCl.h"
 #include "CBlinkCounter.h"
 #include "CFloorCl.h"
@@ -145,12 +146,16 @@ void DrawActorHud(const t_HudFrame& hud, const CActorCl& actor) {
       py + (actor.m_fLabelHeight + static_cast<float>(actor.m_nDrawOffsetY)) * view.m_fZoom - kBaseLift);
   if (!hud.bShot && (actor.m_dwDispFlags & (kDrawHasLabel | kDrawName))) DrawLabelHud(hud, actor, px, base);
   DrawChargeDial(hud, actor, px, py);
+  CActorPlateDrawCl plates;
+  if (!hud.bShot && (actor.m_dwDispFlags & kDrawNamePlate)) plates.DrawNamePlate(hud.ctx, px, py, actor.GetNameString());
   if (actor.m_dwKind == CActorCl::KIND_NPC && (actor.GetMonsterFlags() & kBattleMarkFlags) != 0) {
     const qvk::CNVec2 head = FieldHeadPoint(actor, view);
     const int side = static_cast<int>(kBattleMarkSide * view.m_fZoom);
     DrawImage(hud, kBattleMarkImage, static_cast<int>(head.x) - side / 2, static_cast<int>(head.y) - side / 2,
               side);
   }
+  // Actors carry no chat-room sign yet, so the signboard is the only plate here.
+  if (!hud.bShot && (actor.m_dwDispFlags & kDrawInfoPlate)) plates.DrawSignBoard(hud.ctx, px, py, actor);
   // The marker bobs on the target's feet, by the target's scale.
   if (!hud.bShot && &actor == hud.pTarget && hud.pMarker != nullptr) {
     const float point[2] = {px, py};

@@ -6,6 +6,7 @@
 #include "Battle/CBtlBanner.h"
 #include "Battle/CMyCharaBattlePart.h"
 #include "CGameContextCl.h"
+#include "CGameInterfaceCl.h"
 #include "CMyCharaDataCl.h"
 
 namespace {
@@ -58,4 +59,16 @@ void DrawBattleHud(CGWDrawContext* ctx, const CBattleInstanceCl& battle, const t
   const float x = origin.afEffectView[0], y = origin.afEffectView[1];
   pPart->m_ResultHud.DrawResult(ctx, qvk::CNVec3(x + 500.0f, y + 127.0f, kHudDepth));
   pPart->m_ResultHud.DrawTrees(ctx, qvk::CNVec3(x + 656.0f, y + 96.0f, kHudDepth));
+}
+
+void DrawBattleHudLayer(IDirect3DDevice9*, CBattleInstanceCl& battle, bool) {
+  CGWDrawContext* ctx = g_pGameInterface != nullptr ? g_pGameInterface->m_pGraphics : nullptr;
+  const t_BtlViewParam& view = battle.GetViewParam();
+  const int32_t* viewport = battle.GetEffectView().m_rcViewport;
+  t_BattleHudOrigin origin;
+  origin.afScreen[0] = origin.afScroll[0] = static_cast<float>(view.nLeft);
+  origin.afScreen[1] = origin.afScroll[1] = static_cast<float>(view.nTop);
+  origin.afEffectView[0] = static_cast<float>(viewport[0]);
+  origin.afEffectView[1] = static_cast<float>(viewport[1]);
+  DrawBattleHud(ctx, battle, origin);
 }

@@ -6,6 +6,7 @@
 #include "Ui/CGWDrawContext.h"
 
 class CBattleInstanceCl;
+struct IDirect3DDevice9;
 
 // Where the HUD layer is drawn: the screen origin of the battle view, the
 // origin of the effect view and the battle view's scroll position.
@@ -25,3 +26,6 @@ CBtlResultHud::t_Result OwnBattleResult();
 // The HUD layer of one battle frame, in its order: the position bar, the
 // banner, the result panel and the count panel's sprite trees.
 void DrawBattleHud(CGWDrawContext* ctx, const CBattleInstanceCl& battle, const t_BattleHudOrigin& origin);
+// The HUD layer as the battle scene's draw hook: the battle view's place is
+// both the screen origin and the scroll position.
+void DrawBattleHudLayer(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle, bool bShot);

@@ -1,5 +1,7 @@
 #include "Battle/CTaskBattleMainInit.h"
 
+#include "Battle/BattleDrawHooks.h"
+#include "Battle/BattleHud.h"
 #include "Battle/CBattleInstanceCl.h"
 #include "Battle/CMyCharaBattlePart.h"
 #include "Battle/CTaskBattleMain.h"
@@ -57,6 +59,7 @@ void CTaskBattleMainInit::Init() {
     pPart->m_ResultHud.Clear();
     pPart->m_PosBar.Load();
   }
+  AddBattleDrawHook(EBattleDrawPlace::kHud, DrawBattleHudLayer);
   pBattle->m_anView[0] = pOwn->m_nViewX;
   pBattle->m_anView[1] = pOwn->m_nViewY;
   pBattle->m_anView[2] = pOwn->m_nViewWidth;
