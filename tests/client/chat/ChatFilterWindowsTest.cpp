@@ -107,6 +107,9 @@ TEST_F(ChatFilterWindowsTest, FrameLayoutAndPages) {
   RECT client;
   frame->GetClientRect(&client);
   const int w = client.right - client.left, h = client.bottom - client.top;
+  const RECT tabs = Rect(frame->Tabs());  // at the client's origin
+  EXPECT_EQ(tabs.right - tabs.left, w);
+  EXPECT_EQ(tabs.bottom - tabs.top, 24);
   EXPECT_EQ(frame->Tabs().GetTabCount(), 3);
   EXPECT_EQ(frame->Tabs().GetCurTab(), 1);
   for (int n = 1; n <= 3; ++n) {
@@ -115,13 +118,14 @@ TEST_F(ChatFilterWindowsTest, FrameLayoutAndPages) {
     EXPECT_EQ(page->GetChatWindow(), uint32_t(n));
     EXPECT_EQ(Shown(*page), n == 1);
     const RECT rc = Rect(*page);
-    EXPECT_EQ(rc.top - client.top, 24);
+    EXPECT_EQ(rc.top - tabs.top, 24);
+    EXPECT_EQ(rc.left, tabs.left);
     EXPECT_EQ(rc.right - rc.left, w);
     EXPECT_EQ(rc.bottom - rc.top, h - 52);
   }
   const RECT close = Rect(frame->CloseButton()), defaults = Rect(frame->DefaultsButton());
-  EXPECT_EQ(close.right, client.right);
-  EXPECT_EQ(close.top - client.top, h - 24);
+  EXPECT_EQ(close.right, tabs.left + w);
+  EXPECT_EQ(close.top - tabs.top, h - 24);
   EXPECT_EQ(close.bottom - close.top, 24);
   EXPECT_EQ(defaults.right, close.left - 8);
   EXPECT_EQ(defaults.top, close.top);
