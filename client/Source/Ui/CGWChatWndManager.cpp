@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CGWBroadCastMsgFrame.h"
 #include "CGWChat.h"
 #include "CGWUISystem.h"
 
@@ -30,6 +31,9 @@ bool CGWChatWndManager::CreateWindows(CGWUISystem* pUI) {
     pWnd->SetMode(CGWChat::kModeSay);
     m_Windows[n] = std::move(pWnd);
   }
+  if (!m_Strip.Create(pUI, nullptr, kStripX, kStripY, kStripW, kStripH, kStripStyle, 0, nullptr, nullptr, 0, 0, 0))
+    return false;
+  m_Strip.EnableUpdate(true);
   return true;
 }
 
@@ -37,6 +41,7 @@ void CGWChatWndManager::DestroyWindows() {
   for (auto& [n, pWnd] : m_Windows)
     if (CGWBase::IsCreated(pWnd.get())) pWnd->DestroyWindow();
   m_Windows.clear();
+  if (m_Strip.IsCreated()) m_Strip.DestroyWindow();
   m_History.clear();
 }
 
@@ -45,6 +50,7 @@ void CGWChatWndManager::AddLine(uint32_t dwChatType, uint32_t /*dwTypeMask*/, ui
   const char16_t* pszLine = pszText ? pszText : u"";
   for (int n = 1; n <= kWindows; ++n)
     if (IsWindowVisible(n)) GetWindow(n)->AddLine(dwChatType, dwColor, pszLine, dwFlags);
+  if (dwChatType == kBroadcastType) m_Strip.ShowLine(pszLine);
   if (m_History.size() >= kHistoryMax) m_History.pop_front();
   m_History.push_back({dwChatType, dwColor, pszLine, dwFlags});
 }

@@ -4,6 +4,8 @@
 // the player typed for recall.
 #pragma once
 
+#include "CGWBroadCastMsgFrame.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +33,9 @@ class CGWChatWndManager {
   static constexpr size_t kTypedMax = 30;
   static constexpr uint32_t kFirstWindowId = 46;
   static constexpr int kWindows = 3;
+  static constexpr uint32_t kBroadcastType = 9;
+  static constexpr int kStripX = 208, kStripY = 100, kStripW = 384, kStripH = 18;
+  static constexpr uint32_t kStripStyle = 0x40200002;
 
   CGWChatWndManager();
   ~CGWChatWndManager();
@@ -68,6 +73,7 @@ class CGWChatWndManager {
   std::u16string RecallTyped(int* pIndex, int nStep) const;
 
   const std::deque<t_Line>& GetHistory() const { return m_History; }
+  CGWBroadCastMsgFrame& GetStrip() { return m_Strip; }
 
  private:
   std::map<int, std::unique_ptr<CGWChat>> m_Windows;
@@ -76,4 +82,5 @@ class CGWChatWndManager {
   size_t m_uTypedOldest = 0;
   size_t m_uTypedCount = 0;
   std::deque<t_Line> m_History;
+  CGWBroadCastMsgFrame m_Strip;
 };

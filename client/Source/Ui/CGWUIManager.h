@@ -238,6 +238,9 @@ class CGWUIManager {
   void ShowSelectFrm(bool bShow);
   void ShowLogout(bool bShow);
   void ShowChatFilterFrm(bool bToggle, bool bShow);
+  void SelectChatFilterTab(int nWindow);
+  // Refills a visible chat window (1..3) from the chat history.
+  void RefillChatWindow(int nNumber);
   void ApplyToggleSettings(bool bRestore);
 
   // The actor of the open player menu (0: none) and the menu's value.

@@ -4,6 +4,7 @@
 #include "CActorManagerCl.h"
 #include "CGWBase.h"
 #include "CGWChat.h"
+#include "CGWChatFilterFrame.h"
 #include "CGWChatWndManager.h"
 #include "CGWMessageLog.h"
 #include "CGWUIManager.h"
@@ -105,6 +106,7 @@ void CGWUIManager::LoadUserSettings() {
   SetMessageLogEnabled(pContext->m_pPlayerOption->GetInt(kOptEnableMsgLog) != 0);
   if (m_pUISystem != nullptr) m_pUISystem->m_bFocusNoQuery = pContext->m_pPlayerOption->GetInt(kOptEnterChatMode) != 0;
   RefreshOptionPages();
+  if (auto* pFilter = dynamic_cast<CGWChatFilterFrame*>(GetPlayWindow(kWndChatFilter))) pFilter->RefreshAll();
 }
 
 // ---- status displays and HUD ----
@@ -272,4 +274,12 @@ void CGWUIManager::ShowChatFilterFrm(bool bToggle, bool bShow) {
   if (bToggle) bShow = !IsVisible(pWnd);
   if (bShow && m_pUISystem != nullptr) m_pUISystem->PlayUISound6();
   ShowSlot(kWndChatFilter, bShow);
+}
+
+void CGWUIManager::SelectChatFilterTab(int nWindow) {
+  if (auto* pFrame = dynamic_cast<CGWChatFilterFrame*>(GetPlayWindow(kWndChatFilter))) pFrame->SelectPage(nWindow);
+}
+
+void CGWUIManager::RefillChatWindow(int nNumber) {
+  if (m_pChatManager != nullptr && m_pChatManager->IsWindowVisible(nNumber)) m_pChatManager->RefillWindow(nNumber);
 }
