@@ -3,6 +3,7 @@
 // takes, the friends' states, the request question, and the follow bar.
 #include "PartyFixture.h"
 
+#include "../ui/CellFont.h"
 #include "../ui/UiTestWindows.h"
 
 #include "CFriendListCl.h"
@@ -12,6 +13,8 @@
 #include "CGWModelessMsgBox.h"
 #include "CGWPlayWindows.h"
 #include "CPlayHooksCl.h"
+
+#include <ZivA_CNFontManager.h>
 
 namespace {
 
@@ -42,11 +45,18 @@ class FriendWindowTest : public PartyFixture, public uitest::UiFixture {
     ASSERT_NE(lists, nullptr);
     lists->GetList(CFriendListCl::kFriends)->m_dwCapacity = 30;
     lists->GetList(CFriendListCl::kRefused)->m_dwCapacity = 30;
+    // The question box measures its texts with the UI's font.
+    ASSERT_EQ(gi.m_pFontMan, nullptr);
+    gi.m_pFontMan = new qvk::CNFontManager(nullptr);
+    gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
   }
   void TearDown() override {
     game->m_pUIManager->ReleasePlayMain();
     Ui().Term();
     PartyFixture::TearDown();
+    if (gi.m_pFontMan != nullptr) gi.m_pFontMan->ReleaseAll();
+    delete gi.m_pFontMan;
+    gi.m_pFontMan = nullptr;
   }
   void AddFriend(uint64_t qwId, const std::u16string& name, uint32_t dwState) {
     CFriendListBaseCl* pList = lists->GetList(CFriendListCl::kFriends);
