@@ -1,6 +1,9 @@
 #include "CFriendManagerCl.h"
 
+#include "CFriendListCl.h"
+#include "CGameContextCl.h"
 #include "NetRequestSenders.h"
+#include "Ui/CGWFriendFrame.h"
 
 #include <algorithm>
 
@@ -12,7 +15,10 @@ int CFriendManagerCl::AddRequest(uint64_t qwId, const std::u16string& name, uint
 }
 
 int CFriendManagerCl::RemoveRequest(uint64_t qwId) {
-  if (m_pCurrent != nullptr && m_pCurrent->m_qwId == qwId) m_pCurrent = nullptr;
+  if (m_pCurrent != nullptr && m_pCurrent->m_qwId == qwId) {
+    m_pCurrent = nullptr;
+    HideNotice();
+  }
   m_Requests.remove_if([qwId](const t_FriendRequest& r) { return r.m_qwId == qwId; });
   return 0;
 }
@@ -29,7 +35,18 @@ int CFriendManagerCl::Answer(uint64_t qwId, uint32_t dwAnswer) {
   return 0;
 }
 
+void CFriendManagerCl::ShowRequest(uint64_t qwId, const std::u16string& name, uint32_t dwKind) {
+  const CFriendListCl* pLists = GetOwnFriendList();
+  const bool bFriend = pLists != nullptr && pLists->GetList(CFriendListCl::kFriends)->IndexById(qwId) >= 0;
+  if (CGWFriendFrame* pFrame = GetFriendFrm()) pFrame->ShowQuestion(qwId, name, bFriend ? 1 : dwKind);
+}
+
+void CFriendManagerCl::HideNotice() {
+  if (CGWFriendFrame* pFrame = GetFriendFrm()) pFrame->CloseQuestion();
+}
+
 void CFriendManagerCl::Clear() {
+  if (m_pCurrent != nullptr) HideNotice();
   m_pCurrent = nullptr;
   m_Requests.clear();
 }

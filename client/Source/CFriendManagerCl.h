@@ -31,6 +31,11 @@ class CFriendManagerCl {
   // that requester's: sent (operation 5), and the request goes. -1 for
   // another id or none current, else 0.
   int Answer(uint64_t qwId, uint32_t dwAnswer);
+  // Asks the player through the friend window; mode 1 when the requester
+  // is a friend already, else the kind.
+  void ShowRequest(uint64_t qwId, const std::u16string& name, uint32_t dwKind);
+  // Closes the friend window's question.
+  void HideNotice();
   // Forgets every request.
   void Clear();
 

@@ -9,7 +9,7 @@
 //
 // The character state message's side is a CPlayStateHooksCl. Owners this
 // client does not build yet keep the default answers of CNetPlayHooks:
-// skits, battles and battle members, the friend, quest, follow, carry and
+// skits, battles and battle members, the quest, follow, carry and
 // shop windows, the shortcut bars and party data.
 #pragma once
 
@@ -50,6 +50,11 @@ class CPlayHooksCl : public CNetPlayHooks {
   // A help trigger of the server goes to the guide frame's queue.
   bool QueueHelpRequest(uint32_t dwRequester, uint32_t dwFile, uint32_t dwIndex) override;
   void ShowTitleGiftBox(int nShow, const std::u16string& giver, const std::u16string& title) override;
+  // The friend window and the friend manager (CPlayHooksClFriend.cpp).
+  bool HasFriendWindow() override;
+  void FriendWindowTakeState(const uint8_t* pMsg, size_t uSize) override;
+  void FriendWindowEntry(bool bAdd, uint32_t dwList, uint64_t qwId, const std::u16string& name) override;
+  void FriendListEntry(int nOperation, uint64_t qwId, const std::u16string& name) override;
 
   bool TakeFirstData() override;
   bool ClearFloorMarkers(uint32_t dwFloorId) override;

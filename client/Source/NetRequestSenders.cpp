@@ -269,8 +269,8 @@ bool NetSendFriendAdd(uint32_t dwValue, const std::u16string& name) {
   return SendFriendOp(1, dwValue, 0, 0, &name);
 }
 
-bool NetSendFriendOp2(uint32_t dwValue, const std::u16string& name) {
-  return SendFriendOp(2, dwValue, 0, 0, &name);
+bool NetSendFriendOp2(uint32_t dwValue, const std::u16string& name, uint64_t qwId) {
+  return SendFriendOp(2, dwValue, 0, qwId, &name);
 }
 
 bool NetSendFriendOp3(uint64_t qwTargetId) {

@@ -70,6 +70,7 @@ class CGWHeaderListCtrl : public CGWBase {
   uint64_t GetRowData(int row) const;
   bool SetRowData(int row, uint32_t low, uint32_t high);
   bool SetRowIcon(int row, uint32_t iconSet, uint32_t iconId);
+  uint32_t GetRowIcon(int row) const { return row >= 0 && row < GetRowCount() ? m_Rows[size_t(row)].m_dwIconId : 0; }
   bool IsRowChecked(int row) const;
   bool IsRowCheckShown(int row) const;
   bool SetRowCheck(int row, bool checked);
@@ -95,6 +96,7 @@ class CGWHeaderListCtrl : public CGWBase {
 
   // 1: the separators are images 94 (across) and 95 (down) of the UI image list.
   int m_nLineStyle = 0;
+  void SetRowLook(int height, uint32_t text, uint32_t select) { m_nRowHeight = height, m_dwTextColor = text, m_dwSelectColor = select; }
 
  private:
   int VisibleRows() const;

@@ -4,6 +4,8 @@
 #include "CGWChatFilterFrame.h"
 #include "CGWChatRoomFrame.h"
 #include "CGWEmotePaletteFrame.h"
+#include "CGWFollowFrame.h"
+#include "CGWFriendFrame.h"
 #include "CGWGuildMenuFrame.h"
 #include "CGWInventoryFrame.h"
 #include "CGWLogout.h"
@@ -75,8 +77,8 @@ constexpr t_PlayWindowRow kRows[] = {
          u"___ CGWBankFrame() failure...", CGWBankFrame),
     ROW(kWndCarry, "m_pCarryFrm", nullptr, 7214, 440, 3, 200, 96, 0x104182, 0,
         u"___ m_pCarryFrm() failure..."),
-    ROW(kWndFollow, "m_pFollowFrm", nullptr, 7215, 440, 3, 100, 62, 0x104182, 0,
-        u"___ m_pFollowFrm() failure..."),
+    ROWC(kWndFollow, "m_pFollowFrm", nullptr, 7215, 440, 3, 100, 62, 0x104182, 0,
+         u"___ m_pFollowFrm() failure...", CGWFollowFrame),
     ROWC(kWndStatus, "m_pStatusWnd", nullptr, 7216, 143, 126, 292, 440, 0x20105582, 5,
          u"___ m_pStatusWnd() failurel...", CGWStatusWnd),
     ROWC(kWndTrade, "m_pTradeFrm", nullptr, 7217, 108, 123, 256, 300, 0x20104582, 0,
@@ -95,8 +97,8 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ m_pCookingFrm() failure..."),
     {kWndVimmick, "m_pVimmickFrm", u"ゔぃみっく", 0, 672, 256, 112, 128, 0x2, 1, u"___ m_pVimmickFrm() failure...",
      NewVimmickFrame, nullptr},
-    ROW(kWndFriend, "m_pFriendFrm", nullptr, 7224, 283, 87, 234, 339, 0x20105582, 5,
-        u"___ m_pFriendFrm() failure..."),
+    ROWC(kWndFriend, "m_pFriendFrm", nullptr, 7224, 283, 87, 234, 339, 0x20105582, 5,
+         u"___ m_pFriendFrm() failure...", CGWFriendFrame),
     ROW(kWndPenInfo, "m_pPenInfoFrm", u"Penクエスト", 0, 200, 20, 300, 320, 0x104102, 0,
         u"___ m_pPenInfoFrm() failure..."),
     ROW(kWndPartyRanks, "m_pPartyRanks", nullptr, 7231, 50, 20, 518, 188, 0x20105582, 0,

@@ -23,6 +23,7 @@ class CActorCl;
 class CAnimCursorManager;
 class CGWBase;
 class CGWChatWndManager;
+class CGWFriendFrame;
 class CGWMessageLog;
 class CGWInventoryFrame;
 class CGWSelectFrame;
@@ -81,6 +82,7 @@ class CGWUIManager {
   // The window of a table slot (null before InitPlayMain, after
   // ReleasePlayMain and while its class is missing).
   CGWBase* GetPlayWindow(uint32_t dwWindowId) const;
+  CGWFriendFrame* GetFriendFrm() const;  // in CGWFriendFrame.cpp
   CGWUISystem* GetUISystem() const { return m_pUISystem; }
   CGWChatWndManager* GetChatManager() const { return m_pChatManager; }
   CGWMessageLog* GetMessageLog() const { return m_pMessageLog; }

@@ -1,0 +1,357 @@
+// The friend window on the own friend and refusal lists: its pages and
+// count, the removals and additions it asks the server for, the answers it
+// takes, the friends' states, the request question, and the follow bar.
+#include "PartyFixture.h"
+
+#include "../ui/CellFont.h"
+#include "../ui/UiTestWindows.h"
+
+#include "CFriendListCl.h"
+#include "CFriendManagerCl.h"
+#include "CGWFollowFrame.h"
+#include "CGWFriendFrame.h"
+#include "CGWModelessMsgBox.h"
+#include "CGWPlayWindows.h"
+#include "CPlayHooksCl.h"
+
+#include <ZivA_CNFontManager.h>
+
+namespace {
+
+using namespace partytest;
+
+constexpr uint64_t kDay = 864000000000ull;
+
+std::vector<zorvtest::Sms2Message> FriendTexts() {
+  std::vector<zorvtest::Sms2Message> texts;
+  for (uint32_t n = 2500; n <= 2523; ++n) {
+    std::u16string text = u"f" + std::u16string(1, u'0' + n % 100 / 10) + std::u16string(1, u'0' + n % 10);
+    if (n == 2503 || n == 2504 || n == 2505 || n == 2508 || n == 2509 || n == 2512 || n == 2513) text += u" %s";
+    texts.push_back({n, text});
+  }
+  return texts;
+}
+
+class FriendWindowTest : public PartyFixture, public uitest::UiFixture {
+ protected:
+  FriendWindowTest() : PartyFixture(FriendTexts()) {}
+  void SetUp() override {
+    PartyFixture::SetUp();
+    ASSERT_TRUE(game->m_pUIManager->Init(&Ui(), nullptr));
+    ASSERT_TRUE(game->m_pUIManager->InitPlayMain());
+    frame = game->m_pUIManager->GetFriendFrm();
+    ASSERT_NE(frame, nullptr);
+    lists = GetOwnFriendList();
+    ASSERT_NE(lists, nullptr);
+    lists->GetList(CFriendListCl::kFriends)->m_dwCapacity = 30;
+    lists->GetList(CFriendListCl::kRefused)->m_dwCapacity = 30;
+    // The question box measures its texts with the UI's font.
+    ASSERT_EQ(gi.m_pFontMan, nullptr);
+    gi.m_pFontMan = new qvk::CNFontManager(nullptr);
+    gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
+  }
+  void TearDown() override {
+    game->m_pUIManager->ReleasePlayMain();
+    Ui().Term();
+    PartyFixture::TearDown();
+    if (gi.m_pFontMan != nullptr) gi.m_pFontMan->ReleaseAll();
+    delete gi.m_pFontMan;
+    gi.m_pFontMan = nullptr;
+  }
+  void AddFriend(uint64_t qwId, const std::u16string& name, uint32_t dwState) {
+    CFriendListBaseCl* pList = lists->GetList(CFriendListCl::kFriends);
+    pList->Add(qwId, name);
+    pList->Update(qwId, name, dwState);
+  }
+  std::vector<std::u16string> Rows() {
+    std::vector<std::u16string> rows;
+    for (int i = 0; i < frame->List().GetRowCount(); ++i) rows.push_back(frame->List().GetCellText(i, 0));
+    return rows;
+  }
+  std::u16string Count() { return frame->CountText().Text(); }
+  static bool Shows(const CGWBase& w) { return (w.GetStyle() & GWS_VISIBLE) != 0; }
+  void Click(uint32_t dwId) { frame->OnCommand(GWBN_CLICKED, dwId, 0, 0, frame); }
+  static std::u16string NameAt(const std::vector<uint8_t>& m) {
+    std::u16string name;
+    for (size_t at = 44; at < 108 && qvk::NGetLE16(&m[at]) != 0; at += 2) name += qvk::NGetLE16(&m[at]);
+    return name;
+  }
+
+  CGWFriendFrame* frame = nullptr;
+  CFriendListCl* lists = nullptr;
+};
+
+TEST_F(FriendWindowTest, PagesListTheirEntriesWithCountAndOnlineIcons) {
+  EXPECT_EQ(Count(), u"0/30");
+  AddFriend(11, u"Alice", 1);
+  AddFriend(12, u"Bob", 0);
+  lists->GetList(CFriendListCl::kRefused)->Add(0, u"Mallory");
+  frame->FillList(1);
+  EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"Alice", u"Bob"}));
+  EXPECT_EQ(frame->List().GetRowIcon(0), 15u) << "on line";
+  EXPECT_EQ(frame->List().GetRowIcon(1), 12u) << "off line";
+  EXPECT_EQ(frame->List().GetCurSel(), 1);
+  EXPECT_EQ(Count(), u"2/30");
+  EXPECT_TRUE(Shows(frame->WhisperButton()));
+  EXPECT_FALSE(Shows(frame->NameEdit()));
+
+  frame->SelectPage(CFriendListCl::kRefused);
+  EXPECT_EQ(frame->GetPage(), CFriendListCl::kRefused);
+  EXPECT_EQ(Rows(), std::vector<std::u16string>{u"Mallory"});
+  EXPECT_EQ(Count(), u"1/30");
+  EXPECT_TRUE(Shows(frame->AddButton()));
+  EXPECT_TRUE(Shows(frame->NameEdit()));
+  EXPECT_FALSE(Shows(frame->WhisperButton()));
+}
+
+TEST_F(FriendWindowTest, RemovingSendsTheFriendsIdOrTheRefusedName) {
+  AddFriend(0x0102030405060708ull, u"Alice", 0);
+  lists->GetList(CFriendListCl::kRefused)->Add(0, u"Mallory");
+  frame->FillList(0);
+  Click(CGWFriendFrame::kRemove);
+  frame->SelectPage(CFriendListCl::kRefused);
+  frame->List().SetCurSel(0);
+  frame->OnCommand(6, CGWFriendFrame::kMenuRemove, 0, 0, nullptr);
+  const auto sent = Sent(283);
+  ASSERT_EQ(sent.size(), 2u);
+  for (const auto& m : sent) {
+    ASSERT_EQ(m.size(), 108u);
+    EXPECT_EQ(U32At(m, 12), kOwnFloor);
+    EXPECT_EQ(U64At(m, 16), kOwnId);
+    EXPECT_EQ(U32At(m, 24), 2u) << "remove";
+    EXPECT_EQ(U32At(m, 32), 0u);
+  }
+  EXPECT_EQ(U32At(sent[0], 28), 0u);
+  EXPECT_EQ(U64At(sent[0], 36), 0x0102030405060708ull);
+  EXPECT_EQ(NameAt(sent[0]), u"Alice");
+  EXPECT_EQ(U32At(sent[1], 28), 1u);
+  EXPECT_EQ(U64At(sent[1], 36), 0u);
+  EXPECT_EQ(NameAt(sent[1]), u"Mallory");
+  EXPECT_EQ(lists->Count(CFriendListCl::kFriends), 1u) << "the list waits for the server";
+  EXPECT_EQ(frame->List().GetCurSel(), -1);
+}
+
+TEST_F(FriendWindowTest, NothingSelectedRemovesNothing) {
+  AddFriend(11, u"Alice", 0);
+  frame->FillList(-1);
+  EXPECT_LT(frame->RemoveSelected(), 0);
+  EXPECT_TRUE(Sent(283).empty());
+}
+
+TEST_F(FriendWindowTest, AddingARefusedNameIsCheckedFirst) {
+  AddFriend(11, u"Alice", 0);
+  lists->GetList(CFriendListCl::kRefused)->Add(0, u"Mallory");
+  frame->SelectPage(CFriendListCl::kRefused);
+  const struct {
+    const char16_t* name;
+    int result;
+    const char16_t* line;
+  } cases[] = {
+      {u"ABCDEFGHIJK", -2, u"f01"}, {u"a\u3000b", -3, u"f02"}, {u"alice", -4, u"f03 alice"},
+      {u"MALLORY", -5, u"f03 MALLORY"}, {u"", -253, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    const size_t before = Lines().size();
+    frame->NameEdit().SetEditText(c.name);
+    EXPECT_EQ(frame->AddRefusedByName(), c.result);
+    const auto lines = LinesSince(before);
+    if (c.line == nullptr) {
+      EXPECT_TRUE(lines.empty());
+    } else {
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_EQ(lines[0], c.line);
+    }
+  }
+  EXPECT_TRUE(Sent(283).empty());
+  frame->NameEdit().SetEditText(u"Eve");
+  Click(CGWFriendFrame::kWhisper);
+  const auto sent = Sent(283);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(U32At(sent[0], 24), 1u) << "add";
+  EXPECT_EQ(U32At(sent[0], 28), 1u) << "refusal list";
+  EXPECT_EQ(U64At(sent[0], 36), 0u);
+  EXPECT_EQ(NameAt(sent[0]), u"Eve");
+  EXPECT_EQ(std::u16string(frame->NameEdit().CGWTextEditBox::GetText()), u"");
+}
+
+TEST_F(FriendWindowTest, ConfirmedChangesReachListRowsAndChat) {
+  frame->ShowWindow(GW_SW_HIDE);
+  const size_t before = Lines().size();
+  frame->OnFriendOp(1, CFriendListCl::kFriends, 21, u"Carol");
+  EXPECT_TRUE(frame->IsWindowVisible(false)) << "an added entry shows the window";
+  EXPECT_EQ(frame->GetPage(), CFriendListCl::kFriends);
+  EXPECT_EQ(Rows(), std::vector<std::u16string>{u"Carol"});
+  EXPECT_EQ(frame->List().GetRowIcon(0), 15u) << "added on line";
+  frame->OnFriendOp(1, CFriendListCl::kFriends, 21, u"Carol");
+  frame->OnFriendOp(1, CFriendListCl::kRefused, 0, u"Mallory");
+  EXPECT_EQ(frame->GetPage(), CFriendListCl::kRefused);
+  EXPECT_EQ(Rows(), std::vector<std::u16string>{u"Mallory"});
+  EXPECT_EQ(Count(), u"1/30");
+  frame->OnFriendOp(2, CFriendListCl::kRefused, 0, u"Mallory");
+  EXPECT_TRUE(Rows().empty());
+  frame->OnFriendOp(2, CFriendListCl::kFriends, 21, u"Carol");
+  EXPECT_EQ(lists->Count(CFriendListCl::kFriends), 0u);
+  EXPECT_EQ(lists->Count(CFriendListCl::kRefused), 0u);
+  EXPECT_EQ(LinesSince(before),
+            (std::vector<std::u16string>{u"f08 Carol", u"f09 Mallory", u"f05 Mallory", u"f04 Carol"}))
+      << "a second add of the same friend says nothing";
+}
+
+TEST_F(FriendWindowTest, AFullListTakesNoMoreEntries) {
+  lists->GetList(CFriendListCl::kRefused)->m_dwCapacity = 1;
+  frame->OnFriendOp(1, CFriendListCl::kRefused, 0, u"Mallory");
+  const size_t before = Lines().size();
+  frame->OnFriendOp(1, CFriendListCl::kRefused, 0, u"Eve");
+  EXPECT_EQ(lists->Count(CFriendListCl::kRefused), 1u);
+  EXPECT_TRUE(LinesSince(before).empty());
+}
+
+TEST_F(FriendWindowTest, StatesOfTheOwnCharacterSetOnlineIcons) {
+  AddFriend(11, u"Alice", 0);
+  AddFriend(12, u"Bob", 1);
+  frame->FillList(-1);
+  const auto state = [](uint64_t qwOwner) {
+    ServerMessage m(286, 40 + 2 * 168);
+    m.U64(20, qwOwner).U32(36, 2);
+    m.U32(40 + 8, 1).U64(40 + 32, 11).Text(40 + 40, u"Alice");
+    m.U32(208 + 8, 0x10).U64(208 + 32, 12).Text(208 + 40, u"Bob");
+    return m;
+  };
+  const auto other = state(kMateId);
+  frame->OnFriendState(other.Data(), other.Size());
+  EXPECT_EQ(frame->List().GetRowIcon(0), 12u) << "another character's states are ignored";
+  const auto mine = state(kOwnId);
+  frame->OnFriendState(mine.Data(), mine.Size() - 1);
+  EXPECT_EQ(lists->GetList(0)->At(0)->m_dwState, 1u) << "the whole first entry is there";
+  EXPECT_EQ(lists->GetList(0)->At(1)->m_dwState, 1u) << "the cut second entry is skipped";
+  frame->OnFriendState(mine.Data(), mine.Size());
+  EXPECT_EQ(frame->List().GetRowIcon(0), 15u);
+  EXPECT_EQ(frame->List().GetRowIcon(1), 12u) << "only bit 0 means on line";
+  EXPECT_EQ(lists->GetList(0)->At(1)->m_dwState, 0u);
+}
+
+// The play hooks keep the time of the last state request in the own data.
+class MemoHooks : public zorvtest::TestPlayHooks {
+ public:
+  void SetLastMemoTime(const FILETIME& time) override { m_Play.SetLastMemoTime(time); }
+  CPlayHooksCl m_Play;
+};
+
+TEST_F(FriendWindowTest, OpeningAsksForStatesAtMostEveryFiveMinutes) {
+  MemoHooks memo;
+  memo.m_Own = hooks.m_Own;
+  context->m_pPlayHooks = &memo;
+  AddFriend(0x0A0B0C0D01020304ull, u"Alice", 0);
+  frame->ShowWindow(GW_SW_HIDE);
+  frame->ShowWindow(GW_SW_NORMAL);
+  auto sent = Sent(285);
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent[0].size(), 40u + 72u);
+  EXPECT_EQ(U32At(sent[0], 36), 1u);
+  EXPECT_EQ(U64At(sent[0], 40), 0x0A0B0C0D01020304ull);
+  EXPECT_EQ(qvk::NGetLE16(&sent[0][48]), u'A');
+  frame->ShowWindow(GW_SW_HIDE);
+  layer::SetTestSystemTime(questiontest::kFileTime + 299 * 10000000ull);
+  frame->ShowWindow(GW_SW_NORMAL);
+  frame->OnDraw(nullptr, 0);
+  EXPECT_EQ(Sent(285).size(), 1u) << "within 300 seconds";
+  layer::SetTestSystemTime(questiontest::kFileTime + 300 * 10000000ull);
+  frame->OnDraw(nullptr, 0);
+  EXPECT_EQ(Sent(285).size(), 2u) << "while it stays open";
+  layer::SetTestSystemTime(questiontest::kFileTime + kDay);
+  frame->ShowWindow(GW_SW_HIDE);
+  frame->ShowWindow(GW_SW_NORMAL);
+  EXPECT_EQ(Sent(285).size(), 3u);
+}
+
+TEST_F(FriendWindowTest, RequestQuestionsAnswerByMode) {
+  CFriendManagerCl& friends = *game->m_pFriends;
+  AddFriend(kThirdId, u"三人目", 0);
+  const struct {
+    uint64_t id;
+    uint32_t kind;
+    uint32_t button;
+    int buttons;
+    uint32_t answer;
+  } cases[] = {
+      {kMateId, 0, 1000, 3, 2}, {kMateId, 0, 1001, 3, 1}, {kMateId, 0, 1002, 3, 0},
+      {kMateId, 1, 1001, 2, 1}, {kThirdId, 0, 1002, 2, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button + c.kind * 10);
+    friends.AddRequest(c.id, u"相棒", c.kind);
+    friends.OnFrame();
+    friends.ShowRequest(c.id, u"相棒", c.kind);
+    CGWModelessMsgBox* pBox = frame->Question();
+    ASSERT_NE(pBox, nullptr);
+    int nButtons = 0;
+    while (nButtons < 4 && pBox->GetButton(nButtons) != nullptr && pBox->GetButton(nButtons)->IsCreated()) ++nButtons;
+    EXPECT_EQ(nButtons, c.buttons);
+    frame->OnCommand(GWN_MSGBOX_ANSWER, CGWFriendFrame::kQuestionBox, c.button, 0, pBox);
+    EXPECT_EQ(frame->Question(), nullptr);
+    const auto sent = Sent(283);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(U32At(sent.back(), 24), 5u);
+    EXPECT_EQ(U64At(sent.back(), 36), c.id);
+    EXPECT_EQ(U32At(sent.back(), 32), c.answer);
+    EXPECT_EQ(friends.Count(), 0u);
+  }
+}
+
+TEST_F(FriendWindowTest, AWithdrawnRequestClosesItsQuestion) {
+  CPlayHooksCl playHooks;
+  CFriendManagerCl& friends = *game->m_pFriends;
+  ASSERT_TRUE(playHooks.HasFriendWindow());
+  playHooks.FriendListEntry(3, kMateId, u"相棒");
+  playHooks.FriendListEntry(3, kMateId, u"相棒");
+  EXPECT_EQ(friends.Count(), 1u);
+  friends.OnFrame();
+  friends.ShowRequest(kMateId, u"相棒", 0);
+  ASSERT_NE(frame->Question(), nullptr);
+  playHooks.FriendListEntry(7, kMateId, u"");
+  EXPECT_EQ(frame->Question(), nullptr);
+  EXPECT_EQ(friends.Count(), 0u);
+  EXPECT_EQ(friends.GetCurrent(), nullptr);
+  playHooks.FriendWindowEntry(true, CFriendListCl::kRefused, 0, u"Mallory");
+  EXPECT_EQ(lists->Count(CFriendListCl::kRefused), 1u);
+}
+
+class FollowFrameTest : public PartyFixture, public uitest::UiFixture {
+ protected:
+  void SetUp() override {
+    PartyFixture::SetUp();
+    ASSERT_TRUE(game->m_pUIManager->Init(&Ui(), nullptr));
+    ASSERT_TRUE(game->m_pUIManager->InitPlayMain());
+    follow = dynamic_cast<CGWFollowFrame*>(game->m_pUIManager->GetPlayWindow(kWndFollow));
+    ASSERT_NE(follow, nullptr);
+  }
+  void TearDown() override {
+    game->m_pUIManager->ReleasePlayMain();
+    Ui().Term();
+    PartyFixture::TearDown();
+  }
+  CGWFollowFrame* follow = nullptr;
+};
+
+TEST_F(FollowFrameTest, TheButtonEndsAFollowAndHidesTheBar) {
+  game->m_pUIManager->ShowFollowFrm(true);
+  ASSERT_TRUE(follow->IsWindowVisible(false));
+  EXPECT_EQ(follow->EndButton().Text(), u"追従解除");
+  follow->OnCommand(GWBN_CLICKED, CGWFollowFrame::kEndButton, 0, 0, &follow->EndButton());
+  EXPECT_FALSE(follow->IsWindowVisible(false));
+  EXPECT_TRUE(Sent(235).empty()) << "not following";
+  own->m_nFollowState = 1;
+  game->m_pUIManager->ShowFollowFrm(true);
+  follow->OnCommand(GWBN_CLICKED, CGWFollowFrame::kEndButton, 0, 0, &follow->EndButton());
+  const auto sent = Sent(235);
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent[0].size(), 36u);
+  EXPECT_EQ(U32At(sent[0], 12), kOwnFloor);
+  EXPECT_EQ(U64At(sent[0], 16), kOwnId);
+  EXPECT_EQ(U64At(sent[0], 24), 0u);
+  EXPECT_EQ(sent[0][32], 1u);
+  EXPECT_FALSE(follow->IsWindowVisible(false));
+}
+
+}  // namespace
