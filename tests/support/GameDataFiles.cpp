@@ -10,6 +10,7 @@
 #include "PlayOverlayFiles.h"
 #include "ScratchFolder.h"
 #include "TitleDataFiles.h"
+#include "SampleBattleScene.h"
 #include "SampleGuideFiles.h"
 #include "UiTextureSet.h"
 
@@ -74,6 +75,7 @@ void WriteStaticDataFiles(const ScratchFolder& folder, const std::string& root,
   WriteCursorFiles(folder, root);
   WriteScreenShotStripFiles(folder, root);
   WriteGuideFigure(folder, root);
+  WriteBattleFontFiles(folder, root);
 }
 
 void WriteCursorFiles(const ScratchFolder& folder, const std::string& root) {

@@ -3,6 +3,7 @@
 #include "AnmdWriter.h"
 #include "BnkdWriter.h"
 #include "BtlBgLayoutWriter.h"
+#include "TgaWriter.h"
 #include "TimWriter.h"
 
 #include <cmath>
@@ -170,8 +171,17 @@ std::vector<PkdfMember> BattleFontAnims() {
 void WriteSampleBattleScene(const ScratchFolder& folder, const std::string& root) {
   folder.Write(root + "/resource/BBg0001.inf", BackgroundLayout());
   folder.Write(root + "/resource/BBg0001.bnd", BackgroundBank());
+  WriteBattleFontFiles(folder, root);
+}
+
+void WriteBattleFontFiles(const ScratchFolder& folder, const std::string& root) {
   folder.Write(root + "/resource/battlefont.bnd", FontBank());
   folder.Write(root + "/resource/battlefont_clt.pkd", FontPalettes());
+  // The result display's cell sheet, loaded with the own character's data.
+  TgaImage sheet;
+  sheet.width = sheet.height = 512;
+  sheet.pixels.assign(512u * 512u, 0u);
+  folder.Write(root + "/resource/battlefont.tga", WriteTga(sheet));
 }
 
 }  // namespace zorvtest

@@ -18,5 +18,8 @@ namespace zorvtest {
 // ten frames each, one a digit (the miss word in all ten).
 std::vector<PkdfMember> BattleFontAnims();
 void WriteSampleBattleScene(const ScratchFolder& folder, const std::string& root);
+// The battle font alone (bank and palettes) and the result display's 512 x 512
+// cell sheet "resource/battlefont.tga": every data set the field starts with.
+void WriteBattleFontFiles(const ScratchFolder& folder, const std::string& root);
 
 }  // namespace zorvtest

@@ -119,6 +119,7 @@ TEST_F(StatusWindow, ACappedStatTakesOnlyWhatItsCapLeaves) {
 }
 
 TEST_F(StatusWindow, TheConfirmedAllocationGoesOutAsRequest226AndIsDropped) {
+  servers.m_Game.m_Stats.m_bAnswer = true;
   SetPoints(4);
   ASSERT_TRUE(page->AdjustStat(kUp0));
   ASSERT_TRUE(page->AdjustStat(kUp0));

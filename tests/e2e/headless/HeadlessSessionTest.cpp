@@ -157,6 +157,10 @@ class HeadlessSession : public ::testing::Test {
     EXPECT_NE(std::u16string::npos,
               zorvtest::ReadUtf16File(folder.Path() / "log" / "client_0.log").find(u" log end. "));
     app.reset();
+    // A worker that has returned may still be releasing its memory: give it
+    // a bounded moment to be gone.
+    for (int i = 0; i < 200 && Threads() != threadsBefore; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(threadsBefore, Threads());
   }
   static size_t Threads() {

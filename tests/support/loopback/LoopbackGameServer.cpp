@@ -164,7 +164,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     for (const auto& answer : m_Rooms.Answer(msg.data, m_qwWalkerId)) SendTo(msg.fromUid, answer);
   if (auto guild = GuildAnswer(msg.data, m_OwnName, m_qwWalkerId, m_WalkerName); !guild.empty()) SendTo(msg.fromUid, guild);
   if (msg.Type() == kSignboardRequest && msg.data.size() >= 68) SendTo(msg.fromUid, SignboardAnswer(msg.data));
-  if (msg.Type() == StatAllocation::kRequest)
+  if (m_Stats.m_bAnswer && msg.Type() == StatAllocation::kRequest)
     for (const auto& answer : m_Stats.Answer(msg.data, m_dwFloorId)) SendTo(msg.fromUid, answer);
   if (m_Relearn.m_bAnswer && RelearnAnswers::IsRelearnRequest(msg.Type())) SendTo(msg.fromUid, m_Relearn.Answer(msg.data));
   if (m_Shortcuts.m_bAnswer && ShortcutAnswers::IsShortcutRequest(msg.Type())) SendTo(msg.fromUid, m_Shortcuts.Answer(msg.data, msg.MsgNo()));

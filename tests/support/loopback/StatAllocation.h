@@ -24,6 +24,9 @@ class StatAllocation {
   // its result -1, nothing spent.
   std::vector<std::vector<uint8_t>> Answer(const std::vector<uint8_t>& request, uint32_t dwFloorId);
 
+  // Off (the tests' default) leaves request 226 to the tests.
+  bool m_bAnswer = false;
+
  private:
   uint32_t m_adwWords[kWords] = {};
 };
