@@ -8,8 +8,9 @@
 #include <DX9_CNDxGraphics.h>
 #include <ZivA_CNFont.h>
 
+#include <win32.h>
+
 #include <cstdarg>
-#include <cwchar>
 
 namespace statuspage {
 
@@ -21,21 +22,14 @@ constexpr uint32_t kNoActorColor = 0xFF0000FF;
 }  // namespace
 
 std::u16string Format(const char16_t* format, ...) {
-  // swprintf works on wchar_t: the format and the result are widened and narrowed by unit.
-  wchar_t wideFormat[128];
-  size_t i = 0;
-  for (; format[i] != u'\0' && i + 1 < std::size(wideFormat); ++i) wideFormat[i] = wchar_t(format[i]);
-  wideFormat[i] = L'\0';
-  wchar_t out[kBufferChars];
+  char16_t out[kBufferChars];
   va_list args;
   va_start(args, format);
-  const int n = std::vswprintf(out, kBufferChars, wideFormat, args);
+  const int n = _vsnwprintf(out, kBufferChars, format, args);
   va_end(args);
-  std::u16string text;
   // A result that does not fit is cut to the buffer.
-  if (n < 0) out[kBufferChars - 1] = L'\0';
-  for (size_t k = 0; out[k] != L'\0'; ++k) text += char16_t(out[k]);
-  return text;
+  if (n < 0 || n >= int(kBufferChars)) out[kBufferChars - 1] = u'\0';
+  return out;
 }
 
 void DrawText(CGWDrawContext* ctx, const CGWBase& page, int x, int y, const std::u16string& text, uint32_t argb) {
