@@ -207,7 +207,8 @@ bool CGameContextCl::InitPlay() {
                      MakeMember(m_pInvitations) && MakeMember(m_pActorManager) &&
                      MakeMember(m_pFloorManager) && MakeMember(m_pPlayHooks) && MakeMember(m_pEventManager) &&
                      MakeMember(m_pSkitManager);
-  if (m_pSkitManager != nullptr && !m_pSkitManager->CreateParts(m_pFaceData))
+  if (m_pSkitManager != nullptr &&
+      !m_pSkitManager->CreateParts(m_pFaceData, m_pUISystem != nullptr ? m_pUISystem->GetImageSrc() : nullptr))
     qvk::NLogPrintf(qvk::NGetGlobalLog(), "skit stage: parts not made\n");
   if (CNetContextCl* pNet = GetNetContext(); pNet != nullptr && m_pPlayHooks != nullptr)
     pNet->m_pPlayHooks = m_pPlayHooks;

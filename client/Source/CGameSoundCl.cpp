@@ -322,3 +322,12 @@ CGameSoundCl* GetGameSound() {
   CGameContextCl* pContext = GetGameContext();
   return pContext != nullptr ? pContext->m_pGameSound : nullptr;
 }
+
+uint32_t PlaySoundByName(const char* pszName) {
+  CGameSoundCl* pSound = GetGameSound();
+  return pSound != nullptr && pszName != nullptr && pszName[0] != '\0' ? pSound->PlayNamedSound(pszName) : 0;
+}
+
+void StopSoundByHandle(uint32_t dwHandle) {
+  if (CGameSoundCl* pSound = GetGameSound()) pSound->StopSe(dwHandle);
+}

@@ -166,3 +166,7 @@ class CGameSoundCl {
 
 // The game sound of the running process's game context; null without one.
 CGameSoundCl* GetGameSound();
+// A named voice through the running game sound; its handle, or 0 when it
+// does not play (no game sound, unknown name, voices off).
+uint32_t PlaySoundByName(const char* pszName);
+void StopSoundByHandle(uint32_t dwHandle);

@@ -12,6 +12,7 @@
 #include "SampleBattleScene.h"
 #include "SampleEffectFiles.h"
 #include "SampleEventScripts.h"
+#include "SampleFaceSkin.h"
 #include "SampleGuideFiles.h"
 #include "SampleServers.h"
 #include "SampleStatusSkins.h"
@@ -75,6 +76,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteSampleFontFiles(scratch, "data");
     zorvtest::WriteSampleArt(scratch, "data");
     zorvtest::WriteStatusSkins(scratch, "data");
+    zorvtest::WriteFaceSkin(scratch, "data");
     zorvtest::WriteSampleEventScripts(scratch, "data");
     // The title menu's copyright line.
     scratch.Write("data/resource/zorvmsg3_jp.sms",

@@ -46,8 +46,8 @@ CEventSkitManagerCl::CEventSkitManagerCl() = default;
 
 CEventSkitManagerCl::~CEventSkitManagerCl() = default;
 
-bool CEventSkitManagerCl::CreateParts(CFaceDataManager* pFaces) {
-  m_Charas.Create(pFaces);
+bool CEventSkitManagerCl::CreateParts(CFaceDataManager* pFaces, CGWImageSrcManager* pImages) {
+  m_Charas.Create(pFaces, pImages);
   return m_Balloons.Create() && m_Sprites.Create() && m_Background.Create();
 }
 

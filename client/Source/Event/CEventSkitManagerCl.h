@@ -18,6 +18,7 @@
 #include <vector>
 
 class CFaceDataManager;
+class CGWImageSrcManager;
 
 class CEventSkitManagerCl {
  public:
@@ -29,9 +30,10 @@ class CEventSkitManagerCl {
   CEventSkitManagerCl(const CEventSkitManagerCl&) = delete;
   CEventSkitManagerCl& operator=(const CEventSkitManagerCl&) = delete;
 
-  // The stage's parts, the portraits' parts from the face manager; false at
-  // the first that cannot be made.
-  bool CreateParts(CFaceDataManager* pFaces);
+  // The stage's parts, the portraits' parts from the face manager and the face
+  // windows from the UI images (none without them); false at the first part
+  // that cannot be made.
+  bool CreateParts(CFaceDataManager* pFaces, CGWImageSrcManager* pImages = nullptr);
   // Message 423: keeps the skit id and value and loads the commands; false
   // for a message of size 0.
   bool StartSkit(const uint8_t* pMsg, size_t uSize);

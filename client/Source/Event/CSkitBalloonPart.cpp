@@ -2,6 +2,7 @@
 
 #include "BalloonDraw.h"
 #include "CBalloonImageManager.h"
+#include "CGameSoundCl.h"
 #include "CSkitCharaPart.h"
 #include "SysMsgOutput.h"
 #include "TextLines.h"
@@ -11,6 +12,7 @@
 #include <win32.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -18,6 +20,8 @@ constexpr int kChatType = 1;
 constexpr uint32_t kColourId = 5;
 constexpr int32_t kFrameMargin = 16;
 constexpr int32_t kFaceCentre = 48;
+constexpr size_t kVoiceAt = 8;
+constexpr size_t kVoiceBytes = 24;
 constexpr size_t kTextAt = 40;
 constexpr size_t kTextUnits = 90;
 
@@ -25,6 +29,8 @@ enum : int32_t { kSideTop = 0, kSideRight = 1, kSideBottom = 2, kSideLeft = 3 };
 
 t_SkitLine LineOf(const uint8_t* p) {
   t_SkitLine line;
+  const char* voice = reinterpret_cast<const char*>(p + kVoiceAt);
+  line.strVoice.assign(voice, strnlen(voice, kVoiceBytes));
   line.dwFontId = qvk::NGetLE32(p + 32);
   line.x = static_cast<int16_t>(qvk::NGetLE16(p + 36));
   line.y = static_cast<int16_t>(qvk::NGetLE16(p + 38));
@@ -66,7 +72,8 @@ void CSkitBalloonPart::AddLine(CSkitCharaPart& charas, const uint8_t* pRecord) {
   if (pChara == nullptr) return;
   auto [speaker, bNew] = m_Speakers.try_emplace(dwCharaId);
   if (bNew && pChara->m_pFace != nullptr) pChara->m_pFace->SetMouthLoop(-1);
-  speaker->second.push_back(LineOf(pRecord));
+  t_SkitLine& line = speaker->second.emplace_back(LineOf(pRecord));
+  line.dwVoice = PlaySoundByName(line.strVoice.c_str());
 }
 
 bool CSkitBalloonPart::UpdateLine(t_SkitLine& line, CSkitCharaPart& charas, uint32_t dwCharaId) {
@@ -97,7 +104,7 @@ bool CSkitBalloonPart::IsBusy(CSkitCharaPart& charas) {
   for (auto it = m_Speakers.begin(); it != m_Speakers.end();) {
     bool bSpeakerBusy = false;
     for (t_SkitLine& line : it->second) bSpeakerBusy = UpdateLine(line, charas, it->first) || bSpeakerBusy;
-    if (!bSpeakerBusy) std::erase_if(it->second, [](const t_SkitLine& line) { return line.bFinished; });
+    if (!bSpeakerBusy) DropFinished(it->second);
     if (!bSpeakerBusy && it->second.empty()) {
       if (CSkitChara* pChara = charas.Find(it->first); pChara != nullptr && pChara->m_pFace != nullptr)
         pChara->m_pFace->SetMouthLoop(0);
@@ -122,7 +129,17 @@ bool CSkitBalloonPart::SkipTextOnInput() {
   return bClosed;
 }
 
-void CSkitBalloonPart::Clear() { m_Speakers.clear(); }
+void CSkitBalloonPart::DropFinished(std::vector<t_SkitLine>& lines) {
+  for (const t_SkitLine& line : lines)
+    if (line.bFinished) StopSoundByHandle(line.dwVoice);
+  std::erase_if(lines, [](const t_SkitLine& line) { return line.bFinished; });
+}
+
+void CSkitBalloonPart::Clear() {
+  for (const auto& [id, lines] : m_Speakers)
+    for (const t_SkitLine& line : lines) StopSoundByHandle(line.dwVoice);
+  m_Speakers.clear();
+}
 
 const std::vector<t_SkitLine>* CSkitBalloonPart::FindLines(uint32_t dwCharaId) const {
   const auto found = m_Speakers.find(dwCharaId);

@@ -27,6 +27,8 @@ struct t_SkitLine {
   uint32_t dwMsPerChar = 0;
   bool bCloseOnInput = false;
   uint32_t dwCloseAfter = 0;  // 0: never by time
+  std::string strVoice;
+  uint32_t dwVoice = 0;  // the voice's play handle; 0: none
 };
 
 class CSkitBalloonPart {
@@ -56,6 +58,9 @@ class CSkitBalloonPart {
   static bool UpdateLine(t_SkitLine& line, CSkitCharaPart& charas, uint32_t dwCharaId);
   void DrawLine(IDirect3DDevice9* pDevice, int32_t nOriginX, int32_t nOriginY, const t_SkitLine& line,
                 const CSkitCharaPart& charas, uint32_t dwCharaId);
+
+  // Stops the voices of the lines that are finished and drops those lines.
+  static void DropFinished(std::vector<t_SkitLine>& lines);
 
   std::unique_ptr<CBalloonImageManager> m_pImages;
   std::map<uint32_t, std::vector<t_SkitLine>> m_Speakers;

@@ -1,11 +1,16 @@
 #include "CSkitCharaPart.h"
 
+#include "CGWImageSrcManager.h"
+#include "CGWUiSkinManager.h"
+#include "FaceSkin.h"
+
 namespace {
 
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 constexpr uint32_t kClearWhite = 0x00FFFFFF;
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kPerMille = 0.001f;
+constexpr float kFaceCentre = 48.0f;
 
 enum : uint32_t { kOpScale = 1, kOpRotate = 2, kOpShake = 3, kOpTint = 4 };
 
@@ -36,14 +41,30 @@ t_TweenPoint CSkitChara::DrawPoint(int32_t nOriginX, int32_t nOriginY) {
   return {nOriginX + pos.x + shake.x, nOriginY + pos.y + shake.y};
 }
 
-void CSkitChara::Draw(IDirect3DDevice9* pDevice, int32_t nOriginX, int32_t nOriginY) {
+void CSkitChara::Draw(IDirect3DDevice9* pDevice, int32_t nOriginX, int32_t nOriginY, CGWImageSrcManager* pFrame) {
   if (m_pFace == nullptr || !m_bVisible) return;
   const t_TweenPoint at = DrawPoint(nOriginX, nOriginY);
   const uint32_t colour = m_Colour.Get();
   const t_TweenVec2 scale = m_Scale.Get();
+  const float rotation = m_Rotation.Get();
+  if (pFrame != nullptr)
+    pFrame->DrawImageCentred(pDevice, kFaceFrameImage, static_cast<float>(at.x) + kFaceCentre,
+                             static_cast<float>(at.y) + kFaceCentre, scale.x, scale.y, rotation, colour);
   m_pFace->SetScale(scale.x, scale.y);
-  m_pFace->SetRotation(m_Rotation.Get());
+  m_pFace->SetRotation(rotation);
   m_pFace->Draw(pDevice, at.x, at.y, colour);
+}
+
+CSkitCharaPart::CSkitCharaPart() = default;
+CSkitCharaPart::~CSkitCharaPart() = default;
+
+void CSkitCharaPart::Create(CFaceDataManager* pFaces, CGWImageSrcManager* pImages) {
+  m_pFaces = pFaces;
+  m_pImages = pImages;
+  m_pFaceSkin.reset();
+  if (pImages == nullptr) return;
+  auto pSkin = std::make_unique<CGWUiSkinManager>();
+  if (pSkin->LoadWithImages(kFaceSkinFile, kFaceFrameSkin.data(), pImages)) m_pFaceSkin = std::move(pSkin);
 }
 
 void CSkitCharaPart::RegisterFace(uint32_t dwFaceId, const uint8_t* p) {
@@ -143,5 +164,6 @@ void CSkitCharaPart::Clear() {
 }
 
 void CSkitCharaPart::Draw(IDirect3DDevice9* pDevice, int32_t nOriginX, int32_t nOriginY) {
-  for (auto& [id, pChara] : m_Charas) pChara->Draw(pDevice, nOriginX, nOriginY);
+  CGWImageSrcManager* pFrame = m_pFaceSkin != nullptr ? m_pImages : nullptr;
+  for (auto& [id, pChara] : m_Charas) pChara->Draw(pDevice, nOriginX, nOriginY, pFrame);
 }

@@ -14,6 +14,9 @@
 #include <memory>
 #include <string>
 
+class CGWImageSrcManager;
+class CGWUiSkinManager;
+
 class CSkitChara {
  public:
   static constexpr int32_t kDefaultExpression = 3;
@@ -23,7 +26,8 @@ class CSkitChara {
   bool IsBusy();
   // The top-left of the portrait: origin + position + shake offset.
   t_TweenPoint DrawPoint(int32_t nOriginX, int32_t nOriginY);
-  void Draw(IDirect3DDevice9* pDevice, int32_t nOriginX, int32_t nOriginY);
+  // The face window first when pFrame is given, then the face.
+  void Draw(IDirect3DDevice9* pDevice, int32_t nOriginX, int32_t nOriginY, CGWImageSrcManager* pFrame);
 
   std::unique_ptr<CCharaFace> m_pFace;
 
@@ -43,8 +47,15 @@ class CSkitCharaPart {
  public:
   static constexpr uint32_t kFadeMs = 1000;
 
-  // Where the portraits' parts come from.
-  void Create(CFaceDataManager* pFaces) { m_pFaces = pFaces; }
+  CSkitCharaPart();
+  ~CSkitCharaPart();
+  CSkitCharaPart(const CSkitCharaPart&) = delete;
+  CSkitCharaPart& operator=(const CSkitCharaPart&) = delete;
+
+  // Where the portraits' parts come from, and the UI images the face window
+  // is drawn from (no face windows without them or without the face skin).
+  void Create(CFaceDataManager* pFaces, CGWImageSrcManager* pImages);
+  bool HasFaceSkin() const { return m_pFaceSkin != nullptr; }
 
   // Record 212: a face id keeps the first description it was given.
   void RegisterFace(uint32_t dwFaceId, const uint8_t* pRecord);
@@ -68,6 +79,8 @@ class CSkitCharaPart {
 
  private:
   CFaceDataManager* m_pFaces = nullptr;
+  CGWImageSrcManager* m_pImages = nullptr;
+  std::unique_ptr<CGWUiSkinManager> m_pFaceSkin;
   std::map<uint32_t, std::array<uint8_t, 24>> m_Faces;
   std::map<uint32_t, std::unique_ptr<CSkitChara>> m_Charas;
 };

@@ -101,7 +101,5 @@ void CGWBase::AppendFormat(char* dst, uint32_t max, const char* fmt, ...) {
 int CGWBase::LoadSkinImages(const char* bcvFile, const CGWSkinPartName* table, CGWUiSkinManager* keep) {
   CGWUiSkinManager local;
   CGWUiSkinManager& skin = keep != nullptr ? *keep : local;
-  if (!skin.Load(bcvFile, table)) return GW_RESULT_FAIL;
-  for (int i = 0; i < skin.GetPartCount(); ++i) skin.AddPartImage(GetImageSrc(), i);
-  return GW_RESULT_HANDLED;
+  return skin.LoadWithImages(bcvFile, table, GetImageSrc()) ? GW_RESULT_HANDLED : GW_RESULT_FAIL;
 }

@@ -111,6 +111,16 @@ bool CGWImageSrcManager::DrawImageAt(CGWDrawContext* ctx, uint32_t id, int x, in
   return DrawImage(ctx, id, &dst, nullptr);
 }
 
+bool CGWImageSrcManager::DrawImageCentred(IDirect3DDevice9* device, uint32_t id, float cx, float cy, float sx,
+                                          float sy, float rotation, D3DCOLOR colour) {
+  const CGWImageInfo* info = GetImageInfo(id);
+  if (info == nullptr) return false;
+  CGWTexture* texture = Prepare(info);
+  if (texture == nullptr) return false;
+  texture->DrawCentred(device, info->m_fScale == 0.0f ? nullptr : &info->m_rcSrc, cx, cy, sx, sy, rotation, colour);
+  return true;
+}
+
 bool CGWImageSrcManager::DrawImageRect(CGWDrawContext* ctx, uint32_t id, const RECT* dst, uint32_t a, uint32_t b) {
   const CGWImageInfo* info = GetImageInfo(id);
   if (info == nullptr) return false;

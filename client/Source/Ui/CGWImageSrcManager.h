@@ -36,6 +36,9 @@ class CGWImageSrcManager {
   // The image in its own size with its top-left corner at (x, y); false as DrawImage.
   bool DrawImageAt(CGWDrawContext* ctx, uint32_t id, int x, int y);
   // The same one texel per pixel; the last two arguments are unused.
+  // The image as a sprite centred on (cx, cy), scaled, turned and in one colour; false as DrawImage.
+  bool DrawImageCentred(IDirect3DDevice9* device, uint32_t id, float cx, float cy, float sx, float sy, float rotation,
+                        D3DCOLOR colour);
   bool DrawImageRect(CGWDrawContext* ctx, uint32_t id, const RECT* dst, uint32_t, uint32_t);
 
   // Image sources alive in the process.

@@ -111,6 +111,33 @@ void CGWTexture::Draw(CGWDrawContext* ctx, const RECT* dst, const RECT* clip, co
   if (m_Sprite.m_nBlendMode != 0) qvk::NDxSetBlendMode(device, 0);
 }
 
+void CGWTexture::DrawCentred(IDirect3DDevice9* device, const RECT* src, float cx, float cy, float sx, float sy,
+                             float rotation, D3DCOLOR colour) {
+  qvk::CNDxStdTexture* texture = DeviceTexture();
+  if (texture == nullptr || device == nullptr) return;
+  const qvk::CNRect whole(0, 0, LONG(texture->GetWidth()), LONG(texture->GetHeight()));
+  const qvk::CNRect source = src != nullptr && !qvk::CNRect(*src).IsRectEmpty() ? qvk::CNRect(*src) : whole;
+  if (source.IsRectEmpty()) return;
+  // A copy: the shared record keeps the unturned state the other draws expect.
+  qvk::t_NSpriteParam sprite = m_Sprite;
+  sprite.m_pTexture = texture;
+  sprite.m_SrcRect[0] = source.left;
+  sprite.m_SrcRect[1] = source.top;
+  sprite.m_SrcRect[2] = source.right;
+  sprite.m_SrcRect[3] = source.bottom;
+  sprite.m_Pivot[0] = source.Width() / 2;
+  sprite.m_Pivot[1] = source.Height() / 2;
+  sprite.m_fScale[0] = sx;
+  sprite.m_fScale[1] = sy;
+  sprite.m_fRotation = rotation;
+  sprite.m_fPos[0] = cx;
+  sprite.m_fPos[1] = cy;
+  sprite.m_fPos[2] = 1.0f;
+  for (D3DCOLOR& corner : sprite.m_Diffuse) corner = colour;
+  qvk::CNSprite::DrawScreen(sprite, device, nullptr);
+  if (sprite.m_nBlendMode != 0) qvk::NDxSetBlendMode(device, 0);
+}
+
 void CGWTexture::DrawUnscaled(CGWDrawContext* ctx, const RECT* dst, uint32_t, uint32_t) {
   qvk::CNDxStdTexture* texture = DeviceTexture();
   if (texture == nullptr || ctx == nullptr || dst == nullptr) return;

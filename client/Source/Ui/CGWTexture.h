@@ -32,6 +32,10 @@ class CGWTexture {
   void Draw(CGWDrawContext* ctx, const RECT* dst, const RECT* clip, const RECT* src);
   // One texel per pixel from the source rectangle's top-left; the last two arguments are unused.
   void DrawUnscaled(CGWDrawContext* ctx, const RECT* dst, uint32_t, uint32_t);
+  // The source rectangle (null or empty: the whole texture) scaled and turned
+  // about its centre, which lands on (cx, cy), in one colour.
+  void DrawCentred(IDirect3DDevice9* device, const RECT* src, float cx, float cy, float sx, float sy, float rotation,
+                   D3DCOLOR colour);
 
   bool m_bLoaded = false;
   qvk::CNImage* m_pImage = nullptr;

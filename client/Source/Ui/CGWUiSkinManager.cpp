@@ -115,6 +115,12 @@ bool CGWUiSkinManager::FindName(const char* name, const CGWSkinPartName* table, 
   return false;
 }
 
+bool CGWUiSkinManager::LoadWithImages(const char* bcvFile, const CGWSkinPartName* table, CGWImageSrcManager* src) {
+  if (!Load(bcvFile, table)) return false;
+  for (int i = 0; i < GetPartCount(); ++i) AddPartImage(src, i);
+  return true;
+}
+
 bool CGWUiSkinManager::Load(const char* bcvFile, const CGWSkinPartName* table) {
   qvk::CNCsvFileW csv;
   if (bcvFile == nullptr || !ReadTable(bcvFile, &csv)) return false;

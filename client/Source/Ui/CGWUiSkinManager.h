@@ -31,6 +31,8 @@ class CGWUiSkinManager {
   const CGWSkinParts& Parts() const { return m_Parts; }
   // Registers part `index` in src under the part's id: file, texture rectangle, scale, colour, key colour.
   void AddPartImage(CGWImageSrcManager* src, int index) const;
+  // Load, then every part's image registered with the image sources.
+  bool LoadWithImages(const char* bcvFile, const CGWSkinPartName* table, CGWImageSrcManager* src);
   // Draws the image of the first part with the id into base moved by the part's offset.
   void DrawPart(CGWImageSrcManager* src, uint32_t partID, RECT base, CGWDrawContext* ctx) const;
   // The part's hit rectangle, relative to base, holds the point.

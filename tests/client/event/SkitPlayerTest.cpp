@@ -117,6 +117,8 @@ TEST_F(SkitPlayerTest, ABalloonRevealsItsTextThenClosesAfterItsTime) {
   ASSERT_NE(lines, nullptr);
   ASSERT_EQ(lines->size(), 1u);
   EXPECT_EQ((*lines)[0].text, u"あいうえ");
+  EXPECT_TRUE((*lines)[0].strVoice.empty());
+  EXPECT_EQ((*lines)[0].dwVoice, 0u);
   After(1);  // the line starts when the stage first asks it
   After(250);
   EXPECT_EQ((*lines)[0].dwShown, 2u);
@@ -149,6 +151,28 @@ TEST_F(SkitPlayerTest, InputClosesOnlyTheLinesThatCloseOnInput) {
   EXPECT_TRUE(lines[0].bFinished);
   EXPECT_FALSE(lines[1].bFinished);
   EXPECT_FALSE(skit.SkipTextOnInput()) << "nothing left to close";
+}
+
+// The voice is named in the 24 bytes at +8; a name filling them all ends
+// there. Without a game sound it does not play.
+TEST_F(SkitPlayerTest, ALinesVoiceIsTheNameAtOffset8) {
+  std::vector<std::pair<size_t, uint8_t>> full = LineBytes(u"声", false, false);
+  std::vector<std::pair<size_t, uint8_t>> named = full;
+  const std::string name = "VOICE_SKIT_0001";
+  for (size_t i = 0; i < name.size(); ++i) named.push_back({8 + i, static_cast<uint8_t>(name[i])});
+  for (size_t i = 0; i < 24; ++i) full.push_back({8 + i, static_cast<uint8_t>('a' + i % 26)});
+  SkitMessage m;
+  m.Record(213, 32, {{4, 1}}).Record(218, 244, {{4, 1}}, named).Record(218, 244, {{4, 1}}, full);
+  Start(m);
+  skit.Update();
+  const std::vector<t_SkitLine>* lines = skit.GetBalloons().FindLines(1);
+  ASSERT_NE(lines, nullptr);
+  ASSERT_EQ(lines->size(), 2u);
+  EXPECT_EQ((*lines)[0].strVoice, name);
+  EXPECT_EQ((*lines)[1].strVoice, "abcdefghijklmnopqrstuvwx") << "bounded by its 24 bytes, not the text after";
+  EXPECT_EQ((*lines)[0].dwVoice, 0u);
+  skit.StopSkit(0);
+  EXPECT_EQ(skit.GetBalloons().FindLines(1), nullptr);
 }
 
 // A character whose face cannot be built is not put on the stage.
