@@ -96,6 +96,16 @@ TEST_F(XvfbSession, FromTheTitleThroughLoginAndMakingToTheField) {
   ASSERT_NO_FATAL_FAILURE(Press({"ground", 0, 464, 300, kAnyColour}, [&](const Frame&) {
     return zorvtest::ReadText(ServerLog()).find("game 66 ") != std::string::npos;
   }));
+  // The first walk brings the field's guide page; the ground still walks under it.
+  ASSERT_TRUE(AwaitServers("the guide page reported", "game 311 "));
+  PointerAway();
+  ASSERT_TRUE(Await("the guide page drawn", FieldSettled()));
+  KeepFrame("guide");
+  ASSERT_NO_FATAL_FAILURE(Press({"ground under the guide", 0, 330, 300, kAnyColour}, [&](const Frame&) {
+    const std::string log = zorvtest::ReadText(ServerLog());
+    const size_t first = log.find("game 66 ");
+    return first != std::string::npos && log.find("game 66 ", first + 1) != std::string::npos;
+  }));
 
   // In the field the window's close box opens the logout window over it.
   PointerAway();
