@@ -1,5 +1,6 @@
 #include "UIFonts.h"
 
+#include "ClientResourceIds.h"
 #include "ImageFontGlyphs.h"
 
 #include <Bas_GNStr.h>
@@ -30,7 +31,6 @@ constexpr const char* kPGothic = "MS P \x83\x53\x83\x56\x83\x62\x83\x4E";
 constexpr const char* kFallbackFace = "Times New Roman";
 constexpr const char* kResourceFolder = "resource";
 constexpr int32_t kBitmapFontId = 4;
-constexpr int kBitmapFontResource = 507;
 
 t_FontSetting Row(int32_t id, const char* section, const char* face, int32_t size, uint32_t flags,
                   uint32_t back = kBlack, const char* file = "", int32_t charset = 128) {
@@ -125,7 +125,7 @@ void CreateBitmapFont(qvk::CNDxGraphics* pGraphics, qvk::CNFontManager* pFontMan
   auto* texture = new qvk::CNDxStdTexture(pGraphics);
   texture->AddRef();
   const HRESULT hr = texture->CreateTextureFromResourceEx(
-      GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kBitmapFontResource), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
+      GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_SYSTEM_FONT), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
       D3DFMT_A1R5G5B5, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, D3DCOLOR_ARGB(255, 0, 0, 0),
       nullptr, nullptr);
   if (SUCCEEDED(hr)) {

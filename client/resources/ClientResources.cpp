@@ -1,6 +1,7 @@
 #include "ClientResources.h"
 
 #include "ClientResourceIds.h"
+#include "SystemFontBitmap.h"
 
 namespace {
 
@@ -66,7 +67,12 @@ const layer::ImageResource kIcons[] = {
     {IDI_MAIN_SMALL, 16, 16, kSmallIconRows, kIconColours, 0, 0},
 };
 
-const layer::ResourceTable kTable = {kStrings, kIcons, {}, kAccelerators};
+// Ink white, ground black: the font's texture keys the black out.
+const layer::BitmapResource kBitmaps[] = {
+    {IDB_SYSTEM_FONT, kSystemFontWidth, kSystemFontHeight, SystemFontBits(), {0x000000, 0xFFFFFF}},
+};
+
+const layer::ResourceTable kTable = {kStrings, kIcons, {}, kAccelerators, {}, kBitmaps};
 
 }  // namespace
 

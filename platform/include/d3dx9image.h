@@ -9,8 +9,9 @@
 //   HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND).
 // - Paletted sources report D3DFMT_P8 in the image information and hand their
 //   palette out, but load expanded: the device has no paletted textures.
-// - Textures from resources are not available (the layer's resource tables
-//   hold no image files): D3DXCreateTextureFromResourceExA fails with
+// - Textures from resources are made from the two-colour bitmaps of the
+//   module's resource table (layer/resources.h), read as a 1-bit bitmap file
+//   would be; a missing resource (or any other kind) fails with
 //   D3DXERR_INVALIDDATA.
 // - JPEG is written at quality 100 without colour subsampling; it stays lossy.
 // - DDS is written uncompressed in the surface's format; DIB as a BMP file.

@@ -33,6 +33,17 @@ struct ImageResource {
   int hotY;
 };
 
+// A two-colour bitmap: rows top first, each (width + 7) / 8 bytes with the
+// high bit leftmost; a clear bit takes colours[0], a set bit colours[1]
+// (0x00RRGGBB, as a 1-bit bitmap's palette).
+struct BitmapResource {
+  WORD id;
+  int width;
+  int height;
+  std::span<const uint8_t> bits;
+  uint32_t colours[2];
+};
+
 struct AcceleratorResource {
   WORD id;
   std::span<const ACCEL> entries;
@@ -69,6 +80,7 @@ struct ResourceTable {
   std::span<const ImageResource> cursors;
   std::span<const AcceleratorResource> accelerators;
   std::span<const DialogResource> dialogs = {};
+  std::span<const BitmapResource> bitmaps = {};
 };
 
 // Binds a table to a module handle (null: the program's module); a null table
@@ -82,6 +94,7 @@ const ImageResource* FindIcon(HINSTANCE module, LPCSTR name);
 const ImageResource* FindCursor(HINSTANCE module, LPCSTR name);
 const AcceleratorResource* FindAccelerators(HINSTANCE module, LPCSTR name);
 const DialogResource* FindDialog(HINSTANCE module, LPCSTR name);
+const BitmapResource* FindBitmap(HINSTANCE module, LPCSTR name);
 
 // The picture as ARGB pixels, top row first; characters without a colour are transparent.
 std::vector<uint32_t> DecodeImage(const ImageResource& image);

@@ -2,6 +2,7 @@
 #include "SurfaceAccess.h"
 
 #include <layer/paths.h>
+#include <layer/resources.h>
 
 #include "d3d9/Formats.h"
 #include "d3d9/Resources.h"
@@ -151,6 +152,28 @@ HRESULT WINAPI D3DXCreateTexture(IDirect3DDevice9* device, UINT width, UINT heig
   return device->CreateTexture(width, height, mipLevels, usage, StoredFormat(format), pool, texture, nullptr);
 }
 
+namespace {
+
+// A bitmap resource read as a 1-bit bitmap file would be: paletted, two entries.
+bool PictureOfBitmap(const layer::BitmapResource& bitmap, Picture& picture) {
+  if (bitmap.width <= 0 || !picture.SetSize(UINT(bitmap.width), UINT(bitmap.height))) return false;
+  const size_t stride = (size_t(bitmap.width) + 7) / 8;
+  if (bitmap.bits.size() < stride * picture.height) return false;
+  picture.fileFormat = D3DXIFF_BMP;
+  picture.format = D3DFMT_P8;
+  for (uint32_t rgb : bitmap.colours)
+    picture.palette.push_back({BYTE(rgb >> 16), BYTE(rgb >> 8), BYTE(rgb), 0xFF});
+  picture.Allocate();
+  for (UINT y = 0; y < picture.height; ++y)
+    for (UINT x = 0; x < picture.width; ++x) {
+      const bool set = (bitmap.bits[stride * y + x / 8] >> (7 - x % 8)) & 1;
+      picture.At(x, y) = 0xFF000000 | (bitmap.colours[set ? 1 : 0] & 0xFFFFFF);
+    }
+  return true;
+}
+
+}  // namespace
+
 HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, LPCVOID data, UINT size,
                                                    UINT width, UINT height, UINT mipLevels, DWORD usage,
                                                    D3DFORMAT format, D3DPOOL pool, DWORD filter,
@@ -182,11 +205,18 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, LPCSTR src
                                              srcInfo, palette, texture);
 }
 
-HRESULT WINAPI D3DXCreateTextureFromResourceExA(IDirect3DDevice9*, HMODULE, LPCSTR, UINT, UINT, UINT, DWORD,
-                                                D3DFORMAT, D3DPOOL, DWORD, DWORD, D3DCOLOR, D3DXIMAGE_INFO*,
-                                                PALETTEENTRY*, IDirect3DTexture9** texture) {
+HRESULT WINAPI D3DXCreateTextureFromResourceExA(IDirect3DDevice9* device, HMODULE module, LPCSTR resource,
+                                                UINT width, UINT height, UINT mipLevels, DWORD usage,
+                                                D3DFORMAT format, D3DPOOL pool, DWORD filter, DWORD mipFilter,
+                                                D3DCOLOR colorKey, D3DXIMAGE_INFO* srcInfo,
+                                                PALETTEENTRY* palette, IDirect3DTexture9** texture) {
   if (texture != nullptr) *texture = nullptr;
-  return D3DXERR_INVALIDDATA;
+  if (device == nullptr || texture == nullptr) return D3DERR_INVALIDCALL;
+  const layer::BitmapResource* bitmap = layer::FindBitmap(module, resource);
+  Picture picture;
+  if (bitmap == nullptr || !PictureOfBitmap(*bitmap, picture)) return D3DXERR_INVALIDDATA;
+  return TextureFromPicture(device, picture, width, height, mipLevels, usage, format, pool, filter, mipFilter,
+                            colorKey, srcInfo, palette, texture);
 }
 
 HRESULT WINAPI D3DXSaveSurfaceToFileA(LPCSTR destFile, D3DXIMAGE_FILEFORMAT destFormat,

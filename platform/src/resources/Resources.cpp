@@ -57,6 +57,10 @@ const ImageResource* FindIcon(HINSTANCE module, LPCSTR name) {
   return FindByName(module, name, &ResourceTable::icons);
 }
 
+const BitmapResource* FindBitmap(HINSTANCE module, LPCSTR name) {
+  return FindByName(module, name, &ResourceTable::bitmaps);
+}
+
 const ImageResource* FindCursor(HINSTANCE module, LPCSTR name) {
   return FindByName(module, name, &ResourceTable::cursors);
 }

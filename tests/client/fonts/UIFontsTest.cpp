@@ -4,6 +4,7 @@
 #include "UIFonts.h"
 
 #include "AssertRecorder.h"
+#include "ClientResources.h"
 #include "FileSysInterface.h"
 #include "GraphicsFixture.h"
 #include "ScratchFolder.h"
@@ -14,6 +15,7 @@
 #include <Sys_CNFontResource.h>
 #include <ZivA_CNFontManager.h>
 #include <ZivA_CNStdFont.h>
+#include <layer/resources.h>
 
 #include <filesystem>
 #include <tuple>
@@ -175,8 +177,43 @@ TEST_F(UIFonts, EverySettingFontIsRegisteredWithThePagesOfItsClass) {
   qvk::CNFontManager other(&graphics_);
   ASSERT_TRUE(CreateSettingFonts(0, &graphics_, &other, m_settings, m_files));
   EXPECT_EQ(static_cast<qvk::CNStdFont*>(other.GetFont(7))->GetPageLimit(), 8);
-  // The layer holds no bitmap resources: the bitmap font does not exist.
+  // Without the program's resource table there is no bitmap font.
   EXPECT_EQ(m_fonts->GetFont(4), nullptr);
+}
+
+// Font 4 comes from bitmap resource 507: 16 x 16 cells from 0x20 in rows of
+// 16, ink white and the black ground keyed out.
+TEST_F(UIFonts, TheProgramsBitmapFontIsFontFourCutFromItsCells) {
+  layer::RegisterResources(nullptr, &ClientResources());
+  LoadAndAdd();
+  ASSERT_TRUE(CreateSettingFonts(1, &graphics_, m_fonts.get(), m_settings, m_files));
+  layer::RegisterResources(nullptr, nullptr);
+  qvk::CNStdFont* font = Font(4);
+  ASSERT_NE(font, nullptr);
+  qvk::t_GlyphInfo glyph{};
+  ASSERT_TRUE(font->GetGlyphW(u'A', &glyph, true));
+  IDirect3DTexture9* texture = glyph.m_pTexture->GetD3DTexture();
+  D3DSURFACE_DESC desc{};
+  ASSERT_EQ(texture->GetLevelDesc(0, &desc), D3D_OK);
+  EXPECT_EQ(desc.Width, 256u);
+  EXPECT_EQ(desc.Height, 128u);
+  EXPECT_EQ(desc.Format, D3DFMT_A1R5G5B5);
+  // 'A' is character 0x41: cell 33, the second of the third row.
+  EXPECT_EQ(int(glyph.m_fTu0 * 256 + 0.5f), 16);
+  EXPECT_EQ(int(glyph.m_fTv0 * 128 + 0.5f), 32);
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  const auto texel = [&](int x, int y) { return static_cast<const uint16_t*>(locked.pBits)[y * (locked.Pitch / 2) + x]; };
+  int ink = 0, clear = 0;
+  for (int y = 32; y < 48; ++y)
+    for (int x = 16; x < 32; ++x) {
+      ink += texel(x, y) == 0xFFFF;
+      clear += texel(x, y) == 0x0000;
+    }
+  EXPECT_EQ(ink + clear, 256) << "every texel ink or keyed out";
+  EXPECT_GT(ink, 40);
+  EXPECT_EQ(texel(16, 32), 0x0000) << "the cell's corner is ground";
+  texture->UnlockRect(0);
 }
 
 TEST_F(UIFonts, ARefusedIdStopsTheStepAndKeepsWhatWasRegistered) {

@@ -461,17 +461,13 @@ TEST_F(HeadlessSession, ClosingDuringThePlayInLoadEndsCleanly) {
   for (int i = 0; i < 60; ++i) Frame();
   ASSERT_EQ(Mode(), kModePlayIn);
   ExpectClosedCleanly();
-  // The sample data carry every texture the start-up loads; only the bitmap font, a program resource the
-  // layer cannot hold, is reported missing.
+  // The sample data and the program's resources carry every texture the start-up loads.
   const std::u16string log = zorvtest::ReadUtf16File(folder.Path() / "log" / "client_0.log");
-  size_t errors = 0;
   for (size_t at = log.find(u"GraphicsDisplayError"); at != std::u16string::npos;
        at = log.find(u"GraphicsDisplayError", at + 1)) {
-    ++errors;
     const std::u16string line = log.substr(at, log.find(u'\n', at) - at);
-    EXPECT_NE(line.find(u"507"), std::u16string::npos) << std::string(line.begin(), line.end());
+    ADD_FAILURE() << std::string(line.begin(), line.end());
   }
-  EXPECT_EQ(errors, 1u);
 }
 
 // The session's frames finish a queued load by themselves, as the client's
