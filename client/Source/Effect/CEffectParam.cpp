@@ -30,6 +30,13 @@ t_EffectImageKeyRt RunTimeKey(const t_EffectKeyImage& key, int32_t nFrame) {
 
 }  // namespace
 
+void ExchangeImageRef(qvk::CNImage** ppSlot, qvk::CNImage* pNew) {
+  if (*ppSlot == pNew) return;
+  if (pNew != nullptr) ++pNew->m_nRefCount;
+  if (*ppSlot != nullptr) (*ppSlot)->Release();
+  *ppSlot = pNew;
+}
+
 CEffectParam::~CEffectParam() {
   ReleaseImages(m_hBank, m_hImage);
   for (t_EffectImageKeyRt& key : m_trkImage) ReleaseImages(key.m_hBank, key.m_hImage);

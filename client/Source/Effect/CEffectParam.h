@@ -39,6 +39,10 @@ struct t_EffectSoundCue {
   qvk::CNVec3 m_vPos;
 };
 
+// Puts pNew (one more reference) into the slot, letting go of the one
+// held there; nothing when it already holds it.
+void ExchangeImageRef(qvk::CNImage** ppSlot, qvk::CNImage* pNew);
+
 class CEffectParam : public t_EffectElementValues {
  public:
   // Repeat bits of m_dwTrackLoop.
