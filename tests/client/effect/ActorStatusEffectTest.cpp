@@ -81,7 +81,12 @@ TEST_F(ActorStatusEffects, OnlyTheFirstStatusByPrecedenceShows) {
     uint32_t flags;
     int shown;  // bit i: kStatus[i]
   } cases[] = {
-      {0x4 | 0x1000 | 0x2 | 0x8000, 1}, {0x1000 | 0x2, 2}, {0x2 | 0x8000, 4}, {0x8000, 8}, {0x10 | 0x400, 0}, {0, 0},
+      {0x4 | 0x1000 | 0x2 | 0x8000, 1},
+      {0x1000 | 0x2, 2},
+      {0x2 | 0x8000, 4},
+      {0x8000, 8},
+      {0x10 | 0x400, 0},
+      {0, 0},
   };
   CActorCl* other = MakeOther(1);
   ASSERT_NE(other, nullptr);

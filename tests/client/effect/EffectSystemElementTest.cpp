@@ -33,9 +33,10 @@ class EffectSystemElements : public ::testing::Test {
 
   // A system element of the type running in the system, its first source at
   // the point and linked to the character drawing.
-  CEffectObjRef Run(int32_t type, const std::function<void(CEffectSrcParam_System&)>& setSrc,
-                    const std::function<void(CEffectParam_System&)>& set = [](CEffectParam_System&) {},
-                    qvk::CNVec3 at = {}) {
+  CEffectObjRef Run(
+      int32_t type, const std::function<void(CEffectSrcParam_System&)>& setSrc,
+      const std::function<void(CEffectParam_System&)>& set = [](CEffectParam_System&) {},
+      qvk::CNVec3 at = {}) {
     CEffectSrcParam_System src;
     src.m_nType = type;
     setSrc(src);
@@ -180,7 +181,10 @@ TEST_F(EffectSystemElements, AfterimageRingKeepsEachStepInItsSlot) {
         s.m_nAfterImages = 4;
         s.m_nAfterImageStep = 3;
       },
-      [](CEffectParam_System& p) { p.m_vVel = {1.0f, 0.0f, 0.0f}; }, {7.0f, 0.0f, -9.0f});
+      [](CEffectParam_System& p) {
+        p.m_vVel = {1.0f, 0.0f, 0.0f};
+      },
+      {7.0f, 0.0f, -9.0f});
   ASSERT_TRUE(obj);
   CEffectParam_System& p = Param(obj);
   ASSERT_EQ(12u, p.m_vecRing.size());
