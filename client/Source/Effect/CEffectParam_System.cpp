@@ -6,7 +6,6 @@
 #include <ZivA_CNImage.h>
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -80,15 +79,6 @@ void CEffectParam_System::RecordChara(t_EffectAfterimageRecord* pRecord) const {
 }
 
 void CEffectParam_System::RecordValues(t_EffectAfterimageRecord* pRecord) const {
-  t_EffectAfterimageRecord& r = *pRecord;
-  r.m_vBasePos = m_vBasePos;
-  r.m_vPos = m_vPos;
-  r.m_vRot = m_vRot;
-  r.m_vScale = m_vScale;
-  std::copy(std::begin(m_rcTex), std::end(m_rcTex), std::begin(r.m_rcTex));
-  ExchangeImageRef(&r.m_hImage, m_hImage);
-  r.m_dwColor0 = m_dwColor0;
-  r.m_dwColor1 = m_dwColor1;
-  r.m_dwColor2 = m_dwColor2;
-  r.m_dwColor3 = m_dwColor3;
+  RecordStep(pRecord);
+  pRecord->m_vBasePos = m_vBasePos;
 }

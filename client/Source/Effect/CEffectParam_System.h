@@ -14,18 +14,12 @@ class CImageBankMap;
 
 // One step of a character element: the linked character's animation
 // times, motion and direction, and the element's own values of that step.
-struct t_EffectAfterimageRecord {
+struct t_EffectAfterimageRecord : t_EffectStepRecord {
   int32_t m_nAnimTime = 0;
   int32_t m_nAnimTotal = 0;
   int32_t m_nMotion = 0;
   int32_t m_nDir = 0;
   qvk::CNVec3 m_vBasePos;
-  qvk::CNVec3 m_vPos;
-  qvk::CNVec3 m_vRot;
-  qvk::CNVec3 m_vScale;
-  int32_t m_rcTex[4] = {};
-  qvk::CNImage* m_hImage = nullptr;  // one reference held, released by the parameter
-  uint32_t m_dwColor0 = 0, m_dwColor1 = 0, m_dwColor2 = 0, m_dwColor3 = 0;
 };
 
 class CEffectParam_System : public CEffectParam {
