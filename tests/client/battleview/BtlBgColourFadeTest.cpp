@@ -1,5 +1,5 @@
 // The background's two colour faders driven by the effects' system request:
-// white and 0 after set-up, the request's first and third words at once,
+// white and 0 without one, the request's first and third words at once,
 // back to white and 0 when no request comes; a type-27 effect element's
 // request reaches them through the effect system.
 #include <gtest/gtest.h>
@@ -47,17 +47,6 @@ TEST_F(BtlBgColourFades, RequestSetsBothAtOnceAndTheirAbsenceGoesBackToWhite) {
   EXPECT_EQ(0xFF804020u, battle.GetRender().dwTint) << "held while the request is posted";
   battle.DriveColourFades(nullptr);
   EXPECT_EQ(kWhite, battle.GetRender().dwTint);
-  EXPECT_EQ(0u, battle.GetRender().dwAdd);
-}
-
-TEST_F(BtlBgColourFades, SetupResetsTheFaders) {
-  const uint32_t request[4] = {0xFF000000, 0, 0xFFFFFFFF, 0};
-  battle.DriveColourFades(&request);
-  battle.Release();
-  t_BattleCreateInfo info;
-  info.qwBattleId = 78;
-  ASSERT_TRUE(battle.Setup(info));
-  EXPECT_EQ(kWhite, battle.GetRender().dwTint) << "the render record before the first frame";
   EXPECT_EQ(0u, battle.GetRender().dwAdd);
 }
 

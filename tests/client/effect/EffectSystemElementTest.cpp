@@ -72,7 +72,8 @@ class EffectSystemElements : public ::testing::Test {
 };
 
 TEST_F(EffectSystemElements, CameraKeyAnchors) {
-  const CEffectObjRef obj = Run(23, [](CEffectSrcParam_System&) {}, {}, {10.0f, 20.0f, 30.0f});
+  const CEffectObjRef obj =
+      Run(23, [](CEffectSrcParam_System&) {}, [](CEffectParam_System&) {}, {10.0f, 20.0f, 30.0f});
   ASSERT_TRUE(obj);
   const CEffectParam_System& p = Param(obj);
   struct Case {
@@ -118,17 +119,35 @@ TEST_F(EffectSystemElements, CameraRequestsOfPriorityZeroToFiveNeedCameraControl
     });
     ASSERT_TRUE(obj);
     obj->m_bCameraCtrl = c.cameraCtrl;
+    t_EffectCameraReq req;
+    ASSERT_EQ(c.posted, EvalCameraKeys(*obj, Param(obj), 0, &req));
+    if (c.posted) {
+      EXPECT_EQ(4u | c.keyBits, req.m_dwFlags) << "the key's flags pass on";
+    }
+    obj->Finish();
+  }
+}
+
+TEST_F(EffectSystemElements, CameraElementPostsItsRequestEveryStep) {
+  const CEffectObjRef obj = Run(23, [](CEffectSrcParam_System& s) {
+    s.m_nReqPriority = 3;
+    s.m_lstCamKeys = {Key(0, 4 | 0x10, {1, 2, 3}, 4)};
+  });
+  ASSERT_TRUE(obj);
+  for (int step = 0; step < 2; ++step) {
     system.ClearCameraReq();
     system.Update(1.0f);
     t_EffectCameraReq req;
-    ASSERT_EQ(c.posted, system.GetCameraReq(&req));
-    if (c.posted) {
-      EXPECT_EQ(4u | c.keyBits, req.m_dwFlags) << "the key's flags pass on";
-      EXPECT_FLOAT_EQ(7.0f, req.m_v0.z);
-    }
-    obj->Finish();
-    system.Update(1.0f);
+    ASSERT_TRUE(system.GetCameraReq(&req));
+    EXPECT_FLOAT_EQ(1.0f, req.m_v0.x);
+    EXPECT_FLOAT_EQ(7.0f, req.m_v0.z);
   }
+  const t_EffectCameraReq higher;
+  system.SetCameraReq(5, higher);
+  system.Update(1.0f);
+  t_EffectCameraReq req;
+  ASSERT_TRUE(system.GetCameraReq(&req));
+  EXPECT_FLOAT_EQ(0.0f, req.m_v0.z) << "a pending request of priority 5 stays";
 }
 
 TEST_F(EffectSystemElements, InterpolatingCameraKeysMeetHalfwayAndALastKeyHolds) {
@@ -189,12 +208,12 @@ TEST_F(EffectSystemElements, AfterimageRingKeepsEachStepInItsSlot) {
   CEffectParam_System& p = Param(obj);
   ASSERT_EQ(12u, p.m_vecRing.size());
   EXPECT_EQ(-1, p.m_nRingFrame);
-  ASSERT_NE(nullptr, p.m_pCharaCopy) << "the start linked the character and copied it";
   // Ages 0 to 20; the character's animation at age a is (10a, 10a + 5).
   for (int32_t age = 0; age <= 20; ++age) {
     source.GetAnim().SetTimes(10 * age, 10 * age + 5);
     system.Update(1.0f);
   }
+  ASSERT_NE(nullptr, p.m_pCharaCopy) << "the start linked the character and copied it";
   EXPECT_EQ(20, p.m_nRingFrame);
   // The element's values of age a go to slot a % 12 (x is a + 1 after age a);
   // the character read at age a to slot (a + 1) % 12.
