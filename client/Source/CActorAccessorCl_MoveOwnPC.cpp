@@ -130,6 +130,7 @@ int32_t CActorAccessorCl_MoveOwnPC::Update(CActorCl* pActor, void*) {
   CMyCharaDataCl* pData = OwnData();
   CheckOwnChara();
   DownOrStance(own);
+  own.UpdateStatusEffects();
   CarryMotion(own);
   if (pData != nullptr) ReturnOnMoveTimeOut(own, *pData);
   if (own.IsMoving()) {

@@ -3,11 +3,22 @@
 #include "ActorWalk.h"
 #include "CActorCl.h"
 
+namespace {
+
+constexpr uint32_t kStatusHidden = 0x400;
+constexpr uint32_t kHiddenEffect = 1501700;
+
+}  // namespace
+
 int32_t CActorAccessorCl_MovePC::Update(CActorCl* pActor, void*) {
   if (pActor == nullptr || pActor->GetMover() == nullptr) return 0;
   CActorCl& actor = *pActor;
   actor.StepTimedValue(1.0f);
-  if (!actor.IsDownOrSpent()) TakeStanceOrStandUp(actor);
+  if (!actor.IsDownOrSpent())
+    TakeStanceOrStandUp(actor);
+  else if (!actor.IsInBattle() && (actor.GetStatusFlags() & kStatusHidden) == 0)
+    actor.FinishEffect(0, kHiddenEffect);
+  actor.UpdateStatusEffects();
   if (actor.IsMoving()) {
     StepActorAlongRoute(actor, false);
   } else {

@@ -361,6 +361,9 @@ class CActorCl {
   bool HitsShape(const CValueRange& shape, float fMargin) const;
   // The timed value runs down by the step, not below 0.
   void StepTimedValue(float fStep);
+  // A new timed value (also the whole time) and the effect shown while it
+  // runs; the old timed effect ends first.
+  void SetTimedEffect(uint32_t dwValue, uint32_t dwEffectId);
 
   // Anchors of balloons and names relative to the feet.
   POINT GetBalloonAnchor() const;
@@ -380,6 +383,11 @@ class CActorCl {
   // Once a frame: links of finished effects go, the holders start what waits.
   void PumpEffects();
   CEffectHolder* GetEffectHolder(uint32_t nHolder) const;
+  // Once a frame from the movement step: the down, status, timed, hidden
+  // and battle-monster effects follow the actor's state, then the ambient one.
+  void UpdateStatusEffects();
+  // The first effect id runs on holder 0 while the own actor is near.
+  void UpdateAmbientEffect();
 
   CActorListCl* GetList() const { return m_pList; }
   // Out of the list's quad tree, with no list any more.
@@ -523,6 +531,10 @@ class CActorCl {
   void StartArrivalSignals();
   void CreateEffectHolders();
   bool AreEffectsOff() const;
+  // Starts the effect following the actor on the holder while bOn, else finishes it.
+  void ShowStateEffect(uint32_t nHolder, uint32_t dwEffectId, bool bOn, const qvk::CNVec3& offset);
+  // Near the own actor: within the hit radii plus 800 x 600 world units.
+  bool IsNearOwnActor() const;
   void ReleaseEffectHolders();
   // The quad tree's set of the actor's kind.
   int GetQuadSet() const { return m_dwKind == KIND_PC ? 0 : 1; }

@@ -11,7 +11,7 @@
 
 namespace zorvtest {
 
-constexpr uint32_t kSampleStrikeEffect = 1500200;
+constexpr uint32_t kSampleStrikeEffect = 1500210;
 std::string SampleBtlActData();
 void WriteSampleBtlActData(const ScratchFolder& folder, const std::string& root);
 

@@ -1,5 +1,6 @@
 #include "SampleEffectFiles.h"
 
+#include "BattleActFiles.h"
 #include "BnkdWriter.h"
 
 #include <cmath>
@@ -58,6 +59,23 @@ EfdElement Ring(int32_t life, float from, float to, uint32_t colour) {
   return e;
 }
 
+// Fading copies of the character the effect belongs to, from its poses of
+// the last steps: four images, three steps apart.
+EfdElement Afterimages(int32_t life) {
+  return {26,
+          life,
+          0,
+          0,
+          1,
+          0,
+          {EfdWord(75, 4), EfdWord(76, 3), EfdWord(25, 0xA0B0C0FF), EfdWord(26, 0x20B0C0FF)}};
+}
+
+// Tints the battle background warm and adds a little red while it runs.
+EfdElement BattleTint(int32_t life) {
+  return {27, life, 0, 0, 1, 0, {EfdWord(77, 1), EfdWord(25, 0xFFFFC0A0), EfdWord(27, 0x00300000)}};
+}
+
 EfdEffect Water(uint32_t id, uint32_t colour) {
   return {id, {Ring(30, 4.0f, 28.0f, colour)}};
 }
@@ -94,9 +112,12 @@ std::vector<EfdEffect> SampleEffects() {
   Glow(&burst);
   return {
       {1500200,
-       {Flash(30, 64.0f, 0xFFFFFFFF), Ring(30, 8.0f, 48.0f, 0xFFFFE080), burst}},  // an actor arrives
-      {1501800, {column, disc}},                                                   // an NPC vanishes
-      {1501500, {sparkles}},  // the character state's sign
+       {Flash(30, 64.0f, 0xFFFFFFFF), Ring(30, 8.0f, 48.0f, 0xFFFFE080), burst,
+        Afterimages(90)}},  // an actor arrives
+      {kSampleStrikeEffect,
+       {Flash(30, 64.0f, 0xFFFFFFFF), Ring(30, 8.0f, 48.0f, 0xFFFFE080), BattleTint(12)}},
+      {1501800, {column, disc}},  // an NPC vanishes
+      {1501500, {sparkles}},      // the character state's sign
       {1501600, {sparkles}},
       Water(1500300, 0xC080C0FF),  // water under a runner, by ground
       Water(1500400, 0xC0A0E0FF),

@@ -25,6 +25,8 @@ constexpr int32_t kFixedDirection = 6;
 constexpr uint32_t kBattleHitMode = 2;
 constexpr float kOpeningTargetX = 400.0f;
 constexpr float kOpeningStartX = 1200.0f;
+constexpr uint32_t kNoTint = 0xFFFFFFFF;
+constexpr uint32_t kNoAdd = 0;
 
 bool OwnInBattleScene() {
   const CGameContextCl* pContext = GetGameContext();
@@ -83,10 +85,26 @@ bool CBattleInstanceCl::Setup(const t_BattleCreateInfo& info) {
   m_Camera.Init(pContext != nullptr ? pContext->m_pEffectSystem : nullptr, true);
   m_pDamageFont = std::make_unique<CBtlDamageFont>();
   m_pDamageFont->Init();
+  m_TintFade.Reset(kNoTint);
+  m_AddFade.Reset(kNoAdd);
   ApplyView();
   m_pBanner = std::make_unique<CBtlBanner>();
   m_bActive = true;
   return true;
+}
+
+void CBattleInstanceCl::DriveColourFades(const uint32_t (*pRequest)[4]) {
+  if (pRequest != nullptr) {
+    m_TintFade.Start((*pRequest)[0], 0);
+    m_AddFade.Start((*pRequest)[2], 0);
+  } else if (!m_TintFade.IsActive()) {
+    m_TintFade.Start(kNoTint, 0);
+    m_AddFade.Start(kNoAdd, 0);
+  }
+  m_Render.dwTint = m_TintFade.GetColour();
+  m_Render.dwAdd = m_AddFade.GetColour();
+  m_TintFade.Step();
+  m_AddFade.Step();
 }
 
 void CBattleInstanceCl::Release() {

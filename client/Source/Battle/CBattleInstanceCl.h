@@ -11,6 +11,7 @@
 #include "Battle/CBtlCamera.h"
 #include "Battle/CBtlView.h"
 #include "CBtlBgObj.h"
+#include "CColorFade.h"
 #include "Effect/CEffectCtrlList.h"
 #include "Effect/CEffectView.h"
 
@@ -90,6 +91,11 @@ class CBattleInstanceCl {
   const t_BtlViewParam& GetViewParam() const { return m_Render.View; }
   // The projection and the background's colours of this frame.
   const t_BtlBgRender& GetRender() const { return m_Render; }
+  // The background's tint and additive faders: a system request's first and
+  // third words set them at once; without one, and while the tint is not in
+  // a timed fade, they go back to white and 0. Their colours go into the
+  // render record, then both step.
+  void DriveColourFades(const uint32_t (*pRequest)[4]);
   CBtlDamageFont* GetDamageFont() const { return m_pDamageFont.get(); }
   // The view the battle's effects are drawn through.
   CEffectView& GetEffectView() { return m_EffectView; }
@@ -120,6 +126,8 @@ class CBattleInstanceCl {
   CBtlCamera m_Camera;
   CBtlView m_View;
   t_BtlBgRender m_Render;
+  CColorFade m_TintFade;
+  CColorFade m_AddFade;
   std::unique_ptr<CBtlDamageFont> m_pDamageFont;
   CEffectView m_EffectView;
   CEffectCtrlList m_StartedEffects;

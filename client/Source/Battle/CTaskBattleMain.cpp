@@ -23,6 +23,7 @@
 #include "CStatusDraw.h"
 #include "Effect/CEffectManagerCl.h"
 #include "Effect/CEffectPosParamFixed.h"
+#include "Effect/CEffectSystemCl.h"
 #include "GameModes.h"
 #include "NetRequestSenders.h"
 #include "PlayMainMode.h"
@@ -57,6 +58,18 @@ void StepManagers(CGameContextCl& context) {
   if (context.m_pFriends != nullptr) context.m_pFriends->OnFrame();
   if (context.m_pPlayTimeLimit != nullptr) context.m_pPlayTimeLimit->Poll();
   if (context.m_pInvitations != nullptr) context.m_pInvitations->Poll();
+}
+
+// The effects' system request, taken once a frame, drives the scene
+// battle's background colours.
+void DriveBackgroundFades(CGameContextCl& context) {
+  CBattleInstanceCl* pBattle = FindSceneBattle();
+  if (pBattle == nullptr) return;
+  uint32_t words[4] = {};
+  CEffectSystem* pEffects = context.m_pEffectSystem;
+  const bool bRequest = pEffects != nullptr && pEffects->GetSystemReq(words);
+  if (bRequest) pEffects->ClearSystemReq();
+  pBattle->DriveColourFades(bRequest ? &words : nullptr);
 }
 
 }  // namespace
@@ -111,6 +124,7 @@ void CTaskBattleMain::Exec(const qvk::t_NTaskFrameInfo& info) {
     }
   }
   own.ClampViewOffset();
+  DriveBackgroundFades(*pContext);
   const bool bPending = IsModeRequestPending(info.m_pTaskSys);
   bool bBlocked = bPending || pContext->IsHtmlHelpOpen();
   if (!bPending && own.m_dwBattleState == kBattleOver) {

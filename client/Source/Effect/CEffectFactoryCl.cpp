@@ -67,7 +67,7 @@ constexpr EffectHitBoxFn kHitBoxes[kEffectTypeMax + 1] = {
 };
 
 // The draw handler table, in its registration order; types 20, 23 and 27
-// draw nothing, and the afterimages (26) are not drawn yet.
+// draw nothing.
 struct t_DrawHandlerPair {
   int32_t nType;
   EffectDrawFn fnDraw;
@@ -98,7 +98,7 @@ constexpr t_DrawHandlerPair kDrawHandlers[] = {
     {23, nullptr},
     {24, EffectDrawPoly24},
     {25, EffectDrawSystem25},
-    {26, nullptr},
+    {26, EffectDrawSystem26},
     {27, nullptr},
     {28, EffectDrawSprAnim28},
     {29, EffectDrawSprite29},

@@ -39,6 +39,18 @@ struct t_EffectSoundCue {
   qvk::CNVec3 m_vPos;
 };
 
+// What a ring record keeps of an element's values at one step: placement,
+// texture rectangle, image (one reference held, released by the parameter
+// that owns the ring) and the four colours.
+struct t_EffectStepRecord {
+  qvk::CNVec3 m_vPos;
+  qvk::CNVec3 m_vRot;
+  qvk::CNVec3 m_vScale{1.0f, 1.0f, 1.0f};
+  int32_t m_rcTex[4] = {};
+  qvk::CNImage* m_hImage = nullptr;
+  uint32_t m_dwColor0 = 0, m_dwColor1 = 0, m_dwColor2 = 0, m_dwColor3 = 0;
+};
+
 class CEffectParam : public t_EffectElementValues {
  public:
   // Repeat bits of m_dwTrackLoop.
@@ -56,6 +68,8 @@ class CEffectParam : public t_EffectElementValues {
   // The repeat bit of colour track i (0-7).
   static uint32_t ColorLoopBit(int i) { return i < 4 ? LOOP_COLOR0 << i : LOOP_COLOR4 << (i - 4); }
   bool Repeats(uint32_t dwBit) const { return (m_dwTrackLoop & dwBit) != 0; }
+  // The values of this step into a ring record (its image exchanged).
+  void RecordStep(t_EffectStepRecord* pRecord) const;
 
   qvk::CNVec3 m_vPos0;
   qvk::CNVec3 m_vRot0;

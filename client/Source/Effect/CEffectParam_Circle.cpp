@@ -38,20 +38,8 @@ void CEffectParam_Circle::Setup(const CEffectSrcParam_Circle& s) {
 }
 
 void CEffectParam_Circle::Snapshot(t_EffectHistoryRecord* pRecord) const {
+  RecordStep(pRecord);
   t_EffectHistoryRecord& r = *pRecord;
-  r.m_vPos = m_vPos;
-  r.m_vRot = m_vRot;
-  r.m_vScale = m_vScale;
-  std::copy(std::begin(m_rcTex), std::end(m_rcTex), std::begin(r.m_rcTex));
-  if (r.m_hImage != m_hImage) {
-    if (m_hImage != nullptr) ++m_hImage->m_nRefCount;
-    if (r.m_hImage != nullptr) r.m_hImage->Release();
-    r.m_hImage = m_hImage;
-  }
-  r.m_dwColor0 = m_dwColor0;
-  r.m_dwColor1 = m_dwColor1;
-  r.m_dwColor2 = m_dwColor2;
-  r.m_dwColor3 = m_dwColor3;
   r.m_fRadius = m_fRadius;
   r.m_fHeight = m_fHeight;
   r.m_fWidth = m_fWidth;

@@ -6,13 +6,7 @@
 class CEffectSrcParam_Circle;
 
 // One step of a circle element as its trail keeps it.
-struct t_EffectHistoryRecord {
-  qvk::CNVec3 m_vPos;
-  qvk::CNVec3 m_vRot;
-  qvk::CNVec3 m_vScale{1.0f, 1.0f, 1.0f};
-  int32_t m_rcTex[4] = {};
-  qvk::CNImage* m_hImage = nullptr;  // one reference held, released by the parameter
-  uint32_t m_dwColor0 = 0, m_dwColor1 = 0, m_dwColor2 = 0, m_dwColor3 = 0;
+struct t_EffectHistoryRecord : t_EffectStepRecord {
   float m_fRadius = 0.0f;
   float m_fHeight = 0.0f;
   float m_fWidth = 0.0f;

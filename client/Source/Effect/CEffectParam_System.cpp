@@ -3,6 +3,8 @@
 #include "CCharaDrawCl.h"
 #include "CEffectSrcParam_System.h"
 
+#include <ZivA_CNImage.h>
+
 #include <algorithm>
 
 namespace {
@@ -16,6 +18,8 @@ CEffectParam_System::CEffectParam_System() = default;
 
 CEffectParam_System::~CEffectParam_System() {
   if (m_hCharaLink != nullptr) m_hCharaLink->Release();
+  for (t_EffectAfterimageRecord& r : m_vecRing)
+    if (r.m_hImage != nullptr) r.m_hImage->Release();
 }
 
 void CEffectParam_System::Setup(const CEffectSrcParam_System& s) {
@@ -58,4 +62,23 @@ void CEffectParam_System::RefreshCharaCopy() {
   if (m_pCharaCopy == nullptr) return;
   m_pCharaCopy->SetMotionDir(nMotion, nDir, false);
   m_pCharaCopy->GetAnim().SetTime(nTime);
+}
+
+t_EffectAfterimageRecord* CEffectParam_System::RingRecord(int32_t k) {
+  if (k < 0 || m_vecRing.empty()) return nullptr;
+  return &m_vecRing[static_cast<size_t>(k) % m_vecRing.size()];
+}
+
+void CEffectParam_System::RecordChara(t_EffectAfterimageRecord* pRecord) const {
+  if (m_pCharaSrc == nullptr) return;
+  const CSprAnimTime& time = m_pCharaSrc->GetAnim().GetTime();
+  pRecord->m_nAnimTime = time.m_nLoopTime;
+  pRecord->m_nAnimTotal = time.m_nPlayTime;
+  pRecord->m_nMotion = m_pCharaSrc->GetMotion();
+  pRecord->m_nDir = m_pCharaSrc->GetDir();
+}
+
+void CEffectParam_System::RecordValues(t_EffectAfterimageRecord* pRecord) const {
+  RecordStep(pRecord);
+  pRecord->m_vBasePos = m_vBasePos;
 }

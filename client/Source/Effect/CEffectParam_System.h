@@ -12,13 +12,14 @@ class CCharaDrawCl;
 class CEffectSrcParam_System;
 class CImageBankMap;
 
-// One frame of a copied character for the afterimages.
-struct t_EffectAfterimageRecord {
-  qvk::CNVec3 m_vPos;
+// One step of a character element: the linked character's animation
+// times, motion and direction, and the element's own values of that step.
+struct t_EffectAfterimageRecord : t_EffectStepRecord {
+  int32_t m_nAnimTime = 0;
+  int32_t m_nAnimTotal = 0;
   int32_t m_nMotion = 0;
   int32_t m_nDir = 0;
-  int32_t m_nTime = 0;
-  uint8_t m_bHasImage = 0;
+  qvk::CNVec3 m_vBasePos;
 };
 
 class CEffectParam_System : public CEffectParam {
@@ -33,6 +34,13 @@ class CEffectParam_System : public CEffectParam {
   void SetCharaRef(CharaLink** ppSlot);
   // Keeps m_pCharaCopy a copy of the character the link names.
   void RefreshCharaCopy();
+  // The ring record of step number k (0 or more): the record of k modulo
+  // the ring size; null for a negative k or an empty ring.
+  t_EffectAfterimageRecord* RingRecord(int32_t k);
+  // The linked character's animation state into the record.
+  void RecordChara(t_EffectAfterimageRecord* pRecord) const;
+  // The element's own values of this step into the record.
+  void RecordValues(t_EffectAfterimageRecord* pRecord) const;
 
   int32_t m_nReqPriority = 0;
   std::vector<t_EffectKeyCamera> m_trkCam;

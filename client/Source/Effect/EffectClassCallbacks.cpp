@@ -10,6 +10,7 @@
 #include "EffectElementCommon.h"
 #include "EffectElementPos.h"
 #include "EffectMath.h"
+#include "EffectSystemElement.h"
 #include "EffectTrack.h"
 
 #include <cmath>
@@ -222,7 +223,12 @@ bool InitSystem(CEffectObj* pObj) {
 }
 
 void UpdateSystem(CEffectObj* pObj, float fStep) {
-  if (ParamOf<CEffectParam_System>(pObj) != nullptr) UpdateElementCommon(pObj, fStep);
+  auto* pParam = ParamOf<CEffectParam_System>(pObj);
+  if (pParam == nullptr) return;
+  const int32_t n = static_cast<int32_t>(std::trunc(fStep));
+  const int32_t a = EffectStepAge(*pObj, fStep) - n;
+  UpdateElementCommon(pObj, fStep);
+  if (pObj->m_bVisible != 0) StepSystemElement(*pObj, *pParam, a, n);
 }
 
 bool InitSprAnim(CEffectObj* pObj) {

@@ -44,4 +44,5 @@ int32_t EffectDrawPoly24(IDirect3DDevice9* pDevice, const CEffectView* pView, CE
 int32_t EffectDrawPoly35(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj);
 // A linked character's copy and a sprite animation.
 int32_t EffectDrawSystem25(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj);
+int32_t EffectDrawSystem26(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj);
 int32_t EffectDrawSprAnim28(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj);

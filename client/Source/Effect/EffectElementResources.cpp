@@ -7,6 +7,7 @@
 #include "CImageBankHandle.h"
 #include "CImageBankMap.h"
 #include "EffectElementCommon.h"
+#include "EffectElementLinks.h"
 #include "EffectRender.h"
 #include "EffectTrack.h"
 
@@ -179,6 +180,7 @@ void LoadElementResources(CEffectObj* pObj) {
   LoadMainImage(*pSystem, *pSources, *pObj, *pParam);
   LoadImageKeys(*pSystem, *pSources, *pObj, *pParam);
   ApplyColorTracks(*pParam, 0, true);
+  LoadElementLinks(*pObj, *pSystem);
 }
 
 void StepElementResources(CEffectObj* pObj, float fStep) {
@@ -194,4 +196,5 @@ void StepElementResources(CEffectObj* pObj, float fStep) {
     p.m_afTexOffset[0] += static_cast<float>(n) * p.m_afTexScroll[0];
     p.m_afTexOffset[1] += static_cast<float>(n) * p.m_afTexScroll[1];
   }
+  StepElementLinks(*pObj, t, n);
 }
