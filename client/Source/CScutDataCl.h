@@ -28,8 +28,6 @@ class CScutDataCl {
   // Copies every entry and the counter of the other map.
   void OnFloorConstruct(const CScutDataCl& other);
   size_t Count() const { return m_Entries.size(); }
-  // Every entry by key (bar << 16 | slot), in key order.
-  const std::map<uint32_t, std::unique_ptr<t_ScutEntry>>& Entries() const { return m_Entries; }
 
   // The skill deck's slot count (0 in the shortcut bars' map).
   uint32_t m_dwCounter = 0;

@@ -14,6 +14,7 @@
 #include "SampleEventScripts.h"
 #include "SampleGuideFiles.h"
 #include "SampleServers.h"
+#include "SampleBattleBarSkins.h"
 #include "SampleStatusSkins.h"
 #include "SampleTown.h"
 #include "ScratchFolder.h"
@@ -75,6 +76,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteSampleFontFiles(scratch, "data");
     zorvtest::WriteSampleArt(scratch, "data");
     zorvtest::WriteStatusSkins(scratch, "data");
+    zorvtest::WriteBattleBarSkins(scratch, "data");
     zorvtest::WriteSampleEventScripts(scratch, "data");
     // The title menu's copyright line.
     scratch.Write("data/resource/zorvmsg3_jp.sms",

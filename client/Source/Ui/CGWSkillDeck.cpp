@@ -107,11 +107,14 @@ std::vector<int> CGWSkillDeck::Connectors() {
   std::vector<int> out;
   const CScutDataCl* deck = DeckMap();
   if (deck == nullptr) return out;
+  // The deck's entries in key order (page 0, slots upwards).
   const t_ScutEntry* previous = nullptr;
   int k = -1;
-  for (const auto& [key, entry] : deck->Entries()) {
-    if (previous != nullptr && entry != nullptr && entry->m_dwTechId == previous->m_dwTechId) out.push_back(k);
-    previous = entry.get();
+  for (uint32_t slot = 0; slot < uint32_t(kMaxSlots); ++slot) {
+    const t_ScutEntry* entry = deck->Find(0, slot);
+    if (entry == nullptr) continue;
+    if (previous != nullptr && entry->m_dwTechId == previous->m_dwTechId) out.push_back(k);
+    previous = entry;
     ++k;
   }
   return out;
