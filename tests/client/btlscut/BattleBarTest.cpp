@@ -6,6 +6,7 @@
 // answer (324); the deck shows the server's slots and copies a technique onto
 // a shortcut slot (99).
 #include "../playin/PlayInFixture.h"
+#include "AssertRecorder.h"
 
 #include "Battle/CBtlDamageFont.h"
 #include "CGWBtlScutFrame.h"
@@ -62,6 +63,8 @@ TEST_F(BattleBarTest, ThePanelShowsWithTheBattleAndItsAutoSwitchFollowsTheServer
   for (int i = 0; i < 10; ++i) PumpFrame();
   EXPECT_TRUE(GameMessages(174).empty()) << "outside a battle the switch sends nothing";
 
+  // The play-in data carry no battle music: its opening is reported.
+  testsupport::ExpectAssert("DX9_CNDsBgmManager.cpp: bOpen", testsupport::kOneOrMore);
   servers.m_Game.m_Battle.Start(-1, -1);
   ASSERT_TRUE(Until([&] { return Mode() == kModeBattle && bar->IsWindowVisible(false); }, 600));
   RECT window;
