@@ -7,6 +7,7 @@
 #include "CFieldMapData.h"
 #include "CGWUIManager.h"
 #include "CGameContextCl.h"
+#include "GsRecvCommon.h"
 #include "CGameNetClToGs.h"
 #include "CNetContextCl.h"
 #include "CRouteMover.h"
@@ -391,6 +392,9 @@ void OnActorStatusUpdate(CActorCl* pAddressed, const uint8_t* pRecord, size_t uS
   const t_StateUpdate u = ReadStateUpdate(r, *pActor);
   ApplyFields(*pActor, u);
   ApplyPlacement(pAddressed, *pActor, u);
+  if (u.Has(7) && pActor == GsOwnActor())
+    if (CGameContextCl* pContext = GetGameContext(); pContext != nullptr && pContext->m_pUIManager != nullptr)
+      pContext->m_pUIManager->RefreshBtlScutFrm();
   // The own character's target changed its status, flags or party.
   if (pAddressed->m_qwTargetUid == qwUid && (u.Has(7) || u.Has(8) || u.Has(12)))
     if (CGameContextCl* pContext = GetGameContext(); pContext != nullptr && pContext->m_pUIManager != nullptr)

@@ -1,5 +1,6 @@
 #include "CPlayHooksCl.h"
 
+#include "CGWBtlScutFrame.h"
 #include "CGWScutFrame.h"
 
 #include "Chat/CChatCommandPortsCl.h"
@@ -7,6 +8,7 @@
 #include "Chat/CChatDataCl.h"
 
 #include "ActorReconcile.h"
+#include "BattleBarOwners.h"
 #include "CActorCl.h"
 #include "CActorListCl.h"
 #include "CActorQuadTree.h"
@@ -289,6 +291,7 @@ bool CPlayHooksCl::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, siz
          ForwardToItemWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToTradeWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToSkillWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
+         ForwardToBattleBar(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          (pContext->m_pParty != nullptr && pContext->m_pParty->OnOwnerMessage(pszOwner, pMsg, uSize)) ||
          (pContext->m_pGuild != nullptr && pContext->m_pGuild->OnOwnerMessage(pszOwner, pMsg, uSize));
 }
@@ -328,24 +331,26 @@ void CPlayHooksCl::SendChatText(const std::u16string& text, const std::u16string
 
 namespace {
 
-CGWScutFrame* ShortcutBar() {
+// In battle the battle bar's inner bar, else the field bar.
+CGWScutFrame* ShortcutBar(bool bBattle) {
   CGameContextCl* pContext = GsGame();
-  return pContext != nullptr && pContext->m_pUIManager != nullptr
-             ? dynamic_cast<CGWScutFrame*>(pContext->m_pUIManager->GetPlayWindow(kWndScut))
-             : nullptr;
+  if (pContext == nullptr || pContext->m_pUIManager == nullptr) return nullptr;
+  if (!bBattle) return dynamic_cast<CGWScutFrame*>(pContext->m_pUIManager->GetPlayWindow(kWndScut));
+  auto* pBattleBar = dynamic_cast<CGWBtlScutFrame*>(pContext->m_pUIManager->GetPlayWindow(kWndBtlScut));
+  return pBattleBar != nullptr ? &pBattleBar->Bar() : nullptr;
 }
 
 }  // namespace
 
-bool CPlayHooksCl::GetShortcutBarPage(bool /*bBattle*/, uint32_t& dwPage) {
-  const CGWScutFrame* pBar = ShortcutBar();
+bool CPlayHooksCl::GetShortcutBarPage(bool bBattle, uint32_t& dwPage) {
+  const CGWScutFrame* pBar = ShortcutBar(bBattle);
   if (pBar == nullptr) return false;
   dwPage = static_cast<uint32_t>(pBar->GetPage());
   return true;
 }
 
-void CPlayHooksCl::TurnShortcutBarPage(bool /*bBattle*/, int nStep) {
-  CGWScutFrame* pBar = ShortcutBar();
+void CPlayHooksCl::TurnShortcutBarPage(bool bBattle, int nStep) {
+  CGWScutFrame* pBar = ShortcutBar(bBattle);
   if (pBar == nullptr) return;
   // The page-up key (step -1) shows the next page, page-down the previous.
   if (nStep < 0)

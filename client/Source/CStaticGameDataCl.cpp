@@ -148,6 +148,18 @@ std::u16string& CStaticGameDataCl::GetTextTableD(std::u16string& out, int nValue
   return Lookup(out, 3088 + (nValue - 1), u"");
 }
 
+std::u16string& CStaticGameDataCl::GetBtlScutGroupText(std::u16string& out, int nValue) const {
+  return Lookup(out, nValue >= 1 && nValue <= 8 ? 3060 + nValue : 3069, u"");
+}
+
+std::u16string& CStaticGameDataCl::GetBtlScutCmdText(std::u16string& out, int nValue) const {
+  uint32_t nNumber = 3087;
+  if (nValue >= 1 && nValue <= 10) nNumber = 3069 + nValue;
+  if (nValue >= 11 && nValue <= 14) nNumber = 3072 + nValue;
+  if (nValue >= 129 && nValue <= 131) nNumber = 2951 + nValue;
+  return Lookup(out, nNumber, u"");
+}
+
 int CStaticGameDataCl::CheckWords(const char16_t* pszText, int nOwnList) const {
   std::u16string scrambled;
   std::u16string masked;

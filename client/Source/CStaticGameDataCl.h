@@ -57,6 +57,9 @@ class CStaticGameDataCl {
   std::u16string& GetTextTableB(std::u16string& out, int nValue) const;
   std::u16string& GetTextTableC(std::u16string& out, int nValue) const;
   std::u16string& GetTextTableD(std::u16string& out, int nValue) const;
+  // The battle bar's technique-group and target choices; empty when missing.
+  std::u16string& GetBtlScutGroupText(std::u16string& out, int nValue) const;
+  std::u16string& GetBtlScutCmdText(std::u16string& out, int nValue) const;
 
   // NG checks: 0 accepted, -1 the text could not be scrambled, -2 empty
   // (names), -4 a control character (texts), -20 a first character that is

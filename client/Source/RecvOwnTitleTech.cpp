@@ -102,7 +102,8 @@ void RecvTechUpdate(const uint8_t* pMsg, size_t uSize) {
   if (pOwn == nullptr || NGetLE32(pMsg + 12) <= kRunAt) return;
   t_Run run(pMsg, uSize, "RecvTechUpdate");
   CTechListCl* pList = pMsg[24] == 0 ? pOwn->m_pTechs.get() : pOwn->m_pTechs2.get();
-  CTechListCl::UpdateTech(run.run, run.pFirst, NGetLE32(pMsg + 20), pList, false);
+  if (CTechListCl::UpdateTech(run.run, run.pFirst, NGetLE32(pMsg + 20), pList, false))
+    GsForwardToOwner("CGWSkillInfo::SetDescription", pMsg, uSize);
 }
 
 void RecvSkillRelearnState(const uint8_t* pMsg, size_t uSize) {

@@ -15,6 +15,7 @@
 #include "SampleFaceSkin.h"
 #include "SampleGuideFiles.h"
 #include "SampleServers.h"
+#include "SampleBattleBarSkins.h"
 #include "SampleStatusSkins.h"
 #include "SampleTown.h"
 #include "ScratchFolder.h"
@@ -77,6 +78,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteSampleArt(scratch, "data");
     zorvtest::WriteStatusSkins(scratch, "data");
     zorvtest::WriteFaceSkin(scratch, "data");
+    zorvtest::WriteBattleBarSkins(scratch, "data");
     zorvtest::WriteSampleEventScripts(scratch, "data");
     // The title menu's copyright line.
     scratch.Write("data/resource/zorvmsg3_jp.sms",

@@ -85,6 +85,10 @@ class CBtlActorCl {
   void SetItemState(uint32_t dwState) { m_dwItemState = dwState; }
   uint32_t GetItemValue(uint32_t dwState) const { return dwState == 0 ? m_dwItemValue : 0; }
   uint32_t GetItemState() const { return m_dwItemState; }
+  // The auto-battle state (0 off, 1, 2) of message 175 and the auto-mode
+  // type (1 or 2) of message 177, shown by the battle shortcut bar.
+  void SetTechPageValue(uint32_t dwValue) { m_dwAutoState = dwValue; }
+  void SetItemPageValue(uint32_t dwValue) { m_dwAutoMode = dwValue; }
   void SetWait(float fFrames);
   uint32_t GetCreationWord() const { return m_dwCreationWord; }
   CBtlActorAccessorCl* GetAccessor(size_t nSlot) const;
@@ -132,6 +136,11 @@ class CBtlActorCl {
   uint8_t m_byGroup = 0;
   uint32_t m_adwCreationWords[2] = {1, 1};
   uint32_t m_dwItemValue = 2;
+  uint32_t m_dwAutoState = 0;
+  uint32_t m_dwAutoMode = 1;
+  // The automatic battle's technique group and target choices.
+  uint32_t m_dwAiTechGroup = 0;
+  uint32_t m_dwAiTarget = 0;
   int32_t m_nWidth = 0;
   int32_t m_nHeight = 0;
   bool m_bPassable = true;

@@ -4,6 +4,8 @@
 #include "CActorManagerCl.h"
 #include "CGameContextCl.h"
 #include "CTechListCl.h"
+#include "Ui/CGWBtlScutFrame.h"
+#include "Ui/CGWUIManager.h"
 #include "ViewMatrix.h"
 
 #include <DX9_CNDxGraphics.h>
@@ -177,13 +179,23 @@ void CBtlChainDisplay::Update() {
   }
 }
 
+void CBtlChainDisplay::GiveBarToBattleBar() const {
+  const CGameContextCl* pContext = GetGameContext();
+  CGWBase* pWnd = pContext != nullptr && pContext->m_pUIManager != nullptr
+                      ? pContext->m_pUIManager->GetPlayWindow(kWndBtlScut)
+                      : nullptr;
+  if (auto* pBar = dynamic_cast<CGWBtlScutFrame*>(pWnd)) pBar->SetChainInfo(RECT{0, 0, GetBarWidth(), 10});
+}
+
 int32_t CBtlChainDisplay::GetBarWidth() const {
   if (m_byShowBar == 0 || m_dwTotal == 0) return 0;
   return int32_t(uint64_t(kStartX) * m_dwRemaining / m_dwTotal);
 }
 
 void CBtlChainDisplay::Draw(CGWDrawContext* ctx, int32_t nOriginX, int32_t nOriginY) {
-  if (ctx == nullptr || OwnActor() == nullptr || m_Entries.empty()) return;
+  if (ctx == nullptr || OwnActor() == nullptr) return;
+  if (m_byShowBar != 0) GiveBarToBattleBar();
+  if (m_Entries.empty()) return;
   IDirect3DDevice9* pDevice = ctx->m_pd3dDevice;
   qvk::NDxSetRenderState(pDevice, D3DRS_CULLMODE, D3DCULL_NONE);
   qvk::NDxSetRenderState(pDevice, D3DRS_SPECULARENABLE, TRUE);

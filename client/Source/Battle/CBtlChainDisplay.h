@@ -53,6 +53,8 @@ class CBtlChainDisplay {
  private:
   void AddElements(const uint8_t* pValues, uint32_t dwCount);
   void SpinOut(uint32_t dwIndex);
+  // The time bar's rectangle to the battle shortcut bar, which draws it.
+  void GiveBarToBattleBar() const;
   void DrawIcon(CGWDrawContext* ctx, const t_BtlChainEntry& entry, int32_t nOriginX, int32_t nOriginY);
 
   std::vector<t_BtlChainEntry> m_Entries;

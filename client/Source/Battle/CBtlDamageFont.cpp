@@ -1,5 +1,6 @@
 #include "Battle/CBtlDamageFont.h"
 
+#include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CImageBankHandle.h"
 #include "CImageBankMap.h"
@@ -7,6 +8,9 @@
 #include "CSprAnimData.h"
 #include "CSprAnimMap.h"
 #include "PaletteFile.h"
+#include "Ui/CGWPlayWindows.h"
+#include "Ui/CGWSkillNameFrame.h"
+#include "Ui/CGWUIManager.h"
 
 #include <Gam_CNFileSys.h>
 #include <Gam_CNPkdFileHandle.h>
@@ -28,6 +32,9 @@ constexpr int kScatterX = 30, kScatterY = 20;
 constexpr float kScatterLeft = 15.0f;
 constexpr float kDigitDepth = 1.0f;
 constexpr int32_t kHold = -2;
+constexpr int kSkillNameX = 440, kSkillNameY = 112;
+constexpr float kSkillNameStep = 10.0f;
+constexpr int32_t kSkillNameSlideFrames = 20, kSkillNameHoldFrames = 60;
 
 }  // namespace
 
@@ -75,6 +82,7 @@ CBtlDamageFont::CBtlDamageFont() = default;
 
 CBtlDamageFont::~CBtlDamageFont() {
   Release();
+  if (m_pSkillName != nullptr && m_pSkillName->IsCreated()) m_pSkillName->DestroyWindow();
 }
 
 void CBtlDamageFont::Release() {
@@ -154,9 +162,44 @@ void CBtlDamageFont::AddDamage(float x, float y, const std::u16string& digits, b
     AddPopup(sx, sy, digits, bLarge ? kLarge0 : kSmall0, bLarge ? kLargeSpacing : kSmallSpacing, nPalette);
 }
 
+void CBtlDamageFont::ShowSkillName(const char16_t* pszName, uint8_t bySide) {
+  if (m_pSkillName == nullptr) {
+    const CGameContextCl* pContext = GetGameContext();
+    CGWUISystem* pUi = pContext != nullptr && pContext->m_pUIManager != nullptr
+                           ? pContext->m_pUIManager->GetUISystem()
+                           : nullptr;
+    auto pFrame = std::make_unique<CGWSkillNameFrame>();
+    if (pUi == nullptr || !pFrame->Create(pUi, u"", kSkillNameX, kSkillNameY, 320, 56, 0x10100022, 0x1000,
+                                          nullptr, nullptr, kWndSkillName, 0, 0))
+      return;
+    m_pSkillName = std::move(pFrame);
+  }
+  m_pSkillName->SetSkillName(pszName, bySide);
+  m_pSkillName->ShowWindow(GW_SW_NORMAL | 0x100);
+  m_fSlideX = float(kSkillNameX);
+  m_pSkillName->SetOffset(kSkillNameX, kSkillNameY);
+  m_pSkillName->UpdatePosition();
+  m_nSlideState = 1;
+  m_nSlideCounter = 0;
+}
+
+void CBtlDamageFont::UpdateSkillName() {
+  if (m_pSkillName == nullptr || m_nSlideState == 0) return;
+  if (m_nSlideState == 1) {
+    m_fSlideX -= kSkillNameStep;
+    if (++m_nSlideCounter >= kSkillNameSlideFrames) m_nSlideState = 2, m_nSlideCounter = 0;
+    m_pSkillName->SetOffset(int(m_fSlideX), kSkillNameY);
+    m_pSkillName->UpdatePosition();
+  } else if (++m_nSlideCounter >= kSkillNameHoldFrames) {
+    m_nSlideState = 0;
+    m_pSkillName->ShowWindow(GW_SW_HIDE);
+  }
+}
+
 void CBtlDamageFont::Update() {
   for (auto it = m_Popups.begin(); it != m_Popups.end();)
     it = it->Step() ? std::next(it) : m_Popups.erase(it);
+  UpdateSkillName();
 }
 
 void CBtlDamageFont::Draw(IDirect3DDevice9* pDevice, const t_BtlViewParam& view) {

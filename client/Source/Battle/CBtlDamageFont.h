@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class CGWSkillNameFrame;
 class CImageBankHandle;
 class CSprAnimData;
 class CSprAnimMap;
@@ -67,20 +68,31 @@ class CBtlDamageFont {
   // point.
   void AddDamage(float x, float y, const std::u16string& digits, bool bAltPalette, bool bElementColour, bool bMiss,
                  bool bLarge, int32_t nOutlineSign, int32_t nElement);
+  // The technique's name slides in from the right for 20 frames, stays 60,
+  // then hides; a new name restarts the slide. Side 1 the player's.
+  void ShowSkillName(const char16_t* pszName, uint8_t bySide);
   void Update();
   void Draw(IDirect3DDevice9* pDevice, const t_BtlViewParam& view);
 
   const std::list<t_BtlDamagePopup>& GetPopups() const { return m_Popups; }
+  CGWSkillNameFrame* GetSkillNameFrame() const { return m_pSkillName.get(); }
+  int32_t GetSlideState() const { return m_nSlideState; }
+  float GetSlideX() const { return m_fSlideX; }
   // The palette of set 0 a blow takes (0-12).
   static int32_t MainPaletteOf(bool bAltPalette, bool bElementColour, bool bMiss, int32_t nElement);
 
  private:
   void AddPopup(float x, float y, const std::u16string& digits, int32_t nAnim, int32_t nSpacing, size_t nPalette);
   void Release();
+  void UpdateSkillName();
 
   std::list<t_BtlDamagePopup> m_Popups;
   std::vector<t_Palette> m_Palettes;  // set 0, then set 1
   std::unique_ptr<CSprAnimMap> m_pAnimMap;
   CImageBankHandle* m_pBank = nullptr;
   CSprAnimData* m_apAnim[kAnimCount] = {};
+  std::unique_ptr<CGWSkillNameFrame> m_pSkillName;
+  float m_fSlideX = 0.0f;
+  int32_t m_nSlideState = 0;  // 0 idle, 1 sliding in, 2 holding
+  int32_t m_nSlideCounter = 0;
 };

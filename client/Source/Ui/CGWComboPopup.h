@@ -62,6 +62,7 @@ class CGWComboPopup : public CGWBase {
   int SetMinWidth(int width);
   void SetMaxHeight(int height);
   void SetMaxItems(uint32_t n) { m_nMaxItems = n; }
+  void SetTextColor(uint32_t argb) { m_dwTextColor = argb; }
   int GetHotItem() const { return m_nHotItem; }
   bool IsOpen() const { return m_bOpen; }
 

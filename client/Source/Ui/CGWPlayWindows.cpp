@@ -1,6 +1,7 @@
 #include "CGWPlayWindows.h"
 
 #include "CGWBankFrame.h"
+#include "CGWBtlScutFrame.h"
 #include "CGWChatFilterFrame.h"
 #include "CGWChatRoomFrame.h"
 #include "CGWEmotePaletteFrame.h"
@@ -15,6 +16,7 @@
 #include "CGWScutFrame.h"
 #include "CGWSelectFrame.h"
 #include "CGWShopFrame.h"
+#include "CGWSkillInfo.h"
 #include "CGWStatusInfo_TypeBar.h"
 #include "CGWStatusInfo_TypeBox.h"
 #include "CGWStatusWnd.h"
@@ -43,8 +45,8 @@ CGWBase* NewWindow() {
 constexpr t_PlayWindowRow kRows[] = {
     ROW(kWndItemInfo, "m_pItemInfoFrm", nullptr, 9205, 0, 389, 320, 190, 0x20106582, 3,
         u"___ CGWItemInfoFrame() failure..."),
-    ROW(kWndSkillInfo, "m_pSkillInfoFrm", nullptr, 7225, 48, 340, 308, 190, 0x20104582, 1,
-        u"___ CGWSkillInfo() failure..."),
+    ROWC(kWndSkillInfo, "m_pSkillInfoFrm", nullptr, 7225, 48, 340, 308, 190, 0x20104582, 1,
+         u"___ CGWSkillInfo() failure...", CGWSkillInfo),
     ROWC(kWndRegetSkill, "m_pRegetSkillFrm", nullptr, 7226, 48, 140, 200, 340, 0x20104582, 0,
          u"___ CGWRegetSkill() failure...", CGWRegetSkill),
     ROWC(kWndInventory, "m_pInventoryFrm", u"inventoryframe", 7201, 392, 126, 408, 400, 0x20105582, 5,
@@ -55,8 +57,8 @@ constexpr t_PlayWindowRow kRows[] = {
          u"___ m_pStatusInfoTypeBar() failure...", CGWStatusInfo_TypeBar),
     ROWC(kWndScut, "m_pScutFrm", u"scut", 7204, 0, 554, 312, 46, 0x22, 5, u"___ m_pScutFrm() failure...",
          CGWScutFrame),
-    ROW(kWndBtlScut, "m_pBtlScutFrm", u"btlscut", 7227, 0, 430, 460, 170, 0x800002, 0,
-        u"___ m_pBtlScutFrm() failure..."),
+    ROWC(kWndBtlScut, "m_pBtlScutFrm", u"btlscut", 7227, 0, 430, 460, 170, 0x800002, 0,
+         u"___ m_pBtlScutFrm() failure...", CGWBtlScutFrame),
     ROWC(kWndTarget, "m_pTargetFrm", u"target", 7205, 470, 3, 164, 56, 0x1041A2, 5,
          u"___ m_pTargetFrm() failure...", CGWTargetFrame),
     ROWC(kWndTech, "m_pTechFrm", u"tech", 7221, 143, 294, 370, 344, 0x20105582, 5,

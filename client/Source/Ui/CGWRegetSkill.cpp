@@ -3,6 +3,8 @@
 #include "CGWMenu.h"
 #include "CGWModelessMsgBox.h"
 #include "CGWPopupMenu.h"
+#include "CGWSkillInfo.h"
+#include "CGWUIManager.h"
 #include "CGWUISystem.h"
 
 #include "CActorCl.h"
@@ -92,6 +94,14 @@ void CGWRegetSkill::ShowSkillFull() {
     delete box;
 }
 
+void CGWRegetSkill::ShowInfo() {
+  const CGWSkillViewItem* row = m_View.GetItem(m_View.GetSelectedIndex());
+  const CGameContextCl* context = GetGameContext();
+  CGWSkillInfo* info =
+      context != nullptr && context->m_pUIManager != nullptr ? context->m_pUIManager->GetSkillInfoFrm() : nullptr;
+  if (row != nullptr && info != nullptr) info->ShowSkill(row->m_dwId0, 0, true, kRelearnList);
+}
+
 void CGWRegetSkill::Relearn() {
   const CGWSkillViewItem* row = m_View.GetItem(m_View.GetSelectedIndex());
   if (row == nullptr) return;
@@ -105,6 +115,7 @@ void CGWRegetSkill::Relearn() {
 int CGWRegetSkill::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
   if (code == GWBN_CLICKED && a == kCloseId) SendMessage(this, kCloseMessage, 0, 0, 0);
   if ((code == GWBN_CLICKED && a == kRelearnId) || (code == 6 && a == kMenuRelearn)) Relearn();
+  if (code == 6 && a == kMenuInfo) ShowInfo();
   if (code == GWSVN_OTHERUP && sender == &m_View && (a & kRightButton) && GetUISystem() != nullptr) {
     const POINT at = GetUISystem()->GetMousePos();
     TrackContextMenu(at.x, at.y);

@@ -34,6 +34,8 @@ class CGWRegetSkill : public CGWLayoutFrame {
 
  private:
   void Relearn();
+  // The selected row in the skill information window.
+  void ShowInfo();
 
   CGWSkillViewCtrl m_View;
   CGWButtonCtrl m_Buttons[2];

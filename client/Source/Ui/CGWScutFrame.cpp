@@ -3,6 +3,7 @@
 #include "CGWRenderSet.h"
 #include "CGWUISystem.h"
 #include "CGWViewportScope.h"
+#include "ScutKeyLabels.h"
 
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
@@ -22,6 +23,7 @@
 #include "MsgText.h"
 
 #include <Bas_GNStr.h>
+#include <Dx8_CNKeyMapper.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +39,7 @@ constexpr int kViewX = 11, kViewY = 7, kSlotSize = 32;
 constexpr uint32_t kLeftButton = 1;
 constexpr uint32_t kTechText = 9105, kMacroText = 8100;
 constexpr int32_t kEmoteIconCategory = 15;
+constexpr uint16_t kFirstSlotKey = 27;
 
 
 CUIRequestCl* Requests() {
@@ -89,6 +92,13 @@ void DrawTechRecast(CGWDrawContext* ctx, const RECT& box, int32_t remain, int32_
 }
 
 CGWScutFrame::~CGWScutFrame() = default;
+
+std::u16string CGWScutFrame::GetKeyText(const qvk::CNKeyMapper* keys, uint16_t entry) {
+  const qvk::NKeyMapEntry* map = keys != nullptr ? keys->GetKeyMapEntry(entry) : nullptr;
+  if (map == nullptr) return {};
+  const std::u16string first = ScutComboText(map->m_Slot[0].m_wKey, map->m_Slot[0].m_wFlags);
+  return first.rfind(u"NONE", 0) == 0 ? ScutComboText(map->m_Slot[1].m_wKey, map->m_Slot[1].m_wFlags) : first;
+}
 
 int CGWScutFrame::OnCreate(const CGWCreateParams* params) {
   if (CGWLayoutFrame::OnCreate(params) == GW_RESULT_FAIL) return GW_RESULT_FAIL;
@@ -244,6 +254,13 @@ int CGWScutFrame::FillSlotInfo(CGWIconViewDrawInfo* info, const t_ScutEntry* ent
   return GW_RESULT_HANDLED;
 }
 
+RECT CGWScutFrame::SlotScreenRect(int slot) const {
+  RECT box;
+  m_View.GetItemRect(&box, slot);
+  m_View.ClientToScreenRect(&box);
+  return box;
+}
+
 void CGWScutFrame::DrawSlotExtras(CGWDrawContext* ctx) {
   if (GsOwnActor() == nullptr) return;
   for (int slot = 0; slot < m_View.GetItemCount(); ++slot) {
@@ -251,11 +268,20 @@ void CGWScutFrame::DrawSlotExtras(CGWDrawContext* ctx) {
     const t_TechRecord* tech =
         entry != nullptr && entry->m_dwKind == t_ScutEntry::kTech ? OwnTech(entry->m_dwTechId) : nullptr;
     if (tech == nullptr) continue;
-    RECT box;
-    m_View.GetItemRect(&box, slot);
-    m_View.ClientToScreenRect(&box);
-    box = RECT{box.left + 1, box.top + 1, box.right + 1, box.bottom + 1};
-    DrawTechRecast(ctx, box, tech->GetRemaining(), int32_t(tech->m_dwCoolTotal));
+    const RECT box = SlotScreenRect(slot);
+    DrawTechRecast(ctx, RECT{box.left + 1, box.top + 1, box.right + 1, box.bottom + 1}, tech->GetRemaining(),
+                   int32_t(tech->m_dwCoolTotal));
+  }
+  DrawKeyImages(ctx);
+}
+
+void CGWScutFrame::DrawKeyImages(CGWDrawContext* ctx) {
+  CGWImageSrcManager* images = GetImageSrc();
+  if (images == nullptr) return;
+  const qvk::CNKeyMapper* keys = ScutPlayKeys();
+  for (int slot = 0; slot < m_View.GetItemCount(); ++slot) {
+    const RECT box = SlotScreenRect(slot);
+    images->DrawImage(ctx, ScutKeyImage(keys, uint16_t(kFirstSlotKey + slot)), &box, nullptr);
   }
 }
 
@@ -317,5 +343,8 @@ int CGWScutFrame::OnDraw(CGWDrawContext* ctx, uint32_t) {
     m_Skin.DrawPart(images, kArrowDown, client, ctx);
   }
   m_PageText.SetText(FormatWString(u"%d", m_nPage + 1).c_str());
+  const int hovered = m_nHover - 1001;
+  if (m_nHover != kNoHover && hovered >= 0 && hovered < m_View.GetItemCount())
+    DrawScutKeyHint(ctx, SlotScreenRect(hovered), GetKeyText(ScutPlayKeys(), uint16_t(kFirstSlotKey + hovered)));
   return GW_RESULT_HANDLED;
 }

@@ -11,6 +11,9 @@
 #include "CGWUiSkinManager.h"
 
 struct t_ScutEntry;
+namespace qvk {
+class CNKeyMapper;
+}
 
 class CGWScutFrame : public CGWLayoutFrame {
  public:
@@ -42,6 +45,9 @@ class CGWScutFrame : public CGWLayoutFrame {
   // The slot of the view under the screen point, or -1.
   int SlotFromScreenPoint(POINT screen) const;
   int GetHoverCode() const { return m_nHover; }
+  // The entry's first key combination as text, or its second when the first
+  // reads "NONE..."; empty when the entry does not exist.
+  static std::u16string GetKeyText(const qvk::CNKeyMapper* keys, uint16_t entry);
   CGWIconViewCtrl& SlotView() { return m_View; }
 
   bool m_bNoBackground = false;
@@ -53,6 +59,9 @@ class CGWScutFrame : public CGWLayoutFrame {
   int FillSlotInfo(CGWIconViewDrawInfo* info, const t_ScutEntry* entry) const;
   // The recast overlays of the slots holding techniques (code 71).
   void DrawSlotExtras(CGWDrawContext* ctx);
+  // The key label image of each slot's key over the slot.
+  void DrawKeyImages(CGWDrawContext* ctx);
+  RECT SlotScreenRect(int slot) const;
 
   CGWIconViewCtrl m_View;
   CGWStaticText m_PageText;

@@ -1,10 +1,12 @@
 #include "CGWTechFrame.h"
 
+#include "CGWBtlScutFrame.h"
 #include "CGWFonts.h"
 #include "CGWMenu.h"
 #include "CGWModelessMsgBox.h"
 #include "CGWPopupMenu.h"
 #include "CGWScutFrame.h"
+#include "CGWSkillInfo.h"
 #include "CGWUIManager.h"
 #include "CGWUISystem.h"
 #include "CGWViewportScope.h"
@@ -19,6 +21,7 @@
 #include "CTechListCl.h"
 #include "CUIRequestCl.h"
 #include "FormatWString.h"
+#include "ItemMarkIcons.h"
 #include "MsgText.h"
 #include "SysMsgOutput.h"
 
@@ -45,11 +48,6 @@ const CTechListCl* OwnTechs() {
   return own != nullptr ? own->m_pTechs.get() : nullptr;
 }
 
-bool DeckEditOpen() {
-  const CGameContextCl* context = GetGameContext();
-  return context != nullptr && context->m_pMyCharaData != nullptr && context->m_pMyCharaData->m_dwSkillRelearnOpen != 0;
-}
-
 int32_t DeckFree() {
   const CMyCharaManagerSetCl* set = GetMyCharaManagers();
   if (set == nullptr || set->m_pSkillDeck == nullptr) return -1;
@@ -74,6 +72,7 @@ int CGWTechFrame::OnCreate(const CGWCreateParams* params) {
   RECT client;
   GetClientRect(&client);
   const int width = client.right - client.left;
+  if (!m_Deck.Create(ui, u"", -5, -8, 360, 50, 0x24, 0, this, this, kWndSkillDeck, 0, 0)) return GW_RESULT_FAIL;
   if (!m_Tab.Create(ui, u"", 0, 0, width, kTabHeight, 0x24, 8, this, this, kTabId, 0, 0)) return GW_RESULT_FAIL;
   m_Tab.SetMinTabWidth(32);
   m_Tab.SetTabSize(SIZE{64, 24});
@@ -134,7 +133,10 @@ void CGWTechFrame::UpdateViewLayouts() {
 
 bool CGWTechFrame::AddTech(uint32_t techId, int, uint32_t iconIndex, int32_t cost) {
   if (techId == 0 || GsOwnActor() == nullptr) return false;
-  if (IsBattleCommand(techId)) return true;
+  if (IsBattleCommand(techId)) {
+    SetCommandIcon(techId);
+    return true;
+  }
   for (int i = 0; i < kViews; ++i) {
     if (i != 0 && i != cost) continue;
     CGWSkillViewCtrl& view = m_Views[i];
@@ -146,16 +148,41 @@ bool CGWTechFrame::AddTech(uint32_t techId, int, uint32_t iconIndex, int32_t cos
   return true;
 }
 
+void CGWTechFrame::SetCommandIcon(uint32_t techId) {
+  constexpr uint32_t kAttack[] = {0, 210, 212, 214, 10, 8, 4}, kGuard[] = {2, 211, 213, 215, 12, 9, 6};
+  CGWUIManager* manager = UIManager();
+  auto* bar = manager != nullptr ? dynamic_cast<CGWBtlScutFrame*>(manager->GetPlayWindow(kWndBtlScut)) : nullptr;
+  const CActorCl* own = GsOwnActor();
+  if (bar == nullptr || own == nullptr) return;
+  const uint32_t type = own->m_adwCharaKind[5];
+  const bool known = type >= 1 && type <= 7;
+  for (int i = 0; i < CGWBtlScutFrame::kCommands; ++i) {
+    if (CGWBtlScutFrame::kCommandTechs[i] != techId || !bar->Command(i).IsCreated()) continue;
+    uint32_t icon = 0;
+    if (known && techId == 10004) icon = GetCategoryIconIndex(13, kAttack[type - 1]);
+    if (known && techId == 10008) icon = GetCategoryIconIndex(13, kGuard[type - 1]);
+    bar->Command(i).SetIconInfo(1, icon, 0, u"tech", 0, techId, 0);
+  }
+}
+
 void CGWTechFrame::Refill() {
   ClearViews();
   FillEmptyRows(kRows);
   const CTechListCl* techs = OwnTechs();
   m_nFilledCount = techs != nullptr ? int(techs->Count()) : 0;
+  RefreshDeckSize();
   if (techs == nullptr) return;
   for (size_t i = 0; i < techs->Count(); ++i) {
     const t_TechRecord* tech = techs->GetAt(i);
     AddTech(tech->m_dwId, -1, tech->m_dwIconIndex, tech->m_nDeckSlots);
   }
+}
+
+void CGWTechFrame::RefreshDeckSize() {
+  const CMyCharaManagerSetCl* set = GetMyCharaManagers();
+  const int slots = set != nullptr && set->m_pSkillDeck != nullptr ? int(set->m_pSkillDeck->m_dwCounter) : 0;
+  if (m_Deck.IsCreated() && slots != m_Deck.GetSlotCount())
+    m_Deck.SetSlotCount(std::min(slots, CGWSkillDeck::kMaxSlots));
 }
 
 int CGWTechFrame::OnUpdate() {
@@ -268,6 +295,8 @@ int CGWTechFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c
         PutSysMsg(kChatType, 115, kNoDeckEdit);
       }
     }
+    if (a == kMenuInfo && tech != 0 && UIManager() != nullptr)
+      if (CGWSkillInfo* info = UIManager()->GetSkillInfoFrm()) info->ShowSkill(tech, 0, true, 0);
     if (a == kMenuForget) ConfirmForget();
   } else if (code == 85 && a == kForgetBoxId && b == 1 && ui != nullptr) {
     ui->PlayUISound2();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CGWLayoutFrame.h"
+#include "CGWSkillDeck.h"
 #include "CGWSkillViewCtrl.h"
 #include "CGWTabCtrl.h"
 
@@ -36,16 +37,23 @@ class CGWTechFrame : public CGWLayoutFrame {
   void TrackContextMenu(int x, int y, uint32_t techId);
   void ConfirmForget();
   bool IsInTrash(int x, int y) const;
+  // The deck's slots as the server opened them.
+  void RefreshDeckSize();
   CGWSkillViewCtrl& View(int i) { return m_Views[i]; }
   CGWTabCtrl& Tabs() { return m_Tab; }
+  CGWSkillDeck& Deck() { return m_Deck; }
+  const CGWSkillDeck& Deck() const { return m_Deck; }
 
  private:
   CGWSkillViewCtrl& CurrentView() { return m_Views[std::clamp(m_Tab.GetCurTab(), 0, kViews - 1)]; }
   uint32_t SelectedTech();
+  // A battle command's icon on the battle bar's button.
+  void SetCommandIcon(uint32_t techId);
   void DragEnded(CGWSkillViewCtrl& view, int row);
 
   CGWTabCtrl m_Tab;
   CGWSkillViewCtrl m_Views[kViews];
+  CGWSkillDeck m_Deck;
   RECT m_rcTrash{0, 0, 0, 0};
   // The technique list's count at the last refill; -1 before the first.
   int m_nFilledCount = -1;

@@ -22,6 +22,8 @@
 class CActorCl;
 class CAnimCursorManager;
 class CGWBase;
+class CGWBtlScutFrame;
+class CGWSkillInfo;
 class CGWChatWndManager;
 class CGWFriendFrame;
 class CGWMessageLog;
@@ -221,6 +223,13 @@ class CGWUIManager {
   void ShowMiniMap(bool bShow);
   void ShowScutFrm(bool bShow);
   void ShowBtlScutFrm(bool bShow);
+  // The battle bar's switches (message 175, the own status flags) and its
+  // auto-mode list (message 177).
+  void RefreshBtlScutFrm();
+  void RefreshBtlScutItems();
+  // ---- skills (CGWUIManagerSkills.cpp) ----
+  CGWBtlScutFrame* GetBtlScutFrm() const;
+  CGWSkillInfo* GetSkillInfoFrm() const;
   void ShowBtlEnemyList(bool bToggle, bool bShow);
   // The enemy list's shown state as the player left it, shown again at the next battle start.
   void RememberBtlEnemyListShown();

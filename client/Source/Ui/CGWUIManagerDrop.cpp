@@ -4,6 +4,7 @@
 #include "CActorManagerCl.h"
 #include "CGWBase.h"
 #include "CGWInventoryFrame.h"
+#include "CGWBtlScutFrame.h"
 #include "CGWScutFrame.h"
 #include "CGWTechFrame.h"
 #include "CGWUIManager.h"
@@ -105,13 +106,23 @@ bool ItemBackAnswer(const CGWInventoryFrame* pInventory, const POINT* pPt, uint3
   return Accept(pAction, pSlot, CGWUIManager::kDropToInventory, pInventory->ItemFromScreenPoint(*pPt));
 }
 
-// A drop onto the field bar: its current page and the slot under the point.
-// The battle bar has no window yet, so a drop onto it is refused.
+// A drop onto the field bar or the battle bar's inner bar: its current page
+// and the slot under the point.
 bool ScutSlotAnswer(const CGWUIManager& ui, int32_t nTarget, const POINT* pPt, uint32_t* pAction, int32_t* pSlot) {
-  const auto* pBar = dynamic_cast<const CGWScutFrame*>(ui.GetPlayWindow(static_cast<uint32_t>(nTarget)));
+  CGWBase* pWnd = ui.GetPlayWindow(static_cast<uint32_t>(nTarget));
+  const CGWScutFrame* pBar = dynamic_cast<const CGWScutFrame*>(pWnd);
+  if (auto* pBattleBar = dynamic_cast<CGWBtlScutFrame*>(pWnd)) pBar = &pBattleBar->Bar();
   const int nSlot = pBar != nullptr && pPt != nullptr ? pBar->SlotFromScreenPoint(*pPt) : -1;
   if (nSlot < 0) return false;
   return Accept(pAction, pSlot, CGWUIManager::kDropShortcut, pBar->GetPage() << 16 | nSlot);
+}
+
+// A technique over the skill deck: deck page 0 and the slot under the point.
+bool DeckSlotAnswer(const CGWUIManager& ui, const POINT* pPt, uint32_t* pAction, int32_t* pSlot) {
+  const auto* pTech = dynamic_cast<const CGWTechFrame*>(ui.GetPlayWindow(kWndTech));
+  const int nSlot = pTech != nullptr && pPt != nullptr ? pTech->Deck().SlotFromScreenPoint(*pPt) : -1;
+  if (nSlot < 0) return false;
+  return Accept(pAction, pSlot, CGWUIManager::kDropToDeck, nSlot);
 }
 
 }  // namespace
@@ -159,9 +170,13 @@ int32_t CGWUIManager::GetItemDropTarget(const POINT* pPt, uint32_t dwSource) con
 
 int32_t CGWUIManager::GetTechDropTarget(const POINT* pPt, uint32_t dwSource) const {
   if (dwSource != kFromTech) return kRefused;
-  // Over the deck inside the technique window the target becomes 33; the
-  // deck comes with that window.
+  // Over the deck inside the technique window the target becomes 33.
   const int32_t nTarget = PickTarget(m_pUISystem, pPt, false);
+  const auto* pTech = dynamic_cast<const CGWTechFrame*>(GetPlayWindow(kWndTech));
+  if (nTarget == kWndTech && pTech != nullptr && pPt != nullptr && m_pUISystem != nullptr) {
+    for (const CGWBase* pWnd = m_pUISystem->PickWindow(pPt); pWnd != nullptr; pWnd = pWnd->GetParent())
+      if (pWnd == &pTech->Deck()) return kWndSkillDeck;
+  }
   return Listed(nTarget, {6, 7, 9, 26, 33}) ? nTarget : kRefused;
 }
 
@@ -248,7 +263,8 @@ bool CGWUIManager::GetTechDropAction(uint32_t dwTechId, uint32_t dwSource, int32
     return true;
   }
   if (nTarget == kWndScut || nTarget == kWndBtlScut) return ScutSlotAnswer(*this, nTarget, pPt, pAction, pSlot);
-  return Listed(nTarget, {26, 33}) && WindowAnswer();
+  if (nTarget == kWndSkillDeck) return DeckSlotAnswer(*this, pPt, pAction, pSlot);
+  return nTarget == 26 && WindowAnswer();
 }
 
 bool CGWUIManager::GetSkillDeckDropAction(uint32_t dwSource, int32_t nTarget, const POINT* pPt,

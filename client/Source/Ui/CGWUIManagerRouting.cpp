@@ -181,10 +181,6 @@ void CGWUIManager::ShowScutFrm(bool bShow) {
   if (CGWBase* pWnd = GetPlayWindow(kWndScut)) pWnd->ShowWindow(bShow ? GW_SW_NORMAL : GW_SW_HIDE);
 }
 
-void CGWUIManager::ShowBtlScutFrm(bool bShow) {
-  ShowSlot(kWndBtlScut, bShow);
-}
-
 void CGWUIManager::ShowBtlEnemyList(bool bToggle, bool bShow) {
   if (bToggle) bShow = !IsVisible(GetPlayWindow(kWndBtlEnemyList));
   ShowSlot(kWndBtlEnemyList, bShow);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "fake/FakeGameServer.h"
+#include "loopback/BattleBarAnswers.h"
 #include "loopback/ChatRoomAnswers.h"
 #include "loopback/ClientMessage.h"
 #include "loopback/LoopbackBattle.h"
@@ -82,6 +83,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   mutable StatAllocation m_Stats;
   ShortcutAnswers m_Shortcuts;
   RelearnAnswers m_Relearn;
+  BattleBarAnswers m_BattleBar;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();

@@ -1,6 +1,7 @@
 #include "loopback/RelearnAnswers.h"
 
 #include "loopback/LoopbackMasterServer.h"
+#include "loopback/SampleTechniques.h"
 
 #include <Net_LeBytes.h>
 
@@ -17,15 +18,6 @@ namespace {
 constexpr size_t kRunAt = 28;
 constexpr uint32_t kIconGroup = 13;
 
-uint8_t* Add(std::vector<uint8_t>& out, uint16_t ushId, size_t uSize) {
-  uSize = (uSize + 3) / 4 * 4;
-  const size_t at = out.size();
-  out.resize(at + uSize, 0);
-  NPutLE16(&out[at], ushId);
-  NPutLE16(&out[at + 2], static_cast<uint16_t>(uSize / 4));
-  return &out[at];
-}
-
 }  // namespace
 
 std::vector<uint8_t> RelearnAnswers::Answer(const std::vector<uint8_t>& request) {
@@ -38,19 +30,19 @@ std::vector<uint8_t> RelearnAnswers::Answer(const std::vector<uint8_t>& request)
     return GameAnswer(327, 12, 0xFFFFFFFF);
   }
   std::vector<uint8_t> answer = GameAnswer(329, kRunAt, 0xFFFFFFFF);
-  Add(answer, 92, 4);
+  AddRunRecord(answer, 92, 4);
   for (const t_Tech& tech : m_Forgotten) {
-    uint8_t* r = Add(answer, 93, 40);
+    uint8_t* r = AddRunRecord(answer, 93, 40);
     NPutLE32(r + 4, tech.m_dwId);
     NPutLE32(r + 12, kIconGroup);
     NPutLE32(r + 16, tech.m_dwIconNumber);
     r[36] = tech.m_byDeckSlots;
-    r = Add(answer, 94, 16 + 2 * (tech.m_Name.size() + 1));
+    r = AddRunRecord(answer, 94, 16 + 2 * (tech.m_Name.size() + 1));
     NPutLE32(r + 4, tech.m_dwId);
     for (size_t i = 0; i < tech.m_Name.size(); ++i) NPutLE16(r + 16 + 2 * i, tech.m_Name[i]);
   }
-  Add(answer, 96, 4);
-  Add(answer, 0, 4);
+  AddRunRecord(answer, 96, 4);
+  AddRunRecord(answer, 0, 4);
   NPutLE16(&answer[3], static_cast<uint16_t>(answer.size()));
   NPutLE32(&answer[24], static_cast<uint32_t>(answer.size()));
   return answer;

@@ -31,7 +31,9 @@ constexpr t_SampleTech kTechs[] = {
     {10002, 6, 0, 0, 1, u"にげる\n戦闘から逃げる"},
 };
 
-uint8_t* Add(std::vector<uint8_t>& out, uint16_t ushId, size_t uSize) {
+}  // namespace
+
+uint8_t* AddRunRecord(std::vector<uint8_t>& out, uint16_t ushId, size_t uSize) {
   uSize = (uSize + 3) / 4 * 4;
   const size_t at = out.size();
   out.resize(at + uSize, 0);
@@ -40,13 +42,11 @@ uint8_t* Add(std::vector<uint8_t>& out, uint16_t ushId, size_t uSize) {
   return &out[at];
 }
 
-}  // namespace
-
 std::vector<uint8_t> SampleTechniqueRecords() {
   std::vector<uint8_t> out;
-  Add(out, 92, 4);
+  AddRunRecord(out, 92, 4);
   for (const t_SampleTech& tech : kTechs) {
-    uint8_t* r = Add(out, 93, 40);
+    uint8_t* r = AddRunRecord(out, 93, 40);
     NPutLE32(r + 4, tech.m_dwId);
     NPutLE32(r + 12, kIconGroup);
     NPutLE32(r + 16, tech.m_dwIconNumber);
@@ -54,11 +54,11 @@ std::vector<uint8_t> SampleTechniqueRecords() {
     NPutLE32(r + 24, tech.m_dwCoolFrames);
     r[36] = tech.m_byDeckSlots;
     const std::u16string name = tech.m_pszName;
-    r = Add(out, 94, 16 + 2 * (name.size() + 1));
+    r = AddRunRecord(out, 94, 16 + 2 * (name.size() + 1));
     NPutLE32(r + 4, tech.m_dwId);
     for (size_t i = 0; i < name.size(); ++i) NPutLE16(r + 16 + 2 * i, name[i]);
   }
-  Add(out, 96, 4);
+  AddRunRecord(out, 96, 4);
   return out;
 }
 
