@@ -102,14 +102,14 @@ TEST_F(ChatWindowMenusTest, TheNameMenuAndTheRecallKeysGoRoundTheRing) {
   EXPECT_EQ((std::vector<t_Item>(items.begin() + 1, items.end())),
             (std::vector<t_Item>{{64, u"one", 0}, {65, u"two", 0}, {66, u"three", 0}}));
   Chat(1)->RunMenuCommand(65, 0);
-  EXPECT_EQ(Chat(1)->GetNameInput().CGWTextEditBox::GetText(), u"two");
+  EXPECT_EQ(std::u16string(Chat(1)->GetNameInput().CGWTextEditBox::GetText()), u"two");
 
   CGWChat* pChat = Chat(1);
   const std::vector<std::pair<int, std::u16string>> steps = {
       {1, u"one"}, {1, u"two"}, {1, u"three"}, {1, u"one"}, {-1, u"three"}, {-1, u"two"}};
   for (const auto& [nStep, name] : steps) {
     pChat->StepWhisperName(nStep);
-    EXPECT_EQ(pChat->GetNameInput().CGWTextEditBox::GetText(), name);
+    EXPECT_EQ(std::u16string(pChat->GetNameInput().CGWTextEditBox::GetText()), name);
   }
 }
 

@@ -120,16 +120,18 @@ TEST_F(FaceChatTest, NoPortraitBeyondEightSpeakersAndNoneForHiddenKinds) {
 }
 
 TEST_F(FaceChatTest, EmotesChangeTheExpressionAndOptionsChooseTheFaces) {
-  faces->Speak(Speaker(1), u"x", u"hi", 2, false, 3);
-  faces->Speak(kOwnId, u"旅人", u"hi", 2, false, 3);
-  faces->Express(Speaker(1), u"x", 2, 62);
+  game->m_pChatData->GetFilter()->SetHidden(2, 1, 0, false);
+  faces->Speak(Speaker(1), u"x", u"hi", 1, false, 3);
+  faces->Speak(Speaker(2), u"y", u"hi", 1, false, 3);
+  ASSERT_EQ(faces->Faces(2).size(), 2u);
+  faces->Express(Speaker(1), u"x", 1, 62);
   EXPECT_EQ(faces->Faces(1)[0]->GetExpression(), 3u) << "expression 62 is ignored";
-  faces->Express(Speaker(1), u"x", 2, 7);
+  faces->Express(Speaker(1), u"x", 1, 7);
   EXPECT_EQ(faces->Faces(1)[0]->GetExpression(), 7u);
   EXPECT_EQ(faces->Faces(1).size(), 2u);
   qvk::CNGameProperty* pOptions = game->m_pPlayerOption;
   pOptions->SetInt(static_cast<int32_t>(ResolveFaceChatOptionId(1, kOptDrawMyFaceChat)), 0);
-  EXPECT_EQ(Shown(1), std::vector<uint64_t>{Speaker(1)});
+  EXPECT_EQ(Shown(1), (std::vector<uint64_t>{Speaker(1), Speaker(2)})) << "the own face only is left out";
   pOptions->SetInt(static_cast<int32_t>(ResolveFaceChatOptionId(1, kOptDrawOtherFaceChat)), 0);
   EXPECT_TRUE(Shown(1).empty());
   EXPECT_EQ(Shown(2).size(), 2u) << "window 2 has its own options";
