@@ -180,3 +180,11 @@ TEST_F(ChatWindowMenusTest, LockingShowsTheCurrentWindowAndUnlockingGivesThePlac
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChatWindowMenusTest, NoWindowMenuWithoutTheOwnCharacterData) {
+  EXPECT_EQ(Chat(1)->OnNcContextMenu(0, 20, 20), GW_RESULT_FAIL);
+}
+
+}  // namespace
