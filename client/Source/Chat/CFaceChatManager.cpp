@@ -2,6 +2,7 @@
 
 #include "CActorCl.h"
 #include "CCharaStatus.h"
+#include "CGWImageSrcManager.h"
 #include "CGWUISystem.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
@@ -9,7 +10,6 @@
 #include "Chat/CChatTypeFilter.h"
 #include "Chat/FaceChatOptions.h"
 #include "GsRecvCommon.h"
-#include "CGWImageSrcManager.h"
 
 #include <Gam_CNGameProperty.h>
 #include <win32.h>
@@ -21,18 +21,19 @@ namespace {
 
 constexpr char kSkinFile[] = "ui\\face.bcv";
 constexpr CGWSkinPartName kSkinParts[] = {
-    {"GW_IMG_FACEFRAME_TL", 7100},     {"GW_IMG_FACEFRAME_TT", 7101},        {"GW_IMG_FACEFRAME_TR", 7102},
-    {"GW_IMG_FACEFRAME_LL", 7103},     {"GW_IMG_FACEFRAME_RR", 7104},        {"GW_IMG_FACEFRAME_BL", 7105},
-    {"GW_IMG_FACEFRAME_BB", 7106},     {"GW_IMG_FACEFRAME_BR", 7107},        {"GW_IMG_FACEFRAME_CENTER", 7108},
-    {"GW_IMG_FACEFRAME_BK", 7109},     {"GW_IMG_FACEFRAME_BK_MOYOU", 7110},  {"GW_IMG_NAMEFRAME_L", 7111},
-    {"GW_IMG_NAMEFRAME_C", 7112},      {"GW_IMG_NAMEFRAME_R", 7113},         {"dummy", CGWSkinPartName::kEnd}};
+    {"GW_IMG_FACEFRAME_TL", 7100}, {"GW_IMG_FACEFRAME_TT", 7101},       {"GW_IMG_FACEFRAME_TR", 7102},
+    {"GW_IMG_FACEFRAME_LL", 7103}, {"GW_IMG_FACEFRAME_RR", 7104},       {"GW_IMG_FACEFRAME_BL", 7105},
+    {"GW_IMG_FACEFRAME_BB", 7106}, {"GW_IMG_FACEFRAME_BR", 7107},       {"GW_IMG_FACEFRAME_CENTER", 7108},
+    {"GW_IMG_FACEFRAME_BK", 7109}, {"GW_IMG_FACEFRAME_BK_MOYOU", 7110}, {"GW_IMG_NAMEFRAME_L", 7111},
+    {"GW_IMG_NAMEFRAME_C", 7112},  {"GW_IMG_NAMEFRAME_R", 7113},        {"dummy", CGWSkinPartName::kEnd}};
 constexpr int kWindows = 3;
 constexpr int kRaise = 120;
 constexpr uint64_t kPlayerMark = 0xC;
 
 CChatTypeFilter* Filter() {
   const CGameContextCl* pContext = GetGameContext();
-  return pContext != nullptr && pContext->m_pChatData != nullptr ? pContext->m_pChatData->GetFilter() : nullptr;
+  return pContext != nullptr && pContext->m_pChatData != nullptr ? pContext->m_pChatData->GetFilter()
+                                                                 : nullptr;
 }
 
 bool Hidden(CChatTypeFilter& filter, int nWindow, uint32_t dwKind) {
@@ -81,10 +82,14 @@ bool CFaceChatManager::LoadFaceSkin(CGWUiSkinManager& skin, const char* pszFile)
 
 uint32_t CFaceChatManager::Lifetime(int nChoice) {
   switch (nChoice) {
-    case 0: return 20;
-    case 1: return 10;
-    case 2: return 5;
-    default: return 0;
+    case 0:
+      return 20;
+    case 1:
+      return 10;
+    case 2:
+      return 5;
+    default:
+      return 0;
   }
 }
 
@@ -94,8 +99,8 @@ const std::vector<std::unique_ptr<CFaceChatOne>>& CFaceChatManager::Faces(int nW
   return it != m_Faces.end() ? it->second : kNone;
 }
 
-CFaceChatOne* CFaceChatManager::AddFace(int nWindow, const std::u16string& name, uint64_t qwSpeaker, uint32_t dwKind,
-                                        uint32_t dwExpression, bool bNpc) {
+CFaceChatOne* CFaceChatManager::AddFace(int nWindow, const std::u16string& name, uint64_t qwSpeaker,
+                                        uint32_t dwKind, uint32_t dwExpression, bool bNpc) {
   auto& faces = m_Faces[nWindow];
   std::set<uint64_t> speakers;
   for (const auto& pFace : faces) speakers.insert(pFace->GetSpeaker());
@@ -131,12 +136,14 @@ void CFaceChatManager::Express(uint64_t qwSpeaker, const std::u16string& name, u
   for (int n = 1; n <= kWindows; ++n) {
     if (Hidden(*pFilter, n, dwKind)) continue;
     auto& faces = m_Faces[n];
-    const auto it = std::find_if(faces.begin(), faces.end(), [&](const auto& p) { return p->GetSpeaker() == qwSpeaker; });
+    const auto it =
+        std::find_if(faces.begin(), faces.end(), [&](const auto& p) { return p->GetSpeaker() == qwSpeaker; });
     if (it != faces.end()) {
       Refresh(**it, name, dwKind, dwExpression);
       if ((*it)->GetKind() == dwKind) continue;
     }
-    if (CFaceChatOne* pFace = AddFace(n, name, qwSpeaker, dwKind, dwExpression, false)) pFace->Restart(timeGetTime());
+    if (CFaceChatOne* pFace = AddFace(n, name, qwSpeaker, dwKind, dwExpression, false))
+      pFace->Restart(timeGetTime());
   }
 }
 
@@ -165,7 +172,8 @@ std::vector<CFaceChatManager::t_Slot> CFaceChatManager::VisibleSlots(int nWindow
   std::vector<t_Slot> slots;
   CChatTypeFilter* pFilter = Filter();
   const CActorCl* pOwn = GsOwnActor();
-  const bool bMine = Option(nWindow, kOptDrawMyFaceChat) != 0, bOthers = Option(nWindow, kOptDrawOtherFaceChat) != 0;
+  const bool bMine = Option(nWindow, kOptDrawMyFaceChat) != 0,
+             bOthers = Option(nWindow, kOptDrawOtherFaceChat) != 0;
   int nLimit = kSlots, nSlide = 0;
   bool bSlidingSeen = false;
   std::set<uint64_t> drawn;

@@ -32,8 +32,8 @@ class CFaceChatManager {
   CFaceChatOne* AddFace(int nWindow, const std::u16string& name, uint64_t qwSpeaker, uint32_t dwKind,
                         uint32_t dwExpression, bool bNpc);
   // A spoken line: every window that shows the kind gets or restarts the speaker's portrait.
-  void Speak(uint64_t qwSpeaker, const std::u16string& name, const std::u16string& text, uint32_t dwKind, bool bNpc,
-             uint32_t dwExpression);
+  void Speak(uint64_t qwSpeaker, const std::u16string& name, const std::u16string& text, uint32_t dwKind,
+             bool bNpc, uint32_t dwExpression);
   // An emote's expression for the speaker's portraits of that kind.
   void Express(uint64_t qwSpeaker, const std::u16string& name, uint32_t dwKind, uint32_t dwExpression);
   bool HasFace(uint64_t qwSpeaker, uint32_t dwKind) const;

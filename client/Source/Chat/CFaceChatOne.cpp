@@ -44,7 +44,8 @@ int Font7Width(const std::u16string& text) {
 
 CGWImageSrcManager* UiImages() {
   CGameContextCl* pContext = GetGameContext();
-  return pContext != nullptr && pContext->m_pUISystem != nullptr ? pContext->m_pUISystem->GetImageSrc() : nullptr;
+  return pContext != nullptr && pContext->m_pUISystem != nullptr ? pContext->m_pUISystem->GetImageSrc()
+                                                                 : nullptr;
 }
 
 }  // namespace
@@ -70,7 +71,8 @@ int CFaceChatOne::MouthLoops(size_t uChars) {
   return 10;
 }
 
-bool CFaceChatOne::SetFace(const char16_t* pszName, uint64_t qwSpeaker, uint32_t dwKind, uint32_t dwExpression) {
+bool CFaceChatOne::SetFace(const char16_t* pszName, uint64_t qwSpeaker, uint32_t dwKind,
+                           uint32_t dwExpression) {
   m_qwSpeaker = qwSpeaker;
   m_dwKind = dwKind;
   m_dwExpression = dwExpression;
@@ -79,7 +81,8 @@ bool CFaceChatOne::SetFace(const char16_t* pszName, uint64_t qwSpeaker, uint32_t
   const CGameContextCl* pContext = GetGameContext();
   if (pLook == nullptr || pContext == nullptr) return false;
   std::array<uint8_t, 24> desc{};
-  for (size_t i = 0; i < desc.size(); ++i) desc[i] = static_cast<uint8_t>(pLook->look.adwWords[i / 4] >> (8 * (i % 4)));
+  for (size_t i = 0; i < desc.size(); ++i)
+    desc[i] = static_cast<uint8_t>(pLook->look.adwWords[i / 4] >> (8 * (i % 4)));
   m_pFace = std::make_unique<CCharaFace>(pContext->m_pFaceData);
   m_bBuilt = m_pFace->BuildFromKind(desc, dwExpression);
   if (m_bBuilt) m_pFace->SetEyeLoop(-1);
@@ -131,10 +134,12 @@ void CFaceChatOne::Draw(CGWDrawContext* ctx, int x, int y) const {
   if (m_pFace != nullptr) m_pFace->Draw(ctx->m_pd3dDevice, x, y, m_dwColor);
   const CGameContextCl* pContext = GetGameContext();
   if (pContext != nullptr && pContext->m_pUISystem != nullptr)
-    pContext->m_pUISystem->GetRenderSet()->DrawText(ctx, x + kNameX, y + kNameY, kFont, m_Name.c_str(), m_dwColor);
+    pContext->m_pUISystem->GetRenderSet()->DrawText(ctx, x + kNameX, y + kNameY, kFont, m_Name.c_str(),
+                                                    m_dwColor);
 }
 
-void CFaceChatOne::DrawFrame(const CGWUiSkinManager& skin, CGWDrawContext* ctx, int x, int y, uint32_t dwColor) {
+void CFaceChatOne::DrawFrame(const CGWUiSkinManager& skin, CGWDrawContext* ctx, int x, int y,
+                             uint32_t dwColor) {
   CGWImageSrcManager* pImages = UiImages();
   if (ctx == nullptr || pImages == nullptr) return;
   const RECT frame{x, y, x + kSize, y + kSize};

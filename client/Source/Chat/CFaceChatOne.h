@@ -44,7 +44,8 @@ class CFaceChatOne {
   static void DrawFrame(const CGWUiSkinManager& skin, CGWDrawContext* ctx, int x, int y, uint32_t dwColor);
 
   // The name cut so that it fits the plate: a text width function in pixels.
-  static std::u16string FitName(const std::u16string& name, const std::function<int(const std::u16string&)>& width);
+  static std::u16string FitName(const std::u16string& name,
+                                const std::function<int(const std::u16string&)>& width);
   // Mouth loops for a line of that many characters.
   static int MouthLoops(size_t uChars);
 

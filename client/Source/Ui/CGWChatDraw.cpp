@@ -20,11 +20,16 @@ constexpr int kBarH = 24, kBarLeftW = 40, kBarRightW = 28, kBarNameW = 88, kFiel
 
 uint32_t CGWChat::ModeImage() const {
   switch (m_nMode) {
-    case kModeParty: return kImgModeSay + 1;
-    case kModeWhisper: return kImgModeSay + 2;
-    case kModeShout: return kImgModeSay + 3;
-    case kModeCircle: return kImgModeSay + 4;
-    default: return kImgModeSay;
+    case kModeParty:
+      return kImgModeSay + 1;
+    case kModeWhisper:
+      return kImgModeSay + 2;
+    case kModeShout:
+      return kImgModeSay + 3;
+    case kModeCircle:
+      return kImgModeSay + 4;
+    default:
+      return kImgModeSay;
   }
 }
 

@@ -8,8 +8,8 @@
 #include "CGWFriendFrame.h"
 #include "CGWMenu.h"
 #include "CGWUISystem.h"
-#include "GsRecvCommon.h"
 #include "CMyCharaDataCl.h"
+#include "GsRecvCommon.h"
 
 #include <string>
 
@@ -37,8 +37,8 @@ constexpr t_ModeRow kModeRows[] = {{CGWChat::kModeSay, u"セイ"},
 void CGWChat::FillModeMenu(CGWMenu& menu) const {
   for (const t_ModeRow& row : kModeRows)
     if (IsModeOffered(row.nMode))
-      menu.AppendItem(row.nMode == m_nMode ? kChecked : 0, static_cast<uint32_t>(row.nMode), row.pszText, 0, 0,
-                      nullptr);
+      menu.AppendItem(row.nMode == m_nMode ? kChecked : 0, static_cast<uint32_t>(row.nMode), row.pszText, 0,
+                      0, nullptr);
 }
 
 // Friends 20..29, 10..19 and 0..9 in submenus, then the whisper names, newest first.
@@ -58,7 +58,8 @@ void CGWChat::FillWhisperMenu(CGWMenu& menu, CGWMenu (&friends)[3]) const {
   }
   const size_t uNames = m_pManager != nullptr ? m_pManager->GetWhisperCount() : 0;
   for (size_t i = 0; i < uNames; ++i)
-    menu.AppendItem(0, kCmdWhisperBase + static_cast<uint32_t>(i), m_pManager->GetWhisperName(i), 0, 0, nullptr);
+    menu.AppendItem(0, kCmdWhisperBase + static_cast<uint32_t>(i), m_pManager->GetWhisperName(i), 0, 0,
+                    nullptr);
 }
 
 void CGWChat::TrackMenu(CGWMenu& menu, CGWBase* pAt) {
@@ -78,13 +79,15 @@ void CGWChat::RunMenuCommand(uint32_t dwId, uintptr_t c) {
     return;
   }
   if (dwId >= kCmdWhisperBase && dwId < kCmdFriendBase) {
-    const char16_t* pszName = m_pManager != nullptr ? m_pManager->GetWhisperName(dwId - kCmdWhisperBase) : nullptr;
+    const char16_t* pszName =
+        m_pManager != nullptr ? m_pManager->GetWhisperName(dwId - kCmdWhisperBase) : nullptr;
     if (pszName != nullptr) m_NameInput.SetEditText(pszName);
     return;
   }
   if (dwId >= kCmdFriendBase && dwId < kCmdNoFriend) {
     const CFriendListCl* pLists = GetOwnFriendList();
-    const CFriendListBaseCl* pFriends = pLists != nullptr ? pLists->GetList(CFriendListCl::kFriends) : nullptr;
+    const CFriendListBaseCl* pFriends =
+        pLists != nullptr ? pLists->GetList(CFriendListCl::kFriends) : nullptr;
     const size_t i = dwId - kCmdFriendBase;
     if (pFriends != nullptr && i < pFriends->Count())
       m_NameInput.SetEditText(pFriends->At(static_cast<int>(i))->m_Name.c_str());
@@ -100,8 +103,8 @@ int CGWChat::OnNcContextMenu(uint32_t, int x, int y) {
 void CGWChat::Dock() {
   const CMyCharaDataCl* pOwn = GsOwnCharaData();
   if (pOwn == nullptr) return;
-  SetWindowPos(pOwn->m_nViewX + pOwn->m_nViewWidth - kDockW, pOwn->m_nViewY + pOwn->m_nViewHeight - kDockH, kDockW,
-               kDockH, 0);
+  SetWindowPos(pOwn->m_nViewX + pOwn->m_nViewWidth - kDockW, pOwn->m_nViewY + pOwn->m_nViewHeight - kDockH,
+               kDockW, kDockH, 0);
 }
 
 void CGWChat::SaveRect() {
@@ -110,7 +113,7 @@ void CGWChat::SaveRect() {
 }
 
 void CGWChat::RestoreRect() {
-  SetWindowPos(m_rcSaved.left, m_rcSaved.top, m_rcSaved.right - m_rcSaved.left, m_rcSaved.bottom - m_rcSaved.top,
-               0);
+  SetWindowPos(m_rcSaved.left, m_rcSaved.top, m_rcSaved.right - m_rcSaved.left,
+               m_rcSaved.bottom - m_rcSaved.top, 0);
   ShowWindow(m_bSavedVisible ? 0x101 : 0);
 }

@@ -4,14 +4,14 @@
 #include "../ui/UiTestWindows.h"
 #include "ChatActors.h"
 
-#include "CGWChat.h"
-#include "CGWChatWndManager.h"
-#include "CGWUIManager.h"
 #include "CFriendListBaseCl.h"
 #include "CFriendListCl.h"
+#include "CGWChat.h"
+#include "CGWChatWndManager.h"
 #include "CGWMenu.h"
 #include "CGWMenuItem.h"
 #include "CGWMenuItemList.h"
+#include "CGWUIManager.h"
 #include "CMyCharaDataCl.h"
 #include "CMyCharaManagerSetCl.h"
 #include "GsRecvCommon.h"
@@ -60,7 +60,8 @@ TEST_F(ChatWindowDockTest, TwentyFiveFriendsFillThreeSubmenus) {
   ASSERT_NE(pOwn->m_pManagerSet, nullptr);
   ASSERT_NE(pOwn->m_pManagerSet->m_pFriends, nullptr);
   CFriendListBaseCl* pFriends = pOwn->m_pManagerSet->m_pFriends->GetList(CFriendListCl::kFriends);
-  for (int i = 0; i < 25; ++i) pFriends->Add(0xC000000300000000ull + uint64_t(i), u"友" + std::u16string(1, u'A' + char16_t(i)));
+  for (int i = 0; i < 25; ++i)
+    pFriends->Add(0xC000000300000000ull + uint64_t(i), u"友" + std::u16string(1, u'A' + char16_t(i)));
   CGWChat* pChat = game->m_pUIManager->GetChatManager()->GetWindow(1);
   CGWMenu menu;
   CGWMenu friends[3];

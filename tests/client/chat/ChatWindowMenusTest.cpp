@@ -30,7 +30,8 @@ std::vector<int> Edges(const RECT& rc) {
 
 std::vector<t_Item> Items(const CGWMenuItemList* pList) {
   std::vector<t_Item> items;
-  for (const CGWMenuItem* pItem : pList->Items()) items.push_back({pItem->m_dwID, pItem->m_szText, pItem->m_dwFlags & 0x28});
+  for (const CGWMenuItem* pItem : pList->Items())
+    items.push_back({pItem->m_dwID, pItem->m_szText, pItem->m_dwFlags & 0x28});
   return items;
 }
 
@@ -67,7 +68,8 @@ TEST_F(ChatWindowMenusTest, TheModeMenuOffersTheShownKindsInModeOrder) {
   Chat(1)->SetMode(CGWChat::kModeWhisper);
   Chat(1)->FillModeMenu(menu);
   // No party (no own actor) and never circle.
-  EXPECT_EQ(Items(menu.GetItemList()), (std::vector<t_Item>{{2, u"セイ", 0}, {4, u"ウィスパー", 0x8}, {5, u"叫ぶ", 0}}));
+  EXPECT_EQ(Items(menu.GetItemList()),
+            (std::vector<t_Item>{{2, u"セイ", 0}, {4, u"ウィスパー", 0x8}, {5, u"叫ぶ", 0}}));
   Chat(1)->RunMenuCommand(5, 0);
   EXPECT_EQ(Chat(1)->GetMode(), CGWChat::kModeShout);
   EXPECT_EQ(Chat(1)->GetChatKind(), 3);
@@ -105,8 +107,8 @@ TEST_F(ChatWindowMenusTest, TheNameMenuAndTheRecallKeysGoRoundTheRing) {
   EXPECT_EQ(std::u16string(Chat(1)->GetNameInput().CGWTextEditBox::GetText()), u"two");
 
   CGWChat* pChat = Chat(1);
-  const std::vector<std::pair<int, std::u16string>> steps = {
-      {1, u"one"}, {1, u"two"}, {1, u"three"}, {1, u"one"}, {-1, u"three"}, {-1, u"two"}};
+  const std::vector<std::pair<int, std::u16string>> steps = {{1, u"one"}, {1, u"two"},    {1, u"three"},
+                                                             {1, u"one"}, {-1, u"three"}, {-1, u"two"}};
   for (const auto& [nStep, name] : steps) {
     pChat->StepWhisperName(nStep);
     EXPECT_EQ(std::u16string(pChat->GetNameInput().CGWTextEditBox::GetText()), name);
@@ -118,8 +120,8 @@ TEST_F(ChatWindowMenusTest, TheWindowMenuKeepsTheLastVisibleWindow) {
   ASSERT_TRUE(menu.Create(&Ui()));
   manager.FillWindowMenu(menu, 32);
   EXPECT_EQ(Items(menu.GetItemList()), (std::vector<t_Item>{{33, u"チャットウィンドウ1", 0x28},
-                                                           {34, u"チャットウィンドウ2", 0},
-                                                           {35, u"チャットウィンドウ3", 0}}));
+                                                            {34, u"チャットウィンドウ2", 0},
+                                                            {35, u"チャットウィンドウ3", 0}}));
   Chat(1)->RunMenuCommand(34, 0x20);
   EXPECT_FALSE(manager.IsWindowVisible(2)) << "a disabled choice does nothing";
   Chat(1)->RunMenuCommand(34, 0);

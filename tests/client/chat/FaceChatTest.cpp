@@ -22,11 +22,12 @@ namespace {
 using questiontest::kOwnId;
 
 TEST(FaceChatOne, MouthLoopsAndLifetimes) {
-  const std::vector<std::pair<size_t, int>> mouths = {{0, 2}, {5, 2}, {6, 4}, {15, 4}, {16, 6}, {25, 6},
-                                                      {26, 8}, {35, 8}, {36, 10}, {200, 10}};
+  const std::vector<std::pair<size_t, int>> mouths = {{0, 2},  {5, 2},  {6, 4},  {15, 4},  {16, 6},
+                                                      {25, 6}, {26, 8}, {35, 8}, {36, 10}, {200, 10}};
   for (const auto& [uChars, nLoops] : mouths) EXPECT_EQ(CFaceChatOne::MouthLoops(uChars), nLoops) << uChars;
   const std::vector<std::pair<int, uint32_t>> lifetimes = {{0, 20}, {1, 10}, {2, 5}, {3, 0}, {-1, 0}};
-  for (const auto& [nChoice, dwSeconds] : lifetimes) EXPECT_EQ(CFaceChatManager::Lifetime(nChoice), dwSeconds);
+  for (const auto& [nChoice, dwSeconds] : lifetimes)
+    EXPECT_EQ(CFaceChatManager::Lifetime(nChoice), dwSeconds);
 }
 
 TEST(FaceChatOne, NamesAreCutToThePlate) {
@@ -72,7 +73,8 @@ class FaceChatTest : public questiontest::QuestionFixture {
   void SetUp() override {
     QuestionFixture::SetUp();
     chattest::AddActor(game, kOwnId, u"旅人", true);
-    for (uint64_t i = 1; i <= 10; ++i) chattest::AddActor(game, Speaker(i), u"話者" + std::u16string(1, u'0' + char16_t(i)), false);
+    for (uint64_t i = 1; i <= 10; ++i)
+      chattest::AddActor(game, Speaker(i), u"話者" + std::u16string(1, u'0' + char16_t(i)), false);
     faces = &game->m_pUIManager->GetChatManager()->GetFaceChat();
   }
   static uint64_t Speaker(uint64_t i) { return 0xC000000200000000ull + i; }

@@ -93,8 +93,9 @@ std::vector<uint8_t> LoopbackChatServer::Result(uint32_t dwSerial, uint32_t dwCo
   return m;
 }
 
-std::vector<uint8_t> LoopbackChatServer::LineOut(uint8_t byChannel, uint64_t qwSender, const std::u16string& sender,
-                                                 const std::u16string& target, const std::u16string& text) {
+std::vector<uint8_t> LoopbackChatServer::LineOut(uint8_t byChannel, uint64_t qwSender,
+                                                 const std::u16string& sender, const std::u16string& target,
+                                                 const std::u16string& text) {
   std::vector<uint8_t> m(kLineOutHead + 2 * (sender.size() + target.size() + text.size()) + 8, 0);
   m[0] = kLineOut;
   m[5] = byChannel;
@@ -131,7 +132,8 @@ void LoopbackChatServer::Answer(uint64_t qwPeer, const t_ChatLineIn& line) {
   const std::vector<uint8_t> result = Result(line.m_dwSerial, bReached ? kDelivered : kUnreachable);
   m_Udp.SendReliable(qwPeer, result.data(), static_cast<uint32_t>(result.size()));
   if (!bWhisper || !bReached) return;
-  const std::vector<uint8_t> reply = LineOut(kWhisperChannel, m_qwWalkerId, m_WalkerName, line.m_Sender, kWalkerReply);
+  const std::vector<uint8_t> reply =
+      LineOut(kWhisperChannel, m_qwWalkerId, m_WalkerName, line.m_Sender, kWalkerReply);
   m_Udp.SendReliable(qwPeer, reply.data(), static_cast<uint32_t>(reply.size()));
 }
 
