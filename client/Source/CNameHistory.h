@@ -17,6 +17,11 @@ class CNameHistory {
   // The most recent name; empty when there is none.
   std::u16string GetFront() const;
   size_t GetCount() const { return m_Entries.size(); }
+  // Every entry, most recent first: name and value.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (const t_Entry& entry : m_Entries) f(entry.m_strName, entry.m_dwValue);
+  }
   void Clear() { m_Entries.clear(); }
 
  private:

@@ -290,7 +290,7 @@ void CChatDataCl::PollChatClient(int nIndex) {
 void CChatDataCl::OnOwnDelivered(const t_ChatEvent& ev, int nKind) {
   const t_EventRow* pRow = FindRow(kDelivered, nKind);
   if (pRow == nullptr) return;
-  if (nKind == kChatWhisper) m_Targets.Add(ev.m_Target, 0);
+  if (nKind == kChatWhisper) m_Targets.Add(ev.m_Target, m_pPorts->NowMs());
   PutMsg(pRow->nChatType, pRow->dwColorId, pRow->dwMessage, EventArgs(pRow->eArgs, ev));
   if (pRow->nBalloonType != 0)
     m_pPorts->PutBalloon(ev.m_qwSenderId, pRow->nBalloonType, pRow->dwBalloonColorId, false, ev.m_Text);
@@ -309,7 +309,7 @@ void CChatDataCl::OnOtherLine(const t_ChatEvent& ev, int nKind) {
     const bool bRefused = m_pPorts->GetOwn(own) && (own.m_dwModeFlags & kModeNoWhispers) != 0;
     if (bRefused || m_pPorts->IsBlockedName(ev.m_Sender)) return;
   }
-  if (nKind == kChatWhisper) m_Partners.Add(ev.m_Sender, 0);
+  if (nKind == kChatWhisper) m_Partners.Add(ev.m_Sender, m_pPorts->NowMs());
   PutMsg(pRow->nChatType, pRow->dwColorId, pRow->dwMessage, EventArgs(pRow->eArgs, ev));
   if (pRow->nBalloonType != 0)
     m_pPorts->PutBalloon(ev.m_qwSenderId, pRow->nBalloonType, pRow->dwBalloonColorId, false, ev.m_Text);

@@ -51,6 +51,8 @@ class CChatDataCl {
   void ExpirePending();
 
   std::u16string GetReplyTarget() const { return m_Partners.GetFront(); }
+  // Names that whispered to us and names we whispered to, each with the time (ms) of the last line.
+  const CNameHistory& GetWhisperPartners() const { return m_Partners; }
   const CNameHistory& GetWhisperTargets() const { return m_Targets; }
   CChatTypeFilter* GetFilter() const { return m_pFilter.get(); }
   // Resets the filter and reads the character's file.

@@ -8,6 +8,8 @@
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
 #include "CNetContextCl.h"
+#include "CGWChatWndManager.h"
+#include "CGWUIManager.h"
 #include "CNetRequest.h"
 #include "GsRecvCommon.h"
 #include "MsgText.h"
@@ -142,9 +144,14 @@ void CChatPortsCl::PutChatRoomLine(uint64_t qwSpeakerId, const std::u16string& t
   if (CChatRoomManagerCl* pRooms = GetChatRoomManager()) pRooms->PutRoomLine(qwSpeakerId, text);
 }
 
-// The face-chat portraits are not built yet: their lines have nowhere to go.
-
-void CChatPortsCl::AddFaceChat(uint64_t, const std::u16string&, const std::u16string&, int, bool) {}
+void CChatPortsCl::AddFaceChat(uint64_t qwId, const std::u16string& name, const std::u16string& text, int nKind,
+                               bool bGm) {
+  const CGameContextCl* pContext = GsGame();
+  CGWChatWndManager* pChat =
+      pContext != nullptr && pContext->m_pUIManager != nullptr ? pContext->m_pUIManager->GetChatManager() : nullptr;
+  if (pChat != nullptr)
+    pChat->GetFaceChat().Speak(qwId, name, text, static_cast<uint32_t>(nKind), bGm, CFaceChatOne::kPlainExpression);
+}
 
 void CChatPortsCl::SetOwnLastLine(const std::u16string& text) {
   if (CMyCharaDataCl* pOwn = GsOwnCharaData()) pOwn->m_LastChatLine = text;

@@ -14,8 +14,6 @@ namespace {
 
 constexpr uint32_t kMenuChoice = 6;
 constexpr uint32_t kPlayerActionTrade = 4, kPlayerActionFriend = 8;
-constexpr uint32_t kFrameColor = 0xFFFFFFFF, kSpeakColor = 0xFFFFD040, kNameColor = 0xFFFFFFFF;
-constexpr uint32_t kFillColor = 0x80000000;
 
 struct t_MenuRow {
   uint32_t id;
@@ -33,33 +31,24 @@ int CGWChatFaceOne::OnCreate(const CGWCreateParams* params) {
   return r;
 }
 
-void CGWChatFaceOne::SetFace(const std::u16string& name, uint64_t qwMember, uint32_t dwExpression) {
-  m_Name = name;
-  m_qwMember = qwMember;
-  SetExpression(dwExpression);
-}
-
 void CGWChatFaceOne::SetExpression(uint32_t dwExpression) {
   if (dwExpression != kPlain) m_nChangedAt = timeGetTime();
-  m_dwExpression = dwExpression;
-  m_bSpeaking = false;
+  CFaceChatOne::SetExpression(dwExpression);
 }
 
-void CGWChatFaceOne::Speak() { m_bSpeaking = true; }
-
 int CGWChatFaceOne::OnUpdate() {
-  if (m_dwExpression != kPlain && m_nChangedAt >= 0 && timeGetTime() - uint32_t(m_nChangedAt) > kHoldMs)
+  if (GetExpression() != kPlain && m_nChangedAt >= 0 && timeGetTime() - uint32_t(m_nChangedAt) > kHoldMs)
     SetExpression(kPlain);
   return CGWBase::OnUpdate();
 }
 
 int CGWChatFaceOne::OnDraw(CGWDrawContext* ctx, uint32_t value) {
-  if (ctx == nullptr || GetUISystem() == nullptr) return CGWBase::OnDraw(ctx, value);
-  RECT r = ClientRectScreen();
-  CGWRenderSet::FillRect(ctx, &r, kFillColor);
-  CGWRenderSet::DrawGradientFrame(ctx, &r, 1, m_bSpeaking ? kSpeakColor : kFrameColor, kFrameColor, kFrameColor,
-                                  kFrameColor);
-  GetUISystem()->GetRenderSet()->DrawText(ctx, r.left + 4, r.bottom - 18, 0, m_Name.c_str(), kNameColor);
+  if (!IsBuilt()) {
+    SetFace(nullptr, GetSpeaker(), GetKind(), GetExpression());
+    return CGWBase::OnDraw(ctx, value);
+  }
+  const RECT& r = ClientRectScreen();
+  Draw(ctx, r.left, r.top);
   return GW_RESULT_HANDLED;
 }
 
@@ -68,7 +57,7 @@ int CGWChatFaceOne::OnContextMenu(uint32_t, int x, int y) {
   const CChatRoomManagerCl* pRooms = GetChatRoomManager();
   CGWUISystem* ui = GetUISystem();
   if (pOwn == nullptr || pRooms == nullptr || pRooms->GetRoom() == nullptr || ui == nullptr) return GW_RESULT_FAIL;
-  if (m_qwMember == pOwn->m_qwUid) return GW_RESULT_HANDLED;
+  if (GetSpeaker() == pOwn->m_qwUid) return GW_RESULT_HANDLED;
   CGWMenu menu;
   if (!menu.Create(ui)) return GW_RESULT_HANDLED;
   const t_MenuRow rows[] = {{kMenuTrade, u"トレード"}, {kMenuFriend, u"フレンド登録"}};
@@ -83,14 +72,14 @@ int CGWChatFaceOne::OnContextMenu(uint32_t, int x, int y) {
 void CGWChatFaceOne::RunMenu(uint32_t dwChoice) {
   switch (dwChoice) {
     case kMenuTrade:
-      NetSendPlayerAction(m_qwMember, kPlayerActionTrade, 0, 0);
+      NetSendPlayerAction(GetSpeaker(), kPlayerActionTrade, 0, 0);
       return;
     case kMenuFriend:
-      NetSendPlayerAction(m_qwMember, kPlayerActionFriend, 0, 0);
+      NetSendPlayerAction(GetSpeaker(), kPlayerActionFriend, 0, 0);
       return;
     case kMenuOwner:
       if (CChatRoomManagerCl* pRooms = GetChatRoomManager(); pRooms != nullptr && pRooms->GetRoom() != nullptr)
-        pRooms->PassAuthority(pRooms->GetRoom()->m_dwId, m_qwMember);
+        pRooms->PassAuthority(pRooms->GetRoom()->m_dwId, GetSpeaker());
       return;
     default:
       return;

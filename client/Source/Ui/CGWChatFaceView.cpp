@@ -2,6 +2,7 @@
 
 #include "CActorCl.h"
 #include "CGWRenderSet.h"
+#include "Chat/CFaceChatManager.h"
 #include "GsRecvCommon.h"
 
 #include <algorithm>
@@ -10,10 +11,18 @@ namespace {
 
 constexpr uint32_t kEmptyFrame = 0xFFFFFFFF;
 constexpr uint32_t kFaceStyle = 0x24;
+constexpr uint32_t kRoomKind = 1;
 
 }  // namespace
 
 CGWChatFaceView::~CGWChatFaceView() = default;
+
+int CGWChatFaceView::OnCreate(const CGWCreateParams* params) {
+  if (CGWBase::OnCreate(params) == GW_RESULT_FAIL) return GW_RESULT_FAIL;
+  // Without the skin the frames lack their name plates.
+  CFaceChatManager::LoadFaceSkin(m_Skin);
+  return GW_RESULT_HANDLED;
+}
 
 bool CGWChatFaceView::AddFace(uint64_t qwMember) {
   if (m_nMost >= 0 && GetFaceCount() >= m_nMost) return false;
@@ -21,7 +30,8 @@ bool CGWChatFaceView::AddFace(uint64_t qwMember) {
   if (!face->Create(GetUISystem(), nullptr, 0, 0, m_nCellW, m_nCellH, kFaceStyle, 0, this, this, 0, 0, 0))
     return false;
   const CActorCl* pActor = GsFindActor(qwMember);
-  face->SetFace(pActor != nullptr ? pActor->GetNameString() : std::u16string(), qwMember, CGWChatFaceOne::kPlain);
+  const std::u16string name = pActor != nullptr ? pActor->GetNameString() : std::u16string();
+  face->SetFace(name.c_str(), qwMember, kRoomKind, CGWChatFaceOne::kPlain);
   m_Faces.push_back(std::move(face));
   Layout();
   return true;
@@ -62,9 +72,7 @@ int CGWChatFaceView::DrawSkinBackground(CGWDrawContext* ctx) {
   const int nColumns = int(c.right - c.left) / m_nCellW, nRows = int(c.bottom - c.top) / m_nCellH;
   for (int row = 0; row < nRows; ++row)
     for (int col = 0; col < nColumns; ++col) {
-      const RECT cell{c.left + col * m_nCellW, c.top + row * m_nCellH, c.left + (col + 1) * m_nCellW,
-                      c.top + (row + 1) * m_nCellH};
-      CGWRenderSet::DrawGradientFrame(ctx, &cell, 1, kEmptyFrame, kEmptyFrame, kEmptyFrame, kEmptyFrame);
+      CFaceChatOne::DrawFrame(m_Skin, ctx, c.left + col * m_nCellW, c.top + row * m_nCellH, kEmptyFrame);
     }
   return GW_RESULT_HANDLED;
 }

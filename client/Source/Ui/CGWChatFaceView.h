@@ -4,6 +4,7 @@
 
 #include "CGWBase.h"
 #include "CGWChatFaceOne.h"
+#include "CGWUiSkinManager.h"
 
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@ class CGWChatFaceView : public CGWBase {
   CGWChatFaceView() = default;
   ~CGWChatFaceView() override;
 
+  int OnCreate(const CGWCreateParams* params) override;
   int DrawSkinBackground(CGWDrawContext* ctx) override;
 
   void SetCell(int w, int h, int nMost) {
@@ -33,5 +35,6 @@ class CGWChatFaceView : public CGWBase {
   void Layout();
 
   std::vector<std::unique_ptr<CGWChatFaceOne>> m_Faces;
+  CGWUiSkinManager m_Skin;
   int m_nCellW = 96, m_nCellH = 120, m_nMost = -1;
 };

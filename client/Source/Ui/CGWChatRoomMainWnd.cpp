@@ -106,7 +106,7 @@ void CGWChatRoomMainWnd::AddLine(uint64_t qwSpeaker, const std::u16string& text)
   if (pOwn == nullptr) return;
   m_Lines.AddColorLine(text.c_str(), GetLineColor(qwSpeaker == pOwn->m_qwUid ? kOwnLineColor : kOtherLineColor));
   for (CGWChatFaceView& view : m_Views)
-    if (CGWChatFaceOne* pFace = view.FindFace(qwSpeaker)) pFace->Speak();
+    if (CGWChatFaceOne* pFace = view.FindFace(qwSpeaker)) pFace->Speak(text);
 }
 
 void CGWChatRoomMainWnd::ShowMemberExpression(uint64_t qwMember, uint32_t dwExpression) {

@@ -4,12 +4,34 @@
 
 #include "CGWBroadCastMsgFrame.h"
 #include "CGWChat.h"
+#include "CGWMenu.h"
 #include "CGWUISystem.h"
+#include "CGameContextCl.h"
+#include "CNameHistory.h"
+#include "Chat/CChatDataCl.h"
+
+#include <win32.h>
 
 namespace {
 
 constexpr int kX = 416, kY = 500, kW = 384, kH = 100;
 constexpr uint32_t kStyle = GWS_OVERLAPPED | GWS_SIZEEDGE;
+constexpr uint32_t kLockedStyle = GWS_MOVELOCK;
+constexpr uint32_t kMenuChecked = 0x8, kMenuDisabled = 0x20;
+constexpr uint32_t kTrackFlags = 5;
+constexpr int kShowActivate = 0x101;
+
+struct t_NameCursor {
+  std::vector<std::pair<std::u16string, uint32_t>> names;
+  size_t at = 0;
+  bool Done() const { return at >= names.size(); }
+};
+
+t_NameCursor Collect(const CNameHistory& history) {
+  t_NameCursor cursor;
+  history.ForEach([&](const std::u16string& name, uint32_t dwTime) { cursor.names.emplace_back(name, dwTime); });
+  return cursor;
+}
 
 }  // namespace
 
@@ -29,8 +51,11 @@ bool CGWChatWndManager::CreateWindows(CGWUISystem* pUI) {
     pWnd->EnableUpdate(true);
     pWnd->SetChatWindowNumber(n);
     pWnd->SetMode(CGWChat::kModeSay);
+    pWnd->SaveRect();
     m_Windows[n] = std::move(pWnd);
   }
+  // Without the face skin the portraits lack their name plates.
+  m_FaceChat.LoadSkin();
   if (!m_Strip.Create(pUI, nullptr, kStripX, kStripY, kStripW, kStripH, kStripStyle, 0, nullptr, nullptr, 0, 0, 0))
     return false;
   m_Strip.EnableUpdate(true);
@@ -43,6 +68,7 @@ void CGWChatWndManager::DestroyWindows() {
   m_Windows.clear();
   if (m_Strip.IsCreated()) m_Strip.DestroyWindow();
   m_History.clear();
+  m_FaceChat.Clear();
 }
 
 void CGWChatWndManager::AddLine(uint32_t dwChatType, uint32_t /*dwTypeMask*/, uint32_t dwFlags,
@@ -53,6 +79,81 @@ void CGWChatWndManager::AddLine(uint32_t dwChatType, uint32_t /*dwTypeMask*/, ui
   if (dwChatType == kBroadcastType) m_Strip.ShowLine(pszLine);
   if (m_History.size() >= kHistoryMax) m_History.pop_front();
   m_History.push_back({dwChatType, dwColor, pszLine, dwFlags});
+  const CGameContextCl* pContext = GetGameContext();
+  if (pContext != nullptr && pContext->m_pChatData != nullptr)
+    RebuildWhisperNames(pContext->m_pChatData->GetWhisperPartners(), pContext->m_pChatData->GetWhisperTargets());
+}
+
+void CGWChatWndManager::RebuildWhisperNames(const CNameHistory& partners, const CNameHistory& targets) {
+  m_Whisper.clear();
+  t_NameCursor a = Collect(partners), b = Collect(targets);
+  for (size_t step = 0; step < kWhisperMax && !(a.Done() && b.Done()); ++step) {
+    // The newer head; the partner's on a tie. Times are milliseconds that wrap.
+    const bool bTakeA = b.Done() || (!a.Done() && static_cast<int32_t>(a.names[a.at].second -
+                                                                        b.names[b.at].second) >= 0);
+    t_NameCursor& from = bTakeA ? a : b;
+    const std::u16string& name = from.names[from.at++].first;
+    const bool bKnown = std::any_of(m_Whisper.begin(), m_Whisper.end(), [&](const std::u16string& held) {
+      return _wcsicmp(held.c_str(), name.c_str()) == 0;
+    });
+    if (!bKnown) m_Whisper.push_back(name);
+  }
+}
+
+const char16_t* CGWChatWndManager::GetWhisperName(size_t i) const {
+  return i < m_Whisper.size() ? m_Whisper[i].c_str() : nullptr;
+}
+
+CGWChat* CGWChatWndManager::GetActiveWindow() const {
+  for (const auto& [n, pWnd] : m_Windows)
+    if (CGWBase::IsCreated(pWnd.get()) && pWnd->GetUISystem() != nullptr &&
+        pWnd->GetUISystem()->GetActiveWindow() == pWnd.get())
+      return pWnd.get();
+  return nullptr;
+}
+
+void CGWChatWndManager::SetLocked(bool bLocked) {
+  CGWChat* pCurrent = GetCurrentWindow();
+  for (const auto& [n, pWnd] : m_Windows) {
+    if (!CGWBase::IsCreated(pWnd.get())) continue;
+    if (bLocked) {
+      pWnd->SetStyle(pWnd->GetStyle() | kLockedStyle);
+      pWnd->SaveRect();
+      pWnd->Dock();
+    } else {
+      pWnd->SetStyle(pWnd->GetStyle() & ~kLockedStyle);
+      pWnd->RestoreRect();
+      if (IsWindowVisible(n)) RefillWindow(n);
+    }
+  }
+  if (!bLocked) return;
+  for (const auto& [n, pWnd] : m_Windows)
+    if (CGWBase::IsCreated(pWnd.get())) pWnd->ShowWindow(pWnd.get() == pCurrent ? kShowActivate : 0);
+}
+
+void CGWChatWndManager::RedockWindows() {
+  for (const auto& [n, pWnd] : m_Windows)
+    if (CGWBase::IsCreated(pWnd.get())) pWnd->Dock();
+}
+
+void CGWChatWndManager::FillWindowMenu(CGWMenu& menu, uint32_t dwBase) const {
+  const bool bAlone = CountVisible() <= 1;
+  for (const auto& [n, pWnd] : m_Windows) {
+    if (!CGWBase::IsCreated(pWnd.get())) continue;
+    const bool bVisible = IsWindowVisible(n);
+    const uint32_t dwFlags = bVisible ? (bAlone ? kMenuChecked | kMenuDisabled : kMenuChecked) : 0;
+    const std::u16string text = u"チャットウィンドウ" + std::u16string(1, static_cast<char16_t>(u'0' + n));
+    menu.AppendItem(dwFlags, static_cast<uint32_t>(n) + dwBase, text.c_str(), 0, 0, nullptr);
+  }
+}
+
+void CGWChatWndManager::TrackWindowMenu(CGWChat* pWnd, int x, int y, uint32_t dwBase) {
+  CGWUISystem* pUI = pWnd != nullptr ? pWnd->GetUISystem() : nullptr;
+  CGWMenu menu;
+  if (pUI == nullptr || !menu.Create(pUI)) return;
+  FillWindowMenu(menu, dwBase);
+
+  if (CGWPopupMenu* pPopup = pUI->CreateContextPopup()) pUI->TrackPopupMenu(pPopup, &menu, kTrackFlags, x, y, 0, pWnd);
 }
 
 void CGWChatWndManager::RefillWindow(int nNumber) {

@@ -1,10 +1,12 @@
 // The chat-window manager of the play screen: the three chat windows
 // (window ids 46 to 48), the last 100 lines of the client, oldest first,
 // handed to every visible chat window as they come, and the ring of lines
-// the player typed for recall.
+// the player typed for recall, the recent whisper names, the face chat of
+// the windows, and their locked place.
 #pragma once
 
 #include "CGWBroadCastMsgFrame.h"
+#include "Chat/CFaceChatManager.h"
 
 #include <array>
 #include <cstddef>
@@ -13,9 +15,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CGWChat;
+class CGWMenu;
 class CGWUISystem;
+class CNameHistory;
 
 class CGWChatWndManager {
  public:
@@ -31,6 +36,7 @@ class CGWChatWndManager {
 
   static constexpr size_t kHistoryMax = 100;
   static constexpr size_t kTypedMax = 30;
+  static constexpr size_t kWhisperMax = 10;
   static constexpr uint32_t kFirstWindowId = 46;
   static constexpr int kWindows = 3;
   static constexpr uint32_t kBroadcastType = 9;
@@ -61,6 +67,24 @@ class CGWChatWndManager {
   // The current chat window (the last activated), or the first visible one.
   CGWChat* GetCurrentWindow() const;
   void SetCurrent(CGWChat* pWnd);
+  // The chat window the UI system holds active, or null.
+  CGWChat* GetActiveWindow() const;
+  // Locked: every window remembers its place and docks, only the current one
+  // shows; unlocked: each goes back, and a visible one is refilled.
+  void SetLocked(bool bLocked);
+  void RedockWindows();
+  // A menu of the chat windows at (x, y) for pWnd, command = number + base:
+  // checked when visible, also disabled when it is the only visible one.
+  void TrackWindowMenu(CGWChat* pWnd, int x, int y, uint32_t dwBase);
+  void FillWindowMenu(CGWMenu& menu, uint32_t dwBase) const;
+
+  // Recent whisper names, 0 the newest; null outside the ring.
+  const char16_t* GetWhisperName(size_t i) const;
+  size_t GetWhisperCount() const { return m_Whisper.size(); }
+  // The ring from the names that whispered to us and that we whispered to,
+  // newest first by the time of their last line, each name once, ten steps at most.
+  void RebuildWhisperNames(const CNameHistory& partners, const CNameHistory& targets);
+  CFaceChatManager& GetFaceChat() { return m_FaceChat; }
 
   // Typed lines, 0 the newest; null outside the ring.
   const char16_t* GetTypedLine(size_t i) const;
@@ -82,5 +106,7 @@ class CGWChatWndManager {
   size_t m_uTypedOldest = 0;
   size_t m_uTypedCount = 0;
   std::deque<t_Line> m_History;
+  std::vector<std::u16string> m_Whisper;
   CGWBroadCastMsgFrame m_Strip;
+  CFaceChatManager m_FaceChat;
 };

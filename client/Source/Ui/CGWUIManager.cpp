@@ -158,8 +158,8 @@ bool CGWUIManager::MakeBetween(uint32_t dwAfterId) {
       LogLine(u"___ CGWChat() failure...");
       return false;
     }
-    // The face-chat manager and the battle-status list are not in this
-    // client yet.
+    // The face chat lives with the chat windows' manager; the battle-status
+    // list is not in this client yet.
   }
   // After the synthesis window comes the notification-icon list, which is
   // not in this client yet either.

@@ -1,4 +1,5 @@
 #include "loopback/ClientMessage.h"
+#include "loopback/WireText.h"
 
 #include <Net_LeBytes.h>
 #include <Sys_ExNameCRC.h>
@@ -262,23 +263,6 @@ const std::map<uint16_t, t_Layout>& GameLayouts() {
         kIdWord + std::vector<t_FieldSpec>{{24, K::U64, "actor_id"}, {32, K::U16, "value"}}}},
   };
   return layouts;
-}
-
-std::string Utf8(const std::u16string& text) {
-  std::string out;
-  for (char16_t c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | c >> 6);
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | c >> 12);
-      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
 }
 
 std::u16string Wide(const uint8_t* p, size_t uChars) {

@@ -27,8 +27,21 @@ bool CLoopbackServers::Start(const t_LoopbackSettings& settings, std::string& er
     return false;
   }
   const ULONG gameAddr = inet_addr(settings.m_GameHost.c_str());
+  if (!StartChat(static_cast<uint32_t>(gameAddr), error)) return false;
   m_Master.m_Room = fake::RoomBind{static_cast<WORD>(m_Game.Port()), 3, 0x5000, 0xA1B2C3D4, 7, gameAddr};
   ListWorlds(false);
+  return true;
+}
+
+// The character select names the chat server beside the game server.
+bool CLoopbackServers::StartChat(uint32_t addr, std::string& error) {
+  if (!m_Chat.Start(m_Settings.m_nChatPort)) {
+    error = "chat server: cannot listen on UDP port " + std::to_string(m_Settings.m_nChatPort);
+    return false;
+  }
+  m_Chat.m_qwWalkerId = m_Game.m_qwWalkerId;
+  m_Chat.m_WalkerName = m_Game.m_WalkerName;
+  m_Master.m_Select.m_ChatServers = {{addr, static_cast<uint32_t>(m_Chat.Port()), 0}};
   return true;
 }
 
@@ -44,6 +57,7 @@ void CLoopbackServers::SetSilent(bool bSilent) {
   m_pStatus->m_bSilent = bSilent;
   m_Master.m_bSilent = bSilent;
   m_Game.m_bSilent = bSilent;
+  m_Chat.m_bSilent = bSilent;
 }
 
 void CLoopbackServers::Pump() {
@@ -51,6 +65,7 @@ void CLoopbackServers::Pump() {
   m_Master.Pump();
   m_Game.Pump();
   m_Game.PumpWalker();
+  m_Chat.Pump();
 }
 
 }  // namespace loopback

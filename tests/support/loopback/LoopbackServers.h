@@ -5,6 +5,7 @@
 #pragma once
 
 #include "fake/FakeStatusServer.h"
+#include "loopback/LoopbackChatServer.h"
 #include "loopback/LoopbackGameServer.h"
 #include "loopback/LoopbackMasterServer.h"
 
@@ -21,6 +22,7 @@ struct t_LoopbackSettings {
   int m_nMasterPort = 0;
   std::string m_GameHost = "127.0.0.1";
   int m_nGamePort = 0;
+  int m_nChatPort = 0;  // the chat server's UDP port, on the game server's host
 };
 
 class CLoopbackServers {
@@ -39,12 +41,16 @@ class CLoopbackServers {
   int StatusTcpPort() const { return m_pStatus ? m_pStatus->TcpPort() : 0; }
   int MasterPort() const { return m_Master.Port(); }
   int GamePort() const { return m_Game.Port(); }
+  int ChatPort() const { return m_Chat.Port(); }
 
   std::unique_ptr<fake::FakeStatusServer> m_pStatus;
   LoopbackMasterServer m_Master;
   LoopbackGameServer m_Game;
+  LoopbackChatServer m_Chat;
 
  private:
+  bool StartChat(uint32_t addr, std::string& error);
+
   t_LoopbackSettings m_Settings;
 };
 

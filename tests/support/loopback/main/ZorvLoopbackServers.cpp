@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
   settings.m_nMasterPort = sample::kMasterPort;
   settings.m_GameHost = sample::kGameHost;
   settings.m_nGamePort = sample::kGamePort;
+  settings.m_nChatPort = sample::kGamePort + 1;  // the chat server's port follows the game server's
   std::string account = sample::kAccount;
   std::string password = sample::kPassword;
   bool bAnyAccount = true;
@@ -132,17 +133,20 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGINT, OnSignal);
-  std::printf("zorv_loopback_servers: status %s udp %d tcp %d, master %s:%d, game %s:%d\n",
+  std::printf("zorv_loopback_servers: status %s udp %d tcp %d, master %s:%d, game %s:%d, chat udp %d\n",
               settings.m_StatusHost.c_str(), servers.StatusUdpPort(), servers.StatusTcpPort(),
               settings.m_MasterHost.c_str(), servers.MasterPort(), settings.m_GameHost.c_str(),
-              servers.GamePort());
+              servers.GamePort(), servers.ChatPort());
   std::fflush(stdout);
   size_t uMasterShown = 0;
   size_t uGameShown = 0;
+  size_t uChatShown = 0;
   while (g_nStop == 0) {
     servers.Pump();
     PrintNew(servers.m_Master.m_Log, uMasterShown);
     PrintNew(servers.m_Game.m_Log, uGameShown);
+    for (; uChatShown < servers.m_Chat.m_Lines.size(); ++uChatShown)
+      std::printf("%s\n", loopback::LoopbackChatServer::Describe(servers.m_Chat.m_Lines[uChatShown]).c_str());
     log.Flush(0);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
