@@ -74,7 +74,8 @@ bool CLotItemListCl::PutStart(const t_LotNotice& notice) {
     else
       PutSysMsg(kChatType, 83, 1400, notice.m_Name.c_str(), pItem->DisplayName().c_str());
   }
-  LotWindowAdd(notice.m_dwNumber, pItem->DisplayName(), pItem->Base().m_dwIconIndex, notice.m_qwOwnId, notice.m_nOwnValue);
+  LotWindowAdd(notice.m_dwNumber, pItem->DisplayName(), pItem->Base().m_dwIconIndex, notice.m_qwOwnId,
+               notice.m_nOwnValue);
   return true;
 }
 

@@ -79,7 +79,7 @@ void CGWPartyOptWnd::OpenRename() {
   GetWindowRect(&screen);
   CGWBase* pDesktop = ui->GetDesktop();
   if (m_RenameWnd.Create(ui, GetMsgText(kRenameCaption).c_str(), screen.left + 4, screen.top + 4, 200, 114,
-                     kRenameStyle, 0, pDesktop, pDesktop, kRenameWndId, 0, 0))
+                         kRenameStyle, 0, pDesktop, pDesktop, kRenameWndId, 0, 0))
     m_RenameWnd.ShowWindow(GW_SW_NORMAL | GW_SW_ACTIVATE);
 }
 
