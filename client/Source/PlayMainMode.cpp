@@ -68,6 +68,7 @@ void LeaveForBattle(CGameContextCl& context) {
     pUI->SetSystemMenuLocked(false);
   }
   if (context.m_pUIManager != nullptr) context.m_pUIManager->EnableOptionPages(false);
+  if (context.m_pUIManager != nullptr) context.m_pUIManager->EnablePartyButtons(false);
   if (CMyCharaDataCl* pOwn = context.m_pMyCharaData) {
     pOwn->m_byWalkHeld = 0;
     pOwn->m_dwWalkClick = 0;

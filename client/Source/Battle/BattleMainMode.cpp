@@ -46,6 +46,7 @@ void EndBattleScene(CGameContextCl& context, CMyCharaDataCl& own) {
     context.m_pUIManager->ClosePopupsAndFlushLog();
     context.m_pUIManager->ShowBtlScutFrm(false);
     context.m_pUIManager->ShowBtlEnemyList(false, false);
+    context.m_pUIManager->EnablePartyButtons(true);
   }
   own.m_dwBattleFloorId = 0;
   own.m_qwBattleUid = 0;

@@ -1,9 +1,11 @@
 #include "CLotItemListCl.h"
 
+#include "CActorCl.h"
 #include "CGameContextCl.h"
 #include "CItemSrcParamCl.h"
 #include "CPartyManagerCl.h"
 #include "GsRecvCommon.h"
+#include "LotWindowLinks.h"
 #include "SysMsgOutput.h"
 
 #include <algorithm>
@@ -42,13 +44,18 @@ constexpr int32_t kSilentClose = -4;
 
 // The item's name once its definition is known; null (and the definition
 // asked for) while it is missing.
-const std::u16string* ItemName(uint32_t dwItemId) {
+const CItemRecordCl* ItemDef(uint32_t dwItemId) {
   CGameContextCl* pGame = GsGame();
   CItemSrcParamCl* pDefs = pGame != nullptr ? pGame->m_pItemSrcParam : nullptr;
   if (pDefs == nullptr) return nullptr;
   const t_ItemSrcParam* pDef = pDefs->Find(dwItemId);
   if (pDef == nullptr) pDefs->Require(dwItemId);
-  return pDef != nullptr ? &pDef->m_BaseItem.DisplayName() : nullptr;
+  return pDef != nullptr ? &pDef->m_BaseItem : nullptr;
+}
+
+const std::u16string* ItemName(uint32_t dwItemId) {
+  const CItemRecordCl* pItem = ItemDef(dwItemId);
+  return pItem != nullptr ? &pItem->DisplayName() : nullptr;
 }
 
 }  // namespace
@@ -59,14 +66,16 @@ CLotItemCl* CLotItemListCl::Find(uint32_t dwNumber) {
 }
 
 bool CLotItemListCl::PutStart(const t_LotNotice& notice) {
-  const std::u16string* pItem = ItemName(notice.m_dwItemId);
+  const CItemRecordCl* pItem = ItemDef(notice.m_dwItemId);
   if (pItem == nullptr) return false;
   if (notice.m_nValue != 0) {
     if (notice.m_Name.empty())
-      PutSysMsg(kChatType, 83, 1446, pItem->c_str());
+      PutSysMsg(kChatType, 83, 1446, pItem->DisplayName().c_str());
     else
-      PutSysMsg(kChatType, 83, 1400, notice.m_Name.c_str(), pItem->c_str());
+      PutSysMsg(kChatType, 83, 1400, notice.m_Name.c_str(), pItem->DisplayName().c_str());
   }
+  LotWindowAdd(notice.m_dwNumber, pItem->DisplayName(), pItem->Base().m_dwIconIndex, notice.m_qwOwnId,
+               notice.m_nOwnValue);
   return true;
 }
 
@@ -95,8 +104,14 @@ bool CLotItemListCl::AddLottery(const CLotItemCl& lot, bool bAnnounce) {
   // The announcement names the own party; a start without one says nothing.
   const CPartyManagerCl* pParty = GetPartyManager();
   const CPartyDataCl* pOwnParty = pParty != nullptr ? pParty->OwnParty() : nullptr;
-  if (!bAnnounce || pOwnParty == nullptr) return true;
-  const t_LotNotice notice{lot.m_dwItemId, pOwnParty->m_Name, 1};
+  const CActorCl* pOwn = GsOwnActor();
+  t_LotNotice notice{lot.m_dwItemId, pOwnParty != nullptr ? pOwnParty->m_Name : u"",
+                     bAnnounce && pOwnParty != nullptr ? 1 : 0, lot.m_dwNumber};
+  if (pOwn != nullptr) {
+    notice.m_qwOwnId = pOwn->m_qwUid;
+    CLotItemCl& added = m_Lots.at(lot.m_dwNumber);
+    if (const t_LotEntry* pEntry = FindEntry(added, pOwn->m_qwUid)) notice.m_nOwnValue = pEntry->m_nValue;
+  }
   if (!PutStart(notice)) m_Starts.push_back(notice);
   return true;
 }
@@ -107,6 +122,7 @@ void CLotItemListCl::Close(uint32_t dwNumber, const std::u16string& winner, int3
   const t_LotNotice notice{it->second.m_dwItemId, winner, nValue};
   if (nValue != kSilentClose && !PutClose(notice)) m_Closes.push_back(notice);
   m_Lots.erase(it);
+  LotWindowRemove(dwNumber);
 }
 
 void CLotItemListCl::SetMemberValue(uint32_t dwNumber, uint64_t qwId, const std::u16string& name, int32_t nValue) {
@@ -116,6 +132,7 @@ void CLotItemListCl::SetMemberValue(uint32_t dwNumber, uint64_t qwId, const std:
   pEntry->m_nValue = nValue;
   const t_LotNotice notice{pLot->m_dwItemId, name, nValue};
   if (!PutValue(notice)) m_Values.push_back(notice);
+  LotWindowParticipant(dwNumber, qwId, nValue);
 }
 
 int CLotItemListCl::CountOpen() const {

@@ -21,7 +21,8 @@ class CLotItemListCl {
   static t_LotEntry* FindEntry(CLotItemCl& lot, uint64_t qwId);
   CLotItemCl* Find(uint32_t dwNumber);
   // False (the lottery dropped) for a number already listed. The start text
-  // (with bAnnounce) waits for the item's definition when it is missing.
+  // (with bAnnounce) and the frame's row wait for the item's definition
+  // when it is missing.
   bool AddLottery(const CLotItemCl& lot, bool bAnnounce);
   // The lottery ends with its text (none for value -4).
   void Close(uint32_t dwNumber, const std::u16string& winner, int32_t nValue);
@@ -41,7 +42,11 @@ class CLotItemListCl {
   struct t_LotNotice {
     uint32_t m_dwItemId = 0;
     std::u16string m_Name;  // winner or member; the party's for a start
-    int32_t m_nValue = 0;
+    int32_t m_nValue = 0;   // a start: 1 announced, 0 not
+    // A start: the lottery's row in the frame with the own choice.
+    uint32_t m_dwNumber = 0;
+    uint64_t m_qwOwnId = 0;
+    int32_t m_nOwnValue = -1;
   };
   // The texts of each kind; false while the item's definition is missing.
   static bool PutStart(const t_LotNotice& notice);

@@ -6,6 +6,7 @@
 #include "CNetRequest.h"
 #include "GsRecvCommon.h"
 #include "LotMessages.h"
+#include "LotWindowLinks.h"
 
 #include <Net_LeBytes.h>
 
@@ -52,8 +53,11 @@ void CPartyManagerCl::OnLotMember(const uint8_t* pMsg, size_t uSize) {
 void CPartyManagerCl::OnLotList(const uint8_t* pMsg, size_t uSize) {
   if (!IsOwnPartyAt(pMsg, uSize, 28) || uSize < kListEntries) return;
   std::vector<CLotItemCl> lots = ReadLotList(pMsg, uSize, m_Lots.MemberIds(), GsOwnActor()->m_qwUid);
+  // The frame's rows are rebuilt with the list.
+  LotWindowReset();
   m_Lots.Clear();
   for (const CLotItemCl& lot : lots) m_Lots.AddLottery(lot, false);
+  LotWindowRefresh();
 }
 
 bool CPartyManagerCl::SendLotReq(uint32_t dwNumber, bool bPass, bool bAll) {

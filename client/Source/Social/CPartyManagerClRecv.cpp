@@ -6,7 +6,9 @@
 #include "CNetContextCl.h"
 #include "CPartyManagerCl.h"
 #include "GsRecvCommon.h"
+#include "LotWindowLinks.h"
 #include "NetRequestLink.h"
+#include "PartyRankData.h"
 #include "PartyStateMessage.h"
 #include "ServerAsk.h"
 #include "SysMsgOutput.h"
@@ -62,7 +64,10 @@ void CPartyManagerCl::UpdateWindows() const {
   if (CGWUIManager* pUI = UIManager()) pUI->UpdatePartyWindows();
 }
 
-void CPartyManagerCl::ClearLots() { m_Lots.Clear(); }
+void CPartyManagerCl::ClearLots() {
+  LotWindowReset();
+  m_Lots.Clear();
+}
 
 bool CPartyManagerCl::TakeAnswer(int nKind, size_t uSize, size_t uNeed) {
   if (!IsLinkBusy() || m_nKind != nKind) return false;
@@ -340,13 +345,22 @@ void CPartyManagerCl::OnNameRes(const uint8_t* pMsg, size_t uSize) {
 
 void CPartyManagerCl::OnRankDataRes(const uint8_t* pMsg, size_t uSize) {
   if (!TakeAnswer(kReqRankData, uSize, kRankDataHead)) return;
-  if (GsOwnActor() != nullptr && MessageResult(pMsg) != 0) PutSysMsg(kChatType, 85, 1444);
+  const bool bOwn = GsOwnActor() != nullptr;
+  CGWUIManager* pUI = UIManager();
+  if (bOwn && MessageResult(pMsg) != 0) {
+    PutSysMsg(kChatType, 85, 1444);
+    if (pUI != nullptr) pUI->ShowPartyRanks(false, false, {});
+  } else if (bOwn && pUI != nullptr) {
+    pUI->ShowPartyRanks(true, pMsg[28] == 1, ReadRankData(pMsg, uSize));
+  }
   EndAnswer();
 }
 
 void CPartyManagerCl::OnRankRes(const uint8_t* pMsg, size_t uSize) {
   if (!TakeAnswer(kReqRanks, uSize, kRankResSize)) return;
   if (GsOwnActor() != nullptr && MessageResult(pMsg) != 0) PutSysMsg(kChatType, 85, 1445);
+  if (CGWUIManager* pUI = UIManager(); GsOwnActor() != nullptr && pUI != nullptr)
+    pUI->ShowPartyRanks(false, false, {});
   EndAnswer();
 }
 

@@ -5,6 +5,9 @@
 #include "CGWUIManager.h"
 #include "CGameContextCl.h"
 #include "GsRecvCommon.h"
+#include "Social/CGuildManagerCl.h"
+
+#include <win32.h>
 
 namespace {
 
@@ -30,4 +33,16 @@ void GuildMenuAnswered(uint32_t dwId, uint32_t dwResult, bool bHide) {
 
 void RefreshGuildWindows() {
   if (CGWGuildMenuFrame* pMenu = MenuFrame()) pMenu->Refresh();
+}
+
+bool IsGuildDataOlder(const CGuildDataCl* pData, uint32_t dwMs) {
+  return pData == nullptr || timeGetTime() - pData->m_dwDecodedAt > dwMs;
+}
+
+void RequestOwnCircleIfOlder(uint32_t dwMs) {
+  const t_OwnCircle circle = FindOwnCircle();
+  CGuildManagerCl* pGuilds = GetGuildManager();
+  if (pGuilds != nullptr && circle.dwId != 0 && !pGuilds->IsDisbanded(circle.dwId) &&
+      IsGuildDataOlder(circle.pData, dwMs))
+    pGuilds->RequestInfo(circle.dwId);
 }

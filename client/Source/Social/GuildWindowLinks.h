@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class CGuildDataCl;
+
 // After an answer about the circle: the menu frame (the card window comes
 // with its class).
 void GuildWindowsAnswered(uint32_t dwId, uint32_t dwResult);
@@ -11,3 +13,8 @@ void GuildWindowsAnswered(uint32_t dwId, uint32_t dwResult);
 void GuildMenuAnswered(uint32_t dwId, uint32_t dwResult, bool bHide);
 // Once a frame: the menu frame.
 void RefreshGuildWindows();
+// When a window opens: asks for the equipped card's circle unless it is
+// dissolved or its data is younger than dwMs.
+void RequestOwnCircleIfOlder(uint32_t dwMs);
+// The data is missing or was decoded more than dwMs ago.
+bool IsGuildDataOlder(const CGuildDataCl* pData, uint32_t dwMs);

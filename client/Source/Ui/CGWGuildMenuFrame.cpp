@@ -1,6 +1,7 @@
 #include "CGWGuildMenuFrame.h"
 
 #include "CActorCl.h"
+#include "CGWGuildFrame.h"
 #include "CGWModelessMsgBox.h"
 #include "CGWPlayWindows.h"
 #include "CGWUIManager.h"
@@ -10,6 +11,7 @@
 #include "GsRecvCommon.h"
 #include "Social/CGuildManagerCl.h"
 #include "Social/GuildTexts.h"
+#include "Social/GuildWindowLinks.h"
 
 #include <win32.h>
 
@@ -34,21 +36,17 @@ constexpr t_ButtonPlace kPlaces[] = {
     {u"交代", 5, 3},     {u"解散", 77, 3}, {u"ＢＢＳ", 5, 0}, {u"イベント", 77, 0},
 };
 
-CGWBase* MemberList() {
+CGWGuildFrame* MemberList() {
   CGameContextCl* pGame = GetGameContext();
-  return pGame != nullptr && pGame->m_pUIManager != nullptr ? pGame->m_pUIManager->GetPlayWindow(kWndGuild)
-                                                            : nullptr;
+  return pGame != nullptr && pGame->m_pUIManager != nullptr
+             ? dynamic_cast<CGWGuildFrame*>(pGame->m_pUIManager->GetPlayWindow(kWndGuild))
+             : nullptr;
 }
 
 bool Visible(const CGWBase* pWnd) { return CGWBase::IsCreated(pWnd) && pWnd->IsWindowVisible(false); }
 
 void HideMemberList() {
   if (CGWBase* pList = MemberList(); Visible(pList)) pList->ShowWindow(GW_SW_HIDE);
-}
-
-// The data is missing or older than the limit.
-bool IsOlder(const CGuildDataCl* pData, uint32_t dwMs) {
-  return pData == nullptr || timeGetTime() - pData->m_dwDecodedAt > dwMs;
 }
 
 }  // namespace
@@ -99,7 +97,7 @@ void CGWGuildMenuFrame::UpdateButtons() {
 
 void CGWGuildMenuFrame::RequestInfoIfOld(const CGuildDataCl& data) {
   CGuildManagerCl* pGuilds = GetGuildManager();
-  if (pGuilds != nullptr && IsOlder(&data, kOldMs)) pGuilds->RequestInfo(data.m_dwId);
+  if (pGuilds != nullptr && IsGuildDataOlder(&data, kOldMs)) pGuilds->RequestInfo(data.m_dwId);
 }
 
 void CGWGuildMenuFrame::Refresh() {
@@ -132,21 +130,30 @@ void CGWGuildMenuFrame::OnGuildRes(uint32_t dwId, uint32_t /*dwResult*/) {
   }
   if (circle.dwId != dwId) return;
   UpdateButtons();
-  // The member list itself refills when it exists; without it nothing more.
+  CGWGuildFrame* pList = MemberList();
+  if (!Visible(pList)) return;
   const bool bMember = circle.pSelf != nullptr && circle.pData->m_dwState != CGuildDataCl::kStateDissolved &&
                        circle.pSelf->Rank() != CGuildMemberCl::kRankExpelled;
-  if (!bMember) HideMemberList();
+  const uint32_t dwRank = bMember ? circle.pSelf->Rank() : CGuildMemberCl::kRankExpelled;
+  const uint32_t dwMode = pList->GetMode();
+  const bool bLeaderMode = dwMode == CGWGuildFrame::kModeRights || dwMode == CGWGuildFrame::kModeLeader;
+  const bool bHead = dwRank == CGuildMemberCl::kRankLeader || dwRank == CGuildMemberCl::kRankSubLeader;
+  if (!bMember || (bLeaderMode && dwRank != CGuildMemberCl::kRankLeader) ||
+      (dwMode == CGWGuildFrame::kModeExpel && !bHead))
+    pList->ShowWindow(GW_SW_HIDE);
+  else
+    pList->RefillIfShown(dwId);
 }
 
-void CGWGuildMenuFrame::OpenGuildFrame() {
-  CGWBase* pList = MemberList();
+void CGWGuildMenuFrame::OpenGuildFrame(uint32_t dwMode) {
+  CGWGuildFrame* pList = MemberList();
   if (!CGWBase::IsCreated(pList)) return;
-  if (Visible(pList)) {
+  if (Visible(pList) && pList->GetMode() == dwMode) {
     pList->OnCommand(1, 0, 0, 0, pList);
     return;
   }
   if (CGWUISystem* ui = GetUISystem()) ui->PlayUISound6();
-  pList->ShowWindow(GW_SW_NORMAL | GW_SW_ACTIVATE);
+  pList->SetMode(dwMode);
 }
 
 void CGWGuildMenuFrame::CloseGuildFrame() {
@@ -178,8 +185,10 @@ void CGWGuildMenuFrame::OnButton(uint32_t dwId) {
     PutGuildMsg(guildtext::kNotMember);
     return;
   }
+  constexpr uint32_t kModes[] = {CGWGuildFrame::kModeList, CGWGuildFrame::kModeTalk, CGWGuildFrame::kModeRights,
+                                 CGWGuildFrame::kModeExpel, CGWGuildFrame::kModeLeader};
   if (dwId >= kList && dwId <= kLeader) {
-    OpenGuildFrame();
+    OpenGuildFrame(kModes[dwId - kList]);
   } else if (dwId == kDisband) {
     CloseGuildFrame();
     if (circle.pSelf->Rank() == CGuildMemberCl::kRankLeader)
@@ -205,11 +214,7 @@ int CGWGuildMenuFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintpt
 int CGWGuildMenuFrame::OnShowWindow(int cmd, int previousState) {
   if (cmd != GW_SW_HIDE && previousState == 0) {
     UpdateButtons();
-    const t_OwnCircle circle = FindOwnCircle();
-    CGuildManagerCl* pGuilds = GetGuildManager();
-    if (pGuilds != nullptr && circle.dwId != 0 && !pGuilds->IsDisbanded(circle.dwId) &&
-        IsOlder(circle.pData, kStaleMs))
-      pGuilds->RequestInfo(circle.dwId);
+    RequestOwnCircleIfOlder(kStaleMs);
   } else if (cmd == GW_SW_HIDE) {
     HideMemberList();
   }

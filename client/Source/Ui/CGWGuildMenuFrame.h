@@ -22,8 +22,8 @@ class CGWGuildMenuFrame : public CGWLayoutFrame {
   void Refresh();
   void RequestInfoIfOld(const CGuildDataCl& data);
   void OnGuildRes(uint32_t dwId, uint32_t dwResult);
-  // Closes the member list when it shows, else shows it.
-  void OpenGuildFrame();
+  // Closes the member list when it shows that mode, else shows it in the mode.
+  void OpenGuildFrame(uint32_t dwMode);
   void CloseGuildFrame();
   void AskDisband();
   CGWButtonCtrl& Button(uint32_t dwId) { return m_Buttons[dwId - kList]; }

@@ -1,23 +1,28 @@
 #include "CGWPartyFrame.h"
 
 #include "CActorCl.h"
+#include "CGWUIManager.h"
 #include "CGWUISystem.h"
+#include "CGameContextCl.h"
 #include "GsRecvCommon.h"
 #include "MsgText.h"
 #include "Social/CPartyManagerCl.h"
+#include "Social/PartyRankData.h"
 
 namespace {
 
 constexpr uint32_t kPartyCaption = 7208;
 constexpr uint32_t kInviteCaption = 2225;
 constexpr uint32_t kMenuInvitable = 0x02;
+constexpr uint32_t kMenuRenamable = 0x100;
 
 }  // namespace
 
 int CGWPartyFrame::OnCreate(const CGWCreateParams* params) {
   if (CGWLayoutFrame::OnCreate(params) == GW_RESULT_FAIL) return GW_RESULT_FAIL;
   CGWUISystem* ui = GetUISystem();
-  if (!m_InviteView.Create(ui, nullptr, 0, 0, 200, 300, GWS_CHILD, 0, this, this, kInviteViewId, 0, 0) ||
+  if (!m_CreateView.Create(ui, nullptr, 0, 0, 200, 300, GWS_CHILD, 0, this, this, kCreateViewId, 0, 0) ||
+      !m_InviteView.Create(ui, nullptr, 0, 0, 200, 300, GWS_CHILD, 0, this, this, kInviteViewId, 0, 0) ||
       !m_PartyView.Create(ui, nullptr, 0, 0, 200, 400, GWS_CHILD, 0, this, this, kPartyViewId, 0, 0))
     return GW_RESULT_FAIL;
   return GW_RESULT_HANDLED;
@@ -27,6 +32,7 @@ void CGWPartyFrame::Update() {
   if (!IsCreated()) return;
   m_PartyView.ShowWindow(0);
   m_InviteView.ShowWindow(0);
+  m_CreateView.ShowWindow(0);
   CPartyManagerCl* pParty = GetPartyManager();
   const CActorCl* pOwn = GsOwnActor();
   if (pParty != nullptr && pOwn != nullptr && !pParty->IsInvitePending()) {
@@ -38,11 +44,20 @@ void CGWPartyFrame::Update() {
     m_PartyView.ShowButton(CGWPartyWnd2::kInvite, bInvite);
     m_PartyView.ShowButton(CGWPartyWnd2::kLeave, pData != nullptr);
     m_PartyView.ShowButton(CGWPartyWnd2::kRank, pData != nullptr);
+    m_PartyView.ShowButton(CGWPartyWnd2::kOptions, pData != nullptr);
     m_PartyView.SetMembers(pData, pOwn->m_qwUid);
+    if (pData != nullptr) {
+      m_PartyView.Options().ShowModes(*pData, bLeader);
+    } else {
+      m_PartyView.ShowOptions(false);
+      if (CGameContextCl* pGame = GsGame(); pGame != nullptr && pGame->m_pUIManager != nullptr)
+        pGame->m_pUIManager->ShowPartyRanks(false, false, {});
+    }
     if (pParty->CheckInvite() == 0) RefreshInviteButton();
     SetText(GetMsgText(kPartyCaption).c_str());
   } else if (pParty != nullptr && pOwn != nullptr) {
     SetText(GetMsgText(kInviteCaption).c_str());
+    m_PartyView.ShowOptions(false);
     m_InviteView.ShowWindow(1);
   }
   FitToView();
@@ -52,6 +67,8 @@ void CGWPartyFrame::FitToView() {
   RECT preferred{};
   if ((m_PartyView.GetStyle() & GWS_VISIBLE) != 0)
     m_PartyView.GetPreferredRect(&preferred);
+  else if ((m_CreateView.GetStyle() & GWS_VISIBLE) != 0)
+    m_CreateView.GetPreferredRect(&preferred);
   else if ((m_InviteView.GetStyle() & GWS_VISIBLE) != 0)
     m_InviteView.GetPreferredRect(&preferred);
   else
@@ -89,3 +106,12 @@ void CGWPartyFrame::RefreshInviteButton() {
 }
 
 void CGWPartyFrame::SetInviteName(const char16_t* pszName) { m_InviteView.SetInviter(pszName); }
+
+void CGWPartyFrame::EnableButtons(bool bEnable) {
+  m_CreateView.Form().Ok().EnableWindow(bEnable);
+  m_PartyView.EnableButton(CGWPartyWnd2::kInvite, false);
+  m_PartyView.EnableButton(CGWPartyWnd2::kLeave, bEnable);
+  const CPartyManagerCl* pParty = GetPartyManager();
+  m_PartyView.Options().RenameButton().EnableWindow(bEnable && pParty != nullptr &&
+                                                    (pParty->GetMenuState() & kMenuRenamable) != 0);
+}

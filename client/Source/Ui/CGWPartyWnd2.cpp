@@ -1,6 +1,7 @@
 #include "CGWPartyWnd2.h"
 
 #include "CActorCl.h"
+#include "CGWPartyFrame.h"
 #include "CGWUISystem.h"
 #include "GsRecvCommon.h"
 #include "MsgText.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t kCaptions[] = {2221, 2222, 2234};
+constexpr uint32_t kCaptions[] = {2221, 2222, 2234, 2223};
 constexpr int kStandardHeightMetric = 21;
 constexpr int kMinRows = 3;
 constexpr int kButtonGap = 4;
@@ -26,11 +27,16 @@ int CGWPartyWnd2::ButtonHeight() const {
 }
 
 void CGWPartyWnd2::GetPreferredRect(RECT* out) {
-  *out = RECT{0, 0, 160, ListHeight() + ButtonHeight() + 6};
+  if (!IsOptionsShown()) {
+    *out = RECT{0, 0, 160, ListHeight() + ButtonHeight() + 6};
+    return;
+  }
+  const int nRename = m_Options.IsRenameShown() ? ButtonHeight() + 8 : 0;
+  *out = RECT{0, 0, 180, ListHeight() + ButtonHeight() + 142 + nRename};
 }
 
 CGWButtonCtrl* CGWPartyWnd2::Button(uint32_t dwId) {
-  return dwId >= kInvite && dwId <= kRank ? &m_Buttons[dwId - kInvite] : nullptr;
+  return dwId >= kInvite && dwId <= kOptions ? &m_Buttons[dwId - kInvite] : nullptr;
 }
 
 void CGWPartyWnd2::ShowButton(uint32_t dwId, bool bShow) {
@@ -45,10 +51,12 @@ void CGWPartyWnd2::EnableButton(uint32_t dwId, bool bEnable) {
 
 int CGWPartyWnd2::OnCreate(const CGWCreateParams* params) {
   if (CGWBase::OnCreate(params) == GW_RESULT_FAIL) return GW_RESULT_FAIL;
-  for (uint32_t i = 0; i < 3; ++i)
+  for (uint32_t i = 0; i < 4; ++i)
     if (!m_Buttons[i].Create(GetUISystem(), GetMsgText(kCaptions[i]).c_str(), 0, 0, kButtonWidth, ButtonHeight(),
                              GWS_CHILD | GWS_VISIBLE, 0, this, this, kInvite + i, 0, 0))
       return GW_RESULT_FAIL;
+  if (!m_Options.Create(GetUISystem(), nullptr, 0, 0, 180, 160, GWS_CHILD, 0, this, this, kOptionsPanelId, 0, 0))
+    return GW_RESULT_FAIL;
   Layout();
   return GW_RESULT_HANDLED;
 }
@@ -60,9 +68,14 @@ int CGWPartyWnd2::OnDestroy() {
 
 void CGWPartyWnd2::Layout() {
   const int y = ListHeight() + kButtonGap;
-  for (uint32_t i = 0; i < 3; ++i)
+  for (uint32_t i = 0; i < 4; ++i)
     if (m_Buttons[i].IsCreated())
       m_Buttons[i].SetWindowPos(static_cast<int>(i) * kButtonWidth, y, kButtonWidth, ButtonHeight(), 0);
+  if (m_Options.IsCreated()) m_Options.SetWindowPos(0, y + ButtonHeight() + 8, 0, 0, GW_SWP_NOSIZE);
+}
+
+void CGWPartyWnd2::ShowOptions(bool bShow) {
+  if (m_Options.IsCreated()) m_Options.ShowWindow(bShow ? GW_SW_NORMAL : GW_SW_HIDE);
 }
 
 void CGWPartyWnd2::ClearRows() {
@@ -109,6 +122,10 @@ int CGWPartyWnd2::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c
   } else if (a == kRank) {
     const bool bSent = pParty->CheckRankData() == 0 && pParty->SendRankDataReq();
     ui->PlayUISound(bSent ? 0 : 5);
+  } else if (a == kOptions) {
+    ui->PlayUISound6();
+    ShowOptions(!IsOptionsShown());
+    if (auto* pFrame = dynamic_cast<CGWPartyFrame*>(GetParent())) pFrame->FitToView();
   } else {
     return CGWBase::OnCommand(code, a, b, c, sender);
   }

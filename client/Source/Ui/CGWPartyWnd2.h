@@ -1,10 +1,12 @@
 // The party view of the party frame: one row per member other than the own
-// character and the invite, leave and rank buttons under them.
+// character, the invite, leave, rank and options buttons under them, and the
+// options panel folded out below.
 #pragma once
 
 #include "CGWButtonCtrl.h"
 #include "CGWPartyBaseWnd.h"
 #include "CGWPartyMemberWnd.h"
+#include "CGWPartyOptWnd.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +19,8 @@ class CGWPartyWnd2 : public CGWPartyBaseWnd {
   static constexpr uint32_t kInvite = 1009;
   static constexpr uint32_t kLeave = 1010;
   static constexpr uint32_t kRank = 1011;
+  static constexpr uint32_t kOptions = 1012;
+  static constexpr uint32_t kOptionsPanelId = 1003;
   static constexpr int kListWidth = 136;
   static constexpr int kButtonWidth = 40;
 
@@ -27,6 +31,9 @@ class CGWPartyWnd2 : public CGWPartyBaseWnd {
   void EnableButton(uint32_t dwId, bool bEnable);
   CGWButtonCtrl* Button(uint32_t dwId);
   size_t RowCount() const { return m_Rows.size(); }
+  CGWPartyOptWnd& Options() { return m_Options; }
+  bool IsOptionsShown() const { return (m_Options.GetStyle() & GWS_VISIBLE) != 0; }
+  void ShowOptions(bool bShow);
   CGWPartyMemberWnd* Row(size_t n) const { return m_Rows[n].get(); }
 
   void GetPreferredRect(RECT* out) override;
@@ -41,5 +48,6 @@ class CGWPartyWnd2 : public CGWPartyBaseWnd {
   void ClearRows();
 
   std::vector<std::unique_ptr<CGWPartyMemberWnd>> m_Rows;
-  CGWButtonCtrl m_Buttons[3];
+  CGWButtonCtrl m_Buttons[4];
+  CGWPartyOptWnd m_Options;
 };

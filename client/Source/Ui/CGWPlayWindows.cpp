@@ -7,11 +7,14 @@
 #include "CGWEmotePaletteFrame.h"
 #include "CGWFollowFrame.h"
 #include "CGWFriendFrame.h"
+#include "CGWGuildFrame.h"
 #include "CGWGuildMenuFrame.h"
 #include "CGWInventoryFrame.h"
 #include "CGWLogout.h"
+#include "CGWLotItemFrame.h"
 #include "CGWOptionFrame.h"
 #include "CGWPartyFrame.h"
+#include "CGWPartyRanks.h"
 #include "CGWRegetSkill.h"
 #include "CGWScutFrame.h"
 #include "CGWSelectFrame.h"
@@ -87,8 +90,8 @@ constexpr t_PlayWindowRow kRows[] = {
          u"___ m_pTradeFrm() failurel...", CGWTradeFrame),
     ROWC(kWndSelect, "m_pSelectFrm", nullptr, 0, 440, 3, 100, 52, 0x104102, 0, u"___ m_pSelectFrm() failure...",
          CGWSelectFrame),
-    ROW(kWndLotItem, "m_pLotItemFrm", nullptr, 7229, 0, 0, 236, 368, 0x20105582, 0,
-        u"___ m_pLotItemFrm() failure..."),
+    ROWC(kWndLotItem, "m_pLotItemFrm", nullptr, 7229, 0, 0, 236, 368, 0x20105582, 0,
+         u"___ m_pLotItemFrm() failure...", CGWLotItemFrame),
     ROW(kWndMacro, "m_pMacroFrm", nullptr, 7218, 636, 193, 164, 306, 0x20107582, 7,
         u"___ m_pMacroFrm() failure..."),
     ROW(kWndMacroEdit, "m_pMacroEditFrm", nullptr, 7230, 249, 188, 352, 212, 0x20104582, 0,
@@ -103,8 +106,8 @@ constexpr t_PlayWindowRow kRows[] = {
          u"___ m_pFriendFrm() failure...", CGWFriendFrame),
     ROW(kWndPenInfo, "m_pPenInfoFrm", u"Penクエスト", 0, 200, 20, 300, 320, 0x104102, 0,
         u"___ m_pPenInfoFrm() failure..."),
-    ROW(kWndPartyRanks, "m_pPartyRanks", nullptr, 7231, 50, 20, 518, 188, 0x20105582, 0,
-        u"___ m_pPartyRanks() failure..."),
+    ROWC(kWndPartyRanks, "m_pPartyRanks", nullptr, 7231, 50, 20, 518, 188, 0x20105582, 0,
+         u"___ m_pPartyRanks() failure...", CGWPartyRanks),
     ROWC(kWndChatRoom, "m_pChatRoomFrm", nullptr, 7232, 0, 0, 300, 200, 0x20104582, 0,
          u"m_pChatRoomFrm() failure...", CGWChatRoomFrame),
     ROW(kWndCharaInfo, "m_pCharaInfoFrm", nullptr, 7233, 70, 200, 408, 288, 0x28104582, 0, nullptr),
@@ -115,8 +118,8 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ m_pGuildCardInfoFrm() failure..."),
     ROWC(kWndGuildMenu, "m_pGuildMenuFrm", u"サークルウィンドウ", 0, 43, 265, 160, 160, 0x20105582, 0,
          u"___ m_pGuildMenuFrm() failure...", CGWGuildMenuFrame),
-    ROW(kWndGuild, "m_pGuildFrm", u"サークル", 0, 204, 185, 392, 200, 0x20107582, 0,
-        u"___ m_pGuildFrm() failure..."),
+    ROWC(kWndGuild, "m_pGuildFrm", u"サークル", 0, 204, 185, 392, 200, 0x20107582, 0,
+         u"___ m_pGuildFrm() failure...", CGWGuildFrame),
     ROW(kWndGrowthInfo, "m_pGrowthItemInfoFrm", u"グロウアイテム", 0, 0, 389, 248, 180, 0x20106582, 0,
         u"___ m_pGrowthItemInfoFrm() failure..."),
     ROW(kWndGrowthCreator, "m_pGrowthCreatorFrm", u"グロウクリエイタ", 0, 64, 64, 224, 480, 0x104582, 0,

@@ -33,6 +33,7 @@ class CGWShopFrame;
 class CGWBankFrame;
 class CGWTradeFrame;
 struct t_ItemKey;
+struct t_RankLook;
 class CGWStatusInfo_TypeBar;
 class CGWStatusInfo_TypeBox;
 class CGWStatusWnd;
@@ -84,6 +85,9 @@ class CGWUIManager {
   // The window of a table slot (null before InitPlayMain, after
   // ReleasePlayMain and while its class is missing).
   CGWBase* GetPlayWindow(uint32_t dwWindowId) const;
+  // Hidden: shown, activated, UI sound 6; shown: closed. The circle menu
+  // goes through its own toggle.
+  void ToggleWindowById(uint32_t dwWindowId);
   CGWFriendFrame* GetFriendFrm() const;  // in CGWFriendFrame.cpp
   CGWUISystem* GetUISystem() const { return m_pUISystem; }
   CGWChatWndManager* GetChatManager() const { return m_pChatManager; }
@@ -241,6 +245,10 @@ class CGWUIManager {
   void RefreshPartyWnd();
   // The invitation view names the inviter (null: nothing to name).
   void SetPartyName(const char16_t* pszName);
+  void EnablePartyButtons(bool bEnable);
+  // Show: a hidden ranks window is filled with the members' looks of the
+  // rank data answer and shown; hide: a shown one is cleared and closed.
+  void ShowPartyRanks(bool bShow, bool bEdit, const std::vector<t_RankLook>& looks);
   void CheckOwnCharaChanged(bool bForce);
   uint64_t GetOwnCharaId() const { return m_uOwnCharaId; }
   void ShowLotItemFrm(bool bShow, bool bToggle);

@@ -4,6 +4,7 @@
 #include "CActorManagerCl.h"
 #include "CGWBase.h"
 #include "CGWEditCtrl.h"
+#include "CGWGuildMenuFrame.h"
 #include "CGWMessageLog.h"
 #include "CGWUIManager.h"
 #include "CGWUISystem.h"
@@ -163,16 +164,21 @@ bool CGWUIManager::RunChainCommand(qvk::CNKeyMapper* pKeys) {
 }
 
 void CGWUIManager::ToggleTableWindows(qvk::CNKeyMapper* pKeys) {
-  for (const KeyWindowRow& row : kKeyWindows) {
-    if (!Pressed(pKeys, row.wKey)) continue;
-    CGWBase* pWnd = FindWindow(row.dwWindowId);
-    if (pWnd == nullptr) continue;
-    if (IsVisible(pWnd)) {
-      PostClose(pWnd);
-    } else {
-      pWnd->ShowWindow(GW_SW_NORMAL | GW_SW_ACTIVATE);
-      m_pUISystem->PlayUISound6();
-    }
+  for (const KeyWindowRow& row : kKeyWindows)
+    if (Pressed(pKeys, row.wKey)) ToggleWindowById(row.dwWindowId);
+}
+
+void CGWUIManager::ToggleWindowById(uint32_t dwWindowId) {
+  CGWBase* pWnd = FindWindow(dwWindowId);
+  if (pWnd == nullptr) return;
+  if (dwWindowId == kWndGuildMenu) {
+    // The circle menu opens only with a card on.
+    if (auto* pMenu = dynamic_cast<CGWGuildMenuFrame*>(pWnd)) pMenu->Toggle();
+  } else if (IsVisible(pWnd)) {
+    PostClose(pWnd);
+  } else {
+    pWnd->ShowWindow(GW_SW_NORMAL | GW_SW_ACTIVATE);
+    m_pUISystem->PlayUISound6();
   }
 }
 

@@ -1,5 +1,6 @@
 // The party manager's calls into the party frame.
 #include "CGWPartyFrame.h"
+#include "CGWPartyRanks.h"
 #include "CGWUIManager.h"
 
 namespace {
@@ -8,10 +9,32 @@ CGWPartyFrame* PartyFrame(const CGWUIManager& ui) {
   return static_cast<CGWPartyFrame*>(ui.GetPlayWindow(kWndParty));
 }
 
+CGWPartyRanks* RanksFrame(const CGWUIManager& ui) {
+  return dynamic_cast<CGWPartyRanks*>(ui.GetPlayWindow(kWndPartyRanks));
+}
+
 }  // namespace
 
 void CGWUIManager::UpdatePartyWindows() {
   if (CGWPartyFrame* pFrame = PartyFrame(*this)) pFrame->Update();
+  if (CGWPartyRanks* pRanks = RanksFrame(*this)) pRanks->SyncParty();
+}
+
+void CGWUIManager::ShowPartyRanks(bool bShow, bool bEdit, const std::vector<t_RankLook>& looks) {
+  CGWPartyRanks* pRanks = RanksFrame(*this);
+  if (!CGWBase::IsCreated(pRanks)) return;
+  const bool bShown = pRanks->IsWindowVisible(false);
+  if (bShow && !bShown) {
+    pRanks->SetData(bEdit, looks);
+    pRanks->ShowWindow(GW_SW_NORMAL);
+  } else if (!bShow && bShown) {
+    pRanks->Clear();
+    pRanks->PostNotify(pRanks, 1, 0, 0, 0, nullptr);
+  }
+}
+
+void CGWUIManager::EnablePartyButtons(bool bEnable) {
+  if (CGWPartyFrame* pFrame = PartyFrame(*this)) pFrame->EnableButtons(bEnable);
 }
 
 void CGWUIManager::RefreshPartyWnd() {

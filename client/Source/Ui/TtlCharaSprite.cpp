@@ -29,9 +29,9 @@ CCharaDrawCl* SetupTtlCharaSprite(std::unique_ptr<CCharaDrawCl>& sprite, uint32_
   return sprite.get();
 }
 
-void DrawTtlCharaSprite(CGWDrawContext* ctx, CCharaDrawCl& sprite, int x, int y) {
+void DrawTtlCharaSprite(CGWDrawContext* ctx, CCharaDrawCl& sprite, int x, int y, float fScale) {
   if (!sprite.IsReady()) return;
   const float pos[3] = {static_cast<float>(x), static_cast<float>(y), 1.0f};
-  const float scale[2] = {1.0f, 1.0f};
+  const float scale[2] = {fScale, fScale};
   sprite.GetAnim().Draw(ctx->m_pd3dDevice, pos, scale, 0xFFFFFFFF, 0, SPRANIM_KEEP_DEPTH);
 }

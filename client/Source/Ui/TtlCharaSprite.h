@@ -14,5 +14,5 @@ class CCharaDrawCl;
 // allocated; the sprite then stays as it was.
 CCharaDrawCl* SetupTtlCharaSprite(std::unique_ptr<CCharaDrawCl>& sprite, uint32_t dwResId, int32_t nLookA,
                                   int32_t nKind, int32_t nLookB, int32_t nLookE);
-// The sprite's animation with its anchor at the screen point: scale 1, white.
-void DrawTtlCharaSprite(CGWDrawContext* ctx, CCharaDrawCl& sprite, int x, int y);
+// The sprite's animation with its anchor at the screen point, white.
+void DrawTtlCharaSprite(CGWDrawContext* ctx, CCharaDrawCl& sprite, int x, int y, float fScale = 1.0f);

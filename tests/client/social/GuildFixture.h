@@ -73,6 +73,7 @@ inline std::vector<uint8_t> InfoRes(uint32_t dwResult, uint32_t dwFlag, uint32_t
 
 class GuildFixture : public PartyFixture {
  protected:
+  explicit GuildFixture(std::vector<zorvtest::Sms2Message> texts = PartyTexts()) : PartyFixture(std::move(texts)) {}
   void SetUp() override {
     PartyFixture::SetUp();
     guilds = game->m_pGuild;

@@ -160,6 +160,10 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (PartyAnswers::IsPartyRequest(msg.Type()))
     for (const auto& answer : m_Party.Answer(msg.data, m_OwnName, m_qwWalkerId, m_WalkerName))
       SendTo(msg.fromUid, answer);
+  if (m_Ranks.m_bAnswer && PartyRankAnswers::IsRankRequest(msg.Type()))
+    if (auto ranks = PartyRankAnswers::Answer(msg.data, m_Party.MemberIds()); !ranks.empty()) SendTo(msg.fromUid, ranks);
+  if (m_Lottery.m_bAnswer && msg.Type() == LotteryAnswers::kChoice)
+    for (const auto& answer : m_Lottery.Choose(msg.data, m_qwWalkerId)) SendTo(msg.fromUid, answer);
   if (m_bAnswerRooms && ChatRoomAnswers::IsRoomRequest(msg.Type()))
     for (const auto& answer : m_Rooms.Answer(msg.data, m_qwWalkerId)) SendTo(msg.fromUid, answer);
   if (auto guild = GuildAnswer(msg.data, m_OwnName, m_qwWalkerId, m_WalkerName); !guild.empty()) SendTo(msg.fromUid, guild);
@@ -191,6 +195,10 @@ void LoopbackGameServer::AnswerChat(const fake::FrameMsg& msg) {
 
 void LoopbackGameServer::PumpWalker() {
   m_Battle.Pump();
+  // A battle just over opens a lottery for the party.
+  if (m_bBattleSeen && !m_Battle.IsRunning() && m_Lottery.m_bAnswer && m_Party.Number() != 0)
+    for (const auto& message : m_Lottery.Open(m_Party.Number())) SendTo(m_dwPlayerUid, message);
+  m_bBattleSeen = m_Battle.IsRunning();
   const uint32_t now = GetTickCount();
   if (m_dwWalkerPeriodMs == 0 || m_bSilent) return;
   if (m_dwWalkerDue != 0 && static_cast<int32_t>(now - m_dwWalkerDue) >= 0) {

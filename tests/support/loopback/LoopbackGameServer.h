@@ -16,7 +16,9 @@
 #include "loopback/ChatRoomAnswers.h"
 #include "loopback/ClientMessage.h"
 #include "loopback/LoopbackBattle.h"
+#include "loopback/LotteryAnswers.h"
 #include "loopback/PartyAnswers.h"
+#include "loopback/PartyRankAnswers.h"
 #include "loopback/StatAllocation.h"
 #include "loopback/RelearnAnswers.h"
 #include "loopback/ShortcutAnswers.h"
@@ -84,6 +86,9 @@ class LoopbackGameServer : public fake::FakeGameServer {
   ShortcutAnswers m_Shortcuts;
   RelearnAnswers m_Relearn;
   BattleBarAnswers m_BattleBar;
+  // Off unless asked for: a party's ranks, and a lottery after each battle.
+  PartyRankAnswers m_Ranks;
+  LotteryAnswers m_Lottery;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();
@@ -110,6 +115,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   // play) and when it starts walking (0: none due).
   DWORD m_dwPlayerUid = 0;
   bool m_bHelpSent = false;
+  bool m_bBattleSeen = false;  // a battle ran since the last pump
   uint32_t m_dwWalkerDue = 0;
   size_t m_uChatLines = 0;
   uint32_t m_dwWalkDue = 0;

@@ -45,6 +45,12 @@ void PartyAnswers::Join(uint64_t qwId, const std::u16string& name, uint32_t dwAr
   if (m_qwLeader == 0) m_qwLeader = qwId;
 }
 
+std::vector<uint64_t> PartyAnswers::MemberIds() const {
+  std::vector<uint64_t> ids;
+  for (const t_Member& member : m_Members) ids.push_back(member.m_qwId);
+  return ids;
+}
+
 std::vector<uint8_t> PartyAnswers::State() const {
   std::vector<uint8_t> m = GameAnswer(196, 72, 0xFFFFFFFF);
   NPutLE32(&m[20], kNumber);

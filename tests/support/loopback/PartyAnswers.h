@@ -19,6 +19,9 @@ class PartyAnswers {
   // cannot be found.
   std::vector<std::vector<uint8_t>> Answer(const std::vector<uint8_t>& request, const std::u16string& ownName,
                                            uint64_t qwOtherId, const std::u16string& otherName);
+  // The party's number, 0 while there is none, and its members in order.
+  uint32_t Number() const { return m_Members.empty() ? 0 : kNumber; }
+  std::vector<uint64_t> MemberIds() const;
 
  private:
   struct t_Member {
