@@ -80,12 +80,6 @@ class CItemRecordCl {
   const std::u16string& Note1() const { return m_Note1; }
   const std::u16string& Note2() const { return m_Note2; }
   size_t EntryCount() const { return m_Entries.size(); }
-  // The slot the item is worn in; slots 1 to 4 and 15 can be damaged.
-  uint32_t WearClass() const { return m_Base.m_dwValueE; }
-  // Eight element levels of four bits each.
-  uint32_t ElementLevels() const { return m_dwValueJ; }
-  // Refine slot n from 1: effect id, level and effect name.
-  bool GetRefineSlot(uint32_t n, t_ItemEntry* pOut) const { return GetEntry(n, pOut); }
 
   uint32_t m_dwExtraValue = 0;
   int32_t m_nGrade = 0;

@@ -20,8 +20,6 @@ class CActorCl;
 class CBtlActorCl;
 class CCharaStateHooks;
 class CItemDataCl;
-class CItemRecordCl;
-struct t_ItemKey;
 class CItemListCl;
 
 // The own player as the requests name it.
@@ -183,11 +181,6 @@ class CNetPlayHooks {
   // null without the own actor.
   virtual CItemListCl* GetOwnItems(bool /*bCreate*/) { return nullptr; }
   virtual CItemDataCl* GetOwnEquipment(bool /*bCreate*/) { return nullptr; }
-  // The open bank window's items and money: a copy put in at the index (an
-  // item of the same key replaced), an item taken out, the money shown.
-  virtual void BankPutIn(int32_t /*nIndex*/, const CItemRecordCl& /*item*/) {}
-  virtual void BankTakeOut(const t_ItemKey& /*key*/) {}
-  virtual void SetBankMoney(uint32_t /*dwAmount*/) {}
   // Carrying: whether an actor carries or is carried, its carry link (all
   // 0 clears it), a carried actor let go on a cell with its route reset,
   // the own actor's carry pose, and the carry frame with the partner's name

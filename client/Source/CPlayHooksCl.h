@@ -78,10 +78,6 @@ class CPlayHooksCl : public CNetPlayHooks {
   void TurnShortcutBarPage(bool bBattle, int nStep) override;
   CItemListCl* GetOwnItems(bool bCreate) override;
   CItemDataCl* GetOwnEquipment(bool bCreate) override;
-  // The bank window (CPlayHooksClBank.cpp).
-  void BankPutIn(int32_t nIndex, const CItemRecordCl& item) override;
-  void BankTakeOut(const t_ItemKey& key) override;
-  void SetBankMoney(uint32_t dwAmount) override;
 
   bool HasCarryRole(CActorCl* pActor) override;
   void SetCarryLink(CActorCl* pActor, uint32_t dwValue, uint64_t qwCarrier, uint64_t qwCarried) override;

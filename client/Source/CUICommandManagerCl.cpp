@@ -1,4 +1,5 @@
 #include "CUICommandManagerCl.h"
+#include "BankWindowLink.h"
 
 #include "CChunkRun.h"
 #include "CCharaStateHooks.h"
@@ -118,7 +119,7 @@ class CCommandRun {
           m_Hooks.GetCharaStateHooks()->SetOwnMoney(recfield::U32(r, 8));
           m_bOwnChanged = true;
         }
-        if (recfield::U32(r, 4) == kBank) m_Hooks.SetBankMoney(recfield::U32(r, 8));
+        if (recfield::U32(r, 4) == kBank) SetBankMoney(recfield::U32(r, 8));
         break;
       case kScutClear:
         if (m_pSet != nullptr && m_pSet->m_pShortcuts != nullptr)
@@ -150,7 +151,7 @@ class CCommandRun {
   void TakeOut(uint32_t dwContainer, const t_ItemKey& key, bool bTell) {
     if (dwContainer == kInventory || dwContainer == kEquipment) m_bOwnChanged = true;
     if (dwContainer == kBank) {
-      m_Hooks.BankTakeOut(key);
+      BankTakeOut(key);
     } else if (dwContainer == kInventory) {
       if (CItemListCl* pItems = m_Hooks.GetOwnItems(false)) pItems->DeleteByKey(key);
     } else if (dwContainer == kEquipment) {
@@ -167,7 +168,7 @@ class CCommandRun {
     if (pAnswer == nullptr) return;
     if (dwContainer == kInventory || dwContainer == kEquipment) m_bOwnChanged = true;
     if (dwContainer == kBank) {
-      m_Hooks.BankPutIn(static_cast<int32_t>(dwWhere), *pAnswer);
+      BankPutIn(static_cast<int32_t>(dwWhere), *pAnswer);
     } else if (dwContainer == kInventory) {
       if (CItemListCl* pItems = m_Hooks.GetOwnItems(true))
         pItems->Insert(static_cast<int>(dwWhere), pAnswer->Clone());

@@ -37,3 +37,9 @@ t_ItemInfoDef ReadItemInfoDef(const t_ItemSrcParam& def) {
     out.effects.push_back({entry.m_adwWords[0], FloatOfBits(entry.m_adwWords[1]), FloatOfBits(entry.m_adwWords[2])});
   return out;
 }
+
+uint32_t ItemWearClass(const CItemRecordCl& item) { return item.Base().m_dwValueE; }
+
+uint32_t ItemElementLevels(const CItemRecordCl& item) { return item.m_dwValueJ; }
+
+bool GetRefineSlot(const CItemRecordCl& item, uint32_t n, t_ItemEntry* pOut) { return item.GetEntry(n, pOut); }

@@ -41,3 +41,14 @@ struct t_ItemInfoDef {
 // an effect (type, amount and percentage as the bits of two floats); text 1
 // the description.
 t_ItemInfoDef ReadItemInfoDef(const t_ItemSrcParam& def);
+
+class CItemRecordCl;
+struct t_ItemEntry;
+
+// What the item information window reads of an item record, named: the
+// slot it is worn in (1 to 4 and 15 can be damaged) is value E; the eight
+// packed element levels value J; refine slot n (from 1: effect id, level,
+// name) its entry n.
+uint32_t ItemWearClass(const CItemRecordCl& item);
+uint32_t ItemElementLevels(const CItemRecordCl& item);
+bool GetRefineSlot(const CItemRecordCl& item, uint32_t n, t_ItemEntry* pOut);

@@ -6,7 +6,7 @@
 #include "CGWUISystem.h"
 #include "ItemWindowCommon.h"
 #include "CGWIconViewDrawInfo.h"
-#include "ItemMarkIcons.h"
+#include "Item/ItemMarks.h"
 
 #include "CActorCl.h"
 #include "CChunkRun.h"

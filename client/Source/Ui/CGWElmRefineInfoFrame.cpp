@@ -4,6 +4,7 @@
 #include "ItemInfoIcon.h"
 
 #include "CItemRecordCl.h"
+#include "Item/ItemInfoDef.h"
 #include "Item/ElementStones.h"
 #include "MsgText.h"
 
@@ -59,7 +60,7 @@ void CGWElmRefineInfoFrame::SetItem(const CItemRecordCl& item) {
                         0, 0, 0);
   for (int n = 0; n < kCellCount / 2; ++n) {
     char16_t level[4];
-    qvk::NSPrintfW(level, 4, u"%d", static_cast<int>(GetNibbleByMask(kLevelMasks[n], item.ElementLevels())));
+    qvk::NSPrintfW(level, 4, u"%d", static_cast<int>(GetNibbleByMask(kLevelMasks[n], ItemElementLevels(item))));
     m_CellTexts[2 * n + 1].SetText(level);
   }
 }

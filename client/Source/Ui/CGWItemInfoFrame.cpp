@@ -16,7 +16,7 @@
 #include "CUIRequestCl.h"
 #include "Item/ItemInfoDef.h"
 #include "Item/ItemNames.h"
-#include "ItemMarkIcons.h"
+#include "Item/ItemMarks.h"
 #include "MsgText.h"
 
 #include <Bas_GNStr.h>
@@ -260,7 +260,7 @@ void CGWItemInfoFrame::FillContent() {
 }
 
 void CGWItemInfoFrame::FillButtons(const t_ItemInfoDef& def) {
-  if (m_pItem->ElementLevels() != 0) {
+  if (ItemElementLevels(*m_pItem) != 0) {
     m_ElementButton.ShowWindow(GW_SW_NORMAL);
     if (m_ElmInfo.IsCreated()) m_ElmInfo.SetItem(*m_pItem);
     return;
@@ -271,7 +271,7 @@ void CGWItemInfoFrame::FillButtons(const t_ItemInfoDef& def) {
 }
 
 void CGWItemInfoFrame::FillCondition() {
-  const uint32_t wear = m_pItem->WearClass();
+  const uint32_t wear = ItemWearClass(*m_pItem);
   if ((wear < 1 || wear > 4) && wear != 15) return;
   const bool damaged = m_pItem->m_bBroken;
   AddLine(F(9206, GetMsgText(damaged ? 9208 : 9207).c_str()), damaged);
@@ -370,7 +370,7 @@ void CGWItemInfoFrame::ShowElementPanel() {
 
 void CGWItemInfoFrame::ShowRefineSlot(uint32_t slot) {
   t_ItemEntry entry;
-  if (!m_SlotInfo.IsCreated() || !m_pItem->GetRefineSlot(slot, &entry) || entry.m_dwSecond == 0) return;
+  if (!m_SlotInfo.IsCreated() || !GetRefineSlot(*m_pItem, slot, &entry) || entry.m_dwSecond == 0) return;
   CUIRequestCl* request = itemwnd::UIRequest();
   if (request == nullptr || !request->SendRefineSlotInfo(entry.m_dwFirst, entry.m_dwSecond)) return;
   if (m_SlotInfo.IsWindowVisible(false)) {
@@ -392,7 +392,7 @@ uint32_t CGWItemInfoFrame::ButtonPicture(const CGWBase* button) const {
   }
   t_ItemEntry entry;
   const uint32_t slot = button == &m_SlotButton1 ? 1 : 2;
-  return m_pItem->GetRefineSlot(slot, &entry) && !entry.m_Text.empty() ? used + 1 : used;
+  return GetRefineSlot(*m_pItem, slot, &entry) && !entry.m_Text.empty() ? used + 1 : used;
 }
 
 int CGWItemInfoFrame::OnDrawItem(CGWDrawContext* ctx, int, CGWBase* sender) {

@@ -1,6 +1,7 @@
 #include "CGWRefineSlotInfoFrame.h"
 
 #include "CItemRecordCl.h"
+#include "Item/ItemInfoDef.h"
 #include "FormatWString.h"
 #include "MsgText.h"
 
@@ -41,7 +42,7 @@ int CGWRefineSlotInfoFrame::OnCreate(const CGWCreateParams*) {
 
 void CGWRefineSlotInfoFrame::SetSlot(const CItemRecordCl& item, uint32_t slot) {
   t_ItemEntry entry;
-  item.GetRefineSlot(slot, &entry);
+  GetRefineSlot(item, slot, &entry);
   m_MsgList.Clear();
   m_NameText.SetText(entry.m_Text.c_str());
   m_LevelText.SetText(FormatWString(GetMsgText(9241).c_str(), static_cast<int>(entry.m_dwSecond)).c_str());

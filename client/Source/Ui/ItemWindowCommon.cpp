@@ -12,7 +12,7 @@
 #include "CUIRequestCl.h"
 #include "CGWIconViewDrawInfo.h"
 #include "CGWUIManager.h"
-#include "ItemMarkIcons.h"
+#include "Item/ItemMarks.h"
 #include "BoundedText.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "CPlayHooksCl.h"
+#include "BankWindowLink.h"
 
 #include "CGameContextCl.h"
 #include "CItemRecordCl.h"
@@ -14,15 +14,15 @@ CGWBankFrame* BankFrame() {
 
 }  // namespace
 
-void CPlayHooksCl::BankPutIn(int32_t nIndex, const CItemRecordCl& item) {
+void BankPutIn(int32_t nIndex, const CItemRecordCl& item) {
   if (CGWBankFrame* pBank = BankFrame()) pBank->PutItem(nIndex, item);
 }
 
-void CPlayHooksCl::BankTakeOut(const t_ItemKey& key) {
+void BankTakeOut(const t_ItemKey& key) {
   if (CGWBankFrame* pBank = BankFrame()) pBank->TakeItem(key);
 }
 
-void CPlayHooksCl::SetBankMoney(uint32_t dwAmount) {
+void SetBankMoney(uint32_t dwAmount) {
   CGWBankFrame* pBank = BankFrame();
   if (pBank != nullptr && pBank->IsWindowVisible(false)) pBank->SetBankMoney(dwAmount);
 }
