@@ -238,7 +238,8 @@ void CGWItemInfoFrame::AddLine(const std::u16string& text, bool warning) {
 }
 
 void CGWItemInfoFrame::FillContent() {
-  if (m_bFilled) return;
+  // Nothing shown, nothing to ask the server for.
+  if (m_bFilled || m_nItemId == 0) return;
   const t_ItemSrcParam* source = FindDefinition(m_nItemId);
   if (source == nullptr || itemwnd::OwnActor() == nullptr) return;
   const t_ItemInfoDef def = ReadItemInfoDef(*source);
