@@ -76,7 +76,10 @@ CUIRequestCl* Requests() {
 }  // namespace
 
 // A keypad still open must not answer a window that is gone.
-CGWInventoryFrame::~CGWInventoryFrame() { CloseCountKeypad(); }
+CGWInventoryFrame::~CGWInventoryFrame() {
+  CloseCountKeypad();
+  CloseConfirmBox();
+}
 
 uint32_t CGWInventoryFrame::PagesOfKind(uint32_t kind) {
   uint32_t pages = 1;
@@ -482,7 +485,9 @@ int CGWInventoryFrame::OnConfirmAnswer(uint32_t boxId, uint32_t result, uint32_t
 
 void CGWInventoryFrame::CloseConfirmBox() {
   if (m_pConfirmBox == nullptr) return;
-  PostNotify(m_pConfirmBox, 1, 0, 0, 0, this);
+  CGWBase* box = m_pConfirmBox;
+  m_pConfirmBox = nullptr;
+  PostNotify(box, 1, 0, 0, 0, this);
 }
 
 void CGWInventoryFrame::OpenCountKeypad(const PendingDrop& drop, const POINT& at, int32_t count) {

@@ -13,6 +13,7 @@
 #include "CItemDataCl.h"
 #include "CItemListCl.h"
 #include "CItemRecordCl.h"
+#include "Gam_CNGameProperty.h"
 #include "UiInput.h"
 
 #include <memory>
@@ -47,6 +48,9 @@ class InventoryFrame : public QuestionFixture, public uitest::UiFixture {
     own->m_pEquipment->Put(3, Item(kHelm, 0x2, 0, 1, 4, 3), true);
     own->CreateMoney();
     own->m_pMoney->m_dwAmount = 1234;
+    // No confirmation boxes unless a test asks for them.
+    game->m_pPlayerOption->SetInt(3, 0);
+    game->m_pPlayerOption->SetInt(4, 0);
     inventory = manager->GetInventoryFrm();
     ASSERT_NE(inventory, nullptr);
     manager->UpdateOwnCharaWindows(own, CGWUIManager::kOwnItems | CGWUIManager::kOwnMoney);

@@ -9,7 +9,6 @@
 #include "CGWInventoryFrame.h"
 #include "CGWEquipWnd.h"
 #include "CGWNumInputFrame.h"
-#include "Gam_CNGameProperty.h"
 #include "CItemRecordCl.h"
 #include "ItemWindowOwners.h"
 #include "UiInput.h"
@@ -74,7 +73,6 @@ TEST_F(InventoryFrame, ADoubleClickUsesThePotion) {
 }
 
 TEST_F(InventoryFrame, AStackOnTheTrashAsksHowManyAndDestroysThatMany) {
-  game->m_pPlayerOption->SetInt(4, 0);  // ItemDestroyConfirm off
   DropAt(1, TrashPoint());
   CGWNumInputFrame* keypad = inventory->CountKeypad();
   ASSERT_NE(keypad, nullptr);
@@ -91,7 +89,6 @@ TEST_F(InventoryFrame, AStackOnTheTrashAsksHowManyAndDestroysThatMany) {
 }
 
 TEST_F(InventoryFrame, TheSwordOnTheFieldIsDroppedAtOnce) {
-  game->m_pPlayerOption->SetInt(3, 0);  // ItemDropConfirm off
   DropAt(0, POINT{50, 500});
   ExpectOne(Sent(84), 28, kSword, {{44, 2}, {48, 0}, {52, 1}, {56, 0x2000}, {60, 0xFFFFFFFF}});
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "InventoryFixture.h"
+#include "../ui/CellFont.h"
 
 #include "CGWEquipWnd.h"
 #include "CGWIconViewDrawInfo.h"
@@ -27,6 +28,12 @@ class InventoryInfo : public InventoryFrame {
  protected:
   InventoryInfo() : InventoryFrame({{9205, u"アイテム情報"}, {1320, u"アクセサリ"}, {1322, u"頭"},
                                     {9317, u"最大HP"}, {9320, u"防御"}, {1965, u"魔攻"}, {1966, u"魔命"}}) {}
+  void SetUp() override {
+    InventoryFrame::SetUp();
+    // The confirmation boxes measure their text with the UI's default font.
+    if (gi.m_pFontMan == nullptr) gi.m_pFontMan = new qvk::CNFontManager(nullptr);
+    gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
+  }
   // A press of the right button on the cell at the point of the current page.
   static int RightPress(CGWBase& window, CGWIconViewCtrl& view, POINT client) {
     return window.OnCommand(GWIVN_OTHERDOWN, 2, 0, reinterpret_cast<uintptr_t>(&client), &view);

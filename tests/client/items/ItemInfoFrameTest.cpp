@@ -39,7 +39,7 @@ std::vector<zorvtest::Sms2Message> Texts() {
           {9225, u"防御力+"},      {9231, u"説明:%s"},    {9232, u"水"},        {9233, u"雷"},
           {9234, u"火"},           {9235, u"氷"},         {9236, u"風"},        {9237, u"地"},
           {9238, u"光"},           {9239, u"闇"},         {9240, u"問い合わせ中"}, {9241, u"Lv%d"},
-          {9242, u"効果:%s"},      {1300, u"剣士"},       {1301, u"魔術師"},    {1326, u"武器"},
+          {9242, u"効果:%s"},      {1326, u"武器"},
           {1958, u"攻撃"},         {1959, u"命中"},       {3002, u"刃物"},      {3003, u"鉄製"},
           {3042, u"片手剣"}};
 }
@@ -129,7 +129,7 @@ TEST_F(ItemInfoFrame, AWeaponShowsItsLinesInOrderWithTheUnmetRequirementsInTheWa
       {u"鉄の剣", kNormal},
       {u"状態:良好", kNormal},
       {u"価格:100", kNormal},
-      {u"条件:剣士 Lv5", kWarning},  // job 1 at level 3 of 5; job 6 is not listed
+      {u"条件:戦士 Lv5", kWarning},  // job 1 at level 3 of 5; job 6 is not listed
       {u"男性用", kNormal},
       {u"部位:武器", kNormal},
       {u"攻撃:12", kNormal},
@@ -157,7 +157,7 @@ TEST_F(ItemInfoFrame, TheOwnCharacterMeetingEveryRequirementSeesNoWarning) {
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[1], (std::pair<std::u16string, uint32_t>{u"状態:破損", kWarning}));
   EXPECT_EQ(lines[2], (std::pair<std::u16string, uint32_t>{u"価格:100", kWarning}));
-  EXPECT_EQ(lines[3], (std::pair<std::u16string, uint32_t>{u"条件:剣士 Lv5", kNormal}));
+  EXPECT_EQ(lines[3], (std::pair<std::u16string, uint32_t>{u"条件:戦士 Lv5", kNormal}));
   own->m_adwCharaKind[1] = 2;
   manager->ShowItemInfo(sword.get(), CGWItemInfoFrame::kFromInventory, 2, 0);
   EXPECT_EQ(Lines()[4], (std::pair<std::u16string, uint32_t>{u"男性用", kWarning}));
@@ -211,7 +211,7 @@ TEST_F(ItemInfoFrame, AnItemWhoseDefinitionIsMissingFillsInWhenItArrives) {
   EXPECT_FALSE(info->IsFilled());
   EXPECT_EQ(Lines().size(), 1u) << "only the name";
   PlayerRecordRun r;
-  r.Rec(62).At(4).U32(kUnknownId);
+  r.Rec(62).At(4).U32(kUnknownId).At(36);
   const std::vector<uint8_t> answer = zorvtest::DefinitionAnswer(238, r.Bytes());
   game->m_pItemSrcParam->Decode(answer.data(), answer.size());
   info->FillContent();  // what every drawn frame does until it is filled
@@ -232,6 +232,7 @@ TEST_F(ItemInfoFrame, ElementLevelsShowTheElementButtonAndTheirPanelInCellOrder)
   EXPECT_EQ(panel.Cell(0).Text(), u"水");
   EXPECT_EQ(panel.Cell(14).Text(), u"闇");
   EXPECT_FALSE(Shown(panel));
+  info->SetWindowPos(0, 100, 0, 0, GW_SWP_NOSIZE);  // room below it on the screen
   info->OnCommand(GWBN_CLICKED, 0, 0, 0, &info->ElementButton());
   EXPECT_TRUE(Shown(panel));
   EXPECT_EQ(panel.WindowRect().top, info->WindowRect().bottom) << "directly below";
