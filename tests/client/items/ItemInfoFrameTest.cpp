@@ -5,8 +5,7 @@
 // refine slot descriptions asked for with message 375 and answered by 376.
 #include <gtest/gtest.h>
 
-#include "../questions/QuestionFixture.h"
-#include "../ui/UiTestWindows.h"
+#include "InventoryFixture.h"
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
 #include "CGWInventoryFrame.h"
@@ -65,33 +64,18 @@ std::vector<uint8_t> DefinitionBytes() {
   return zorvtest::DefinitionAnswer(238, r.Bytes());
 }
 
-class ItemInfoFrame : public QuestionFixture, public uitest::UiFixture {
+class ItemInfoFrame : public inventorytest::InventoryFrame {
  protected:
-  ItemInfoFrame() : QuestionFixture(Texts()) {}
+  ItemInfoFrame() : InventoryFrame(Texts()) {}
   void SetUp() override {
-    QuestionFixture::SetUp();
-    manager = game->m_pUIManager;
-    ASSERT_TRUE(manager->Init(&Ui(), nullptr));
-    ASSERT_TRUE(manager->InitPlayMain());
-    own = new CActorCl;
-    own->m_qwUid = kOwnId;
-    own->m_dwFloorId = kOwnFloor;
-    own->m_byOwn = 1;
+    InventoryFrame::SetUp();
     own->m_adwCharaKind[1] = 1;  // sex
     own->m_adwCharaKind[5] = 1;  // job
     own->SetStatusWord0(3);      // level
-    ASSERT_TRUE(game->m_pActorManager->Add(own));
-    own->CreateMoney();
-    own->m_pMoney->m_dwAmount = 1234;
     const std::vector<uint8_t> answer = DefinitionBytes();
     game->m_pItemSrcParam->Decode(answer.data(), answer.size());
     info = manager->GetItemInfoFrm();
     ASSERT_NE(info, nullptr);
-  }
-  void TearDown() override {
-    manager->ReleasePlayMain();
-    Ui().Term();
-    QuestionFixture::TearDown();
   }
   static std::unique_ptr<CItemRecordCl> Sword(uint32_t price = 100) {
     auto item = std::make_unique<CItemRecordCl>();
@@ -115,8 +99,6 @@ class ItemInfoFrame : public QuestionFixture, public uitest::UiFixture {
   }
   bool Shown(CGWBase& w) const { return w.IsWindowVisible(false); }
 
-  CGWUIManager* manager = nullptr;
-  CActorCl* own = nullptr;
   CGWItemInfoFrame* info = nullptr;
 };
 
