@@ -1,4 +1,5 @@
 #include "CUICommandManagerCl.h"
+#include "BankWindowLink.h"
 
 #include "CChunkRun.h"
 #include "CCharaStateHooks.h"
@@ -12,6 +13,7 @@
 #include "CScutDataCl.h"
 #include "CUIRequestCl.h"
 #include "GetItemListFromChunkCl.h"
+#include "GsRecvCommon.h"
 #include "RecordFields.h"
 #include "SysMsgOutput.h"
 #include "t_ChunkDataHead.h"
@@ -41,7 +43,7 @@ enum : uint16_t {
   kRecipeShow = 86,
   kRecipeRun = 173,
 };
-enum : uint32_t { kInventory = 2, kEquipment = 4 };
+enum : uint32_t { kInventory = 2, kEquipment = 4, kBank = 8 };
 
 // The bytes each record needs for its fields.
 size_t MinSize(uint16_t ushId) {
@@ -72,6 +74,9 @@ t_ItemKey KeyAt(const uint8_t* p, size_t uAt) {
 class CCommandRun {
  public:
   CCommandRun(CNetPlayHooks& hooks, CMyCharaManagerSetCl* pSet) : m_Hooks(hooks), m_pSet(pSet) {}
+
+  // The own items, equipment or money changed: their windows follow.
+  bool OwnChanged() const { return m_bOwnChanged; }
 
   void Apply(CChunkRun& run, const uint8_t* r) {
     const uint16_t ushId = t_ChunkDataHead::GetId(r);
@@ -110,8 +115,11 @@ class CCommandRun {
         break;
       }
       case kMoney:
-        if (recfield::U32(r, 4) == kInventory && m_Hooks.GetCharaStateHooks() != nullptr)
+        if (recfield::U32(r, 4) == kInventory && m_Hooks.GetCharaStateHooks() != nullptr) {
           m_Hooks.GetCharaStateHooks()->SetOwnMoney(recfield::U32(r, 8));
+          m_bOwnChanged = true;
+        }
+        if (recfield::U32(r, 4) == kBank) SetBankMoney(recfield::U32(r, 8));
         break;
       case kScutClear:
         if (m_pSet != nullptr && m_pSet->m_pShortcuts != nullptr)
@@ -141,7 +149,10 @@ class CCommandRun {
   // The item leaves the container and is deleted; a move or exchange out of
   // the equipment tells the player.
   void TakeOut(uint32_t dwContainer, const t_ItemKey& key, bool bTell) {
-    if (dwContainer == kInventory) {
+    if (dwContainer == kInventory || dwContainer == kEquipment) m_bOwnChanged = true;
+    if (dwContainer == kBank) {
+      BankTakeOut(key);
+    } else if (dwContainer == kInventory) {
       if (CItemListCl* pItems = m_Hooks.GetOwnItems(false)) pItems->DeleteByKey(key);
     } else if (dwContainer == kEquipment) {
       CItemDataCl* pWorn = m_Hooks.GetOwnEquipment(false);
@@ -155,7 +166,10 @@ class CCommandRun {
   void PutIn(uint32_t dwContainer, uint32_t dwWhere, const t_ItemKey& key, bool bTell) {
     const CItemRecordCl* pAnswer = m_Answer.FindByKey(key);
     if (pAnswer == nullptr) return;
-    if (dwContainer == kInventory) {
+    if (dwContainer == kInventory || dwContainer == kEquipment) m_bOwnChanged = true;
+    if (dwContainer == kBank) {
+      BankPutIn(static_cast<int32_t>(dwWhere), *pAnswer);
+    } else if (dwContainer == kInventory) {
       if (CItemListCl* pItems = m_Hooks.GetOwnItems(true))
         pItems->Insert(static_cast<int>(dwWhere), pAnswer->Clone());
     } else if (dwContainer == kEquipment) {
@@ -182,6 +196,7 @@ class CCommandRun {
   CNetPlayHooks& m_Hooks;
   CMyCharaManagerSetCl* m_pSet;
   CItemListCl m_Answer;
+  bool m_bOwnChanged = false;
 };
 
 struct t_ResultLine {
@@ -234,6 +249,7 @@ void CUICommandManagerCl::Run(CUIRequestCl& sender, const uint8_t* pMsg, size_t 
   CCommandRun command(*own.m_pHooks, GetMyCharaManagers());
   CChunkRun run(pMsg, uSize, kRecordsAt, kSource, __LINE__);
   while (const uint8_t* pRecord = run.Next()) command.Apply(run, pRecord);
+  if (command.OwnChanged()) GsForwardToOwner("CGWUIManager::UpdateOwnCharaWindows 70", pMsg, uSize);
   int nChatType = 0;
   uint32_t dwColorId = 0;
   uint32_t dwMessage = 0;

@@ -5,6 +5,8 @@
 #include "CGWUIManager.h"
 #include "CGWUISystem.h"
 #include "ItemWindowCommon.h"
+#include "CGWIconViewDrawInfo.h"
+#include "Item/ItemMarks.h"
 
 #include "CActorCl.h"
 #include "CChunkRun.h"
@@ -170,6 +172,21 @@ bool CGWBankFrame::RemoveItemIcon(const t_ItemKey& key) {
   return RemoveKeyedIcon(m_ItemView, key);
 }
 
+void CGWBankFrame::PutItem(int32_t index, const CItemRecordCl& item) {
+  if (m_ItemView.IsDragging()) m_ItemView.CancelDrag();
+  m_BankList.DeleteByKey(item.Key());
+  std::unique_ptr<CItemRecordCl> copy = item.Clone();
+  if (copy == nullptr) return;
+  const int at = m_BankList.Insert(index, std::move(copy));
+  if (at < 0) return;
+  SetItemIcon(item.Key(), at, item.Base().m_dwIconIndex, Stacks(item) ? item.Count() : 0, Stacks(item), t_ItemKey{});
+}
+
+void CGWBankFrame::TakeItem(const t_ItemKey& key) {
+  if (m_ItemView.IsDragging()) m_ItemView.CancelDrag();
+  if (m_BankList.DeleteByKey(key)) RemoveItemIcon(key);
+}
+
 int32_t CGWBankFrame::GetMovableCount(const CItemListCl* pSrc, const CItemListCl* pDst,
                                       const t_ItemKey& key) const {
   return itemwnd::GetMovableCount(pSrc, pDst, key);
@@ -307,6 +324,18 @@ int CGWBankFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c
       case GWIVN_DRAGQUERY:
         if (m_bNumInput || RequestBusy() || IsOwnItemOpRestricted()) return GW_RESULT_FAIL;
         break;
+      case GWIVN_OTHERDOWN: {
+        const int index = c != 0 ? m_ItemView.ItemFromPoint(reinterpret_cast<const POINT*>(c)) : -1;
+        const CItemRecordCl* item = a == 2 ? ItemOfIcon(m_ItemView, index, m_BankList) : nullptr;
+        if (item != nullptr) ShowItemInfo(item, kBankWnd, index, 0);
+        break;
+      }
+      case GWIVN_DRAWINFO: {
+        auto* info = reinterpret_cast<CGWIconViewDrawInfo*>(b);
+        if (info != nullptr && info->index >= 0 && info->index < int(m_BankList.Count()))
+          GetItemMarkIcon(m_BankList.GetAt(info->index), info);
+        break;
+      }
       case GWIVN_DROP:
         if (m_bNumInput) break;
         if (const int result = OnDragOut(a, b); result != GW_RESULT_UNHANDLED) return result;

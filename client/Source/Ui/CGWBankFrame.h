@@ -40,6 +40,10 @@ class CGWBankFrame : public CGWLayoutFrame {
   bool SetItemIcon(const t_ItemKey& key, int index, uint32_t iconIndex, int count, bool showCount,
                    const t_ItemKey& replace);
   bool RemoveItemIcon(const t_ItemKey& key);
+  // The server's answers to the bank's requests: a copy of the item put in
+  // at the index (an item of the same key replaced), an item taken out.
+  void PutItem(int32_t index, const CItemRecordCl& item);
+  void TakeItem(const t_ItemKey& key);
   int32_t GetMovableCount(const CItemListCl* pSrc, const CItemListCl* pDst, const t_ItemKey& key) const;
   int32_t GetDropCount(int32_t srcWnd, int32_t dstWnd, const t_ItemKey& key) const;
   bool CanDropFromInventory(int32_t srcWnd, const t_ItemKey& key) const;

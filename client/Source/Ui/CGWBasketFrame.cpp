@@ -402,6 +402,12 @@ void CGWBasketFrame::SendSell() {
     request->SendShopSell(uint32_t(m_NpcId), uint32_t(m_NpcId >> 32), rows);
 }
 
+void CGWBasketFrame::ShowEntryInfo(const POINT* point) {
+  const int index = m_ItemView.ItemFromPoint(point);
+  const CItemRecordCl* entry = m_BasketList.GetAt(index);
+  if (entry != nullptr) ShowItemInfo(entry, kInfoSource, index, m_nMode == kBuy ? 1 : 2);
+}
+
 void CGWBasketFrame::RequestClose() {
   if (RequestBusy() || m_pShopFrame == nullptr) return;
   PostNotify(m_pShopFrame, 1, 0, 0, 0, this);
@@ -431,8 +437,10 @@ int CGWBasketFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t
         RemoveEntry(int(a));
       return GW_RESULT_HANDLED;
     }
-    case GWIVN_DBLCLK:
     case GWIVN_OTHERDOWN:
+      if (sender == &m_ItemView && a == 2 && c != 0) ShowEntryInfo(reinterpret_cast<const POINT*>(c));
+      return GW_RESULT_HANDLED;
+    case GWIVN_DBLCLK:
       return GW_RESULT_HANDLED;
     case GW_NM_NUMINPUT_OK:
       OnNumInputOk(static_cast<int32_t>(a));

@@ -73,6 +73,9 @@ class CGWBasketFrame : public CGWBaseFrame {
   bool BuyCount(const CItemRecordCl& record, int32_t& wanted) const;
   bool SellCount(const CItemRecordCl& record, int32_t& wanted) const;
   int FindEntryByKey(const t_ItemKey& key) const;
+  // The entry under the view's point in the item information.
+  void ShowEntryInfo(const POINT* point);
+  static constexpr int32_t kInfoSource = 0x800;
   int FindEntryByRecord(const CItemRecordCl* record) const;
   int FindEntryByCount(const CItemRecordCl& record, int32_t more) const;
   void AddViewRow(int index, CItemRecordCl* entry);

@@ -16,6 +16,8 @@ class CGWEquipFrame : public CGWLayoutFrame {
   /* 50 */ int OnResize(int w, int h) override;
 
   CGWEquipWnd& Panel() { return m_Panel; }
+  // Both figures again from the actor.
+  void SetCharaModel(const CActorCl& actor) { m_Panel.SetCharaModel(actor); }
 
  private:
   CGWEquipWnd m_Panel;

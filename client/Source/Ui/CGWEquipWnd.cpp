@@ -2,6 +2,8 @@
 
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
+#include "CCharaDrawCl.h"
+#include "CGWDrawContext.h"
 #include "CGWImageSrcManager.h"
 #include "CGWInventoryFrame.h"
 #include "CGWSkinPartName.h"
@@ -10,8 +12,14 @@
 #include "CGameContextCl.h"
 #include "CItemKeyIdMap.h"
 #include "CUIRequestCl.h"
+#include "Item/ItemNames.h"
 #include "Item/ItemWindowData.h"
+#include "BoundedText.h"
+#include "CGWIconViewDrawInfo.h"
+#include "CItemDataCl.h"
+#include "ItemWindowCommon.h"
 
+#include <DX9_CNDxGraphics.h>
 #include <Sys_CNRect.h>
 
 #include <algorithm>
@@ -44,6 +52,7 @@ constexpr POINT kGuildPicture{204, 100};
 
 constexpr uint32_t kSlotStyle = 0x8000024;
 constexpr uint32_t kFromEquipment = 3;
+constexpr int32_t kFromEquipmentInfo = 4;  // the item information's source
 constexpr uint32_t kSharedA = 4, kSharedB = 15;
 
 CGameContextCl* Context() { return GetGameContext(); }
@@ -67,7 +76,33 @@ int CGWEquipWnd::OnCreate(const CGWCreateParams* params) {
     view.SetIconSize(&icon);
     view.InsertItem(-1, CGWInventoryFrame::kItemIconSet, 0, 0, u"", 0, 0, 0);
   }
+  EnableUpdate(true);
   LoadSkinImages(kSkinFile, kSkinParts, &m_Skin);
+  if (!m_Separator.Create(GetUISystem(), nullptr, 0, 146, 240, 1, 0x10000024, 0, this, this, 0, 0, 0))
+    return GW_RESULT_FAIL;
+  return GW_RESULT_HANDLED;
+}
+
+void CGWEquipWnd::SetCharaModel(const CActorCl& actor) {
+  for (uint8_t figure = 0; figure < 2; ++figure) m_Figures[figure].Setup(actor, figure, false);
+}
+
+int CGWEquipWnd::OnUpdate() {
+  for (CCharaModelView& figure : m_Figures) figure.StepMotion();
+  return GW_RESULT_HANDLED;
+}
+
+int CGWEquipWnd::OnDraw(CGWDrawContext* ctx, uint32_t) {
+  if (ctx == nullptr || qvk::CNRect(VisibleClientRect()).IsRectEmpty()) return GW_RESULT_HANDLED;
+  const RECT& c = ClientRectScreen();
+  const POINT places[2] = {{c.left + 50, c.top + 96}, {c.left + 196, c.top + 236}};
+  const float scale[2] = {1.0f, 1.0f};
+  for (int n = 0; n < 2; ++n) {
+    CCharaDrawCl* draw = m_Figures[n].GetDraw();
+    if (draw == nullptr) continue;
+    const float pos[3] = {static_cast<float>(places[n].x), static_cast<float>(places[n].y), 1.0f};
+    draw->GetAnim().Draw(ctx->m_pd3dDevice, pos, scale, 0xFFFFFFFF, 0, SPRANIM_KEEP_DEPTH);
+  }
   return GW_RESULT_HANDLED;
 }
 
@@ -168,11 +203,42 @@ int CGWEquipWnd::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c,
                                          0);
       return GW_RESULT_HANDLED;
     }
+    case GWIVN_OTHERDOWN:
+      return a == 2 ? ShowSlotInfo(slot) : 0;
+    case GWIVN_DRAWINFO:
+      return FillSlotTip(slot, reinterpret_cast<CGWIconViewDrawInfo*>(b));
     case GWIVN_PREDRAW:
       return 0;
     default:
       return CGWBase::OnCommand(code, a, b, c, sender);
   }
+}
+
+const CItemRecordCl* CGWEquipWnd::SlotRecord(uint32_t slot) const {
+  const CActorCl* own = GetOwnItemActor();
+  const t_ItemKey key = SlotKey(slot);
+  return own != nullptr && own->m_pEquipment != nullptr && !key.IsZero() ? own->m_pEquipment->FindItem(key) : nullptr;
+}
+
+int CGWEquipWnd::ShowSlotInfo(uint32_t slot) {
+  if (SlotKey(slot).IsZero()) return 0;
+  const CItemRecordCl* record = SlotRecord(slot);
+  if (record == nullptr) return GW_RESULT_FAIL;
+  itemwnd::ShowItemInfo(record, kFromEquipmentInfo, static_cast<int32_t>(slot), 0);
+  return GW_RESULT_HANDLED;
+}
+
+int CGWEquipWnd::FillSlotTip(uint32_t slot, CGWIconViewDrawInfo* info) {
+  if (info == nullptr) return GW_RESULT_FAIL;
+  const std::u16string name = GetEquipSlotName(static_cast<int32_t>(slot));
+  if (SlotKey(slot).IsZero()) {
+    if (info->text != nullptr && info->textMax > 0) NStrCopyWN(info->text, info->textMax, name.c_str(), info->textMax);
+    return GW_RESULT_HANDLED;
+  }
+  const CItemRecordCl* record = SlotRecord(slot);
+  if (record == nullptr) return GW_RESULT_FAIL;
+  itemwnd::FillItemTip(record, name + u":" + record->Name(), info);
+  return GW_RESULT_HANDLED;
 }
 
 int CGWEquipWnd::OnSlotDropped(uint32_t slot, int index, bool inside) {

@@ -4,11 +4,17 @@
 #pragma once
 
 #include "CGWBase.h"
+#include "CGWBorder.h"
 #include "CGWIconViewCtrl.h"
 #include "CGWUiSkinManager.h"
+#include "Item/CCharaModelView.h"
 #include "ItemKey.h"
 
 #include <cstdint>
+
+class CActorCl;
+class CItemRecordCl;
+struct CGWIconViewDrawInfo;
 
 class CGWEquipWnd : public CGWBase {
  public:
@@ -19,8 +25,10 @@ class CGWEquipWnd : public CGWBase {
   ~CGWEquipWnd() override = default;
 
   /* 10 */ int OnCreate(const CGWCreateParams* params) override;
+  /* 54 */ int OnDraw(CGWDrawContext* ctx, uint32_t value) override;
   /* 56 */ int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override;
   /* 80 */ int DrawSkinBackground(CGWDrawContext* ctx) override;
+  /* 84 */ int OnUpdate() override;
 
   bool SetSlotItem(const t_ItemKey& key, uint32_t slot, uint32_t icon, int32_t count, bool showCount);
   bool ClearSlotItem(const t_ItemKey& key);
@@ -28,6 +36,9 @@ class CGWEquipWnd : public CGWBase {
   // Slot 4 or slot 15 at their shared place, by the own character's job.
   void ApplyCharaType();
   void ClearSlotSelection(const CGWBase* keep);
+  // Figure 0 and figure 1 rebuilt from the actor.
+  void SetCharaModel(const CActorCl& actor);
+  const CCharaModelView& Figure(int n) const { return m_Figures[n]; }
   // The view of slot 1..16, or null.
   CGWIconViewCtrl* SlotView(uint32_t slot);
 
@@ -36,7 +47,12 @@ class CGWEquipWnd : public CGWBase {
   uint32_t SlotOf(const CGWBase* sender) const;
   t_ItemKey SlotKey(uint32_t slot) const;
   int OnSlotDropped(uint32_t slot, int index, bool inside);
+  const CItemRecordCl* SlotRecord(uint32_t slot) const;
+  int ShowSlotInfo(uint32_t slot);
+  int FillSlotTip(uint32_t slot, CGWIconViewDrawInfo* info);
 
   CGWIconViewCtrl m_Slots[kSlotCount];
+  CCharaModelView m_Figures[2];
   CGWUiSkinManager m_Skin;
+  CGWBorder m_Separator;
 };

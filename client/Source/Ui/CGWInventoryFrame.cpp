@@ -4,7 +4,12 @@
 #include "CActorManagerCl.h"
 #include "CItemDataCl.h"
 #include "CGWImageSrcManager.h"
+#include "CGWBankFrame.h"
+#include "CGWModelessMsgBox.h"
 #include "CGWNumInputFrame.h"
+#include "InventoryStatusRows.h"
+#include "MsgText.h"
+#include "OptionStores.h"
 #include "CGWPtInRect.h"
 #include "CGWTabInfo.h"
 #include "CGWUIManager.h"
@@ -15,11 +20,16 @@
 #include "CItemRecordCl.h"
 #include "CUIRequestCl.h"
 #include "Item/ItemWindowData.h"
+#include "ItemWindowCommon.h"
+#include "CGWIconViewDrawInfo.h"
 #include "ItemMarkIcons.h"
 
 #include <Sys_CNRect.h>
 
+#include <Gam_CNGameProperty.h>
+
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -33,6 +43,15 @@ constexpr const char16_t* kTabCaptions[CGWInventoryFrame::kPageCount] = {u"全�
                                                                           u"その他"};
 
 CGameContextCl* Context() { return GetGameContext(); }
+
+constexpr int32_t kOptItemDropConfirm = 3, kOptItemDestroyConfirm = 4;
+// OK and Cancel with the check box not to ask again.
+constexpr uint32_t kConfirmType = 0x613;
+
+int32_t PlayerOption(int32_t id) {
+  const qvk::CNGameProperty* options = PlayerOptionStore();
+  return options != nullptr ? options->GetInt(id) : 0;
+}
 
 const CItemListCl* OwnItems() {
   const CActorCl* own = GetOwnItemActor();
@@ -57,7 +76,10 @@ CUIRequestCl* Requests() {
 }  // namespace
 
 // A keypad still open must not answer a window that is gone.
-CGWInventoryFrame::~CGWInventoryFrame() { CloseCountKeypad(); }
+CGWInventoryFrame::~CGWInventoryFrame() {
+  CloseCountKeypad();
+  CloseConfirmBox();
+}
 
 uint32_t CGWInventoryFrame::PagesOfKind(uint32_t kind) {
   uint32_t pages = 1;
@@ -90,7 +112,20 @@ int CGWInventoryFrame::OnCreate(const CGWCreateParams* params) {
                       0)) {
     return GW_RESULT_FAIL;
   }
+  const int h = GetFontHeight();
+  for (int i = 0; i < invstatus::kRowCount; ++i)
+    if (!m_Separators[i].Create(ui, nullptr, 20, invstatus::SeparatorY(i, h), 102, 1, kFrameStyle, 0, this, this, 0,
+                                0, 0))
+      return GW_RESULT_FAIL;
   return CreatePages() ? GW_RESULT_HANDLED : GW_RESULT_FAIL;
+}
+
+int CGWInventoryFrame::OnDraw(CGWDrawContext* ctx, uint32_t value) {
+  const int r = CGWLayoutFrame::OnDraw(ctx, value);
+  const CActorCl* own = GetOwnItemActor();
+  if (ctx != nullptr && own != nullptr && !qvk::CNRect(VisibleClientRect()).IsRectEmpty())
+    invstatus::DrawRows(ctx, *this, *own);
+  return r;
 }
 
 bool CGWInventoryFrame::CreatePages() {
@@ -202,8 +237,13 @@ void CGWInventoryFrame::RefreshEquipment() {
   CGWEquipWnd& panel = m_Equip.Panel();
   panel.ClearAllSlots();
   const CActorCl* own = GetOwnItemActor();
-  if (own == nullptr || own->m_pEquipment == nullptr) return;
-  for (const auto& [place, record] : own->m_pEquipment->Items()) {
+  if (own == nullptr) return;
+  if (own->m_pEquipment != nullptr) AddEquipmentSlots(panel, *own->m_pEquipment);
+  m_Equip.SetCharaModel(*own);
+}
+
+void CGWInventoryFrame::AddEquipmentSlots(CGWEquipWnd& panel, const CItemDataCl& equipment) {
+  for (const auto& [place, record] : equipment.Items()) {
     if (record == nullptr) continue;
     const t_ItemBase& base = record->Base();
     panel.SetSlotItem(base.m_Key, place, base.m_dwIconIndex, base.m_shCount,
@@ -259,7 +299,10 @@ int CGWInventoryFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintpt
   switch (code) {
     case 1:
       CloseCountKeypad();
+      CloseConfirmBox();
       break;
+    case GWN_MSGBOX_ANSWER:
+      return OnConfirmAnswer(static_cast<uint32_t>(a), static_cast<uint32_t>(b), static_cast<uint32_t>(c));
     case GWIVN_PRESS:
       if (!fromPage) break;
       if (!IsIdle()) return GW_RESULT_FAIL;
@@ -282,6 +325,17 @@ int CGWInventoryFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintpt
       const int index = m_Pages[m_nCurPage].ItemFromPoint(reinterpret_cast<const POINT*>(c));
       if (int r = OnDoubleClick(static_cast<uint32_t>(a), index)) return r;
       break;
+    }
+    case GWIVN_OTHERDOWN:
+      if (!fromPage || c == 0) break;
+      if (int r = OnRightPress(static_cast<uint32_t>(a), reinterpret_cast<const POINT*>(c))) return r;
+      break;
+    case GWIVN_DRAWINFO: {
+      if (!fromPage) break;
+      auto* info = reinterpret_cast<CGWIconViewDrawInfo*>(b);
+      const CItemRecordCl* record = info != nullptr ? RecordOf(KeyAt(m_nCurPage, info->index)) : nullptr;
+      return itemwnd::FillItemTip(record, record != nullptr ? record->Name() : u"", info) ? GW_RESULT_HANDLED
+                                                                                         : GW_RESULT_FAIL;
     }
     case 91:
       if (!IsIdle()) return GW_RESULT_FAIL;
@@ -316,6 +370,17 @@ int CGWInventoryFrame::OnItemMoved(int from, int to) {
   return GW_RESULT_FAIL;  // the page changes with the server's answer
 }
 
+int CGWInventoryFrame::OnRightPress(uint32_t buttons, const POINT* point) {
+  if (buttons != 2 || !IsUsable()) return 0;
+  const int index = m_Pages[m_nCurPage].ItemFromPoint(point);
+  if (index < 0) return 0;
+  const CItemRecordCl* record = RecordOf(KeyAt(m_nCurPage, index));
+  if (record == nullptr) return GW_RESULT_FAIL;
+  if (CGWUISystem* ui = GetUISystem()) ui->PlayUISound4();
+  itemwnd::ShowItemInfo(record, kFromInventory, index, 0);
+  return GW_RESULT_HANDLED;
+}
+
 int CGWInventoryFrame::OnDoubleClick(uint32_t buttons, int index) {
   if (!IsUsable() || buttons != 1 || index < 0) return 0;
   const t_ItemKey key = KeyAt(m_nCurPage, index);
@@ -345,16 +410,84 @@ int CGWInventoryFrame::OnItemDropped(int index, bool inside) {
     return GW_RESULT_HANDLED;
   }
   const CItemRecordCl* record = RecordOf(key);
-  const int32_t count = record != nullptr ? record->Count() : 1;
-  const bool countAsked = drop.action == CGWUIManager::kDropDestroy || drop.action == CGWUIManager::kDropToField ||
-                          drop.action == CGWUIManager::kDropToTrade;
-  if (countAsked && count > 1) {
-    OpenCountKeypad(drop, cursor, count);
+  const int32_t count = std::max<int32_t>(record != nullptr ? record->Count() : 1, 1);
+  return AskCount(drop, cursor, record, count);
+}
+
+int CGWInventoryFrame::AskCount(const PendingDrop& drop, const POINT& at, const CItemRecordCl* record, int32_t count) {
+  CGWUISystem* ui = GetUISystem();
+  switch (drop.action) {
+    case CGWUIManager::kDropDestroy:
+    case CGWUIManager::kDropToField: {
+      const bool destroy = drop.action == CGWUIManager::kDropDestroy;
+      if (PlayerOption(destroy ? kOptItemDestroyConfirm : kOptItemDropConfirm) != 0) {
+        OpenConfirmBox(drop, at, count, destroy ? kDestroyBox : kDropBox);
+        return GW_RESULT_HANDLED;
+      }
+      break;
+    }
+    case CGWUIManager::kDropToBank: {
+      CGameContextCl* context = Context();
+      const CGWBankFrame* bank = context != nullptr && context->m_pUIManager != nullptr
+                                     ? context->m_pUIManager->GetBankFrm()
+                                     : nullptr;
+      count = bank != nullptr && record != nullptr
+                  ? bank->GetDropCount(CGWBankFrame::kInventoryWnd, CGWBankFrame::kBankWnd, record->Key())
+                  : count;
+      break;
+    }
+    case CGWUIManager::kDropToTrade:
+      break;
+    default:
+      if (ui != nullptr) ui->PlayUISound4();
+      ExecuteDrop(drop, count);
+      return GW_RESULT_HANDLED;
+  }
+  if (count > 1) {
+    OpenCountKeypad(drop, at, count);
     return GW_RESULT_HANDLED;
   }
-  ui->PlayUISound(drop.action == CGWUIManager::kDropDestroy ? 2 : 4);
+  if (ui != nullptr) ui->PlayUISound(drop.action == CGWUIManager::kDropDestroy ? 2 : 4);
   ExecuteDrop(drop, std::max<int32_t>(count, 1));
   return GW_RESULT_HANDLED;
+}
+
+void CGWInventoryFrame::OpenConfirmBox(const PendingDrop& drop, const POINT& at, int32_t count, uint32_t boxId) {
+  m_Pending = drop;
+  m_PendingPoint = at;
+  m_nPendingCount = count;
+  auto* box = new (std::nothrow) CGWModelessMsgBox;
+  if (box == nullptr) return;
+  const bool destroy = boxId == kDestroyBox;
+  if (!box->Create(GetUISystem(), boxId, GetMsgText(destroy ? 9500 : 9502).c_str(),
+                   GetMsgText(destroy ? 9501 : 9503).c_str(), kConfirmType, nullptr, this, 0)) {
+    delete box;
+    return;
+  }
+  m_pConfirmBox = box;
+}
+
+int CGWInventoryFrame::OnConfirmAnswer(uint32_t boxId, uint32_t result, uint32_t checked) {
+  if (m_pConfirmBox == nullptr || boxId != m_pConfirmBox->GetCtrlID()) return GW_RESULT_HANDLED;
+  m_pConfirmBox = nullptr;
+  if (checked == 1)
+    if (qvk::CNGameProperty* options = PlayerOptionStore())
+      options->SetInt(boxId == kDestroyBox ? kOptItemDestroyConfirm : kOptItemDropConfirm, 0);
+  if (result != 1) return GW_RESULT_HANDLED;
+  if (m_nPendingCount > 1) {
+    OpenCountKeypad(m_Pending, m_PendingPoint, m_nPendingCount);
+    return GW_RESULT_HANDLED;
+  }
+  if (CGWUISystem* ui = GetUISystem()) ui->PlayUISound(m_Pending.action == CGWUIManager::kDropDestroy ? 2 : 4);
+  ExecuteDrop(m_Pending, 1);
+  return GW_RESULT_HANDLED;
+}
+
+void CGWInventoryFrame::CloseConfirmBox() {
+  if (m_pConfirmBox == nullptr) return;
+  CGWBase* box = m_pConfirmBox;
+  m_pConfirmBox = nullptr;
+  PostNotify(box, 1, 0, 0, 0, this);
 }
 
 void CGWInventoryFrame::OpenCountKeypad(const PendingDrop& drop, const POINT& at, int32_t count) {

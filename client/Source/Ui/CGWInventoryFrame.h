@@ -4,6 +4,7 @@
 // every change is a request, and the pages change with the server's answer.
 #pragma once
 
+#include "CGWBorder.h"
 #include "CGWEquipFrame.h"
 #include "CGWIconViewCtrl.h"
 #include "CGWInventoryUtlWnd.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 
 class CGWNumInputFrame;
+class CItemDataCl;
 class CItemListCl;
 class CItemRecordCl;
 
@@ -32,6 +34,7 @@ class CGWInventoryFrame : public CGWLayoutFrame {
 
   /* 10 */ int OnCreate(const CGWCreateParams* params) override;
   /* 50 */ int OnResize(int, int) override { return GW_RESULT_HANDLED; }
+  /* 54 */ int OnDraw(CGWDrawContext* ctx, uint32_t value) override;
   /* 56 */ int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override;
   /* 58 */ int OnShowWindow(int cmd, int previousState) override;
   /* 80 */ int DrawSkinBackground(CGWDrawContext* ctx) override;
@@ -53,8 +56,10 @@ class CGWInventoryFrame : public CGWLayoutFrame {
   void CancelActivePageDrag() { m_Pages[m_nCurPage].CancelDrag(); }
 
   // ---- for the drop rules ----
-  // No count keypad open.
-  bool IsIdle() const { return m_pKeypad == nullptr; }
+  // Confirmation boxes: destroy and drop onto the field.
+  static constexpr uint32_t kDestroyBox = 106, kDropBox = 107;
+  // No count keypad or confirmation box open.
+  bool IsIdle() const { return m_pKeypad == nullptr && m_pConfirmBox == nullptr; }
   int ItemFromScreenPoint(const POINT& screen) const;
   bool IsOverTrashArea(const POINT& screen) const { return m_Strip.IsOverTrashArea(screen); }
   bool IsOverEquipFrame(const POINT& screen) const;
@@ -68,6 +73,7 @@ class CGWInventoryFrame : public CGWLayoutFrame {
   CGWInventoryUtlWnd& Strip() { return m_Strip; }
   CGWEquipFrame& Equipment() { return m_Equip; }
   CGWNumInputFrame* CountKeypad() const { return m_pKeypad; }
+  CGWBase* ConfirmBox() const { return m_pConfirmBox; }
 
  private:
   struct PendingDrop {
@@ -87,9 +93,16 @@ class CGWInventoryFrame : public CGWLayoutFrame {
   int OnItemMoved(int from, int to);
   int OnItemDropped(int index, bool inside);
   int OnDoubleClick(uint32_t buttons, int index);
+  int OnRightPress(uint32_t buttons, const POINT* point);
+  // Asks for the count of a drop (box, keypad) or executes it at once.
+  int AskCount(const PendingDrop& drop, const POINT& at, const CItemRecordCl* record, int32_t count);
+  void OpenConfirmBox(const PendingDrop& drop, const POINT& at, int32_t count, uint32_t boxId);
+  int OnConfirmAnswer(uint32_t boxId, uint32_t result, uint32_t checked);
+  void CloseConfirmBox();
   void OpenCountKeypad(const PendingDrop& drop, const POINT& at, int32_t count);
   void CloseCountKeypad();
   void ExecuteDrop(const PendingDrop& drop, int32_t count);
+  static void AddEquipmentSlots(CGWEquipWnd& panel, const CItemDataCl& equipment);
 
   CGWTabCtrl m_Tab;
   CGWIconViewCtrl m_Pages[kPageCount];
@@ -99,4 +112,8 @@ class CGWInventoryFrame : public CGWLayoutFrame {
   int m_nCurPage = 0;
   PendingDrop m_Pending;
   CGWNumInputFrame* m_pKeypad = nullptr;
+  CGWBase* m_pConfirmBox = nullptr;
+  POINT m_PendingPoint{0, 0};
+  int32_t m_nPendingCount = 0;
+  CGWBorder m_Separators[8];
 };

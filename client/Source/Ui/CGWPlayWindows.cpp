@@ -10,6 +10,7 @@
 #include "CGWGuildFrame.h"
 #include "CGWGuildMenuFrame.h"
 #include "CGWInventoryFrame.h"
+#include "CGWItemInfoFrame.h"
 #include "CGWLogout.h"
 #include "CGWLotItemFrame.h"
 #include "CGWOptionFrame.h"
@@ -46,8 +47,8 @@ CGWBase* NewWindow() {
   { id, member, caption, msg, x, y, w, h, style, reg, fail, NewWindow<cls>, nullptr }
 
 constexpr t_PlayWindowRow kRows[] = {
-    ROW(kWndItemInfo, "m_pItemInfoFrm", nullptr, 9205, 0, 389, 320, 190, 0x20106582, 3,
-        u"___ CGWItemInfoFrame() failure..."),
+    ROWC(kWndItemInfo, "m_pItemInfoFrm", nullptr, 9205, 0, 389, 320, 190, 0x20106582, 3,
+         u"___ CGWItemInfoFrame() failure...", CGWItemInfoFrame),
     ROWC(kWndSkillInfo, "m_pSkillInfoFrm", nullptr, 7225, 48, 340, 308, 190, 0x20104582, 1,
          u"___ CGWSkillInfo() failure...", CGWSkillInfo),
     ROWC(kWndRegetSkill, "m_pRegetSkillFrm", nullptr, 7226, 48, 140, 200, 340, 0x20104582, 0,

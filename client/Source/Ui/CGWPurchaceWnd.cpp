@@ -16,7 +16,11 @@ int CGWPurchaceWnd::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t
     if (index >= 0) AddToBasket(index);
     return GW_RESULT_HANDLED;
   }
-  if (sender == &m_ListView && code == GWIVN_OTHERDOWN) return GW_RESULT_HANDLED;
+  if (sender == &m_ListView && code == GWIVN_OTHERDOWN) {
+    const int index = a == 2 ? IndexAt(c) : -1;
+    if (index >= 0 && m_pShopFrame != nullptr) ShowMerchandiseInfo(m_pShopFrame->Merchandise().GetAt(index), index);
+    return GW_RESULT_HANDLED;
+  }
   if (sender == &m_Basket && code == 1025) RefreshPriceColors();
   return CGWBase::OnCommand(code, a, b, c, sender);
 }

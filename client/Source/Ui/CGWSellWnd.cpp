@@ -36,7 +36,11 @@ int CGWSellWnd::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, 
     if (index >= 0) AddToBasket(index);
     return GW_RESULT_HANDLED;
   }
-  if (sender == &m_ListView && code == GWIVN_OTHERDOWN) return GW_RESULT_HANDLED;
+  if (sender == &m_ListView && code == GWIVN_OTHERDOWN) {
+    const int index = a == 2 ? IndexAt(c) : -1;
+    if (index >= 0) ShowMerchandiseInfo(SellListItem(index), index);
+    return GW_RESULT_HANDLED;
+  }
   return CGWBase::OnCommand(code, a, b, c, sender);
 }
 

@@ -40,3 +40,9 @@ bool CGWShopPageWnd::OnListCommand(uint32_t code, uintptr_t a, uintptr_t b, int*
       return false;
   }
 }
+
+void CGWShopPageWnd::ShowMerchandiseInfo(const CItemRecordCl* item, int index) {
+  constexpr int32_t kMerchandise = 0x1000;
+  constexpr uint32_t kBuySide = 1;
+  if (item != nullptr) itemwnd::ShowItemInfo(item, kMerchandise, index, kBuySide);
+}

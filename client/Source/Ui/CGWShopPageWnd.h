@@ -31,6 +31,8 @@ class CGWShopPageWnd : public CGWBase {
   bool OnListCommand(uint32_t code, uintptr_t a, uintptr_t b, int* result);
   // Whether the point (list view coordinates) lies on a row; the index or -1.
   int IndexAt(uintptr_t c) const { return m_ListView.ItemFromPoint(reinterpret_cast<const POINT*>(c)); }
+  // A list row's item in the item information, as shop merchandise on the buy side.
+  static void ShowMerchandiseInfo(const CItemRecordCl* item, int index);
 
   CGWStaticText m_TitleText;
   CGWWhiteFrame m_Frame;

@@ -1,6 +1,7 @@
 #include "CGWTradeFrame.h"
 
 #include "CGWDrawContext.h"
+#include "CGWIconViewDrawInfo.h"
 #include "CGWImageSrcManager.h"
 #include "CGWNumInputFrame.h"
 #include "CGWUISystem.h"
@@ -245,14 +246,31 @@ int CGWTradeFrame::OnClick(uint32_t id) {
   }
 }
 
+const CItemListCl* CGWTradeFrame::ListOf(const CGWBase* view) const {
+  return view == &m_MyView ? &m_MyList : view == &m_PartnerView ? &m_PartnerList : nullptr;
+}
+
 int CGWTradeFrame::OnItemInfo(uintptr_t b, CGWBase* sender) {
-  auto* info = reinterpret_cast<CGWIconViewItem*>(b);
+  auto* info = reinterpret_cast<CGWIconViewDrawInfo*>(b);
   if (info == nullptr || info->data[0] == 0) return GW_RESULT_HANDLED;
   const t_ItemKey key = KeyOfId(info->data[0]);
-  const CItemListCl* list = sender == &m_MyView        ? &m_MyList
-                            : sender == &m_PartnerView ? &m_PartnerList
-                                                       : nullptr;
-  if (key.IsZero() || list == nullptr || list->FindByKey(key) == nullptr) return GW_RESULT_FAIL;
+  const CItemListCl* list = ListOf(sender);
+  const CItemRecordCl* item = key.IsZero() || list == nullptr ? nullptr : list->FindByKey(key);
+  return FillItemTip(item, item != nullptr ? item->DisplayName() : u"", info) ? GW_RESULT_HANDLED : GW_RESULT_FAIL;
+}
+
+int CGWTradeFrame::OnRightPress(uintptr_t a, uintptr_t c, CGWBase* sender) {
+  const CItemListCl* list = ListOf(sender);
+  if (a != 2 || c == 0 || list == nullptr) return GW_RESULT_UNHANDLED;
+  auto* view = static_cast<CGWIconViewCtrl*>(sender);
+  const int index = view->ItemFromPoint(reinterpret_cast<const POINT*>(c));
+  const CGWIconViewItem* icon = view->GetItem(index);
+  if (icon == nullptr || icon->data[0] == 0) return GW_RESULT_HANDLED;
+  const t_ItemKey key = KeyOfId(icon->data[0]);
+  if (key.IsZero()) return GW_RESULT_HANDLED;
+  const CItemRecordCl* item = list->FindByKey(key);
+  if (item == nullptr) return GW_RESULT_FAIL;
+  ShowItemInfo(item, sender == &m_MyView ? kOwnSource : kPartnerSource, index, 0);
   return GW_RESULT_HANDLED;
 }
 
@@ -274,7 +292,9 @@ int CGWTradeFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t 
     if (a == kMoneyButton || a == kMyConfirm || a == kAccept || a == kCancel) return OnClick(uint32_t(a));
     return CGWLayoutFrame::OnCommand(code, a, b, c, sender);
   }
-  if (code == 69) return OnItemInfo(b, sender);
+  if (code == GWIVN_DRAWINFO) return OnItemInfo(b, sender);
+  if (code == GWIVN_OTHERDOWN)
+    if (const int result = OnRightPress(a, c, sender); result != GW_RESULT_UNHANDLED) return result;
   if (code == GW_NM_MONEY_BEGINDRAG) return GW_RESULT_FAIL;
   if (code == GW_NM_NUMINPUT_OK) {
     m_pNumInput = nullptr;

@@ -86,6 +86,11 @@ class CGWTradeFrame : public CGWLayoutFrame {
   void EnableChoices(bool enable);
   int OnClick(uint32_t id);
   int OnItemInfo(uintptr_t b, CGWBase* sender);
+  int OnRightPress(uintptr_t a, uintptr_t c, CGWBase* sender);
+  // The item list of one of the two views, else null.
+  const CItemListCl* ListOf(const CGWBase* view) const;
+  // The item information's sources of the two sides.
+  static constexpr int32_t kOwnSource = 16, kPartnerSource = 32;
   bool OpenMoneyInput();
   CAskRecordCl* Ask() const;
 

@@ -28,6 +28,8 @@ class CGWChatWndManager;
 class CGWFriendFrame;
 class CGWMessageLog;
 class CGWInventoryFrame;
+class CGWItemInfoFrame;
+class CItemRecordCl;
 class CGWSelectFrame;
 class CGWShopFrame;
 class CGWBankFrame;
@@ -170,6 +172,13 @@ class CGWUIManager {
   CGWInventoryFrame* GetInventoryFrm() const;
   // The own character's windows again from its data, by the flags of what changed.
   void UpdateOwnCharaWindows(const CActorCl* pActor, uint32_t dwFlags);
+  CGWItemInfoFrame* GetItemInfoFrm() const;
+  // An item's information: membership cards and growth items have windows
+  // of their own, every other item (and card 40003) the item information.
+  void ShowItemInfo(const CItemRecordCl* pItem, int32_t nSource, int32_t nIndex, uint32_t dwFlags);
+  // The same with refine slot dwSlot opened below it.
+  void SetItemInfoRefine(const CItemRecordCl* pItem, int32_t nSource, int32_t nIndex, uint32_t dwFlags,
+                         uint32_t dwSlot);
 
   // ---- desktop menus and boxes (CGWUIManagerBoxes.cpp) ----
   // Appends the "ウィンドウ" submenu (command 32767) listing each existing

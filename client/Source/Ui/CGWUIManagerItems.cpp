@@ -1,6 +1,8 @@
 // The item windows of the play screen as the UI manager reaches them.
 #include "CActorCl.h"
 #include "CGWInventoryFrame.h"
+#include "CGWItemInfoFrame.h"
+#include "CGWPlayWindows.h"
 #include "CGWUIManager.h"
 
 CGWInventoryFrame* CGWUIManager::GetInventoryFrm() const {
@@ -14,4 +16,38 @@ void CGWUIManager::UpdateOwnCharaWindows(const CActorCl* pActor, uint32_t dwFlag
   if (dwFlags & kOwnItems) pInventory->RefreshFromOwnItems();
   if ((dwFlags & kOwnMoney) && pActor->m_pMoney != nullptr)
     pInventory->SetMoney(static_cast<int32_t>(pActor->m_pMoney->m_dwAmount));
+}
+
+CGWItemInfoFrame* CGWUIManager::GetItemInfoFrm() const {
+  return dynamic_cast<CGWItemInfoFrame*>(GetPlayWindow(kWndItemInfo));
+}
+
+namespace {
+
+constexpr uint32_t kCardKind = 0x1000, kGrowthKind = 0x2000;
+constexpr uint32_t kShownCard = 40003;
+
+// Cards (but one) and growth items go to windows of their own.
+bool HasOwnWindow(const CItemRecordCl* pItem) {
+  if (pItem == nullptr) return false;
+  const uint32_t dwKind = pItem->Base().m_dwKindCode;
+  return (dwKind == kCardKind && pItem->SrcId() != kShownCard) || dwKind == kGrowthKind;
+}
+
+}  // namespace
+
+void CGWUIManager::ShowItemInfo(const CItemRecordCl* pItem, int32_t nSource, int32_t nIndex, uint32_t dwFlags) {
+  CGWItemInfoFrame* pInfo = GetItemInfoFrm();
+  if (pInfo == nullptr) return;
+  // The card and growth windows are not built: their items open nothing.
+  if (HasOwnWindow(pItem)) {
+    pInfo->ShowWindow(GW_SW_HIDE);
+    return;
+  }
+  pInfo->SetItem(pItem, nSource, nIndex, dwFlags);
+}
+
+void CGWUIManager::SetItemInfoRefine(const CItemRecordCl* pItem, int32_t nSource, int32_t nIndex,
+                                     uint32_t dwFlags, uint32_t dwSlot) {
+  if (CGWItemInfoFrame* pInfo = GetItemInfoFrm()) pInfo->SetRefineItem(pItem, nSource, nIndex, dwFlags, dwSlot);
 }

@@ -10,6 +10,10 @@
 #include "CItemKeyIdMap.h"
 #include "CItemListCl.h"
 #include "CUIRequestCl.h"
+#include "CGWIconViewDrawInfo.h"
+#include "CGWUIManager.h"
+#include "Item/ItemMarks.h"
+#include "BoundedText.h"
 
 #include <algorithm>
 #include <new>
@@ -54,6 +58,18 @@ uint32_t GetOrAddKeyId(const t_ItemKey& key) {
 t_ItemKey KeyOfId(uint32_t id) {
   CGameContextCl* game = GetGameContext();
   return game != nullptr && game->m_pItemKeyIds != nullptr ? game->m_pItemKeyIds->GetKey(id) : t_ItemKey{};
+}
+
+void ShowItemInfo(const CItemRecordCl* item, int32_t source, int32_t index, uint32_t flags) {
+  CGameContextCl* game = GetGameContext();
+  if (game != nullptr && game->m_pUIManager != nullptr) game->m_pUIManager->ShowItemInfo(item, source, index, flags);
+}
+
+bool FillItemTip(const CItemRecordCl* item, const std::u16string& text, CGWIconViewDrawInfo* info) {
+  if (item == nullptr || info == nullptr) return false;
+  if (info->text != nullptr && info->textMax > 0) NStrCopyWN(info->text, info->textMax, text.c_str(), info->textMax);
+  GetItemMarkIcon(item, info);
+  return true;
 }
 
 CItemRecordCl* ItemOfIcon(const CGWIconViewCtrl& view, int index, const CItemListCl& list) {

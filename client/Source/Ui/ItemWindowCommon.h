@@ -15,6 +15,7 @@ class CUIRequestCl;
 class CGWUISystem;
 class CGWBase;
 class CGWNumInputFrame;
+struct CGWIconViewDrawInfo;
 
 namespace itemwnd {
 
@@ -57,6 +58,11 @@ void PlaySound(CGWUISystem* ui, int id);
 // A keypad popup owned by the window, with its range; null when it cannot be made.
 CGWNumInputFrame* OpenNumInput(CGWBase& owner, const char16_t* caption, int x, int y, int32_t minimum,
                                int32_t maximum, int32_t initial, uint32_t ctrlID);
+// The item's information through the UI manager (nothing outside play).
+void ShowItemInfo(const CItemRecordCl* item, int32_t source, int32_t index, uint32_t flags);
+// An icon view's tooltip for an item: its name (bounded by the record's
+// buffer) and its mark. False without item or record.
+bool FillItemTip(const CItemRecordCl* item, const std::u16string& text, CGWIconViewDrawInfo* info);
 // "%d" as wide text.
 std::u16string Digits(int64_t value);
 

@@ -169,4 +169,26 @@ TEST_F(BankWindowTest, ClosingSendsTheLeaveRequestAndTheServerCloseEmptiesTheBan
   EXPECT_EQ(bank->BankMoney(), 0);
 }
 
+TEST_F(BankWindowTest, TheServersAnswersPutItemsInAndTakeThemOut) {
+  Open(0);
+  t_Values third = kShield;
+  third.key[3] = 3;
+  const auto copy = MakeItem(third);
+  bank->PutItem(1, *copy);
+  ASSERT_EQ(bank->BankList().Count(), 3u);
+  EXPECT_EQ(bank->BankList().GetAt(1)->Key().m_adwWords[3], 3u) << "inserted at the index";
+  EXPECT_EQ(bank->ItemView().GetItemCount(), 3);
+  // The same key again replaces the item, never doubles it.
+  const auto again = MakeItem(third);
+  bank->PutItem(0, *again);
+  EXPECT_EQ(bank->BankList().Count(), 3u);
+  EXPECT_EQ(bank->BankList().GetAt(0)->Key().m_adwWords[3], 3u);
+  EXPECT_EQ(bank->ItemView().GetItemCount(), 3);
+  bank->TakeItem(t_ItemKey{{9, 9, 9, 1}});
+  EXPECT_EQ(bank->BankList().Count(), 2u);
+  EXPECT_EQ(bank->ItemView().GetItemCount(), 2);
+  bank->TakeItem(t_ItemKey{{9, 9, 9, 1}});  // gone already: nothing changes
+  EXPECT_EQ(bank->ItemView().GetItemCount(), 2);
+}
+
 }  // namespace

@@ -83,6 +83,10 @@ std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, ui
     NPutLE32(own + 608, 0x608);  // the managers' word pair
     NPutLE32(own + 612, 0x612);
     answer.insert(answer.end(), m_OwnLists.begin(), m_OwnLists.end());
+    if (m_Items.m_bAnswer) {
+      const std::vector<uint8_t> items = m_Items.Records();
+      answer.insert(answer.end(), items.begin(), items.end());
+    }
     if (m_Shortcuts.m_bChanged) {
       const std::vector<uint8_t> bar = m_Shortcuts.Records();
       answer.insert(answer.end(), bar.begin(), bar.end());
@@ -173,6 +177,8 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (m_Relearn.m_bAnswer && RelearnAnswers::IsRelearnRequest(msg.Type())) SendTo(msg.fromUid, m_Relearn.Answer(msg.data));
   if (m_Shortcuts.m_bAnswer && ShortcutAnswers::IsShortcutRequest(msg.Type())) SendTo(msg.fromUid, m_Shortcuts.Answer(msg.data, msg.MsgNo()));
   if (m_BattleBar.m_bAnswer && BattleBarAnswers::IsRequest(msg.Type())) SendTo(msg.fromUid, m_BattleBar.Answer(msg.data));
+  if (m_Items.m_bAnswer && ItemAnswers::IsItemRequest(msg.Type()))
+    for (const auto& answer : m_Items.Answer(msg.data, msg.MsgNo())) SendTo(msg.fromUid, answer);
   if (msg.Type() == 305)
     SendTo(msg.fromUid, LogoutAnswer(msg.MsgNo(), static_cast<uint32_t>(m_Log.back().U("kind"))));
   if (msg.Type() == 57) {

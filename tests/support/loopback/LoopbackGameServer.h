@@ -20,6 +20,7 @@
 #include "loopback/PartyAnswers.h"
 #include "loopback/PartyRankAnswers.h"
 #include "loopback/StatAllocation.h"
+#include "loopback/ItemAnswers.h"
 #include "loopback/RelearnAnswers.h"
 #include "loopback/ShortcutAnswers.h"
 
@@ -89,6 +90,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   // Off unless asked for: a party's ranks, and a lottery after each battle.
   PartyRankAnswers m_Ranks;
   LotteryAnswers m_Lottery;
+  ItemAnswers m_Items;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();

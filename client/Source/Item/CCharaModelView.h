@@ -1,0 +1,47 @@
+// One drawn figure of a character for a window: a character drawing built
+// from an actor's look and displayed equipment. Figure 0 is the whole
+// figure; figure 1 the alternate one (special head and body, no weapon).
+// The owner draws the drawing's animation and steps its motion.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class CActorCl;
+class CCharaDrawCl;
+class CDispEquipCl;
+
+struct t_ModelPart {
+  uint32_t dwKind = 0;
+  uint32_t dwPartId = 0;
+  uint32_t dwVariant = 0;
+  bool operator==(const t_ModelPart&) const = default;
+};
+
+class CCharaModelView {
+ public:
+  static constexpr int kPartCount = 6;
+
+  CCharaModelView();
+  ~CCharaModelView();
+
+  // Rebuilds the drawing; false when no character resource is found or the
+  // drawing cannot be set up. The second flag changes nothing.
+  bool Setup(const CActorCl& actor, uint8_t byFigure, bool bSecond);
+  void Release();
+  void StepMotion();
+
+  CCharaDrawCl* GetDraw() const { return m_pDraw.get(); }
+  const t_ModelPart& Part(int n) const { return m_aParts[n]; }
+  uint64_t ActorId() const { return m_qwActorId; }
+
+  // The six parts of a figure from displayed equipment (none: all zero).
+  static void BuildParts(const CDispEquipCl* pEquip, uint8_t byFigure, t_ModelPart (&aOut)[kPartCount]);
+  // The character resource of the actor's look, 0 when none.
+  static uint32_t FindResource(const CActorCl& actor);
+
+ private:
+  t_ModelPart m_aParts[kPartCount];
+  std::unique_ptr<CCharaDrawCl> m_pDraw;
+  uint64_t m_qwActorId = 0;
+};

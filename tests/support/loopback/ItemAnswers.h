@@ -1,0 +1,54 @@
+// The loopback game server's keeper of the own character's items: a sword,
+// a robe, a stack of potions and a stack of ore, carried at first. It sends
+// them with the own lists, answers the item definition requests (237 with
+// 238) and answers moves between the carried items and the equipment (84),
+// use (85: a potion is spent) and destruction (86) with the UI command
+// answer (103) that carries the change.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace loopback {
+
+class ItemAnswers {
+ public:
+  struct t_Item {
+    uint32_t m_adwKey[4];
+    uint32_t m_dwSrcId;
+    uint32_t m_dwFlags;  // bit 0: stacks
+    uint32_t m_dwKind;   // 1 weapon, 2 armour, 8 tool, 0x10 material
+    uint32_t m_dwType;   // 4: equipment
+    uint32_t m_dwSlot;   // the equipment slot, 0 for none
+    int16_t m_shCount;
+    uint32_t m_dwIconGroup;
+    int16_t m_shIconNumber;
+    uint32_t m_dwPrice;
+    std::u16string m_Name;
+    std::u16string m_Text;  // the definition's description
+    uint32_t m_dwWornAt = 0;  // the equipment slot it is worn in, 0 carried
+  };
+
+  ItemAnswers();
+
+  static bool IsItemRequest(uint16_t ushType);
+  // The answers to the request; none for a short one or an unknown item.
+  std::vector<std::vector<uint8_t>> Answer(const std::vector<uint8_t>& request, uint32_t dwMsgNo);
+  // The carried and worn items as one item run.
+  std::vector<uint8_t> Records() const;
+
+  // Off (the tests' default) the requests go unanswered.
+  bool m_bAnswer = false;
+  std::vector<t_Item> m_Items;
+
+ private:
+  t_Item* Find(const uint8_t* pKey);
+  // The index of a carried item among the carried ones, -1 when worn.
+  int32_t CarriedIndex(const t_Item& item) const;
+  std::vector<uint8_t> Definitions(const std::vector<uint8_t>& request, uint32_t dwMsgNo) const;
+  std::vector<uint8_t> Move(const std::vector<uint8_t>& request, uint32_t dwMsgNo);
+  std::vector<uint8_t> Use(const std::vector<uint8_t>& request, uint32_t dwMsgNo, bool bDestroy);
+};
+
+}  // namespace loopback
