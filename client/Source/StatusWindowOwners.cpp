@@ -3,6 +3,7 @@
 #include "ActorCreate.h"
 #include "CChunkRun.h"
 #include "RecordFields.h"
+#include "Ui/CGWCharaInfo.h"
 #include "Ui/CGWSelectFrame.h"
 #include "Ui/CGWUIManager.h"
 #include "t_ChunkDataHead.h"
@@ -61,6 +62,10 @@ bool ForwardToStatusWindows(CGWUIManager* pManager, const char* pszOwner, const 
   }
   if (std::strcmp(pszOwner, "CGWUIManager::ShowSelectFrm hide") == 0) {
     pManager->ShowSelectFrm(false);
+    return true;
+  }
+  if (std::strcmp(pszOwner, "CGWCharaInfo::Refresh") == 0) {
+    if (CGWCharaInfo* pInfo = pManager->GetCharaInfoFrm()) pInfo->Refresh(true);
     return true;
   }
   if (std::strcmp(pszOwner, "CGWUIManager::UpdateStatusName") == 0) {

@@ -1,6 +1,7 @@
 #include "CGWPlayWindows.h"
 
 #include "CGWBankFrame.h"
+#include "CGWCharaInfo.h"
 #include "CGWChatFilterFrame.h"
 #include "CGWChatRoomFrame.h"
 #include "CGWEmotePaletteFrame.h"
@@ -9,6 +10,7 @@
 #include "CGWGuildMenuFrame.h"
 #include "CGWInventoryFrame.h"
 #include "CGWLogout.h"
+#include "CGWMiniMap.h"
 #include "CGWOptionFrame.h"
 #include "CGWPartyFrame.h"
 #include "CGWRegetSkill.h"
@@ -63,8 +65,8 @@ constexpr t_PlayWindowRow kRows[] = {
          u"___ m_pTechFrm() failure...", CGWTechFrame),
     ROWC(kWndEmotePalette, "m_pEmotePalFrm", u"emote", 7206, 636, 193, 164, 256, 0x20105582, 5,
          u"___ m_pEmotePalFrm() failure...", CGWEmotePaletteFrame),
-    ROW(kWndMiniMap, "m_pMiniMap", u"minimap", 7209, 640, 0, 160, 176, 0x40104DA2, 5,
-        u"___ m_pMiniMap() failure..."),
+    ROWC(kWndMiniMap, "m_pMiniMap", u"minimap", 7209, 640, 0, 160, 176, 0x40104DA2, 5,
+         u"___ m_pMiniMap() failure...", CGWMiniMap),
     ROWC(kWndParty, "m_pPartyWnd", nullptr, 7208, 42, 124, 234, 108, 0x20105582, 5,
          u"___ m_pPartyWnd() failure...", CGWPartyFrame),
     ROW(kWndReturnHome, "m_pReturnHomeFrm", nullptr, 0, 250, 96, 300, 142, 0x104102, 0,
@@ -105,7 +107,8 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ m_pPartyRanks() failure..."),
     ROWC(kWndChatRoom, "m_pChatRoomFrm", nullptr, 7232, 0, 0, 300, 200, 0x20104582, 0,
          u"m_pChatRoomFrm() failure...", CGWChatRoomFrame),
-    ROW(kWndCharaInfo, "m_pCharaInfoFrm", nullptr, 7233, 70, 200, 408, 288, 0x28104582, 0, nullptr),
+    ROWC(kWndCharaInfo, "m_pCharaInfoFrm", nullptr, 7233, 70, 200, 408, 288, 0x28104582, 0, nullptr,
+         CGWCharaInfo),
     ROWC(kWndLogout, "m_pLogoutFrm", nullptr, 7234, 300, 238, 200, 124, 0x20104582, 0, nullptr, CGWLogout),
     ROW(kWndRefine, "m_pRefineFrm", u"効果合成", 0, 100, 100, 426, 310, 0x104582, 0, nullptr),
     ROW(kWndElmRefine, "m_pElmRefineFrm", u"輝素合成", 0, 0, 0, 268, 360, 0x104582, 0, nullptr),
