@@ -64,6 +64,16 @@ bool ForwardToStatusWindows(CGWUIManager* pManager, const char* pszOwner, const 
     pManager->ShowSelectFrm(false);
     return true;
   }
+  for (const char* pszShow : {"CGWUIManager::ShowReturnHome", "CGWUIManager::ShowReturnHome hide"}) {
+    if (std::strcmp(pszOwner, pszShow) != 0) continue;
+    pManager->ShowReturnHome(std::strchr(pszShow, ' ') == nullptr);
+    return true;
+  }
+  for (const char* pszEnable : {"CGWUIManager::EnableReturnHome", "CGWUIManager::EnableReturnHome off"}) {
+    if (std::strcmp(pszOwner, pszEnable) != 0) continue;
+    pManager->EnableReturnHome(std::strchr(pszEnable, ' ') == nullptr);
+    return true;
+  }
   if (std::strcmp(pszOwner, "CGWCharaInfo::Refresh") == 0) {
     if (CGWCharaInfo* pInfo = pManager->GetCharaInfoFrm()) pInfo->Refresh(true);
     return true;

@@ -14,6 +14,7 @@
 #include "CGWOptionFrame.h"
 #include "CGWPartyFrame.h"
 #include "CGWRegetSkill.h"
+#include "CGWReturnHomeFrame.h"
 #include "CGWScutFrame.h"
 #include "CGWSelectFrame.h"
 #include "CGWShopFrame.h"
@@ -69,8 +70,8 @@ constexpr t_PlayWindowRow kRows[] = {
          u"___ m_pMiniMap() failure...", CGWMiniMap),
     ROWC(kWndParty, "m_pPartyWnd", nullptr, 7208, 42, 124, 234, 108, 0x20105582, 5,
          u"___ m_pPartyWnd() failure...", CGWPartyFrame),
-    ROW(kWndReturnHome, "m_pReturnHomeFrm", nullptr, 0, 250, 96, 300, 142, 0x104102, 0,
-        u"___ m_pReturnHomeFrm() failure..."),
+    ROWC(kWndReturnHome, "m_pReturnHomeFrm", nullptr, 0, 250, 96, 300, 142, 0x104102, 0,
+         u"___ m_pReturnHomeFrm() failure...", CGWReturnHomeFrame),
     ROWC(kWndSysMenu, "m_pSysMenu", nullptr, 7210, 0, 0, 44, 364, 0x8000022, 5, u"___ m_pSysMenu() failure...",
          CGWSystemMenu),
     ROWC(kWndShop, "m_pShopFrm", nullptr, 6830, 64, 64, 432, 342, 0x104582, 1, u"___ CGWShopFrame() failure...",

@@ -255,6 +255,7 @@ class CGWUIManager {
   uint64_t GetOwnCharaId() const { return m_uOwnCharaId; }
   void ShowLotItemFrm(bool bShow, bool bToggle);
   void ShowReturnHome(bool bShow);
+  void EnableReturnHome(bool bEnable);  // in CGWUIManagerInfo.cpp
   void ShowFollowFrm(bool bShow);
   void ShowSelectFrm(bool bShow);
   void ShowLogout(bool bShow);

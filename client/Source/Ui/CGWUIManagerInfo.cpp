@@ -2,6 +2,7 @@
 // client reaches them.
 #include "CGWCharaInfo.h"
 #include "CGWMiniMap.h"
+#include "CGWReturnHomeFrame.h"
 #include "CGWStatusInfo_TypeBox.h"
 #include "CGWUIManager.h"
 #include "CGWUISystem.h"
@@ -54,4 +55,8 @@ CGWMiniMap* CGWUIManager::GetMiniMap() const {
 
 void CGWUIManager::RefreshMiniMap() {
   if (CGWMiniMap* pMap = GetMiniMap()) pMap->Reanchor();
+}
+
+void CGWUIManager::EnableReturnHome(bool bEnable) {
+  if (auto* pFrame = static_cast<CGWReturnHomeFrame*>(GetPlayWindow(kWndReturnHome))) pFrame->EnableButton(bEnable);
 }
