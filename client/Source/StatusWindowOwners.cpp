@@ -4,6 +4,7 @@
 #include "CChunkRun.h"
 #include "RecordFields.h"
 #include "Ui/CGWCharaInfo.h"
+#include "Ui/CGWPenInfo.h"
 #include "Ui/CGWSelectFrame.h"
 #include "Ui/CGWUIManager.h"
 #include "t_ChunkDataHead.h"
@@ -72,6 +73,18 @@ bool ForwardToStatusWindows(CGWUIManager* pManager, const char* pszOwner, const 
   for (const char* pszEnable : {"CGWUIManager::EnableReturnHome", "CGWUIManager::EnableReturnHome off"}) {
     if (std::strcmp(pszOwner, pszEnable) != 0) continue;
     pManager->EnableReturnHome(std::strchr(pszEnable, ' ') == nullptr);
+    return true;
+  }
+  if (std::strcmp(pszOwner, "CGWPenInfo::RecvQuestInfo") == 0) {
+    if (CGWPenInfo* pQuest = pManager->GetPenInfoFrm()) pQuest->RecvQuestInfo(pMsg, uSize);
+    return true;
+  }
+  if (std::strcmp(pszOwner, "CGWPenInfo::ResetPage") == 0) {
+    CGWPenInfo* pQuest = pManager->GetPenInfoFrm();
+    if (pQuest != nullptr && pQuest->GetState() == CGWPenInfo::kOffer) {
+      pQuest->ResetPage(true);
+      pManager->ShowPenInfo(false);
+    }
     return true;
   }
   if (std::strcmp(pszOwner, "CGWCharaInfo::Refresh") == 0) {

@@ -13,6 +13,7 @@
 #include "CGWMiniMap.h"
 #include "CGWOptionFrame.h"
 #include "CGWPartyFrame.h"
+#include "CGWPenInfo.h"
 #include "CGWRegetSkill.h"
 #include "CGWReturnHomeFrame.h"
 #include "CGWScutFrame.h"
@@ -102,8 +103,8 @@ constexpr t_PlayWindowRow kRows[] = {
      NewVimmickFrame, nullptr},
     ROWC(kWndFriend, "m_pFriendFrm", nullptr, 7224, 283, 87, 234, 339, 0x20105582, 5,
          u"___ m_pFriendFrm() failure...", CGWFriendFrame),
-    ROW(kWndPenInfo, "m_pPenInfoFrm", u"Penクエスト", 0, 200, 20, 300, 320, 0x104102, 0,
-        u"___ m_pPenInfoFrm() failure..."),
+    ROWC(kWndPenInfo, "m_pPenInfoFrm", u"Penクエスト", 0, 200, 20, 300, 320, 0x104102, 0,
+         u"___ m_pPenInfoFrm() failure...", CGWPenInfo),
     ROW(kWndPartyRanks, "m_pPartyRanks", nullptr, 7231, 50, 20, 518, 188, 0x20105582, 0,
         u"___ m_pPartyRanks() failure..."),
     ROWC(kWndChatRoom, "m_pChatRoomFrm", nullptr, 7232, 0, 0, 300, 200, 0x20104582, 0,

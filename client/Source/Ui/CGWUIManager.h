@@ -27,6 +27,7 @@ class CGWChatWndManager;
 class CGWFriendFrame;
 class CGWMessageLog;
 class CGWMiniMap;
+class CGWPenInfo;
 class CGWInventoryFrame;
 class CGWSelectFrame;
 class CGWShopFrame;
@@ -256,6 +257,9 @@ class CGWUIManager {
   void ShowLotItemFrm(bool bShow, bool bToggle);
   void ShowReturnHome(bool bShow);
   void EnableReturnHome(bool bEnable);  // in CGWUIManagerInfo.cpp
+  CGWPenInfo* GetPenInfoFrm() const;    // in CGWUIManagerInfo.cpp
+  // Shows the quest window only while it holds a quest; hides it.
+  void ShowPenInfo(bool bShow);
   void ShowFollowFrm(bool bShow);
   void ShowSelectFrm(bool bShow);
   void ShowLogout(bool bShow);

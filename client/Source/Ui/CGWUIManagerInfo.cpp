@@ -2,6 +2,7 @@
 // client reaches them.
 #include "CGWCharaInfo.h"
 #include "CGWMiniMap.h"
+#include "CGWPenInfo.h"
 #include "CGWReturnHomeFrame.h"
 #include "CGWStatusInfo_TypeBox.h"
 #include "CGWUIManager.h"
@@ -59,4 +60,17 @@ void CGWUIManager::RefreshMiniMap() {
 
 void CGWUIManager::EnableReturnHome(bool bEnable) {
   if (auto* pFrame = static_cast<CGWReturnHomeFrame*>(GetPlayWindow(kWndReturnHome))) pFrame->EnableButton(bEnable);
+}
+
+CGWPenInfo* CGWUIManager::GetPenInfoFrm() const {
+  return static_cast<CGWPenInfo*>(GetPlayWindow(kWndPenInfo));
+}
+
+void CGWUIManager::ShowPenInfo(bool bShow) {
+  CGWPenInfo* pQuest = GetPenInfoFrm();
+  if (pQuest == nullptr) return;
+  if (!bShow)
+    pQuest->ShowWindow(GW_SW_HIDE);
+  else if (pQuest->HasQuest())
+    pQuest->ShowWindow(GW_SW_NORMAL);
 }
