@@ -141,10 +141,10 @@ void CGWWndPosData::ApplyMiniMap(const t_GWWndPosRecord& record, CGWBase& wnd) {
   if (pOwn != nullptr) pOwn->m_dwMiniMapMode = static_cast<uint32_t>(record.m_anExtra[0]);
   const int32_t nMode = record.m_dwVisible == 0 ? 0 : record.m_anExtra[0];
   auto* pMap = dynamic_cast<CGWMiniMap*>(&wnd);
-  if ((nMode == 1 || nMode == 2) && pMap != nullptr)
-    pMap->SetMode(nMode);
-  else
+  if (nMode != 1 && nMode != 2)
     wnd.ShowWindow(GW_SW_MINIMIZE);
+  else if (pMap != nullptr)
+    pMap->SetMode(nMode);
   if (record.m_dwFlags & kWndPosPosition) wnd.SetWindowPos(record.m_nX, record.m_nY, 0, 0, kMoveOnly);
 }
 
