@@ -95,27 +95,40 @@ int CGWPenInfo::LineBlockHeight() const {
   return m_nLines * LineHeight();
 }
 
+bool CGWPenInfo::ReadOffer(const uint8_t* pMsg, size_t uSize, t_QuestOffer* pOut) {
+  if (pMsg == nullptr || uSize < kOfferSize || pOut == nullptr) return false;
+  pOut->m_Title = recfield::TextN(pMsg, uSize, kTitleAt, kTitleUnits);
+  pOut->m_Text = recfield::TextN(pMsg, uSize, kTextAt, kTextUnits);
+  pOut->m_dwLevel = recfield::U32(pMsg, kLevelAt);
+  pOut->m_dwJob = recfield::U32(pMsg, kJobAt);
+  pOut->m_dwLimitMs = recfield::U32(pMsg, kLimitAt);
+  pOut->m_dwRewardLimit = recfield::U32(pMsg, kRewardsAt);
+  pOut->m_dwValueA = recfield::U32(pMsg, kValueAAt);
+  pOut->m_dwValueB = recfield::U32(pMsg, kValueBAt);
+  return true;
+}
+
 bool CGWPenInfo::RecvQuestInfo(const uint8_t* pMsg, size_t uSize) {
-  if (pMsg == nullptr || uSize < kOfferSize) return false;
+  t_QuestOffer offer;
+  if (!ReadOffer(pMsg, uSize, &offer)) return false;
   m_bNoLimit = false;
   ShowWindow(GW_SW_NORMAL);
   SetState(kOffer);
-  const uint32_t limit = recfield::U32(pMsg, kLimitAt);
+  const uint32_t limit = offer.m_dwLimitMs;
   m_bNoLimit = limit > kNoLimitAbove;
   m_dwSeconds = limit / 1000;
   UpdateTimeText();
   m_Time.SetWindowPos(0, 24, 0, 0, GW_SWP_NOSIZE);
-  const std::u16string title = recfield::TextN(pMsg, uSize, kTitleAt, kTitleUnits);
-  m_Title.SetTextAndColor((u"『" + title + u"』").c_str(), kBlack);
+  m_Title.SetTextAndColor((u"『" + offer.m_Title + u"』").c_str(), kBlack);
   m_Title.SetWindowPos(0, 4, 0, 0, GW_SWP_NOSIZE);
   m_Description.Clear();
   m_Description.AddColorLine(u"依頼内容", kBlack);
-  m_Description.AddColorLine(recfield::TextN(pMsg, uSize, kTextAt, kTextUnits).c_str(), kBlack);
+  m_Description.AddColorLine(offer.m_Text.c_str(), kBlack);
   m_Companion.Clear();
   m_Companion.AddColorLine(u"同伴NPC", kBlack);
-  const uint32_t job = recfield::U32(pMsg, kJobAt);
+  const uint32_t job = offer.m_dwJob;
   char level[32];
-  std::snprintf(level, sizeof level, "LV:%d  ", int32_t(recfield::U32(pMsg, kLevelAt)));
+  std::snprintf(level, sizeof level, "LV:%d  ", int32_t(offer.m_dwLevel));
   const std::u16string jobName = job < sizeof kJobs / sizeof kJobs[0] ? kJobs[job] : u"";
   m_Companion.AddColorLine((Widen(level) + jobName).c_str(), kBlack);
   m_nLines = std::max(m_Description.GetLineCount(), 4);
@@ -128,10 +141,10 @@ bool CGWPenInfo::RecvQuestInfo(const uint8_t* pMsg, size_t uSize) {
   m_Buttons[kAccept].SetWindowPos(158, h + 106, 0, 0, GW_SWP_NOSIZE);
   m_Buttons[kDecline].SetWindowPos(222, h + 106, 0, 0, GW_SWP_NOSIZE);
   SetSize(300, h + 146);
-  m_nRewardLimit = int(recfield::U32(pMsg, kRewardsAt));
+  m_nRewardLimit = int(offer.m_dwRewardLimit);
   m_Rewards.SetMaxItemCount(m_nRewardLimit);
-  m_dwValueA = recfield::U32(pMsg, kValueAAt);
-  m_dwValueB = recfield::U32(pMsg, kValueBAt);
+  m_dwValueA = offer.m_dwValueA;
+  m_dwValueB = offer.m_dwValueB;
   if (CGWUISystem* ui = GetUISystem()) ui->PlayUISound6();
   return true;
 }

@@ -15,6 +15,12 @@
 #include <cstdint>
 #include <string>
 
+// The fields of the server's offer.
+struct t_QuestOffer {
+  std::u16string m_Title, m_Text;
+  uint32_t m_dwLevel = 0, m_dwJob = 0, m_dwLimitMs = 0, m_dwRewardLimit = 0, m_dwValueA = 0, m_dwValueB = 0;
+};
+
 class CGWPenInfo : public CGWBase {
  public:
   enum EState { kOffer = 0, kDetails = 1, kMinimised = 2 };
@@ -31,6 +37,7 @@ class CGWPenInfo : public CGWBase {
 
   // The offer (message 279); a message too short for its fields is dropped.
   bool RecvQuestInfo(const uint8_t* pMsg, size_t uSize);
+  static bool ReadOffer(const uint8_t* pMsg, size_t uSize, t_QuestOffer* pOut);
   void SetState(int nState);
   void UpdateTimeText();
   // Hidden (UI sound 7 when it was shown), then reset when asked.
