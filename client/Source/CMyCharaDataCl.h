@@ -182,6 +182,11 @@ class CMyCharaDataCl {
   static constexpr int kSwitchKeepViewInMap = 7;
   uint8_t m_abyDisplaySwitch[8] = {1, 1, 0, 0, 1, 1, 1, 0};
   uint8_t m_bySkillCamera = 1;
+  // The mini map: 0 minimised, 1 small, 2 large (the window positions keep
+  // it); its gate and party markers shown.
+  uint32_t m_dwMiniMapMode = 1;
+  uint8_t m_byMiniMapGates = 1;
+  uint8_t m_byMiniMapParty = 1;
   uint8_t m_bySkillCamera2 = 1;
   // The paths of the move requests and of the event function that moves
   // actors.

@@ -197,6 +197,11 @@ void CPlayStateHooksCl::UpdateStatusWindow() {
   if (pContext != nullptr && pContext->m_pUIManager != nullptr) pContext->m_pUIManager->ClearStatAllocation();
 }
 
+void CPlayStateHooksCl::ShowInfoIcon(uint32_t dwIcon) {
+  CGameContextCl* pContext = GsGame();
+  if (pContext != nullptr && pContext->m_pUIManager != nullptr) pContext->m_pUIManager->ShowInfoIcon(dwIcon);
+}
+
 namespace {
 
 // Colours of the notice's three lines; it shows for the default time and closes by itself.

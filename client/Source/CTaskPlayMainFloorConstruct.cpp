@@ -19,7 +19,6 @@
 #include "GsRecvCommon.h"
 #include "PlayMainMode.h"
 #include "UserDataFiles.h"
-#include "Ui/CGWStatusInfo_TypeBox.h"
 #include "Ui/CGWUIManager.h"
 #include "Ui/CGWWndPosData.h"
 
@@ -136,10 +135,7 @@ void CTaskPlayMainFloorConstruct::Init() {
   PrepareChatForFloor(*pContext, own);
   StartDownTime(own, *pActor);
   if (own.m_pInfo->m_bFirstConstruct) LoadCharacterSettings(own);
-  // A new floor shows the own values at once, without a trailing part.
-  if (CGWStatusInfo_TypeBox* pBox =
-          pContext->m_pUIManager != nullptr ? pContext->m_pUIManager->GetStatusInfoTypeBox() : nullptr)
-    pBox->RefreshFromOwnChara();
+  if (pContext->m_pUIManager != nullptr) pContext->m_pUIManager->OnFloorConstructed();
   if ((pContext->m_pFloorManager->GetCacheMode() & 3) != 0 && own.m_pFieldBanks != nullptr)
     own.m_pFieldBanks->Touch(pFloor->m_FieldMap->GetBank());
   if (own.m_pFieldBanks != nullptr) own.m_pFieldBanks->PurgeUnused(qvk::NGetGameFps() * kBankPurgeSeconds);

@@ -3,6 +3,8 @@
 #include "ActorCreate.h"
 #include "CChunkRun.h"
 #include "RecordFields.h"
+#include "Ui/CGWCharaInfo.h"
+#include "Ui/CGWPenInfo.h"
 #include "Ui/CGWSelectFrame.h"
 #include "Ui/CGWUIManager.h"
 #include "t_ChunkDataHead.h"
@@ -61,6 +63,32 @@ bool ForwardToStatusWindows(CGWUIManager* pManager, const char* pszOwner, const 
   }
   if (std::strcmp(pszOwner, "CGWUIManager::ShowSelectFrm hide") == 0) {
     pManager->ShowSelectFrm(false);
+    return true;
+  }
+  for (const char* pszShow : {"CGWUIManager::ShowReturnHome", "CGWUIManager::ShowReturnHome hide"}) {
+    if (std::strcmp(pszOwner, pszShow) != 0) continue;
+    pManager->ShowReturnHome(std::strchr(pszShow, ' ') == nullptr);
+    return true;
+  }
+  for (const char* pszEnable : {"CGWUIManager::EnableReturnHome", "CGWUIManager::EnableReturnHome off"}) {
+    if (std::strcmp(pszOwner, pszEnable) != 0) continue;
+    pManager->EnableReturnHome(std::strchr(pszEnable, ' ') == nullptr);
+    return true;
+  }
+  if (std::strcmp(pszOwner, "CGWPenInfo::RecvQuestInfo") == 0) {
+    if (CGWPenInfo* pQuest = pManager->GetPenInfoFrm()) pQuest->RecvQuestInfo(pMsg, uSize);
+    return true;
+  }
+  if (std::strcmp(pszOwner, "CGWPenInfo::ResetPage") == 0) {
+    CGWPenInfo* pQuest = pManager->GetPenInfoFrm();
+    if (pQuest != nullptr && pQuest->GetState() == CGWPenInfo::kOffer) {
+      pQuest->ResetPage(true);
+      pManager->ShowPenInfo(false);
+    }
+    return true;
+  }
+  if (std::strcmp(pszOwner, "CGWCharaInfo::Refresh") == 0) {
+    if (CGWCharaInfo* pInfo = pManager->GetCharaInfoFrm()) pInfo->Refresh(true);
     return true;
   }
   if (std::strcmp(pszOwner, "CGWUIManager::UpdateStatusName") == 0) {

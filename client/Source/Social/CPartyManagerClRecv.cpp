@@ -13,6 +13,7 @@
 #include "ServerAsk.h"
 #include "SysMsgOutput.h"
 #include "Ui/CGWUIManager.h"
+#include "Ui/CInfoIconList.h"
 #include "WireText.h"
 
 #include <Net_LeBytes.h>
@@ -315,7 +316,10 @@ void CPartyManagerCl::OnInviteAsk(const uint8_t* pMsg, size_t uSize) {
       PutSysMsg(kChatType, 82, 1442, m_Invite.m_Inviter.c_str());
     else
       PutSysMsg(kChatType, 82, 1416, m_Invite.m_Inviter.c_str(), m_Invite.m_PartyName.c_str());
-    if (CGWUIManager* pUI = UIManager()) pUI->SetPartyName(m_Invite.m_Inviter.c_str());
+    if (CGWUIManager* pUI = UIManager()) {
+      pUI->SetPartyName(m_Invite.m_Inviter.c_str());
+      pUI->ShowInfoIcon(CInfoIconList::kParty);
+    }
   }
   UpdateWindows();
 }

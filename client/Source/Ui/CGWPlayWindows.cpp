@@ -2,6 +2,7 @@
 
 #include "CGWBankFrame.h"
 #include "CGWBtlScutFrame.h"
+#include "CGWCharaInfo.h"
 #include "CGWChatFilterFrame.h"
 #include "CGWChatRoomFrame.h"
 #include "CGWEmotePaletteFrame.h"
@@ -13,10 +14,13 @@
 #include "CGWItemInfoFrame.h"
 #include "CGWLogout.h"
 #include "CGWLotItemFrame.h"
+#include "CGWMiniMap.h"
 #include "CGWOptionFrame.h"
 #include "CGWPartyFrame.h"
 #include "CGWPartyRanks.h"
+#include "CGWPenInfo.h"
 #include "CGWRegetSkill.h"
+#include "CGWReturnHomeFrame.h"
 #include "CGWScutFrame.h"
 #include "CGWSelectFrame.h"
 #include "CGWShopFrame.h"
@@ -69,12 +73,12 @@ constexpr t_PlayWindowRow kRows[] = {
          u"___ m_pTechFrm() failure...", CGWTechFrame),
     ROWC(kWndEmotePalette, "m_pEmotePalFrm", u"emote", 7206, 636, 193, 164, 256, 0x20105582, 5,
          u"___ m_pEmotePalFrm() failure...", CGWEmotePaletteFrame),
-    ROW(kWndMiniMap, "m_pMiniMap", u"minimap", 7209, 640, 0, 160, 176, 0x40104DA2, 5,
-        u"___ m_pMiniMap() failure..."),
+    ROWC(kWndMiniMap, "m_pMiniMap", u"minimap", 7209, 640, 0, 160, 176, 0x40104DA2, 5,
+         u"___ m_pMiniMap() failure...", CGWMiniMap),
     ROWC(kWndParty, "m_pPartyWnd", nullptr, 7208, 42, 124, 234, 108, 0x20105582, 5,
          u"___ m_pPartyWnd() failure...", CGWPartyFrame),
-    ROW(kWndReturnHome, "m_pReturnHomeFrm", nullptr, 0, 250, 96, 300, 142, 0x104102, 0,
-        u"___ m_pReturnHomeFrm() failure..."),
+    ROWC(kWndReturnHome, "m_pReturnHomeFrm", nullptr, 0, 250, 96, 300, 142, 0x104102, 0,
+         u"___ m_pReturnHomeFrm() failure...", CGWReturnHomeFrame),
     ROWC(kWndSysMenu, "m_pSysMenu", nullptr, 7210, 0, 0, 44, 364, 0x8000022, 5, u"___ m_pSysMenu() failure...",
          CGWSystemMenu),
     ROWC(kWndShop, "m_pShopFrm", nullptr, 6830, 64, 64, 432, 342, 0x104582, 1, u"___ CGWShopFrame() failure...",
@@ -105,13 +109,14 @@ constexpr t_PlayWindowRow kRows[] = {
      NewVimmickFrame, nullptr},
     ROWC(kWndFriend, "m_pFriendFrm", nullptr, 7224, 283, 87, 234, 339, 0x20105582, 5,
          u"___ m_pFriendFrm() failure...", CGWFriendFrame),
-    ROW(kWndPenInfo, "m_pPenInfoFrm", u"Penクエスト", 0, 200, 20, 300, 320, 0x104102, 0,
-        u"___ m_pPenInfoFrm() failure..."),
+    ROWC(kWndPenInfo, "m_pPenInfoFrm", u"Penクエスト", 0, 200, 20, 300, 320, 0x104102, 0,
+         u"___ m_pPenInfoFrm() failure...", CGWPenInfo),
     ROWC(kWndPartyRanks, "m_pPartyRanks", nullptr, 7231, 50, 20, 518, 188, 0x20105582, 0,
          u"___ m_pPartyRanks() failure...", CGWPartyRanks),
     ROWC(kWndChatRoom, "m_pChatRoomFrm", nullptr, 7232, 0, 0, 300, 200, 0x20104582, 0,
          u"m_pChatRoomFrm() failure...", CGWChatRoomFrame),
-    ROW(kWndCharaInfo, "m_pCharaInfoFrm", nullptr, 7233, 70, 200, 408, 288, 0x28104582, 0, nullptr),
+    ROWC(kWndCharaInfo, "m_pCharaInfoFrm", nullptr, 7233, 70, 200, 408, 288, 0x28104582, 0, nullptr,
+         CGWCharaInfo),
     ROWC(kWndLogout, "m_pLogoutFrm", nullptr, 7234, 300, 238, 200, 124, 0x20104582, 0, nullptr, CGWLogout),
     ROW(kWndRefine, "m_pRefineFrm", u"効果合成", 0, 100, 100, 426, 310, 0x104582, 0, nullptr),
     ROW(kWndElmRefine, "m_pElmRefineFrm", u"輝素合成", 0, 0, 0, 268, 360, 0x104582, 0, nullptr),

@@ -7,6 +7,7 @@
 #include "CGWPopupMenu.h"
 #include "CGWUIManager.h"
 #include "CGWUISystem.h"
+#include "CInfoIconList.h"
 #include "CGameContextCl.h"
 #include "GsRecvCommon.h"
 #include "NetRequestSenders.h"
@@ -31,6 +32,7 @@ constexpr CGWSkinPartName kSkinParts[] = {
 constexpr char16_t kLotCaption[] = u"ロ";
 constexpr int kLotSize = 16;
 constexpr uint32_t kLotStyle = 0x4;
+constexpr uint32_t kStripStyle = 0x24;
 constexpr uint32_t kMenuItemFlags = 0x400;
 constexpr uint32_t kMenuTrackFlags = 0x10000005;
 
@@ -65,12 +67,16 @@ void CGWStatusInfo::SetExp(int32_t value, int32_t max) {
   Limit(value, max, &m_nExp, &m_nExpMax);
 }
 
-int CGWStatusInfo::CreateParts(int lotX, int lotY) {
+int CGWStatusInfo::CreateParts(int lotX, int lotY, const RECT& strip) {
   if (!m_LotButton.Create(GetUISystem(), kLotCaption, lotX, lotY, kLotSize, kLotSize, kLotStyle, 0, this,
                           nullptr, kLotButtonId, 0, 0))
     return GW_RESULT_FAIL;
   // A missing skin leaves the images undrawn; the display still works.
   LoadSkinImages(kSkinFile, kSkinParts, &m_Skin);
+  if (!m_InfoIcon.Create(GetUISystem(), u"info", strip.left, strip.top, strip.right - strip.left,
+                         strip.bottom - strip.top, kStripStyle, 0, this, nullptr, 0, 0, 0))
+    return GW_RESULT_FAIL;
+  m_InfoIcon.EnableUpdate(true);
   EnableUpdate(true);
   return GW_RESULT_HANDLED;
 }
@@ -95,6 +101,12 @@ int CGWStatusInfo::TrackSwitchMenu(uint32_t item, const char16_t* text, int x, i
   menu.AppendItem(kMenuItemFlags, item, text, 0, 0, nullptr);
   ui->TrackPopupMenu(ui->CreateContextPopup(), &menu, kMenuTrackFlags, x, y, 0, this);
   return GW_RESULT_HANDLED;
+}
+
+int CGWStatusInfo::HeightForNotices(int shortHeight, int tallHeight) const {
+  const CGWUIManager* manager = UIManager();
+  const CInfoIconList* notices = manager != nullptr ? manager->GetInfoIconMan() : nullptr;
+  return notices != nullptr && !notices->IsEmpty() ? tallHeight : shortHeight;
 }
 
 const CActorCl* CGWStatusInfo::ReadOwnActor(std::u16string* name, size_t maxChars) {

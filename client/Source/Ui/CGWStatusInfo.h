@@ -6,6 +6,7 @@
 
 #include "CGWBase.h"
 #include "CGWButtonCtrl.h"
+#include "CGWInfoIcon.h"
 #include "CGWUiSkinManager.h"
 
 #include <cstdint>
@@ -46,8 +47,11 @@ class CGWStatusInfo : public CGWBase {
   uint8_t m_bLeader = 0;
 
  protected:
-  // The lot button at (x, y) and the skin; per-frame update on.
-  int CreateParts(int lotX, int lotY);
+  // The lot button at (x, y), the skin and the notice strip in its box;
+  // per-frame update on.
+  int CreateParts(int lotX, int lotY, const RECT& strip);
+  // The short height, or the tall one while notices are pending.
+  int HeightForNotices(int shortHeight, int tallHeight) const;
   // The lot button, and the menu item that switches to the display of that type.
   bool HandleCommand(uint32_t code, uintptr_t a, uint32_t switchItem, uint32_t switchType);
   // The one-item menu at the screen point.
@@ -70,4 +74,5 @@ class CGWStatusInfo : public CGWBase {
 
   CGWButtonCtrl m_LotButton;
   CGWUiSkinManager m_Skin;
+  CGWInfoIcon m_InfoIcon;
 };

@@ -18,6 +18,9 @@ constexpr uint32_t kDeadColor = 0xFFC40000;
 constexpr uint32_t kLostColor = 0x64FFFFFF;
 constexpr int kWidth = 396;
 constexpr int kHeight = 34;
+constexpr int kTallHeight = 68;
+constexpr int kIconStripWidth = 100;
+constexpr int kStripHeight = 32;
 constexpr int kLotSize = 16;
 constexpr int kGaugeWidth = 120;
 constexpr int kLowPercent = 20;
@@ -37,7 +40,8 @@ int CGWStatusInfo_TypeBar::OnCreate(const CGWCreateParams* params) {
   if (CGWBase::OnCreate(params) != GW_RESULT_HANDLED) return GW_RESULT_FAIL;
   RECT client;
   GetClientRect(&client);
-  return CreateParts(client.right - client.left - kLotSize, client.bottom - client.top - kLotSize);
+  return CreateParts(client.right - client.left - kLotSize, client.bottom - client.top - kLotSize,
+                     RECT{0, kHeight, kIconStripWidth, kHeight + kStripHeight});
 }
 
 int CGWStatusInfo_TypeBar::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
@@ -59,8 +63,7 @@ int CGWStatusInfo_TypeBar::OnNcContextMenu(uint32_t, int x, int y) {
 }
 
 int CGWStatusInfo_TypeBar::OnUpdate() {
-  // The notification icons are not in this client: the bar keeps its short size.
-  SetSize(kWidth, kHeight);
+  SetSize(kWidth, HeightForNotices(kHeight, kTallHeight));
   return GW_RESULT_HANDLED;
 }
 

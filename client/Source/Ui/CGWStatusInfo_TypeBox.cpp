@@ -24,6 +24,9 @@ constexpr int kLotX = 120;
 constexpr int kLotY = 104;
 constexpr int kWidth = 150;
 constexpr int kHeight = 128;
+constexpr int kTallHeight = 144;
+constexpr int kStripY = 88;
+constexpr int kStripHeight = 32;
 constexpr int kGaugeWidth = 133;
 constexpr int kValueRight = 132;
 constexpr int kExpScale = 128;
@@ -58,7 +61,7 @@ int CGWStatusInfo_TypeBox::OnCreate(const CGWCreateParams* params) {
     return GW_RESULT_FAIL;
   m_LevelText.SetTextColor(kLabelColor);
   m_LevelText.SetFontID(kLabelFont);
-  return CreateParts(kLotX, kLotY);
+  return CreateParts(kLotX, kLotY, RECT{0, kStripY, client.right - client.left, kStripY + kStripHeight});
 }
 
 int CGWStatusInfo_TypeBox::OnResize(int w, int h) {
@@ -84,8 +87,7 @@ int CGWStatusInfo_TypeBox::OnNcContextMenu(uint32_t, int x, int y) {
 }
 
 int CGWStatusInfo_TypeBox::OnUpdate() {
-  // The notification icons are not in this client: the box keeps its short size.
-  SetSize(kWidth, kHeight);
+  SetSize(kWidth, HeightForNotices(kHeight, kTallHeight));
   if (m_nHp == 0)
     SetCaptionColors(0xFFFF0000, 0xFFC40000);
   else

@@ -7,6 +7,7 @@
 #include "CGWUISystem.h"
 #include "CGWWndPosData.h"
 #include "CGameContextCl.h"
+#include "CInfoIconList.h"
 #include "CUIToggleMan.h"
 #include "MsgText.h"
 
@@ -160,9 +161,14 @@ bool CGWUIManager::MakeBetween(uint32_t dwAfterId) {
     }
     // The face chat lives with the chat windows' manager; the battle-status
     // list is not in this client yet.
+  } else if (dwAfterId == kWndRefine) {
+    m_pInfoIconMan = new (std::nothrow) CInfoIconList;
+    if (m_pInfoIconMan == nullptr) {
+      LogLine(u"m_pInfoIconMan() failure...");
+      return false;
+    }
+    m_pInfoIconMan->Init();
   }
-  // After the synthesis window comes the notification-icon list, which is
-  // not in this client yet either.
   return true;
 }
 
@@ -173,6 +179,7 @@ void CGWUIManager::ReleasePlayMain() {
     m_pUISystem->HideToolTip();
   }
   if (m_pCUIToggleMan != nullptr) m_pCUIToggleMan->Clear();
+  if (m_pInfoIconMan != nullptr) m_pInfoIconMan->Clear();
   if (m_pUISystem != nullptr) {
     ShowCarryRequestBox(false, nullptr);
     ShowTitleGiftBox(false, nullptr, nullptr);
@@ -201,6 +208,7 @@ void CGWUIManager::DeleteWindows() {
   for (uint32_t dwId : kDeleteOrder) {
     const int index = PlayWindowIndex(dwId);
     DeleteMember(m_apWindow[index]);
+    if (dwId == kWndGuildMenu) DeleteMember(m_pInfoIconMan);
     if (dwId == kWndRefine && m_pChatManager != nullptr) {
       // The companions go between the synthesis window and the chat rooms'.
       m_pChatManager->DestroyWindows();

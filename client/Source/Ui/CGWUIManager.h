@@ -23,10 +23,13 @@ class CActorCl;
 class CAnimCursorManager;
 class CGWBase;
 class CGWBtlScutFrame;
+class CGWCharaInfo;
 class CGWSkillInfo;
 class CGWChatWndManager;
 class CGWFriendFrame;
 class CGWMessageLog;
+class CGWMiniMap;
+class CGWPenInfo;
 class CGWInventoryFrame;
 class CGWItemInfoFrame;
 class CItemRecordCl;
@@ -41,6 +44,7 @@ class CGWStatusInfo_TypeBox;
 class CGWStatusWnd;
 class CGWUISystem;
 class CGWWndPosData;
+class CInfoIconList;
 class CUIToggleMan;
 namespace qvk {
 class CNKeyMapper;
@@ -108,6 +112,19 @@ class CGWUIManager {
   // The field view into the UI system, then the frames that keep to it: the
   // target frame in its top right corner, the system menu at its top left.
   void UpdateOwnCharaHud();
+  // ---- notices, character information, the floor built (CGWUIManagerInfo.cpp) ----
+  // A floor has been built: the status box shows the own values at once,
+  // the character information closes, the mini map names the floor.
+  void OnFloorConstructed();
+  CInfoIconList* GetInfoIconMan() const { return m_pInfoIconMan; }
+  CGWCharaInfo* GetCharaInfoFrm() const;
+  // UI sound 9, then the notice of that kind (3 party invitation, 5 friend request ...).
+  void ShowInfoIcon(uint32_t dwKind);
+  void HideInfoIcon(uint32_t dwKind);
+  // The loot lottery's notice (kind 4) on, with UI sound 9, or off.
+  void ToggleInfoIcon(bool bShow);
+  // Every notice whose window is open goes.
+  void UpdateInfoIcons();
   // ---- the status window (CGWUIManagerStatusWnd.cpp) ----
   CGWStatusWnd* GetStatusWnd() const;
   // The own actor's title data and title text to the title page.
@@ -234,6 +251,9 @@ class CGWUIManager {
   void SyncFieldView();
   void ResetWindowPositions();
   void ShowMiniMap(bool bShow);
+  CGWMiniMap* GetMiniMap() const;  // in CGWUIManagerInfo.cpp
+  // The mini map keeps its anchor corner at its mode's size.
+  void RefreshMiniMap();
   void ShowScutFrm(bool bShow);
   void ShowBtlScutFrm(bool bShow);
   // The battle bar's switches (message 175, the own status flags) and its
@@ -262,6 +282,10 @@ class CGWUIManager {
   uint64_t GetOwnCharaId() const { return m_uOwnCharaId; }
   void ShowLotItemFrm(bool bShow, bool bToggle);
   void ShowReturnHome(bool bShow);
+  void EnableReturnHome(bool bEnable);  // in CGWUIManagerInfo.cpp
+  CGWPenInfo* GetPenInfoFrm() const;    // in CGWUIManagerInfo.cpp
+  // Shows the quest window only while it holds a quest; hides it.
+  void ShowPenInfo(bool bShow);
   void ShowFollowFrm(bool bShow);
   void ShowSelectFrm(bool bShow);
   void ShowLogout(bool bShow);
@@ -305,6 +329,7 @@ class CGWUIManager {
   CGWWndPosData* m_pWndPosData = nullptr;
   CGWChatWndManager* m_pChatManager = nullptr;
   CUIToggleMan* m_pCUIToggleMan = nullptr;
+  CInfoIconList* m_pInfoIconMan = nullptr;
   CGWMessageLog* m_pMessageLog = nullptr;
   bool m_bMessageLog = false;
   uint64_t m_uOwnCharaId = 0;

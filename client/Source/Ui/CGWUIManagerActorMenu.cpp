@@ -6,6 +6,7 @@
 #include "CFloorManagerCl.h"
 #include "CGWMenu.h"
 #include "CGWPopupMenu.h"
+#include "CGWCharaInfo.h"
 #include "CGWUIManager.h"
 #include "CGWUISystem.h"
 #include "CGameContextCl.h"
@@ -71,6 +72,7 @@ constexpr uint32_t kCommandWhisper = 20004;
 constexpr uint32_t kCommandPartyInvite = 20005;
 constexpr uint32_t kChatModeWhisper = 4;
 constexpr uint32_t kCommandFriendAdd = 20011;
+constexpr uint32_t kCommandCharaInfo = 20012;
 // The player action that leaves the walk flags as they are.
 constexpr uint32_t kActionKeepsWalk = 8;
 // The friend list an added player goes to.
@@ -142,8 +144,9 @@ void CGWUIManager::ExecActorMenuCommand(uint32_t dwCommand) {
     AddChatMessage(pActor->GetNameString().substr(0, kPickNameChars).c_str(), 0, kChatModeWhisper, true);
   } else if (dwCommand == kCommandFriendAdd) {
     NetSendFriendAdd(kFriendList, pActor->GetNameString());
+  } else if (dwCommand == kCommandCharaInfo) {
+    if (CGWCharaInfo* pInfo = GetCharaInfoFrm()) pInfo->SetCharacter(qwId, true);
   }
-  // Character information (20012) shows in window 49, not in this client yet.
 }
 
 void CGWUIManager::OpenActorPickMenu(const std::vector<CActorCl*>& actors) {

@@ -2,6 +2,7 @@
 // on the desktop.
 #include "CGWBase.h"
 #include "CGWModelessMsgBox.h"
+#include "CGWMiniMap.h"
 #include "CGWUIManager.h"
 #include "CGWUISystem.h"
 #include "MsgText.h"
@@ -58,8 +59,8 @@ bool CGWUIManager::OnWindowMenuCommand(uint32_t dwCommand, uint32_t /*dwUnused*/
     if (IsShown(pWnd)) {
       PostClose(pWnd);
     } else {
-      // The mini map also takes view mode 1 once its window exists.
       pWnd->ShowWindow(GW_SW_NORMAL);
+      if (row.dwWindowID == kWndMiniMap) static_cast<CGWMiniMap*>(pWnd)->SetMode(1);
     }
     return true;
   }

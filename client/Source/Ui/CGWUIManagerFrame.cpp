@@ -6,9 +6,11 @@
 #include "CGWEditCtrl.h"
 #include "CGWGuildMenuFrame.h"
 #include "CGWMessageLog.h"
+#include "CGWMiniMap.h"
 #include "CGWUIManager.h"
 #include "CGWUISystem.h"
 #include "CGameContextCl.h"
+#include "CMyCharaDataCl.h"
 #include "CZorvAppCl.h"
 #include "MsgText.h"
 #include "SysMsgOutput.h"
@@ -91,6 +93,7 @@ uint32_t CGWUIManager::Update(qvk::CNKeyMapper* pKeys, bool bInputBlocked, bool 
                               uint8_t byFrameFlag) {
   if (m_pUISystem == nullptr) return kUpdateFailed;
   if (m_pMessageLog != nullptr && m_bMessageLog) m_pMessageLog->FlushFrame();
+  UpdateInfoIcons();
   const bool bTextFocus = TextFocus(*m_pUISystem);
   if (Pressed(pKeys, kKeyHideUI)) m_pUISystem->m_bUIShown = !m_pUISystem->m_bUIShown;
   const uint32_t r = m_pUISystem->ProcessInput(pKeys, bInputBlocked || bCommandsBlocked, byFrameFlag);
@@ -134,9 +137,17 @@ bool CGWUIManager::RunChainCommand(qvk::CNKeyMapper* pKeys) {
       }
     }
   } else if (Pressed(pKeys, kKeyNothing)) {
-  } else if (Pressed(pKeys, kKeyMiniMapView) || Pressed(pKeys, kKeyMiniMapFlag)) {
-    // The view mode and the display flag step with the mini map's window,
-    // which this client has not yet.
+  } else if (Pressed(pKeys, kKeyMiniMapView)) {
+    CGWMiniMap* pMap = GetMiniMap();
+    if (m_bMiniMapShown && pMap != nullptr) {
+      if (pMap->SetMode(0) == 0)
+        m_pUISystem->PlayUISound7();
+      else
+        m_pUISystem->PlayUISound6();
+    }
+  } else if (Pressed(pKeys, kKeyMiniMapFlag)) {
+    const CGameContextCl* pContext = GetGameContext();
+    if (pContext != nullptr && pContext->m_pMyCharaData != nullptr) pContext->m_pMyCharaData->m_byMiniMapGates ^= 1;
   } else if (Pressed(pKeys, kKeyLotItem)) {
     ShowLotItemFrm(!IsVisible(GetPlayWindow(kWndLotItem)), false);
   } else if (Pressed(pKeys, kKeyStatusInfo)) {

@@ -7,6 +7,7 @@
 #include "CGWChatFilterFrame.h"
 #include "CGWChatWndManager.h"
 #include "CGWMessageLog.h"
+#include "CGWMiniMap.h"
 #include "CGWUIManager.h"
 #include "CGWUISystem.h"
 #include "CGWWndPosData.h"
@@ -153,6 +154,7 @@ void CGWUIManager::ResetWindowPositions() {
   SetStatusInfoType(0);
   m_pWndPosData->RestoreDefault(kWndStatusBox);
   ShowSlot(kWndMiniMap, true);
+  if (CGWMiniMap* pMap = GetMiniMap()) pMap->SetMode(1);
   for (uint32_t dwId : kResetLast) m_pWndPosData->RestoreDefault(dwId);
 }
 

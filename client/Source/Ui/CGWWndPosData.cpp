@@ -1,6 +1,7 @@
 #include "CGWWndPosData.h"
 
 #include "CGWBase.h"
+#include "CGWMiniMap.h"
 #include "CGWUIManager.h"
 #include "CGWUISystem.h"
 #include "CGameContextCl.h"
@@ -127,7 +128,24 @@ void CGWWndPosData::Capture() {
       record->m_nHeight = rc.bottom - rc.top;
     }
     if (record->m_dwFlags & kWndPosVisibility) record->m_dwVisible = (pWnd->GetStyle() & GWS_VISIBLE) ? 1 : 0;
+    const CGameContextCl* pContext = GetGameContext();
+    if (record->m_dwWindowId == kMiniMapId && pContext != nullptr && pContext->m_pMyCharaData != nullptr)
+      record->m_anExtra[0] = static_cast<int32_t>(pContext->m_pMyCharaData->m_dwMiniMapMode);
   }
+}
+
+void CGWWndPosData::ApplyMiniMap(const t_GWWndPosRecord& record, CGWBase& wnd) {
+  // The own data takes the saved mode; a map saved hidden comes back minimised.
+  const CGameContextCl* pContext = GetGameContext();
+  CMyCharaDataCl* pOwn = pContext != nullptr ? pContext->m_pMyCharaData : nullptr;
+  if (pOwn != nullptr) pOwn->m_dwMiniMapMode = static_cast<uint32_t>(record.m_anExtra[0]);
+  const int32_t nMode = record.m_dwVisible == 0 ? 0 : record.m_anExtra[0];
+  auto* pMap = dynamic_cast<CGWMiniMap*>(&wnd);
+  if (nMode != 1 && nMode != 2)
+    wnd.ShowWindow(GW_SW_MINIMIZE);
+  else if (pMap != nullptr)
+    pMap->SetMode(nMode);
+  if (record.m_dwFlags & kWndPosPosition) wnd.SetWindowPos(record.m_nX, record.m_nY, 0, 0, kMoveOnly);
 }
 
 void CGWWndPosData::ApplyOne(const t_GWWndPosRecord& record, CGWBase& wnd) {
@@ -135,11 +153,7 @@ void CGWWndPosData::ApplyOne(const t_GWWndPosRecord& record, CGWBase& wnd) {
   if (record.m_dwFlags & kWndPosSize) wnd.SetSize(record.m_nWidth, record.m_nHeight);
   if (record.m_dwFlags & kWndPosVisibility)
     wnd.ShowWindow(record.m_dwVisible != 0 ? GW_SW_NORMAL : GW_SW_HIDE);
-  if (record.m_dwWindowId == kMiniMapId && (record.m_dwVisible == 0 || record.m_anExtra[0] == 0)) {
-    // A map saved hidden, or saved small, comes back minimised.
-    wnd.ShowWindow(GW_SW_MINIMIZE);
-    if (record.m_dwFlags & kWndPosPosition) wnd.SetWindowPos(record.m_nX, record.m_nY, 0, 0, kMoveOnly);
-  }
+  if (record.m_dwWindowId == kMiniMapId) ApplyMiniMap(record, wnd);
   if (record.m_dwWindowId == kStatusBoxId) {
     const CGameContextCl* pContext = GetGameContext();
     if (pContext != nullptr && pContext->m_pUIManager != nullptr)

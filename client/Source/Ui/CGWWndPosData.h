@@ -85,6 +85,7 @@ class CGWWndPosData {
   CGWBase* FindWindow(uint32_t dwWindowId) const;
   bool Write(bool bDefaults);
   void ApplyOne(const t_GWWndPosRecord& record, CGWBase& wnd);
+  void ApplyMiniMap(const t_GWWndPosRecord& record, CGWBase& wnd);
 
   CGWUISystem* m_pUI;
   std::string m_strPath;
