@@ -245,6 +245,8 @@ class CGWUIManager {
   void ShowLotItemFrm(bool bShow, bool bToggle);
   void ShowReturnHome(bool bShow);
   void ShowFollowFrm(bool bShow);
+  // Texts set first when a partner name is given; nRole 1 carries.
+  void ShowCarryFrm(bool bShow, const char16_t* pszPartner, int nRole);
   void ShowSelectFrm(bool bShow);
   void ShowLogout(bool bShow);
   void ShowChatFilterFrm(bool bToggle, bool bShow);

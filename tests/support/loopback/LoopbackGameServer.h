@@ -18,6 +18,7 @@
 #include "loopback/LotteryAnswers.h"
 #include "loopback/PartyAnswers.h"
 #include "loopback/PartyRankAnswers.h"
+#include "loopback/SearchAnswers.h"
 #include "loopback/StatAllocation.h"
 #include "loopback/RelearnAnswers.h"
 #include "loopback/ShortcutAnswers.h"
@@ -87,6 +88,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   // Off unless asked for: a party's ranks, and a lottery after each battle.
   PartyRankAnswers m_Ranks;
   LotteryAnswers m_Lottery;
+  SearchAnswers m_Search;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();
