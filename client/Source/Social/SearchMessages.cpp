@@ -66,6 +66,8 @@ void ApplyToken(const std::u16string& token, t_SearchQuery& query, bool& bLevelS
     bLevelSeen = true;
     return;
   }
+  // A later name replaces an earlier one whole, leaving nothing of it behind.
+  std::fill(std::begin(query.m_szName), std::end(query.m_szName), u'\0');
   CopyNameField(query.m_szName, token.c_str());
 }
 

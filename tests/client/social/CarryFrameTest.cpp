@@ -102,7 +102,10 @@ TEST_F(CarryFrameTest, ReleaseSendsOnlyInAPairAndAlwaysHides) {
   EXPECT_FALSE(carry->IsWindowVisible(false));
   ServerMessage expected(234, 28);
   expected.U32(12, kOwnFloor).U64(16, kOwnId);
-  EXPECT_EQ(Sent(234), (std::vector<std::vector<uint8_t>>{{expected.Data(), expected.Data() + expected.Size()}}));
+  auto sent = Sent(234);
+  ASSERT_EQ(sent.size(), 1u);
+  qvk::NPutLE32(&sent[0][5], 0xFFFFFFFFu);  // the link numbers its messages
+  EXPECT_EQ(sent[0], std::vector<uint8_t>(expected.Data(), expected.Data() + expected.Size()));
 }
 
 }  // namespace

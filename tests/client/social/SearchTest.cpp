@@ -6,6 +6,7 @@
 #include "CFloorManagerCl.h"
 #include "CGameContextCl.h"
 #include "CNetRequest.h"
+#include "Chat/CChatCommandSet.h"
 #include "CPlayHooksCl.h"
 #include "Social/CSearchManagerCl.h"
 #include "Social/SearchMessages.h"
@@ -19,12 +20,6 @@ namespace {
 using namespace partytest;
 
 constexpr uint32_t kOtherFloor = 0x33;
-
-std::vector<zorvtest::Sms2Message> SearchTexts() {
-  auto texts = PartyTexts();
-  texts.push_back({1301, u"剣士"});
-  return texts;
-}
 
 // A 247 request written from its table: header, own id and floor, name,
 // flags, levels, job mask, search id.
@@ -66,7 +61,6 @@ std::vector<uint8_t> FloorsRes(uint32_t dwFloor, const std::u16string& name) {
 
 class SearchTest : public PartyFixture {
  protected:
-  SearchTest() : PartyFixture(SearchTexts()) {}
   void SetUp() override {
     PartyFixture::SetUp();
     search = game->m_pSearch;
@@ -75,6 +69,13 @@ class SearchTest : public PartyFixture {
     held->m_dwFloorId = kOwnFloor;
     held->m_strName = u"港町";
     ASSERT_TRUE(game->m_pFloorManager->RegisterFloor(held.release()));
+  }
+  // The search requests sent, with the link's message number left out.
+  std::vector<std::vector<uint8_t>> SentSearches() {
+    auto sent = Sent(247);
+    for (auto& m : sent)
+      if (m.size() >= 9) qvk::NPutLE32(&m[5], 0xFFFFFFFFu);
+    return sent;
   }
   void Receive(const std::vector<uint8_t>& m) { ASSERT_TRUE(search->OnSearchRes(m.data(), m.size())); }
   std::vector<std::u16string> Frame() {
@@ -128,7 +129,7 @@ TEST_F(SearchTest, ALongNameIsCutAndTrimRightCharsStopsAtAKeptCharacter) {
 
 TEST_F(SearchTest, OneSearchAtATimeUntilItsLastAnswerIsPrinted) {
   EXPECT_TRUE(search->RequestSearch(u"相棒", false));
-  EXPECT_EQ(Sent(247), std::vector<std::vector<uint8_t>>{ExpectedReq(u"相棒", 0, 0, 0, 0)});
+  EXPECT_EQ(SentSearches(), std::vector<std::vector<uint8_t>>{ExpectedReq(u"相棒", 0, 0, 0, 0)});
   const size_t n = Lines().size();
   EXPECT_FALSE(search->RequestSearch(u"相棒", false));
   EXPECT_EQ(LinesSince(n), std::vector<std::u16string>{u"連続でサーチ要求は出せません。\n結果を待ってからリクエストしてください"});
@@ -136,16 +137,18 @@ TEST_F(SearchTest, OneSearchAtATimeUntilItsLastAnswerIsPrinted) {
 
   Receive(HitsRes(0, 1, 1, {{kOwnFloor, 12, 1, u"相棒", 0}}));
   EXPECT_FALSE(search->IsReady()) << "not before the answer is printed";
-  EXPECT_EQ(Frame(), (std::vector<std::u16string>{u"--- サーチ", u"相棒, Lv: 12, 剣士, 港町", u"--- 1件ヒットしました。"}));
+  EXPECT_EQ(Frame(), (std::vector<std::u16string>{u"--- サーチ", u"相棒, Lv: 12, 戦士, 港町", u"--- 1件ヒットしました。"}));
   EXPECT_TRUE(search->IsReady());
   EXPECT_FALSE(search->HasResults());
 }
 
 TEST_F(SearchTest, TheWhoCommandSendsTheSearch) {
   ASSERT_NE(game->m_pChatCommands, nullptr);
+  // The play screen builds the command set when a floor is entered.
+  game->m_pChatCommands->Build(0, GetChatCommandTable(), nullptr, nullptr, 0);
   std::u16string error;
-  game->m_pPlayHooks->RunChatCommand(u"/who 相棒 10", error);
-  EXPECT_EQ(Sent(247), std::vector<std::vector<uint8_t>>{ExpectedReq(u"相棒", 0, 10, 10, 0)});
+  EXPECT_EQ(game->m_pPlayHooks->RunChatCommand(u"/who 相棒 10", error), 1) << std::string(error.begin(), error.end());
+  EXPECT_EQ(SentSearches(), std::vector<std::vector<uint8_t>>{ExpectedReq(u"相棒", 0, 10, 10, 0)});
   EXPECT_FALSE(search->IsReady());
 }
 
@@ -161,10 +164,10 @@ TEST_F(SearchTest, HitLinesWithTheirMarksAndFloors) {
   EXPECT_EQ(Frame(), (std::vector<std::u16string>{
                          u"--- サーチ",
                          u"甲, Lv: 3, 不明, 森, 参加希望, 離席中",
-                         u"乙, Lv: 4, 剣士, ",
+                         u"乙, Lv: 4, 戦士, ",
                          u"丙, ",
                          u"丁, , 参加希望",
-                         u"戊, Lv: 7, 剣士, , 離席中",
+                         u"戊, Lv: 7, 戦士, , 離席中",
                          u"--- 300件ヒットしました。上限を超えてヒットしたため検索を打ち切りました。",
                      }));
   EXPECT_TRUE(search->IsReady());
@@ -243,7 +246,7 @@ class SearchLoopbackTest : public SearchTest {
 };
 
 TEST_F(SearchLoopbackTest, TheOtherCharacterIsFoundByNameOrLevel) {
-  const std::vector<std::u16string> found{u"--- サーチ", u"相棒, Lv: 12, 剣士, 港町", u"--- 1件ヒットしました。"};
+  const std::vector<std::u16string> found{u"--- サーチ", u"相棒, Lv: 12, 戦士, 港町", u"--- 1件ヒットしました。"};
   EXPECT_EQ(Search(u"相棒"), found);
   EXPECT_EQ(Search(u"10 12"), found);
   EXPECT_EQ(Search(u"lfg"), found);
