@@ -24,6 +24,7 @@
 #include "CFriendManagerCl.h"
 #include "Social/CGuildManagerCl.h"
 #include "Social/CPartyManagerCl.h"
+#include "Social/CSearchManagerCl.h"
 #include "CGameSoundCl.h"
 #include "ChatLines.h"
 #include "Chat/CChatCommandSet.h"
@@ -203,7 +204,7 @@ bool CGameContextCl::InitPlay() {
                      MakeMember(m_pItemKeyIds) && MakeMember(m_pItemSrcParam) && MakeMember(m_pMacroState) &&
                      MakeMember(m_pPlayTimeLimit) && MakeMember(m_pCharaTitles) && MakeMember(m_pTitleRequest) &&
                      MakeMember(m_pTimeLimit) && MakeMember(m_pLookCache) && MakeMember(m_pFriends) && MakeMember(m_pParty) &&
-                     MakeMember(m_pGuild) &&
+                     MakeMember(m_pGuild) && MakeMember(m_pSearch) &&
                      MakeMember(m_pInvitations) && MakeMember(m_pActorManager) &&
                      MakeMember(m_pFloorManager) && MakeMember(m_pPlayHooks) && MakeMember(m_pEventManager) &&
                      MakeMember(m_pSkitManager);
@@ -266,6 +267,7 @@ void CGameContextCl::ResetPlay() {
   DeleteMember(m_pTimeLimit);
   DeleteMember(m_pTitleRequest);
   DeleteMember(m_pCharaTitles);
+  DeleteMember(m_pSearch);
   DeleteMember(m_pGuild);
   DeleteMember(m_pFriends);
   DeleteMember(m_pPlayTimeLimit);

@@ -36,6 +36,7 @@ class CFaceDataManager;
 class CFriendManagerCl;
 class CGuildManagerCl;
 class CPartyManagerCl;
+class CSearchManagerCl;
 class CGWUIManager;
 class CInvitationList;
 class CPlayTimeLimit;
@@ -216,6 +217,7 @@ class CGameContextCl {
   CFriendManagerCl* m_pFriends = nullptr;
   CPartyManagerCl* m_pParty = nullptr;
   CGuildManagerCl* m_pGuild = nullptr;
+  CSearchManagerCl* m_pSearch = nullptr;
   // Resident: the scene, camera and shared words of the title-side screens.
   CTtlState* m_pTtlState = nullptr;
   // Resident: the music, effects and the player's sound switches.

@@ -20,6 +20,7 @@
 #include "CGameContextCl.h"
 #include "Social/CGuildManagerCl.h"
 #include "Social/CPartyManagerCl.h"
+#include "Social/CSearchManagerCl.h"
 #include "CMyCharaDataCl.h"
 #include "CPlaySessionCl.h"
 #include "GsRecvCommon.h"
@@ -43,6 +44,7 @@ namespace {
 // the command mask and the menu's value.
 constexpr const char* kLookOwner = "CCharaLookCache::OnLookRes";
 constexpr const char* kActorMenuOwner = "CGWUIManager::OpenActorMenu";
+constexpr const char* kSearchOwner = "CSearchManagerCl::RecvSearchRes";
 constexpr size_t kMenuActorAt = 28, kMenuMaskAt = 48, kMenuValueAt = 52, kMenuAnswerSize = 56;
 // The receive and request time stamps the refresh request compares.
 constexpr int kHeardSlot = 3;
@@ -280,6 +282,8 @@ bool CPlayHooksCl::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, siz
     pContext->m_pLookCache->OnLookRes(pMsg, uSize);
     return true;
   }
+  if (std::strcmp(pszOwner, kSearchOwner) == 0 && pContext->m_pSearch != nullptr)
+    return pContext->m_pSearch->OnSearchRes(pMsg, uSize);
   if (std::strcmp(pszOwner, kActorMenuOwner) == 0 && pContext->m_pUIManager != nullptr) {
     // A short answer opens nothing; the menu's words lie at its end.
     if (uSize >= kMenuAnswerSize)
@@ -294,6 +298,12 @@ bool CPlayHooksCl::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, siz
          ForwardToBattleBar(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          (pContext->m_pParty != nullptr && pContext->m_pParty->OnOwnerMessage(pszOwner, pMsg, uSize)) ||
          (pContext->m_pGuild != nullptr && pContext->m_pGuild->OnOwnerMessage(pszOwner, pMsg, uSize));
+}
+
+void CPlayHooksCl::ShowCarryFrame(bool bShow, const std::u16string& name, int nRole) {
+  CGameContextCl* pContext = GsGame();
+  if (pContext != nullptr && pContext->m_pUIManager != nullptr)
+    pContext->m_pUIManager->ShowCarryFrm(bShow, name.empty() ? nullptr : name.c_str(), nRole);
 }
 
 void CPlayHooksCl::ShowCarryRequestBox(bool bShow, const std::u16string& asker) {

@@ -47,6 +47,7 @@ class CPlayHooksCl : public CNetPlayHooks {
   bool ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize) override;
   // The carry and title-gift questions open and close the UI manager's boxes.
   void ShowCarryRequestBox(bool bShow, const std::u16string& asker) override;
+  void ShowCarryFrame(bool bShow, const std::u16string& name, int nRole) override;
   // A help trigger of the server goes to the guide frame's queue.
   bool QueueHelpRequest(uint32_t dwRequester, uint32_t dwFile, uint32_t dwIndex) override;
   void ShowTitleGiftBox(int nShow, const std::u16string& giver, const std::u16string& title) override;

@@ -20,6 +20,7 @@
 #include "CFriendManagerCl.h"
 #include "Social/CGuildManagerCl.h"
 #include "Social/CPartyManagerCl.h"
+#include "Social/CSearchManagerCl.h"
 #include "CGameContextCl.h"
 #include "CGameSoundCl.h"
 #include "CGameInterfaceCl.h"
@@ -88,6 +89,7 @@ void StepManagers(CGameContextCl& context) {
   if (context.m_pItemSrcParam != nullptr) context.m_pItemSrcParam->Update();
   if (context.m_pCharaTitles != nullptr) context.m_pCharaTitles->Update();
   if (context.m_pGuild != nullptr) context.m_pGuild->Update();
+  if (context.m_pSearch != nullptr) context.m_pSearch->Update();
   if (context.m_pFriends != nullptr) context.m_pFriends->OnFrame();
   if (context.m_pParty != nullptr) context.m_pParty->Update();
   if (context.m_pPlayTimeLimit != nullptr) context.m_pPlayTimeLimit->Poll();

@@ -6,6 +6,7 @@
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CMyCharaBattlePart.h"
 #include "CCarryRequestCl.h"
+#include "Social/CSearchManagerCl.h"
 #include "CCharaTitleDataCl.h"
 #include "CCharaTitleReqCl.h"
 #include "CFaceDataManager.h"
@@ -53,6 +54,7 @@ void StepManagers(CGameContextCl& context) {
   if (context.m_pTitleRequest != nullptr) context.m_pTitleRequest->CheckGiftTimeout();
   if (context.m_pItemSrcParam != nullptr) context.m_pItemSrcParam->Update();
   if (context.m_pCharaTitles != nullptr) context.m_pCharaTitles->Update();
+  if (context.m_pSearch != nullptr) context.m_pSearch->Update();
   if (context.m_pFaceData != nullptr) context.m_pFaceData->Update();
   if (CMyCharaBattlePart* pPart = GetMyCharaBattlePart()) pPart->m_Chain.Update();
   if (context.m_pFriends != nullptr) context.m_pFriends->OnFrame();

@@ -12,6 +12,7 @@
 #include "GameOptions.h"
 #include "GsRecvCommon.h"
 #include "NetRequestSenders.h"
+#include "Social/CSearchManagerCl.h"
 #include "SysMsgOutput.h"
 #include "UserDataFiles.h"
 
@@ -166,6 +167,7 @@ uint32_t CChatCommandPortsCl::GetActorStatusFlags(uint64_t qwId) {
   return pActor != nullptr ? pActor->GetStatusFlags() : 0;
 }
 
-void CChatCommandPortsCl::SendSearch(const std::u16string&) {
-  if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog()) pLog->PrintfW(u"/who: the player search is not built");
+void CChatCommandPortsCl::SendSearch(const std::u16string& args) {
+  CGameContextCl* pGame = GsGame();
+  if (pGame != nullptr && pGame->m_pSearch != nullptr) pGame->m_pSearch->RequestSearch(args, false);
 }

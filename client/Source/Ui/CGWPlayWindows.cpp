@@ -2,6 +2,7 @@
 
 #include "CGWBankFrame.h"
 #include "CGWBtlScutFrame.h"
+#include "CGWCarryFrame.h"
 #include "CGWCharaInfo.h"
 #include "CGWChatFilterFrame.h"
 #include "CGWChatRoomFrame.h"
@@ -85,8 +86,8 @@ constexpr t_PlayWindowRow kRows[] = {
          CGWShopFrame),
     ROWC(kWndBank, "m_pBankFrm", nullptr, 7212, 16, 16, 236, 380, 0x104582, 1,
          u"___ CGWBankFrame() failure...", CGWBankFrame),
-    ROW(kWndCarry, "m_pCarryFrm", nullptr, 7214, 440, 3, 200, 96, 0x104182, 0,
-        u"___ m_pCarryFrm() failure..."),
+    ROWC(kWndCarry, "m_pCarryFrm", nullptr, 7214, 440, 3, 200, 96, 0x104182, 0,
+         u"___ m_pCarryFrm() failure...", CGWCarryFrame),
     ROWC(kWndFollow, "m_pFollowFrm", nullptr, 7215, 440, 3, 100, 62, 0x104182, 0,
          u"___ m_pFollowFrm() failure...", CGWFollowFrame),
     ROWC(kWndStatus, "m_pStatusWnd", nullptr, 7216, 143, 126, 292, 440, 0x20105582, 5,

@@ -287,6 +287,8 @@ class CGWUIManager {
   // Shows the quest window only while it holds a quest; hides it.
   void ShowPenInfo(bool bShow);
   void ShowFollowFrm(bool bShow);
+  // Texts set first when a partner name is given; nRole 1 carries.
+  void ShowCarryFrm(bool bShow, const char16_t* pszPartner, int nRole);
   void ShowSelectFrm(bool bShow);
   void ShowLogout(bool bShow);
   void ShowChatFilterFrm(bool bToggle, bool bShow);

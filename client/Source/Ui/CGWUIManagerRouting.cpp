@@ -3,6 +3,7 @@
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
 #include "CGWBase.h"
+#include "CGWCarryFrame.h"
 #include "CGWChat.h"
 #include "CGWChatFilterFrame.h"
 #include "CGWChatWndManager.h"
@@ -240,6 +241,12 @@ void CGWUIManager::ShowLotItemFrm(bool bShow, bool /*bToggle*/) {
 
 void CGWUIManager::ShowReturnHome(bool bShow) {
   ShowSlot(kWndReturnHome, bShow);
+}
+
+void CGWUIManager::ShowCarryFrm(bool bShow, const char16_t* pszPartner, int nRole) {
+  auto* pCarry = static_cast<CGWCarryFrame*>(GetPlayWindow(kWndCarry));
+  if (pCarry != nullptr && bShow && pszPartner != nullptr) pCarry->SetCarryTexts(pszPartner, nRole);
+  ShowSlot(kWndCarry, bShow);
 }
 
 void CGWUIManager::ShowFollowFrm(bool bShow) {

@@ -166,6 +166,8 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
       SendTo(msg.fromUid, answer);
   if (m_Ranks.m_bAnswer && PartyRankAnswers::IsRankRequest(msg.Type()))
     if (auto ranks = PartyRankAnswers::Answer(msg.data, m_Party.MemberIds()); !ranks.empty()) SendTo(msg.fromUid, ranks);
+  if (m_Search.m_bAnswer && msg.Type() == SearchAnswers::kRequest)
+    if (auto found = SearchAnswers::Answer(msg.data, m_WalkerName); !found.empty()) SendTo(msg.fromUid, found);
   if (m_Lottery.m_bAnswer && msg.Type() == LotteryAnswers::kChoice)
     for (const auto& answer : m_Lottery.Choose(msg.data, m_qwWalkerId)) SendTo(msg.fromUid, answer);
   if (m_bAnswerRooms && ChatRoomAnswers::IsRoomRequest(msg.Type()))

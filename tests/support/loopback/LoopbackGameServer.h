@@ -19,6 +19,7 @@
 #include "loopback/LotteryAnswers.h"
 #include "loopback/PartyAnswers.h"
 #include "loopback/PartyRankAnswers.h"
+#include "loopback/SearchAnswers.h"
 #include "loopback/StatAllocation.h"
 #include "loopback/ItemAnswers.h"
 #include "loopback/RelearnAnswers.h"
@@ -91,6 +92,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   PartyRankAnswers m_Ranks;
   LotteryAnswers m_Lottery;
   ItemAnswers m_Items;
+  SearchAnswers m_Search;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();
