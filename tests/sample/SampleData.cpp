@@ -13,6 +13,7 @@
 #include "SampleEffectFiles.h"
 #include "SampleEventScripts.h"
 #include "SampleGuideFiles.h"
+#include "SampleItemIcons.h"
 #include "SampleServers.h"
 #include "SampleStatusSkins.h"
 #include "SampleTown.h"
@@ -74,6 +75,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteShadowFiles(scratch, "data");
     zorvtest::WriteSampleFontFiles(scratch, "data");
     zorvtest::WriteSampleArt(scratch, "data");
+    zorvtest::WriteSampleItemIcons(scratch, "data");
     zorvtest::WriteStatusSkins(scratch, "data");
     zorvtest::WriteSampleEventScripts(scratch, "data");
     // The title menu's copyright line.
