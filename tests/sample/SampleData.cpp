@@ -14,6 +14,7 @@
 #include "SampleEventScripts.h"
 #include "SampleFaceSkin.h"
 #include "SampleGuideFiles.h"
+#include "SampleItemIcons.h"
 #include "SampleServers.h"
 #include "SampleBattleBarSkins.h"
 #include "SampleStatusSkins.h"
@@ -76,6 +77,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteShadowFiles(scratch, "data");
     zorvtest::WriteSampleFontFiles(scratch, "data");
     zorvtest::WriteSampleArt(scratch, "data");
+    zorvtest::WriteSampleItemIcons(scratch, "data");
     zorvtest::WriteStatusSkins(scratch, "data");
     zorvtest::WriteFaceSkin(scratch, "data");
     zorvtest::WriteBattleBarSkins(scratch, "data");

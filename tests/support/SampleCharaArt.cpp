@@ -4,9 +4,11 @@
 #include "ArtCanvas.h"
 #include "CharaPictureFiles.h"
 #include "DataImageWriter.h"
+#include "SampleItemLooks.h"
 #include "ScratchFolder.h"
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace zorvtest {
@@ -183,9 +185,11 @@ void WriteCharaArt(const ScratchFolder& folder, const std::string& root) {
     uint32_t id;
     const char* name;
     uint32_t colour;
-  } dresses[] = {{P::kPlainDress, "DRESS", P::kPlainDressColour}, {P::kHeroDress, "DRESS_HERO", P::kHeroDressColour}};
+  } dresses[] = {{P::kPlainDress, "DRESS", P::kPlainDressColour},
+                 {P::kHeroDress, "DRESS_HERO", P::kHeroDressColour},
+                 {kSampleRobeDress, "DRESS_ROBE", kSampleRobeColour}};
   std::vector<BnkdImage> dressImages;
-  for (uint16_t i = 0; i < 2; ++i) {
+  for (uint16_t i = 0; i < std::size(dresses); ++i) {
     const std::string anim = "dress" + std::to_string(i) + ".amd";
     CpdPart dress{"CLOTHES", dresses[i].name, "", "", "", anim, ""};
     dress.bank0 = "dress.bnd";

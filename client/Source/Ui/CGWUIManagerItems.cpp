@@ -3,6 +3,7 @@
 #include "CGWInventoryFrame.h"
 #include "CGWItemInfoFrame.h"
 #include "CGWPlayWindows.h"
+#include "CGWShopFrame.h"
 #include "CGWUIManager.h"
 
 CGWInventoryFrame* CGWUIManager::GetInventoryFrm() const {
@@ -13,7 +14,12 @@ void CGWUIManager::UpdateOwnCharaWindows(const CActorCl* pActor, uint32_t dwFlag
   if (pActor == nullptr || pActor->m_byOwn == 0) return;
   CGWInventoryFrame* pInventory = GetInventoryFrm();
   if (pInventory == nullptr) return;
-  if (dwFlags & kOwnItems) pInventory->RefreshFromOwnItems();
+  if (dwFlags & kOwnItems) {
+    pInventory->RefreshFromOwnItems();
+    // What the shop lets sell and afford follows the inventory.
+    CGWShopFrame* pShop = GetShopFrm();
+    if (pShop != nullptr && pShop->IsWindowVisible(false)) pShop->Refresh();
+  }
   if ((dwFlags & kOwnMoney) && pActor->m_pMoney != nullptr)
     pInventory->SetMoney(static_cast<int32_t>(pActor->m_pMoney->m_dwAmount));
 }

@@ -1,5 +1,6 @@
 #include "loopback/ItemAnswers.h"
 
+#include "SampleItemLooks.h"
 #include "loopback/LoopbackMasterServer.h"
 
 #include <Net_LeBytes.h>
@@ -10,6 +11,7 @@
 using qvk::NGetLE32;
 using qvk::NPutLE16;
 using qvk::NPutLE32;
+using qvk::NPutLE64;
 
 namespace loopback {
 
@@ -18,6 +20,8 @@ namespace {
 constexpr size_t kCommandRecordsAt = 36;
 constexpr uint32_t kCarried = 2, kWorn = 4;
 constexpr uint32_t kStacks = 1;
+constexpr size_t kDisplayedRunAt = 44;
+constexpr uint32_t kArmourPart = 3, kDressKind = 1;
 
 uint8_t* Add(std::vector<uint8_t>& out, uint16_t ushId, size_t uSize) {
   uSize = (uSize + 3) / 4 * 4;
@@ -69,6 +73,13 @@ void PutRunItem(std::vector<uint8_t>& out, const ItemAnswers::t_Item& item, uint
   for (size_t i = 0; i < text.size(); ++i) NPutLE16(r + 28 + 2 * i, text[i]);
 }
 
+// Ends a message's record run and puts its length in the head.
+void Finish(std::vector<uint8_t>& answer) {
+  Add(answer, 0, 4);
+  NPutLE16(&answer[3], static_cast<uint16_t>(answer.size()));
+  NPutLE32(&answer[12], static_cast<uint32_t>(answer.size()));
+}
+
 void PutHead(std::vector<uint8_t>& out, int32_t nLimit) {
   uint8_t* r = Add(out, 54, 16);
   NPutLE32(r + 4, 1);
@@ -92,9 +103,10 @@ ItemAnswers::ItemAnswers() {
   m_Items = {
       {{0x1001, 1, 1, 1}, 60001, 0, 1, 4, 1, 1, 2, 0, 300, u"てつのつるぎ", u"よく切れる鉄の剣。"},
       {{0x1002, 1, 1, 1}, 60002, 0, 2, 4, 2, 1, 3, 0, 200, u"たびびとのローブ", u"旅人の丈夫な上着。"},
-      {{0x1003, 1, 1, 1}, 60003, kStacks, 8, 0, 0, 5, 7, 0, 20, u"やくそう", u"HPを少し回復する。"},
+      {{0x1003, 1, 1, 1}, 60003, kStacks, 8, 0, 0, 5, 8, 0, 20, u"やくそう", u"HPを少し回復する。"},
       {{0x1004, 1, 1, 1}, 60004, kStacks, 0x10, 0, 0, 3, 16, 0, 10, u"てっこうせき", u"鍛冶の材料。"},
   };
+  m_Items[1].m_dwDressPart = zorvtest::kSampleRobeDress;
 }
 
 bool ItemAnswers::IsItemRequest(uint16_t ushType) {
@@ -125,7 +137,10 @@ std::vector<std::vector<uint8_t>> ItemAnswers::Answer(const std::vector<uint8_t>
   const uint16_t ushType = qvk::NGetLE16(request.data() + 1);
   std::vector<uint8_t> answer;
   if (ushType == 237) answer = Definitions(request, dwMsgNo);
-  if (ushType == 84 && request.size() >= 64) answer = Move(request, dwMsgNo);
+  if (ushType == 84 && request.size() >= 64) {
+    answer = Move(request, dwMsgNo);
+    if (!answer.empty()) return {answer, DisplayedEquipment()};
+  }
   if ((ushType == 85 && request.size() >= 64) || (ushType == 86 && request.size() >= 56))
     answer = Use(request, dwMsgNo, ushType == 86);
   if (answer.empty()) return {};
@@ -160,9 +175,7 @@ std::vector<uint8_t> ItemAnswers::Definitions(const std::vector<uint8_t>& reques
   if (run.empty()) return {};
   std::vector<uint8_t> answer = GameAnswer(238, 28, dwMsgNo);
   answer.insert(answer.end(), run.begin(), run.end());
-  Add(answer, 0, 4);
-  NPutLE16(&answer[3], static_cast<uint16_t>(answer.size()));
-  NPutLE32(&answer[12], static_cast<uint32_t>(answer.size()));
+  Finish(answer);
   return answer;
 }
 
@@ -225,6 +238,25 @@ std::vector<uint8_t> ItemAnswers::Use(const std::vector<uint8_t>& request, uint3
     m_Items.erase(m_Items.begin() + (item - m_Items.data()));
   }
   return CommandAnswer(request, dwMsgNo, records);
+}
+
+// The look fields stay zero: the look number is not the server's to change here.
+std::vector<uint8_t> ItemAnswers::DisplayedEquipment() const {
+  std::vector<uint8_t> answer = GameAnswer(108, kDisplayedRunAt, 0);
+  NPutLE32(&answer[16], m_dwFloorId);
+  NPutLE64(&answer[20], m_qwOwnId);
+  Add(answer, 67, 8);
+  for (const t_Item& item : m_Items) {
+    if (item.m_dwWornAt == 0 || item.m_dwDressPart == 0) continue;
+    uint8_t* r = Add(answer, 68, 36);
+    NPutLE32(r + 4, kArmourPart);
+    PutKey(r + 8, item.m_adwKey);
+    NPutLE32(r + 24, kDressKind);
+    NPutLE32(r + 28, item.m_dwDressPart);
+  }
+  Add(answer, 69, 4);
+  Finish(answer);
+  return answer;
 }
 
 std::vector<uint8_t> ItemAnswers::Records() const {

@@ -3,7 +3,8 @@
 // them with the own lists, answers the item definition requests (237 with
 // 238) and answers moves between the carried items and the equipment (84),
 // use (85: a potion is spent) and destruction (86) with the UI command
-// answer (103) that carries the change.
+// answer (103) that carries the change. An equip or unequip is followed by
+// the own actor's displayed equipment (108), the robe worn as its dress.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,7 @@ class ItemAnswers {
     std::u16string m_Name;
     std::u16string m_Text;  // the definition's description
     uint32_t m_dwWornAt = 0;  // the equipment slot it is worn in, 0 carried
+    uint32_t m_dwDressPart = 0;  // the figure's dress part while worn, 0 none
   };
 
   ItemAnswers();
@@ -38,8 +40,14 @@ class ItemAnswers {
   // The carried and worn items as one item run.
   std::vector<uint8_t> Records() const;
 
+  // The own actor's displayed equipment: what is worn with a dress part.
+  std::vector<uint8_t> DisplayedEquipment() const;
+
   // Off (the tests' default) the requests go unanswered.
   bool m_bAnswer = false;
+  // The own actor, for the displayed equipment; set at the floor connect.
+  uint64_t m_qwOwnId = 0;
+  uint32_t m_dwFloorId = 0;
   std::vector<t_Item> m_Items;
 
  private:

@@ -143,6 +143,8 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (m_bSilent) return;
   if (msg.Type() < 51) return FakeGameServer::Answer(msg);
   if (msg.Type() == 51) {
+    m_Items.m_qwOwnId = m_Log.back().U("chara_id");
+    m_Items.m_dwFloorId = m_dwFloorId;
     SendTo(msg.fromUid, FloorConnectAnswer(msg.MsgNo(), m_Log.back().U("chara_id")));
     m_Battle.SetPlayer(msg.fromUid, m_Log.back().U("chara_id"), m_OwnName, m_dwFloorId, m_anOwnGaugeA[0]);
   }

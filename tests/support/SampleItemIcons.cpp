@@ -1,0 +1,84 @@
+#include "SampleItemIcons.h"
+
+#include "ArtCanvas.h"
+#include "IcndWriter.h"
+#include "ScratchFolder.h"
+
+namespace zorvtest {
+
+namespace {
+
+constexpr int kSide = 24;
+constexpr uint32_t kInk = 0xFF202028;
+
+std::vector<uint32_t> Pixels(ArtCanvas& canvas) {
+  canvas.Outline(kInk);
+  std::vector<uint32_t> argb;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) argb.push_back(canvas.At(x, y));
+  return argb;
+}
+
+std::vector<uint32_t> Sword() {
+  ArtCanvas c(kSide, kSide);
+  c.Line(5, 18, 18, 5, 3.0f, 0xFFD8DCE4);
+  c.Line(7, 16, 17, 6, 1.0f, 0xFFFFFFFF);
+  c.Line(3, 14, 9, 20, 2.0f, 0xFFC89830);
+  c.Line(2, 21, 5, 18, 2.5f, 0xFF6A4020);
+  return Pixels(c);
+}
+
+std::vector<uint32_t> Robe() {
+  ArtCanvas c(kSide, kSide);
+  c.FillPolygon({{8, 3}, {16, 3}, {21, 8}, {19, 11}, {17, 9}, {18, 21}, {6, 21}, {7, 9}, {5, 11}, {3, 8}},
+                0xFF3C6CB4);
+  c.Line(12, 4, 12, 20, 1.0f, 0xFF1E3C70);
+  c.FillRect(7, 13, 17, 15, 0xFFC8A040);
+  c.Noise(3, 3, 21, 21, 0.08f, 3);
+  return Pixels(c);
+}
+
+std::vector<uint32_t> Potion() {
+  ArtCanvas c(kSide, kSide);
+  c.FillEllipse(12, 15, 7, 6.5f, 0xFFB8E0F0);
+  c.FillEllipse(12, 16, 6, 5, 0xFF30B050);
+  c.FillRect(10, 4, 14, 9, 0xFFB8E0F0);
+  c.FillRect(9, 2, 15, 5, 0xFF8A5A30);
+  c.FillEllipse(9.5f, 13, 1.5f, 2, 0xC0FFFFFF);
+  return Pixels(c);
+}
+
+std::vector<uint32_t> Ore() {
+  ArtCanvas c(kSide, kSide);
+  c.FillPolygon({{4, 14}, {8, 6}, {15, 4}, {20, 9}, {21, 16}, {15, 20}, {7, 20}}, 0xFF707880);
+  c.FillPolygon({{9, 9}, {13, 7}, {14, 11}, {10, 12}}, 0xFFB0B8C4);
+  c.Noise(4, 4, 21, 20, 0.15f, 7);
+  return Pixels(c);
+}
+
+// The painted ARGB as the icon file's A1R5G5B5 pixels; alpha below half is clear.
+std::vector<uint16_t> ArtToIcon1555(const std::vector<uint32_t>& argb) {
+  std::vector<uint16_t> out;
+  out.reserve(argb.size());
+  for (uint32_t p : argb) {
+    if ((p >> 24) < 0x80) {
+      out.push_back(0);
+      continue;
+    }
+    const uint32_t r = (p >> 19) & 0x1F, g = (p >> 11) & 0x1F, b = (p >> 3) & 0x1F;
+    out.push_back(static_cast<uint16_t>(0x8000 | (r << 10) | (g << 5) | b));
+  }
+  return out;
+}
+
+}  // namespace
+
+void WriteSampleItemIcons(const ScratchFolder& folder, const std::string& root) {
+  const std::vector<IcndGroup> groups = {{"WEAPON", 0, 1}, {"BODY", 1, 1}, {"ITEM", 2, 1}, {"OTHER", 3, 1}};
+  std::vector<IcndIcon> icons;
+  for (const auto& art : {Sword(), Robe(), Potion(), Ore()})
+    icons.push_back({IcndStore::Lz2, ArtToIcon1555(art)});
+  folder.Write(root + "/resource/icon_item.icd", BuildIcnd(kSide, groups, icons));
+}
+
+}  // namespace zorvtest
