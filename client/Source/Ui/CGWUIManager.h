@@ -28,6 +28,7 @@ class CGWMessageLog;
 class CGWInventoryFrame;
 class CGWSelectFrame;
 class CGWShopFrame;
+class CGWGrowthCreatorMainFrame;
 class CGWBankFrame;
 class CGWTradeFrame;
 struct t_ItemKey;
@@ -118,6 +119,7 @@ class CGWUIManager {
 
   // ---- shop, bank and trade (CGWUIManagerTrade.cpp) ----
   CGWShopFrame* GetShopFrm() const;
+  CGWGrowthCreatorMainFrame* GetGrowthCreatorFrm() const;
   CGWBankFrame* GetBankFrm() const;
   CGWTradeFrame* GetTradeFrm() const;
   // A trade the server asks for: another trade shown is emptied and hidden;
