@@ -10,8 +10,10 @@
 #include "CGWDesktop.h"
 #include "CGWGrowthCreatorMainFrame.h"
 #include "CGWUISystem.h"
+#include "Growth/GrowthMessages.h"
 #include "CGameContextCl.h"
 #include "CUIRequestCl.h"
+#include "loopback/GrowthAnswers.h"
 
 #include <Net_LeBytes.h>
 #include <ZivA_CNFontManager.h>
@@ -185,6 +187,28 @@ TEST_F(GrowthCreatorWindowTest, CloseWaitsForTheServer) {
   FreeRequest();
   frame->OnClose();
   EXPECT_EQ(Sent(397).size(), 1u) << "no visit, no close request";
+}
+
+TEST_F(GrowthCreatorWindowTest, LoopbackAnswersACheckAndEndsAVisit) {
+  const std::vector<uint8_t> open = loopback::GrowthAnswers::OpenMessage(kOwnId, kNpcId);
+  ASSERT_TRUE(frame->RecvOpen(open.data(), open.size()));
+  frame->SetMode(kGrowthCopy);
+  ASSERT_EQ(frame->Rows().size(), 1u) << "the sample item is a master";
+  frame->SelectRow(0);
+  ASSERT_EQ(frame->OpenCheck(), 0);
+  ASSERT_TRUE(frame->ConfirmCheck());
+  loopback::GrowthAnswers server;
+  const auto answers = server.Answer(Sent(396).back());
+  ASSERT_EQ(answers.size(), 2u);
+  game->m_pUIRequest->OnCommandAnswer(answers[0].data(), answers[0].size());
+  EXPECT_FALSE(game->m_pUIRequest->IsBusy()) << "the command answer frees the request";
+  bool success = false;
+  ASSERT_TRUE(ReadGrowthResult(answers[1].data(), answers[1].size(), success));
+  EXPECT_TRUE(success);
+  frame->OnClose();
+  const auto end = server.Answer(Sent(397).back());
+  ASSERT_EQ(end.size(), 2u);
+  EXPECT_EQ(qvk::NGetLE16(&end[1][1]), 400u);
 }
 
 }  // namespace

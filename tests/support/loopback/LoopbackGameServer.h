@@ -17,6 +17,7 @@
 #include "loopback/LoopbackBattle.h"
 #include "loopback/PartyAnswers.h"
 #include "loopback/StatAllocation.h"
+#include "loopback/GrowthAnswers.h"
 #include "loopback/RelearnAnswers.h"
 #include "loopback/ShortcutAnswers.h"
 
@@ -82,6 +83,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   mutable StatAllocation m_Stats;
   ShortcutAnswers m_Shortcuts;
   RelearnAnswers m_Relearn;
+  GrowthAnswers m_Growth;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();
