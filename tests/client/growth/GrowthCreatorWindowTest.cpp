@@ -10,6 +10,7 @@
 #include "CGWDesktop.h"
 #include "CGWGrowthCreatorMainFrame.h"
 #include "CGWUISystem.h"
+#include "Growth/GrowthInfo.h"
 #include "Growth/GrowthMessages.h"
 #include "CGameContextCl.h"
 #include "CUIRequestCl.h"
@@ -187,6 +188,22 @@ TEST_F(GrowthCreatorWindowTest, CloseWaitsForTheServer) {
   FreeRequest();
   frame->OnClose();
   EXPECT_EQ(Sent(397).size(), 1u) << "no visit, no close request";
+}
+
+TEST_F(GrowthCreatorWindowTest, InfoRequestCarriesOwnCharacterReferenceAndKey) {
+  EXPECT_FALSE(SendGrowthInfoRequest(t_ItemKey{}, 5)) << "a zero key asks nothing";
+  game->m_pUIRequest->SendGrowthClose(1, 2);
+  ASSERT_TRUE(game->m_pUIRequest->IsBusy());
+  ASSERT_TRUE(SendGrowthInfoRequest(t_ItemKey{{0xA, 0xB, 0xC, 0xD}}, 0x0102030405060708ull))
+      << "not held back by a pending request";
+  const auto sent = Sent(409);
+  ASSERT_EQ(sent.size(), 1u);
+  const std::vector<uint8_t>& m = sent[0];
+  ASSERT_EQ(m.size(), 52u);
+  EXPECT_EQ(qvk::NGetLE64(&m[16]), kOwnId);
+  EXPECT_EQ(qvk::NGetLE64(&m[24]), 0x0102030405060708ull);
+  EXPECT_EQ(qvk::NGetLE32(&m[32]), 3u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(qvk::NGetLE32(&m[36 + 4 * i]), 0xAu + i);
 }
 
 TEST_F(GrowthCreatorWindowTest, LoopbackAnswersACheckAndEndsAVisit) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,70 @@ TEST(GrowthResultTest, ZeroIsSuccess) {
   m.b[40] = 2;
   ASSERT_TRUE(ReadGrowthResult(m.b.data(), m.b.size(), success));
   EXPECT_FALSE(success);
+}
+
+}  // namespace
+
+#include "Growth/GrowthInfo.h"
+
+namespace {
+
+Bytes InfoAnswer(float points, uint32_t state) {
+  Bytes m;
+  m.U8(0).U16(410).Zero(9).Zero(22);              // header, 12..33
+  Bytes promise;
+  promise.Text(u"約束");
+  promise.Zero(58 - promise.b.size());
+  m.b.insert(m.b.end(), promise.b.begin(), promise.b.end());  // 34..91
+  m.U32(10).U32(4).Zero(8).U32(3);                // 92 limit, 96 copies, 108 people
+  uint32_t bits;
+  std::memcpy(&bits, &points, 4);
+  m.U32(bits).Zero(16).U32(state);                // 112 points, 132 state
+  return m;
+}
+
+TEST(GrowthInfoTest, AnswerFillsTheTableAndTheMeter) {
+  CItemRecordCl item;
+  t_ItemBase base;
+  base.m_dwFlags = 0x30000;
+  item.SetBase(base);
+  struct Case {
+    float points;
+    uint32_t state;
+    bool damaged, destroyed;
+    int level;
+    const char16_t *stateText, *pointsText;
+    int cells[3];
+  };
+  const Case cases[] = {
+      {250.0f, 0, false, false, 2, u"正常", u"250 %", {60, 60, 30}},
+      {99.9f, 1, false, false, 0, u"損傷", u"99 %", {59, 0, 0}},
+      {0.0f, 3, false, false, 0, u"待機", u"0 %", {0, 0, 0}},
+      {300.0f, 2, false, false, 3, u"unknown", u"300 %", {60, 60, 60}},
+      {10.0f, 0, true, false, 0, u"損傷", u"10 %", {6, 0, 0}},
+      {10.0f, 0, true, true, 0, u"破壊", u"10 %", {6, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.points);
+    const Bytes m = InfoAnswer(c.points, c.state);
+    t_GrowthInfo info;
+    ASSERT_TRUE(ReadGrowthInfo(m.b.data(), m.b.size(), info));
+    EXPECT_EQ(info.m_Promise, u"約束");
+    item.m_bBroken = c.damaged;
+    item.m_bFlagB = c.destroyed;
+    EXPECT_EQ(GrowthLevel(info.m_fPoints), c.level);
+    const auto values = GrowthTableValues(info, item);
+    EXPECT_EQ(values[0], u"マスターアイテム");
+    EXPECT_EQ(values[1], u"3 人");
+    EXPECT_EQ(values[2], u"4 個");
+    EXPECT_EQ(values[3], u"10 個");
+    EXPECT_EQ(values[4], c.stateText);
+    EXPECT_EQ(values[5], c.pointsText);
+    for (int cell = 0; cell < 3; ++cell) EXPECT_EQ(GrowthCellFill(cell, int(info.m_fPoints)), c.cells[cell]);
+  }
+  const Bytes m = InfoAnswer(1.0f, 0);
+  t_GrowthInfo info;
+  EXPECT_FALSE(ReadGrowthInfo(m.b.data(), m.b.size() - 1, info));
 }
 
 }  // namespace
