@@ -1,6 +1,7 @@
 #include "loopback/GrowthAnswers.h"
 
 #include "loopback/LoopbackMasterServer.h"
+#include "loopback/RecordAppend.h"
 
 #include <Net_LeBytes.h>
 
@@ -16,15 +17,6 @@ namespace loopback {
 namespace {
 
 constexpr size_t kRunAt = 48;
-
-uint8_t* Add(std::vector<uint8_t>& out, uint16_t ushId, size_t uSize) {
-  uSize = (uSize + 3) / 4 * 4;
-  const size_t at = out.size();
-  out.resize(at + uSize, 0);
-  NPutLE16(&out[at], ushId);
-  NPutLE16(&out[at + 2], static_cast<uint16_t>(uSize / 4));
-  return &out[at];
-}
 
 }  // namespace
 
@@ -44,11 +36,11 @@ std::vector<uint8_t> GrowthAnswers::OpenMessage(uint64_t qwOwnId, uint64_t qwNpc
   std::vector<uint8_t> message = GameAnswer(398, kRunAt, 0xFFFFFFFF);
   NPutLE64(&message[12], qwOwnId);
   NPutLE64(&message[24], qwNpcId);
-  Add(message, 200, 4);
+  AppendRecord(message, 200, 4);
   const std::u16string name = u"成長の杖";
-  uint8_t* r = Add(message, 201, 8 + 2 * (name.size() + 1));
+  uint8_t* r = AppendRecord(message, 201, 8 + 2 * (name.size() + 1));
   for (size_t i = 0; i < name.size(); ++i) NPutLE16(r + 8 + 2 * i, name[i]);
-  r = Add(message, 203, 68);
+  r = AppendRecord(message, 203, 68);
   NPutLE32(r + 4, 0x5A0001);
   NPutLE32(r + 20, 9001);
   NPutLE32(r + 24, 0x30000);  // growth item, master
@@ -58,11 +50,11 @@ std::vector<uint8_t> GrowthAnswers::OpenMessage(uint64_t qwOwnId, uint64_t qwNpc
   NPutLE32(r + 56, 1000);
   NPutLE32(r + 60, 2500);
   NPutLE32(r + 64, 400);
-  r = Add(message, 204, 28);
+  r = AppendRecord(message, 204, 28);
   NPutLE32(r + 12, 0);  // upgrade step
   NPutLE32(r + 16, 5);  // its limit
-  Add(message, 205, 4);
-  Add(message, 0, 4);
+  AppendRecord(message, 205, 4);
+  AppendRecord(message, 0, 4);
   NPutLE16(&message[3], static_cast<uint16_t>(message.size()));
   return message;
 }
