@@ -29,6 +29,7 @@
 #include "SkillWindowOwners.h"
 #include "StatusWindowOwners.h"
 #include "TradeWindowOwners.h"
+#include "Growth/GrowthWindowOwners.h"
 #include "Ui/CGWUIManager.h"
 #include "Ui/CGWVimmickFrame.h"
 
@@ -294,6 +295,7 @@ bool CPlayHooksCl::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, siz
   return ForwardToStatusWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToItemWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToTradeWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
+         ForwardToGrowthWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToSkillWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToBattleBar(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          (pContext->m_pParty != nullptr && pContext->m_pParty->OnOwnerMessage(pszOwner, pMsg, uSize)) ||

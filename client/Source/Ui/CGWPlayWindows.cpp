@@ -32,6 +32,7 @@
 #include "CGWSystemMenu.h"
 #include "CGWTargetFrame.h"
 #include "CGWTechFrame.h"
+#include "CGWGrowthCreatorMainFrame.h"
 #include "CGWTradeFrame.h"
 #include "CGWVimmickFrame.h"
 
@@ -129,8 +130,8 @@ constexpr t_PlayWindowRow kRows[] = {
          u"___ m_pGuildFrm() failure...", CGWGuildFrame),
     ROW(kWndGrowthInfo, "m_pGrowthItemInfoFrm", u"グロウアイテム", 0, 0, 389, 248, 180, 0x20106582, 0,
         u"___ m_pGrowthItemInfoFrm() failure..."),
-    ROW(kWndGrowthCreator, "m_pGrowthCreatorFrm", u"グロウクリエイタ", 0, 64, 64, 224, 480, 0x104582, 0,
-        nullptr),
+    ROWC(kWndGrowthCreator, "m_pGrowthCreatorFrm", u"グロウクリエイタ", 0, 64, 64, 224, 480, 0x104582, 0,
+         nullptr, CGWGrowthCreatorMainFrame),
     ROW(kWndGrowthTransfer, "m_pGrowthTransferFrame", u"グロウ譲渡ウィンドウ", 0, 108, 123, 296, 336,
         0x20106582, 0, u"___ m_pGrowthTransferFrame() failurel..."),
     ROW(kWndTitleNameEdit, "m_pCharaTitleUserNameEditFrm", u"ユーザー称号入力", 0, 0, 0, 200, 130, 0x104182,

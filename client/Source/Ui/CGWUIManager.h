@@ -35,6 +35,7 @@ class CGWItemInfoFrame;
 class CItemRecordCl;
 class CGWSelectFrame;
 class CGWShopFrame;
+class CGWGrowthCreatorMainFrame;
 class CGWBankFrame;
 class CGWTradeFrame;
 struct t_ItemKey;
@@ -143,6 +144,7 @@ class CGWUIManager {
 
   // ---- shop, bank and trade (CGWUIManagerTrade.cpp) ----
   CGWShopFrame* GetShopFrm() const;
+  CGWGrowthCreatorMainFrame* GetGrowthCreatorFrm() const;
   CGWBankFrame* GetBankFrm() const;
   CGWTradeFrame* GetTradeFrm() const;
   // A trade the server asks for: another trade shown is emptied and hidden;

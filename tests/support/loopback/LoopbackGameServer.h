@@ -22,6 +22,7 @@
 #include "loopback/SearchAnswers.h"
 #include "loopback/StatAllocation.h"
 #include "loopback/ItemAnswers.h"
+#include "loopback/GrowthAnswers.h"
 #include "loopback/RelearnAnswers.h"
 #include "loopback/ShortcutAnswers.h"
 
@@ -93,6 +94,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   LotteryAnswers m_Lottery;
   ItemAnswers m_Items;
   SearchAnswers m_Search;
+  GrowthAnswers m_Growth;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();
