@@ -62,6 +62,7 @@ class CPlayStateHooksCl : public CCharaStateHooks {
   void StartEffect(const t_CharaRef& chara, uint32_t dwEffect) override;
   // The own level-up: the points placed on the allocation page are dropped.
   void UpdateStatusWindow() override;
+  void EndCooking() override;
   void ShowMessageBalloon(CActorCl* pActor, uint32_t dwFirstMessage, const std::u16string& first,
                           const std::u16string& second, const std::u16string& text) override;
 };

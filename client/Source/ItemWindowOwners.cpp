@@ -7,6 +7,6 @@
 
 bool ForwardToItemWindows(CGWUIManager* pManager, const char* pszOwner, const uint8_t*, size_t) {
   if (pManager == nullptr || std::strcmp(pszOwner, "CGWUIManager::UpdateOwnCharaWindows 70") != 0) return false;
-  pManager->UpdateOwnCharaWindows(GetOwnItemActor(), CGWUIManager::kOwnItems | CGWUIManager::kOwnMoney);
+  pManager->UpdateOwnCharaWindows(GetOwnItemActor(), CGWUIManager::kOwnItems | CGWUIManager::kOwnMoney | CGWUIManager::kOwnCooking);
   return true;
 }

@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-template <typename Record, typename Row>
+template <typename Record, typename Row, int RowHeight = 41>
 class CGWItemListView : public CGWBase {
  public:
-  static constexpr int kRowHeight = 41;
+  static constexpr int kRowHeight = RowHeight;
 
   ~CGWItemListView() override { DestroyRows(); }
 

@@ -3,6 +3,7 @@
 #include "CGWBankFrame.h"
 #include "CGWChatFilterFrame.h"
 #include "CGWChatRoomFrame.h"
+#include "CGWCookingFrame.h"
 #include "CGWEmotePaletteFrame.h"
 #include "CGWFollowFrame.h"
 #include "CGWFriendFrame.h"
@@ -93,8 +94,8 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ m_pMacroEditFrm() failure..."),
     ROWC(kWndOption, "m_pOptFrm", nullptr, 7219, 143, 152, 514, 296, 0x20107582, 7,
            u"___ m_pOptFrm() failure...", CGWOptionFrame),
-    ROW(kWndCooking, "m_pCookingFrm", u"料理", 0, 0, 364, 420, 236, 0x20105582, 5,
-        u"___ m_pCookingFrm() failure..."),
+    ROWC(kWndCooking, "m_pCookingFrm", u"料理", 0, 0, 364, 420, 236, 0x20105582, 5,
+         u"___ m_pCookingFrm() failure...", CGWCookingFrame),
     {kWndVimmick, "m_pVimmickFrm", u"ゔぃみっく", 0, 672, 256, 112, 128, 0x2, 1, u"___ m_pVimmickFrm() failure...",
      NewVimmickFrame, nullptr},
     ROWC(kWndFriend, "m_pFriendFrm", nullptr, 7224, 283, 87, 234, 339, 0x20105582, 5,

@@ -26,6 +26,7 @@ class CGWChatWndManager;
 class CGWFriendFrame;
 class CGWMessageLog;
 class CGWInventoryFrame;
+class CGWCookingFrame;
 class CGWSelectFrame;
 class CGWShopFrame;
 class CGWBankFrame;
@@ -161,7 +162,9 @@ class CGWUIManager {
   // ---- item windows (CGWUIManagerItems.cpp) ----
   static constexpr uint32_t kOwnItems = 0x2;
   static constexpr uint32_t kOwnMoney = 0x4;
+  static constexpr uint32_t kOwnCooking = 0x10;
   CGWInventoryFrame* GetInventoryFrm() const;
+  CGWCookingFrame* GetCookingFrm() const;
   // The own character's windows again from its data, by the flags of what changed.
   void UpdateOwnCharaWindows(const CActorCl* pActor, uint32_t dwFlags);
 

@@ -1,5 +1,6 @@
 // The item windows of the play screen as the UI manager reaches them.
 #include "CActorCl.h"
+#include "CGWCookingFrame.h"
 #include "CGWInventoryFrame.h"
 #include "CGWUIManager.h"
 
@@ -7,8 +8,14 @@ CGWInventoryFrame* CGWUIManager::GetInventoryFrm() const {
   return dynamic_cast<CGWInventoryFrame*>(GetPlayWindow(kWndInventory));
 }
 
+CGWCookingFrame* CGWUIManager::GetCookingFrm() const {
+  return dynamic_cast<CGWCookingFrame*>(GetPlayWindow(kWndCooking));
+}
+
 void CGWUIManager::UpdateOwnCharaWindows(const CActorCl* pActor, uint32_t dwFlags) {
   if (pActor == nullptr || pActor->m_byOwn == 0) return;
+  CGWCookingFrame* pCooking = GetCookingFrm();
+  if ((dwFlags & kOwnCooking) && pCooking != nullptr && pCooking->IsWindowVisible(false)) pCooking->Refresh();
   CGWInventoryFrame* pInventory = GetInventoryFrm();
   if (pInventory == nullptr) return;
   if (dwFlags & kOwnItems) pInventory->RefreshFromOwnItems();
