@@ -23,6 +23,7 @@
 #include "GsRecvCommon.h"
 #include "NetRequestSenders.h"
 #include "ItemWindowOwners.h"
+#include "Craft/CraftWindowOwners.h"
 #include "SkillWindowOwners.h"
 #include "StatusWindowOwners.h"
 #include "TradeWindowOwners.h"
@@ -287,6 +288,7 @@ bool CPlayHooksCl::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, siz
   }
   return ForwardToStatusWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToItemWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
+         ForwardToCraftWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToTradeWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToSkillWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          (pContext->m_pParty != nullptr && pContext->m_pParty->OnOwnerMessage(pszOwner, pMsg, uSize)) ||

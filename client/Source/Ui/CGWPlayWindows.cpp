@@ -13,6 +13,7 @@
 #include "CGWOptionFrame.h"
 #include "CGWPartyFrame.h"
 #include "CGWRegetSkill.h"
+#include "CGWRepair.h"
 #include "CGWScutFrame.h"
 #include "CGWSelectFrame.h"
 #include "CGWShopFrame.h"
@@ -124,7 +125,7 @@ constexpr t_PlayWindowRow kRows[] = {
         0x20106582, 0, u"___ m_pGrowthTransferFrame() failurel..."),
     ROW(kWndTitleNameEdit, "m_pCharaTitleUserNameEditFrm", u"ユーザー称号入力", 0, 0, 0, 200, 130, 0x104182,
         0, u"___ m_pCharaTitleUserNameEditFrm() failure..."),
-    ROW(kWndRepair, "m_pRepairFrm", u"修理", 0, 0, 0, 216, 290, 0x104582, 0, nullptr),
+    ROWC(kWndRepair, "m_pRepairFrm", u"修理", 0, 0, 0, 216, 290, 0x104582, 0, nullptr, CGWRepair),
     ROW(kWndBtlEnemyList, "m_pBtlEnemyListFrame", u"敵リスト", 0, 680, 64, 120, 168, 0x106182, 1,
         u"___ m_pBtlEnemyListFrame() failure..."),
     ROWC(kWndChatFilter, "m_pChatFilterFrm", u"チャットフィルタ", 0, 0, 0, 400, 400, 0x105582, 0,

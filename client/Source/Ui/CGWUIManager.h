@@ -27,6 +27,7 @@ class CGWFriendFrame;
 class CGWMessageLog;
 class CGWInventoryFrame;
 class CGWCookingFrame;
+class CGWRepair;
 class CGWSelectFrame;
 class CGWShopFrame;
 class CGWBankFrame;
@@ -163,8 +164,10 @@ class CGWUIManager {
   static constexpr uint32_t kOwnItems = 0x2;
   static constexpr uint32_t kOwnMoney = 0x4;
   static constexpr uint32_t kOwnCooking = 0x10;
+  static constexpr uint32_t kOwnRepair = 0x40;
   CGWInventoryFrame* GetInventoryFrm() const;
   CGWCookingFrame* GetCookingFrm() const;
+  CGWRepair* GetRepairFrm() const;
   // The own character's windows again from its data, by the flags of what changed.
   void UpdateOwnCharaWindows(const CActorCl* pActor, uint32_t dwFlags);
 

@@ -2,6 +2,7 @@
 #include "CActorCl.h"
 #include "CGWCookingFrame.h"
 #include "CGWInventoryFrame.h"
+#include "CGWRepair.h"
 #include "CGWUIManager.h"
 
 CGWInventoryFrame* CGWUIManager::GetInventoryFrm() const {
@@ -12,10 +13,16 @@ CGWCookingFrame* CGWUIManager::GetCookingFrm() const {
   return dynamic_cast<CGWCookingFrame*>(GetPlayWindow(kWndCooking));
 }
 
+CGWRepair* CGWUIManager::GetRepairFrm() const {
+  return dynamic_cast<CGWRepair*>(GetPlayWindow(kWndRepair));
+}
+
 void CGWUIManager::UpdateOwnCharaWindows(const CActorCl* pActor, uint32_t dwFlags) {
   if (pActor == nullptr || pActor->m_byOwn == 0) return;
   CGWCookingFrame* pCooking = GetCookingFrm();
   if ((dwFlags & kOwnCooking) && pCooking != nullptr && pCooking->IsWindowVisible(false)) pCooking->Refresh();
+  CGWRepair* pRepair = GetRepairFrm();
+  if ((dwFlags & kOwnRepair) && pRepair != nullptr && pRepair->IsWindowVisible(false)) pRepair->RefreshList();
   CGWInventoryFrame* pInventory = GetInventoryFrm();
   if (pInventory == nullptr) return;
   if (dwFlags & kOwnItems) pInventory->RefreshFromOwnItems();

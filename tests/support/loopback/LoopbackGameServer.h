@@ -14,6 +14,7 @@
 #include "fake/FakeGameServer.h"
 #include "loopback/ChatRoomAnswers.h"
 #include "loopback/ClientMessage.h"
+#include "loopback/CraftAnswers.h"
 #include "loopback/LoopbackBattle.h"
 #include "loopback/PartyAnswers.h"
 #include "loopback/StatAllocation.h"
@@ -82,6 +83,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   mutable StatAllocation m_Stats;
   ShortcutAnswers m_Shortcuts;
   RelearnAnswers m_Relearn;
+  CraftAnswers m_Craft;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();
