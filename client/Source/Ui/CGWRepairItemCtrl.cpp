@@ -10,6 +10,7 @@
 #include "CItemRecordCl.h"
 #include "ItemMarkIcons.h"
 
+#include <Sys_CNRect.h>
 #include <ZivA_CNFont.h>
 
 #include <algorithm>
@@ -125,8 +126,9 @@ int CGWRepairItemCtrl::OnDraw(CGWDrawContext* ctx, uint32_t /*value*/) {
     ClientToScreen(&topLeft);
     ClientToScreen(&bottomRight);
     cell = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-    RECT meet;
-    if (!IntersectRect(&meet, &cell, &visible)) continue;
+    if (cell.right <= visible.left || cell.left >= visible.right || cell.bottom <= visible.top ||
+        cell.top >= visible.bottom)
+      continue;
     DrawRow(ctx, *m_Rows[static_cast<size_t>(i)], nth++, cell, visible);
   }
   return GW_RESULT_HANDLED;

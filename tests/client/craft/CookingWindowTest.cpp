@@ -17,6 +17,7 @@
 #include "CMyCharaDataCl.h"
 #include "CMyCharaManagerSetCl.h"
 #include "loopback/CraftAnswers.h"
+#include "net/WireBytes.h"
 #include "t_CookingRecipe.h"
 
 #include <Net_LeBytes.h>
@@ -74,15 +75,16 @@ TEST_F(CookingWindowTest, ARecipeIsCookedAndTheAnswerUsesUpItsIngredients) {
   EXPECT_EQ(ingredients.GetItem(1)->data[0], kHerb);
   EXPECT_TRUE(CookEnabled());
 
-  Click(CGWCookingFrame::kCookId);
+  cooking->OnCommand(GWBN_CLICKED, CGWCookingFrame::kCookId, 0, 0, nullptr);
   EXPECT_TRUE(cooking->IsCooking());
   EXPECT_FALSE(CookEnabled()) << "held until the result";
   const std::vector<uint8_t> sent = OnlyGameMessage(272, 24);
   ASSERT_EQ(sent.size(), 24u);
-  // flags, type, size, number, a zero byte, the result, the own id, the recipe.
-  std::vector<uint8_t> expected = {0x00, 0x10, 0x01, 0x18, 0x00, sent[5], sent[6], sent[7], sent[8], 0x00, 0x00, 0x00,
+  // flags, type, size, the number (the engine's own put back to the
+  // placeholder), a zero byte, the result, the own id, the recipe.
+  const std::vector<uint8_t> expected = {0x00, 0x10, 0x01, 0x18, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00,
                                    0x01, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00};
-  EXPECT_EQ(sent, expected);
+  EXPECT_EQ(nettest::WithNumber(sent), expected);
 
   ASSERT_TRUE(Until([&] { return !cooking->IsCooking(); }, 300)) << "the result ends the cooking";
   EXPECT_EQ(Carried(kWater), 1);
