@@ -61,7 +61,8 @@ void PutItem(Records& r, const CraftAnswers::t_Item& item) {
   r.Rec(55, 44).U32(4, kToInventory).U32(28, item.m_dwKey);
   r.Rec(56, 84).U32(4, item.m_dwKey).U32(20, item.m_dwSrcId).U32(24, 1).U32(28, item.m_dwKind);
   r.U16(40, static_cast<uint16_t>(item.m_shCount)).U16(42, 99).U16(44, static_cast<uint16_t>(item.m_shIconNumber));
-  r.U32(52, item.m_dwIconGroup);
+  r.U32(52, item.m_dwIconGroup).U32(64, item.m_dwRepairFee);
+  if (item.m_bDamaged) r.Bytes()[r.Bytes().size() - 84 + 47] = 1;
   r.TextRec(57, 28, u"NAME:" + item.m_Name).U32(4, item.m_dwKey);
 }
 
@@ -82,6 +83,7 @@ std::vector<uint8_t> CraftAnswers::ItemRun() const {
   r.Rec(54, 16).U32(4, 1).U32(12, static_cast<uint32_t>(m_nItemLimit));
   for (const t_Item& item : m_Items) PutItem(r, item);
   r.Rec(61, 4);
+  r.Rec(107, 8).U32(4, m_dwMoney);
   return r.Bytes();
 }
 
@@ -114,35 +116,51 @@ bool CraftAnswers::UseIngredients(const t_Recipe& recipe) {
   return true;
 }
 
-std::vector<std::vector<uint8_t>> CraftAnswers::Answer(const std::vector<uint8_t>& request, uint32_t dwFloorId) {
-  if (request.size() < 24) return {};
-  const uint64_t qwId = qvk::NGetLE64(&request[12]);
-  const uint32_t dwRecipe = qvk::NGetLE32(&request[20]);
+std::vector<uint8_t> CraftAnswers::ItemListMessage(uint64_t qwId, uint32_t dwFloorId) const {
+  std::vector<uint8_t> run = ItemRun();
+  std::vector<uint8_t> items = Message(107, 32, run);
+  qvk::NPutLE32(&items[16], dwFloorId);
+  qvk::NPutLE64(&items[20], qwId);
+  return items;
+}
+
+std::vector<std::vector<uint8_t>> CraftAnswers::Cook(uint64_t qwId, uint32_t dwRecipe, uint32_t dwFloorId) {
   auto recipe = std::find_if(m_Recipes.begin(), m_Recipes.end(), [&](const t_Recipe& r) { return r.m_dwId == dwRecipe; });
   if (recipe == m_Recipes.end() || !UseIngredients(*recipe)) return {};
   t_Item dish = recipe->m_Dish;
   dish.m_dwKey = m_dwNextKey++;
   m_Items.push_back(dish);
-
-  std::vector<uint8_t> run = ItemRun();
-  std::vector<uint8_t> items = Message(107, 32, run);
-  qvk::NPutLE32(&items[16], dwFloorId);
-  qvk::NPutLE64(&items[20], qwId);
-
   Records result;
   result.TextRec(177, 20, dish.m_Name).U64(4, qwId).U32(12, static_cast<uint32_t>(kCookedWell));
   std::vector<uint8_t> state = Message(178, 40, result.Bytes());
   qvk::NPutLE32(&state[12], static_cast<uint32_t>(state.size()));
   qvk::NPutLE32(&state[16], dwFloorId);
   qvk::NPutLE64(&state[28], qwId);
-  return {items, state};
+  return {ItemListMessage(qwId, dwFloorId), state};
+}
+
+std::vector<std::vector<uint8_t>> CraftAnswers::Repair(uint64_t qwId, uint32_t dwKey, uint32_t dwFloorId) {
+  auto item = std::find_if(m_Items.begin(), m_Items.end(), [&](const t_Item& i) { return i.m_dwKey == dwKey; });
+  if (item == m_Items.end() || !item->m_bDamaged || item->m_dwRepairFee > m_dwMoney) return {};
+  item->m_bDamaged = false;
+  m_dwMoney -= item->m_dwRepairFee;
+  return {ItemListMessage(qwId, dwFloorId)};
+}
+
+std::vector<std::vector<uint8_t>> CraftAnswers::Answer(const std::vector<uint8_t>& request, uint32_t dwFloorId) {
+  if (request.size() < 24) return {};
+  const uint64_t qwId = qvk::NGetLE64(&request[12]);
+  if (qvk::NGetLE16(&request[1]) == kCookRequest) return Cook(qwId, qvk::NGetLE32(&request[20]), dwFloorId);
+  return request.size() >= 40 ? Repair(qwId, qvk::NGetLE32(&request[24]), dwFloorId) : std::vector<std::vector<uint8_t>>{};
 }
 
 CraftAnswers SampleCraft() {
   CraftAnswers craft;
   craft.m_Items = {{0x101, 5001, 512, 3, 15, 1, u"パン"},
                    {0x102, 5002, 512, 2, 15, 2, u"わき水"},
-                   {0x103, 5003, 512, 2, 15, 3, u"薬草"}};
+                   {0x103, 5003, 512, 2, 15, 3, u"薬草"},
+                   {0x104, 6001, 4, 1, 3, 1, u"ブロンズソード", true, 1200}};
+  craft.m_dwMoney = 5000;
   craft.m_Recipes = {{10, 30.0f, 0, {5002, 5003}, u"薬草スープ", {0, 5101, 4096, 1, 15, 4, u"薬草スープ"}},
                      {20, 100.0f, 0, {5001, 5004}, u"ハチミツパン", {0, 5102, 4096, 1, 15, 5, u"ハチミツパン"}}};
   return craft;

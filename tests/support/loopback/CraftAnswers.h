@@ -1,7 +1,8 @@
-// The loopback game server's crafting: the own character's items and
-// recipes as the floor connect sends them, and the cook request (272)
-// answered by the new item list (107: one of each ingredient used up, the
-// dish added) and the cooking result (record 177 of 178).
+// The loopback game server's crafting: the own character's items, money and
+// recipes as the floor connect sends them; the cook request (272) answered
+// by the new item list (107: one of each ingredient used up, the dish added)
+// and the cooking result (record 177 of 178); the repair request (373) by
+// the item list with the item whole again and the fee paid.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,8 @@ class CraftAnswers {
     uint32_t m_dwIconGroup;
     int16_t m_shIconNumber;
     std::u16string m_Name;
+    bool m_bDamaged = false;
+    uint32_t m_dwRepairFee = 0;
   };
   struct t_Recipe {
     uint32_t m_dwId;
@@ -31,29 +34,42 @@ class CraftAnswers {
   };
 
   static constexpr uint16_t kCookRequest = 272;
+  static constexpr uint16_t kRepairRequest = 373;
+  static bool IsCraftRequest(uint16_t ushType) { return ushType == kCookRequest || ushType == kRepairRequest; }
 
   // The item list (records 54 to 61) and the recipes (173 to 176), without
   // the run's end, for the floor connect's own lists.
   std::vector<uint8_t> OwnListRecords() const;
-  // The answers to a cook request from the character on the floor; empty
-  // for a short request or an unknown recipe.
+  // The answers to a request from the character on the floor; empty for a
+  // short request, an unknown recipe or item, or a fee above the money.
   std::vector<std::vector<uint8_t>> Answer(const std::vector<uint8_t>& request, uint32_t dwFloorId);
 
-  // Off (the tests' default) the requests go unanswered.
+  // The item list message (107) with the money, as the server sends it
+  // when the character enters play and after every change.
+  std::vector<uint8_t> ItemListMessage(uint64_t qwId, uint32_t dwFloorId) const;
+
+  // Off (the tests' default) the requests go unanswered and the item list
+  // is not sent when play begins.
   bool m_bAnswer = false;
   int32_t m_nItemLimit = 20;
+  uint32_t m_dwMoney = 0;
+  // The character in play (the floor connect's).
+  uint64_t m_qwOwnId = 0;
   std::vector<t_Item> m_Items;
   std::vector<t_Recipe> m_Recipes;
 
  private:
   // A recipe cooks when every ingredient is carried.
   bool UseIngredients(const t_Recipe& recipe);
+  std::vector<std::vector<uint8_t>> Cook(uint64_t qwId, uint32_t dwRecipe, uint32_t dwFloorId);
+  std::vector<std::vector<uint8_t>> Repair(uint64_t qwId, uint32_t dwKey, uint32_t dwFloorId);
   std::vector<uint8_t> ItemRun() const;
   uint32_t m_dwNextKey = 0x1000;
 };
 
-// The sample crafting data: bread, water and herbs carried, and the recipe
-// of a herb soup (category 0) made of water and herbs.
+// The sample crafting data: bread, water and herbs carried, a damaged sword,
+// money, the recipe of a herb soup (category 0) made of water and herbs and
+// one of honey bread, whose honey is not carried.
 CraftAnswers SampleCraft();
 
 }  // namespace loopback
