@@ -2,7 +2,8 @@
 // request (325) opens it with the damaged sword and the money, a press on
 // the row allows "修理" only when the fee can be paid, the repair request
 // (373) written as its table lays it out, the answer (the item whole, the
-// fee paid) empties the list, and closing answers the selection (213) once.
+// fee paid) empties the list, closing answers the selection (213) once, and
+// no item is dragged anywhere while it is open.
 #include "../playin/PlayInFixture.h"
 
 #include "CActorCl.h"
@@ -90,6 +91,20 @@ TEST_F(RepairWindowTest, ClosingAnswersTheSelectionOnce) {
   repair->OnCommand(1, 0, 0, 0, nullptr);
   for (int i = 0; i < 5; ++i) PumpFrame();
   EXPECT_EQ(GameMessages(213).size(), 1u) << "nothing is held any more";
+}
+
+TEST_F(RepairWindowTest, WhileItIsOpenNoItemIsDragged) {
+  const uint32_t bread[4] = {0x101, 0, 0, 0};
+  const CGWUIManager& ui = *Context()->m_pUIManager;
+  uint32_t action = 0;
+  int32_t slot = 0;
+  EXPECT_TRUE(ui.GetItemDropAction(bread, kWndInventory, 0, nullptr, &action, &slot));
+  EXPECT_EQ(action, CGWUIManager::kDropToField);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_FALSE(ui.GetItemDropAction(bread, kWndInventory, 0, nullptr, &action, &slot));
+  EXPECT_EQ(action, 0xFFFFFFFFu);
+  repair->Close();
+  EXPECT_TRUE(ui.GetItemDropAction(bread, kWndInventory, 0, nullptr, &action, &slot));
 }
 
 }  // namespace
