@@ -27,6 +27,9 @@
 #include "SkillWindowOwners.h"
 #include "StatusWindowOwners.h"
 #include "TradeWindowOwners.h"
+#include "CCookingListCl.h"
+#include "CMyCharaManagerSetCl.h"
+#include "Ui/CGWCookingFrame.h"
 #include "Ui/CGWUIManager.h"
 #include "Ui/CGWVimmickFrame.h"
 
@@ -293,6 +296,25 @@ bool CPlayHooksCl::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, siz
          ForwardToSkillWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          (pContext->m_pParty != nullptr && pContext->m_pParty->OnOwnerMessage(pszOwner, pMsg, uSize)) ||
          (pContext->m_pGuild != nullptr && pContext->m_pGuild->OnOwnerMessage(pszOwner, pMsg, uSize));
+}
+
+void CPlayHooksCl::ShowCookingRecipe(uint32_t dwRecipeId) {
+  CGameContextCl* pContext = GsGame();
+  CGWCookingFrame* pCooking = pContext != nullptr && pContext->m_pUIManager != nullptr
+                                  ? pContext->m_pUIManager->GetCookingFrm()
+                                  : nullptr;
+  const CMyCharaManagerSetCl* pSet = GetMyCharaManagers();
+  if (pCooking == nullptr || pSet == nullptr || pSet->m_pRecipes == nullptr ||
+      pSet->m_pRecipes->Find(dwRecipeId) == nullptr)
+    return;
+  pCooking->ShowRecipe(dwRecipeId);
+  if (!pCooking->IsWindowVisible(false)) pCooking->ShowWindow(GW_SW_NORMAL);
+}
+
+void CPlayHooksCl::RefreshCookingWindow() {
+  CGameContextCl* pContext = GsGame();
+  if (pContext != nullptr && pContext->m_pUIManager != nullptr)
+    pContext->m_pUIManager->UpdateOwnCharaWindows(GsOwnActor(), CGWUIManager::kOwnCooking);
 }
 
 void CPlayHooksCl::ShowCarryRequestBox(bool bShow, const std::u16string& asker) {

@@ -201,6 +201,12 @@ void CPlayStateHooksCl::EndCooking() {
   if (pCooking != nullptr) pCooking->EndCooking();
 }
 
+void CPlayStateHooksCl::RefreshOwnWindows(uint32_t dwFlags) {
+  CGameContextCl* pContext = GsGame();
+  if (pContext != nullptr && pContext->m_pUIManager != nullptr)
+    pContext->m_pUIManager->UpdateOwnCharaWindows(GsOwnActor(), dwFlags);
+}
+
 void CPlayStateHooksCl::UpdateStatusWindow() {
   CGameContextCl* pContext = GsGame();
   if (pContext != nullptr && pContext->m_pUIManager != nullptr) pContext->m_pUIManager->ClearStatAllocation();
