@@ -6,21 +6,9 @@ constexpr int kVertical = 1;
 
 }  // namespace
 
-int CGWCookingRecipeViewCtrl::OnCreate(const CGWCreateParams* params) {
-  if (CGWBase::OnCreate(params) == GW_RESULT_FAIL) return GW_RESULT_FAIL;
-  SetBackColor(0);
-  RECT rc;
-  GetClientRect(&rc);
-  const int h = rc.bottom - rc.top;
-  m_nVisibleRows = (h + kRowHeight - 1) / kRowHeight;
-  m_nRowsFull = h / kRowHeight;
-  return GW_RESULT_HANDLED;
-}
-
 int CGWCookingRecipeViewCtrl::OnResize(int w, int h) {
   CGWBase::OnResize(w, h);
-  m_nVisibleRows = (h + kRowHeight - 1) / kRowHeight;
-  m_nRowsFull = h / kRowHeight;
+  CountRows(h);
   SyncRows();
   return GW_RESULT_HANDLED;
 }
@@ -91,7 +79,7 @@ void CGWCookingRecipeViewCtrl::SyncRows() {
   while (RowCount() > entries) DestroyLastRow();
   if (entries > m_nVisibleRows) {
     ShowScrollBar(kVertical, true);
-    SetScrollPage(kVertical, m_nRowsFull);
+    SetScrollPage(kVertical, m_nFullRows);
     SetScrollRange(kVertical, 0, entries - m_nVisibleRows);
   } else if (HasScrollBar(kVertical)) {
     ShowScrollBar(kVertical, false);

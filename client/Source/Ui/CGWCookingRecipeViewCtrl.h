@@ -11,7 +11,6 @@
 class CGWCookingRecipeViewCtrl
     : public CGWItemListView<CCookingRecipeViewItem, CGWCookingRecipeViewCtrlItem, 48> {
  public:
-  int OnCreate(const CGWCreateParams* params) override;
   int OnResize(int w, int h) override;
   int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override;
 
@@ -22,11 +21,7 @@ class CGWCookingRecipeViewCtrl
   void SelectIndex(int index);
   uint32_t GetSelectedId() const;
   int GetSelectedIndex() const;
-  // Rows that fit wholly.
-  int FullRows() const { return m_nRowsFull; }
 
  private:
   void SyncRows();
-
-  int m_nRowsFull = 0;
 };

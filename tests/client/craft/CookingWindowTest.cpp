@@ -4,7 +4,7 @@
 // the button held until the result, and the answer (the item list without
 // the ingredients used, the dish added); the recipe list's rows and scroll
 // bar; the deletion mode's request (274).
-#include "../playin/PlayInFixture.h"
+#include "CraftFixture.h"
 
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
@@ -24,19 +24,14 @@
 
 namespace {
 
-using playintest::PlayInTest;
 
 constexpr uint32_t kSoup = 10, kHoneyBread = 20;
 constexpr uint32_t kWater = 5002, kHerb = 5003;
 
-class CookingWindowTest : public PlayInTest {
+class CookingWindowTest : public crafttest::CraftTest {
  protected:
   void SetUp() override {
-    PlayInTest::SetUp();
-    servers.m_Game.m_Craft = loopback::SampleCraft();
-    servers.m_Game.m_Craft.m_bAnswer = true;
-    servers.m_Game.m_OwnLists = servers.m_Game.m_Craft.OwnListRecords();
-    ASSERT_NO_FATAL_FAILURE(EnterField());
+    CraftTest::SetUp();
     cooking = Context()->m_pUIManager->GetCookingFrm();
     ASSERT_NE(cooking, nullptr);
     cooking->ShowWindow(GW_SW_NORMAL);

@@ -4,7 +4,7 @@
 // (373) written as its table lays it out, the answer (the item whole, the
 // fee paid) empties the list, closing answers the selection (213) once, and
 // no item is dragged anywhere while it is open.
-#include "../playin/PlayInFixture.h"
+#include "CraftFixture.h"
 
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
@@ -17,16 +17,11 @@
 
 namespace {
 
-using playintest::PlayInTest;
 
-class RepairWindowTest : public PlayInTest {
+class RepairWindowTest : public crafttest::CraftTest {
  protected:
   void SetUp() override {
-    PlayInTest::SetUp();
-    servers.m_Game.m_Craft = loopback::SampleCraft();
-    servers.m_Game.m_Craft.m_bAnswer = true;
-    servers.m_Game.m_OwnLists = servers.m_Game.m_Craft.OwnListRecords();
-    ASSERT_NO_FATAL_FAILURE(EnterField());
+    CraftTest::SetUp();
     repair = Context()->m_pUIManager->GetRepairFrm();
     ASSERT_NE(repair, nullptr);
     ASSERT_TRUE(Until([&] { return Money() == 5000; }, 300)) << "the item list with the money";
