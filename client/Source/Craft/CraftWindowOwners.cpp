@@ -1,5 +1,6 @@
 #include "Craft/CraftWindowOwners.h"
 
+#include "Ui/CGWRefine.h"
 #include "Ui/CGWRepair.h"
 #include "Ui/CGWUIManager.h"
 
@@ -18,13 +19,29 @@ bool Is(const char* pszOwner, const char* pszName) {
 
 }  // namespace
 
-bool ForwardToCraftWindows(CGWUIManager* pManager, const char* pszOwner, const uint8_t* pMsg, size_t /*uSize*/) {
+bool ForwardToCraftWindows(CGWUIManager* pManager, const char* pszOwner, const uint8_t* pMsg, size_t uSize) {
   if (pManager == nullptr) return false;
   if (Is(pszOwner, "CGWRepair::Start")) {
     if (CGWRepair* pRepair = pManager->GetRepairFrm()) {
       pRepair->SetSelectContext(qvk::NGetLE32(pMsg + kSelectAAt), qvk::NGetLE32(pMsg + kSelectBAt));
       pRepair->Open();
     }
+    return true;
+  }
+  CGWRefine* pRefine = pManager->GetRefineFrm();
+  if (Is(pszOwner, "CGWRefine::Start")) {
+    if (pRefine != nullptr) {
+      pRefine->SetSelectContext(qvk::NGetLE32(pMsg + kSelectAAt), qvk::NGetLE32(pMsg + kSelectBAt));
+      pRefine->Open();
+    }
+    return true;
+  }
+  if (Is(pszOwner, "CGWRefine::RecvResult")) {
+    if (pRefine != nullptr) pRefine->OnRefineList(pMsg, uSize);
+    return true;
+  }
+  if (Is(pszOwner, "CGWRefine::RecvCheckRes")) {
+    if (pRefine != nullptr) pRefine->OnRefineOutcome(pMsg, uSize);
     return true;
   }
   return false;

@@ -13,6 +13,7 @@
 #include "CGWOptionFrame.h"
 #include "CGWPartyFrame.h"
 #include "CGWRegetSkill.h"
+#include "CGWRefine.h"
 #include "CGWRepair.h"
 #include "CGWScutFrame.h"
 #include "CGWSelectFrame.h"
@@ -109,7 +110,7 @@ constexpr t_PlayWindowRow kRows[] = {
          u"m_pChatRoomFrm() failure...", CGWChatRoomFrame),
     ROW(kWndCharaInfo, "m_pCharaInfoFrm", nullptr, 7233, 70, 200, 408, 288, 0x28104582, 0, nullptr),
     ROWC(kWndLogout, "m_pLogoutFrm", nullptr, 7234, 300, 238, 200, 124, 0x20104582, 0, nullptr, CGWLogout),
-    ROW(kWndRefine, "m_pRefineFrm", u"効果合成", 0, 100, 100, 426, 310, 0x104582, 0, nullptr),
+    ROWC(kWndRefine, "m_pRefineFrm", u"効果合成", 0, 100, 100, 426, 310, 0x104582, 0, nullptr, CGWRefine),
     ROW(kWndElmRefine, "m_pElmRefineFrm", u"輝素合成", 0, 0, 0, 268, 360, 0x104582, 0, nullptr),
     ROW(kWndGuildCard, "m_pGuildCardInfoFrm", u"サークル会員証", 0, 0, 0, 300, 148, 0x20107582, 0,
         u"___ m_pGuildCardInfoFrm() failure..."),

@@ -28,6 +28,7 @@ class CGWMessageLog;
 class CGWInventoryFrame;
 class CGWCookingFrame;
 class CGWRepair;
+class CGWRefine;
 class CGWSelectFrame;
 class CGWShopFrame;
 class CGWBankFrame;
@@ -168,6 +169,7 @@ class CGWUIManager {
   CGWInventoryFrame* GetInventoryFrm() const;
   CGWCookingFrame* GetCookingFrm() const;
   CGWRepair* GetRepairFrm() const;
+  CGWRefine* GetRefineFrm() const;
   // The own character's windows again from its data, by the flags of what changed.
   void UpdateOwnCharaWindows(const CActorCl* pActor, uint32_t dwFlags);
 

@@ -3,6 +3,7 @@
 #include "CGWCookingFrame.h"
 #include "CGWInventoryFrame.h"
 #include "CGWRepair.h"
+#include "CGWRefine.h"
 #include "CGWUIManager.h"
 
 CGWInventoryFrame* CGWUIManager::GetInventoryFrm() const {
@@ -15,6 +16,10 @@ CGWCookingFrame* CGWUIManager::GetCookingFrm() const {
 
 CGWRepair* CGWUIManager::GetRepairFrm() const {
   return dynamic_cast<CGWRepair*>(GetPlayWindow(kWndRepair));
+}
+
+CGWRefine* CGWUIManager::GetRefineFrm() const {
+  return dynamic_cast<CGWRefine*>(GetPlayWindow(kWndRefine));
 }
 
 void CGWUIManager::UpdateOwnCharaWindows(const CActorCl* pActor, uint32_t dwFlags) {
