@@ -41,11 +41,6 @@ const CGWSkinPartName kSkinParts[] = {{"GW_IMG_IDX_ITEM_A_LABEL", 300003},    {"
                                       {"dummy", CGWSkinPartName::kEnd}};
 constexpr char16_t kUncombinable[] = u"このアイテムとの組み合わせでは効果合成することができません";
 
-int32_t OwnMoney() {
-  const CActorCl* own = GsOwnActor();
-  return own != nullptr && own->m_pMoney != nullptr ? static_cast<int32_t>(own->m_pMoney->m_dwAmount) : 0;
-}
-
 // The number of effect levels above 0.
 int RaisedLevels(const CGWRefineItem& item) {
   return (item.EffectLevel(0) > 0 ? 1 : 0) + (item.EffectLevel(1) > 0 ? 1 : 0);
@@ -188,7 +183,7 @@ void CGWRefine::OnRefineList(const uint8_t* pMsg, size_t uSize) {
 
 bool CGWRefine::CanPayCost() const {
   if (m_Material[0].GetItemKey().IsZero() || m_Material[1].GetItemKey().IsZero()) return false;
-  if (m_nFee <= OwnMoney() && m_nNeeded <= CountOwnGlyphVials()) return true;
+  if (m_nFee <= OwnMoneyAmount() && m_nNeeded <= CountOwnGlyphVials()) return true;
   PutSysMsgF(kChatSystem, kRefusalColour, u"合成に必要な手数料、またはグリフバイアルが足りません。");
   return false;
 }

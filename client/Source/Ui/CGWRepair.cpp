@@ -20,11 +20,6 @@ namespace {
 constexpr uint32_t kTextColor = 0xFF50463C;
 constexpr uint32_t kCaptionColor = 0xFFE1E1E1;
 
-int32_t OwnMoney() {
-  const CActorCl* own = GsOwnActor();
-  return own != nullptr && own->m_pMoney != nullptr ? static_cast<int32_t>(own->m_pMoney->m_dwAmount) : 0;
-}
-
 }  // namespace
 
 int CGWRepair::OnCreate(const CGWCreateParams* params) {
@@ -80,7 +75,7 @@ void CGWRepair::RefreshList() {
   const CActorCl* own = GsOwnActor();
   if (own == nullptr) return;
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%8d ", OwnMoney());
+  std::snprintf(buffer, sizeof buffer, "%8d ", OwnMoneyAmount());
   const std::string money(buffer);
   m_MoneyText.SetText(std::u16string(money.begin(), money.end()).c_str());
   const auto add = [&](const CItemRecordCl& item) {
@@ -99,7 +94,7 @@ void CGWRepair::RefreshList() {
 bool CGWRepair::CanRepair(int row) const {
   const CGWRepairItem* entry = m_ItemList.GetItemAt(row);
   const CItemRecordCl* item = entry != nullptr ? FindOwnItem(entry->m_Key) : nullptr;
-  return item != nullptr && item->m_bBroken && static_cast<int32_t>(item->Base().m_dwRepairPrice) <= OwnMoney();
+  return item != nullptr && item->m_bBroken && static_cast<int32_t>(item->Base().m_dwRepairPrice) <= OwnMoneyAmount();
 }
 
 void CGWRepair::RepairSelected() {
