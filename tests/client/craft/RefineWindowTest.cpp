@@ -5,6 +5,8 @@
 
 #include "CGWRefine.h"
 #include "CGWUIManager.h"
+#include "CGameContextCl.h"
+#include "CUIRequestCl.h"
 
 #include <cstdint>
 #include <vector>
@@ -66,6 +68,19 @@ TEST_F(RefineWindowTest, AnOutcomeClosesTheWindowTwoSecondsLaterAndAnswersOnce) 
   refine->OnCommand(1, 0, 0, 0, nullptr);
   PumpFrame();
   EXPECT_EQ(GameMessages(213).size(), 1u) << "the selection is answered once";
+}
+
+TEST_F(RefineWindowTest, TheLoopbackServerListsACandidateAndAnswersItsSynthesis) {
+  CUIRequestCl* requests = Context()->m_pUIRequest;
+  ASSERT_NE(requests, nullptr);
+  const t_UIItemKey a{{0x101, 0, 0, 0}}, b{{0x102, 0, 0, 0}};
+  ASSERT_TRUE(requests->SendRefine(a, b));
+  for (int i = 0; i < 30 && refine->Result(0).EffectLevel(0) == 0; ++i) PumpFrame();
+  EXPECT_EQ(refine->Result(0).EffectLevel(0), 1);
+  EXPECT_EQ(refine->Tabs(), 1);
+  ASSERT_TRUE(requests->SendRefineCheck(a, b, 2));
+  for (int i = 0; i < 30 && refine->Wait() < 0; ++i) PumpFrame();
+  EXPECT_GT(refine->Wait(), 0) << "a failure starts the countdown too";
 }
 
 }  // namespace

@@ -147,8 +147,38 @@ std::vector<std::vector<uint8_t>> CraftAnswers::Repair(uint64_t qwId, uint32_t d
   return {ItemListMessage(qwId, dwFloorId)};
 }
 
+namespace {
+
+// The synthesis list (370): one candidate, id 1, whose synthesis succeeds;
+// the synthesis (372): success for candidate 1, failure for any other.
+std::vector<std::vector<uint8_t>> RefineAnswer(const std::vector<uint8_t>& request) {
+  if (request.size() < 60 && qvk::NGetLE16(&request[1]) == CraftAnswers::kRefineCheckRequest) return {};
+  if (qvk::NGetLE16(&request[1]) == CraftAnswers::kRefineListRequest) {
+    Records r;
+    r.Rec(208, 4);
+    r.TextRec(209, 32, u"NAME:効果の剣;EFC1:攻撃力上昇").U32(8, 8).U32(12, 1).U32(20, 1).U32(28, 1);
+    r.Rec(210, 4);
+    std::vector<uint8_t> run = r.Bytes();
+    std::vector<uint8_t> list = Message(370, 36, run);
+    qvk::NPutLE32(&list[24], 1);
+    qvk::NPutLE32(&list[28], 1);
+    qvk::NPutLE32(&list[32], static_cast<uint32_t>(list.size()));
+    return {list};
+  }
+  std::vector<uint8_t> none;
+  std::vector<uint8_t> outcome = Message(372, 44, none);
+  const bool success = qvk::NGetLE32(&request[56]) == 1;
+  if (success) std::copy(request.begin() + 24, request.begin() + 40, outcome.begin() + 24);
+  qvk::NPutLE32(&outcome[40], success ? 1 : 5);
+  return {outcome};
+}
+
+}  // namespace
+
 std::vector<std::vector<uint8_t>> CraftAnswers::Answer(const std::vector<uint8_t>& request, uint32_t dwFloorId) {
   if (request.size() < 24) return {};
+  const uint16_t ushType = qvk::NGetLE16(&request[1]);
+  if (ushType == kRefineListRequest || ushType == kRefineCheckRequest) return RefineAnswer(request);
   const uint64_t qwId = qvk::NGetLE64(&request[12]);
   if (qvk::NGetLE16(&request[1]) == kCookRequest) return Cook(qwId, qvk::NGetLE32(&request[20]), dwFloorId);
   return request.size() >= 40 ? Repair(qwId, qvk::NGetLE32(&request[24]), dwFloorId) : std::vector<std::vector<uint8_t>>{};

@@ -2,7 +2,8 @@
 // recipes as the floor connect sends them; the cook request (272) answered
 // by the new item list (107: one of each ingredient used up, the dish added)
 // and the cooking result (record 177 of 178); the repair request (373) by
-// the item list with the item whole again and the fee paid.
+// the item list with the item whole again and the fee paid; the synthesis
+// list (369) and synthesis (371) requests by one candidate and its outcome.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +36,11 @@ class CraftAnswers {
 
   static constexpr uint16_t kCookRequest = 272;
   static constexpr uint16_t kRepairRequest = 373;
-  static bool IsCraftRequest(uint16_t ushType) { return ushType == kCookRequest || ushType == kRepairRequest; }
+  static constexpr uint16_t kRefineListRequest = 369, kRefineCheckRequest = 371;
+  static bool IsCraftRequest(uint16_t ushType) {
+    return ushType == kCookRequest || ushType == kRepairRequest || ushType == kRefineListRequest ||
+           ushType == kRefineCheckRequest;
+  }
 
   // The item list (records 54 to 61) and the recipes (173 to 176), without
   // the run's end, for the floor connect's own lists.
