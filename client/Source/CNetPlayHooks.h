@@ -175,6 +175,10 @@ class CNetPlayHooks {
   // (-1) or on (1).
   virtual void PlayOwnEmote(uint32_t /*dwEmoteNumber*/) {}
   virtual bool IsShopWindowShown() { return false; }
+  // The cooking window: shows a recipe (and itself when hidden), or takes
+  // the own recipes again while shown.
+  virtual void ShowCookingRecipe(uint32_t /*dwRecipeId*/) {}
+  virtual void RefreshCookingWindow() {}
   virtual bool GetShortcutBarPage(bool /*bBattle*/, uint32_t& /*dwPage*/) { return false; }
   virtual void TurnShortcutBarPage(bool /*bBattle*/, int /*nStep*/) {}
   // The own actor's inventory and equipment, made when missing with bCreate;

@@ -26,10 +26,14 @@
 #include "GsRecvCommon.h"
 #include "NetRequestSenders.h"
 #include "ItemWindowOwners.h"
+#include "Craft/CraftWindowOwners.h"
 #include "SkillWindowOwners.h"
 #include "StatusWindowOwners.h"
 #include "TradeWindowOwners.h"
 #include "Growth/GrowthWindowOwners.h"
+#include "CCookingListCl.h"
+#include "CMyCharaManagerSetCl.h"
+#include "Ui/CGWCookingFrame.h"
 #include "Ui/CGWUIManager.h"
 #include "Ui/CGWVimmickFrame.h"
 
@@ -294,6 +298,7 @@ bool CPlayHooksCl::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, siz
   }
   return ForwardToStatusWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToItemWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
+         ForwardToCraftWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToTradeWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToGrowthWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToSkillWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
@@ -306,6 +311,25 @@ void CPlayHooksCl::ShowCarryFrame(bool bShow, const std::u16string& name, int nR
   CGameContextCl* pContext = GsGame();
   if (pContext != nullptr && pContext->m_pUIManager != nullptr)
     pContext->m_pUIManager->ShowCarryFrm(bShow, name.empty() ? nullptr : name.c_str(), nRole);
+}
+
+void CPlayHooksCl::ShowCookingRecipe(uint32_t dwRecipeId) {
+  CGameContextCl* pContext = GsGame();
+  CGWCookingFrame* pCooking = pContext != nullptr && pContext->m_pUIManager != nullptr
+                                  ? pContext->m_pUIManager->GetCookingFrm()
+                                  : nullptr;
+  const CMyCharaManagerSetCl* pSet = GetMyCharaManagers();
+  if (pCooking == nullptr || pSet == nullptr || pSet->m_pRecipes == nullptr ||
+      pSet->m_pRecipes->Find(dwRecipeId) == nullptr)
+    return;
+  pCooking->ShowRecipe(dwRecipeId);
+  if (!pCooking->IsWindowVisible(false)) pCooking->ShowWindow(GW_SW_NORMAL);
+}
+
+void CPlayHooksCl::RefreshCookingWindow() {
+  CGameContextCl* pContext = GsGame();
+  if (pContext != nullptr && pContext->m_pUIManager != nullptr)
+    pContext->m_pUIManager->UpdateOwnCharaWindows(GsOwnActor(), CGWUIManager::kOwnCooking);
 }
 
 void CPlayHooksCl::ShowCarryRequestBox(bool bShow, const std::u16string& asker) {

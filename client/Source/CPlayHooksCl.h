@@ -46,6 +46,8 @@ class CPlayHooksCl : public CNetPlayHooks {
   // check's menu answer (199) to the UI manager's player menu.
   bool ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize) override;
   // The carry and title-gift questions open and close the UI manager's boxes.
+  void ShowCookingRecipe(uint32_t dwRecipeId) override;
+  void RefreshCookingWindow() override;
   void ShowCarryRequestBox(bool bShow, const std::u16string& asker) override;
   void ShowCarryFrame(bool bShow, const std::u16string& name, int nRole) override;
   // A help trigger of the server goes to the guide frame's queue.

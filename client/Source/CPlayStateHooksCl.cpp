@@ -16,6 +16,7 @@
 #include "GsRecvCommon.h"
 #include "FormatWString.h"
 #include "MsgText.h"
+#include "Ui/CGWCookingFrame.h"
 #include "Ui/CGWUIManager.h"
 
 namespace {
@@ -190,6 +191,20 @@ void CPlayStateHooksCl::StartEffect(const t_CharaRef& chara, uint32_t dwEffect) 
   if (chara.m_pField != nullptr)
     chara.m_pField->StartEffect(1, dwEffect, true, 1, 0, qvk::CNVec3(0.0f, 24.0f, 0.0f),
                                 qvk::CNVec3(1.0f, 1.0f, 1.0f), 0);
+}
+
+void CPlayStateHooksCl::EndCooking() {
+  CGameContextCl* pContext = GsGame();
+  CGWCookingFrame* pCooking = pContext != nullptr && pContext->m_pUIManager != nullptr
+                                  ? pContext->m_pUIManager->GetCookingFrm()
+                                  : nullptr;
+  if (pCooking != nullptr) pCooking->EndCooking();
+}
+
+void CPlayStateHooksCl::RefreshOwnWindows(uint32_t dwFlags) {
+  CGameContextCl* pContext = GsGame();
+  if (pContext != nullptr && pContext->m_pUIManager != nullptr)
+    pContext->m_pUIManager->UpdateOwnCharaWindows(GsOwnActor(), dwFlags);
 }
 
 void CPlayStateHooksCl::UpdateStatusWindow() {

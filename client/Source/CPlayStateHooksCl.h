@@ -63,6 +63,8 @@ class CPlayStateHooksCl : public CCharaStateHooks {
   // The own level-up: the points placed on the allocation page are dropped.
   void UpdateStatusWindow() override;
   void ShowInfoIcon(uint32_t dwIcon) override;
+  void EndCooking() override;
+  void RefreshOwnWindows(uint32_t dwFlags) override;
   void ShowMessageBalloon(CActorCl* pActor, uint32_t dwFirstMessage, const std::u16string& first,
                           const std::u16string& second, const std::u16string& text) override;
 };

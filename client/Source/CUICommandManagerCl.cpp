@@ -140,8 +140,10 @@ class CCommandRun {
       case kRecipeRemove:
         if (m_pSet != nullptr && m_pSet->m_pRecipes != nullptr) m_pSet->m_pRecipes->Remove(recfield::U32(r, 4));
         PutSysMsg(kItemChatType, 46, 1522);
+        m_Hooks.RefreshCookingWindow();
         break;
-      default: break;  // record 86 shows the recipe in the cooking window, which does not exist yet
+      case kRecipeShow: m_Hooks.ShowCookingRecipe(recfield::U32(r, 4)); break;
+      default: break;
     }
   }
 

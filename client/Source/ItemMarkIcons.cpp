@@ -16,3 +16,7 @@ uint32_t GetCategoryIconIndex(int32_t nCategory, uint32_t dwOffset) {
     if (id == nCategory) return pSet->FindGroupFirstIcon(name.c_str()) + dwOffset;
   return 0;
 }
+
+uint32_t GetDamagedMarkIconIndex() {
+  return GetCategoryIconIndex(16, 4);
+}

@@ -25,6 +25,7 @@ bool ForwardToItemWindows(CGWUIManager* pManager, const char* pszOwner, const ui
     return false;
   }
   if (std::strcmp(pszOwner, "CGWUIManager::UpdateOwnCharaWindows 70") != 0) return false;
-  pManager->UpdateOwnCharaWindows(GetOwnItemActor(), CGWUIManager::kOwnItems | CGWUIManager::kOwnMoney);
+  pManager->UpdateOwnCharaWindows(GetOwnItemActor(), CGWUIManager::kOwnItems | CGWUIManager::kOwnMoney |
+                                                        CGWUIManager::kOwnCooking | CGWUIManager::kOwnRepair);
   return true;
 }

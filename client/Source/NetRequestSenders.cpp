@@ -246,6 +246,11 @@ bool NetSendSelectAnswer(uint32_t dwA, uint32_t dwB, uint32_t dwC) {
   });
 }
 
+bool NetSendCookReq(uint32_t dwRecipeId) {
+  return SendPlainRequest<24>(
+      272, [&](CNetRequest& r, const t_NetOwnPlayer& own) { r.U64(12, own.m_qwId).U32(20, dwRecipeId); });
+}
+
 bool NetSendFollowReq(uint64_t qwTargetId, bool bOn) {
   return SendPlainRequest<36>(235, [&](CNetRequest& r, const t_NetOwnPlayer& own) {
     OwnWordId(r, own).U64(24, qwTargetId).U8(32, bOn ? 1 : 0);

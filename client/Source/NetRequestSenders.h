@@ -66,6 +66,7 @@ bool NetSendReturnHome();                                                       
 // The event name is 8-bit text of at most 63 bytes; null values send zeros.
 bool NetSendEventEnd(const char* pszEventName, const uint32_t* pdwValues = nullptr);            // 208
 bool NetSendSelectAnswer(uint32_t dwA, uint32_t dwB, uint32_t dwC);                             // 213
+bool NetSendCookReq(uint32_t dwRecipeId);                                                       // 272
 bool NetSendFollowReq(uint64_t qwTargetId, bool bOn);                                           // 235
 bool NetSendActorDetailReq(uint64_t qwId, uint16_t ushValue);                                   // 246
 bool NetSendReliefReq();                                                                        // 264

@@ -22,6 +22,8 @@ namespace {
 
 constexpr const char* kSource = "CGameNetClToGs";
 constexpr size_t kRunStart = 40;
+// The own windows' refresh flags of the techniques and of cooking.
+constexpr uint32_t kTechWindows = 0x8, kCookingWindow = 0x10;
 constexpr size_t kNameMax = 32;
 
 // Chat types and colour ids of the lines of this message.
@@ -239,7 +241,7 @@ void CCharaState::Cooking(const uint8_t* r, size_t uSize) {
 void CCharaState::Recipe(const uint8_t* r) {
   constexpr int kTopGrade = 5;
   const t_RecipeChange change = m_Hooks.SetRecipeProficiency(U32(r, 4), F32(r, 8));
-  m_Hooks.RefreshOwnWindows(0);
+  m_Hooks.RefreshOwnWindows(kCookingWindow);
   if (!change.m_bGradeChanged) return;
   if (change.m_nGrade >= kTopGrade) {
     PutSysMsg(kChatSystem, 103, 1689, change.m_Name.c_str());
@@ -287,7 +289,7 @@ bool CCharaState::Apply(const uint8_t* r, size_t uSize, CChunkRun& run) {
     case 92:
     case 173:
       if (!m_Hooks.DecodeList(ushId, m_bOwn, own, run, r)) return false;
-      if (m_bOwn && ushId != 73) m_Hooks.RefreshOwnWindows(ushId == 92 ? 8 : 0);
+      if (m_bOwn && ushId != 73) m_Hooks.RefreshOwnWindows(ushId == 92 ? kTechWindows : kCookingWindow);
       return true;
     case 97: {
       const t_CharaRef chara = ById(U64(r, 4));

@@ -12,6 +12,7 @@
 #include "TitleDataFiles.h"
 #include "SampleBattleScene.h"
 #include "SampleGuideFiles.h"
+#include "SampleRefineSkin.h"
 #include "UiTextureSet.h"
 
 namespace zorvtest {
@@ -76,6 +77,8 @@ void WriteStaticDataFiles(const ScratchFolder& folder, const std::string& root,
   WriteScreenShotStripFiles(folder, root);
   WriteGuideFigure(folder, root);
   WriteBattleFontFiles(folder, root);
+  // The play screen builds the synthesis window, whose skin must be there.
+  WriteRefineSkin(folder, root);
 }
 
 void WriteCursorFiles(const ScratchFolder& folder, const std::string& root) {

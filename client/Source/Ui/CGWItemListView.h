@@ -11,12 +11,21 @@
 #include <memory>
 #include <vector>
 
-template <typename Record, typename Row>
+template <typename Record, typename Row, int RowHeight = 41>
 class CGWItemListView : public CGWBase {
  public:
-  static constexpr int kRowHeight = 41;
+  static constexpr int kRowHeight = RowHeight;
 
   ~CGWItemListView() override { DestroyRows(); }
+
+  int OnCreate(const CGWCreateParams* params) override {
+    if (CGWBase::OnCreate(params) == GW_RESULT_FAIL) return GW_RESULT_FAIL;
+    SetBackColor(0);
+    RECT rc;
+    GetClientRect(&rc);
+    CountRows(rc.bottom - rc.top);
+    return GW_RESULT_HANDLED;
+  }
 
   // The rows go with the view's window and delete themselves.
   int OnDestroy() override {
@@ -78,12 +87,19 @@ class CGWItemListView : public CGWBase {
   int RowCount() const { return static_cast<int>(m_Rows.size()); }
   Row* GetRow(int index) const { return index >= 0 && index < RowCount() ? m_Rows[size_t(index)] : nullptr; }
   int VisibleRows() const { return m_nVisibleRows; }
+  // Rows that fit wholly.
+  int FullRows() const { return m_nFullRows; }
   // The row windows go (deferred while they exist as windows).
   void DestroyRows() {
     while (!m_Rows.empty()) DestroyLastRow();
   }
 
  protected:
+  // The rows that cover the height and those that fit wholly.
+  void CountRows(int h) {
+    m_nVisibleRows = (h + kRowHeight - 1) / kRowHeight;
+    m_nFullRows = h / kRowHeight;
+  }
   int ScrollTop() const { return HasScrollBar(1) ? GetScrollPos(1) : 0; }
   uint32_t RowStyle() const { return (GetStyle() & 0x8000000) != 0 ? 0x8000024 : 0x24; }
   bool AddRow(int width) {
@@ -109,5 +125,6 @@ class CGWItemListView : public CGWBase {
   std::vector<std::unique_ptr<Record>> m_Items;
   std::vector<Row*> m_Rows;
   int m_nVisibleRows = 0;
+  int m_nFullRows = 0;
   bool m_bPassButtons = false;
 };

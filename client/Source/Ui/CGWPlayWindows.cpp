@@ -6,6 +6,7 @@
 #include "CGWCharaInfo.h"
 #include "CGWChatFilterFrame.h"
 #include "CGWChatRoomFrame.h"
+#include "CGWCookingFrame.h"
 #include "CGWEmotePaletteFrame.h"
 #include "CGWFollowFrame.h"
 #include "CGWFriendFrame.h"
@@ -22,6 +23,8 @@
 #include "CGWPenInfo.h"
 #include "CGWRegetSkill.h"
 #include "CGWReturnHomeFrame.h"
+#include "CGWRefine.h"
+#include "CGWRepair.h"
 #include "CGWScutFrame.h"
 #include "CGWSelectFrame.h"
 #include "CGWShopFrame.h"
@@ -105,8 +108,8 @@ constexpr t_PlayWindowRow kRows[] = {
         u"___ m_pMacroEditFrm() failure..."),
     ROWC(kWndOption, "m_pOptFrm", nullptr, 7219, 143, 152, 514, 296, 0x20107582, 7,
            u"___ m_pOptFrm() failure...", CGWOptionFrame),
-    ROW(kWndCooking, "m_pCookingFrm", u"料理", 0, 0, 364, 420, 236, 0x20105582, 5,
-        u"___ m_pCookingFrm() failure..."),
+    ROWC(kWndCooking, "m_pCookingFrm", u"料理", 0, 0, 364, 420, 236, 0x20105582, 5,
+         u"___ m_pCookingFrm() failure...", CGWCookingFrame),
     {kWndVimmick, "m_pVimmickFrm", u"ゔぃみっく", 0, 672, 256, 112, 128, 0x2, 1, u"___ m_pVimmickFrm() failure...",
      NewVimmickFrame, nullptr},
     ROWC(kWndFriend, "m_pFriendFrm", nullptr, 7224, 283, 87, 234, 339, 0x20105582, 5,
@@ -120,7 +123,7 @@ constexpr t_PlayWindowRow kRows[] = {
     ROWC(kWndCharaInfo, "m_pCharaInfoFrm", nullptr, 7233, 70, 200, 408, 288, 0x28104582, 0, nullptr,
          CGWCharaInfo),
     ROWC(kWndLogout, "m_pLogoutFrm", nullptr, 7234, 300, 238, 200, 124, 0x20104582, 0, nullptr, CGWLogout),
-    ROW(kWndRefine, "m_pRefineFrm", u"効果合成", 0, 100, 100, 426, 310, 0x104582, 0, nullptr),
+    ROWC(kWndRefine, "m_pRefineFrm", u"効果合成", 0, 100, 100, 426, 310, 0x104582, 0, nullptr, CGWRefine),
     ROW(kWndElmRefine, "m_pElmRefineFrm", u"輝素合成", 0, 0, 0, 268, 360, 0x104582, 0, nullptr),
     ROW(kWndGuildCard, "m_pGuildCardInfoFrm", u"サークル会員証", 0, 0, 0, 300, 148, 0x20107582, 0,
         u"___ m_pGuildCardInfoFrm() failure..."),
@@ -136,7 +139,7 @@ constexpr t_PlayWindowRow kRows[] = {
         0x20106582, 0, u"___ m_pGrowthTransferFrame() failurel..."),
     ROW(kWndTitleNameEdit, "m_pCharaTitleUserNameEditFrm", u"ユーザー称号入力", 0, 0, 0, 200, 130, 0x104182,
         0, u"___ m_pCharaTitleUserNameEditFrm() failure..."),
-    ROW(kWndRepair, "m_pRepairFrm", u"修理", 0, 0, 0, 216, 290, 0x104582, 0, nullptr),
+    ROWC(kWndRepair, "m_pRepairFrm", u"修理", 0, 0, 0, 216, 290, 0x104582, 0, nullptr, CGWRepair),
     ROW(kWndBtlEnemyList, "m_pBtlEnemyListFrame", u"敵リスト", 0, 680, 64, 120, 168, 0x106182, 1,
         u"___ m_pBtlEnemyListFrame() failure..."),
     ROWC(kWndChatFilter, "m_pChatFilterFrm", u"チャットフィルタ", 0, 0, 0, 400, 400, 0x105582, 0,

@@ -1,19 +1,8 @@
 #include "CGWShopItemViewCtrl.h"
 
-int CGWShopItemViewCtrl::OnCreate(const CGWCreateParams* params) {
-  if (CGWBase::OnCreate(params) == GW_RESULT_FAIL) return GW_RESULT_FAIL;
-  SetBackColor(0);
-  RECT rc;
-  GetClientRect(&rc);
-  const int h = rc.bottom - rc.top;
-  m_nVisibleRows = (h + kRowHeight - 1) / kRowHeight;
-  m_nFullRows = h / kRowHeight;
-  return GW_RESULT_HANDLED;
-}
-
 int CGWShopItemViewCtrl::OnResize(int w, int h) {
   CGWBase::OnResize(w, h);
-  m_nVisibleRows = (h + kRowHeight - 1) / kRowHeight;
+  CountRows(h);
   UpdateRows();
   return GW_RESULT_HANDLED;
 }

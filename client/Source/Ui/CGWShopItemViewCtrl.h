@@ -9,7 +9,6 @@
 
 class CGWShopItemViewCtrl : public CGWItemListView<CShopItemViewItem, CShopItemViewItemCtrl> {
  public:
-  int OnCreate(const CGWCreateParams* params) override;
   int OnResize(int w, int h) override;
 
   // Always appends; the index and the fourth value are not used. Answers 0.
@@ -18,10 +17,7 @@ class CGWShopItemViewCtrl : public CGWItemListView<CShopItemViewItem, CShopItemV
   void DeleteAllItems();
   int GetSelectedIndex() const;
   void SetSelectedIndex(int index);
-  int FullRows() const { return m_nFullRows; }
 
  private:
   void UpdateRows();
-
-  int m_nFullRows = 0;
 };

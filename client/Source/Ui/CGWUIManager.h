@@ -33,6 +33,9 @@ class CGWPenInfo;
 class CGWInventoryFrame;
 class CGWItemInfoFrame;
 class CItemRecordCl;
+class CGWCookingFrame;
+class CGWRepair;
+class CGWRefine;
 class CGWSelectFrame;
 class CGWShopFrame;
 class CGWGrowthCreatorMainFrame;
@@ -188,7 +191,12 @@ class CGWUIManager {
   // ---- item windows (CGWUIManagerItems.cpp) ----
   static constexpr uint32_t kOwnItems = 0x2;
   static constexpr uint32_t kOwnMoney = 0x4;
+  static constexpr uint32_t kOwnCooking = 0x10;
+  static constexpr uint32_t kOwnRepair = 0x40;
   CGWInventoryFrame* GetInventoryFrm() const;
+  CGWCookingFrame* GetCookingFrm() const;
+  CGWRepair* GetRepairFrm() const;
+  CGWRefine* GetRefineFrm() const;
   // The own character's windows again from its data, by the flags of what changed.
   void UpdateOwnCharaWindows(const CActorCl* pActor, uint32_t dwFlags);
   CGWItemInfoFrame* GetItemInfoFrm() const;

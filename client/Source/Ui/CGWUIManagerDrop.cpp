@@ -5,6 +5,7 @@
 #include "CGWBase.h"
 #include "CGWInventoryFrame.h"
 #include "CGWBtlScutFrame.h"
+#include "CGWRepair.h"
 #include "CGWScutFrame.h"
 #include "CGWTechFrame.h"
 #include "CGWUIManager.h"
@@ -214,10 +215,12 @@ bool CGWUIManager::GetItemDropAction(const uint32_t* pItemKey, uint32_t dwSource
   if (dwSource < kFromInventory || dwSource > kFromGrowthTransfer) return false;
   const t_ItemKey key = ToKey(pItemKey);
   // While synthesis, elemental synthesis or repair is open only its own
-  // window takes items; those windows are not in this client yet.
+  // window takes items; the synthesis windows are not in this client yet.
+  const CGWRepair* pRepair = GetRepairFrm();
+  const bool bRepairOpen = pRepair != nullptr && pRepair->IsOpen();
   switch (dwSource) {
     case kFromInventory:
-      if (pOwn->m_pItems == nullptr || pOwn->m_pItems->FindByKey(key) == nullptr) return false;
+      if (pOwn->m_pItems == nullptr || pOwn->m_pItems->FindByKey(key) == nullptr || bRepairOpen) return false;
       if (!InRange(nTarget, 0, kWndRefine)) return false;
       if (nTarget == kField) return Accept(pAction, pSlot, kDropToField, kRefused);
       if (nTarget == kWndTrade)
@@ -232,7 +235,7 @@ bool CGWUIManager::GetItemDropAction(const uint32_t* pItemKey, uint32_t dwSource
       if (nTarget == kWndScut || nTarget == kWndBtlScut) return ScutSlotAnswer(*this, nTarget, pPt, pAction, pSlot);
       return Listed(nTarget, {2, 26, 67}) && WindowAnswer();
     case kFromEquipment:
-      if (pOwn->m_pEquipment == nullptr || pOwn->m_pEquipment->FindItem(key) == nullptr) return false;
+      if (pOwn->m_pEquipment == nullptr || pOwn->m_pEquipment->FindItem(key) == nullptr || bRepairOpen) return false;
       if (!InRange(nTarget, kWndInventory, kWndRefine)) return false;
       if (nTarget == kWndElmRefine) return true;
       if (nTarget == kWndInventory) return ItemBackAnswer(GetInventoryFrm(), pPt, pAction, pSlot);

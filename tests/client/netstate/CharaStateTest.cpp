@@ -174,7 +174,7 @@ TEST_F(CharaState, MessagesWithTheirValuesAndTexts) {
   const std::vector<std::pair<uint32_t, std::u16string>> expected = {
       {14, u"[宝]"}, {14, u"旅人の力が上がった"}, {14, u"シチューの腕前★★★"}, {14, u"%s%n%x"}};
   EXPECT_EQ(expected, Lines()) << "value 0 shows the text only; a server text is never a format";
-  EXPECT_EQ((std::vector<std::string>{"Recipe 42 60 0 0", "Refresh 0 0 0 0", "Effect 1502002 0 0 0"}),
+  EXPECT_EQ((std::vector<std::string>{"Recipe 42 60 0 0", "Refresh 16 0 0 0", "Effect 1502002 0 0 0"}),
             state.m_Calls);
 }
 

@@ -218,6 +218,8 @@ const std::map<uint16_t, t_Layout>& GameLayouts() {
       {264, {"t_NNetDataClGs_ReliefReq", 32, kIdWord + std::vector<t_FieldSpec>{{24, K::U64, "battle_id"}}}},
       {265,
        {"t_NNetDataClGs_SupportBattleReq", 32, kIdWord + std::vector<t_FieldSpec>{{24, K::U64, "value"}}}},
+      {272,
+       {"t_NNetDataClGs_CookReq", 24, std::vector<t_FieldSpec>{{12, K::U64, "own_id"}, {20, K::U32, "recipe_id"}}}},
       {283,
        {"t_NNetDataGs_FriendListOp", 108,
         kWordId + std::vector<t_FieldSpec>{{24, K::U32, "operation"},

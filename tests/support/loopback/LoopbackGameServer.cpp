@@ -147,6 +147,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     m_Items.m_dwFloorId = m_dwFloorId;
     SendTo(msg.fromUid, FloorConnectAnswer(msg.MsgNo(), m_Log.back().U("chara_id")));
     m_Battle.SetPlayer(msg.fromUid, m_Log.back().U("chara_id"), m_OwnName, m_dwFloorId, m_anOwnGaugeA[0]);
+    m_Craft.m_qwOwnId = m_Log.back().U("chara_id");
   }
   if (m_Battle.Answer(msg)) return;
   if (msg.Type() == 66 && m_bAnswerMoves) SendTo(msg.fromUid, MoveAnswer(msg.MsgNo(), m_Log.back()));
@@ -185,10 +186,13 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (m_BattleBar.m_bAnswer && BattleBarAnswers::IsRequest(msg.Type())) SendTo(msg.fromUid, m_BattleBar.Answer(msg.data));
   if (m_Items.m_bAnswer && ItemAnswers::IsItemRequest(msg.Type()))
     for (const auto& answer : m_Items.Answer(msg.data, msg.MsgNo())) SendTo(msg.fromUid, answer);
+  if (m_Craft.m_bAnswer && CraftAnswers::IsCraftRequest(msg.Type()))
+    for (const auto& answer : m_Craft.Answer(msg.data, m_dwFloorId)) SendTo(msg.fromUid, answer);
   if (msg.Type() == 305)
     SendTo(msg.fromUid, LogoutAnswer(msg.MsgNo(), static_cast<uint32_t>(m_Log.back().U("kind"))));
   if (msg.Type() == 57) {
     SendTo(msg.fromUid, FirstDataAnswer(msg.MsgNo()));
+    if (m_Craft.m_bAnswer) SendTo(msg.fromUid, m_Craft.ItemListMessage(m_Craft.m_qwOwnId, m_dwFloorId));
     m_dwPlayerUid = msg.fromUid;
     m_dwWalkerDue = GetTickCount() + 1000;
   }

@@ -15,6 +15,7 @@
 #include "loopback/BattleBarAnswers.h"
 #include "loopback/ChatRoomAnswers.h"
 #include "loopback/ClientMessage.h"
+#include "loopback/CraftAnswers.h"
 #include "loopback/LoopbackBattle.h"
 #include "loopback/LotteryAnswers.h"
 #include "loopback/PartyAnswers.h"
@@ -95,6 +96,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   ItemAnswers m_Items;
   SearchAnswers m_Search;
   GrowthAnswers m_Growth;
+  CraftAnswers m_Craft;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();

@@ -120,7 +120,12 @@ int main(int argc, char** argv) {
   servers.m_Game.m_dwActorMenuMask = loopback::kActorMenuMask;
   servers.m_Game.m_dwHelpPage = loopback::kFieldHelpPage;
   servers.m_Game.m_bAnswerRooms = true;
-  servers.m_Game.m_OwnLists = loopback::SampleTechniqueRecords();
+  // The crafting sample's items and recipes, then the techniques.
+  servers.m_Game.m_Craft = loopback::SampleCraft();
+  servers.m_Game.m_Craft.m_bAnswer = true;
+  servers.m_Game.m_OwnLists = servers.m_Game.m_Craft.OwnListRecords();
+  const std::vector<uint8_t> techniques = loopback::SampleTechniqueRecords();
+  servers.m_Game.m_OwnLists.insert(servers.m_Game.m_OwnLists.end(), techniques.begin(), techniques.end());
   servers.m_Game.m_Shortcuts.m_bAnswer = servers.m_Game.m_Relearn.m_bAnswer = true;
   servers.m_Game.m_Stats.m_bAnswer = true;
   servers.m_Game.m_BattleBar.m_bAnswer = true;
