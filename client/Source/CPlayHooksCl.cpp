@@ -1,5 +1,7 @@
 #include "CPlayHooksCl.h"
 
+#include "Battle/BattleWindows.h"
+
 #include "CGWScutFrame.h"
 
 #include "Chat/CChatCommandPortsCl.h"
@@ -286,6 +288,7 @@ bool CPlayHooksCl::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, siz
     return true;
   }
   return ForwardToStatusWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
+         ForwardToBattleWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToItemWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToTradeWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToSkillWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||

@@ -67,7 +67,11 @@ void LeaveForBattle(CGameContextCl& context) {
     pUI->SetTargetFrameLocked(false);
     pUI->SetSystemMenuLocked(false);
   }
-  if (context.m_pUIManager != nullptr) context.m_pUIManager->EnableOptionPages(false);
+  if (CGWUIManager* pUI = context.m_pUIManager) {
+    pUI->EnableOptionPages(false);
+    pUI->RebuildBattleStatus();
+    pUI->UpdateOwnCharaHud();
+  }
   if (CMyCharaDataCl* pOwn = context.m_pMyCharaData) {
     pOwn->m_byWalkHeld = 0;
     pOwn->m_dwWalkClick = 0;

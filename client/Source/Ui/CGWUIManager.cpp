@@ -158,8 +158,8 @@ bool CGWUIManager::MakeBetween(uint32_t dwAfterId) {
       LogLine(u"___ CGWChat() failure...");
       return false;
     }
-    // The face-chat manager and the battle-status list are not in this
-    // client yet.
+    // The face-chat manager is not in this client yet.
+    m_BattleStatus.Reset();
   }
   // After the synthesis window comes the notification-icon list, which is
   // not in this client yet either.
@@ -172,6 +172,7 @@ void CGWUIManager::ReleasePlayMain() {
     m_pUISystem->ClosePopupMenu();
     m_pUISystem->HideToolTip();
   }
+  m_BattleStatus.DestroyAll();
   if (m_pCUIToggleMan != nullptr) m_pCUIToggleMan->Clear();
   if (m_pUISystem != nullptr) {
     ShowCarryRequestBox(false, nullptr);

@@ -185,18 +185,6 @@ void CGWUIManager::ShowBtlScutFrm(bool bShow) {
   ShowSlot(kWndBtlScut, bShow);
 }
 
-void CGWUIManager::ShowBtlEnemyList(bool bToggle, bool bShow) {
-  if (bToggle) bShow = !IsVisible(GetPlayWindow(kWndBtlEnemyList));
-  ShowSlot(kWndBtlEnemyList, bShow);
-}
-
-void CGWUIManager::RememberBtlEnemyListShown() {
-  m_byBtlEnemyListShown = IsVisible(GetPlayWindow(kWndBtlEnemyList)) ? 1 : 0;
-}
-
-void CGWUIManager::RestoreBtlEnemyList() {
-  if (m_byBtlEnemyListShown != 0) ShowSlot(kWndBtlEnemyList, true);
-}
 
 void CGWUIManager::ApplyToggleSettings(bool bRestore) {
   if (m_pCUIToggleMan == nullptr || m_pUISystem == nullptr) return;
