@@ -15,6 +15,7 @@
 #include "SampleGuideFiles.h"
 #include "SampleServers.h"
 #include "SampleStatusSkins.h"
+#include "SampleBattlePanelSkins.h"
 #include "SampleTown.h"
 #include "ScratchFolder.h"
 #include "Sms2Writer.h"
@@ -75,6 +76,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteSampleFontFiles(scratch, "data");
     zorvtest::WriteSampleArt(scratch, "data");
     zorvtest::WriteStatusSkins(scratch, "data");
+    zorvtest::WriteBattlePanelSkins(scratch, "data");
     zorvtest::WriteSampleEventScripts(scratch, "data");
     // The title menu's copyright line.
     scratch.Write("data/resource/zorvmsg3_jp.sms",
