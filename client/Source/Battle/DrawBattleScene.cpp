@@ -1,6 +1,7 @@
 #include "Battle/DrawBattleScene.h"
 
 #include "Battle/BattleDrawHooks.h"
+#include "Battle/DrawBattleActorHud.h"
 #include "Battle/BattleLookup.h"
 #include "Battle/BtlBgDraw.h"
 #include "Battle/CBattleInstanceCl.h"
@@ -18,6 +19,7 @@
 #include "Effect/CEffectManagerCl.h"
 #include "ModeHelpers.h"
 #include "Ui/CGWUIManager.h"
+#include "Ui/CGWUISystem.h"
 #include "ViewMatrix.h"
 
 #include <DX9_CNZSortDrawList.h>
@@ -92,9 +94,11 @@ void DrawBody(IDirect3DDevice9* pDevice, const t_BtlViewParam& view, const t_Btl
   qvk::NDxSetRenderState(pDevice, D3DRS_ZENABLE, FALSE);
 }
 
-void DrawCombatants(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle, const CMyCharaDataCl& own) {
+// The combatants' bodies; the drawing order, for what is drawn over them later.
+std::vector<t_BtlDrawEntry> DrawCombatants(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle,
+                                           const CMyCharaDataCl& own) {
   CBtlActorManagerCl* pActors = battle.GetActors();
-  if (pActors == nullptr) return;
+  if (pActors == nullptr) return {};
   std::vector<CBtlActorCl*> all;
   pActors->CopyActors(all);
   const qvk::CNKeyMapManager* pInput = g_pGameInterface != nullptr ? g_pGameInterface->m_pKeyMapMan : nullptr;
@@ -111,10 +115,15 @@ void DrawCombatants(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle, const 
   qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, kBodyAlphaRef);
   qvk::NDxSetRenderState(pDevice, D3DRS_CULLMODE, D3DCULL_NONE);
   for (const t_BtlDrawEntry& entry : order) DrawBody(pDevice, view, entry, grey, true);
-  if (CBtlActorCl* pOwn = pActors->GetOwn()) DrawBody(pDevice, view, {pOwn, 0}, grey, false);
+  std::vector<t_BtlDrawEntry> drawn = order;
+  if (CBtlActorCl* pOwn = pActors->GetOwn()) {
+    DrawBody(pDevice, view, {pOwn, 0}, grey, false);
+    drawn.push_back({pOwn, kBtlDrawGauge1 | kBtlDrawGauge2});
+  }
   qvk::NDxSetRenderState(pDevice, D3DRS_ZENABLE, TRUE);
   qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, TRUE);
   qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, kEffectAlphaRef);
+  return drawn;
 }
 
 void DrawBattleView(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle, const CMyCharaDataCl& own, bool bShot) {
@@ -131,7 +140,7 @@ void DrawBattleView(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle, const 
   CBtlBgDrawBack(pDevice, battle.GetRender(), pLayout);
   DrawEffectLayers(pDevice, effectView, pEffects, 2, 3);
   SetBattleTransforms(pDevice, v);
-  DrawCombatants(pDevice, battle, own);
+  const std::vector<t_BtlDrawEntry> order = DrawCombatants(pDevice, battle, own);
   CBtlBgDrawFront(pDevice, battle.GetRender(), pLayout);
   RunBattleDrawHooks(EBattleDrawPlace::kForeground, pDevice, battle, bShot);
   DrawEffectLayers(pDevice, effectView, pEffects, 4, 7);
@@ -139,6 +148,9 @@ void DrawBattleView(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle, const 
   SetIdentityTransforms(pDevice);
   if (CBtlDamageFont* pFont = battle.GetDamageFont()) pFont->Draw(pDevice, v);
   RunBattleDrawHooks(EBattleDrawPlace::kHud, pDevice, battle, bShot);
+  const CGameContextCl* pContext = GetGameContext();
+  if (pContext != nullptr && pContext->m_pUISystem != nullptr && g_pGameInterface != nullptr)
+    DrawBattleActorHud(g_pGameInterface->m_pGraphics, pContext->m_pUISystem->GetImageSrc(), v, order, bShot);
 }
 
 }  // namespace
