@@ -2,6 +2,7 @@
 
 #include "Battle/BattleDrawHooks.h"
 #include "Battle/DrawBattleActorHud.h"
+#include "Battle/DrawBattleActorMarks.h"
 #include "Battle/BattleLookup.h"
 #include "Battle/BtlBgDraw.h"
 #include "Battle/CBattleInstanceCl.h"
@@ -14,6 +15,7 @@
 #include "CGameInterfaceCl.h"
 #include "CMyCharaDataCl.h"
 #include "CScreenShotState.h"
+#include "CTextEntryList.h"
 #include "CViewportGuard.h"
 #include "DrawFieldScene.h"
 #include "Effect/CEffectManagerCl.h"
@@ -94,9 +96,10 @@ void DrawBody(IDirect3DDevice9* pDevice, const t_BtlViewParam& view, const t_Btl
   qvk::NDxSetRenderState(pDevice, D3DRS_ZENABLE, FALSE);
 }
 
-// The combatants' bodies; the drawing order, for what is drawn over them later.
+// The combatants' shadows, bodies and names; the drawing order, the own
+// combatant last, for what is drawn over them later.
 std::vector<t_BtlDrawEntry> DrawCombatants(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle,
-                                           const CMyCharaDataCl& own) {
+                                           const CMyCharaDataCl& own, bool bShot) {
   CBtlActorManagerCl* pActors = battle.GetActors();
   if (pActors == nullptr) return {};
   std::vector<CBtlActorCl*> all;
@@ -107,23 +110,26 @@ std::vector<t_BtlDrawEntry> DrawCombatants(IDirect3DDevice9* pDevice, CBattleIns
     const qvk::NMouseState& mouse = pInput->GetCurrentState().m_MouseState;
     pActors->Pick(pointed, battle.ScreenToField(mouse.x, mouse.y), true);
   }
-  const std::vector<t_BtlDrawEntry> order = OrderBattleActors(all, pActors->GetOwn(), pointed, own.m_byBattleShowAll != 0);
+  const bool bNamesOn = own.m_byBattleShowAll != 0;
+  std::vector<t_BtlDrawEntry> order = OrderBattleActors(all, pActors->GetOwn(), pointed, bNamesOn);
+  if (CBtlActorCl* pOwn = pActors->GetOwn()) order.push_back({pOwn, BattleActorFlags(*pOwn, pOwn, pointed, bNamesOn)});
   const D3DCOLOR grey = BattlePointerGrey(timeGetTime());
   const t_BtlViewParam& view = battle.GetViewParam();
   qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
   qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, kEffectAlphaRef);
+  DrawBattleShadows(pDevice, own.m_pShadows, order);
+  SetBattleTransforms(pDevice, view);
   qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, kBodyAlphaRef);
   qvk::NDxSetRenderState(pDevice, D3DRS_CULLMODE, D3DCULL_NONE);
-  for (const t_BtlDrawEntry& entry : order) DrawBody(pDevice, view, entry, grey, true);
-  std::vector<t_BtlDrawEntry> drawn = order;
-  if (CBtlActorCl* pOwn = pActors->GetOwn()) {
-    DrawBody(pDevice, view, {pOwn, 0}, grey, false);
-    drawn.push_back({pOwn, kBtlDrawGauge1 | kBtlDrawGauge2});
-  }
+  for (const t_BtlDrawEntry& entry : order) DrawBody(pDevice, view, entry, grey, entry.pActor != pActors->GetOwn());
+  CTextEntryList names;
+  QueueBattleNames(names, view, order, bShot);
   qvk::NDxSetRenderState(pDevice, D3DRS_ZENABLE, TRUE);
   qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, TRUE);
+  names.Draw(pDevice);
   qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, kEffectAlphaRef);
-  return drawn;
+  return order;
 }
 
 void DrawBattleView(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle, const CMyCharaDataCl& own, bool bShot) {
@@ -140,12 +146,14 @@ void DrawBattleView(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle, const 
   CBtlBgDrawBack(pDevice, battle.GetRender(), pLayout);
   DrawEffectLayers(pDevice, effectView, pEffects, 2, 3);
   SetBattleTransforms(pDevice, v);
-  const std::vector<t_BtlDrawEntry> order = DrawCombatants(pDevice, battle, own);
+  const std::vector<t_BtlDrawEntry> order = DrawCombatants(pDevice, battle, own, bShot);
   CBtlBgDrawFront(pDevice, battle.GetRender(), pLayout);
   RunBattleDrawHooks(EBattleDrawPlace::kForeground, pDevice, battle, bShot);
   DrawEffectLayers(pDevice, effectView, pEffects, 4, 7);
   SetFieldOverheadStates(pDevice);
   SetIdentityTransforms(pDevice);
+  if (const CBtlActorCl* pOwn = battle.GetActors() != nullptr ? battle.GetActors()->GetOwn() : nullptr)
+    if (const CBtlActorCl* pTarget = pOwn->GetTargetActor()) DrawBtlTargetMarker(pDevice, v, *pTarget, own.m_pTargetMarker);
   if (CBtlDamageFont* pFont = battle.GetDamageFont()) pFont->Draw(pDevice, v);
   RunBattleDrawHooks(EBattleDrawPlace::kHud, pDevice, battle, bShot);
   const CGameContextCl* pContext = GetGameContext();
@@ -155,20 +163,22 @@ void DrawBattleView(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle, const 
 
 }  // namespace
 
+uint32_t BattleActorFlags(const CBtlActorCl& actor, const CBtlActorCl* pOwn, const std::vector<CBtlActorCl*>& pointed,
+                          bool bNamesOn) {
+  uint32_t dwFlags = bNamesOn ? static_cast<uint32_t>(kBtlDrawName) : 0u;
+  if (actor.m_bOwn || (pOwn != nullptr && pOwn->SameParty(actor)) || bNamesOn) dwFlags |= kBtlDrawGauge1 | kBtlDrawGauge2;
+  if (std::find(pointed.begin(), pointed.end(), &actor) != pointed.end())
+    dwFlags |= kBtlDrawName | kBtlDrawPointed | kBtlDrawGauge1;
+  if (pOwn != nullptr && &actor == pOwn->GetTargetActor())
+    dwFlags |= kBtlDrawName | kBtlDrawPointed | kBtlDrawTarget | kBtlDrawGauge1;
+  return dwFlags;
+}
+
 std::vector<t_BtlDrawEntry> OrderBattleActors(const std::vector<CBtlActorCl*>& actors, const CBtlActorCl* pOwn,
                                               const std::vector<CBtlActorCl*>& pointed, bool bNamesOn) {
-  const CBtlActorCl* pTarget = pOwn != nullptr ? pOwn->GetTargetActor() : nullptr;
   std::vector<t_BtlDrawEntry> entries;
-  for (CBtlActorCl* pActor : actors) {
-    if (pActor == pOwn) continue;
-    uint32_t dwFlags = bNamesOn ? static_cast<uint32_t>(kBtlDrawName) : 0u;
-    if (pActor->m_bOwn || (pOwn != nullptr && pOwn->SameParty(*pActor)) || bNamesOn)
-      dwFlags |= kBtlDrawGauge1 | kBtlDrawGauge2;
-    if (std::find(pointed.begin(), pointed.end(), pActor) != pointed.end())
-      dwFlags |= kBtlDrawName | kBtlDrawPointed | kBtlDrawGauge1;
-    if (pActor == pTarget) dwFlags |= kBtlDrawName | kBtlDrawPointed | kBtlDrawTarget | kBtlDrawGauge1;
-    entries.push_back({pActor, dwFlags});
-  }
+  for (CBtlActorCl* pActor : actors)
+    if (pActor != pOwn) entries.push_back({pActor, BattleActorFlags(*pActor, pOwn, pointed, bNamesOn)});
   const auto rank = [](const t_BtlDrawEntry& e) {
     return (e.dwFlags & kBtlDrawTarget) != 0 ? 2 : (e.dwFlags & kBtlDrawPointed) != 0 ? 1 : 0;
   };
