@@ -3,6 +3,8 @@
 #include "CGWBtlScutFrame.h"
 #include "CGWScutFrame.h"
 
+#include "Battle/BattleWindows.h"
+
 #include "Chat/CChatCommandPortsCl.h"
 #include "Chat/CChatCommandSet.h"
 #include "Chat/CChatDataCl.h"
@@ -297,6 +299,7 @@ bool CPlayHooksCl::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, siz
     return true;
   }
   return ForwardToStatusWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
+         ForwardToBattleWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToItemWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToCraftWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
          ForwardToTradeWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||

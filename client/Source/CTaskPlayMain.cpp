@@ -106,6 +106,8 @@ void StepManagers(CGameContextCl& context) {
 
 void CTaskPlayMain::Init() {
   if (CGameSoundCl* pSound = GetGameSound()) pSound->PlayFieldBgm();
+  if (const CGameContextCl* pContext = GetGameContext(); pContext != nullptr && pContext->m_pUIManager != nullptr)
+    pContext->m_pUIManager->ClearBattleStatus();
   NetSendPlayState();
   m_dwPurgeClock = 0;
 }

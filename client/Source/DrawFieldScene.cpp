@@ -1,5 +1,6 @@
 #include "DrawFieldScene.h"
 
+#include "ActorStatusIcons.h"
 #include "CActionBuffListCl.h"
 #include "CActorCl.h"
 #include "CActorListCl.h"
@@ -165,21 +166,6 @@ namespace {
 void DrawFrameIfLimited(IDirect3DDevice9* pDevice, const CGameContextCl& context, const CFloorCl& floor) {
   if (context.m_pTimeLimit != nullptr && context.m_pTimeLimit->m_bActive && (floor.m_dwFlags & kFloorFramed) != 0)
     DrawFieldViewFrame(pDevice, floor.m_DrawCtx.m_rcView);
-}
-
-// The own actor's buffs as the status icons read them.
-CStatusBuffList StatusBuffsOf(const CActorCl& actor) {
-  CStatusBuffList buffs;
-  if (actor.m_pBuffs == nullptr) return buffs;
-  for (size_t i = 0; i < actor.m_pBuffs->Count(); ++i) {
-    const t_ActionBuff& buff = *actor.m_pBuffs->GetAt(i);
-    t_StatusBuff& out = buffs.emplace_back();
-    out.dwId = buff.m_dwId;
-    out.dwIcon = buff.m_dwIconIndex;
-    out.dwEndTime = buff.m_dwEndTime;
-    std::copy(std::begin(buff.m_adwStatus), std::end(buff.m_adwStatus), out.adwStatus);
-  }
-  return buffs;
 }
 
 // The own character's status icons, right of the play area's top corner.

@@ -25,8 +25,6 @@ constexpr int kLabelFont = 2;
 constexpr uint32_t kPartyImage = 0x82;
 constexpr int kHpBar = 0, kTpBar = 1;
 constexpr float kBaseLift = 16.0f;
-constexpr float kGaugeHalfWidth = 32.0f;
-constexpr int kGaugeHeight = 8;
 constexpr int kGaugeStep = 10;  // the second gauge, and the icon's drop per gauge
 constexpr int kIconSize = 16;
 constexpr int kIconGap = 18;  // from the icon's left edge to the name's
@@ -73,17 +71,6 @@ int NameWidth(qvk::CNFontManager* pFonts, const CActorCl& actor) {
   return width;
 }
 
-// One status-bar gauge 64 x 8 centred on x: the status value against its
-// maximum, with the shown value trailing it.
-void DrawGauge(CGWDrawContext* ctx, CGWImageSrcManager* pImages, int barKind, int32_t nValue, int32_t nMax,
-               int32_t nShown, float x, int top) {
-  CGWStatusBarGauge gauge;
-  gauge.barKind = barKind;
-  gauge.SetValues(nValue, nMax, nShown);
-  gauge.Draw(ctx, pImages, static_cast<int>(x - kGaugeHalfWidth), top, static_cast<int>(x + kGaugeHalfWidth),
-             top + kGaugeHeight);
-}
-
 uint32_t LevelIcon(int32_t nLevel, int32_t nOwnLevel) {
   const int64_t d = int64_t{nLevel} - nOwnLevel;
   return d < -10  ? kLevelFarBelow
@@ -107,11 +94,11 @@ void DrawLabelHud(const t_HudFrame& hud, const CActorCl& actor, float px, int ba
   const CCharaStatus& status = actor.GetStatus();
   int nGauges = 0;
   if (dwFlags & kDrawGauge1) {
-    DrawGauge(ctx, pImages, kHpBar, status.m_nGaugeA, status.m_nGaugeAMax, actor.m_nShownGaugeA, px, base);
+    DrawCharaGauge(ctx, pImages, kHpBar, status.m_nGaugeA, status.m_nGaugeAMax, actor.m_nShownGaugeA, px, base);
     ++nGauges;
   }
   if (dwFlags & kDrawGauge2) {
-    DrawGauge(ctx, pImages, kTpBar, status.m_nGaugeB, status.m_nGaugeBMax, actor.m_nShownGaugeB, px,
+    DrawCharaGauge(ctx, pImages, kTpBar, status.m_nGaugeB, status.m_nGaugeBMax, actor.m_nShownGaugeB, px,
               base + kGaugeStep);
     ++nGauges;
   }

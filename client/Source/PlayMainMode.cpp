@@ -67,8 +67,12 @@ void LeaveForBattle(CGameContextCl& context) {
     pUI->SetTargetFrameLocked(false);
     pUI->SetSystemMenuLocked(false);
   }
-  if (context.m_pUIManager != nullptr) context.m_pUIManager->EnableOptionPages(false);
-  if (context.m_pUIManager != nullptr) context.m_pUIManager->EnablePartyButtons(false);
+  if (CGWUIManager* pUI = context.m_pUIManager) {
+    pUI->EnableOptionPages(false);
+    pUI->EnablePartyButtons(false);
+    pUI->RebuildBattleStatus();
+    pUI->UpdateOwnCharaHud();
+  }
   if (CMyCharaDataCl* pOwn = context.m_pMyCharaData) {
     pOwn->m_byWalkHeld = 0;
     pOwn->m_dwWalkClick = 0;

@@ -18,6 +18,7 @@
 #include "SampleServers.h"
 #include "SampleBattleBarSkins.h"
 #include "SampleStatusSkins.h"
+#include "SampleBattlePanelSkins.h"
 #include "SampleTown.h"
 #include "ScratchFolder.h"
 #include "Sms2Writer.h"
@@ -81,6 +82,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteStatusSkins(scratch, "data");
     zorvtest::WriteFaceSkin(scratch, "data");
     zorvtest::WriteBattleBarSkins(scratch, "data");
+    zorvtest::WriteBattlePanelSkins(scratch, "data");
     zorvtest::WriteSampleEventScripts(scratch, "data");
     // The title menu's copyright line.
     scratch.Write("data/resource/zorvmsg3_jp.sms",

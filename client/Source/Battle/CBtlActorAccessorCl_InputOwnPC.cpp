@@ -10,6 +10,7 @@
 #include "KeyMapperDefs.h"
 #include "NetRequestSenders.h"
 #include "PlayKeyState.h"
+#include "Social/CPartyManagerCl.h"
 
 #include <Dx8_CNKeyMapManager.h>
 #include <Dx8_CNKeyMapperManager.h>
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+constexpr int kPartyKeys = 3;
 
 // Play-key actions of key mapper 2 in a battle.
 enum : uint16_t {
@@ -30,6 +33,7 @@ enum : uint16_t {
   kKeyTargetNext = 17,
   kKeyTargetPrev = 18,
   kKeyTargetSelf = 19,
+  kKeyTargetMember1 = 20,  // 21 and 22: the second and third member
   kKeyItem = 26,
   kKeyPanLeft = 50,
   kKeyPanRight = 51,
@@ -53,6 +57,8 @@ class CBattleInputFrame {
   void Walk();
   void Click(int32_t nRepeat);
   void TargetKeys();
+  // Keys 20 to 22: the own party's first to third other member; no member, no change.
+  uint64_t PartyKeyTarget(uint64_t qwTarget) const;
   void ScrollKeys();
   // The player's zoom and pan; the pose goes back to the camera with the
   // focus on the own actor and its target.
@@ -161,6 +167,17 @@ void CBattleInputFrame::Walk() {
   m_Battle.GetCamera().StopManual();
 }
 
+uint64_t CBattleInputFrame::PartyKeyTarget(uint64_t qwTarget) const {
+  const CGameContextCl* pContext = GetGameContext();
+  const CPartyManagerCl* pParty = pContext != nullptr ? pContext->m_pParty : nullptr;
+  for (int n = 1; n <= kPartyKeys && pParty != nullptr; ++n) {
+    if (!Pressed(static_cast<uint16_t>(kKeyTargetMember1 + n - 1))) continue;
+    const uint64_t qwMember = pParty->GetOtherMemberId(m_Own.m_dwPartyId, m_Own.m_qwUid, n);
+    return qwMember != 0 ? qwMember : qwTarget;
+  }
+  return qwTarget;
+}
+
 void CBattleInputFrame::TargetKeys() {
   uint64_t qwTarget = m_Own.m_qwTarget;
   CBtlActorManagerCl& actors = *m_Own.GetManager();
@@ -170,6 +187,8 @@ void CBattleInputFrame::TargetKeys() {
     qwTarget = 0;
   else if (Pressed(kKeyTargetSelf))
     qwTarget = m_Own.m_qwUid;
+  else
+    qwTarget = PartyKeyTarget(qwTarget);
   if (qwTarget != m_Own.m_qwTarget) NetSendTarget(0, qwTarget, u"");
 }
 

@@ -148,6 +148,11 @@ class CBtlActorCl {
   bool m_bActionFlag = false;
   int32_t m_anPlateOffset[2] = {};
   int32_t m_nHeadOffset = -88;
+  // Where the name and the target marker stand: their offsets above the
+  // feet are added to this height (negative is up), as for field actors.
+  float m_fLabelHeight = -64.0f;
+  // The shadow's width in fortieths of the ground unit: 40 lays it 1:1.
+  int32_t m_nShadowSize = 40;
   int32_t m_anShownGauge[2] = {};
   bool m_bInactive = false;
   uint32_t m_dwResourceId = 0;

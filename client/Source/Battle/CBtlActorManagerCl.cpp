@@ -1,5 +1,6 @@
 #include "Battle/CBtlActorManagerCl.h"
 
+#include "Battle/BattleWindows.h"
 #include "Battle/CBattleAction.h"
 #include "Battle/CBattleActionCl.h"
 #include "Battle/CBtlActorAccessorCl.h"
@@ -8,6 +9,7 @@
 #include "CActorManagerCl.h"
 #include "CCharaSprAnim.h"
 #include "CGameContextCl.h"
+#include "Ui/CGWBtlEnemyListFrame.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -44,6 +46,7 @@ void CBtlActorManagerCl::Remove(CBtlActorCl* pActor) {
   if (pActor == nullptr) return;
   auto it = m_Actors.find(pActor->m_qwUid);
   if (it == m_Actors.end() || it->second.get() != pActor) return;
+  if (CGWBtlEnemyListFrame* pList = FindBtlEnemyList()) pList->RemoveEnemy(pActor->m_qwUid);
   std::unique_ptr<CBtlActorCl> pGone = std::move(it->second);
   m_Actors.erase(it);
   if (m_pOwn == pActor) m_pOwn = nullptr;

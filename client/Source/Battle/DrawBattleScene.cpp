@@ -1,6 +1,8 @@
 #include "Battle/DrawBattleScene.h"
 
 #include "Battle/BattleDrawHooks.h"
+#include "Battle/DrawBattleActorHud.h"
+#include "Battle/DrawBattleActorMarks.h"
 #include "Battle/BattleLookup.h"
 #include "Battle/BtlBgDraw.h"
 #include "Battle/CBattleInstanceCl.h"
@@ -13,11 +15,13 @@
 #include "CGameInterfaceCl.h"
 #include "CMyCharaDataCl.h"
 #include "CScreenShotState.h"
+#include "CTextEntryList.h"
 #include "CViewportGuard.h"
 #include "DrawFieldScene.h"
 #include "Effect/CEffectManagerCl.h"
 #include "ModeHelpers.h"
 #include "Ui/CGWUIManager.h"
+#include "Ui/CGWUISystem.h"
 #include "ViewMatrix.h"
 
 #include <DX9_CNZSortDrawList.h>
@@ -92,9 +96,12 @@ void DrawBody(IDirect3DDevice9* pDevice, const t_BtlViewParam& view, const t_Btl
   qvk::NDxSetRenderState(pDevice, D3DRS_ZENABLE, FALSE);
 }
 
-void DrawCombatants(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle, const CMyCharaDataCl& own) {
+// The combatants' shadows, bodies and names; the drawing order, the own
+// combatant last, for what is drawn over them later.
+std::vector<t_BtlDrawEntry> DrawCombatants(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle,
+                                           const CMyCharaDataCl& own, bool bShot) {
   CBtlActorManagerCl* pActors = battle.GetActors();
-  if (pActors == nullptr) return;
+  if (pActors == nullptr) return {};
   std::vector<CBtlActorCl*> all;
   pActors->CopyActors(all);
   const qvk::CNKeyMapManager* pInput = g_pGameInterface != nullptr ? g_pGameInterface->m_pKeyMapMan : nullptr;
@@ -103,18 +110,26 @@ void DrawCombatants(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle, const 
     const qvk::NMouseState& mouse = pInput->GetCurrentState().m_MouseState;
     pActors->Pick(pointed, battle.ScreenToField(mouse.x, mouse.y), true);
   }
-  const std::vector<t_BtlDrawEntry> order = OrderBattleActors(all, pActors->GetOwn(), pointed, own.m_byBattleShowAll != 0);
+  const bool bNamesOn = own.m_byBattleShowAll != 0;
+  std::vector<t_BtlDrawEntry> order = OrderBattleActors(all, pActors->GetOwn(), pointed, bNamesOn);
+  if (CBtlActorCl* pOwn = pActors->GetOwn()) order.push_back({pOwn, BattleActorFlags(*pOwn, pOwn, pointed, bNamesOn)});
   const D3DCOLOR grey = BattlePointerGrey(timeGetTime());
   const t_BtlViewParam& view = battle.GetViewParam();
   qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
   qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+  qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, kEffectAlphaRef);
+  DrawBattleShadows(pDevice, own.m_pShadows, order);
+  SetBattleTransforms(pDevice, view);
   qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, kBodyAlphaRef);
   qvk::NDxSetRenderState(pDevice, D3DRS_CULLMODE, D3DCULL_NONE);
-  for (const t_BtlDrawEntry& entry : order) DrawBody(pDevice, view, entry, grey, true);
-  if (CBtlActorCl* pOwn = pActors->GetOwn()) DrawBody(pDevice, view, {pOwn, 0}, grey, false);
+  for (const t_BtlDrawEntry& entry : order) DrawBody(pDevice, view, entry, grey, entry.pActor != pActors->GetOwn());
+  CTextEntryList names;
+  QueueBattleNames(names, view, order, bShot);
   qvk::NDxSetRenderState(pDevice, D3DRS_ZENABLE, TRUE);
   qvk::NDxSetRenderState(pDevice, D3DRS_ZWRITEENABLE, TRUE);
+  names.Draw(pDevice);
   qvk::NDxSetRenderState(pDevice, D3DRS_ALPHAREF, kEffectAlphaRef);
+  return order;
 }
 
 void DrawBattleView(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle, const CMyCharaDataCl& own, bool bShot) {
@@ -131,32 +146,39 @@ void DrawBattleView(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle, const 
   CBtlBgDrawBack(pDevice, battle.GetRender(), pLayout);
   DrawEffectLayers(pDevice, effectView, pEffects, 2, 3);
   SetBattleTransforms(pDevice, v);
-  DrawCombatants(pDevice, battle, own);
+  const std::vector<t_BtlDrawEntry> order = DrawCombatants(pDevice, battle, own, bShot);
   CBtlBgDrawFront(pDevice, battle.GetRender(), pLayout);
   RunBattleDrawHooks(EBattleDrawPlace::kForeground, pDevice, battle, bShot);
   DrawEffectLayers(pDevice, effectView, pEffects, 4, 7);
   SetFieldOverheadStates(pDevice);
   SetIdentityTransforms(pDevice);
+  if (const CBtlActorCl* pOwn = battle.GetActors() != nullptr ? battle.GetActors()->GetOwn() : nullptr)
+    if (const CBtlActorCl* pTarget = pOwn->GetTargetActor()) DrawBtlTargetMarker(pDevice, v, *pTarget, own.m_pTargetMarker);
   if (CBtlDamageFont* pFont = battle.GetDamageFont()) pFont->Draw(pDevice, v);
   RunBattleDrawHooks(EBattleDrawPlace::kHud, pDevice, battle, bShot);
+  const CGameContextCl* pContext = GetGameContext();
+  if (pContext != nullptr && pContext->m_pUISystem != nullptr && g_pGameInterface != nullptr)
+    DrawBattleActorHud(g_pGameInterface->m_pGraphics, pContext->m_pUISystem->GetImageSrc(), v, order, bShot);
 }
 
 }  // namespace
 
+uint32_t BattleActorFlags(const CBtlActorCl& actor, const CBtlActorCl* pOwn, const std::vector<CBtlActorCl*>& pointed,
+                          bool bNamesOn) {
+  uint32_t dwFlags = bNamesOn ? static_cast<uint32_t>(kBtlDrawName) : 0u;
+  if (actor.m_bOwn || (pOwn != nullptr && pOwn->SameParty(actor)) || bNamesOn) dwFlags |= kBtlDrawGauge1 | kBtlDrawGauge2;
+  if (std::find(pointed.begin(), pointed.end(), &actor) != pointed.end())
+    dwFlags |= kBtlDrawName | kBtlDrawPointed | kBtlDrawGauge1;
+  if (pOwn != nullptr && &actor == pOwn->GetTargetActor())
+    dwFlags |= kBtlDrawName | kBtlDrawPointed | kBtlDrawTarget | kBtlDrawGauge1;
+  return dwFlags;
+}
+
 std::vector<t_BtlDrawEntry> OrderBattleActors(const std::vector<CBtlActorCl*>& actors, const CBtlActorCl* pOwn,
                                               const std::vector<CBtlActorCl*>& pointed, bool bNamesOn) {
-  const CBtlActorCl* pTarget = pOwn != nullptr ? pOwn->GetTargetActor() : nullptr;
   std::vector<t_BtlDrawEntry> entries;
-  for (CBtlActorCl* pActor : actors) {
-    if (pActor == pOwn) continue;
-    uint32_t dwFlags = bNamesOn ? static_cast<uint32_t>(kBtlDrawName) : 0u;
-    if (pActor->m_bOwn || (pOwn != nullptr && pOwn->SameParty(*pActor)) || bNamesOn)
-      dwFlags |= kBtlDrawGauge1 | kBtlDrawGauge2;
-    if (std::find(pointed.begin(), pointed.end(), pActor) != pointed.end())
-      dwFlags |= kBtlDrawName | kBtlDrawPointed | kBtlDrawGauge1;
-    if (pActor == pTarget) dwFlags |= kBtlDrawName | kBtlDrawPointed | kBtlDrawTarget | kBtlDrawGauge1;
-    entries.push_back({pActor, dwFlags});
-  }
+  for (CBtlActorCl* pActor : actors)
+    if (pActor != pOwn) entries.push_back({pActor, BattleActorFlags(*pActor, pOwn, pointed, bNamesOn)});
   const auto rank = [](const t_BtlDrawEntry& e) {
     return (e.dwFlags & kBtlDrawTarget) != 0 ? 2 : (e.dwFlags & kBtlDrawPointed) != 0 ? 1 : 0;
   };

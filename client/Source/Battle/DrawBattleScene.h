@@ -26,6 +26,11 @@ struct t_BtlDrawEntry {
   uint32_t dwFlags = 0;
 };
 
+// One combatant's flags of the frame: its name when names are on, both
+// gauges for the own side, name and first gauge under the pointer or as the
+// own combatant's target.
+uint32_t BattleActorFlags(const CBtlActorCl& actor, const CBtlActorCl* pOwn, const std::vector<CBtlActorCl*>& pointed,
+                          bool bNamesOn);
 // The combatants other than the own one flagged and in drawing order: those
 // neither pointed at nor targeted, then the pointed, then the target.
 std::vector<t_BtlDrawEntry> OrderBattleActors(const std::vector<CBtlActorCl*>& actors, const CBtlActorCl* pOwn,

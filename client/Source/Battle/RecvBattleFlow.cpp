@@ -1,6 +1,7 @@
 #include "Battle/RecvBattleFlow.h"
 
 #include "Battle/BattleLookup.h"
+#include "Battle/BattleWindows.h"
 #include "Battle/CBattleInstanceCl.h"
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CBtlActorManagerCl.h"
@@ -16,10 +17,13 @@
 #include "CPlaySessionCl.h"
 #include "GameNetHandlers.h"
 #include "GsRecvCommon.h"
+#include "Ui/CGWBtlEnemyListFrame.h"
 #include "t_ChunkDataHead.h"
 
 #include <Net_LeBytes.h>
 #include <win32.h>
+
+#include <vector>
 
 
 using qvk::NGetLE16;
@@ -42,11 +46,13 @@ constexpr size_t kJoinRun = 28;
 struct t_MemberWalk {
   int32_t anOwnStart[2] = {-1, -1};
   uint64_t qwPartner = 0;
+  std::vector<uint64_t> participants;
 };
 
 // Record 89: the battle actor through the receive side's builder.
 void TakeMember(const uint8_t* r, uint32_t dwFloorId, uint64_t qwBattleId, uint64_t qwOwnId, t_MemberWalk& walk) {
   RecvBattleMembers(r, t_ChunkDataHead::GetSize(r), dwFloorId, qwBattleId);
+  walk.participants.push_back(NGetLE64(r + 4));
   if (NGetLE64(r + 4) != qwOwnId) return;
   walk.anOwnStart[0] = static_cast<int16_t>(NGetLE16(r + 20));
   walk.anOwnStart[1] = static_cast<int16_t>(NGetLE16(r + 22));
@@ -94,6 +100,19 @@ void EnterBattleState(CMyCharaDataCl& own, const t_MemberWalk& walk, const uint8
   own.m_anPartnerStart[1] = static_cast<int16_t>(NGetLE16(pHead + 34));
 }
 
+// The participants on another side than the own battle actor's join the enemy list.
+void ListEnemies(const t_MemberWalk& walk, uint32_t dwFloorId, uint64_t qwBattleId) {
+  CGWBtlEnemyListFrame* pList = FindBtlEnemyList();
+  const CActorCl* pOwnActor = GsOwnActor();
+  const CBtlActorCl* pOwn =
+      pOwnActor != nullptr ? FindBattleActor(dwFloorId, qwBattleId, pOwnActor->m_qwUid, false) : nullptr;
+  if (pList == nullptr || pOwn == nullptr) return;
+  for (uint64_t qwId : walk.participants) {
+    const CBtlActorCl* pActor = qwId != pOwn->m_qwUid ? pOwn->GetManager()->Find(qwId) : nullptr;
+    if (pActor != nullptr && pActor->GetSide() != pOwn->GetSide()) pList->AddEnemy(qwId);
+  }
+}
+
 }  // namespace
 
 size_t BattleRecordMinSize(uint16_t ushId) {
@@ -129,6 +148,7 @@ void RecvBattleStart(const uint8_t* pMsg, size_t uSize) {
   CBattleInstanceCl* pBattle = CBattleInstanceCl::Create(pFloor->m_Battles, info);
   if (pBattle == nullptr) return;
   pSession->SetNextBattle(info.qwBattleId, dwMsgNo);
+  if (CGWBtlEnemyListFrame* pList = FindBtlEnemyList()) pList->Clear();
   t_MemberWalk walk;
   while (const uint8_t* r = run.Next()) {
     const uint16_t ushId = t_ChunkDataHead::GetId(r);
@@ -140,6 +160,8 @@ void RecvBattleStart(const uint8_t* pMsg, size_t uSize) {
       break;
   }
   EnterBattleState(*pOwn, walk, pHead);
+  ListEnemies(walk, dwFloorId, info.qwBattleId);
+  if (CGWBtlEnemyListFrame* pList = FindBtlEnemyList()) pList->Relayout(true);
   pBattle->StartCamera();
   if (CGameSoundCl* pSound = GetGameSound()) pSound->PlayJingleBattle();
   SendStartReply(pMsg, pHead);
@@ -154,6 +176,7 @@ void RecvBattleJoin(const uint8_t* pMsg, size_t uSize) {
   t_MemberWalk walk;
   while (const uint8_t* r = run.Next())
     if (t_ChunkDataHead::GetId(r) == kMemberRecord) TakeMember(r, dwFloorId, qwBattleId, 0, walk);
+  ListEnemies(walk, dwFloorId, qwBattleId);
 }
 
 void RecvBattleEscape(const uint8_t* pMsg, size_t /*uSize*/) {

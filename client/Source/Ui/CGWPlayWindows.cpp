@@ -1,6 +1,7 @@
 #include "CGWPlayWindows.h"
 
 #include "CGWBankFrame.h"
+#include "CGWBtlEnemyListFrame.h"
 #include "CGWBtlScutFrame.h"
 #include "CGWCarryFrame.h"
 #include "CGWCharaInfo.h"
@@ -140,8 +141,8 @@ constexpr t_PlayWindowRow kRows[] = {
     ROW(kWndTitleNameEdit, "m_pCharaTitleUserNameEditFrm", u"ユーザー称号入力", 0, 0, 0, 200, 130, 0x104182,
         0, u"___ m_pCharaTitleUserNameEditFrm() failure..."),
     ROWC(kWndRepair, "m_pRepairFrm", u"修理", 0, 0, 0, 216, 290, 0x104582, 0, nullptr, CGWRepair),
-    ROW(kWndBtlEnemyList, "m_pBtlEnemyListFrame", u"敵リスト", 0, 680, 64, 120, 168, 0x106182, 1,
-        u"___ m_pBtlEnemyListFrame() failure..."),
+    ROWC(kWndBtlEnemyList, "m_pBtlEnemyListFrame", u"敵リスト", 0, 680, 64, 120, 168, 0x106182, 1,
+         u"___ m_pBtlEnemyListFrame() failure...", CGWBtlEnemyListFrame),
     ROWC(kWndChatFilter, "m_pChatFilterFrm", u"チャットフィルタ", 0, 0, 0, 400, 400, 0x105582, 0,
          u"___ m_pChatFilterFrm() failure...", CGWChatFilterFrame),
 };

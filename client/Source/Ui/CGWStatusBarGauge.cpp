@@ -63,3 +63,13 @@ void CGWStatusBarGauge::Draw(CGWDrawContext* ctx, CGWImageSrcManager* images, in
   images->DrawImage(ctx, a, &gained, nullptr);
   images->SetImageColor(a, kPlainColor);
 }
+
+void DrawCharaGauge(CGWDrawContext* ctx, CGWImageSrcManager* images, int barKind, int value, int max, int shown,
+                    float x, int top) {
+  constexpr float kHalfWidth = 32.0f;
+  constexpr int kHeight = 8;
+  CGWStatusBarGauge gauge;
+  gauge.barKind = barKind;
+  gauge.SetValues(value, max, shown);
+  gauge.Draw(ctx, images, static_cast<int>(x - kHalfWidth), top, static_cast<int>(x + kHalfWidth), top + kHeight);
+}

@@ -25,3 +25,8 @@ struct CGWStatusBarGauge {
   int frameKind = 0;     // 0 and 1: two frames; other: none
   int barKind = 0;
 };
+
+// The gauge over a character: 64 x 8 centred on x, the status value
+// against its maximum with the shown value trailing it.
+void DrawCharaGauge(CGWDrawContext* ctx, CGWImageSrcManager* images, int barKind, int value, int max, int shown,
+                    float x, int top);

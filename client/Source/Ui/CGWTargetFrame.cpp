@@ -9,6 +9,7 @@
 #include "CGWUIManager.h"
 #include "CGWUISystem.h"
 #include "CGWViewportScope.h"
+#include "CaptionStrip.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
 #include "GameModes.h"
@@ -206,10 +207,6 @@ int CGWTargetFrame::DrawFrame(CGWDrawContext* ctx) {
   if (pTarget == nullptr) return GW_RESULT_HANDLED;
   const uint32_t parts = CaptionPartsFor(*pTarget, *own);
   if (parts == 0) return GW_RESULT_HANDLED;
-  const int h = GetUISystem()->GetMetric(GWM_CAPTION_H);
-  m_Skin.DrawPart(GetImageSrc(), parts, RECT{w.left, w.top, w.left + 8, w.top + h}, ctx);
-  m_Skin.DrawPart(GetImageSrc(), parts + 1, RECT{w.left + 8, w.top, w.right - 8, w.top + h}, ctx);
-  m_Skin.DrawPart(GetImageSrc(), parts + 2, RECT{w.right - 8, w.top, w.right, w.top + h}, ctx);
-  DrawCaptionText(ctx, &w);
+  DrawCaptionStrip(*this, m_Skin, parts, ctx);
   return GW_RESULT_HANDLED;
 }

@@ -159,8 +159,8 @@ bool CGWUIManager::MakeBetween(uint32_t dwAfterId) {
       LogLine(u"___ CGWChat() failure...");
       return false;
     }
-    // The face chat lives with the chat windows' manager; the battle-status
-    // list is not in this client yet.
+    // The face chat lives with the chat windows' manager.
+    m_BattleStatus.Reset();
   } else if (dwAfterId == kWndRefine) {
     m_pInfoIconMan = new (std::nothrow) CInfoIconList;
     if (m_pInfoIconMan == nullptr) {
@@ -178,6 +178,7 @@ void CGWUIManager::ReleasePlayMain() {
     m_pUISystem->ClosePopupMenu();
     m_pUISystem->HideToolTip();
   }
+  m_BattleStatus.DestroyAll();
   if (m_pCUIToggleMan != nullptr) m_pCUIToggleMan->Clear();
   if (m_pInfoIconMan != nullptr) m_pInfoIconMan->Clear();
   if (m_pUISystem != nullptr) {

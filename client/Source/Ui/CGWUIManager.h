@@ -8,6 +8,7 @@
 // its operations do nothing.
 #pragma once
 
+#include "CGWBattleStatusList.h"
 #include "CGWDrawContext.h"
 #include "CGWMenu.h"
 #include "CGWPlayWindows.h"
@@ -22,6 +23,7 @@
 class CActorCl;
 class CAnimCursorManager;
 class CGWBase;
+class CGWBtlEnemyListFrame;
 class CGWBtlScutFrame;
 class CGWCharaInfo;
 class CGWSkillInfo;
@@ -273,10 +275,19 @@ class CGWUIManager {
   // ---- skills (CGWUIManagerSkills.cpp) ----
   CGWBtlScutFrame* GetBtlScutFrm() const;
   CGWSkillInfo* GetSkillInfoFrm() const;
+  // ---- the battle's panels and enemy list (CGWUIManagerBattle.cpp) ----
+  CGWBtlEnemyListFrame* GetBtlEnemyListFrm() const;
+  // Shown: the own target scrolled into view as well.
   void ShowBtlEnemyList(bool bToggle, bool bShow);
   // The enemy list's shown state as the player left it, shown again at the next battle start.
   void RememberBtlEnemyListShown();
   void RestoreBtlEnemyList();
+  void ClearBtlEnemyList();
+  // On the way into a battle: a panel for the own character, then one per other party member.
+  void RebuildBattleStatus();
+  // Every panel destroyed (the field comes back).
+  void ClearBattleStatus();
+  CGWBattleStatusList& GetBattleStatusList() { return m_BattleStatus; }
   void ShowPartyWnd(bool bShow);
   // ---- party (CGWUIManagerParty.cpp) ----
   // The party frame follows the party manager's state.
@@ -346,5 +357,5 @@ class CGWUIManager {
   bool m_bMessageLog = false;
   uint64_t m_uOwnCharaId = 0;
   std::vector<uint64_t> m_PickIds;  // of the pick menu, by command
-  uint8_t m_byBtlEnemyListShown = 0;
+  CGWBattleStatusList m_BattleStatus;
 };

@@ -184,19 +184,6 @@ void CGWUIManager::ShowScutFrm(bool bShow) {
   if (CGWBase* pWnd = GetPlayWindow(kWndScut)) pWnd->ShowWindow(bShow ? GW_SW_NORMAL : GW_SW_HIDE);
 }
 
-void CGWUIManager::ShowBtlEnemyList(bool bToggle, bool bShow) {
-  if (bToggle) bShow = !IsVisible(GetPlayWindow(kWndBtlEnemyList));
-  ShowSlot(kWndBtlEnemyList, bShow);
-}
-
-void CGWUIManager::RememberBtlEnemyListShown() {
-  m_byBtlEnemyListShown = IsVisible(GetPlayWindow(kWndBtlEnemyList)) ? 1 : 0;
-}
-
-void CGWUIManager::RestoreBtlEnemyList() {
-  if (m_byBtlEnemyListShown != 0) ShowSlot(kWndBtlEnemyList, true);
-}
-
 void CGWUIManager::ApplyToggleSettings(bool bRestore) {
   if (m_pCUIToggleMan == nullptr || m_pUISystem == nullptr) return;
   const bool bSound = m_pUISystem->m_bUISound;

@@ -21,8 +21,9 @@ CGWStatusInfo_TypeBar* CGWUIManager::GetStatusInfoTypeBar() const {
 
 void CGWUIManager::UpdateOwnCharaHud() {
   SyncFieldView();
-  // The battle shortcut bar, the chat windows, the battle-status panels and
-  // the skill name frame follow the view once they are in this client.
+  // The battle shortcut bar, the chat windows and the skill name frame
+  // follow the view once they are in this client.
   if (auto* pTarget = static_cast<CGWTargetFrame*>(GetPlayWindow(kWndTarget))) pTarget->UpdatePosition();
   if (auto* pMenu = static_cast<CGWSystemMenu*>(GetPlayWindow(kWndSysMenu))) pMenu->UpdatePosition();
+  m_BattleStatus.UpdatePositions();
 }

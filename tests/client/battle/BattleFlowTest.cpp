@@ -77,6 +77,24 @@ class BattleFlow : public DispatchFixture {
   CPlaySessionCl* session = nullptr;
 };
 
+// A start of another battle while the battle scene runs: no instance, no
+// answer, and the running battle stays the current one.
+TEST_F(BattleFlow, ASecondBattleStartDuringABattleIsIgnored) {
+  MakeCurrent();
+  const size_t nReplies = Sent(158).size();
+  ownData->m_byInBattle = 1;
+  std::vector<uint8_t> second = Start(kStartNo + 1);
+  constexpr uint64_t kSecond = kBattle + 1;
+  for (size_t at : {size_t{28}, size_t{52}})
+    for (int b = 0; b < 8; ++b) second[at + b] = static_cast<uint8_t>(kSecond >> (8 * b));
+  Receive(second);
+  EXPECT_EQ(CBattleInstanceCl::Find(floor->m_Battles, kSecond), nullptr);
+  EXPECT_EQ(Sent(158).size(), nReplies);
+  EXPECT_EQ(session->m_qwBattleId, kBattle);
+  EXPECT_EQ(own->m_qwBattleId, kBattle);
+  EXPECT_EQ(ownData->m_dwBattleState, 1u);
+}
+
 TEST_F(BattleFlow, TheStartMakesTheBattleWithItsActorsAndIsAnsweredOnce) {
   Receive(Start());
   CBattleInstanceCl* battle = Battle();
