@@ -168,6 +168,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     for (const auto& answer : m_Stats.Answer(msg.data, m_dwFloorId)) SendTo(msg.fromUid, answer);
   if (m_Relearn.m_bAnswer && RelearnAnswers::IsRelearnRequest(msg.Type())) SendTo(msg.fromUid, m_Relearn.Answer(msg.data));
   if (m_Shortcuts.m_bAnswer && ShortcutAnswers::IsShortcutRequest(msg.Type())) SendTo(msg.fromUid, m_Shortcuts.Answer(msg.data, msg.MsgNo()));
+  if (m_Macros.m_bAnswer && msg.Type() == MacroAnswers::kRunRequest) SendTo(msg.fromUid, m_Macros.Answer(msg.data, msg.MsgNo()));
   if (msg.Type() == 305)
     SendTo(msg.fromUid, LogoutAnswer(msg.MsgNo(), static_cast<uint32_t>(m_Log.back().U("kind"))));
   if (msg.Type() == 57) {

@@ -19,6 +19,7 @@
 #include "loopback/StatAllocation.h"
 #include "loopback/RelearnAnswers.h"
 #include "loopback/ShortcutAnswers.h"
+#include "loopback/MacroAnswers.h"
 
 #include <cstdint>
 #include <string>
@@ -81,6 +82,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   // Filled in by the floor connect answer.
   mutable StatAllocation m_Stats;
   ShortcutAnswers m_Shortcuts;
+  MacroAnswers m_Macros;
   RelearnAnswers m_Relearn;
 
   // Sends the walking character when its time has come (GetTickCount).

@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
   servers.m_Game.m_OwnLists = loopback::SampleTechniqueRecords();
   servers.m_Game.m_Shortcuts.m_bAnswer = servers.m_Game.m_Relearn.m_bAnswer = true;
   servers.m_Game.m_Stats.m_bAnswer = true;
+  servers.m_Game.m_Macros.m_bAnswer = true;
   std::string error;
   if (!servers.Start(settings, error)) {
     std::fprintf(stderr, "zorv_loopback_servers: %s (is another copy running?)\n", error.c_str());
