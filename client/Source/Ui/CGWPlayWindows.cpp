@@ -17,6 +17,8 @@
 #include "CGWItemInfoFrame.h"
 #include "CGWLogout.h"
 #include "CGWLotItemFrame.h"
+#include "CGWMacroEditFrame.h"
+#include "CGWMacroFrame.h"
 #include "CGWMiniMap.h"
 #include "CGWOptionFrame.h"
 #include "CGWPartyFrame.h"
@@ -103,10 +105,10 @@ constexpr t_PlayWindowRow kRows[] = {
          CGWSelectFrame),
     ROWC(kWndLotItem, "m_pLotItemFrm", nullptr, 7229, 0, 0, 236, 368, 0x20105582, 0,
          u"___ m_pLotItemFrm() failure...", CGWLotItemFrame),
-    ROW(kWndMacro, "m_pMacroFrm", nullptr, 7218, 636, 193, 164, 306, 0x20107582, 7,
-        u"___ m_pMacroFrm() failure..."),
-    ROW(kWndMacroEdit, "m_pMacroEditFrm", nullptr, 7230, 249, 188, 352, 212, 0x20104582, 0,
-        u"___ m_pMacroEditFrm() failure..."),
+    ROWC(kWndMacro, "m_pMacroFrm", nullptr, 7218, 636, 193, 164, 306, 0x20107582, 7,
+         u"___ m_pMacroFrm() failure...", CGWMacroFrame),
+    ROWC(kWndMacroEdit, "m_pMacroEditFrm", nullptr, 7230, 249, 188, 352, 212, 0x20104582, 0,
+         u"___ m_pMacroEditFrm() failure...", CGWMacroEditFrame),
     ROWC(kWndOption, "m_pOptFrm", nullptr, 7219, 143, 152, 514, 296, 0x20107582, 7,
            u"___ m_pOptFrm() failure...", CGWOptionFrame),
     ROWC(kWndCooking, "m_pCookingFrm", u"料理", 0, 0, 364, 420, 236, 0x20105582, 5,

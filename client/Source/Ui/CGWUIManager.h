@@ -101,6 +101,8 @@ class CGWUIManager {
   // goes through its own toggle.
   void ToggleWindowById(uint32_t dwWindowId);
   CGWFriendFrame* GetFriendFrm() const;  // in CGWFriendFrame.cpp
+  // Opens the macro editor on the macro of that number; 0 hides it.
+  void ShowMacroEditFrm(int nNumber);  // in CGWUIManagerMacro.cpp
   CGWUISystem* GetUISystem() const { return m_pUISystem; }
   CGWChatWndManager* GetChatManager() const { return m_pChatManager; }
   CGWMessageLog* GetMessageLog() const { return m_pMessageLog; }

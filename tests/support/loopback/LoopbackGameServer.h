@@ -26,6 +26,7 @@
 #include "loopback/GrowthAnswers.h"
 #include "loopback/RelearnAnswers.h"
 #include "loopback/ShortcutAnswers.h"
+#include "loopback/MacroAnswers.h"
 
 #include <cstdint>
 #include <string>
@@ -88,6 +89,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   // Filled in by the floor connect answer.
   mutable StatAllocation m_Stats;
   ShortcutAnswers m_Shortcuts;
+  MacroAnswers m_Macros;
   RelearnAnswers m_Relearn;
   BattleBarAnswers m_BattleBar;
   // Off unless asked for: a party's ranks, and a lottery after each battle.
