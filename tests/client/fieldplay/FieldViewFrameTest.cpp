@@ -8,6 +8,8 @@
 
 #include "BnkdWriter.h"
 #include "CFloorCl.h"
+#include "CGWMiniMap.h"
+#include "CGWUIManager.h"
 #include "CTimeLimit.h"
 #include "DrawFieldScene.h"
 
@@ -37,6 +39,8 @@ class FieldViewFrame : public fieldtest::FieldHudFixture {
 TEST_F(FieldViewFrame, TheFrameStandsRoundTheViewWhileATimeLimitRuns) {
   EnterField();
   PointAt(400, 300);
+  // The mini map stands over the top right corner piece.
+  if (CGWMiniMap* pMap = Context()->m_pUIManager->GetMiniMap()) pMap->ShowWindow(GW_SW_HIDE);
   CFloorCl& floor = *FindCurrentFloor();
   const RECT rc = floor.m_DrawCtx.m_rcView;
   // Points inside each kind of piece, away from the play screen's windows.
