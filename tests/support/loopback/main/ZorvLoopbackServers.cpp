@@ -72,7 +72,6 @@ int main(int argc, char** argv) {
   settings.m_nMasterPort = sample::kMasterPort;
   settings.m_GameHost = sample::kGameHost;
   settings.m_nGamePort = sample::kGamePort;
-  settings.m_nChatPort = sample::kGamePort + 1;  // the chat server's port follows the game server's
   std::string account = sample::kAccount;
   std::string password = sample::kPassword;
   bool bAnyAccount = true;
@@ -95,6 +94,8 @@ int main(int argc, char** argv) {
       return Usage(("unknown option " + option).c_str());
     if (!bGood) return Usage(("bad address " + std::string(pszValue)).c_str());
   }
+  // The chat server's port follows the game server's; any free one when the game server takes any.
+  settings.m_nChatPort = settings.m_nGamePort != 0 ? settings.m_nGamePort + 1 : 0;
 
   qvk::NCreateDirectory("log", false);
   qvk::CNLogFile log;
