@@ -103,9 +103,7 @@ TEST_F(ServerNotice, TheServersBoxShowsItsTextAndButtonsUnlessTheQuitBoxIsOpen) 
   if (ui->GetDesktop() == nullptr) {
     ASSERT_TRUE(game->m_pUIManager->Init(ui, nullptr));
   }
-  ASSERT_EQ(gi.m_pFontMan, nullptr);
-  gi.m_pFontMan = new qvk::CNFontManager(nullptr);
-  gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
+  uitest::UseCellFont(gi);
   WireBytes m;
   m.Head(0, 333, 592, 0xFFFFFFFF, static_cast<int16_t>(u'点')).Text16(u"検").U16(0).Zeros(506).At(522);
   m.Text16(u"はい").Zeros(28).At(554).Text16(u"いいえ").Zeros(28).At(588).U32(77);

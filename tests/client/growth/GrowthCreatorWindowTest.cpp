@@ -64,8 +64,7 @@ class GrowthCreatorWindowTest : public questiontest::QuestionFixture {
   GrowthCreatorWindowTest() : QuestionFixture({}) {}
   void SetUp() override {
     QuestionFixture::SetUp();
-    if (gi.m_pFontMan == nullptr) gi.m_pFontMan = new qvk::CNFontManager(nullptr);
-    gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
+    uitest::UseCellFont(gi);
     desktop = new CGWDesktop;
     desktop->InitScreenWindow(ui.get(), 0, 0, 800, 600, GWS_INPUTPASS);
     ASSERT_TRUE(ui->Init(nullptr, desktop));

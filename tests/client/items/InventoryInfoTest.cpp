@@ -31,8 +31,7 @@ class InventoryInfo : public InventoryFrame {
   void SetUp() override {
     InventoryFrame::SetUp();
     // The confirmation boxes measure their text with the UI's default font.
-    if (gi.m_pFontMan == nullptr) gi.m_pFontMan = new qvk::CNFontManager(nullptr);
-    gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
+    uitest::UseCellFont(gi);
   }
   // A press of the right button on the cell at the point of the current page.
   static int RightPress(CGWBase& window, CGWIconViewCtrl& view, POINT client) {

@@ -67,8 +67,7 @@ class LoginFixture : public titletest::TitleScreenFixture {
     extraMessages = LoginMessages();
     titletest::TitleScreenFixture::SetUp();
     // Message boxes measure their text with the UI's default font.
-    gi.m_pFontMan = new qvk::CNFontManager(nullptr);
-    gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
+    uitest::UseCellFont(gi);
     log = std::make_unique<LogCapture>(folder.Path());
     auto* process = static_cast<CVrpProcessCl*>(gi.m_pVrpSys->FindProcessByName("main"));
     ASSERT_NE(process, nullptr);

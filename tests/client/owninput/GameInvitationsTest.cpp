@@ -38,15 +38,11 @@ class GameInvitations : public OwnInputFixture {
     invitations = game->m_pInvitations;
     ASSERT_NE(invitations, nullptr);
     // The box measures its texts with the UI's font.
-    ASSERT_EQ(gi.m_pFontMan, nullptr);
-    gi.m_pFontMan = new qvk::CNFontManager(nullptr);
-    gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
+    uitest::UseCellFont(gi);
   }
   void TearDown() override {
     OwnInputFixture::TearDown();  // the boxes go with the UI before their font
-    if (gi.m_pFontMan != nullptr) gi.m_pFontMan->ReleaseAll();
-    delete gi.m_pFontMan;
-    gi.m_pFontMan = nullptr;
+    uitest::DropFonts(gi);
   }
   static zorvtest::InviteFields Invite(uint32_t id) {
     zorvtest::InviteFields f;

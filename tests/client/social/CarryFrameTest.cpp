@@ -20,9 +20,7 @@ class CarryFrameTest : public PartyFixture, public uitest::UiFixture {
  protected:
   void SetUp() override {
     PartyFixture::SetUp();
-    ASSERT_EQ(gi.m_pFontMan, nullptr);
-    gi.m_pFontMan = new qvk::CNFontManager(nullptr);
-    gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
+    uitest::UseCellFont(gi);
     ASSERT_TRUE(game->m_pUIManager->Init(&Ui(), nullptr));
     ASSERT_TRUE(game->m_pUIManager->InitPlayMain());
     carry = dynamic_cast<CGWCarryFrame*>(game->m_pUIManager->GetPlayWindow(kWndCarry));
@@ -32,9 +30,7 @@ class CarryFrameTest : public PartyFixture, public uitest::UiFixture {
     game->m_pUIManager->ReleasePlayMain();
     Ui().Term();
     PartyFixture::TearDown();
-    if (gi.m_pFontMan != nullptr) gi.m_pFontMan->ReleaseAll();
-    delete gi.m_pFontMan;
-    gi.m_pFontMan = nullptr;
+    uitest::DropFonts(gi);
   }
   // A child's rectangle in the frame's client coordinates.
   RECT InFrame(const CGWBase& child) const {

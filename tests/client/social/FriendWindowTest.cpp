@@ -46,17 +46,13 @@ class FriendWindowTest : public PartyFixture, public uitest::UiFixture {
     lists->GetList(CFriendListCl::kFriends)->m_dwCapacity = 30;
     lists->GetList(CFriendListCl::kRefused)->m_dwCapacity = 30;
     // The question box measures its texts with the UI's font.
-    ASSERT_EQ(gi.m_pFontMan, nullptr);
-    gi.m_pFontMan = new qvk::CNFontManager(nullptr);
-    gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
+    uitest::UseCellFont(gi);
   }
   void TearDown() override {
     game->m_pUIManager->ReleasePlayMain();
     Ui().Term();
     PartyFixture::TearDown();
-    if (gi.m_pFontMan != nullptr) gi.m_pFontMan->ReleaseAll();
-    delete gi.m_pFontMan;
-    gi.m_pFontMan = nullptr;
+    uitest::DropFonts(gi);
   }
   void AddFriend(uint64_t qwId, const std::u16string& name, uint32_t dwState) {
     CFriendListBaseCl* pList = lists->GetList(CFriendListCl::kFriends);

@@ -37,8 +37,7 @@ class SelectFrame : public zorvtest::NetContextFixture {
     NetContextFixture::SetUp();
     hooks.m_Own.m_qwId = kOwnId;
     hooks.m_Own.m_dwFloorId = kFloor;
-    gi.m_pFontMan = new qvk::CNFontManager(nullptr);
-    gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
+    uitest::UseCellFont(gi);
     desktop = new CGWDesktop;
     desktop->InitScreenWindow(ui.get(), 0, 0, 800, 600, GWS_INPUTPASS);
     ASSERT_TRUE(ui->Init(nullptr, desktop));

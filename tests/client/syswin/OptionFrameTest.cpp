@@ -38,8 +38,7 @@ class OptionFrame : public zorvtest::PlayContextFixture, public uitest::UiFixtur
                             {4116, u"閉じる"}, {6300, u"OK"}, {6301, u"キャンセル"}}) {}
   void SetUp() override {
     PlayContextFixture::SetUp();
-    gi.m_pFontMan = new qvk::CNFontManager(nullptr);
-    gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
+    uitest::UseCellFont(gi);
     RegisterGameOptions(gameOptions);
     gi.m_pGameOption = &gameOptions;
     manager = context->m_pUIManager;

@@ -36,9 +36,7 @@ class TitleMsgBoxTest : public TitleScreenFixture {
   void SetUp() override {
     extraMessages = {{6300, u"OK"}, {6301, u"Cancel"}, {6302, u"Yes"}, {6303, u"No"}, {1, u"Name"}};
     TitleScreenFixture::SetUp();
-    gi.m_pFontMan = new qvk::CNFontManager(nullptr);
-    font = new uitest::CellFont;
-    gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(font));
+    font = uitest::UseCellFont(gi);
     ASSERT_TRUE(owner.Create(ui, u"owner", 0, 0, 800, 600, GWS_OVERLAPPED | GWS_VISIBLE, 0, nullptr, nullptr,
                              500, 0, 0));
   }

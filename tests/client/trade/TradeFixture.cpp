@@ -24,9 +24,7 @@ std::unique_ptr<CItemRecordCl> MakeItem(const t_Values& v) {
 void TradeFixture::SetUp() {
   QuestionFixture::SetUp();
   // Boxes and plates measure with the UI's default font.
-  if (gi.m_pFontMan == nullptr) gi.m_pFontMan = new qvk::CNFontManager(nullptr);
-  font = new uitest::CellFont;
-  gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(font));
+  font = uitest::UseCellFont(gi);
   desktop = new CGWDesktop;
   desktop->InitScreenWindow(ui.get(), 0, 0, 800, 600, GWS_INPUTPASS);
   ASSERT_TRUE(ui->Init(nullptr, desktop));

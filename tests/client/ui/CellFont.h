@@ -47,13 +47,27 @@ class CellFont : public qvk::CNFont {
   std::vector<uint32_t> m_colors;
 };
 
+// Registers a cell font as the UI's default font of `game`, making its font
+// manager when it has none; the font is held by the manager.
+inline CellFont* UseCellFont(CGameInterfaceCl& game) {
+  if (game.m_pFontMan == nullptr) game.m_pFontMan = new qvk::CNFontManager(nullptr);
+  auto* font = new CellFont;
+  game.m_pFontMan->AddFont(kCellFontID, qvk::TNref_ptr<qvk::CNFont>(font));
+  return font;
+}
+
+// Releases and deletes the font manager UseCellFont made.
+inline void DropFonts(CGameInterfaceCl& game) {
+  if (game.m_pFontMan != nullptr) game.m_pFontMan->ReleaseAll();
+  delete game.m_pFontMan;
+  game.m_pFontMan = nullptr;
+}
+
 // The game interface of the run while it lives, with the cell font registered.
 class CellFontGame {
  public:
   CellFontGame() {
-    m_Game.m_pFontMan = new qvk::CNFontManager(nullptr);
-    m_pFont = new CellFont;
-    m_Game.m_pFontMan->AddFont(kCellFontID, qvk::TNref_ptr<qvk::CNFont>(m_pFont));
+    m_pFont = UseCellFont(m_Game);
     SetGameInterface(&m_Game);
   }
   ~CellFontGame() {

@@ -25,8 +25,7 @@ class DesktopBoxes : public zorvtest::NetContextFixture {
  protected:
   void SetUp() override {
     NetContextFixture::SetUp();
-    gi.m_pFontMan = new qvk::CNFontManager(nullptr);
-    gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
+    uitest::UseCellFont(gi);
     desktop = new CGWDesktop;
     desktop->InitScreenWindow(ui.get(), 0, 0, 800, 600, GWS_INPUTPASS);
     ASSERT_TRUE(ui->Init(nullptr, desktop));
