@@ -1,6 +1,7 @@
 #include "CGWRefine.h"
 
 #include "CGWModelessMsgBox.h"
+#include "CGWPtInRect.h"
 #include "CGWSkinPartName.h"
 #include "CGWUISystem.h"
 
@@ -134,6 +135,12 @@ bool CGWRefine::SetMaterial(int slot, const t_ItemKey& key) {
   CGameContextCl* game = GsGame();
   if (game != nullptr && game->m_pUIRequest != nullptr) game->m_pUIRequest->SendRefine(ToUIItemKey(a), ToUIItemKey(b));
   return true;
+}
+
+int CGWRefine::HitTestMaterialSlot(const POINT& pt) const {
+  for (int slot = 0; slot < 2; ++slot)
+    if (GWPtInRect(m_Material[slot].ClientRectScreen(), pt)) return slot;
+  return -1;
 }
 
 int CGWRefine::LevelSum() const {

@@ -30,6 +30,8 @@ class CGWRefine : public CGWLayoutFrame {
   void Open();
   void Close();
   bool SetMaterial(int slot, const t_ItemKey& key);
+  // 0 or 1 over material panel A or B (screen point), else -1.
+  int HitTestMaterialSlot(const POINT& pt) const;
   void OnRefineList(const uint8_t* pMsg, size_t uSize);
   void OnRefineOutcome(const uint8_t* pMsg, size_t uSize);
   void SelectResult(int n);
