@@ -31,7 +31,7 @@ class CraftAnswers {
       uint32_t m_dwLevel;
       std::u16string m_Text;
     };
-    std::vector<t_Effect> m_Effects;  // records 59
+    std::vector<t_Effect> m_Effects{};  // records 59
   };
   struct t_Recipe {
     uint32_t m_dwId;
