@@ -97,7 +97,6 @@ std::vector<std::vector<uint8_t>> SynthesisAnswers::Answer(const std::vector<uin
 }
 
 void AddSynthesisSamples(CraftAnswers& craft) {
-  using Effect = CraftAnswers::t_Item::t_Effect;
   CraftAnswers::t_Item ring{0x201, 7001, 0x100002, 1, 3, 2, u"シルバーリング"};
   ring.m_dwFlags = 0x2000;
   ring.m_dwElementLevels = 0x00000003;  // water at 3
