@@ -110,7 +110,9 @@ TEST_F(ElementalRefineTest, AStoneShowsTheCostOfTheNextLevelUpToTheLimit) {
       const int text = 4 + 3 * i;
       EXPECT_EQ(Text(text), text == c.previewText ? c.preview : u"") << "preview " << i;
     }
-    if (c.previewText >= 0) EXPECT_EQ(elm->Text(c.previewText).GetTextColor(), 0xFFE10000u);
+    if (c.previewText >= 0) {
+      EXPECT_EQ(elm->Text(c.previewText).GetTextColor(), 0xFFE10000u);
+    }
   }
 }
 

@@ -60,7 +60,7 @@ TEST_F(RefinePanelsTest, APairSendsTheListRequestAndTheChosenCandidateTheSynthes
   ExpectKey(list, 24, kBlade);
   ExpectKey(list, 40, kCarrier);
 
-  ASSERT_TRUE(Until([&] { return refine->RefineButton().IsWindowEnabled(); }, 200));
+  ASSERT_TRUE(Until([&] { return (refine->RefineButton().GetStyle() & GWS_DISABLED) == 0; }, 200));
   EXPECT_EQ(refine->Tabs(), 1);
   EXPECT_EQ(refine->Fee(), 10000) << "summed level 1";
   EXPECT_EQ(refine->GlyphVialsNeeded(), 1) << "one effect on each material";
@@ -99,7 +99,7 @@ TEST_F(RefinePanelsTest, MaterialsOpenTheirEffectLinesAndACarrierCoversItsFirst)
 TEST_F(RefinePanelsTest, TheGlyphVialPanelWritesItsValuesWhenDrawn) {
   ASSERT_TRUE(refine->SetMaterial(0, Key(kBlade)));
   ASSERT_TRUE(refine->SetMaterial(1, Key(kCarrier)));
-  ASSERT_TRUE(Until([&] { return refine->RefineButton().IsWindowEnabled(); }, 200));
+  ASSERT_TRUE(Until([&] { return (refine->RefineButton().GetStyle() & GWS_DISABLED) == 0; }, 200));
   for (int i = 0; i < 3; ++i) PumpFrame();
   const CGWRefineGlyphVial& panel = refine->GlyphVial();
   EXPECT_EQ(TextOf(panel.OwnedText()), u"12 個");

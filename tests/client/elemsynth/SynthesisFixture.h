@@ -5,9 +5,11 @@
 
 #include "../playin/PlayInFixture.h"
 
+#include "CActorCl.h"
 #include "CGWChatWndManager.h"
 #include "CGWStaticText.h"
 #include "CGWUIManager.h"
+#include "ItemKey.h"
 #include "loopback/CraftAnswers.h"
 #include "loopback/SynthesisAnswers.h"
 
