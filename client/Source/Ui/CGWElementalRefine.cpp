@@ -2,6 +2,7 @@
 
 #include "CGWInventoryFrame.h"
 #include "CGWModelessMsgBox.h"
+#include "CraftIconView.h"
 #include "CGWUISystem.h"
 
 #include "CActorCl.h"
@@ -177,24 +178,12 @@ bool CGWElementalRefine::CreateViews() {
       !m_StoneView.Create(ui, nullptr, 16, 150, 220, 80, 0x8000024, 0x60000, this, this, kStoneViewId, 0, 0) ||
       !m_GlyphVialView.Create(ui, nullptr, 4, 256, 38, 38, 0x8000024, 0x20000, this, this, 0, 0, 0))
     return false;
-  const SIZE big{64, 64}, stoneCell{52, 38}, vialCell{38, 38}, icon{36, 36}, margin{32, 32};
-  m_ItemView.SetCellSize(&big);
+  const SIZE big{64, 64};
+  SetCraftIconView(m_ItemView, big, 1);
   m_ItemView.SetItemSize(&big);
   m_ItemView.SetIconSize(&big);
-  m_ItemView.SetMaxItemCount(1);
-  m_StoneView.SetCellSize(&stoneCell);
-  m_StoneView.SetViewMode(1);
-  m_StoneView.SetMaxItemCount(8);
-  m_GlyphVialView.SetCellSize(&vialCell);
-  m_GlyphVialView.SetMaxItemCount(1);
-  for (CGWIconViewCtrl* view : {&m_StoneView, &m_GlyphVialView}) {
-    view->SetItemSize(&icon);
-    view->SetIconSize(&margin);
-  }
-  for (CGWIconViewCtrl* view : {&m_ItemView, &m_StoneView, &m_GlyphVialView}) {
-    view->m_nCountFont = 13;
-    view->m_dwSelectColor = 0;
-  }
+  SetCraftIconView(m_StoneView, SIZE{52, 38}, 8);
+  SetCraftIconView(m_GlyphVialView, SIZE{38, 38}, 1);
   return true;
 }
 

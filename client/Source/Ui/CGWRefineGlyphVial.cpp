@@ -4,6 +4,7 @@
 #include "CGWInventoryFrame.h"
 #include "CGWRefine.h"
 #include "CGWSkinPartName.h"
+#include "CraftIconView.h"
 
 #include "ItemMarkIcons.h"
 
@@ -44,14 +45,7 @@ int CGWRefineGlyphVial::OnCreate(const CGWCreateParams* params) {
     m_Labels[i].SetTextColor(i < 2 ? kCaptionColor : kTextColor);
   }
   for (CGWStaticText* value : {&m_FeeText, &m_OwnedText, &m_NeededText}) value->SetTextColor(kTextColor);
-  const SIZE cell{38, 38}, icon{36, 36}, margin{32, 32};
-  m_Icon.SetMaxItemCount(1);
-  m_Icon.SetCellSize(&cell);
-  m_Icon.SetItemSize(&icon);
-  m_Icon.SetIconSize(&margin);
-  m_Icon.SetViewMode(1);
-  m_Icon.m_nCountFont = 13;
-  m_Icon.m_dwSelectColor = 0;
+  SetCraftIconView(m_Icon, SIZE{38, 38}, 1);
   m_Icon.InsertItem(-1, CGWInventoryFrame::kItemIconSet, GetCategoryIconIndex(8, 26), 0, u"グリフバイアル", 0, 0, 0);
   return GW_RESULT_HANDLED;
 }

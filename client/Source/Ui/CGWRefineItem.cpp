@@ -1,6 +1,7 @@
 #include "CGWRefineItem.h"
 
 #include "CGWIconViewDrawInfo.h"
+#include "CraftIconView.h"
 #include "CGWImageSrcManager.h"
 #include "CGWInventoryFrame.h"
 #include "CGWPlayWindows.h"
@@ -43,14 +44,7 @@ int CGWRefineItem::OnCreate(const CGWCreateParams* params) {
   ok = ok && m_Icon.Create(ui, nullptr, 3, 22, 40, 58, 0x8000024, 0, this, this, 0, 0, 0);
   if (!ok) return GW_RESULT_FAIL;
   m_Name.SetTextColor(kTextColor);
-  const SIZE cell{38, 38}, icon{36, 36}, margin{32, 32};
-  m_Icon.SetMaxItemCount(1);
-  m_Icon.SetCellSize(&cell);
-  m_Icon.SetItemSize(&icon);
-  m_Icon.SetIconSize(&margin);
-  m_Icon.SetViewMode(1);
-  m_Icon.m_nCountFont = 13;
-  m_Icon.m_dwSelectColor = 0;
+  SetCraftIconView(m_Icon, SIZE{38, 38}, 1);
   return GW_RESULT_HANDLED;
 }
 
