@@ -13,6 +13,7 @@
 #include "SampleBattleScene.h"
 #include "SampleGuideFiles.h"
 #include "SampleRefineSkin.h"
+#include "SampleElmStatusSkin.h"
 #include "UiTextureSet.h"
 
 namespace zorvtest {
@@ -79,6 +80,8 @@ void WriteStaticDataFiles(const ScratchFolder& folder, const std::string& root,
   WriteBattleFontFiles(folder, root);
   // The play screen builds the synthesis window, whose skin must be there.
   WriteRefineSkin(folder, root);
+  // The status window's elemental rows load theirs.
+  WriteElmStatusSkin(folder, root);
 }
 
 void WriteCursorFiles(const ScratchFolder& folder, const std::string& root) {

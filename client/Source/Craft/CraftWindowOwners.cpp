@@ -1,5 +1,6 @@
 #include "Craft/CraftWindowOwners.h"
 
+#include "Ui/CGWElementalRefine.h"
 #include "Ui/CGWRefine.h"
 #include "Ui/CGWRepair.h"
 #include "Ui/CGWUIManager.h"
@@ -26,6 +27,17 @@ bool ForwardToCraftWindows(CGWUIManager* pManager, const char* pszOwner, const u
       pRepair->SetSelectContext(qvk::NGetLE32(pMsg + kSelectAAt), qvk::NGetLE32(pMsg + kSelectBAt));
       pRepair->Open();
     }
+    return true;
+  }
+  if (Is(pszOwner, "CGWElementalRefine::Start")) {
+    if (CGWElementalRefine* pElm = pManager->GetElmRefineFrm()) {
+      pElm->SetSelectContext(qvk::NGetLE32(pMsg + kSelectAAt), qvk::NGetLE32(pMsg + kSelectBAt));
+      pElm->Open();
+    }
+    return true;
+  }
+  if (Is(pszOwner, "CGWElementalRefine::RecvResult")) {
+    if (CGWElementalRefine* pElm = pManager->GetElmRefineFrm()) pElm->OnElmRefineOutcome(pMsg, uSize);
     return true;
   }
   CGWRefine* pRefine = pManager->GetRefineFrm();

@@ -17,3 +17,14 @@ const std::array<t_ElementStone, 8> ElementStoneTable = {{
     {6, 37, 0x0000F000, u"きしょうせき"},
     {7, 40, 0xF0000000, u"こくしょうせき"},
 }};
+
+const std::array<t_ElementRow, 8> ElementRows = {{
+    {u"水属性", 0x0000000F},
+    {u"雷属性", 0x00000F00},
+    {u"火属性", 0x000F0000},
+    {u"氷属性", 0x0F000000},
+    {u"風属性", 0x000000F0},
+    {u"地属性", 0x0000F000},
+    {u"光属性", 0x00F00000},
+    {u"闇属性", 0xF0000000},
+}};

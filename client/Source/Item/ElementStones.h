@@ -16,3 +16,12 @@ struct t_ElementStone {
 };
 
 extern const std::array<t_ElementStone, 8> ElementStoneTable;
+
+// The eight elements in the order the windows list them (water, thunder,
+// fire, ice, wind, earth, light, dark): each one's caption and the field of
+// its level in the packed word.
+struct t_ElementRow {
+  const char16_t* m_pszCaption;
+  uint32_t m_dwLevelMask;
+};
+extern const std::array<t_ElementRow, 8> ElementRows;

@@ -18,9 +18,6 @@ constexpr int kRowHeight = 15;
 constexpr int kFirstRowY = 16;
 constexpr int kNameCellW = 64, kLevelCellW = 16;
 constexpr int kFirstCellX = 68;
-// The level cells' masks, cell 1, 3, ... 15.
-constexpr uint32_t kLevelMasks[CGWElmRefineInfoFrame::kCellCount / 2] = {
-    0xF, 0xF00, 0xF0000, 0xF000000, 0xF0, 0xF000, 0xF00000, 0xF0000000};
 constexpr uint32_t kFirstNameMessage = 9232;
 
 }  // namespace
@@ -60,7 +57,7 @@ void CGWElmRefineInfoFrame::SetItem(const CItemRecordCl& item) {
                         0, 0, 0);
   for (int n = 0; n < kCellCount / 2; ++n) {
     char16_t level[4];
-    qvk::NSPrintfW(level, 4, u"%d", static_cast<int>(GetNibbleByMask(kLevelMasks[n], ItemElementLevels(item))));
+    qvk::NSPrintfW(level, 4, u"%d", static_cast<int>(GetNibbleByMask(ElementRows[n].m_dwLevelMask, ItemElementLevels(item))));
     m_CellTexts[2 * n + 1].SetText(level);
   }
 }

@@ -12,6 +12,7 @@
 #include "CGameContextCl.h"
 #include "CItemKeyIdMap.h"
 #include "CUIRequestCl.h"
+#include "Craft/CraftDrops.h"
 #include "Item/ItemNames.h"
 #include "Item/ItemWindowData.h"
 #include "BoundedText.h"
@@ -260,6 +261,8 @@ int CGWEquipWnd::OnSlotDropped(uint32_t slot, int index, bool inside) {
     ui->PlayUISound(5);  // equipped items are not destroyed
     return GW_RESULT_HANDLED;
   }
+  if (DropOnCraftWindow(*context->m_pUIManager, target, action, targetSlot, key) != CraftDrop::kNotCraft)
+    return GW_RESULT_HANDLED;
   ui->PlayUISound4();
   if (context->m_pUIRequest != nullptr) {
     context->m_pUIRequest->SendItemEquip(ToUIItemKey(key), CUIRequestCl::kEquipment, static_cast<int32_t>(slot), -1,

@@ -19,6 +19,7 @@
 #include "CItemListCl.h"
 #include "CItemRecordCl.h"
 #include "CUIRequestCl.h"
+#include "Craft/CraftDrops.h"
 #include "Item/ItemWindowData.h"
 #include "ItemWindowCommon.h"
 #include "CGWIconViewDrawInfo.h"
@@ -407,6 +408,11 @@ int CGWInventoryFrame::OnItemDropped(int index, bool inside) {
   drop.sourceIndex = MapToAllPage(index);
   if (!manager->GetItemDropAction(key.m_adwWords, kFromInventory, target, &cursor, &drop.action, &drop.slot)) {
     ui->PlayUISound(5);
+    return GW_RESULT_HANDLED;
+  }
+  if (const CraftDrop craft = DropOnCraftWindow(*manager, target, drop.action, drop.slot, key);
+      craft != CraftDrop::kNotCraft) {
+    ui->PlayUISound(craft == CraftDrop::kTaken ? 4 : 5);
     return GW_RESULT_HANDLED;
   }
   const CItemRecordCl* record = RecordOf(key);

@@ -8,6 +8,7 @@
 #include "CGWChatFilterFrame.h"
 #include "CGWChatRoomFrame.h"
 #include "CGWCookingFrame.h"
+#include "CGWElementalRefine.h"
 #include "CGWEmotePaletteFrame.h"
 #include "CGWFollowFrame.h"
 #include "CGWFriendFrame.h"
@@ -127,7 +128,7 @@ constexpr t_PlayWindowRow kRows[] = {
          CGWCharaInfo),
     ROWC(kWndLogout, "m_pLogoutFrm", nullptr, 7234, 300, 238, 200, 124, 0x20104582, 0, nullptr, CGWLogout),
     ROWC(kWndRefine, "m_pRefineFrm", u"効果合成", 0, 100, 100, 426, 310, 0x104582, 0, nullptr, CGWRefine),
-    ROW(kWndElmRefine, "m_pElmRefineFrm", u"輝素合成", 0, 0, 0, 268, 360, 0x104582, 0, nullptr),
+    ROWC(kWndElmRefine, "m_pElmRefineFrm", u"輝素合成", 0, 0, 0, 268, 360, 0x104582, 0, nullptr, CGWElementalRefine),
     ROW(kWndGuildCard, "m_pGuildCardInfoFrm", u"サークル会員証", 0, 0, 0, 300, 148, 0x20107582, 0,
         u"___ m_pGuildCardInfoFrm() failure..."),
     ROWC(kWndGuildMenu, "m_pGuildMenuFrm", u"サークルウィンドウ", 0, 43, 265, 160, 160, 0x20105582, 0,

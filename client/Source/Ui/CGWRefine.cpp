@@ -1,6 +1,8 @@
 #include "CGWRefine.h"
 
+#include "CGWImageSrcManager.h"
 #include "CGWModelessMsgBox.h"
+#include "CGWPtInRect.h"
 #include "CGWSkinPartName.h"
 #include "CGWUISystem.h"
 
@@ -9,6 +11,7 @@
 #include "CItemListCl.h"
 #include "CItemRecordCl.h"
 #include "CUIRequestCl.h"
+#include "Craft/CraftOutcome.h"
 #include "Craft/OwnItemLookup.h"
 #include "Craft/RefineList.h"
 #include "GsRecvCommon.h"
@@ -27,8 +30,8 @@ namespace {
 constexpr uint32_t kConfirmBox = 5300, kRiskBox = 5301;
 constexpr uint32_t kOkCancel = 531;
 constexpr int kChatSystem = 14;
-constexpr uint32_t kRefusalColour = 65, kOutcomeColour = 4;
-constexpr uint32_t kSuccessEffect = 1502300, kFailureEffect = 1502500;
+constexpr uint32_t kRefusalColour = 65;
+constexpr int kTabWidth = 80, kTabHeight = 24;
 // Message 372: the new item's key at 24, the outcome at 40.
 constexpr size_t kResultKeyAt = 24, kOutcomeAt = 40;
 const CGWSkinPartName kSkinParts[] = {{"GW_IMG_IDX_ITEM_A_LABEL", 300003},    {"GW_IMG_IDX_ITEM_B_LABEL", 300004},
@@ -60,10 +63,14 @@ int CGWRefine::OnCreate(const CGWCreateParams* params) {
   bool ok = m_Title.Create(ui, u"合成素材", 8, -6, 394, 24, 0x10000024, 0x60000, this, this, 0, 0, 0);
   ok = ok && m_Material[0].Create(ui, nullptr, 8, 36, 194, 64, 0x24, 0, this, this, 0, 0, 0);
   ok = ok && m_Material[1].Create(ui, nullptr, 208, 36, 194, 64, 0x24, 0, this, this, 0, 0, 0);
+  ok = ok && m_GlyphVial.Create(ui, nullptr, 257, 152, 144, 68, 0x24, 0, this, this, 0, 0, 0);
   for (CGWRefineItem& result : m_Result) ok = ok && result.Create(ui, nullptr, 8, 158, 194, 64, 0x4, 0, this, this, 0, 0, 0);
+  ok = ok && m_ResultTab.Create(ui, nullptr, 8, 126, 324, 80, 0x24, 0x8, this, this, 0, 0, 0);
   ok = ok && m_RefineBtn.Create(ui, u"合成", 232, 240, 74, 24, 0x24, 0, this, this, kRefineId, 0, 0);
   ok = ok && m_EndBtn.Create(ui, u"終了", 328, 240, 74, 24, 0x24, 0, this, this, kEndId, 0, 0);
   if (!ok) return GW_RESULT_FAIL;
+  m_ResultTab.SetMinTabWidth(kTabWidth);
+  m_ResultTab.SetTabSize(SIZE{kTabWidth, kTabHeight});
   for (CGWRefineItem& result : m_Result) result.m_bResultPanel = 1;
   m_Result[0].ShowWindow(GW_SW_NORMAL);
   SetResultTabs(4);
@@ -94,7 +101,7 @@ void CGWRefine::Close() {
 }
 
 void CGWRefine::ResetResults() {
-  m_nFee = m_nNeeded = 0;
+  m_GlyphVial.Reset();
   std::fill(std::begin(m_aResultId), std::end(m_aResultId), 0u);
   for (CGWRefineItem& result : m_Result) result.Reset();
   SetResultTabs(1);
@@ -102,8 +109,14 @@ void CGWRefine::ResetResults() {
 }
 
 void CGWRefine::SetResultTabs(int n) {
-  m_nTabs = std::clamp(n, 1, 4);
-  m_nCurResult = 0;
+  static const char16_t* const kCaptions[] = {u"結果A", u"結果B", u"結果C", u"結果D"};
+  m_ResultTab.RemoveAllTabs();
+  for (int i = 0; i < std::clamp(n, 1, 4); ++i) {
+    CGWTabInfo info;
+    info.caption = kCaptions[i];
+    m_ResultTab.AddTab(i, info);
+  }
+  m_ResultTab.SetCurTab(0);
 }
 
 void CGWRefine::RefuseLastSlot() {
@@ -136,6 +149,12 @@ bool CGWRefine::SetMaterial(int slot, const t_ItemKey& key) {
   return true;
 }
 
+int CGWRefine::HitTestMaterialSlot(const POINT& pt) const {
+  for (int slot = 0; slot < 2; ++slot)
+    if (GWPtInRect(m_Material[slot].ClientRectScreen(), pt)) return slot;
+  return -1;
+}
+
 int CGWRefine::LevelSum() const {
   int sum = 0;
   for (const CGWRefineItem& result : m_Result) sum += result.EffectLevel(0) + result.EffectLevel(1);
@@ -147,8 +166,12 @@ void CGWRefine::SelectResult(int n) {
   if (n < 0 || n > 3) return;
   m_Result[n].ShowWindow(GW_SW_NORMAL);
   m_nCurResult = n;
-  m_nFee = GetRefineFee(LevelSum());
-  m_nNeeded = GetRefineResultKind(RaisedLevels(m_Material[0]), RaisedLevels(m_Material[1]));
+  SetCosts();
+}
+
+void CGWRefine::SetCosts() {
+  m_GlyphVial.m_nFee = GetRefineFee(LevelSum());
+  m_GlyphVial.m_nNeeded = GetRefineResultKind(RaisedLevels(m_Material[0]), RaisedLevels(m_Material[1]));
 }
 
 void CGWRefine::ShowCandidates(const t_RefineList& list) {
@@ -183,7 +206,7 @@ void CGWRefine::OnRefineList(const uint8_t* pMsg, size_t uSize) {
 
 bool CGWRefine::CanPayCost() const {
   if (m_Material[0].GetItemKey().IsZero() || m_Material[1].GetItemKey().IsZero()) return false;
-  if (m_nFee <= OwnMoneyAmount() && m_nNeeded <= CountOwnGlyphVials()) return true;
+  if (Fee() <= OwnMoneyAmount() && GlyphVialsNeeded() <= CountOwnGlyphVials()) return true;
   PutSysMsgF(kChatSystem, kRefusalColour, u"合成に必要な手数料、またはグリフバイアルが足りません。");
   return false;
 }
@@ -208,12 +231,7 @@ void CGWRefine::OnRefineOutcome(const uint8_t* pMsg, size_t uSize) {
                                                u"効果合成に失敗し、素材を失ってしまいました。",
                                                u"効果合成に失敗しました。"};
   const uint32_t outcome = qvk::NGetLE32(pMsg + kOutcomeAt);
-  if (outcome < 1 || outcome > 5) return;
-  PutSysMsgF(kChatSystem, kOutcomeColour, kOutcomes[outcome - 1]);
-  CActorCl* own = GsOwnActor();
-  if (own == nullptr) return;
-  own->StartEffect(0, outcome == 1 ? kSuccessEffect : kFailureEffect, true, 1, 0, qvk::CNVec3(0.0f, 0.0f, 0.0f),
-                   qvk::CNVec3(1.0f, 1.0f, 1.0f), 0);
+  if (ShowCraftOutcome(outcome, kOutcomes) != CraftOutcome::kStarted) return;
   m_nWait = kWaitFrames;
   m_ResultKey = t_ItemKey();
   if (outcome == 1)
@@ -223,8 +241,35 @@ void CGWRefine::OnRefineOutcome(const uint8_t* pMsg, size_t uSize) {
 int CGWRefine::OnUpdate() {
   if (m_bOpen == 0 || m_nWait < 0) return GW_RESULT_HANDLED;
   if (--m_nWait > 0) return GW_RESULT_HANDLED;
-  // The new item's information window is not part of this client yet.
+  ShowCraftedItemInfo(m_ResultKey);
   Close();
+  return GW_RESULT_HANDLED;
+}
+
+int CGWRefine::OnDraw(CGWDrawContext* ctx, uint32_t) {
+  CGWImageSrcManager* images = GetImageSrc();
+  if (images == nullptr) return GW_RESULT_HANDLED;
+  const RECT& w = WindowRect();
+  const int L = w.left, T = w.top, R = w.right;
+  const auto draw = [&](uint32_t id, int left, int top, int right, int bottom) {
+    const RECT rc{left, top, right, bottom};
+    images->DrawImage(ctx, id, &rc, nullptr);
+  };
+  draw(300003, L + 16, T + 52, L + 76, T + 68);
+  draw(300004, L + 216, T + 52, L + 276, T + 68);
+  draw(300007, L, T + 147, L + 5, T + 152);
+  draw(300009, L + 5, T + 147, R - 4, T + 151);
+  draw(300008, R - 4, T + 147, R + 1, T + 152);
+  // The yellow frame around the result page.
+  const int X = L + 16, Y = T + 189;
+  draw(300011, X - 3, Y - 3, X, Y);
+  draw(300012, X + 194, Y - 3, X + 197, Y);
+  draw(300013, X - 3, Y + 63, X, Y + 66);
+  draw(300014, X + 194, Y + 63, X + 197, Y + 66);
+  draw(300015, X - 3, Y, X, Y + 64);
+  draw(300016, X + 194, Y, X + 197, Y + 64);
+  draw(300017, X, Y - 3, X + 194, Y);
+  draw(300018, X, Y + 63, X + 194, Y + 66);
   return GW_RESULT_HANDLED;
 }
 
@@ -258,7 +303,8 @@ int CGWRefine::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, C
       SendRefineRequest();
       ShowWindow(GW_SW_HIDE);
     }
-  } else if (code == 91) {
+  } else if (code == GWTCN_CLICK) {
+    m_ResultTab.SetCurTab(static_cast<int>(a));
     SelectResult(static_cast<int>(a));
   }
   return CGWLayoutFrame::OnCommand(code, a, b, c, sender);

@@ -5,8 +5,10 @@
 
 #include "CGWButtonCtrl.h"
 #include "CGWLayoutFrame.h"
+#include "CGWRefineGlyphVial.h"
 #include "CGWRefineItem.h"
 #include "CGWStaticText.h"
+#include "CGWTabCtrl.h"
 #include "ItemKey.h"
 
 #include <cstddef>
@@ -20,6 +22,7 @@ class CGWRefine : public CGWLayoutFrame {
   static constexpr int kWaitFrames = 120;
 
   int OnCreate(const CGWCreateParams* params) override;
+  int OnDraw(CGWDrawContext* ctx, uint32_t value) override;
   int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override;
   int OnUpdate() override;
 
@@ -30,6 +33,8 @@ class CGWRefine : public CGWLayoutFrame {
   void Open();
   void Close();
   bool SetMaterial(int slot, const t_ItemKey& key);
+  // 0 or 1 over material panel A or B (screen point), else -1.
+  int HitTestMaterialSlot(const POINT& pt) const;
   void OnRefineList(const uint8_t* pMsg, size_t uSize);
   void OnRefineOutcome(const uint8_t* pMsg, size_t uSize);
   void SelectResult(int n);
@@ -39,10 +44,12 @@ class CGWRefine : public CGWLayoutFrame {
   void SendRefineRequest();
 
   bool IsOpen() const { return m_bOpen != 0; }
-  int Tabs() const { return m_nTabs; }
+  int Tabs() const { return m_ResultTab.GetTabCount(); }
   int CurrentResult() const { return m_nCurResult; }
-  int32_t Fee() const { return m_nFee; }
-  int32_t GlyphVialsNeeded() const { return m_nNeeded; }
+  int32_t Fee() const { return m_GlyphVial.m_nFee; }
+  int32_t GlyphVialsNeeded() const { return m_GlyphVial.m_nNeeded; }
+  CGWRefineGlyphVial& GlyphVial() { return m_GlyphVial; }
+  CGWTabCtrl& ResultTab() { return m_ResultTab; }
   int Wait() const { return m_nWait; }
   CGWRefineItem& Material(int slot) { return m_Material[slot]; }
   CGWRefineItem& Result(int n) { return m_Result[n]; }
@@ -53,19 +60,19 @@ class CGWRefine : public CGWLayoutFrame {
   void ResetResults();
   void SetResultTabs(int n);
   void ShowCandidates(const t_RefineList& list);
+  void SetCosts();
   int LevelSum() const;
   void RefuseLastSlot();
 
   CGWStaticText m_Title;
   CGWRefineItem m_Material[2];
   CGWRefineItem m_Result[4];
-  int32_t m_nFee = 0;
-  int32_t m_nNeeded = 0;
-  int m_nTabs = 1;
+  CGWRefineGlyphVial m_GlyphVial;
   int m_nCurResult = 0;
   uint32_t m_dwSelectA = 0;
   uint32_t m_dwSelectB = 0;
   uint32_t m_aResultId[4] = {};
+  CGWTabCtrl m_ResultTab;
   CGWButtonCtrl m_RefineBtn;
   CGWButtonCtrl m_EndBtn;
   int m_nLastSlot = -1;

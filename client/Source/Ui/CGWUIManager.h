@@ -38,6 +38,7 @@ class CItemRecordCl;
 class CGWCookingFrame;
 class CGWRepair;
 class CGWRefine;
+class CGWElementalRefine;
 class CGWSelectFrame;
 class CGWShopFrame;
 class CGWGrowthCreatorMainFrame;
@@ -201,6 +202,7 @@ class CGWUIManager {
   CGWCookingFrame* GetCookingFrm() const;
   CGWRepair* GetRepairFrm() const;
   CGWRefine* GetRefineFrm() const;
+  CGWElementalRefine* GetElmRefineFrm() const;
   // The own character's windows again from its data, by the flags of what changed.
   void UpdateOwnCharaWindows(const CActorCl* pActor, uint32_t dwFlags);
   CGWItemInfoFrame* GetItemInfoFrm() const;

@@ -5,6 +5,8 @@
 #include "CGWBase.h"
 #include "CGWInventoryFrame.h"
 #include "CGWBtlScutFrame.h"
+#include "CGWElementalRefine.h"
+#include "CGWRefine.h"
 #include "CGWRepair.h"
 #include "CGWScutFrame.h"
 #include "CGWTechFrame.h"
@@ -215,12 +217,22 @@ bool CGWUIManager::GetItemDropAction(const uint32_t* pItemKey, uint32_t dwSource
   if (dwSource < kFromInventory || dwSource > kFromGrowthTransfer) return false;
   const t_ItemKey key = ToKey(pItemKey);
   // While synthesis, elemental synthesis or repair is open only its own
-  // window takes items; the synthesis windows are not in this client yet.
+  // window takes items.
   const CGWRepair* pRepair = GetRepairFrm();
+  const CGWRefine* pRefine = GetRefineFrm();
+  const CGWElementalRefine* pElm = GetElmRefineFrm();
   const bool bRepairOpen = pRepair != nullptr && pRepair->IsOpen();
+  const bool bOpenElsewhere = (pRefine != nullptr && pRefine->IsOpen() && nTarget != kWndRefine) ||
+                              (pElm != nullptr && pElm->IsOpen() && nTarget != kWndElmRefine);
+  // A material slot of the synthesis window under the point.
+  const auto material = [&] {
+    const int slot = pRefine != nullptr && pPt != nullptr ? pRefine->HitTestMaterialSlot(*pPt) : -1;
+    return slot >= 0 && Accept(pAction, pSlot, kDropMaterial, slot);
+  };
   switch (dwSource) {
     case kFromInventory:
-      if (pOwn->m_pItems == nullptr || pOwn->m_pItems->FindByKey(key) == nullptr || bRepairOpen) return false;
+      if (pOwn->m_pItems == nullptr || pOwn->m_pItems->FindByKey(key) == nullptr || bRepairOpen || bOpenElsewhere)
+        return false;
       if (!InRange(nTarget, 0, kWndRefine)) return false;
       if (nTarget == kField) return Accept(pAction, pSlot, kDropToField, kRefused);
       if (nTarget == kWndTrade)
@@ -233,14 +245,18 @@ bool CGWUIManager::GetItemDropAction(const uint32_t* pItemKey, uint32_t dwSource
       if (nTarget == kWndInventory)
         return InventoryItemAnswer(GetInventoryFrm(), *pOwn->m_pItems->FindByKey(key), pPt, pAction, pSlot);
       if (nTarget == kWndScut || nTarget == kWndBtlScut) return ScutSlotAnswer(*this, nTarget, pPt, pAction, pSlot);
-      return Listed(nTarget, {2, 26, 67}) && WindowAnswer();
+      if (nTarget == kWndRefine) return material();
+      return Listed(nTarget, {2, 26}) && WindowAnswer();
     case kFromEquipment:
-      if (pOwn->m_pEquipment == nullptr || pOwn->m_pEquipment->FindItem(key) == nullptr || bRepairOpen) return false;
+      if (pOwn->m_pEquipment == nullptr || pOwn->m_pEquipment->FindItem(key) == nullptr || bRepairOpen ||
+          bOpenElsewhere)
+        return false;
       if (!InRange(nTarget, kWndInventory, kWndRefine)) return false;
       if (nTarget == kWndElmRefine) return true;
       if (nTarget == kWndInventory) return ItemBackAnswer(GetInventoryFrm(), pPt, pAction, pSlot);
       if (nTarget == kWndScut || nTarget == kWndBtlScut) return ScutSlotAnswer(*this, nTarget, pPt, pAction, pSlot);
-      return Listed(nTarget, {2, 67}) && WindowAnswer();
+      if (nTarget == kWndRefine) return material();
+      return false;
     case kFromBank:
       return nTarget == kWndInventory && WindowAnswer();
     case kFromGrowthTransfer:

@@ -7,6 +7,7 @@
 #include "CGWShopFrame.h"
 #include "CGWRepair.h"
 #include "CGWRefine.h"
+#include "CGWElementalRefine.h"
 #include "CGWUIManager.h"
 
 CGWInventoryFrame* CGWUIManager::GetInventoryFrm() const {
@@ -23,6 +24,10 @@ CGWRepair* CGWUIManager::GetRepairFrm() const {
 
 CGWRefine* CGWUIManager::GetRefineFrm() const {
   return dynamic_cast<CGWRefine*>(GetPlayWindow(kWndRefine));
+}
+
+CGWElementalRefine* CGWUIManager::GetElmRefineFrm() const {
+  return dynamic_cast<CGWElementalRefine*>(GetPlayWindow(kWndElmRefine));
 }
 
 void CGWUIManager::UpdateOwnCharaWindows(const CActorCl* pActor, uint32_t dwFlags) {

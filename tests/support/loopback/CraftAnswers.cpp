@@ -59,11 +59,13 @@ uint32_t FloatBits(float f) {
 
 void PutItem(Records& r, const CraftAnswers::t_Item& item) {
   r.Rec(55, 44).U32(4, kToInventory).U32(28, item.m_dwKey);
-  r.Rec(56, 84).U32(4, item.m_dwKey).U32(20, item.m_dwSrcId).U32(24, 1).U32(28, item.m_dwKind);
+  r.Rec(56, 84).U32(4, item.m_dwKey).U32(20, item.m_dwSrcId).U32(24, item.m_dwFlags).U32(28, item.m_dwKind);
   r.U16(40, static_cast<uint16_t>(item.m_shCount)).U16(42, 99).U16(44, static_cast<uint16_t>(item.m_shIconNumber));
-  r.U32(52, item.m_dwIconGroup).U32(64, item.m_dwRepairFee);
+  r.U32(52, item.m_dwIconGroup).U32(64, item.m_dwRepairFee).U32(72, item.m_dwElementLevels);
   if (item.m_bDamaged) r.Bytes()[r.Bytes().size() - 84 + 47] = 1;
   r.TextRec(57, 28, u"NAME:" + item.m_Name).U32(4, item.m_dwKey);
+  for (const CraftAnswers::t_Item::t_Effect& effect : item.m_Effects)
+    r.TextRec(59, 36, effect.m_Text).U32(4, item.m_dwKey).U32(24, effect.m_dwId).U32(28, effect.m_dwLevel);
 }
 
 std::vector<uint8_t> Message(uint16_t ushType, size_t uFixed, std::vector<uint8_t>& out) {

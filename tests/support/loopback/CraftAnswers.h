@@ -24,6 +24,14 @@ class CraftAnswers {
     std::u16string m_Name;
     bool m_bDamaged = false;
     uint32_t m_dwRepairFee = 0;
+    uint32_t m_dwFlags = 1;
+    uint32_t m_dwElementLevels = 0;  // value J: eight packed 4-bit levels
+    struct t_Effect {
+      uint32_t m_dwId;
+      uint32_t m_dwLevel;
+      std::u16string m_Text;
+    };
+    std::vector<t_Effect> m_Effects{};  // records 59
   };
   struct t_Recipe {
     uint32_t m_dwId;

@@ -188,6 +188,9 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     for (const auto& answer : m_Items.Answer(msg.data, msg.MsgNo())) SendTo(msg.fromUid, answer);
   if (m_Craft.m_bAnswer && CraftAnswers::IsCraftRequest(msg.Type()))
     for (const auto& answer : m_Craft.Answer(msg.data, m_dwFloorId)) SendTo(msg.fromUid, answer);
+  if (msg.Type() == SynthesisAnswers::kElmRefineRequest)
+    for (const auto& answer : m_Synthesis.Answer(msg.data, m_Craft, m_dwFloorId)) SendTo(msg.fromUid, answer);
+  if (auto open = m_Synthesis.OpenAtSpot(m_Log.back(), m_ashOwnCell); !open.empty()) SendTo(msg.fromUid, open);
   if (m_Macros.m_bAnswer && msg.Type() == MacroAnswers::kRunRequest) SendTo(msg.fromUid, m_Macros.Answer(msg.data, msg.MsgNo()));
   if (msg.Type() == 305)
     SendTo(msg.fromUid, LogoutAnswer(msg.MsgNo(), static_cast<uint32_t>(m_Log.back().U("kind"))));

@@ -27,6 +27,7 @@
 #include "loopback/RelearnAnswers.h"
 #include "loopback/ShortcutAnswers.h"
 #include "loopback/MacroAnswers.h"
+#include "loopback/SynthesisAnswers.h"
 
 #include <cstdint>
 #include <string>
@@ -99,6 +100,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   SearchAnswers m_Search;
   GrowthAnswers m_Growth;
   CraftAnswers m_Craft;
+  SynthesisAnswers m_Synthesis;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();

@@ -124,6 +124,8 @@ int main(int argc, char** argv) {
   // The crafting sample's items and recipes, then the techniques.
   servers.m_Game.m_Craft = loopback::SampleCraft();
   servers.m_Game.m_Craft.m_bAnswer = true;
+  loopback::AddSynthesisSamples(servers.m_Game.m_Craft);
+  servers.m_Game.m_Synthesis.m_bAnswer = true;
   servers.m_Game.m_OwnLists = servers.m_Game.m_Craft.OwnListRecords();
   const std::vector<uint8_t> techniques = loopback::SampleTechniqueRecords();
   servers.m_Game.m_OwnLists.insert(servers.m_Game.m_OwnLists.end(), techniques.begin(), techniques.end());
