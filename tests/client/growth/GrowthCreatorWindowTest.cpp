@@ -144,7 +144,7 @@ TEST_F(GrowthCreatorWindowTest, CheckCarriesCreatorModeItemAndCount) {
   frame->SetPromise(u"ABCDEFGHIJKLMNOPQRS");
   ASSERT_EQ(frame->OpenCheck(), 0);
   EXPECT_TRUE(Sent(396).empty()) << "nothing goes out before the yes";
-  ASSERT_TRUE(frame->ConfirmCheck());
+  ASSERT_TRUE(frame->Check().Confirm());
   const auto sent = Sent(396);
   ASSERT_EQ(sent.size(), 1u);
   const std::vector<uint8_t>& m = sent[0];
@@ -160,7 +160,7 @@ TEST_F(GrowthCreatorWindowTest, CheckCarriesCreatorModeItemAndCount) {
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(qvk::NGetLE32(&m[84 + 4 * i]), 0x100u + i) << "key word " << i;
   EXPECT_EQ(qvk::NGetLE32(&m[100]), 3u) << "count";
   EXPECT_EQ(frame->OpenCheck(), -1) << "while the check waits for its answer";
-  EXPECT_FALSE(frame->ConfirmCheck()) << "the pending check is gone";
+  EXPECT_FALSE(frame->Check().Confirm()) << "the pending check is gone";
 }
 
 TEST_F(GrowthCreatorWindowTest, OtherServicesCheckOneItem) {
@@ -169,7 +169,7 @@ TEST_F(GrowthCreatorWindowTest, OtherServicesCheckOneItem) {
   frame->SelectRow(0);
   frame->SetCopyCount(4);
   ASSERT_EQ(frame->OpenCheck(), 0);
-  EXPECT_EQ(frame->PendingCheck().m_nCount, 1);
+  EXPECT_EQ(frame->Check().m_nCount, 1);
 }
 
 TEST_F(GrowthCreatorWindowTest, CloseWaitsForTheServer) {
@@ -213,7 +213,7 @@ TEST_F(GrowthCreatorWindowTest, LoopbackAnswersACheckAndEndsAVisit) {
   ASSERT_EQ(frame->Rows().size(), 1u) << "the sample item is a master";
   frame->SelectRow(0);
   ASSERT_EQ(frame->OpenCheck(), 0);
-  ASSERT_TRUE(frame->ConfirmCheck());
+  ASSERT_TRUE(frame->Check().Confirm());
   loopback::GrowthAnswers server;
   const auto answers = server.Answer(Sent(396).back());
   ASSERT_EQ(answers.size(), 2u);

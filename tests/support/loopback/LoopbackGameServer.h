@@ -24,6 +24,7 @@
 #include "loopback/StatAllocation.h"
 #include "loopback/ItemAnswers.h"
 #include "loopback/GrowthAnswers.h"
+#include "loopback/GrowthTransferAnswers.h"
 #include "loopback/RelearnAnswers.h"
 #include "loopback/ShortcutAnswers.h"
 #include "loopback/MacroAnswers.h"
@@ -98,6 +99,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   ItemAnswers m_Items;
   SearchAnswers m_Search;
   GrowthAnswers m_Growth;
+  GrowthTransferAnswers m_GrowthTransfer;
   CraftAnswers m_Craft;
 
   // Sends the walking character when its time has come (GetTickCount).
