@@ -311,7 +311,7 @@ void CGWGrowthCreatorMainFrame::OpenKeypad() {
 }
 
 void CGWGrowthCreatorMainFrame::CloseKeypad() {
-  if (m_pKeypad != nullptr) SendMessage(m_pKeypad, 1, 0, 0, 0);
+  if (CGWBase::IsCreated(m_pKeypad)) m_pKeypad->DestroyWindow();
   m_pKeypad = nullptr;
 }
 
