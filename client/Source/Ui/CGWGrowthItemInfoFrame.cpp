@@ -2,6 +2,7 @@
 
 #include "CGWInventoryFrame.h"
 #include "CGWScrollBarCtrl.h"
+#include "CGWSideSizingHit.h"
 #include "CGWUISystem.h"
 #include "ItemInfoIcon.h"
 #include "ItemWindowCommon.h"
@@ -28,13 +29,6 @@ constexpr struct {
 } kBoxes[3] = {{146, 162, 20, 2}, {190, 206, 44, 1}, {258, 274, 20, 2}};
 constexpr int kContentBottom = 274 + 20;
 
-const t_ItemSrcParam* FindDefinition(uint32_t dwId) {
-  CGameContextCl* game = GetGameContext();
-  if (game == nullptr || game->m_pItemSrcParam == nullptr) return nullptr;
-  const t_ItemSrcParam* def = game->m_pItemSrcParam->Find(dwId);
-  if (def == nullptr) game->m_pItemSrcParam->Require(dwId);
-  return def;
-}
 
 }  // namespace
 
@@ -114,19 +108,7 @@ int CGWGrowthItemInfoFrame::GetMinMaxSize(RECT* out) {
 }
 
 int CGWGrowthItemInfoFrame::HitTest(POINT screen) {
-  switch (const int hit = CGWLayoutFrame::HitTest(screen)) {
-    case GW_HT_RESIZE_LEFT:
-    case GW_HT_RESIZE_RIGHT:
-      return GW_HT_CLIENT;
-    case GW_HT_RESIZE_TOPLEFT:
-    case GW_HT_RESIZE_TOPRIGHT:
-      return GW_HT_RESIZE_TOP;
-    case GW_HT_RESIZE_BOTTOMLEFT:
-    case GW_HT_RESIZE_BOTTOMRIGHT:
-      return GW_HT_RESIZE_BOTTOM;
-    default:
-      return hit;
-  }
+  return VerticalSizingHit(CGWLayoutFrame::HitTest(screen));
 }
 
 int CGWGrowthItemInfoFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
@@ -165,7 +147,7 @@ int CGWGrowthItemInfoFrame::ShowItem(const CItemRecordCl* pItem, uint32_t dwOwne
 }
 
 void CGWGrowthItemInfoFrame::FillDefinition() {
-  const t_ItemSrcParam* source = m_dwItemId != 0 ? FindDefinition(m_dwItemId) : nullptr;
+  const t_ItemSrcParam* source = m_dwItemId != 0 ? itemwnd::FindItemDefinition(m_dwItemId) : nullptr;
   if (source == nullptr || itemwnd::OwnActor() == nullptr) return;
   const t_ItemInfoDef def = ReadItemInfoDef(*source);
   if (m_dwIconIndex == 0) m_dwIconIndex = def.dwIconIndex;

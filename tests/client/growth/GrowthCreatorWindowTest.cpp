@@ -2,8 +2,7 @@
 // game server's room: the open message (398) fills the services' lists, the
 // check (396) and close (397) requests checked field by field, and the end
 // of the visit (400).
-#include "../questions/QuestionFixture.h"
-#include "../ui/CellFont.h"
+#include "../growthwin/GrowthWindowFixture.h"
 
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
@@ -59,23 +58,11 @@ ServerMessage OpenMessage(uint64_t player) {
   return m;
 }
 
-class GrowthCreatorWindowTest : public questiontest::QuestionFixture {
+class GrowthCreatorWindowTest : public growthwintest::GrowthWindowFixture {
  protected:
-  GrowthCreatorWindowTest() : QuestionFixture({}) {}
   void SetUp() override {
-    QuestionFixture::SetUp();
-    if (gi.m_pFontMan == nullptr) gi.m_pFontMan = new qvk::CNFontManager(nullptr);
-    gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
-    desktop = new CGWDesktop;
-    desktop->InitScreenWindow(ui.get(), 0, 0, 800, 600, GWS_INPUTPASS);
-    ASSERT_TRUE(ui->Init(nullptr, desktop));
-    auto* own = new CActorCl;
-    own->m_qwUid = kOwnId;
-    own->m_byOwn = 1;
-    ASSERT_TRUE(game->m_pActorManager->Add(own));
-    auto* npc = new CActorCl;
-    npc->m_qwUid = kNpcId;
-    ASSERT_TRUE(game->m_pActorManager->Add(npc));
+    GrowthWindowFixture::SetUp();
+    ASSERT_NE(AddActor(kNpcId, u""), nullptr);
     frame = new CGWGrowthCreatorMainFrame;
     ASSERT_TRUE(frame->Create(ui.get(), u"グロウクリエイタ", 64, 64, 224, 480, 0x104582, 0, nullptr, nullptr, 61, 0, 0));
     frame->ShowWindow(GW_SW_HIDE);
@@ -83,22 +70,14 @@ class GrowthCreatorWindowTest : public questiontest::QuestionFixture {
   void TearDown() override {
     frame->DestroyWindow();
     delete frame;
-    ui->Term();
-    QuestionFixture::TearDown();
+    GrowthWindowFixture::TearDown();
   }
   void Open() {
     const ServerMessage m = OpenMessage(kOwnId);
     ASSERT_TRUE(frame->RecvOpen(m.Data(), m.Size()));
     frame->ShowMenu();
   }
-  void FreeRequest() {
-    ServerMessage answer(103, 36);
-    answer.U32(12, game->m_pUIRequest->m_dwRequestNo);
-    game->m_pUIRequest->OnCommandAnswer(answer.Data(), answer.Size());
-  }
 
-  std::unique_ptr<CGWUISystem> ui = std::make_unique<CGWUISystem>(800, 600);
-  CGWDesktop* desktop = nullptr;
   CGWGrowthCreatorMainFrame* frame = nullptr;
 };
 

@@ -3,16 +3,12 @@
 // (409, checked field by field), the answer (410, written by hand from its
 // layout) fills the level, the attribute table, the promise and the meter,
 // and the UI manager sends growth items here and every other item away.
-#include "../questions/QuestionFixture.h"
-#include "../ui/CellFont.h"
+#include "GrowthWindowFixture.h"
 
-#include "CGWDesktop.h"
 #include "CGWGrowthItemInfoFrame.h"
-#include "CGWUISystem.h"
 #include "CItemRecordCl.h"
 
 #include <Net_LeBytes.h>
-#include <ZivA_CNFontManager.h>
 
 #include <cstring>
 #include <memory>
@@ -46,16 +42,10 @@ ServerMessage Answer(float points, uint32_t state) {
   return m;
 }
 
-class GrowthInfoWindowTest : public questiontest::QuestionFixture {
+class GrowthInfoWindowTest : public growthwintest::GrowthWindowFixture {
  protected:
-  GrowthInfoWindowTest() : QuestionFixture({}) {}
   void SetUp() override {
-    QuestionFixture::SetUp();
-    if (gi.m_pFontMan == nullptr) gi.m_pFontMan = new qvk::CNFontManager(nullptr);
-    gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
-    desktop = new CGWDesktop;
-    desktop->InitScreenWindow(ui.get(), 0, 0, 800, 600, GWS_INPUTPASS);
-    ASSERT_TRUE(ui->Init(nullptr, desktop));
+    GrowthWindowFixture::SetUp();
     frame = new CGWGrowthItemInfoFrame;
     ASSERT_TRUE(frame->Create(ui.get(), 0, 389, nullptr, 60));
     EXPECT_FALSE(frame->IsWindowVisible(false));
@@ -63,8 +53,7 @@ class GrowthInfoWindowTest : public questiontest::QuestionFixture {
   void TearDown() override {
     frame->DestroyWindow();
     delete frame;
-    ui->Term();
-    QuestionFixture::TearDown();
+    GrowthWindowFixture::TearDown();
   }
   std::vector<std::u16string> Values() const {
     std::vector<std::u16string> values;
@@ -72,8 +61,6 @@ class GrowthInfoWindowTest : public questiontest::QuestionFixture {
     return values;
   }
 
-  std::unique_ptr<CGWUISystem> ui = std::make_unique<CGWUISystem>(800, 600);
-  CGWDesktop* desktop = nullptr;
   CGWGrowthItemInfoFrame* frame = nullptr;
 };
 

@@ -142,8 +142,15 @@ TEST_F(GrowthPlayScreen, TheCreatorsKeypadPriceRowsAndConfirmation) {
   creator->RecvRefused();
   EXPECT_EQ(creator->MoneyBox().AmountText(), u"1234") << "the own money";
 
+  const size_t before = Lines().size();
+  creator->SetPromise(u"!約束");
+  EXPECT_EQ(creator->OpenCheck(), -6) << "a promise that begins with an ASCII symbol";
+  EXPECT_EQ(LinesSince(before), std::vector<std::u16string>{u"使用できないプロミスメッセージが含まれています"});
+  EXPECT_FALSE(creator->Check().IsWindowVisible(false));
+  creator->SetPromise(u"約束");
   ASSERT_EQ(creator->OpenCheck(), 0);
   CGWGCCheckDialog& check = creator->Check();
+  EXPECT_EQ(check.PromiseText().Text(), u"約束");
   EXPECT_TRUE(check.IsWindowVisible(false));
   EXPECT_EQ(check.PriceText().Text(), u"3000 G");
   EXPECT_EQ(check.m_nCount, 3);

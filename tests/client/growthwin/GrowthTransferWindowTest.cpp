@@ -3,26 +3,15 @@
 // hand from their layouts, the transfer requests (416) checked field by
 // field, and the loopback's answers to a transfer asked for from the
 // player menu.
-#include "../questions/QuestionFixture.h"
-#include "../ui/CellFont.h"
+#include "GrowthWindowFixture.h"
 
-#include "CActorCl.h"
-#include "CActorManagerCl.h"
-#include "CGWDesktop.h"
 #include "CGWGrowthTransferFrame.h"
-#include "CGWUISystem.h"
-#include "CGameContextCl.h"
 #include "CItemListCl.h"
 #include "CMyCharaDataCl.h"
-#include "CUIRequestCl.h"
 #include "Growth/GrowthTransfer.h"
 #include "loopback/GrowthTransferAnswers.h"
 
 #include <Net_LeBytes.h>
-#include <ZivA_CNFontManager.h>
-
-#include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -91,24 +80,11 @@ ServerMessage Offer(uint32_t transferId, uint32_t itemKey) {
   return m;
 }
 
-class GrowthTransferWindowTest : public questiontest::QuestionFixture {
+class GrowthTransferWindowTest : public growthwintest::GrowthWindowFixture {
  protected:
-  GrowthTransferWindowTest() : QuestionFixture({}) {}
   void SetUp() override {
-    QuestionFixture::SetUp();
-    if (gi.m_pFontMan == nullptr) gi.m_pFontMan = new qvk::CNFontManager(nullptr);
-    gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
-    desktop = new CGWDesktop;
-    desktop->InitScreenWindow(ui.get(), 0, 0, 800, 600, GWS_INPUTPASS);
-    ASSERT_TRUE(ui->Init(nullptr, desktop));
-    auto* own = new CActorCl;
-    own->m_qwUid = kOwnId;
-    own->m_byOwn = 1;
-    ASSERT_TRUE(game->m_pActorManager->Add(own));
-    auto* other = new CActorCl;
-    other->m_qwUid = kOtherId;
-    std::memcpy(other->m_szName, u"ボブ", sizeof u"ボブ");
-    ASSERT_TRUE(game->m_pActorManager->Add(other));
+    GrowthWindowFixture::SetUp();
+    ASSERT_NE(AddActor(kOtherId, u"ボブ"), nullptr);
     frame = new CGWGrowthTransferFrame;
     ASSERT_TRUE(frame->Create(ui.get(), u"グロウ譲渡ウィンドウ", 108, 123, 296, 336, 0x20106582, 0, nullptr, nullptr,
                               62, 0, 0));
@@ -117,8 +93,7 @@ class GrowthTransferWindowTest : public questiontest::QuestionFixture {
   void TearDown() override {
     frame->DestroyWindow();
     delete frame;
-    ui->Term();
-    QuestionFixture::TearDown();
+    GrowthWindowFixture::TearDown();
   }
   // The question as the dispatcher keeps it and the UI manager opens the
   // window (shown on the giving side), then read by the window.
@@ -128,15 +103,8 @@ class GrowthTransferWindowTest : public questiontest::QuestionFixture {
     if (m.Data()[100] != 0) frame->ShowWindow(GW_SW_NORMAL);
     return frame->RecvAsk(m.Data(), m.Size());
   }
-  void FreeRequest() {
-    ServerMessage answer(103, 36);
-    answer.U32(12, game->m_pUIRequest->m_dwRequestNo);
-    game->m_pUIRequest->OnCommandAnswer(answer.Data(), answer.Size());
-  }
   const uint8_t* Flags() const { return game->m_pMyCharaData->m_GrowthAsk.m_abyFlags; }
 
-  std::unique_ptr<CGWUISystem> ui = std::make_unique<CGWUISystem>(800, 600);
-  CGWDesktop* desktop = nullptr;
   CGWGrowthTransferFrame* frame = nullptr;
 };
 
