@@ -12,7 +12,9 @@
 #include "CGWItemInfoFrame.h"
 #include "CGWNumInputFrame.h"
 #include "CMyCharaDataCl.h"
+#include "CItemSrcParamCl.h"
 #include "Growth/GrowthWindowOwners.h"
+#include "PlayerRecordRun.h"
 
 #include <cstring>
 
@@ -96,6 +98,31 @@ TEST_F(GrowthPlayScreen, GrowthItemsHaveTheirOwnInformationWindow) {
   manager->ShowItemInfo(sword.get(), CGWItemInfoFrame::kFromInventory, 0, 0);
   EXPECT_FALSE(growth->IsWindowVisible(false));
   EXPECT_TRUE(info->IsWindowVisible(false));
+}
+
+TEST_F(GrowthPlayScreen, TheDefinitionGivesNameEffectAndHintOnceItArrives) {
+  CGWGrowthItemInfoFrame* growth = manager->GetGrowthItemInfoFrm();
+  ASSERT_NE(growth, nullptr);
+  const auto item = GrowthItem();
+  manager->ShowItemInfo(item.get(), CGWItemInfoFrame::kFromInventory, 0, 0);
+  EXPECT_FALSE(growth->IsFilled()) << "the definition is not cached yet";
+  EXPECT_EQ(growth->Icon().GetItemCount(), 0);
+  zorvtest::PlayerRecordRun r;
+  r.Rec(62).At(4).U32(9001).At(32).U32(0);  // the 36 bytes a definition needs
+  r.Rec(57).At(20).U32(9001).At(28).Text(u"NAME:成長の杖");
+  r.Rec(63).At(20).U32(9001).At(28).Text(u"育つ杖");
+  r.Rec(66).At(20).U32(9001).At(28).Text(u"複製できる");
+  const std::vector<uint8_t> answer = zorvtest::DefinitionAnswer(238, r.Bytes());
+  game->m_pItemSrcParam->Decode(answer.data(), answer.size());
+  ASSERT_NE(game->m_pItemSrcParam->Find(9001), nullptr);
+  growth->FillDefinition();
+  ASSERT_TRUE(growth->IsFilled());
+  EXPECT_EQ(growth->NameText().Text(), u"成長の杖");
+  EXPECT_EQ(growth->Icon().GetItemCount(), 1);
+  ASSERT_EQ(growth->EffectBox().GetLineCount(), 1);
+  EXPECT_EQ(growth->EffectBox().GetLine(0).m_strText, u"育つ杖");
+  ASSERT_EQ(growth->HintBox().GetLineCount(), 1);
+  EXPECT_EQ(growth->HintBox().GetLine(0).m_strText, u"複製できる");
 }
 
 TEST_F(GrowthPlayScreen, TheTransferWindowShowsOnTheGivingSideAndEndsWithTheExchange) {
