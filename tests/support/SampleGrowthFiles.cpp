@@ -47,7 +47,8 @@ void WriteGrowthMeterImage(const ScratchFolder& folder, const std::string& root)
                {241, 8, 247, 14, kGrowthFullColour}};
   for (const auto& part : parts)
     for (int y = part.top - 1; y <= part.bottom; ++y)
-      for (int x = part.left - 1; x <= part.right; ++x) image.pixels[size_t(y) * 256 + size_t(x)] = part.colour;
+      for (int x = part.left - 1; x <= part.right; ++x)
+        image.pixels[size_t(y) * 256 + size_t(x)] = part.colour;
   folder.Write(root + "/UI/image/grow_00.tga", WriteTga(image));
 }
 

@@ -20,10 +20,12 @@ int CGWGCCheckDialog::OnCreate(const CGWCreateParams* params) {
   bool ok = m_Row.Create(ui, nullptr, 1, 1, 190, 40, 0x8000024, 0, this, this, kRowId, 0, 0);
   ok = ok && m_PromiseLabel.Create(ui, GetMsgText(9906).c_str(), 0, 49, W, line, 0x24, 0x100, this, this,
                                    kPromiseLabelId, 0, 0);
-  ok = ok && m_PromiseFrame.Create(ui, nullptr, 0, line + 49, W, 2 * line + 4, 0x400024, 0, this, this, 0, 0, 0);
-  ok = ok && m_Promise.Create(ui, nullptr, 2, line + 51, W - 4, 2 * line, 0x24, 0, this, this, kPromiseId, 0, 0);
-  ok = ok && m_PriceLabel.Create(ui, GetMsgText(9907).c_str(), 0, 3 * line + 61, W, line, 0x24, 0x100, this, this,
-                                 kPriceLabelId, 0, 0);
+  ok = ok &&
+       m_PromiseFrame.Create(ui, nullptr, 0, line + 49, W, 2 * line + 4, 0x400024, 0, this, this, 0, 0, 0);
+  ok = ok &&
+       m_Promise.Create(ui, nullptr, 2, line + 51, W - 4, 2 * line, 0x24, 0, this, this, kPromiseId, 0, 0);
+  ok = ok && m_PriceLabel.Create(ui, GetMsgText(9907).c_str(), 0, 3 * line + 61, W, line, 0x24, 0x100, this,
+                                 this, kPriceLabelId, 0, 0);
   ok = ok && m_Price.Create(ui, nullptr, 0, 3 * line + 61, W, line, 0x24, 0x200, this, this, 0, 0, 0);
   ok = ok && m_Border.Create(ui, nullptr, 0, 4 * line + 77, W, 1, 0x24, 0, this, this, 0, 0, 0);
   ok = ok && m_Notice.Create(ui, GetMsgText(9909).c_str(), 0, 4 * line + 86, W, 2 * line, 0x24, 0, this, this,
@@ -83,7 +85,8 @@ bool CGWGCCheckDialog::Confirm() {
   CUIRequestCl* request = itemwnd::UIRequest();
   bool sent = false;
   if (m_pItem != nullptr && request != nullptr) {
-    const uint32_t values[4] = {uint32_t(m_qwNpcId), uint32_t(m_qwNpcId >> 32), uint32_t(m_nMode), 0xFFFFFFFFu};
+    const uint32_t values[4] = {uint32_t(m_qwNpcId), uint32_t(m_qwNpcId >> 32), uint32_t(m_nMode),
+                                0xFFFFFFFFu};
     const uint32_t* key = m_pItem->m_pItem->Key().m_adwWords;
     const uint32_t record[5] = {key[0], key[1], key[2], key[3], uint32_t(m_nCount)};
     sent = request->SendGrowthCheck(values, m_PromiseText.substr(0, kPromiseMax), record);

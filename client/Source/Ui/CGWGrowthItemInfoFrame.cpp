@@ -29,7 +29,6 @@ constexpr struct {
 } kBoxes[3] = {{146, 162, 20, 2}, {190, 206, 44, 1}, {258, 274, 20, 2}};
 constexpr int kContentBottom = 274 + 20;
 
-
 }  // namespace
 
 bool CGWGrowthItemInfoFrame::Create(CGWUISystem* pUI, int x, int y, CGWBase* pOwner, uint32_t dwId) {
@@ -55,21 +54,23 @@ bool CGWGrowthItemInfoFrame::CreateControls() {
     m_IconView.SetItemSize(&size);
   }
   ok = ok && m_Name.Create(ui, nullptr, 44, 0, W - 52, F, kTextStyle, 0x100, this, this, 0, 0, 0);
-  ok = ok && m_LevelLabel.Create(ui, u"グロウレベル", 44, 20, W - 52, F, kTextStyle, 0x100, this, this, 0, 0, 0);
+  ok = ok &&
+       m_LevelLabel.Create(ui, u"グロウレベル", 44, 20, W - 52, F, kTextStyle, 0x100, this, this, 0, 0, 0);
   ok = ok && m_LevelValue.Create(ui, nullptr, 44, 20, W - 52, F, kTextStyle, 0x200, this, this, 0, 0, 0);
   ok = ok && m_Table.Create(ui, nullptr, 0, 38, W, 72, kFrameStyle, GWHL_EX_NOHEADER, this, this, 0, 0, 0);
   ok = ok && m_Meter.Create(ui, nullptr, 8, 118, 200, 24, kFrameStyle, 0, this, this, 0, 0, 0);
   for (int i = 0; ok && i < 3; ++i) {
     m_aFrames[i].m_nLook = kBoxes[i].nLook;
-    ok = m_aLabels[i].Create(ui, kBoxLabels[i], 8, kBoxes[i].nLabelY, 200, F, kTextStyle, 0x100, this, this, 0, 0,
-                             0) &&
-         m_aFrames[i].Create(ui, nullptr, 8, kBoxes[i].nBoxY, 200, kBoxes[i].nHeight, kFrameStyle, 0, this, this, 0,
-                             0, 0) &&
-         m_aBoxes[i].Create(ui, nullptr, 8, kBoxes[i].nBoxY, 200, kBoxes[i].nHeight, kBoxStyle, kBoxExStyle, this,
-                            this, 0, 0, 0);
+    ok = m_aLabels[i].Create(ui, kBoxLabels[i], 8, kBoxes[i].nLabelY, 200, F, kTextStyle, 0x100, this, this,
+                             0, 0, 0) &&
+         m_aFrames[i].Create(ui, nullptr, 8, kBoxes[i].nBoxY, 200, kBoxes[i].nHeight, kFrameStyle, 0, this,
+                             this, 0, 0, 0) &&
+         m_aBoxes[i].Create(ui, nullptr, 8, kBoxes[i].nBoxY, 200, kBoxes[i].nHeight, kBoxStyle, kBoxExStyle,
+                            this, this, 0, 0, 0);
   }
   if (!ok) return false;
-  for (CGWStaticText* text : {&m_Name, &m_LevelLabel, &m_LevelValue, &m_aLabels[0], &m_aLabels[1], &m_aLabels[2]})
+  for (CGWStaticText* text :
+       {&m_Name, &m_LevelLabel, &m_LevelValue, &m_aLabels[0], &m_aLabels[1], &m_aLabels[2]})
     text->SetTextColor(kTextColor);
   for (CGWMsgTextListCtrl& box : m_aBoxes) {
     box.SetTextColor(kTextColor);
@@ -224,9 +225,9 @@ void CGWGrowthItemInfoFrame::ScrollContents(int nRow) {
   const int dy = RowHeight() * (m_nScrollRow - nRow);
   m_nScrollRow = nRow;
   if (dy == 0) return;
-  CGWBase* children[] = {&m_IconView, &m_Name, &m_LevelLabel, &m_LevelValue, &m_Table, &m_Meter,
-                         &m_aLabels[0], &m_aFrames[0], &m_aBoxes[0], &m_aLabels[1], &m_aFrames[1], &m_aBoxes[1],
-                         &m_aLabels[2], &m_aFrames[2], &m_aBoxes[2]};
+  CGWBase* children[] = {&m_IconView,   &m_Name,       &m_LevelLabel, &m_LevelValue, &m_Table,
+                         &m_Meter,      &m_aLabels[0], &m_aFrames[0], &m_aBoxes[0],  &m_aLabels[1],
+                         &m_aFrames[1], &m_aBoxes[1],  &m_aLabels[2], &m_aFrames[2], &m_aBoxes[2]};
   for (CGWBase* child : children) {
     if (!child->IsCreated()) continue;
     const RECT& rc = child->WindowRect();

@@ -22,7 +22,8 @@ constexpr int kCellX = 9, kCellY = 9, kCellHeight = 6, kCellStep = 61;
 
 int CGWGrowthMeter::OnCreate(const CGWCreateParams* params) {
   if (CGWBase::OnCreate(params) == int(GW_RESULT_FAIL)) return GW_RESULT_FAIL;
-  for (const auto& image : kImages) GetImageSrc()->AddImage(image.id, kFile, &image.src, 1.0f, 0xFFFFFFFF, 0, true);
+  for (const auto& image : kImages)
+    GetImageSrc()->AddImage(image.id, kFile, &image.src, 1.0f, 0xFFFFFFFF, 0, true);
   return GW_RESULT_HANDLED;
 }
 

@@ -50,14 +50,14 @@ int CGWGrowthTransferFrame::OnCreate(const CGWCreateParams* params) {
   const int H = rc.bottom - rc.top, B = kGrowthButtonW, BH = kGrowthButtonH;
   CGWUISystem* ui = GetUISystem();
   m_Frame.m_nLook = 1;
-  bool ok = m_Title.Create(ui, u"グロウアイテム譲渡：アイテムの選択", 0, 0, 192, 22, 0x10000024, 0x60000, this, this,
-                           0, 0, 0);
+  bool ok = m_Title.Create(ui, u"グロウアイテム譲渡：アイテムの選択", 0, 0, 192, 22, 0x10000024, 0x60000,
+                           this, this, 0, 0, 0);
   ok = ok && m_Frame.Create(ui, nullptr, 0, 22, 192, 246, 0x10000024, 0, this, this, 0, 0, 0);
   ok = ok && m_List.Create(ui, nullptr, 1, 22, 190, 245, 0x8000024, 0, this, this, kListId, 0, 0);
   ok = ok && m_Give.Create(ui, u"渡す", 16, H - BH, B, BH, 0x24, 0, this, this, kGiveId, 0, 0);
   ok = ok && m_End.Create(ui, u"終了", B + 32, H - BH, B, BH, 0x24, 0, this, this, kEndId, 0, 0);
-  ok = ok && m_Recv.Create(ui, u"グロウアイテムの譲渡(受け)", B + 32, H - BH, 228, 276, 0x104188, 0, nullptr, this,
-                           kRecvId, 0, 0);
+  ok = ok && m_Recv.Create(ui, u"グロウアイテムの譲渡(受け)", B + 32, H - BH, 228, 276, 0x104188, 0, nullptr,
+                           this, kRecvId, 0, 0);
   if (!ok) return GW_RESULT_FAIL;
   m_Recv.ShowWindow(GW_SW_HIDE);
   return GW_RESULT_HANDLED;
@@ -95,7 +95,8 @@ int CGWGrowthTransferFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, u
 bool CGWGrowthTransferFrame::RecvAsk(const uint8_t* pMsg, size_t uSize) {
   t_GrowthTransferAsk ask;
   const CActorCl* own = OwnActor();
-  if (!ReadGrowthTransferAsk(pMsg, uSize, ask) || own == nullptr || own->m_qwUid != ask.m_qwPlayerId) return false;
+  if (!ReadGrowthTransferAsk(pMsg, uSize, ask) || own == nullptr || own->m_qwUid != ask.m_qwPlayerId)
+    return false;
   const CActorCl* other = FindActor(ask.m_qwOtherId);
   if (other == nullptr) return false;
   const std::u16string name = other->GetNameString();
@@ -105,7 +106,8 @@ bool CGWGrowthTransferFrame::RecvAsk(const uint8_t* pMsg, size_t uSize) {
   m_Items.clear();
   m_bGiving = ask.m_bGiving;
   if (!m_bGiving) {
-    PutSysMsgF(kChatSystem, kColorId, u"### %sさんがグロウアイテムを譲渡しようとしています。\n", name.c_str());
+    PutSysMsgF(kChatSystem, kColorId, u"### %sさんがグロウアイテムを譲渡しようとしています。\n",
+               name.c_str());
     m_Recv.ShowEmpty();
     return true;
   }
@@ -146,7 +148,8 @@ void CGWGrowthTransferFrame::Give() {
 
 void CGWGrowthTransferFrame::End(bool bSound) {
   CAskRecordCl* ask = PendingAsk();
-  if (m_dwTransferId == 0 || ask == nullptr || ask->m_abyFlags[kDecided] != 0 || ask->m_abyFlags[kCancelled] != 0)
+  if (m_dwTransferId == 0 || ask == nullptr || ask->m_abyFlags[kDecided] != 0 ||
+      ask->m_abyFlags[kCancelled] != 0)
     return;
   if (bSound) PlaySound(GetUISystem(), 3);
   ask->m_abyFlags[kCancelled] = 1;

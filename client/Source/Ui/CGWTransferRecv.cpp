@@ -15,10 +15,10 @@ int CGWTransferRecv::OnCreate(const CGWCreateParams* params) {
   bool ok = m_Title.Create(ui, u"アイテムの選択", 0, 0, 192, 22, 0x10000024, 0x60000, this, this, 0, 0, 0);
   ok = ok && m_Frame.Create(ui, nullptr, 0, 22, 192, 33, 0x10000024, 0, this, this, 0, 0, 0);
   ok = ok && m_Row.Create(ui, nullptr, 1, 22, 190, 32, 0x8000024, 0, this, this, kRowId, 0, 0);
-  ok = ok && m_Yes.Create(ui, u"はい", 8, H - kGrowthButtonH, kGrowthButtonW, kGrowthButtonH, 0x24, 0, this, this,
-                          kYesId, 0, 0);
-  ok = ok && m_No.Create(ui, u"いいえ", W - kGrowthButtonW, H - kGrowthButtonH, kGrowthButtonW, kGrowthButtonH, 0x24,
-                         0, this, this, kNoId, 0, 0);
+  ok = ok && m_Yes.Create(ui, u"はい", 8, H - kGrowthButtonH, kGrowthButtonW, kGrowthButtonH, 0x24, 0, this,
+                          this, kYesId, 0, 0);
+  ok = ok && m_No.Create(ui, u"いいえ", W - kGrowthButtonW, H - kGrowthButtonH, kGrowthButtonW,
+                         kGrowthButtonH, 0x24, 0, this, this, kNoId, 0, 0);
   return ok ? GW_RESULT_HANDLED : GW_RESULT_FAIL;
 }
 
@@ -33,7 +33,8 @@ int CGWTransferRecv::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_
 
 void CGWTransferRecv::Answer(bool bYes) {
   if (bYes && m_pOffered == nullptr) return;
-  if (CUIRequestCl* request = itemwnd::UIRequest()) request->SendGrowthTransfer(bYes ? 1 : 0, false, {0, 0, 0, 0});
+  if (CUIRequestCl* request = itemwnd::UIRequest())
+    request->SendGrowthTransfer(bYes ? 1 : 0, false, {0, 0, 0, 0});
   Hide();
 }
 

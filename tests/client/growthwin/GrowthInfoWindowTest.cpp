@@ -57,7 +57,8 @@ class GrowthInfoWindowTest : public growthwintest::GrowthWindowFixture {
   }
   std::vector<std::u16string> Values() const {
     std::vector<std::u16string> values;
-    for (int row = 0; row < CGWGrowthItemInfoFrame::kRows; ++row) values.push_back(frame->Table().GetCellText(row, 1));
+    for (int row = 0; row < CGWGrowthItemInfoFrame::kRows; ++row)
+      values.push_back(frame->Table().GetCellText(row, 1));
     return values;
   }
 
@@ -100,10 +101,34 @@ TEST_F(GrowthInfoWindowTest, TheAnswerFillsLevelTableAndMeter) {
     const char16_t* level;
   };
   const Case cases[] = {
-      {250.0f, 0, false, false, 0x30000, {u"マスターアイテム", u"3 人", u"2 個", u"5 個", u"正常", u"250 %"}, u"2"},
-      {99.9f, 2, false, false, 0x10000, {u"コピーアイテム", u"3 人", u"2 個", u"5 個", u"unknown", u"99 %"}, u"0"},
-      {120.0f, 3, true, false, 0x10000, {u"コピーアイテム", u"3 人", u"2 個", u"5 個", u"損傷", u"120 %"}, u"1"},
-      {120.0f, 3, true, true, 0x10000, {u"コピーアイテム", u"3 人", u"2 個", u"5 個", u"破壊", u"120 %"}, u"1"},
+      {250.0f,
+       0,
+       false,
+       false,
+       0x30000,
+       {u"マスターアイテム", u"3 人", u"2 個", u"5 個", u"正常", u"250 %"},
+       u"2"},
+      {99.9f,
+       2,
+       false,
+       false,
+       0x10000,
+       {u"コピーアイテム", u"3 人", u"2 個", u"5 個", u"unknown", u"99 %"},
+       u"0"},
+      {120.0f,
+       3,
+       true,
+       false,
+       0x10000,
+       {u"コピーアイテム", u"3 人", u"2 個", u"5 個", u"損傷", u"120 %"},
+       u"1"},
+      {120.0f,
+       3,
+       true,
+       true,
+       0x10000,
+       {u"コピーアイテム", u"3 人", u"2 個", u"5 個", u"破壊", u"120 %"},
+       u"1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.points);

@@ -43,14 +43,15 @@ TEST_F(GrowthMeterDraw, CellsFillByTheirRanges) {
     int points;
     int fills[3];  // pixels of each cell, 60 a full one
   };
-  for (const Case& c : {Case{0, {0, 0, 0}}, Case{99, {59, 0, 0}}, Case{250, {60, 60, 30}}, Case{300, {60, 60, 60}},
-                        Case{-5, {0, 0, 0}}}) {
+  for (const Case& c : {Case{0, {0, 0, 0}}, Case{99, {59, 0, 0}}, Case{250, {60, 60, 30}},
+                        Case{300, {60, 60, 60}}, Case{-5, {0, 0, 0}}}) {
     SCOPED_TRACE(c.points);
     FramePicture expected = Bar();
     for (int cell = 0; cell < 3; ++cell) {
       const LONG left = 109 + 61 * cell;
       if (c.fills[cell] > 0)
-        expected.Paint({left, 209, left + c.fills[cell], 215}, c.fills[cell] == 60 ? kGrowthFullColour : kGrowthPartColour);
+        expected.Paint({left, 209, left + c.fills[cell], 215},
+                       c.fills[cell] == 60 ? kGrowthFullColour : kGrowthPartColour);
     }
     expected.Expect(Draw(c.points));
   }

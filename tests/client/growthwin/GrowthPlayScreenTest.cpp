@@ -11,8 +11,8 @@
 #include "CGWGrowthTransferFrame.h"
 #include "CGWItemInfoFrame.h"
 #include "CGWNumInputFrame.h"
-#include "CMyCharaDataCl.h"
 #include "CItemSrcParamCl.h"
+#include "CMyCharaDataCl.h"
 #include "Growth/GrowthWindowOwners.h"
 #include "PlayerRecordRun.h"
 
@@ -172,7 +172,8 @@ TEST_F(GrowthPlayScreen, TheCreatorsKeypadPriceRowsAndConfirmation) {
   const size_t before = Lines().size();
   creator->SetPromise(u"!約束");
   EXPECT_EQ(creator->OpenCheck(), -6) << "a promise that begins with an ASCII symbol";
-  EXPECT_EQ(LinesSince(before), std::vector<std::u16string>{u"使用できないプロミスメッセージが含まれています"});
+  EXPECT_EQ(LinesSince(before),
+            std::vector<std::u16string>{u"使用できないプロミスメッセージが含まれています"});
   EXPECT_FALSE(creator->Check().IsWindowVisible(false));
   creator->SetPromise(u"約束");
   ASSERT_EQ(creator->OpenCheck(), 0);

@@ -86,8 +86,8 @@ class GrowthTransferWindowTest : public growthwintest::GrowthWindowFixture {
     GrowthWindowFixture::SetUp();
     ASSERT_NE(AddActor(kOtherId, u"ボブ"), nullptr);
     frame = new CGWGrowthTransferFrame;
-    ASSERT_TRUE(frame->Create(ui.get(), u"グロウ譲渡ウィンドウ", 108, 123, 296, 336, 0x20106582, 0, nullptr, nullptr,
-                              62, 0, 0));
+    ASSERT_TRUE(frame->Create(ui.get(), u"グロウ譲渡ウィンドウ", 108, 123, 296, 336, 0x20106582, 0, nullptr,
+                              nullptr, 62, 0, 0));
     frame->ShowWindow(GW_SW_HIDE);
   }
   void TearDown() override {
@@ -110,8 +110,9 @@ class GrowthTransferWindowTest : public growthwintest::GrowthWindowFixture {
 
 TEST_F(GrowthTransferWindowTest, TheGiverListsOnlyCopiesAndGivesTheChosenOne) {
   const size_t before = Lines().size();
-  ASSERT_TRUE(Question(Ask(kOwnId, true,
-                           {GrowthItem(0x100, 0x30000, 0), GrowthItem(0x200, 0x10000, 1), GrowthItem(0x300, 0, 0)})));
+  ASSERT_TRUE(
+      Question(Ask(kOwnId, true,
+                   {GrowthItem(0x100, 0x30000, 0), GrowthItem(0x200, 0x10000, 1), GrowthItem(0x300, 0, 0)})));
   EXPECT_TRUE(frame->IsGiving());
   EXPECT_EQ(frame->Text(), u"ボブ") << "the caption names the other player";
   EXPECT_EQ(LinesSince(before), std::vector<std::u16string>{u"### ボブさんにグロウアイテムを譲渡します。\n"});
@@ -174,7 +175,8 @@ TEST_F(GrowthTransferWindowTest, TheReceiverAnswersTheOfferOfItsTransfer) {
   const size_t before = Lines().size();
   ASSERT_TRUE(Question(Ask(kOwnId, false)));
   EXPECT_FALSE(frame->IsGiving());
-  EXPECT_EQ(LinesSince(before), std::vector<std::u16string>{u"### ボブさんがグロウアイテムを譲渡しようとしています。\n"});
+  EXPECT_EQ(LinesSince(before),
+            std::vector<std::u16string>{u"### ボブさんがグロウアイテムを譲渡しようとしています。\n"});
   ASSERT_TRUE(frame->Popup().IsWindowVisible(false));
   EXPECT_EQ(frame->Popup().Offered(), nullptr);
 

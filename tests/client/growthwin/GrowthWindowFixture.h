@@ -24,7 +24,8 @@ namespace growthwintest {
 
 class GrowthWindowFixture : public questiontest::QuestionFixture {
  protected:
-  explicit GrowthWindowFixture(std::vector<zorvtest::Sms2Message> texts = {}) : QuestionFixture(std::move(texts)) {}
+  explicit GrowthWindowFixture(std::vector<zorvtest::Sms2Message> texts = {})
+      : QuestionFixture(std::move(texts)) {}
   void SetUp() override {
     QuestionFixture::SetUp();
     if (gi.m_pFontMan == nullptr) gi.m_pFontMan = new qvk::CNFontManager(nullptr);

@@ -20,7 +20,8 @@ struct Bytes {
   Bytes& Rec(uint16_t id, std::vector<uint32_t> words = {}) {
     const size_t units = 1 + words.size();
     b.insert(b.end(), {uint8_t(id), uint8_t(id >> 8), uint8_t(units), uint8_t(units >> 8)});
-    for (uint32_t w : words) b.insert(b.end(), {uint8_t(w), uint8_t(w >> 8), uint8_t(w >> 16), uint8_t(w >> 24)});
+    for (uint32_t w : words)
+      b.insert(b.end(), {uint8_t(w), uint8_t(w >> 8), uint8_t(w >> 16), uint8_t(w >> 24)});
     return *this;
   }
   // A text record: u32 0, then the UTF-16 text and its 0, padded.
@@ -28,7 +29,8 @@ struct Bytes {
     std::vector<uint32_t> words{0};
     std::u16string units = text + u'\0';
     if (units.size() % 2) units += u'\0';
-    for (size_t i = 0; i < units.size(); i += 2) words.push_back(uint32_t(units[i]) | uint32_t(units[i + 1]) << 16);
+    for (size_t i = 0; i < units.size(); i += 2)
+      words.push_back(uint32_t(units[i]) | uint32_t(units[i + 1]) << 16);
     return Rec(id, words);
   }
 };

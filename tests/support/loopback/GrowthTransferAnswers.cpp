@@ -26,7 +26,8 @@ void PutText(uint8_t* at, const std::u16string& text) {
 }
 
 // One growth item: records 200, 201 (name), 203 (key, id, flags, kind, prices), 205.
-void AppendGrowthItem(std::vector<uint8_t>& message, uint32_t dwKey, uint32_t dwFlags, const std::u16string& name) {
+void AppendGrowthItem(std::vector<uint8_t>& message, uint32_t dwKey, uint32_t dwFlags,
+                      const std::u16string& name) {
   AppendRecord(message, 200, 4);
   PutText(AppendRecord(message, 201, 8 + 2 * (name.size() + 1)) + 8, name);
   uint8_t* r = AppendRecord(message, 203, 68);
@@ -63,8 +64,9 @@ std::vector<uint8_t> StateMessage(const std::vector<uint8_t>& request, uint32_t 
 
 }  // namespace
 
-std::vector<uint8_t> GrowthTransferAnswers::AskMessage(uint64_t qwOwnId, uint32_t dwFloorId, uint64_t qwOtherId,
-                                                       const std::u16string& otherName, bool bGiving) {
+std::vector<uint8_t> GrowthTransferAnswers::AskMessage(uint64_t qwOwnId, uint32_t dwFloorId,
+                                                       uint64_t qwOtherId, const std::u16string& otherName,
+                                                       bool bGiving) {
   std::vector<uint8_t> message = GameAnswer(413, kAskRunAt, 0xFFFFFFFF);
   NPutLE64(&message[12], qwOwnId);
   NPutLE32(&message[20], dwFloorId);
@@ -82,7 +84,8 @@ std::vector<uint8_t> GrowthTransferAnswers::AskMessage(uint64_t qwOwnId, uint32_
 }
 
 std::vector<std::vector<uint8_t>> GrowthTransferAnswers::Answer(const std::vector<uint8_t>& request,
-                                                                uint32_t dwFloorId, const std::u16string& otherName) {
+                                                                uint32_t dwFloorId,
+                                                                const std::u16string& otherName) {
   if (NGetLE16(&request[1]) == kPlayerAction) {
     if (request.size() < 44 || NGetLE32(&request[36]) != kTransferAction) return {};
     m_qwOtherId = NGetLE64(&request[28]);
