@@ -3,56 +3,32 @@
 #include "CChunkRun.h"
 #include "CItemListCl.h"
 #include "GetItemListFromChunkCl.h"
+#include "ItemRecordRun.h"
 #include "RecordFields.h"
-#include "WireText.h"
 #include "t_ChunkDataHead.h"
 
 #include <Net_LeBytes.h>
 
 #include <memory>
-#include <optional>
-#include <string>
 
 namespace {
 
 constexpr size_t kTradeRecordsAt = 56;
 constexpr uint16_t kListHead = 54;
 constexpr size_t kShopRecordsAt = 44;
-enum : uint16_t { kBegin = 154, kName = 155, kAttribute = 156, kValues = 157, kExtra = 158, kEnd = 159 };
+constexpr t_ItemRunTable kShopRun{{154, 155, 156, 157, 158, 159}, {4, 8, 8, kItemRecordSize, 16, 4}};
 
-// The bytes each record needs before its fields or text.
-size_t MinSize(uint16_t id) {
-  switch (id) {
-    case kName:
-    case kAttribute:
-      return 8;
-    case kValues:
-      return kItemRecordSize;
-    case kExtra:
-      return 16;
-    default:
-      return 4;
-  }
-}
-
-// The item a run of records 154 to 159 is building.
-struct t_PendingItem {
-  std::optional<std::u16string> name, attribute;
-  const uint8_t* values = nullptr;
-  const uint8_t* extra = nullptr;
-};
-
-std::unique_ptr<CItemRecordCl> BuildItem(const t_PendingItem& pending) {
+std::unique_ptr<CItemRecordCl> BuildItem(const t_ItemRunParts& parts) {
   auto item = std::make_unique<CItemRecordCl>();
-  t_ItemBase base = ItemBaseFromRecord(pending.values);
+  t_ItemBase base = ItemBaseFromRecord(parts.m_pValues);
   base.m_Key = t_ItemKey{};
   item->SetBase(base);
-  item->SetName(pending.name ? pending.name->c_str() : u"");
-  if (pending.attribute) item->ParseText(pending.attribute->c_str());
-  if (pending.extra != nullptr) {
-    item->m_dwExtraValue = recfield::U32(pending.extra, 4);
-    item->m_dwValueH = recfield::U32(pending.extra, 8);
-    item->m_dwValueI = recfield::U32(pending.extra, 12);
+  item->SetName(parts.m_Name ? parts.m_Name->c_str() : u"");
+  if (parts.m_Attribute) item->ParseText(parts.m_Attribute->c_str());
+  if (parts.m_pExtra != nullptr) {
+    item->m_dwExtraValue = recfield::U32(parts.m_pExtra, 4);
+    item->m_dwValueH = recfield::U32(parts.m_pExtra, 8);
+    item->m_dwValueI = recfield::U32(parts.m_pExtra, 12);
   }
   return item;
 }
@@ -61,43 +37,19 @@ std::unique_ptr<CItemRecordCl> BuildItem(const t_PendingItem& pending) {
 
 bool ReadShopMerchandise(const uint8_t* pMsg, size_t uSize, CItemListCl& list) {
   if (pMsg == nullptr || uSize < kShopRecordsAt) return false;
-  CChunkRun run(pMsg, uSize, kShopRecordsAt, "ReadShopMerchandise", __LINE__);
-  t_PendingItem pending;
-  while (const uint8_t* r = run.Next()) {
-    const uint16_t id = t_ChunkDataHead::GetId(r);
-    const size_t size = t_ChunkDataHead::GetSize(r);
-    if (id < kBegin || id > kEnd || size < MinSize(id)) return false;
-    switch (id) {
-      case kBegin:
-        pending.name.reset();
-        pending.attribute.reset();
-        break;
-      case kName:
-        pending.name = ReadWireText(r + 8, (size - 8) / 2);
-        break;
-      case kAttribute:
-        pending.attribute = ReadWireText(r + 8, (size - 8) / 2);
-        break;
-      case kValues:
-        pending.values = r;
-        break;
-      case kExtra:
-        pending.extra = r;
-        break;
-      default:
-        if (pending.values == nullptr) return false;
-        list.Insert(-1, BuildItem(pending));
-        pending.values = nullptr;
-        break;
-    }
-  }
-  return !run.IsDamaged();
+  return ReadItemRecordRun(pMsg, uSize, kShopRecordsAt, kShopRun, "ReadShopMerchandise", __LINE__,
+                           [&list](const t_ItemRunParts& parts) { list.Insert(-1, BuildItem(parts)); });
 }
 
 bool ReadTradeOffers(const uint8_t* pMsg, size_t uSize, CItemListCl& a, CItemListCl& b) {
-  if (pMsg == nullptr || uSize < kTradeRecordsAt) return false;
-  if (qvk::NGetLE32(pMsg + 12) <= kTradeRecordsAt) return true;
-  CChunkRun run(pMsg, uSize, kTradeRecordsAt, "ReadTradeOffers", __LINE__);
+  return ReadItemListPair(pMsg, uSize, kTradeRecordsAt, "ReadTradeOffers", __LINE__, a, b);
+}
+
+bool ReadItemListPair(const uint8_t* pMsg, size_t uSize, size_t uFirst, const char* pszSource, int nLine,
+                      CItemListCl& a, CItemListCl& b) {
+  if (pMsg == nullptr || uSize < uFirst) return false;
+  if (qvk::NGetLE32(pMsg + 12) <= uFirst) return true;
+  CChunkRun run(pMsg, uSize, uFirst, pszSource, nLine);
   while (const uint8_t* r = run.Next()) {
     if (t_ChunkDataHead::GetId(r) != kListHead || t_ChunkDataHead::GetSize(r) < 8) continue;
     const uint32_t dwList = qvk::NGetLE32(r + 4);

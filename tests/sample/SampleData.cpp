@@ -13,6 +13,7 @@
 #include "SampleEffectFiles.h"
 #include "SampleEventScripts.h"
 #include "SampleFaceSkin.h"
+#include "SampleGrowthFiles.h"
 #include "SampleGuideFiles.h"
 #include "SampleItemIcons.h"
 #include "SampleServers.h"
@@ -59,11 +60,14 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     messages.insert(messages.end(), status.begin(), status.end());
     const std::vector<zorvtest::Sms2Message> skills = zorvtest::SkillWindowMessages();
     messages.insert(messages.end(), skills.begin(), skills.end());
+    const std::vector<zorvtest::Sms2Message> growth = zorvtest::GrowthWindowMessages();
+    messages.insert(messages.end(), growth.begin(), growth.end());
     zorvtest::AddSampleTexts(messages);
     zorvtest::WriteStaticDataFiles(scratch, "data", messages);
     zorvtest::WriteSampleBtlActData(scratch, "data");
     zorvtest::WriteSampleBattleScene(scratch, "data");
     zorvtest::WritePlayOverlayFiles(scratch, "data");
+    zorvtest::WriteGrowthMeterImage(scratch, "data");
     zorvtest::WriteSampleTown(scratch, "data");
     zorvtest::WriteTitleFiles(scratch, "data");
     zorvtest::WriteLoginFiles(scratch, "data");

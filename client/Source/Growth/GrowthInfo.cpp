@@ -54,9 +54,22 @@ bool ReadGrowthInfo(const uint8_t* pMsg, size_t uSize, t_GrowthInfo& info) {
   return true;
 }
 
+namespace {
+
+// Out-of-range values give 0.
+int Truncated(double value) {
+  const double whole = std::trunc(value);
+  return std::isfinite(whole) && std::fabs(whole) < 2e9 ? int(whole) : 0;
+}
+
+}  // namespace
+
 int GrowthLevel(float fPoints) {
-  const double level = std::trunc(double(fPoints) * 0.01);
-  return std::isfinite(level) && std::fabs(level) < 2e9 ? int(level) : 0;
+  return Truncated(double(fPoints) * 0.01);
+}
+
+int GrowthPointsWhole(float fPoints) {
+  return Truncated(double(fPoints));
 }
 
 std::array<std::u16string, 6> GrowthTableValues(const t_GrowthInfo& info, const CItemRecordCl& item) {
@@ -64,14 +77,12 @@ std::array<std::u16string, 6> GrowthTableValues(const t_GrowthInfo& info, const 
   const char16_t* state = StateText(info.m_dwState);
   if (item.m_bBroken) state = u"損傷";
   if (item.m_bFlagB) state = u"破壊";
-  const double points = std::trunc(double(info.m_fPoints));
-  const int whole = std::isfinite(points) && std::fabs(points) < 2e9 ? int(points) : 0;
   return {master ? u"マスターアイテム" : u"コピーアイテム",
           FormatWString(u"%d 人", int(info.m_dwPeople)),
           FormatWString(u"%d 個", int(info.m_dwCopies)),
           FormatWString(u"%d 個", int(info.m_dwCopyLimit)),
           state,
-          FormatWString(u"%d %%", whole)};
+          FormatWString(u"%d %%", GrowthPointsWhole(info.m_fPoints))};
 }
 
 int GrowthCellFill(int nCell, int nPoints) {

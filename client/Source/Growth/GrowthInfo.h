@@ -29,6 +29,8 @@ bool ReadGrowthInfo(const uint8_t* pMsg, size_t uSize, t_GrowthInfo& info);
 
 // The growth points / 100, truncated.
 int GrowthLevel(float fPoints);
+// The growth points truncated toward zero.
+int GrowthPointsWhole(float fPoints);
 // The value column of the attribute table, rows 0 to 5, for the shown item.
 std::array<std::u16string, 6> GrowthTableValues(const t_GrowthInfo& info, const CItemRecordCl& item);
 

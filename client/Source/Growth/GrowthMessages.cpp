@@ -1,58 +1,38 @@
 #include "GrowthMessages.h"
 
-#include "CChunkRun.h"
 #include "GetItemListFromChunkCl.h"
+#include "ItemRecordRun.h"
 #include "RecordFields.h"
-#include "t_ChunkDataHead.h"
 
 #include <Net_LeBytes.h>
-
-#include <optional>
 
 namespace {
 
 constexpr size_t kRecordsAt = 48;
 constexpr size_t kStateTextAt = 116;
 constexpr size_t kStateNameUnits = 32;
-enum : uint16_t { kBegin = 200, kName = 201, kAttribute = 202, kItem = 203, kGrowth = 204, kEnd = 205 };
+constexpr t_ItemRunTable kGrowthRun{{200, 201, 202, 203, 204, 205}, {4, 8, 8, 68, 28, 4}};
 
-// The bytes each record needs for the fields read from it.
-size_t MinSize(uint16_t id) {
-  switch (id) {
-    case kName:
-    case kAttribute:
-      return 8;
-    case kItem:
-      return 68;
-    case kGrowth:
-      return 28;
-    default:
-      return 4;
-  }
-}
-
-struct t_Pending {
-  std::optional<std::u16string> name, attribute;
-  const uint8_t* item = nullptr;
-  const uint8_t* growth = nullptr;
-};
-
-t_GrowthItem BuildItem(const t_Pending& pending) {
+t_GrowthItem BuildItem(const t_ItemRunParts& parts, bool bWhole) {
   using namespace recfield;
   t_GrowthItem growth;
   growth.m_pItem = std::make_unique<CItemRecordCl>();
   CItemRecordCl& item = *growth.m_pItem;
-  item.SetBase(ItemBaseFromRecord(pending.item));
-  item.SetName(pending.name ? pending.name->c_str() : u"");
-  if (pending.attribute) item.ParseText(pending.attribute->c_str());
-  item.m_bBroken = U8(pending.item, 47) == 1;
-  item.m_bFlagB = U8(pending.item, 48) == 1;
-  if (const uint8_t* g = pending.growth) {
+  item.SetBase(ItemBaseFromRecord(parts.m_pValues));
+  item.SetName(parts.m_Name ? parts.m_Name->c_str() : u"");
+  if (parts.m_Attribute) item.ParseText(parts.m_Attribute->c_str());
+  if (bWhole) {
+    item.m_bBroken = U8(parts.m_pValues, 47) == 1;
+    item.m_bFlagB = U8(parts.m_pValues, 48) == 1;
+  }
+  if (const uint8_t* g = parts.m_pExtra) {
     growth.m_dwValueA = U32(g, 4);
-    growth.m_dwStep = U32(g, 12);
-    growth.m_dwStepLimit = U32(g, 16);
     growth.m_dwValueB = U32(g, 20);
     growth.m_dwValueC = U32(g, 24);
+    if (bWhole) {
+      growth.m_dwStep = U32(g, 12);
+      growth.m_dwStepLimit = U32(g, 16);
+    }
   }
   return growth;
 }
@@ -68,37 +48,13 @@ bool ReadGrowthOpenHead(const uint8_t* pMsg, size_t uSize, t_GrowthOpenHead& hea
 
 bool ReadGrowthItems(const uint8_t* pMsg, size_t uSize, std::vector<t_GrowthItem>& items) {
   if (pMsg == nullptr || uSize <= kRecordsAt) return false;
-  CChunkRun run(pMsg, uSize, kRecordsAt, "GrowthMessages.cpp", __LINE__);
-  t_Pending pending;
-  while (const uint8_t* r = run.Next()) {
-    const uint16_t id = t_ChunkDataHead::GetId(r);
-    const size_t size = t_ChunkDataHead::GetSize(r);
-    if (id < kBegin || id > kEnd || size < MinSize(id)) return false;
-    switch (id) {
-      case kBegin:
-        pending.name.reset();
-        pending.attribute.reset();
-        break;
-      case kName:
-        pending.name = recfield::Text(r, size, 8);
-        break;
-      case kAttribute:
-        pending.attribute = recfield::Text(r, size, 8);
-        break;
-      case kItem:
-        pending.item = r;
-        break;
-      case kGrowth:
-        pending.growth = r;  // stays in force for the later items
-        break;
-      default:
-        if (pending.item == nullptr) return false;
-        items.push_back(BuildItem(pending));
-        pending.item = nullptr;
-        break;
-    }
-  }
-  return !run.IsDamaged();
+  return ReadGrowthRun(pMsg, uSize, kRecordsAt, true, "GrowthMessages.cpp", __LINE__, items);
+}
+
+bool ReadGrowthRun(const uint8_t* pMsg, size_t uSize, size_t uFirst, bool bWhole, const char* pszSource, int nLine,
+                   std::vector<t_GrowthItem>& items) {
+  return ReadItemRecordRun(pMsg, uSize, uFirst, kGrowthRun, pszSource, nLine,
+                           [&](const t_ItemRunParts& parts) { items.push_back(BuildItem(parts, bWhole)); });
 }
 
 bool ReadGrowthResult(const uint8_t* pMsg, size_t uSize, bool& bSuccess) {

@@ -22,6 +22,11 @@ bool ReadGrowthOpenHead(const uint8_t* pMsg, size_t uSize, t_GrowthOpenHead& hea
 // end without its item record, a record too short for its fields or a
 // damaged run (the items read so far stay).
 bool ReadGrowthItems(const uint8_t* pMsg, size_t uSize, std::vector<t_GrowthItem>& items);
+// The run of records 200 to 205 from uFirst, as ReadGrowthItems; without
+// bWhole the damaged and destroyed flags and the upgrade step and its limit
+// are not taken. The run's guard names pszSource.
+bool ReadGrowthRun(const uint8_t* pMsg, size_t uSize, size_t uFirst, bool bWhole, const char* pszSource, int nLine,
+                   std::vector<t_GrowthItem>& items);
 
 // False for a message too short for the result word.
 bool ReadGrowthResult(const uint8_t* pMsg, size_t uSize, bool& bSuccess);

@@ -1,15 +1,20 @@
 #include "GrowthWindowOwners.h"
 
+#include "Growth/GrowthTransfer.h"
 #include "Ui/CGWGrowthCreatorMainFrame.h"
+#include "Ui/CGWGrowthItemInfoFrame.h"
+#include "Ui/CGWGrowthTransferFrame.h"
 #include "Ui/CGWUIManager.h"
 
 #include <cstring>
 
-bool ForwardToGrowthWindows(CGWUIManager* pManager, const char* pszOwner, const uint8_t* pMsg, size_t uSize) {
-  if (pManager == nullptr || std::strncmp(pszOwner, "CGWGrowthCreatorMainFrame::", 27) != 0) return false;
-  CGWGrowthCreatorMainFrame* pFrame = pManager->GetGrowthCreatorFrm();
+namespace {
+
+constexpr char kCreator[] = "CGWGrowthCreatorMainFrame::";
+
+bool ForwardToCreator(CGWUIManager& manager, const char* pszOp, const uint8_t* pMsg, size_t uSize) {
+  CGWGrowthCreatorMainFrame* pFrame = manager.GetGrowthCreatorFrm();
   if (pFrame == nullptr) return false;
-  const char* pszOp = pszOwner + 27;
   if (std::strcmp(pszOp, "Setup") == 0) {
     // A refused open still shows the menu.
     pFrame->RecvOpen(pMsg, uSize);
@@ -22,6 +27,34 @@ bool ForwardToGrowthWindows(CGWUIManager* pManager, const char* pszOwner, const 
     pFrame->RecvRefused();
   } else if (std::strcmp(pszOp, "RecvState") == 0) {
     pFrame->RecvState(pMsg, uSize);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The question (413): the window opened for its id, shown on the giving side, then the question read.
+void OpenTransfer(CGWUIManager& manager, const uint8_t* pMsg, size_t uSize) {
+  t_GrowthTransferAsk ask;
+  if (!ReadGrowthTransferAsk(pMsg, uSize, ask) || !manager.OpenGrowthTransfer(ask.m_dwTransferId, ask.m_bGiving))
+    return;
+  manager.GetGrowthTransferFrm()->RecvAsk(pMsg, uSize);
+}
+
+}  // namespace
+
+bool ForwardToGrowthWindows(CGWUIManager* pManager, const char* pszOwner, const uint8_t* pMsg, size_t uSize) {
+  if (pManager == nullptr) return false;
+  if (std::strncmp(pszOwner, kCreator, sizeof kCreator - 1) == 0)
+    return ForwardToCreator(*pManager, pszOwner + sizeof kCreator - 1, pMsg, uSize);
+  if (std::strcmp(pszOwner, "CGWGrowthItemInfoFrame::RecvInfo") == 0) {
+    if (CGWGrowthItemInfoFrame* pInfo = pManager->GetGrowthItemInfoFrm()) pInfo->RecvInfo(pMsg, uSize);
+  } else if (std::strcmp(pszOwner, "CGWUIManager::OpenGrowthTransfer") == 0) {
+    OpenTransfer(*pManager, pMsg, uSize);
+  } else if (std::strcmp(pszOwner, "CGWUIManager::CloseGrowthTransfer") == 0) {
+    pManager->CloseGrowthTransfer();
+  } else if (std::strcmp(pszOwner, "CGWGrowthTransferFrame::RecvClose") == 0) {
+    if (CGWGrowthTransferFrame* pFrame = pManager->GetGrowthTransferFrm()) pFrame->RecvOffer(pMsg, uSize);
   } else {
     return false;
   }

@@ -1,5 +1,7 @@
-// The game-server messages whose owner is the growth creator: open and end
-// of a visit (398, 400), result (403), refusals (405, 407), state (408).
+// The game-server messages whose owners are the growth windows: the
+// creator's open and end of a visit (398, 400), result (403), refusals (405,
+// 407) and state (408); the information answer (410); the transfer's
+// question (413), end (415) and offer (417).
 #pragma once
 
 #include <cstddef>
@@ -7,5 +9,5 @@
 
 class CGWUIManager;
 
-// True when the owner is the growth creator's (the message is then handled).
+// True when the owner is a growth window's (the message is then handled).
 bool ForwardToGrowthWindows(CGWUIManager* pManager, const char* pszOwner, const uint8_t* pMsg, size_t uSize);

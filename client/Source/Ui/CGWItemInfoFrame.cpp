@@ -3,6 +3,7 @@
 #include "CGWImageSrcManager.h"
 #include "CGWInventoryFrame.h"
 #include "CGWSkinPartName.h"
+#include "CGWSideSizingHit.h"
 #include "CGWUISystem.h"
 #include "ItemInfoIcon.h"
 #include "ItemWindowCommon.h"
@@ -63,13 +64,6 @@ std::u16string Format(const std::u16string& format, Args... args) {
   return line;
 }
 
-const t_ItemSrcParam* FindDefinition(uint32_t id) {
-  CGameContextCl* game = GetGameContext();
-  if (game == nullptr || game->m_pItemSrcParam == nullptr) return nullptr;
-  const t_ItemSrcParam* def = game->m_pItemSrcParam->Find(id);
-  if (def == nullptr) game->m_pItemSrcParam->Require(id);
-  return def;
-}
 
 std::u16string JobName(int job) {
   std::u16string name;
@@ -143,19 +137,7 @@ int CGWItemInfoFrame::GetMinMaxSize(RECT* out) {
 }
 
 int CGWItemInfoFrame::HitTest(POINT screen) {
-  switch (const int hit = CGWLayoutFrame::HitTest(screen)) {
-    case GW_HT_RESIZE_LEFT:
-    case GW_HT_RESIZE_RIGHT:
-      return GW_HT_CLIENT;
-    case GW_HT_RESIZE_TOPLEFT:
-    case GW_HT_RESIZE_TOPRIGHT:
-      return GW_HT_RESIZE_TOP;
-    case GW_HT_RESIZE_BOTTOMLEFT:
-    case GW_HT_RESIZE_BOTTOMRIGHT:
-      return GW_HT_RESIZE_BOTTOM;
-    default:
-      return hit;
-  }
+  return VerticalSizingHit(CGWLayoutFrame::HitTest(screen));
 }
 
 void CGWItemInfoFrame::Reset() {
@@ -240,7 +222,7 @@ void CGWItemInfoFrame::AddLine(const std::u16string& text, bool warning) {
 void CGWItemInfoFrame::FillContent() {
   // Nothing shown, nothing to ask the server for.
   if (m_bFilled || m_nItemId == 0) return;
-  const t_ItemSrcParam* source = FindDefinition(m_nItemId);
+  const t_ItemSrcParam* source = itemwnd::FindItemDefinition(m_nItemId);
   if (source == nullptr || itemwnd::OwnActor() == nullptr) return;
   const t_ItemInfoDef def = ReadItemInfoDef(*source);
   if (m_pItem->SrcId() == 0) {

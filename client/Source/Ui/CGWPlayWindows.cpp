@@ -40,6 +40,8 @@
 #include "CGWTargetFrame.h"
 #include "CGWTechFrame.h"
 #include "CGWGrowthCreatorMainFrame.h"
+#include "CGWGrowthItemInfoFrame.h"
+#include "CGWGrowthTransferFrame.h"
 #include "CGWTradeFrame.h"
 #include "CGWVimmickFrame.h"
 
@@ -50,6 +52,11 @@ namespace {
 template <typename T>
 CGWBase* NewWindow() {
   return new (std::nothrow) T;
+}
+
+// The growth item information window makes itself, without parent.
+bool CreateGrowthItemInfo(CGWBase* pWnd, CGWUISystem* pUI, const t_PlayWindowRow& row) {
+  return static_cast<CGWGrowthItemInfoFrame*>(pWnd)->Create(pUI, row.m_nX, row.m_nY, nullptr, row.m_dwId);
 }
 
 // Each row's class comes with its window; until then pfnNew is null.
@@ -135,12 +142,12 @@ constexpr t_PlayWindowRow kRows[] = {
          u"___ m_pGuildMenuFrm() failure...", CGWGuildMenuFrame),
     ROWC(kWndGuild, "m_pGuildFrm", u"サークル", 0, 204, 185, 392, 200, 0x20107582, 0,
          u"___ m_pGuildFrm() failure...", CGWGuildFrame),
-    ROW(kWndGrowthInfo, "m_pGrowthItemInfoFrm", u"グロウアイテム", 0, 0, 389, 248, 180, 0x20106582, 0,
-        u"___ m_pGrowthItemInfoFrm() failure..."),
+    {kWndGrowthInfo, "m_pGrowthItemInfoFrm", u"グロウアイテム", 0, 0, 389, 248, 180, 0x20106582, 0,
+     u"___ m_pGrowthItemInfoFrm() failure...", NewWindow<CGWGrowthItemInfoFrame>, CreateGrowthItemInfo},
     ROWC(kWndGrowthCreator, "m_pGrowthCreatorFrm", u"グロウクリエイタ", 0, 64, 64, 224, 480, 0x104582, 0,
          nullptr, CGWGrowthCreatorMainFrame),
-    ROW(kWndGrowthTransfer, "m_pGrowthTransferFrame", u"グロウ譲渡ウィンドウ", 0, 108, 123, 296, 336,
-        0x20106582, 0, u"___ m_pGrowthTransferFrame() failurel..."),
+    ROWC(kWndGrowthTransfer, "m_pGrowthTransferFrame", u"グロウ譲渡ウィンドウ", 0, 108, 123, 296, 336,
+         0x20106582, 0, u"___ m_pGrowthTransferFrame() failurel...", CGWGrowthTransferFrame),
     ROW(kWndTitleNameEdit, "m_pCharaTitleUserNameEditFrm", u"ユーザー称号入力", 0, 0, 0, 200, 130, 0x104182,
         0, u"___ m_pCharaTitleUserNameEditFrm() failure..."),
     ROWC(kWndRepair, "m_pRepairFrm", u"修理", 0, 0, 0, 216, 290, 0x104582, 0, nullptr, CGWRepair),

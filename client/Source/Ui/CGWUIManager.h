@@ -42,6 +42,8 @@ class CGWElementalRefine;
 class CGWSelectFrame;
 class CGWShopFrame;
 class CGWGrowthCreatorMainFrame;
+class CGWGrowthItemInfoFrame;
+class CGWGrowthTransferFrame;
 class CGWBankFrame;
 class CGWTradeFrame;
 struct t_ItemKey;
@@ -152,7 +154,16 @@ class CGWUIManager {
 
   // ---- shop, bank and trade (CGWUIManagerTrade.cpp) ----
   CGWShopFrame* GetShopFrm() const;
+  // ---- growth items (CGWUIManagerGrowth.cpp) ----
   CGWGrowthCreatorMainFrame* GetGrowthCreatorFrm() const;
+  CGWGrowthItemInfoFrame* GetGrowthItemInfoFrm() const;
+  CGWGrowthTransferFrame* GetGrowthTransferFrm() const;
+  // A transfer the server asks about: the inventory shown; the window reset
+  // and hidden while it shows another transfer; a hidden window takes the
+  // id and shows when bShow (the giving side). False without the window.
+  bool OpenGrowthTransfer(uint32_t dwTransferId, bool bShow);
+  // A visible transfer window is reset and hidden.
+  void CloseGrowthTransfer();
   CGWBankFrame* GetBankFrm() const;
   CGWTradeFrame* GetTradeFrm() const;
   // A trade the server asks for: another trade shown is emptied and hidden;

@@ -1,6 +1,7 @@
 // The item windows of the play screen as the UI manager reaches them.
 #include "CActorCl.h"
 #include "CGWCookingFrame.h"
+#include "CGWGrowthItemInfoFrame.h"
 #include "CGWInventoryFrame.h"
 #include "CGWItemInfoFrame.h"
 #include "CGWPlayWindows.h"
@@ -57,11 +58,9 @@ namespace {
 constexpr uint32_t kCardKind = 0x1000, kGrowthKind = 0x2000;
 constexpr uint32_t kShownCard = 40003;
 
-// Cards (but one) and growth items go to windows of their own.
-bool HasOwnWindow(const CItemRecordCl* pItem) {
-  if (pItem == nullptr) return false;
-  const uint32_t dwKind = pItem->Base().m_dwKindCode;
-  return (dwKind == kCardKind && pItem->SrcId() != kShownCard) || dwKind == kGrowthKind;
+// Cards (but one) go to the membership card window.
+bool IsMembershipCard(const CItemRecordCl* pItem) {
+  return pItem != nullptr && pItem->Base().m_dwKindCode == kCardKind && pItem->SrcId() != kShownCard;
 }
 
 }  // namespace
@@ -69,11 +68,19 @@ bool HasOwnWindow(const CItemRecordCl* pItem) {
 void CGWUIManager::ShowItemInfo(const CItemRecordCl* pItem, int32_t nSource, int32_t nIndex, uint32_t dwFlags) {
   CGWItemInfoFrame* pInfo = GetItemInfoFrm();
   if (pInfo == nullptr) return;
-  // The card and growth windows are not built: their items open nothing.
-  if (HasOwnWindow(pItem)) {
+  CGWGrowthItemInfoFrame* pGrowth = GetGrowthItemInfoFrm();
+  if (pItem != nullptr && pItem->Base().m_dwKindCode == kGrowthKind) {
     pInfo->ShowWindow(GW_SW_HIDE);
+    if (pGrowth != nullptr) pGrowth->ShowItem(pItem, uint32_t(nIndex), dwFlags, 0);
     return;
   }
+  // The membership card window is not built: its cards open nothing.
+  if (IsMembershipCard(pItem)) {
+    pInfo->ShowWindow(GW_SW_HIDE);
+    if (pGrowth != nullptr) pGrowth->ShowWindow(GW_SW_HIDE);
+    return;
+  }
+  if (pGrowth != nullptr) pGrowth->ShowWindow(GW_SW_HIDE);
   pInfo->SetItem(pItem, nSource, nIndex, dwFlags);
 }
 

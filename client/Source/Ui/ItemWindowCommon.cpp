@@ -7,6 +7,7 @@
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
 #include "CGameContextCl.h"
+#include "CItemSrcParamCl.h"
 #include "CItemKeyIdMap.h"
 #include "CItemListCl.h"
 #include "CUIRequestCl.h"
@@ -138,6 +139,14 @@ CGWNumInputFrame* OpenNumInput(CGWBase& owner, const char16_t* caption, int x, i
   }
   keypad->SetRange(minimum, maximum, initial);
   return keypad;
+}
+
+const t_ItemSrcParam* FindItemDefinition(uint32_t id) {
+  CGameContextCl* game = GetGameContext();
+  if (game == nullptr || game->m_pItemSrcParam == nullptr) return nullptr;
+  const t_ItemSrcParam* def = game->m_pItemSrcParam->Find(id);
+  if (def == nullptr) game->m_pItemSrcParam->Require(id);
+  return def;
 }
 
 std::u16string Digits(int64_t value) {

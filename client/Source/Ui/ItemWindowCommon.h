@@ -16,6 +16,7 @@ class CGWUISystem;
 class CGWBase;
 class CGWNumInputFrame;
 struct CGWIconViewDrawInfo;
+struct t_ItemSrcParam;
 
 namespace itemwnd {
 
@@ -58,6 +59,8 @@ void PlaySound(CGWUISystem* ui, int id);
 // A keypad popup owned by the window, with its range; null when it cannot be made.
 CGWNumInputFrame* OpenNumInput(CGWBase& owner, const char16_t* caption, int x, int y, int32_t minimum,
                                int32_t maximum, int32_t initial, uint32_t ctrlID);
+// An item definition from the cache; a missing one is asked for (null).
+const t_ItemSrcParam* FindItemDefinition(uint32_t id);
 // The item's information through the UI manager (nothing outside play).
 void ShowItemInfo(const CItemRecordCl* item, int32_t source, int32_t index, uint32_t flags);
 // An icon view's tooltip for an item: its name (bounded by the record's

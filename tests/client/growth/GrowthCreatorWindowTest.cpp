@@ -2,8 +2,7 @@
 // game server's room: the open message (398) fills the services' lists, the
 // check (396) and close (397) requests checked field by field, and the end
 // of the visit (400).
-#include "../questions/QuestionFixture.h"
-#include "../ui/CellFont.h"
+#include "../growthwin/GrowthWindowFixture.h"
 
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
@@ -59,22 +58,11 @@ ServerMessage OpenMessage(uint64_t player) {
   return m;
 }
 
-class GrowthCreatorWindowTest : public questiontest::QuestionFixture {
+class GrowthCreatorWindowTest : public growthwintest::GrowthWindowFixture {
  protected:
-  GrowthCreatorWindowTest() : QuestionFixture({}) {}
   void SetUp() override {
-    QuestionFixture::SetUp();
-    uitest::UseCellFont(gi);
-    desktop = new CGWDesktop;
-    desktop->InitScreenWindow(ui.get(), 0, 0, 800, 600, GWS_INPUTPASS);
-    ASSERT_TRUE(ui->Init(nullptr, desktop));
-    auto* own = new CActorCl;
-    own->m_qwUid = kOwnId;
-    own->m_byOwn = 1;
-    ASSERT_TRUE(game->m_pActorManager->Add(own));
-    auto* npc = new CActorCl;
-    npc->m_qwUid = kNpcId;
-    ASSERT_TRUE(game->m_pActorManager->Add(npc));
+    GrowthWindowFixture::SetUp();
+    ASSERT_NE(AddActor(kNpcId, u""), nullptr);
     frame = new CGWGrowthCreatorMainFrame;
     ASSERT_TRUE(frame->Create(ui.get(), u"グロウクリエイタ", 64, 64, 224, 480, 0x104582, 0, nullptr, nullptr, 61, 0, 0));
     frame->ShowWindow(GW_SW_HIDE);
@@ -82,22 +70,14 @@ class GrowthCreatorWindowTest : public questiontest::QuestionFixture {
   void TearDown() override {
     frame->DestroyWindow();
     delete frame;
-    ui->Term();
-    QuestionFixture::TearDown();
+    GrowthWindowFixture::TearDown();
   }
   void Open() {
     const ServerMessage m = OpenMessage(kOwnId);
     ASSERT_TRUE(frame->RecvOpen(m.Data(), m.Size()));
     frame->ShowMenu();
   }
-  void FreeRequest() {
-    ServerMessage answer(103, 36);
-    answer.U32(12, game->m_pUIRequest->m_dwRequestNo);
-    game->m_pUIRequest->OnCommandAnswer(answer.Data(), answer.Size());
-  }
 
-  std::unique_ptr<CGWUISystem> ui = std::make_unique<CGWUISystem>(800, 600);
-  CGWDesktop* desktop = nullptr;
   CGWGrowthCreatorMainFrame* frame = nullptr;
 };
 
@@ -143,7 +123,7 @@ TEST_F(GrowthCreatorWindowTest, CheckCarriesCreatorModeItemAndCount) {
   frame->SetPromise(u"ABCDEFGHIJKLMNOPQRS");
   ASSERT_EQ(frame->OpenCheck(), 0);
   EXPECT_TRUE(Sent(396).empty()) << "nothing goes out before the yes";
-  ASSERT_TRUE(frame->ConfirmCheck());
+  ASSERT_TRUE(frame->Check().Confirm());
   const auto sent = Sent(396);
   ASSERT_EQ(sent.size(), 1u);
   const std::vector<uint8_t>& m = sent[0];
@@ -159,7 +139,7 @@ TEST_F(GrowthCreatorWindowTest, CheckCarriesCreatorModeItemAndCount) {
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(qvk::NGetLE32(&m[84 + 4 * i]), 0x100u + i) << "key word " << i;
   EXPECT_EQ(qvk::NGetLE32(&m[100]), 3u) << "count";
   EXPECT_EQ(frame->OpenCheck(), -1) << "while the check waits for its answer";
-  EXPECT_FALSE(frame->ConfirmCheck()) << "the pending check is gone";
+  EXPECT_FALSE(frame->Check().Confirm()) << "the pending check is gone";
 }
 
 TEST_F(GrowthCreatorWindowTest, OtherServicesCheckOneItem) {
@@ -168,7 +148,7 @@ TEST_F(GrowthCreatorWindowTest, OtherServicesCheckOneItem) {
   frame->SelectRow(0);
   frame->SetCopyCount(4);
   ASSERT_EQ(frame->OpenCheck(), 0);
-  EXPECT_EQ(frame->PendingCheck().m_nCount, 1);
+  EXPECT_EQ(frame->Check().m_nCount, 1);
 }
 
 TEST_F(GrowthCreatorWindowTest, CloseWaitsForTheServer) {
@@ -212,7 +192,7 @@ TEST_F(GrowthCreatorWindowTest, LoopbackAnswersACheckAndEndsAVisit) {
   ASSERT_EQ(frame->Rows().size(), 1u) << "the sample item is a master";
   frame->SelectRow(0);
   ASSERT_EQ(frame->OpenCheck(), 0);
-  ASSERT_TRUE(frame->ConfirmCheck());
+  ASSERT_TRUE(frame->Check().Confirm());
   loopback::GrowthAnswers server;
   const auto answers = server.Answer(Sent(396).back());
   ASSERT_EQ(answers.size(), 2u);

@@ -182,6 +182,8 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (m_Relearn.m_bAnswer && RelearnAnswers::IsRelearnRequest(msg.Type())) SendTo(msg.fromUid, m_Relearn.Answer(msg.data));
   if (m_Growth.m_bAnswer && GrowthAnswers::IsGrowthRequest(msg.Type()))
     for (const auto& answer : m_Growth.Answer(msg.data)) SendTo(msg.fromUid, answer);
+  if (m_GrowthTransfer.m_bAnswer && GrowthTransferAnswers::IsTransferRequest(msg.Type()))
+    for (const auto& answer : m_GrowthTransfer.Answer(msg.data, m_dwFloorId, m_WalkerName)) SendTo(msg.fromUid, answer);
   if (m_Shortcuts.m_bAnswer && ShortcutAnswers::IsShortcutRequest(msg.Type())) SendTo(msg.fromUid, m_Shortcuts.Answer(msg.data, msg.MsgNo()));
   if (m_BattleBar.m_bAnswer && BattleBarAnswers::IsRequest(msg.Type())) SendTo(msg.fromUid, m_BattleBar.Answer(msg.data));
   if (m_Items.m_bAnswer && ItemAnswers::IsItemRequest(msg.Type()))

@@ -24,6 +24,7 @@
 #include "loopback/StatAllocation.h"
 #include "loopback/ItemAnswers.h"
 #include "loopback/GrowthAnswers.h"
+#include "loopback/GrowthTransferAnswers.h"
 #include "loopback/RelearnAnswers.h"
 #include "loopback/ShortcutAnswers.h"
 #include "loopback/MacroAnswers.h"
@@ -99,6 +100,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   ItemAnswers m_Items;
   SearchAnswers m_Search;
   GrowthAnswers m_Growth;
+  GrowthTransferAnswers m_GrowthTransfer;
   CraftAnswers m_Craft;
   SynthesisAnswers m_Synthesis;
 

@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
   servers.m_Master.m_nFreeSlots = 1;
   // And another character walking past in the field.
   servers.m_Game.m_dwWalkerPeriodMs = 8000;
-  servers.m_Game.m_dwActorMenuMask = loopback::kActorMenuMask;
+  servers.m_Game.m_dwActorMenuMask = loopback::kActorMenuMask | loopback::GrowthTransferAnswers::kMenuBit;
   servers.m_Game.m_dwHelpPage = loopback::kFieldHelpPage;
   servers.m_Game.m_bAnswerRooms = true;
   // The crafting sample's items and recipes, then the techniques.
@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
   servers.m_Game.m_Items.m_bAnswer = true;
   servers.m_Game.m_Search.m_bAnswer = true;
   servers.m_Game.m_Growth.m_bAnswer = true;
+  servers.m_Game.m_GrowthTransfer.m_bAnswer = true;
   servers.m_Game.m_Macros.m_bAnswer = true;
   std::string error;
   if (!servers.Start(settings, error)) {
