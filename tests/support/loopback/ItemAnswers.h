@@ -37,8 +37,11 @@ class ItemAnswers {
   static bool IsItemRequest(uint16_t ushType);
   // The answers to the request; none for a short one or an unknown item.
   std::vector<std::vector<uint8_t>> Answer(const std::vector<uint8_t>& request, uint32_t dwMsgNo);
-  // The carried and worn items as one item run.
-  std::vector<uint8_t> Records() const;
+  // The carried and worn items as one item run, after the records of other
+  // items carried too (records 55 to 57 of each).
+  std::vector<uint8_t> Records(const std::vector<uint8_t>& alsoCarried = {}) const;
+  // Records 55 to 57 of each item, without the run's head and end.
+  std::vector<uint8_t> RunItems() const;
 
   // The own actor's displayed equipment: what is worn with a dress part.
   std::vector<uint8_t> DisplayedEquipment() const;
@@ -50,10 +53,12 @@ class ItemAnswers {
   uint32_t m_dwFloorId = 0;
   std::vector<t_Item> m_Items;
 
- private:
+  // The item with the key (16 bytes); null when none.
   t_Item* Find(const uint8_t* pKey);
   // The index of a carried item among the carried ones, -1 when worn.
   int32_t CarriedIndex(const t_Item& item) const;
+
+ private:
   std::vector<uint8_t> Definitions(const std::vector<uint8_t>& request, uint32_t dwMsgNo) const;
   std::vector<uint8_t> Move(const std::vector<uint8_t>& request, uint32_t dwMsgNo);
   std::vector<uint8_t> Use(const std::vector<uint8_t>& request, uint32_t dwMsgNo, bool bDestroy);

@@ -26,6 +26,8 @@
 #include "loopback/GrowthAnswers.h"
 #include "loopback/RelearnAnswers.h"
 #include "loopback/ShortcutAnswers.h"
+#include "loopback/ShopAnswers.h"
+#include "loopback/TradeAnswers.h"
 #include "loopback/MacroAnswers.h"
 
 #include <cstdint>
@@ -99,6 +101,9 @@ class LoopbackGameServer : public fake::FakeGameServer {
   SearchAnswers m_Search;
   GrowthAnswers m_Growth;
   CraftAnswers m_Craft;
+  // The shop, bank and trade partner; their money is the crafting answers'.
+  ShopAnswers m_Shop;
+  TradeAnswers m_Trade;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();
