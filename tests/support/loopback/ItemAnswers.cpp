@@ -53,11 +53,8 @@ bool ItemAnswers::IsItemRequest(uint16_t ushType) {
 }
 
 ItemAnswers::t_Item* ItemAnswers::Find(const uint8_t* pKey) {
-  for (t_Item& item : m_Items) {
-    bool bSame = true;
-    for (int i = 0; i < 4; ++i) bSame = bSame && NGetLE32(pKey + 4 * i) == item.m_adwKey[i];
-    if (bSame) return &item;
-  }
+  for (t_Item& item : m_Items)
+    if (IsItemKey(pKey, item.m_adwKey)) return &item;
   return nullptr;
 }
 
@@ -161,19 +158,15 @@ std::vector<uint8_t> ItemAnswers::Use(const std::vector<uint8_t>& request, uint3
   const int32_t index = CarriedIndex(*item);
   const int16_t shSpent = bDestroy ? static_cast<int16_t>(std::min<uint32_t>(NGetLE32(p + 44), 99)) : 1;
   item->m_shCount = static_cast<int16_t>(item->m_shCount - std::min(shSpent, item->m_shCount));
+  if (!bDestroy) m_dwHeal += kPotionHeal;
   std::vector<uint8_t> records;
   if (item->m_shCount > 0) {
     PutItemRunHead(records, 40);
     PutRunItem(records, *item, kCarried, 0);
     AppendRecord(records, 61, 4);
-    uint8_t* r = AppendRecord(records, 77, 44);
-    NPutLE32(r + 4, kCarried);
-    NPutLE32(r + 8, static_cast<uint32_t>(index));
-    PutItemKey(r + 28, item->m_adwKey);
+    PutItemPut(records, kCarried, static_cast<uint32_t>(index), item->m_adwKey);
   } else {
-    uint8_t* r = AppendRecord(records, 76, 28);
-    NPutLE32(r + 4, kCarried);
-    PutItemKey(r + 12, item->m_adwKey);
+    PutItemRemove(records, kCarried, item->m_adwKey);
     m_Items.erase(m_Items.begin() + (item - m_Items.data()));
   }
   return CommandAnswer(request, dwMsgNo, records);

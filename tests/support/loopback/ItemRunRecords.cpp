@@ -55,6 +55,31 @@ void PutItemRunHead(std::vector<uint8_t>& out, int32_t nLimit, uint32_t dwSide) 
   NPutLE32(r + 12, static_cast<uint32_t>(nLimit));
 }
 
+bool IsItemKey(const uint8_t* p, const uint32_t (&key)[4]) {
+  for (int i = 0; i < 4; ++i)
+    if (NGetLE32(p + 4 * i) != key[i]) return false;
+  return true;
+}
+
+void PutItemPut(std::vector<uint8_t>& out, uint32_t dwContainer, uint32_t dwIndex, const uint32_t (&key)[4]) {
+  uint8_t* r = AppendRecord(out, 77, 44);
+  NPutLE32(r + 4, dwContainer);
+  NPutLE32(r + 8, dwIndex);
+  PutItemKey(r + 28, key);
+}
+
+void PutItemRemove(std::vector<uint8_t>& out, uint32_t dwContainer, const uint32_t (&key)[4]) {
+  uint8_t* r = AppendRecord(out, 76, 28);
+  NPutLE32(r + 4, dwContainer);
+  PutItemKey(r + 12, key);
+}
+
+void PutMoney(std::vector<uint8_t>& out, uint32_t dwContainer, uint32_t dwAmount) {
+  uint8_t* r = AppendRecord(out, 80, 12);
+  NPutLE32(r + 4, dwContainer);
+  NPutLE32(r + 8, dwAmount);
+}
+
 std::vector<uint8_t> CommandAnswer(const std::vector<uint8_t>& request, uint32_t dwMsgNo,
                                    const std::vector<uint8_t>& records, bool bRefused) {
   std::vector<uint8_t> answer = GameAnswer(103, kCommandRecordsAt, dwMsgNo);

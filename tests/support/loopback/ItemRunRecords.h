@@ -25,6 +25,14 @@ void PutRunItem(std::vector<uint8_t>& out, const ItemAnswers::t_Item& item, uint
 // The head of an item run: the side (1 own, 2 the other of a trade) and
 // the list's item limit.
 void PutItemRunHead(std::vector<uint8_t>& out, int32_t nLimit, uint32_t dwSide = 1);
+// Whether the 16 bytes at p are the key.
+bool IsItemKey(const uint8_t* p, const uint32_t (&key)[4]);
+// The UI command records: put the answer list's item with the key into the
+// container at the index (77), remove the item with the key (76), set the
+// money of the container (80).
+void PutItemPut(std::vector<uint8_t>& out, uint32_t dwContainer, uint32_t dwIndex, const uint32_t (&key)[4]);
+void PutItemRemove(std::vector<uint8_t>& out, uint32_t dwContainer, const uint32_t (&key)[4]);
+void PutMoney(std::vector<uint8_t>& out, uint32_t dwContainer, uint32_t dwAmount);
 // A UI command answer (103) to the request: its number, then the records;
 // a refused one carries the refusal word and nothing to apply.
 std::vector<uint8_t> CommandAnswer(const std::vector<uint8_t>& request, uint32_t dwMsgNo,

@@ -196,6 +196,8 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (m_BattleBar.m_bAnswer && BattleBarAnswers::IsRequest(msg.Type())) SendTo(msg.fromUid, m_BattleBar.Answer(msg.data));
   if (m_Items.m_bAnswer && ItemAnswers::IsItemRequest(msg.Type()))
     for (const auto& answer : m_Items.Answer(msg.data, msg.MsgNo())) SendTo(msg.fromUid, answer);
+  if (const uint32_t dwHeal = m_Items.TakeHeal(); dwHeal != 0)
+    SendTo(msg.fromUid, m_Stats.Heal(dwHeal, m_Items.m_qwOwnId, m_dwFloorId));
   if (m_Craft.m_bAnswer && CraftAnswers::IsCraftRequest(msg.Type()))
     for (const auto& answer : m_Craft.Answer(msg.data, m_dwFloorId)) SendTo(msg.fromUid, answer);
   for (const auto& answer : m_Shop.Answer(msg.data, msg.MsgNo(), m_Items, m_Craft.m_dwMoney)) SendTo(msg.fromUid, answer);

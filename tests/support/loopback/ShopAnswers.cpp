@@ -53,31 +53,6 @@ void EndRun(std::vector<uint8_t>& message) {
   NPutLE16(&message[3], static_cast<uint16_t>(message.size()));
 }
 
-void PutMoney(std::vector<uint8_t>& out, uint32_t dwContainer, uint32_t dwAmount) {
-  uint8_t* r = AppendRecord(out, 80, 12);
-  NPutLE32(r + 4, dwContainer);
-  NPutLE32(r + 8, dwAmount);
-}
-
-void PutPut(std::vector<uint8_t>& out, uint32_t dwContainer, uint32_t dwIndex, const uint32_t (&key)[4]) {
-  uint8_t* r = AppendRecord(out, 77, 44);
-  NPutLE32(r + 4, dwContainer);
-  NPutLE32(r + 8, dwIndex);
-  PutItemKey(r + 28, key);
-}
-
-void PutRemove(std::vector<uint8_t>& out, uint32_t dwContainer, const uint32_t (&key)[4]) {
-  uint8_t* r = AppendRecord(out, 76, 28);
-  NPutLE32(r + 4, dwContainer);
-  PutItemKey(r + 12, key);
-}
-
-bool SameKey(const uint8_t* p, const uint32_t (&key)[4]) {
-  for (int i = 0; i < 4; ++i)
-    if (NGetLE32(p + 4 * i) != key[i]) return false;
-  return true;
-}
-
 size_t CarriedCount(const ItemAnswers& items) {
   return static_cast<size_t>(
       std::count_if(items.m_Items.begin(), items.m_Items.end(), [](const auto& item) { return item.m_dwWornAt == 0; }));
@@ -198,7 +173,7 @@ std::vector<uint8_t> ShopAnswers::Buy(const std::vector<uint8_t>& request, uint3
     if (stack != items.m_Items.end()) {
       stack->m_shCount = static_cast<int16_t>(stack->m_shCount + shCount);
       PutRunItem(run, *stack, kCarried, 0);
-      PutPut(changes, kCarried, static_cast<uint32_t>(items.CarriedIndex(*stack)), stack->m_adwKey);
+      PutItemPut(changes, kCarried, static_cast<uint32_t>(items.CarriedIndex(*stack)), stack->m_adwKey);
       continue;
     }
     ItemAnswers::t_Item bought = ware;
@@ -207,7 +182,7 @@ std::vector<uint8_t> ShopAnswers::Buy(const std::vector<uint8_t>& request, uint3
     bought.m_shCount = (ware.m_dwFlags & kStacks) != 0 ? shCount : 1;
     items.m_Items.push_back(bought);
     PutRunItem(run, bought, kCarried, 0);
-    PutPut(changes, kCarried, kNoPlace, bought.m_adwKey);
+    PutItemPut(changes, kCarried, kNoPlace, bought.m_adwKey);
   }
   AppendRecord(run, 61, 4);
   run.insert(run.end(), changes.begin(), changes.end());
@@ -242,9 +217,9 @@ std::vector<uint8_t> ShopAnswers::Sell(const std::vector<uint8_t>& request, uint
     item->m_shCount = static_cast<int16_t>(item->m_shCount - std::min<int32_t>(NGetLE32(row + 20), item->m_shCount));
     if (item->m_shCount > 0) {
       PutRunItem(run, *item, kCarried, 0);
-      PutPut(changes, kCarried, static_cast<uint32_t>(items.CarriedIndex(*item)), item->m_adwKey);
+      PutItemPut(changes, kCarried, static_cast<uint32_t>(items.CarriedIndex(*item)), item->m_adwKey);
     } else {
-      PutRemove(changes, kCarried, item->m_adwKey);
+      PutItemRemove(changes, kCarried, item->m_adwKey);
       items.m_Items.erase(items.m_Items.begin() + (item - items.m_Items.data()));
     }
   }
@@ -280,7 +255,7 @@ std::vector<uint8_t> ShopAnswers::MoveItem(const std::vector<uint8_t>& request, 
   std::vector<ItemAnswers::t_Item>& source = bDeposit ? items.m_Items : m_Banked;
   std::vector<ItemAnswers::t_Item>& target = bDeposit ? m_Banked : items.m_Items;
   const size_t uRoom = bDeposit ? static_cast<size_t>(m_nBankSlots) : static_cast<size_t>(m_nCarriedLimit);
-  auto item = std::find_if(source.begin(), source.end(), [&](const auto& i) { return SameKey(&request[28], i.m_adwKey); });
+  auto item = std::find_if(source.begin(), source.end(), [&](const auto& i) { return IsItemKey(&request[28], i.m_adwKey); });
   if (item == source.end() || item->m_dwWornAt != 0 || (bDeposit ? m_Banked.size() : CarriedCount(items)) >= uRoom)
     return CommandAnswer(request, dwMsgNo, {}, true);
   const int32_t nAsked = static_cast<int32_t>(NGetLE32(&request[52]));
@@ -308,8 +283,8 @@ std::vector<uint8_t> ShopAnswers::MoveItem(const std::vector<uint8_t>& request, 
   PutRunItem(run, *item, dwFrom, 0);
   PutRunItem(run, part, dwTo, 0);
   AppendRecord(run, 61, 4);
-  PutPut(run, dwFrom, bDeposit ? static_cast<uint32_t>(items.CarriedIndex(*item)) : dwIndex, item->m_adwKey);
-  PutPut(run, dwTo, kNoPlace, part.m_adwKey);
+  PutItemPut(run, dwFrom, bDeposit ? static_cast<uint32_t>(items.CarriedIndex(*item)) : dwIndex, item->m_adwKey);
+  PutItemPut(run, dwTo, kNoPlace, part.m_adwKey);
   target.push_back(part);
   return CommandAnswer(request, dwMsgNo, run);
 }

@@ -28,12 +28,6 @@ constexpr uint32_t kCompleted = 6, kCancelled = 3;
 constexpr size_t kAskSize = 100, kContentsRunAt = 56, kOutcomeRunAt = 44;
 const std::u16string kPedlarName = u"行商人";
 
-bool SameKey(const uint8_t* p, const uint32_t (&key)[4]) {
-  for (int i = 0; i < 4; ++i)
-    if (NGetLE32(p + 4 * i) != key[i]) return false;
-  return true;
-}
-
 void EndRun(std::vector<uint8_t>& message) {
   AppendRecord(message, 0, 4);
   NPutLE16(&message[3], static_cast<uint16_t>(message.size()));
@@ -124,7 +118,7 @@ std::vector<std::vector<uint8_t>> TradeAnswers::Open(const std::vector<uint8_t>&
 // changes its count. False for an item not carried or a full offer.
 bool TradeAnswers::OfferItem(const std::vector<uint8_t>& request, const ItemAnswers& items) {
   const auto item = std::find_if(items.m_Items.begin(), items.m_Items.end(),
-                                 [&](const auto& i) { return SameKey(&request[28], i.m_adwKey); });
+                                 [&](const auto& i) { return IsItemKey(&request[28], i.m_adwKey); });
   if (item == items.m_Items.end() || item->m_dwWornAt != 0) return false;
   const int32_t nAsked = static_cast<int32_t>(NGetLE32(&request[52]));
   const int16_t shCount = nAsked < 1 || nAsked > item->m_shCount ? item->m_shCount : static_cast<int16_t>(nAsked);
@@ -169,14 +163,9 @@ std::vector<uint8_t> TradeAnswers::Exchange(ItemAnswers& items, uint32_t& dwMone
     item->m_shCount = static_cast<int16_t>(item->m_shCount - shGiven);
     if (item->m_shCount > 0) {
       PutRunItem(run, *item, kCarried, 0);
-      uint8_t* r = AppendRecord(changes, 77, 44);
-      NPutLE32(r + 4, kCarried);
-      NPutLE32(r + 8, static_cast<uint32_t>(items.CarriedIndex(*item)));
-      PutItemKey(r + 28, item->m_adwKey);
+      PutItemPut(changes, kCarried, static_cast<uint32_t>(items.CarriedIndex(*item)), item->m_adwKey);
     } else {
-      uint8_t* r = AppendRecord(changes, 76, 28);
-      NPutLE32(r + 4, kCarried);
-      PutItemKey(r + 12, item->m_adwKey);
+      PutItemRemove(changes, kCarried, item->m_adwKey);
       items.m_Items.erase(items.m_Items.begin() + (item - items.m_Items.data()));
     }
   }
@@ -187,17 +176,12 @@ std::vector<uint8_t> TradeAnswers::Exchange(ItemAnswers& items, uint32_t& dwMone
   PutHanded(handed, kPedlarId, m_qwOwnId, static_cast<uint32_t>(got.m_shCount), &got.m_Name);
   PutRunItem(run, got, kCarried, 0);
   AppendRecord(run, 61, 4);
-  uint8_t* r = AppendRecord(changes, 77, 44);
-  NPutLE32(r + 4, kCarried);
-  NPutLE32(r + 8, kNoPlace);
-  PutItemKey(r + 28, got.m_adwKey);
+  PutItemPut(changes, kCarried, kNoPlace, got.m_adwKey);
   const uint32_t dwPaid = std::min(m_dwOfferedMoney, dwMoney);
   if (dwPaid != 0) PutHanded(handed, m_qwOwnId, kPedlarId, dwPaid, nullptr);
   PutHanded(handed, kPedlarId, m_qwOwnId, m_dwWaresMoney, nullptr);
   dwMoney = std::min<uint32_t>(dwMoney - dwPaid + m_dwWaresMoney, ShopAnswers::kMoneyLimit);
-  r = AppendRecord(changes, 80, 12);
-  NPutLE32(r + 4, kCarried);
-  NPutLE32(r + 8, dwMoney);
+  PutMoney(changes, kCarried, dwMoney);
   run.insert(run.end(), changes.begin(), changes.end());
   return run;
 }
