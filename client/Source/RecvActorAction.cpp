@@ -9,6 +9,7 @@
 #include "CGWEmotePaletteFrame.h"
 #include "CGWUIManager.h"
 #include "CGameContextCl.h"
+#include "Chat/ActorFaceChat.h"
 #include "EmoteList.h"
 #include "GsRecvCommon.h"
 #include "RecordFields.h"
@@ -33,6 +34,7 @@ void RecvActorAction(const uint8_t* pMsg, size_t /*uSize*/) {
   PlaceOnCell(*pActor, cell, static_cast<int32_t>(NGetLE32(pMsg + 32)));
   t_EmoteArg emote{static_cast<int32_t>(NGetLE32(pMsg + 40)), NGetLE16(pMsg + 36)};
   pActor->RunAccessor(CActorCl::SLOT_EMOTE, &emote);
+  ExpressActorEmote(*pActor, NGetLE32(pMsg + 40));
 }
 
 void RecvActorTarget(const uint8_t* pMsg, size_t /*uSize*/) {

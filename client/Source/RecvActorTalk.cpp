@@ -4,6 +4,7 @@
 #include "BalloonOutput.h"
 #include "CActorCl.h"
 #include "CEmotionIconManager.h"
+#include "Chat/ActorFaceChat.h"
 #include "GsRecvCommon.h"
 #include "RecordFields.h"
 #include "SysMsgOutput.h"
@@ -39,6 +40,7 @@ void RecvActorBalloon(const uint8_t* pMsg, size_t /*uSize*/) {
   }
   ShowEmotionIcon(qwId, static_cast<int32_t>(NGetLE32(pMsg + 36)));
   RemoveActorSpeechBalloons(qwId);
+  ExpressActorEmote(*pActor, NGetLE32(pMsg + 36));
 }
 
 void RecvActorTalk(const uint8_t* pMsg, size_t uSize) {
@@ -55,5 +57,6 @@ void RecvActorTalk(const uint8_t* pMsg, size_t uSize) {
   std::u16string line = name.empty() ? text : name + u":\n" + text;
   if (line.size() >= kLineUnits) line.resize(kLineUnits - 1);
   PutSysMsgF(pActor->IsPartyNpc() ? kChatParty : kChatSay, kColourTalk, u"%s", line.c_str());
+  if (pActor->IsPartyNpc()) SpeakPartyNpcTalk(qwId, name, text);
   EraseEmotionIcon(qwId);
 }

@@ -20,6 +20,7 @@
 #include "SampleBattleBarSkins.h"
 #include "SampleStatusSkins.h"
 #include "SampleBattlePanelSkins.h"
+#include "SampleChatSkin.h"
 #include "SampleTown.h"
 #include "ScratchFolder.h"
 #include "Sms2Writer.h"
@@ -87,6 +88,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteFaceSkin(scratch, "data");
     zorvtest::WriteBattleBarSkins(scratch, "data");
     zorvtest::WriteBattlePanelSkins(scratch, "data");
+    zorvtest::WriteChatSkin(scratch, "data");
     zorvtest::WriteSampleEventScripts(scratch, "data");
     // The title menu's copyright line.
     scratch.Write("data/resource/zorvmsg3_jp.sms",

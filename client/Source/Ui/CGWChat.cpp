@@ -33,7 +33,11 @@ constexpr CGWSkinPartName kSkinParts[] = {
     {"GW_IMG_CHAT_MODE_SHOUT", 3603},    {"GW_IMG_CHAT_MODE_CIRCLE", 3604},  {"GW_IMG_CHAT_MODE_PUSH", 3605},
     {"GW_IMG_CHAT_BAR_L", 3606},         {"GW_IMG_CHAT_BAR_NAME", 3607},     {"GW_IMG_CHAT_BAR_C", 3608},
     {"GW_IMG_CHAT_BAR_FIELD", 3609},     {"GW_IMG_CHAT_BAR_R", 3610},        {"GW_IMG_CHAT_BTN_CLOSE", 3611},
-    {"GW_IMG_CHAT_BTN_NAMEMENU", 3612},  {"GW_IMG_CHAT_BTN_FILTER", 3613},   {"dummy", CGWSkinPartName::kEnd}};
+    {"GW_IMG_CHAT_BTN_NAMEMENU", 3612},  {"GW_IMG_CHAT_BTN_FILTER", 3613},   {"GW_IMG_CHAT_FRAME_LU", 3614},
+    {"GW_IMG_CHAT_FRAME_U", 3615},       {"GW_IMG_CHAT_FRAME_RU", 3616},     {"GW_IMG_CHAT_FRAME_L", 3617},
+    {"GW_IMG_CHAT_FRAME_R", 3618},       {"GW_IMG_CHAT_FRAME_LD", 3619},     {"GW_IMG_CHAT_FRAME_D", 3620},
+    {"GW_IMG_CHAT_FRAME_RD", 3621},      {"GW_IMG_CHAT_FRAME_RD_NOGRIP", 3622}, {"GW_IMG_CHAT_FRAME_C", 3623},
+    {"dummy", CGWSkinPartName::kEnd}};
 constexpr int kInputChars = 64;
 constexpr int kNameChars = 32;
 constexpr uint32_t kChildStyle = GWS_CHILD | GWS_VISIBLE;

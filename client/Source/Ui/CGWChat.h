@@ -3,7 +3,7 @@
 // whisper mode, the whisper target's input. Enter hands the typed line to
 // the line input of the game-server client (commands, or chat with the
 // window's kind); the log shows every line the window's filter lets pass.
-// Its input bar, mode icons and buttons come from the skin "ui\chat.bcv".
+// Its frame, input bar, mode icons and buttons come from the skin "ui\chat.bcv".
 #pragma once
 
 #include "CGWBase.h"
@@ -27,10 +27,13 @@ class CGWChat : public CGWBase {
   enum EMode : int { kModeCommands = 1, kModeSay = 2, kModeParty = 3, kModeWhisper = 4, kModeShout = 5, kModeCircle = 6 };
   static constexpr int kLogLines = 200;
   // Image sources of the skin: the mode icons (say, party, whisper, shout,
-  // circle, pressed), the input bar and the buttons.
+  // circle, pressed), the input bar, the buttons and the window's frame
+  // (corners, edges, the bottom-right corner without the resize grip, the
+  // ground), in the order of CGWNinePartIDs.
   enum EImage : uint32_t {
     kImgModeSay = 3600, kImgModePressed = 3605, kImgBarLeft = 3606, kImgBarName = 3607, kImgBarMiddle = 3608,
-    kImgBarField = 3609, kImgBarRight = 3610, kImgClose = 3611, kImgNameMenu = 3612, kImgFilter = 3613
+    kImgBarField = 3609, kImgBarRight = 3610, kImgClose = 3611, kImgNameMenu = 3612, kImgFilter = 3613,
+    kImgFrameFirst = 3614, kImgFrameLast = 3623
   };
   // Menu command ids: modes 2..6, then these bases.
   enum EMenuBase : uint32_t { kCmdWindowBase = 32, kCmdWhisperBase = 64, kCmdFriendBase = 96, kCmdNoFriend = 126 };
@@ -48,6 +51,9 @@ class CGWChat : public CGWBase {
   int OnDraw(CGWDrawContext* ctx, uint32_t value) override;
   int OnShowWindow(int cmd, int previousState) override;
   int OnNcContextMenu(uint32_t modifiers, int x, int y) override;
+  // The skin's frame over the whole window, the resize grip while the
+  // windows are not locked; the base background without the frame parts.
+  int DrawSkinBackground(CGWDrawContext* ctx) override;
 
   void SetChatWindowNumber(int n);
   int GetChatWindowNumber() const { return m_nNumber; }
@@ -58,6 +64,8 @@ class CGWChat : public CGWBase {
   bool IsModeOffered(int nMode) const;
   void SetTarget(const char16_t* pszName);
   void SetInputText(const char16_t* pszText);
+  // The completion of the message input (the chat commands' names).
+  void SetCompletion(const qvk::TNref_ptr<qvk::CNTextComplement>& completion) { m_Input.SetComplement(completion); }
   // The line unless the filter hides its chat type in this window.
   void AddLine(uint32_t dwChatType, uint32_t dwColor, const char16_t* pszText, uint32_t dwFlags);
   void ClearLines() { m_Log.Clear(); }

@@ -1,16 +1,21 @@
-// The chat window's drawing: the input bar from the skin, the mode icon and
-// the buttons, the input-mode mark, the label's colour and the face chat.
+// The chat window's drawing: the frame and the input bar from the skin, the
+// mode icon and the buttons, the input-mode mark, the label's colour and the
+// face chat.
 #include "CGWChat.h"
 
 #include "CGWChatRoomMainWnd.h"
 #include "CGWChatWndManager.h"
+#include "CGWEditCtrl.h"
 #include "CGWIconBtnDrawInfo.h"
 #include "CGWImageSrcManager.h"
 #include "CGWUISystem.h"
+#include "CGWViewportScope.h"
 #include "CGameInterfaceCl.h"
 #include "Chat/CFaceChatManager.h"
 
 #include <Win_CWindowsIme.h>
+
+#include <iterator>
 
 namespace {
 
@@ -53,6 +58,24 @@ void CGWChat::DrawInputBar(CGWDrawContext* ctx) {
   const RECT field{fieldLeft, top + kFieldTop, middle.right, top + kFieldTop + kFieldH};
   pImages->DrawImage(ctx, kImgBarField, &field, nullptr);
   pImages->DrawImage(ctx, kImgBarRight, &right, nullptr);
+}
+
+int CGWChat::DrawSkinBackground(CGWDrawContext* ctx) {
+  CGWImageSrcManager* pImages = GetImageSrc();
+  if (ctx == nullptr || pImages == nullptr || !pImages->HasImage(kImgFrameFirst) || IsVisibleRectEmpty())
+    return CGWBase::DrawSkinBackground(ctx);
+  CGWNinePartIDs frame;
+  uint32_t* const apIds[] = {&frame.m_nTopLeft,     &frame.m_nTop,         &frame.m_nTopRight,
+                             &frame.m_nLeft,        &frame.m_nRight,       &frame.m_nBottomLeft,
+                             &frame.m_nBottom,      &frame.m_nBottomRight, &frame.m_nBottomRightNoGrip,
+                             &frame.m_nCenter};
+  for (uint32_t i = 0; i < std::size(apIds); ++i) *apIds[i] = kImgFrameFirst + i;
+  RECT visible, rc;
+  GetVisibleRect(&visible);
+  CGWViewportScope scope(ctx, visible);
+  GetWindowRect(&rc);
+  CGWEditCtrl::DrawNinePart(ctx, &rc, pImages, &frame, (GetStyle() & GWS_MOVELOCK) == 0);
+  return GW_RESULT_HANDLED;
 }
 
 int CGWChat::OnDraw(CGWDrawContext* ctx, uint32_t value) {

@@ -52,6 +52,7 @@ bool CGWChatWndManager::CreateWindows(CGWUISystem* pUI) {
     pWnd->SetChatWindowNumber(n);
     pWnd->SetMode(CGWChat::kModeSay);
     pWnd->SaveRect();
+    pWnd->SetCompletion(m_pCompletion);
     m_Windows[n] = std::move(pWnd);
   }
   // Without the face skin the portraits lack their name plates.
@@ -60,6 +61,11 @@ bool CGWChatWndManager::CreateWindows(CGWUISystem* pUI) {
     return false;
   m_Strip.EnableUpdate(true);
   return true;
+}
+
+void CGWChatWndManager::SetCompletion(const qvk::TNref_ptr<qvk::CNTextComplement>& completion) {
+  m_pCompletion = completion;
+  for (auto& [n, pWnd] : m_Windows) pWnd->SetCompletion(completion);
 }
 
 void CGWChatWndManager::DestroyWindows() {

@@ -8,6 +8,8 @@
 #include "CGWBroadCastMsgFrame.h"
 #include "Chat/CFaceChatManager.h"
 
+#include <Sys_TNref_ptr.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +23,10 @@ class CGWChat;
 class CGWMenu;
 class CGWUISystem;
 class CNameHistory;
+
+namespace qvk {
+class CNTextComplement;
+}
 
 class CGWChatWndManager {
  public:
@@ -99,6 +105,11 @@ class CGWChatWndManager {
   const std::deque<t_Line>& GetHistory() const { return m_History; }
   CGWBroadCastMsgFrame& GetStrip() { return m_Strip; }
 
+  // The input lines' shared completion: kept and handed to every chat
+  // window's message input, also to the windows made later.
+  void SetCompletion(const qvk::TNref_ptr<qvk::CNTextComplement>& completion);
+  const qvk::TNref_ptr<qvk::CNTextComplement>& GetCompletion() const { return m_pCompletion; }
+
  private:
   std::map<int, std::unique_ptr<CGWChat>> m_Windows;
   int m_nCurrent = 1;
@@ -109,4 +120,5 @@ class CGWChatWndManager {
   std::vector<std::u16string> m_Whisper;
   CGWBroadCastMsgFrame m_Strip;
   CFaceChatManager m_FaceChat;
+  qvk::TNref_ptr<qvk::CNTextComplement> m_pCompletion;
 };

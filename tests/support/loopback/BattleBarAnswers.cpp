@@ -1,7 +1,7 @@
 #include "loopback/BattleBarAnswers.h"
 
 #include "loopback/LoopbackMasterServer.h"
-#include "loopback/SampleTechniques.h"
+#include "loopback/RecordAppend.h"
 
 #include <Net_LeBytes.h>
 
@@ -44,19 +44,19 @@ std::vector<uint8_t> BattleBarAnswers::Answer(const std::vector<uint8_t>& reques
   std::vector<uint8_t> answer = GameAnswer(324, kRunAt, 0xFFFFFFFF);
   NPutLE32(&answer[20], dwTech);
   answer[24] = request[20];
-  AddRunRecord(answer, 92, 4);
-  uint8_t* r = AddRunRecord(answer, 94, 16 + 2 * (details->m_Note.size() + 1));
+  AppendRecord(answer, 92, 4);
+  uint8_t* r = AppendRecord(answer, 94, 16 + 2 * (details->m_Note.size() + 1));
   NPutLE32(r + 4, dwTech);
   NPutLE32(r + 8, kNoteText);
   for (size_t i = 0; i < details->m_Note.size(); ++i) NPutLE16(r + 16 + 2 * i, details->m_Note[i]);
   for (const t_Effect& effect : details->m_Effects) {
-    r = AddRunRecord(answer, 95, 16);
+    r = AppendRecord(answer, 95, 16);
     NPutLE32(r + 4, effect.m_dwKind);
     NPutLE32(r + 8, FloatWord(effect.m_fValue));
     NPutLE32(r + 12, FloatWord(effect.m_fPercent));
   }
-  AddRunRecord(answer, 96, 4);
-  AddRunRecord(answer, 0, 4);
+  AppendRecord(answer, 96, 4);
+  AppendRecord(answer, 0, 4);
   NPutLE16(&answer[3], static_cast<uint16_t>(answer.size()));
   NPutLE32(&answer[12], static_cast<uint32_t>(answer.size()));
   return answer;

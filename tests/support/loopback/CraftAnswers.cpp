@@ -1,5 +1,7 @@
 #include "loopback/CraftAnswers.h"
 
+#include "loopback/ItemAnswers.h"
+
 #include <Net_LeBytes.h>
 
 #include <algorithm>
@@ -80,10 +82,21 @@ std::vector<uint8_t> Message(uint16_t ushType, size_t uFixed, std::vector<uint8_
 
 }  // namespace
 
+std::vector<uint8_t> CraftAnswers::RunItems() const {
+  Records r;
+  for (const t_Item& item : m_Items) PutItem(r, item);
+  return r.Bytes();
+}
+
 std::vector<uint8_t> CraftAnswers::ItemRun() const {
   Records r;
   r.Rec(54, 16).U32(4, 1).U32(12, static_cast<uint32_t>(m_nItemLimit));
-  for (const t_Item& item : m_Items) PutItem(r, item);
+  const std::vector<uint8_t> own = RunItems();
+  r.Bytes().insert(r.Bytes().end(), own.begin(), own.end());
+  if (m_pAlsoCarried != nullptr) {
+    const std::vector<uint8_t> others = m_pAlsoCarried->RunItems();
+    r.Bytes().insert(r.Bytes().end(), others.begin(), others.end());
+  }
   r.Rec(61, 4);
   r.Rec(107, 8).U32(4, m_dwMoney);
   return r.Bytes();

@@ -12,6 +12,8 @@
 
 namespace loopback {
 
+class ItemAnswers;
+
 class CraftAnswers {
  public:
   struct t_Item {
@@ -57,6 +59,8 @@ class CraftAnswers {
   // short request, an unknown recipe or item, or a fee above the money.
   std::vector<std::vector<uint8_t>> Answer(const std::vector<uint8_t>& request, uint32_t dwFloorId);
 
+  // Records 55 to 57 of each item, without the run's head and end.
+  std::vector<uint8_t> RunItems() const;
   // The item list message (107) with the money, as the server sends it
   // when the character enters play and after every change.
   std::vector<uint8_t> ItemListMessage(uint64_t qwId, uint32_t dwFloorId) const;
@@ -70,6 +74,9 @@ class CraftAnswers {
   uint64_t m_qwOwnId = 0;
   std::vector<t_Item> m_Items;
   std::vector<t_Recipe> m_Recipes;
+  // Other items the character carries, sent in the same item list; none
+  // when null.
+  const ItemAnswers* m_pAlsoCarried = nullptr;
 
  private:
   // A recipe cooks when every ingredient is carried.

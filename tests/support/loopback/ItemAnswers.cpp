@@ -2,6 +2,8 @@
 
 #include "SampleItemLooks.h"
 #include "loopback/LoopbackMasterServer.h"
+#include "loopback/ItemRunRecords.h"
+#include "loopback/RecordAppend.h"
 
 #include <Net_LeBytes.h>
 
@@ -17,84 +19,21 @@ namespace loopback {
 
 namespace {
 
-constexpr size_t kCommandRecordsAt = 36;
-constexpr uint32_t kCarried = 2, kWorn = 4;
-constexpr uint32_t kStacks = 1;
 constexpr size_t kDisplayedRunAt = 44;
 constexpr uint32_t kArmourPart = 3, kDressKind = 1;
 
-uint8_t* Add(std::vector<uint8_t>& out, uint16_t ushId, size_t uSize) {
-  uSize = (uSize + 3) / 4 * 4;
-  const size_t at = out.size();
-  out.resize(at + uSize, 0);
-  NPutLE16(&out[at], ushId);
-  NPutLE16(&out[at + 2], static_cast<uint16_t>(uSize / 4));
-  return &out[at];
-}
-
-void PutKey(uint8_t* p, const uint32_t (&key)[4]) {
-  for (int i = 0; i < 4; ++i) NPutLE32(p + 4 * i, key[i]);
-}
-
 void PutText(std::vector<uint8_t>& out, uint16_t ushId, size_t uAt, const std::u16string& text, uint32_t dwId,
              size_t uIdAt) {
-  uint8_t* r = Add(out, ushId, uAt + 2 * (text.size() + 1));
+  uint8_t* r = AppendRecord(out, ushId, uAt + 2 * (text.size() + 1));
   NPutLE32(r + uIdAt, dwId);
   for (size_t i = 0; i < text.size(); ++i) NPutLE16(r + uAt + 2 * i, text[i]);
 }
 
-// Record 56 of an item (or of a definition's base item with a zero key).
-void PutItem(std::vector<uint8_t>& out, const ItemAnswers::t_Item& item, bool bWithKey) {
-  uint8_t* r = Add(out, 56, 84);
-  if (bWithKey) PutKey(r + 4, item.m_adwKey);
-  NPutLE32(r + 20, item.m_dwSrcId);
-  NPutLE32(r + 24, item.m_dwFlags);
-  NPutLE32(r + 28, item.m_dwKind);
-  NPutLE32(r + 32, item.m_dwType);
-  NPutLE32(r + 36, item.m_dwSlot);
-  NPutLE16(r + 40, static_cast<uint16_t>(item.m_shCount));
-  NPutLE16(r + 42, (item.m_dwFlags & kStacks) != 0 ? 99 : 1);
-  NPutLE16(r + 44, static_cast<uint16_t>(item.m_shIconNumber));
-  NPutLE32(r + 52, item.m_dwIconGroup);
-  NPutLE32(r + 56, item.m_dwPrice);
-  NPutLE32(r + 60, item.m_dwPrice / 2);
-}
-
-// One item of a run: where it goes (55), its values (56) and name (57).
-void PutRunItem(std::vector<uint8_t>& out, const ItemAnswers::t_Item& item, uint32_t dwDest, uint32_t dwPlace) {
-  uint8_t* r = Add(out, 55, 44);
-  NPutLE32(r + 4, dwDest);
-  NPutLE32(r + 8, dwPlace);
-  PutKey(r + 28, item.m_adwKey);
-  PutItem(out, item, true);
-  const std::u16string text = u"NAME:" + item.m_Name;
-  r = Add(out, 57, 28 + 2 * (text.size() + 1));
-  PutKey(r + 4, item.m_adwKey);
-  for (size_t i = 0; i < text.size(); ++i) NPutLE16(r + 28 + 2 * i, text[i]);
-}
-
 // Ends a message's record run and puts its length in the head.
 void Finish(std::vector<uint8_t>& answer) {
-  Add(answer, 0, 4);
+  AppendRecord(answer, 0, 4);
   NPutLE16(&answer[3], static_cast<uint16_t>(answer.size()));
   NPutLE32(&answer[12], static_cast<uint32_t>(answer.size()));
-}
-
-void PutHead(std::vector<uint8_t>& out, int32_t nLimit) {
-  uint8_t* r = Add(out, 54, 16);
-  NPutLE32(r + 4, 1);
-  NPutLE32(r + 12, static_cast<uint32_t>(nLimit));
-}
-
-// A UI command answer: the request's number, then its records.
-std::vector<uint8_t> CommandAnswer(const std::vector<uint8_t>& request, uint32_t dwMsgNo,
-                                   const std::vector<uint8_t>& records) {
-  std::vector<uint8_t> answer = GameAnswer(103, kCommandRecordsAt, dwMsgNo);
-  NPutLE32(&answer[12], NGetLE32(request.data() + 12));
-  answer.insert(answer.end(), records.begin(), records.end());
-  Add(answer, 0, 4);
-  NPutLE16(&answer[3], static_cast<uint16_t>(answer.size()));
-  return answer;
 }
 
 }  // namespace
@@ -114,11 +53,8 @@ bool ItemAnswers::IsItemRequest(uint16_t ushType) {
 }
 
 ItemAnswers::t_Item* ItemAnswers::Find(const uint8_t* pKey) {
-  for (t_Item& item : m_Items) {
-    bool bSame = true;
-    for (int i = 0; i < 4; ++i) bSame = bSame && NGetLE32(pKey + 4 * i) == item.m_adwKey[i];
-    if (bSame) return &item;
-  }
+  for (t_Item& item : m_Items)
+    if (IsItemKey(pKey, item.m_adwKey)) return &item;
   return nullptr;
 }
 
@@ -156,7 +92,7 @@ std::vector<uint8_t> ItemAnswers::Definitions(const std::vector<uint8_t>& reques
     if (it == m_Items.end()) continue;
     // Values: attack (weapons) or defence (armour) in the first two; every
     // job from level 1; one refine slot on equipment.
-    uint8_t* r = Add(run, 62, 36 + 4 * 5);
+    uint8_t* r = AppendRecord(run, 62, 36 + 4 * 5);
     NPutLE32(r + 4, dwId);
     const bool bEquip = it->m_dwType == 4;
     NPutLE16(r + 8, bEquip ? 12 : 0);
@@ -168,7 +104,7 @@ std::vector<uint8_t> ItemAnswers::Definitions(const std::vector<uint8_t>& reques
       NPutLE16(r + 36 + 4 * (job - 1), static_cast<uint16_t>(job));
       NPutLE16(r + 38 + 4 * (job - 1), 1);
     }
-    PutItem(run, *it, false);
+    PutItemValues(run, *it, false);
     PutText(run, 57, 28, u"NAME:" + it->m_Name, dwId, 20);
     PutText(run, 63, 28, it->m_Text, dwId, 20);
   }
@@ -188,7 +124,7 @@ std::vector<uint8_t> ItemAnswers::Move(const std::vector<uint8_t>& request, uint
   if (item == nullptr || dwFrom == dwTo || (dwTo == kWorn && item->m_dwType != 4)) return {};
   if ((dwFrom != kCarried && dwFrom != kWorn) || (dwTo != kCarried && dwTo != kWorn)) return {};
   std::vector<uint8_t> records;
-  PutHead(records, 40);
+  PutItemRunHead(records, 40);
   std::vector<t_Item*> moved = {item};
   t_Item* worn = nullptr;
   if (dwTo == kWorn)
@@ -196,13 +132,13 @@ std::vector<uint8_t> ItemAnswers::Move(const std::vector<uint8_t>& request, uint
       if (other.m_dwWornAt == item->m_dwSlot) worn = &other;
   if (worn != nullptr) moved.push_back(worn);
   for (const t_Item* m : moved) PutRunItem(records, *m, kCarried, 0);
-  Add(records, 61, 4);
+  AppendRecord(records, 61, 4);
   auto move = [&](t_Item& what, uint32_t dwSrc, uint32_t dwDst, uint32_t dwWhere) {
-    uint8_t* r = Add(records, 78, 36);
+    uint8_t* r = AppendRecord(records, 78, 36);
     NPutLE32(r + 4, dwSrc);
     NPutLE32(r + 12, dwDst);
     NPutLE32(r + 16, dwWhere);
-    PutKey(r + 20, what.m_adwKey);
+    PutItemKey(r + 20, what.m_adwKey);
   };
   if (worn != nullptr) {
     worn->m_dwWornAt = 0;
@@ -222,19 +158,15 @@ std::vector<uint8_t> ItemAnswers::Use(const std::vector<uint8_t>& request, uint3
   const int32_t index = CarriedIndex(*item);
   const int16_t shSpent = bDestroy ? static_cast<int16_t>(std::min<uint32_t>(NGetLE32(p + 44), 99)) : 1;
   item->m_shCount = static_cast<int16_t>(item->m_shCount - std::min(shSpent, item->m_shCount));
+  if (!bDestroy) m_dwHeal += kPotionHeal;
   std::vector<uint8_t> records;
   if (item->m_shCount > 0) {
-    PutHead(records, 40);
+    PutItemRunHead(records, 40);
     PutRunItem(records, *item, kCarried, 0);
-    Add(records, 61, 4);
-    uint8_t* r = Add(records, 77, 44);
-    NPutLE32(r + 4, kCarried);
-    NPutLE32(r + 8, static_cast<uint32_t>(index));
-    PutKey(r + 28, item->m_adwKey);
+    AppendRecord(records, 61, 4);
+    PutItemPut(records, kCarried, static_cast<uint32_t>(index), item->m_adwKey);
   } else {
-    uint8_t* r = Add(records, 76, 28);
-    NPutLE32(r + 4, kCarried);
-    PutKey(r + 12, item->m_adwKey);
+    PutItemRemove(records, kCarried, item->m_adwKey);
     m_Items.erase(m_Items.begin() + (item - m_Items.data()));
   }
   return CommandAnswer(request, dwMsgNo, records);
@@ -245,26 +177,34 @@ std::vector<uint8_t> ItemAnswers::DisplayedEquipment() const {
   std::vector<uint8_t> answer = GameAnswer(108, kDisplayedRunAt, 0);
   NPutLE32(&answer[16], m_dwFloorId);
   NPutLE64(&answer[20], m_qwOwnId);
-  Add(answer, 67, 8);
+  AppendRecord(answer, 67, 8);
   for (const t_Item& item : m_Items) {
     if (item.m_dwWornAt == 0 || item.m_dwDressPart == 0) continue;
-    uint8_t* r = Add(answer, 68, 36);
+    uint8_t* r = AppendRecord(answer, 68, 36);
     NPutLE32(r + 4, kArmourPart);
-    PutKey(r + 8, item.m_adwKey);
+    PutItemKey(r + 8, item.m_adwKey);
     NPutLE32(r + 24, kDressKind);
     NPutLE32(r + 28, item.m_dwDressPart);
   }
-  Add(answer, 69, 4);
+  AppendRecord(answer, 69, 4);
   Finish(answer);
   return answer;
 }
 
-std::vector<uint8_t> ItemAnswers::Records() const {
+std::vector<uint8_t> ItemAnswers::RunItems() const {
   std::vector<uint8_t> out;
-  PutHead(out, 40);
   for (const t_Item& item : m_Items)
     PutRunItem(out, item, item.m_dwWornAt == 0 ? kCarried : kWorn, item.m_dwWornAt);
-  Add(out, 61, 4);
+  return out;
+}
+
+std::vector<uint8_t> ItemAnswers::Records(const std::vector<uint8_t>& alsoCarried) const {
+  std::vector<uint8_t> out;
+  PutItemRunHead(out, 40);
+  out.insert(out.end(), alsoCarried.begin(), alsoCarried.end());
+  const std::vector<uint8_t> own = RunItems();
+  out.insert(out.end(), own.begin(), own.end());
+  AppendRecord(out, 61, 4);
   return out;
 }
 

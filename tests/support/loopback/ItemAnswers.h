@@ -2,13 +2,14 @@
 // a robe, a stack of potions and a stack of ore, carried at first. It sends
 // them with the own lists, answers the item definition requests (237 with
 // 238) and answers moves between the carried items and the equipment (84),
-// use (85: a potion is spent) and destruction (86) with the UI command
+// use (85: a potion is spent and restores HP) and destruction (86) with the UI command
 // answer (103) that carries the change. An equip or unequip is followed by
 // the own actor's displayed equipment (108), the robe worn as its dress.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace loopback {
@@ -37,11 +38,17 @@ class ItemAnswers {
   static bool IsItemRequest(uint16_t ushType);
   // The answers to the request; none for a short one or an unknown item.
   std::vector<std::vector<uint8_t>> Answer(const std::vector<uint8_t>& request, uint32_t dwMsgNo);
-  // The carried and worn items as one item run.
-  std::vector<uint8_t> Records() const;
+  // The carried and worn items as one item run, after the records of other
+  // items carried too (records 55 to 57 of each).
+  std::vector<uint8_t> Records(const std::vector<uint8_t>& alsoCarried = {}) const;
+  // Records 55 to 57 of each item, without the run's head and end.
+  std::vector<uint8_t> RunItems() const;
 
   // The own actor's displayed equipment: what is worn with a dress part.
   std::vector<uint8_t> DisplayedEquipment() const;
+  // The HP the potions used since the last call restore.
+  uint32_t TakeHeal() { return std::exchange(m_dwHeal, 0u); }
+  static constexpr uint32_t kPotionHeal = 30;
 
   // Off (the tests' default) the requests go unanswered.
   bool m_bAnswer = false;
@@ -50,10 +57,13 @@ class ItemAnswers {
   uint32_t m_dwFloorId = 0;
   std::vector<t_Item> m_Items;
 
- private:
+  // The item with the key (16 bytes); null when none.
   t_Item* Find(const uint8_t* pKey);
   // The index of a carried item among the carried ones, -1 when worn.
   int32_t CarriedIndex(const t_Item& item) const;
+
+ private:
+  uint32_t m_dwHeal = 0;
   std::vector<uint8_t> Definitions(const std::vector<uint8_t>& request, uint32_t dwMsgNo) const;
   std::vector<uint8_t> Move(const std::vector<uint8_t>& request, uint32_t dwMsgNo);
   std::vector<uint8_t> Use(const std::vector<uint8_t>& request, uint32_t dwMsgNo, bool bDestroy);

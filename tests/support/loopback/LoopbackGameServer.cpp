@@ -84,7 +84,8 @@ std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, ui
     NPutLE32(own + 612, 0x612);
     answer.insert(answer.end(), m_OwnLists.begin(), m_OwnLists.end());
     if (m_Items.m_bAnswer) {
-      const std::vector<uint8_t> items = m_Items.Records();
+      // One list with the crafting items, as the item list after play begins sends it.
+      const std::vector<uint8_t> items = m_Items.Records(m_Craft.m_bAnswer ? m_Craft.RunItems() : std::vector<uint8_t>{});
       answer.insert(answer.end(), items.begin(), items.end());
     }
     if (m_Shortcuts.m_bChanged) {
@@ -148,6 +149,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     SendTo(msg.fromUid, FloorConnectAnswer(msg.MsgNo(), m_Log.back().U("chara_id")));
     m_Battle.SetPlayer(msg.fromUid, m_Log.back().U("chara_id"), m_OwnName, m_dwFloorId, m_anOwnGaugeA[0]);
     m_Craft.m_qwOwnId = m_Log.back().U("chara_id");
+    m_Craft.m_pAlsoCarried = m_Items.m_bAnswer ? &m_Items : nullptr;
   }
   if (m_Battle.Answer(msg)) return;
   if (msg.Type() == 66 && m_bAnswerMoves) SendTo(msg.fromUid, MoveAnswer(msg.MsgNo(), m_Log.back()));
@@ -157,6 +159,14 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     SendTo(msg.fromUid, HelpTriggerMessage(1, m_dwHelpPage, 0));
   }
   if (msg.Type() == 171) SendTo(msg.fromUid, GameAnswer(172, 12, msg.MsgNo()));
+  if (msg.Type() == 198) {
+    auto service = m_Shop.OpenFor(msg.data, m_dwFloorId);
+    if (auto menu = m_Trade.MenuFor(msg.data, m_dwFloorId); !menu.empty()) service.push_back(menu);
+    if (!service.empty()) {
+      for (const auto& message : service) SendTo(msg.fromUid, message);
+      return;
+    }
+  }
   if (msg.Type() == 198)
     if (std::vector<uint8_t> choice = SelfCheckChoice(msg.data, m_dwFloorId); !choice.empty())
       return SendTo(msg.fromUid, choice);
@@ -188,17 +198,23 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (m_BattleBar.m_bAnswer && BattleBarAnswers::IsRequest(msg.Type())) SendTo(msg.fromUid, m_BattleBar.Answer(msg.data));
   if (m_Items.m_bAnswer && ItemAnswers::IsItemRequest(msg.Type()))
     for (const auto& answer : m_Items.Answer(msg.data, msg.MsgNo())) SendTo(msg.fromUid, answer);
+  if (const uint32_t dwHeal = m_Items.TakeHeal(); dwHeal != 0)
+    SendTo(msg.fromUid, m_Stats.Heal(dwHeal, m_Items.m_qwOwnId, m_dwFloorId));
   if (m_Craft.m_bAnswer && CraftAnswers::IsCraftRequest(msg.Type()))
     for (const auto& answer : m_Craft.Answer(msg.data, m_dwFloorId)) SendTo(msg.fromUid, answer);
   if (msg.Type() == SynthesisAnswers::kElmRefineRequest)
     for (const auto& answer : m_Synthesis.Answer(msg.data, m_Craft, m_dwFloorId)) SendTo(msg.fromUid, answer);
   if (auto open = m_Synthesis.OpenAtSpot(m_Log.back(), m_ashOwnCell); !open.empty()) SendTo(msg.fromUid, open);
+  for (const auto& answer : m_Shop.Answer(msg.data, msg.MsgNo(), m_Items, m_Craft.m_dwMoney)) SendTo(msg.fromUid, answer);
+  for (const auto& answer : m_Trade.Answer(msg.data, msg.MsgNo(), m_Items, m_Craft.m_dwMoney)) SendTo(msg.fromUid, answer);
   if (m_Macros.m_bAnswer && msg.Type() == MacroAnswers::kRunRequest) SendTo(msg.fromUid, m_Macros.Answer(msg.data, msg.MsgNo()));
   if (msg.Type() == 305)
     SendTo(msg.fromUid, LogoutAnswer(msg.MsgNo(), static_cast<uint32_t>(m_Log.back().U("kind"))));
   if (msg.Type() == 57) {
     SendTo(msg.fromUid, FirstDataAnswer(msg.MsgNo()));
     if (m_Craft.m_bAnswer) SendTo(msg.fromUid, m_Craft.ItemListMessage(m_Craft.m_qwOwnId, m_dwFloorId));
+    for (const auto& keeper : m_Shop.Appear(m_dwFloorId, m_ashOwnCell)) SendTo(msg.fromUid, keeper);
+    for (const auto& pedlar : m_Trade.Appear(m_dwFloorId, m_ashOwnCell)) SendTo(msg.fromUid, pedlar);
     m_dwPlayerUid = msg.fromUid;
     m_dwWalkerDue = GetTickCount() + 1000;
   }

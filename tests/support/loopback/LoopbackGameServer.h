@@ -27,6 +27,8 @@
 #include "loopback/GrowthTransferAnswers.h"
 #include "loopback/RelearnAnswers.h"
 #include "loopback/ShortcutAnswers.h"
+#include "loopback/ShopAnswers.h"
+#include "loopback/TradeAnswers.h"
 #include "loopback/MacroAnswers.h"
 #include "loopback/SynthesisAnswers.h"
 
@@ -103,6 +105,9 @@ class LoopbackGameServer : public fake::FakeGameServer {
   GrowthTransferAnswers m_GrowthTransfer;
   CraftAnswers m_Craft;
   SynthesisAnswers m_Synthesis;
+  // The shop, bank and trade partner; their money is the crafting answers'.
+  ShopAnswers m_Shop;
+  TradeAnswers m_Trade;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();

@@ -1,7 +1,7 @@
 #include "loopback/RelearnAnswers.h"
 
 #include "loopback/LoopbackMasterServer.h"
-#include "loopback/SampleTechniques.h"
+#include "loopback/RecordAppend.h"
 
 #include <Net_LeBytes.h>
 
@@ -30,19 +30,19 @@ std::vector<uint8_t> RelearnAnswers::Answer(const std::vector<uint8_t>& request)
     return GameAnswer(327, 12, 0xFFFFFFFF);
   }
   std::vector<uint8_t> answer = GameAnswer(329, kRunAt, 0xFFFFFFFF);
-  AddRunRecord(answer, 92, 4);
+  AppendRecord(answer, 92, 4);
   for (const t_Tech& tech : m_Forgotten) {
-    uint8_t* r = AddRunRecord(answer, 93, 40);
+    uint8_t* r = AppendRecord(answer, 93, 40);
     NPutLE32(r + 4, tech.m_dwId);
     NPutLE32(r + 12, kIconGroup);
     NPutLE32(r + 16, tech.m_dwIconNumber);
     r[36] = tech.m_byDeckSlots;
-    r = AddRunRecord(answer, 94, 16 + 2 * (tech.m_Name.size() + 1));
+    r = AppendRecord(answer, 94, 16 + 2 * (tech.m_Name.size() + 1));
     NPutLE32(r + 4, tech.m_dwId);
     for (size_t i = 0; i < tech.m_Name.size(); ++i) NPutLE16(r + 16 + 2 * i, tech.m_Name[i]);
   }
-  AddRunRecord(answer, 96, 4);
-  AddRunRecord(answer, 0, 4);
+  AppendRecord(answer, 96, 4);
+  AppendRecord(answer, 0, 4);
   NPutLE16(&answer[3], static_cast<uint16_t>(answer.size()));
   NPutLE32(&answer[24], static_cast<uint32_t>(answer.size()));
   return answer;

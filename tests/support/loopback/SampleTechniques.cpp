@@ -1,5 +1,7 @@
 #include "loopback/SampleTechniques.h"
 
+#include "loopback/RecordAppend.h"
+
 #include <Net_LeBytes.h>
 
 #include <string>
@@ -33,20 +35,11 @@ constexpr t_SampleTech kTechs[] = {
 
 }  // namespace
 
-uint8_t* AddRunRecord(std::vector<uint8_t>& out, uint16_t ushId, size_t uSize) {
-  uSize = (uSize + 3) / 4 * 4;
-  const size_t at = out.size();
-  out.resize(at + uSize, 0);
-  NPutLE16(&out[at], ushId);
-  NPutLE16(&out[at + 2], static_cast<uint16_t>(uSize / 4));
-  return &out[at];
-}
-
 std::vector<uint8_t> SampleTechniqueRecords() {
   std::vector<uint8_t> out;
-  AddRunRecord(out, 92, 4);
+  AppendRecord(out, 92, 4);
   for (const t_SampleTech& tech : kTechs) {
-    uint8_t* r = AddRunRecord(out, 93, 40);
+    uint8_t* r = AppendRecord(out, 93, 40);
     NPutLE32(r + 4, tech.m_dwId);
     NPutLE32(r + 12, kIconGroup);
     NPutLE32(r + 16, tech.m_dwIconNumber);
@@ -54,11 +47,11 @@ std::vector<uint8_t> SampleTechniqueRecords() {
     NPutLE32(r + 24, tech.m_dwCoolFrames);
     r[36] = tech.m_byDeckSlots;
     const std::u16string name = tech.m_pszName;
-    r = AddRunRecord(out, 94, 16 + 2 * (name.size() + 1));
+    r = AppendRecord(out, 94, 16 + 2 * (name.size() + 1));
     NPutLE32(r + 4, tech.m_dwId);
     for (size_t i = 0; i < name.size(); ++i) NPutLE16(r + 16 + 2 * i, name[i]);
   }
-  AddRunRecord(out, 96, 4);
+  AppendRecord(out, 96, 4);
   return out;
 }
 

@@ -15,8 +15,5 @@ constexpr uint32_t kSampleBattleTech1 = 3001;
 constexpr uint32_t kSampleBattleTech2 = 3002;
 
 std::vector<uint8_t> SampleTechniqueRecords();
-// Appends a record of a run (id, size in words) of uSize bytes rounded up to
-// whole words, zeroed; its start.
-uint8_t* AddRunRecord(std::vector<uint8_t>& out, uint16_t ushId, size_t uSize);
 
 }  // namespace loopback

@@ -4,6 +4,7 @@
 
 #include <Net_LeBytes.h>
 
+#include <algorithm>
 #include <cstring>
 
 using qvk::NGetLE32;
@@ -24,6 +25,7 @@ constexpr size_t kRequestSize = 56, kValuesAt = 28;
 constexpr int kStats = 7;
 constexpr uint16_t kCommandAnswer = 103, kCharaState = 178, kStatusRecord = 106;
 constexpr size_t kRunAt = 40;
+constexpr size_t kHpWord = 2, kHpMaxWord = 42;
 
 void AddFloat(uint32_t& word, float add) {
   float f = 0;
@@ -72,17 +74,27 @@ std::vector<std::vector<uint8_t>> StatAllocation::Answer(const std::vector<uint8
   }
   m_adwWords[kDerivedWords] += 10 * adwAdd[0];
   m_adwWords[kDerivedWords + 1] += 3 * adwAdd[1];
-  // The character state of the own character with its whole status record.
+  return {done, StateMessage(NGetLE64(&request[16]), dwFloorId)};
+}
+
+std::vector<uint8_t> StatAllocation::Heal(uint32_t dwAmount, uint64_t qwOwnId, uint32_t dwFloorId) {
+  const uint32_t dwMax = m_adwWords[kHpMaxWord];
+  m_adwWords[kHpWord] = std::max(m_adwWords[kHpWord], std::min(m_adwWords[kHpWord] + dwAmount, dwMax));
+  return StateMessage(qwOwnId, dwFloorId);
+}
+
+// The character state of the own character with its whole status record.
+std::vector<uint8_t> StatAllocation::StateMessage(uint64_t qwOwnId, uint32_t dwFloorId) const {
   const size_t uRecord = 4 + 4 * kWords;
   std::vector<uint8_t> state = GameAnswer(kCharaState, kRunAt + uRecord + 4, 0xFFFFFFFF);
   NPutLE32(&state[12], uint32_t(state.size()));
   NPutLE32(&state[16], dwFloorId);
-  NPutLE64(&state[28], NGetLE64(&request[16]));
+  NPutLE64(&state[28], qwOwnId);
   uint8_t* r = &state[kRunAt];
   NPutLE16(r, kStatusRecord);
   NPutLE16(r + 2, uint16_t(uRecord / 4));
   for (size_t n = 0; n < kWords; ++n) NPutLE32(r + 4 + 4 * n, m_adwWords[n]);
-  return {done, state};
+  return state;
 }
 
 }  // namespace loopback

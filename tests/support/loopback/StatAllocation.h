@@ -1,7 +1,8 @@
 // The loopback game server's own status words: the points granted for
 // allocation and the seven base stats, put into the own character's status
 // at the floor connect, and the stat allocation (226) answered with the
-// UI command answer (103) and the new status (message 178, record 106).
+// UI command answer (103) and the new status (message 178, record 106);
+// healing raises the HP in the same status.
 #pragma once
 
 #include <cstddef>
@@ -23,11 +24,15 @@ class StatAllocation {
   // A short request or more points than granted: the answer alone with
   // its result -1, nothing spent.
   std::vector<std::vector<uint8_t>> Answer(const std::vector<uint8_t>& request, uint32_t dwFloorId);
+  // HP (status word 2) raised by the amount, at most to its maximum (word
+  // 42), and the new status (178) of the own character.
+  std::vector<uint8_t> Heal(uint32_t dwAmount, uint64_t qwOwnId, uint32_t dwFloorId);
 
   // Off (the tests' default) leaves request 226 to the tests.
   bool m_bAnswer = false;
 
  private:
+  std::vector<uint8_t> StateMessage(uint64_t qwOwnId, uint32_t dwFloorId) const;
   uint32_t m_adwWords[kWords] = {};
 };
 
