@@ -19,11 +19,11 @@
 #include "CDispEquipCl.h"
 #include "CGameInterfaceCl.h"
 #include "CStaticGameDataCl.h"
+#include "CharaPartFiles.h"
 #include "DataImageWriter.h"
 #include "GameDataFiles.h"
 #include "NgWordListWriter.h"
 #include "SprAnimFixture.h"
-#include "TimWriter.h"
 #include "net/WireBytes.h"
 
 namespace {
@@ -40,19 +40,6 @@ constexpr uint32_t kSwordPart = 60, kSwordLayer = 3, kDress = 200, kUnder = 250;
 constexpr int kDressX = -12, kDressY = -6, kSwordX = 10, kSwordY = -4;
 // A fighter at battle (200, 100) is drawn at screen (300, 300).
 constexpr float kX = 200.0f, kY = 100.0f;
-
-std::string Palette(std::initializer_list<std::pair<uint8_t, uint32_t>> entries) {
-  std::vector<uint32_t> colours(256, 0);
-  for (auto [index, colour] : entries) colours[index] = colour;
-  Clt2File file;
-  for (uint32_t c : colours)
-    file.colours += std::string{char(c >> 16 & 255), char(c >> 8 & 255), char(c & 255), char(c >> 24)};
-  return WriteClt2(file);
-}
-
-std::string Cell(const std::vector<AnmdPart>& parts) {
-  return BuildAnmdImage({{0, 0, parts}}, {{20, {{20, {{0, 0}}}}}});
-}
 
 class BattleEquip : public SprAnimFixture {
  protected:
@@ -81,13 +68,13 @@ class BattleEquip : public SprAnimFixture {
     const std::string dir = "data/chr/eq/";
     folder.Write(dir + "eq.atd", BuildAtdt({{"B_WAIT", "", 0, {{"D", "", "d.amd"}}}}));
     folder.Write(dir + "d.amd",
-                 Cell({AnmdImagePart(0, 0, 0, 0, 8, 16, 0), AnmdNestPart(kDressX, kDressY, 0, 0, 0, 0, 0),
+                 OneCellAnim({AnmdImagePart(0, 0, 0, 0, 8, 16, 0), AnmdNestPart(kDressX, kDressY, 0, 0, 0, 0, 0),
                        AnmdNestPart(kSwordX, kSwordY, 2, 0, 0, 0, 0)}));
-    folder.Write(dir + "dress.amd", Cell({AnmdImagePart(0, 0, 0, 0, 8, 4, 1)}));
-    folder.Write(dir + "sword.amd", Cell({AnmdImagePart(0, 0, 0, 0, 4, 8, 2)}));
-    folder.Write(dir + "body.cl2", Palette({{kBodyIndex, kRed}}));
-    folder.Write(dir + "dress.cl2", Palette({{kDressIndex, kBlue}}));
-    folder.Write(dir + "sword.cl2", Palette({{kSwordIndex, kGreen}}));
+    folder.Write(dir + "dress.amd", OneCellAnim({AnmdImagePart(0, 0, 0, 0, 8, 4, 1)}));
+    folder.Write(dir + "sword.amd", OneCellAnim({AnmdImagePart(0, 0, 0, 0, 4, 8, 2)}));
+    folder.Write(dir + "body.cl2", PartPalette({{kBodyIndex, kRed}}));
+    folder.Write(dir + "dress.cl2", PartPalette({{kDressIndex, kBlue}}));
+    folder.Write(dir + "sword.cl2", PartPalette({{kSwordIndex, kGreen}}));
     const std::vector<uint32_t> grey(256, 0xFF808080);
     folder.Write(dir + "eq.bnd", BuildBnkd({BnkdIndexed("body", 8, 16, kBodyIndex, grey),
                                             BnkdIndexed("dress", 8, 4, kDressIndex, grey),

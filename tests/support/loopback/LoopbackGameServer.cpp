@@ -149,6 +149,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     m_Battle.SetPlayer(msg.fromUid, m_Log.back().U("chara_id"), m_OwnName, m_dwFloorId, m_anOwnGaugeA[0]);
     m_Craft.m_qwOwnId = m_Log.back().U("chara_id");
   }
+  m_Battle.m_OwnLook = OwnBattleLook(m_Items);
   if (m_Battle.Answer(msg)) return;
   if (msg.Type() == 66 && m_bAnswerMoves) SendTo(msg.fromUid, MoveAnswer(msg.MsgNo(), m_Log.back()));
   if (std::vector<uint8_t> start = SpotEventStart(m_Log.back(), m_ashOwnCell); !start.empty()) SendTo(msg.fromUid, start);
