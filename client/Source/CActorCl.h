@@ -522,10 +522,6 @@ class CActorCl {
   void CreateItemIconLook();
   // Look and sprite made and dressed in the displayed equipment.
   void BuildLookAndSprite();
-  // Calls setPart(layer, part id, set id) for each worn part, then for each
-  // of the first four layers that got none.
-  template <class TSetPart>
-  void ApplyEquipParts(TSetPart setPart) const;
   // The sounds and effects of a fresh actor's start-up signals and its
   // first effect.
   void StartArrivalSignals();

@@ -8,13 +8,13 @@
 #include "CGameInterfaceCl.h"
 #include "CStaticGameDataCl.h"
 #include "ItemMarkIcons.h"
+#include "WornParts.h"
 #include "t_FieldView.h"
 
 #include <ZivA_CNIconManager.h>
 
 namespace {
 
-constexpr uint32_t kDefaultDress = 200;
 // The item icons' set in the icon manager.
 constexpr int32_t kItemIconSet = 1;
 
@@ -38,12 +38,6 @@ uint32_t SetOfJob(const uint32_t (&adwKind)[6]) {
 // E the low byte of word 4.
 int32_t LookByte(uint32_t dwWord, int nByte) {
   return static_cast<int8_t>(dwWord >> (8 * nByte));
-}
-
-// The first four layers as they are without equipment.
-constexpr uint32_t kBareLayers = 4;
-uint32_t BarePart(uint32_t nLayer) {
-  return nLayer == 1 ? kDefaultDress : 0;
 }
 
 // Hit boxes of kinds 1 and 2.
@@ -108,32 +102,18 @@ void CActorCl::CreateSprite() {
   m_pSprite = std::move(pSprite);
 }
 
-template <class TSetPart>
-void CActorCl::ApplyEquipParts(TSetPart setPart) const {
-  bool abGiven[kBareLayers + 1] = {};
-  for (uint32_t dwId = CDispEquipCl::kFirstPart; m_pDispEquip != nullptr && dwId <= CDispEquipCl::kLastPart;
-       ++dwId) {
-    const t_DispEquipPart* pPart = m_pDispEquip->FindPart(dwId);
-    if (pPart == nullptr || pPart->m_dwLookA == 0 || pPart->m_dwLookB == 0) continue;
-    setPart(pPart->m_dwLookA, pPart->m_dwLookB, pPart->m_dwLookC);
-    if (pPart->m_dwLookA <= kBareLayers) abGiven[pPart->m_dwLookA] = true;
-  }
-  for (uint32_t nLayer = 1; nLayer <= kBareLayers; ++nLayer)
-    if (!abGiven[nLayer]) setPart(nLayer, BarePart(nLayer), 0);
-}
-
 void CActorCl::ApplyEquipToLook() {
   if (m_pLook == nullptr || m_pLook->IsIconForm()) return;
-  ApplyEquipParts(
-      [&](uint32_t nSlot, uint32_t dwPart, uint32_t dwSet) { m_pLook->SetPart(nSlot, dwPart, dwSet, 1); });
+  WearParts(EquipPartList(m_pDispEquip.get(), false), kBareParts,
+            [&](uint32_t nSlot, uint32_t dwPart, uint32_t dwSet) { m_pLook->SetPart(nSlot, dwPart, dwSet, 1); });
   m_pLook->LoadImages();
 }
 
 void CActorCl::ApplyEquipToSprite() {
   // The same end as the bare layers first and the equipment over them.
   if (m_pSprite != nullptr)
-    ApplyEquipParts(
-        [&](uint32_t nSlot, uint32_t dwPart, uint32_t dwSet) { m_pSprite->SetPart(nSlot, dwPart, dwSet); });
+    WearParts(EquipPartList(m_pDispEquip.get(), false), kBareParts,
+              [&](uint32_t nSlot, uint32_t dwPart, uint32_t dwSet) { m_pSprite->SetPart(nSlot, dwPart, dwSet); });
 }
 
 void CActorCl::DeleteLook() {

@@ -26,11 +26,13 @@ class CPlayStateHooksCl : public CCharaStateHooks {
                         uint32_t dwStyle) override;
   void ApplyBattleRecord(CBtlActorCl* pActor, uint16_t ushId, const uint8_t* pRecord, size_t uSize,
                          bool bOwn) override;
-  // The battle HUD's records: the chain (129), the count (133) and the
-  // banner (146), in Battle/CPlayHooksClBattleHud.cpp.
+  // The battle HUD's records: the chain (129), the count (133), the
+  // banner (146) and an own-side fighter's line (128) as the technique-name
+  // popup, in Battle/CPlayHooksClBattleHud.cpp.
   void ApplyChainRecord(const uint8_t* pRecord, size_t uSize);
   void SetResultCount(uint32_t dwCount) override;
   void SetBanner(CBtlActorCl* pActor, uint32_t dwValue) override;
+  void ShowBattleText(CBtlActorCl* pActor, const std::u16string& text) override;
   std::u16string GetName(const t_CharaRef& chara) override;
   t_CharaChatInfo GetChatInfo(const t_CharaRef& chara) override;
   bool IsDown(CActorCl* pActor) override;

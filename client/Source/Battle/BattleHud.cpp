@@ -3,6 +3,7 @@
 #include "Battle/BattleLookup.h"
 #include "Battle/CBattleInstanceCl.h"
 #include "Battle/CBtlActorCl.h"
+#include "Battle/CBtlActorManagerCl.h"
 #include "Battle/CBtlBanner.h"
 #include "Battle/CMyCharaBattlePart.h"
 #include "CGameContextCl.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr size_t kShownEntries = 5;
 constexpr float kHudDepth = 0.9999f;
+constexpr uint32_t kCursorStatus = 0x400;
 
 }  // namespace
 
@@ -61,10 +63,21 @@ void DrawBattleHud(CGWDrawContext* ctx, const CBattleInstanceCl& battle, const t
   pPart->m_ResultHud.DrawTrees(ctx, qvk::CNVec3(x + 656.0f, y + 96.0f, kHudDepth));
 }
 
-void DrawBattleHudLayer(IDirect3DDevice9*, CBattleInstanceCl& battle, bool) {
+void DrawBattleCursor(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle) {
+  CMyCharaBattlePart* pPart = GetMyCharaBattlePart();
+  const CBtlActorCl* pOwn = battle.GetActors() != nullptr ? battle.GetActors()->GetOwn() : nullptr;
+  if (pPart == nullptr || pOwn == nullptr) return;
+  pPart->m_Cursor.SetVisible((pOwn->GetStatusFlags() & kCursorStatus) != 0);
+  const int32_t* viewport = battle.GetEffectView().m_rcViewport;
+  const float at[2] = {static_cast<float>(viewport[0] + viewport[2] / 2), static_cast<float>(viewport[1])};
+  pPart->m_Cursor.Draw(pDevice, at);
+}
+
+void DrawBattleHudLayer(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle, bool) {
   CGWDrawContext* ctx = g_pGameInterface != nullptr ? g_pGameInterface->m_pGraphics : nullptr;
   const t_BtlViewParam& view = battle.GetViewParam();
   const int32_t* viewport = battle.GetEffectView().m_rcViewport;
+  DrawBattleCursor(pDevice, battle);
   t_BattleHudOrigin origin;
   origin.afScreen[0] = origin.afScroll[0] = static_cast<float>(view.nLeft);
   origin.afScreen[1] = origin.afScroll[1] = static_cast<float>(view.nTop);

@@ -26,6 +26,9 @@ CBtlResultHud::t_Result OwnBattleResult();
 // The HUD layer of one battle frame, in its order: the position bar, the
 // banner, the result panel and the count panel's sprite trees.
 void DrawBattleHud(CGWDrawContext* ctx, const CBattleInstanceCl& battle, const t_BattleHudOrigin& origin);
+// The own combatant's battle cursor, shown while its status has 0x400, at
+// the top centre of the effect view.
+void DrawBattleCursor(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle);
 // The HUD layer as the battle scene's draw hook: the battle view's place is
 // both the screen origin and the scroll position.
 void DrawBattleHudLayer(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle, bool bShot);

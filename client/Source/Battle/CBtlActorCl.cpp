@@ -9,6 +9,7 @@
 #include "CActorManagerCl.h"
 #include "CCharaDrawCl.h"
 #include "CCharaSprAnim.h"
+#include "CDispEquipCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CStaticGameDataCl.h"
@@ -110,6 +111,7 @@ void CBtlActorCl::Term() {
   m_bOwn = false;
   m_dwPartyId = 0;
   m_pManager = nullptr;
+  m_pEquip.reset();
   m_pAction.reset();
   m_Accessors.clear();
   m_StatusEffectKeys.clear();

@@ -25,6 +25,7 @@ class CBtlActorAccessorCl;
 class CBtlActorManagerCl;
 class CCharaDrawCl;
 class CCharaSprAnim;
+class CDispEquipCl;
 
 class CBtlActorCl {
  public:
@@ -51,6 +52,9 @@ class CBtlActorCl {
   void Term();
   // The request goes to the server (bSend) or is played here.
   bool PlayRequest(const t_BtlActReq& req, bool bSend);
+  // Keeps a copy of the displayed equipment and dresses model and sprite in
+  // it; the bare layers keep the look's default dress.
+  bool SetEquipment(const CDispEquipCl& equip, uint8_t byFlag);
   // An effect at the actor's body centre, not kept.
   void PlayEffect(uint32_t dwEffectId);
   // The per-frame step (the move accessor's update).
@@ -170,6 +174,8 @@ class CBtlActorCl {
   std::unique_ptr<CCharaSprAnim> m_pSprite;
   // The look's model the battle scene draws; none as for the sprite.
   std::unique_ptr<CCharaDrawCl> m_pModel;
+  std::unique_ptr<CDispEquipCl> m_pEquip;
+  uint8_t m_byEquipFlag = 0;
 
  private:
   void StepStatusDisplay();
@@ -186,6 +192,11 @@ class CBtlActorCl {
   uint32_t StartLinkedEffect(uint32_t dwEffectId, float fOffsetY);
   void BuildSprite();
   void BuildModel();
+  // No kind record: the look is the resource's, in the default dress.
+  bool UsesDefaultParts() const;
+  // The character resource of the look: the kind record's job and sex when
+  // it is set, else the actor's resource id.
+  uint32_t LookResourceId() const;
   // The model takes the motion and facing and steps one frame.
   void StepModel();
   // The hit test of started effects of a source group against this actor.

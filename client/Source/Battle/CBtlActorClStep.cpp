@@ -14,6 +14,7 @@
 #include "Effect/CEffectManagerCl.h"
 #include "Effect/CEffectPosParamActorCl.h"
 #include "Effect/EffectHitBox.h"
+#include "WornParts.h"
 
 #include <algorithm>
 
@@ -75,9 +76,14 @@ std::vector<t_SprHitShape> SpriteShapes(const CCharaSprAnim& sprite) {
 
 void CBtlActorCl::BuildSprite() {
   const CStaticGameDataCl* pData = g_pGameInterface != nullptr ? g_pGameInterface->m_pStaticData : nullptr;
-  if (m_dwResourceId == 0 || pData == nullptr || pData->GetCharaResManager() == nullptr) return;
+  const uint32_t dwResourceId = LookResourceId();
+  if (dwResourceId == 0 || pData == nullptr || pData->GetCharaResManager() == nullptr) return;
   auto pSprite = std::make_unique<CCharaSprAnim>();
-  if (!pSprite->Init(pData->GetCharaResManager(), m_dwResourceId, m_adwKindRecord[kSpriteVariantWord])) return;
+  if (!pSprite->Init(pData->GetCharaResManager(), dwResourceId, m_adwKindRecord[kSpriteVariantWord])) return;
+  if (UsesDefaultParts()) {
+    pSprite->SetPart(1, kDefaultDress, 0);
+    pSprite->SetPart(2, kDefaultUnder, 0);
+  }
   pSprite->SetMotion(static_cast<int32_t>(m_dwMotion), static_cast<int32_t>(m_dwDir), true);
   if (m_pModel != nullptr) pSprite->SyncAnimTime(&m_pModel->GetAnim());
   m_pSprite = std::move(pSprite);

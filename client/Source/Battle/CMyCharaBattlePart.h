@@ -1,16 +1,22 @@
-// The own character's battle displays: the position bar, the chain display
-// and the result display, made and deleted with the own character's data.
+// The own character's battle displays: the position bar, the chain display,
+// the result display and the battle cursor (the help animation), made and
+// deleted with the own character's data.
 #pragma once
 
 #include "Battle/CBtlChainDisplay.h"
 #include "Battle/CBtlPosBar.h"
 #include "Battle/CBtlResultHud.h"
+#include "CHelpSprite.h"
 
 class CMyCharaBattlePart {
  public:
+  // The cursor's files load with the part, through the game interface.
+  CMyCharaBattlePart();
+
   CBtlPosBar m_PosBar;
   CBtlChainDisplay m_Chain;
   CBtlResultHud m_ResultHud;
+  CHelpSprite m_Cursor;
 };
 
 // Null without the own character's data.

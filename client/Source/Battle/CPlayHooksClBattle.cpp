@@ -38,6 +38,11 @@ CBtlActorCl* CreateBattleActor(uint32_t dwFloorId, uint64_t qwBattleId, uint64_t
   info.qwBattleId = qwBattleId;
   if (bOwn && pField != nullptr) info.dwOwnWord = pField->m_dwFloorId;
   CBtlActorCl* pActor = pBattle->GetActors()->Create(info);
+  if (pActor != nullptr) {
+    CDispEquipCl equip;
+    const uint8_t byFlag = ReadBtlMemberEquip(pRecord, equip);
+    pActor->SetEquipment(equip, byFlag);
+  }
   if (pActor != nullptr && pField != nullptr) pField->SetBattle(qwBattleId, qvk::NGetLE64(pRecord + 36));
   return pActor;
 }

@@ -1,9 +1,11 @@
 // The play hooks' side of the battle HUD: the own character's data message
-// feeds the chain display, the result display's count and the banner.
+// feeds the chain display, the result display's count, the banner and the
+// technique-name popup.
 #include "Battle/CBattleInstanceCl.h"
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CBtlActorManagerCl.h"
 #include "Battle/CBtlBanner.h"
+#include "Battle/CBtlDamageFont.h"
 #include "Battle/CMyCharaBattlePart.h"
 #include "CPlayStateHooksCl.h"
 
@@ -15,8 +17,25 @@ void CPlayStateHooksCl::SetResultCount(uint32_t dwCount) {
   if (CMyCharaBattlePart* pPart = GetMyCharaBattlePart()) pPart->m_ResultHud.SetTargetCount(int32_t(dwCount));
 }
 
-void CPlayStateHooksCl::SetBanner(CBtlActorCl* pActor, uint32_t dwValue) {
+namespace {
+
+CBattleInstanceCl* BattleOf(const CBtlActorCl* pActor) {
   const CBtlActorManagerCl* pManager = pActor != nullptr ? pActor->GetManager() : nullptr;
-  CBattleInstanceCl* pBattle = pManager != nullptr ? pManager->GetInstance() : nullptr;
+  return pManager != nullptr ? pManager->GetInstance() : nullptr;
+}
+
+// The popup's side of the own party's names.
+constexpr uint8_t kOwnSide = 1;
+
+}  // namespace
+
+void CPlayStateHooksCl::SetBanner(CBtlActorCl* pActor, uint32_t dwValue) {
+  CBattleInstanceCl* pBattle = BattleOf(pActor);
   if (pBattle != nullptr && pBattle->GetBanner() != nullptr) pBattle->GetBanner()->Start(dwValue);
+}
+
+void CPlayStateHooksCl::ShowBattleText(CBtlActorCl* pActor, const std::u16string& text) {
+  CBattleInstanceCl* pBattle = BattleOf(pActor);
+  if (pBattle != nullptr && pBattle->GetDamageFont() != nullptr)
+    pBattle->GetDamageFont()->ShowSkillName(text.c_str(), kOwnSide);
 }

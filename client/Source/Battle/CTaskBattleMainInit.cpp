@@ -57,6 +57,7 @@ void CTaskBattleMainInit::Init() {
   if (CMyCharaBattlePart* pPart = GetMyCharaBattlePart()) {
     pPart->m_Chain.Clear();
     pPart->m_ResultHud.Clear();
+    pPart->m_Cursor.SetVisible(false);
     pPart->m_PosBar.Load();
   }
   AddBattleDrawHook(EBattleDrawPlace::kHud, DrawBattleHudLayer);

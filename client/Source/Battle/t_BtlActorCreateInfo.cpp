@@ -14,6 +14,10 @@ using qvk::NGetLE64;
 namespace {
 
 constexpr size_t kStatusAt = 152;
+constexpr size_t kEquipFlagAt = 212;
+constexpr size_t kEquipAt = 216;
+constexpr size_t kEquipEntries = 4;
+constexpr size_t kEquipEntrySize = 32;
 
 }  // namespace
 
@@ -44,4 +48,19 @@ void ReadBtlMemberRecord(const uint8_t* r, t_BtlActorCreateInfo& info, const uin
   info.dwItemValue = NGetLE16(r + 202);
   info.dwResourceId = NGetLE32(r + 204);
   info.dwCreationWord = NGetLE32(r + 208);
+}
+
+uint8_t ReadBtlMemberEquip(const uint8_t* r, CDispEquipCl& equip) {
+  equip.Clear();
+  for (size_t i = 0; i < kEquipEntries; ++i) {
+    const uint8_t* e = r + kEquipAt + kEquipEntrySize * i;
+    t_DispEquipPart part;
+    for (size_t w = 0; w < 4; ++w) part.m_Key.m_adwWords[w] = NGetLE32(e + 4 + 4 * w);
+    if (part.m_Key.IsZero()) continue;
+    part.m_dwLookA = NGetLE32(e + 20);
+    part.m_dwLookB = NGetLE32(e + 24);
+    part.m_dwLookC = NGetLE32(e + 28);
+    equip.SetPart(NGetLE32(e), part);
+  }
+  return r[kEquipFlagAt];
 }

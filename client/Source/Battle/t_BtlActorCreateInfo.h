@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CCharaStatus.h"
+#include "CDispEquipCl.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,3 +51,6 @@ constexpr size_t kBtlMemberRecordSize = 344;
 // status words, when pOwnStatus is given, come first and the record's seven
 // status words over them.
 void ReadBtlMemberRecord(const uint8_t* pRecord, t_BtlActorCreateInfo& info, const uint8_t* pOwnStatus);
+// The record's four displayed-equipment entries (an entry without an item
+// is left out) into equip; returns the equipment flag byte.
+uint8_t ReadBtlMemberEquip(const uint8_t* pRecord, CDispEquipCl& equip);

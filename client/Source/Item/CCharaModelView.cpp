@@ -22,9 +22,6 @@ constexpr PartSource kSources[CCharaModelView::kPartCount] = {
     {3, 11, 3}, {2, 12, 2}, {7, 7, 7}, {8, 8, 8}, {1, 0, 0}, {15, 0, 0},
 };
 
-constexpr uint32_t kDefaultDress = 200;
-constexpr uint32_t kBareKinds = 4;
-
 t_ModelPart PartOf(const CDispEquipCl* pEquip, uint32_t dwPart) {
   const t_DispEquipPart* pPart = pEquip != nullptr && dwPart != 0 ? pEquip->FindPart(dwPart) : nullptr;
   if (pPart == nullptr) return {};
@@ -84,14 +81,8 @@ bool CCharaModelView::Setup(const CActorCl& actor, uint8_t byFigure, bool) {
     return false;
   m_pDraw->SetMotion(nFirstMotion, true);
   if (byFigure == 0) m_pDraw->SetDirection(6);
-  bool abGiven[kBareKinds + 1] = {};
-  for (const t_ModelPart& part : m_aParts) {
-    if (part.dwKind == 0 || part.dwPartId == 0) continue;
-    m_pDraw->SetPart(part.dwKind, part.dwPartId, part.dwVariant, 1);
-    if (part.dwKind <= kBareKinds) abGiven[part.dwKind] = true;
-  }
-  for (uint32_t dwKind = 1; dwKind <= kBareKinds; ++dwKind)
-    if (!abGiven[dwKind]) m_pDraw->SetPart(dwKind, dwKind == 1 ? kDefaultDress : 0, 0, 1);
+  WearParts(m_aParts, kBareParts,
+            [&](uint32_t nSlot, uint32_t dwPart, uint32_t dwSet) { m_pDraw->SetPart(nSlot, dwPart, dwSet, 1); });
   m_pDraw->LoadImages();
   return true;
 }

@@ -4,6 +4,8 @@
 // The owner draws the drawing's animation and steps its motion.
 #pragma once
 
+#include "WornParts.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -11,12 +13,6 @@ class CActorCl;
 class CCharaDrawCl;
 class CDispEquipCl;
 
-struct t_ModelPart {
-  uint32_t dwKind = 0;
-  uint32_t dwPartId = 0;
-  uint32_t dwVariant = 0;
-  bool operator==(const t_ModelPart&) const = default;
-};
 
 class CCharaModelView {
  public:

@@ -10,6 +10,7 @@
 #include "CGWUIManager.h"
 #include "CGWUISystem.h"
 #include "CGameContextCl.h"
+#include "CInfoIconList.h"
 #include "CMyCharaDataCl.h"
 #include "CaptionStrip.h"
 #include "GsRecvCommon.h"
@@ -39,6 +40,10 @@ constexpr int kHpScheme = 0, kTpScheme = 1, kGreyScheme = 3;
 constexpr float kIconDepth = 0.0f;
 constexpr int kAssist = 2;
 constexpr char16_t kTipFormat[] = u">> %s\n右クリックでアシスト";
+// The strip: created hidden at (0, 50), 32 high; with notices pending it
+// stands at y 42, or 58 under a row of status icons.
+constexpr int kStripY = 50, kStripHeight = 32, kStripNoticeY = 42, kNoticeRowHeight = 16;
+constexpr uint32_t kStripStyle = 0x4;
 
 CGWImageSrcManager* UiImages(const CGWBase& wnd) {
   return wnd.GetUISystem() != nullptr ? wnd.GetUISystem()->GetImageSrc() : nullptr;
@@ -55,7 +60,10 @@ int CGWBattleStatus::OnCreate(const CGWCreateParams* params) {
   if (CGWBase::OnCreate(params) == GW_RESULT_FAIL) return GW_RESULT_FAIL;
   GetWindowRect(&m_rcCreation);
   EnableUpdate(true);
-  // The notification strip of the own panel waits for the notification icons.
+  if (!m_InfoIcon.Create(GetUISystem(), u"info", 0, kStripY, kWidth, kStripHeight, kStripStyle, 0, this, this, 0, 0,
+                         0))
+    return GW_RESULT_FAIL;
+  m_InfoIcon.EnableUpdate(true);
   // A missing skin leaves the base caption.
   LoadSkinImages(kSkinFile, kSkinParts, &m_Skin);
   RECT client;
@@ -94,8 +102,23 @@ int CGWBattleStatus::OnUpdate() {
   actor->StepShownGauges();
   int height = m_dwKind == kPartyNpc ? kNpcHeight : kHeight;
   if (m_nIconsShown != 0) height += kIconRowHeight;
+  if (m_qwActorId == own->m_qwUid && !PlaceInfoIcon(height)) return GW_RESULT_FAIL;
   SetSize(WindowRect().right - WindowRect().left, height);
   return GW_RESULT_HANDLED;
+}
+
+bool CGWBattleStatus::PlaceInfoIcon(int& height) {
+  m_InfoIcon.ShowWindow(GW_SW_NORMAL);
+  const CGameContextCl* context = GetGameContext();
+  const CInfoIconList* notices = context != nullptr && context->m_pUIManager != nullptr
+                                     ? context->m_pUIManager->GetInfoIconMan()
+                                     : nullptr;
+  if (notices == nullptr) return false;
+  if (notices->IsEmpty()) return true;
+  height += kNoticeRowHeight;
+  m_InfoIcon.SetWindowPos(0, m_nIconsShown != 0 ? kStripNoticeY + kIconRowHeight : kStripNoticeY, 0, 0,
+                          GW_SWP_NOSIZE);
+  return true;
 }
 
 int CGWBattleStatus::OnDraw(CGWDrawContext* ctx, uint32_t) {

@@ -1,10 +1,12 @@
 // One party member's panel along the top of the battle screen: its name in
 // a caption coloured by kind, HP and TP gauges with their numbers, the
-// status icons and, for a party NPC, its party's time left. A left click
+// status icons, for a party NPC its party's time left, and on the own
+// panel the strip of notification icons. A left click
 // targets the member, a right click assists it; hovering names its target.
 #pragma once
 
 #include "CGWBase.h"
+#include "CGWInfoIcon.h"
 #include "CGWUiSkinManager.h"
 
 #include <cstdint>
@@ -44,8 +46,13 @@ class CGWBattleStatus : public CGWBase {
   uint32_t m_nIconsShown = 0;
   uint8_t m_bySameBattle = 0;
   uint64_t m_qwShownTarget = 0;
+  // The notification strip, shown on the own panel only.
+  CGWInfoIcon m_InfoIcon;
 
  private:
+  // The own panel shows the strip and grows while notices are pending;
+  // false without the UI manager's notice list.
+  bool PlaceInfoIcon(int& height);
   // Message 78 for a click while the member shares the own battle.
   bool Click(uint32_t buttons);
   // The member's current battle target's id, 0 for none.

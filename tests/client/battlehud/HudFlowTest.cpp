@@ -5,8 +5,7 @@
 // panel and the battle's banner.
 #include <gtest/gtest.h>
 
-#include "../dispatch/BattleDispatchHooks.h"
-#include "../dispatch/DispatchFixture.h"
+#include "../dispatch/BattleStartFixture.h"
 #include "Battle/BattleHud.h"
 #include "Battle/BattleMembers.h"
 #include "Battle/CBattleInstanceCl.h"
@@ -21,45 +20,15 @@
 
 namespace {
 
-using dispatchtest::BattleHooks;
-using dispatchtest::DispatchFixture;
-using dispatchtest::Member;
 using dispatchtest::Sized;
 using nettest::WireBytes;
 
 constexpr uint64_t kBattle = 0xB000000002ull;
 constexpr uint64_t kMonster = 0x5000000002ull;
 
-class HudFlow : public DispatchFixture {
+class HudFlow : public dispatchtest::BattleStartFixture {
  protected:
-  void SetUp() override {
-    DispatchFixture::SetUp();
-    if (HasFatalFailure()) return;
-    ownData = game->m_pMyCharaData;
-    session = game->m_pPlaySession;
-    ASSERT_TRUE(ownData != nullptr && session != nullptr && ownData->m_pBattlePart != nullptr);
-    session->m_qwCharaId = kOwn;
-    session->m_dwFloorId = kFloor;
-    hooks.m_pManager = play.m_pManager;
-    hooks.m_dwFloorId = play.m_dwFloorId;
-    context->m_pPlayHooks = &hooks;
-    WireBytes m;
-    m.Head(0, 157, 0, 0x157002).U32(0).U32(0x16).U32(0x20).U32(kFloor).U64(kBattle).Zeros(8);
-    m.At(44).U16(88).U16(11).U32(0).U64(kBattle).U32(1).U32(0x20).U32(0x24).U32(0x28);
-    m.U16(0xFFFF).U16(0xFFFF).U32(0x36).U8(0).Zeros(3);
-    Member(m, kOwn, 1, 400, 0, -1, -1, 0);
-    Member(m, kMonster, 2, 900, 1, -1, -1, 0);
-    m.U16(0).U16(1);
-    Receive(Sized(m));
-    session->StartNextBattle();
-    ASSERT_NE(Battle(), nullptr);
-  }
-  void TearDown() override {
-    if (floor != nullptr) floor->m_Battles.clear();
-    DispatchFixture::TearDown();
-  }
-  CBattleInstanceCl* Battle() const { return CBattleInstanceCl::Find(floor->m_Battles, kBattle); }
-  CMyCharaBattlePart& Part() const { return *ownData->m_pBattlePart; }
+  HudFlow() : BattleStartFixture(kBattle, kMonster) {}
   // Message 178 about the own character with one record.
   void OwnData(const std::function<void(WireBytes&)>& record) {
     WireBytes m;
@@ -68,10 +37,6 @@ class HudFlow : public DispatchFixture {
     m.U16(0).U16(1);
     Receive(Sized(m));
   }
-
-  BattleHooks hooks;
-  CMyCharaDataCl* ownData = nullptr;
-  CPlaySessionCl* session = nullptr;
 };
 
 TEST_F(HudFlow, TheResultDisplayShowsTheServersTotalsAndItems) {

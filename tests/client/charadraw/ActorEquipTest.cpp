@@ -20,12 +20,12 @@
 #include "CGameInterfaceCl.h"
 #include "CStaticGameDataCl.h"
 #include "CharaDrawView.h"
+#include "CharaPartFiles.h"
 #include "DataImageWriter.h"
 #include "GameDataFiles.h"
 #include "LatticeMaps.h"
 #include "NgWordListWriter.h"
 #include "SprAnimFixture.h"
-#include "TimWriter.h"
 #include "t_ActorCreateInfo.h"
 
 namespace {
@@ -46,19 +46,6 @@ constexpr uint32_t kSwordPart = 60, kSwordLayer = 3;
 // The body 8 x 16 on the feet, the head 12 above them, the sword's nest 10
 // right and 4 up.
 constexpr int kHeadY = -12, kSwordX = 10, kSwordY = -4;
-
-std::string Palette(std::initializer_list<std::pair<uint8_t, uint32_t>> entries) {
-  std::vector<uint32_t> colours(256, 0);
-  for (auto [index, colour] : entries) colours[index] = colour;
-  Clt2File file;
-  for (uint32_t c : colours)
-    file.colours += std::string{char(c >> 16 & 255), char(c >> 8 & 255), char(c & 255), char(c >> 24)};
-  return WriteClt2(file);
-}
-
-std::string Cell(const std::vector<AnmdPart>& parts) {
-  return BuildAnmdImage({{0, 0, parts}}, {{20, {{20, {{0, 0}}}}}});
-}
 
 class ActorEquip : public SprAnimFixture {
  protected:
@@ -87,15 +74,15 @@ class ActorEquip : public SprAnimFixture {
     const std::string dir = "data/chr/eq/";
     folder.Write(dir + "eq.atd", BuildAtdt({{"F_WAIT", "", 0, {{"D", "", "d.amd"}}}}));
     folder.Write(dir + "d.amd",
-                 Cell({AnmdImagePart(0, 0, 0, 0, 8, 16, 0), AnmdNestPart(kSwordX, kSwordY, 2, 0, 0, 0, 0),
+                 OneCellAnim({AnmdImagePart(0, 0, 0, 0, 8, 16, 0), AnmdNestPart(kSwordX, kSwordY, 2, 0, 0, 0, 0),
                        AnmdNestPart(0, kHeadY, 4, 0, 0, 0, 0)}));
-    folder.Write(dir + "head10.amd", Cell({AnmdImagePart(0, 0, 0, 0, 4, 4, 1)}));
-    folder.Write(dir + "head11.amd", Cell({AnmdImagePart(0, 0, 0, 0, 4, 4, 2)}));
-    folder.Write(dir + "sword.amd", Cell({AnmdImagePart(0, 0, 0, 0, 4, 8, 3)}));
+    folder.Write(dir + "head10.amd", OneCellAnim({AnmdImagePart(0, 0, 0, 0, 4, 4, 1)}));
+    folder.Write(dir + "head11.amd", OneCellAnim({AnmdImagePart(0, 0, 0, 0, 4, 4, 2)}));
+    folder.Write(dir + "sword.amd", OneCellAnim({AnmdImagePart(0, 0, 0, 0, 4, 8, 3)}));
     folder.Write(dir + "body.cl2",
-                 Palette({{kBodyIndex, kRed}, {kHead10Index, kWhite}, {kHead11Index, kYellow}}));
-    folder.Write(dir + "tint.cl2", Palette({{kBodyIndex, kCyan}}));
-    folder.Write(dir + "sword.cl2", Palette({{kSwordIndex, kGreen}}));
+                 PartPalette({{kBodyIndex, kRed}, {kHead10Index, kWhite}, {kHead11Index, kYellow}}));
+    folder.Write(dir + "tint.cl2", PartPalette({{kBodyIndex, kCyan}}));
+    folder.Write(dir + "sword.cl2", PartPalette({{kSwordIndex, kGreen}}));
     const std::vector<uint32_t> grey(256, 0xFF808080);
     folder.Write(dir + "eq.bnd", BuildBnkd({BnkdIndexed("body", 8, 16, kBodyIndex, grey),
                                             BnkdIndexed("head10", 4, 4, kHead10Index, grey),

@@ -51,8 +51,8 @@ void PutF32(uint8_t* p, float f) {
 }
 
 // Record 89: a participant at x on the ground.
-void AddMember(std::vector<uint8_t>& msg, uint64_t qwId, uint32_t dwKind, float fX, uint32_t dwDir,
-               const std::u16string& name, int32_t nGauge, uint8_t byGroup, int16_t shCellX, int16_t shCellY) {
+uint8_t* AddMember(std::vector<uint8_t>& msg, uint64_t qwId, uint32_t dwKind, float fX, uint32_t dwDir,
+                   const std::u16string& name, int32_t nGauge, uint8_t byGroup, int16_t shCellX, int16_t shCellY) {
   uint8_t* r = Record(msg, 89, 344);
   NPutLE64(r + 4, qwId);
   NPutLE16(r + 20, static_cast<uint16_t>(shCellX));
@@ -73,6 +73,7 @@ void AddMember(std::vector<uint8_t>& msg, uint64_t qwId, uint32_t dwKind, float 
   NPutLE16(r + 198, 1);
   NPutLE16(r + 200, 1);
   NPutLE16(r + 202, 2);
+  return r;
 }
 
 // Message 178 about one character of the battle: its record run.
@@ -116,7 +117,8 @@ std::vector<uint8_t> LoopbackBattle::StartMessage(int16_t shCellX, int16_t shCel
   NPutLE32(head + 16, static_cast<uint32_t>(kBackgroundId));
   NPutLE16(head + 32, 0xFFFF);  // the other side has no start point
   NPutLE16(head + 34, 0xFFFF);
-  AddMember(msg, m_Own.qwId, 1, kOwnStartX, 6, m_OwnName, m_Own.nGauge, 0, shCellX, shCellY);
+  PutBattleLook(AddMember(msg, m_Own.qwId, 1, kOwnStartX, 6, m_OwnName, m_Own.nGauge, 0, shCellX, shCellY),
+                m_OwnLook);
   for (int i = 0; i < kMonsters; ++i)
     AddMember(msg, kFirstMonster + i, 2, kMonsterStartX + kMonsterGap * i, 2, kMonsterNames[i], kMonsterGauge, 1,
               -1, -1);
@@ -238,6 +240,7 @@ void LoopbackBattle::SendAction(const t_Member& actor, float fX, uint32_t dwDir,
   NPutLE32(r + 28, 20);  // frames to wait afterwards
   NPutLE64(r + 36, qwTarget);
   NPutLE32(r + 44, 2);
+  if (&actor == &m_Own && dwAction == kStrikeAction) AppendStrikeName(state, actor.qwId);
   m_Server.SendTo(m_dwPlayer, Finished(std::move(state)));
 }
 

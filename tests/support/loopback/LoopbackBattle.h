@@ -10,6 +10,7 @@
 #pragma once
 
 #include "fake/FakeFrameServer.h"
+#include "loopback/BattleMemberLooks.h"
 
 #include <win32.h>
 
@@ -44,6 +45,8 @@ class LoopbackBattle {
   // Starts the battle at once (the own character's start cell given).
   void Start(int16_t shCellX, int16_t shCellY);
   bool IsRunning() const { return m_eState != EState::Idle; }
+  // How the own participant looks in the next battle start.
+  t_BattleLook m_OwnLook;
 
   // The battle start as it travels.
   std::vector<uint8_t> StartMessage(int16_t shCellX, int16_t shCellY) const;

@@ -151,6 +151,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     m_Craft.m_qwOwnId = m_Log.back().U("chara_id");
     m_Craft.m_pAlsoCarried = m_Items.m_bAnswer ? &m_Items : nullptr;
   }
+  m_Battle.m_OwnLook = OwnBattleLook(m_Items);
   if (m_Battle.Answer(msg)) return;
   if (msg.Type() == 66 && m_bAnswerMoves) SendTo(msg.fromUid, MoveAnswer(msg.MsgNo(), m_Log.back()));
   if (std::vector<uint8_t> start = SpotEventStart(m_Log.back(), m_ashOwnCell); !start.empty()) SendTo(msg.fromUid, start);
