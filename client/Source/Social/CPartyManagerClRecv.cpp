@@ -67,6 +67,7 @@ void CPartyManagerCl::UpdateWindows() const {
 
 void CPartyManagerCl::ClearLots() {
   LotWindowReset();
+  LotNotice(false);
   m_Lots.Clear();
 }
 

@@ -37,6 +37,8 @@ int CGWStatusWnd::OnCreate(const CGWCreateParams* params) {
     m_UserStatus.SetBkColor(kPageBack);
   if (m_UserStatus2.Create(ui, nullptr, 0, kPageTop, w, pageHeight, kPageStyle, 0, this, this, 0, 0, 0))
     m_UserStatus2.SetBkColor(kPageBack);
+  // Without its skin the elemental page stays empty; the others still work.
+  m_ElmStatus.Create(ui, nullptr, 0, kPageTop, w, pageHeight, kPageStyle, 0, this, this, 0, 0, 0);
   if (!m_SignBoard.Create(ui, nullptr, 0, kPageTop, w, pageHeight, kPageStyle, 0, this, this, 0, 0, 0) ||
       !m_TitleFrame.Create(ui, nullptr, 0, kPageTop, w, pageHeight, kPageStyle, 0, this, this, 0, 0, 0))
     return GW_RESULT_FAIL;
@@ -63,9 +65,11 @@ int CGWStatusWnd::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c
 
 void CGWStatusWnd::SelectPage(int index) {
   m_UserStatus2.ShowWindow(GW_SW_HIDE);
+  if (m_ElmStatus.IsCreated()) m_ElmStatus.ShowWindow(GW_SW_HIDE);
   m_SignBoard.ShowWindow(GW_SW_HIDE);
   m_TitleFrame.ShowWindow(GW_SW_HIDE);
   if (index == 0) m_UserStatus2.ShowWindow(GW_SW_NORMAL);
+  if (index == 1 && m_ElmStatus.IsCreated()) m_ElmStatus.ShowWindow(GW_SW_NORMAL);
   if (index == 2) {
     m_SignBoard.LoadFromActor();
     m_SignBoard.ShowWindow(GW_SW_NORMAL);

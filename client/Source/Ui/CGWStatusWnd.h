@@ -5,6 +5,7 @@
 
 #include "CGWCharaTitleFrame.h"
 #include "CGWEditSignBoradFrame.h"
+#include "CGWElmStatus.h"
 #include "CGWLayoutFrame.h"
 #include "CGWTabCtrl.h"
 #include "CGWUserStatus.h"
@@ -37,6 +38,7 @@ class CGWStatusWnd : public CGWLayoutFrame {
 
   CGWUserStatus& UserPage() { return m_UserStatus; }
   CGWUserStatus2& AllocationPage() { return m_UserStatus2; }
+  CGWElmStatus& ElementalPage() { return m_ElmStatus; }
   CGWEditSignBoradFrame& SignboardPage() { return m_SignBoard; }
   CGWCharaTitleFrame& TitlePage() { return m_TitleFrame; }
   CGWTabCtrl& Tabs() { return m_Tab; }
@@ -44,6 +46,7 @@ class CGWStatusWnd : public CGWLayoutFrame {
  private:
   CGWUserStatus m_UserStatus;
   CGWUserStatus2 m_UserStatus2;
+  CGWElmStatus m_ElmStatus;
   CGWEditSignBoradFrame m_SignBoard;
   CGWCharaTitleFrame m_TitleFrame;
   CGWTabCtrl m_Tab;

@@ -1,6 +1,7 @@
 // The item windows of the play screen as the UI manager reaches them.
 #include "CActorCl.h"
 #include "CGWCookingFrame.h"
+#include "CGWGuildCardInfoFrame.h"
 #include "CGWInventoryFrame.h"
 #include "CGWItemInfoFrame.h"
 #include "CGWPlayWindows.h"
@@ -52,20 +53,27 @@ namespace {
 constexpr uint32_t kCardKind = 0x1000, kGrowthKind = 0x2000;
 constexpr uint32_t kShownCard = 40003;
 
-// Cards (but one) and growth items go to windows of their own.
-bool HasOwnWindow(const CItemRecordCl* pItem) {
-  if (pItem == nullptr) return false;
-  const uint32_t dwKind = pItem->Base().m_dwKindCode;
-  return (dwKind == kCardKind && pItem->SrcId() != kShownCard) || dwKind == kGrowthKind;
+bool IsCard(const CItemRecordCl* pItem) {
+  return pItem != nullptr && pItem->Base().m_dwKindCode == kCardKind && pItem->SrcId() != kShownCard;
+}
+
+bool IsGrowthItem(const CItemRecordCl* pItem) {
+  return pItem != nullptr && pItem->Base().m_dwKindCode == kGrowthKind;
 }
 
 }  // namespace
 
 void CGWUIManager::ShowItemInfo(const CItemRecordCl* pItem, int32_t nSource, int32_t nIndex, uint32_t dwFlags) {
   CGWItemInfoFrame* pInfo = GetItemInfoFrm();
+  if (IsCard(pItem)) {
+    if (CGWBase::IsCreated(pInfo)) pInfo->ShowWindow(GW_SW_HIDE);
+    auto* pCard = dynamic_cast<CGWGuildCardInfoFrame*>(GetPlayWindow(kWndGuildCard));
+    if (CGWBase::IsCreated(pCard)) pCard->ShowCard(pItem);
+    return;
+  }
   if (pInfo == nullptr) return;
-  // The card and growth windows are not built: their items open nothing.
-  if (HasOwnWindow(pItem)) {
+  // The growth item window is not built: its items open nothing.
+  if (IsGrowthItem(pItem)) {
     pInfo->ShowWindow(GW_SW_HIDE);
     return;
   }
