@@ -205,7 +205,7 @@ TEST_F(GuildCardTest, AnAcceptedNameFoundsTheCircleWithTheCardsKey) {
 }
 
 TEST_F(GuildCardTest, ANamedCardOfADissolvedCircleSaysSoOnNaming) {
-  Deliver(InfoRes(23, 0, kCircle, RecordRun()));
+  Deliver(InfoRes(8, 0, kCircle, RecordRun()));  // dissolved
   ASSERT_TRUE(guilds->IsDisbanded(kCircle));
   Show(kCardKey, kCircle);
   EXPECT_EQ(Text(), (std::vector<std::u16string>{u"会員証", u"解散しました。"}));
