@@ -4,7 +4,7 @@
 // when the quest ends.
 #include "../social/PartyFixture.h"
 
-#include "../ui/CellFont.h"
+#include "CellFontScope.h"
 #include "../ui/UiTestWindows.h"
 
 #include "CGWModelessMsgBox.h"
@@ -14,7 +14,7 @@
 #include "Social/CPenDataCl.h"
 
 #include <Net_LeBytes.h>
-#include <ZivA_CNFontManager.h>
+#include <optional>
 
 namespace {
 
@@ -28,10 +28,7 @@ class RunningQuestTest : public PartyFixture, public uitest::UiFixture {
     ASSERT_TRUE(game->m_pUIManager->InitPlayMain());
     quest = game->m_pUIManager->GetPenInfoFrm();
     ASSERT_TRUE(CGWBase::IsCreated(quest));
-    // The give-up question measures its texts with the UI's font.
-    ASSERT_EQ(gi.m_pFontMan, nullptr);
-    gi.m_pFontMan = new qvk::CNFontManager(nullptr);
-    gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
+    font.emplace(gi);
     own->m_dwPartyId = kParty;
     mate->m_dwPartyId = kParty;
     mate->GetStatus().m_dwWord0 = 12;
@@ -40,9 +37,7 @@ class RunningQuestTest : public PartyFixture, public uitest::UiFixture {
     game->m_pUIManager->ReleasePlayMain();
     Ui().Term();
     PartyFixture::TearDown();
-    if (gi.m_pFontMan != nullptr) gi.m_pFontMan->ReleaseAll();
-    delete gi.m_pFontMan;
-    gi.m_pFontMan = nullptr;
+    font.reset();
   }
   // The party of the companion (first) and the own character, with a quest
   // of the limit code and seconds, or none.
@@ -62,6 +57,7 @@ class RunningQuestTest : public PartyFixture, public uitest::UiFixture {
   void Click(int button) { quest->OnCommand(GWBN_CLICKED, CGWPenInfo::kFirstButtonId + button, 0, 0, nullptr); }
 
   CGWPenInfo* quest = nullptr;
+  std::optional<socialwintest::CellFontScope> font;
 };
 
 TEST_F(RunningQuestTest, AQuestArrivingShowsTheWindowMinimised) {

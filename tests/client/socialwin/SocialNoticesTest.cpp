@@ -2,7 +2,7 @@
 // each is added to the play screen's notice list and when it goes.
 #include "../social/LotteryFixture.h"
 
-#include "../ui/CellFont.h"
+#include "CellFontScope.h"
 #include "../ui/UiTestWindows.h"
 
 #include "CFriendManagerCl.h"
@@ -14,7 +14,7 @@
 #include "CInfoIconList.h"
 #include "CItemListCl.h"
 
-#include <ZivA_CNFontManager.h>
+#include <optional>
 
 namespace {
 
@@ -27,19 +27,15 @@ class SocialNoticesTest : public LotteryFixture, public uitest::UiFixture {
     ASSERT_TRUE(game->m_pUIManager->Init(&Ui(), nullptr));
     ASSERT_TRUE(game->m_pUIManager->InitPlayMain());
     ASSERT_NE(game->m_pFriends, nullptr);
-    // The friend question measures its texts with the UI's font.
-    ASSERT_EQ(gi.m_pFontMan, nullptr);
-    gi.m_pFontMan = new qvk::CNFontManager(nullptr);
-    gi.m_pFontMan->AddFont(uitest::kCellFontID, qvk::TNref_ptr<qvk::CNFont>(new uitest::CellFont));
+    font.emplace(gi);
   }
   void TearDown() override {
     game->m_pUIManager->ReleasePlayMain();
     Ui().Term();
     LotteryFixture::TearDown();
-    if (gi.m_pFontMan != nullptr) gi.m_pFontMan->ReleaseAll();
-    delete gi.m_pFontMan;
-    gi.m_pFontMan = nullptr;
+    font.reset();
   }
+  std::optional<socialwintest::CellFontScope> font;
   std::vector<uint32_t> Notices() const { return game->m_pUIManager->GetInfoIconMan()->Kinds(); }
 };
 
