@@ -17,6 +17,7 @@
 #include "SampleItemIcons.h"
 #include "SampleServers.h"
 #include "SampleBattleBarSkins.h"
+#include "SampleElementSkin.h"
 #include "SampleStatusSkins.h"
 #include "SampleBattlePanelSkins.h"
 #include "SampleTown.h"
@@ -80,6 +81,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteSampleArt(scratch, "data");
     zorvtest::WriteSampleItemIcons(scratch, "data");
     zorvtest::WriteStatusSkins(scratch, "data");
+    zorvtest::WriteElementSkin(scratch, "data");
     zorvtest::WriteFaceSkin(scratch, "data");
     zorvtest::WriteBattleBarSkins(scratch, "data");
     zorvtest::WriteBattlePanelSkins(scratch, "data");
