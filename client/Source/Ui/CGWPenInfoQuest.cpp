@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kBlack = 0xFF000000, kRed = 0xFFFF0000;
 constexpr uint32_t kBoxType = 0x213;
 constexpr size_t kNameMax = 32;
 constexpr int32_t kFromQuest = 2;
@@ -66,9 +66,14 @@ void CGWPenInfo::Refresh() {
     if (m_bQuestShown) Close(true);
     return;
   }
+  // Minimised before the first time text, so that a running quest never
+  // shows the offer's "制限時間".
+  const bool bFirst = !m_bQuestShown;
+  if (bFirst) SetState(kMinimised);
   const int32_t nLeftMs = pQuest->GetRemainingTime();
   m_bNoLimit = nLeftMs < 0;
   m_dwSeconds = m_bNoLimit ? 0 : static_cast<uint32_t>(nLeftMs) / 1000;
+  if (bFirst && m_bNoLimit) m_Time.SetTextAndColor(TimeText(kDetails, true, 0).c_str(), kRed);
   UpdateTimeText();
   m_Companion.Clear();
   m_Companion.AddColorLine(u"同伴NPC\n", kBlack);
@@ -76,8 +81,7 @@ void CGWPenInfo::Refresh() {
   if (!pParty->m_Members.empty())
     if (const CActorCl* pNpc = GsFindActor(pParty->m_Members.front().m_qwId))
       m_Companion.AddColorLine(CompanionLine(*pNpc).c_str(), kBlack);
-  if (!m_bQuestShown) {
-    SetState(kMinimised);
+  if (bFirst) {
     m_bQuestShown = true;
     ShowWindow(GW_SW_NORMAL);
   }

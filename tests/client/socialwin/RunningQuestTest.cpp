@@ -118,7 +118,7 @@ TEST_F(RunningQuestTest, GivingUpAQuestWithALimitAsksFirst) {
 
 TEST_F(RunningQuestTest, AQuestWithoutLimitIsGivenUpAtOnce) {
   Party(true, 99999, 0);
-  EXPECT_EQ(quest->Time().Text(), u"") << "minimised keeps the text without a limit";
+  EXPECT_EQ(quest->Time().Text(), u"残り --:--:--");
   Click(CGWPenInfo::kGiveUp);
   EXPECT_EQ(quest->GiveUpBox(), nullptr);
   EXPECT_EQ(Sent(281).size(), 1u);
