@@ -3,6 +3,8 @@
 #include "CFriendListCl.h"
 #include "CGameContextCl.h"
 #include "NetRequestSenders.h"
+#include "Ui/CGWUIManager.h"
+#include "Ui/CInfoIconList.h"
 #include "Ui/CGWFriendFrame.h"
 
 #include <algorithm>
@@ -23,8 +25,24 @@ int CFriendManagerCl::RemoveRequest(uint64_t qwId) {
   return 0;
 }
 
+namespace {
+
+CGWUIManager* UIManager() {
+  CGameContextCl* pGame = GetGameContext();
+  return pGame != nullptr ? pGame->m_pUIManager : nullptr;
+}
+
+}  // namespace
+
 void CFriendManagerCl::OnFrame() {
-  if (m_pCurrent == nullptr && !m_Requests.empty()) m_pCurrent = &m_Requests.front();
+  if (m_pCurrent != nullptr || m_Requests.empty()) return;
+  m_pCurrent = &m_Requests.front();
+  if (CGWUIManager* pUI = UIManager()) pUI->ShowInfoIcon(CInfoIconList::kFriend);
+}
+
+void CFriendManagerCl::OnInfoIconClick() {
+  if (CGWUIManager* pUI = UIManager()) pUI->HideInfoIcon(CInfoIconList::kFriend);
+  if (m_pCurrent != nullptr) ShowRequest(m_pCurrent->m_qwId, m_pCurrent->m_Name, m_pCurrent->m_dwKind);
 }
 
 int CFriendManagerCl::Answer(uint64_t qwId, uint32_t dwAnswer) {
@@ -42,6 +60,7 @@ void CFriendManagerCl::ShowRequest(uint64_t qwId, const std::u16string& name, ui
 }
 
 void CFriendManagerCl::HideNotice() {
+  if (CGWUIManager* pUI = UIManager()) pUI->HideInfoIcon(CInfoIconList::kFriend);
   if (CGWFriendFrame* pFrame = GetFriendFrm()) pFrame->CloseQuestion();
 }
 

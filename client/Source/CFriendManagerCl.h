@@ -25,8 +25,11 @@ class CFriendManagerCl {
   // Withdraws the request of that id (the current one too). 0.
   int RemoveRequest(uint64_t qwId);
   // Once a frame: without a current request the first queued one becomes
-  // current.
+  // current and its notice is shown.
   void OnFrame();
+  // The friend notice clicked: the notice goes and the current request is
+  // asked through the friend window.
+  void OnInfoIconClick();
   // The player's answer (2, 1 or 0) to the current request, which must be
   // that requester's: sent (operation 5), and the request goes. -1 for
   // another id or none current, else 0.
@@ -34,7 +37,7 @@ class CFriendManagerCl {
   // Asks the player through the friend window; mode 1 when the requester
   // is a friend already, else the kind.
   void ShowRequest(uint64_t qwId, const std::u16string& name, uint32_t dwKind);
-  // Closes the friend window's question.
+  // Removes the notice and closes the friend window's question.
   void HideNotice();
   // Forgets every request.
   void Clear();

@@ -69,6 +69,8 @@ class CStaticGameDataCl {
   int CheckNgNameB(const char16_t* pszText) const { return CheckName(pszText, 4); }
   int CheckNgNameC(const char16_t* pszText) const { return CheckName(pszText, 5); }
   int CheckNgNameD(const char16_t* pszText) const { return CheckName(pszText, 9); }
+  // A circle's name: the circle windows' check.
+  int CheckNgCircleName(const char16_t* pszText) const { return CheckNgNameC(pszText); }
   int CheckNgTextA(const char16_t* pszText) const { return CheckText(pszText, 8); }
   int CheckNgTextB(const char16_t* pszText) const { return CheckText(pszText, 6); }
 

@@ -21,6 +21,8 @@
 namespace {
 
 constexpr const char* kSource = "CGameNetClToGs";
+// The notification icon of a broken item.
+constexpr uint32_t kBrokenItemNotice = 6;
 constexpr size_t kRunStart = 40;
 // The own windows' refresh flags of the techniques and of cooking.
 constexpr uint32_t kTechWindows = 0x8, kCookingWindow = 0x10;
@@ -511,7 +513,8 @@ bool CCharaState::Apply(const uint8_t* r, size_t uSize, CChunkRun& run) {
     case 144: {
       const t_CharaRef chara = ById(U64(r, 4));
       if (!chara.IsValid()) return true;
-      if (ushId == 143) m_Hooks.ShowInfoIcon(0);
+      // The damage notice: the item named at +36 broke.
+      if (ushId == 143) m_Hooks.ShowInfoIcon(kBrokenItemNotice);
       PutSysMsg(kChatSystem, 34, ushId == 143 ? 1678 : 1679, Text(r, uSize, ushId == 143 ? 36 : 20).c_str());
       return true;
     }

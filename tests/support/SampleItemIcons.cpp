@@ -56,6 +56,17 @@ std::vector<uint32_t> Ore() {
   return Pixels(c);
 }
 
+// A membership card: a pale card with a ribbon and a seal.
+std::vector<uint32_t> Card() {
+  ArtCanvas c(kSide, kSide);
+  c.FillRect(3, 6, 21, 19, 0xFFF0E8D0);
+  c.FillRect(3, 6, 21, 9, 0xFF3060A0);
+  c.FillEllipse(16, 14, 3, 3, 0xFFC03030);
+  c.FillRect(6, 12, 12, 13, 0xFF806040);
+  c.FillRect(6, 15, 11, 16, 0xFF806040);
+  return Pixels(c);
+}
+
 // The painted ARGB as the icon file's A1R5G5B5 pixels; alpha below half is clear.
 std::vector<uint16_t> ArtToIcon1555(const std::vector<uint32_t>& argb) {
   std::vector<uint16_t> out;
@@ -76,7 +87,7 @@ std::vector<uint16_t> ArtToIcon1555(const std::vector<uint32_t>& argb) {
 void WriteSampleItemIcons(const ScratchFolder& folder, const std::string& root) {
   const std::vector<IcndGroup> groups = {{"WEAPON", 0, 1}, {"BODY", 1, 1}, {"ITEM", 2, 1}, {"OTHER", 3, 1}};
   std::vector<IcndIcon> icons;
-  for (const auto& art : {Sword(), Robe(), Potion(), Ore()})
+  for (const auto& art : {Sword(), Robe(), Potion(), Ore(), Card()})
     icons.push_back({IcndStore::Lz2, ArtToIcon1555(art)});
   folder.Write(root + "/resource/icon_item.icd", BuildIcnd(kSide, groups, icons));
 }

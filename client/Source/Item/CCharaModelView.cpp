@@ -33,6 +33,13 @@ int32_t LookByte(uint32_t dwWord, int nByte) { return static_cast<int8_t>(dwWord
 
 }  // namespace
 
+void CCharaModelView::Draw(IDirect3DDevice9* pDevice, int x, int y) const {
+  if (m_pDraw == nullptr) return;
+  const float pos[3] = {static_cast<float>(x), static_cast<float>(y), 1.0f};
+  const float scale[2] = {1.0f, 1.0f};
+  m_pDraw->GetAnim().Draw(pDevice, pos, scale, 0xFFFFFFFF, 0, SPRANIM_KEEP_DEPTH);
+}
+
 CCharaModelView::CCharaModelView() = default;
 CCharaModelView::~CCharaModelView() = default;
 

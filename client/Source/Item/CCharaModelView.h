@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+struct IDirect3DDevice9;
 class CActorCl;
 class CCharaDrawCl;
 class CDispEquipCl;
@@ -26,6 +27,8 @@ class CCharaModelView {
   bool Setup(const CActorCl& actor, uint8_t byFigure, bool bSecond);
   void Release();
   void StepMotion();
+  // The figure at (x, y), scale 1, keeping the depth; nothing without a drawing.
+  void Draw(IDirect3DDevice9* pDevice, int x, int y) const;
 
   CCharaDrawCl* GetDraw() const { return m_pDraw.get(); }
   const t_ModelPart& Part(int n) const { return m_aParts[n]; }

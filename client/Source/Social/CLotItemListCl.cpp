@@ -76,6 +76,7 @@ bool CLotItemListCl::PutStart(const t_LotNotice& notice) {
   }
   LotWindowAdd(notice.m_dwNumber, pItem->DisplayName(), pItem->Base().m_dwIconIndex, notice.m_qwOwnId,
                notice.m_nOwnValue);
+  LotNotice(true);
   return true;
 }
 
@@ -123,6 +124,7 @@ void CLotItemListCl::Close(uint32_t dwNumber, const std::u16string& winner, int3
   if (nValue != kSilentClose && !PutClose(notice)) m_Closes.push_back(notice);
   m_Lots.erase(it);
   LotWindowRemove(dwNumber);
+  if (CountOpen() == 0) LotNotice(false);
 }
 
 void CLotItemListCl::SetMemberValue(uint32_t dwNumber, uint64_t qwId, const std::u16string& name, int32_t nValue) {

@@ -12,6 +12,7 @@
 #include "PartyStateMessage.h"
 #include "ServerAsk.h"
 #include "SysMsgOutput.h"
+#include "Ui/CGWPenInfo.h"
 #include "Ui/CGWUIManager.h"
 #include "Ui/CInfoIconList.h"
 #include "WireText.h"
@@ -62,11 +63,16 @@ void PutPartyMsg(uint32_t dwColor, uint32_t nEmpty, uint32_t nNamed, const std::
 }  // namespace
 
 void CPartyManagerCl::UpdateWindows() const {
-  if (CGWUIManager* pUI = UIManager()) pUI->UpdatePartyWindows();
+  CGWUIManager* pUI = UIManager();
+  if (pUI == nullptr) return;
+  pUI->UpdatePartyWindows();
+  // The party's quest shows in the quest window.
+  if (CGWPenInfo* pQuest = pUI->GetPenInfoFrm(); CGWBase::IsCreated(pQuest)) pQuest->Refresh();
 }
 
 void CPartyManagerCl::ClearLots() {
   LotWindowReset();
+  LotNotice(false);
   m_Lots.Clear();
 }
 

@@ -1,5 +1,6 @@
 #include "GuildWindowLinks.h"
 
+#include "CGWGuildCardInfoFrame.h"
 #include "CGWGuildMenuFrame.h"
 #include "CGWPlayWindows.h"
 #include "CGWUIManager.h"
@@ -18,10 +19,18 @@ CGWGuildMenuFrame* MenuFrame() {
   return CGWBase::IsCreated(pMenu) ? pMenu : nullptr;
 }
 
+CGWGuildCardInfoFrame* CardFrame() {
+  CGameContextCl* pGame = GsGame();
+  if (pGame == nullptr || pGame->m_pUIManager == nullptr) return nullptr;
+  auto* pCard = dynamic_cast<CGWGuildCardInfoFrame*>(pGame->m_pUIManager->GetPlayWindow(kWndGuildCard));
+  return CGWBase::IsCreated(pCard) ? pCard : nullptr;
+}
+
 }  // namespace
 
 void GuildWindowsAnswered(uint32_t dwId, uint32_t dwResult) {
   if (CGWGuildMenuFrame* pMenu = MenuFrame()) pMenu->OnGuildRes(dwId, dwResult);
+  if (CGWGuildCardInfoFrame* pCard = CardFrame()) pCard->OnGuildRes(dwId, dwResult);
 }
 
 void GuildMenuAnswered(uint32_t dwId, uint32_t dwResult, bool bHide) {
@@ -33,6 +42,8 @@ void GuildMenuAnswered(uint32_t dwId, uint32_t dwResult, bool bHide) {
 
 void RefreshGuildWindows() {
   if (CGWGuildMenuFrame* pMenu = MenuFrame()) pMenu->Refresh();
+  CGWGuildCardInfoFrame* pCard = CardFrame();
+  if (pCard != nullptr && pCard->IsWindowVisible(false)) pCard->Refresh();
 }
 
 bool IsGuildDataOlder(const CGuildDataCl* pData, uint32_t dwMs) {

@@ -6,12 +6,12 @@
 
 class CGuildDataCl;
 
-// After an answer about the circle: the menu frame (the card window comes
-// with its class).
+// After an answer about the circle (383, 387): the menu frame and the card
+// window.
 void GuildWindowsAnswered(uint32_t dwId, uint32_t dwResult);
 // After a dissolve answer: the menu frame, hidden when bHide.
 void GuildMenuAnswered(uint32_t dwId, uint32_t dwResult, bool bHide);
-// Once a frame: the menu frame.
+// Once a frame: the menu frame, and the card window while shown.
 void RefreshGuildWindows();
 // When a window opens: asks for the equipped card's circle unless it is
 // dissolved or its data is younger than dwMs.

@@ -34,6 +34,11 @@ void LotWindowReset() {
   if (CGWLotItemFrame* pFrame = LotFrame()) pFrame->SetLotItem();
 }
 
+void LotNotice(bool bShow) {
+  CGameContextCl* pGame = GsGame();
+  if (pGame != nullptr && pGame->m_pUIManager != nullptr) pGame->m_pUIManager->ToggleInfoIcon(bShow);
+}
+
 void LotWindowRefresh() {
   if (CGWLotItemFrame* pFrame = LotFrame()) pFrame->Refresh();
 }

@@ -11,3 +11,5 @@ void LotWindowRemove(uint32_t dwNumber);
 void LotWindowParticipant(uint32_t dwNumber, uint64_t qwMember, int32_t nValue);
 void LotWindowReset();
 void LotWindowRefresh();
+// The lottery notice shown (with its sound) or removed.
+void LotNotice(bool bShow);

@@ -175,7 +175,7 @@ void CGWCharaInfo::Refresh(bool bReload) {
     const bool bSecond = type == 1 || type == 3;
     m_Slots[kSharedB - 1].ShowWindow(bSecond ? GW_SW_NORMAL : GW_SW_HIDE);
     m_Slots[kSharedA - 1].ShowWindow(bSecond ? GW_SW_HIDE : GW_SW_NORMAL);
-    // The figure drawn twice waits for the character model view of this client.
+    for (uint8_t figure = 0; figure < 2; ++figure) m_Figures[figure].Setup(*actor, figure, false);
   }
   ShowWindow(GW_SW_NORMAL);
 }
@@ -242,10 +242,13 @@ int CGWCharaInfo::OnDraw(CGWDrawContext* ctx, uint32_t) {
     const RECT separator{l + 2, t + 113 + (i + 1) * h, l + 130, t + 114 + (i + 1) * h};
     images->DrawImage(ctx, kSeparatorImage, &separator, nullptr);
   }
+  m_Figures[0].Draw(ctx->m_pd3dDevice, l + 190, t + 96);
+  m_Figures[1].Draw(ctx->m_pd3dDevice, l + 336, t + 236);
   return GW_RESULT_HANDLED;
 }
 
 int CGWCharaInfo::OnUpdate() {
+  for (CCharaModelView& figure : m_Figures) figure.StepMotion();
   const CActorCl* actor = Actor();
   if (actor == nullptr) {
     Close();

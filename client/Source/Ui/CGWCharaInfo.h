@@ -9,6 +9,7 @@
 #include "CGWLayoutFrame.h"
 #include "CGWMsgTextListCtrl.h"
 #include "CGWUiSkinManager.h"
+#include "Item/CCharaModelView.h"
 
 #include <cstdint>
 #include <memory>
@@ -47,6 +48,7 @@ class CGWCharaInfo : public CGWLayoutFrame {
   const RECT& PartyRect() const { return m_rcParty; }
   int HoveredLabel() const { return m_nHovered; }
   const CGWMsgTextListCtrl& Comment() const { return m_Comment; }
+  const CCharaModelView& Figure(int n) const { return m_Figures[n]; }
   // The four row values drawn for the actor: name, job, title, party ("---" without one).
   static std::u16string RowValue(const CActorCl& actor, int row, const CGWBase& page, uint32_t* color);
 
@@ -59,6 +61,7 @@ class CGWCharaInfo : public CGWLayoutFrame {
 
   uint64_t m_qwActorId = 0;
   std::unique_ptr<CCharaFace> m_pFace;
+  CCharaModelView m_Figures[2];
   CGWIconViewCtrl m_Slots[kSlotCount];
   CGWBorder m_Separator;
   CGWUiSkinManager m_Skin;

@@ -96,14 +96,8 @@ int CGWEquipWnd::OnUpdate() {
 int CGWEquipWnd::OnDraw(CGWDrawContext* ctx, uint32_t) {
   if (ctx == nullptr || qvk::CNRect(VisibleClientRect()).IsRectEmpty()) return GW_RESULT_HANDLED;
   const RECT& c = ClientRectScreen();
-  const POINT places[2] = {{c.left + 50, c.top + 96}, {c.left + 196, c.top + 236}};
-  const float scale[2] = {1.0f, 1.0f};
-  for (int n = 0; n < 2; ++n) {
-    CCharaDrawCl* draw = m_Figures[n].GetDraw();
-    if (draw == nullptr) continue;
-    const float pos[3] = {static_cast<float>(places[n].x), static_cast<float>(places[n].y), 1.0f};
-    draw->GetAnim().Draw(ctx->m_pd3dDevice, pos, scale, 0xFFFFFFFF, 0, SPRANIM_KEEP_DEPTH);
-  }
+  m_Figures[0].Draw(ctx->m_pd3dDevice, c.left + 50, c.top + 96);
+  m_Figures[1].Draw(ctx->m_pd3dDevice, c.left + 196, c.top + 236);
   return GW_RESULT_HANDLED;
 }
 

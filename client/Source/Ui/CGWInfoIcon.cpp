@@ -5,6 +5,7 @@
 #include "CGWUISystem.h"
 #include "CInfoIconList.h"
 
+#include "CFriendManagerCl.h"
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CImageBankHandle.h"
@@ -114,8 +115,10 @@ int CGWInfoIcon::OnCommand(uint32_t code, uintptr_t a, uintptr_t, uintptr_t, CGW
   auto* pIcon = dynamic_cast<CGWInfoIconOne*>(sender);
   if (pIcon == nullptr || std::find(m_Icons.begin(), m_Icons.end(), pIcon) == m_Icons.end())
     return GW_RESULT_HANDLED;
-  if (code == GWBN_CLICKED) {
-    // The friend notice's own handling is not in this client: its click, like a whisper's, does nothing.
+  if (code == GWBN_CLICKED && pIcon->GetKind() == CInfoIconList::kFriend) {
+    CGameContextCl* pGame = GetGameContext();
+    if (pGame != nullptr && pGame->m_pFriends != nullptr) pGame->m_pFriends->OnInfoIconClick();
+  } else if (code == GWBN_CLICKED) {
     OpenWindowOf(pIcon->GetKind());
   } else if (code == GWBN_OWNERDRAW && pIcon->GetAnim() != nullptr) {
     auto* ctx = reinterpret_cast<CGWDrawContext*>(a);

@@ -28,6 +28,18 @@ int CGWPartyFrame::OnCreate(const CGWCreateParams* params) {
   return GW_RESULT_HANDLED;
 }
 
+int CGWPartyFrame::OnShowWindow(int cmd, int previousState) {
+  const int nResult = CGWLayoutFrame::OnShowWindow(cmd, previousState);
+  const CPartyManagerCl* pParty = GetPartyManager();
+  if (cmd == GW_SW_HIDE || previousState != 0 || pParty == nullptr || pParty->CheckCreate() != 0) return nResult;
+  m_PartyView.ShowWindow(0);
+  m_InviteView.ShowWindow(0);
+  m_CreateView.ShowWindow(1);
+  SetText(GetMsgText(kPartyCaption).c_str());
+  FitToView();
+  return nResult;
+}
+
 void CGWPartyFrame::Update() {
   if (!IsCreated()) return;
   m_PartyView.ShowWindow(0);

@@ -36,6 +36,10 @@ class CGWPartyFrame : public CGWLayoutFrame {
   CGWPartyCreateWnd& CreateView() { return m_CreateView; }
 
   int OnCreate(const CGWCreateParams* params) override;
+  // Opened while the own character could found a party (no party, no
+  // invitation, not in battle): the create view asks for its name. The
+  // next update shows the views of the party's state again.
+  int OnShowWindow(int cmd, int previousState) override;
 
  private:
   CGWPartyCreateWnd m_CreateView;

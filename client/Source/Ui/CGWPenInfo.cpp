@@ -1,6 +1,7 @@
 #include "CGWPenInfo.h"
 
 #include "CGWFonts.h"
+#include "CGWModelessMsgBox.h"
 #include "CGWUISystem.h"
 
 #include "CNetRequest.h"
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr uint32_t kTextFont = 10, kLineFont = 7;
+constexpr uintptr_t kRightButton = 2;
 constexpr uint32_t kBlack = 0xFF000000, kRed = 0xFFFF0000;
 constexpr uint32_t kChildStyle = 0x10000024, kButtonStyle = 0x4;
 constexpr uint32_t kIconStyle = 0x8000004, kIconExStyle = 0x20000;
@@ -42,6 +44,7 @@ int LineHeight() {
 }  // namespace
 
 CGWPenInfo::~CGWPenInfo() {
+  CloseGiveUpBox();
   if (IsCreated()) DestroyWindow();
 }
 
@@ -227,6 +230,14 @@ bool CGWPenInfo::SendAnswer(bool bAccept) {
 }
 
 int CGWPenInfo::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
+  if (code == GWN_MSGBOX_ANSWER && a == kGiveUpBox) {
+    m_pGiveUpBox = nullptr;
+    if (b == 1) SendGiveUp();
+    return GW_RESULT_HANDLED;
+  }
+  if (code == GWIVN_OTHERDOWN && sender == &m_Rewards && a == kRightButton &&
+      OnRewardRightClick(reinterpret_cast<const POINT*>(c)))
+    return GW_RESULT_HANDLED;
   if (code != GWBN_CLICKED || a < kFirstButtonId || a >= kFirstButtonId + kButtonCount)
     return CGWBase::OnCommand(code, a, b, c, sender);
   CGWUISystem* ui = GetUISystem();
@@ -249,7 +260,7 @@ int CGWPenInfo::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, 
       SetState(kDetails);
       break;
     default:
-      // Giving up needs the party's quest record, which this client does not keep yet.
+      OnGiveUp();
       break;
   }
   return GW_RESULT_HANDLED;

@@ -13,7 +13,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdint>
 #include <string>
+
+class CGWModelessMsgBox;
+class CPenDataCl;
 
 // The fields of the server's offer.
 struct t_QuestOffer {
@@ -27,6 +31,7 @@ class CGWPenInfo : public CGWBase {
   enum EButton { kAccept = 0, kDecline = 1, kMinimise = 2, kDetail = 3, kGiveUp = 4, kButtonCount = 5 };
   static constexpr uint32_t kFirstButtonId = 2450;
   static constexpr uint32_t kNoLimitAbove = 99999999;
+  static constexpr uint32_t kGiveUpBox = 2455;
 
   CGWPenInfo() = default;
   ~CGWPenInfo() override;
@@ -34,6 +39,8 @@ class CGWPenInfo : public CGWBase {
   int OnCreate(const CGWCreateParams* params) override;
   int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override;
   int HitTest(POINT) override { return GW_HT_CAPTION; }
+  int OnDraw(CGWDrawContext* ctx, uint32_t param) override;
+  int OnShowWindow(int cmd, int previousState) override;
 
   // The offer (message 279); a message too short for its fields is dropped.
   bool RecvQuestInfo(const uint8_t* pMsg, size_t uSize);
@@ -48,6 +55,20 @@ class CGWPenInfo : public CGWBase {
   // The time text of a state: "制限時間 " (offer) or "残り " and hh:mm:ss, dashes without a limit.
   static std::u16string TimeText(int nState, bool bNoLimit, uint32_t dwSeconds);
 
+  // The own party's running quest: time, companion and rewards; the first
+  // refresh shows the window minimised, the quest's end closes it.
+  void Refresh();
+  // Closed and reset when the own party has no quest.
+  void CheckQuest();
+  // "放棄": a quest with a time limit asks first, one without goes at once.
+  void OnGiveUp();
+  bool SendGiveUp();
+  // A right click on a reward shows its item's information; true when an
+  // icon took it.
+  bool OnRewardRightClick(const POINT* pClient);
+  CGWModelessMsgBox* GiveUpBox() const { return m_pGiveUpBox; }
+  const CGWIconViewCtrl& Rewards() const { return m_Rewards; }
+
   int GetState() const { return m_nState; }
   bool HasQuest() const { return m_bQuestShown; }
   const CGWStaticText& Title() const { return m_Title; }
@@ -59,6 +80,8 @@ class CGWPenInfo : public CGWBase {
 
  private:
   int LineBlockHeight() const;
+  void FillRewards(const CPenDataCl& quest);
+  void CloseGiveUpBox();
 
   CGWBorder m_Separators[3];
   CGWStaticText m_Title;
@@ -75,4 +98,5 @@ class CGWPenInfo : public CGWBase {
   uint32_t m_dwValueA = 0;
   uint32_t m_dwValueB = 0xFFFFFFFF;
   int m_nLines = 0;
+  CGWModelessMsgBox* m_pGiveUpBox = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "CGWEmotePaletteFrame.h"
 #include "CGWFollowFrame.h"
 #include "CGWFriendFrame.h"
+#include "CGWGuildCardInfoFrame.h"
 #include "CGWGuildFrame.h"
 #include "CGWGuildMenuFrame.h"
 #include "CGWInventoryFrame.h"
@@ -136,8 +137,8 @@ constexpr t_PlayWindowRow kRows[] = {
     ROWC(kWndLogout, "m_pLogoutFrm", nullptr, 7234, 300, 238, 200, 124, 0x20104582, 0, nullptr, CGWLogout),
     ROWC(kWndRefine, "m_pRefineFrm", u"効果合成", 0, 100, 100, 426, 310, 0x104582, 0, nullptr, CGWRefine),
     ROWC(kWndElmRefine, "m_pElmRefineFrm", u"輝素合成", 0, 0, 0, 268, 360, 0x104582, 0, nullptr, CGWElementalRefine),
-    ROW(kWndGuildCard, "m_pGuildCardInfoFrm", u"サークル会員証", 0, 0, 0, 300, 148, 0x20107582, 0,
-        u"___ m_pGuildCardInfoFrm() failure..."),
+    ROWC(kWndGuildCard, "m_pGuildCardInfoFrm", u"サークル会員証", 0, 0, 0, 300, 148, 0x20107582, 0,
+         u"___ m_pGuildCardInfoFrm() failure...", CGWGuildCardInfoFrame),
     ROWC(kWndGuildMenu, "m_pGuildMenuFrm", u"サークルウィンドウ", 0, 43, 265, 160, 160, 0x20105582, 0,
          u"___ m_pGuildMenuFrm() failure...", CGWGuildMenuFrame),
     ROWC(kWndGuild, "m_pGuildFrm", u"サークル", 0, 204, 185, 392, 200, 0x20107582, 0,

@@ -1,6 +1,8 @@
 #include "CGWRepair.h"
 
+#include "CGWUIManager.h"
 #include "CGWUISystem.h"
+#include "CInfoIconList.h"
 
 #include "CActorCl.h"
 #include "CGameContextCl.h"
@@ -87,8 +89,9 @@ void CGWRepair::RefreshList() {
     for (uint32_t i = 0; i < own->m_pItems->Count(); ++i) add(*own->m_pItems->GetAt(static_cast<int>(i)));
   if (own->m_pEquipment != nullptr)
     for (const auto& [place, item] : own->m_pEquipment->Items()) add(*item);
-  // No damaged item would hide the damage notification icon, which this
-  // client does not have yet.
+  if (m_ItemList.GetRowCount() > 0) return;
+  CGameContextCl* pGame = GsGame();
+  if (pGame != nullptr && pGame->m_pUIManager != nullptr) pGame->m_pUIManager->HideInfoIcon(CInfoIconList::kBroken);
 }
 
 bool CGWRepair::CanRepair(int row) const {

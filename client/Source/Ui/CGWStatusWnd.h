@@ -5,6 +5,7 @@
 
 #include "CGWCharaTitleFrame.h"
 #include "CGWEditSignBoradFrame.h"
+#include "CGWElmStatus.h"
 #include "CGWLayoutFrame.h"
 #include "CGWElmStatus.h"
 #include "CGWTabCtrl.h"

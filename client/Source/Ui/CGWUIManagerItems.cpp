@@ -2,6 +2,7 @@
 #include "CActorCl.h"
 #include "CGWCookingFrame.h"
 #include "CGWGrowthItemInfoFrame.h"
+#include "CGWGuildCardInfoFrame.h"
 #include "CGWInventoryFrame.h"
 #include "CGWItemInfoFrame.h"
 #include "CGWPlayWindows.h"
@@ -63,25 +64,28 @@ bool IsMembershipCard(const CItemRecordCl* pItem) {
   return pItem != nullptr && pItem->Base().m_dwKindCode == kCardKind && pItem->SrcId() != kShownCard;
 }
 
+bool IsGrowthItem(const CItemRecordCl* pItem) {
+  return pItem != nullptr && pItem->Base().m_dwKindCode == kGrowthKind;
+}
+
 }  // namespace
 
+// Growth items and membership cards have windows of their own; the item
+// information window shows the rest. Only the window that shows the item stays.
 void CGWUIManager::ShowItemInfo(const CItemRecordCl* pItem, int32_t nSource, int32_t nIndex, uint32_t dwFlags) {
   CGWItemInfoFrame* pInfo = GetItemInfoFrm();
-  if (pInfo == nullptr) return;
   CGWGrowthItemInfoFrame* pGrowth = GetGrowthItemInfoFrm();
-  if (pItem != nullptr && pItem->Base().m_dwKindCode == kGrowthKind) {
-    pInfo->ShowWindow(GW_SW_HIDE);
-    if (pGrowth != nullptr) pGrowth->ShowItem(pItem, uint32_t(nIndex), dwFlags, 0);
-    return;
+  auto* pCard = dynamic_cast<CGWGuildCardInfoFrame*>(GetPlayWindow(kWndGuildCard));
+  const bool bCard = IsMembershipCard(pItem), bGrowth = IsGrowthItem(pItem);
+  if (CGWBase::IsCreated(pInfo) && (bCard || bGrowth)) pInfo->ShowWindow(GW_SW_HIDE);
+  if (CGWBase::IsCreated(pGrowth) && !bGrowth) pGrowth->ShowWindow(GW_SW_HIDE);
+  if (bCard) {
+    if (CGWBase::IsCreated(pCard)) pCard->ShowCard(pItem);
+  } else if (bGrowth) {
+    if (CGWBase::IsCreated(pGrowth)) pGrowth->ShowItem(pItem, uint32_t(nIndex), dwFlags, 0);
+  } else if (pInfo != nullptr) {
+    pInfo->SetItem(pItem, nSource, nIndex, dwFlags);
   }
-  // The membership card window is not built: its cards open nothing.
-  if (IsMembershipCard(pItem)) {
-    pInfo->ShowWindow(GW_SW_HIDE);
-    if (pGrowth != nullptr) pGrowth->ShowWindow(GW_SW_HIDE);
-    return;
-  }
-  if (pGrowth != nullptr) pGrowth->ShowWindow(GW_SW_HIDE);
-  pInfo->SetItem(pItem, nSource, nIndex, dwFlags);
 }
 
 void CGWUIManager::SetItemInfoRefine(const CItemRecordCl* pItem, int32_t nSource, int32_t nIndex,

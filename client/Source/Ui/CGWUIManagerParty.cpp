@@ -2,6 +2,7 @@
 #include "CGWPartyFrame.h"
 #include "CGWPartyRanks.h"
 #include "CGWUIManager.h"
+#include "CGWUISystem.h"
 
 namespace {
 
@@ -42,5 +43,15 @@ void CGWUIManager::RefreshPartyWnd() {
 }
 
 void CGWUIManager::SetPartyName(const char16_t* pszName) {
-  if (CGWPartyFrame* pFrame = PartyFrame(*this)) pFrame->SetInviteName(pszName);
+  CGWPartyFrame* pFrame = PartyFrame(*this);
+  if (!CGWBase::IsCreated(pFrame)) return;
+  pFrame->SetInviteName(pszName);
+  const bool bShown = pFrame->IsWindowVisible(false);
+  if (pszName == nullptr) {
+    // A withdrawn invitation closes the frame it opened.
+    CloseSlot(kWndParty);
+  } else if ((!bShown || (pFrame->GetStyle() & GWS_MINIMIZED) != 0) && m_pUISystem != nullptr) {
+    // An invitation is heard when the frame is not in sight.
+    m_pUISystem->PlayUISound6();
+  }
 }

@@ -203,10 +203,14 @@ void CGWUIManager::ApplyToggleSettings(bool bRestore) {
 // ---- party, lot and the field frames ----
 
 void CGWUIManager::ShowPartyWnd(bool bShow) {
-  if (bShow)
-    ShowSlot(kWndParty, true);
-  else
+  if (!bShow) {
     CloseSlot(kWndParty);
+    return;
+  }
+  // Shown for the party's news: its state, never the create view that
+  // the player's own opening offers.
+  ShowSlot(kWndParty, true);
+  UpdatePartyWindows();
 }
 
 void CGWUIManager::CheckOwnCharaChanged(bool /*bForce*/) {

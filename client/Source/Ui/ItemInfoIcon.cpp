@@ -9,8 +9,8 @@ constexpr int kFramedCells = 2;
 
 }  // namespace
 
-bool CreateItemInfoIcon(CGWIconViewCtrl& view, CGWBase& parent, int x, int y, uint32_t style) {
-  if (!view.Create(parent.GetUISystem(), nullptr, x, y, kSize, kSize, style, 0, &parent, &parent, 0, 0, 0))
+bool CreateItemInfoIcon(CGWIconViewCtrl& view, CGWBase& parent, int x, int y, uint32_t style, uint32_t exStyle) {
+  if (!view.Create(parent.GetUISystem(), nullptr, x, y, kSize, kSize, style, exStyle, &parent, &parent, 0, 0, 0))
     return false;
   const SIZE size{kSize, kSize};
   view.SetMaxItemCount(1);

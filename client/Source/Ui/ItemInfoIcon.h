@@ -7,4 +7,5 @@
 class CGWBase;
 class CGWIconViewCtrl;
 
-bool CreateItemInfoIcon(CGWIconViewCtrl& view, CGWBase& parent, int x, int y, uint32_t style);
+bool CreateItemInfoIcon(CGWIconViewCtrl& view, CGWBase& parent, int x, int y, uint32_t style,
+                        uint32_t exStyle = 0);

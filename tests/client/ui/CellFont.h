@@ -63,6 +63,18 @@ inline void DropFonts(CGameInterfaceCl& game) {
   game.m_pFontMan = nullptr;
 }
 
+// The cell font registered for the life of the scope.
+class CellFontScope {
+ public:
+  explicit CellFontScope(CGameInterfaceCl& game) : m_Game(game) { UseCellFont(game); }
+  ~CellFontScope() { DropFonts(m_Game); }
+  CellFontScope(const CellFontScope&) = delete;
+  CellFontScope& operator=(const CellFontScope&) = delete;
+
+ private:
+  CGameInterfaceCl& m_Game;
+};
+
 // The game interface of the run while it lives, with the cell font registered.
 class CellFontGame {
  public:

@@ -44,6 +44,8 @@ ItemAnswers::ItemAnswers() {
       {{0x1002, 1, 1, 1}, 60002, 0, 2, 4, 2, 1, 3, 0, 200, u"たびびとのローブ", u"旅人の丈夫な上着。"},
       {{0x1003, 1, 1, 1}, 60003, kStacks, 8, 0, 0, 5, 8, 0, 20, u"やくそう", u"HPを少し回復する。"},
       {{0x1004, 1, 1, 1}, 60004, kStacks, 0x10, 0, 0, 3, 16, 0, 10, u"てっこうせき", u"鍛冶の材料。"},
+      // A blank membership card: its information founds a circle.
+      {{0x1005, 1, 1, 1}, 40001, 0, 0x1000, 0, 0, 1, 16, 1, 0, u"サークル会員証", u"サークルを設立できる。"},
   };
   m_Items[1].m_dwDressPart = zorvtest::kSampleRobeDress;
 }

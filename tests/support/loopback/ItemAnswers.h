@@ -1,5 +1,6 @@
 // The loopback game server's keeper of the own character's items: a sword,
-// a robe, a stack of potions and a stack of ore, carried at first. It sends
+// a robe, a stack of potions, a stack of ore and a blank membership card,
+// carried at first. It sends
 // them with the own lists, answers the item definition requests (237 with
 // 238) and answers moves between the carried items and the equipment (84),
 // use (85: a potion is spent and restores HP) and destruction (86) with the UI command
