@@ -27,6 +27,8 @@
 #include "loopback/RelearnAnswers.h"
 #include "loopback/ShortcutAnswers.h"
 #include "loopback/MacroAnswers.h"
+#include "loopback/MacroStore.h"
+#include "loopback/SkillDeckAnswers.h"
 
 #include <cstdint>
 #include <string>
@@ -90,6 +92,8 @@ class LoopbackGameServer : public fake::FakeGameServer {
   mutable StatAllocation m_Stats;
   ShortcutAnswers m_Shortcuts;
   MacroAnswers m_Macros;
+  MacroStore m_MacroStore;
+  SkillDeckAnswers m_Deck;
   RelearnAnswers m_Relearn;
   BattleBarAnswers m_BattleBar;
   // Off unless asked for: a party's ranks, and a lottery after each battle.

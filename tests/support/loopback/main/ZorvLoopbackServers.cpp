@@ -135,6 +135,8 @@ int main(int argc, char** argv) {
   servers.m_Game.m_Search.m_bAnswer = true;
   servers.m_Game.m_Growth.m_bAnswer = true;
   servers.m_Game.m_Macros.m_bAnswer = true;
+  servers.m_Game.m_MacroStore.m_bAnswer = servers.m_Game.m_Deck.m_bAnswer = true;
+  servers.m_Game.m_Deck.m_Widths[loopback::kSampleBattleTech2] = 2;
   std::string error;
   if (!servers.Start(settings, error)) {
     std::fprintf(stderr, "zorv_loopback_servers: %s (is another copy running?)\n", error.c_str());
