@@ -31,7 +31,7 @@ class IconAdder {
   void Add(uint32_t dwCategory, uint32_t dwEntry) {
     if (!m_Seen.insert({dwCategory, dwEntry}).second) return;
     const uint32_t dwIndex = GetCategoryIconIndex(int32_t(dwCategory), dwEntry);
-    m_View.InsertItem(-1, kIconSet, dwIndex, MacroIconOverlay(dwIndex), m_Tag, 0, dwCategory, dwEntry);
+    m_View.InsertItem(-1, kIconSet, dwIndex, 0, m_Tag, 0, dwCategory, dwEntry);
   }
 
  private:
@@ -89,7 +89,7 @@ void CGWMacroIconEditFrame::Fill() {
       emotes(m_Views[kTabEmote], u"emote");
   // Category 0 in the item view stands for the base macro icon.
   const uint32_t dwBase = GetCategoryIconIndex(kMacroIconGroup, 0);
-  m_Views[kTabItem].InsertItem(-1, kIconSet, dwBase, MacroIconOverlay(dwBase), u"macro", 0, 0, 0);
+  m_Views[kTabItem].InsertItem(-1, kIconSet, dwBase, 0, u"macro", 0, 0, 0);
   if (const CActorCl* pOwn = GsOwnActor()) {
     if (pOwn->m_pTechs != nullptr)
       for (size_t i = 0; i < pOwn->m_pTechs->Count(); ++i) {
