@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "../ui/UiTestWindows.h"
+#include "CGWIconViewDrawInfo.h"
 #include "CGWMacroEditFrame.h"
 #include "CGWMacroIconEditFrame.h"
 #include "CGWPlayWindows.h"
@@ -80,6 +81,14 @@ TEST_F(MacroIconChooser, ADoubleClickOpensTheChooserOnTheEditorsIcon) {
   EXPECT_EQ(first->text, u"macro");
   EXPECT_EQ(first->iconId, GetCategoryIconIndex(kMacroIconGroup, 0));
   EXPECT_EQ(first->data[0], 0u);
+  // The views ask for each item's decoration: the badge over all but the base macro icon.
+  for (const uint32_t icon : {GetCategoryIconIndex(kMacroIconGroup, 0), GetCategoryIconIndex(13, 2)}) {
+    CGWIconViewDrawInfo info{};
+    info.iconId = icon;
+    chooser.OnCommand(GWIVN_DRAWINFO, 0, reinterpret_cast<uintptr_t>(&info), 0,
+                      &chooser.View(CGWMacroIconEditFrame::kTabItem));
+    EXPECT_EQ(info.overlayId, icon == GetCategoryIconIndex(kMacroIconGroup, 0) ? 0u : MacroIconDefault()) << icon;
+  }
 }
 
 TEST_F(MacroIconChooser, OkHandsTheChoiceBackAndTheChooserGoes) {
