@@ -66,12 +66,10 @@ int CGWMacroIconEditFrame::OnCreate(const CGWCreateParams* params) {
     info.data = uint32_t(i);
     m_Tab.AddTab(i, info);
   }
-  RECT page;
-  m_Tab.GetPageRect(true, &page);
+  const RECT view = ViewRect();
   for (int i = 0; i < kTabs; ++i)
-    if (!m_Views[i].Create(ui, nullptr, page.left + kInset, page.top + kInset, page.right - page.left - 2 * kInset,
-                           page.bottom - page.top - 2 * kInset, kViewStyle, kViewExStyle, &m_Tab, this,
-                           kFirstViewId + uint32_t(i), 0, 0))
+    if (!m_Views[i].Create(ui, nullptr, view.left, view.top, view.right - view.left, view.bottom - view.top,
+                           kViewStyle, kViewExStyle, &m_Tab, this, kFirstViewId + uint32_t(i), 0, 0))
       return GW_RESULT_FAIL;
   const int bh = Metric(kButtonMetric);
   if (!m_Ok.Create(ui, u"確定", 8, h - kButtonRise, kButtonWidth, bh, 0x24, 0, this, this, kOkId, 0, 0) ||
@@ -128,18 +126,21 @@ void CGWMacroIconEditFrame::ShowTab(int nTab) {
   for (int i = 0; i < kTabs; ++i) m_Views[i].ShowWindow(i == nTab ? GW_SW_NORMAL : GW_SW_HIDE);
 }
 
+RECT CGWMacroIconEditFrame::ViewRect() const {
+  RECT page;
+  m_Tab.GetPageRect(true, &page);
+  return RECT{page.left + kInset, page.top + kInset, page.right - kInset, page.bottom - kInset};
+}
+
 void CGWMacroIconEditFrame::Layout() {
   if (!m_Tab.IsCreated()) return;
   RECT client;
   GetClientRect(&client);
   const int w = client.right - client.left, h = client.bottom - client.top;
   m_Tab.SetWindowPos(0, 0, w, h - kButtonBand, 0);
-  RECT page;
-  m_Tab.GetPageRect(true, &page);
+  const RECT rc = ViewRect();
   for (auto& view : m_Views)
-    if (view.IsCreated())
-      view.SetWindowPos(page.left + kInset, page.top + kInset, page.right - page.left - 2 * kInset,
-                        page.bottom - page.top - 2 * kInset, 0);
+    if (view.IsCreated()) view.SetWindowPos(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, 0);
   if (m_Ok.IsCreated()) m_Ok.SetWindowPos(8, h - kButtonRise, 0, 0, GW_SWP_NOSIZE);
   if (m_Cancel.IsCreated()) m_Cancel.SetWindowPos(88, h - kButtonRise, 0, 0, GW_SWP_NOSIZE);
 }

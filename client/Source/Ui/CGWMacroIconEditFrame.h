@@ -34,6 +34,8 @@ class CGWMacroIconEditFrame : public CGWBaseFrame {
  private:
   void Fill();
   void Layout();
+  // The tab page inset on every side: where the views stand.
+  RECT ViewRect() const;
   void ShowTab(int nTab);
   // The view's selected item becomes the choice.
   void TakeSelection(const CGWIconViewCtrl& view);

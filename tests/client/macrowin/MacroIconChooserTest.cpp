@@ -163,4 +163,28 @@ TEST_F(MacroIconChooser, CancelTheCloseBoxAndHidingTheEditorChangeNothing) {
   }
 }
 
+TEST_F(MacroIconChooser, ResizingKeepsTheViewsInsetAndTheButtonsAboveTheBottom) {
+  CGWMacroIconEditFrame& chooser = Open();
+  chooser.SetWindowPos(0, 0, 300, 360, GW_SWP_NOMOVE);
+  const RECT& client = chooser.ClientRectScreen();
+  RECT page;
+  chooser.Tabs().GetPageRect(true, &page);
+  chooser.Tabs().ClientToScreenRect(&page);
+  for (int tab = 0; tab < CGWMacroIconEditFrame::kTabs; ++tab) {
+    RECT view;
+    chooser.View(tab).GetWindowRect(&view);
+    EXPECT_EQ((std::vector<LONG>{view.left, view.top, view.right, view.bottom}),
+              (std::vector<LONG>{page.left + 2, page.top + 2, page.right - 2, page.bottom - 2}))
+        << tab;
+  }
+  RECT tabs;
+  chooser.Tabs().GetWindowRect(&tabs);
+  EXPECT_EQ(tabs.bottom, client.bottom - 28);
+  for (uint32_t id : {CGWMacroIconEditFrame::kOkId, CGWMacroIconEditFrame::kCancelId}) {
+    RECT button;
+    chooser.FindChildByCtrlID(id)->GetWindowRect(&button);
+    EXPECT_EQ(button.top, client.bottom - 24) << id;
+  }
+}
+
 }  // namespace
