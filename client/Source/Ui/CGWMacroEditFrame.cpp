@@ -44,7 +44,6 @@ bool StartsWithSkill(const std::u16string& line) {
 }  // namespace
 
 CGWMacroEditFrame::~CGWMacroEditFrame() {
-  if (GetUISystem() != nullptr && m_Chooser.IsCreated()) GetUISystem()->DestroyWindowNow(&m_Chooser);
   m_Chooser.DestroyWindow();
   m_IconBtn.DestroyWindow();
   m_Ok.DestroyWindow();
