@@ -23,10 +23,11 @@ constexpr int32_t kModulus = 1000003;
 const std::string kListing = "; the benchmark's loop\n"
                              ".data n " + std::to_string(kRounds) + "\n"
                              ".data acc 0\n"
-                             "loop: push g:acc\n"
+                             "loop: push " + std::to_string(kModulus) + "\n"
+                             "push g:acc\n"
                              "push g:n\npush 3\nmul\nadd\n"
                              "push g:n\ncallnative 0\ndrop 4\nadd\n"
-                             "push " + std::to_string(kModulus) + "\nmod\n"
+                             "mod\n"  // the top is the left operand
                              "store g:acc\npop 0\n"
                              "dec g:n\njnz @loop\n"
                              "push g:acc\nend\n";

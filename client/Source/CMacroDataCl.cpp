@@ -34,6 +34,10 @@ bool IsMacroIcon(uint32_t dwIconIndex) {
   return dwIconIndex == GetCategoryIconIndex(kMacroIconGroup, kBaseIcon);
 }
 
+uint32_t MacroIconOverlay(uint32_t dwIconIndex) {
+  return IsMacroIcon(dwIconIndex) ? 0 : MacroIconDefault();
+}
+
 bool CMacroDataCl::Decode(CChunkRun& run, const uint8_t* pFirst, CMacroDataCl& map, bool bWalkOn) {
   map.Clear();
   uint32_t dwCurrent = 0;

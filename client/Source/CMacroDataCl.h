@@ -16,6 +16,8 @@ constexpr uint32_t kMacroIconGroup = 16;
 uint32_t MacroIconDefault();
 // Whether the icon index is the base macro icon.
 bool IsMacroIcon(uint32_t dwIconIndex);
+// The badge drawn over a macro icon: none over the base macro icon.
+uint32_t MacroIconOverlay(uint32_t dwIconIndex);
 
 // The own character's macro of that number; null outside play.
 const t_MacroData* FindMacroData(uint32_t dwNumber);

@@ -219,7 +219,10 @@ bool CUIRequestCl::SendMacroSave(uint32_t dwMacro, uint32_t dwIconGroup, uint16_
   return SendLinked(sender, request);
 }
 
-bool CUIRequestCl::SendMacroDelete(const t_UIIconDrop& drop) { return SendDrop(91, drop); }
+bool CUIRequestCl::SendMacroToShortcut(uint32_t dwMacro, uint32_t dwSrcKind, int32_t nSrcIndex, uint32_t dwDstKind,
+                                       int32_t nDstIndex) {
+  return SendDrop(91, {dwMacro, dwSrcKind, nSrcIndex, dwDstKind, nDstIndex});
+}
 
 bool CUIRequestCl::SendMacroRun(uint32_t dwMacro) {
   t_NetSender sender;

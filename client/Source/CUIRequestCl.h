@@ -56,7 +56,9 @@ class CUIRequestCl {
   // Title of at most 15 characters, five lines of at most 63.
   bool SendMacroSave(uint32_t dwMacro, uint32_t dwIconGroup, uint16_t ushIcon, bool bNew, uint32_t dwValue,
                      const std::u16string& title, const std::u16string (&lines)[5]);  // 90
-  bool SendMacroDelete(const t_UIIconDrop& drop);                                     // 91
+  // The macro onto a shortcut bar: source kind and index, action and slot.
+  bool SendMacroToShortcut(uint32_t dwMacro, uint32_t dwSrcKind, int32_t nSrcIndex, uint32_t dwDstKind,
+                           int32_t nDstIndex);  // 91
   bool SendMacroRun(uint32_t dwMacro);                                                // 92
   bool SendScutSet(uint32_t dwBar, uint32_t dwSlot, uint32_t dwKind, uint32_t dwId);  // 94
   bool SendScutClear(uint32_t dwBar, uint32_t dwSlot);                                // 96

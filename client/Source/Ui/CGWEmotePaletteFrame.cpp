@@ -139,8 +139,12 @@ void CGWEmotePaletteFrame::DropItem(int nItem) {
   uint32_t dwAction = 0;
   int32_t nSlot = -1;
   if (!ui.GetEmoteDropAction(pItem->data[0], kWndEmotePalette, nTarget, &pt, &dwAction, &nSlot)) return;
-  // A line of the macro editor takes the command text; this client has no macro editor to take it.
-  if (dwAction == CGWUIManager::kDropMacroLine || pGame->m_pUIRequest == nullptr) return;
+  if (dwAction == CGWUIManager::kDropMacroLine) {
+    const t_EmoteEntry* pEntry = GetEmoteListEntry(int32_t(pItem->data[0]));
+    if (pEntry != nullptr) ui.SetMacroEditLineText(nSlot, pEntry->strCommand.c_str());
+    return;
+  }
+  if (pGame->m_pUIRequest == nullptr) return;
   t_UIIconDrop drop;
   drop.m_dwEntry = pItem->data[0];
   drop.m_dwSrcKind = kDropKind;

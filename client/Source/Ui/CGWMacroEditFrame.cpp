@@ -21,6 +21,10 @@ constexpr int kLineTop = 44, kLineStep = 20;
 constexpr int kButtonWidth = 64, kButtonTop = 148, kButtonMetric = 21;
 constexpr uint32_t kRepeatBoxType = 0x211;
 constexpr uint32_t kDefaultIconEntry = 0;
+constexpr uint32_t kIconSet = 1, kIconExStyle = 0x220000, kLeftButton = 1;
+constexpr uint32_t kChooserStyle = 0x1045a8;
+constexpr int kChooserX = 40, kChooserY = 0, kChooserW = 246, kChooserH = 288;
+constexpr uint32_t kCloseNotify = 1;
 constexpr size_t kCompareUnits = 255;
 constexpr char16_t kSkillCommand[] = u"/skill";
 constexpr size_t kSkillLength = sizeof kSkillCommand / sizeof kSkillCommand[0] - 1;
@@ -40,6 +44,8 @@ bool StartsWithSkill(const std::u16string& line) {
 }  // namespace
 
 CGWMacroEditFrame::~CGWMacroEditFrame() {
+  m_Chooser.DestroyWindow();
+  m_IconBtn.DestroyWindow();
   m_Ok.DestroyWindow();
   m_Cancel.DestroyWindow();
   for (auto& label : m_Labels) label.DestroyWindow();
@@ -51,6 +57,8 @@ int CGWMacroEditFrame::OnCreate(const CGWCreateParams* params) {
   if (CGWLayoutFrame::OnCreate(params) == GW_RESULT_FAIL) return GW_RESULT_FAIL;
   CGWUISystem* ui = GetUISystem();
   SetBkColor(kBackColor);
+  if (!m_IconBtn.Create(ui, nullptr, 4, 4, 32, 32, 0x24, kIconExStyle, this, this, kIconId, 0, 0))
+    return GW_RESULT_FAIL;
   if (!m_Name.Create(ui, nullptr, 52, 12, 192, 16, 0x24, 0, this, this, kNameId, 0, 0)) return GW_RESULT_FAIL;
   m_Name.SetLimitText(kNameUnits - 1);
   m_Name.SetBkColor(kBoxBack);
@@ -82,15 +90,48 @@ void CGWMacroEditFrame::OpenMacro(int nNumber) {
   if (pMacro != nullptr) {
     m_Name.SetEditText(pMacro->m_Title.c_str());
     for (int k = 0; k < t_MacroData::kLines; ++k) m_Lines[k].SetEditText(pMacro->m_aLines[k].c_str());
-    m_dwIconGroup = pMacro->m_dwIconGroup;
-    m_ushIconEntry = uint16_t(pMacro->m_shIconNumber);
+    SetIcon(pMacro->m_dwIconGroup, uint16_t(pMacro->m_shIconNumber));
   } else {
     m_Name.SetEditText(FormatWString(u"%s%d", u"マクロ", nNumber).c_str());
     for (auto& line : m_Lines) line.SetEditText(u"");
-    m_dwIconGroup = kMacroIconGroup;
-    m_ushIconEntry = kDefaultIconEntry;
+    SetIcon(kMacroIconGroup, kDefaultIconEntry);
   }
   if (CGWUISystem* ui = GetUISystem()) ui->SetFocus(&m_Name);
+}
+
+void CGWMacroEditFrame::SetIcon(uint32_t dwCategory, uint16_t ushEntry) {
+  m_dwIconGroup = dwCategory != 0 ? dwCategory : kMacroIconGroup;
+  m_ushIconEntry = dwCategory != 0 ? ushEntry : uint16_t(kDefaultIconEntry);
+  const uint32_t dwIndex = GetCategoryIconIndex(int32_t(m_dwIconGroup), m_ushIconEntry);
+  m_IconBtn.SetIconInfo(kIconSet, dwIndex, MacroIconOverlay(dwIndex), nullptr, 0, 0, 0);
+}
+
+void CGWMacroEditFrame::OpenChooser() {
+  CGWUISystem* ui = GetUISystem();
+  if (ui == nullptr) return;
+  if (m_Chooser.IsCreated() && ui->IsDestroyPending(&m_Chooser)) ui->DestroyWindowNow(&m_Chooser);
+  if (!m_Chooser.IsCreated() &&
+      !m_Chooser.Create(ui, u"アイコンエディット", kChooserX, kChooserY, kChooserW, kChooserH, kChooserStyle, 0, nullptr,
+                        this, kChooserId, 0, 0))
+    return;
+  m_Chooser.SetChoice(m_dwIconGroup, m_ushIconEntry);
+}
+
+void CGWMacroEditFrame::CloseChildren() {
+  if (m_Chooser.IsCreated() && m_Chooser.IsWindowVisible(false))
+    PostNotify(&m_Chooser, kCloseNotify, 0, 0, 0, this);
+  if (CGWBase* pBox = FindChildByCtrlID(kRepeatBoxId)) PostNotify(pBox, kCloseNotify, 0, 0, 0, this);
+}
+
+int CGWMacroEditFrame::OnShowWindow(int cmd, int previousState) {
+  const int r = CGWLayoutFrame::OnShowWindow(cmd, previousState);
+  if (cmd == GW_SW_HIDE) CloseChildren();
+  return r;
+}
+
+int CGWMacroEditFrame::OnParentShow(bool bShow) {
+  if (!bShow) CloseChildren();
+  return CGWLayoutFrame::OnParentShow(bShow);
 }
 
 void CGWMacroEditFrame::SetLineText(int nLine, const char16_t* pszText) {
@@ -105,6 +146,10 @@ int CGWMacroEditFrame::GetDropLine(const POINT* pPt) const {
     if (pPt->x >= rc.left && pPt->x < rc.right && pPt->y >= rc.top && pPt->y < rc.bottom) return k;
   }
   return -1;
+}
+
+std::u16string CGWMacroEditFrame::SkillLine(const std::u16string& name) {
+  return FormatWString(u"%s [%s]", kSkillCommand, name.c_str());
 }
 
 bool CGWMacroEditFrame::FindRepeatedCommand(const std::u16string (&lines)[t_MacroData::kLines]) {
@@ -134,7 +179,7 @@ void CGWMacroEditFrame::Accept() {
     macro.m_Title = BoxText(m_Name);
     macro.m_dwIconGroup = m_dwIconGroup;
     macro.m_shIconNumber = int16_t(m_ushIconEntry);
-    macro.m_dwIconIndex = GetCategoryIconIndex(m_dwIconGroup, m_ushIconEntry);
+    macro.m_dwIconIndex = m_IconBtn.m_dwIconId;
     pSet->m_pMacros->SaveMacro(m_dwNumber, macro);
   }
   if (ui != nullptr) ui->PlayUISound0();
@@ -152,6 +197,15 @@ void CGWMacroEditFrame::Close() {
 int CGWMacroEditFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
   if (code == GWBN_CLICKED && a == kOkId) {
     Accept();
+    return GW_RESULT_HANDLED;
+  }
+  if (code == GWIBN_DBLCLK && sender == &m_IconBtn && a == kLeftButton) {
+    OpenChooser();
+    return GW_RESULT_HANDLED;
+  }
+  if (code == CGWMacroIconEditFrame::kChosen && sender == &m_Chooser) {
+    SetIcon(uint32_t(a), uint16_t(b));
+    if (CGWUISystem* ui = GetUISystem()) ui->PlayUISound0();
     return GW_RESULT_HANDLED;
   }
   if (code == GWBN_CLICKED && a == kCancelId) {

@@ -1,5 +1,6 @@
 #include "CGWSkillDeck.h"
 
+#include "CGWMacroEditFrame.h"
 #include "CGWMenu.h"
 #include "CGWPopupMenu.h"
 #include "CGWSkillInfo.h"
@@ -182,7 +183,9 @@ void CGWSkillDeck::DragEnded(int slot) {
   uint32_t action = 0;
   int32_t position = 0;
   if (!manager->GetSkillDeckDropAction(kFromDeck, target, &at, &action, &position)) return;
-  if (action == CGWUIManager::kDropShortcut) {
+  if (action == CGWUIManager::kDropMacroLine) {
+    manager->SetMacroEditLineText(position, CGWMacroEditFrame::SkillLine(tech->m_Name).c_str());
+  } else if (action == CGWUIManager::kDropShortcut) {
     if (!edit) ui->PlayUISound4();
     requests->SendSkillDeckSet(0, slot, CGWUIManager::kDropShortcut, uint32_t(position));
   } else if (!edit) {

@@ -1,7 +1,10 @@
 #include "CGWTechFrame.h"
 
+#include "CGWMacroEditFrame.h"
+
 #include "CGWBtlScutFrame.h"
 #include "CGWFonts.h"
+#include "CGWMacroEditFrame.h"
 #include "CGWMenu.h"
 #include "CGWModelessMsgBox.h"
 #include "CGWPopupMenu.h"
@@ -241,6 +244,10 @@ void CGWTechFrame::DragEnded(CGWSkillViewCtrl& view, int row) {
   uint32_t action = 0;
   int32_t position = -1;
   if (target == -1 || !manager->GetTechDropAction(tech->m_dwId, kFromTech, target, &at, &action, &position)) return;
+  if (action == CGWUIManager::kDropMacroLine) {
+    ui->PlayUISound4();
+    return manager->SetMacroEditLineText(position, CGWMacroEditFrame::SkillLine(tech->m_Name).c_str());
+  }
   if (target != kWndScut && target != kWndBtlScut) {
     if (action == CGWUIManager::kDropTechTrash) return ConfirmForget();
     if (action != CGWUIManager::kDropToDeck) return;

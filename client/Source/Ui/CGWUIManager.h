@@ -106,6 +106,8 @@ class CGWUIManager {
   CGWFriendFrame* GetFriendFrm() const;  // in CGWFriendFrame.cpp
   // Opens the macro editor on the macro of that number; 0 hides it.
   void ShowMacroEditFrm(int nNumber);  // in CGWUIManagerMacro.cpp
+  // Line 0-4 of the macro editor takes the text (after a 0x100000 drop).
+  void SetMacroEditLineText(int nLine, const char16_t* pszText);  // in CGWUIManagerMacro.cpp
   CGWUISystem* GetUISystem() const { return m_pUISystem; }
   CGWChatWndManager* GetChatManager() const { return m_pChatManager; }
   CGWMessageLog* GetMessageLog() const { return m_pMessageLog; }

@@ -4,6 +4,7 @@
 #include "CActorManagerCl.h"
 #include "CGWBase.h"
 #include "CGWInventoryFrame.h"
+#include "CGWMacroEditFrame.h"
 #include "CGWBtlScutFrame.h"
 #include "CGWElementalRefine.h"
 #include "CGWRefine.h"
@@ -83,7 +84,8 @@ bool Accept(uint32_t* pAction, int32_t* pSlot, uint32_t dwAction, int32_t nSlot)
 // The shortcut bars (6, 7), the macro editor's lines (26), the skill deck
 // (33), the inventory's trash and item slots, the bank's own check and the
 // synthesis material slots are answered by their windows; a drop that needs
-// a window this client does not have yet is refused.
+// a window this client does not have yet is refused (items onto the macro
+// editor wait for the inventory to carry that drop out).
 bool WindowAnswer() {
   return false;
 }
@@ -118,6 +120,13 @@ bool ScutSlotAnswer(const CGWUIManager& ui, int32_t nTarget, const POINT* pPt, u
   const int nSlot = pBar != nullptr && pPt != nullptr ? pBar->SlotFromScreenPoint(*pPt) : -1;
   if (nSlot < 0) return false;
   return Accept(pAction, pSlot, CGWUIManager::kDropShortcut, pBar->GetPage() << 16 | nSlot);
+}
+
+// A drop onto the macro editor: the line under the point.
+bool MacroLineAnswer(const CGWUIManager& ui, const POINT* pPt, uint32_t* pAction, int32_t* pSlot) {
+  const auto* pEdit = static_cast<const CGWMacroEditFrame*>(ui.GetPlayWindow(kWndMacroEdit));
+  const int nLine = pEdit != nullptr ? pEdit->GetDropLine(pPt) : -1;
+  return nLine >= 0 && Accept(pAction, pSlot, CGWUIManager::kDropMacroLine, nLine);
 }
 
 // A technique over the skill deck: deck page 0 and the slot under the point.
@@ -283,7 +292,7 @@ bool CGWUIManager::GetTechDropAction(uint32_t dwTechId, uint32_t dwSource, int32
   }
   if (nTarget == kWndScut || nTarget == kWndBtlScut) return ScutSlotAnswer(*this, nTarget, pPt, pAction, pSlot);
   if (nTarget == kWndSkillDeck) return DeckSlotAnswer(*this, pPt, pAction, pSlot);
-  return nTarget == 26 && WindowAnswer();
+  return nTarget == kWndMacroEdit && MacroLineAnswer(*this, pPt, pAction, pSlot);
 }
 
 bool CGWUIManager::GetSkillDeckDropAction(uint32_t dwSource, int32_t nTarget, const POINT* pPt,
@@ -291,7 +300,7 @@ bool CGWUIManager::GetSkillDeckDropAction(uint32_t dwSource, int32_t nTarget, co
   Accept(pAction, pSlot, static_cast<uint32_t>(kRefused), kRefused);
   if (OwnActor() == nullptr || dwSource != kFromDeck) return false;
   if (nTarget == kWndScut || nTarget == kWndBtlScut) return ScutSlotAnswer(*this, nTarget, pPt, pAction, pSlot);
-  return nTarget == 26 && WindowAnswer();
+  return nTarget == kWndMacroEdit && MacroLineAnswer(*this, pPt, pAction, pSlot);
 }
 
 bool CGWUIManager::GetEmoteDropAction(uint32_t /*dwEmote*/, uint32_t dwSource, int32_t nTarget,
@@ -299,7 +308,7 @@ bool CGWUIManager::GetEmoteDropAction(uint32_t /*dwEmote*/, uint32_t dwSource, i
   Accept(pAction, pSlot, static_cast<uint32_t>(kRefused), kRefused);
   if (OwnActor() == nullptr || dwSource != kFromEmote) return false;
   if (nTarget == kWndScut || nTarget == kWndBtlScut) return ScutSlotAnswer(*this, nTarget, pPt, pAction, pSlot);
-  return nTarget == 26 && WindowAnswer();
+  return nTarget == kWndMacroEdit && MacroLineAnswer(*this, pPt, pAction, pSlot);
 }
 
 bool CGWUIManager::GetMacroDropAction(uint32_t /*dwMacro*/, uint32_t dwSource, int32_t nTarget,

@@ -13,3 +13,7 @@ void CGWUIManager::ShowMacroEditFrm(int nNumber) {
   pEdit->OpenMacro(nNumber);
   pEdit->ShowWindow(GW_SW_NORMAL);
 }
+
+void CGWUIManager::SetMacroEditLineText(int nLine, const char16_t* pszText) {
+  if (auto* pEdit = static_cast<CGWMacroEditFrame*>(GetPlayWindow(kWndMacroEdit))) pEdit->SetLineText(nLine, pszText);
+}

@@ -114,7 +114,7 @@ TEST_F(UIRequestTest, EveryRequestIsLaidOutByItsTable) {
                               {44, 2, u'題'}, {46, 2, 0}, {76, 2, u'l'}, {78, 2, u'0'}, {204, 2, 0},
                               {332, 2, u'l'}, {588, 2, u'l'}, {590, 2, u'4'}}}),
        true},
-      {"macro delete", 91, 48, [&] { return ui->SendMacroDelete({5, 0x10000, -1, 0, 2}); },
+      {"macro to shortcut", 91, 48, [&] { return ui->SendMacroToShortcut(5, 0x10000, -1, 0, 2); },
        Join({FloorFirst(16), {{28, 4, 5}, {32, 4, 0x10000}, {36, 4, 0xFFFFFFFF}, {44, 4, 2}}}), true},
       {"macro run", 92, 44, [&] { return ui->SendMacroRun(6); }, Join({FloorFirst(16), {{28, 4, 6}}, Stamp(32)}),
        true},

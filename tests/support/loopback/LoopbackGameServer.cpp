@@ -88,6 +88,9 @@ std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, ui
       const std::vector<uint8_t> items = m_Items.Records(m_Craft.m_bAnswer ? m_Craft.RunItems() : std::vector<uint8_t>{});
       answer.insert(answer.end(), items.begin(), items.end());
     }
+    for (const std::vector<uint8_t>& run : {m_Deck.m_bAnswer ? m_Deck.Records() : std::vector<uint8_t>(),
+                                            m_MacroStore.m_bAnswer ? m_MacroStore.Records() : std::vector<uint8_t>()})
+      answer.insert(answer.end(), run.begin(), run.end());
     if (m_Shortcuts.m_bChanged) {
       const std::vector<uint8_t> bar = m_Shortcuts.Records();
       answer.insert(answer.end(), bar.begin(), bar.end());
@@ -195,7 +198,11 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     for (const auto& answer : m_Growth.Answer(msg.data)) SendTo(msg.fromUid, answer);
   if (m_GrowthTransfer.m_bAnswer && GrowthTransferAnswers::IsTransferRequest(msg.Type()))
     for (const auto& answer : m_GrowthTransfer.Answer(msg.data, m_dwFloorId, m_WalkerName)) SendTo(msg.fromUid, answer);
-  if (m_Shortcuts.m_bAnswer && ShortcutAnswers::IsShortcutRequest(msg.Type())) SendTo(msg.fromUid, m_Shortcuts.Answer(msg.data, msg.MsgNo()));
+  if (m_Deck.m_bAnswer && SkillDeckAnswers::IsDeckRequest(msg.data))
+    SendTo(msg.fromUid, m_Deck.Answer(msg.data, msg.MsgNo(), m_Shortcuts));
+  else if (m_Shortcuts.m_bAnswer && ShortcutAnswers::IsShortcutRequest(msg.Type())) SendTo(msg.fromUid, m_Shortcuts.Answer(msg.data, msg.MsgNo()));
+  if (m_MacroStore.m_bAnswer && MacroStore::IsMacroRequest(msg.Type()))
+    SendTo(msg.fromUid, m_MacroStore.Answer(msg.data, msg.MsgNo(), m_Shortcuts));
   if (m_BattleBar.m_bAnswer && BattleBarAnswers::IsRequest(msg.Type())) SendTo(msg.fromUid, m_BattleBar.Answer(msg.data));
   if (m_Items.m_bAnswer && ItemAnswers::IsItemRequest(msg.Type()))
     for (const auto& answer : m_Items.Answer(msg.data, msg.MsgNo())) SendTo(msg.fromUid, answer);

@@ -31,6 +31,8 @@
 #include "loopback/TradeAnswers.h"
 #include "loopback/MacroAnswers.h"
 #include "loopback/SynthesisAnswers.h"
+#include "loopback/MacroStore.h"
+#include "loopback/SkillDeckAnswers.h"
 
 #include <cstdint>
 #include <string>
@@ -94,6 +96,8 @@ class LoopbackGameServer : public fake::FakeGameServer {
   mutable StatAllocation m_Stats;
   ShortcutAnswers m_Shortcuts;
   MacroAnswers m_Macros;
+  MacroStore m_MacroStore;
+  SkillDeckAnswers m_Deck;
   RelearnAnswers m_Relearn;
   BattleBarAnswers m_BattleBar;
   // Off unless asked for: a party's ranks, and a lottery after each battle.

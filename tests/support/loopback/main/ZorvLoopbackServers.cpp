@@ -141,6 +141,8 @@ int main(int argc, char** argv) {
   servers.m_Game.m_Shop.m_bAnswer = servers.m_Game.m_Trade.m_bAnswer = true;
   // Wounded, so that a potion shows what it restores.
   servers.m_Game.m_anOwnGaugeA[0] = 80;
+  servers.m_Game.m_MacroStore.m_bAnswer = servers.m_Game.m_Deck.m_bAnswer = true;
+  servers.m_Game.m_Deck.m_Widths[loopback::kSampleBattleTech2] = 2;
   std::string error;
   if (!servers.Start(settings, error)) {
     std::fprintf(stderr, "zorv_loopback_servers: %s (is another copy running?)\n", error.c_str());
