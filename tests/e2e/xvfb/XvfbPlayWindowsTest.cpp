@@ -38,7 +38,8 @@ double ChangedShare(const XvfbClient::Frame& a, const XvfbClient::Frame& b, cons
 }
 
 // A window that is opened and closed by its key: where it stands in a new
-// user's layout, and a line of its own text.
+// user's layout, and a text on a ground of its own (empty: none; the play
+// windows draw most texts straight over the field).
 struct KeyWindow {
   const char* name;
   const char* keys;  // xdotool's key names
@@ -46,21 +47,23 @@ struct KeyWindow {
   Rect text;
 };
 
-// The windows' places are those of the play windows' table; a window covers
-// most of its place with its panel.
+// Where the windows stand in a new user's layout (the cooking window left of
+// the animated water); an open window changes part of its place.
 const KeyWindow kKeyWindows[] = {
     {"status", "alt+s", {143, 126, 435, 566}, {0, 0, 0, 0}},
     {"technique", "alt+t", {143, 280, 513, 425}, {0, 0, 0, 0}},
-    {"cooking", "alt+c", {0, 364, 380, 580}, {265, 553, 374, 575}},
+    {"cooking", "alt+c", {50, 364, 380, 580}, {265, 553, 374, 575}},
     {"friend", "alt+f", {283, 87, 517, 426}, {0, 0, 0, 0}},
     {"emote", "alt+e", {636, 193, 800, 449}, {0, 0, 0, 0}},
 };
 const KeyWindow kInventory{"inventory", "alt+i", {400, 160, 800, 475}, {0, 0, 0, 0}};
-constexpr Rect kItemInfo{0, 389, 320, 579};
-// Chat window 1's input line.
-constexpr Rect kChatInput{424, 524, 795, 576};
+constexpr Rect kItemInfo{50, 389, 320, 579};  // right of the water
+// Chat window 1's input line, under its log.
+constexpr Rect kChatInput{440, 580, 760, 598};
 // The middle of the first of two choices, which stand in the middle of the screen.
 constexpr Rect kFirstChoice{360, 276, 440, 296};
+// The field's upper half, where no one walks.
+constexpr Rect kTopHalf{0, 30, 800, 250};
 
 // The own character's first cell and where a cell lies on the screen: the
 // sample town, 16 pixels a cell, is drawn whole from 30 pixels down.
@@ -88,10 +91,11 @@ class XvfbPlayWindows : public XvfbClient {
     };
   }
 
-  // The pointer away and the field still: the frame a change is measured against.
-  Frame StillField() {
+  // The pointer away and the field still where a change is looked for: the
+  // frame it is measured against.
+  Frame StillField(const Rect& r) {
     PointerAway();
-    EXPECT_TRUE(Await("the field still", Settled({0, 0, kWidth, kHeight}), 30));
+    EXPECT_TRUE(Await("the field still", Settled(r), 30));
     return m_Last;
   }
 
@@ -130,7 +134,7 @@ class XvfbPlayWindows : public XvfbClient {
 
   // Opened by its key over the still field, kept, its text read, and closed by the key again.
   void OpenAndClose(const KeyWindow& w, const std::function<void()>& whileOpen = {}) {
-    const Frame field = StillField();
+    const Frame field = StillField(w.place);
     ASSERT_NO_FATAL_FAILURE(KeyUntil(std::string("open the ") + w.name, w.keys, [&](const Frame& frame) {
       return ChangedShare(field, frame, w.place) >= kOpened;
     }));
@@ -155,6 +159,7 @@ TEST_F(XvfbPlayWindows, EachWindowTheChoicesTheTalkAndABattleShowInTheRealWindow
 
   for (const KeyWindow& w : kKeyWindows) EXPECT_NO_FATAL_FAILURE(OpenAndClose(w));
 
+  const Frame infoClosed = StillField(kItemInfo);
   // The inventory shows the equipment with the own figure above the items;
   // a right click on the first item opens its information.
   EXPECT_NO_FATAL_FAILURE(OpenAndClose(kInventory, [&] {
@@ -166,14 +171,23 @@ TEST_F(XvfbPlayWindows, EachWindowTheChoicesTheTalkAndABattleShowInTheRealWindow
     ASSERT_TRUE(Await("the item information drawn", Settled(kItemInfo)));
     KeepFrame("item-information");
   }));
+  // The information stays until it is closed itself.
+  ASSERT_TRUE(window.Key("shift+Escape"));
+  ASSERT_TRUE(Await("the item information closed", [&](const Frame& frame) {
+    return ChangedShare(infoClosed, frame, kItemInfo) <= kClosed;
+  }));
 
   // A chat line typed into chat window 1's input line and said: the game server has it.
   {
-    const Frame field = StillField();
-    ASSERT_TRUE(window.Key("Return"));
+    const Frame field = StillField(kChatInput);
+    // Keys typed before the line shows its caret are lost.
+    ASSERT_NO_FATAL_FAILURE(KeyUntil("the chat line opened", "Return", [&](const Frame& frame) {
+      return ChangedShare(field, frame, kChatInput) > 0.0;
+    }));
+    const Frame opened = m_Last;
     ASSERT_TRUE(window.Type("hello town"));
     ASSERT_TRUE(Await("the chat line typed", [&](const Frame& frame) {
-      return ChangedShare(field, frame, kChatInput) > 0.01;
+      return ChangedShare(opened, frame, kChatInput) > 0.01;
     }));
     KeepFrame("chat-typed");
     ExpectReadable("the typed chat line", kChatInput);
@@ -187,8 +201,8 @@ TEST_F(XvfbPlayWindows, EachWindowTheChoicesTheTalkAndABattleShowInTheRealWindow
   // The own character clicked: its choice of two in the middle of the screen;
   // the first answers the server.
   {
-    const Frame field = StillField();
-    ASSERT_NO_FATAL_FAILURE(Press({"the own character", 0, 398, 262, kAnyColour}, ServersGot("game 198 ")));
+    const Frame field = StillField(kFirstChoice);
+    ASSERT_NO_FATAL_FAILURE(Press({"the own character", 0, 388, 262, kAnyColour}, ServersGot("game 198 ")));
     PointerAway();
     ASSERT_TRUE(Await("the choice shown", [&](const Frame& frame) {
       return ChangedShare(field, frame, kFirstChoice) >= kOpened;
@@ -207,7 +221,7 @@ TEST_F(XvfbPlayWindows, EachWindowTheChoicesTheTalkAndABattleShowInTheRealWindow
   // Four cells east the sample talk: its balloon and its choice; the second
   // way chosen, the talk goes on to its end, which the server is told.
   {
-    const Frame field = StillField();
+    const Frame field = StillField(kFirstChoice);
     ASSERT_NO_FATAL_FAILURE(Walk(kSpotCell));
     ASSERT_TRUE(Await("the talk's choice shown", [&](const Frame& frame) {
       return ChangedShare(field, frame, kFirstChoice) >= kOpened;
@@ -227,7 +241,7 @@ TEST_F(XvfbPlayWindows, EachWindowTheChoicesTheTalkAndABattleShowInTheRealWindow
   // Further east the battle: a scene of its own with the party's panels, the
   // enemy list and the numbers of the strikes, fought until the field is back.
   {
-    const Frame field = StillField();
+    const Frame field = StillField(kTopHalf);
     const size_t fieldData = Count("game 57 ");
     ASSERT_NO_FATAL_FAILURE(Walk(kBattleCell));
     const Rect screen{0, 0, kWidth, kHeight};
