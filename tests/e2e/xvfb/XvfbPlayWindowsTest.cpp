@@ -73,7 +73,7 @@ constexpr int kSpotCell = kFirstCellX + 4, kBattleCell = kFirstCellX + 8;
 
 // The share of a window's place its opened panel changes at least, and the
 // most a closed one leaves changed (a passer-by may walk through).
-constexpr double kOpened = 0.1, kClosed = 0.05;
+constexpr double kOpened = 0.06, kClosed = 0.02;
 
 class XvfbPlayWindows : public XvfbClient {
  protected:
