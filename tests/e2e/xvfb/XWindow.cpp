@@ -57,12 +57,12 @@ bool XWindow::MoveTo(int x, int y) {
   return m_bFocused && Xdotool("mousemove --sync --window " + id + " " + std::to_string(x) + " " + std::to_string(y));
 }
 
-bool XWindow::Down() {
-  return Xdotool("mousedown 1");
+bool XWindow::Down(int button) {
+  return Xdotool("mousedown " + std::to_string(button));
 }
 
-bool XWindow::Up() {
-  return Xdotool("mouseup 1");
+bool XWindow::Up(int button) {
+  return Xdotool("mouseup " + std::to_string(button));
 }
 
 bool XWindow::RequestClose() {

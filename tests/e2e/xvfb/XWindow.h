@@ -24,9 +24,9 @@ class XWindow {
   bool Find(int pid);
   // Focuses the window and moves the pointer to a client point.
   bool MoveTo(int x, int y);
-  // The left button pressed or released where the pointer is.
-  bool Down();
-  bool Up();
+  // A button (1 left, 3 right) pressed or released where the pointer is.
+  bool Down(int button = 1);
+  bool Up(int button = 1);
   // Asks the window to close as a desktop's close button does; the answer of a
   // question box the program then shows (waited for up to 60 s) is Return, its
   // default button.

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <iterator>
+#include <set>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -209,17 +210,17 @@ void XvfbClient::AwaitScreen(const Screen& screen) {
   ASSERT_TRUE(shown);
 }
 
-void XvfbClient::Press(const Point& point, const Evidence& taken) {
+void XvfbClient::Press(const Point& point, const Evidence& taken, int button) {
   const Point at = PointerAt(point);
   for (int attempt = 0; attempt < 3; ++attempt) {
     PointerTo(at.x, at.y);
-    ASSERT_TRUE(window.Down());
+    ASSERT_TRUE(window.Down(button));
     const Clock::time_point start = Clock::now();
     // Some controls act on the press, others on the release; the pointer
     // stays on the control until the client shows either (it reads the
     // pointer's place when it takes the release, which may be a second later).
     bool ok = WaitFor(taken, 8);
-    ASSERT_TRUE(window.Up());
+    ASSERT_TRUE(window.Up(button));
     ok = ok || WaitFor(taken, kOutcomeSeconds);
     std::printf("[e2e] press %s: %s after %.1f s\n", point.what, ok ? "taken" : "not taken",
                 std::chrono::duration<double>(Clock::now() - start).count());
@@ -317,6 +318,42 @@ void XvfbClient::LogInToSelect() {
   ASSERT_NO_FATAL_FAILURE(Click(kLoginScreen, kLoginScreen.points[2], ServersGot("master 32 engine login account=*** password=***")));
   ASSERT_TRUE(AwaitServers("the character list asked for", "master 53 t_NNetDataClMs_CharaListReq"));
   ASSERT_NO_FATAL_FAILURE(AwaitScreen(kSelectScreen));
+}
+
+// The select screen as it stands before Start.
+const Screen kSelectStart{"select", kModeCharaSelect, CGWndTtlCharaSelFrame::kCtrlId, {kSelectScreen.points[2]}};
+
+void XvfbClient::StartIntoField(bool* tutorial) {
+  // Start, or the tutorial options' confirm after it, sends the chosen character.
+  const Evidence selected = ServersGot("master 59 t_NNetDataClMs_CharaSelectReq");
+  ASSERT_NO_FATAL_FAILURE(Click(kSelectStart, kSelectStart.points[0], [&](const Frame& frame) {
+    return Shows(frame, kTutorialScreen) || selected(frame);
+  }));
+  const bool options = !selected(m_Last);
+  if (tutorial != nullptr) *tutorial = options;
+  if (options) {
+    ASSERT_NO_FATAL_FAILURE(AwaitScreen(kTutorialScreen));
+    ASSERT_NO_FATAL_FAILURE(Click(kTutorialScreen, kTutorialScreen.points[0], selected));
+  }
+  ASSERT_TRUE(AwaitServers("the floor connect", "game 51 t_NNetDataClGs_FloorConnectReq"));
+  ASSERT_TRUE(AwaitServers("the first data asked for", "game 57 t_NNetDataClGs_FirstDataReq"));
+  PointerAway();
+  ASSERT_TRUE(Await("the field drawn", FieldSettled()));
+}
+
+XvfbClient::Evidence XvfbClient::FieldSettled() {
+  return [previous = Frame(), since = Clock::now()](const Frame& frame) mutable {
+    Frame quarter;
+    for (int y = 30; y < 250; ++y)
+      quarter.insert(quarter.end(), frame.begin() + y * kWidth, frame.begin() + y * kWidth + kWidth / 2);
+    if (quarter != previous) {
+      previous = quarter;
+      since = Clock::now();
+      return false;
+    }
+    const bool manyColours = std::set<uint32_t>(quarter.begin(), quarter.end()).size() >= 3;
+    return manyColours && Clock::now() - since >= std::chrono::seconds(1);
+  };
 }
 
 void XvfbClient::CloseAndExpectCleanEnd() {

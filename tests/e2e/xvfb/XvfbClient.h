@@ -54,8 +54,9 @@ class XvfbClient : public ::testing::Test {
   // screen is kept as artifacts/<prefix><name>.png. The title's logos, movie
   // and camera pan are skipped by clicks on the scene, where no control lies.
   void AwaitScreen(const Screen& screen);
-  // The press held at the point until `taken` shows the client took it.
-  void Press(const Point& point, const Evidence& taken);
+  // The press (1 left, 3 right button) held at the point until `taken`
+  // shows the client took it.
+  void Press(const Point& point, const Evidence& taken, int button = 1);
   // A plain button: hovered, pressed and released, each seen on its face.
   void PressButton(const Point& point);
   // The button on the screen clicked until the outcome shows (bounded);
@@ -67,6 +68,13 @@ class XvfbClient : public ::testing::Test {
   void EnterText(const Point& point, const std::string& text);
   // From the title through the terms, world list and login to the character select.
   void LogInToSelect();
+  // From the select screen, its chosen character started (through the
+  // tutorial options when they come, `tutorial` set then) into the field,
+  // drawn and settled.
+  void StartIntoField(bool* tutorial = nullptr);
+  // The field's upper left quarter (where no one walks) drawn in several
+  // colours and the same for a second: the fade-in is over.
+  Evidence FieldSettled();
   // Closed as a user closes it: the close button, then Yes. It ends with
   // code 0, no complaint on standard error and the log's end line.
   void CloseAndExpectCleanEnd();

@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <set>
 #include <string>
 
 namespace {
@@ -34,33 +32,13 @@ int SlotTextLeft(const XvfbClient::Frame& frame) {
   return -1;
 }
 
-// The select screen as it stands while Make is shown, and its Start.
+// The select screen as it stands while Make is shown.
 const Screen kSelectWithMake{"select", kModeCharaSelect, CGWndTtlCharaSelFrame::kCtrlId, {kMakeShown}};
-const Screen kSelectStart{"select", kModeCharaSelect, CGWndTtlCharaSelFrame::kCtrlId, {kSelectScreen.points[2]}};
 
 // The made character's id at the loopback master: the next after its two.
 constexpr const char* kMadeCharaId = "chara_id=137438953474";  // 0x2000000002
 
-class XvfbSession : public XvfbClient {
- protected:
-  // The field's upper left quarter (where no one walks) drawn in several
-  // colours and the same for a second: the fade-in is over.
-  Evidence FieldSettled() {
-    return [this, previous = Frame(), since = Clock::now()](const Frame& frame) mutable {
-      Frame quarter;
-      for (int y = 30; y < 250; ++y)
-        quarter.insert(quarter.end(), frame.begin() + y * kWidth, frame.begin() + y * kWidth + kWidth / 2);
-      if (quarter != previous) {
-        previous = quarter;
-        since = Clock::now();
-        return false;
-      }
-      const bool manyColours = std::set<uint32_t>(quarter.begin(), quarter.end()).size() >= 3;
-      return manyColours && Clock::now() - since >= std::chrono::seconds(1);
-    };
-  }
-  using Clock = std::chrono::steady_clock;
-};
+class XvfbSession : public XvfbClient {};
 
 TEST_F(XvfbSession, FromTheTitleThroughLoginAndMakingToTheField) {
   ASSERT_NO_FATAL_FAILURE(LogInToSelect());
@@ -81,17 +59,13 @@ TEST_F(XvfbSession, FromTheTitleThroughLoginAndMakingToTheField) {
   const int left = SlotTextLeft(m_Last);
   ASSERT_NO_FATAL_FAILURE(
       Press(kSelectScreen.points[0], [&](const Frame& frame) { return SlotTextLeft(frame) >= left + 26; }));
-  ASSERT_NO_FATAL_FAILURE(Click(kSelectStart, kSelectStart.points[0],
-                                [](const Frame& frame) { return Shows(frame, kTutorialScreen); }));
-  ASSERT_NO_FATAL_FAILURE(AwaitScreen(kTutorialScreen));
-  ASSERT_NO_FATAL_FAILURE(Click(kTutorialScreen, kTutorialScreen.points[0], ServersGot(kMadeCharaId)));
-
+  // Started, the new character is offered the tutorial options on its way.
+  bool tutorial = false;
+  ASSERT_NO_FATAL_FAILURE(StartIntoField(&tutorial));
+  EXPECT_TRUE(tutorial) << "a new character's start offers the tutorial";
+  EXPECT_NE(std::string::npos, zorvtest::ReadText(ServerLog()).find(kMadeCharaId));
   // The field, kept as a picture; a click on the ground beside the own
   // character, held until the game server has the walk request.
-  ASSERT_TRUE(AwaitServers("the floor connect", "game 51 t_NNetDataClGs_FloorConnectReq"));
-  ASSERT_TRUE(AwaitServers("the first data asked for", "game 57 t_NNetDataClGs_FirstDataReq"));
-  PointerAway();
-  ASSERT_TRUE(Await("the field drawn", FieldSettled()));
   KeepFrame("field");
   ASSERT_NO_FATAL_FAILURE(Press({"ground", 0, 464, 300, kAnyColour}, [&](const Frame&) {
     return zorvtest::ReadText(ServerLog()).find("game 66 ") != std::string::npos;
