@@ -14,6 +14,7 @@
 #include "SampleGuideFiles.h"
 #include "SampleRefineSkin.h"
 #include "SampleElmStatusSkin.h"
+#include "SampleGrowthFiles.h"
 #include "UiTextureSet.h"
 
 namespace zorvtest {
@@ -82,6 +83,8 @@ void WriteStaticDataFiles(const ScratchFolder& folder, const std::string& root,
   WriteRefineSkin(folder, root);
   // The status window's elemental rows load theirs.
   WriteElmStatusSkin(folder, root);
+  // And the growth information window its meter.
+  WriteGrowthMeterImage(folder, root);
 }
 
 void WriteCursorFiles(const ScratchFolder& folder, const std::string& root) {
