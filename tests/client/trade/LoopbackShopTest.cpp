@@ -120,6 +120,7 @@ TEST(LoopbackShop, BuyingPutsTheItemsInAndTakesTheMoney) {
   shop.m_bAnswer = true;
   loopback::ItemAnswers items;
   uint32_t money = 5000;
+  const size_t carried = items.m_Items.size();
   // Three herbs (index 2, 20 each) onto the carried stack of five, and a sword.
   const auto answers = shop.Answer(Buy(77, {{2, 3}, {0, 1}}), 9, items, money);
   ASSERT_EQ(answers.size(), 1u);
@@ -141,7 +142,7 @@ TEST(LoopbackShop, BuyingPutsTheItemsInAndTakesTheMoney) {
   ASSERT_EQ(WithId(records, 80).size(), 1u);
   EXPECT_EQ(WithId(records, 80)[0], moneyRecord);
   EXPECT_EQ(items.Find(&herbs[28])->m_shCount, 8);
-  EXPECT_EQ(items.m_Items.size(), 5u);
+  EXPECT_EQ(items.m_Items.size(), carried + 1) << "only the sword is new";
 }
 
 TEST(LoopbackShop, RefusedBuysChangeNothing) {
