@@ -132,9 +132,11 @@ int ShowMessageBox(const MessageBoxRequest& request) {
   }
   if (!record.scripted) {
     record.answer = request.buttons[static_cast<size_t>(request.defaultIndex)];
-    // The log is read on a UTF-8 terminal; the caption is code page 932.
-    Log("MessageBoxA \"%s\": no answer scripted, the default button %d is taken",
-        kernel::Utf16ToUtf8(kernel::Cp932ToUtf16(request.caption)).c_str(), record.answer);
+    // The log is read on a UTF-8 terminal; caption and text are code page 932. An
+    // unanswered box's text is all that shows of an assertion in a program run alone.
+    Log("MessageBoxA \"%s\" (%s): no answer scripted, the default button %d is taken",
+        kernel::Utf16ToUtf8(kernel::Cp932ToUtf16(request.caption)).c_str(),
+        kernel::Utf16ToUtf8(kernel::Cp932ToUtf16(request.text)).c_str(), record.answer);
   }
   std::lock_guard guard(g_state.lock);
   g_state.boxes.push_back(record);

@@ -164,7 +164,8 @@ std::string XvfbClient::LastSeen() const {
   return "last frame " + (kept ? "kept as " + shot.string() : std::string("not read")) +
          "; the servers' last line: " + LastLine(ReadText(ServerLog())) +
          "; the client log's last line: " + LastLine(qvk::NToUtf8String(log.c_str())) +
-         "; the client's standard error: " + LastLine(ReadText(run.Path() / "stderr.txt"));
+         "; the client's standard error: " + LastLine(ReadText(run.Path() / "stderr.txt")) +
+         "; the servers' standard error: " + ReadText(run.Path() / "servers" / "stderr.txt").substr(0, 4000);
 }
 
 void XvfbClient::KeepFrame(const std::string& name) {

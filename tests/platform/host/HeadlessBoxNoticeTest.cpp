@@ -10,13 +10,14 @@
 
 namespace {
 
-TEST(HeadlessBoxNotice, NamesTheCaptionInUtf8) {
+TEST(HeadlessBoxNotice, NamesTheCaptionAndTheTextInUtf8) {
   layer::headless::Reset();
   const std::string caption = "\x83\x5E\x83\x43\x83\x67\x83\x8B";  // タイトル in code page 932
-  EXPECT_EQ(MessageBoxA(nullptr, "text", caption.c_str(), MB_OK), IDOK);
+  const std::string text = "\x96\x7B\x95\xB6";  // 本文
+  EXPECT_EQ(MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK), IDOK);
   ASSERT_EQ(layer::headless::LogLines().size(), 1u);
   EXPECT_EQ(layer::headless::LogLines()[0],
-            "MessageBoxA \"\xE3\x82\xBF\xE3\x82\xA4\xE3\x83\x88\xE3\x83\xAB\": no answer scripted, "
+            "MessageBoxA \"\xE3\x82\xBF\xE3\x82\xA4\xE3\x83\x88\xE3\x83\xAB\" (\xE6\x9C\xAC\xE6\x96\x87): no answer scripted, "
             "the default button 1 is taken");
   layer::headless::Reset();
 }

@@ -38,7 +38,7 @@ FakeFrameServer::~FakeFrameServer() {
 }
 
 bool FakeFrameServer::Start(int port, const char* host) {
-  t_NNetModParam param{4096, 65536, 8, 0, 0, 0, 0, 1, 65535, nullptr, nullptr};
+  t_NNetModParam param{kSendBlockSize, 65536, 8, 0, 0, 0, 0, 1, 65535, nullptr, nullptr};
   if (!CNNetModBase1::Create(param, nullptr, 32)) return false;
   m_iSendTypeMax = 65535;
   m_iReceiveTypeMax = 65535;

@@ -32,6 +32,12 @@ class FakeFrameServer : public qvk::CNNetModBase<qvk::t_NNetUserClToMs> {
   FakeFrameServer();
   ~FakeFrameServer() override;
 
+  // The user block each message is sent in, and the largest message it
+  // takes (the block less its count byte and container head): the sample
+  // world's floor-connect answer with all its lists outgrew 4096.
+  static constexpr int kSendBlockSize = 16384;
+  static constexpr size_t kLargestMessage = kSendBlockSize - 1 - 8;
+
   // Listens on an ephemeral port (or the given one) of a loopback address;
   // false when it cannot.
   bool Start(int port = 0, const char* host = "127.0.0.1");

@@ -8,10 +8,8 @@
 // The addresses default to the sample data's. The engine's log goes to
 // log/loopback_servers_*.log below the current folder.
 #include "SampleServers.h"
-#include "loopback/ActorCheckAnswer.h"
-#include "loopback/HelpTrigger.h"
 #include "loopback/LoopbackServers.h"
-#include "loopback/SampleTechniques.h"
+#include "loopback/SampleWorld.h"
 
 #include <Sys_ExLogFile.h>
 #include <Sys_NFileFunc.h>
@@ -113,36 +111,7 @@ int main(int argc, char** argv) {
   servers.m_Master.m_Account = account;
   servers.m_Master.m_Password = password;
   servers.m_Master.m_bAnyAccount = bAnyAccount;
-  // A new user finds two characters and room to make a third.
-  servers.m_Master.m_Characters.resize(2);
-  servers.m_Master.m_nFreeSlots = 1;
-  // And another character walking past in the field.
-  servers.m_Game.m_dwWalkerPeriodMs = 8000;
-  servers.m_Game.m_dwActorMenuMask = loopback::kActorMenuMask | loopback::GrowthTransferAnswers::kMenuBit;
-  servers.m_Game.m_dwHelpPage = loopback::kFieldHelpPage;
-  servers.m_Game.m_bAnswerRooms = true;
-  // The crafting sample's items and recipes, then the techniques.
-  servers.m_Game.m_Craft = loopback::SampleCraft();
-  servers.m_Game.m_Craft.m_bAnswer = true;
-  loopback::AddSynthesisSamples(servers.m_Game.m_Craft);
-  servers.m_Game.m_Synthesis.m_bAnswer = true;
-  servers.m_Game.m_OwnLists = servers.m_Game.m_Craft.OwnListRecords();
-  const std::vector<uint8_t> techniques = loopback::SampleTechniqueRecords();
-  servers.m_Game.m_OwnLists.insert(servers.m_Game.m_OwnLists.end(), techniques.begin(), techniques.end());
-  servers.m_Game.m_Shortcuts.m_bAnswer = servers.m_Game.m_Relearn.m_bAnswer = true;
-  servers.m_Game.m_Stats.m_bAnswer = true;
-  servers.m_Game.m_BattleBar.m_bAnswer = true;
-  servers.m_Game.m_Ranks.m_bAnswer = servers.m_Game.m_Lottery.m_bAnswer = true;
-  servers.m_Game.m_Items.m_bAnswer = true;
-  servers.m_Game.m_Search.m_bAnswer = true;
-  servers.m_Game.m_Growth.m_bAnswer = true;
-  servers.m_Game.m_GrowthTransfer.m_bAnswer = true;
-  servers.m_Game.m_Macros.m_bAnswer = true;
-  servers.m_Game.m_Shop.m_bAnswer = servers.m_Game.m_Trade.m_bAnswer = true;
-  // Wounded, so that a potion shows what it restores.
-  servers.m_Game.m_anOwnGaugeA[0] = 80;
-  servers.m_Game.m_MacroStore.m_bAnswer = servers.m_Game.m_Deck.m_bAnswer = true;
-  servers.m_Game.m_Deck.m_Widths[loopback::kSampleBattleTech2] = 2;
+  loopback::SetUpSampleWorld(servers);
   std::string error;
   if (!servers.Start(settings, error)) {
     std::fprintf(stderr, "zorv_loopback_servers: %s (is another copy running?)\n", error.c_str());
