@@ -40,7 +40,8 @@ std::string MarkAnim() {
 void WriteSampleBattleMarks(const ScratchFolder& folder, const std::string& root) {
   std::vector<PkdfMember> members;
   const std::string anim = MarkAnim();
-  for (int i = 0; i < kMarks; ++i) members.push_back({"target" + std::to_string(kFirstAnim + i) + ".amd", anim});
+  for (int i = 0; i < kMarks; ++i)
+    members.push_back({"target" + std::to_string(kFirstAnim + i) + ".amd", anim});
   folder.Write(root + "/resource/targetmark_amd.pkd", BuildPkdf(members));
   folder.Write(root + "/resource/target_a.bnd", BuildBnkd({Ring()}));
 }

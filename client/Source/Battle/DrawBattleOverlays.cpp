@@ -31,7 +31,8 @@ CStatusBuffList OwnBuffs(const CBtlActorCl& own) {
 void DrawBattleOwnMarker(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle, const CMyCharaDataCl& own) {
   const CBtlActorCl* pOwn = OwnOf(battle);
   if (pOwn == nullptr || own.m_pMarkAnims == nullptr) return;
-  const bool bWalking = pOwn->GetAction() != nullptr && pOwn->GetAction()->GetMode() == CBattleAction::kWalking;
+  const bool bWalking =
+      pOwn->GetAction() != nullptr && pOwn->GetAction()->GetMode() == CBattleAction::kWalking;
   if (!bWalking && own.m_byBattleMarker == 0) return;
   const float at[3] = {own.m_fBattleMarkerX, 0.0f, 0.0f};
   own.m_pMarkAnims->DrawInBattle(pDevice, at);

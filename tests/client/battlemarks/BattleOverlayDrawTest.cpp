@@ -41,11 +41,10 @@ TEST_F(BattleOverlayDraw, TheTimerDialsHandTurnsByTheRatio) {
     POINT hand;
     std::vector<POINT> face;
   } rows[] = {
-      {0.0f, up, {right, down}},
-      {0.5f, right, {up, down}},    // 89.5 degrees
-      {1.0f, down, {up, right}},    // 179 degrees
-      {3.0f, down, {up, right}},    // cut to a full timer
-      {-1.0f, up, {right, down}},   // cut to an empty one
+      {0.0f, up, {right, down}},  {0.5f, right, {up, down}},  // 89.5 degrees
+      {1.0f, down, {up, right}},                              // 179 degrees
+      {3.0f, down, {up, right}},                              // cut to a full timer
+      {-1.0f, up, {right, down}},                             // cut to an empty one
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::to_string(row.ratio));
@@ -66,7 +65,11 @@ TEST(BattleTimerDialPlace, LeftUntilTheOwnFighterReaches800ThenLeftOfTheIcons) {
     float x;
     int32_t icons;
     float expectX;
-  } rows[] = {{0.0f, 48, 70.0f}, {799.9f, 48, 70.0f}, {800.0f, 0, 770.0f}, {800.0f, 48, 722.0f}, {1600.0f, 16, 754.0f}};
+  } rows[] = {{0.0f, 48, 70.0f},
+              {799.9f, 48, 70.0f},
+              {800.0f, 0, 770.0f},
+              {800.0f, 48, 722.0f},
+              {1600.0f, 16, 754.0f}};
   for (const auto& row : rows) {
     const qvk::CNVec2 at = BtlTimerDialPoint(row.x, row.icons);
     EXPECT_FLOAT_EQ(at.x, row.expectX) << row.x << " " << row.icons;
@@ -103,11 +106,9 @@ TEST_F(BattleOverlayDraw, AWaitingFightersChargeCircleStandsBesideItByItsFacing)
     bool shot;
     int expectLeft;  // -1: no circle
   } rows[] = {
-      {2, 30.0f, 120.0f, false, 302},
-      {6, 30.0f, 120.0f, false, 266},
-      {4, 30.0f, 120.0f, false, 300},
-      {2, 0.0f, 120.0f, false, -1},   // not waiting
-      {2, 30.0f, 120.0f, true, -1},   // a screen shot
+      {2, 30.0f, 120.0f, false, 302}, {6, 30.0f, 120.0f, false, 266},
+      {4, 30.0f, 120.0f, false, 300}, {2, 0.0f, 120.0f, false, -1},  // not waiting
+      {2, 30.0f, 120.0f, true, -1},                                  // a screen shot
   };
   const uint32_t cover = UiImageColour(113) & 0xFFFFFF;
   for (const auto& row : rows) {
@@ -116,8 +117,8 @@ TEST_F(BattleOverlayDraw, AWaitingFightersChargeCircleStandsBesideItByItsFacing)
     fighter->m_afWait[0] = row.left;
     fighter->m_afWait[1] = row.total;
     const std::vector<t_BtlDrawEntry> order{{fighter, 0}};
-    const std::vector<uint32_t> frame = DrawWith(
-        [&] { DrawBattleActorHud(&graphics_, Ui().GetImageSrc(), View(), order, row.shot); });
+    const std::vector<uint32_t> frame =
+        DrawWith([&] { DrawBattleActorHud(&graphics_, Ui().GetImageSrc(), View(), order, row.shot); });
     if (row.expectLeft < 0) {
       EXPECT_EQ(FramePicture::Count(frame, {0, 0, 800, 600}, kBackground & 0xFFFFFF), 800 * 600);
       continue;

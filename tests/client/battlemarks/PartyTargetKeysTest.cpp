@@ -1,7 +1,7 @@
 // The battle's party keys: 20, 21 and 22 target the first, second and third
 // member of the own party other than the own character and send the change
-// (message 78: size 48, own id at 16, target at 36, flag 0 at 44); a key without such a member, or naming the current target, sends
-// nothing; key 16 pressed in the same step clears the target instead.
+// (message 78: size 48, own id at 16, target at 36, flag 0 at 44); a key without such a member, or naming the
+// current target, sends nothing; key 16 pressed in the same step clears the target instead.
 #include <gtest/gtest.h>
 
 #include "../dispatch/BattleStartFixture.h"

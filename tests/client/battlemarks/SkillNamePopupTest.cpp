@@ -52,7 +52,9 @@ class SkillNamePopup : public dispatchtest::BattleStartFixture, public uitest::U
     m.U16(0).U16(1);
     Receive(Sized(m));
   }
-  static uint16_t UnitsOf(const std::u16string& text) { return uint16_t((32 + 2 * (text.size() + 1) + 3) / 4); }
+  static uint16_t UnitsOf(const std::u16string& text) {
+    return uint16_t((32 + 2 * (text.size() + 1) + 3) / 4);
+  }
   CGWSkillNameFrame* Popup() const { return Battle()->GetDamageFont()->GetSkillNameFrame(); }
   std::u16string PopupText() const {
     char16_t buf[64] = {};
