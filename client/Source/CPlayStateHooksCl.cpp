@@ -57,6 +57,7 @@ t_CharaChatInfo CPlayStateHooksCl::GetChatInfo(const t_CharaRef& chara) {
   info.m_bHidden =
       pOwn == nullptr || pActor == nullptr || (pActor->m_dwDispFlags & CActorCl::DISP_DISTANCE_HIDDEN) != 0;
   info.m_bOwnParty = !info.m_bHidden && pOwn->m_dwPartyId != 0 && pActor->m_dwPartyId == pOwn->m_dwPartyId;
+  info.m_bOwnSide = chara.m_pBattle != nullptr && chara.m_pBattle->IsOwnSide();
   return info;
 }
 

@@ -9,6 +9,7 @@
 #include "MediaWriter.h"
 #include "PlayOverlayFiles.h"
 #include "SampleArt.h"
+#include "SampleBattleMarks.h"
 #include "SampleBattleScene.h"
 #include "SampleEffectFiles.h"
 #include "SampleEventScripts.h"
@@ -67,6 +68,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteStaticDataFiles(scratch, "data", messages);
     zorvtest::WriteSampleBtlActData(scratch, "data");
     zorvtest::WriteSampleBattleScene(scratch, "data");
+    zorvtest::WriteSampleBattleMarks(scratch, "data");
     zorvtest::WritePlayOverlayFiles(scratch, "data");
     zorvtest::WriteGrowthMeterImage(scratch, "data");
     zorvtest::WriteSampleTown(scratch, "data");

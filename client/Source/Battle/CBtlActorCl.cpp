@@ -186,6 +186,11 @@ void CBtlActorCl::SetGauge2Value(int32_t nValue) {
   m_Status->m_nGaugeB = std::min(nValue, m_Status->m_nGaugeBMax);
 }
 
+bool CBtlActorCl::IsOwnSide() const {
+  const CBtlActorCl* pOwn = m_pManager != nullptr ? m_pManager->GetOwn() : nullptr;
+  return pOwn != nullptr && pOwn->m_byGroup == m_byGroup;
+}
+
 void CBtlActorCl::SetWait(float fFrames) {
   m_afWait[0] = fFrames;
   m_afWait[1] = fFrames;

@@ -71,6 +71,8 @@ class CBtlActorCl {
   void SetSide(uint32_t dwDir) { m_dwDir = dwDir; }
   bool IsPartyNpc() const { return m_dwKind == kNpc && m_dwPartyId != 0; }
   bool IsPlayerLike() const { return (m_dwKind & 1u) != 0 || IsPartyNpc(); }
+  // On the side of its battle's own fighter: the same hit group.
+  bool IsOwnSide() const;
   bool SameParty(const CBtlActorCl& other) const { return m_dwPartyId != 0 && m_dwPartyId == other.m_dwPartyId; }
   void SetTargetUid(uint64_t qwUid) { m_qwTarget = qwUid; }
   CBtlActorCl* GetTargetActor() const;

@@ -21,6 +21,7 @@
 #include "CMyCharaManagerSetCl.h"
 #include "CPlayTimeLimit.h"
 #include "CSpeechBalloonManager.h"
+#include "CSprAnimTable.h"
 #include "CStatusDraw.h"
 #include "Effect/CEffectManagerCl.h"
 #include "Effect/CEffectPosParamFixed.h"
@@ -57,6 +58,8 @@ void StepManagers(CGameContextCl& context) {
   if (context.m_pSearch != nullptr) context.m_pSearch->Update();
   if (context.m_pFaceData != nullptr) context.m_pFaceData->Update();
   if (CMyCharaBattlePart* pPart = GetMyCharaBattlePart()) pPart->m_Chain.Update();
+  if (context.m_pMyCharaData != nullptr && context.m_pMyCharaData->m_pMarkAnims != nullptr)
+    context.m_pMyCharaData->m_pMarkAnims->Update();
   if (context.m_pFriends != nullptr) context.m_pFriends->OnFrame();
   if (context.m_pPlayTimeLimit != nullptr) context.m_pPlayTimeLimit->Poll();
   if (context.m_pInvitations != nullptr) context.m_pInvitations->Poll();

@@ -15,6 +15,7 @@
 #include "CGameSoundCl.h"
 #include "CMyCharaDataCl.h"
 #include "CPlaySessionCl.h"
+#include "CSprAnimTable.h"
 #include "GameModes.h"
 #include "PlayMainMode.h"
 #include "Ui/CGWUIManager.h"
@@ -41,6 +42,8 @@ CBattleInstanceCl* BindBattle(CGameContextCl& context, CMyCharaDataCl& own) {
   return pBattle;
 }
 
+constexpr int32_t kGroundMark = 1;
+
 }  // namespace
 
 void CTaskBattleMainInit::Init() {
@@ -60,6 +63,10 @@ void CTaskBattleMainInit::Init() {
     pPart->m_Cursor.SetVisible(false);
     pPart->m_PosBar.Load();
   }
+  // The walk's ground marker is the first of the marks, shown since the
+  // field was entered; a table that shows none yet takes it now.
+  if (pOwn->m_pMarkAnims != nullptr && pOwn->m_pMarkAnims->GetInstance() == nullptr)
+    pOwn->m_pMarkAnims->Select(kGroundMark);
   AddBattleDrawHook(EBattleDrawPlace::kHud, DrawBattleHudLayer);
   pBattle->m_anView[0] = pOwn->m_nViewX;
   pBattle->m_anView[1] = pOwn->m_nViewY;

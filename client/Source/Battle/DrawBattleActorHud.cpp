@@ -2,6 +2,7 @@
 
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CBtlView.h"
+#include "Ui/CGWGaugeCircle.h"
 #include "Ui/CGWStatusBarGauge.h"
 
 namespace {
@@ -9,6 +10,34 @@ namespace {
 constexpr float kFeetDrop = 8.0f;
 constexpr int kSecondGaugeTop = 10;
 constexpr int kHpBar = 0, kTpBar = 1;
+// The charge circle: 32 x 32, its top 94 units above the feet, beside the
+// fighter on the side it faces away from.
+constexpr float kChargeRise = 94.0f;
+constexpr int kChargeSide = 32;
+constexpr int kChargeLeftOfFacing6 = -34, kChargeRightOfFacing2 = 2;
+
+int ChargeLeft(const CBtlActorCl& actor, int x) {
+  switch (actor.GetSide()) {
+    case 2:
+      return x + kChargeRightOfFacing2;
+    case 6:
+      return x + kChargeLeftOfFacing6;
+    default:
+      return x;
+  }
+}
+
+// How much of the fighter's wait has passed, while it waits.
+void DrawChargeCircle(CGWDrawContext* ctx, CGWImageSrcManager* pImages, const t_BtlViewParam& view,
+                      const CBtlActorCl& actor, int x) {
+  const float fLeft = actor.m_afWait[0], fTotal = actor.m_afWait[1];
+  if (fLeft <= 0.0f) return;
+  CGWGaugeCircle circle;
+  circle.SetValue(static_cast<int>(fTotal - fLeft), static_cast<int>(fTotal));
+  const int left = ChargeLeft(actor, x);
+  const int top = static_cast<int>(BtlViewToScreen(view, actor.m_fX, actor.m_fY - kChargeRise).y);
+  circle.Draw(ctx, pImages, left, top, left + kChargeSide, top + kChargeSide);
+}
 
 }  // namespace
 
@@ -25,5 +54,6 @@ void DrawBattleActorHud(CGWDrawContext* ctx, CGWImageSrcManager* pImages, const 
     if ((entry.dwFlags & kBtlDrawGauge2) != 0)
       DrawCharaGauge(ctx, pImages, kTpBar, actor.GetGauge2Value(), actor.GetGauge2Max(), actor.m_anShownGauge[1],
                      at.x, y + kSecondGaugeTop);
+    DrawChargeCircle(ctx, pImages, view, actor, static_cast<int>(at.x));
   }
 }

@@ -3,6 +3,7 @@
 #include "Battle/BattleDrawHooks.h"
 #include "Battle/DrawBattleActorHud.h"
 #include "Battle/DrawBattleActorMarks.h"
+#include "Battle/DrawBattleOverlays.h"
 #include "Battle/BattleLookup.h"
 #include "Battle/BtlBgDraw.h"
 #include "Battle/CBattleInstanceCl.h"
@@ -15,6 +16,7 @@
 #include "CGameInterfaceCl.h"
 #include "CMyCharaDataCl.h"
 #include "CScreenShotState.h"
+#include "CStatusDraw.h"
 #include "CTextEntryList.h"
 #include "CViewportGuard.h"
 #include "DrawFieldScene.h"
@@ -146,6 +148,7 @@ void DrawBattleView(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle, const 
   CBtlBgDrawBack(pDevice, battle.GetRender(), pLayout);
   DrawEffectLayers(pDevice, effectView, pEffects, 2, 3);
   SetBattleTransforms(pDevice, v);
+  DrawBattleOwnMarker(pDevice, battle, own);
   const std::vector<t_BtlDrawEntry> order = DrawCombatants(pDevice, battle, own, bShot);
   CBtlBgDrawFront(pDevice, battle.GetRender(), pLayout);
   RunBattleDrawHooks(EBattleDrawPlace::kForeground, pDevice, battle, bShot);
@@ -157,8 +160,10 @@ void DrawBattleView(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle, const 
   if (CBtlDamageFont* pFont = battle.GetDamageFont()) pFont->Draw(pDevice, v);
   RunBattleDrawHooks(EBattleDrawPlace::kHud, pDevice, battle, bShot);
   const CGameContextCl* pContext = GetGameContext();
+  DrawBattleTimerDial(pDevice, battle, pContext != nullptr ? pContext->m_pStatusDraw : nullptr);
   if (pContext != nullptr && pContext->m_pUISystem != nullptr && g_pGameInterface != nullptr)
     DrawBattleActorHud(g_pGameInterface->m_pGraphics, pContext->m_pUISystem->GetImageSrc(), v, order, bShot);
+  DrawBattleBalloons(pDevice, battle, bShot);
 }
 
 }  // namespace
@@ -219,6 +224,7 @@ int32_t DrawBattleScene(int32_t, qvk::CNRenderIfaceBase* pIface, uintptr_t* pPay
     qvk::NDxSetSamplerState(pDevice, 0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
     DrawBattleView(pDevice, *pBattle, own, bShot);
   }
+  DrawBattleStatusIcons(pDevice, *pBattle, pContext->m_pStatusDraw);
   RunBattleDrawHooks(EBattleDrawPlace::kScreen, pDevice, *pBattle, bShot);
   qvk::NDxSetRenderState(pDevice, D3DRS_SPECULARENABLE, FALSE);
   if (!bShot && pContext->m_pUIManager != nullptr && g_pGameInterface != nullptr &&

@@ -157,6 +157,9 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   m_Battle.m_OwnLook = OwnBattleLook(m_Items);
   if (m_Battle.Answer(msg)) return;
   if (msg.Type() == 66 && m_bAnswerMoves) SendTo(msg.fromUid, MoveAnswer(msg.MsgNo(), m_Log.back()));
+  if (msg.Type() == 66)
+    if (std::vector<uint8_t> buffs = m_OwnBuffs.AfterWalk(m_Items.m_qwOwnId, m_dwFloorId); !buffs.empty())
+      SendTo(msg.fromUid, buffs);
   if (std::vector<uint8_t> start = SpotEventStart(m_Log.back(), m_ashOwnCell); !start.empty()) SendTo(msg.fromUid, start);
   if (msg.Type() == 66 && m_dwHelpPage != 0 && !m_bHelpSent) {
     m_bHelpSent = true;

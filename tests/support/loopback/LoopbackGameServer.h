@@ -33,6 +33,7 @@
 #include "loopback/SynthesisAnswers.h"
 #include "loopback/MacroStore.h"
 #include "loopback/SkillDeckAnswers.h"
+#include "loopback/OwnBuffAnswers.h"
 
 #include <cstdint>
 #include <string>
@@ -100,6 +101,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   SkillDeckAnswers m_Deck;
   RelearnAnswers m_Relearn;
   BattleBarAnswers m_BattleBar;
+  OwnBuffAnswers m_OwnBuffs;
   // Off unless asked for: a party's ranks, and a lottery after each battle.
   PartyRankAnswers m_Ranks;
   LotteryAnswers m_Lottery;
