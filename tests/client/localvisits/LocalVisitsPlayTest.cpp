@@ -58,8 +58,8 @@ TEST_F(LocalVisits, ACheckOfTheCreatorOpensItsMenuAndClosingEndsTheVisit) {
   CGWGrowthCreatorMainFrame* creator = Ui().GetGrowthCreatorFrm();
   ASSERT_NE(creator, nullptr);
   const uint32_t cell[2] = {21, 19};
-  ASSERT_TRUE(NetSendActorCheckReq(GrowthCreatorVisit::kCreatorId, cell, &Context()->m_pMyCharaData->m_ActorCheckReq,
-                                   0, 0, 0));
+  ASSERT_TRUE(NetSendActorCheckReq(GrowthCreatorVisit::kCreatorId, cell,
+                                   &Context()->m_pMyCharaData->m_ActorCheckReq, 0, 0, 0));
   ASSERT_TRUE(Until([&] { return creator->Menu().IsWindowVisible(false); }, 300));
   EXPECT_EQ(creator->Mode(), 0);
   EXPECT_TRUE(Until([&] { return GameMessages(399).size() == 1; }, 100)) << "the open is answered";
@@ -79,7 +79,8 @@ TEST_F(LocalVisits, AFoundedCirclesCardBearsItsIdAndItsLeaderIssuesMoreCards) {
   EXPECT_EQ(Carried(card)->m_dwExtraValue, 0u);
   CGuildManagerCl& guilds = *Context()->m_pGuild;
   ASSERT_TRUE(guilds.RequestCreate(card, u"輪"));
-  ASSERT_TRUE(Until([&] { return Carried(card) != nullptr && Carried(card)->m_dwExtraValue == kCircle; }, 300))
+  ASSERT_TRUE(
+      Until([&] { return Carried(card) != nullptr && Carried(card)->m_dwExtraValue == kCircle; }, 300))
       << "the item list names the card";
 
   ASSERT_TRUE(Until([&] { return guilds.IsIdle(); }, 300));

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,24 +58,17 @@ Bytes Info(uint32_t circle) {
   return m;
 }
 
-// The records of a message's run from the offset, in order.
-std::vector<Bytes> Records(const Bytes& m, size_t at) {
-  std::vector<Bytes> out;
-  while (at + 4 <= m.size()) {
-    const uint16_t id = qvk::NGetLE16(&m[at]);
-    const size_t size = 4u * qvk::NGetLE16(&m[at + 2]);
-    if (id == 0 || size == 0 || at + size > m.size()) break;
-    out.emplace_back(m.begin() + static_cast<std::ptrdiff_t>(at), m.begin() + static_cast<std::ptrdiff_t>(at + size));
-    at += size;
+// The records of that id in a message's run from the offset; the run's
+// first record comes first in the pair.
+std::pair<uint16_t, std::vector<Bytes>> RunRecords(const Bytes& m, size_t at, uint16_t id) {
+  std::pair<uint16_t, std::vector<Bytes>> found{at + 2 <= m.size() ? qvk::NGetLE16(&m[at]) : 0, {}};
+  for (size_t size = 0; at + 4 <= m.size() && qvk::NGetLE16(&m[at]) != 0; at += size) {
+    size = 4u * qvk::NGetLE16(&m[at + 2]);
+    if (size == 0 || at + size > m.size()) break;
+    if (qvk::NGetLE16(&m[at]) == id)
+      found.second.emplace_back(m.begin() + std::ptrdiff_t(at), m.begin() + std::ptrdiff_t(at + size));
   }
-  return out;
-}
-
-std::vector<Bytes> WithId(const std::vector<Bytes>& records, uint16_t id) {
-  std::vector<Bytes> out;
-  for (const Bytes& r : records)
-    if (qvk::NGetLE16(r.data()) == id) out.push_back(r);
-  return out;
+  return found;
 }
 
 class LoopbackCards : public ::testing::Test {
@@ -105,11 +99,11 @@ TEST_F(LoopbackCards, FoundingNamesTheBlankCardAndSendsTheItemListWithItsCircle)
   EXPECT_EQ(qvk::NGetLE16(&list[3]), list.size());
   EXPECT_EQ(qvk::NGetLE32(&list[16]), kFloor);
   EXPECT_EQ(qvk::NGetLE64(&list[20]), kOwn);
-  const auto records = Records(list, 32);
-  ASSERT_FALSE(records.empty());
-  EXPECT_EQ(qvk::NGetLE16(records[0].data()), 54) << "an item run";
-  const Bytes circle = {58, 0, 7, 0, 0x05, 0x10, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0x51, 0, 0, 0};
-  EXPECT_EQ(WithId(records, 58), std::vector<Bytes>{circle}) << "the card bears circle 0x51";
+  const auto [first, circles] = RunRecords(list, 32, 58);
+  EXPECT_EQ(first, 54) << "an item run";
+  const Bytes circle = {58, 0, 7, 0, 0x05, 0x10, 0, 0, 1, 0, 0,    0, 1, 0,
+                        0,  0, 1, 0, 0,    0,    0, 0, 0, 0, 0x51, 0, 0, 0};
+  EXPECT_EQ(circles, std::vector<Bytes>{circle}) << "the card bears circle 0x51";
   EXPECT_EQ(cards.m_Founded.at(0x51), u"輪");
 }
 
@@ -163,7 +157,7 @@ TEST_F(LoopbackCards, IssuingPutsThatManyCardsOfTheCircleIntoTheCarriedItems) {
   issued[32] = 0x51;
   EXPECT_EQ(answers[0], issued) << "result 0 at 12, the circle at 32";
   ASSERT_EQ(items.m_Items.size(), before + 3);
-  const auto circles = WithId(Records(answers[1], 32), 58);
+  const auto circles = RunRecords(answers[1], 32, 58).second;
   ASSERT_EQ(circles.size(), 4u) << "the founding card and three new ones";
   std::vector<uint32_t> keys;
   for (const Bytes& r : circles) {

@@ -59,9 +59,11 @@ TEST_F(PenInfoRouting, TheRefreshClosesTheWindowOnceTheOwnPartyHasNoQuest) {
     bool shown;
   } cases[] = {
       {"the quest still runs", [](PenInfoRouting&) {}, true},
-      {"the party's quest is gone", [](PenInfoRouting& t) { t.party->FindParty(kParty)->m_pQuest.reset(); }, false},
+      {"the party's quest is gone", [](PenInfoRouting& t) { t.party->FindParty(kParty)->m_pQuest.reset(); },
+       false},
       {"the own character left the party", [](PenInfoRouting& t) { t.own->m_dwPartyId = 0; }, false},
-      {"the own character's party is unknown", [](PenInfoRouting& t) { t.own->m_dwPartyId = kParty + 5; }, false},
+      {"the own character's party is unknown", [](PenInfoRouting& t) { t.own->m_dwPartyId = kParty + 5; },
+       false},
   };
   for (const auto& c : cases) {
     own->m_dwPartyId = kParty;

@@ -16,9 +16,11 @@ constexpr int16_t kCellsAside = 3;
 
 }  // namespace
 
-std::vector<std::vector<uint8_t>> GrowthCreatorVisit::Appear(uint32_t dwFloorId, const int16_t (&ashCell)[2]) const {
+std::vector<std::vector<uint8_t>> GrowthCreatorVisit::Appear(uint32_t dwFloorId,
+                                                             const int16_t (&ashCell)[2]) const {
   if (!m_bAnswer) return {};
-  return {StandingNpcMessage(kCreatorId, u"グロウクリエイタ", dwFloorId, static_cast<int16_t>(ashCell[0] - kCellsAside),
+  return {StandingNpcMessage(kCreatorId, u"グロウクリエイタ", dwFloorId,
+                             static_cast<int16_t>(ashCell[0] - kCellsAside),
                              static_cast<int16_t>(ashCell[1] + kCellsAside))};
 }
 

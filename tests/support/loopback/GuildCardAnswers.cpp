@@ -27,7 +27,9 @@ constexpr size_t kCircleAt = 24, kIssueKeyAt = 28, kCountAt = 44, kIssuedCircleA
 constexpr uint32_t kCardKind = 0x1000;
 constexpr size_t kItemRunAt = 32;
 
-uint32_t Result(const std::vector<uint8_t>& answer) { return NGetLE32(&answer[12]); }
+uint32_t Result(const std::vector<uint8_t>& answer) {
+  return NGetLE32(&answer[12]);
+}
 
 std::u16string NameAt(const std::vector<uint8_t>& request) {
   std::u16string name;
@@ -40,7 +42,8 @@ std::u16string NameAt(const std::vector<uint8_t>& request) {
 }
 
 // The carried and worn items as the item list message (107) to the asker.
-std::vector<uint8_t> ItemList(const std::vector<uint8_t>& request, const ItemAnswers& items, const CraftAnswers& craft) {
+std::vector<uint8_t> ItemList(const std::vector<uint8_t>& request, const ItemAnswers& items,
+                              const CraftAnswers& craft) {
   const uint64_t qwOwn = NGetLE64(&request[kOwnAt]);
   const uint32_t dwFloor = NGetLE32(&request[kFloorAt]);
   if (craft.m_bAnswer) return craft.ItemListMessage(qwOwn, dwFloor);
@@ -56,15 +59,18 @@ std::vector<uint8_t> ItemList(const std::vector<uint8_t>& request, const ItemAns
 
 }  // namespace
 
-std::vector<std::vector<uint8_t>> GuildCardAnswers::Answer(const std::vector<uint8_t>& request, ItemAnswers& items,
-                                                           const CraftAnswers& craft, const std::u16string& ownName,
-                                                           uint64_t qwOtherId, const std::u16string& otherName) {
+std::vector<std::vector<uint8_t>> GuildCardAnswers::Answer(const std::vector<uint8_t>& request,
+                                                           ItemAnswers& items, const CraftAnswers& craft,
+                                                           const std::u16string& ownName, uint64_t qwOtherId,
+                                                           const std::u16string& otherName) {
   if (!m_bAnswer || request.size() < 3) return {};
   switch (NGetLE16(&request[1])) {
     case kFound:
-      return request.size() >= kFoundSize ? Found(request, items, craft) : std::vector<std::vector<uint8_t>>{};
+      return request.size() >= kFoundSize ? Found(request, items, craft)
+                                          : std::vector<std::vector<uint8_t>>{};
     case kIssue:
-      return request.size() >= kIssueSize ? Issue(request, items, craft) : std::vector<std::vector<uint8_t>>{};
+      return request.size() >= kIssueSize ? Issue(request, items, craft)
+                                          : std::vector<std::vector<uint8_t>>{};
     case kInfo: {
       if (request.size() < kInfoSize) return {};
       const auto founded = m_Founded.find(NGetLE32(&request[kCircleAt]));
@@ -76,8 +82,8 @@ std::vector<std::vector<uint8_t>> GuildCardAnswers::Answer(const std::vector<uin
   }
 }
 
-std::vector<std::vector<uint8_t>> GuildCardAnswers::Found(const std::vector<uint8_t>& request, ItemAnswers& items,
-                                                          const CraftAnswers& craft) {
+std::vector<std::vector<uint8_t>> GuildCardAnswers::Found(const std::vector<uint8_t>& request,
+                                                          ItemAnswers& items, const CraftAnswers& craft) {
   std::vector<uint8_t> answer = GameAnswer(kFoundAnswer, kFoundSize, 0xFFFFFFFF);
   std::copy(request.begin() + kNameAt, request.begin() + kFoundSize, answer.begin() + kNameAt);
   const std::u16string name = NameAt(request);
@@ -92,8 +98,8 @@ std::vector<std::vector<uint8_t>> GuildCardAnswers::Found(const std::vector<uint
   return {answer, ItemList(request, items, craft)};
 }
 
-std::vector<std::vector<uint8_t>> GuildCardAnswers::Issue(const std::vector<uint8_t>& request, ItemAnswers& items,
-                                                          const CraftAnswers& craft) {
+std::vector<std::vector<uint8_t>> GuildCardAnswers::Issue(const std::vector<uint8_t>& request,
+                                                          ItemAnswers& items, const CraftAnswers& craft) {
   const uint32_t dwCircle = NGetLE32(&request[kCircleAt]);
   if (m_Founded.count(dwCircle) == 0) return {};
   std::vector<uint8_t> answer = GameAnswer(kIssueAnswer, kIssueAnswerSize, 0xFFFFFFFF);
