@@ -58,10 +58,10 @@ Bytes Info(uint32_t circle) {
   return m;
 }
 
-// The records of that id in a message's run from the offset; the run's
-// first record comes first in the pair.
+// The id of the first record of a message's run from the offset, and the
+// run's records of the id asked for.
 std::pair<uint16_t, std::vector<Bytes>> RunRecords(const Bytes& m, size_t at, uint16_t id) {
-  std::pair<uint16_t, std::vector<Bytes>> found{at + 2 <= m.size() ? qvk::NGetLE16(&m[at]) : 0, {}};
+  std::pair<uint16_t, std::vector<Bytes>> found{at + 2 <= m.size() ? qvk::NGetLE16(&m[at]) : uint16_t(0), {}};
   for (size_t size = 0; at + 4 <= m.size() && qvk::NGetLE16(&m[at]) != 0; at += size) {
     size = 4u * qvk::NGetLE16(&m[at + 2]);
     if (size == 0 || at + size > m.size()) break;

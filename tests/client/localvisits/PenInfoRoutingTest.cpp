@@ -55,21 +55,19 @@ class PenInfoRouting : public PartyFixture, public uitest::UiFixture {
 TEST_F(PenInfoRouting, TheRefreshClosesTheWindowOnceTheOwnPartyHasNoQuest) {
   const struct {
     const char* what;
-    std::function<void(PenInfoRouting&)> change;
+    std::function<void()> change;
     bool shown;
   } cases[] = {
-      {"the quest still runs", [](PenInfoRouting&) {}, true},
-      {"the party's quest is gone", [](PenInfoRouting& t) { t.party->FindParty(kParty)->m_pQuest.reset(); },
-       false},
-      {"the own character left the party", [](PenInfoRouting& t) { t.own->m_dwPartyId = 0; }, false},
-      {"the own character's party is unknown", [](PenInfoRouting& t) { t.own->m_dwPartyId = kParty + 5; },
-       false},
+      {"the quest still runs", [] {}, true},
+      {"the party's quest is gone", [this] { party->FindParty(kParty)->m_pQuest.reset(); }, false},
+      {"the own character left the party", [this] { own->m_dwPartyId = 0; }, false},
+      {"the own character's party is unknown", [this] { own->m_dwPartyId = kParty + 5; }, false},
   };
   for (const auto& c : cases) {
     own->m_dwPartyId = kParty;
     OwnParty(true);
     ASSERT_TRUE(Visible(*quest)) << c.what;
-    c.change(*this);
+    c.change();
     game->m_pUIManager->UpdatePenInfo();
     EXPECT_EQ(Visible(*quest), c.shown) << c.what;
     EXPECT_EQ(quest->HasQuest(), c.shown) << c.what << ": a closed window is reset";
