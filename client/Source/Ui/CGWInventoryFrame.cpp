@@ -419,7 +419,8 @@ int CGWInventoryFrame::OnItemDropped(int index, bool inside) {
   const CItemRecordCl* record = RecordOf(key);
   // A macro line only takes the item's use as text; nothing is sent.
   if (drop.action == CGWUIManager::kDropMacroLine) {
-    if (record != nullptr) manager->SetMacroEditLineText(drop.slot, CGWMacroEditFrame::ItemLine(record->Name()).c_str());
+    if (record != nullptr)
+      manager->SetMacroEditLineText(drop.slot, CGWMacroEditFrame::ItemLine(record->Name()).c_str());
     return GW_RESULT_HANDLED;
   }
   const int32_t count = std::max<int32_t>(record != nullptr ? record->Count() : 1, 1);
