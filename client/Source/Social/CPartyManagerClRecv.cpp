@@ -63,11 +63,7 @@ void PutPartyMsg(uint32_t dwColor, uint32_t nEmpty, uint32_t nNamed, const std::
 }  // namespace
 
 void CPartyManagerCl::UpdateWindows() const {
-  CGWUIManager* pUI = UIManager();
-  if (pUI == nullptr) return;
-  pUI->UpdatePartyWindows();
-  // The party's quest shows in the quest window.
-  if (CGWPenInfo* pQuest = pUI->GetPenInfoFrm(); CGWBase::IsCreated(pQuest)) pQuest->Refresh();
+  if (CGWUIManager* pUI = UIManager()) pUI->UpdatePartyWindows();
 }
 
 void CPartyManagerCl::ClearLots() {
@@ -123,13 +119,19 @@ void CPartyManagerCl::OnPartyData(const uint8_t* pMsg, size_t uSize) {
       state.m_pQuest->m_dwStartMs = timeGetTime();
       state.m_pQuest->m_nRemainingMs = nQuestLeft;
       pParty->m_pQuest = std::move(state.m_pQuest);
+      // The party's quest shows in the quest window.
+      if (CGWUIManager* pUI = UIManager(); pUI != nullptr && CGWBase::IsCreated(pUI->GetPenInfoFrm()))
+        pUI->GetPenInfoFrm()->Refresh();
     }
     pParty->SetLeader(state.m_qwLeader);
     pParty->m_dwWord1 = state.m_dwWord1;
     if (bOwnParty) PrintChanges(state.m_byChanges, *pParty);
   }
   UpdateWindows();
-  if (CGWUIManager* pUI = UIManager()) pUI->RefreshPartyWnd();
+  if (CGWUIManager* pUI = UIManager()) {
+    pUI->RefreshPartyWnd();
+    pUI->UpdatePenInfo();
+  }
 }
 
 void CPartyManagerCl::ApplyStep(const t_PartyStep& step, uint32_t dwNumber, bool bOwnParty, CPartyDataCl* pParty,

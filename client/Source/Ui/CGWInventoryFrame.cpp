@@ -5,6 +5,7 @@
 #include "CItemDataCl.h"
 #include "CGWImageSrcManager.h"
 #include "CGWBankFrame.h"
+#include "CGWMacroEditFrame.h"
 #include "CGWModelessMsgBox.h"
 #include "CGWNumInputFrame.h"
 #include "InventoryStatusRows.h"
@@ -416,6 +417,12 @@ int CGWInventoryFrame::OnItemDropped(int index, bool inside) {
     return GW_RESULT_HANDLED;
   }
   const CItemRecordCl* record = RecordOf(key);
+  // A macro line only takes the item's use as text; nothing is sent.
+  if (drop.action == CGWUIManager::kDropMacroLine) {
+    if (record != nullptr)
+      manager->SetMacroEditLineText(drop.slot, CGWMacroEditFrame::ItemLine(record->Name()).c_str());
+    return GW_RESULT_HANDLED;
+  }
   const int32_t count = std::max<int32_t>(record != nullptr ? record->Count() : 1, 1);
   return AskCount(drop, cursor, record, count);
 }

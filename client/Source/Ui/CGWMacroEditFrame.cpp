@@ -152,6 +152,10 @@ std::u16string CGWMacroEditFrame::SkillLine(const std::u16string& name) {
   return FormatWString(u"%s [%s]", kSkillCommand, name.c_str());
 }
 
+std::u16string CGWMacroEditFrame::ItemLine(const std::u16string& name) {
+  return FormatWString(u"/useitem [%s]", name.c_str());
+}
+
 bool CGWMacroEditFrame::FindRepeatedCommand(const std::u16string (&lines)[t_MacroData::kLines]) {
   return std::count_if(std::begin(lines), std::end(lines), StartsWithSkill) >= 2;
 }

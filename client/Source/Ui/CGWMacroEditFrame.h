@@ -36,6 +36,8 @@ class CGWMacroEditFrame : public CGWLayoutFrame {
   int GetDropLine(const POINT* pPt) const;
   // The line that uses a technique of that name: "/skill [name]".
   static std::u16string SkillLine(const std::u16string& name);
+  // The line that uses an item of that name: "/useitem [name]".
+  static std::u16string ItemLine(const std::u16string& name);
   // Whether "/skill" (any case) begins two lines or more.
   static bool FindRepeatedCommand(const std::u16string (&lines)[t_MacroData::kLines]);
 

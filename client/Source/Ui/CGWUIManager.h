@@ -324,6 +324,8 @@ class CGWUIManager {
   CGWPenInfo* GetPenInfoFrm() const;    // in CGWUIManagerInfo.cpp
   // Shows the quest window only while it holds a quest; hides it.
   void ShowPenInfo(bool bShow);
+  // Closes the quest window when the own party no longer has a quest.
+  void UpdatePenInfo();
   void ShowFollowFrm(bool bShow);
   // Texts set first when a partner name is given; nRole 1 carries.
   void ShowCarryFrm(bool bShow, const char16_t* pszPartner, int nRole);

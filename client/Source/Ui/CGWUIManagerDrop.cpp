@@ -81,11 +81,7 @@ bool Accept(uint32_t* pAction, int32_t* pSlot, uint32_t dwAction, int32_t nSlot)
   return true;
 }
 
-// The shortcut bars (6, 7), the macro editor's lines (26), the skill deck
-// (33), the inventory's trash and item slots, the bank's own check and the
-// synthesis material slots are answered by their windows; a drop that needs
-// a window this client does not have yet is refused (items onto the macro
-// editor wait for the inventory to carry that drop out).
+// A drop that needs a window this client does not have yet is refused.
 bool WindowAnswer() {
   return false;
 }
@@ -255,7 +251,7 @@ bool CGWUIManager::GetItemDropAction(const uint32_t* pItemKey, uint32_t dwSource
         return InventoryItemAnswer(GetInventoryFrm(), *pOwn->m_pItems->FindByKey(key), pPt, pAction, pSlot);
       if (nTarget == kWndScut || nTarget == kWndBtlScut) return ScutSlotAnswer(*this, nTarget, pPt, pAction, pSlot);
       if (nTarget == kWndRefine) return material();
-      return Listed(nTarget, {2, 26}) && WindowAnswer();
+      return nTarget == kWndMacroEdit && MacroLineAnswer(*this, pPt, pAction, pSlot);
     case kFromEquipment:
       if (pOwn->m_pEquipment == nullptr || pOwn->m_pEquipment->FindItem(key) == nullptr || bRepairOpen ||
           bOpenElsewhere)

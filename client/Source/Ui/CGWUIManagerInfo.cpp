@@ -66,6 +66,10 @@ CGWPenInfo* CGWUIManager::GetPenInfoFrm() const {
   return static_cast<CGWPenInfo*>(GetPlayWindow(kWndPenInfo));
 }
 
+void CGWUIManager::UpdatePenInfo() {
+  if (CGWPenInfo* pQuest = GetPenInfoFrm(); CGWBase::IsCreated(pQuest)) pQuest->CheckQuest();
+}
+
 void CGWUIManager::ShowPenInfo(bool bShow) {
   CGWPenInfo* pQuest = GetPenInfoFrm();
   if (pQuest == nullptr) return;

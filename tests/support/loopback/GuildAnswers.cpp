@@ -41,7 +41,7 @@ void PutMember(std::vector<uint8_t>& m, size_t at, uint32_t dwNumber, uint64_t q
 }
 
 std::vector<uint8_t> InfoAnswer(const std::vector<uint8_t>& request, const std::u16string& ownName,
-                                uint64_t qwOtherId, const std::u16string& otherName) {
+                                uint64_t qwOtherId, const std::u16string& otherName, const std::u16string& circleName) {
   const uint32_t dwId = NGetLE32(&request[24]);
   constexpr size_t kRun = 28;
   std::vector<uint8_t> answer = GameAnswer(383, kRun + kHeadRecord + 2 * kMemberRecord + 8, 0xFFFFFFFF);
@@ -49,7 +49,7 @@ std::vector<uint8_t> InfoAnswer(const std::vector<uint8_t>& request, const std::
   NPutLE32(&answer[24], dwId);
   PutRecordHead(answer, kRun, 197, kHeadRecord);
   NPutLE32(&answer[kRun + 4], dwId);
-  PutName(answer, kRun + 8, u"見本サークル");
+  PutName(answer, kRun + 8, circleName);
   NPutLE32(&answer[kRun + 76], 30);
   PutMember(answer, kRun + kHeadRecord, 1, NGetLE64(&request[16]), ownName, 2);
   PutMember(answer, kRun + kHeadRecord + kMemberRecord, 2, qwOtherId, otherName, 0);
@@ -60,10 +60,11 @@ std::vector<uint8_t> InfoAnswer(const std::vector<uint8_t>& request, const std::
 }  // namespace
 
 std::vector<uint8_t> GuildAnswer(const std::vector<uint8_t>& request, const std::u16string& ownName,
-                                 uint64_t qwOtherId, const std::u16string& otherName) {
+                                 uint64_t qwOtherId, const std::u16string& otherName,
+                                 const std::u16string& circleName) {
   if (request.size() < 3) return {};
   const uint16_t ushType = NGetLE16(&request[1]);
-  if (ushType == 384 && request.size() >= 28) return InfoAnswer(request, ownName, qwOtherId, otherName);
+  if (ushType == 384 && request.size() >= 28) return InfoAnswer(request, ownName, qwOtherId, otherName, circleName);
   if (ushType == 379 && request.size() >= 104) {
     std::vector<uint8_t> answer = GameAnswer(380, 104, 0xFFFFFFFF);
     std::copy(request.begin() + 40, request.begin() + 104, answer.begin() + 40);

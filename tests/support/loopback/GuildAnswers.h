@@ -11,7 +11,9 @@
 namespace loopback {
 
 // The answer to a circle request; empty for another type or a short one.
+// The circle answered is the sample circle unless named.
 std::vector<uint8_t> GuildAnswer(const std::vector<uint8_t>& request, const std::u16string& ownName,
-                                 uint64_t qwOtherId, const std::u16string& otherName);
+                                 uint64_t qwOtherId, const std::u16string& otherName,
+                                 const std::u16string& circleName = u"見本サークル");
 
 }  // namespace loopback

@@ -32,6 +32,7 @@ class ItemAnswers {
     std::u16string m_Text;  // the definition's description
     uint32_t m_dwWornAt = 0;  // the equipment slot it is worn in, 0 carried
     uint32_t m_dwDressPart = 0;  // the figure's dress part while worn, 0 none
+    uint32_t m_dwCircle = 0;  // a membership card's circle (record 58), 0 blank
   };
 
   ItemAnswers();

@@ -47,6 +47,10 @@ void PutRunItem(std::vector<uint8_t>& out, const ItemAnswers::t_Item& item, uint
   r = AppendRecord(out, 57, 28 + 2 * (text.size() + 1));
   PutItemKey(r + 4, item.m_adwKey);
   for (size_t i = 0; i < text.size(); ++i) NPutLE16(r + 28 + 2 * i, text[i]);
+  if (item.m_dwCircle == 0) return;
+  r = AppendRecord(out, 58, 28);
+  PutItemKey(r + 4, item.m_adwKey);
+  NPutLE32(r + 24, item.m_dwCircle);
 }
 
 void PutItemRunHead(std::vector<uint8_t>& out, int32_t nLimit, uint32_t dwSide) {

@@ -20,7 +20,8 @@ void PutItemKey(uint8_t* p, const uint32_t (&key)[4]);
 // An item's values in the layout of record 56 under the id (a shop's
 // merchandise is record 157); the key zero unless bWithKey.
 void PutItemValues(std::vector<uint8_t>& out, const ItemAnswers::t_Item& item, bool bWithKey, uint16_t ushId = 56);
-// One item of a run: where it goes (55), its values (56) and name (57).
+// One item of a run: where it goes (55), its values (56), name (57) and a
+// card's circle (58).
 void PutRunItem(std::vector<uint8_t>& out, const ItemAnswers::t_Item& item, uint32_t dwDest, uint32_t dwPlace);
 // The head of an item run: the side (1 own, 2 the other of a trade) and
 // the list's item limit.

@@ -169,6 +169,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (msg.Type() == 198) {
     auto service = m_Shop.OpenFor(msg.data, m_dwFloorId);
     if (auto menu = m_Trade.MenuFor(msg.data, m_dwFloorId); !menu.empty()) service.push_back(menu);
+    for (auto& visit : m_Creator.OpenFor(msg.data, m_dwFloorId)) service.push_back(std::move(visit));
     if (!service.empty()) {
       for (const auto& message : service) SendTo(msg.fromUid, message);
       return;
@@ -192,7 +193,10 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     for (const auto& answer : m_Lottery.Choose(msg.data, m_qwWalkerId)) SendTo(msg.fromUid, answer);
   if (m_bAnswerRooms && ChatRoomAnswers::IsRoomRequest(msg.Type()))
     for (const auto& answer : m_Rooms.Answer(msg.data, m_qwWalkerId)) SendTo(msg.fromUid, answer);
-  if (auto guild = GuildAnswer(msg.data, m_OwnName, m_qwWalkerId, m_WalkerName); !guild.empty()) SendTo(msg.fromUid, guild);
+  if (auto cards = m_Cards.Answer(msg.data, m_Items, m_Craft, m_OwnName, m_qwWalkerId, m_WalkerName); !cards.empty())
+    for (const auto& answer : cards) SendTo(msg.fromUid, answer);
+  else if (auto guild = GuildAnswer(msg.data, m_OwnName, m_qwWalkerId, m_WalkerName); !guild.empty())
+    SendTo(msg.fromUid, guild);
   if (msg.Type() == kSignboardRequest && msg.data.size() >= 68) SendTo(msg.fromUid, SignboardAnswer(msg.data));
   if (m_Stats.m_bAnswer && msg.Type() == StatAllocation::kRequest)
     for (const auto& answer : m_Stats.Answer(msg.data, m_dwFloorId)) SendTo(msg.fromUid, answer);
@@ -226,6 +230,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     if (m_Craft.m_bAnswer) SendTo(msg.fromUid, m_Craft.ItemListMessage(m_Craft.m_qwOwnId, m_dwFloorId));
     for (const auto& keeper : m_Shop.Appear(m_dwFloorId, m_ashOwnCell)) SendTo(msg.fromUid, keeper);
     for (const auto& pedlar : m_Trade.Appear(m_dwFloorId, m_ashOwnCell)) SendTo(msg.fromUid, pedlar);
+    for (const auto& creator : m_Creator.Appear(m_dwFloorId, m_ashOwnCell)) SendTo(msg.fromUid, creator);
     m_dwPlayerUid = msg.fromUid;
     m_dwWalkerDue = GetTickCount() + 1000;
   }

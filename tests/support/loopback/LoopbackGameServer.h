@@ -25,6 +25,8 @@
 #include "loopback/ItemAnswers.h"
 #include "loopback/GrowthAnswers.h"
 #include "loopback/GrowthTransferAnswers.h"
+#include "loopback/GrowthCreatorVisit.h"
+#include "loopback/GuildCardAnswers.h"
 #include "loopback/RelearnAnswers.h"
 #include "loopback/ShortcutAnswers.h"
 #include "loopback/ShopAnswers.h"
@@ -109,6 +111,8 @@ class LoopbackGameServer : public fake::FakeGameServer {
   SearchAnswers m_Search;
   GrowthAnswers m_Growth;
   GrowthTransferAnswers m_GrowthTransfer;
+  GrowthCreatorVisit m_Creator;
+  GuildCardAnswers m_Cards;
   CraftAnswers m_Craft;
   SynthesisAnswers m_Synthesis;
   // The shop, bank and trade partner; their money is the crafting answers'.

@@ -34,6 +34,7 @@ void SetUpSampleWorld(CLoopbackServers& servers) {
   servers.m_Game.m_Search.m_bAnswer = true;
   servers.m_Game.m_Growth.m_bAnswer = true;
   servers.m_Game.m_GrowthTransfer.m_bAnswer = true;
+  servers.m_Game.m_Creator.m_bAnswer = servers.m_Game.m_Cards.m_bAnswer = true;
   servers.m_Game.m_Macros.m_bAnswer = true;
   servers.m_Game.m_Shop.m_bAnswer = servers.m_Game.m_Trade.m_bAnswer = true;
   // Wounded, so that a potion shows what it restores.
