@@ -7,6 +7,7 @@
 #include "CItemDataCl.h"
 #include "CItemListCl.h"
 #include "GetItemListFromChunkCl.h"
+#include "Social/CGuildManagerCl.h"
 #include "loopback/CraftAnswers.h"
 #include "loopback/ItemAnswers.h"
 
@@ -56,6 +57,27 @@ TEST(LoopbackItems, TheFloorConnectListHoldsTheSameItems) {
   ReadList(items.Records(craft.RunItems()), 0, read);
   ASSERT_TRUE(read.bGood);
   EXPECT_EQ(read.carried.Count(), craft.m_Items.size() + items.m_Items.size());
+}
+
+// The sample kitchen's dishes are food: read back, none of them is taken
+// for a circle's membership card (whose right click opens the card window).
+TEST(LoopbackItems, TheSampleDishesAreFoodNotCards) {
+  loopback::CraftAnswers craft = loopback::SampleCraft();
+  std::vector<loopback::CraftAnswers::t_Item> dishes;
+  for (size_t i = 0; i < craft.m_Recipes.size(); ++i) {
+    dishes.push_back(craft.m_Recipes[i].m_Dish);
+    dishes.back().m_dwKey = 0x900 + static_cast<uint32_t>(i);
+  }
+  craft.m_Items = dishes;
+  t_Read read;
+  ReadList(craft.ItemListMessage(77, 5), 32, read);
+  ASSERT_TRUE(read.bGood);
+  ASSERT_EQ(read.carried.Count(), dishes.size());
+  for (const auto& dish : dishes) {
+    const CItemRecordCl* item = read.carried.FindByKey(t_ItemKey{{dish.m_dwKey, 0, 0, 0}});
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(IsGuildCard(*item)) << dish.m_dwSrcId;
+  }
 }
 
 }  // namespace
