@@ -9,6 +9,8 @@
 // radio buttons, sliders, combo boxes, list boxes with their scroll bars,
 // progress bars and border panels.
 #include "BenchControls.h"
+#include "BenchMouse.h"
+#include "BenchPlayWindows.h"
 #include "UiInput.h"
 #include "FileSysInterface.h"
 #include "ScratchFolder.h"
@@ -82,15 +84,7 @@ class Scene {
       inventory->Page(0).InsertItem(-1, CGWInventoryFrame::kItemIconSet, i, 0, u"item", int(i % 7), i, 0);
     return inventory;
   }
-  // The mouse across an area (the screen) with a click every 16 frames.
-  void StepInputIn(int step, const RECT& area) {
-    m_input.MoveTo(area.left + (step * 7) % std::max<int>(1, area.right - area.left),
-                   area.top + (step * 3) % std::max<int>(1, area.bottom - area.top));
-    if (step % 16 == 0) m_input.Button(0, true);
-    if (step % 16 == 1) m_input.Button(0, false);
-    m_input.Step(16);
-  }
-  // The play screen's owner over this UI system, its windows built.
+  void StepInputIn(int step, const RECT& area) { StepBenchMouse(m_input, step, area, 16); }
   // The play screen's owner over this UI system, its windows built; false
   // when a window of the table could not be made.
   bool BuildPlayScreen(CGWUIManager& manager) {
@@ -234,20 +228,6 @@ void BM_InputAndDrawSkinnedControls30x10(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_InputAndDrawSkinnedControls30x10)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-
-// Shows every window of the play screen's table that this client made; how many.
-int OpenEveryTableWindow(CGWUIManager& manager) {
-  size_t count = 0;
-  const t_PlayWindowRow* rows = PlayWindowRows(&count);
-  int open = 0;
-  for (size_t i = 0; i < count; ++i) {
-    CGWBase* window = manager.GetPlayWindow(rows[i].m_dwId);
-    if (!CGWBase::IsCreated(window)) continue;
-    if ((window->GetStyle() & GWS_VISIBLE) == 0) window->ShowWindow(GW_SW_NORMAL);
-    ++open;
-  }
-  return open;
-}
 
 // The play screen's UI frame: the UI manager's update (input, the message
 // log, the key commands) and its drawing, with the play screen built and
