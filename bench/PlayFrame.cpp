@@ -20,6 +20,8 @@
 #include "BalloonOutput.h"
 #include "BenchClient.h"
 #include "BenchControls.h"
+#include "BenchMouse.h"
+#include "BenchPlayWindows.h"
 #include "BenchPixels.h"
 #include "BenchRoutes.h"
 #include "CActorCl.h"
@@ -207,6 +209,18 @@ class PlayField {
     renders->ResetPackets();
     m_draw->Exec(Info());
     renders->Render(nullptr);
+  }
+
+  // The play screen's UI frame: the UI manager's update with the mouse
+  // moving and clicking, then the UI drawn over the frame the field left.
+  int OpenTableWindows() { return OpenEveryTableWindow(*m_context->m_pUIManager); }
+  void UiFrame(UiInput& input, int step) {
+    StepBenchMouse(input, step, {0, 0, 800, 600}, kFrameMs);
+    benchmark::DoNotOptimize(m_context->m_pUIManager->Update(input.Mapper(), false, false, 0));
+    IDirect3DDevice9* device = g_pGameInterface->m_pGraphics->m_pd3dDevice;
+    device->BeginScene();
+    m_context->m_pUIManager->Draw(g_pGameInterface->m_pGraphics, 1);
+    device->EndScene();
   }
 
   // The draw's parts once more, on the frame's state, in the field scene's
@@ -409,6 +423,20 @@ void BM_PlayFieldSoak(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlayFieldSoak)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The play screen's UI frame in the field with every window of its table open
+// at once (after the play frame's benchmarks: they keep their own windows).
+void BM_PlayScreenUiFrame(benchmark::State& state) {
+  PlayField& field = TheField();
+  const int open = field.OpenTableWindows();
+  UiInput input;
+  int step = 0;
+  for (int i = 0; i < 10; ++i) field.UiFrame(input, step++);  // textures and glyphs made
+  for (auto _ : state) field.UiFrame(input, step++);
+  state.counters["open_windows"] = open;
+  state.counters["table_rows"] = double(kPlayWindowCount);
+}
+BENCHMARK(BM_PlayScreenUiFrame)->Unit(benchmark::kMillisecond);  // CPU: the main thread
 
 }  // namespace
 

@@ -9,12 +9,15 @@
 // radio buttons, sliders, combo boxes, list boxes with their scroll bars,
 // progress bars and border panels.
 #include "BenchControls.h"
+#include "BenchMouse.h"
+#include "BenchPlayWindows.h"
 #include "UiInput.h"
 #include "FileSysInterface.h"
 #include "ScratchFolder.h"
 #include "UiSkinSet.h"
 #include "UiTextureSet.h"
 
+#include <CGWInventoryFrame.h>
 #include <CGWScreen.h>
 #include <CGWPlayWindows.h>
 #include <CGWStaticText.h>
@@ -67,25 +70,31 @@ class Scene {
     for (int f = 0; f < 30; ++f) m_windows.AddStockControls(m_windows.AddFrame((f % 6) * 100, (f / 6) * 84, f), f);
   }
 
-  void Input(int step) {
-    StepInput(step);
+  void Input(int step, const RECT& area = {0, 0, 800, 600}) {
+    StepInputIn(step, area);
     benchmark::DoNotOptimize(m_ui.ProcessInput(m_input.Mapper(), false, 0));
   }
-  // The mouse across the screen with a click every 16 frames.
-  void StepInput(int step) {
-    m_input.MoveTo((step * 7) % 800, (step * 3) % 600);
-    if (step % 16 == 0) m_input.Button(0, true);
-    if (step % 16 == 1) m_input.Button(0, false);
-    m_input.Step(16);
+  // The inventory window at its place with 200 items on its first page.
+  CGWInventoryFrame* BuildInventory200() {
+    auto* inventory = m_windows.Add<CGWInventoryFrame>();
+    inventory->Create(&m_ui, u"inventoryframe", 392, 126, 408, 400, 0x20105582 | GWS_VISIBLE, 0, nullptr, nullptr,
+                      kWndInventory, 0, 0);
+    for (int page = 0; page < CGWInventoryFrame::kPageCount; ++page) inventory->Page(page).SetMaxItemCount(-1);
+    for (uint32_t i = 1; i <= 200; ++i)
+      inventory->Page(0).InsertItem(-1, CGWInventoryFrame::kItemIconSet, i, 0, u"item", int(i % 7), i, 0);
+    return inventory;
   }
-  // The play screen's owner over this UI system, its windows built.
-  void BuildPlayScreen(CGWUIManager& manager) {
+  void StepInputIn(int step, const RECT& area) { StepBenchMouse(m_input, step, area, 16); }
+  // The play screen's owner over this UI system, its windows built; false
+  // when a window of the table could not be made.
+  bool BuildPlayScreen(CGWUIManager& manager) {
     manager.Init(&m_ui, nullptr);
-    manager.InitPlayMain();
+    return manager.InitPlayMain();
   }
-  // One frame as the play task runs it: the UI manager's update.
-  void ManagerInput(CGWUIManager& manager, int step) {
-    StepInput(step);
+  // One frame as the play task runs it: the UI manager's update, the mouse
+  // moving within an area.
+  void ManagerInput(CGWUIManager& manager, int step, const RECT& area = {0, 0, 800, 600}) {
+    StepInputIn(step, area);
     benchmark::DoNotOptimize(manager.Update(m_input.Mapper(), false, false, 0));
   }
   // The windows of the play screen's table, as plain frames at their places
@@ -222,19 +231,31 @@ BENCHMARK(BM_InputAndDrawSkinnedControls30x10)->Unit(benchmark::kMillisecond)->M
 
 // The play screen's UI frame: the UI manager's update (input, the message
 // log, the key commands) and its drawing, with the play screen built and
-// every window of its table that this client has open; BM_PlayScreenStandIns
-// puts plain frames at the table's places and sizes in their stead.
+// every window of its table that this client makes open at once;
+// BM_PlayScreenStandIns puts plain frames at the table's places and sizes
+// over them.
 void PlayScreenFrame(benchmark::State& state, bool standIns) {
   DrawnScene scene;
   CGWUIManager manager;
-  scene.BuildPlayScreen(manager);
+  if (!scene.BuildPlayScreen(manager)) {
+    // The status, gimmick and synthesis windows need the game's files and
+    // banks, which this scene does not have.
+    state.SkipWithError("the play screen's windows could not all be made");
+    return;
+  }
+  const int open = OpenEveryTableWindow(manager);
   if (standIns) scene.BuildTableStandIns();
-  scene.Draw(&manager);
+  for (int i = 0; i < 10; ++i) {  // the skins' textures loaded, the glyphs rendered
+    scene.FinishLoads();
+    scene.Draw(&manager);
+  }
   int step = 0;
   for (auto _ : state) {
     scene.ManagerInput(manager, step++);
     scene.Draw(&manager);
   }
+  state.counters["open_windows"] = open;
+  state.counters["table_rows"] = static_cast<double>(kPlayWindowCount);
   manager.ReleasePlayMain();
 }
 void BM_PlayScreenFrame(benchmark::State& state) {
@@ -245,5 +266,22 @@ void BM_PlayScreenStandIns(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayScreenFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_PlayScreenStandIns)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The inventory with 200 items open beside the field: the inventory window
+// filled and drawn with the other windows of a frame, the mouse over its grid.
+void BM_InventoryDrawn200Items(benchmark::State& state) {
+  DrawnScene scene;
+  const RECT grid = scene.BuildInventory200()->Page(0).ClientRectScreen();
+  for (int i = 0; i < 10; ++i) {
+    scene.FinishLoads();
+    scene.Draw();
+  }
+  int step = 0;
+  for (auto _ : state) {
+    scene.Input(step++, grid);
+    scene.Draw();
+  }
+}
+BENCHMARK(BM_InventoryDrawn200Items)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

@@ -74,13 +74,14 @@ class CEffectObj {
   uint8_t m_bCameraCtrl = 0;
   uint32_t m_uSeed = 0;
   uint32_t m_nRandCount = 0;
-  qvk::CNRandMT m_rand;
   qvk::CNVec3 m_vScale{1.0f, 1.0f, 1.0f};
   uint8_t m_bCatchUp = 0;
   int32_t m_nCatchUpFrames = 0;
   uint32_t m_uEffectId = 0;
   uint8_t m_bAlwaysDraw = 0;
   uint8_t m_bVisible = 1;
+  // Last: its 2.5 KB of state would part the fields every step reads.
+  qvk::CNRandMT m_rand;
 };
 
 using CEffectObjRef = qvk::TNref_ptr<CEffectObj>;

@@ -20,12 +20,13 @@ using Quad = V[4];
 
 // The frame every callback shares: the parameters when boxes are to be
 // built; a finished element's list is emptied, a trail type's every step.
+// The element keeps its parameters through the step: no counted reference.
 template <class P>
-qvk::TNref_ptr<P> BoxParam(CEffectObj& e, bool bRebuildEveryStep) {
-  qvk::TNref_ptr<P> p = EffectGetParamAs<P>(e);
-  if (!p) return p;
+P* BoxParam(CEffectObj& e, bool bRebuildEveryStep) {
+  P* p = dynamic_cast<P*>(e.m_refParam.Get());
+  if (p == nullptr) return nullptr;
   if (e.m_bFinished != 0 || bRebuildEveryStep) std::vector<t_EffectHitBox>().swap(e.m_vecHitBox);
-  if (e.m_bFinished != 0 || (p->m_dwFlags & CEffectObj::FLAG_HITBOX) == 0) return {};
+  if (e.m_bFinished != 0 || (p->m_dwFlags & CEffectObj::FLAG_HITBOX) == 0) return nullptr;
   return p;
 }
 
@@ -76,19 +77,23 @@ float Larger(float r, float w) {
   return w > r ? w : r;
 }
 
+// A sprite's box is built every step of every sprite: the scaling turned
+// about z is worked out as its two rows (the values the 4x4 matrix would
+// hold) and applied to the flat corners, instead of building the matrix and
+// transforming each corner through it.
 void SpriteBox(CEffectObj* pElement, bool bStanding) {
-  const auto p = BoxParam<CEffectParam_Sprite>(*pElement, false);
-  if (!p) return;
-  D3DXMATRIX m;
-  qvk::NMatScaling(&m, p->m_vScale.x, p->m_vScale.y, 1.0f);
-  qvk::NMatRotateZ(&m, p->m_fAngle);
+  const auto* p = BoxParam<CEffectParam_Sprite>(*pElement, false);
+  if (p == nullptr) return;
+  const float s = std::sin(p->m_fAngle), c = std::cos(p->m_fAngle);
+  const float sx = p->m_vScale.x, sy = p->m_vScale.y;
+  const float m11 = c * sx, m12 = s * sy, m21 = -s * sx, m22 = c * sy;
   const V at = GetEffectPos(*pElement, *p, p->m_vPos);
   const float w = p->m_afSize[0], h = p->m_afSize[1];
   const float y0 = bStanding ? 0.0f : -h / 2, y1 = bStanding ? h : h / 2;
   Quad q = {{-w / 2, y0, 0}, {-w / 2, y1, 0}, {w / 2, y0, 0}, {w / 2, y1, 0}};
   for (V& v : q) {
-    v = Transform(v, m);
-    v += at;
+    const float x = v.x, y = v.y;
+    v = {x * m11 + y * m21 + at.x, x * m12 + y * m22 + at.y, at.z};
   }
   t_EffectHitBox box;
   EffectHitBoxFromQuad(q, &box, pElement);
