@@ -14,7 +14,7 @@ namespace {
 constexpr char kAtlas[] = "UI\\image\\sample_chat.tga";
 constexpr int kIcon = 24, kButton = 16, kBarH = 24;
 constexpr int kE = kChatFrameEdge;
-constexpr uint32_t kBar = 0xFF504A44, kField = 0xFFF4ECD8, kNameField = 0xFFE0E8F4;
+constexpr uint32_t kBarTop = 0xFFE8DCC0, kBar = 0xFFD0C0A0, kField = 0xFFFBF6EA, kNameField = 0xFFE8EEF8;
 
 SkinPartRow Row(const char* name, int x, int y, int w, int h) {
   return SkinPartRow{name, kAtlas, {x, y, w, h}};
@@ -43,9 +43,9 @@ void ModeIcons(ArtCanvas& atlas, std::vector<SkinPartRow>& rows) {
 // The input bar's caps, middle and fields, in row 24.
 void InputBar(ArtCanvas& atlas, std::vector<SkinPartRow>& rows) {
   const int y = kIcon;
-  atlas.VerticalGradient(0, y, 40, y + kBarH, 0xFF6A625A, kBar);
-  atlas.VerticalGradient(40, y, 56, y + kBarH, 0xFF6A625A, kBar);
-  atlas.VerticalGradient(56, y, 84, y + kBarH, 0xFF6A625A, kBar);
+  atlas.VerticalGradient(0, y, 40, y + kBarH, kBarTop, kBar);
+  atlas.VerticalGradient(40, y, 56, y + kBarH, kBarTop, kBar);
+  atlas.VerticalGradient(56, y, 84, y + kBarH, kBarTop, kBar);
   atlas.FillRect(84, y, 100, y + 18, kField);
   atlas.Bevel(84, y, 100, y + 18, 1, 0xFF8C8070, 0xFFFFFFFF);
   atlas.FillRect(100, y, 116, y + 18, kNameField);
@@ -76,19 +76,20 @@ void Buttons(ArtCanvas& atlas, std::vector<SkinPartRow>& rows) {
 }
 
 // The frame's nine pieces (and the corner with the grip), in row 64: a rim
-// one pixel wide along the outside of the corners and edges, the ground
-// everywhere else.
+// one pixel wide along the outside of the corners and edges, the head band
+// in the top pieces, the ground everywhere else.
 void Frame(ArtCanvas& atlas, std::vector<SkinPartRow>& rows) {
   const int y = kIcon + kBarH + kButton;
+  constexpr int kH = kChatFrameHead;
   struct Piece {
     const char* name;
     int w, h;
     bool rimLeft, rimTop, rimRight, rimBottom;
   };
   const Piece pieces[] = {
-      {"GW_IMG_CHAT_FRAME_LU", kE, kE, true, true, false, false},
-      {"GW_IMG_CHAT_FRAME_U", kE, kE, false, true, false, false},
-      {"GW_IMG_CHAT_FRAME_RU", kE, kE, false, true, true, false},
+      {"GW_IMG_CHAT_FRAME_LU", kE, kH, true, true, false, false},
+      {"GW_IMG_CHAT_FRAME_U", kE, kH, false, true, false, false},
+      {"GW_IMG_CHAT_FRAME_RU", kE, kH, false, true, true, false},
       {"GW_IMG_CHAT_FRAME_L", kE, kE, true, false, false, false},
       {"GW_IMG_CHAT_FRAME_R", kE, kE, false, false, true, false},
       {"GW_IMG_CHAT_FRAME_LD", kE, kE, true, false, false, true},
@@ -99,7 +100,7 @@ void Frame(ArtCanvas& atlas, std::vector<SkinPartRow>& rows) {
   };
   int x = 0;
   for (const Piece& p : pieces) {
-    atlas.FillRect(x, y, x + p.w, y + p.h, kChatFrameGround);
+    atlas.FillRect(x, y, x + p.w, y + p.h, p.h == kH ? kChatFrameHeadBand : kChatFrameGround);
     if (p.rimLeft) atlas.FillRect(x, y, x + 1, y + p.h, kChatFrameRim);
     if (p.rimTop) atlas.FillRect(x, y, x + p.w, y + 1, kChatFrameRim);
     if (p.rimRight) atlas.FillRect(x + p.w - 1, y, x + p.w, y + p.h, kChatFrameRim);
