@@ -63,6 +63,8 @@ TEST_F(ChatWindowTexts, EveryTextReadsAgainstItsGround) {
       {"the typed line", chat->GetInput().ClientRectScreen(), kInputColour},
       {"the window's label", chat->GetLabel().ClientRectScreen(), CGWChat::kLabelColor},
   };
+  // The log lets the window's frame show through: its ground is the frame's, beside it.
+  EXPECT_EQ(Read(frame, places[0].box).ground, frame[size_t(log.top + 8) * 800 + size_t(log.left - 1)] & 0xFFFFFF);
   for (const Place& p : places) {
     const e2e::TextRead read = Read(frame, p.box);
     EXPECT_EQ(read.ink, p.ink & 0xFFFFFF) << p.what << std::hex << " on " << read.ground;

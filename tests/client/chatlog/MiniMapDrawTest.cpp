@@ -1,27 +1,33 @@
 // The mini map in the field of the sample town, whose floor record says it
-// has a map: in the small and the large mode the square under the caption
-// shows the town's tiles in their mini-map colours around the own character,
-// and the coordinate panel of the sample skin carries the white lattice
-// coordinates; on a floor without a map neither tiles nor square are drawn.
+// has a map: in the small and the large mode the square under the caption is
+// darkened, the floor's map (1.6 % of its pixel size, painted from the
+// tiles' mini-map colours) stands in its middle inside a red frame with the
+// own character's pin, and the coordinate panel of the sample skin carries
+// the white lattice coordinates; on a floor without a map no square is drawn.
 #include "../fieldplay/FieldHudFixture.h"
 
+#include "CFieldMapCl.h"
+#include "CFieldMapData.h"
 #include "CFloorCl.h"
+#include "CGWMetrics.h"
 #include "CGWMiniMap.h"
+#include "CGWUISystem.h"
 #include "CGWUIManager.h"
-#include "CMyCharaDataCl.h"
 #include "DrawFieldScene.h"
 #include "SampleMiniMapSkin.h"
 
+#include <cmath>
+#include <functional>
 #include <set>
 #include <vector>
 
 namespace {
 
-// The sample town's tile colours in the mini map (A1R5G5B5), as 0xRRGGBB.
+// The sample town's tile colours in the mini map (A1R5G5B5), as 0xRRGGBB;
+// five bits widen to eight with or without the top bits repeated below.
 std::set<uint32_t> TownColours() {
   const uint16_t mini[] = {0x83E0, 0xD6A0, 0x801F, 0x821F, 0xC210, 0xA529, 0xB0A0, 0x8200, 0xA0E0};
   std::set<uint32_t> out;
-  // Five bits widen to eight with or without the top bits repeated below.
   for (uint16_t c : mini)
     for (const uint32_t low : {0u, 1u}) {
       const auto wide = [&](uint32_t v) { return (v << 3) | (low ? v >> 2 : 0); };
@@ -30,11 +36,20 @@ std::set<uint32_t> TownColours() {
   return out;
 }
 
-int CountIn(const std::vector<uint32_t>& frame, const RECT& box, const std::set<uint32_t>& colours) {
+int Count(const std::vector<uint32_t>& frame, const RECT& box, const std::function<bool(uint32_t)>& is) {
   int n = 0;
   for (LONG y = box.top; y < box.bottom; ++y)
-    for (LONG x = box.left; x < box.right; ++x) n += colours.count(frame[size_t(y) * 800 + size_t(x)] & 0xFFFFFF);
+    for (LONG x = box.left; x < box.right; ++x) n += is(frame[size_t(y) * 800 + size_t(x)] & 0xFFFFFF) ? 1 : 0;
   return n;
+}
+
+// Within a few steps of the colour on every channel (textures keep fewer bits).
+std::function<bool(uint32_t)> Near(uint32_t rgb) {
+  return [rgb](uint32_t c) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(int((c >> shift) & 255) - int((rgb >> shift) & 255)) > 8) return false;
+    return true;
+  };
 }
 
 class MiniMapDraw : public fieldtest::FieldHudFixture {
@@ -42,35 +57,46 @@ class MiniMapDraw : public fieldtest::FieldHudFixture {
   void WriteExtraFiles() override { zorvtest::WriteMiniMapSkin(*folder_, "data"); }
 };
 
-TEST_F(MiniMapDraw, TheSquareShowsTheTownAroundTheOwnCharacter) {
+TEST_F(MiniMapDraw, TheSquareShowsTheFloorsMapAroundTheOwnCharacter) {
   EnterField();
   PointAt(20, 580);
   CFloorCl& floor = *FindCurrentFloor();
   ASSERT_NE(floor.m_dwFlags & 1u, 0u) << "the loopback floor has a map";
+  const CFieldMapData& data = *floor.m_FieldMap->GetMapData();
+  const int mapW = int(std::ceil(data.GetGridWidth() * (data.GetCellWidth() * 0.016f)));
+  const int mapH = int(std::ceil(data.GetGridHeight() * (data.GetCellHeight() * 0.016f)));
   CGWMiniMap& map = *Context()->m_pUIManager->GetMiniMap();
   const std::set<uint32_t> town = TownColours();
-  const std::set<uint32_t> panel = {zorvtest::kMiniMapPanel & 0xFFFFFF};
-  const std::set<uint32_t> white = {0xFFFFFF};
+  const auto isTown = [&](uint32_t c) { return town.count(c) != 0; };
   for (const int mode : {1, 2}) {
     map.ShowWindow(GW_SW_NORMAL);
     map.SetMode(mode);
     const std::vector<uint32_t> frame = Shown();
     const RECT& c = map.ClientRectScreen();
     const int side = mode == 1 ? 128 : 256;
+    const LONG x0 = c.left + 8 + (side - mapW) / 2, y0 = c.top + (side - mapH) / 2;
+    const RECT box{x0, y0, x0 + mapW, y0 + mapH};
+    // The map under the pin (10 x 14, its tip in the middle) and inside its frame line.
+    EXPECT_GE(Count(frame, box, isTown), (mapW - 2) * (mapH - 2) - 10 * 14) << "mode " << mode;
+    // The frame's lines (a pixel either way as lines fall); the pin hides some of the top one.
+    const RECT around{box.left - 2, box.top - 2, box.right + 2, box.bottom + 2};
+    EXPECT_GE(Count(frame, around, Near(0xFF0000)), 2 * (mapW + mapH) - 10) << "mode " << mode << ": the red frame";
     const RECT square{c.left + 8, c.top, c.left + 8 + side, c.top + side};
-    // The town fills the square: its tiles, less the pin, the frame line and houses.
-    EXPECT_GE(CountIn(frame, square, town), side * side / 2) << "mode " << mode;
+    EXPECT_EQ(Count(frame, square, isTown), Count(frame, box, isTown)) << "mode " << mode << ": the map only in its box";
     const LONG px = (c.left + c.right - 112) / 2, py = c.bottom - 22;
     const RECT coords{px, py, px + 112, py + 20};
-    EXPECT_GE(CountIn(frame, coords, panel), 112 * 20 / 2) << "mode " << mode;
-    EXPECT_GE(CountIn(frame, coords, white), 40) << "mode " << mode << ": the coordinates";
+    EXPECT_GE(Count(frame, coords, Near(zorvtest::kMiniMapPanel & 0xFFFFFF)), 112 * 20 / 2) << "mode " << mode;
+    EXPECT_GE(Count(frame, coords, [](uint32_t v) { return (v & 0xE0E0E0) == 0xE0E0E0; }), 30)
+        << "mode " << mode << ": the coordinates";
   }
-  // The same window on a floor without a map: no square.
+  // On a floor without a map the frame keeps the panel only (the town's
+  // colours there are the field's own, seen through it).
   floor.m_dwFlags &= ~1u;
   map.Reanchor();
   const std::vector<uint32_t> frame = Shown();
-  const RECT& c = map.WindowRect();
-  EXPECT_EQ(CountIn(frame, {c.left, c.top, c.right, c.bottom}, town), 0);
+  const RECT& w = map.WindowRect();
+  EXPECT_EQ(w.bottom - w.top, CGWMiniMap::FrameSize(2, false, false, map.GetUISystem()->GetMetric(GWM_CAPTION_H)).cy);
+  EXPECT_LT(Count(frame, w, isTown), mapW * mapH / 2);
   EXPECT_EQ(CloseWithServers(), 0);
 }
 
