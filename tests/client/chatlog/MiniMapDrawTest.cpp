@@ -13,9 +13,13 @@
 #include "CGWMiniMap.h"
 #include "CGWUISystem.h"
 #include "CGWUIManager.h"
+#include "CMyCharaDataCl.h"
 #include "DrawFieldScene.h"
+#include "PartyMessages.h"
+#include "Social/CPartyManagerCl.h"
 #include "SampleMiniMapSkin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -97,6 +101,37 @@ TEST_F(MiniMapDraw, TheSquareShowsTheFloorsMapAroundTheOwnCharacter) {
   const RECT& w = map.WindowRect();
   EXPECT_EQ(w.bottom - w.top, CGWMiniMap::FrameSize(2, false, false, map.GetUISystem()->GetMetric(GWM_CAPTION_H)).cy);
   EXPECT_LT(Count(frame, w, isTown), mapW * mapH / 2);
+  EXPECT_EQ(CloseWithServers(), 0);
+}
+
+TEST_F(MiniMapDraw, APartyMemberInTheSameAreaGetsItsMarker) {
+  EnterField();
+  PointAt(20, 580);
+  CGWMiniMap& map = *Context()->m_pUIManager->GetMiniMap();
+  map.ShowWindow(GW_SW_NORMAL);
+  map.SetMode(2);
+  ASSERT_NE(AppearOther(own->GetCellPos().x + 6, own->GetCellPos().y), nullptr);
+  const uint32_t floorId = servers.m_Game.m_dwFloorId;
+  own->m_dwPartyId = 1;
+  const RECT& c = map.ClientRectScreen();
+  const RECT square{c.left + 8, c.top, c.left + 8 + 256, c.top + 256};
+  const auto markers = [&](uint32_t dwArea) {
+    zorvtest::PartyStateMessage state(1, 2, playintest::kCharaId);
+    state.Member(playintest::kCharaId, u"アリス", floorId, 0).Member(playintest::kOtherId, u"ボブ", dwArea, 0);
+    servers.m_Game.SendTo(0, state.Bytes());
+    Until([&] { return Context()->m_pParty->FindParty(1) != nullptr; }, 200);
+    // The pulse is two pixels wide at its smallest: count over a whole period.
+    int most = 0;
+    for (int i = 0; i < 8; ++i) {
+      layer::AdvanceTestClock(100);
+      most = std::max(most, Count(Shown(), square, Near(CGWMiniMap::kPartyColour & 0xFFFFFF)));
+    }
+    return most;
+  };
+  EXPECT_GE(markers(floorId), 4) << "the other member, in the own area";
+  EXPECT_EQ(markers(floorId + 1), 0) << "a member in another area";
+  Context()->m_pMyCharaData->m_byMiniMapParty = 0;
+  EXPECT_EQ(markers(floorId), 0) << "the party switch off";
   EXPECT_EQ(CloseWithServers(), 0);
 }
 
