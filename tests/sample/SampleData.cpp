@@ -44,23 +44,15 @@ std::u16string SampleStatusAddress() {
 }
 
 std::vector<zorvtest::Sms2Message> SampleMessages() {
-  std::vector<zorvtest::Sms2Message> messages = zorvtest::DefaultMessages();
-  const std::vector<zorvtest::Sms2Message> overlay = zorvtest::PlayOverlayMessages();
-  messages.insert(messages.end(), overlay.begin(), overlay.end());
-  const std::vector<zorvtest::Sms2Message> title = zorvtest::TitleMessages();
-  messages.insert(messages.end(), title.begin(), title.end());
-  const std::vector<zorvtest::Sms2Message> login = zorvtest::LoginMessages();
-  messages.insert(messages.end(), login.begin(), login.end());
-  const std::vector<zorvtest::Sms2Message> system = zorvtest::SystemWindowMessages();
-  messages.insert(messages.end(), system.begin(), system.end());
-  const std::vector<zorvtest::Sms2Message> status = zorvtest::StatusWindowMessages();
-  messages.insert(messages.end(), status.begin(), status.end());
-  const std::vector<zorvtest::Sms2Message> skills = zorvtest::SkillWindowMessages();
-  messages.insert(messages.end(), skills.begin(), skills.end());
-  const std::vector<zorvtest::Sms2Message> growth = zorvtest::GrowthWindowMessages();
-  messages.insert(messages.end(), growth.begin(), growth.end());
-  const std::vector<zorvtest::Sms2Message> chat = zorvtest::ChatLineMessages();
-  messages.insert(messages.end(), chat.begin(), chat.end());
+  using Texts = std::vector<zorvtest::Sms2Message> (*)();
+  std::vector<zorvtest::Sms2Message> messages;
+  for (const Texts texts : {zorvtest::DefaultMessages, zorvtest::PlayOverlayMessages, zorvtest::TitleMessages,
+                            zorvtest::LoginMessages, zorvtest::SystemWindowMessages, zorvtest::StatusWindowMessages,
+                            zorvtest::SkillWindowMessages, zorvtest::GrowthWindowMessages,
+                            zorvtest::ChatLineMessages}) {
+    const std::vector<zorvtest::Sms2Message> part = texts();
+    messages.insert(messages.end(), part.begin(), part.end());
+  }
   zorvtest::AddSampleTexts(messages);
   return messages;
 }
