@@ -22,6 +22,8 @@
 #include "SampleStatusSkins.h"
 #include "SampleBattlePanelSkins.h"
 #include "SampleChatSkin.h"
+#include "SampleChatTexts.h"
+#include "SampleMiniMapSkin.h"
 #include "SampleTown.h"
 #include "ScratchFolder.h"
 #include "Sms2Writer.h"
@@ -42,6 +44,20 @@ std::u16string SampleStatusAddress() {
   return std::u16string(text.begin(), text.end());
 }
 
+std::vector<zorvtest::Sms2Message> SampleMessages() {
+  using Texts = std::vector<zorvtest::Sms2Message> (*)();
+  std::vector<zorvtest::Sms2Message> messages;
+  for (const Texts texts : {zorvtest::DefaultMessages, zorvtest::PlayOverlayMessages, zorvtest::TitleMessages,
+                            zorvtest::LoginMessages, zorvtest::SystemWindowMessages, zorvtest::StatusWindowMessages,
+                            zorvtest::SkillWindowMessages, zorvtest::GrowthWindowMessages,
+                            zorvtest::ChatLineMessages}) {
+    const std::vector<zorvtest::Sms2Message> part = texts();
+    messages.insert(messages.end(), part.begin(), part.end());
+  }
+  zorvtest::AddSampleTexts(messages);
+  return messages;
+}
+
 bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u16string& statusAddress) {
   const fs::path target = fs::absolute(runFolder / "data");
   if (fs::exists(target)) return true;  // a data folder of the user's own stays as it is
@@ -49,22 +65,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
   {
     // The writers work in a scratch folder; the finished set is copied in one go.
     ScratchFolder scratch;
-    std::vector<zorvtest::Sms2Message> messages = zorvtest::DefaultMessages();
-    const std::vector<zorvtest::Sms2Message> overlay = zorvtest::PlayOverlayMessages();
-    messages.insert(messages.end(), overlay.begin(), overlay.end());
-    const std::vector<zorvtest::Sms2Message> title = zorvtest::TitleMessages();
-    messages.insert(messages.end(), title.begin(), title.end());
-    const std::vector<zorvtest::Sms2Message> login = zorvtest::LoginMessages();
-    messages.insert(messages.end(), login.begin(), login.end());
-    const std::vector<zorvtest::Sms2Message> system = zorvtest::SystemWindowMessages();
-    messages.insert(messages.end(), system.begin(), system.end());
-    const std::vector<zorvtest::Sms2Message> status = zorvtest::StatusWindowMessages();
-    messages.insert(messages.end(), status.begin(), status.end());
-    const std::vector<zorvtest::Sms2Message> skills = zorvtest::SkillWindowMessages();
-    messages.insert(messages.end(), skills.begin(), skills.end());
-    const std::vector<zorvtest::Sms2Message> growth = zorvtest::GrowthWindowMessages();
-    messages.insert(messages.end(), growth.begin(), growth.end());
-    zorvtest::AddSampleTexts(messages);
+    const std::vector<zorvtest::Sms2Message> messages = SampleMessages();
     zorvtest::WriteStaticDataFiles(scratch, "data", messages);
     zorvtest::WriteSampleBtlActData(scratch, "data");
     zorvtest::WriteSampleBattleScene(scratch, "data");
@@ -91,6 +92,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteBattleBarSkins(scratch, "data");
     zorvtest::WriteBattlePanelSkins(scratch, "data");
     zorvtest::WriteChatSkin(scratch, "data");
+    zorvtest::WriteMiniMapSkin(scratch, "data");
     zorvtest::WriteSampleEventScripts(scratch, "data");
     // The title menu's copyright line.
     scratch.Write("data/resource/zorvmsg3_jp.sms",

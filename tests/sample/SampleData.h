@@ -7,6 +7,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+namespace zorvtest {
+struct Sms2Message;
+}  // namespace zorvtest
 
 // The status service the sample data names (message 1000 of the second
 // message table): host, a colon and the UDP port, a comma and the TCP port.
@@ -17,3 +22,7 @@ std::u16string SampleStatusAddress();
 // be written.
 bool WriteSampleData(const std::filesystem::path& runFolder, std::string& error,
                      const std::u16string& statusAddress = {});
+
+// The first message table of the sample data: every text its windows and
+// chat lines use.
+std::vector<zorvtest::Sms2Message> SampleMessages();

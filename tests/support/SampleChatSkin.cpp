@@ -4,6 +4,7 @@
 #include "ScratchFolder.h"
 #include "SkinFileWriter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -14,14 +15,50 @@ namespace {
 constexpr char kAtlas[] = "UI\\image\\sample_chat.tga";
 constexpr int kIcon = 24, kButton = 16, kBarH = 24;
 constexpr int kE = kChatFrameEdge;
-constexpr uint32_t kBar = 0xFF504A44, kField = 0xFFF4ECD8, kNameField = 0xFFE0E8F4;
+constexpr uint32_t kBarTop = 0xFFE8DCC0, kBar = 0xFFD0C0A0, kField = 0xFFFBF6EA, kNameField = 0xFFE8EEF8;
 
 SkinPartRow Row(const char* name, int x, int y, int w, int h) {
   return SkinPartRow{name, kAtlas, {x, y, w, h}};
 }
 
-// A round mode icon in its colour with a letter, in row 0.
-void ModeIcons(ArtCanvas& atlas, std::vector<SkinPartRow>& rows) {
+// Places a piece at (x, y) with a one-pixel border of its own edge colours
+// around it, so that a stretched piece never blends in its neighbours.
+void Place(ArtCanvas& atlas, const ArtCanvas& piece, int x, int y) {
+  for (int py = -1; py <= piece.Height(); ++py)
+    for (int px = -1; px <= piece.Width(); ++px)
+      atlas.Set(x + px, y + py,
+                piece.At(std::clamp(px, 0, piece.Width() - 1), std::clamp(py, 0, piece.Height() - 1)));
+}
+
+// Pieces stand in rows, two pixels apart for their borders.
+struct Shelf {
+  ArtCanvas& atlas;
+  std::vector<SkinPartRow>& rows;
+  int x = 1, y = 1, tallest = 0;
+
+  void Put(const char* name, const ArtCanvas& piece) {
+    Place(atlas, piece, x, y);
+    rows.push_back(Row(name, x, y, piece.Width(), piece.Height()));
+    x += piece.Width() + 2;
+    tallest = std::max(tallest, piece.Height());
+  }
+  void NextRow() {
+    x = 1;
+    y += tallest + 2;
+    tallest = 0;
+  }
+};
+
+// A round mode icon in its colour with a letter.
+ArtCanvas ModeIcon(uint32_t colour, char letter) {
+  ArtCanvas icon(kIcon, kIcon);
+  icon.FillEllipse(12.0f, 12.0f, 10.5f, 10.5f, 0xFF302820);
+  icon.FillEllipse(12.0f, 12.0f, 9.0f, 9.0f, colour);
+  if (letter != ' ') icon.LetterInBox(letter, 4, 4, 20, 20, 0xFF302820, 0x00000000);
+  return icon;
+}
+
+void ModeIcons(Shelf& shelf) {
   struct Mode {
     const char* name;
     uint32_t colour;
@@ -30,86 +67,81 @@ void ModeIcons(ArtCanvas& atlas, std::vector<SkinPartRow>& rows) {
   const Mode modes[] = {{"GW_IMG_CHAT_MODE_SAY", 0xFFE8E0D0, 'S'},     {"GW_IMG_CHAT_MODE_PARTY", 0xFF60B0F0, 'P'},
                         {"GW_IMG_CHAT_MODE_WHISPER", 0xFFF080C0, 'W'}, {"GW_IMG_CHAT_MODE_SHOUT", 0xFFF0A040, 'H'},
                         {"GW_IMG_CHAT_MODE_CIRCLE", 0xFF70D070, 'C'},  {"GW_IMG_CHAT_MODE_PUSH", 0xFF908878, ' '}};
-  int x = 0;
-  for (const Mode& mode : modes) {
-    atlas.FillEllipse(x + 12.0f, 12.0f, 10.5f, 10.5f, 0xFF302820);
-    atlas.FillEllipse(x + 12.0f, 12.0f, 9.0f, 9.0f, mode.colour);
-    if (mode.letter != ' ') atlas.LetterInBox(mode.letter, x + 4, 4, x + 20, 20, 0xFF302820, 0x00000000);
-    rows.push_back(Row(mode.name, x, 0, kIcon, kIcon));
-    x += kIcon;
-  }
+  for (const Mode& mode : modes) shelf.Put(mode.name, ModeIcon(mode.colour, mode.letter));
+  shelf.NextRow();
 }
 
-// The input bar's caps, middle and fields, in row 24.
-void InputBar(ArtCanvas& atlas, std::vector<SkinPartRow>& rows) {
-  const int y = kIcon;
-  atlas.VerticalGradient(0, y, 40, y + kBarH, 0xFF6A625A, kBar);
-  atlas.VerticalGradient(40, y, 56, y + kBarH, 0xFF6A625A, kBar);
-  atlas.VerticalGradient(56, y, 84, y + kBarH, 0xFF6A625A, kBar);
-  atlas.FillRect(84, y, 100, y + 18, kField);
-  atlas.Bevel(84, y, 100, y + 18, 1, 0xFF8C8070, 0xFFFFFFFF);
-  atlas.FillRect(100, y, 116, y + 18, kNameField);
-  atlas.Bevel(100, y, 116, y + 18, 1, 0xFF8C8070, 0xFFFFFFFF);
-  rows.push_back(Row("GW_IMG_CHAT_BAR_L", 0, y, 40, kBarH));
-  rows.push_back(Row("GW_IMG_CHAT_BAR_C", 40, y, 16, kBarH));
-  rows.push_back(Row("GW_IMG_CHAT_BAR_R", 56, y, 28, kBarH));
-  rows.push_back(Row("GW_IMG_CHAT_BAR_FIELD", 84, y, 16, 18));
-  rows.push_back(Row("GW_IMG_CHAT_BAR_NAME", 100, y, 16, 18));
+// The input bar's caps and middle, light so that the window's dark input
+// text and mode letter read on them, and its two fields.
+void InputBar(Shelf& shelf) {
+  const auto bar = [](int w) {
+    ArtCanvas piece(w, kBarH);
+    piece.VerticalGradient(0, 0, w, kBarH, kBarTop, kBar);
+    return piece;
+  };
+  // Flat: the fields are stretched along the bar.
+  const auto field = [](uint32_t colour) { return ArtCanvas(16, 18, colour); };
+  shelf.Put("GW_IMG_CHAT_BAR_L", bar(40));
+  shelf.Put("GW_IMG_CHAT_BAR_C", bar(16));
+  shelf.Put("GW_IMG_CHAT_BAR_R", bar(28));
+  shelf.Put("GW_IMG_CHAT_BAR_FIELD", field(kField));
+  shelf.Put("GW_IMG_CHAT_BAR_NAME", field(kNameField));
+  shelf.NextRow();
 }
 
-// The close, name-menu and filter buttons, in row 48.
-void Buttons(ArtCanvas& atlas, std::vector<SkinPartRow>& rows) {
-  const int y = kIcon + kBarH;
+// The close, name-menu and filter buttons.
+void Buttons(Shelf& shelf) {
   const char* names[] = {"GW_IMG_CHAT_BTN_CLOSE", "GW_IMG_CHAT_BTN_NAMEMENU", "GW_IMG_CHAT_BTN_FILTER"};
   for (int i = 0; i < 3; ++i) {
-    const int x = i * kButton;
-    atlas.FillRect(x, y, x + kButton, y + kButton, 0xFF7A6E60);
-    atlas.Bevel(x, y, x + kButton, y + kButton, 1, 0xFFC8B8A0, 0xFF3C342C);
-    rows.push_back(Row(names[i], x, y, kButton, kButton));
+    ArtCanvas button(kButton, kButton);
+    button.FillRect(0, 0, kButton, kButton, 0xFF7A6E60);
+    button.Bevel(0, 0, kButton, kButton, 1, 0xFFC8B8A0, 0xFF3C342C);
+    if (i == 0) {  // a cross
+      button.Line(4.5f, 4.5f, 11.5f, 11.5f, 2.0f, 0xFFF8F0E0);
+      button.Line(11.5f, 4.5f, 4.5f, 11.5f, 2.0f, 0xFFF8F0E0);
+    } else if (i == 1) {  // a down arrow
+      button.FillPolygon({{4.0f, 6.0f}, {12.0f, 6.0f}, {8.0f, 11.0f}}, 0xFFF8F0E0);
+    } else {  // three lines
+      for (int line = 0; line < 3; ++line) button.FillRect(4, 4 + 3 * line, 12, 5 + 3 * line, 0xFFF8F0E0);
+    }
+    shelf.Put(names[i], button);
   }
-  atlas.Line(4.5f, y + 4.5f, 11.5f, y + 11.5f, 2.0f, 0xFFF8F0E0);  // a cross
-  atlas.Line(11.5f, y + 4.5f, 4.5f, y + 11.5f, 2.0f, 0xFFF8F0E0);
-  atlas.FillPolygon({{kButton + 4.0f, y + 6.0f}, {kButton + 12.0f, y + 6.0f}, {kButton + 8.0f, y + 11.0f}},
-                    0xFFF8F0E0);  // a down arrow
-  for (int line = 0; line < 3; ++line)
-    atlas.FillRect(2 * kButton + 4, y + 4 + 3 * line, 2 * kButton + 12, y + 5 + 3 * line, 0xFFF8F0E0);
+  shelf.NextRow();
 }
 
-// The frame's nine pieces (and the corner with the grip), in row 64: a rim
-// one pixel wide along the outside of the corners and edges, the ground
-// everywhere else.
-void Frame(ArtCanvas& atlas, std::vector<SkinPartRow>& rows) {
-  const int y = kIcon + kBarH + kButton;
+// The frame's nine pieces (and the corner with the grip): a rim one pixel
+// wide along the outside of the corners and edges, the head band in the top
+// pieces, the ground everywhere else.
+void Frame(Shelf& shelf) {
+  constexpr int kH = kChatFrameHead;
   struct Piece {
     const char* name;
-    int w, h;
-    bool rimLeft, rimTop, rimRight, rimBottom;
+    int h;
+    bool rimLeft, rimTop, rimRight, rimBottom, grip;
   };
   const Piece pieces[] = {
-      {"GW_IMG_CHAT_FRAME_LU", kE, kE, true, true, false, false},
-      {"GW_IMG_CHAT_FRAME_U", kE, kE, false, true, false, false},
-      {"GW_IMG_CHAT_FRAME_RU", kE, kE, false, true, true, false},
-      {"GW_IMG_CHAT_FRAME_L", kE, kE, true, false, false, false},
-      {"GW_IMG_CHAT_FRAME_R", kE, kE, false, false, true, false},
-      {"GW_IMG_CHAT_FRAME_LD", kE, kE, true, false, false, true},
-      {"GW_IMG_CHAT_FRAME_D", kE, kE, false, false, false, true},
-      {"GW_IMG_CHAT_FRAME_RD", kE, kE, false, false, true, true},
-      {"GW_IMG_CHAT_FRAME_RD_NOGRIP", kE, kE, false, false, true, true},
-      {"GW_IMG_CHAT_FRAME_C", kE, kE, false, false, false, false},
+      {"GW_IMG_CHAT_FRAME_LU", kH, true, true, false, false, false},
+      {"GW_IMG_CHAT_FRAME_U", kH, false, true, false, false, false},
+      {"GW_IMG_CHAT_FRAME_RU", kH, false, true, true, false, false},
+      {"GW_IMG_CHAT_FRAME_L", kE, true, false, false, false, false},
+      {"GW_IMG_CHAT_FRAME_R", kE, false, false, true, false, false},
+      {"GW_IMG_CHAT_FRAME_LD", kE, true, false, false, true, false},
+      {"GW_IMG_CHAT_FRAME_D", kE, false, false, false, true, false},
+      {"GW_IMG_CHAT_FRAME_RD", kE, false, false, true, true, true},
+      {"GW_IMG_CHAT_FRAME_RD_NOGRIP", kE, false, false, true, true, false},
+      {"GW_IMG_CHAT_FRAME_C", kE, false, false, false, false, false},
   };
-  int x = 0;
   for (const Piece& p : pieces) {
-    atlas.FillRect(x, y, x + p.w, y + p.h, kChatFrameGround);
-    if (p.rimLeft) atlas.FillRect(x, y, x + 1, y + p.h, kChatFrameRim);
-    if (p.rimTop) atlas.FillRect(x, y, x + p.w, y + 1, kChatFrameRim);
-    if (p.rimRight) atlas.FillRect(x + p.w - 1, y, x + p.w, y + p.h, kChatFrameRim);
-    if (p.rimBottom) atlas.FillRect(x, y + p.h - 1, x + p.w, y + p.h, kChatFrameRim);
-    rows.push_back(Row(p.name, x, y, p.w, p.h));
-    x += p.w + 2;  // apart, so that no piece samples its neighbour
+    ArtCanvas piece(kE, p.h, p.h == kH ? kChatFrameHeadBand : kChatFrameGround);
+    if (p.rimLeft) piece.FillRect(0, 0, 1, p.h, kChatFrameRim);
+    if (p.rimTop) piece.FillRect(0, 0, kE, 1, kChatFrameRim);
+    if (p.rimRight) piece.FillRect(kE - 1, 0, kE, p.h, kChatFrameRim);
+    if (p.rimBottom) piece.FillRect(0, p.h - 1, kE, p.h, kChatFrameRim);
+    // The grip: three short diagonal strokes in the corner.
+    for (int i = 1; p.grip && i <= 3; ++i)
+      piece.Line(kE - 1.0f - i * 1.5f, kE - 1.0f, kE - 1.0f, kE - 1.0f - i * 1.5f, 0.8f, kChatFrameRim);
+    shelf.Put(p.name, piece);
   }
-  // The grip: three short diagonal strokes in the bottom-right corner.
-  const int gx = 7 * (kE + 2);
-  for (int i = 1; i <= 3; ++i) atlas.Line(gx + kE - 1.0f - i * 1.5f, y + kE - 1.0f, gx + kE - 1.0f, y + kE - 1.0f - i * 1.5f, 0.8f, kChatFrameRim);
 }
 
 }  // namespace
@@ -117,10 +149,11 @@ void Frame(ArtCanvas& atlas, std::vector<SkinPartRow>& rows) {
 void WriteChatSkin(const ScratchFolder& folder, const std::string& relative) {
   ArtCanvas atlas(256, 128);
   std::vector<SkinPartRow> rows;
-  ModeIcons(atlas, rows);
-  InputBar(atlas, rows);
-  Buttons(atlas, rows);
-  Frame(atlas, rows);
+  Shelf shelf{atlas, rows};
+  ModeIcons(shelf);
+  InputBar(shelf);
+  Buttons(shelf);
+  Frame(shelf);
   folder.Write(relative + "/UI/chat.bcv", BuildSkinFile(rows));
   folder.Write(relative + "/UI/image/sample_chat.tga", atlas.Tga());
 }

@@ -26,6 +26,7 @@ enum : uint32_t {
   kFilterId = 9
 };
 constexpr uint32_t kTextColor = 0xFF50463C;
+constexpr uint32_t kClear = 0x00000000;
 constexpr uint32_t kMenuCommand = 6;
 constexpr char kSkinFile[] = "ui\\chat.bcv";
 constexpr CGWSkinPartName kSkinParts[] = {
@@ -92,6 +93,8 @@ int CGWChat::OnCreate(const CGWCreateParams* params) {
   // Without the skin the bar and the buttons stay undrawn, but chat still works.
   LoadSkinImages(kSkinFile, kSkinParts, &m_Skin);
   m_ImeLabel.SetTextColor(kTextColor);
+  // The log shows the window's frame through it.
+  m_Log.SetBackColor(kClear);
   m_Log.SetMaxLine(kLogLines);
   m_Log.SetDropOldest(true);
   m_Log.SetWordWrap(true);

@@ -54,6 +54,7 @@ std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, ui
   if (m_shFloorResult == 0) {
     uint8_t* head = AddRecord(answer, 32, 228);
     NPutLE32(head + 4, m_dwFloorId);
+    NPutLE32(head + 20, m_dwFloorFlags);
     NPutLE32(head + 32, m_dwMusicVolume);
     for (size_t i = 0; i < std::min<size_t>(m_FloorName.size(), 31); ++i)
       NPutLE16(head + 36 + 2 * i, m_FloorName[i]);

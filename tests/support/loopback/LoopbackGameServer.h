@@ -56,6 +56,8 @@ class LoopbackGameServer : public fake::FakeGameServer {
   // The floor's music (none by default) and its volume.
   std::string m_FloorMusic;
   uint32_t m_dwMusicVolume = 0;
+  // The floor record's flag word: bit 0 the floor has a map (the mini map draws it).
+  uint32_t m_dwFloorFlags = 0x1;
   std::u16string m_OwnName = u"アリス";
   // Where the own character stands: the lattice point of the town's crossing.
   int16_t m_ashOwnCell[2] = {24, 16};
