@@ -15,7 +15,9 @@
 #include "SampleFaceSkin.h"
 #include "SampleGrowthFiles.h"
 #include "SampleGuideFiles.h"
+#include "SampleFrameSkin.h"
 #include "SampleItemIcons.h"
+#include "SampleMessages.h"
 #include "SampleServers.h"
 #include "SampleBattleBarSkins.h"
 #include "SampleStatusSkins.h"
@@ -48,22 +50,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
   {
     // The writers work in a scratch folder; the finished set is copied in one go.
     ScratchFolder scratch;
-    std::vector<zorvtest::Sms2Message> messages = zorvtest::DefaultMessages();
-    const std::vector<zorvtest::Sms2Message> overlay = zorvtest::PlayOverlayMessages();
-    messages.insert(messages.end(), overlay.begin(), overlay.end());
-    const std::vector<zorvtest::Sms2Message> title = zorvtest::TitleMessages();
-    messages.insert(messages.end(), title.begin(), title.end());
-    const std::vector<zorvtest::Sms2Message> login = zorvtest::LoginMessages();
-    messages.insert(messages.end(), login.begin(), login.end());
-    const std::vector<zorvtest::Sms2Message> system = zorvtest::SystemWindowMessages();
-    messages.insert(messages.end(), system.begin(), system.end());
-    const std::vector<zorvtest::Sms2Message> status = zorvtest::StatusWindowMessages();
-    messages.insert(messages.end(), status.begin(), status.end());
-    const std::vector<zorvtest::Sms2Message> skills = zorvtest::SkillWindowMessages();
-    messages.insert(messages.end(), skills.begin(), skills.end());
-    const std::vector<zorvtest::Sms2Message> growth = zorvtest::GrowthWindowMessages();
-    messages.insert(messages.end(), growth.begin(), growth.end());
-    zorvtest::AddSampleTexts(messages);
+    const std::vector<zorvtest::Sms2Message> messages = zorvtest::SampleMessages();
     zorvtest::WriteStaticDataFiles(scratch, "data", messages);
     zorvtest::WriteSampleBtlActData(scratch, "data");
     zorvtest::WriteSampleBattleScene(scratch, "data");
@@ -80,6 +67,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteSampleEffects(scratch, "data");
     zorvtest::WriteBalloonFrameFiles(scratch, "data");
     zorvtest::WriteGuideFiles(scratch, "data");
+    zorvtest::WriteFrameSkin(scratch, "data");
     zorvtest::WriteShadowFiles(scratch, "data");
     zorvtest::WriteSampleFontFiles(scratch, "data");
     zorvtest::WriteSampleArt(scratch, "data");
