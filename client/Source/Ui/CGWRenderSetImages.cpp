@@ -21,8 +21,8 @@ constexpr ImageRun kRuns[] = {
     {2, 2, "UI\\image\\ui_003.tga", -1, 16, 8, 16, 23, 0},  // inactive caption: left cap
     {3, 3, "UI\\image\\ui_003.tga", -1, 64, 8, 16, 23, 0},  // middle
     {4, 5, "UI\\image\\ui_003.tga", -1, 112, 8, 16, 23, 0},  // right cap, also with boxes
-    {7, 19, "UI\\image\\ui_003.tga", -1, 0, 128, 8, 8, 16},  // window edges and frame pieces
-    {20, 36, "UI\\image\\ui_003.tga", -1, 0, 152, 16, 16, 24},  // caption boxes
+    {7, 19, "UI\\image\\ui_003.tga", -1, 0, 136, 8, 8, 16},  // window edges and frame pieces
+    {20, 36, "UI\\image\\ui_003.tga", -1, 0, 160, 16, 16, 24},  // caption boxes
     {56, 64, "UI\\image\\statusbar.tga", -1, 0, 48, 8, 8, 16},  // status-bar pieces
     {65, 73, "UI\\image\\ui_003.tga", -1, 0, 80, 8, 8, 16},  // white frame
     {75, 75, "UI\\image\\m_icon_13.tga", -1, 0, 0, 32, 32, 0},
