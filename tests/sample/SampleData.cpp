@@ -16,7 +16,9 @@
 #include "SampleFaceSkin.h"
 #include "SampleGrowthFiles.h"
 #include "SampleGuideFiles.h"
+#include "SampleFrameSkin.h"
 #include "SampleItemIcons.h"
+#include "SampleMessages.h"
 #include "SampleServers.h"
 #include "SampleBattleBarSkins.h"
 #include "SampleStatusSkins.h"
@@ -44,20 +46,6 @@ std::u16string SampleStatusAddress() {
   return std::u16string(text.begin(), text.end());
 }
 
-std::vector<zorvtest::Sms2Message> SampleMessages() {
-  using Texts = std::vector<zorvtest::Sms2Message> (*)();
-  std::vector<zorvtest::Sms2Message> messages;
-  for (const Texts texts : {zorvtest::DefaultMessages, zorvtest::PlayOverlayMessages, zorvtest::TitleMessages,
-                            zorvtest::LoginMessages, zorvtest::SystemWindowMessages, zorvtest::StatusWindowMessages,
-                            zorvtest::SkillWindowMessages, zorvtest::GrowthWindowMessages,
-                            zorvtest::ChatLineMessages}) {
-    const std::vector<zorvtest::Sms2Message> part = texts();
-    messages.insert(messages.end(), part.begin(), part.end());
-  }
-  zorvtest::AddSampleTexts(messages);
-  return messages;
-}
-
 bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u16string& statusAddress) {
   const fs::path target = fs::absolute(runFolder / "data");
   if (fs::exists(target)) return true;  // a data folder of the user's own stays as it is
@@ -65,7 +53,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
   {
     // The writers work in a scratch folder; the finished set is copied in one go.
     ScratchFolder scratch;
-    const std::vector<zorvtest::Sms2Message> messages = SampleMessages();
+    const std::vector<zorvtest::Sms2Message> messages = zorvtest::SampleMessages();
     zorvtest::WriteStaticDataFiles(scratch, "data", messages);
     zorvtest::WriteSampleBtlActData(scratch, "data");
     zorvtest::WriteSampleBattleScene(scratch, "data");
@@ -83,6 +71,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteSampleEffects(scratch, "data");
     zorvtest::WriteBalloonFrameFiles(scratch, "data");
     zorvtest::WriteGuideFiles(scratch, "data");
+    zorvtest::WriteFrameSkin(scratch, "data");
     zorvtest::WriteShadowFiles(scratch, "data");
     zorvtest::WriteSampleFontFiles(scratch, "data");
     zorvtest::WriteSampleArt(scratch, "data");

@@ -23,6 +23,3 @@ std::u16string SampleStatusAddress();
 bool WriteSampleData(const std::filesystem::path& runFolder, std::string& error,
                      const std::u16string& statusAddress = {});
 
-// The first message table of the sample data: every text its windows and
-// chat lines use.
-std::vector<zorvtest::Sms2Message> SampleMessages();

@@ -151,7 +151,8 @@ void WriteCharaArt(const ScratchFolder& folder, const std::string& root) {
     walking.push_back({kAtdDirNames[d], "", walk});
   }
   std::vector<AtdMotion> motions;
-  for (const char* motion : {"F_WAIT", "F_WALK", "F_RUN", "F_SIT", "F_SLEEP"}) {
+  // The battle's waiting stance stands as in the field: the equipment's figure starts with it.
+  for (const char* motion : {"F_WAIT", "F_WALK", "F_RUN", "F_SIT", "F_SLEEP", "B_WAIT"}) {
     const bool moving = std::string(motion) == "F_WALK" || std::string(motion) == "F_RUN";
     motions.push_back({motion, "", 0, moving ? walking : standing});
   }

@@ -3,8 +3,8 @@
 // body with legs, arms and hands in an outline for each of the eight
 // directions, standing and in four walking frames (legs and arms swinging);
 // a tunic (the dress parts 200 and 4132) over it and a head with its hair in
-// the look's colour on top. The part ids, motions and banks are those of
-// CharaPictureFiles.
+// the look's colour on top. The part ids and banks are those of
+// CharaPictureFiles; the motions are its own and the battle's waiting stance.
 #pragma once
 
 #include <win32.h>

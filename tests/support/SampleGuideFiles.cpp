@@ -67,17 +67,18 @@ std::string PoseAnim(uint16_t image, bool once) {
   return BuildAnmdImage(cells, {{60, {track}}});
 }
 
-// The minimise button's two parts in the UI image: a bar on a light square, pressed darker.
-std::string ButtonImage() {
-  ArtCanvas c(256, 512);
+}  // namespace
+
+void PaintGuideButtons(ArtCanvas& c) {
   for (int n = 0; n < 2; ++n) {
     const int top = 272 + 16 * n;
     c.FillRect(128, top, 144, top + 16, n == 0 ? 0xFFF4EAD2 : 0xFFD8C8A8);
     c.Bevel(128, top, 144, top + 16, 1, n == 0 ? 0xFFFFFFFF : 0xFF8A7050, n == 0 ? 0xFF8A7050 : 0xFFFFFFFF);
     c.FillRect(132, top + 10, 140, top + 12, kInk);
   }
-  return c.Tga();
 }
+
+namespace {
 
 // The speech bubble's nine parts (16 x 16 at their places in the frame image)
 // and its tail: parchment with a brown rim, rounded corners.
@@ -178,9 +179,9 @@ void WriteGuideFigure(const ScratchFolder& folder, const std::string& root) {
 }
 
 void WriteGuideFiles(const ScratchFolder& folder, const std::string& root) {
-  // In the one folder "UI" (the balloon's frame is there), the pages in "help" beside the help pages.
+  // In the one folder "UI" (the balloon's frame is there; its buttons are in the frame skin, WriteFrameSkin),
+  // the pages in "help" beside the help pages.
   // The balloons are 200 wide: at the frame's left they end right of the field's middle.
-  folder.Write(root + "/UI/image/ui_003.tga", ButtonImage());
   folder.Write(root + "/UI/image/hukidashi.tga", BubbleImage());
   folder.Write(root + "/help/" + GuidePageName(1).substr(5), BuildGuidePage(GreetingBook()));
   folder.Write(root + "/help/" + GuidePageName(1001).substr(5), BuildGuidePage(SupportBook()));

@@ -10,9 +10,13 @@
 
 namespace zorvtest {
 
+class ArtCanvas;
+
 // The figure's poses and animations, which the play screen loads whenever it starts.
 void WriteGuideFigure(const ScratchFolder& folder, const std::string& root);
 // The rest of the guide: the balloon's pictures and the guide book.
 void WriteGuideFiles(const ScratchFolder& folder, const std::string& root);
+// The balloon's minimise button, up and pressed, at its place in the UI image "ui_003.tga".
+void PaintGuideButtons(ArtCanvas& canvas);
 
 }  // namespace zorvtest

@@ -57,6 +57,7 @@ class CGWFriendFrame : public CGWLayoutFrame {
   CGWEditCtrl& NameEdit() { return m_NameEdit; }
   CGWButtonCtrl& WhisperButton() { return m_Whisper; }
   CGWButtonCtrl& AddButton() { return m_Add; }
+  CGWButtonCtrl& RemoveButton() { return m_Remove; }
   CGWStaticText& CountText() { return m_Count; }
   CGWModelessMsgBox* Question() const { return m_pQuestion; }
   uint64_t QuestionId() const { return m_qwQuestionId; }

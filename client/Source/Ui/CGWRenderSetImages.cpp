@@ -1,5 +1,6 @@
 // The UI image list: the numbered pieces of the UI texture files that frames
-// and controls draw.
+// and controls draw. Pieces the list places itself stay clear of the tab
+// faces, scroll bar, menu and guide pieces other controls cut from the same file.
 #include "CGWRenderSet.h"
 #include "CGWUISystem.h"
 
@@ -20,8 +21,8 @@ constexpr ImageRun kRuns[] = {
     {2, 2, "UI\\image\\ui_003.tga", -1, 16, 8, 16, 23, 0},  // inactive caption: left cap
     {3, 3, "UI\\image\\ui_003.tga", -1, 64, 8, 16, 23, 0},  // middle
     {4, 5, "UI\\image\\ui_003.tga", -1, 112, 8, 16, 23, 0},  // right cap, also with boxes
-    {7, 19, "UI\\image\\ui_003.tga", -1, 0, 40, 8, 8, 16},  // window edges and frame pieces
-    {20, 36, "UI\\image\\ui_003.tga", -1, 0, 56, 16, 16, 24},  // caption boxes
+    {7, 19, "UI\\image\\ui_003.tga", -1, 0, 136, 8, 8, 16},  // window edges and frame pieces
+    {20, 36, "UI\\image\\ui_003.tga", -1, 0, 160, 16, 16, 24},  // caption boxes
     {56, 64, "UI\\image\\statusbar.tga", -1, 0, 48, 8, 8, 16},  // status-bar pieces
     {65, 73, "UI\\image\\ui_003.tga", -1, 0, 80, 8, 8, 16},  // white frame
     {75, 75, "UI\\image\\m_icon_13.tga", -1, 0, 0, 32, 32, 0},

@@ -45,6 +45,27 @@ void DeleteMember(T*& p) {
   p = nullptr;
 }
 
+// The status bar, both shortcut bars, the system menu and the guide
+// character keep the plain look; every other window draws the frame
+// background of the UI image list behind its controls.
+bool TakesFrameBackground(uint32_t dwId) {
+  switch (dwId) {
+    case kWndStatusBar:
+    case kWndScut:
+    case kWndBtlScut:
+    case kWndSysMenu:
+    case kWndVimmick:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// The window's frame-skin variant, which its owner sets after creating it.
+struct FrameLook : CGWBase {
+  static void Set(CGWBase* pWnd, int nLook) { pWnd->*(&FrameLook::m_nFrameLook) = nLook; }
+};
+
 }  // namespace
 
 bool CGWUIManager::Init(CGWUISystem* pUI, CAnimCursorManager* pCursor) {
@@ -129,6 +150,7 @@ bool CGWUIManager::MakeWindow(size_t nIndex) {
     return false;
   }
   if (row.m_dwCaptionMsg != 0) pWnd->SetText(GetMsgText(row.m_dwCaptionMsg).c_str());
+  if (TakesFrameBackground(row.m_dwId)) FrameLook::Set(pWnd, 1);
   if (row.m_dwId == kWndStatusBox || row.m_dwId == kWndStatusBar) pWnd->EnableUpdate(true);
   if (row.m_dwId == kWndStatusBar) {
     // Both displays exist now: the box shows, and the bar's place is saved first.

@@ -11,7 +11,7 @@
 #include "Chat/RecvChatLines.h"
 #include "GameColorDefs.h"
 #include "PlayContextFixture.h"
-#include "SampleData.h"
+#include "SampleMessages.h"
 #include "loopback/ChatEcho.h"
 
 #include <map>
@@ -25,7 +25,7 @@ using zorvtest::Sms2Message;
 // The sample's texts of the chat lines (the hundreds from 1800).
 std::vector<Sms2Message> SampleChatTexts() {
   std::vector<Sms2Message> chat;
-  for (const Sms2Message& m : SampleMessages())
+  for (const Sms2Message& m : zorvtest::SampleMessages())
     if (m.number >= 1800 && m.number < 1900) chat.push_back(m);
   return chat;
 }

@@ -1,0 +1,40 @@
+#include "SampleMessages.h"
+
+#include "GameDataFiles.h"
+#include "LoginDataFiles.h"
+#include "PlayOverlayFiles.h"
+#include "SampleArt.h"
+#include "SampleChatTexts.h"
+#include "SampleGrowthFiles.h"
+#include "SampleSkillTexts.h"
+#include "StatusWindowTexts.h"
+#include "SystemWindowTexts.h"
+#include "TitleDataFiles.h"
+
+namespace zorvtest {
+
+namespace {
+
+// The captions of the item, technique, emote and friend windows, and the
+// friend window's tabs and buttons.
+std::vector<Sms2Message> PlayWindowMessages() {
+  return {
+      {7201, u"アイテム"}, {7206, u"エモーション"}, {7221, u"テクニック"}, {7224, u"フレンド"},
+      {9205, u"アイテム情報"}, {2519, u"ささやく"}, {2520, u"追加する"}, {2521, u"削除する"},
+      {2522, u"フレンド"}, {2523, u"拒否リスト"},
+  };
+}
+
+}  // namespace
+
+std::vector<Sms2Message> SampleMessages() {
+  std::vector<Sms2Message> messages = DefaultMessages();
+  for (const std::vector<Sms2Message>& part :
+       {PlayOverlayMessages(), TitleMessages(), LoginMessages(), SystemWindowMessages(), StatusWindowMessages(),
+        SkillWindowMessages(), GrowthWindowMessages(), ChatLineMessages(), PlayWindowMessages()})
+    messages.insert(messages.end(), part.begin(), part.end());
+  AddSampleTexts(messages);
+  return messages;
+}
+
+}  // namespace zorvtest
