@@ -67,6 +67,46 @@ std::vector<uint32_t> Card() {
   return Pixels(c);
 }
 
+std::vector<uint32_t> Bread() {
+  ArtCanvas c(kSide, kSide);
+  c.FillEllipse(12, 13, 9, 6, 0xFFB87830);
+  c.FillEllipse(12, 12, 8, 4.5f, 0xFFD8A050);
+  for (int x : {8, 12, 16}) c.Line(x - 1, 10, x + 1, 14, 1.0f, 0xFF8A5420);
+  return Pixels(c);
+}
+
+std::vector<uint32_t> Water() {
+  ArtCanvas c(kSide, kSide);
+  c.FillPolygon({{12, 3}, {18, 13}, {17, 18}, {12, 21}, {7, 18}, {6, 13}}, 0xFF3C8CE0);
+  c.FillEllipse(10, 15, 1.5f, 2.5f, 0xC0FFFFFF);
+  return Pixels(c);
+}
+
+std::vector<uint32_t> Herb() {
+  ArtCanvas c(kSide, kSide);
+  c.Line(12, 21, 12, 8, 1.5f, 0xFF3C7028);
+  c.FillEllipse(8, 10, 4, 2.5f, 0xFF50A038);
+  c.FillEllipse(16, 8, 4, 2.5f, 0xFF50A038);
+  c.FillEllipse(12, 5, 2.5f, 3, 0xFF68B848);
+  return Pixels(c);
+}
+
+std::vector<uint32_t> Soup() {
+  ArtCanvas c(kSide, kSide);
+  c.FillEllipse(12, 13, 9, 4, 0xFF6A8A3A);
+  c.FillPolygon({{3, 13}, {21, 13}, {18, 20}, {6, 20}}, 0xFFC8C0B0);
+  for (int x : {9, 13}) c.Line(x, 9, x + 1, 4, 1.0f, 0x80FFFFFF);
+  return Pixels(c);
+}
+
+std::vector<uint32_t> HoneyBread() {
+  ArtCanvas c(kSide, kSide);
+  c.FillEllipse(12, 14, 9, 6, 0xFFB87830);
+  c.FillEllipse(12, 12, 7, 3.5f, 0xFFF0B820);
+  c.FillEllipse(9, 11, 1.5f, 1, 0xC0FFFFFF);
+  return Pixels(c);
+}
+
 // The painted ARGB as the icon file's A1R5G5B5 pixels; alpha below half is clear.
 std::vector<uint16_t> ArtToIcon1555(const std::vector<uint32_t>& argb) {
   std::vector<uint16_t> out;
@@ -85,9 +125,10 @@ std::vector<uint16_t> ArtToIcon1555(const std::vector<uint32_t>& argb) {
 }  // namespace
 
 void WriteSampleItemIcons(const ScratchFolder& folder, const std::string& root) {
-  const std::vector<IcndGroup> groups = {{"WEAPON", 0, 1}, {"BODY", 1, 1}, {"ITEM", 2, 1}, {"OTHER", 3, 1}};
+  const std::vector<IcndGroup> groups = {
+      {"WEAPON", 0, 1}, {"BODY", 1, 1}, {"ITEM", 2, 1}, {"OTHER", 3, 1}, {"FOOD", 5, 1}};
   std::vector<IcndIcon> icons;
-  for (const auto& art : {Sword(), Robe(), Potion(), Ore(), Card()})
+  for (const auto& art : {Sword(), Robe(), Potion(), Ore(), Card(), Bread(), Water(), Herb(), Soup(), HoneyBread()})
     icons.push_back({IcndStore::Lz2, ArtToIcon1555(art)});
   folder.Write(root + "/resource/icon_item.icd", BuildIcnd(kSide, groups, icons));
 }

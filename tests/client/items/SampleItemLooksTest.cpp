@@ -4,6 +4,7 @@
 // which the client reads as the robe's dress on the figure.
 #include <gtest/gtest.h>
 
+#include "Bas_GNStr.h"
 #include "CChunkRun.h"
 #include "CDispEquipCl.h"
 #include "NameIdTables.h"
@@ -12,6 +13,7 @@
 #include "ScratchFolder.h"
 #include "Sys_CNLzComp2.h"
 #include "ZivA_Icd.h"
+#include "loopback/CraftAnswers.h"
 #include "loopback/ItemAnswers.h"
 
 #include <Net_LeBytes.h>
@@ -22,6 +24,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -43,6 +46,9 @@ std::string CategoryName(uint32_t group) {
   return {};
 }
 
+// Every item of the loopback answers and of its kitchen (ingredients, the
+// damaged sword, the dishes) names an icon group and number that the sample
+// icon file paints; two different places never share one picture.
 TEST(SampleItemIcons, EveryLoopbackItemHasAPaintedIconOfItsOwn) {
   ScratchFolder folder;
   zorvtest::WriteSampleItemIcons(folder, "data");
@@ -50,15 +56,23 @@ TEST(SampleItemIcons, EveryLoopbackItemHasAPaintedIconOfItsOwn) {
   std::vector<uint32_t> file = ReadWords("data/resource/icon_item.icd", size);
   ASSERT_NE(qvk::PrepareIcd(file.data(), size), 0);
   const size_t side = reinterpret_cast<const qvk::t_IcdHeader*>(file.data())->m_dwIconSize;
+  std::vector<std::tuple<std::u16string, uint32_t, int16_t>> places;
+  for (const loopback::ItemAnswers::t_Item& item : loopback::ItemAnswers().m_Items)
+    places.emplace_back(item.m_Name, item.m_dwIconGroup, item.m_shIconNumber);
+  const loopback::CraftAnswers craft = loopback::SampleCraft();
+  for (const loopback::CraftAnswers::t_Item& item : craft.m_Items)
+    places.emplace_back(item.m_Name, item.m_dwIconGroup, item.m_shIconNumber);
+  for (const loopback::CraftAnswers::t_Recipe& recipe : craft.m_Recipes)
+    places.emplace_back(recipe.m_Dish.m_Name, recipe.m_Dish.m_dwIconGroup, recipe.m_Dish.m_shIconNumber);
   qvk::CNLzComp2 codec;
-  std::set<std::vector<uint8_t>> seen;
-  for (const loopback::ItemAnswers::t_Item& item : loopback::ItemAnswers().m_Items) {
-    SCOPED_TRACE(item.m_dwSrcId);
-    const std::string name = CategoryName(item.m_dwIconGroup);
+  std::map<std::vector<uint8_t>, std::pair<uint32_t, int16_t>> seen;
+  for (const auto& [itemName, groupId, number] : places) {
+    SCOPED_TRACE(qvk::NToUtf8String(itemName.c_str()));
+    const std::string name = CategoryName(groupId);
     const qvk::t_IcdGroup* group = qvk::FindGroup(file.data(), name.c_str());
-    ASSERT_NE(group, nullptr) << "icon group " << item.m_dwIconGroup << " (" << name << ")";
+    ASSERT_NE(group, nullptr) << "icon group " << groupId << " (" << name << ")";
     std::vector<uint8_t> buffer;
-    const int index = static_cast<int>(group->m_dwFirstIcon) + item.m_shIconNumber;
+    const int index = static_cast<int>(group->m_dwFirstIcon) + number;
     const uint8_t* pixels = qvk::DecodeIcdIcon(file.data(), index, codec, buffer);
     ASSERT_NE(pixels, nullptr);
     const std::vector<uint8_t> icon(pixels, pixels + side * side * 2);
@@ -67,7 +81,8 @@ TEST(SampleItemIcons, EveryLoopbackItemHasAPaintedIconOfItsOwn) {
     EXPECT_GT(opaque, side * side / 8) << "a picture, not an empty square";
     EXPECT_LT(opaque, side * side) << "drawn on a clear ground";
     EXPECT_EQ(qvk::NGetLE16(&icon[0]), 0) << "the top-left corner is clear";
-    EXPECT_TRUE(seen.insert(icon).second) << "two items share one picture";
+    const auto [at, fresh] = seen.emplace(icon, std::make_pair(groupId, number));
+    EXPECT_TRUE(fresh || at->second == std::make_pair(groupId, number)) << "two places share one picture";
   }
 }
 

@@ -1,6 +1,7 @@
 // The sample world the loopback servers program serves: the floor-connect
 // answer of each of its characters, listed or newly made, carries every list
-// in one message the game server can send and the client reads back whole.
+// in one message the game server can send and the client reads back whole,
+// with the kind record the window figures are made from.
 #include <gtest/gtest.h>
 
 #include "CMyCharaInfoCl.h"
@@ -24,6 +25,10 @@ TEST(SampleWorld, EachCharactersFloorConnectAnswerFitsOneMessageAndReadsBack) {
     CMyCharaInfoCl info;
     EXPECT_EQ(1, DecodeFloorConnectAnswer(answer.data(), answer.size(), info)) << id;
     EXPECT_EQ(id, info.m_OwnActor.m_qwUid) << id;
+    // Kind 1, sex 1, job 1: the set the window figures are made of.
+    EXPECT_EQ(1u, info.m_OwnActor.m_adwCharaKind[0]) << id;
+    EXPECT_EQ(1u, info.m_OwnActor.m_adwCharaKind[1]) << id;
+    EXPECT_EQ(1u, info.m_OwnActor.m_adwCharaKind[5]) << id;
   }
 }
 

@@ -201,13 +201,14 @@ std::vector<std::vector<uint8_t>> CraftAnswers::Answer(const std::vector<uint8_t
 
 CraftAnswers SampleCraft() {
   CraftAnswers craft;
-  craft.m_Items = {{0x101, 5001, 512, 3, 15, 1, u"パン"},
-                   {0x102, 5002, 512, 2, 15, 2, u"わき水"},
-                   {0x103, 5003, 512, 2, 15, 3, u"薬草"},
-                   {0x104, 6001, 4, 1, 3, 1, u"ブロンズソード", true, 1200}};
+  // Icon groups as the sample icon file holds them: FOOD (11) and WEAPON (2).
+  craft.m_Items = {{0x101, 5001, 512, 3, 11, 0, u"パン"},
+                   {0x102, 5002, 512, 2, 11, 1, u"わき水"},
+                   {0x103, 5003, 512, 2, 11, 2, u"薬草"},
+                   {0x104, 6001, 4, 1, 2, 0, u"ブロンズソード", true, 1200}};
   craft.m_dwMoney = 5000;
-  craft.m_Recipes = {{10, 30.0f, 0, {5002, 5003}, u"薬草スープ", {0, 5101, 512, 1, 15, 4, u"薬草スープ"}},
-                     {20, 100.0f, 0, {5001, 5004}, u"ハチミツパン", {0, 5102, 512, 1, 15, 5, u"ハチミツパン"}}};
+  craft.m_Recipes = {{10, 30.0f, 0, {5002, 5003}, u"薬草スープ", {0, 5101, 512, 1, 11, 3, u"薬草スープ"}},
+                     {20, 100.0f, 0, {5001, 5004}, u"ハチミツパン", {0, 5102, 512, 1, 11, 4, u"ハチミツパン"}}};
   return craft;
 }
 

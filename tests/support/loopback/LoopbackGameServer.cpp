@@ -81,6 +81,10 @@ std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, ui
     qvk::TNSecureStrBuff<32, char16_t> name;
     name.SetString(m_OwnName.c_str());
     std::memcpy(own + 56, &name, sizeof name);
+    // The kind record (kind, sex, ..., job): the figures of the equipment and
+    // information windows find the character's set by it.
+    const t_BattleLook look = OwnBattleLook(m_Items);
+    for (size_t i = 0; i < std::size(look.adwKind); ++i) NPutLE32(own + 124 + 4 * i, look.adwKind[i]);
     NPutLE32(own + 608, 0x608);  // the managers' word pair
     NPutLE32(own + 612, 0x612);
     answer.insert(answer.end(), m_OwnLists.begin(), m_OwnLists.end());
