@@ -92,7 +92,7 @@ class COwnInputFrame {
   void MotionKeys();
   void ViewKeys();
   // The characters under the mouse (never the own one).
-  bool Pick(bool bNoTargetCheck, bool bPlayersOnly);
+  bool Pick(bool bNoTargetCheck, bool bPlayersOnly, bool bExcludeOwn);
   void SendCheck(const CActorCl& checked, uint8_t byF1, uint8_t byF2);
   // The actor choice menu of the characters picked.
   void OpenPickMenu();
@@ -170,15 +170,15 @@ void COwnInputFrame::Zoom() {
   SetWordF(m_Data, Input::WORD_ZOOM, std::clamp(fZoom, Input::kZoomMin, Input::kZoomMax));
 }
 
-bool COwnInputFrame::Pick(bool bNoTargetCheck, bool bPlayersOnly) {
+bool COwnInputFrame::Pick(bool bNoTargetCheck, bool bPlayersOnly, bool bExcludeOwn) {
   m_Picked.clear();
   return m_pList != nullptr && m_pView != nullptr &&
-         m_pList->PickAt(m_Picked, m_Mouse, *m_pView, bNoTargetCheck, true, bPlayersOnly);
+         m_pList->PickAt(m_Picked, m_Mouse, *m_pView, bNoTargetCheck, bExcludeOwn, bPlayersOnly);
 }
 
 void COwnInputFrame::SetCursor() {
   m_Context.m_nCursorId = CGameContextCl::kCursorNormal;
-  if (!m_bInClient || !Pick(true, false)) return;
+  if (!m_bInClient || !Pick(true, false, true)) return;
   const CActorCl& actor = *m_Picked.front();
   if (actor.m_dwKind != CActorCl::KIND_NPC) return;
   if ((actor.m_dwFlagB & 1u << 6) != 0)
@@ -211,7 +211,7 @@ void COwnInputFrame::Turn() {
 }
 
 void COwnInputFrame::ClickToCheck() {
-  if (!Pick(false, true)) return;
+  if (!Pick(false, true, false)) return;
   if (m_Picked.size() == 1)
     SendCheck(*m_Picked.front(), 1, 0);
   else
@@ -235,7 +235,7 @@ void COwnInputFrame::ClickToWalk() {
     m_Data.m_byWalkHeld = 0;
     return;
   }
-  if (!Pick(false, false)) {
+  if (!Pick(false, false, false)) {
     m_Data.m_byWalkHeld = 0;
     return;
   }
