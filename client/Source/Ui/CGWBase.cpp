@@ -79,10 +79,12 @@ bool CGWBase::Create(CGWUISystem* ui, const char16_t* text, int x, int y, int w,
   m_pOwner = cp.m_pOwner ? cp.m_pOwner : cp.m_pParent;
   m_pUIObject = std::make_unique<CGWUIObject>();
   if (OnNcCreate(&cp) == GW_RESULT_FAIL || OnCreate(&cp) == GW_RESULT_FAIL) {
-    if (m_pParent) m_pParent->RemoveChild(this);
-    m_pParent = nullptr;
-    m_pOwner = nullptr;
-    m_pUIObject.reset();
+    // OnCreate may have made children and joined lists before it failed: a
+    // caller deleting the window must leave nothing behind in the UI system.
+    m_bDestroying = 1;
+    LeaveUISystem();
+    CGWBase::OnNcDestroy();
+    m_bDestroying = 0;
     return false;
   }
   if (ui && (m_dwStyle & GWS_POPUP)) ui->AddPopup(this);
@@ -133,6 +135,12 @@ int CGWBase::OnClose() {
 int CGWBase::OnDestroy() {
   if (!m_bCreated || m_bDestroying) return GW_RESULT_FAIL;
   m_bDestroying = 1;
+  LeaveUISystem();
+  SendMessage(this, 4, 0, 0, 0);  // may delete this window
+  return GW_RESULT_HANDLED;
+}
+
+void CGWBase::LeaveUISystem() {
   CGWUISystem* ui = m_pUISystem;
   if (ui && ui->GetCapture() == this) {
     if (ui->GetDragMode() != CGWUISystem::kDragNone) {
@@ -155,8 +163,6 @@ int CGWBase::OnDestroy() {
   if (ui && (m_dwListFlags & GW_LIST_POPUP)) ui->RemovePopup(this);
   if (ui) ui->RemoveHotKey(this, 0, 0, 0);
   if (ui) ui->OnWindowDestroyed(this);
-  SendMessage(this, 4, 0, 0, 0);  // may delete this window
-  return GW_RESULT_HANDLED;
 }
 
 int CGWBase::OnNcDestroy() {

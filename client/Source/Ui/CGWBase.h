@@ -418,6 +418,9 @@ class CGWBase {
   POINT m_ptPlacement{0, 0};
 
  private:
+  // Destroys the children and takes the window out of the UI system's state
+  // and lists (capture, focus, modal, popup, hot keys, tooltip).
+  void LeaveUISystem();
   void MoveChildrenBy(int dx, int dy);
   // One mouse report of the tooltip hover, in screen coordinates.
   void ToolTipHover(const POINT& screen);
