@@ -6,6 +6,7 @@
 #include "ScratchFolder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace zorvtest {
@@ -24,9 +25,13 @@ uint32_t Hash(uint32_t n) {
 class AnimBank {
  public:
   // Opaque art goes in as a palette image; translucent art keeps its alpha.
+  // Textures take sides of powers of two: the art keeps its top-left, the rest stays clear.
   uint16_t Add(const ArtCanvas& art, bool translucent = false) {
     const std::string name = "t" + std::to_string(m_images.size());
-    m_images.push_back(ArtPacked(translucent ? art.Bank(name) : art.PaletteBank(name)));
+    auto side = [](int n) { return int(std::bit_ceil(unsigned(n))); };
+    ArtCanvas image(side(art.Width()), side(art.Height()));
+    image.Paste(art, 0, 0);
+    m_images.push_back(ArtPacked(translucent ? image.Bank(name) : image.PaletteBank(name)));
     return static_cast<uint16_t>(m_images.size() - 1);
   }
   // The whole image with its top-left at (left, top) once scaled; parts are placed by their centre.
@@ -185,7 +190,7 @@ ArtCanvas Pennants(int phase) {
   ArtCanvas strip(256, 40);
   for (float pole : {38.0f, 218.0f}) {
     strip.Line(pole, 2, pole, 40, 2.0f, 0xFF4A3A2A);
-    const float wave = std::sin(float(phase) * 1.5708f);
+    const float wave = std::sin(float(phase) * 1.5708f + 0.6f);  // no two phases alike
     strip.FillPolygon({{pole + 1, 4}, {pole + 14, 6 + wave * 2}, {pole + 26, 8 + wave * 4}, {pole + 14, 14 + wave * 2},
                        {pole + 1, 16}},
                       0xFFD83A2A);
@@ -200,7 +205,7 @@ MovingArt Mon(AnimBank& bank) {
   std::vector<AnmdCell> cells;
   for (int phase = 0; phase < 4; ++phase)
     cells.push_back({0, 0, {bank.Place(bank.Add(Pennants(phase)), 0, 0), bank.Place(gate, 0, 0)}});
-  return {cells, {Cycle(4, 10)}};
+  return {cells, {Cycle(4, kMonLoop / 4)}};
 }
 
 // A bird with its wings up (0), level (1) or down (2).

@@ -20,11 +20,11 @@ constexpr TitleAnimBox kTakiStream{160, 80, 214, 620};
 // The crag behind it, opaque.
 constexpr TitleAnimBox kTakiRock{230, 300, 310, 560};
 // The rainbow's band at its top: faint, the scene showing through.
-constexpr TitleAnimBox kRainbowTop{236, 90, 276, 110};
+constexpr TitleAnimBox kRainbowTop{236, 184, 276, 212};
 // The gate's lintel in "mon.amd", opaque.
 constexpr TitleAnimBox kMonLintel{20, 40, 236, 64};
-// Steps of one loop: the water, the rainbow's shimmer, the light rays, the birds' circle.
-constexpr int kTakiLoop = 24, kRainbowLoop = 120, kIncidenceLoop = 240, kBirdsLoop = 360;
+// Steps of one loop: the water, the rainbow's shimmer, the pennants, the light rays, the birds' circle.
+constexpr int kTakiLoop = 24, kRainbowLoop = 120, kMonLoop = 40, kIncidenceLoop = 240, kBirdsLoop = 360;
 
 void WriteTitleAnims(const ScratchFolder& folder, const std::string& root);
 
