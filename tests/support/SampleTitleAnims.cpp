@@ -13,13 +13,7 @@ namespace zorvtest {
 
 namespace {
 
-uint32_t Hash(uint32_t n) {
-  n = (n ^ 61u) ^ (n >> 16);
-  n *= 9u;
-  n ^= n >> 4;
-  n *= 0x27D4EB2Du;
-  return n ^ (n >> 15);
-}
+constexpr auto Hash = ArtHash;
 
 // The bank every animation draws from, and the parts that show its images.
 class AnimBank {
