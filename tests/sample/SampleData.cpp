@@ -32,6 +32,7 @@
 #include "StatusWindowTexts.h"
 #include "SystemWindowTexts.h"
 #include "SampleSkillTexts.h"
+#include "SampleTitleAnims.h"
 #include "TitleDataFiles.h"
 #include "TrueTypeWriter.h"
 #include "UiSkinSet.h"
@@ -62,6 +63,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteGrowthMeterImage(scratch, "data");
     zorvtest::WriteSampleTown(scratch, "data");
     zorvtest::WriteTitleFiles(scratch, "data");
+    zorvtest::WriteTitleAnims(scratch, "data");
     zorvtest::WriteLoginFiles(scratch, "data");
     zorvtest::WriteTitleSkins(scratch, "data");
     zorvtest::WriteCharaPictures(scratch, "data");

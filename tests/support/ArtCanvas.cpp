@@ -78,6 +78,14 @@ uint32_t ArtMix(uint32_t a, uint32_t b, float t) {
   return out;
 }
 
+uint32_t ArtHash(uint32_t n) {
+  n = (n ^ 61u) ^ (n >> 16);
+  n *= 9u;
+  n ^= n >> 4;
+  n *= 0x27D4EB2Du;
+  return n ^ (n >> 15);
+}
+
 uint32_t ArtShade(uint32_t argb, float factor) {
   uint32_t out = argb & 0xFF000000u;
   for (int shift : {0, 8, 16})

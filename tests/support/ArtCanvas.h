@@ -13,6 +13,8 @@ namespace zorvtest {
 
 // The colour between a (t = 0) and b (t = 1), alpha included.
 uint32_t ArtMix(uint32_t a, uint32_t b, float t);
+// A well-mixed number for the seed, for scattering shapes the same way on every run.
+uint32_t ArtHash(uint32_t seed);
 // The colour with each channel scaled (alpha kept), clamped to 255.
 uint32_t ArtShade(uint32_t argb, float factor);
 

@@ -22,13 +22,7 @@ float Ridge(float x, float base, const float (&waves)[3][3]) {
   return y;
 }
 
-uint32_t Hash(uint32_t n) {
-  n = (n ^ 61u) ^ (n >> 16);
-  n *= 9u;
-  n ^= n >> 4;
-  n *= 0x27D4EB2Du;
-  return n ^ (n >> 15);
-}
+constexpr auto Hash = ArtHash;
 
 // A soft cloud of overlapping puffs, shaded darker underneath.
 void Cloud(ArtCanvas& canvas, float x, float y, float size, uint32_t seed) {
