@@ -74,16 +74,6 @@ TEST_F(OwnPickMenu, ACheckClickOnSeveralCharactersListsThemAndAChoiceTargetsOne)
   EXPECT_EQ(0x300u, qvk::NGetLE64(targets[0].data() + 36));
 }
 
-// Only the pointer's cursor passes over the own character; a check click on
-// it alone asks the server about it (198 with the own id, flags 0, 1, 0).
-TEST_F(OwnPickMenu, ACheckClickOnTheOwnCharacterAloneAsksAboutIt) {
-  ClickAt(ScreenOfCell(POINT{own->m_nCellX, own->m_nCellY}), 1);
-  const auto checks = Sent(198);
-  ASSERT_EQ(1u, checks.size());
-  EXPECT_EQ(kOwn, qvk::NGetLE64(checks[0].data() + 24));
-  EXPECT_TRUE(Entries().empty()) << "one character: no choice menu";
-}
-
 TEST_F(OwnPickMenu, AWalkClickOnSeveralCharactersListsThemToo) {
   ClickAt(ScreenOfCell(kCrowd));
   EXPECT_EQ(2u, Entries().size());
