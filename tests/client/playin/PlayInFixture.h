@@ -15,6 +15,7 @@
 #include "FieldEffectFiles.h"
 #include "GameModes.h"
 #include "PlayInMode.h"
+#include "SampleBattleMarks.h"
 #include "SampleTown.h"
 #include "loopback/LoopbackServers.h"
 #include "net/NetTestPeer.h"
@@ -62,6 +63,7 @@ class PlayInTest : public shelltest::ShellTest {
     zorvtest::WriteSampleTown(*folder_, "data");
     zorvtest::WriteBalloonFrameFiles(*folder_, "data");
     zorvtest::WriteFootprintFiles(*folder_, "data");
+    zorvtest::WriteSampleBattleMarks(*folder_, "data");  // a battle shows its ground mark
     ASSERT_TRUE(FramesUntilMode(2, 200));
     net = GetNetContext();
     ASSERT_NE(net, nullptr);
