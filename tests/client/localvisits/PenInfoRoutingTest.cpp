@@ -1,10 +1,7 @@
 // The quest window's refresh through the UI manager: a party state closes
 // the window once the own party has no quest any more, whichever party the
 // state is about, and leaves a running quest of the own party shown.
-#include "../social/PartyFixture.h"
-
-#include "../ui/CellFont.h"
-#include "../ui/UiTestWindows.h"
+#include "../social/QuestWindowFixture.h"
 
 #include "CGWPenInfo.h"
 #include "CGWUIManager.h"
@@ -20,36 +17,10 @@ using namespace partytest;
 
 constexpr uint64_t kStrangerId = 0xC000000100000009ull;
 
-class PenInfoRouting : public PartyFixture, public uitest::UiFixture {
+class PenInfoRouting : public QuestWindowFixture {
  protected:
-  void SetUp() override {
-    PartyFixture::SetUp();
-    ASSERT_TRUE(game->m_pUIManager->Init(&Ui(), nullptr));
-    ASSERT_TRUE(game->m_pUIManager->InitPlayMain());
-    quest = game->m_pUIManager->GetPenInfoFrm();
-    ASSERT_TRUE(CGWBase::IsCreated(quest));
-    font.emplace(gi);
-    own->m_dwPartyId = kParty;
-    mate->m_dwPartyId = kParty;
-  }
-  void TearDown() override {
-    game->m_pUIManager->ReleasePlayMain();
-    Ui().Term();
-    PartyFixture::TearDown();
-    font.reset();
-  }
   // The own party, with a running quest or without.
-  void OwnParty(bool bQuest) {
-    auto state = PartyState(kParty, 2, kOwnId, u"隊");
-    state.Member(kMateId, u"相棒", kOwnFloor, 0).Member(kOwnId, u"旅人", kOwnFloor, 0);
-    if (bQuest) state.Quest(u"題", u"副", 100, 3600, 1);
-    const auto m = state.Bytes();
-    party->OnPartyData(m.data(), m.size());
-  }
-  static bool Visible(const CGWBase& w) { return (w.GetStyle() & GWS_VISIBLE) != 0; }
-
-  CGWPenInfo* quest = nullptr;
-  std::optional<uitest::CellFontScope> font;
+  void OwnParty(bool bQuest) { SendParty(bQuest, 100, 3600); }
 };
 
 TEST_F(PenInfoRouting, TheRefreshClosesTheWindowOnceTheOwnPartyHasNoQuest) {

@@ -2,10 +2,7 @@
 // time left and the companion when the quest arrives, rewards up to the icon
 // limit, giving up (asked first for a quest with a time limit), and closed
 // when the quest ends.
-#include "../social/PartyFixture.h"
-
-#include "../ui/CellFont.h"
-#include "../ui/UiTestWindows.h"
+#include "../social/QuestWindowFixture.h"
 
 #include "CGWModelessMsgBox.h"
 #include "CGWPenInfo.h"
@@ -20,44 +17,19 @@ namespace {
 
 using namespace partytest;
 
-class RunningQuestTest : public PartyFixture, public uitest::UiFixture {
+class RunningQuestTest : public QuestWindowFixture {
  protected:
   void SetUp() override {
-    PartyFixture::SetUp();
-    ASSERT_TRUE(game->m_pUIManager->Init(&Ui(), nullptr));
-    ASSERT_TRUE(game->m_pUIManager->InitPlayMain());
-    quest = game->m_pUIManager->GetPenInfoFrm();
-    ASSERT_TRUE(CGWBase::IsCreated(quest));
-    font.emplace(gi);
-    own->m_dwPartyId = kParty;
-    mate->m_dwPartyId = kParty;
+    QuestWindowFixture::SetUp();
     mate->GetStatus().m_dwWord0 = 12;
   }
-  void TearDown() override {
-    game->m_pUIManager->ReleasePlayMain();
-    Ui().Term();
-    PartyFixture::TearDown();
-    font.reset();
-  }
-  // The party of the companion (first) and the own character, with a quest
-  // of the limit code and seconds, or none.
-  void Party(bool bQuest, int32_t nCode = 100, uint32_t dwSeconds = 3723) {
-    auto state = PartyState(kParty, 2, kOwnId, u"隊");
-    state.Member(kMateId, u"相棒", kOwnFloor, 0).Member(kOwnId, u"旅人", kOwnFloor, 0);
-    if (bQuest) state.Quest(u"題", u"副", nCode, dwSeconds, 1);
-    const auto m = state.Bytes();
-    party->OnPartyData(m.data(), m.size());
-  }
+  void Party(bool bQuest, int32_t nCode = 100, uint32_t dwSeconds = 3723) { SendParty(bQuest, nCode, dwSeconds); }
   std::vector<std::u16string> Companion() {
     std::vector<std::u16string> lines;
     for (int i = 0; i < quest->Companion().GetLineCount(); ++i) lines.push_back(quest->Companion().GetLine(i).m_strText);
     return lines;
   }
-  static bool Visible(const CGWBase& w) { return (w.GetStyle() & GWS_VISIBLE) != 0; }
   void Click(int button) { quest->OnCommand(GWBN_CLICKED, CGWPenInfo::kFirstButtonId + button, 0, 0, nullptr); }
-
-  CGWPenInfo* quest = nullptr;
-  std::optional<uitest::CellFontScope> font;
 };
 
 TEST_F(RunningQuestTest, AQuestArrivingShowsTheWindowMinimised) {
