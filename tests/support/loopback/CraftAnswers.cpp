@@ -1,4 +1,5 @@
 #include "loopback/CraftAnswers.h"
+#include "loopback/ItemListMessage.h"
 
 #include "loopback/ItemAnswers.h"
 
@@ -70,7 +71,7 @@ void PutItem(Records& r, const CraftAnswers::t_Item& item) {
     r.TextRec(59, 36, effect.m_Text).U32(4, item.m_dwKey).U32(24, effect.m_dwId).U32(28, effect.m_dwLevel);
 }
 
-std::vector<uint8_t> Message(uint16_t ushType, size_t uFixed, std::vector<uint8_t>& out) {
+std::vector<uint8_t> Message(uint16_t ushType, size_t uFixed, const std::vector<uint8_t>& out) {
   std::vector<uint8_t> message(uFixed);
   message.insert(message.end(), out.begin(), out.end());
   message.insert(message.end(), kRunEnd.begin(), kRunEnd.end());
@@ -131,12 +132,15 @@ bool CraftAnswers::UseIngredients(const t_Recipe& recipe) {
   return true;
 }
 
-std::vector<uint8_t> CraftAnswers::ItemListMessage(uint64_t qwId, uint32_t dwFloorId) const {
-  std::vector<uint8_t> run = ItemRun();
+std::vector<uint8_t> ItemListFor(uint64_t qwId, uint32_t dwFloorId, const std::vector<uint8_t>& run) {
   std::vector<uint8_t> items = Message(107, 32, run);
   qvk::NPutLE32(&items[16], dwFloorId);
   qvk::NPutLE64(&items[20], qwId);
   return items;
+}
+
+std::vector<uint8_t> CraftAnswers::ItemListMessage(uint64_t qwId, uint32_t dwFloorId) const {
+  return ItemListFor(qwId, dwFloorId, ItemRun());
 }
 
 std::vector<std::vector<uint8_t>> CraftAnswers::Cook(uint64_t qwId, uint32_t dwRecipe, uint32_t dwFloorId) {

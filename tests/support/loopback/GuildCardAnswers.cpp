@@ -1,4 +1,5 @@
 #include "loopback/GuildCardAnswers.h"
+#include "loopback/ItemListMessage.h"
 
 #include "loopback/GuildAnswers.h"
 #include "loopback/LoopbackMasterServer.h"
@@ -25,7 +26,6 @@ constexpr size_t kFloorAt = 12, kOwnAt = 16;
 constexpr size_t kFoundKeyAt = 24, kNameAt = 40, kNameUnits = 32;
 constexpr size_t kCircleAt = 24, kIssueKeyAt = 28, kCountAt = 44, kIssuedCircleAt = 32;
 constexpr uint32_t kCardKind = 0x1000;
-constexpr size_t kItemRunAt = 32;
 
 uint32_t Result(const std::vector<uint8_t>& answer) {
   return NGetLE32(&answer[12]);
@@ -46,15 +46,7 @@ std::vector<uint8_t> ItemList(const std::vector<uint8_t>& request, const ItemAns
                               const CraftAnswers& craft) {
   const uint64_t qwOwn = NGetLE64(&request[kOwnAt]);
   const uint32_t dwFloor = NGetLE32(&request[kFloorAt]);
-  if (craft.m_bAnswer) return craft.ItemListMessage(qwOwn, dwFloor);
-  std::vector<uint8_t> message = GameAnswer(107, kItemRunAt, 0xFFFFFFFF);
-  NPutLE32(&message[16], dwFloor);
-  NPutLE64(&message[20], qwOwn);
-  const std::vector<uint8_t> run = items.Records();
-  message.insert(message.end(), run.begin(), run.end());
-  AppendRecord(message, 0, 4);
-  NPutLE16(&message[3], static_cast<uint16_t>(message.size()));
-  return message;
+  return craft.m_bAnswer ? craft.ItemListMessage(qwOwn, dwFloor) : ItemListFor(qwOwn, dwFloor, items.Records());
 }
 
 }  // namespace
