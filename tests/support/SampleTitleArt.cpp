@@ -6,6 +6,7 @@
 #include <TtlBuiltInScene.h>
 
 #include <cmath>
+#include <vector>
 
 namespace zorvtest {
 
@@ -42,14 +43,15 @@ ArtCanvas FarLayer() {
   ArtCanvas far(kSceneWidth, kFarHeight);
   const float high[3][3] = {{90, 0.004f, 1.0f}, {60, 0.011f, 0.0f}, {28, 0.027f, 2.0f}};
   const float low[3][3] = {{45, 0.006f, 2.0f}, {28, 0.017f, 1.0f}, {10, 0.041f, 0.5f}};
+  // The sky's colour goes by the row alone.
+  std::vector<uint32_t> sky(kFarHeight);
+  for (int y = 0; y < kFarHeight; ++y)
+    sky[size_t(y)] = y < 520 ? ArtMix(0xFF15296A, 0xFF4F86D6, float(y) / 520.0f)
+                             : ArtMix(0xFF4F86D6, 0xFFF6D8A2, float(y - 520) / 380.0f);
   for (int x = 0; x < kSceneWidth; ++x) {
     const float peaks = Ridge(float(x), 790.0f, high), hills = Ridge(float(x), 880.0f, low);
     for (int y = 0; y < kFarHeight; ++y) {
-      uint32_t c;
-      if (y < 520)
-        c = ArtMix(0xFF15296A, 0xFF4F86D6, float(y) / 520.0f);
-      else
-        c = ArtMix(0xFF4F86D6, 0xFFF6D8A2, float(y - 520) / 380.0f);
+      uint32_t c = sky[size_t(y)];
       if (y >= hills)
         c = ArtMix(0xFF5C7496, 0xFF6E9A80, (float(y) - hills) / 300.0f);
       else if (y >= peaks)
