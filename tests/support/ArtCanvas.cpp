@@ -184,18 +184,24 @@ void ArtCanvas::Bevel(int left, int top, int right, int bottom, int width, uint3
 }
 
 void ArtCanvas::Outline(uint32_t argb) {
-  std::vector<uint32_t> out = m_pixels;
-  for (int y = 0; y < m_height; ++y)
-    for (int x = 0; x < m_width; ++x) {
-      if (Channel(At(x, y), 24) >= 128) continue;
-      bool beside = false;
-      for (int d = 0; d < 4 && !beside; ++d) {
-        const int nx = x + (d == 0) - (d == 1), ny = y + (d == 2) - (d == 3);
-        beside = Channel(At(nx, ny), 24) >= 128;
-      }
-      if (beside) out[size_t(y) * size_t(m_width) + size_t(x)] = argb;
+  // Each row is decided on the pixels as they were: the rows above and at hand
+  // are kept as they were before this pass changed them; the row below is not
+  // changed yet.
+  const size_t w = size_t(m_width);
+  std::vector<uint32_t> above(w, 0), row(w, 0);
+  for (int y = 0; y < m_height; ++y) {
+    uint32_t* pixels = m_pixels.data() + size_t(y) * w;
+    above.swap(row);
+    row.assign(pixels, pixels + w);
+    const uint32_t* below = y + 1 < m_height ? pixels + w : nullptr;
+    const auto solid = [](uint32_t p) { return Channel(p, 24) >= 128; };
+    for (size_t x = 0; x < w; ++x) {
+      if (solid(row[x])) continue;
+      const bool beside = (x + 1 < w && solid(row[x + 1])) || (x > 0 && solid(row[x - 1])) ||
+                          (below != nullptr && solid(below[x])) || (y > 0 && solid(above[x]));
+      if (beside) pixels[x] = argb;
     }
-  m_pixels.swap(out);
+  }
 }
 
 void ArtCanvas::Noise(int left, int top, int right, int bottom, float amount, uint32_t seed) {
@@ -254,9 +260,10 @@ std::string ArtCanvas::Tga() const {
 
 BnkdImage ArtCanvas::Bank(const std::string& name) const {
   BnkdImage image{name, uint16_t(m_width), uint16_t(m_height), 0, 21, {}, {}};
-  image.pixels.reserve(m_pixels.size() * 4);
+  image.pixels.resize(m_pixels.size() * 4);
+  char* out = image.pixels.data();
   for (uint32_t p : m_pixels)
-    for (int shift : {0, 8, 16, 24}) image.pixels += char(Channel(p, shift));
+    for (int shift : {0, 8, 16, 24}) *out++ = char(Channel(p, shift));
   return image;
 }
 

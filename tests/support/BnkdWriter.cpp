@@ -10,15 +10,20 @@ void Append(std::string& out, uint32_t value, int size) {
   for (int i = 0; i < size; ++i) out += static_cast<char>(value >> (8 * i));
 }
 
-std::string Block(const BnkdImage& image) {
-  std::string block;
-  Append(block, image.width, 2);
-  Append(block, image.height, 2);
+constexpr size_t kBlockHead = 24;
+
+size_t BlockSize(const BnkdImage& image) {
+  return kBlockHead + 4 * image.palette.size() + image.pixels.size();
+}
+
+void AppendBlock(std::string& out, const BnkdImage& image) {
+  Append(out, image.width, 2);
+  Append(out, image.height, 2);
   for (uint32_t field : {image.pixelKind, image.format, static_cast<uint32_t>(image.pixels.size()),
                          image.compression, static_cast<uint32_t>(image.palette.size())})
-    Append(block, field, 4);
-  for (uint32_t entry : image.palette) Append(block, entry, 4);
-  return block + image.pixels;
+    Append(out, field, 4);
+  for (uint32_t entry : image.palette) Append(out, entry, 4);
+  out += image.pixels;
 }
 
 }  // namespace
@@ -36,16 +41,22 @@ BnkdImage BnkdIndexed(const std::string& name, uint16_t width, uint16_t height, 
 
 std::string BuildBnkd(const std::vector<BnkdImage>& images, uint16_t version) {
   const size_t entrySize = version == 1 ? 8 : 40;
-  std::string out = "BNKD";
+  const size_t blocksAt = 12 + entrySize * images.size();
+  size_t total = blocksAt;
+  for (const BnkdImage& image : images) total += BlockSize(image);
+  // The table first, then the blocks, in one buffer of the file's size.
+  std::string out;
+  out.reserve(total);
+  out = "BNKD";
   Append(out, version, 2);
   Append(out, 0, 2);
   Append(out, static_cast<uint32_t>(images.size()), 4);
-  std::string blocks;
-  const size_t blocksAt = 12 + entrySize * images.size();
+  size_t at = blocksAt;
   for (const BnkdImage& image : images) {
-    const std::string block = Block(image);
-    Append(out, static_cast<uint32_t>(block.size()), 4);
-    Append(out, static_cast<uint32_t>(blocksAt + blocks.size()), 4);
+    const size_t size = BlockSize(image);
+    Append(out, static_cast<uint32_t>(size), 4);
+    Append(out, static_cast<uint32_t>(at), 4);
+    at += size;
     if (version != 1) {
       std::string name(32, '\0');
       if (!image.name.empty())
@@ -53,9 +64,9 @@ std::string BuildBnkd(const std::vector<BnkdImage>& images, uint16_t version) {
           name[i] = static_cast<char>(~(i < image.name.size() ? image.name[i] : 0));
       out += name;
     }
-    blocks += block;
   }
-  return out + blocks;
+  for (const BnkdImage& image : images) AppendBlock(out, image);
+  return out;
 }
 
 uint32_t BnkdBlockOffset(const std::string& bank, size_t index) {

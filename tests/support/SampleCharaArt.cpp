@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace zorvtest {
@@ -51,32 +52,55 @@ bool FacesAway(int dir) {
   return dir >= 3 && dir <= 5;
 }
 
+constexpr float kSwing[F::kWalkFrames] = {1.0f, 0.0f, -1.0f, 0.0f};
+constexpr float kHip = 26.0f;
+
+float Swing(int frame) {
+  return frame < 0 ? 0.0f : kSwing[frame] * 5.0f;
+}
+
+// Seen from the side (left or right) the arms and legs swing along the way.
+bool SideOn(int dir) {
+  return dir == 2 || dir == 6;
+}
+
+// The hand of an arm (side 0 screen left, 1 right; from the side the near arm)
+// in the body's picture.
+std::pair<float, float> HandAt(int dir, int frame, int side) {
+  const float cx = float(-F::kBody.left), swing = Swing(frame);
+  if (SideOn(dir)) return {cx + swing * 0.9f, 31.0f};
+  return {cx + (side == 0 ? -8.5f : 8.5f), 30.0f + (side == 0 ? -swing : swing) * 0.4f};
+}
+
+// The sword hand: the figure's right, so screen left while it faces the viewer.
+int SwordSide(int dir) {
+  return FacesAway(dir) || dir == 6 ? 1 : 0;
+}
+
 // The body of direction `dir` (0 down, on clockwise) standing (frame -1) or in a walking frame 0-3.
 ArtCanvas Body(int dir, int frame) {
   ArtCanvas body(Width(F::kBody), Height(F::kBody));
-  const float cx = float(-F::kBody.left), hip = 26.0f, foot = float(Height(F::kBody)) - 1.5f;
-  constexpr float kSwing[F::kWalkFrames] = {1.0f, 0.0f, -1.0f, 0.0f};
-  const float swing = frame < 0 ? 0.0f : kSwing[frame] * 5.0f;
+  const float cx = float(-F::kBody.left), foot = float(Height(F::kBody)) - 1.5f;
+  const float swing = Swing(frame);
   body.FillRect(int(cx) - 5, 12, int(cx) + 5, 28, kShirt);
-  if (dir == 2 || dir == 6) {
-    // Seen from the side: the legs and arms swing along the way.
+  if (SideOn(dir)) {
     const float ahead = dir == 6 ? 1.0f : -1.0f;
-    body.Line(cx, 15, cx - swing * 0.9f, 31, 3.0f, ArtShade(kSkin, 0.8f));
-    body.Line(cx, hip, cx - swing, foot, 4.0f, ArtShade(kTrousers, 0.75f));
-    body.Line(cx, hip, cx + swing, foot, 4.0f, kTrousers);
+    const auto [handX, handY] = HandAt(dir, frame, 0);
+    body.Line(cx, 15, cx - swing * 0.9f, handY, 3.0f, ArtShade(kSkin, 0.8f));
+    body.Line(cx, kHip, cx - swing, foot, 4.0f, ArtShade(kTrousers, 0.75f));
+    body.Line(cx, kHip, cx + swing, foot, 4.0f, kTrousers);
     for (float s : {-swing, swing}) body.FillEllipse(cx + s + ahead * 1.5f, foot, 3.5f, 1.6f, kShoes);
-    body.Line(cx, 15, cx + swing * 0.9f, 31, 3.0f, kSkin);
+    body.Line(cx, 15, handX, handY, 3.0f, kSkin);
   } else {
     // From the front or behind: the legs lift by turns, the arms swing at the sides.
     const float lean = dir == 1 || dir == 3 ? -1.5f : (dir == 5 || dir == 7 ? 1.5f : 0.0f);
     const float lift[2] = {std::max(swing, 0.0f) * 0.6f, std::max(-swing, 0.0f) * 0.6f};
     for (int side = 0; side < 2; ++side) {
       const float x = cx + (side == 0 ? -3.5f : 3.5f) + lean;
-      body.Line(x, hip, x, foot - lift[side], 4.0f, side == 0 ? kTrousers : ArtShade(kTrousers, 0.85f));
+      body.Line(x, kHip, x, foot - lift[side], 4.0f, side == 0 ? kTrousers : ArtShade(kTrousers, 0.85f));
       body.FillEllipse(x, foot - lift[side], 2.6f, 1.6f, kShoes);
-      const float armX = cx + (side == 0 ? -8.5f : 8.5f);
-      const float handY = 30.0f + (side == 0 ? -swing : swing) * 0.4f;
-      body.Line(cx + (side == 0 ? -6.0f : 6.0f), 14, armX, handY, 3.0f, side == 0 ? kSkin : ArtShade(kSkin, 0.9f));
+      const auto [handX, handY] = HandAt(dir, frame, side);
+      body.Line(cx + (side == 0 ? -6.0f : 6.0f), 14, handX, handY, 3.0f, side == 0 ? kSkin : ArtShade(kSkin, 0.9f));
     }
   }
   body.Outline(F::kOutline);
@@ -115,19 +139,67 @@ ArtCanvas Dress(uint32_t colour) {
   return dress;
 }
 
+// A sword leaning right (or mirrored, left) with its grip at F::kSwordGrip:
+// a flat steel blade, a golden guard and pommel, a leather grip.
+ArtCanvas Sword(bool leansLeft) {
+  ArtCanvas sword(F::kSwordSize.x, F::kSwordSize.y);
+  const float gx = float(F::kSwordGrip.x) + 0.5f, gy = float(F::kSwordGrip.y) + 0.5f;
+  const float dx = float(F::kSwordTip.x - F::kSwordGrip.x), dy = float(F::kSwordTip.y - F::kSwordGrip.y);
+  const float length = std::hypot(dx, dy), ux = dx / length, uy = dy / length;
+  auto at = [&](float t) { return std::pair<float, float>{gx + ux * t, gy + uy * t}; };
+  const auto [pommelX, pommelY] = at(-3.5f);
+  const auto [guardX, guardY] = at(3.0f);
+  const auto [bladeX, bladeY] = at(4.0f);
+  sword.Line(pommelX, pommelY, guardX, guardY, 2.5f, 0xFF6A4020);
+  sword.FillEllipse(pommelX, pommelY, 1.6f, 1.6f, 0xFFD8B040);
+  sword.Line(guardX + uy * 4.0f, guardY - ux * 4.0f, guardX - uy * 4.0f, guardY + ux * 4.0f, 2.0f, 0xFFD8B040);
+  sword.Line(bladeX, bladeY, float(F::kSwordTip.x) + 0.5f, float(F::kSwordTip.y) + 0.5f, 3.0f, kSampleSwordBlade);
+  sword.Outline(F::kOutline);
+  if (!leansLeft) return sword;
+  ArtCanvas mirrored(sword.Width(), sword.Height());
+  for (int y = 0; y < sword.Height(); ++y)
+    for (int x = 0; x < sword.Width(); ++x) mirrored.Set(sword.Width() - 1 - x, y, sword.At(x, y));
+  return mirrored;
+}
+
 std::string OneCell(const std::vector<AnmdPart>& parts) {
   return BuildAnmdImage({{0, 0, parts}}, {{60, {{60, {{0, 0}}}}}});
 }
 
-// The body's cells of a direction: the dress and head nested at their places, the head turned with the body.
-std::vector<AnmdPart> BodyCell(int dir, uint16_t image) {
-  return {AnmdImagePart(CentreX(F::kBody), CentreY(F::kBody), 0, 0, uint16_t(Width(F::kBody)),
-                        uint16_t(Height(F::kBody)), image),
-          AnmdNestPart(CentreX(F::kDress), CentreY(F::kDress), 0, 0, 0, 0, 0),
-          AnmdNestPart(CentreX(F::kHead), CentreY(F::kHead), 4, 0, 0, uint16_t(dir), 0)};
+// The body's cells of a direction: the dress and head nested at their places, the head turned with the body,
+// the weapon in the sword hand (behind the body while it faces away).
+std::vector<AnmdPart> BodyCell(int dir, int frame, uint16_t image) {
+  const POINT hand = SampleSwordHand(dir, frame);
+  const AnmdPart weapon = AnmdNestPart(int16_t(hand.x), int16_t(hand.y), 1, 0, SampleSwordLeansLeft(dir) ? 1 : 0, 0, 0);
+  std::vector<AnmdPart> parts = {AnmdImagePart(CentreX(F::kBody), CentreY(F::kBody), 0, 0, uint16_t(Width(F::kBody)),
+                                               uint16_t(Height(F::kBody)), image),
+                                 AnmdNestPart(CentreX(F::kDress), CentreY(F::kDress), 0, 0, 0, 0, 0)};
+  parts.insert(FacesAway(dir) ? parts.begin() : parts.end(), weapon);
+  parts.push_back(AnmdNestPart(CentreX(F::kHead), CentreY(F::kHead), 4, 0, 0, uint16_t(dir), 0));
+  return parts;
+}
+
+// The sword's two cells, leaning right and left, each with the grip at its origin.
+std::string SwordCells() {
+  std::vector<AnmdCell> cells;
+  for (uint16_t left = 0; left < 2; ++left) {
+    const int gripX = left != 0 ? F::kSwordSize.x - 1 - F::kSwordGrip.x : F::kSwordGrip.x;
+    cells.push_back({0, 0, {AnmdImagePart(int16_t(F::kSwordSize.x / 2 - gripX), int16_t(F::kSwordSize.y / 2 - F::kSwordGrip.y),
+                                          0, 0, uint16_t(F::kSwordSize.x), uint16_t(F::kSwordSize.y), left)}});
+  }
+  return BuildAnmdImage(cells, {{60, {{60, {{0, 0}}}}}});
 }
 
 }  // namespace
+
+POINT SampleSwordHand(int dir, int frame) {
+  const auto [x, y] = HandAt(dir, frame, SwordSide(dir));
+  return {LONG(std::floor(x)) + F::kBody.left, LONG(std::floor(y)) + F::kBody.top};
+}
+
+bool SampleSwordLeansLeft(int dir) {
+  return SwordSide(dir) == 0;
+}
 
 void WriteCharaArt(const ScratchFolder& folder, const std::string& root) {
   const std::string set = root + "/chr/hero/";
@@ -138,11 +210,11 @@ void WriteCharaArt(const ScratchFolder& folder, const std::string& root) {
     bodies.push_back(Image(Body(d, -1), "stand" + std::to_string(d)));
     for (int f = 0; f < F::kWalkFrames; ++f) bodies.push_back(Image(Body(d, f), "walk" + std::to_string(d * 4 + f)));
     const std::string stand = "d" + std::to_string(d) + ".amd", walk = "w" + std::to_string(d) + ".amd";
-    folder.Write(set + stand, OneCell(BodyCell(d, first)));
+    folder.Write(set + stand, OneCell(BodyCell(d, -1, first)));
     std::vector<AnmdCell> cells;
     std::vector<AnmdKey> keys;
     for (int f = 0; f < F::kWalkFrames; ++f) {
-      cells.push_back({0, 0, BodyCell(d, uint16_t(first + 1 + f))});
+      cells.push_back({0, 0, BodyCell(d, f, uint16_t(first + 1 + f))});
       keys.push_back({f * kStepLength, uint32_t(f)});
     }
     const int32_t length = F::kWalkFrames * kStepLength;
@@ -200,6 +272,12 @@ void WriteCharaArt(const ScratchFolder& folder, const std::string& root) {
     dressImages.push_back(Image(Dress(dresses[i].colour), dresses[i].name));
     ids.push_back({int32_t(dresses[i].id), dresses[i].name});
   }
+  CpdPart sword{"WEAPON", "WEAPON_SWORD", "", "", "", "sword.amd", ""};
+  sword.bank0 = "sword.bnd";
+  parts.push_back(sword);
+  ids.push_back({int32_t(kSampleSwordPart), "WEAPON_SWORD"});
+  folder.Write(set + "sword.amd", SwordCells());
+  folder.Write(set + "sword.bnd", BuildBnkd({Image(Sword(false), "SWORD"), Image(Sword(true), "SWORD_L")}));
   folder.Write(set + "hero.cpd", BuildCpdt(parts));
   folder.Write(set + "body.bnd", BuildBnkd(bodies));
   folder.Write(set + "head.bnd", BuildBnkd(heads));

@@ -3,7 +3,8 @@
 // body with legs, arms and hands in an outline for each of the eight
 // directions, standing and in four walking frames (legs and arms swinging);
 // a tunic (the dress parts 200 and 4132) over it and a head with its hair in
-// the look's colour on top. The part ids and banks are those of
+// the look's colour on top; a sword (weapon part kSampleSwordPart, layer 2)
+// nested in the sword hand of every cell. The part ids and banks are those of
 // CharaPictureFiles; the motions are its own and the battle's waiting stance.
 #pragma once
 
@@ -27,7 +28,20 @@ struct SampleFigure {
   static constexpr POINT kDressPoint{0, -24};
   static constexpr uint32_t kOutline = 0xFF1A1008;
   static constexpr int kWalkFrames = 4;
+  // The sword's picture leaning right: the grip's pixel (at the hand), the
+  // tip, and a pixel of the blade painted flat in kSampleSwordBlade. Leaning
+  // left it is mirrored (x to width - 1 - x).
+  static constexpr POINT kSwordSize{16, 32};
+  static constexpr POINT kSwordGrip{4, 26};
+  static constexpr POINT kSwordTip{13, 2};
+  static constexpr POINT kSwordBladePoint{8, 12};
 };
+
+// The pixel of the sword hand, from the anchor, in direction dir (0 down, on
+// clockwise) standing (frame -1) or in walking frame 0-3; the sword held
+// there leans left or right.
+POINT SampleSwordHand(int dir, int frame);
+bool SampleSwordLeansLeft(int dir);
 
 // Writes the set below root as WriteCharaPictures does, with the figures above,
 // and the resource-set table (resource/crsid.crs) naming it for every job and sex.

@@ -6,6 +6,7 @@
 #include <TtlBuiltInScene.h>
 
 #include <cmath>
+#include <vector>
 
 namespace zorvtest {
 
@@ -15,6 +16,9 @@ constexpr int kSceneWidth = 4096, kFarHeight = 1280, kNearHeight = 1400;
 // The near layer rises faster than the far one (1.2 against 0.9 of the
 // camera): at the stops high in the scene it lies this much lower.
 constexpr int kLayerShift = 180;
+// The part of the far layer the near one shows through its clear pixels.
+constexpr int kThroughLeft = 1024, kThroughRight = 3072, kThroughTop = 632;
+constexpr int kFarThroughTop = kThroughTop - kLayerShift;
 
 float Ridge(float x, float base, const float (&waves)[3][3]) {
   float y = base;
@@ -39,14 +43,15 @@ ArtCanvas FarLayer() {
   ArtCanvas far(kSceneWidth, kFarHeight);
   const float high[3][3] = {{90, 0.004f, 1.0f}, {60, 0.011f, 0.0f}, {28, 0.027f, 2.0f}};
   const float low[3][3] = {{45, 0.006f, 2.0f}, {28, 0.017f, 1.0f}, {10, 0.041f, 0.5f}};
+  // The sky's colour goes by the row alone.
+  std::vector<uint32_t> sky(kFarHeight);
+  for (int y = 0; y < kFarHeight; ++y)
+    sky[size_t(y)] = y < 520 ? ArtMix(0xFF15296A, 0xFF4F86D6, float(y) / 520.0f)
+                             : ArtMix(0xFF4F86D6, 0xFFF6D8A2, float(y - 520) / 380.0f);
   for (int x = 0; x < kSceneWidth; ++x) {
     const float peaks = Ridge(float(x), 790.0f, high), hills = Ridge(float(x), 880.0f, low);
     for (int y = 0; y < kFarHeight; ++y) {
-      uint32_t c;
-      if (y < 520)
-        c = ArtMix(0xFF15296A, 0xFF4F86D6, float(y) / 520.0f);
-      else
-        c = ArtMix(0xFF4F86D6, 0xFFF6D8A2, float(y - 520) / 380.0f);
+      uint32_t c = sky[size_t(y)];
       if (y >= hills)
         c = ArtMix(0xFF5C7496, 0xFF6E9A80, (float(y) - hills) / 300.0f);
       else if (y >= peaks)
@@ -70,7 +75,15 @@ void Tree(ArtCanvas& canvas, float x, float y, float size) {
   canvas.FillEllipse(x - size * 0.2f, y - size * 1.32f, size * 0.25f, size * 0.25f, 0xFF5AA040);
 }
 
-ArtCanvas NearLayer(const ArtCanvas& far) {
+// The far layer's part that NearLayer shows, so that the whole far layer need not be kept.
+ArtCanvas FarThrough(const ArtCanvas& far) {
+  ArtCanvas part(kThroughRight - kThroughLeft, kFarHeight - kFarThroughTop);
+  for (int y = 0; y < part.Height(); ++y)
+    for (int x = 0; x < part.Width(); ++x) part.Set(x, y, far.At(kThroughLeft + x, kFarThroughTop + y));
+  return part;
+}
+
+ArtCanvas NearLayer(const ArtCanvas& farThrough) {
   ArtCanvas near(kSceneWidth, kNearHeight);
   const float waves[3][3] = {{40, 0.003f, 0.0f}, {25, 0.009f, 1.0f}, {12, 0.031f, 0.0f}};
   for (int x = 0; x < kSceneWidth; ++x) {
@@ -99,9 +112,10 @@ ArtCanvas NearLayer(const ArtCanvas& far) {
   }
   near.Outline(0xFF1C2A14);
   // Where the far layer has no pictures, the near one shows the far view itself.
-  for (int x = 1024; x < 3072; ++x)
-    for (int y = 632; y < kNearHeight; ++y)
-      if ((near.At(x, y) >> 24) == 0) near.Set(x, y, far.At(x, std::min(y - kLayerShift, kFarHeight - 1)));
+  for (int x = kThroughLeft; x < kThroughRight; ++x)
+    for (int y = kThroughTop; y < kNearHeight; ++y)
+      if ((near.At(x, y) >> 24) == 0)
+        near.Set(x, y, farThrough.At(x - kThroughLeft, std::min(y - kLayerShift, kFarHeight - 1) - kFarThroughTop));
   return near;
 }
 
@@ -218,17 +232,32 @@ ArtCanvas SecondLogo() {
   return logo;
 }
 
+// The bank's pictures of one layer's sprites, in the scene's order.
+void CutLayer(const ArtCanvas& layer, const std::string& name, std::vector<BnkdImage>& images) {
+  bool inLayer = false;
+  for (const t_TtlSceneRecord& r : TtlBuiltInBackground()) {
+    if (r.m_dwKind == t_TtlSceneRecord::kLayer) inLayer = r.m_strName == name;
+    if (inLayer && r.m_dwKind == t_TtlSceneRecord::kSprite && r.m_strBank == "ttlbg.bnd") images.push_back(Cut(layer, r));
+  }
+}
+
+// The far layer's pictures, then the near one's; each layer is held only while it is cut.
+std::vector<BnkdImage> BackgroundImages() {
+  std::vector<BnkdImage> images;
+  ArtCanvas farThrough(0, 0);
+  {
+    const ArtCanvas far = FarLayer();
+    CutLayer(far, "LAYER0", images);
+    farThrough = FarThrough(far);
+  }
+  CutLayer(NearLayer(farThrough), "LAYER1", images);
+  return images;
+}
+
 }  // namespace
 
 void WriteTitleArt(const ScratchFolder& folder, const std::string& root) {
-  const ArtCanvas far = FarLayer();
-  const ArtCanvas near = NearLayer(far);
-  std::vector<BnkdImage> images;
-  const ArtCanvas* layer = &far;
-  for (const t_TtlSceneRecord& r : TtlBuiltInBackground()) {
-    if (r.m_dwKind == t_TtlSceneRecord::kLayer) layer = r.m_strName == "LAYER0" ? &far : &near;
-    if (r.m_dwKind == t_TtlSceneRecord::kSprite && r.m_strBank == "ttlbg.bnd") images.push_back(Cut(*layer, r));
-  }
+  std::vector<BnkdImage> images = BackgroundImages();
   // The title word's two halves, each in an image of powers of two.
   const ArtCanvas word = TitleWord();
   for (const t_TtlSceneRecord& r : TtlBuiltInOverlay()) {

@@ -1,7 +1,8 @@
 // The sample items as the play screen shows them: each loopback item finds a
 // painted icon of its own in the icon group its definition names, and
 // equipping the robe is followed by the own actor's displayed equipment,
-// which the client reads as the robe's dress on the figure.
+// which the client reads as the robe's dress on the figure, and the sword
+// as its weapon.
 #include <gtest/gtest.h>
 
 #include "Bas_GNStr.h"
@@ -130,7 +131,7 @@ CDispEquipCl Shown(const std::vector<uint8_t>& message) {
   return shown;
 }
 
-TEST(LoopbackItems, EquippingTheRobeShowsItOnTheOwnFigureAndTakingItOffClearsIt) {
+TEST(LoopbackItems, EquippingTheRobeOrSwordShowsItOnTheOwnFigureAndTakingItOffClearsIt) {
   loopback::ItemAnswers items;
   items.m_qwOwnId = kOwnId;
   items.m_dwFloorId = kFloor;
@@ -152,7 +153,11 @@ TEST(LoopbackItems, EquippingTheRobeShowsItOnTheOwnFigureAndTakingItOffClearsIt)
 
   const auto sword = items.Answer(MoveRequest(items.m_Items[0], 2, 4), 13);
   ASSERT_EQ(sword.size(), 2u);
-  EXPECT_EQ(Shown(sword[1]).Count(), 0u) << "the sword has no look of its own";
+  const CDispEquipCl held = Shown(sword[1]);
+  EXPECT_EQ(held.Count(), 1u);
+  ASSERT_NE(held.FindPart(1), nullptr) << "the weapon's displayed part";
+  EXPECT_EQ(held.FindPart(1)->m_dwLookA, 2u) << "the weapon layer";
+  EXPECT_EQ(held.FindPart(1)->m_dwLookB, zorvtest::kSampleSwordPart);
   EXPECT_TRUE(items.Answer(MoveRequest(items.m_Items[2], 2, 4), 14).empty()) << "a potion is not worn";
 }
 

@@ -11,8 +11,6 @@ namespace loopback {
 namespace {
 
 constexpr size_t kKindAt = 128, kEquipAt = 216, kEntrySize = 32, kEntries = 4;
-// The part and layer the field's displayed equipment gives a worn dress.
-constexpr uint32_t kDressPartId = 3, kDressLayer = 1;
 constexpr char16_t kStrikeName[] = u"はやぶさ斬り";
 constexpr size_t kLineAt = 32;
 
@@ -24,9 +22,10 @@ t_BattleLook OwnBattleLook(const ItemAnswers& items) {
   look.adwKind[1] = 1;  // sex
   look.adwKind[5] = 1;  // job
   for (const ItemAnswers::t_Item& item : items.m_Items) {
-    if (item.m_dwWornAt == 0 || item.m_dwDressPart == 0) continue;
-    look.equip.push_back({kDressPartId, item.m_adwKey[0], item.m_adwKey[1], item.m_adwKey[2], item.m_adwKey[3],
-                          kDressLayer, item.m_dwDressPart, 0});
+    if (item.m_dwWornAt == 0 || item.m_dwLookPart == 0) continue;
+    const ItemAnswers::t_Shown shown = ItemAnswers::ShownAs(item);
+    look.equip.push_back({shown.dwPart, item.m_adwKey[0], item.m_adwKey[1], item.m_adwKey[2], item.m_adwKey[3],
+                          shown.dwLayer, item.m_dwLookPart, 0});
   }
   return look;
 }

@@ -20,7 +20,6 @@ namespace loopback {
 namespace {
 
 constexpr size_t kDisplayedRunAt = 44;
-constexpr uint32_t kArmourPart = 3, kDressKind = 1;
 
 void PutText(std::vector<uint8_t>& out, uint16_t ushId, size_t uAt, const std::u16string& text, uint32_t dwId,
              size_t uIdAt) {
@@ -47,7 +46,12 @@ ItemAnswers::ItemAnswers() {
       // A blank membership card: its information founds a circle.
       {{0x1005, 1, 1, 1}, 40001, 0, 0x1000, 0, 0, 1, 16, 1, 0, u"サークル会員証", u"サークルを設立できる。"},
   };
-  m_Items[1].m_dwDressPart = zorvtest::kSampleRobeDress;
+  m_Items[0].m_dwLookPart = zorvtest::kSampleSwordPart;
+  m_Items[1].m_dwLookPart = zorvtest::kSampleRobeDress;
+}
+
+ItemAnswers::t_Shown ItemAnswers::ShownAs(const t_Item& item) {
+  return item.m_dwKind == 1 ? t_Shown{1, 2} : t_Shown{3, 1};
 }
 
 bool ItemAnswers::IsItemRequest(uint16_t ushType) {
@@ -181,12 +185,13 @@ std::vector<uint8_t> ItemAnswers::DisplayedEquipment() const {
   NPutLE64(&answer[20], m_qwOwnId);
   AppendRecord(answer, 67, 8);
   for (const t_Item& item : m_Items) {
-    if (item.m_dwWornAt == 0 || item.m_dwDressPart == 0) continue;
+    if (item.m_dwWornAt == 0 || item.m_dwLookPart == 0) continue;
+    const t_Shown shown = ShownAs(item);
     uint8_t* r = AppendRecord(answer, 68, 36);
-    NPutLE32(r + 4, kArmourPart);
+    NPutLE32(r + 4, shown.dwPart);
     PutItemKey(r + 8, item.m_adwKey);
-    NPutLE32(r + 24, kDressKind);
-    NPutLE32(r + 28, item.m_dwDressPart);
+    NPutLE32(r + 24, shown.dwLayer);
+    NPutLE32(r + 28, item.m_dwLookPart);
   }
   AppendRecord(answer, 69, 4);
   Finish(answer);

@@ -5,7 +5,8 @@
 // 238) and answers moves between the carried items and the equipment (84),
 // use (85: a potion is spent and restores HP) and destruction (86) with the UI command
 // answer (103) that carries the change. An equip or unequip is followed by
-// the own actor's displayed equipment (108), the robe worn as its dress.
+// the own actor's displayed equipment (108): the robe worn as its dress, the
+// sword in the weapon layer.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +32,7 @@ class ItemAnswers {
     std::u16string m_Name;
     std::u16string m_Text;  // the definition's description
     uint32_t m_dwWornAt = 0;  // the equipment slot it is worn in, 0 carried
-    uint32_t m_dwDressPart = 0;  // the figure's dress part while worn, 0 none
+    uint32_t m_dwLookPart = 0;  // the figure's part while worn, 0 none
     uint32_t m_dwCircle = 0;  // a membership card's circle (record 58), 0 blank
   };
 
@@ -46,7 +47,13 @@ class ItemAnswers {
   // Records 55 to 57 of each item, without the run's head and end.
   std::vector<uint8_t> RunItems() const;
 
-  // The own actor's displayed equipment: what is worn with a dress part.
+  // Where a worn item shows: the displayed part and the figure's layer, a
+  // weapon as part 1 in layer 2, anything else as the armour (3) in layer 1.
+  struct t_Shown {
+    uint32_t dwPart, dwLayer;
+  };
+  static t_Shown ShownAs(const t_Item& item);
+  // The own actor's displayed equipment: what is worn with a look part.
   std::vector<uint8_t> DisplayedEquipment() const;
   // The HP the potions used since the last call restore.
   uint32_t TakeHeal() { return std::exchange(m_dwHeal, 0u); }
