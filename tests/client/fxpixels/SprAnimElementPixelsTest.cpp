@@ -13,6 +13,7 @@
 #include "Effect/CEffectParam_SprAnim.h"
 #include "Effect/CEffectSrcParam_SprAnim.h"
 #include "Effect/EffectElementLinks.h"
+#include "CGameInterfaceCl.h"
 #include "FxPixelProbe.h"
 
 #include <vector>
@@ -40,6 +41,9 @@ class SprAnimElementPixels : public EffectDrawFixture {
                                             {{20, {{20, {{0, 0}}}}}}));
     m_Folder.Write("data/fx/spot.bnd", zorvtest::BuildBnkd({zorvtest::BnkdSolid("spot", 16, 8, 0xFFFFFFFF)}));
     m_Banks.Init(m_Interface->m_pFileSys, &graphics_);
+    // The system's animation map reads through the game's file system.
+    m_Game.m_pFileSys = m_Interface->m_pFileSys;
+    g_pGameInterface = &m_Game;
     m_System.Term();
     ASSERT_TRUE(m_System.Init(1, &m_Factory, &m_Map, &m_Banks, nullptr, LoadElementResources,
                               StepElementResources));
@@ -53,6 +57,8 @@ class SprAnimElementPixels : public EffectDrawFixture {
   void TearDown() override {
     m_Objects.clear();
     m_System.Term();
+    g_pGameInterface = nullptr;
+    m_Game.m_pFileSys = nullptr;
     EffectDrawFixture::TearDown();
   }
 
@@ -81,6 +87,7 @@ class SprAnimElementPixels : public EffectDrawFixture {
     }
   }
 
+  CGameInterfaceCl m_Game;
   CImageBankMap m_Banks;
   std::vector<CEffectObjRef> m_Objects;
 };
@@ -102,6 +109,8 @@ TEST_F(SprAnimElementPixels, ScaledTwiceAndPlacedByTheWorldMatrix) {
     const CEffectObjRef obj = Run("fx/spot.amd", c.scale, c.pos);
     ASSERT_TRUE(obj);
     Start();
+    Draw({obj});  // the first draw asks for the image
+    FinishLoads();
     const std::vector<uint32_t> frame = Draw({obj});
     EXPECT_EQ(c.box, Box(frame, kTint));
     EXPECT_EQ(c.box.Area(), fxpixels::CountNot(frame, 0x000000)) << "nothing else drawn";

@@ -2,9 +2,9 @@
 // sample world every walk that ends on the showcase spot west of the first
 // cell starts the next sample family's effect on the own character. The
 // character walks onto the spot and then back and forth inside it; each
-// effect must paint colours around the character that the field did not
-// show before, and is kept as artifacts/e2e-effect-<family>.png. The next
-// walk waits until the last effect has gone.
+// effect must change the picture around the character between the moment the walk is
+// over and the moment the effect is, and is kept while it runs as
+// artifacts/e2e-effect-<family>.png.
 #include "XvfbClient.h"
 
 #include "ClientProcess.h"
@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <chrono>
 #include <string>
 
 namespace {
@@ -22,11 +22,10 @@ using namespace e2e;
 
 // Around the own character, which the camera keeps in the middle of the view.
 constexpr int kLeft = 250, kRight = 550, kTop = 150, kBottom = 420;
-// Pixels of new colours that an effect paints at least, and that the field
-// shows at most without one (a blinking icon, a passer-by's edge).
-constexpr size_t kShown = 300, kQuiet = 60;
-// A lattice step on screen: half a 64 x 32 cell.
-constexpr int kStepX = 32, kStepY = 16;
+// Pixels that an effect changes at least around the character.
+constexpr int kShown = 300;
+// A lattice step across on screen: half a 64-pixel cell.
+constexpr int kStepX = 32;
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -34,15 +33,16 @@ size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
+// Pixels around the character that differ between two frames.
+int Changed(const XvfbClient::Frame& a, const XvfbClient::Frame& b) {
+  int n = 0;
+  for (int y = kTop; y < kBottom; ++y)
+    for (int x = kLeft; x < kRight; ++x) n += a[size_t(y) * 800 + x] != b[size_t(y) * 800 + x] ? 1 : 0;
+  return n;
+}
+
 class XvfbEffects : public XvfbClient {
  protected:
-  // Pixels around the character in colours the base frame nowhere shows.
-  size_t NewColours(const Frame& frame) const {
-    size_t n = 0;
-    for (int y = kTop; y < kBottom; ++y)
-      for (int x = kLeft; x < kRight; ++x) n += m_Base.count(frame[size_t(y) * kWidth + x] & 0xFFFFFF) == 0 ? 1 : 0;
-    return n;
-  }
   // A click on the ground, held until the game server has one more walk request.
   void WalkTo(const char* what, int x, int y) {
     const size_t walks = Count(zorvtest::ReadText(ServerLog()), "game 66 ");
@@ -51,25 +51,34 @@ class XvfbEffects : public XvfbClient {
     }));
     PointerAway();
   }
-
-  std::set<uint32_t> m_Base;
+  // The frames for the seconds given, the last one kept in m_Last.
+  void Watch(int seconds) { WaitFor([](const Frame&) { return false; }, seconds); }
+  // Around the character nothing has changed for two seconds: its effect is over.
+  Evidence Still() {
+    return [previous = Frame(), since = std::chrono::steady_clock::now()](const Frame& frame) mutable {
+      if (previous.empty() || Changed(previous, frame) != 0) {
+        previous = frame;
+        since = std::chrono::steady_clock::now();
+        return false;
+      }
+      return std::chrono::steady_clock::now() - since >= std::chrono::seconds(2);
+    };
+  }
 };
 
 TEST_F(XvfbEffects, EachElementFamilyPaintsAroundTheOwnCharacter) {
   ASSERT_NO_FATAL_FAILURE(LogInToSelect());
   ASSERT_NO_FATAL_FAILURE(StartIntoField());
   // The first walk, two lattice steps east, brings the guide page and the
-  // blessings' icons; the field as it then stands is the base.
+  // blessings' icons.
   ASSERT_NO_FATAL_FAILURE(WalkTo("ground east", 400 + 2 * kStepX, 300));
   ASSERT_TRUE(AwaitServers("the guide page reported", "game 311 "));
   ASSERT_TRUE(Await("the field settled after the first walk", FieldSettled()));
-  m_Base = std::set<uint32_t>();
-  for (uint32_t px : m_Last) m_Base.insert(px & 0xFFFFFF);
 
-  // Onto the spot (six steps west of where it stands), then between two of
-  // its points: every walk there starts the next family.
+  // Onto the spot (six steps west of where it stands), then back and forth
+  // along the road inside it: every walk there starts the next family.
   constexpr int kToSpot = 2 - loopback::EffectShowcase::kSpotDx;
-  const int goals[2][2] = {{400 + kStepX, 300 + kStepY}, {400 - kStepX, 300 - kStepY}};
+  const int across[2] = {400 - 2 * kStepX, 400 + 2 * kStepX};
   const std::vector<zorvtest::SampleEffectFamily> families = zorvtest::SampleEffectFamilies();
   for (size_t i = 0; i < families.size(); ++i) {
     const std::string name = families[i].name;
@@ -77,12 +86,14 @@ TEST_F(XvfbEffects, EachElementFamilyPaintsAroundTheOwnCharacter) {
     if (i == 0)
       ASSERT_NO_FATAL_FAILURE(WalkTo("the showcase spot", 400 - kToSpot * kStepX, 300));
     else
-      ASSERT_NO_FATAL_FAILURE(WalkTo("inside the spot", goals[i % 2][0], goals[i % 2][1]));
-    ASSERT_TRUE(Await("the " + name + " effect", [&](const Frame& frame) { return NewColours(frame) >= kShown; }))
-        << NewColours(m_Last) << " new pixels";
+      ASSERT_NO_FATAL_FAILURE(WalkTo("inside the spot", across[i % 2], 300));
+    // The walk over and the effect still running: kept; once the effect is
+    // over the same place must look different.
+    Watch(i == 0 ? 6 : 3);
+    const Frame running = m_Last;
     KeepFrame("effect-" + name);
-    ASSERT_TRUE(Await("the " + name + " effect gone", [&](const Frame& frame) { return NewColours(frame) <= kQuiet; }))
-        << NewColours(m_Last) << " new pixels";
+    ASSERT_TRUE(Await("the " + name + " effect over", Still(), 90));
+    EXPECT_GE(Changed(running, m_Last), kShown) << "the effect changed too little around the character";
   }
   EXPECT_EQ(families.size(), Count(zorvtest::ReadText(ServerLog()), "game 66 ") - 1)
       << "one walk a family after the first";

@@ -13,7 +13,8 @@ namespace loopback {
 
 class EffectShowcase {
  public:
-  // The spot: the 3 x 3 lattice points around this offset from the first cell.
+  // The spot: the lattice points up to two across and one down or up from
+  // this offset from the first cell (along the sample town's road).
   static constexpr int16_t kSpotDx = -4, kSpotDy = 0;
 
   // Message 178 for a move request (66) whose goal lies on the spot; empty
