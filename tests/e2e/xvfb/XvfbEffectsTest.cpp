@@ -24,8 +24,9 @@ using namespace e2e;
 constexpr int kLeft = 250, kRight = 550, kTop = 150, kBottom = 420;
 // Pixels that an effect changes at least around the character.
 constexpr int kShown = 300;
-// A lattice step across on screen: half a 64-pixel cell.
-constexpr int kStepX = 32;
+// A lattice step on screen: half a 64 x 32 cell. The view follows the
+// character across; the town is too low for it to follow down.
+constexpr int kStepX = 32, kStepY = 16;
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -76,9 +77,10 @@ TEST_F(XvfbEffects, EachElementFamilyPaintsAroundTheOwnCharacter) {
   ASSERT_TRUE(Await("the field settled after the first walk", FieldSettled()));
 
   // Onto the spot (six steps west of where it stands), then back and forth
-  // along the road inside it: every walk there starts the next family.
+  // between its middle and the point a step up and right, on this side of
+  // the guide page: every walk there starts the next family.
   constexpr int kToSpot = 2 - loopback::EffectShowcase::kSpotDx;
-  const int across[2] = {400 - 2 * kStepX, 400 + 2 * kStepX};
+  const int goals[2][2] = {{400 - kStepX, 300}, {400 + kStepX, 300 - kStepY}};
   const std::vector<zorvtest::SampleEffectFamily> families = zorvtest::SampleEffectFamilies();
   for (size_t i = 0; i < families.size(); ++i) {
     const std::string name = families[i].name;
@@ -86,7 +88,7 @@ TEST_F(XvfbEffects, EachElementFamilyPaintsAroundTheOwnCharacter) {
     if (i == 0)
       ASSERT_NO_FATAL_FAILURE(WalkTo("the showcase spot", 400 - kToSpot * kStepX, 300));
     else
-      ASSERT_NO_FATAL_FAILURE(WalkTo("inside the spot", across[i % 2], 300));
+      ASSERT_NO_FATAL_FAILURE(WalkTo("inside the spot", goals[i % 2][0], goals[i % 2][1]));
     // The walk over and the effect still running: kept; once the effect is
     // over the same place must look different.
     Watch(i == 0 ? 6 : 3);
