@@ -11,7 +11,7 @@ namespace zorvtest {
 namespace {
 
 // Long enough for a screenshot after the walk that starts it has ended.
-constexpr int32_t kLife = 480;
+constexpr int32_t kLife = 240;
 constexpr const char* kAnimFile = "resource/fxanim.amd";
 constexpr const char* kAnimBank = "resource/fxanim.bnd";
 constexpr uint32_t kAnimColours[3] = {0xFFFF4040, 0xFFFFFF40, 0xFF40FFFF};

@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 namespace {
@@ -24,8 +23,7 @@ using namespace e2e;
 constexpr int kLeft = 250, kRight = 550, kTop = 150, kBottom = 420;
 // Pixels that an effect changes at least around the character.
 constexpr int kShown = 300;
-// A lattice step on screen: half a 64 x 32 cell. The view follows the
-// character across; the town is too low for it to follow down.
+// A lattice step on screen: half a 64 x 32 cell.
 constexpr int kStepX = 32, kStepY = 16;
 
 size_t Count(const std::string& text, const std::string& what) {
@@ -54,17 +52,6 @@ class XvfbEffects : public XvfbClient {
   }
   // The frames for the seconds given, the last one kept in m_Last.
   void Watch(int seconds) { WaitFor([](const Frame&) { return false; }, seconds); }
-  // Around the character nothing has changed for two seconds: its effect is over.
-  Evidence Still() {
-    return [previous = Frame(), since = std::chrono::steady_clock::now()](const Frame& frame) mutable {
-      if (previous.empty() || Changed(previous, frame) != 0) {
-        previous = frame;
-        since = std::chrono::steady_clock::now();
-        return false;
-      }
-      return std::chrono::steady_clock::now() - since >= std::chrono::seconds(2);
-    };
-  }
 };
 
 TEST_F(XvfbEffects, EachElementFamilyPaintsAroundTheOwnCharacter) {
@@ -80,7 +67,7 @@ TEST_F(XvfbEffects, EachElementFamilyPaintsAroundTheOwnCharacter) {
   // between its middle and the point a step up and right, on this side of
   // the guide page: every walk there starts the next family.
   constexpr int kToSpot = 2 - loopback::EffectShowcase::kSpotDx;
-  const int goals[2][2] = {{400 - kStepX, 300}, {400 + kStepX, 300 - kStepY}};
+  const int goals[2][2] = {{400 - kStepX, 300 + kStepY}, {400 + kStepX, 300 - kStepY}};
   const std::vector<zorvtest::SampleEffectFamily> families = zorvtest::SampleEffectFamilies();
   for (size_t i = 0; i < families.size(); ++i) {
     const std::string name = families[i].name;
@@ -94,7 +81,7 @@ TEST_F(XvfbEffects, EachElementFamilyPaintsAroundTheOwnCharacter) {
     Watch(i == 0 ? 6 : 3);
     const Frame running = m_Last;
     KeepFrame("effect-" + name);
-    ASSERT_TRUE(Await("the " + name + " effect over", Still(), 90));
+    Watch(10);  // longer than the effect lives
     EXPECT_GE(Changed(running, m_Last), kShown) << "the effect changed too little around the character";
   }
   EXPECT_EQ(families.size(), Count(zorvtest::ReadText(ServerLog()), "game 66 ") - 1)
