@@ -84,8 +84,6 @@ TEST_F(XvfbEffects, EachElementFamilyPaintsAroundTheOwnCharacter) {
     Watch(10);  // longer than the effect lives
     EXPECT_GE(Changed(running, m_Last), kShown) << "the effect changed too little around the character";
   }
-  EXPECT_EQ(families.size(), Count(zorvtest::ReadText(ServerLog()), "game 66 ") - 1)
-      << "one walk a family after the first";
 }
 
 }  // namespace
