@@ -2,6 +2,7 @@
 
 #include "BattleActFiles.h"
 #include "BnkdWriter.h"
+#include "SampleEffectFamilies.h"
 
 #include <cmath>
 #include <cstdio>
@@ -82,6 +83,10 @@ EfdEffect Water(uint32_t id, uint32_t colour) {
 
 }  // namespace
 
+void SampleGlow(EfdElement* e) {
+  Glow(e);
+}
+
 std::vector<EfdEffect> SampleEffects() {
   EfdElement sparkles = Flash(20, 24.0f, 0xFFFFF0A0);
   sparkles.type = 8;
@@ -110,7 +115,7 @@ std::vector<EfdEffect> SampleEffects() {
                    {EfdFloat(41, 8.0f), EfdFloat(42, 2.0f), EfdWord(25, 0xA0FFFFC0), EfdWord(26, 0x40FFE080),
                     EfdKeyF(33, 0, 160.0f, true), EfdKeyF(33, 24, 0.0f, false)}};
   Glow(&burst);
-  return {
+  std::vector<EfdEffect> effects{
       {1500200,
        {Flash(30, 64.0f, 0xFFFFFFFF), Ring(30, 8.0f, 48.0f, 0xFFFFE080), burst,
         Afterimages(90)}},  // an actor arrives
@@ -126,11 +131,14 @@ std::vector<EfdEffect> SampleEffects() {
       Water(1500800, 0xC0FFFFFF),
       {1500000, {glow}},  // a gate's glow, started over every 60 frames
   };
+  for (SampleEffectFamily& family : SampleEffectFamilies()) effects.push_back(std::move(family.effect));
+  return effects;
 }
 
 void WriteSampleEffects(const ScratchFolder& folder, const std::string& root) {
   const std::vector<EfdEffect> effects = SampleEffects();
   folder.Write(root + "/resource/Zorv.Efd", BuildEfdFile(effects));
+  WriteSampleEffectAnim(folder, root);
   const std::string bank = BuildBnkd({GlowImage()});
   for (const EfdEffect& effect : effects) {
     char name[32];

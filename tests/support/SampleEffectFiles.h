@@ -12,7 +12,10 @@
 
 namespace zorvtest {
 
+// With one effect of each element family at the end (SampleEffectFamilies.h).
 std::vector<EfdEffect> SampleEffects();
+// The element draws the effect's bank image, a soft white spot, additively.
+void SampleGlow(EfdElement* e);
 void WriteSampleEffects(const ScratchFolder& folder, const std::string& root);
 
 }  // namespace zorvtest

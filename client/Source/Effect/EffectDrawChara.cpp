@@ -130,7 +130,8 @@ int32_t EffectDrawSprAnim28(IDirect3DDevice9* pDevice, const CEffectView* pView,
   EffectSetDrawStates(pDevice, param->m_nBlend, param->m_dwFlags);
   const float pos[3] = {0.0f, 0.0f, 0.0f};
   const float scale[2] = {param->m_vScale.x, param->m_vScale.y};
-  const int32_t nResult = param->m_pSprAnim->Draw(pDevice, pos, scale, param->m_dwColor0, param->m_dwColor2, 0);
+  // In the world, under the element's matrix: a screen draw would ignore it.
+  const int32_t nResult = param->m_pSprAnim->DrawAlt(pDevice, pos, scale, param->m_dwColor0, param->m_dwColor2, 0);
   EffectResetDrawStates(pDevice, param->m_dwFlags);
   return nResult;
 }

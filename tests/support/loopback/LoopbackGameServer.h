@@ -36,6 +36,7 @@
 #include "loopback/MacroStore.h"
 #include "loopback/SkillDeckAnswers.h"
 #include "loopback/OwnBuffAnswers.h"
+#include "loopback/EffectShowcase.h"
 
 #include <cstdint>
 #include <string>
@@ -106,6 +107,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   RelearnAnswers m_Relearn;
   BattleBarAnswers m_BattleBar;
   OwnBuffAnswers m_OwnBuffs;
+  EffectShowcase m_Effects;
   // Off unless asked for: a party's ranks, and a lottery after each battle.
   PartyRankAnswers m_Ranks;
   LotteryAnswers m_Lottery;

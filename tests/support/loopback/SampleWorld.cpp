@@ -29,6 +29,7 @@ void SetUpSampleWorld(CLoopbackServers& servers) {
   servers.m_Game.m_Stats.m_bAnswer = true;
   servers.m_Game.m_BattleBar.m_bAnswer = true;
   servers.m_Game.m_OwnBuffs.m_bAnswer = true;
+  servers.m_Game.m_Effects.m_bAnswer = true;
   servers.m_Game.m_Ranks.m_bAnswer = servers.m_Game.m_Lottery.m_bAnswer = true;
   servers.m_Game.m_Items.m_bAnswer = true;
   servers.m_Game.m_Search.m_bAnswer = true;
