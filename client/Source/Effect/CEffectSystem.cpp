@@ -23,7 +23,7 @@ uint32_t CEffectSystem::AddEffect(const CEffectObjRef& ref) {
   m_Running.push_back(ref);
   ref->m_uSeed = uId;
   ref->m_nRandCount = 0;
-  ref->m_rand.Seed(uId);
+  ref->m_pRand->Seed(uId);
   return uId;
 }
 
