@@ -1,9 +1,9 @@
 // The effect system's frame: 200 running effects with 10,000 live elements
 // (sprites keeping their hit boxes, or every element family of the
 // factory's table) stepped once with their start and step callbacks, and
-// filed into the eight draw layers and drawn. The elements have no image,
-// so their draw handlers stop at the texture: the draw measures the passes
-// and the handlers' gates, not the device.
+// the sprites filed into the eight draw layers and drawn. The sprites have
+// no image, so their draw handlers stop at the texture: the draw measures
+// the passes and the handlers' gates, not the device.
 #include "Effect/CEffectFactoryCl.h"
 #include "Effect/CEffectManagerCl.h"
 #include "Effect/CEffectPosParamFixed.h"
@@ -107,27 +107,18 @@ void BM_EffectDrawSorted(benchmark::State& state) {
 BENCHMARK(BM_EffectDrawSorted);
 
 // Update and draw: the effects' share of one field frame.
-void RunFrames(benchmark::State& state, Mix eMix) {
-  EffectScene scene(eMix);
+void BM_EffectFrame(benchmark::State& state) {
+  EffectScene scene;
   for (auto _ : state) {
     scene.manager.Update();
     ZSortDrawListPool* pool = scene.manager.DrawSorted(nullptr, &scene.view);
     for (auto& list : *pool) list->Draw(0);
   }
-  state.counters["objects"] = static_cast<double>(scene.system.GetCount());
-}
-
-void BM_EffectFrame(benchmark::State& state) {
-  RunFrames(state, Mix::Sprites);
 }
 BENCHMARK(BM_EffectFrame);
 
-// The same frame with every element family in each effect.
-void BM_EffectFrameFamilies(benchmark::State& state) {
-  RunFrames(state, Mix::Families);
-}
-BENCHMARK(BM_EffectFrameFamilies);
-
+// The update with every element family in each effect. Not drawn: without a
+// device some families' handlers do not stop at the texture.
 void BM_EffectUpdateFamilies(benchmark::State& state) {
   EffectScene scene(Mix::Families);
   for (auto _ : state) scene.manager.Update();
