@@ -6,12 +6,14 @@
 #include "CEffectParam.h"
 #include "CEffectPosParam.h"
 #include "EffectHitBox.h"
+#include "EffectPool.h"
 
 #include <Sys_ExRandMT.h>
 #include <Sys_TNref_object.h>
 #include <Sys_TNref_ptr.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct IDirect3DDevice9;
@@ -27,7 +29,7 @@ using EffectHitBoxFn = void (*)(CEffectObj*);
 using EffectSoundCueFn = void (*)(CEffectObj*);
 using EffectCtrlLink = qvk::TNsync_ref_object<CEffectCtrlObj>;
 
-class CEffectObj {
+class CEffectObj : public EffectPoolAllocated {
  public:
   static constexpr uint32_t FLAG_HITBOX = 0x1000;
 
@@ -80,8 +82,8 @@ class CEffectObj {
   uint32_t m_uEffectId = 0;
   uint8_t m_bAlwaysDraw = 0;
   uint8_t m_bVisible = 1;
-  // Last: its 2.5 KB of state would part the fields every step reads.
-  qvk::CNRandMT m_rand;
+  // Apart: its 2.5 KB of state would part the elements the walk reads.
+  const std::unique_ptr<qvk::CNRandMT> m_pRand = std::make_unique<qvk::CNRandMT>();
 };
 
 using CEffectObjRef = qvk::TNref_ptr<CEffectObj>;

@@ -3,7 +3,9 @@
 // boxes and drawing. Holds the element's loaded images until it goes.
 #pragma once
 
+#include "EffectElementTypes.h"
 #include "EffectKeys.h"
+#include "EffectPool.h"
 #include "t_EffectElementValues.h"
 
 #include <Sys_CNVec.h>
@@ -51,7 +53,7 @@ struct t_EffectStepRecord {
   uint32_t m_dwColor0 = 0, m_dwColor1 = 0, m_dwColor2 = 0, m_dwColor3 = 0;
 };
 
-class CEffectParam : public t_EffectElementValues {
+class CEffectParam : public t_EffectElementValues, public EffectPoolAllocated {
  public:
   // Repeat bits of m_dwTrackLoop.
   static constexpr uint32_t LOOP_POS = 0x100, LOOP_SCALE = 0x200, LOOP_COLOR0 = 0x1000, LOOP_COLOR4 = 0x10000;
@@ -59,6 +61,7 @@ class CEffectParam : public t_EffectElementValues {
   static constexpr uint32_t LOOP_CIRCLE_D = 0x10000000, LOOP_CIRCLE_E = 0x20000000;
 
   CEffectParam() = default;
+  explicit CEffectParam(EffectClass eClass) : m_eClass(eClass) {}
   virtual ~CEffectParam();
   CEffectParam(const CEffectParam&) = delete;
   CEffectParam& operator=(const CEffectParam&) = delete;
@@ -71,18 +74,21 @@ class CEffectParam : public t_EffectElementValues {
   // The values of this step into a ring record (its image exchanged).
   void RecordStep(t_EffectStepRecord* pRecord) const;
 
+  // The class this object was made as (typed access every step without
+  // RTTI), then what every step reads, together.
+  const EffectClass m_eClass = EffectClass::None;
   qvk::CNVec3 m_vPos0;
   qvk::CNVec3 m_vRot0;
   std::vector<t_EffectKeyV3> m_trkPos;
   std::vector<t_EffectKeyV3> m_trkScale;
-  std::vector<t_EffectImageKeyRt> m_trkImage;
-  std::vector<t_EffectKeyF> m_atrkColor[8];
+  std::vector<t_EffectKeySound> m_trkSound;
+  std::list<t_EffectSoundCue> m_lstSounds;
   float m_afTexOffset[2] = {};
   CImageBankHandle* m_hBank = nullptr;  // one use held
   int32_t m_nBankIndex = -1;
   qvk::CNImage* m_hImage = nullptr;  // one reference held
-  std::list<t_EffectSoundCue> m_lstSounds;
-  std::vector<t_EffectKeySound> m_trkSound;
+  std::vector<t_EffectImageKeyRt> m_trkImage;
+  std::vector<t_EffectKeyF> m_atrkColor[8];
   qvk::CNVec3 m_avRand[6];
 
  private:
@@ -90,3 +96,9 @@ class CEffectParam : public t_EffectElementValues {
 };
 
 using CEffectParamRef = qvk::TNref_ptr<CEffectParam>;
+
+// The parameters as class P; null when none or of another class.
+template <class P>
+P* EffectParamCast(CEffectParam* pParam) {
+  return pParam != nullptr && pParam->m_eClass == P::kClass ? static_cast<P*>(pParam) : nullptr;
+}

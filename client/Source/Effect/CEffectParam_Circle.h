@@ -15,6 +15,9 @@ struct t_EffectHistoryRecord : t_EffectStepRecord {
 
 class CEffectParam_Circle : public CEffectParam {
  public:
+  static constexpr EffectClass kClass = EffectClass::Circle;
+
+  CEffectParam_Circle() : CEffectParam(kClass) {}
   ~CEffectParam_Circle() override;
   void Setup(const CEffectSrcParam_Circle& src);
   // The current values into the trail record (its image exchanged).

@@ -10,6 +10,9 @@ class CEffectSrcParam_Particle;
 
 class CEffectParam_Particle : public CEffectParam {
  public:
+  static constexpr EffectClass kClass = EffectClass::Particle;
+
+  CEffectParam_Particle() : CEffectParam(kClass) {}
   // The emitter's own set-up (no base set-up): the template is built from
   // the source unless the particles are effects of their own.
   void Setup(const CEffectSrcParam_Particle& src);

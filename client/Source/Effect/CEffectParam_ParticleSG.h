@@ -7,6 +7,9 @@ class CEffectSrcParam_ParticleSG;
 
 class CEffectParam_ParticleSG : public CEffectParam {
  public:
+  static constexpr EffectClass kClass = EffectClass::ParticleSG;
+
+  CEffectParam_ParticleSG() : CEffectParam(kClass) {}
   void Setup(const CEffectSrcParam_ParticleSG& src);
 
   float m_afSGSize[2] = {};

@@ -7,6 +7,9 @@ class CEffectSrcParam_Poly;
 
 class CEffectParam_Poly : public CEffectParam {
  public:
+  static constexpr EffectClass kClass = EffectClass::Poly;
+
+  CEffectParam_Poly() : CEffectParam(kClass) {}
   void Setup(const CEffectSrcParam_Poly& src);
 
   qvk::CNVec3 m_avPointOut[4];  // as drawn this frame

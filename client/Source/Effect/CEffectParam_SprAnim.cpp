@@ -3,7 +3,7 @@
 #include "CEffectSrcParam_SprAnim.h"
 #include "CSprAnim.h"
 
-CEffectParam_SprAnim::CEffectParam_SprAnim() = default;
+CEffectParam_SprAnim::CEffectParam_SprAnim() : CEffectParam(kClass) {}
 CEffectParam_SprAnim::~CEffectParam_SprAnim() = default;
 
 void CEffectParam_SprAnim::Setup(const CEffectSrcParam_SprAnim& s) {

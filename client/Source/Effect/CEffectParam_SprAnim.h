@@ -11,6 +11,8 @@ class CSprAnim;
 
 class CEffectParam_SprAnim : public CEffectParam {
  public:
+  static constexpr EffectClass kClass = EffectClass::SprAnim;
+
   CEffectParam_SprAnim();
   ~CEffectParam_SprAnim() override;
   void Setup(const CEffectSrcParam_SprAnim& src);

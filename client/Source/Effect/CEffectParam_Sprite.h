@@ -7,6 +7,9 @@ class CEffectSrcParam_Sprite;
 
 class CEffectParam_Sprite : public CEffectParam {
  public:
+  static constexpr EffectClass kClass = EffectClass::Sprite;
+
+  CEffectParam_Sprite() : CEffectParam(kClass) {}
   void Setup(const CEffectSrcParam_Sprite& src);
 
   float m_afSize[2] = {};

@@ -14,7 +14,7 @@ constexpr int64_t kMaxRing = 4096;
 
 }  // namespace
 
-CEffectParam_System::CEffectParam_System() = default;
+CEffectParam_System::CEffectParam_System() : CEffectParam(kClass) {}
 
 CEffectParam_System::~CEffectParam_System() {
   if (m_hCharaLink != nullptr) m_hCharaLink->Release();

@@ -24,6 +24,8 @@ struct t_EffectAfterimageRecord : t_EffectStepRecord {
 
 class CEffectParam_System : public CEffectParam {
  public:
+  static constexpr EffectClass kClass = EffectClass::System;
+
   using CharaLink = qvk::TNsync_ref_object<CCharaDrawCl>;
 
   CEffectParam_System();

@@ -17,7 +17,7 @@ qvk::CNVec3 CEffectPosParamEmitter::GetPos() const {
   const CEffectParam& param = *pElem->m_refParam;
   qvk::CNVec3 pos = GetEffectPos(*pElem, param, param.m_vPos);
   pos += m_vOffset;
-  const auto* pCircle = dynamic_cast<const CEffectParam_Circle*>(&param);
+  const auto* pCircle = EffectParamCast<CEffectParam_Circle>(pElem->m_refParam.Get());
   if (param.m_nType == kTypeCircle34 && pCircle != nullptr) {
     pos += qvk::CNVec3(std::cos(param.m_vRot.x) * pCircle->m_fWidth,
                        std::sin(param.m_vRot.y) * pCircle->m_fHeight,

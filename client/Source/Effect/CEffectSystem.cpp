@@ -4,6 +4,12 @@
 
 #include <cmath>
 
+namespace {
+
+constexpr size_t kAhead = 4;
+
+}  // namespace
+
 CEffectSystem::~CEffectSystem() {
   ClearEffects();
 }
@@ -23,7 +29,7 @@ uint32_t CEffectSystem::AddEffect(const CEffectObjRef& ref) {
   m_Running.push_back(ref);
   ref->m_uSeed = uId;
   ref->m_nRandCount = 0;
-  ref->m_rand.Seed(uId);
+  ref->m_pRand->Seed(uId);
   return uId;
 }
 
@@ -45,6 +51,12 @@ void CEffectSystem::Update(float fStep) {
   // The list grows during the walk (spawned objects are stepped in it too);
   // an object stays in its slot while it runs so that look-ups find it.
   for (size_t i = 0; i < m_Running.size(); ++i) {
+    // The walk waits on each object and its count's holder: ask for those
+    // a few slots ahead.
+    if (i + kAhead < m_Running.size()) {
+      __builtin_prefetch(m_Running[i + kAhead].Get());
+      __builtin_prefetch(m_Running[i + kAhead].GetHolder());
+    }
     const CEffectObjRef obj = m_Running[i];
     if (!obj || obj->m_bFinished != 0 || !InitOnce(*obj)) {
       m_Running[i].Release();

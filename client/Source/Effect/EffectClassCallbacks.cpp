@@ -24,7 +24,7 @@ constexpr uint32_t kPointRepeat0 = 0x100000, kPolyRepeat = 0x1000000;
 
 template <class P>
 P* ParamOf(CEffectObj* pObj) {
-  return dynamic_cast<P*>(pObj->m_refParam.Get());
+  return EffectParamCast<P>(pObj->m_refParam.Get());
 }
 
 template <class P>

@@ -67,7 +67,7 @@ void FaceTarget(CEffectParam& p, const qvk::CNVec3& d) {
     p.m_dwFlags &= ~kFaceTarget;
     return;
   }
-  if (auto* pSprite = dynamic_cast<CEffectParam_Sprite*>(&p)) {
+  if (auto* pSprite = EffectParamCast<CEffectParam_Sprite>(&p)) {
     const float fTurn = d.x != 0.0f ? TurnOf(d) : (d.y >= 0.0f ? kPi / 2 : -kPi / 2);
     pSprite->m_fAngle0 += fTurn;
     pSprite->m_fAngleVel = 0.0f;
@@ -105,7 +105,7 @@ void StartChildren(CEffectObj& obj, const CEffectParam& p) {
       child->m_nCatchUpFrames = obj.m_nCatchUpFrames;
     }
     ++obj.m_nRandCount;
-    child->m_uSeed = obj.m_rand.GetU32();
+    child->m_uSeed = obj.m_pRand->GetU32();
     Register(obj, child, static_cast<uint32_t>(nId));
   }
 }
@@ -177,7 +177,7 @@ void StepRotation(CEffectParam& p, int32_t n, bool bMirrored) {
 
 int32_t EffectRand100(CEffectObj& obj) {
   ++obj.m_nRandCount;
-  return qvk::NRandMT(obj.m_rand, 100);
+  return qvk::NRandMT(*obj.m_pRand, 100);
 }
 
 float RandRange(CEffectObj& obj, float fLo, float fHi) {

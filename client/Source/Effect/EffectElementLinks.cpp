@@ -81,20 +81,20 @@ void StepSprAnim(CEffectObj& obj, CEffectParam_SprAnim& p, int32_t t, int32_t n)
 
 void LoadElementLinks(CEffectObj& obj, CEffectSystemCl& system) {
   CEffectParam* pParam = obj.m_refParam.Get();
-  if (auto* pSystemParam = dynamic_cast<CEffectParam_System*>(pParam);
+  if (auto* pSystemParam = EffectParamCast<CEffectParam_System>(pParam);
       pSystemParam && IsCharaElement(*pParam))
     LinkChara(obj, system, *pSystemParam);
-  else if (auto* pAnimParam = dynamic_cast<CEffectParam_SprAnim*>(pParam);
+  else if (auto* pAnimParam = EffectParamCast<CEffectParam_SprAnim>(pParam);
            pAnimParam && pParam->m_nType == 28)
     LoadSprAnim(system, *pAnimParam);
 }
 
 void StepElementLinks(CEffectObj& obj, int32_t t, int32_t n) {
   CEffectParam* pParam = obj.m_refParam.Get();
-  if (auto* pSystemParam = dynamic_cast<CEffectParam_System*>(pParam);
+  if (auto* pSystemParam = EffectParamCast<CEffectParam_System>(pParam);
       pSystemParam && IsCharaElement(*pParam)) {
     if (obj.m_refPos) StepChara(*pSystemParam, t, n);
-  } else if (auto* pAnimParam = dynamic_cast<CEffectParam_SprAnim*>(pParam);
+  } else if (auto* pAnimParam = EffectParamCast<CEffectParam_SprAnim>(pParam);
              pAnimParam && pParam->m_nType == 28 && pAnimParam->m_pSprAnim != nullptr) {
     StepSprAnim(obj, *pAnimParam, t, n);
   }

@@ -23,7 +23,7 @@ using Quad = V[4];
 // The element keeps its parameters through the step: no counted reference.
 template <class P>
 P* BoxParam(CEffectObj& e, bool bRebuildEveryStep) {
-  P* p = dynamic_cast<P*>(e.m_refParam.Get());
+  P* p = EffectParamCast<P>(e.m_refParam.Get());
   if (p == nullptr) return nullptr;
   if (e.m_bFinished != 0 || bRebuildEveryStep) std::vector<t_EffectHitBox>().swap(e.m_vecHitBox);
   if (e.m_bFinished != 0 || (p->m_dwFlags & CEffectObj::FLAG_HITBOX) == 0) return nullptr;

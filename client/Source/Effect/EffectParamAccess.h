@@ -13,7 +13,7 @@ class CEffectParam_System;
 
 template <class P>
 qvk::TNref_ptr<P> EffectGetParamAs(const CEffectObj& obj) {
-  return qvk::TNref_ptr<P>::SharedWith(dynamic_cast<P*>(obj.m_refParam.Get()), obj.m_refParam.GetHolder());
+  return qvk::TNref_ptr<P>::SharedWith(EffectParamCast<P>(obj.m_refParam.Get()), obj.m_refParam.GetHolder());
 }
 
 qvk::TNref_ptr<CEffectParam_Sprite> EffectGetSpriteParam(const CEffectObj& obj);

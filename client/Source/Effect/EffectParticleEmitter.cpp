@@ -195,7 +195,7 @@ void Emit(CEffectObj& obj, CEffectParam_Particle& p, int32_t n) {
   at = {at.x * obj.m_vScale.x, at.y * obj.m_vScale.y, at.z * obj.m_vScale.z};
   PlaceParticle(obj, p, *part, at, c);
   if (p.m_nPartEffectId == 0)
-    if (auto* pSprite = dynamic_cast<CEffectParam_Sprite*>(part->m_refParam.Get()))
+    if (auto* pSprite = EffectParamCast<CEffectParam_Sprite>(part->m_refParam.Get()))
       ShapeTemplateParticle(obj, p, *pSprite, at, c);
   p.m_lstParticles.push_back(part);
   obj.m_pSystem->AddEffect(part);
@@ -225,7 +225,7 @@ bool PastTarget(const CEffectObj& obj, const CEffectParam_Particle& p, const V3&
 }  // namespace
 
 bool InitParticle(CEffectObj* pObj) {
-  auto* pParam = dynamic_cast<CEffectParam_Particle*>(pObj->m_refParam.Get());
+  auto* pParam = EffectParamCast<CEffectParam_Particle>(pObj->m_refParam.Get());
   if (pParam == nullptr) return false;
   InitElementCommon(pObj);
   CEffectParam_Particle& p = *pParam;
@@ -246,7 +246,7 @@ bool InitParticle(CEffectObj* pObj) {
 }
 
 void UpdateParticle(CEffectObj* pObj, float fStep) {
-  auto* pParam = dynamic_cast<CEffectParam_Particle*>(pObj->m_refParam.Get());
+  auto* pParam = EffectParamCast<CEffectParam_Particle>(pObj->m_refParam.Get());
   if (pParam == nullptr) return;
   CEffectParam_Particle& p = *pParam;
   const int32_t t = EffectStepAge(*pObj, fStep);

@@ -28,14 +28,12 @@ struct t_EffectElementValues {
   uint32_t m_dwTrackLoop = 0;
   int32_t m_nFollowMode = 0;
   int32_t m_nDelay = 0;
-  std::string m_strImage;
   int32_t m_nBlend = 0;
   int32_t m_nDrawPriority = 5;
   int32_t m_nFadeIn = 0;
   int32_t m_nHold = 0;
   int32_t m_nPassEffectId = 0;
   int32_t m_nGroundEffectId = 0;
-  std::vector<int32_t> m_vecStartEffectIds;
   uint32_t m_dwColor0 = 0xFFFFFFFF;
   uint32_t m_dwColor1 = 0xFFFFFFFF;
   uint32_t m_dwColor2 = 0;
@@ -43,6 +41,9 @@ struct t_EffectElementValues {
   float m_afTexScroll[2] = {};
   qvk::CNVec3 m_vBounce{0.5f, -0.5f, 0.5f};
   int32_t m_nHitValue = 0;
+  // Read at the start only: after what every step reads.
+  std::string m_strImage;
+  std::vector<int32_t> m_vecStartEffectIds;
   qvk::CNVec3 m_avRandMin[6];
   qvk::CNVec3 m_avRandMax[6];
 };

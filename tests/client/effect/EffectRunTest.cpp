@@ -141,7 +141,7 @@ TEST_F(EffectRun, EveryStartIsItsOwnObjectWithItsOwnSequence) {
   CEffectCtrlObjRef b = Start(14);
   ASSERT_NE(a.Get(), b.Get());
   EXPECT_NE(a->m_uId, b->m_uId);
-  EXPECT_NE(a->m_rand.GetU32(), b->m_rand.GetU32());
+  EXPECT_NE(a->m_pRand->GetU32(), b->m_pRand->GetU32());
   // Dropping the caller's reference does not stop the effect.
   const uint32_t id = a->m_uId;
   a.Release();

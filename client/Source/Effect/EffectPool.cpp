@@ -1,0 +1,97 @@
+#include "EffectPool.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <vector>
+
+// Under the address sanitizer every block is its own allocation: pooled
+// blocks would hide leaked elements and uses after free from it.
+#if defined(__SANITIZE_ADDRESS__)
+#define EFFECT_POOL_BYPASS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define EFFECT_POOL_BYPASS 1
+#endif
+#endif
+#ifndef EFFECT_POOL_BYPASS
+#define EFFECT_POOL_BYPASS 0
+#endif
+
+namespace {
+
+constexpr size_t kGrain = 64;  // a cache line: blocks never share one
+constexpr size_t kLargest = 4096;
+constexpr size_t kChunk = 256 * 1024;
+
+size_t ClassOf(size_t n) {
+  return (n + kGrain - 1) / kGrain;
+}
+
+class EffectPool {
+ public:
+  void* Alloc(size_t n) {
+    const size_t c = ClassOf(n);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    void* p = nullptr;
+    if (!m_free[c].empty()) {
+      p = m_free[c].back();
+      m_free[c].pop_back();
+    } else {
+      p = Carve(c * kGrain);
+    }
+    return p;
+  }
+
+  void Free(void* p, size_t n) {
+    const size_t c = ClassOf(n);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_free[c].push_back(p);
+  }
+
+ private:
+  void* Carve(size_t n) {
+    if (m_nLeft < n) {
+      m_chunks.emplace_back(new (std::align_val_t(kGrain)) unsigned char[kChunk]);
+      m_pNext = m_chunks.back().get();
+      m_nLeft = kChunk;
+    }
+    void* p = m_pNext;
+    m_pNext += n;
+    m_nLeft -= n;
+    return p;
+  }
+
+  struct ChunkDelete {
+    void operator()(unsigned char* p) const { ::operator delete[](p, std::align_val_t(kGrain)); }
+  };
+
+  std::mutex m_mutex;
+  std::vector<void*> m_free[kLargest / kGrain + 1];
+  std::vector<std::unique_ptr<unsigned char[], ChunkDelete>> m_chunks;
+  unsigned char* m_pNext = nullptr;
+  size_t m_nLeft = 0;
+};
+
+// Never destroyed: elements held by static owners are freed after main.
+EffectPool& Pool() {
+  static EffectPool* pPool = new EffectPool;
+  return *pPool;
+}
+
+}  // namespace
+
+void* EffectPoolAlloc(size_t n) {
+  if (EFFECT_POOL_BYPASS || n > kLargest) return ::operator new(n);
+  return Pool().Alloc(n);
+}
+
+void EffectPoolFree(void* p, size_t n) {
+  if (p == nullptr) return;
+  if (EFFECT_POOL_BYPASS || n > kLargest) {
+    ::operator delete(p);
+    return;
+  }
+  Pool().Free(p, n);
+}
