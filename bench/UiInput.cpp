@@ -13,6 +13,7 @@
 #include "BenchPlayWindows.h"
 #include "UiInput.h"
 #include "FileSysInterface.h"
+#include "SampleElmStatusSkin.h"
 #include "ScratchFolder.h"
 #include "UiSkinSet.h"
 #include "UiTextureSet.h"
@@ -134,6 +135,7 @@ class DrawnScene : public Scene {
     zorvtest::WriteUiTextureSet(m_folder, "data");
     zorvtest::WriteControlSkins(m_folder, "data");
     zorvtest::WriteButtonFaces(m_folder, "data", {80, 24});
+    zorvtest::WriteElmStatusSkin(m_folder, "data");  // the status window's elemental rows
     m_interface = std::make_unique<FileSysInterface>((m_folder.Path() / "data").string().c_str());
     m_map.Init(&m_graphics, m_interface->m_pFileSys);
     m_interface->m_pGraphics = &m_graphics;
@@ -238,8 +240,8 @@ void PlayScreenFrame(benchmark::State& state, bool standIns) {
   DrawnScene scene;
   CGWUIManager manager;
   if (!scene.BuildPlayScreen(manager)) {
-    // The status, gimmick and synthesis windows need the game's files and
-    // banks, which this scene does not have.
+    // The gimmick window needs the game's package and bank maps, which
+    // this scene does not have.
     state.SkipWithError("the play screen's windows could not all be made");
     return;
   }

@@ -441,7 +441,7 @@ struct TriangleShader {
         ReverseCopy(row + low, n, buffer);
         return buffer;
       }
-      for (int k = 0; k < n; ++k) buffer[k] = Fetch(tex, i0 + copyStepS * k, j);
+      FetchRun(tex, i0, copyStepS, j, n, buffer);
       return buffer;
     }
     for (int k = 0; k < n; ++k) {

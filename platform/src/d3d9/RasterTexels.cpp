@@ -436,6 +436,23 @@ uint32_t Fetch(const Texel& t, int64_t i, int64_t j) {
   return t.argb[static_cast<size_t>(y) * t.width + x];
 }
 
+// A wrapped row is walked column by column without a division per texel.
+void FetchRun(const Texel& t, int64_t i, int step, int64_t j, int n, uint32_t* out) {
+  const int y = Address(t.addressV, j, t.height);
+  if (y < 0 || t.addressU != D3DTADDRESS_WRAP) {
+    for (int k = 0; k < n; ++k) out[k] = Fetch(t, i + static_cast<int64_t>(step) * k, j);
+    return;
+  }
+  const uint32_t* row = t.argb + static_cast<size_t>(y) * t.width;
+  int x = Address(t.addressU, i, t.width);
+  for (int k = 0; k < n; ++k) {
+    out[k] = row[x];
+    x += step;
+    if (x == t.width) x = 0;
+    if (x < 0) x = t.width - 1;
+  }
+}
+
 uint32_t SampleTexture(const Texel& texture, int64_t s256, int64_t t256, bool linear) {
   if (!linear) return Fetch(texture, s256 >> 8, t256 >> 8);
   int64_t s = s256 - 128, t = t256 - 128;

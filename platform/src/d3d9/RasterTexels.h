@@ -42,6 +42,8 @@ int AddressOutside(DWORD mode, int64_t i, int size);
 
 // The texel at texel indices after addressing (the border colour outside).
 uint32_t Fetch(const Texel& t, int64_t i, int64_t j);
+// Fetch of n texels of row j from column i on, a column step apart (1 or -1).
+void FetchRun(const Texel& t, int64_t i, int step, int64_t j, int n, uint32_t* out);
 
 // out[k] = in[n - 1 - k], four at a time.
 void ReverseCopy(const uint32_t* in, int n, uint32_t* out);
