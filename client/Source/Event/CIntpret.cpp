@@ -67,7 +67,8 @@ struct CIntpret::t_Regs {
   size_t uFrame;
 
   // The instruction word and uBytes - 4 bytes of operands lie in the image.
-  bool Has(uint64_t uBytes) const { return dwAt + uBytes <= uSize; }
+  // (Compared as dwAt <= size - n, which the compiler keeps out of the loop.)
+  bool Has(int64_t nBytes) const { return int64_t{dwAt} <= static_cast<int64_t>(uSize) - nBytes; }
   uint32_t Word(uint32_t dwOffset) const { return WordIn(pImage, dwOffset); }
 
   void Push(int32_t n) {
@@ -176,11 +177,11 @@ bool CIntpret::Run() {
   }
   if (!m_bRunning) return false;
   if (m_bHalt) return true;
-  return Execute(false) || m_bRunning;
+  return Execute<false>() || m_bRunning;
 }
 
 bool CIntpret::Step() {
-  return m_bRunning && Execute(true);
+  return m_bRunning && Execute<true>();
 }
 
 CScriptInfo* CIntpret::ScriptById(uint32_t dwId) const {
@@ -373,7 +374,8 @@ void CIntpret::OnMembers(uint32_t dwInsn) {
 // Operands outside the image or the stack go to the checked paths, which end
 // the script. The slow paths run on the members between Save and Load, so that
 // r never leaves the registers.
-bool CIntpret::Execute(bool bOneStep) {
+template <bool kOneStep>
+bool CIntpret::Execute() {
   uint32_t dwJumps = kJumpsPerRun;
   t_Regs r;
   Load(r);
@@ -486,7 +488,7 @@ bool CIntpret::Execute(bool bOneStep) {
   } while (false)
 #define INTPRET_NEXT()        \
   do {                        \
-    if (bOneStep) goto spent; \
+    if (kOneStep) goto spent; \
     INTPRET_DISPATCH();       \
   } while (false)
 // After a jump, a call, a return or a switch: straight code between them

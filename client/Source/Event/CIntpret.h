@@ -112,7 +112,8 @@ class CIntpret {
   void Fault(const char* pszWhat);
 
   // One instruction, or the frame's run; true when a native function yielded.
-  bool Execute(bool bOneStep);
+  template <bool kOneStep>
+  bool Execute();
   void Load(t_Regs& r);
   void Save(const t_Regs& r);
   // The native call and the instructions that run on the members: switch,
