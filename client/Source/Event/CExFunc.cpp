@@ -5,13 +5,6 @@
 
 #include <cstring>
 
-bool CExFunc::Call(uint32_t dwIndex, int64_t nArgPos, CIntpret* pIntpret) {
-  m_pIntpret = pIntpret;
-  m_nArgPos = nArgPos;
-  m_nResult = 0;
-  return CallNative(dwIndex);
-}
-
 int32_t CExFunc::GetArg(int n, int i) const {
   if (m_pIntpret == nullptr) return 0;
   const int64_t nSlot = m_nArgPos + (i - n + 1);

@@ -24,7 +24,12 @@ class CExFunc {
 
   // Keeps the interpreter and the argument position (the top slot), clears
   // the result and runs the function; its yield flag.
-  bool Call(uint32_t dwIndex, int64_t nArgPos, CIntpret* pIntpret);
+  bool Call(uint32_t dwIndex, int64_t nArgPos, CIntpret* pIntpret) {
+    m_pIntpret = pIntpret;
+    m_nArgPos = nArgPos;
+    m_nResult = 0;
+    return CallNative(dwIndex);
+  }
   // Argument i of n, counted in the order the script pushed them; 0 when the
   // slot lies outside the stack.
   int32_t GetArg(int n, int i) const;

@@ -5,6 +5,7 @@
 
 #include <win32.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -26,10 +27,112 @@ int32_t Remainder(int32_t a, int32_t b) {
   return b == -1 ? 0 : a % b;
 }
 
+uint32_t WordIn(const uint8_t* p, uint32_t dwOffset) {
+  uint32_t dw = 0;
+  std::memcpy(&dw, p + dwOffset, sizeof dw);
+  return dw;
+}
+
+// A local variable's bytes: frame pointer (slots) + the operand word (bytes,
+// signed); null when any of its 4 bytes lies outside the stack.
+uint8_t* LocalAt(uint8_t* pBytes, size_t uByteSize, size_t uFrame, uint32_t dwWord) {
+  const int64_t nByte = static_cast<int64_t>(uFrame) * 4 + Wrap(dwWord);
+  return nByte >= 0 && static_cast<uint64_t>(nByte) + 4 <= uByteSize ? pBytes + nByte : nullptr;
+}
+
+int32_t DivideAt(int32_t a, int32_t b, uint32_t dwAt) {
+  if (b != 0) return Divide(a, b);
+  std::printf("error:$IP=0x%08d 0除算が発生しました\n", static_cast<int>(dwAt));
+  return 0;
+}
+
+int32_t RemainderAt(int32_t a, int32_t b, uint32_t dwAt) {
+  if (b != 0) return Remainder(a, b);
+  std::printf("error:$IP=0x%08d 0余算が発生しました\n", static_cast<int>(dwAt));
+  return 0;
+}
+
 }  // namespace
 
-int CIntpret::Start(CScriptInfo* pScript, CExFunc* pExFunc, CExScript* pLibrary, CExScript::ErrorList* pErrors,
-                    int32_t nStartValue) {
+// The current image, the instruction word being run and the stack, as values
+// the compiler can keep in registers: a write into the image (bytes) would
+// otherwise make it reload every member after it.
+struct CIntpret::t_Regs {
+  uint8_t* pImage;
+  uint64_t uSize;
+  uint32_t dwAt;
+  int32_t* pSlots;
+  size_t uTop;
+  size_t uCap;
+  size_t uFrame;
+
+  // The instruction word and uBytes - 4 bytes of operands lie in the image.
+  // (Compared as dwAt <= size - n, which the compiler keeps out of the loop.)
+  bool Has(int64_t nBytes) const { return int64_t{dwAt} <= static_cast<int64_t>(uSize) - nBytes; }
+  uint32_t Word(uint32_t dwOffset) const { return WordIn(pImage, dwOffset); }
+
+  void Push(int32_t n) {
+    if (uTop == uCap)
+      TStack<int32_t>::ReportFull();
+    else
+      pSlots[uTop++] = n;
+  }
+  int32_t Pop() {
+    if (uTop != 0) return pSlots[--uTop];
+    TStack<int32_t>::ReportEmpty();
+    return 0;
+  }
+
+  // Operand A's value for the kinds read in place; false leaves the operand
+  // (an external one, or one that would fault) to the checked path.
+  bool QuickValue(uint8_t byKind, int32_t& n) const {
+    if (!Has(8)) return false;
+    const uint32_t dwWord = Word(dwAt + 4);
+    if (byKind == KIND_IMMEDIATE) {
+      n = Wrap(dwWord);
+      return true;
+    }
+    if (byKind == KIND_GLOBAL || byKind == KIND_LOCAL) {
+      const uint8_t* p = QuickAddress(byKind);
+      if (p != nullptr) std::memcpy(&n, p, sizeof n);
+      return p != nullptr;
+    }
+    n = Wrap(dwWord);
+    return byKind != KIND_EXTERN;
+  }
+  uint8_t* QuickAddress(uint8_t byKind) const {
+    if (!Has(8)) return nullptr;
+    const uint32_t dwWord = Word(dwAt + 4);
+    if (byKind == KIND_GLOBAL) return uint64_t{dwWord} + 4 <= uSize ? pImage + dwWord : nullptr;
+    if (byKind == KIND_LOCAL) return LocalAt(reinterpret_cast<uint8_t*>(pSlots), uCap * 4, uFrame, dwWord);
+    return nullptr;
+  }
+
+  // a = pop, b = pop, push f(a, b); in place when both are there.
+  template <class F>
+  void Binary(F f) {
+    if (uTop >= 2) {
+      pSlots[uTop - 2] = f(pSlots[uTop - 1], pSlots[uTop - 2]);
+      --uTop;
+    } else {
+      const int32_t a = Pop();
+      const int32_t b = Pop();
+      Push(f(a, b));
+    }
+    dwAt += 4;
+  }
+  template <class F>
+  void Unary(F f) {
+    if (uTop == 0)
+      Push(f(Pop()));
+    else
+      pSlots[uTop - 1] = f(pSlots[uTop - 1]);
+    dwAt += 4;
+  }
+};
+
+int CIntpret::Start(CScriptInfo* pScript, CExFunc* pExFunc, CExScript* pLibrary,
+                    CExScript::ErrorList* pErrors, int32_t nStartValue) {
   m_Stack.Free();
   m_bRunning = false;
   m_pExFunc = nullptr;
@@ -72,11 +175,13 @@ bool CIntpret::Run() {
     m_dwWaitUntil = 0;
     if (m_pExFunc != nullptr) m_pExFunc->OnWaitEnd();
   }
-  for (uint32_t n = 0; n < kStepsPerRun; ++n) {
-    if (!m_bRunning) return false;
-    if (m_bHalt || Step()) return true;
-  }
-  return m_bRunning;
+  if (!m_bRunning) return false;
+  if (m_bHalt) return true;
+  return Execute<false>() || m_bRunning;
+}
+
+bool CIntpret::Step() {
+  return m_bRunning && Execute<true>();
 }
 
 CScriptInfo* CIntpret::ScriptById(uint32_t dwId) const {
@@ -85,7 +190,7 @@ CScriptInfo* CIntpret::ScriptById(uint32_t dwId) const {
 }
 
 void CIntpret::Fault(const char* pszWhat) {
-  std::printf("error:$IP=0x%08X %s\n", m_dwInsnAt, pszWhat);
+  std::printf("error:$IP=0x%08X %s\n", m_dwIp, pszWhat);
   m_bRunning = false;
 }
 
@@ -106,15 +211,10 @@ bool CIntpret::AddressOf(const t_Operand& op, t_Address& addr) {
   switch (op.byKind) {
     case KIND_GLOBAL:
       break;
-    case KIND_LOCAL: {
-      const int64_t nByte = static_cast<int64_t>(m_uFrame) * 4 + Wrap(dwWord);
-      if (nByte < 0 || static_cast<uint64_t>(nByte) + 4 > m_Stack.ByteSize()) {
-        Fault("local variable outside the stack");
-        return false;
-      }
-      addr.p = m_Stack.Bytes() + nByte;
-      return true;
-    }
+    case KIND_LOCAL:
+      addr.p = LocalAt(m_Stack.Bytes(), m_Stack.ByteSize(), m_uFrame, dwWord);
+      if (addr.p == nullptr) Fault("local variable outside the stack");
+      return addr.p != nullptr;
     case KIND_EXTERN: {
       uint32_t dwOffset = 0;
       if (!Fetch(op.dwAt + 4, dwOffset)) return false;
@@ -155,104 +255,6 @@ void CIntpret::JumpTo(CScriptInfo* pScript, uint32_t dwId, uint32_t dwOffset) {
   m_pScript = pScript;
   m_dwScriptId = dwId;
   m_dwIp = dwOffset;
-}
-
-bool CIntpret::Step() {
-  if (!m_bRunning) return false;
-  uint32_t dwInsn = 0;
-  m_dwInsnAt = m_dwIp;
-  if (!Fetch(m_dwIp, dwInsn)) return false;
-  const uint16_t ushOp = static_cast<uint16_t>(dwInsn & 0xFFFF);
-  const t_Operand a{static_cast<uint8_t>(dwInsn >> 16), m_dwIp + 4};
-  const uint32_t dwNext = m_dwIp + 4 + 4 * OperandWords(a.byKind);
-  int32_t nValue = 0;
-  switch (ushOp) {
-    case OP_PUSH:
-      if (ValueOf(a, nValue)) {
-        m_Stack.Push(nValue);
-        m_dwIp = dwNext;
-      }
-      return false;
-    case OP_POP:
-      m_Stack.Pop();
-      m_dwIp += 8;
-      return false;
-    case OP_STORE:
-    case OP_INC:
-    case OP_DEC:
-      StepStore(ushOp, a);
-      return false;
-    case OP_JNZ:
-    case OP_JZ:
-    case OP_JMP:
-      StepJump(ushOp, a);
-      return false;
-    case OP_SWITCH:
-      StepSwitch({a.byKind, m_dwIp + 4}, {static_cast<uint8_t>(dwInsn >> 24), m_dwIp + 8});
-      return false;
-    case OP_CALL:
-      StepCall(a);
-      return false;
-    case OP_CALLNATIVE:
-      return StepNative(a);
-    case OP_DROP:
-    case OP_RESERVE: {
-      uint32_t dwBytes = 0;
-      if (!Fetch(m_dwIp + 4, dwBytes)) return false;
-      if (ushOp == OP_DROP) {
-        const int32_t nKeep = m_Stack.Pop();
-        m_Stack.PopMany(dwBytes >> 2);
-        m_Stack.Push(nKeep);
-      } else {
-        m_Stack.PushMany(dwBytes >> 2, 0);
-      }
-      m_dwIp += 8;
-      return false;
-    }
-    case OP_RETURN:
-      StepReturn();
-      return false;
-    case OP_END:
-      m_bRunning = false;
-      return false;
-    default:
-      if (ushOp >= OP_OR && ushOp <= OP_MOD) StepBinary(ushOp);
-      if (ushOp >= OP_BITNOT && ushOp <= OP_NEG) StepUnary(ushOp);
-      m_dwIp += 4;
-      return false;
-  }
-}
-
-void CIntpret::StepStore(uint16_t ushOp, const t_Operand& op) {
-  t_Address addr;
-  if (!AddressOf(op, addr)) return;
-  int32_t nValue = 0;
-  if (ushOp == OP_STORE) {
-    nValue = m_Stack.Pop();
-  } else {
-    std::memcpy(&nValue, addr.p, sizeof nValue);
-    nValue = Wrap(static_cast<uint32_t>(nValue) + (ushOp == OP_INC ? 1u : 0xFFFFFFFFu));
-  }
-  std::memcpy(addr.p, &nValue, sizeof nValue);
-  m_Stack.Push(nValue);
-  m_dwIp += 4 + 4 * OperandWords(op.byKind);
-}
-
-void CIntpret::StepJump(uint16_t ushOp, const t_Operand& op) {
-  const bool bTaken = ushOp == OP_JMP || ((m_Stack.Pop() != 0) == (ushOp == OP_JNZ));
-  if (!bTaken) {
-    m_dwIp += 8;
-    return;
-  }
-  uint32_t dwWord = 0;
-  if (!Fetch(op.dwAt, dwWord)) return;
-  if (op.byKind == KIND_GLOBAL)
-    m_dwIp = dwWord;
-  else if (op.byKind == KIND_CODE)
-    m_dwIp = m_dwInsnAt + dwWord;
-  else
-    // A local target would run the stack as code: the script ends instead.
-    m_bRunning = false;
 }
 
 void CIntpret::StepSwitch(const t_Operand& a, const t_Operand& b) {
@@ -296,7 +298,7 @@ void CIntpret::StepCall(const t_Operand& op) {
       m_dwIp = dwWord;
       return;
     case KIND_CODE:
-      m_dwIp = m_dwInsnAt + dwWord;
+      m_dwIp += dwWord;
       return;
     case KIND_EXTERN:
       if (CScriptInfo* pTarget = ScriptById(dwWord)) {
@@ -309,20 +311,6 @@ void CIntpret::StepCall(const t_Operand& op) {
       m_bRunning = false;
       return;
   }
-}
-
-bool CIntpret::StepNative(const t_Operand& op) {
-  int32_t nIndex = 0;
-  if (!ValueOf(op, nIndex)) return false;
-  m_dwIp += 4 + 4 * OperandWords(op.byKind);
-  if (m_pExFunc == nullptr) {
-    m_Stack.Push(0);
-    return false;
-  }
-  const int64_t nArgPos = static_cast<int64_t>(m_Stack.GetTop()) - 1;
-  const bool bYield = m_pExFunc->Call(static_cast<uint32_t>(nIndex), nArgPos, this);
-  m_Stack.Push(m_pExFunc->GetResult());
-  return bYield;
 }
 
 void CIntpret::StepReturn() {
@@ -341,50 +329,288 @@ void CIntpret::StepReturn() {
   m_Stack.Push(nResult);
 }
 
-void CIntpret::StepBinary(uint16_t ushOp) {
-  const int32_t a = m_Stack.Pop();
-  const int32_t b = m_Stack.Pop();
-  const uint32_t ua = static_cast<uint32_t>(a);
-  const uint32_t ub = static_cast<uint32_t>(b);
-  int32_t r = 0;
-  switch (ushOp) {
-    case OP_OR: r = Wrap(ua | ub); break;
-    case OP_XOR: r = Wrap(ua ^ ub); break;
-    case OP_AND: r = Wrap(ua & ub); break;
-    case OP_EQ: r = a == b; break;
-    case OP_NE: r = a != b; break;
-    case OP_LT: r = a < b; break;
-    case OP_GT: r = a > b; break;
-    case OP_LE: r = a <= b; break;
-    case OP_GE: r = a >= b; break;
-    case OP_SHL: r = Wrap(ua << (ub & 31)); break;
-    case OP_SHR: r = a >> (ub & 31); break;
-    case OP_ADD: r = Wrap(ua + ub); break;
-    case OP_SUB: r = Wrap(ua - ub); break;
-    case OP_MUL: r = Wrap(ua * ub); break;
-    case OP_DIV:
-      if (b == 0)
-        std::printf("error:$IP=0x%08d 0除算が発生しました\n", static_cast<int>(m_dwInsnAt));
-      else
-        r = Divide(a, b);
-      break;
-    default:
-      if (b == 0)
-        std::printf("error:$IP=0x%08d 0余算が発生しました\n", static_cast<int>(m_dwInsnAt));
-      else
-        r = Remainder(a, b);
-      break;
-  }
-  m_Stack.Push(r);
+inline void CIntpret::Load(t_Regs& r) {
+  r.pImage = m_pScript->GetImage();
+  r.uSize = m_pScript->GetSize();
+  r.dwAt = m_dwIp;
+  r.pSlots = m_Stack.Slots();
+  r.uTop = m_Stack.GetTop();
+  r.uCap = m_Stack.GetCapacity();
+  r.uFrame = m_uFrame;
 }
 
-void CIntpret::StepUnary(uint16_t ushOp) {
-  const int32_t a = m_Stack.Pop();
-  const uint32_t ua = static_cast<uint32_t>(a);
-  switch (ushOp) {
-    case OP_BITNOT: m_Stack.Push(Wrap(~ua)); break;
-    case OP_NOT: m_Stack.Push(a == 0); break;
-    case OP_PLUS: m_Stack.Push(a); break;
-    default: m_Stack.Push(Wrap(0u - ua)); break;
+inline void CIntpret::Save(const t_Regs& r) {
+  m_dwIp = r.dwAt;
+  m_Stack.SetTop(r.uTop);
+}
+
+// The native object sees the stack through the members; its result is pushed
+// whether or not it yields.
+bool CIntpret::CallNative(int32_t nIndex) {
+  const bool bYield =
+      m_pExFunc->Call(static_cast<uint32_t>(nIndex), static_cast<int64_t>(m_Stack.GetTop()) - 1, this);
+  m_Stack.Push(m_pExFunc->GetResult());
+  return bYield;
+}
+
+void CIntpret::OnMembers(uint32_t dwInsn) {
+  const t_Operand a{static_cast<uint8_t>(dwInsn >> 16), m_dwIp + 4};
+  switch (static_cast<uint16_t>(dwInsn)) {
+    case OP_SWITCH:
+      StepSwitch(a, {static_cast<uint8_t>(dwInsn >> 24), m_dwIp + 8});
+      return;
+    case OP_CALL:
+      StepCall(a);
+      return;
+    default:
+      StepReturn();
+      return;
   }
+}
+
+// One table dispatch on the opcode per instruction, decoded in place from the
+// image (a script may write into its own code); each handler ends with its own
+// dispatch, so the processor predicts each jump from the instruction before.
+// Operands outside the image or the stack go to the checked paths, which end
+// the script. The slow paths run on the members between Save and Load, so that
+// r never leaves the registers.
+template <bool kOneStep>
+bool CIntpret::Execute() {
+  uint32_t dwJumps = kJumpsPerRun;
+  t_Regs r;
+  Load(r);
+  auto fault = [&](const char* pszWhat) __attribute__((always_inline)) {
+    Save(r);
+    Fault(pszWhat);
+    return false;
+  };
+  // Operand A's value; r.dwAt moves past the instruction.
+  auto value = [&](uint8_t byKind, int32_t & n) __attribute__((always_inline)) {
+    if (r.QuickValue(byKind, n)) {
+      r.dwAt += 8;
+      return true;
+    }
+    Save(r);
+    int32_t nChecked = 0;  // apart from n, which stays in a register
+    if (!ValueOf({byKind, r.dwAt + 4}, nChecked)) return false;
+    n = nChecked;
+    r.dwAt += 4 + 4 * OperandWords(byKind);
+    return true;
+  };
+  // STORE, INC and DEC: update(old value) is written at the address of A and pushed.
+  auto store = [&](uint8_t byKind, auto update) __attribute__((always_inline)) {
+    uint8_t* p = r.QuickAddress(byKind);
+    uint32_t dwLength = 8;
+    if (p == nullptr) {
+      Save(r);
+      t_Address addr;
+      if (!AddressOf({byKind, r.dwAt + 4}, addr)) return false;
+      p = addr.p;
+      dwLength = 4 + 4 * OperandWords(byKind);
+    }
+    int32_t n = 0;
+    std::memcpy(&n, p, sizeof n);
+    n = update(n);
+    std::memcpy(p, &n, sizeof n);
+    r.Push(n);
+    r.dwAt += dwLength;
+    return true;
+  };
+  auto jump = [&](uint8_t byKind, bool bTaken) __attribute__((always_inline)) {
+    if (!bTaken) {
+      r.dwAt += 8;
+      return true;
+    }
+    if (!r.Has(8)) return fault("instruction outside the script");
+    const uint32_t dwWord = r.Word(r.dwAt + 4);
+    if (byKind == KIND_CODE) {
+      r.dwAt += dwWord;
+    } else if (byKind == KIND_GLOBAL) {
+      r.dwAt = dwWord;
+    } else {
+      // A local target would run the stack as code: the script ends instead.
+      Save(r);
+      m_bRunning = false;
+    }
+    return m_bRunning;
+  };
+  // DROP and RESERVE: A / 4 slots, in place when the stack holds them.
+  auto resize = [&](bool bDrop) __attribute__((always_inline)) {
+    if (!r.Has(8)) return fault("instruction outside the script");
+    const size_t uSlots = r.Word(r.dwAt + 4) >> 2;
+    if (bDrop && uSlots < r.uTop) {
+      r.pSlots[r.uTop - 1 - uSlots] = r.pSlots[r.uTop - 1];
+      r.uTop -= uSlots;
+    } else if (!bDrop && uSlots <= r.uCap - r.uTop) {
+      std::fill_n(r.pSlots + r.uTop, uSlots, 0);
+      r.uTop += uSlots;
+    } else {
+      Save(r);
+      if (bDrop) {
+        const int32_t nKeep = m_Stack.Pop();
+        m_Stack.PopMany(uSlots);
+        m_Stack.Push(nKeep);
+      } else {
+        m_Stack.PushMany(uSlots, 0);
+      }
+      r.uTop = m_Stack.GetTop();
+    }
+    r.dwAt += 8;
+    return true;
+  };
+  auto native = [&](uint8_t byKind, bool& bYield) __attribute__((always_inline)) {
+    int32_t nIndex = 0;
+    if (!value(byKind, nIndex)) return false;
+    if (m_pExFunc == nullptr) {
+      r.Push(0);
+      return true;
+    }
+    Save(r);
+    bYield = CallNative(nIndex);
+    Load(r);
+    return true;
+  };
+  static const void* const kHandlers[] = {
+      &&push,    &&pop,        &&store, &&inc,     &&dec,     &&jnz,    &&jz,    &&jmp,    &&members,
+      &&members, &&callnative, &&drop,  &&reserve, &&members, &&end,    &&op_or, &&op_xor, &&op_and,
+      &&eq,      &&ne,         &&lt,    &&gt,      &&le,      &&ge,     &&shl,   &&shr,    &&add,
+      &&sub,     &&mul,        &&div,   &&mod,     &&bitnot,  &&op_not, &&plus,  &&neg,    &&unknown};
+  static_assert(sizeof kHandlers / sizeof kHandlers[0] == OP_COUNT + 1);
+  uint32_t dwInsn = 0;
+  uint8_t byKind = 0;
+// Fetches the instruction at r.dwAt and jumps to its handler (OP_COUNT: unknown).
+#define INTPRET_DISPATCH()                                          \
+  do {                                                              \
+    if (!r.Has(4)) return fault("instruction outside the script");  \
+    dwInsn = r.Word(r.dwAt);                                        \
+    byKind = static_cast<uint8_t>(dwInsn >> 16);                    \
+    goto* kHandlers[std::min<uint32_t>(dwInsn & 0xFFFF, OP_COUNT)]; \
+  } while (false)
+#define INTPRET_NEXT()        \
+  do {                        \
+    if (kOneStep) goto spent; \
+    INTPRET_DISPATCH();       \
+  } while (false)
+// After a jump, a call, a return or a switch: straight code between them
+// runs at most the image's length, so counting these bounds a frame.
+#define INTPRET_JUMPED()            \
+  do {                              \
+    if (--dwJumps == 0) goto spent; \
+    INTPRET_NEXT();                 \
+  } while (false)
+#define INTPRET_BINARY(f) \
+  r.Binary(f);            \
+  INTPRET_NEXT()
+#define INTPRET_UNARY(f) \
+  r.Unary(f);            \
+  INTPRET_NEXT()
+
+  INTPRET_DISPATCH();
+push : {
+  int32_t n = 0;
+  if (!value(byKind, n)) return false;
+  r.Push(n);
+  INTPRET_NEXT();
+}
+pop:
+  r.Pop();
+  r.dwAt += 8;
+  INTPRET_NEXT();
+store:
+  if (!store(byKind, [&](int32_t) { return r.Pop(); })) return false;
+  INTPRET_NEXT();
+inc:
+  if (!store(byKind, [](int32_t n) { return Wrap(static_cast<uint32_t>(n) + 1u); })) return false;
+  INTPRET_NEXT();
+dec:
+  if (!store(byKind, [](int32_t n) { return Wrap(static_cast<uint32_t>(n) - 1u); })) return false;
+  INTPRET_NEXT();
+jnz:
+  if (!jump(byKind, r.Pop() != 0)) return false;
+  INTPRET_JUMPED();
+jz:
+  if (!jump(byKind, r.Pop() == 0)) return false;
+  INTPRET_JUMPED();
+jmp:
+  if (!jump(byKind, true)) return false;
+  INTPRET_JUMPED();
+members:
+  Save(r);
+  OnMembers(dwInsn);
+  Load(r);
+  if (!m_bRunning) return false;
+  INTPRET_JUMPED();
+callnative : {
+  bool bYield = false;
+  if (!native(byKind, bYield)) return false;
+  if (bYield) {
+    Save(r);
+    return true;
+  }
+  INTPRET_NEXT();
+}
+drop:
+  if (!resize(true)) return false;
+  INTPRET_NEXT();
+reserve:
+  if (!resize(false)) return false;
+  INTPRET_NEXT();
+end:
+  Save(r);
+  m_bRunning = false;
+  return false;
+op_or:
+  INTPRET_BINARY([](int32_t a, int32_t b) { return a | b; });
+op_xor:
+  INTPRET_BINARY([](int32_t a, int32_t b) { return a ^ b; });
+op_and:
+  INTPRET_BINARY([](int32_t a, int32_t b) { return a & b; });
+eq:
+  INTPRET_BINARY([](int32_t a, int32_t b) { return int32_t{a == b}; });
+ne:
+  INTPRET_BINARY([](int32_t a, int32_t b) { return int32_t{a != b}; });
+lt:
+  INTPRET_BINARY([](int32_t a, int32_t b) { return int32_t{a < b}; });
+gt:
+  INTPRET_BINARY([](int32_t a, int32_t b) { return int32_t{a > b}; });
+le:
+  INTPRET_BINARY([](int32_t a, int32_t b) { return int32_t{a <= b}; });
+ge:
+  INTPRET_BINARY([](int32_t a, int32_t b) { return int32_t{a >= b}; });
+shl:
+  INTPRET_BINARY([](int32_t a, int32_t b) { return Wrap(static_cast<uint32_t>(a) << (b & 31)); });
+shr:
+  INTPRET_BINARY([](int32_t a, int32_t b) { return a >> (b & 31); });
+add:
+  INTPRET_BINARY(
+      [](int32_t a, int32_t b) { return Wrap(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); });
+sub:
+  INTPRET_BINARY(
+      [](int32_t a, int32_t b) { return Wrap(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); });
+mul:
+  INTPRET_BINARY(
+      [](int32_t a, int32_t b) { return Wrap(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); });
+div:
+  INTPRET_BINARY([at = r.dwAt](int32_t a, int32_t b) { return DivideAt(a, b, at); });
+mod:
+  INTPRET_BINARY([at = r.dwAt](int32_t a, int32_t b) { return RemainderAt(a, b, at); });
+bitnot:
+  INTPRET_UNARY([](int32_t a) { return ~a; });
+op_not:
+  INTPRET_UNARY([](int32_t a) { return int32_t{a == 0}; });
+plus:
+  INTPRET_UNARY([](int32_t a) { return a; });
+neg:
+  INTPRET_UNARY([](int32_t a) { return Wrap(0u - static_cast<uint32_t>(a)); });
+unknown:
+  r.dwAt += 4;
+  INTPRET_NEXT();
+spent:
+  Save(r);
+  return false;
+#undef INTPRET_UNARY
+#undef INTPRET_BINARY
+#undef INTPRET_JUMPED
+#undef INTPRET_NEXT
+#undef INTPRET_DISPATCH
 }

@@ -16,16 +16,55 @@ class CIntpret {
  public:
   enum EStart : int { START_OK = 0, START_NO_SCRIPT = 1, START_REFUSED = 2, START_LINK_FAILED = 3 };
   enum EOpcode : uint16_t {
-    OP_PUSH, OP_POP, OP_STORE, OP_INC, OP_DEC, OP_JNZ, OP_JZ, OP_JMP, OP_SWITCH, OP_CALL, OP_CALLNATIVE,
-    OP_DROP, OP_RESERVE, OP_RETURN, OP_END, OP_OR, OP_XOR, OP_AND, OP_EQ, OP_NE, OP_LT, OP_GT, OP_LE,
-    OP_GE, OP_SHL, OP_SHR, OP_ADD, OP_SUB, OP_MUL, OP_DIV, OP_MOD, OP_BITNOT, OP_NOT, OP_PLUS, OP_NEG,
+    OP_PUSH,
+    OP_POP,
+    OP_STORE,
+    OP_INC,
+    OP_DEC,
+    OP_JNZ,
+    OP_JZ,
+    OP_JMP,
+    OP_SWITCH,
+    OP_CALL,
+    OP_CALLNATIVE,
+    OP_DROP,
+    OP_RESERVE,
+    OP_RETURN,
+    OP_END,
+    OP_OR,
+    OP_XOR,
+    OP_AND,
+    OP_EQ,
+    OP_NE,
+    OP_LT,
+    OP_GT,
+    OP_LE,
+    OP_GE,
+    OP_SHL,
+    OP_SHR,
+    OP_ADD,
+    OP_SUB,
+    OP_MUL,
+    OP_DIV,
+    OP_MOD,
+    OP_BITNOT,
+    OP_NOT,
+    OP_PLUS,
+    OP_NEG,
     OP_COUNT
   };
-  enum EKind : uint8_t { KIND_IMMEDIATE = 1, KIND_GLOBAL = 2, KIND_LOCAL = 4, KIND_CODE = 16, KIND_EXTERN = 32 };
+  enum EKind : uint8_t {
+    KIND_IMMEDIATE = 1,
+    KIND_GLOBAL = 2,
+    KIND_LOCAL = 4,
+    KIND_CODE = 16,
+    KIND_EXTERN = 32
+  };
 
   static constexpr size_t kStackSlots = 131072;
-  // A script that never yields gives up the frame after this many steps.
-  static constexpr uint32_t kStepsPerRun = 200000;
+  // A script that never yields gives up the frame after this many jumps,
+  // calls, returns and switches.
+  static constexpr uint32_t kJumpsPerRun = 200000;
 
   CIntpret() = default;
   CIntpret(const CIntpret&) = delete;
@@ -61,6 +100,9 @@ class CIntpret {
     uint32_t dwAt;  // offset of the operand's first word in the current image
   };
 
+  // The hot state of Execute, kept out of the members while instructions run.
+  struct t_Regs;
+
   CScriptInfo* ScriptById(uint32_t dwId) const;
   uint32_t CurrentId() const { return m_dwScriptId; }
   bool Fetch(uint32_t dwAt, uint32_t& dwWord);
@@ -69,14 +111,19 @@ class CIntpret {
   static uint32_t OperandWords(uint8_t byKind) { return byKind == KIND_EXTERN ? 2 : 1; }
   void Fault(const char* pszWhat);
 
-  void StepStore(uint16_t ushOp, const t_Operand& op);
-  void StepJump(uint16_t ushOp, const t_Operand& op);
+  // One instruction, or the frame's run; true when a native function yielded.
+  template <bool kOneStep>
+  bool Execute();
+  void Load(t_Regs& r);
+  void Save(const t_Regs& r);
+  // The native call and the instructions that run on the members: switch,
+  // call and return.
+  bool CallNative(int32_t nIndex);
+  void OnMembers(uint32_t dwInsn);
+
   void StepSwitch(const t_Operand& a, const t_Operand& b);
   void StepCall(const t_Operand& op);
-  bool StepNative(const t_Operand& op);
   void StepReturn();
-  void StepBinary(uint16_t ushOp);
-  void StepUnary(uint16_t ushOp);
   // Jumps to an offset of a script of the interpreter.
   void JumpTo(CScriptInfo* pScript, uint32_t dwId, uint32_t dwOffset);
 
@@ -88,7 +135,6 @@ class CIntpret {
   TStack<int32_t> m_Stack;
   size_t m_uFrame = 0;
   uint32_t m_dwIp = 0;
-  uint32_t m_dwInsnAt = 0;
   bool m_bRunning = false;
   bool m_bHalt = true;
   uint32_t m_dwWaitUntil = 0;

@@ -20,9 +20,12 @@ class TStack {
     m_Slots.shrink_to_fit();
     m_uTop = 0;
   }
+  static void ReportFull() { std::printf("error:スタックエリアを上回ってpushしようとしています\n"); }
+  static void ReportEmpty() { std::printf("error:スタックエリアを下回ってpopしようとしています\n"); }
+
   bool Push(T value) {
     if (m_uTop == m_Slots.size()) {
-      std::printf("error:スタックエリアを上回ってpushしようとしています\n");
+      ReportFull();
       return false;
     }
     m_Slots[m_uTop++] = value;
@@ -30,7 +33,7 @@ class TStack {
   }
   T Pop() {
     if (m_uTop == 0) {
-      std::printf("error:スタックエリアを下回ってpopしようとしています\n");
+      ReportEmpty();
       return T{};
     }
     return m_Slots[--m_uTop];
@@ -55,6 +58,7 @@ class TStack {
   size_t GetCapacity() const { return m_Slots.size(); }
   // The slot at a position; T{} outside the buffer.
   T At(size_t uSlot) const { return uSlot < m_Slots.size() ? m_Slots[uSlot] : T{}; }
+  T* Slots() { return m_Slots.data(); }
   // The bytes of the buffer, for byte-addressed variables.
   unsigned char* Bytes() { return reinterpret_cast<unsigned char*>(m_Slots.data()); }
   size_t ByteSize() const { return m_Slots.size() * sizeof(T); }
