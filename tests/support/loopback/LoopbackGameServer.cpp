@@ -234,9 +234,10 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   if (msg.Type() == 57) {
     SendTo(msg.fromUid, FirstDataAnswer(msg.MsgNo()));
     if (m_Craft.m_bAnswer) SendTo(msg.fromUid, m_Craft.ItemListMessage(m_Craft.m_qwOwnId, m_dwFloorId));
-    for (const auto& keeper : m_Shop.Appear(m_dwFloorId, m_ashOwnCell)) SendTo(msg.fromUid, keeper);
-    for (const auto& pedlar : m_Trade.Appear(m_dwFloorId, m_ashOwnCell)) SendTo(msg.fromUid, pedlar);
-    for (const auto& creator : m_Creator.Appear(m_dwFloorId, m_ashOwnCell)) SendTo(msg.fromUid, creator);
+    for (const auto& keeper : m_Shop.Appear(m_dwFloorId, m_ashOwnCell)) SendTo(msg.fromUid, m_Standing.Note(keeper));
+    for (const auto& pedlar : m_Trade.Appear(m_dwFloorId, m_ashOwnCell)) SendTo(msg.fromUid, m_Standing.Note(pedlar));
+    for (const auto& creator : m_Creator.Appear(m_dwFloorId, m_ashOwnCell))
+      SendTo(msg.fromUid, m_Standing.Note(creator));
     m_dwPlayerUid = msg.fromUid;
     m_dwWalkerDue = GetTickCount() + 1000;
   }
@@ -261,6 +262,8 @@ void LoopbackGameServer::PumpWalker() {
   m_bBattleSeen = m_Battle.IsRunning();
   const uint32_t now = GetTickCount();
   if (m_dwWalkerPeriodMs == 0 || m_bSilent) return;
+  if (m_dwPlayerUid != 0 && !m_Battle.IsRunning())
+    if (auto shown = m_Standing.Due(now, m_Items.m_qwOwnId, m_dwFloorId); !shown.empty()) SendTo(m_dwPlayerUid, shown);
   if (m_dwWalkerDue != 0 && static_cast<int32_t>(now - m_dwWalkerDue) >= 0) {
     m_dwWalkerDue = now + m_dwWalkerPeriodMs;
     m_dwWalkDue = now + kWalkDelayMs;

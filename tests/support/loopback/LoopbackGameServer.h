@@ -32,6 +32,7 @@
 #include "loopback/ShopAnswers.h"
 #include "loopback/TradeAnswers.h"
 #include "loopback/MacroAnswers.h"
+#include "loopback/StandingPresence.h"
 #include "loopback/SynthesisAnswers.h"
 #include "loopback/MacroStore.h"
 #include "loopback/SkillDeckAnswers.h"
@@ -122,6 +123,7 @@ class LoopbackGameServer : public fake::FakeGameServer {
   // The shop, bank and trade partner; their money is the crafting answers'.
   ShopAnswers m_Shop;
   TradeAnswers m_Trade;
+  StandingPresence m_Standing;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();
