@@ -175,6 +175,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     auto service = m_Shop.OpenFor(msg.data, m_dwFloorId);
     if (auto menu = m_Trade.MenuFor(msg.data, m_dwFloorId); !menu.empty()) service.push_back(menu);
     for (auto& visit : m_Creator.OpenFor(msg.data, m_dwFloorId)) service.push_back(std::move(visit));
+    for (auto& skit : m_Skit.StartFor(msg.data, m_dwFloorId)) service.push_back(std::move(skit));
     if (!service.empty()) {
       for (const auto& message : service) SendTo(msg.fromUid, message);
       return;
@@ -228,6 +229,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   for (const auto& answer : m_Shop.Answer(msg.data, msg.MsgNo(), m_Items, m_Craft.m_dwMoney)) SendTo(msg.fromUid, answer);
   for (const auto& answer : m_Trade.Answer(msg.data, msg.MsgNo(), m_Items, m_Craft.m_dwMoney)) SendTo(msg.fromUid, answer);
   if (m_Macros.m_bAnswer && msg.Type() == MacroAnswers::kRunRequest) SendTo(msg.fromUid, m_Macros.Answer(msg.data, msg.MsgNo()));
+  if (std::vector<uint8_t> end = m_Skit.EndFor(msg.data); !end.empty()) SendTo(msg.fromUid, end);
   if (msg.Type() == 305)
     SendTo(msg.fromUid, LogoutAnswer(msg.MsgNo(), static_cast<uint32_t>(m_Log.back().U("kind"))));
   if (msg.Type() == 57) {
@@ -236,6 +238,8 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     for (const auto& keeper : m_Shop.Appear(m_dwFloorId, m_ashOwnCell)) SendTo(msg.fromUid, keeper);
     for (const auto& pedlar : m_Trade.Appear(m_dwFloorId, m_ashOwnCell)) SendTo(msg.fromUid, pedlar);
     for (const auto& creator : m_Creator.Appear(m_dwFloorId, m_ashOwnCell)) SendTo(msg.fromUid, creator);
+    for (const auto& teller : m_Skit.Appear(m_dwFloorId, m_ashOwnCell)) SendTo(msg.fromUid, teller);
+    for (const auto& gate : m_Gate.Appear(m_dwFloorId, m_ashOwnCell, std::time(nullptr))) SendTo(msg.fromUid, gate);
     m_dwPlayerUid = msg.fromUid;
     m_dwWalkerDue = GetTickCount() + 1000;
   }

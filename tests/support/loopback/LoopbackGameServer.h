@@ -36,6 +36,8 @@
 #include "loopback/MacroStore.h"
 #include "loopback/SkillDeckAnswers.h"
 #include "loopback/OwnBuffAnswers.h"
+#include "loopback/SkitTeller.h"
+#include "loopback/FloorGate.h"
 
 #include <cstdint>
 #include <string>
@@ -120,6 +122,9 @@ class LoopbackGameServer : public fake::FakeGameServer {
   // The shop, bank and trade partner; their money is the crafting answers'.
   ShopAnswers m_Shop;
   TradeAnswers m_Trade;
+  // The sample skit's storyteller; the floor's gate and time limit.
+  SkitTeller m_Skit;
+  FloorGate m_Gate;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();

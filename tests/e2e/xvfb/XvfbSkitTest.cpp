@@ -1,0 +1,100 @@
+// The sample world's skit and talk on a real display (XvfbClient.h): a click
+// on the storyteller south-east of the crossing plays the sample skit (two
+// portraits, each with its balloon) to its end; a walk onto the spot east of
+// the crossing starts the sample talk, whose balloon and choice show, and a
+// choice ends it. Kept as artifacts/e2e-skit-stage.png and e2e-skit-talk.png.
+#include "XvfbClient.h"
+
+#include "FacePortraitFiles.h"
+#include "FieldEffectFiles.h"
+#include "loopback/SkitTeller.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace e2e;
+using loopback::SkitTeller;
+using zorvtest::FacePortraits;
+
+struct Box {
+  int left, top, right, bottom;
+};
+
+template <class Is>
+int Count(const XvfbClient::Frame& frame, const Box& box, Is is) {
+  int n = 0;
+  for (int y = std::max(box.top, 0); y < box.bottom && y < XvfbClient::kHeight; ++y)
+    for (int x = std::max(box.left, 0); x < box.right && x < XvfbClient::kWidth; ++x)
+      n += is(frame[size_t(y) * XvfbClient::kWidth + x]) ? 1 : 0;
+  return n;
+}
+
+auto Near(uint32_t argb) {
+  return [rgb = argb & 0xFFFFFF](uint32_t c) { return ColourNear(c, rgb); };
+}
+
+// The balloon frames' parts are drawn in primary colours the town never shows.
+bool BalloonColour(uint32_t c) {
+  return std::any_of(std::begin(zorvtest::kBalloonPartColours), std::end(zorvtest::kBalloonPartColours),
+                     [c](uint32_t part) { return ColourNear(c, part & 0xFFFFFF); });
+}
+
+Box FaceSquare(const int16_t (&at)[2]) {
+  return {at[0] + int(FacePortraits::kFace.left), at[1] + int(FacePortraits::kFace.top),
+          at[0] + int(FacePortraits::kFace.right), at[1] + int(FacePortraits::kFace.bottom)};
+}
+
+// The own character's feet stand in the middle of the field's view; the
+// storyteller 3 lattice points east and south (96 and 48 pixels), the talk's
+// spot 4 points east (128 pixels).
+constexpr int kOwnX = 400, kOwnY = 300;
+const Point kTeller{"the storyteller", 0, kOwnX + 96 - kPointerAside, kOwnY + 46, kAnyColour};
+const Point kSpot{"the talk's spot", 0, kOwnX + 128 - kPointerAside, kOwnY, kAnyColour};
+// The choice buttons stand in a column centred on the screen: the first
+// ends 2 pixels above the middle.
+const Point kFirstChoice{"the first choice", 0, kOwnX - 40, kOwnY - 8, kAnyColour};
+
+class XvfbSkit : public XvfbClient {};
+
+TEST_F(XvfbSkit, TheStorytellersSkitAndTheSpotsTalkPlay) {
+  ASSERT_NO_FATAL_FAILURE(LogInToSelect());
+  ASSERT_NO_FATAL_FAILURE(StartIntoField());
+
+  // The storyteller clicked until it is checked; the skit comes with the check's end.
+  ASSERT_NO_FATAL_FAILURE(Press(kTeller, ServersGot("game 198 ")));
+  PointerAway();
+  const Box teller = FaceSquare(SkitTeller::kTellerAt), listener = FaceSquare(SkitTeller::kListenerAt);
+  const Box hair{listener.left, listener.top, listener.right, listener.top + 16};
+  const int16_t(&line)[2] = SkitTeller::kTellerLineAt;
+  const Box balloon{line[0] - 80, line[1] - 50, line[0] + 80, line[1] + 10};
+  ASSERT_TRUE(Await("the skit on the stage", [&](const Frame& frame) {
+    return Count(frame, teller, Near(FacePortraits::kSkinColour)) >= 64 * 64 / 3 &&
+           Count(frame, hair, Near(FacePortraits::kHairColour[5])) >= 64 * 16 / 2 &&
+           Count(frame, balloon, BalloonColour) >= 100;
+  }));
+  KeepFrame("skit-stage");
+  ASSERT_TRUE(AwaitServers("the skit's end asked for", "game 424 "));
+  ASSERT_TRUE(Await("the stage cleared", [&](const Frame& frame) {
+    return Count(frame, teller, Near(FacePortraits::kSkinColour)) < 64;
+  }));
+
+  // A walk onto the spot starts the talk: a balloon over the own character
+  // and the column of choices in the middle of the screen.
+  ASSERT_NO_FATAL_FAILURE(Press(kSpot, ServersGot("game 66 ")));
+  PointerAway();
+  const Box above{kOwnX - 200, kOwnY - 240, kOwnX + 200, kOwnY - 10};
+  const Box choices{kOwnX - 128, kOwnY - 40, kOwnX + 128, kOwnY + 40};
+  ASSERT_TRUE(Await("the talk's balloon and choice", [&](const Frame& frame) {
+    return Count(frame, above, BalloonColour) >= 100 && Count(frame, choices, Near(kFaceUp)) >= 256 * 8;
+  }));
+  KeepFrame("skit-talk");
+  // The first choice taken, the talk says its last line and reports its end.
+  ASSERT_NO_FATAL_FAILURE(Press(kFirstChoice, ServersGot("game 208 ")));
+}
+
+}  // namespace
