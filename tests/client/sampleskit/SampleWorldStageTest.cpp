@@ -15,6 +15,7 @@
 #include "CGWUISystem.h"
 #include "CMyCharaDataCl.h"
 #include "CRouteMover.h"
+#include "CTimeLimit.h"
 #include "Event/CEventSkitManagerCl.h"
 #include "FacePortraitFiles.h"
 #include "InputWindow.h"
@@ -156,7 +157,7 @@ TEST_F(SampleWorldStage, TheStorytellersSkitPlaysToItsEndAndTheFieldWalksAgain) 
 
   // Both fade out, the client asks to end the skit and the event end clears the stage.
   ASSERT_TRUE(Until([&] { return !GameMessages(424).empty(); }, 900));
-  const std::vector<uint8_t>& end = GameMessages(424)[0].m_Bytes;
+  const std::vector<uint8_t> end = GameMessages(424)[0].m_Bytes;
   ASSERT_GE(end.size(), 36u);
   EXPECT_EQ(qvk::NGetLE32(&end[24]), SkitTeller::kSkitId);
   EXPECT_EQ(qvk::NGetLE32(&end[28]), SkitTeller::kSkitValue);

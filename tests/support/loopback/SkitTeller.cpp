@@ -33,12 +33,14 @@ class SkitWriter {
     qvk::NPutLE16(&m_Bytes[uAt + 2], static_cast<uint16_t>(uSize / 4));
     return &m_Bytes[uAt];
   }
-  // Record 212: the face's skin kind 1, sex 1, the hair and eye styles.
+  // Record 212: the face's skin kind 1, sex 1 (male), size 2 (middle), the
+  // hair and eye styles.
   void Face(uint32_t dwFaceId, uint8_t byHair, uint8_t byEyes) {
     uint8_t* r = Record(212, 28);
     qvk::NPutLE32(r + 4, dwFaceId);
     r[8] = 1;
     r[12] = 1;
+    r[16] = 2;
     r[20] = byEyes;
     r[24] = byHair;
   }
@@ -72,9 +74,12 @@ class SkitWriter {
     qvk::NPutLE32(r + 4, dwChara);
     r[12] = byWait;
   }
-  std::vector<uint8_t> Message() {
+  // Addressed to the actor on the floor.
+  std::vector<uint8_t> Message(uint64_t qwActor, uint32_t dwFloorId) {
     Record(0, 4);  // the run's end
     std::vector<uint8_t> message = GameAnswer(423, m_Bytes.size(), 0xFFFFFFFF);
+    qvk::NPutLE32(&message[12], dwFloorId);
+    qvk::NPutLE64(&message[16], qwActor);
     std::memcpy(&message[24], &m_Bytes[24], m_Bytes.size() - 24);
     return message;
   }
@@ -85,7 +90,7 @@ class SkitWriter {
 
 }  // namespace
 
-std::vector<uint8_t> SampleSkitMessage() {
+std::vector<uint8_t> SampleSkitMessage(uint64_t qwActor, uint32_t dwFloorId) {
   SkitWriter skit;
   skit.Face(1, 0, 0);
   skit.Face(2, 5, 1);
@@ -95,7 +100,7 @@ std::vector<uint8_t> SampleSkitMessage() {
   skit.Say(SkitTeller::kListener, SkitTeller::kLines[1], SkitTeller::kListenerLineAt);
   skit.Leave(SkitTeller::kTeller, 0);
   skit.Leave(SkitTeller::kListener, kWait);
-  return skit.Message();
+  return skit.Message(qwActor, dwFloorId);
 }
 
 std::vector<std::vector<uint8_t>> SkitTeller::Appear(uint32_t dwFloorId, const int16_t (&ashCell)[2]) const {
@@ -108,7 +113,7 @@ std::vector<std::vector<uint8_t>> SkitTeller::StartFor(const std::vector<uint8_t
   if (!m_bAnswer || check.size() < kCheckSize || qvk::NGetLE64(&check[24]) != kTellerId) return {};
   std::vector<uint8_t> done = ActorCheckAnswer(check, dwFloorId, 0);
   qvk::NPutLE32(&done[12], kCheckDone);
-  return {done, SampleSkitMessage()};
+  return {done, SampleSkitMessage(qvk::NGetLE64(&check[12]), dwFloorId)};
 }
 
 std::vector<uint8_t> SkitTeller::EndFor(const std::vector<uint8_t>& request) const {

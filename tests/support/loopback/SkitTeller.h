@@ -36,7 +36,7 @@ class SkitTeller {
   bool m_bAnswer = false;
 };
 
-// The sample skit's message 423.
-std::vector<uint8_t> SampleSkitMessage();
+// The sample skit's message 423 for the actor on the floor.
+std::vector<uint8_t> SampleSkitMessage(uint64_t qwActor, uint32_t dwFloorId);
 
 }  // namespace loopback
