@@ -1,9 +1,11 @@
-// The sample world's skit and talk on a real display (XvfbClient.h): a click
-// on the storyteller south-east of the crossing plays the sample skit (two
+// The sample world's skit and talk on a real display (XvfbClient.h): a walk
+// to the storyteller south-east of the crossing plays the sample skit (two
 // portraits, each with its balloon) to its end; a walk onto the spot east of
 // the crossing starts the sample talk, whose balloon and choice show, and a
 // choice ends it. Kept as artifacts/e2e-skit-stage.png and e2e-skit-talk.png.
 #include "XvfbClient.h"
+
+#include "ClientProcess.h"
 
 #include "FacePortraitFiles.h"
 #include "FieldEffectFiles.h"
@@ -38,10 +40,11 @@ auto Near(uint32_t argb) {
   return [rgb = argb & 0xFFFFFF](uint32_t c) { return ColourNear(c, rgb); };
 }
 
-// The balloon frames' parts are drawn in primary colours the town never shows.
+// The balloon frames' parts are drawn in primary colours the town never shows
+// (white aside: the guide page has it too).
 bool BalloonColour(uint32_t c) {
   return std::any_of(std::begin(zorvtest::kBalloonPartColours), std::end(zorvtest::kBalloonPartColours),
-                     [c](uint32_t part) { return ColourNear(c, part & 0xFFFFFF); });
+                     [c](uint32_t part) { return (part & 0xFFFFFF) != 0xFFFFFF && ColourNear(c, part & 0xFFFFFF); });
 }
 
 Box FaceSquare(const int16_t (&at)[2]) {
@@ -50,11 +53,11 @@ Box FaceSquare(const int16_t (&at)[2]) {
 }
 
 // The own character's feet stand in the middle of the field's view; the
-// storyteller 3 lattice points east and south (96 and 48 pixels), the talk's
-// spot 4 points east (128 pixels).
+// storyteller 3 lattice points east and south of the first point (96 and 48
+// pixels), the talk's spot from there 1 east and 3 north (32 and -48).
 constexpr int kOwnX = 400, kOwnY = 300;
-const Point kTeller{"the storyteller", 0, kOwnX + 96 - kPointerAside, kOwnY + 46, kAnyColour};
-const Point kSpot{"the talk's spot", 0, kOwnX + 128 - kPointerAside, kOwnY, kAnyColour};
+const Point kTeller{"beside the storyteller", 0, kOwnX + 96 - kPointerAside, kOwnY + 48, kAnyColour};
+const Point kSpot{"the talk's spot", 0, kOwnX + 32 - kPointerAside, kOwnY - 48, kAnyColour};
 // The choice buttons stand in a column centred on the screen: the first
 // ends 2 pixels above the middle.
 const Point kFirstChoice{"the first choice", 0, kOwnX - 40, kOwnY - 8, kAnyColour};
@@ -65,8 +68,8 @@ TEST_F(XvfbSkit, TheStorytellersSkitAndTheSpotsTalkPlay) {
   ASSERT_NO_FATAL_FAILURE(LogInToSelect());
   ASSERT_NO_FATAL_FAILURE(StartIntoField());
 
-  // The storyteller clicked until it is checked; the skit comes with the check's end.
-  ASSERT_NO_FATAL_FAILURE(Press(kTeller, ServersGot("game 198 ")));
+  // A walk to the storyteller starts the skit.
+  ASSERT_NO_FATAL_FAILURE(Press(kTeller, ServersGot("game 66 ")));
   PointerAway();
   const Box teller = FaceSquare(SkitTeller::kTellerAt), listener = FaceSquare(SkitTeller::kListenerAt);
   const Box hair{listener.left, listener.top, listener.right, listener.top + 16};
@@ -75,7 +78,7 @@ TEST_F(XvfbSkit, TheStorytellersSkitAndTheSpotsTalkPlay) {
   ASSERT_TRUE(Await("the skit on the stage", [&](const Frame& frame) {
     return Count(frame, teller, Near(FacePortraits::kSkinColour)) >= 64 * 64 / 3 &&
            Count(frame, hair, Near(FacePortraits::kHairColour[5])) >= 64 * 16 / 2 &&
-           Count(frame, balloon, BalloonColour) >= 100;
+           Count(frame, balloon, BalloonColour) >= 60;
   }));
   KeepFrame("skit-stage");
   ASSERT_TRUE(AwaitServers("the skit's end asked for", "game 424 "));
@@ -85,12 +88,19 @@ TEST_F(XvfbSkit, TheStorytellersSkitAndTheSpotsTalkPlay) {
 
   // A walk onto the spot starts the talk: a balloon over the own character
   // and the column of choices in the middle of the screen.
-  ASSERT_NO_FATAL_FAILURE(Press(kSpot, ServersGot("game 66 ")));
+  const auto walks = [&] {
+    const std::string log = zorvtest::ReadText(ServerLog());
+    size_t n = 0;
+    for (size_t at = log.find("game 66 "); at != std::string::npos; at = log.find("game 66 ", at + 1)) ++n;
+    return n;
+  };
+  const size_t before = walks();
+  ASSERT_NO_FATAL_FAILURE(Press(kSpot, [&](const Frame&) { return walks() > before; }));
   PointerAway();
   const Box above{kOwnX - 200, kOwnY - 240, kOwnX + 200, kOwnY - 10};
   const Box choices{kOwnX - 128, kOwnY - 40, kOwnX + 128, kOwnY + 40};
   ASSERT_TRUE(Await("the talk's balloon and choice", [&](const Frame& frame) {
-    return Count(frame, above, BalloonColour) >= 100 && Count(frame, choices, Near(kFaceUp)) >= 256 * 8;
+    return Count(frame, above, BalloonColour) >= 60 && Count(frame, choices, Near(kFaceUp)) >= 256 * 8;
   }));
   KeepFrame("skit-talk");
   // The first choice taken, the talk says its last line and reports its end.

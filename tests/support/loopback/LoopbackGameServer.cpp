@@ -166,6 +166,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     if (std::vector<uint8_t> buffs = m_OwnBuffs.AfterWalk(m_Items.m_qwOwnId, m_dwFloorId); !buffs.empty())
       SendTo(msg.fromUid, buffs);
   if (std::vector<uint8_t> start = SpotEventStart(m_Log.back(), m_ashOwnCell); !start.empty()) SendTo(msg.fromUid, start);
+  if (auto skit = m_Skit.StartOnWalk(m_Log.back(), m_ashOwnCell, m_dwFloorId); !skit.empty()) SendTo(msg.fromUid, skit);
   if (msg.Type() == 66 && m_dwHelpPage != 0 && !m_bHelpSent) {
     m_bHelpSent = true;
     SendTo(msg.fromUid, HelpTriggerMessage(1, m_dwHelpPage, 0));

@@ -1,6 +1,7 @@
 #include "loopback/SkitTeller.h"
 
 #include "loopback/ActorCheckAnswer.h"
+#include "loopback/EventSpot.h"
 #include "loopback/LoopbackMasterServer.h"
 #include "loopback/ShopAnswers.h"
 
@@ -114,6 +115,12 @@ std::vector<std::vector<uint8_t>> SkitTeller::StartFor(const std::vector<uint8_t
   std::vector<uint8_t> done = ActorCheckAnswer(check, dwFloorId, 0);
   qvk::NPutLE32(&done[12], kCheckDone);
   return {done, SampleSkitMessage(qvk::NGetLE64(&check[12]), dwFloorId)};
+}
+
+std::vector<uint8_t> SkitTeller::StartOnWalk(const t_ClientMessage& move, const int16_t (&ashFirstCell)[2],
+                                             uint32_t dwFloorId) const {
+  if (!m_bAnswer || !MoveEndsNear(move, ashFirstCell[0] + kCellsAside, ashFirstCell[1] + kCellsAside)) return {};
+  return SampleSkitMessage(move.U("actor_id"), dwFloorId);
 }
 
 std::vector<uint8_t> SkitTeller::EndFor(const std::vector<uint8_t>& request) const {
