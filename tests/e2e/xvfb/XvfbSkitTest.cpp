@@ -78,12 +78,12 @@ TEST_F(XvfbSkit, TheStorytellersSkitAndTheSpotsTalkPlay) {
   PointerAway();
   const Box teller = FaceSquare(SkitTeller::kTellerAt), listener = FaceSquare(SkitTeller::kListenerAt);
   const Box hair{listener.left, listener.top, listener.right, listener.top + 16};
-  const int16_t(&line)[2] = SkitTeller::kTellerLineAt;
-  const Box balloon{line[0] - 80, line[1] - 50, line[0] + 80, line[1] + 10};
+  const auto around = [](const int16_t(&line)[2]) { return Box{line[0] - 80, line[1] - 50, line[0] + 80, line[1] + 10}; };
+  const Box first = around(SkitTeller::kTellerLineAt), second = around(SkitTeller::kListenerLineAt);
   int best[3] = {};
   const bool staged = Await("the skit on the stage", [&](const Frame& frame) {
     const int seen[3] = {Count(frame, teller, Near(FacePortraits::kSkinColour)),
-                         Count(frame, hair, Near(FacePortraits::kHairColour[5])), Count(frame, balloon, BalloonColour)};
+                         Count(frame, hair, Near(FacePortraits::kHairColour[5])), Count(frame, first, BalloonColour) + Count(frame, second, BalloonColour)};
     for (int i = 0; i < 3; ++i) best[i] = std::max(best[i], seen[i]);
     return seen[0] >= 64 * 64 / 4 && seen[1] >= 64 * 16 / 4 && seen[2] >= 16;
   });
@@ -94,8 +94,8 @@ TEST_F(XvfbSkit, TheStorytellersSkitAndTheSpotsTalkPlay) {
     return Count(frame, teller, Near(FacePortraits::kSkinColour)) < 64;
   }));
 
-  // A walk onto the spot starts the talk: a balloon over the own character
-  // and the column of choices in the middle of the screen.
+  // A walk onto the spot starts the talk: its line goes to the chat log and
+  // the column of choices (grey buttons) stands in the middle of the screen.
   const auto walks = [&] {
     const std::string log = zorvtest::ReadText(ServerLog());
     size_t n = 0;
@@ -105,11 +105,12 @@ TEST_F(XvfbSkit, TheStorytellersSkitAndTheSpotsTalkPlay) {
   const size_t before = walks();
   ASSERT_NO_FATAL_FAILURE(Press(kSpot, [&](const Frame&) { return walks() > before; }));
   PointerAway();
-  const Box above{kOwnX - 200, kOwnY - 240, kOwnX + 200, kOwnY - 10};
   const Box choices{kOwnX - 128, kOwnY - 40, kOwnX + 128, kOwnY + 40};
-  ASSERT_TRUE(Await("the talk's balloon and choice", [&](const Frame& frame) {
-    return Count(frame, above, BalloonColour) >= 16 && Count(frame, choices, Near(kFaceUp)) >= 256 * 8;
-  }));
+  const auto grey = [](uint32_t c) {
+    const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+    return std::abs(r - g) < 10 && std::abs(g - b) < 10 && r >= 150 && r <= 235;
+  };
+  ASSERT_TRUE(Await("the talk's choice", [&](const Frame& frame) { return Count(frame, choices, grey) >= 256 * 16; }));
   KeepFrame("skit-talk");
   // The first choice taken, the talk says its last line and reports its end.
   ASSERT_NO_FATAL_FAILURE(Press(kFirstChoice, ServersGot("game 208 ")));
