@@ -1,14 +1,13 @@
 // The sample world's skit and talk on a real display (XvfbClient.h): a walk
 // to the storyteller south-east of the crossing plays the sample skit (two
 // portraits, each with its balloon) to its end; a walk onto the spot east of
-// the crossing starts the sample talk, whose balloon and choice show, and a
-// choice ends it. Kept as artifacts/e2e-skit-stage.png and e2e-skit-talk.png.
+// the crossing starts the sample talk, whose choice shows, and a choice ends
+// it. Kept as artifacts/e2e-skit-stage.png and e2e-skit-talk.png.
 #include "XvfbClient.h"
 
 #include "ClientProcess.h"
 
 #include "FacePortraitFiles.h"
-#include "FieldEffectFiles.h"
 #include "loopback/SkitTeller.h"
 
 #include <gtest/gtest.h>
@@ -45,11 +44,9 @@ auto Near(uint32_t argb) {
   };
 }
 
-// The balloon frames' parts are drawn in primary colours the town never shows
-// (white aside: the guide page has it too).
+// A balloon's ground is near white, brighter than anything of the town.
 bool BalloonColour(uint32_t c) {
-  return std::any_of(std::begin(zorvtest::kBalloonPartColours), std::end(zorvtest::kBalloonPartColours),
-                     [c](uint32_t part) { return (part & 0xFFFFFF) != 0xFFFFFF && ColourNear(c, part & 0xFFFFFF); });
+  return ((c >> 16) & 255) >= 0xE8 && ((c >> 8) & 255) >= 0xE8 && (c & 255) >= 0xD8;
 }
 
 Box FaceSquare(const int16_t (&at)[2]) {
@@ -85,7 +82,7 @@ TEST_F(XvfbSkit, TheStorytellersSkitAndTheSpotsTalkPlay) {
     const int seen[3] = {Count(frame, teller, Near(FacePortraits::kSkinColour)),
                          Count(frame, hair, Near(FacePortraits::kHairColour[5])), Count(frame, first, BalloonColour) + Count(frame, second, BalloonColour)};
     for (int i = 0; i < 3; ++i) best[i] = std::max(best[i], seen[i]);
-    return seen[0] >= 64 * 64 / 4 && seen[1] >= 64 * 16 / 4 && seen[2] >= 16;
+    return seen[0] >= 64 * 64 / 4 && seen[1] >= 64 * 16 / 4 && seen[2] >= 800;
   });
   ASSERT_TRUE(staged) << "most seen: face " << best[0] << ", hair " << best[1] << ", balloon " << best[2];
   KeepFrame("skit-stage");
