@@ -15,6 +15,9 @@ constexpr const char* kSpotEventScript = "Script\\Event\\spot_talk.ysb";
 constexpr int16_t kSpotOffsetX = 4;
 constexpr int16_t kSpotOffsetY = 0;
 
+// A move request (66) whose goal lies within a lattice point of (x, y).
+bool MoveEndsNear(const t_ClientMessage& move, int x, int y);
+
 // Message 207 for a move request (66) whose goal lies on the spot; empty for
 // any other message.
 std::vector<uint8_t> SpotEventStart(const t_ClientMessage& move, const int16_t (&ashFirstCell)[2]);

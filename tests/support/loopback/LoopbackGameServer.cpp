@@ -167,6 +167,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
       SendTo(msg.fromUid, buffs);
   if (std::vector<uint8_t> start = SpotEventStart(m_Log.back(), m_ashOwnCell); !start.empty()) SendTo(msg.fromUid, start);
   if (auto effect = m_Effects.AfterMove(m_Log.back(), m_ashOwnCell, m_dwFloorId); !effect.empty()) SendTo(msg.fromUid, effect);
+  if (auto skit = m_Skit.StartOnWalk(m_Log.back(), m_ashOwnCell, m_dwFloorId); !skit.empty()) SendTo(msg.fromUid, skit);
   if (msg.Type() == 66 && m_dwHelpPage != 0 && !m_bHelpSent) {
     m_bHelpSent = true;
     SendTo(msg.fromUid, HelpTriggerMessage(1, m_dwHelpPage, 0));
@@ -176,6 +177,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     auto service = m_Shop.OpenFor(msg.data, m_dwFloorId);
     if (auto menu = m_Trade.MenuFor(msg.data, m_dwFloorId); !menu.empty()) service.push_back(menu);
     for (auto& visit : m_Creator.OpenFor(msg.data, m_dwFloorId)) service.push_back(std::move(visit));
+    for (auto& skit : m_Skit.StartFor(msg.data, m_dwFloorId)) service.push_back(std::move(skit));
     if (!service.empty()) {
       for (const auto& message : service) SendTo(msg.fromUid, message);
       return;
@@ -229,6 +231,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   for (const auto& answer : m_Shop.Answer(msg.data, msg.MsgNo(), m_Items, m_Craft.m_dwMoney)) SendTo(msg.fromUid, answer);
   for (const auto& answer : m_Trade.Answer(msg.data, msg.MsgNo(), m_Items, m_Craft.m_dwMoney)) SendTo(msg.fromUid, answer);
   if (m_Macros.m_bAnswer && msg.Type() == MacroAnswers::kRunRequest) SendTo(msg.fromUid, m_Macros.Answer(msg.data, msg.MsgNo()));
+  if (std::vector<uint8_t> end = m_Skit.EndFor(msg.data); !end.empty()) SendTo(msg.fromUid, end);
   if (msg.Type() == 305)
     SendTo(msg.fromUid, LogoutAnswer(msg.MsgNo(), static_cast<uint32_t>(m_Log.back().U("kind"))));
   if (msg.Type() == 57) {
@@ -238,6 +241,8 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     for (const auto& pedlar : m_Trade.Appear(m_dwFloorId, m_ashOwnCell)) SendTo(msg.fromUid, m_Standing.Note(pedlar));
     for (const auto& creator : m_Creator.Appear(m_dwFloorId, m_ashOwnCell))
       SendTo(msg.fromUid, m_Standing.Note(creator));
+    for (const auto& teller : m_Skit.Appear(m_dwFloorId, m_ashOwnCell)) SendTo(msg.fromUid, m_Standing.Note(teller));
+    for (const auto& gate : m_Gate.Appear(m_dwFloorId, m_ashOwnCell, std::time(nullptr))) SendTo(msg.fromUid, gate);
     m_dwPlayerUid = msg.fromUid;
     m_dwWalkerDue = GetTickCount() + 1000;
   }

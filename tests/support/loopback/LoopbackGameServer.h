@@ -38,6 +38,8 @@
 #include "loopback/SkillDeckAnswers.h"
 #include "loopback/OwnBuffAnswers.h"
 #include "loopback/EffectShowcase.h"
+#include "loopback/SkitTeller.h"
+#include "loopback/FloorGate.h"
 
 #include <cstdint>
 #include <string>
@@ -124,6 +126,9 @@ class LoopbackGameServer : public fake::FakeGameServer {
   ShopAnswers m_Shop;
   TradeAnswers m_Trade;
   StandingPresence m_Standing;
+  // The sample skit's storyteller; the floor's gate and time limit.
+  SkitTeller m_Skit;
+  FloorGate m_Gate;
 
   // Sends the walking character when its time has come (GetTickCount).
   void PumpWalker();
