@@ -1,7 +1,7 @@
 // Each family of effect elements on a real display (XvfbClient.h): in the
 // sample world every walk that ends on the showcase spot west of the first
 // cell starts the next sample family's effect on the own character. The
-// character walks onto the spot and then back and forth inside it; each
+// character walks onto the spot and then to and fro along it; each
 // effect must change the picture around the character between the moment the walk is
 // over and the moment the effect is, and is kept while it runs as
 // artifacts/e2e-effect-<family>.png.
@@ -63,11 +63,11 @@ TEST_F(XvfbEffects, EachElementFamilyPaintsAroundTheOwnCharacter) {
   ASSERT_TRUE(AwaitServers("the guide page reported", "game 311 "));
   ASSERT_TRUE(Await("the field settled after the first walk", FieldSettled()));
 
-  // Onto the spot (six steps west of where it stands), then back and forth
-  // between its middle and the point a step up and right, on this side of
-  // the guide page: every walk there starts the next family.
+  // Onto the spot (six steps west of where it stands), then a step west and
+  // a step east along the road, clear of the guide page on the right and of
+  // the synthesis spot up north: every walk there starts the next family.
   constexpr int kToSpot = 2 - loopback::EffectShowcase::kSpotDx;
-  const int goals[2][2] = {{400 - kStepX, 300 + kStepY}, {400 + kStepX, 300 - kStepY}};
+  const int goals[2][2] = {{400 + kStepX, 300}, {400 - kStepX, 300}};
   const std::vector<zorvtest::SampleEffectFamily> families = zorvtest::SampleEffectFamilies();
   for (size_t i = 0; i < families.size(); ++i) {
     const std::string name = families[i].name;

@@ -15,7 +15,8 @@ std::vector<uint8_t> EffectShowcase::AfterMove(const t_ClientMessage& move, cons
   if (!m_bAnswer || move.m_ushType != 66) return {};
   const int dx = static_cast<int16_t>(move.U("goal_x")) - (ashFirstCell[0] + kSpotDx);
   const int dy = static_cast<int16_t>(move.U("goal_y")) - (ashFirstCell[1] + kSpotDy);
-  if (std::abs(dx) > 2 || std::abs(dy) > 1) return {};
+  // Wide, so that a click a point off still lands on it.
+  if (std::abs(dx) > 3 || std::abs(dy) > 2) return {};
   const uint64_t qwActor = move.U("actor_id");
   const uint32_t dwEffect = zorvtest::kFirstFamilyEffect + static_cast<uint32_t>(m_nNext);
   m_nNext = (m_nNext + 1) % zorvtest::kEffectFamilies;

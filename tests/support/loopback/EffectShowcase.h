@@ -13,7 +13,7 @@ namespace loopback {
 
 class EffectShowcase {
  public:
-  // The spot: the lattice points up to two across and one down or up from
+  // The spot: the lattice points up to three across and two down or up from
   // this offset from the first cell (along the sample town's road).
   static constexpr int16_t kSpotDx = -4, kSpotDy = 0;
 
