@@ -167,7 +167,8 @@ std::string OneCell(const std::vector<AnmdPart>& parts) {
 }
 
 // The body's cells of a direction: the dress and head nested at their places, the head turned with the body,
-// the weapon in the sword hand (behind the body while it faces away).
+// the weapon in the sword hand (behind the body while it faces away), and a hit box over body and head so
+// that a click on the figure picks the character.
 std::vector<AnmdPart> BodyCell(int dir, int frame, uint16_t image) {
   const POINT hand = SampleSwordHand(dir, frame);
   const AnmdPart weapon = AnmdNestPart(int16_t(hand.x), int16_t(hand.y), 1, 0, SampleSwordLeansLeft(dir) ? 1 : 0, 0, 0);
@@ -176,6 +177,8 @@ std::vector<AnmdPart> BodyCell(int dir, int frame, uint16_t image) {
                                  AnmdNestPart(CentreX(F::kDress), CentreY(F::kDress), 0, 0, 0, 0, 0)};
   parts.insert(FacesAway(dir) ? parts.begin() : parts.end(), weapon);
   parts.push_back(AnmdNestPart(CentreX(F::kHead), CentreY(F::kHead), 4, 0, 0, uint16_t(dir), 0));
+  parts.push_back(AnmdHitPart(1, int16_t(F::kBody.left), int16_t(F::kHead.top), int16_t(Width(F::kBody)),
+                              int16_t(F::kBody.bottom - F::kHead.top)));
   return parts;
 }
 
