@@ -56,12 +56,12 @@ Box FaceSquare(const int16_t (&at)[2]) {
 
 // The own character's feet stand in the middle of the field's view; the
 // storyteller 3 lattice points east and south of the first point (96 and 48
-// pixels), the walk's goal the point under it, clear of its figure (a click
-// on the figure picks it instead of walking); the talk's spot from there 1
-// east and 4 north (32 and -64).
+// pixels), clicked at its feet's left, clear of its figure (a click on the
+// figure picks it instead of walking); the talk's spot from there 1 east and
+// 3 north (32 and -48).
 constexpr int kOwnX = 400, kOwnY = 300;
-const Point kTeller{"beside the storyteller", 0, kOwnX + 96 - kPointerAside, kOwnY + 64, kAnyColour};
-const Point kSpot{"the talk's spot", 0, kOwnX + 32 - kPointerAside, kOwnY - 64, kAnyColour};
+const Point kTeller{"beside the storyteller", 0, kOwnX + 96 - kPointerAside - 8, kOwnY + 48 + 2, kAnyColour};
+const Point kSpot{"the talk's spot", 0, kOwnX + 32 - kPointerAside, kOwnY - 48, kAnyColour};
 // The choice buttons stand in a column centred on the screen: the first
 // ends 2 pixels above the middle.
 const Point kFirstChoice{"the first choice", 0, kOwnX - 40, kOwnY - 8, kAnyColour};
