@@ -19,7 +19,7 @@ namespace {
 using F = SampleFigure;
 using P = CharaPictures;
 
-constexpr uint32_t kSkin = 0xFFF0C8A0, kTrousers = 0xFF4A4060, kShoes = 0xFF2A1A10, kShirt = 0xFFE8E0D0;
+constexpr uint32_t kSkin = F::kSkin, kTrousers = 0xFF4A4060, kShoes = 0xFF2A1A10, kShirt = 0xFFE8E0D0;
 constexpr int kStepLength = 8;  // frames a walking cell shows
 
 int Width(const RECT& r) {
@@ -166,7 +166,7 @@ std::string OneCell(const std::vector<AnmdPart>& parts) {
   return BuildAnmdImage({{0, 0, parts}}, {{60, {{60, {{0, 0}}}}}});
 }
 
-// The body's cells of a direction: the dress and head nested at their places, the head turned with the body,
+// The body's cells of a direction: the dress and head nested at their places, the head's cell turned with the body,
 // the weapon in the sword hand (behind the body while it faces away), and a hit box over body and head so
 // that a click on the figure picks the character.
 std::vector<AnmdPart> BodyCell(int dir, int frame, uint16_t image) {
@@ -176,7 +176,7 @@ std::vector<AnmdPart> BodyCell(int dir, int frame, uint16_t image) {
                                                uint16_t(Height(F::kBody)), image),
                                  AnmdNestPart(CentreX(F::kDress), CentreY(F::kDress), 0, 0, 0, 0, 0)};
   parts.insert(FacesAway(dir) ? parts.begin() : parts.end(), weapon);
-  parts.push_back(AnmdNestPart(CentreX(F::kHead), CentreY(F::kHead), 4, 0, 0, uint16_t(dir), 0));
+  parts.push_back(AnmdNestPart(CentreX(F::kHead), CentreY(F::kHead), 4, 0, FacesAway(dir) ? 1 : 0, uint16_t(dir), 0));
   parts.push_back(AnmdHitPart(1, int16_t(F::kBody.left), int16_t(F::kHead.top), int16_t(Width(F::kBody)),
                               int16_t(F::kBody.bottom - F::kHead.top)));
   return parts;

@@ -27,6 +27,8 @@ struct SampleFigure {
   static constexpr POINT kHairPoint{0, -57};
   static constexpr POINT kDressPoint{0, -24};
   static constexpr uint32_t kOutline = 0xFF1A1008;
+  // The face's skin, shown only while the head is turned to the viewer.
+  static constexpr uint32_t kSkin = 0xFFF0C8A0;
   static constexpr int kWalkFrames = 4;
   // The sword's picture leaning right: the grip's pixel (at the hand), the
   // tip, and a pixel of the blade painted flat in kSampleSwordBlade. Leaning

@@ -5,6 +5,7 @@
 // own character's pin, and the coordinate panel of the sample skin carries
 // the white lattice coordinates; on a floor without a map no square is drawn.
 #include "../fieldplay/FieldHudFixture.h"
+#include "../fieldplay/FramePixels.h"
 
 #include "CFieldMapCl.h"
 #include "CFieldMapData.h"
@@ -40,21 +41,8 @@ std::set<uint32_t> TownColours() {
   return out;
 }
 
-int Count(const std::vector<uint32_t>& frame, const RECT& box, const std::function<bool(uint32_t)>& is) {
-  int n = 0;
-  for (LONG y = box.top; y < box.bottom; ++y)
-    for (LONG x = box.left; x < box.right; ++x) n += is(frame[size_t(y) * 800 + size_t(x)] & 0xFFFFFF) ? 1 : 0;
-  return n;
-}
-
-// Within a few steps of the colour on every channel (textures keep fewer bits).
-std::function<bool(uint32_t)> Near(uint32_t rgb) {
-  return [rgb](uint32_t c) {
-    for (int shift : {0, 8, 16})
-      if (std::abs(int((c >> shift) & 255) - int((rgb >> shift) & 255)) > 8) return false;
-    return true;
-  };
-}
+using fieldtest::CountPixels;
+using fieldtest::NearRgb;
 
 class MiniMapDraw : public fieldtest::FieldHudFixture {
  protected:
@@ -81,16 +69,16 @@ TEST_F(MiniMapDraw, TheSquareShowsTheFloorsMapAroundTheOwnCharacter) {
     const LONG x0 = c.left + 8 + (side - mapW) / 2, y0 = c.top + (side - mapH) / 2;
     const RECT box{x0, y0, x0 + mapW, y0 + mapH};
     // The map under the pin (10 x 14, its tip in the middle) and inside its frame line.
-    EXPECT_GE(Count(frame, box, isTown), (mapW - 2) * (mapH - 2) - 10 * 14) << "mode " << mode;
+    EXPECT_GE(CountPixels(frame, box, isTown), (mapW - 2) * (mapH - 2) - 10 * 14) << "mode " << mode;
     // The frame's lines (a pixel either way as lines fall); the pin hides some of the top one.
     const RECT around{box.left - 2, box.top - 2, box.right + 2, box.bottom + 2};
-    EXPECT_GE(Count(frame, around, Near(0xFF0000)), 2 * (mapW + mapH) - 10) << "mode " << mode << ": the red frame";
+    EXPECT_GE(CountPixels(frame, around, NearRgb(0xFF0000)), 2 * (mapW + mapH) - 10) << "mode " << mode << ": the red frame";
     const RECT square{c.left + 8, c.top, c.left + 8 + side, c.top + side};
-    EXPECT_EQ(Count(frame, square, isTown), Count(frame, box, isTown)) << "mode " << mode << ": the map only in its box";
+    EXPECT_EQ(CountPixels(frame, square, isTown), CountPixels(frame, box, isTown)) << "mode " << mode << ": the map only in its box";
     const LONG px = (c.left + c.right - 112) / 2, py = c.bottom - 22;
     const RECT coords{px, py, px + 112, py + 20};
-    EXPECT_GE(Count(frame, coords, Near(zorvtest::kMiniMapPanel & 0xFFFFFF)), 112 * 20 / 2) << "mode " << mode;
-    EXPECT_GE(Count(frame, coords, [](uint32_t v) { return (v & 0xE0E0E0) == 0xE0E0E0; }), 30)
+    EXPECT_GE(CountPixels(frame, coords, NearRgb(zorvtest::kMiniMapPanel & 0xFFFFFF)), 112 * 20 / 2) << "mode " << mode;
+    EXPECT_GE(CountPixels(frame, coords, [](uint32_t v) { return (v & 0xE0E0E0) == 0xE0E0E0; }), 30)
         << "mode " << mode << ": the coordinates";
   }
   // On a floor without a map the frame keeps the panel only (the town's
@@ -100,7 +88,7 @@ TEST_F(MiniMapDraw, TheSquareShowsTheFloorsMapAroundTheOwnCharacter) {
   const std::vector<uint32_t> frame = Shown();
   const RECT& w = map.WindowRect();
   EXPECT_EQ(w.bottom - w.top, CGWMiniMap::FrameSize(2, false, false, map.GetUISystem()->GetMetric(GWM_CAPTION_H)).cy);
-  EXPECT_LT(Count(frame, w, isTown), mapW * mapH / 2);
+  EXPECT_LT(CountPixels(frame, w, isTown), mapW * mapH / 2);
   EXPECT_EQ(CloseWithServers(), 0);
 }
 
@@ -124,7 +112,7 @@ TEST_F(MiniMapDraw, APartyMemberInTheSameAreaGetsItsMarker) {
     int most = 0;
     for (int i = 0; i < 8; ++i) {
       layer::AdvanceTestClock(100);
-      most = std::max(most, Count(Shown(), square, Near(CGWMiniMap::kPartyColour & 0xFFFFFF)));
+      most = std::max(most, CountPixels(Shown(), square, NearRgb(CGWMiniMap::kPartyColour & 0xFFFFFF)));
     }
     return most;
   };

@@ -4,6 +4,7 @@
 // its end request is answered and the stage clears, and the field walks
 // again; the mini map shows the floor's gate and its time limit.
 #include "../fieldplay/FieldHudFixture.h"
+#include "../fieldplay/FramePixels.h"
 
 #include "CFieldMapCl.h"
 #include "CFieldMapData.h"
@@ -42,22 +43,8 @@ using zorvtest::FacePortraits;
 
 constexpr int kWidth = 800;
 
-int Count(const std::vector<uint32_t>& frame, const RECT& box, const std::function<bool(uint32_t)>& is) {
-  int n = 0;
-  for (LONG y = std::max<LONG>(box.top, 0); y < box.bottom && y < 600; ++y)
-    for (LONG x = std::max<LONG>(box.left, 0); x < box.right && x < kWidth; ++x)
-      n += is(frame[size_t(y) * kWidth + size_t(x)] & 0xFFFFFF) ? 1 : 0;
-  return n;
-}
-
-// Within a few steps of the colour on every channel.
-std::function<bool(uint32_t)> Near(uint32_t rgb) {
-  return [rgb](uint32_t c) {
-    for (int shift : {0, 8, 16})
-      if (std::abs(int((c >> shift) & 255) - int((rgb >> shift) & 255)) > 8) return false;
-    return true;
-  };
-}
+using fieldtest::CountPixels;
+using fieldtest::NearRgb;
 
 int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, const RECT& box) {
   int n = 0;
@@ -143,9 +130,9 @@ TEST_F(SampleWorldStage, TheStorytellersSkitPlaysToItsEndAndTheFieldWalksAgain) 
   ASSERT_NE(Skit().GetCharas().Find(SkitTeller::kListener), nullptr);
   std::vector<uint32_t> frame = Shown();
   const RECT teller = FaceSquare(SkitTeller::kTellerAt), listener = FaceSquare(SkitTeller::kListenerAt);
-  EXPECT_GE(Count(frame, teller, Near(FacePortraits::kSkinColour & 0xFFFFFF)), 64 * 64 / 3) << "the teller's face";
+  EXPECT_GE(CountPixels(frame, teller, NearRgb(FacePortraits::kSkinColour & 0xFFFFFF)), 64 * 64 / 3) << "the teller's face";
   const RECT hair{listener.left, listener.top, listener.right, listener.top + 16};
-  EXPECT_GE(Count(frame, hair, Near(FacePortraits::kHairColour[5] & 0xFFFFFF)), 64 * 16 / 2) << "the listener's hair";
+  EXPECT_GE(CountPixels(frame, hair, NearRgb(FacePortraits::kHairColour[5] & 0xFFFFFF)), 64 * 16 / 2) << "the listener's hair";
   EXPECT_GE(Differing(field, frame, BalloonBox(SkitTeller::kTellerLineAt)), 120 * 40 / 4) << "the teller's balloon";
   EXPECT_EQ(Skit().GetBalloons().FindLines(SkitTeller::kListener), nullptr) << "the listener waits its turn";
 
@@ -164,7 +151,7 @@ TEST_F(SampleWorldStage, TheStorytellersSkitPlaysToItsEndAndTheFieldWalksAgain) 
   EXPECT_FALSE(Skit().IsPlaying());
   ASSERT_TRUE(Until([&] { return Skit().GetCharas().Find(SkitTeller::kTeller) == nullptr; }, 100));
   frame = Shown();
-  EXPECT_LT(Count(frame, teller, Near(FacePortraits::kSkinColour & 0xFFFFFF)), 64) << "the stage is clear";
+  EXPECT_LT(CountPixels(frame, teller, NearRgb(FacePortraits::kSkinColour & 0xFFFFFF)), 64) << "the stage is clear";
 
   // A click on the ground west of the own character walks it there.
   const POINT goal{own->GetCellPos().x - 4, own->GetCellPos().y};
@@ -233,9 +220,9 @@ TEST_F(SampleWorldStage, TheMiniMapShowsTheSampleFloorsGateAndTimeLimit) {
   const int caption = map.GetUISystem()->GetMetric(GWM_CAPTION_H);
   const RECT captionRow{w.left + 8, w.top + 1, w.right - 8, w.top + 1 + caption};
   const auto red = [](uint32_t v) { return ((v >> 16) & 255) > 0x80 && ((v >> 8) & 255) < 0x60 && (v & 255) < 0x50; };
-  EXPECT_GE(Count(frame, captionRow, red), (captionRow.right - captionRow.left) * caption / 3) << "the red caption";
+  EXPECT_GE(CountPixels(frame, captionRow, red), (captionRow.right - captionRow.left) * caption / 3) << "the red caption";
   const RECT strip{c.left, c.bottom - 16, c.right, c.bottom};
-  EXPECT_GE(Count(frame, strip, [](uint32_t v) { return (v & 0xE0E0E0) == 0xE0E0E0; }), 40) << "the time left";
+  EXPECT_GE(CountPixels(frame, strip, [](uint32_t v) { return (v & 0xE0E0E0) == 0xE0E0E0; }), 40) << "the time left";
   EXPECT_EQ(CloseWithServers(), 0);
 }
 

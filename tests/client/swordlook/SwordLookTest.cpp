@@ -108,6 +108,23 @@ TEST_F(SwordLook, TheWornSwordShowsInTheHandInEveryDirectionAndGoesWhenTakenOff)
   }
 }
 
+// The head turns with the body: the face toward the viewer, the back of the
+// head (hair only) in the three directions that look away (3 to 5).
+TEST_F(SwordLook, TheFaceShowsOnlyWhileTheFigureFacesTheViewer) {
+  for (int dir = 0; dir < 8; ++dir) {
+    SCOPED_TRACE(dir);
+    const std::vector<uint32_t> frame = Facing(dir);
+    const POINT feet = OwnFeet();
+    int skin = 0;
+    for (LONG y = F::kHead.top; y < F::kHead.bottom; ++y)
+      for (LONG x = F::kHead.left; x < F::kHead.right; ++x) skin += Near(At(frame, {feet.x + x, feet.y + y}), F::kSkin);
+    if (dir >= 3 && dir <= 5)
+      EXPECT_EQ(skin, 0) << "turned away";
+    else
+      EXPECT_GE(skin, 40) << "the face";
+  }
+}
+
 TEST_F(SwordLook, TheEquipmentWindowsFullFigureHoldsTheSwordAndTheAlternateOneDoesNot) {
   // A character of job 1 and sex 1, as a game server describes a player.
   own->m_adwCharaKind[0] = own->m_adwCharaKind[1] = own->m_adwCharaKind[5] = 1;
