@@ -43,8 +43,8 @@ void WriteSampleEventScripts(const ScratchFolder& folder, const std::string& roo
       "callnative efGetActorUID\nstore g:me\npop 0\ninc x:visits\npop 0\n" + Say("hello") +
       Choice("north", 1) + Choice("south", 2) +
       "callnative efSelect_Disp\npop 0\n"
-      "callnative efSelect_Result\npush 2\neq\njnz @south\n" + Say("to_north") + "end\n"
-      "south: " + Say("to_south") + "end\n";
+      "callnative efSelect_Result\npush 2\neq\njnz @go_south\n" + Say("to_north") + "end\n"
+      "go_south: " + Say("to_south") + "end\n";
   folder.Write(root + "/Script/Event/spot_talk.ysb", AssembleYsb(talk, EventNativeNames()));
 }
 

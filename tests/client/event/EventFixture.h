@@ -20,6 +20,7 @@
 #include "CVrpProcessCl.h"
 #include "Event/CEventExFuncCl.h"
 #include "Event/CEventManagerCl.h"
+#include "Event/IEventSelectWindow.h"
 #include "Event/RecvEventStart.h"
 #include "Gam_CNPkdFileMap.h"
 #include "Gam_CNVrpSys.h"
@@ -95,6 +96,23 @@ class EventFixture : public zorvtest::NetContextFixture {
   qvk::CNPkdFileMap pkdMap;
   CGameContextCl* game = nullptr;
   CActorCl* own = nullptr;
+};
+
+// The selection window as a script sees it: the choices and the waiter.
+class FakeSelectWindow : public IEventSelectWindow {
+ public:
+  FakeSelectWindow() { SetEventSelectWindow(this); }
+  ~FakeSelectWindow() override { SetEventSelectWindow(nullptr); }
+  void AddChoice(const std::u16string& text, int32_t nValue) override { choices.push_back({text, nValue}); }
+  bool OpenFor(CEventExFuncCl* pWaiter) override {
+    waiter = pWaiter;
+    return true;
+  }
+  void Forget(CEventExFuncCl* pWaiter) override {
+    if (waiter == pWaiter) waiter = nullptr;
+  }
+  std::vector<std::pair<std::u16string, int32_t>> choices;
+  CEventExFuncCl* waiter = nullptr;
 };
 
 }  // namespace eventtest

@@ -12,23 +12,6 @@ namespace {
 using namespace eventtest;
 using nettest::WireBytes;
 
-// The selection window as a script sees it: the choices and the waiter.
-class FakeSelectWindow : public IEventSelectWindow {
- public:
-  FakeSelectWindow() { SetEventSelectWindow(this); }
-  ~FakeSelectWindow() override { SetEventSelectWindow(nullptr); }
-  void AddChoice(const std::u16string& text, int32_t nValue) override { choices.push_back({text, nValue}); }
-  bool OpenFor(CEventExFuncCl* pWaiter) override {
-    waiter = pWaiter;
-    return true;
-  }
-  void Forget(CEventExFuncCl* pWaiter) override {
-    if (waiter == pWaiter) waiter = nullptr;
-  }
-  std::vector<std::pair<std::u16string, int32_t>> choices;
-  CEventExFuncCl* waiter = nullptr;
-};
-
 // The end report as its table lays it out.
 std::vector<uint8_t> EndReport(const std::string& name, std::vector<uint32_t> params) {
   WireBytes w;

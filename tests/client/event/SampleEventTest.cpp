@@ -51,4 +51,21 @@ TEST_F(SampleEventTest, TheSampleTalkPlaysAndReportsItsEnd) {
   EXPECT_EQ(Sent(208).size(), 1u);
 }
 
+// The talk offers its two ways by name and value (a text and a code label
+// of one name would put code bytes into the second button).
+TEST_F(SampleEventTest, TheSampleTalkOffersBothWaysByName) {
+  zorvtest::WriteSampleEventScripts(folder, "data");
+  delete game->m_pEventManager;
+  game->m_pEventManager = new CEventManagerCl;
+  FakeSelectWindow window;
+  Start(loopback::kSpotEventScript);
+  for (int i = 0; i < 3 && window.waiter == nullptr; ++i) {
+    layer::AdvanceTestClock(5000);
+    game->m_pEventManager->Update();
+  }
+  ASSERT_NE(window.waiter, nullptr) << "the choice is shown";
+  const std::vector<std::pair<std::u16string, int32_t>> expected = {{u"北の門", 1}, {u"南の市場", 2}};
+  EXPECT_EQ(window.choices, expected);
+}
+
 }  // namespace
