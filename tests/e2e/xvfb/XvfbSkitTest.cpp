@@ -3,7 +3,7 @@
 // portraits, each with its balloon) to its end; a walk onto the spot east of
 // the crossing starts the sample talk, whose choice shows, and a choice ends
 // it. Kept as artifacts/e2e-skit-stage.png and e2e-skit-talk.png.
-#include "XvfbClient.h"
+#include "XvfbPlay.h"
 
 #include "ClientProcess.h"
 
@@ -22,26 +22,9 @@ using namespace e2e;
 using loopback::SkitTeller;
 using zorvtest::FacePortraits;
 
-struct Box {
-  int left, top, right, bottom;
-};
-
-template <class Is>
-int Count(const XvfbClient::Frame& frame, const Box& box, Is is) {
-  int n = 0;
-  for (int y = std::max(box.top, 0); y < box.bottom && y < XvfbClient::kHeight; ++y)
-    for (int x = std::max(box.left, 0); x < box.right && x < XvfbClient::kWidth; ++x)
-      n += is(frame[size_t(y) * XvfbClient::kWidth + x]) ? 1 : 0;
-  return n;
-}
-
 // Within 24 on each channel: the client's 16-bit back buffer dithers the portraits.
-auto Near(uint32_t argb) {
-  return [rgb = argb & 0xFFFFFF](uint32_t c) {
-    for (int shift : {0, 8, 16})
-      if (std::abs(int((c >> shift) & 255) - int((rgb >> shift) & 255)) > 24) return false;
-    return true;
-  };
+auto Like(uint32_t argb) {
+  return [rgb = argb & 0xFFFFFF](uint32_t c) { return XvfbPlay::Near(c, rgb, 24); };
 }
 
 // A balloon's ground is near white, brighter than anything of the town.
@@ -59,18 +42,17 @@ Box FaceSquare(const int16_t (&at)[2]) {
 // pixels), clicked at its feet's left, clear of its figure (a click on the
 // figure picks it instead of walking); the talk's spot from there 1 east and
 // 3 north (32 and -48).
-constexpr int kOwnX = 400, kOwnY = 300;
+constexpr int kOwnX = XvfbPlay::kOwnX, kOwnY = XvfbPlay::kOwnY;
 const Point kTeller{"beside the storyteller", 0, kOwnX + 96 - kPointerAside - 8, kOwnY + 48 + 2, kAnyColour};
 const Point kSpot{"the talk's spot", 0, kOwnX + 32 - kPointerAside, kOwnY - 48, kAnyColour};
 // The choice buttons stand in a column centred on the screen: the first
 // ends 2 pixels above the middle.
 const Point kFirstChoice{"the first choice", 0, kOwnX - 40, kOwnY - 8, kAnyColour};
 
-class XvfbSkit : public XvfbClient {};
+class XvfbSkit : public XvfbPlay {};
 
 TEST_F(XvfbSkit, TheStorytellersSkitAndTheSpotsTalkPlay) {
-  ASSERT_NO_FATAL_FAILURE(LogInToSelect());
-  ASSERT_NO_FATAL_FAILURE(StartIntoField());
+  ASSERT_NO_FATAL_FAILURE(EnterField());
 
   // A walk to the storyteller starts the skit.
   ASSERT_NO_FATAL_FAILURE(Press(kTeller, ServersGot("game 66 ")));
@@ -81,8 +63,8 @@ TEST_F(XvfbSkit, TheStorytellersSkitAndTheSpotsTalkPlay) {
   const Box first = around(SkitTeller::kTellerLineAt), second = around(SkitTeller::kListenerLineAt);
   int best[3] = {};
   const bool staged = Await("the skit on the stage", [&](const Frame& frame) {
-    const int seen[3] = {Count(frame, teller, Near(FacePortraits::kSkinColour)),
-                         Count(frame, hair, Near(FacePortraits::kHairColour[5])), Count(frame, first, BalloonColour) + Count(frame, second, BalloonColour)};
+    const int seen[3] = {XvfbPlay::Count(frame, teller, Like(FacePortraits::kSkinColour)),
+                         XvfbPlay::Count(frame, hair, Like(FacePortraits::kHairColour[5])), XvfbPlay::Count(frame, first, BalloonColour) + XvfbPlay::Count(frame, second, BalloonColour)};
     for (int i = 0; i < 3; ++i) best[i] = std::max(best[i], seen[i]);
     return seen[0] >= 64 * 64 / 4 && seen[1] >= 64 * 16 / 4 && seen[2] >= 800;
   });
@@ -90,26 +72,19 @@ TEST_F(XvfbSkit, TheStorytellersSkitAndTheSpotsTalkPlay) {
   KeepFrame("skit-stage");
   ASSERT_TRUE(AwaitServers("the skit's end asked for", "game 424 "));
   ASSERT_TRUE(Await("the stage cleared", [&](const Frame& frame) {
-    return Count(frame, teller, Near(FacePortraits::kSkinColour)) < 64;
+    return XvfbPlay::Count(frame, teller, Like(FacePortraits::kSkinColour)) < 64;
   }));
 
   // A walk onto the spot starts the talk: its line goes to the chat log and
   // the column of choices (grey buttons) stands in the middle of the screen.
-  const auto walks = [&] {
-    const std::string log = zorvtest::ReadText(ServerLog());
-    size_t n = 0;
-    for (size_t at = log.find("game 66 "); at != std::string::npos; at = log.find("game 66 ", at + 1)) ++n;
-    return n;
-  };
-  const size_t before = walks();
-  ASSERT_NO_FATAL_FAILURE(Press(kSpot, [&](const Frame&) { return walks() > before; }));
+  ASSERT_NO_FATAL_FAILURE(Press(kSpot, ServersGotAgain("game 66 ")));
   PointerAway();
   const Box choices{kOwnX - 128, kOwnY - 40, kOwnX + 128, kOwnY + 40};
   const auto grey = [](uint32_t c) {
     const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
     return std::abs(r - g) < 10 && std::abs(g - b) < 10 && r >= 150 && r <= 235;
   };
-  ASSERT_TRUE(Await("the talk's choice", [&](const Frame& frame) { return Count(frame, choices, grey) >= 256 * 16; }));
+  ASSERT_TRUE(Await("the talk's choice", [&](const Frame& frame) { return XvfbPlay::Count(frame, choices, grey) >= 256 * 16; }));
   KeepFrame("skit-talk");
   // The first choice taken, the talk says its last line and reports its end.
   ASSERT_NO_FATAL_FAILURE(Press(kFirstChoice, ServersGot("game 208 ")));

@@ -1,0 +1,138 @@
+#include "XvfbPlay.h"
+
+#include "ClientProcess.h"
+#include "SampleFrameSkin.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace e2e {
+
+using zorvtest::ReadText;
+
+namespace {
+
+// The value printed after "name=" in the line; false when missing.
+bool FieldOf(const std::string& line, const std::string& name, int* value) {
+  const size_t at = line.find(" " + name + "=");
+  if (at == std::string::npos) return false;
+  *value = std::atoi(line.c_str() + at + name.size() + 2);
+  return true;
+}
+
+// The servers' last printed walk request.
+std::string LastWalk(const std::string& log) {
+  const size_t at = log.rfind("game 66 ");
+  if (at == std::string::npos) return {};
+  return log.substr(at, log.find('\n', at) - at);
+}
+
+}  // namespace
+
+bool XvfbPlay::Near(uint32_t colour, uint32_t rgb, int tolerance) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((colour >> shift) & 255) - int((rgb >> shift) & 255)) > tolerance) return false;
+  return true;
+}
+
+int XvfbPlay::CountNear(const Frame& frame, const Box& box, uint32_t rgb, int tolerance) {
+  return Count(frame, box, [&](uint32_t c) { return Near(c, rgb, tolerance); });
+}
+
+void XvfbPlay::EnterField() {
+  ASSERT_NO_FATAL_FAILURE(LogInToSelect());
+  ASSERT_NO_FATAL_FAILURE(StartIntoField());
+  m_nEast = m_nSouth = 0;
+}
+
+Point XvfbPlay::Lattice(const char* what, int east, int south, int dx, int dy) const {
+  return {what, 0, kOwnX + (east - m_nEast) * kStepX + dx - kPointerAside, kOwnY + (south - m_nSouth) * kStepY + dy,
+          kAnyColour};
+}
+
+void XvfbPlay::WalkTo(int east, int south) {
+  int aimEast = east, aimSouth = south;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::string what = "the ground at " + std::to_string(east) + "," + std::to_string(south);
+    ASSERT_NO_FATAL_FAILURE(Press(Lattice(what.c_str(), aimEast, aimSouth), ServersGotAgain("game 66 ")));
+    PointerAway();
+    int x = 0, y = 0;
+    const std::string walk = LastWalk(ReadText(ServerLog()));
+    ASSERT_TRUE(FieldOf(walk, "goal_x", &x) && FieldOf(walk, "goal_y", &y)) << walk;
+    // The view follows the walk; once it stands, the next point is drawn where Lattice puts it.
+    ASSERT_TRUE(Await("the walk to " + std::to_string(x - kFirstX) + "," + std::to_string(y - kFirstY) + " done",
+                      FieldSettled()));
+    m_nEast = x - kFirstX;
+    m_nSouth = y - kFirstY;
+    if (m_nEast == east && m_nSouth == south) return;
+    std::printf("[e2e] walk to %d,%d ended at %d,%d; again\n", east, south, m_nEast, m_nSouth);
+    std::fflush(stdout);
+    aimEast += east - m_nEast;
+    aimSouth += south - m_nSouth;
+  }
+  FAIL() << "step \"walk to " << east << "," << south << "\": the walks ended at " << m_nEast << "," << m_nSouth
+         << "; " << LastSeen();
+}
+
+void XvfbPlay::RightClickFigure(const char* what, int east, int south, const Evidence& taken) {
+  // The body's middle stands about 24 pixels above the feet.
+  ASSERT_NO_FATAL_FAILURE(Press(Lattice(what, east, south, 0, -24), taken, 3));
+  PointerAway();
+}
+
+void XvfbPlay::KeyUntil(const std::string& keys, const std::string& step, const Evidence& shown) {
+  PointerAway();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    ASSERT_TRUE(window.Key(keys));
+    if (WaitFor(shown, 10)) {
+      std::printf("[e2e] keys %s: %s shown\n", keys.c_str(), step.c_str());
+      std::fflush(stdout);
+      return;
+    }
+  }
+  FAIL() << "step \"" << step << "\": keys " << keys << " pressed three times without it; " << LastSeen();
+}
+
+size_t XvfbPlay::ServersCount(const std::string& text) const {
+  const std::string log = ReadText(ServerLog());
+  size_t n = 0;
+  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+  return n;
+}
+
+XvfbClient::Evidence XvfbPlay::ServersGotAgain(const std::string& text) const {
+  return [this, text, before = ServersCount(text)](const Frame&) { return ServersCount(text) > before; };
+}
+
+bool XvfbPlay::WindowShows(const Frame& frame, const Box& box) {
+  const uint32_t captions[] = {zorvtest::kCaptionActive & 0xFFFFFF, zorvtest::kCaptionInactive & 0xFFFFFF};
+  bool caption = false;
+  for (int y = std::max(box.top, 0); y < box.bottom && y < kHeight && !caption; ++y) {
+    int run = 0;
+    for (int x = std::max(box.left, 0); x < box.right && x < kWidth && !caption; ++x) {
+      const uint32_t c = frame[size_t(y) * kWidth + x];
+      run = Near(c, captions[0]) || Near(c, captions[1]) ? run + 1 : 0;
+      caption = run >= 60;
+    }
+  }
+  return caption && CountNear(frame, box, zorvtest::kFrameGround & 0xFFFFFF) >= 200;
+}
+
+XvfbClient::Evidence XvfbPlay::WindowIn(const Box& box) const {
+  return [box](const Frame& frame) { return WindowShows(frame, box); };
+}
+
+XvfbClient::Evidence XvfbPlay::ChangedFrom(Frame before, const Box& box, int pixels) {
+  return [before = std::move(before), box, pixels](const Frame& frame) {
+    int changed = 0;
+    for (int y = std::max(box.top, 0); y < box.bottom && y < kHeight; ++y)
+      for (int x = std::max(box.left, 0); x < box.right && x < kWidth; ++x)
+        changed += !ColourNear(frame[size_t(y) * kWidth + x], before[size_t(y) * kWidth + x]);
+    return changed >= pixels;
+  };
+}
+
+}  // namespace e2e
