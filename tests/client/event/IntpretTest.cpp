@@ -152,6 +152,34 @@ TEST(Intpret, StartResults) {
   EXPECT_EQ(errors, std::vector<std::string>{"missing"});
 }
 
+// The image's last word holds no operand: instructions without one run
+// there, those with one end the script before they touch the stack, and a
+// global may lie in it (raw code starts at byte 32, so word i is at 32 + 4i).
+TEST(Intpret, TheImagesLastWord) {
+  const struct {
+    const char* name;
+    std::vector<uint32_t> words;
+    std::vector<int32_t> stack;
+  } cases[] = {
+      {"an add runs, then the script runs off the end", {0x10000, 5, 0x10000, 3, 26}, {kStart, 8}},
+      {"a push ends the script", {0x10000, 5, 0x10000}, {kStart, 5}},
+      {"a store ends the script", {0x10000, 5, 0x20002}, {kStart, 5}},
+      {"a call ends the script", {0x10000, 5, 0x100009}, {kStart, 5}},
+      {"a switch ends the script", {0x10000, 5, 0x01010008}, {kStart}},
+      {"a global in it is read", {0x20000, 44, 14, 1234}, {kStart, 1234}},
+      {"a global in it is written", {0x10000, 9, 0x20002, 60, 0x20000, 60, 14, 0}, {kStart, 9, 9}},
+      {"a global across the end ends the script", {0x20000, 46, 14, 1234}, {kStart}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto script = RawScript(c.words);
+    CIntpret in;
+    in.Start(script.get(), nullptr, nullptr, nullptr, kStart);
+    EXPECT_FALSE(in.Run());
+    EXPECT_EQ(StackOf(in), c.stack);
+  }
+}
+
 // Hostile scripts end or give up the frame; none reads or writes outside its
 // image or the stack, and none holds the frame.
 TEST(Intpret, DamagedScriptsEndOrYieldWithoutTouchingOtherMemory) {
