@@ -87,7 +87,9 @@ struct CIntpret::t_Regs {
   }
 
   // Operand A's value for the kinds read in place; false leaves the operand
-  // (an external one, or one that would fault) to the checked path.
+  // (an external one, or one that would fault) to the checked path. It tests
+  // the bounds itself: a null test after QuickAddress costs the benchmark's
+  // loop about a twentieth of its instructions.
   bool QuickValue(uint8_t byKind, int32_t& n) const {
     const uint32_t dwWord = OperandWord();
     if (byKind == KIND_IMMEDIATE) {
