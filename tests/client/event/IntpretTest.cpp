@@ -2,6 +2,7 @@
 #include <layer/clock.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,17 @@ using namespace eventtest;
 
 constexpr int32_t kStart = 77;
 
-// Runs a listing to its end; the stack from the bottom (the start value first).
-std::vector<int32_t> RunToEnd(const std::string& listing) {
-  auto script = Script(listing);
+// Runs a script to its end within one frame; the stack from the bottom (the
+// start value first).
+std::vector<int32_t> RunToEnd(std::unique_ptr<CScriptInfo> script) {
   CIntpret in;
   EXPECT_EQ(in.Start(script.get(), nullptr, nullptr, nullptr, kStart), CIntpret::START_OK);
-  EXPECT_FALSE(in.Run()) << listing;
+  EXPECT_FALSE(in.Run());
   return StackOf(in);
+}
+
+std::vector<int32_t> RunToEnd(const std::string& listing) {
+  return RunToEnd(Script(listing));
 }
 
 TEST(Intpret, EachInstructionAsItsTableGives) {
@@ -172,11 +177,7 @@ TEST(Intpret, TheImagesLastWord) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto script = RawScript(c.words);
-    CIntpret in;
-    in.Start(script.get(), nullptr, nullptr, nullptr, kStart);
-    EXPECT_FALSE(in.Run());
-    EXPECT_EQ(StackOf(in), c.stack);
+    EXPECT_EQ(RunToEnd(RawScript(c.words)), c.stack);
   }
 }
 
@@ -202,10 +203,7 @@ TEST(Intpret, DamagedScriptsEndOrYieldWithoutTouchingOtherMemory) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto script = RawScript(c.words);
-    CIntpret in;
-    in.Start(script.get(), nullptr, nullptr, nullptr, kStart);
-    EXPECT_FALSE(in.Run());
+    RunToEnd(RawScript(c.words));
   }
   auto forever = RawScript({0x100007, 0});
   CIntpret in;
