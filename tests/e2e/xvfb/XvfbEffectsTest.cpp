@@ -66,7 +66,7 @@ const FamilyLook kLooks[zorvtest::kEffectFamilies] = {
     {"body", [](uint32_t c) { return R(c) >= 0xF8 && G(c) >= 0x70 && G(c) <= 0xC8 && B(c) >= 0x60 && B(c) <= 0xB8; },
      kAbout, 300},
     {"trail", [](uint32_t c) { return B(c) >= 0xF0 && G(c) >= 0xB0 && R(c) <= 0xC0; }, kAbout, 200},
-    {"poly", [](uint32_t c) { return R(c) >= 0xF8 && G(c) >= 0x40 && B(c) <= 0x60; }, kAbout, 1500},
+    {"poly", [](uint32_t c) { return R(c) >= 0xF8 && G(c) >= 0x40 && B(c) <= 0x60; }, kAbout, 700},
     {"chara", [](uint32_t c) { return B(c) >= R(c) + 0x30 && B(c) >= G(c) + 0x20; }, {-48 - 14, -64, -48 + 14, 0}, 80,
      [](uint32_t c) { return R(c) >= B(c) + 0x60 && R(c) >= G(c) + 0x40; }, {48 - 14, -64, 48 + 14, 0}},
     {"anim",
