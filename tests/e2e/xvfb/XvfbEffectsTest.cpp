@@ -1,7 +1,7 @@
 // The sample effect families on a real display (XvfbClient.h): every walk
 // that ends on the road west of the crossing plays the next family on the
-// own character (loopback/EffectShowcase.h). The character walks to and fro
-// between two points of that stretch, clear of every figure (the growth
+// own character (loopback/EffectShowcase.h). The character walks from point
+// to point of that stretch, clicked clear of every figure (the growth
 // creator stands three west and three south, the passer-by walks the
 // crossing's row, the townsfolk stand three north), and each family is
 // kept, once its own colours show about the character, as
@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
