@@ -23,13 +23,6 @@ bool FieldOf(const std::string& line, const std::string& name, int* value) {
   return true;
 }
 
-// The servers' last printed walk request.
-std::string LastWalk(const std::string& log) {
-  const size_t at = log.rfind("game 66 ");
-  if (at == std::string::npos) return {};
-  return log.substr(at, log.find('\n', at) - at);
-}
-
 }  // namespace
 
 bool XvfbPlay::Near(uint32_t colour, uint32_t rgb, int tolerance) {
@@ -53,20 +46,21 @@ Point XvfbPlay::Lattice(const char* what, int east, int south, int dx, int dy) c
           kAnyColour};
 }
 
-void XvfbPlay::WalkTo(int east, int south) {
+void XvfbPlay::WalkTo(int east, int south, const std::function<void()>& meanwhile) {
   int aimEast = east, aimSouth = south;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const std::string what = "the ground at " + std::to_string(east) + "," + std::to_string(south);
-    ASSERT_NO_FATAL_FAILURE(Press(Lattice(what.c_str(), aimEast, aimSouth), ServersGotAgain("game 66 ")));
+    ASSERT_NO_FATAL_FAILURE(ClickGround(Lattice(what.c_str(), aimEast, aimSouth)));
     PointerAway();
-    int x = 0, y = 0;
-    const std::string walk = LastWalk(ReadText(ServerLog()));
-    ASSERT_TRUE(FieldOf(walk, "goal_x", &x) && FieldOf(walk, "goal_y", &y)) << walk;
+    if (attempt == 0 && meanwhile) meanwhile();
+    const std::vector<std::pair<int, int>> goals = WalkGoals();
+    ASSERT_FALSE(goals.empty()) << "no walk request with its goal printed";
+    const auto [goalEast, goalSouth] = goals.back();
     // The view follows the walk; once it stands, the next point is drawn where Lattice puts it.
-    ASSERT_TRUE(Await("the walk to " + std::to_string(x - kFirstX) + "," + std::to_string(y - kFirstY) + " done",
+    ASSERT_TRUE(Await("the walk to " + std::to_string(goalEast) + "," + std::to_string(goalSouth) + " done",
                       FieldSettled()));
-    m_nEast = x - kFirstX;
-    m_nSouth = y - kFirstY;
+    m_nEast = goalEast;
+    m_nSouth = goalSouth;
     if (m_nEast == east && m_nSouth == south) return;
     std::printf("[e2e] walk to %d,%d ended at %d,%d; again\n", east, south, m_nEast, m_nSouth);
     std::fflush(stdout);
@@ -75,6 +69,25 @@ void XvfbPlay::WalkTo(int east, int south) {
   }
   FAIL() << "step \"walk to " << east << "," << south << "\": the walks ended at " << m_nEast << "," << m_nSouth
          << "; " << LastSeen();
+}
+
+void XvfbPlay::ClickGround(const Point& point) {
+  const Point at = PointerAt(point);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    PointerTo(at.x, at.y);
+    const Evidence walked = ServersGotAgain("game 66 ");
+    ASSERT_TRUE(window.Down());
+    // The servers' printout, not the screen, is watched: it shows the request at once.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    bool ok = walked({});
+    for (; !ok && std::chrono::steady_clock::now() < deadline; ok = walked({}))
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(window.Up());
+    std::printf("[e2e] click %s: %s\n", point.what, ok ? "walk asked for" : "no walk");
+    std::fflush(stdout);
+    if (ok) return;
+  }
+  FAIL() << "step \"click " << point.what << "\": no walk request after three clicks; " << LastSeen();
 }
 
 void XvfbPlay::RightClickFigure(const char* what, int east, int south, const Evidence& taken) {
@@ -133,6 +146,19 @@ XvfbClient::Evidence XvfbPlay::ChangedFrom(Frame before, const Box& box, int pix
         changed += !ColourNear(frame[size_t(y) * kWidth + x], before[size_t(y) * kWidth + x]);
     return changed >= pixels;
   };
+}
+
+// XvfbEffectsTest
+
+std::vector<std::pair<int, int>> XvfbPlay::WalkGoals() const {
+  const std::string log = ReadText(ServerLog());
+  std::vector<std::pair<int, int>> goals;
+  for (size_t at = log.find("game 66 "); at != std::string::npos; at = log.find("game 66 ", at + 1)) {
+    int x = 0, y = 0;
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    if (FieldOf(line, "goal_x", &x) && FieldOf(line, "goal_y", &y)) goals.emplace_back(x - kFirstX, y - kFirstY);
+  }
+  return goals;
 }
 
 }  // namespace e2e

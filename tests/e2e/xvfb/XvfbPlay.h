@@ -8,7 +8,10 @@
 #include "XvfbClient.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace e2e {
 
@@ -40,8 +43,13 @@ class XvfbPlay : public XvfbClient {
   Point Lattice(const char* what, int east, int south, int dx = 0, int dy = 0) const;
   // A click on the ground there, repeated (corrected by the cells it missed)
   // until the game server has a walk request to that point; then the walk
-  // and the view's following are waited out.
-  void WalkTo(int east, int south);
+  // and the view's following are waited out. `meanwhile`, when given, runs
+  // once the first request is in, while the character walks.
+  void WalkTo(int east, int south, const std::function<void()>& meanwhile = {});
+  // A click on the ground at the point, released as soon as the game
+  // server has a walk request: a press held past the walk's end walks on
+  // towards the pointer, which the view's following has moved on.
+  void ClickGround(const Point& point);
   // A right click on the figure standing on the lattice point (on its
   // body, above the feet) until `taken` holds.
   void RightClickFigure(const char* what, int east, int south, const Evidence& taken);
@@ -62,6 +70,10 @@ class XvfbPlay : public XvfbClient {
 
   // The lattice point the own character walked to last.
   int m_nEast = 0, m_nSouth = 0;
+
+  // XvfbEffectsTest: the goals of the walk requests the servers printed so
+  // far, in order, as lattice points from the first point (east, south).
+  std::vector<std::pair<int, int>> WalkGoals() const;
 };
 
 template <class Is>
