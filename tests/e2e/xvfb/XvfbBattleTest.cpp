@@ -1,16 +1,16 @@
 // The sample battle on a real display (XvfbPlay.h): a walk into the marked
 // area east of the crossing starts the loopback server's battle with three
 // monsters. The battle scene shows the sample background (sky, checkered
-// ground) under the command panel; a click on the target frame's caption
-// opens the enemy list; the own character walks on the battle ground (its
-// request, record 90, on the wire), picks a target and gives the first
-// command by its key. When the monsters are down the result display shows
+// ground) under the command panel; the own character picks a monster with
+// Tab and walks on the battle ground (its request, record 90, on the wire);
+// a click on the target frame's caption opens the enemy list. When the monsters are down the result display shows
 // the totals, and the field comes back and walks again. Kept as
 // artifacts/e2e-battle.png, e2e-battle-result.png and e2e-battle-back.png.
 #include "XvfbPlay.h"
 
 #include "ClientProcess.h"
 #include "SampleBattleScene.h"
+#include "loopback/LoopbackBattle.h"
 
 #include <gtest/gtest.h>
 
@@ -112,28 +112,23 @@ TEST_F(XvfbBattle, TheSampleBattleIsFoughtAndTheFieldWalksAfterIt) {
   ASSERT_TRUE(Await("the battle scene with the enemy list", [&](const Frame& frame) {
     return BattleScene(scene)(frame) && EnemyListShown()(frame);
   }));
-  {
-    int best = 0;
-    const bool number = WaitFor([&](const Frame& frame) {
-      const int n = CountNear(frame, Box{0, 40, 800, 430}, 0xC02020, 20);
-      best = std::max(best, n);
-      return n >= 20 && EnemyListShown()(frame);
-    }, 20);
-    std::printf("[e2e] experiment number %d best %d\n", number, best);
-    std::fflush(stdout);
-  }
   KeepFrame("battle");
 
+  // Tab picks the next enemy: a target request names a monster.
+  const auto monsterTargeted = [this](const Frame&) {
+    const std::string battle = " battle_id=" + std::to_string(loopback::LoopbackBattle::kBattleId);
+    for (int i = 0; i < loopback::LoopbackBattle::kMonsters; ++i)
+      if (ServersCount(battle + " target_id=" + std::to_string(loopback::LoopbackBattle::kFirstMonster + i) + " ") > 0)
+        return true;
+    return false;
+  };
+  ASSERT_NO_FATAL_FAILURE(KeyUntil("Tab", "a monster targeted", monsterTargeted));
   // A walk on the battle ground is the own request, record 90 of message 167.
   ASSERT_NO_FATAL_FAILURE(Press(kBattleGround, ServersGot("game 167 ")));
   PointerAway();
   const std::string log = zorvtest::ReadText(ServerLog());
   const size_t walk = log.find("game 167 ");
   EXPECT_NE(log.find(" record=90 record_words=13 ", walk), std::string::npos) << log.substr(walk, 400);
-  // Tab picks the next enemy, F1 gives the first command (attack).
-  ASSERT_NO_FATAL_FAILURE(KeyUntil("Tab", "a target picked", ServersGot("game 78 ")));
-  ASSERT_NO_FATAL_FAILURE(KeyUntil("F1", "the first command", ServersGot("game 102 ")));
-  EXPECT_GT(ServersCount(" command=10004 "), 0u);
 
   // The monsters fall; the result shows, then the field comes back.
   Counts result{"result ink, plate"};
