@@ -1,10 +1,11 @@
 // The sample battle on a real display (XvfbPlay.h): a walk into the marked
 // area east of the crossing starts the loopback server's battle with three
 // monsters. The battle scene shows the sample background (sky, checkered
-// ground) under the command panel; the own character picks a monster with
-// Tab and walks on the battle ground (its request, record 90, on the wire);
-// a click on the target frame's caption opens the enemy list. When the monsters are down the result display shows
-// the totals, and the field comes back and walks again. Kept as
+// ground) under the command panel; a click on the target frame's caption
+// opens the enemy list; the own character picks a monster with Tab and walks
+// on the battle ground (its request, record 90, on the wire). When the
+// monsters are down the result display shows the totals, and the field comes
+// back and walks again. Kept as
 // artifacts/e2e-battle.png, e2e-battle-result.png and e2e-battle-back.png.
 #include "XvfbPlay.h"
 
@@ -50,7 +51,7 @@ const Point kBattleGround{"the battle ground left of the own character", 0, 250 
 
 class XvfbBattle : public XvfbPlay {
  protected:
-  // An evidence that prints its counts when they change, for a failure's record.
+  // Counts an evidence prints when they change, for a failure's record.
   struct Counts {
     std::string what;
     int last[4] = {-1, -1, -1, -1};
@@ -75,7 +76,7 @@ class XvfbBattle : public XvfbPlay {
       return now[0] >= 600 * 180 / 2 && now[1] >= 8000 && now[2] >= 8000 && now[3] == 1;
     };
   }
-  // The enemy list's red caption band in its own place, and nowhere near it before.
+  // The enemy list's red caption band in its own place.
   static Evidence EnemyListShown() {
     return [](const Frame& frame) { return Count(frame, kEnemyList, CaptionRed) >= 120 * 8; };
   }
