@@ -60,6 +60,12 @@ class XvfbPlay : public XvfbClient {
   // The box differs from the frame `before` in at least `pixels` pixels.
   static Evidence ChangedFrom(Frame before, const Box& box, int pixels);
 
+  // XvfbChatTest: the text typed (xdotool) on the window, its characters
+  // outside the keyboard map bound to spare keys first. xdotool would bind
+  // each to one scratch key in turn, and a client that reads a key late
+  // would see the binding of a later character.
+  void TypeText(const std::string& text);
+
   // The lattice point the own character walked to last.
   int m_nEast = 0, m_nSouth = 0;
 };
