@@ -44,13 +44,15 @@ const Point kFilterButton = At("the chat window's filter button", kChatX + kChat
 // The system menu's last button (CF) shows and hides the chat filter window.
 const Point kFilterMenuButton = At("the system menu's chat filter button", 20, 337);
 
-// The play windows' places and sizes.
+// The play windows at their places, each cut to what the status box (42, 0
+// to 192, 128), the system menu and the mini map leave of it: its caption
+// bar and parchment are looked for there.
 constexpr Box kEmotePalette{636, 193, 636 + 164, 193 + 256};
-constexpr Box kChatFilter{0, 0, 400, 400};
+constexpr Box kChatFilter{192, 0, 400, 400};
 constexpr Box kFriends{283, 87, 283 + 234, 87 + 339};
-constexpr Box kParty{42, 124, 42 + 234, 124 + 108};
-constexpr Box kInventory{392, 126, 800, 526};
-constexpr Box kCard{0, 0, 300, 148};
+constexpr Box kParty{192, 128, 42 + 234, 124 + 108};
+constexpr Box kInventory{392, 210, 800, 526};
+constexpr Box kCard{192, 0, 300, 148};
 
 // The typed lines, in the servers' printout as the client sent them.
 const std::string kLine = "こんにちは、ボブ";
@@ -81,6 +83,15 @@ class XvfbChat : public XvfbPlay {
   Evidence PasserByStands() const {
     return [](const Frame& frame) { return CountNear(frame, PasserBy(), SampleFigure::kOutline & 0xFFFFFF, 16) >= 60; };
   }
+  // The player menu opens 16 pixels right of and 64 above the passer-by's
+  // feet (it still stands where it came into sight); its items are 18
+  // pixels high: whisper, party invitation, friend registration, ...
+  static constexpr int kMenuX = kOwnX - 8 * kStepX + 16, kMenuY = kOwnY - 64;
+  static constexpr int kPartyItem = 1, kFriendItem = 2;
+  void PickMenuItem(int item, const Evidence& taken) {
+    ASSERT_NO_FATAL_FAILURE(Press(At("a player menu item", kMenuX + 30, kMenuY + 4 + 18 * item + 9), taken));
+    PointerAway();
+  }
   // A right click on the standing passer-by until its player menu was asked for.
   void OpenPasserByMenu() {
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -104,7 +115,7 @@ TEST_F(XvfbChat, ChatLinesAndTheSocialWindows) {
   // Return opens the chat input; the Japanese line typed shows in it.
   ASSERT_NO_FATAL_FAILURE(OpenChatInput());
   const Frame empty = m_Last;
-  ASSERT_NO_FATAL_FAILURE(TypeText(kLine));
+  ASSERT_NO_FATAL_FAILURE(TypeText(kLine, kChatInput));
   ASSERT_TRUE(Await("the line typed into the input", ChangedFrom(empty, kChatInput, 150)));
   KeepFrame("chat-typed");
   // Return sends it, with its text on the wire, and it comes back into the log.
@@ -119,7 +130,7 @@ TEST_F(XvfbChat, ChatLinesAndTheSocialWindows) {
   // both speakers' faces stand above the chat window.
   ASSERT_NO_FATAL_FAILURE(OpenChatInput());
   const Frame before = m_Last;
-  ASSERT_NO_FATAL_FAILURE(TypeText("/whisper " + kPasserBy + " " + kWhisper));
+  ASSERT_NO_FATAL_FAILURE(TypeText("/whisper " + kPasserBy + " " + kWhisper, kChatInput));
   EXPECT_TRUE(Await("the whisper typed", ChangedFrom(before, kChatInput, 150)));
   KeepFrame("whisper-typed");
   ASSERT_TRUE(window.Key("Return"));
@@ -153,11 +164,21 @@ TEST_F(XvfbChat, ChatLinesAndTheSocialWindows) {
   ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+f", "the friend window closed",
                                    [](const Frame& frame) { return !WindowShows(frame, kFriends); }));
 
-  // The passer-by's player menu.
+  // The passer-by's player menu: its friend registration sends the request.
   ASSERT_NO_FATAL_FAILURE(OpenPasserByMenu());
-  std::this_thread::sleep_for(std::chrono::seconds(3));
+  std::this_thread::sleep_for(std::chrono::seconds(2));
   ASSERT_TRUE(WaitFor([](const Frame&) { return true; }, 1));
   KeepFrame("player-menu");
+  ASSERT_NO_FATAL_FAILURE(PickMenuItem(kFriendItem, ServersGotAgain("game 283 ")));
+  EXPECT_NE(std::string::npos, zorvtest::ReadText(ServerLog()).find("operation=1 "));
+  KeepFrame("friend-request");
+  // Its party invitation: the passer-by joins and the party window shows it.
+  ASSERT_NO_FATAL_FAILURE(OpenPasserByMenu());
+  ASSERT_NO_FATAL_FAILURE(PickMenuItem(kPartyItem, ServersGotAgain("game 183 ")));
+  ASSERT_TRUE(Await("the party window", WindowIn(kParty)));
+  KeepFrame("party");
+
+  // The membership card in the bag opens the card window; 命名 founds a circle.
   ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+i", "the inventory", WindowIn(kInventory)));
   KeepFrame("inventory");
 }

@@ -186,11 +186,20 @@ XvfbClient::Evidence XvfbPlay::ChangedFrom(Frame before, const Box& box, int pix
 
 // XvfbChatTest
 
-void XvfbPlay::TypeText(const std::string& text) {
+void XvfbPlay::TypeText(const std::string& text, const Box& box) {
   ASSERT_TRUE(BindToSpareKeys(WideCharacters(text))) << "no spare keys for " << text;
   // The client takes the new keyboard map before the keys come.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  ASSERT_TRUE(window.Type(text));
+  for (size_t at = 0; at < text.size();) {
+    const bool wide = (text[at] & 0x80) != 0;
+    size_t end = at;
+    while (end < text.size() && ((text[end] & 0x80) != 0) == wide) ++end;
+    ASSERT_TRUE(WaitFor([](const Frame&) { return true; }, 1));
+    const std::string run = text.substr(at, end - at);
+    ASSERT_TRUE(window.Type(run));
+    ASSERT_TRUE(WaitFor(ChangedFrom(m_Last, box, 2), 10)) << "\"" << run << "\" not shown; " << LastSeen();
+    at = end;
+  }
 }
 
 }  // namespace e2e
