@@ -1,5 +1,5 @@
 // Friends and circles on a real display (XvfbPlay.h): the friend window
-// opens from its key, the inventory with the membership card from its key.
+// opens from its key, and the inventory with the membership card from its key.
 // Kept as artifacts/e2e-<name>.png.
 #include "XvfbPlay.h"
 
@@ -15,11 +15,10 @@ namespace {
 
 using namespace e2e;
 
-// The play windows at their places, each cut to what the status box (42, 0
-// to 192, 128) and the system menu leave of it: its caption bar and
-// parchment are looked for there.
+// The play windows at their places, each cut to what the mini map (640, 0
+// to 800, 210) leaves of it: its caption bar and parchment are looked for there.
 constexpr Box kFriends{283, 87, 283 + 234, 87 + 339};
-constexpr Box kInventory{392, 210, 800, 526};
+constexpr Box kInventory{392, 126, 640, 526};
 
 class XvfbSocial : public XvfbPlay {};
 
