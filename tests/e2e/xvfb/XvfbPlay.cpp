@@ -3,11 +3,15 @@
 #include "ClientProcess.h"
 #include "SampleFrameSkin.h"
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <thread>
+#include <vector>
 
 namespace e2e {
 
@@ -21,6 +25,51 @@ bool FieldOf(const std::string& line, const std::string& name, int* value) {
   if (at == std::string::npos) return false;
   *value = std::atoi(line.c_str() + at + name.size() + 2);
   return true;
+}
+
+// The code points of the UTF-8 text above ASCII.
+std::set<uint32_t> WideCharacters(const std::string& text) {
+  std::set<uint32_t> out;
+  for (size_t at = 0; at < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    uint32_t cp = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (int i = 1; i < length && at + i < text.size(); ++i) cp = cp << 6 | (text[at + i] & 0x3F);
+    if (cp >= 0x80) out.insert(cp);
+    at += length;
+  }
+  return out;
+}
+
+// Binds each code point missing from the display's keyboard map to a key
+// that has no symbol; false when the display or a free key is missing.
+bool BindToSpareKeys(const std::set<uint32_t>& characters) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  int first = 0, last = 0, perCode = 0;
+  XDisplayKeycodes(display, &first, &last);
+  KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perCode);
+  std::vector<int> spare;
+  for (int code = first; code <= last; ++code) {
+    bool empty = true;
+    for (int i = 0; i < perCode; ++i) empty = empty && map[(code - first) * perCode + i] == NoSymbol;
+    if (empty) spare.push_back(code);
+  }
+  XFree(map);
+  bool ok = true;
+  for (uint32_t cp : characters) {
+    KeySym sym = 0x1000000 | cp;
+    if (XKeysymToKeycode(display, sym) != 0) continue;
+    if (spare.empty()) {
+      ok = false;
+      break;
+    }
+    XChangeKeyboardMapping(display, spare.back(), 1, &sym, 1);
+    spare.pop_back();
+  }
+  XSync(display, False);
+  XCloseDisplay(display);
+  return ok;
 }
 
 }  // namespace
@@ -159,6 +208,24 @@ std::vector<std::pair<int, int>> XvfbPlay::WalkGoals() const {
     if (FieldOf(line, "goal_x", &x) && FieldOf(line, "goal_y", &y)) goals.emplace_back(x - kFirstX, y - kFirstY);
   }
   return goals;
+}
+
+// XvfbChatTest
+
+void XvfbPlay::TypeText(const std::string& text, const Box& box) {
+  ASSERT_TRUE(BindToSpareKeys(WideCharacters(text))) << "no spare keys for " << text;
+  // The client takes the new keyboard map before the keys come.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (size_t at = 0; at < text.size();) {
+    const bool wide = (text[at] & 0x80) != 0;
+    size_t end = at;
+    while (end < text.size() && ((text[end] & 0x80) != 0) == wide) ++end;
+    ASSERT_TRUE(WaitFor([](const Frame&) { return true; }, 1));
+    const std::string run = text.substr(at, end - at);
+    ASSERT_TRUE(window.Type(run));
+    ASSERT_TRUE(WaitFor(ChangedFrom(m_Last, box, 2), 10)) << "\"" << run << "\" not shown; " << LastSeen();
+    at = end;
+  }
 }
 
 }  // namespace e2e

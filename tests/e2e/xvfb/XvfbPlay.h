@@ -68,6 +68,15 @@ class XvfbPlay : public XvfbClient {
   // The box differs from the frame `before` in at least `pixels` pixels.
   static Evidence ChangedFrom(Frame before, const Box& box, int pixels);
 
+  // XvfbChatTest: the text typed (xdotool) into the edit box shown in the
+  // box, its characters outside the keyboard map bound to spare keys first
+  // (xdotool would bind each to one scratch key in turn, and a client that
+  // reads a key late would see the binding of a later character). Runs of
+  // plain and of wide characters are typed one after the other, each once
+  // the box showed the last: the client takes a wide character's input
+  // method result ahead of plain characters still queued.
+  void TypeText(const std::string& text, const Box& box);
+
   // The lattice point the own character walked to last.
   int m_nEast = 0, m_nSouth = 0;
 
