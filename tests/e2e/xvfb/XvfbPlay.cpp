@@ -54,6 +54,8 @@ Point XvfbPlay::Lattice(const char* what, int east, int south, int dx, int dy) c
 }
 
 void XvfbPlay::WalkTo(int east, int south) {
+  // The lattice holds the cells' middles and corners: both coordinates even or both odd.
+  ASSERT_EQ(0, (kFirstX + east + kFirstY + south) % 2) << "no lattice point at " << east << "," << south;
   int aimEast = east, aimSouth = south;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const std::string what = "the ground at " + std::to_string(east) + "," + std::to_string(south);

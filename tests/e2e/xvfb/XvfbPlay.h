@@ -38,7 +38,7 @@ class XvfbPlay : public XvfbClient {
   // The screen point of a lattice point given from the first point, `dx`
   // and `dy` pixels aside, as the view stands now.
   Point Lattice(const char* what, int east, int south, int dx = 0, int dy = 0) const;
-  // A click on the ground there, repeated (corrected by the cells it missed)
+  // A click on the ground there (a lattice point: east + south even), repeated (corrected by the cells it missed)
   // until the game server has a walk request to that point; then the walk
   // and the view's following are waited out.
   void WalkTo(int east, int south);
