@@ -59,8 +59,7 @@ void XvfbPlay::WalkTo(int east, int south) {
   int aimEast = east, aimSouth = south;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const std::string what = "the ground at " + std::to_string(east) + "," + std::to_string(south);
-    ASSERT_NO_FATAL_FAILURE(Press(Lattice(what.c_str(), aimEast, aimSouth), ServersGotAgain("game 66 ")));
-    PointerAway();
+    ASSERT_NO_FATAL_FAILURE(ClickOnce(Lattice(what.c_str(), aimEast, aimSouth), ServersGotAgain("game 66 ")));
     int x = 0, y = 0;
     const std::string walk = LastWalk(ReadText(ServerLog()));
     ASSERT_TRUE(FieldOf(walk, "goal_x", &x) && FieldOf(walk, "goal_y", &y)) << walk;
@@ -135,6 +134,22 @@ XvfbClient::Evidence XvfbPlay::ChangedFrom(Frame before, const Box& box, int pix
         changed += !ColourNear(frame[size_t(y) * kWidth + x], before[size_t(y) * kWidth + x]);
     return changed >= pixels;
   };
+}
+
+// Steps first needed by XvfbTownTest.
+
+void XvfbPlay::ClickOnce(const Point& point, const Evidence& taken) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    PointerTo(point.x + kPointerAside, point.y);
+    ASSERT_TRUE(window.Down());
+    ASSERT_TRUE(window.Up());
+    const bool ok = WaitFor(taken, 15);
+    PointerAway();
+    std::printf("[e2e] click %s: %s\n", point.what, ok ? "taken" : "not taken");
+    std::fflush(stdout);
+    if (ok) return;
+  }
+  FAIL() << "step \"click " << point.what << "\": not taken three times; " << LastSeen();
 }
 
 }  // namespace e2e
