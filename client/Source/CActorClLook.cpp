@@ -87,7 +87,10 @@ void CActorCl::CreateSprite() {
   CStaticGameDataCl* pData = g_pGameInterface != nullptr ? g_pGameInterface->m_pStaticData : nullptr;
   CCharaResManager* pSets = CharaSets();
   if (m_pSprite != nullptr || pSets == nullptr) return;
-  const uint32_t dwId = m_Status->m_dwLookId != 0 ? m_Status->m_dwLookId : m_adwCharaKind[2];
+  // Without any set id the look is drawn from look id 1's set: the sprite,
+  // which the pointer's picks hit-test, comes from the same set.
+  const uint32_t dwKindSet = m_adwCharaKind[2] != 0 ? m_adwCharaKind[2] : 1;
+  const uint32_t dwId = m_Status->m_dwLookId != 0 ? m_Status->m_dwLookId : dwKindSet;
   const bool bById = m_Status->m_dwLookId != 0 && m_Status->m_dwLookId != 1;
   uint32_t dwSetId = dwId;
   if (bById)

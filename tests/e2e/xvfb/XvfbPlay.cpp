@@ -96,6 +96,8 @@ Point XvfbPlay::Lattice(const char* what, int east, int south, int dx, int dy) c
 }
 
 void XvfbPlay::WalkTo(int east, int south, const std::function<void()>& meanwhile) {
+  // The lattice holds the cells' middles and corners: both coordinates even or both odd.
+  ASSERT_EQ(0, (kFirstX + east + kFirstY + south) % 2) << "no lattice point at " << east << "," << south;
   int aimEast = east, aimSouth = south;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const std::string what = "the ground at " + std::to_string(east) + "," + std::to_string(south);
@@ -226,6 +228,22 @@ void XvfbPlay::TypeText(const std::string& text, const Box& box) {
     ASSERT_TRUE(WaitFor(ChangedFrom(m_Last, box, 2), 10)) << "\"" << run << "\" not shown; " << LastSeen();
     at = end;
   }
+}
+
+// Steps first needed by XvfbTownTest.
+
+void XvfbPlay::ClickOnce(const Point& point, const Evidence& taken) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    PointerTo(point.x + kPointerAside, point.y);
+    ASSERT_TRUE(window.Down());
+    ASSERT_TRUE(window.Up());
+    const bool ok = WaitFor(taken, 15);
+    PointerAway();
+    std::printf("[e2e] click %s: %s\n", point.what, ok ? "taken" : "not taken");
+    std::fflush(stdout);
+    if (ok) return;
+  }
+  FAIL() << "step \"click " << point.what << "\": not taken three times; " << LastSeen();
 }
 
 }  // namespace e2e

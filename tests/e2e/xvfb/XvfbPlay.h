@@ -41,7 +41,8 @@ class XvfbPlay : public XvfbClient {
   // The screen point of a lattice point given from the first point, `dx`
   // and `dy` pixels aside, as the view stands now.
   Point Lattice(const char* what, int east, int south, int dx = 0, int dy = 0) const;
-  // A click on the ground there, repeated (corrected by the cells it missed)
+  // A click on the ground there (a lattice point: east + south even),
+  // repeated (corrected by the cells it missed)
   // until the game server has a walk request to that point; then the walk
   // and the view's following are waited out. `meanwhile`, when given, runs
   // once the first request is in, while the character walks.
@@ -76,6 +77,11 @@ class XvfbPlay : public XvfbClient {
   // the box showed the last: the client takes a wide character's input
   // method result ahead of plain characters still queued.
   void TypeText(const std::string& text, const Box& box);
+
+  // Steps first needed by XvfbTownTest.
+  // A left click released at once (a held button on the field keeps
+  // walking), repeated until `taken` holds (three tries); the pointer then away.
+  void ClickOnce(const Point& point, const Evidence& taken);
 
   // The lattice point the own character walked to last.
   int m_nEast = 0, m_nSouth = 0;
