@@ -7,6 +7,7 @@
 #include "SampleChatTexts.h"
 #include "SampleGrowthFiles.h"
 #include "SampleSkillTexts.h"
+#include "SampleTradeTexts.h"
 #include "StatusWindowTexts.h"
 #include "SystemWindowTexts.h"
 #include "TitleDataFiles.h"
@@ -31,7 +32,8 @@ std::vector<Sms2Message> SampleMessages() {
   std::vector<Sms2Message> messages = DefaultMessages();
   for (const std::vector<Sms2Message>& part :
        {PlayOverlayMessages(), TitleMessages(), LoginMessages(), SystemWindowMessages(), StatusWindowMessages(),
-        SkillWindowMessages(), GrowthWindowMessages(), ChatLineMessages(), PlayWindowMessages()})
+        SkillWindowMessages(), GrowthWindowMessages(), ChatLineMessages(), PlayWindowMessages(),
+        TradeWindowMessages()})
     messages.insert(messages.end(), part.begin(), part.end());
   AddSampleTexts(messages);
   return messages;
