@@ -214,10 +214,11 @@ class PlayField {
   // The play screen's UI frame: the UI manager's update with the mouse
   // moving and clicking, then the UI drawn over the frame the field left.
   int OpenTableWindows() { return OpenEveryTableWindow(*m_context->m_pUIManager); }
+  IDirect3DDevice9* Device() const { return g_pGameInterface->m_pGraphics->m_pd3dDevice; }
   void UiFrame(UiInput& input, int step) {
     StepBenchMouse(input, step, {0, 0, 800, 600}, kFrameMs);
     benchmark::DoNotOptimize(m_context->m_pUIManager->Update(input.Mapper(), false, false, 0));
-    IDirect3DDevice9* device = g_pGameInterface->m_pGraphics->m_pd3dDevice;
+    IDirect3DDevice9* device = Device();
     device->BeginScene();
     m_context->m_pUIManager->Draw(g_pGameInterface->m_pGraphics, 1);
     device->EndScene();
@@ -432,6 +433,16 @@ void BM_PlayScreenUiFrame(benchmark::State& state) {
   UiInput input;
   int step = 0;
   for (int i = 0; i < 10; ++i) field.UiFrame(input, step++);  // textures and glyphs made
+  // The same frames give the same pixels: the digest of the first run lets a
+  // change to the drawing be checked against the code before it (run this
+  // benchmark alone; ZORV_BENCH_PPM names a file for the picture).
+  static bool s_told = false;
+  if (!s_told) {
+    s_told = true;
+    const uint64_t digest = BackBufferDigest(field.Device(), std::getenv("ZORV_BENCH_PPM"));
+    std::fprintf(stderr, "BM_PlayScreenUiFrame: back buffer after 10 frames %016llx\n",
+                 static_cast<unsigned long long>(digest));
+  }
   for (auto _ : state) field.UiFrame(input, step++);
   state.counters["open_windows"] = open;
   state.counters["table_rows"] = double(kPlayWindowCount);

@@ -1,0 +1,203 @@
+#include "RasterQueue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <vector>
+
+namespace layer::d3d9 {
+namespace {
+
+enum class Kind : uint8_t { kTriangle, kPair, kLine };
+
+struct QueuedDraw {
+  Kind kind;
+  const PixelState* state;
+  ScreenVertex v[6];
+};
+
+// Draws are numbered in 16 bits in the owner map: the queue runs before the
+// numbers run out.
+constexpr size_t kMostDraws = 65534;
+// A smaller rectangle (a glyph, an icon) covers too little to be worth
+// showing opaque.
+constexpr float kLeastCover = 1024.0f;
+
+// An opaque rectangle and its draw's number.
+struct Numbered {
+  uint16_t number;
+  int rect[4];
+};
+
+// Rectangles that the ones before them are checked against being inside.
+constexpr int kLargeClaim = 16384;
+
+struct Queue {
+  std::vector<Numbered> opaque;
+  std::vector<const Numbered*> largeClaimed;
+  std::deque<PixelState> states;
+  std::vector<QueuedDraw> draws;
+  std::vector<uint16_t> owner;  // a number a pixel of the target (Occlusion); zero between runs
+  bool running = false;
+};
+
+// Never destroyed: surfaces that outlive static destruction still run it.
+Queue& TheQueue() {
+  static Queue* s_queue = new Queue;
+  return *s_queue;
+}
+
+int VertexCount(Kind kind) {
+  return kind == Kind::kPair ? 6 : kind == Kind::kTriangle ? 3 : 2;
+}
+
+// The pixels a draw may reach, a pixel wider each side than its corners
+// (positions snap to 1/256 pixel), within the viewport: {left, top, right,
+// bottom}, right and bottom outside.
+void Bounds(const QueuedDraw& d, int box[4]) {
+  const PixelState& s = *d.state;
+  float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+  for (int i = 0; i < VertexCount(d.kind); ++i) {
+    x0 = std::min(x0, d.v[i].x);
+    x1 = std::max(x1, d.v[i].x);
+    y0 = std::min(y0, d.v[i].y);
+    y1 = std::max(y1, d.v[i].y);
+  }
+  box[0] = s.clipLeft, box[1] = s.clipTop, box[2] = s.clipRight, box[3] = s.clipBottom;
+  if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return;
+  const auto within = [](float v, int low, int high) {
+    return static_cast<int>(std::clamp(v, static_cast<float>(low), static_cast<float>(high)));
+  };
+  box[0] = within(std::floor(x0) - 1, s.clipLeft, s.clipRight);
+  box[2] = within(std::ceil(x1) + 2, s.clipLeft, s.clipRight);
+  box[1] = within(std::floor(y0) - 1, s.clipTop, s.clipBottom);
+  box[3] = within(std::ceil(y1) + 2, s.clipTop, s.clipBottom);
+}
+
+bool Large(const QueuedDraw& d) {
+  float x0 = d.v[0].x, x1 = x0, y0 = d.v[0].y, y1 = y0;
+  for (int i = 1; i < 6; ++i) {
+    x0 = std::min(x0, d.v[i].x);
+    x1 = std::max(x1, d.v[i].x);
+    y0 = std::min(y0, d.v[i].y);
+    y1 = std::max(y1, d.v[i].y);
+  }
+  return (x1 - x0) * (y1 - y0) >= kLeastCover;
+}
+
+enum class Cover { kNone, kSome, kAll };
+
+// How much of a draw's pixels later opaque rectangles cover. A draw that
+// writes depth is drawn whole: its depth values are not painted over.
+Cover CoverOf(const QueuedDraw& d, const Occlusion& occlusion) {
+  const PixelState& s = *d.state;
+  if (s.depth != nullptr && s.zTest && s.zWrite) return Cover::kNone;
+  int box[4];
+  Bounds(d, box);
+  bool covered = false, visible = false;
+  BoxCover(occlusion, box, &covered, &visible);
+  return !covered ? Cover::kNone : visible ? Cover::kSome : Cover::kAll;
+}
+
+void Draw(const QueuedDraw& d) {
+  switch (d.kind) {
+    case Kind::kTriangle:
+      DrawTriangle(*d.state, d.v[0], d.v[1], d.v[2]);
+      break;
+    case Kind::kPair:
+      DrawTrianglePair(*d.state, d.v, d.v + 3);
+      break;
+    case Kind::kLine:
+      DrawLine(*d.state, d.v[0], d.v[1]);
+      break;
+  }
+}
+
+// Marks each pixel of the opaque rectangles with the number of the last
+// one over it (claimed from the last rectangle back, so that each pixel is
+// written once); answers the last number marked (0: none) and the rows
+// marked.
+uint16_t MarkOpaqueRectangles(Queue& q, int width, int* top, int* bottom) {
+  q.opaque.clear();
+  for (size_t i = 0; i < q.draws.size(); ++i) {
+    const QueuedDraw& d = q.draws[i];
+    Numbered r{static_cast<uint16_t>(i + 1), {}};
+    if (d.kind == Kind::kPair && Large(d) && OpaqueRectangle(*d.state, d.v, d.v + 3, r.rect))
+      q.opaque.push_back(r);
+  }
+  // A rectangle inside a later large one has all its pixels claimed already.
+  std::vector<const Numbered*>& large = q.largeClaimed;
+  large.clear();
+  for (auto it = q.opaque.rbegin(); it != q.opaque.rend(); ++it) {
+    const int* r = it->rect;
+    if (std::any_of(large.begin(), large.end(), [r](const Numbered* l) {
+          return l->rect[0] <= r[0] && l->rect[1] <= r[1] && l->rect[2] >= r[2] && l->rect[3] >= r[3];
+        }))
+      continue;
+    ClaimPixels(q.owner.data(), width, r, it->number);
+    if ((r[2] - r[0]) * (r[3] - r[1]) >= kLargeClaim) large.push_back(&*it);
+    *top = std::min(*top, it->rect[1]);
+    *bottom = std::max(*bottom, it->rect[3]);
+  }
+  return q.opaque.empty() ? 0 : q.opaque.back().number;
+}
+
+void Push(const PixelState& state, Kind kind, std::initializer_list<ScreenVertex> vertices) {
+  Queue& q = TheQueue();
+  if (q.draws.size() >= kMostDraws) RunQueuedDraws();
+  QueuedDraw d{kind, &state, {}};
+  std::copy(vertices.begin(), vertices.end(), d.v);
+  q.draws.push_back(d);
+}
+
+}  // namespace
+
+const PixelState& QueuedState(const PixelState& state) {
+  Queue& q = TheQueue();
+  // One target a run: the owner map is the target's.
+  if (!q.draws.empty() && q.draws.front().state->target != state.target) RunQueuedDraws();
+  q.states.push_back(state);
+  return q.states.back();
+}
+
+void QueueTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b,
+                   const ScreenVertex& c) {
+  Push(state, Kind::kTriangle, {a, b, c});
+}
+
+void QueueTrianglePair(const PixelState& state, const ScreenVertex* first, const ScreenVertex* second) {
+  Push(state, Kind::kPair, {first[0], first[1], first[2], second[0], second[1], second[2]});
+}
+
+void QueueLine(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b) {
+  Push(state, Kind::kLine, {a, b});
+}
+
+void RunQueuedDraws() {
+  Queue& q = TheQueue();
+  if (q.draws.empty() || q.running) return;
+  q.running = true;
+  const Image& target = *q.draws.front().state->target;
+  const int width = static_cast<int>(target.width), height = static_cast<int>(target.height);
+  q.owner.resize(static_cast<size_t>(width) * height + 16);  // BoxCover reads sixteen at a time
+  int top = height, bottom = 0;
+  const uint16_t lastOpaque = MarkOpaqueRectangles(q, width, &top, &bottom);
+  for (size_t i = 0; i < q.draws.size(); ++i) {
+    const QueuedDraw& d = q.draws[i];
+    const Occlusion occlusion{q.owner.data(), width, static_cast<uint16_t>(i + 1)};
+    const Cover cover = occlusion.index < lastOpaque ? CoverOf(d, occlusion) : Cover::kNone;
+    if (cover == Cover::kAll) continue;
+    SetOcclusion(cover == Cover::kSome ? &occlusion : nullptr);
+    Draw(d);
+  }
+  SetOcclusion(nullptr);
+  for (int y = top; y < bottom; ++y)
+    std::fill_n(q.owner.data() + static_cast<size_t>(y) * width, width, uint16_t{0});
+  q.draws.clear();
+  // The last state may still be drawing with (a draw of more primitives
+  // than a run holds).
+  while (q.states.size() > 1) q.states.pop_front();
+  q.running = false;
+}
+
+}  // namespace layer::d3d9
