@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <memory>
 #include <vector>
 
 namespace layer::d3d9 {
@@ -35,7 +35,10 @@ constexpr int kLargeClaim = 16384;
 struct Queue {
   std::vector<Numbered> opaque;
   std::vector<const Numbered*> largeClaimed;
-  std::deque<PixelState> states;
+  // The queued states, in blocks that stay (no allocation a draw); the
+  // first `states` of them are in use.
+  std::vector<std::unique_ptr<PixelState[]>> stateBlocks;
+  size_t states = 0;
   std::vector<QueuedDraw> draws;
   std::vector<uint16_t> owner;  // a number a pixel of the target (Occlusion); zero between runs
   bool running = false;
@@ -142,9 +145,14 @@ uint16_t MarkOpaqueRectangles(Queue& q, int width, int* top, int* bottom) {
   return q.opaque.empty() ? 0 : q.opaque.back().number;
 }
 
+constexpr size_t kStateBlock = 256;
+
+// Runs the queue; keepStates while a draw still queues with the last state.
+void Run(bool keepStates);
+
 void Push(const PixelState& state, Kind kind, std::initializer_list<ScreenVertex> vertices) {
   Queue& q = TheQueue();
-  if (q.draws.size() >= kMostDraws) RunQueuedDraws();
+  if (q.draws.size() >= kMostDraws) Run(true);
   QueuedDraw d{kind, &state, {}};
   std::copy(vertices.begin(), vertices.end(), d.v);
   q.draws.push_back(d);
@@ -156,8 +164,12 @@ const PixelState& QueuedState(const PixelState& state) {
   Queue& q = TheQueue();
   // One target a run: the owner map is the target's.
   if (!q.draws.empty() && q.draws.front().state->target != state.target) RunQueuedDraws();
-  q.states.push_back(state);
-  return q.states.back();
+  if (q.states == q.stateBlocks.size() * kStateBlock)
+    q.stateBlocks.push_back(std::make_unique<PixelState[]>(kStateBlock));
+  PixelState& copy = q.stateBlocks[q.states / kStateBlock][q.states % kStateBlock];
+  ++q.states;
+  copy = state;
+  return copy;
 }
 
 void QueueTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b,
@@ -174,8 +186,18 @@ void QueueLine(const PixelState& state, const ScreenVertex& a, const ScreenVerte
 }
 
 void RunQueuedDraws() {
+  Run(false);
+}
+
+namespace {
+
+void Run(bool keepStates) {
   Queue& q = TheQueue();
-  if (q.draws.empty() || q.running) return;
+  if (q.running) return;
+  if (q.draws.empty()) {
+    if (!keepStates) q.states = 0;
+    return;
+  }
   q.running = true;
   const Image& target = *q.draws.front().state->target;
   const int width = static_cast<int>(target.width), height = static_cast<int>(target.height);
@@ -194,10 +216,10 @@ void RunQueuedDraws() {
   for (int y = top; y < bottom; ++y)
     std::fill_n(q.owner.data() + static_cast<size_t>(y) * width, width, uint16_t{0});
   q.draws.clear();
-  // The last state may still be drawing with (a draw of more primitives
-  // than a run holds).
-  while (q.states.size() > 1) q.states.pop_front();
+  if (!keepStates) q.states = 0;
   q.running = false;
 }
+
+}  // namespace
 
 }  // namespace layer::d3d9
