@@ -54,38 +54,40 @@ int VertexCount(Kind kind) {
   return kind == Kind::kPair ? 6 : kind == Kind::kTriangle ? 3 : 2;
 }
 
+// The corners' extent of a draw: {lowest x, lowest y, highest x, highest y}.
+void Extent(const QueuedDraw& d, float extent[4]) {
+  extent[0] = extent[1] = INFINITY;
+  extent[2] = extent[3] = -INFINITY;
+  for (int i = 0; i < VertexCount(d.kind); ++i) {
+    extent[0] = std::min(extent[0], d.v[i].x);
+    extent[1] = std::min(extent[1], d.v[i].y);
+    extent[2] = std::max(extent[2], d.v[i].x);
+    extent[3] = std::max(extent[3], d.v[i].y);
+  }
+}
+
 // The pixels a draw may reach, a pixel wider each side than its corners
 // (positions snap to 1/256 pixel), within the viewport: {left, top, right,
 // bottom}, right and bottom outside.
 void Bounds(const QueuedDraw& d, int box[4]) {
   const PixelState& s = *d.state;
-  float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
-  for (int i = 0; i < VertexCount(d.kind); ++i) {
-    x0 = std::min(x0, d.v[i].x);
-    x1 = std::max(x1, d.v[i].x);
-    y0 = std::min(y0, d.v[i].y);
-    y1 = std::max(y1, d.v[i].y);
-  }
+  float e[4];
+  Extent(d, e);
   box[0] = s.clipLeft, box[1] = s.clipTop, box[2] = s.clipRight, box[3] = s.clipBottom;
-  if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return;
+  if (!std::all_of(e, e + 4, [](float v) { return std::isfinite(v); })) return;
   const auto within = [](float v, int low, int high) {
     return static_cast<int>(std::clamp(v, static_cast<float>(low), static_cast<float>(high)));
   };
-  box[0] = within(std::floor(x0) - 1, s.clipLeft, s.clipRight);
-  box[2] = within(std::ceil(x1) + 2, s.clipLeft, s.clipRight);
-  box[1] = within(std::floor(y0) - 1, s.clipTop, s.clipBottom);
-  box[3] = within(std::ceil(y1) + 2, s.clipTop, s.clipBottom);
+  box[0] = within(std::floor(e[0]) - 1, s.clipLeft, s.clipRight);
+  box[2] = within(std::ceil(e[2]) + 2, s.clipLeft, s.clipRight);
+  box[1] = within(std::floor(e[1]) - 1, s.clipTop, s.clipBottom);
+  box[3] = within(std::ceil(e[3]) + 2, s.clipTop, s.clipBottom);
 }
 
 bool Large(const QueuedDraw& d) {
-  float x0 = d.v[0].x, x1 = x0, y0 = d.v[0].y, y1 = y0;
-  for (int i = 1; i < 6; ++i) {
-    x0 = std::min(x0, d.v[i].x);
-    x1 = std::max(x1, d.v[i].x);
-    y0 = std::min(y0, d.v[i].y);
-    y1 = std::max(y1, d.v[i].y);
-  }
-  return (x1 - x0) * (y1 - y0) >= kLeastCover;
+  float e[4];
+  Extent(d, e);
+  return (e[2] - e[0]) * (e[3] - e[1]) >= kLeastCover;
 }
 
 enum class Cover { kNone, kSome, kAll };
