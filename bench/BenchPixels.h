@@ -5,6 +5,7 @@
 #include <d3d9.h>
 
 #include <cstdint>
+#include <cstdio>
 
 // The clear colour as the buffer holds it, with the mask of its colour bits;
 // false for a format the check does not read.
@@ -49,4 +50,41 @@ inline uint32_t PaintedPixels(IDirect3DDevice9* device, uint32_t dwClear) {
   }
   back->Release();
   return n;
+}
+
+// A digest (FNV-1a) of the back buffer's rows as they are: two runs that draw
+// the same frames give the same value, so a change to the drawing that should
+// not move a pixel can be checked against the code before it. With a path,
+// the buffer is also written there as a binary PPM (R5G6B5 and 32-bit only).
+inline uint64_t BackBufferDigest(IDirect3DDevice9* device, const char* ppmPath = nullptr) {
+  IDirect3DSurface9* back = nullptr;
+  uint64_t h = 1469598103934665603ull;
+  if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) return 0;
+  D3DSURFACE_DESC desc{};
+  D3DLOCKED_RECT locked;
+  if (SUCCEEDED(back->GetDesc(&desc)) && SUCCEEDED(back->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+    const bool wide = desc.Format == D3DFMT_A8R8G8B8 || desc.Format == D3DFMT_X8R8G8B8;
+    const size_t bytes = size_t(desc.Width) * (wide ? 4 : 2);
+    FILE* ppm = ppmPath != nullptr ? std::fopen(ppmPath, "wb") : nullptr;
+    if (ppm != nullptr) std::fprintf(ppm, "P6\n%u %u\n255\n", desc.Width, desc.Height);
+    for (UINT y = 0; y < desc.Height; ++y) {
+      const uint8_t* row = static_cast<const uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch;
+      for (size_t i = 0; i < bytes; ++i) h = (h ^ row[i]) * 1099511628211ull;
+      for (UINT x = 0; ppm != nullptr && x < desc.Width; ++x) {
+        uint32_t argb = 0;
+        if (wide) {
+          argb = reinterpret_cast<const uint32_t*>(row)[x];
+        } else {
+          const uint32_t v = reinterpret_cast<const uint16_t*>(row)[x];
+          argb = ((v >> 11) << 19) | (((v >> 5) & 63) << 10) | ((v & 31) << 3);
+        }
+        const unsigned char rgb[3] = {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb)};
+        std::fwrite(rgb, 1, 3, ppm);
+      }
+    }
+    if (ppm != nullptr) std::fclose(ppm);
+    back->UnlockRect();
+  }
+  back->Release();
+  return h;
 }

@@ -214,10 +214,11 @@ class PlayField {
   // The play screen's UI frame: the UI manager's update with the mouse
   // moving and clicking, then the UI drawn over the frame the field left.
   int OpenTableWindows() { return OpenEveryTableWindow(*m_context->m_pUIManager); }
+  IDirect3DDevice9* Device() const { return g_pGameInterface->m_pGraphics->m_pd3dDevice; }
   void UiFrame(UiInput& input, int step) {
     StepBenchMouse(input, step, {0, 0, 800, 600}, kFrameMs);
     benchmark::DoNotOptimize(m_context->m_pUIManager->Update(input.Mapper(), false, false, 0));
-    IDirect3DDevice9* device = g_pGameInterface->m_pGraphics->m_pd3dDevice;
+    IDirect3DDevice9* device = Device();
     device->BeginScene();
     m_context->m_pUIManager->Draw(g_pGameInterface->m_pGraphics, 1);
     device->EndScene();
@@ -242,9 +243,16 @@ class PlayField {
     device->SetViewport(&view);
     device->BeginScene();
     double t = ThreadMs();
+    // The device draws a scene's draws when their pixels are needed: each
+    // part's are drawn before its time is taken.
+    const auto lap = [device, &t](double& part) {
+      device->EndScene();
+      device->BeginScene();
+      part += Lap(t);
+    };
     const D3DRECT area{rc.left, rc.top, rc.right, rc.bottom};
     device->Clear(1, &area, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
-    sum.clear += Lap(t);
+    lap(sum.clear);
     SetFieldBaseStates(device);
     ctx.m_DrawBatch.ResetFrame();
     ClearZSortDrawLists(ctx.m_ListsA);
@@ -255,30 +263,30 @@ class PlayField {
       ctx.m_ListsA[i]->Sort();
       ctx.m_ListsA[i]->Draw(reinterpret_cast<uintptr_t>(device));
     }
-    sum.batch += Lap(t);
+    lap(sum.batch);
     const CFieldMapData* map = m_floor->m_FieldMap->GetMapData();
     SetLayerStates(device, kFootprintLayer, false);
     m_context->m_pCharaFieldEffect->Draw(device, ctx.m_FieldView,
                                          map->GetLastMark2Layer() - map->GetObjectLayerPos());
-    sum.footprints += Lap(t);
+    lap(sum.footprints);
     t_FieldSceneActors actors;
     CollectFieldSceneActors(*m_floor, m_context->m_pMyCharaData, false, actors);
     SetLayerStates(device, kShadowLayer, false);
     DrawFieldShadows(device, *m_floor, m_context->m_pMyCharaData->m_pShadows, actors);
-    sum.shadows += Lap(t);
+    lap(sum.shadows);
     SetLayerStates(device, kCharacterLayer, false);
     DrawFieldCharacters(device, *m_floor, actors);
     ctx.m_TextEntries.Clear();
     QueueFieldLabels(*m_floor, actors, false);
     ctx.m_TextEntries.Draw(device);
-    sum.characters += Lap(t);
+    lap(sum.characters);
     SetFieldOverheadStates(device);
     DrawFieldOverheads(device, *m_floor, actors, false);
-    sum.balloons += Lap(t);
+    lap(sum.balloons);
     device->SetViewport(&saved);
     qvk::NDxSetRenderState(device, D3DRS_SPECULARENABLE, FALSE);
     m_context->m_pUISystem->Draw(g_pGameInterface->m_pGraphics, 1);
-    sum.ui += Lap(t);
+    lap(sum.ui);
     device->EndScene();
     m_drawn = actors.drawn.size();
     m_shadows = actors.shadows.size();
@@ -397,7 +405,9 @@ void BM_PlayFrame(benchmark::State& state) {
   state.counters["balloons_ms"] = split.balloons / n;
   state.counters["ui_ms"] = split.ui / n;
   // What the parts do not hold: the render packet, the view, the state
-  // settings, the empty second lists.
+  // settings, the empty second lists. Negative when the frame, whose parts
+  // the device draws together, leaves out more covered pixels than the parts
+  // drawn apart do.
   state.counters["rest_ms"] = (frame - step - split.Sum()) / n;
   state.counters["drawn"] = double(field.m_drawn);
   state.counters["shadows"] = double(field.m_shadows);
@@ -432,6 +442,16 @@ void BM_PlayScreenUiFrame(benchmark::State& state) {
   UiInput input;
   int step = 0;
   for (int i = 0; i < 10; ++i) field.UiFrame(input, step++);  // textures and glyphs made
+  // The same frames give the same pixels: the digest of the first run lets a
+  // change to the drawing be checked against the code before it (run this
+  // benchmark alone; ZORV_BENCH_PPM names a file for the picture).
+  static bool s_told = false;
+  if (!s_told) {
+    s_told = true;
+    const uint64_t digest = BackBufferDigest(field.Device(), std::getenv("ZORV_BENCH_PPM"));
+    std::fprintf(stderr, "BM_PlayScreenUiFrame: back buffer after 10 frames %016llx\n",
+                 static_cast<unsigned long long>(digest));
+  }
   for (auto _ : state) field.UiFrame(input, step++);
   state.counters["open_windows"] = open;
   state.counters["table_rows"] = double(kPlayWindowCount);

@@ -1,5 +1,7 @@
 #include "Device.h"
 
+#include "RasterQueue.h"
+
 #include <layer/host.h>
 #include <layer/browser.h>
 #include <layer/video.h>
@@ -64,6 +66,7 @@ Device::Device(IDirect3D9* d3d, HWND focusWindow, DWORD behaviorFlags,
 }
 
 Device::~Device() {
+  RunQueuedDraws();
   ForgetDevice(this);
   UnbindAll();
   DropSwapChain();
@@ -187,6 +190,7 @@ BOOL Device::ShowCursor(BOOL show) {
 
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
   if (parameters == nullptr || Recording()) return D3DERR_INVALIDCALL;
+  RunQueuedDraws();
   if (liveDefault_ > 0) {
     Log("IDirect3DDevice9::Reset: %d default-pool resources still live", liveDefault_);
     return D3DERR_INVALIDCALL;
@@ -213,6 +217,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
 HRESULT Device::Present(const RECT*, const RECT*, HWND destWindowOverride, const void*) {
   if (CheckLoss()) return D3DERR_DEVICELOST;
   if (inScene_) return D3DERR_INVALIDCALL;
+  RunQueuedDraws();
   const Image& image = backBuffer_->Pixels();
   for (UINT y = 0; y < image.height; ++y) {
     ReadRow(image.format, image.Row(static_cast<int>(y)), static_cast<int>(image.width),
@@ -311,6 +316,7 @@ HRESULT Device::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT for
 HRESULT Device::GetFrontBufferData(UINT swapChain, IDirect3DSurface9* destSurface) {
   auto* dest = static_cast<Surface*>(destSurface);
   if (swapChain != 0 || dest == nullptr) return D3DERR_INVALIDCALL;
+  RunQueuedDraws();
   Image& image = dest->Pixels();
   const UINT width = parameters_.BackBufferWidth, height = parameters_.BackBufferHeight;
   if (image.format != D3DFMT_A8R8G8B8 || image.width != width || image.height != height || dest->Locked())
@@ -351,6 +357,7 @@ HRESULT Device::GetRenderTarget(DWORD index, IDirect3DSurface9** renderTarget) {
 }
 
 HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9* newZStencil) {
+  RunQueuedDraws();
   auto* surface = static_cast<Surface*>(newZStencil);
   if (surface != nullptr) {
     const Image& image = surface->Pixels();
@@ -381,6 +388,7 @@ HRESULT Device::BeginScene() {
 HRESULT Device::EndScene() {
   if (!inScene_) return D3DERR_INVALIDCALL;
   inScene_ = false;
+  RunQueuedDraws();
   return D3D_OK;
 }
 
@@ -390,6 +398,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
   if ((flags & D3DCLEAR_ZBUFFER) && depthStencil_ == nullptr) return D3DERR_INVALIDCALL;
   if ((flags & D3DCLEAR_STENCIL) && !hasStencil) return D3DERR_INVALIDCALL;
   if (CheckLoss()) return D3D_OK;
+  RunQueuedDraws();
   const D3DVIEWPORT9& vp = state_.viewport;
   const D3DRECT whole{static_cast<LONG>(vp.X), static_cast<LONG>(vp.Y), static_cast<LONG>(vp.X + vp.Width),
                       static_cast<LONG>(vp.Y + vp.Height)};

@@ -1,6 +1,7 @@
 // The Direct3D object: one adapter, its fixed mode list, caps and format
 // checks; device creation; the test controls.
 #include "Device.h"
+#include "RasterQueue.h"
 
 #include <layer/d3d9_control.h>
 #include <layer/host.h>
@@ -312,6 +313,7 @@ void UseAvx2(bool use) {
 }
 
 std::vector<uint32_t> DepthValues(IDirect3DSurface9* surface) {
+  d3d9::RunQueuedDraws();
   return static_cast<d3d9::Surface*>(surface)->Pixels().Depths();
 }
 

@@ -1,6 +1,7 @@
 // The draw calls: vertex decoding, transformation, clipping and primitive
 // assembly in front of the rasteriser.
 #include "Device.h"
+#include "RasterQueue.h"
 
 #include <layer/host.h>
 
@@ -121,8 +122,9 @@ ClipVertex Mix(const ClipVertex& a, const ClipVertex& b, double t) {
 // and the mapping to the screen.
 class Geometry {
  public:
-  Geometry(const PixelState& pixels, const D3DVIEWPORT9& viewport, bool transformed)
-      : pixels_(pixels), viewport_(viewport), transformed_(transformed) {
+  // queued: the primitives wait in the scene's queue (pixels is the queue's copy).
+  Geometry(const PixelState& pixels, const D3DVIEWPORT9& viewport, bool transformed, bool queued)
+      : pixels_(pixels), viewport_(viewport), transformed_(transformed), queued_(queued) {
     Add(ClipPlane{0, 0, 0, 1});  // w > 0 (with kMinW below)
     if (transformed) {
       for (double sign : {1.0, -1.0}) {
@@ -146,7 +148,7 @@ class Geometry {
   void Triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
     if (!Finite(a) || !Finite(b) || !Finite(c)) return;
     if (Inside(a) && Inside(b) && Inside(c)) {
-      DrawTriangle(pixels_, Project(a), Project(b), Project(c));
+      Emit(Project(a), Project(b), Project(c));
       return;
     }
     ClipVertex polygon[16] = {a, b, c};
@@ -154,7 +156,7 @@ class Geometry {
     if (count < 3) return;
     ScreenVertex s[16];
     for (int i = 0; i < count; ++i) s[i] = Project(polygon[i]);
-    for (int i = 1; i + 1 < count; ++i) DrawTriangle(pixels_, s[0], s[i], s[i + 1]);
+    for (int i = 1; i + 1 < count; ++i) Emit(s[0], s[i], s[i + 1]);
   }
 
   // Two triangles; unclipped, they may draw as one rectangle.
@@ -167,7 +169,11 @@ class Geometry {
     }
     const ScreenVertex a[3] = {Project(first[0]), Project(first[1]), Project(first[2])};
     const ScreenVertex b[3] = {Project(second[0]), Project(second[1]), Project(second[2])};
-    DrawTrianglePair(pixels_, a, b);
+    if (queued_) {
+      QueueTrianglePair(pixels_, a, b);
+    } else {
+      DrawTrianglePair(pixels_, a, b);
+    }
   }
 
   void Line(ClipVertex a, ClipVertex b) {
@@ -178,7 +184,11 @@ class Geometry {
       if (da < 0) a = Mix(a, b, da / (da - db));
       if (db < 0) b = Mix(b, a, db / (db - da));
     }
-    DrawLine(pixels_, Project(a), Project(b));
+    if (queued_) {
+      QueueLine(pixels_, Project(a), Project(b));
+    } else {
+      DrawLine(pixels_, Project(a), Project(b));
+    }
   }
 
  private:
@@ -186,6 +196,13 @@ class Geometry {
   // its primitive draws nothing (clipping would carry the value on).
   static bool Finite(const ClipVertex& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+  }
+  void Emit(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) const {
+    if (queued_) {
+      QueueTriangle(pixels_, a, b, c);
+    } else {
+      DrawTriangle(pixels_, a, b, c);
+    }
   }
   double Margin(int p, const ClipVertex& v) const { return planes_[p].Distance(v) - minimum_[p]; }
   // A draw has 3, 5 or 7 planes; with the count fixed, the loop unrolls.
@@ -241,6 +258,7 @@ class Geometry {
   const PixelState& pixels_;
   D3DVIEWPORT9 viewport_;
   bool transformed_;
+  bool queued_;
   // The w > 0 plane keeps vertices kMinW away from it.
   void Add(const ClipPlane& plane) {
     const bool w = plane.w == 1 && plane.x == 0 && plane.y == 0 && plane.z == 0;
@@ -343,6 +361,7 @@ bool Device::ReadPixelState(PixelState* p) {
   if (texture != nullptr) {
     Image& top = texture->Top();
     p->texture.argb = top.Argb();
+    p->texture.image = &top;
     p->texture.width = static_cast<int>(top.width);
     p->texture.height = static_cast<int>(top.height);
     p->texture.addressU = s0[D3DSAMP_ADDRESSU];
@@ -419,7 +438,11 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
     c.v = layout.uv >= 0 && layout.uvFloats >= 2 ? LoadFloat(v + layout.uv + 4) : 0.0f;
     return c;
   };
-  Geometry geometry(pixels, state_.viewport, layout.transformed);
+  // Inside a scene the draw waits for the scene's end (or whatever needs
+  // its pixels first); outside one it draws now, after what waits.
+  if (!inScene_) RunQueuedDraws();
+  const PixelState& used = inScene_ ? QueuedState(pixels) : static_cast<const PixelState&>(pixels);
+  Geometry geometry(used, state_.viewport, layout.transformed, inScene_);
   switch (type) {
     case D3DPT_LINELIST:
     case D3DPT_LINESTRIP:

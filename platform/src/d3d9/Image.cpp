@@ -42,12 +42,31 @@ const uint32_t* Image::Argb() {
     argb_.resize(static_cast<size_t>(width) * height);
     MarkChanged();
   }
+  if (stale_.left < stale_.right) clearSums_.clear();
   for (LONG y = stale_.top; y < stale_.bottom && stale_.left < stale_.right; ++y) {
     ReadRow(format, Row(y) + stale_.left * ColourBytes(format), stale_.right - stale_.left,
             argb_.data() + static_cast<size_t>(y) * width + stale_.left);
   }
   stale_ = RECT{0, 0, 0, 0};
   return argb_.data();
+}
+
+bool Image::OpaqueArea(int x0, int y0, int x1, int y1) {
+  const size_t w = width, h = height;
+  if (argb_.size() != w * h) return false;
+  const size_t stride = w + 1;
+  if (clearSums_.empty()) {
+    clearSums_.assign(stride * (h + 1), 0);
+    for (size_t y = 0; y < h; ++y) {
+      uint32_t row = 0;
+      for (size_t x = 0; x < w; ++x) {
+        row += (argb_[y * w + x] >> 24) != 255;
+        clearSums_[(y + 1) * stride + x + 1] = clearSums_[y * stride + x + 1] + row;
+      }
+    }
+  }
+  const auto at = [&](int x, int y) { return clearSums_[static_cast<size_t>(y) * stride + x]; };
+  return at(x1 + 1, y1 + 1) - at(x0, y1 + 1) - at(x1 + 1, y0) + at(x0, y0) == 0;
 }
 
 }  // namespace layer::d3d9

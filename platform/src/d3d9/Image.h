@@ -45,9 +45,16 @@ struct Image {
   const uint32_t* Argb();
   void MarkChanged() { MarkChanged(RECT{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)}); }
   void MarkChanged(const RECT& area);
+  // Whether every texel of the ARGB copy as it stands in columns x0..x1 and
+  // rows y0..y1 (inclusive, inside the image) has alpha 255.
+  bool OpaqueArea(int x0, int y0, int x1, int y1);
 
  private:
   std::vector<uint32_t> argb_;
+  // Texels below alpha 255 of the copy, summed over each rectangle from the
+  // top-left corner ((width + 1) x (height + 1)); empty until asked for, and
+  // again whenever the copy changes.
+  std::vector<uint32_t> clearSums_;
   RECT stale_{0, 0, 0, 0};  // empty: the copy is current
 };
 

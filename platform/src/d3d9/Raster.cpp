@@ -338,6 +338,67 @@ constexpr int kChunk = 64;  // a chunk's alpha-test passes fit one 64-bit mask
 
 bool g_fastSpans = true;
 
+const Occlusion* g_occlusion = nullptr;
+
+// The lowest and highest owner of a box, sixteen columns at a time (the
+// last sixteen of a row overlapping the ones before; a box narrower than
+// sixteen reads sixteen and masks the rest, the map holding sixteen more
+// after its last row), stopping once some lie above index and some not.
+LAYER_AVX2 void BoxCoverAvx2(const Occlusion& o, const int box[4], bool* covered, bool* visible) {
+  const __m256i above = _mm256_set1_epi16(static_cast<short>(o.index + 1));
+  const int width = box[2] - box[0];
+  const __m256i inside =
+      _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(std::min(width, 16))),
+                         _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+  __m256i low = _mm256_set1_epi16(-1), high = _mm256_setzero_si256();
+  for (int y = box[1]; y < box[3]; ++y) {
+    const uint16_t* row = o.owner + static_cast<size_t>(y) * o.width;
+    if (width < 16) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + box[0]));
+      low = _mm256_min_epu16(low, _mm256_or_si256(v, _mm256_andnot_si256(inside, _mm256_set1_epi16(-1))));
+      high = _mm256_max_epu16(high, _mm256_and_si256(v, inside));
+    }
+    for (int x = box[0]; width >= 16; x = std::min(x + 16, box[2] - 16)) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
+      low = _mm256_min_epu16(low, v);
+      high = _mm256_max_epu16(high, v);
+      if (x + 16 >= box[2]) break;
+    }
+    // covered: high >= index + 1 somewhere; visible: low < index + 1 somewhere.
+    *covered = _mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_max_epu16(high, above), high)) != 0;
+    *visible = _mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_max_epu16(low, above), low)) != -1;
+    if (*covered && *visible) return;
+  }
+}
+
+LAYER_AVX2 void ClaimPixelsAvx2(uint16_t* owner, int width, const int rect[4], uint16_t number) {
+  const __m256i value = _mm256_set1_epi16(static_cast<short>(number)), zero = _mm256_setzero_si256();
+  for (int y = rect[1]; y < rect[3]; ++y) {
+    uint16_t* row = owner + static_cast<size_t>(y) * width;
+    int x = rect[0];
+    for (; x + 16 <= rect[2]; x += 16) {
+      auto* at = reinterpret_cast<__m256i*>(row + x);
+      const __m256i v = _mm256_loadu_si256(at);
+      _mm256_storeu_si256(at, _mm256_blendv_epi8(v, value, _mm256_cmpeq_epi16(v, zero)));
+    }
+    for (; x < rect[2]; ++x)
+      if (row[x] == 0) row[x] = number;
+  }
+}
+
+LAYER_AVX2 int NextCoverAvx2(const uint16_t* owner, int x, int end, uint16_t index, bool covered) {
+  const __m256i above = _mm256_set1_epi16(static_cast<short>(index + 1));
+  for (; x + 16 <= end; x += 16) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(owner + x));
+    // Two bits a column: set where the owner is above index.
+    uint32_t bits =
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_max_epu16(v, above), v)));
+    if (!covered) bits = ~bits;
+    if (bits != 0) return x + __builtin_ctz(bits) / 2;
+  }
+  return x;
+}
+
 struct TriangleShader {
   const PixelState* state;
   bool linear;
@@ -607,6 +668,22 @@ struct TriangleShader {
   }
 };
 
+// A run of row y through the shader, leaving out the pixels that later
+// opaque draws cover.
+void VisibleSpan(const TriangleShader& shader, int y, int x0, int x1) {
+  if (g_occlusion == nullptr) {
+    shader.Span(y, x0, x1);
+    return;
+  }
+  const uint16_t* owner = g_occlusion->owner + static_cast<size_t>(y) * g_occlusion->width;
+  const uint16_t index = g_occlusion->index;
+  for (int x = NextCover(owner, x0, x1, index, false); x < x1;) {
+    const int end = NextCover(owner, x, x1, index, true);
+    shader.Span(y, x, end);
+    x = NextCover(owner, end, x1, index, false);
+  }
+}
+
 // Minification when one pixel covers more than one texel.
 bool UsesLinear(const Texel& texture, const ScreenVertex* v[3], double screenArea) {
   double tw = texture.width, th = texture.height;
@@ -756,7 +833,7 @@ void DrawRows(const PreparedTriangle& triangle) {
       }
     }
     if (first <= last)
-      triangle.shader.Span(static_cast<int>(py), static_cast<int>(first), static_cast<int>(last) + 1);
+      VisibleSpan(triangle.shader, static_cast<int>(py), static_cast<int>(first), static_cast<int>(last) + 1);
   }
 }
 
@@ -820,6 +897,11 @@ bool DrawRectangle(const PixelState& state, PreparedTriangle& a, const PreparedT
   const int64_t bottom = std::min<int64_t>(PixelCeil(box[3]), state.clipBottom);
   if (left >= right) return true;
   a.shader.Prepare(left, right - 1);
+  if (g_occlusion != nullptr) {
+    for (int64_t py = top; py < bottom; ++py)
+      VisibleSpan(a.shader, static_cast<int>(py), static_cast<int>(left), static_cast<int>(right));
+    return true;
+  }
   if (top >= bottom || a.shader.Rows(static_cast<int>(top), static_cast<int>(bottom), static_cast<int>(left),
                                      static_cast<int>(right)))
     return true;
@@ -828,9 +910,143 @@ bool DrawRectangle(const PixelState& state, PreparedTriangle& a, const PreparedT
   return true;
 }
 
+// Whether the state writes every colour channel of each pixel that the
+// fragment's alpha reaches with no part of the old colour and no depth:
+// unblended, copied, or blended over at alpha 255 (needsAlpha), and an alpha
+// test that alpha 255 passes (needsAlpha too).
+bool PaintsOver(const PixelState& s, bool* needsAlpha) {
+  if ((s.writeMask & 0xF) != 0xF || (s.depth != nullptr && s.zTest)) return false;
+  const bool copies =
+      !s.blend || (s.blendOp == D3DBLENDOP_ADD && s.srcBlend == D3DBLEND_ONE && s.destBlend == D3DBLEND_ZERO);
+  const bool over = s.blend && s.blendOp == D3DBLENDOP_ADD && s.destBlend == D3DBLEND_INVSRCALPHA &&
+                    (s.srcBlend == D3DBLEND_SRCALPHA || s.srcBlend == D3DBLEND_ONE);
+  if (!copies && !over) return false;
+  if (s.alphaTest && !Compare(s.alphaFunc, 255, s.alphaRef)) return false;
+  *needsAlpha = over || s.alphaTest;
+  return true;
+}
+
+// The texels of one axis that a rectangle's pixel centres read at texel
+// coordinates low..high (in 1/256). Along the screen's axes each column (row)
+// has these coordinates exactly as the draw works them out, so the taps are
+// exact (the second one only where it has a weight); otherwise a texel more
+// each side, since the paths round each their own way. Past the texture's
+// edge: the whole axis, which every address mode but the border keeps to.
+// False for the border colour.
+bool AxisTexelRange(int64_t low, int64_t high, bool exact, int size, bool linear, DWORD mode, int* first,
+                    int* last) {
+  const int64_t bias = linear ? 128 : 0;
+  int64_t lo = (low - bias) >> 8, hi = (high - bias) >> 8;
+  if (linear && ((high - bias) & 255) != 0) ++hi;
+  if (!exact) --lo, hi += linear ? 2 : 1;
+  if (lo >= 0 && hi < size) {
+    *first = static_cast<int>(lo);
+    *last = static_cast<int>(hi);
+    return true;
+  }
+  *first = 0;
+  *last = size - 1;
+  return mode != D3DTADDRESS_BORDER;
+}
+
+// The lowest and highest of a plane over the centres of a rectangle's
+// corner pixels (its extremes, the plane being affine), in 1/256.
+void PlaneRange(const Plane& p, const int rect[4], int64_t* low, int64_t* high) {
+  *low = INT64_MAX;
+  *high = INT64_MIN;
+  for (int x : {rect[0], rect[2] - 1}) {
+    for (int y : {rect[1], rect[3] - 1}) {
+      const int64_t v = ToSubtexel(p.At(static_cast<double>(x), y));
+      *low = std::min(*low, v);
+      *high = std::max(*high, v);
+    }
+  }
+}
+
+// Whether every fragment of a rectangle of constant colours has alpha 255.
+bool AllOpaque(const TriangleShader& shader, const int rect[4]) {
+  const PixelState& st = *shader.state;
+  if (!shader.diffuse.constant || !shader.specular.constant) return false;
+  if (st.texture.argb == nullptr)
+    return ShadeColour(st, 0, shader.diffuse.value, shader.specular.value) >> 24 == 255;
+  const ColourLut* lut = LutFor(st, shader.diffuse.value, shader.specular.value);
+  if (lut == nullptr || lut->a[255] != 255) return false;
+  if (std::all_of(lut->a, lut->a + 256, [](uint8_t a) { return a == 255; })) return true;
+  if (shader.perspective || st.texture.image == nullptr) return false;
+  const bool axes = shader.s.c == 0.0 && shader.t.b == 0.0;
+  int64_t sLow, sHigh, tLow, tHigh;
+  PlaneRange(shader.s, rect, &sLow, &sHigh);
+  PlaneRange(shader.t, rect, &tLow, &tHigh);
+  int i0, i1, j0, j1;
+  const Texel& tex = st.texture;
+  return AxisTexelRange(sLow, sHigh, axes, tex.width, shader.linear, tex.addressU, &i0, &i1) &&
+         AxisTexelRange(tLow, tHigh, axes, tex.height, shader.linear, tex.addressV, &j0, &j1) &&
+         tex.image->OpaqueArea(i0, j0, i1, j1);
+}
+
 }  // namespace
 
 bool g_avx2Steps = kHasAvx2;
+
+void SetOcclusion(const Occlusion* occlusion) {
+  g_occlusion = occlusion;
+}
+
+int NextCover(const uint16_t* owner, int x, int end, uint16_t index, bool covered) {
+  if (Avx2Steps()) x = NextCoverAvx2(owner, x, end, index, covered);
+  for (; x < end; ++x)
+    if ((owner[x] > index) == covered) return x;
+  return end;
+}
+
+void BoxCover(const Occlusion& occlusion, const int box[4], bool* covered, bool* visible) {
+  *covered = *visible = false;
+  if (box[0] >= box[2] || box[1] >= box[3]) return;
+  if (Avx2Steps()) return BoxCoverAvx2(occlusion, box, covered, visible);
+  for (int y = box[1]; y < box[3] && !(*covered && *visible); ++y) {
+    const uint16_t* row = occlusion.owner + static_cast<size_t>(y) * occlusion.width;
+    *covered = *covered || NextCover(row, box[0], box[2], occlusion.index, true) < box[2];
+    *visible = *visible || NextCover(row, box[0], box[2], occlusion.index, false) < box[2];
+  }
+}
+
+void ClaimPixels(uint16_t* owner, int width, const int rect[4], uint16_t number) {
+  if (Avx2Steps()) return ClaimPixelsAvx2(owner, width, rect, number);
+  for (int y = rect[1]; y < rect[3]; ++y) {
+    uint16_t* row = owner + static_cast<size_t>(y) * width;
+    for (int x = rect[0]; x < rect[2]; ++x)
+      if (row[x] == 0) row[x] = number;
+  }
+}
+
+bool OpaqueRectangle(const PixelState& state, const ScreenVertex* first, const ScreenVertex* second,
+                     int rect[4]) {
+  bool needsAlpha = false;
+  if (!g_fastSpans || !PaintsOver(state, &needsAlpha)) return false;
+  PreparedTriangle a, b;
+  int64_t box[4];
+  if (!SetUpTriangle(state, first[0], first[1], first[2], &a) ||
+      !SetUpTriangle(state, second[0], second[1], second[2], &b) || !TileBox(a, b, box) ||
+      !SameShading(a.shader, b.shader))
+    return false;
+  // DrawRectangle's pixels.
+  rect[0] = static_cast<int>(std::max<int64_t>(PixelCeil(box[0]), state.clipLeft));
+  rect[2] = static_cast<int>(std::min<int64_t>(PixelCeil(box[1]), state.clipRight));
+  rect[1] = static_cast<int>(std::max<int64_t>(PixelCeil(box[2]), state.clipTop));
+  rect[3] = static_cast<int>(std::min<int64_t>(PixelCeil(box[3]), state.clipBottom));
+  if (rect[0] >= rect[2] || rect[1] >= rect[3]) return false;
+  const TriangleShader& shader = a.shader;
+  const double z = static_cast<float>(shader.z.a);
+  if (shader.z.b != 0.0 || shader.z.c != 0.0 || !(z >= 0.0 && z <= 1.0)) return false;
+  if (!needsAlpha) return true;
+  // A stretched piece of an atlas filters its edge pixels with the texels
+  // round it: a rectangle a pixel or two smaller may still be opaque.
+  for (int inset = 0; inset <= 2; ++inset, ++rect[0], ++rect[1], --rect[2], --rect[3]) {
+    if (rect[0] >= rect[2] || rect[1] >= rect[3]) return false;
+    if (AllOpaque(shader, rect)) return true;
+  }
+  return false;
+}
 
 void EnableFastSpans(bool enable) {
   g_fastSpans = enable;
@@ -903,6 +1119,10 @@ void DrawLine(const PixelState& state, const ScreenVertex& a, const ScreenVertex
     int64_t other = static_cast<int64_t>(std::floor(minor + 0.5));
     int64_t px = xMajor ? major : other, py = xMajor ? other : major;
     if (px < state.clipLeft || px >= state.clipRight || py < state.clipTop || py >= state.clipBottom)
+      continue;
+    if (g_occlusion != nullptr &&
+        g_occlusion->owner[static_cast<size_t>(py) * g_occlusion->width + static_cast<size_t>(px)] >
+            g_occlusion->index)
       continue;
     Fragment f;
     f.x = static_cast<int>(px);

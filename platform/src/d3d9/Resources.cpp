@@ -1,5 +1,7 @@
 #include "Resources.h"
 
+#include "RasterQueue.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -32,6 +34,11 @@ Surface::Surface(Texture* texture, D3DFORMAT format, UINT width, UINT height, DW
       usage_(usage),
       lockable_(lockable) {}
 
+// Queued draws may still read or write these pixels.
+Surface::~Surface() {
+  RunQueuedDraws();
+}
+
 HRESULT Surface::QueryInterface(REFIID riid, void** object) {
   return AnswerQuery(this, riid, object, {&IID_IDirect3DResource9, &IID_IDirect3DSurface9});
 }
@@ -61,6 +68,7 @@ HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) {
 }
 
 HRESULT Surface::LockRect(D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) {
+  RunQueuedDraws();  // the pixels as drawn, and no queued draw reading them once they change
   RECT area;
   if (lockedRect == nullptr || locked_ || !lockable_ || image_.depthMax != 0) return D3DERR_INVALIDCALL;
   if (!LockArea(image_, rect, &area)) return D3DERR_INVALIDCALL;

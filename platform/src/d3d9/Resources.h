@@ -113,6 +113,8 @@ class Surface final : public Resource<IDirect3DSurface9> {
   Surface(Texture* texture, D3DFORMAT format, UINT width, UINT height, DWORD usage, D3DPOOL pool,
           bool lockable);
 
+  ~Surface() override;
+
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
   ULONG STDMETHODCALLTYPE Release() override;

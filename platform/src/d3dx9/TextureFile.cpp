@@ -5,6 +5,7 @@
 #include <layer/resources.h>
 
 #include "d3d9/Formats.h"
+#include "d3d9/RasterQueue.h"
 #include "d3d9/Resources.h"
 
 #include <cerrno>
@@ -15,6 +16,7 @@ namespace layer::d3dx9 {
 
 d3d9::Image* WritableImage(IDirect3DSurface9* surface) {
   auto* ours = static_cast<d3d9::Surface*>(surface);
+  d3d9::RunQueuedDraws();  // queued draws read and write surfaces
   if (ours == nullptr || ours->Locked() || !d3d9::IsColourFormat(ours->Pixels().format)) return nullptr;
   return &ours->Pixels();
 }

@@ -1,0 +1,227 @@
+#include "RasterQueue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace layer::d3d9 {
+namespace {
+
+enum class Kind : uint8_t { kTriangle, kPair, kLine };
+
+struct QueuedDraw {
+  Kind kind;
+  const PixelState* state;
+  ScreenVertex v[6];
+};
+
+// Draws are numbered in 16 bits in the owner map: the queue runs before the
+// numbers run out.
+constexpr size_t kMostDraws = 65534;
+// A smaller rectangle (a glyph, an icon) covers too little to be worth
+// showing opaque.
+constexpr float kLeastCover = 1024.0f;
+
+// An opaque rectangle and its draw's number.
+struct Numbered {
+  uint16_t number;
+  int rect[4];
+};
+
+// Rectangles that the ones before them are checked against being inside.
+constexpr int kLargeClaim = 16384;
+
+struct Queue {
+  std::vector<Numbered> opaque;
+  std::vector<const Numbered*> largeClaimed;
+  // The queued states, in blocks that stay (no allocation a draw); the
+  // first `states` of them are in use.
+  std::vector<std::unique_ptr<PixelState[]>> stateBlocks;
+  size_t states = 0;
+  std::vector<QueuedDraw> draws;
+  std::vector<uint16_t> owner;  // a number a pixel of the target (Occlusion); zero between runs
+  bool running = false;
+};
+
+// Never destroyed: surfaces that outlive static destruction still run it.
+Queue& TheQueue() {
+  static Queue* s_queue = new Queue;
+  return *s_queue;
+}
+
+int VertexCount(Kind kind) {
+  return kind == Kind::kPair ? 6 : kind == Kind::kTriangle ? 3 : 2;
+}
+
+// The corners' extent of a draw: {lowest x, lowest y, highest x, highest y}.
+void Extent(const QueuedDraw& d, float extent[4]) {
+  extent[0] = extent[1] = INFINITY;
+  extent[2] = extent[3] = -INFINITY;
+  for (int i = 0; i < VertexCount(d.kind); ++i) {
+    extent[0] = std::min(extent[0], d.v[i].x);
+    extent[1] = std::min(extent[1], d.v[i].y);
+    extent[2] = std::max(extent[2], d.v[i].x);
+    extent[3] = std::max(extent[3], d.v[i].y);
+  }
+}
+
+// The pixels a draw may reach, a pixel wider each side than its corners
+// (positions snap to 1/256 pixel), within the viewport: {left, top, right,
+// bottom}, right and bottom outside.
+void Bounds(const QueuedDraw& d, int box[4]) {
+  const PixelState& s = *d.state;
+  float e[4];
+  Extent(d, e);
+  box[0] = s.clipLeft, box[1] = s.clipTop, box[2] = s.clipRight, box[3] = s.clipBottom;
+  if (!std::all_of(e, e + 4, [](float v) { return std::isfinite(v); })) return;
+  const auto within = [](float v, int low, int high) {
+    return static_cast<int>(std::clamp(v, static_cast<float>(low), static_cast<float>(high)));
+  };
+  box[0] = within(std::floor(e[0]) - 1, s.clipLeft, s.clipRight);
+  box[2] = within(std::ceil(e[2]) + 2, s.clipLeft, s.clipRight);
+  box[1] = within(std::floor(e[1]) - 1, s.clipTop, s.clipBottom);
+  box[3] = within(std::ceil(e[3]) + 2, s.clipTop, s.clipBottom);
+}
+
+bool Large(const QueuedDraw& d) {
+  float e[4];
+  Extent(d, e);
+  return (e[2] - e[0]) * (e[3] - e[1]) >= kLeastCover;
+}
+
+enum class Cover { kNone, kSome, kAll };
+
+// How much of a draw's pixels later opaque rectangles cover. A draw that
+// writes depth is drawn whole: its depth values are not painted over.
+Cover CoverOf(const QueuedDraw& d, const Occlusion& occlusion) {
+  const PixelState& s = *d.state;
+  if (s.depth != nullptr && s.zTest && s.zWrite) return Cover::kNone;
+  int box[4];
+  Bounds(d, box);
+  bool covered = false, visible = false;
+  BoxCover(occlusion, box, &covered, &visible);
+  return !covered ? Cover::kNone : visible ? Cover::kSome : Cover::kAll;
+}
+
+void Draw(const QueuedDraw& d) {
+  switch (d.kind) {
+    case Kind::kTriangle:
+      DrawTriangle(*d.state, d.v[0], d.v[1], d.v[2]);
+      break;
+    case Kind::kPair:
+      DrawTrianglePair(*d.state, d.v, d.v + 3);
+      break;
+    case Kind::kLine:
+      DrawLine(*d.state, d.v[0], d.v[1]);
+      break;
+  }
+}
+
+// Marks each pixel of the opaque rectangles with the number of the last
+// one over it (claimed from the last rectangle back, so that each pixel is
+// written once); answers the last number marked (0: none) and the rows
+// marked.
+uint16_t MarkOpaqueRectangles(Queue& q, int width, int* top, int* bottom) {
+  q.opaque.clear();
+  for (size_t i = 0; i < q.draws.size(); ++i) {
+    const QueuedDraw& d = q.draws[i];
+    Numbered r{static_cast<uint16_t>(i + 1), {}};
+    if (d.kind == Kind::kPair && Large(d) && OpaqueRectangle(*d.state, d.v, d.v + 3, r.rect))
+      q.opaque.push_back(r);
+  }
+  // A rectangle inside a later large one has all its pixels claimed already.
+  std::vector<const Numbered*>& large = q.largeClaimed;
+  large.clear();
+  for (auto it = q.opaque.rbegin(); it != q.opaque.rend(); ++it) {
+    const int* r = it->rect;
+    if (std::any_of(large.begin(), large.end(), [r](const Numbered* l) {
+          return l->rect[0] <= r[0] && l->rect[1] <= r[1] && l->rect[2] >= r[2] && l->rect[3] >= r[3];
+        }))
+      continue;
+    ClaimPixels(q.owner.data(), width, r, it->number);
+    if ((r[2] - r[0]) * (r[3] - r[1]) >= kLargeClaim) large.push_back(&*it);
+    *top = std::min(*top, it->rect[1]);
+    *bottom = std::max(*bottom, it->rect[3]);
+  }
+  return q.opaque.empty() ? 0 : q.opaque.back().number;
+}
+
+constexpr size_t kStateBlock = 256;
+
+// Runs the queue; keepStates while a draw still queues with the last state.
+void Run(bool keepStates);
+
+void Push(const PixelState& state, Kind kind, std::initializer_list<ScreenVertex> vertices) {
+  Queue& q = TheQueue();
+  if (q.draws.size() >= kMostDraws) Run(true);
+  QueuedDraw d{kind, &state, {}};
+  std::copy(vertices.begin(), vertices.end(), d.v);
+  q.draws.push_back(d);
+}
+
+}  // namespace
+
+const PixelState& QueuedState(const PixelState& state) {
+  Queue& q = TheQueue();
+  // One target a run: the owner map is the target's.
+  if (!q.draws.empty() && q.draws.front().state->target != state.target) RunQueuedDraws();
+  if (q.states == q.stateBlocks.size() * kStateBlock)
+    q.stateBlocks.push_back(std::make_unique<PixelState[]>(kStateBlock));
+  PixelState& copy = q.stateBlocks[q.states / kStateBlock][q.states % kStateBlock];
+  ++q.states;
+  copy = state;
+  return copy;
+}
+
+void QueueTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b,
+                   const ScreenVertex& c) {
+  Push(state, Kind::kTriangle, {a, b, c});
+}
+
+void QueueTrianglePair(const PixelState& state, const ScreenVertex* first, const ScreenVertex* second) {
+  Push(state, Kind::kPair, {first[0], first[1], first[2], second[0], second[1], second[2]});
+}
+
+void QueueLine(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b) {
+  Push(state, Kind::kLine, {a, b});
+}
+
+void RunQueuedDraws() {
+  Run(false);
+}
+
+namespace {
+
+void Run(bool keepStates) {
+  Queue& q = TheQueue();
+  if (q.running) return;
+  if (q.draws.empty()) {
+    if (!keepStates) q.states = 0;
+    return;
+  }
+  q.running = true;
+  const Image& target = *q.draws.front().state->target;
+  const int width = static_cast<int>(target.width), height = static_cast<int>(target.height);
+  q.owner.resize(static_cast<size_t>(width) * height + 16);  // BoxCover reads sixteen at a time
+  int top = height, bottom = 0;
+  const uint16_t lastOpaque = MarkOpaqueRectangles(q, width, &top, &bottom);
+  for (size_t i = 0; i < q.draws.size(); ++i) {
+    const QueuedDraw& d = q.draws[i];
+    const Occlusion occlusion{q.owner.data(), width, static_cast<uint16_t>(i + 1)};
+    const Cover cover = occlusion.index < lastOpaque ? CoverOf(d, occlusion) : Cover::kNone;
+    if (cover == Cover::kAll) continue;
+    SetOcclusion(cover == Cover::kSome ? &occlusion : nullptr);
+    Draw(d);
+  }
+  SetOcclusion(nullptr);
+  for (int y = top; y < bottom; ++y)
+    std::fill_n(q.owner.data() + static_cast<size_t>(y) * width, width, uint16_t{0});
+  q.draws.clear();
+  if (!keepStates) q.states = 0;
+  q.running = false;
+}
+
+}  // namespace
+
+}  // namespace layer::d3d9

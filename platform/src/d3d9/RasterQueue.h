@@ -1,0 +1,23 @@
+// The draws of a scene, held back until something needs their pixels: the
+// end of the scene, a lock, a copy, a clear or a resource going away. Then
+// they run in order, and the parts of each that a later opaque rectangle of
+// the same target paints over (stacked windows) are left out: those pixels
+// end the same either way.
+#pragma once
+
+#include "Raster.h"
+
+namespace layer::d3d9 {
+
+// A copy of a draw's state that lives until the queue runs; the draws that
+// follow are queued with it.
+const PixelState& QueuedState(const PixelState& state);
+void QueueTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b,
+                   const ScreenVertex& c);
+void QueueTrianglePair(const PixelState& state, const ScreenVertex* first, const ScreenVertex* second);
+void QueueLine(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b);
+
+// Draws everything queued; nothing when the queue is empty.
+void RunQueuedDraws();
+
+}  // namespace layer::d3d9
