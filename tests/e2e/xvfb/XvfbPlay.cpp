@@ -107,18 +107,21 @@ XvfbClient::Evidence XvfbPlay::ServersGotAgain(const std::string& text) const {
   return [this, text, before = ServersCount(text)](const Frame&) { return ServersCount(text) > before; };
 }
 
-bool XvfbPlay::WindowShows(const Frame& frame, const Box& box) {
+bool XvfbPlay::CaptionRunIn(const Frame& frame, const Box& box) {
   const uint32_t captions[] = {zorvtest::kCaptionActive & 0xFFFFFF, zorvtest::kCaptionInactive & 0xFFFFFF};
-  bool caption = false;
-  for (int y = std::max(box.top, 0); y < box.bottom && y < kHeight && !caption; ++y) {
+  for (int y = std::max(box.top, 0); y < box.bottom && y < kHeight; ++y) {
     int run = 0;
-    for (int x = std::max(box.left, 0); x < box.right && x < kWidth && !caption; ++x) {
+    for (int x = std::max(box.left, 0); x < box.right && x < kWidth; ++x) {
       const uint32_t c = frame[size_t(y) * kWidth + x];
       run = Near(c, captions[0]) || Near(c, captions[1]) ? run + 1 : 0;
-      caption = run >= 60;
+      if (run >= 60) return true;
     }
   }
-  return caption && CountNear(frame, box, zorvtest::kFrameGround & 0xFFFFFF) >= 200;
+  return false;
+}
+
+bool XvfbPlay::WindowShows(const Frame& frame, const Box& box) {
+  return CaptionRunIn(frame, box) && CountNear(frame, box, zorvtest::kFrameGround & 0xFFFFFF) >= 200;
 }
 
 XvfbClient::Evidence XvfbPlay::WindowIn(const Box& box) const {
@@ -133,6 +136,69 @@ XvfbClient::Evidence XvfbPlay::ChangedFrom(Frame before, const Box& box, int pix
         changed += !ColourNear(frame[size_t(y) * kWidth + x], before[size_t(y) * kWidth + x]);
     return changed >= pixels;
   };
+}
+
+// Steps of the windows and items programs.
+
+bool XvfbPlay::FramedAt(const Frame& frame, const Box& place) {
+  return CaptionRunIn(frame, {place.left, place.top + 8, place.right, place.top + 31}) &&
+         CountNear(frame, place, zorvtest::kFrameGround & 0xFFFFFF) >= 200;
+}
+
+XvfbClient::Evidence XvfbPlay::FramedIn(const Box& place) const {
+  return [place](const Frame& frame) { return FramedAt(frame, place); };
+}
+
+void XvfbPlay::PressAt(const char* what, int x, int y, const Evidence& taken, int button) {
+  ASSERT_NO_FATAL_FAILURE(Press({what, 0, x - kPointerAside, y, kAnyColour}, taken, button));
+  PointerAway();
+}
+
+void XvfbPlay::DoubleClickAt(const char* what, int x, int y, const Evidence& taken) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    PointerTo(x, y);
+    // The pointer rests first: the client takes the clicks where it last saw it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    for (int click = 0; click < 2; ++click) {
+      ASSERT_TRUE(window.Down());
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+      ASSERT_TRUE(window.Up());
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    PointerAway();
+    if (WaitFor(taken, 10)) {
+      std::printf("[e2e] double click %s: taken\n", what);
+      std::fflush(stdout);
+      return;
+    }
+  }
+  FAIL() << "step \"double click " << what << "\": not taken three times; " << LastSeen();
+}
+
+void XvfbPlay::DragTo(const char* what, int fromX, int fromY, int toX, int toY, const Evidence& taken) {
+  constexpr int kSteps = 8;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    PointerTo(fromX, fromY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(window.Down());
+    // Each step is held long enough for a loaded client to see it: the drag
+    // begins once the pointer has left the pressed item.
+    for (int step = 1; step <= kSteps; ++step) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      PointerTo(fromX + (toX - fromX) * step / kSteps, fromY + (toY - fromY) * step / kSteps);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ASSERT_TRUE(window.Up());
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    PointerAway();
+    if (WaitFor(taken, 10)) {
+      std::printf("[e2e] drag %s: taken\n", what);
+      std::fflush(stdout);
+      return;
+    }
+  }
+  FAIL() << "step \"drag " << what << "\": not taken three times; " << LastSeen();
 }
 
 }  // namespace e2e

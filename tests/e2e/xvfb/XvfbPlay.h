@@ -56,12 +56,36 @@ class XvfbPlay : public XvfbClient {
   // A play window stands over the box: the frame skin's caption bar colours
   // over at least a 60-pixel run of one row, and parchment in the box.
   static bool WindowShows(const Frame& frame, const Box& box);
+  // The frame skin's caption bar colours over at least a 60-pixel run of one row of the box.
+  static bool CaptionRunIn(const Frame& frame, const Box& box);
   Evidence WindowIn(const Box& box) const;
   // The box differs from the frame `before` in at least `pixels` pixels.
   static Evidence ChangedFrom(Frame before, const Box& box, int pixels);
 
   // The lattice point the own character walked to last.
   int m_nEast = 0, m_nSouth = 0;
+
+  // Steps of the windows and items programs (XvfbWindowsTest, XvfbItemsTest).
+ public:
+  // A window's place, as the UI manager creates it (x, y, width, height).
+  static constexpr Box Place(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
+  // The client area of a framed window with a caption: 8-pixel borders and a 23-pixel caption.
+  static constexpr Box ClientOf(const Box& place) { return {place.left + 8, place.top + 31, place.right - 8, place.bottom - 8}; }
+  // WindowShows with the caption bar looked for in its own rows of the place
+  // (under the 8-pixel border, 23 high): text and table lines in the caption
+  // colours elsewhere in a window do not count.
+  static bool FramedAt(const Frame& frame, const Box& place);
+  Evidence FramedIn(const Box& place) const;
+
+ protected:
+  // A press on the screen point itself (the pointer set aside by Press is
+  // taken back), held until `taken` holds; the pointer then goes away.
+  void PressAt(const char* what, int x, int y, const Evidence& taken, int button = 1);
+  // Two left clicks at the point in quick succession, again until `taken` holds.
+  void DoubleClickAt(const char* what, int x, int y, const Evidence& taken);
+  // The left button pressed at one point, moved in steps to the other and
+  // released there, again until `taken` holds.
+  void DragTo(const char* what, int fromX, int fromY, int toX, int toY, const Evidence& taken);
 };
 
 template <class Is>
