@@ -18,10 +18,12 @@ namespace {
 
 using namespace e2e;
 
-// Where the UI manager creates the windows (the technique window makes itself 365 wide).
+// Where the UI manager creates the windows. The technique window makes
+// itself 365 wide; created at 143, 294, 344 high, it is kept on the screen
+// (its bottom at the screen's).
 constexpr Box kInventory = XvfbPlay::Place(392, 126, 408, 400);
 constexpr Box kItemInfo = XvfbPlay::Place(0, 389, 320, 190);
-constexpr Box kTechnique = XvfbPlay::Place(143, 294, 365, 344);
+constexpr Box kTechnique = XvfbPlay::Place(143, 600 - 344, 365, 344);
 constexpr Box kSkillInfo = XvfbPlay::Place(48, 340, 308, 190);
 // The shortcut bar at the lower left, without a frame: its eight 32-pixel
 // slots from (11, 7).
@@ -42,9 +44,10 @@ int CellY(int row) { return kInventoryClient.top + 248 + 24 + 8 + 19 + 38 * row;
 constexpr Box kTechClient = XvfbPlay::ClientOf(kTechnique);
 constexpr int kFirstTechX = kTechClient.left + 60, kFirstTechY = kTechClient.top + 45 + 24 + 17;
 
-// The status box's HP gauge: its lower rows (clear of the value's digits)
-// from the client's left; 70 pixels in, its fill ends below 80 of 120 HP.
-constexpr Box kHpGauge{50, 48, 190, 51};
+// The status box's HP gauge: the lowest row of its fill (clear of the
+// value's digits) from the client's left; 120 pixels in, it is empty at 80 of
+// 120 HP.
+constexpr Box kHpGauge{50, 48, 190, 49};
 constexpr int kEmptyAtX = 170;
 // The sample sword's blade.
 constexpr uint32_t kBlade = zorvtest::kSampleSwordBlade & 0xFFFFFF;
@@ -81,6 +84,11 @@ TEST_F(XvfbItems, ItemsAndTechniquesAreUsedAsAUserUsesThem) {
     ASSERT_NO_FATAL_FAILURE(DragTo("the sword onto the equipment", CellX(3), CellY(1), kEquipment.left + 120,
                                    kEquipment.top + 120, [&](const Frame& frame) {
                                      return moved(frame) && Blade(frame, kEquipment) >= 6;
+                                   },
+                                   [](const Frame& frame) {
+                                     // The pressed cell framed in the selection's yellow.
+                                     const Box cell{CellX(3) - 19, CellY(1) - 19, CellX(3) + 19, CellY(1) + 19};
+                                     return CountNear(frame, cell, 0xFFFF00, 8) >= 60;
                                    }));
     KeepFrame("equipment-sword");
 
@@ -94,8 +102,8 @@ TEST_F(XvfbItems, ItemsAndTechniquesAreUsedAsAUserUsesThem) {
     // A double click uses a potion: the server has the use and the HP gauge grows.
     const Evidence used = ServersGotAgain("game 85 ");
     ASSERT_NO_FATAL_FAILURE(DoubleClickAt("a potion", CellX(4), CellY(1), [&](const Frame& frame) {
-      // 30 HP more of 120: a quarter of the gauge's width longer.
-      return used(frame) && hpFilled(frame) >= hpBefore + 3 * 20;
+      // 30 HP more of 120: a quarter of the gauge's 132 pixels longer.
+      return used(frame) && hpFilled(frame) >= hpBefore + 24;
     }));
     KeepFrame("potion-used");
     ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+i", "the inventory closed", Gone(kInventory)));

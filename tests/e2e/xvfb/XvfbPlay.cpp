@@ -141,8 +141,10 @@ XvfbClient::Evidence XvfbPlay::ChangedFrom(Frame before, const Box& box, int pix
 // Steps of the windows and items programs.
 
 bool XvfbPlay::FramedAt(const Frame& frame, const Box& place) {
-  return CaptionRunIn(frame, {place.left, place.top + 8, place.right, place.top + 31}) &&
-         CountNear(frame, place, zorvtest::kFrameGround & 0xFFFFFF) >= 200;
+  // The caption bar's middle rows, not a one-pixel line of a colour alike.
+  int rows = 0;
+  for (int y = place.top + 8; y < place.top + 31; ++y) rows += CaptionRunIn(frame, {place.left, y, place.right, y + 1});
+  return rows >= 6 && CountNear(frame, place, zorvtest::kFrameGround & 0xFFFFFF) >= 200;
 }
 
 XvfbClient::Evidence XvfbPlay::FramedIn(const Box& place) const {
@@ -150,8 +152,28 @@ XvfbClient::Evidence XvfbPlay::FramedIn(const Box& place) const {
 }
 
 void XvfbPlay::PressAt(const char* what, int x, int y, const Evidence& taken, int button) {
-  ASSERT_NO_FATAL_FAILURE(Press({what, 0, x - kPointerAside, y, kAnyColour}, taken, button));
-  PointerAway();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    // The pointer rests on the point a moment before and during the press,
+    // which is held over several of a loaded client's frames: most play
+    // controls act on the release, where the client last saw the pointer.
+    PointerTo(x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(window.Down(button));
+    const bool early = WaitFor(taken, 1);
+    ASSERT_TRUE(window.Up(button));
+    const bool ok = early || WaitFor(taken, 12);
+    std::printf("[e2e] press %s: %s\n", what, ok ? "taken" : "not taken");
+    std::fflush(stdout);
+    if (ok) {
+      // The last frame taken again with the pointer away, for the picture.
+      PointerAway();
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      WaitFor(taken, 3);
+      return;
+    }
+    PointerAway();
+  }
+  FAIL() << "step \"press " << what << "\": not taken three times; " << LastSeen();
 }
 
 void XvfbPlay::DoubleClickAt(const char* what, int x, int y, const Evidence& taken) {
@@ -176,12 +198,20 @@ void XvfbPlay::DoubleClickAt(const char* what, int x, int y, const Evidence& tak
   FAIL() << "step \"double click " << what << "\": not taken three times; " << LastSeen();
 }
 
-void XvfbPlay::DragTo(const char* what, int fromX, int fromY, int toX, int toY, const Evidence& taken) {
+void XvfbPlay::DragTo(const char* what, int fromX, int fromY, int toX, int toY, const Evidence& taken,
+                      const Evidence& pressed) {
   constexpr int kSteps = 8;
   for (int attempt = 0; attempt < 3; ++attempt) {
     PointerTo(fromX, fromY);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     ASSERT_TRUE(window.Down());
+    // The client takes the press where it sees the pointer then: it stays
+    // until the press shows (or a while, without such evidence).
+    if (pressed) {
+      WaitFor(pressed, 5);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
     // Each step is held long enough for a loaded client to see it: the drag
     // begins once the pointer has left the pressed item.
     for (int step = 1; step <= kSteps; ++step) {

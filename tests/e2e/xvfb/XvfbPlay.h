@@ -78,14 +78,16 @@ class XvfbPlay : public XvfbClient {
   Evidence FramedIn(const Box& place) const;
 
  protected:
-  // A press on the screen point itself (the pointer set aside by Press is
-  // taken back), held until `taken` holds; the pointer then goes away.
+  // A press on the screen point itself, held a second (or until `taken`
+  // holds), again until `taken` holds; the pointer then goes away.
   void PressAt(const char* what, int x, int y, const Evidence& taken, int button = 1);
   // Two left clicks at the point in quick succession, again until `taken` holds.
   void DoubleClickAt(const char* what, int x, int y, const Evidence& taken);
-  // The left button pressed at one point, moved in steps to the other and
-  // released there, again until `taken` holds.
-  void DragTo(const char* what, int fromX, int fromY, int toX, int toY, const Evidence& taken);
+  // The left button pressed at one point (held there until `pressed`
+  // holds, when given), moved in steps to the other and released there,
+  // again until `taken` holds.
+  void DragTo(const char* what, int fromX, int fromY, int toX, int toY, const Evidence& taken,
+              const Evidence& pressed = {});
 };
 
 template <class Is>

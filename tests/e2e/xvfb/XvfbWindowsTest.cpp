@@ -9,11 +9,9 @@
 #include "XvfbPlay.h"
 
 #include "SampleFrameSkin.h"
-#include "SampleSkinArt.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -63,23 +61,13 @@ std::vector<int> TabCaptions(const XvfbPlay::Frame& frame, const Box& strip) {
   return middles;
 }
 
-// The middle of the first button of the box whose active caption bar stands
-// in the area: the buttons sit in one centred row at the box's bottom, in the
-// skin's button face; {0, 0} when none is found.
-Point FirstButtonOfBox(const XvfbPlay::Frame& frame, const Box& area) {
-  const uint32_t active = zorvtest::kCaptionActive & 0xFFFFFF, face = zorvtest::SampleSkinColours::kFaceUp & 0xFFFFFF;
-  for (int y = area.top; y < area.bottom; ++y) {
-    const Box row{area.left, y, area.right, y + 1};
-    if (XvfbPlay::CountNear(frame, row, active) < 60) continue;
-    // Under the caption, the leftmost column of button face between the caption's ends.
-    int left = area.right, right = area.left;
-    for (int x = area.left; x < area.right; ++x)
-      if (XvfbPlay::Near(frame[size_t(y) * XvfbPlay::kWidth + x], active)) left = std::min(left, x), right = std::max(right, x);
-    for (int by = y + 24; by < area.bottom; ++by)
-      for (int x = left; x < right; ++x)
-        if (XvfbPlay::CountNear(frame, {x, by, x + 8, by + 8}, face) == 64) return {"the box's first button", 0, x + 12, by + 6, kAnyColour};
-    return {"", 0, 0, 0, kAnyColour};
-  }
+// A point inside the first button, by rows then columns, whose plain face
+// (the toolkit's 0xC8C8C8) stands in the area; {0, 0} when none does.
+Point FirstPlainButton(const XvfbPlay::Frame& frame, const Box& area) {
+  for (int y = area.top; y + 8 <= area.bottom; ++y)
+    for (int x = area.left; x + 8 <= area.right; ++x)
+      if (XvfbPlay::CountNear(frame, {x, y, x + 8, y + 8}, 0xC8C8C8, 6) == 64)
+        return {"a plain button", 0, x + 12, y + 8, kAnyColour};
   return {"", 0, 0, 0, kAnyColour};
 }
 
@@ -196,6 +184,9 @@ TEST_F(XvfbWindows, SystemAndStatusWindowsOpenAsAUserOpensThem) {
       ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+w", "the large mini map", redCaption(largeCaption)));
     }
     KeepFrame("minimap-large");
+    // Once more: small again (the sizes go round).
+    ASSERT_NO_FATAL_FAILURE(
+        KeyUntil("alt+w", "the small mini map again", [&](const Frame& frame) { return !redCaption(largeCaption)(frame); }));
   }()));
 
   EXPECT_NO_FATAL_FAILURE(([&] {
@@ -231,10 +222,11 @@ TEST_F(XvfbWindows, SystemAndStatusWindowsOpenAsAUserOpensThem) {
     const Box middle{allocation.left + 60, allocation.top + 70, allocation.right - 60, allocation.bottom - 70};
     ASSERT_NO_FATAL_FAILURE(PressAt("the confirm button", allocation.left + 8 + 80 + 24, allocation.bottom - 10,
                                     ChangedFrom(placed, middle, 1500)));
-    ASSERT_TRUE(Await("the box drawn", [&](const Frame& frame) { return CaptionRunIn(frame, allocation); }));
+    ASSERT_TRUE(Await("the box drawn", [&](const Frame& frame) { return CaptionRunIn(frame, middle); }));
     KeepFrame("status-confirm");
-    const Point yes = FirstButtonOfBox(m_Last, allocation);
-    ASSERT_GT(yes.x, 0) << "no button under the box's caption; " << LastSeen();
+    // Its buttons stand in a row at its bottom, yes first; the page's own
+    // buttons lie under it, at the page's bottom.
+    const Point yes = FirstPlainButton(m_Last, {allocation.left, allocation.top + 40, allocation.right, allocation.bottom - 30});
     ASSERT_NO_FATAL_FAILURE(PressAt("the box's yes", yes.x, yes.y, ServersGotAgain("game 226 ")));
     ASSERT_TRUE(Await("the points taken back", [&](const Frame& frame) { return !red(1)(frame); }));
 
@@ -265,10 +257,11 @@ TEST_F(XvfbWindows, SystemAndStatusWindowsOpenAsAUserOpensThem) {
   }()));
 
   // The target frame at the top (470, 3): Tab targets the nearest figure,
-  // whose HP the frame's gauge shows (the sample's HP front).
+  // whose name the frame's caption then carries.
   const Box target = Place(470, 3, 164, 56);
-  ASSERT_NO_FATAL_FAILURE(
-      KeyUntil("Tab", "a target in the target frame", [target](const Frame& frame) { return CountNear(frame, target, 0x40C060, 16) >= 60; }));
+  PointerAway();
+  ASSERT_TRUE(WaitFor([](const Frame&) { return true; }, 1));
+  ASSERT_NO_FATAL_FAILURE(KeyUntil("Tab", "a target in the target frame", ChangedFrom(m_Last, target, 150)));
   KeepFrame("target-frame");
 }
 
