@@ -40,9 +40,10 @@ int CellX(int column) { return kInventoryClient.left + 80 + 8 + 19 + 38 * column
 int CellY(int row) { return kInventoryClient.top + 248 + 24 + 8 + 19 + 38 * row; }
 
 // The technique window's lists: under the tabs (the tab control at 0, 45),
-// rows 165 x 34 in two columns.
+// rows 165 x 34 in two columns, each with its technique's icon at its left
+// (a drag starts only there).
 constexpr Box kTechClient = XvfbPlay::ClientOf(kTechnique);
-constexpr int kFirstTechX = kTechClient.left + 60, kFirstTechY = kTechClient.top + 45 + 24 + 17;
+constexpr int kFirstTechX = kTechClient.left + 18, kFirstTechY = kTechClient.top + 45 + 24 + 17;
 
 // The status box's HP gauge: the lowest row of its fill (clear of the
 // value's digits) from the client's left; 120 pixels in, it is empty at 80 of

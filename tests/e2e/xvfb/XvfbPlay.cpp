@@ -176,6 +176,14 @@ void XvfbPlay::PressAt(const char* what, int x, int y, const Evidence& taken, in
   FAIL() << "step \"press " << what << "\": not taken three times; " << LastSeen();
 }
 
+bool XvfbPlay::TakenAfter(const char* action, const char* what, const Evidence& taken) {
+  PointerAway();
+  if (!WaitFor(taken, 10)) return false;
+  std::printf("[e2e] %s %s: taken\n", action, what);
+  std::fflush(stdout);
+  return true;
+}
+
 void XvfbPlay::DoubleClickAt(const char* what, int x, int y, const Evidence& taken) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     PointerTo(x, y);
@@ -188,12 +196,7 @@ void XvfbPlay::DoubleClickAt(const char* what, int x, int y, const Evidence& tak
       std::this_thread::sleep_for(std::chrono::milliseconds(60));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    PointerAway();
-    if (WaitFor(taken, 10)) {
-      std::printf("[e2e] double click %s: taken\n", what);
-      std::fflush(stdout);
-      return;
-    }
+    if (TakenAfter("double click", what, taken)) return;
   }
   FAIL() << "step \"double click " << what << "\": not taken three times; " << LastSeen();
 }
@@ -221,12 +224,7 @@ void XvfbPlay::DragTo(const char* what, int fromX, int fromY, int toX, int toY, 
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     ASSERT_TRUE(window.Up());
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    PointerAway();
-    if (WaitFor(taken, 10)) {
-      std::printf("[e2e] drag %s: taken\n", what);
-      std::fflush(stdout);
-      return;
-    }
+    if (TakenAfter("drag", what, taken)) return;
   }
   FAIL() << "step \"drag " << what << "\": not taken three times; " << LastSeen();
 }

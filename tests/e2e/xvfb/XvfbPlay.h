@@ -88,6 +88,8 @@ class XvfbPlay : public XvfbClient {
   // again until `taken` holds.
   void DragTo(const char* what, int fromX, int fromY, int toX, int toY, const Evidence& taken,
               const Evidence& pressed = {});
+  // The pointer away, `taken` awaited a while; said when it holds.
+  bool TakenAfter(const char* action, const char* what, const Evidence& taken);
 };
 
 template <class Is>

@@ -75,11 +75,13 @@ class XvfbWindows : public XvfbPlay {
  protected:
   // The tab of that index along the strip pressed until the evidence holds.
   void PressTab(const char* what, const Box& strip, size_t index, const Evidence& shown) {
-    const std::vector<int> tabs = TabCaptions(m_Last, strip);
+    // Read from a frame drawn with the pointer away and the window settled.
+    PointerAway();
+    std::vector<int> tabs;
+    WaitFor([&](const Frame& frame) { return (tabs = TabCaptions(frame, strip)).size() > index; }, 5);
     ASSERT_GT(tabs.size(), index) << what << ": " << tabs.size() << " tab captions seen; " << LastSeen();
     std::printf("[e2e] %s: %zu tab captions, the wanted one at %d\n", what, tabs.size(), tabs[index]);
-    PressAt(what, tabs[index], (strip.top + strip.bottom) / 2, shown);
-    if (HasFatalFailure()) KeepFrame(std::string("failed-") + what);
+    ASSERT_NO_FATAL_FAILURE(PressAt(what, tabs[index], (strip.top + strip.bottom) / 2, shown));
   }
   // The client box of the window's place, moved by (x, y) from its top left and w x h large.
   static Box Inside(const Box& place, int x, int y, int w, int h) {
@@ -110,7 +112,7 @@ TEST_F(XvfbWindows, SystemAndStatusWindowsOpenAsAUserOpensThem) {
     PointerAway();
     KeepFrame("options-general");
     // The tabs along the client's top, each as wide as its caption.
-    const Box optionTabs = Inside(kOptions, 0, 0, 498, 22);
+    const Box optionTabs = Inside(kOptions, 0, 2, 498, 20);
     // Graphics: one check box at the top, nothing below it.
     const Evidence graphics = [page](const Frame& frame) {
       return Count(frame, {page.left + 8, page.top + 8, page.left + 200, page.top + 26}, Ink) >= 20 &&
