@@ -55,9 +55,6 @@ constexpr uint32_t kBlade = zorvtest::kSampleSwordBlade & 0xFFFFFF;
 
 class XvfbItems : public XvfbPlay {
  protected:
-  Evidence Gone(const Box& place) const {
-    return [place](const Frame& frame) { return !FramedAt(frame, place); };
-  }
   static int Blade(const Frame& frame, const Box& box) { return CountNear(frame, box, kBlade, 8); }
 };
 

@@ -151,6 +151,39 @@ XvfbClient::Evidence XvfbPlay::FramedIn(const Box& place) const {
   return [place](const Frame& frame) { return FramedAt(frame, place); };
 }
 
+XvfbClient::Evidence XvfbPlay::FramedWith(const Box& place, const Evidence& content) const {
+  return [place, content](const Frame& frame) { return FramedAt(frame, place) && content(frame); };
+}
+
+XvfbClient::Evidence XvfbPlay::Gone(const Box& place) const {
+  return [place](const Frame& frame) { return !FramedAt(frame, place); };
+}
+
+std::vector<int> XvfbPlay::TabCaptions(const Frame& frame, const Box& strip) {
+  std::vector<int> middles;
+  int first = -1, last = -1;
+  const auto close = [&] {
+    if (first >= 0 && last - first >= 3) middles.push_back((first + last) / 2);
+    first = -1;
+  };
+  for (int x = strip.left; x < strip.right; ++x) {
+    if (Count(frame, {x, strip.top, x + 1, strip.bottom}, Ink) == 0) continue;
+    if (first >= 0 && x - last > 14) close();
+    if (first < 0) first = x;
+    last = x;
+  }
+  close();
+  return middles;
+}
+
+void XvfbPlay::PressTab(const char* what, const Box& strip, size_t index, const Evidence& shown) {
+  PointerAway();
+  std::vector<int> tabs;
+  WaitFor([&](const Frame& frame) { return (tabs = TabCaptions(frame, strip)).size() > index; }, 5);
+  ASSERT_GT(tabs.size(), index) << what << ": " << tabs.size() << " tab captions seen; " << LastSeen();
+  ASSERT_NO_FATAL_FAILURE(PressAt(what, tabs[index], (strip.top + strip.bottom) / 2, shown));
+}
+
 void XvfbPlay::PressAt(const char* what, int x, int y, const Evidence& taken, int button) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     // The pointer rests on the point a moment before and during the press,
@@ -189,12 +222,9 @@ void XvfbPlay::DoubleClickAt(const char* what, int x, int y, const Evidence& tak
     PointerTo(x, y);
     // The pointer rests first: the client takes the clicks where it last saw it.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    for (int click = 0; click < 2; ++click) {
-      ASSERT_TRUE(window.Down());
-      std::this_thread::sleep_for(std::chrono::milliseconds(40));
-      ASSERT_TRUE(window.Up());
-      std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    }
+    // Both clicks from one xdotool: on a loaded machine two more processes
+    // started between them could part them by more than a double click's time.
+    CommandOutput("xdotool mousedown 1 sleep 0.1 mouseup 1 sleep 0.1 mousedown 1 sleep 0.1 mouseup 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     if (TakenAfter("double click", what, taken)) return;
   }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -76,6 +77,19 @@ class XvfbPlay : public XvfbClient {
   // colours elsewhere in a window do not count.
   static bool FramedAt(const Frame& frame, const Box& place);
   Evidence FramedIn(const Box& place) const;
+  // The window framed at its place with the evidence of its content; gone from it.
+  Evidence FramedWith(const Box& place, const Evidence& content) const;
+  Evidence Gone(const Box& place) const;
+  // The box w x h at (x, y) of the client area of the framed window's place.
+  static constexpr Box Inside(const Box& place, int x, int y, int w, int h) {
+    return {ClientOf(place).left + x, ClientOf(place).top + y, ClientOf(place).left + x + w, ClientOf(place).top + y + h};
+  }
+  // Every channel below half: text ink on the parchment.
+  static bool Ink(uint32_t c) { return ((c >> 16) & 255) < 128 && ((c >> 8) & 255) < 128 && (c & 255) < 128; }
+  // The middles of the captions along a tab strip, left to right: runs of
+  // columns holding ink, apart by more than 14 pixels and at least 4 wide
+  // (a caption's characters stand closer; a lone dot is no caption).
+  static std::vector<int> TabCaptions(const Frame& frame, const Box& strip);
 
  protected:
   // A press on the screen point itself, held a second (or until `taken`
@@ -88,6 +102,9 @@ class XvfbPlay : public XvfbClient {
   // again until `taken` holds.
   void DragTo(const char* what, int fromX, int fromY, int toX, int toY, const Evidence& taken,
               const Evidence& pressed = {});
+  // The tab of that index along the strip (read from a settled frame)
+  // pressed until `shown` holds.
+  void PressTab(const char* what, const Box& strip, size_t index, const Evidence& shown);
   // The pointer away, `taken` awaited a while; said when it holds.
   bool TakenAfter(const char* action, const char* what, const Evidence& taken);
 };
