@@ -126,8 +126,9 @@ TEST_F(XvfbItems, ItemsAndTechniquesAreUsedAsAUserUsesThem) {
     // A right click on the technique brings its menu; the first command shows
     // the skill information, whose details the client asks for (323).
     const Frame listed = m_Last;
-    ASSERT_NO_FATAL_FAILURE(PressAt("the technique's menu", kFirstTechX, kFirstTechY,
-                                    ChangedFrom(listed, {kFirstTechX, kFirstTechY, kFirstTechX + 100, kFirstTechY + 60}, 200), 3));
+    // The menu opens right of and below the pointer, clear of the cursor drawn over it.
+    const Box menu{kFirstTechX + 20, kFirstTechY, kFirstTechX + 120, kFirstTechY + 56};
+    ASSERT_NO_FATAL_FAILURE(PressAt("the technique's menu", kFirstTechX, kFirstTechY, ChangedFrom(listed, menu, 150), 3));
     KeepFrame("technique-menu");
     ASSERT_NO_FATAL_FAILURE(PressAt("the skill information command", kFirstTechX + 30, kFirstTechY + 10, FramedIn(kSkillInfo)));
     KeepFrame("skill-information");

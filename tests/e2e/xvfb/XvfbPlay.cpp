@@ -222,9 +222,12 @@ void XvfbPlay::DoubleClickAt(const char* what, int x, int y, const Evidence& tak
     PointerTo(x, y);
     // The pointer rests first: the client takes the clicks where it last saw it.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    // Both clicks from one xdotool: on a loaded machine two more processes
-    // started between them could part them by more than a double click's time.
-    CommandOutput("xdotool mousedown 1 sleep 0.1 mouseup 1 sleep 0.1 mousedown 1 sleep 0.1 mouseup 1");
+    // The client's key mapper sees a double click in its frames: a frame
+    // down, one up, one down again and one up, all within the double-click
+    // time (500 ms). Each state is held about a loaded client's frame; both
+    // clicks come from one xdotool (more processes started between them
+    // could part them by more than that time).
+    CommandOutput("xdotool mousedown 1 sleep 0.12 mouseup 1 sleep 0.12 mousedown 1 sleep 0.12 mouseup 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     if (TakenAfter("double click", what, taken)) return;
   }

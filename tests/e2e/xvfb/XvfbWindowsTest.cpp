@@ -84,9 +84,10 @@ TEST_F(XvfbWindows, SystemWindowsOpenAsAUserOpensThem) {
     KeepFrame("macro-list");
     const Box firstSlot = Inside(kMacroList, 0, 0, 148, 24);
     const Frame listed = m_Last;
+    // The menu opens right of and below the pointer, clear of the cursor drawn over it.
     ASSERT_NO_FATAL_FAILURE(PressAt("the first macro slot", firstSlot.left + 60, firstSlot.top + 12,
-                                    ChangedFrom(listed, Box{firstSlot.left + 60, firstSlot.top + 12, firstSlot.left + 160,
-                                                            firstSlot.top + 100}, 200), 3));
+                                    ChangedFrom(listed, Box{firstSlot.left + 80, firstSlot.top + 12, firstSlot.left + 160,
+                                                            firstSlot.top + 100}, 150), 3));
     KeepFrame("macro-menu");
     const Box lines = Inside(kMacroEdit, 24, 44, 288, 96);
     // The five line boxes, 288 x 16 each, their ground half-black over the parchment.
