@@ -9,12 +9,10 @@
 #include "CCharaDrawCl.h"
 #include "CCharaSprAnim.h"
 #include "CharaPictureFiles.h"
-#include "InputWindow.h"
+#include "HostClick.h"
 
 #include <Gam_CNFileSys.h>
 #include <Net_LeBytes.h>
-#include <layer/headless.h>
-#include <layer/headless_input.h>
 
 #include <string>
 
@@ -51,15 +49,7 @@ class OwnCheckClick : public fieldtest::FieldHudFixture {
     }
     return done();
   }
-  void ClickAt(POINT screen, int button) {
-    layer::headless::MouseMove(window_, screen.x, screen.y);
-    InputWindow::Pump();
-    PumpFrame();
-    layer::headless::DeviceMouseButton(button, true);
-    PumpFrame();
-    layer::headless::DeviceMouseButton(button, false);
-    PumpFrame();
-  }
+  void ClickAt(POINT screen, int button) { zorvtest::HostClick(window_, screen, button, [this] { PumpFrame(); }); }
 };
 
 TEST_F(OwnCheckClick, ARightClickOnTheOwnCharacterAsksToCheckIt) {

@@ -10,7 +10,7 @@
 #include "CGWPopupMenu.h"
 #include "CGWSkillInfo.h"
 #include "CGWUISystem.h"
-#include "InputWindow.h"
+#include "HostClick.h"
 #include "CGWScutFrame.h"
 #include "CGWTechFrame.h"
 #include "CGWUIManager.h"
@@ -21,8 +21,6 @@
 #include "loopback/SampleTechniques.h"
 
 #include <Net_LeBytes.h>
-#include <layer/headless.h>
-#include <layer/headless_input.h>
 
 namespace {
 
@@ -65,17 +63,6 @@ class TechWindowTest : public PlayInTest {
     return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
   }
 
-  // A click of the host's mouse (0 left, 1 right) at the screen point, each
-  // change in a frame of its own, as a user's click reaches the client.
-  void ClickAt(POINT screen, int button) {
-    layer::headless::MouseMove(window_, screen.x, screen.y);
-    InputWindow::Pump();
-    PumpFrame();
-    layer::headless::DeviceMouseButton(button, true);
-    PumpFrame();
-    layer::headless::DeviceMouseButton(button, false);
-    PumpFrame();
-  }
   POINT RowCentre(int row) {
     RECT rc = tech->View(0).CellOf(row);
     tech->View(0).ClientToScreenRect(&rc);
@@ -90,7 +77,7 @@ TEST_F(TechWindowTest, ARightClickOnARowOpensItsMenuWhoseFirstCommandShowsTheSki
   const int row = RowOf(0, loopback::kSampleFieldTech);
   ASSERT_GE(row, 0);
   const POINT at = RowCentre(row);
-  ClickAt(at, 1);
+  zorvtest::HostClick(window_, at, 1, [this] { PumpFrame(); });
   CGWUISystem& ui = *Context()->m_pUISystem;
   ASSERT_TRUE(Until([&] { return ui.GetPopupMenu() != nullptr && (ui.GetPopupMenu()->GetStyle() & GWS_VISIBLE) != 0; }, 20))
       << "the row's menu";
