@@ -22,6 +22,8 @@
 
 #include <Net_LeBytes.h>
 
+#include <cstdlib>
+
 namespace {
 
 using playintest::PlayInTest;
@@ -81,6 +83,10 @@ TEST_F(TechWindowTest, ARightClickOnARowOpensItsMenuWhoseFirstCommandShowsTheSki
   CGWUISystem& ui = *Context()->m_pUISystem;
   ASSERT_TRUE(Until([&] { return ui.GetPopupMenu() != nullptr && (ui.GetPopupMenu()->GetStyle() & GWS_VISIBLE) != 0; }, 20))
       << "the row's menu";
+  // It opens at the click.
+  const RECT& menu = ui.GetPopupMenu()->WindowRect();
+  EXPECT_LE(std::abs(menu.left - at.x), 40) << menu.left << " for a click at " << at.x;
+  EXPECT_LE(std::abs(menu.top - at.y), 40) << menu.top << " for a click at " << at.y;
   // Its first command (1), as the menu reports a choice: the right click
   // selected the row, whose technique the skill information shows.
   ui.ClosePopupMenu();
