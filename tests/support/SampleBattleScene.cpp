@@ -1,9 +1,9 @@
 #include "SampleBattleScene.h"
 
 #include "AnmdWriter.h"
+#include "ArtCanvas.h"
 #include "BnkdWriter.h"
 #include "BtlBgLayoutWriter.h"
-#include "TgaWriter.h"
 #include "TimWriter.h"
 
 #include <cmath>
@@ -157,6 +157,36 @@ std::string FontPalettes() {
   return BuildPkdf(members);
 }
 
+// The result display's cell sheet: amber digits and captions on violet
+// plates, each cell where the font texture's table puts it.
+std::string ResultCellSheet() {
+  ArtCanvas sheet(512, 512);
+  // {top, cell width, height, x of 0}: 1-9 stand in a row from x 0.
+  const struct {
+    int top, w, h, zeroX;
+  } digitRuns[] = {{80, 48, 40, 432}, {48, 40, 32, 360}, {12, 32, 22, 288}, {264, 48, 40, 432}};
+  for (const auto& run : digitRuns)
+    for (int d = 0; d <= 9; ++d) {
+      const int left = d == 0 ? run.zeroX : (d - 1) * run.w, glyphW = run.h * 5 / 8;
+      sheet.FillRect(left + 1, run.top + 1, left + run.w - 1, run.top + run.h - 1, kResultPlate);
+      const int glyphLeft = left + (run.w - glyphW) / 2;
+      sheet.LetterInBox(char('0' + d), glyphLeft, run.top + 2, glyphLeft + glyphW, run.top + run.h - 2, kResultInk,
+                        0xFF100818);
+    }
+  // {left, top, w, h, caption}: the count panel's caption and bar, the totals' and the items' captions.
+  const struct {
+    int left, top, w, h;
+    const char* text;
+  } captions[] = {{326, 129, 96, 30, "HITS"}, {320, 174, 192, 24, ""},   {0, 320, 96, 48, "EXP"},
+                  {96, 320, 128, 48, "GOLD"}, {224, 320, 96, 48, "ITEM"}};
+  for (const auto& caption : captions) {
+    sheet.FillRect(caption.left, caption.top, caption.left + caption.w, caption.top + caption.h, kResultPlate);
+    const int scale = caption.h >= 40 ? 3 : 2;
+    sheet.Lettering(caption.left + 8, caption.top + (caption.h - 7 * scale) / 2, caption.text, scale, kResultInk);
+  }
+  return sheet.Tga();
+}
+
 }  // namespace
 
 std::vector<PkdfMember> BattleFontAnims() {
@@ -178,10 +208,7 @@ void WriteBattleFontFiles(const ScratchFolder& folder, const std::string& root) 
   folder.Write(root + "/resource/battlefont.bnd", FontBank());
   folder.Write(root + "/resource/battlefont_clt.pkd", FontPalettes());
   // The result display's cell sheet, loaded with the own character's data.
-  TgaImage sheet;
-  sheet.width = sheet.height = 512;
-  sheet.pixels.assign(512u * 512u, 0u);
-  folder.Write(root + "/resource/battlefont.tga", WriteTga(sheet));
+  folder.Write(root + "/resource/battlefont.tga", ResultCellSheet());
 }
 
 }  // namespace zorvtest

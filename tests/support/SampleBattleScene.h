@@ -9,10 +9,14 @@
 #include "PkdfWriter.h"
 #include "ScratchFolder.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace zorvtest {
+
+// The result display's colours: its digits and captions, and the plates behind them.
+constexpr uint32_t kResultInk = 0xFFFFB030, kResultPlate = 0xFF302060;
 
 // damage0S.amd, damage1S.amd, damage0L.amd, damage1L.amd and miss0.amd:
 // ten frames each, one a digit (the miss word in all ten).

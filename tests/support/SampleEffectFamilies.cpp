@@ -12,8 +12,11 @@ namespace {
 
 // Long enough for a screenshot after the walk that starts it has ended.
 constexpr int32_t kLife = 240;
-constexpr const char* kAnimFile = "resource/fxanim.amd";
-constexpr const char* kAnimBank = "resource/fxanim.bnd";
+// The effect file's animation names lie below the effects' folder, which the
+// client puts in front of them.
+constexpr const char* kEffectFolder = "resource/";
+constexpr const char* kAnimFile = "fxanim.amd";
+constexpr const char* kAnimBank = "fxanim.bnd";
 constexpr uint32_t kAnimColours[3] = {0xFFFF4040, 0xFFFFFF40, 0xFF40FFFF};
 
 EfdElement Element(int32_t type, std::vector<EfdParam> params) {
@@ -102,8 +105,9 @@ void WriteSampleEffectAnim(const ScratchFolder& folder, const std::string& root)
     cells.push_back({0, 0, {AnmdImagePart(static_cast<int16_t>(16 * i - 16), 0, 0, 0, 32, 32, i)}});
     images.push_back(BnkdSolid("fx" + std::to_string(i), 32, 32, kAnimColours[i]));
   }
-  folder.Write(root + "/" + kAnimFile, BuildAnmdImage(cells, {{30, {{30, {{0, 0}, {10, 1}, {20, 2}}}}}}));
-  folder.Write(root + "/" + kAnimBank, BuildBnkd(images));
+  const std::string at = root + "/" + kEffectFolder;
+  folder.Write(at + kAnimFile, BuildAnmdImage(cells, {{30, {{30, {{0, 0}, {10, 1}, {20, 2}}}}}}));
+  folder.Write(at + kAnimBank, BuildBnkd(images));
 }
 
 }  // namespace zorvtest

@@ -91,13 +91,10 @@ bool CEffectCtrlObj::IsHitBoxOn() const {
   return false;
 }
 
-const std::vector<t_EffectHitBox>& CEffectCtrlObj::GetHitBoxes() {
+const EffectHitBoxList& CEffectCtrlObj::GetHitBoxes() {
   m_vecHitBox.clear();
-  for (const CEffectLinkList::t_Entry& child : m_children.GetEntries()) {
-    if (!child.m_ref || child.m_ref->m_bFinished != 0) continue;
-    const std::vector<t_EffectHitBox>& boxes = child.m_ref->GetHitBoxes();
-    m_vecHitBox.insert(m_vecHitBox.end(), boxes.begin(), boxes.end());
-  }
+  for (const CEffectLinkList::t_Entry& child : m_children.GetEntries())
+    if (child.m_ref && child.m_ref->m_bFinished == 0) m_vecHitBox.Append(child.m_ref->GetHitBoxes());
   return m_vecHitBox;
 }
 

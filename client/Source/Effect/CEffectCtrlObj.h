@@ -31,7 +31,7 @@ class CEffectCtrlObj : public CEffectObj {
   void Finish() override;
   bool IsHitBoxOn() const override;
   // The rectangles of every running child, in child order.
-  const std::vector<t_EffectHitBox>& GetHitBoxes() override;
+  const EffectHitBoxList& GetHitBoxes() override;
   void SetFirstPos(const qvk::CNVec3& pos) override;
   void SetSecondPos(const qvk::CNVec3& pos) override;
   // Builds the entry's objects (with the steps left in this update as their catch-up).

@@ -5,7 +5,7 @@
 
 #include "CEffectParam.h"
 #include "CEffectPosParam.h"
-#include "EffectHitBox.h"
+#include "EffectHitBoxList.h"
 #include "EffectPool.h"
 
 #include <Sys_ExRandMT.h>
@@ -14,7 +14,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 struct IDirect3DDevice9;
 class CEffectCtrlObj;
@@ -47,7 +46,7 @@ class CEffectObj : public EffectPoolAllocated {
   virtual int32_t Draw(IDirect3DDevice9* pDevice, const CEffectView* pView);
   virtual void Finish() { m_bFinished = 1; }
   virtual bool IsHitBoxOn() const;
-  virtual const std::vector<t_EffectHitBox>& GetHitBoxes() { return m_vecHitBox; }
+  virtual const EffectHitBoxList& GetHitBoxes() { return m_vecHitBox; }
   virtual void SetFirstPos(const qvk::CNVec3& pos);
   virtual void SetSecondPos(const qvk::CNVec3& pos);
   // The parameters' draw layer; 5 without parameters.
@@ -58,27 +57,28 @@ class CEffectObj : public EffectPoolAllocated {
   // Holds the given link to the control object (one count).
   void SetCtrl(EffectCtrlLink* pLink);
 
+  // What every step reads comes first, so that it shares the fewest cache lines.
   CEffectSystem* m_pSystem;
   uint32_t m_uId = 0;
   uint8_t m_bInitialized = 0;
   uint8_t m_bFinished = 0;
+  uint8_t m_bCatchUp = 0;
   int32_t m_nFrame = 0;
+  int32_t m_nCatchUpFrames = 0;
   CEffectPosParamRef m_refPos;
   CEffectPosParamRef m_refPos2;
   CEffectParamRef m_refParam;
+  EffectUpdateFn m_fnUpdate = nullptr;
+  EffectSoundCueFn m_fnSoundCue = nullptr;
+  EffectHitBoxFn m_fnHitBox = nullptr;
+  EffectHitBoxList m_vecHitBox;
   EffectCtrlLink* m_refCtrl = nullptr;  // one count held; never deletes the control object
   EffectInitFn m_fnInit = nullptr;
-  EffectUpdateFn m_fnUpdate = nullptr;
   EffectDrawFn m_fnDraw = nullptr;
-  EffectHitBoxFn m_fnHitBox = nullptr;
-  EffectSoundCueFn m_fnSoundCue = nullptr;
-  std::vector<t_EffectHitBox> m_vecHitBox;
   uint8_t m_bCameraCtrl = 0;
   uint32_t m_uSeed = 0;
   uint32_t m_nRandCount = 0;
   qvk::CNVec3 m_vScale{1.0f, 1.0f, 1.0f};
-  uint8_t m_bCatchUp = 0;
-  int32_t m_nCatchUpFrames = 0;
   uint32_t m_uEffectId = 0;
   uint8_t m_bAlwaysDraw = 0;
   uint8_t m_bVisible = 1;

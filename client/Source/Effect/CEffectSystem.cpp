@@ -40,7 +40,7 @@ bool CEffectSystem::InitOnce(CEffectObj& obj) {
   if (obj.m_bCatchUp != 0) {
     obj.Update(static_cast<float>(obj.m_nCatchUpFrames));
     obj.m_nFrame += obj.m_nCatchUpFrames;
-    std::vector<t_EffectHitBox>().swap(obj.m_vecHitBox);
+    obj.m_vecHitBox.Release();
   }
   return true;
 }
@@ -50,15 +50,12 @@ void CEffectSystem::Update(float fStep) {
   size_t kept = 0;
   // The list grows during the walk (spawned objects are stepped in it too);
   // an object stays in its slot while it runs so that look-ups find it.
+  // The walk takes no count of its own: the list's count keeps the object
+  // alive, and only ClearEffects, which no step reaches, drops it.
   for (size_t i = 0; i < m_Running.size(); ++i) {
-    // The walk waits on each object and its count's holder: ask for those
-    // a few slots ahead.
-    if (i + kAhead < m_Running.size()) {
-      __builtin_prefetch(m_Running[i + kAhead].Get());
-      __builtin_prefetch(m_Running[i + kAhead].GetHolder());
-    }
-    const CEffectObjRef obj = m_Running[i];
-    if (!obj || obj->m_bFinished != 0 || !InitOnce(*obj)) {
+    Prefetch(i);
+    CEffectObj* obj = m_Running[i].Get();
+    if (obj == nullptr || obj->m_bFinished != 0 || !InitOnce(*obj)) {
       m_Running[i].Release();
       continue;
     }
@@ -68,6 +65,16 @@ void CEffectSystem::Update(float fStep) {
     ++kept;
   }
   m_Running.resize(kept);
+}
+
+// The walk waits on each object's first cache lines (what its step reads
+// of the object itself): ask for them a few slots ahead.
+void CEffectSystem::Prefetch(size_t i) const {
+  if (i + kAhead >= m_Running.size()) return;
+  const char* obj = reinterpret_cast<const char*>(m_Running[i + kAhead].Get());
+  __builtin_prefetch(obj);
+  __builtin_prefetch(obj + 64);
+  __builtin_prefetch(obj + 128);
 }
 
 const CEffectObjRef& CEffectSystem::FindById(uint32_t uRunId) const {

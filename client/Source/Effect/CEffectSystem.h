@@ -83,6 +83,8 @@ class CEffectSystem {
  private:
   // Init on the first step (and the catch-up run); false drops the object.
   static bool InitOnce(CEffectObj& obj);
+  // Asks for the memory the walk reads at slot i a few slots ahead.
+  void Prefetch(size_t i) const;
 
   std::vector<CEffectObjRef> m_Running;
   uint32_t m_uNextId = 0;

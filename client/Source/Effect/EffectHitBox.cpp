@@ -25,7 +25,7 @@ template <class P>
 P* BoxParam(CEffectObj& e, bool bRebuildEveryStep) {
   P* p = EffectParamCast<P>(e.m_refParam.Get());
   if (p == nullptr) return nullptr;
-  if (e.m_bFinished != 0 || bRebuildEveryStep) std::vector<t_EffectHitBox>().swap(e.m_vecHitBox);
+  if (e.m_bFinished != 0 || bRebuildEveryStep) e.m_vecHitBox.Release();
   if (e.m_bFinished != 0 || (p->m_dwFlags & CEffectObj::FLAG_HITBOX) == 0) return nullptr;
   return p;
 }
@@ -179,7 +179,7 @@ void EffectHitBoxFromQuad(const qvk::CNVec3 (&q)[4], t_EffectHitBox* pBox, CEffe
 
 int32_t EffectHitTest(const std::vector<t_SprHitShape>& shapes, CEffectObj* pObj) {
   if (pObj == nullptr) return -1;
-  const std::vector<t_EffectHitBox>& boxes = pObj->GetHitBoxes();
+  const EffectHitBoxList& boxes = pObj->GetHitBoxes();
   for (const t_SprHitShape& shape : shapes) {
     if ((shape.m_byFlags & 1) == 0 || shape.m_byKind != 1) continue;
     const float x2 = shape.m_afRect[0], y2 = shape.m_afRect[1], w2 = shape.m_afRect[2],

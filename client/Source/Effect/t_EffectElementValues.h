@@ -11,6 +11,10 @@
 struct t_EffectElementValues {
   int32_t m_nType = 0;
   int32_t m_nLife = 0;
+  // With the type and life, what every step reads: the first cache lines.
+  uint32_t m_dwFlags = 0;
+  int32_t m_nDelay = 0;
+  int32_t m_nHitValue = 0;
   qvk::CNVec3 m_vPos;
   qvk::CNVec3 m_vVel;
   qvk::CNVec3 m_vAccel;
@@ -23,11 +27,9 @@ struct t_EffectElementValues {
   float m_afColorRate01[4] = {};
   float m_afColorRate23[4] = {};
   int32_t m_rcTex[4] = {};
-  uint32_t m_dwFlags = 0;
   uint32_t m_dwImageFlags = 0;
   uint32_t m_dwTrackLoop = 0;
   int32_t m_nFollowMode = 0;
-  int32_t m_nDelay = 0;
   int32_t m_nBlend = 0;
   int32_t m_nDrawPriority = 5;
   int32_t m_nFadeIn = 0;
@@ -40,7 +42,6 @@ struct t_EffectElementValues {
   uint32_t m_dwColor3 = 0;
   float m_afTexScroll[2] = {};
   qvk::CNVec3 m_vBounce{0.5f, -0.5f, 0.5f};
-  int32_t m_nHitValue = 0;
   // Read at the start only: after what every step reads.
   std::string m_strImage;
   std::vector<int32_t> m_vecStartEffectIds;

@@ -27,9 +27,9 @@ int32_t Remainder(int32_t a, int32_t b) {
   return b == -1 ? 0 : a % b;
 }
 
-uint32_t WordIn(const uint8_t* p, uint32_t dwOffset) {
+uint32_t WordIn(const uint8_t* p, uint64_t uOffset) {
   uint32_t dw = 0;
-  std::memcpy(&dw, p + dwOffset, sizeof dw);
+  std::memcpy(&dw, p + uOffset, sizeof dw);
   return dw;
 }
 
@@ -54,25 +54,28 @@ int32_t RemainderAt(int32_t a, int32_t b, uint32_t dwAt) {
 
 }  // namespace
 
-// The current image, the instruction word being run and the stack, as values
-// the compiler can keep in registers: a write into the image (bytes) would
-// otherwise make it reload every member after it.
+// The current image, the instruction pointer and the stack, as values the
+// compiler can keep in registers: a write into the image (bytes) would
+// otherwise make it reload every member after it. The stack holds
+// kStackSlots slots whenever instructions run (Start allocates it so).
 struct CIntpret::t_Regs {
+  static constexpr size_t kCap = kStackSlots;
+
   uint8_t* pImage;
-  uint64_t uSize;
-  uint32_t dwAt;
+  int64_t nLast4;  // the last offset at which a word of the image starts
+  int64_t nLast8;  // the last offset at which an instruction word and one operand word fit
+  uint64_t uAt;    // the instruction word's offset; always below 2^32
   int32_t* pSlots;
   size_t uTop;
-  size_t uCap;
   size_t uFrame;
 
-  // The instruction word and uBytes - 4 bytes of operands lie in the image.
-  // (Compared as dwAt <= size - n, which the compiler keeps out of the loop.)
-  bool Has(int64_t nBytes) const { return int64_t{dwAt} <= static_cast<int64_t>(uSize) - nBytes; }
-  uint32_t Word(uint32_t dwOffset) const { return WordIn(pImage, dwOffset); }
+  uint32_t Word(uint64_t uOffset) const { return WordIn(pImage, uOffset); }
+  // Operand A's word; the instruction runs from the table for instructions
+  // whose operand word lies in the image.
+  uint32_t OperandWord() const { return Word(uAt + 4); }
 
   void Push(int32_t n) {
-    if (uTop == uCap)
+    if (uTop == kCap)
       TStack<int32_t>::ReportFull();
     else
       pSlots[uTop++] = n;
@@ -84,27 +87,34 @@ struct CIntpret::t_Regs {
   }
 
   // Operand A's value for the kinds read in place; false leaves the operand
-  // (an external one, or one that would fault) to the checked path.
+  // (an external one, or one that would fault) to the checked path. It tests
+  // the bounds itself: a null test after QuickAddress costs the benchmark's
+  // loop about a twentieth of its instructions.
   bool QuickValue(uint8_t byKind, int32_t& n) const {
-    if (!Has(8)) return false;
-    const uint32_t dwWord = Word(dwAt + 4);
+    const uint32_t dwWord = OperandWord();
     if (byKind == KIND_IMMEDIATE) {
       n = Wrap(dwWord);
       return true;
     }
-    if (byKind == KIND_GLOBAL || byKind == KIND_LOCAL) {
-      const uint8_t* p = QuickAddress(byKind);
-      if (p != nullptr) std::memcpy(&n, p, sizeof n);
-      return p != nullptr;
+    if (byKind == KIND_GLOBAL) {
+      if (int64_t{dwWord} > nLast4) return false;
+      std::memcpy(&n, pImage + dwWord, sizeof n);
+      return true;
+    }
+    if (byKind == KIND_LOCAL) {
+      const uint8_t* p = LocalAt(reinterpret_cast<uint8_t*>(pSlots), kCap * 4, uFrame, dwWord);
+      if (p == nullptr) return false;
+      std::memcpy(&n, p, sizeof n);
+      return true;
     }
     n = Wrap(dwWord);
     return byKind != KIND_EXTERN;
   }
+  // Null when the checked path is to take the operand.
   uint8_t* QuickAddress(uint8_t byKind) const {
-    if (!Has(8)) return nullptr;
-    const uint32_t dwWord = Word(dwAt + 4);
-    if (byKind == KIND_GLOBAL) return uint64_t{dwWord} + 4 <= uSize ? pImage + dwWord : nullptr;
-    if (byKind == KIND_LOCAL) return LocalAt(reinterpret_cast<uint8_t*>(pSlots), uCap * 4, uFrame, dwWord);
+    const uint32_t dwWord = OperandWord();
+    if (byKind == KIND_GLOBAL) return int64_t{dwWord} <= nLast4 ? pImage + dwWord : nullptr;
+    if (byKind == KIND_LOCAL) return LocalAt(reinterpret_cast<uint8_t*>(pSlots), kCap * 4, uFrame, dwWord);
     return nullptr;
   }
 
@@ -119,7 +129,7 @@ struct CIntpret::t_Regs {
       const int32_t b = Pop();
       Push(f(a, b));
     }
-    dwAt += 4;
+    uAt += 4;
   }
   template <class F>
   void Unary(F f) {
@@ -127,7 +137,7 @@ struct CIntpret::t_Regs {
       Push(f(Pop()));
     else
       pSlots[uTop - 1] = f(pSlots[uTop - 1]);
-    dwAt += 4;
+    uAt += 4;
   }
 };
 
@@ -331,26 +341,17 @@ void CIntpret::StepReturn() {
 
 inline void CIntpret::Load(t_Regs& r) {
   r.pImage = m_pScript->GetImage();
-  r.uSize = m_pScript->GetSize();
-  r.dwAt = m_dwIp;
+  r.nLast4 = int64_t{m_pScript->GetSize()} - 4;
+  r.nLast8 = r.nLast4 - 4;
+  r.uAt = m_dwIp;
   r.pSlots = m_Stack.Slots();
   r.uTop = m_Stack.GetTop();
-  r.uCap = m_Stack.GetCapacity();
   r.uFrame = m_uFrame;
 }
 
 inline void CIntpret::Save(const t_Regs& r) {
-  m_dwIp = r.dwAt;
+  m_dwIp = static_cast<uint32_t>(r.uAt);
   m_Stack.SetTop(r.uTop);
-}
-
-// The native object sees the stack through the members; its result is pushed
-// whether or not it yields.
-bool CIntpret::CallNative(int32_t nIndex) {
-  const bool bYield =
-      m_pExFunc->Call(static_cast<uint32_t>(nIndex), static_cast<int64_t>(m_Stack.GetTop()) - 1, this);
-  m_Stack.Push(m_pExFunc->GetResult());
-  return bYield;
 }
 
 void CIntpret::OnMembers(uint32_t dwInsn) {
@@ -371,6 +372,9 @@ void CIntpret::OnMembers(uint32_t dwInsn) {
 // One table dispatch on the opcode per instruction, decoded in place from the
 // image (a script may write into its own code); each handler ends with its own
 // dispatch, so the processor predicts each jump from the instruction before.
+// The dispatch checks once that the instruction word and one operand word lie
+// in the image; in the image's last word, the instructions that take an
+// operand end the script (switch and call go to their checked paths).
 // Operands outside the image or the stack go to the checked paths, which end
 // the script. The slow paths run on the members between Save and Load, so that
 // r never leaves the registers.
@@ -384,27 +388,27 @@ bool CIntpret::Execute() {
     Fault(pszWhat);
     return false;
   };
-  // Operand A's value; r.dwAt moves past the instruction.
+  // Operand A's value; r.uAt moves past the instruction.
   auto value = [&](uint8_t byKind, int32_t & n) __attribute__((always_inline)) {
-    if (r.QuickValue(byKind, n)) {
-      r.dwAt += 8;
+    if (r.QuickValue(byKind, n)) [[likely]] {
+      r.uAt += 8;
       return true;
     }
     Save(r);
     int32_t nChecked = 0;  // apart from n, which stays in a register
-    if (!ValueOf({byKind, r.dwAt + 4}, nChecked)) return false;
+    if (!ValueOf({byKind, m_dwIp + 4}, nChecked)) return false;
     n = nChecked;
-    r.dwAt += 4 + 4 * OperandWords(byKind);
+    r.uAt += 4 + 4 * OperandWords(byKind);
     return true;
   };
   // STORE, INC and DEC: update(old value) is written at the address of A and pushed.
   auto store = [&](uint8_t byKind, auto update) __attribute__((always_inline)) {
     uint8_t* p = r.QuickAddress(byKind);
     uint32_t dwLength = 8;
-    if (p == nullptr) {
+    if (p == nullptr) [[unlikely]] {
       Save(r);
       t_Address addr;
-      if (!AddressOf({byKind, r.dwAt + 4}, addr)) return false;
+      if (!AddressOf({byKind, m_dwIp + 4}, addr)) return false;
       p = addr.p;
       dwLength = 4 + 4 * OperandWords(byKind);
     }
@@ -413,35 +417,30 @@ bool CIntpret::Execute() {
     n = update(n);
     std::memcpy(p, &n, sizeof n);
     r.Push(n);
-    r.dwAt += dwLength;
+    r.uAt += dwLength;
     return true;
   };
-  auto jump = [&](uint8_t byKind, bool bTaken) __attribute__((always_inline)) {
-    if (!bTaken) {
-      r.dwAt += 8;
-      return true;
-    }
-    if (!r.Has(8)) return fault("instruction outside the script");
-    const uint32_t dwWord = r.Word(r.dwAt + 4);
+  // A taken jump; a local target would run the stack as code: the script ends instead.
+  auto jump = [&](uint8_t byKind) __attribute__((always_inline)) {
+    const uint32_t dwWord = r.OperandWord();
     if (byKind == KIND_CODE) {
-      r.dwAt += dwWord;
+      r.uAt = static_cast<uint32_t>(r.uAt + dwWord);
     } else if (byKind == KIND_GLOBAL) {
-      r.dwAt = dwWord;
+      r.uAt = dwWord;
     } else {
-      // A local target would run the stack as code: the script ends instead.
       Save(r);
       m_bRunning = false;
+      return false;
     }
-    return m_bRunning;
+    return true;
   };
   // DROP and RESERVE: A / 4 slots, in place when the stack holds them.
   auto resize = [&](bool bDrop) __attribute__((always_inline)) {
-    if (!r.Has(8)) return fault("instruction outside the script");
-    const size_t uSlots = r.Word(r.dwAt + 4) >> 2;
+    const size_t uSlots = r.OperandWord() >> 2;
     if (bDrop && uSlots < r.uTop) {
       r.pSlots[r.uTop - 1 - uSlots] = r.pSlots[r.uTop - 1];
       r.uTop -= uSlots;
-    } else if (!bDrop && uSlots <= r.uCap - r.uTop) {
+    } else if (!bDrop && uSlots <= t_Regs::kCap - r.uTop) {
       std::fill_n(r.pSlots + r.uTop, uSlots, 0);
       r.uTop += uSlots;
     } else {
@@ -455,44 +454,40 @@ bool CIntpret::Execute() {
       }
       r.uTop = m_Stack.GetTop();
     }
-    r.dwAt += 8;
-    return true;
-  };
-  auto native = [&](uint8_t byKind, bool& bYield) __attribute__((always_inline)) {
-    int32_t nIndex = 0;
-    if (!value(byKind, nIndex)) return false;
-    if (m_pExFunc == nullptr) {
-      r.Push(0);
-      return true;
-    }
-    Save(r);
-    bYield = CallNative(nIndex);
-    Load(r);
-    return true;
+    r.uAt += 8;
   };
   static const void* const kHandlers[] = {
       &&push,    &&pop,        &&store, &&inc,     &&dec,     &&jnz,    &&jz,    &&jmp,    &&members,
       &&members, &&callnative, &&drop,  &&reserve, &&members, &&end,    &&op_or, &&op_xor, &&op_and,
       &&eq,      &&ne,         &&lt,    &&gt,      &&le,      &&ge,     &&shl,   &&shr,    &&add,
-      &&sub,     &&mul,        &&div,   &&mod,     &&bitnot,  &&op_not, &&plus,  &&neg,    &&unknown};
-  static_assert(sizeof kHandlers / sizeof kHandlers[0] == OP_COUNT + 1);
+      &&sub,     &&mul,        &&div,   &&mod,     &&bitnot,  &&op_not, &&plus,  &&neg};
+  // The image's last word: no operand word follows it.
+  static const void* const kLastWord[] = {
+      &&cut,     &&cut,        &&cut,   &&cut,     &&cut,     &&cut,    &&cut,   &&cut,    &&members,
+      &&members, &&cut,        &&cut,   &&cut,     &&members, &&end,    &&op_or, &&op_xor, &&op_and,
+      &&eq,      &&ne,         &&lt,    &&gt,      &&le,      &&ge,     &&shl,   &&shr,    &&add,
+      &&sub,     &&mul,        &&div,   &&mod,     &&bitnot,  &&op_not, &&plus,  &&neg};
+  static_assert(sizeof kHandlers / sizeof kHandlers[0] == OP_COUNT);
+  static_assert(sizeof kLastWord / sizeof kLastWord[0] == OP_COUNT);
+  // Kept in a register rather than taken afresh at each dispatch.
+  const void* const* pHandlers = kHandlers;
+  asm("" : "+r"(pHandlers));
   uint32_t dwInsn = 0;
-  uint8_t byKind = 0;
-// Fetches the instruction at r.dwAt and jumps to its handler (OP_COUNT: unknown).
-#define INTPRET_DISPATCH()                                          \
-  do {                                                              \
-    if (!r.Has(4)) return fault("instruction outside the script");  \
-    dwInsn = r.Word(r.dwAt);                                        \
-    byKind = static_cast<uint8_t>(dwInsn >> 16);                    \
-    goto* kHandlers[std::min<uint32_t>(dwInsn & 0xFFFF, OP_COUNT)]; \
+// Fetches the instruction at r.uAt and jumps to its handler.
+#define INTPRET_DISPATCH()                                     \
+  do {                                                         \
+    if (static_cast<int64_t>(r.uAt) > r.nLast8) [[unlikely]] goto lastWord; \
+    dwInsn = r.Word(r.uAt);                                    \
+    if (static_cast<uint16_t>(dwInsn) >= OP_COUNT) [[unlikely]] goto unknown; \
+    goto* pHandlers[static_cast<uint16_t>(dwInsn)];            \
   } while (false)
 #define INTPRET_NEXT()        \
   do {                        \
     if (kOneStep) goto spent; \
     INTPRET_DISPATCH();       \
   } while (false)
-// After a jump, a call, a return or a switch: straight code between them
-// runs at most the image's length, so counting these bounds a frame.
+// After a taken jump, a call, a return or a switch: straight code between
+// them runs at most the image's length, so counting these bounds a frame.
 #define INTPRET_JUMPED()            \
   do {                              \
     if (--dwJumps == 0) goto spent; \
@@ -504,35 +499,54 @@ bool CIntpret::Execute() {
 #define INTPRET_UNARY(f) \
   r.Unary(f);            \
   INTPRET_NEXT()
+#define INTPRET_KIND() static_cast<uint8_t>(dwInsn >> 16)
 
   INTPRET_DISPATCH();
+lastWord:
+  // Rare: through the members, so that the dispatches need not keep a copy of r.
+  Save(r);
+  Load(r);
+  if (static_cast<int64_t>(r.uAt) > r.nLast4) return fault("instruction outside the script");
+  dwInsn = r.Word(r.uAt);
+  if (static_cast<uint16_t>(dwInsn) >= OP_COUNT) goto unknown;
+  goto* kLastWord[static_cast<uint16_t>(dwInsn)];
+cut:
+  return fault("instruction outside the script");
 push : {
   int32_t n = 0;
-  if (!value(byKind, n)) return false;
+  if (!value(INTPRET_KIND(), n)) return false;
   r.Push(n);
   INTPRET_NEXT();
 }
 pop:
   r.Pop();
-  r.dwAt += 8;
+  r.uAt += 8;
   INTPRET_NEXT();
 store:
-  if (!store(byKind, [&](int32_t) { return r.Pop(); })) return false;
+  if (!store(INTPRET_KIND(), [&](int32_t) { return r.Pop(); })) return false;
   INTPRET_NEXT();
 inc:
-  if (!store(byKind, [](int32_t n) { return Wrap(static_cast<uint32_t>(n) + 1u); })) return false;
+  if (!store(INTPRET_KIND(), [](int32_t n) { return Wrap(static_cast<uint32_t>(n) + 1u); })) return false;
   INTPRET_NEXT();
 dec:
-  if (!store(byKind, [](int32_t n) { return Wrap(static_cast<uint32_t>(n) - 1u); })) return false;
+  if (!store(INTPRET_KIND(), [](int32_t n) { return Wrap(static_cast<uint32_t>(n) - 1u); })) return false;
   INTPRET_NEXT();
 jnz:
-  if (!jump(byKind, r.Pop() != 0)) return false;
+  if (r.Pop() == 0) {
+    r.uAt += 8;
+    INTPRET_NEXT();
+  }
+  if (!jump(INTPRET_KIND())) return false;
   INTPRET_JUMPED();
 jz:
-  if (!jump(byKind, r.Pop() == 0)) return false;
+  if (r.Pop() != 0) {
+    r.uAt += 8;
+    INTPRET_NEXT();
+  }
+  if (!jump(INTPRET_KIND())) return false;
   INTPRET_JUMPED();
 jmp:
-  if (!jump(byKind, true)) return false;
+  if (!jump(INTPRET_KIND())) return false;
   INTPRET_JUMPED();
 members:
   Save(r);
@@ -541,8 +555,17 @@ members:
   if (!m_bRunning) return false;
   INTPRET_JUMPED();
 callnative : {
-  bool bYield = false;
-  if (!native(byKind, bYield)) return false;
+  int32_t nIndex = 0;
+  if (!value(INTPRET_KIND(), nIndex)) return false;
+  if (m_pExFunc == nullptr) {
+    r.Push(0);
+    INTPRET_NEXT();
+  }
+  Save(r);
+  const bool bYield = m_pExFunc->Call(static_cast<uint32_t>(nIndex), static_cast<int64_t>(r.uTop) - 1, this);
+  Load(r);
+  // Its result is pushed whether or not it yields.
+  r.Push(m_pExFunc->GetResult());
   if (bYield) {
     Save(r);
     return true;
@@ -550,10 +573,10 @@ callnative : {
   INTPRET_NEXT();
 }
 drop:
-  if (!resize(true)) return false;
+  resize(true);
   INTPRET_NEXT();
 reserve:
-  if (!resize(false)) return false;
+  resize(false);
   INTPRET_NEXT();
 end:
   Save(r);
@@ -591,9 +614,9 @@ mul:
   INTPRET_BINARY(
       [](int32_t a, int32_t b) { return Wrap(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); });
 div:
-  INTPRET_BINARY([at = r.dwAt](int32_t a, int32_t b) { return DivideAt(a, b, at); });
+  INTPRET_BINARY([at = r.uAt](int32_t a, int32_t b) { return DivideAt(a, b, static_cast<uint32_t>(at)); });
 mod:
-  INTPRET_BINARY([at = r.dwAt](int32_t a, int32_t b) { return RemainderAt(a, b, at); });
+  INTPRET_BINARY([at = r.uAt](int32_t a, int32_t b) { return RemainderAt(a, b, static_cast<uint32_t>(at)); });
 bitnot:
   INTPRET_UNARY([](int32_t a) { return ~a; });
 op_not:
@@ -603,11 +626,12 @@ plus:
 neg:
   INTPRET_UNARY([](int32_t a) { return Wrap(0u - static_cast<uint32_t>(a)); });
 unknown:
-  r.dwAt += 4;
+  r.uAt += 4;
   INTPRET_NEXT();
 spent:
   Save(r);
   return false;
+#undef INTPRET_KIND
 #undef INTPRET_UNARY
 #undef INTPRET_BINARY
 #undef INTPRET_JUMPED

@@ -62,8 +62,8 @@ class CIntpret {
   };
 
   static constexpr size_t kStackSlots = 131072;
-  // A script that never yields gives up the frame after this many jumps,
-  // calls, returns and switches.
+  // A script that never yields gives up the frame after this many taken
+  // jumps, calls, returns and switches.
   static constexpr uint32_t kJumpsPerRun = 200000;
 
   CIntpret() = default;
@@ -116,9 +116,7 @@ class CIntpret {
   bool Execute();
   void Load(t_Regs& r);
   void Save(const t_Regs& r);
-  // The native call and the instructions that run on the members: switch,
-  // call and return.
-  bool CallNative(int32_t nIndex);
+  // The instructions that run on the members: switch, call and return.
   void OnMembers(uint32_t dwInsn);
 
   void StepSwitch(const t_Operand& a, const t_Operand& b);

@@ -1,5 +1,6 @@
 // Host input becomes window messages: keys with the Windows lParam bits, the
 // mouse with hit testing, cursor and double clicks, focus, close and paint.
+#include <imm.h>
 #include <layer/host.h>
 
 #include "UserState.h"
@@ -8,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <deque>
 
 namespace user {
 namespace {
@@ -206,10 +208,42 @@ void SetKey(BYTE* keys, BYTE vk, bool down) {
 
 }  // namespace
 
+namespace {
+
+// Host events held back, in their order, behind an input method result that
+// waits for the keys typed before it.
+thread_local std::deque<layer::HostEvent> t_held;
+
+bool KeyboardQueued(HWND target) {
+  ThreadQueue& queue = CurrentQueue();
+  std::lock_guard guard(queue.lock);
+  for (const auto& posted : queue.posted) {
+    const UINT message = posted.msg.message;
+    if (posted.msg.hwnd == target &&
+        ((message >= WM_KEYFIRST && message <= WM_KEYLAST) || message == WM_IME_CHAR))
+      return true;
+  }
+  return false;
+}
+
+// An input method result is sent to the window at once, so it waits until
+// the key and character messages of the keys typed before it have been taken.
+bool MustWait(const layer::HostEvent& event) {
+  return event.kind == layer::HostEvent::kCompositionResult && KeyboardQueued(KeyboardTarget(event.window));
+}
+
+}  // namespace
+
 void PumpHostEvents() {
   layer::HostEvent event;
-  while (layer::CurrentHost().PollEvent(&event)) {
-    if (IsWindow(event.window)) Translate(event);
+  while (layer::CurrentHost().PollEvent(&event)) t_held.push_back(std::move(event));
+  while (!t_held.empty()) {
+    const layer::HostEvent& next = t_held.front();
+    if (IsWindow(next.window)) {
+      if (MustWait(next)) return;
+      Translate(next);
+    }
+    t_held.pop_front();
   }
 }
 

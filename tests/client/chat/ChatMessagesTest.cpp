@@ -1,10 +1,12 @@
 // The game server's chat messages: the line said (81) pinned against
 // hand-written bytes, text and name cut; the echoed line (82) decoded, and
-// refused when its length or check value is wrong.
+// refused when its length or check value is wrong; the loopback servers'
+// printout of a line said names its kind, name and text.
 #include <gtest/gtest.h>
 
 #include "Chat/ChatMessages.h"
 #include "loopback/ChatEcho.h"
+#include "loopback/ClientMessage.h"
 #include "net/WireBytes.h"
 
 #include <Sys_ExNameCRC.h>
@@ -96,6 +98,22 @@ TEST(ChatMessagesTest, LineDecodesAndRefusesDamage) {
   overPacked[16] += 1;
   for (const auto* m : {&badCheck, &badLength, &overPacked}) EXPECT_FALSE(DecodeChatLine(m->data(), m->size(), line));
   EXPECT_FALSE(DecodeChatLine(msg.data(), 23, line));
+}
+
+TEST(ChatMessagesTest, TheServersPrintoutOfASaidLineShowsItsText) {
+  t_ChatSayFields f;
+  f.m_dwSerial = 3;
+  f.m_byKind = 1;
+  f.m_Name = u"Ab";
+  f.m_Text = u"こんにちは";
+  std::vector<uint8_t> msg = BuildChatSay(f);
+  const std::string said = loopback::DecodeClientMessage(loopback::ELink::Game, msg).Describe();
+  EXPECT_EQ(said, "game 81 t_NNetDataClGs_ChatSay serial=3 own_id=0 kind=1 size=" + std::to_string(msg.size()) +
+                      " name_length=2 name=\"Ab\" text=\"こんにちは\"");
+  // A text without its NUL runs past the message.
+  msg.resize(msg.size() - 2);
+  EXPECT_NE(std::string::npos, loopback::DecodeClientMessage(loopback::ELink::Game, msg).Describe().find(
+                                   "[the text runs past the message]"));
 }
 
 }  // namespace

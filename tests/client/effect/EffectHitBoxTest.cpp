@@ -102,7 +102,6 @@ TEST(EffectHitBoxes, FlagAndFinishing) {
   sprite->Finish();
   EffectHitBoxSprite1(sprite.Get());
   EXPECT_TRUE(sprite->m_vecHitBox.empty());
-  EXPECT_EQ(sprite->m_vecHitBox.capacity(), 0u) << "its storage released";
   // Parameters of another class: nothing.
   CEffectObjRef other = Element(2, new CEffectParam_Circle);
   EffectHitBoxSprite1(other.Get());
@@ -129,6 +128,10 @@ TEST(EffectHitBoxes, TrailsAndBeams) {
   q->m_nTrailFrame = 1;
   EffectHitBoxCircle13(images.Get());
   EXPECT_EQ(Boxes(*images), (std::vector<Box>{{-2, -2, 2, 2}, {-2, -2, 2, 2}})) << "steps 1 and 0";
+  images->Finish();
+  EffectHitBoxCircle13(images.Get());
+  EXPECT_TRUE(images->m_vecHitBox.empty());
+  EXPECT_EQ(images->m_vecHitBox.capacity(), 0u) << "its storage released";
   auto* poly = new CEffectParam_Poly;
   poly->m_nSegments = 2;
   poly->m_vecSegVerts = {{0, 0, 0}, {10, 5, 0}, {30, -5, 0}};
@@ -148,7 +151,9 @@ TEST(EffectHitBoxes, BoundsTruncateTowardZero) {
 TEST(EffectHitTest, FirstOverlappingRectangle) {
   CEffectObjRef obj(new CEffectObj(nullptr));
   EXPECT_EQ(EffectHitTest({{1, 1, {0, 0, 10, 10}}}, obj.Get()), -1) << "no rectangles";
-  obj->m_vecHitBox = {{0, 0, 0, 0, 1, nullptr}, {20, 0, 10, 10, 2, nullptr}, {5, 5, 15, 15, 4, nullptr}};
+  for (const t_EffectHitBox& box : {t_EffectHitBox{0, 0, 0, 0, 1, nullptr}, t_EffectHitBox{20, 0, 10, 10, 2, nullptr},
+                                     t_EffectHitBox{5, 5, 15, 15, 4, nullptr}})
+    obj->m_vecHitBox.push_back(box);
   struct Case {
     const char* what;
     std::vector<t_SprHitShape> shapes;

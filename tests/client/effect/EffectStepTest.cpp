@@ -1,7 +1,8 @@
 // Element start and step as the element rules give them, run by the effect
 // system: motion, random ranges, angle wrapping, bouncing, mirroring, the
 // class values of quads and circles with the trail ring, and the colour
-// ramps and tracks of the client's element-step hook.
+// ramps and tracks of the client's element-step hook, and the hit boxes a
+// mixed set keeps step after step.
 #include <gtest/gtest.h>
 
 #include "Effect/CEffectFactoryCl.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -57,6 +59,58 @@ TEST_F(EffectStep, MotionOverAStepOfSeveralFrames) {
   system.Update(2.0f);
   EXPECT_FLOAT_EQ(obj->m_refParam->m_vPos.x, 3.0f) << "1 + 2";
   EXPECT_FLOAT_EQ(obj->m_refParam->m_vVel.x, 3.0f);
+}
+
+// Sprites centred and standing and a ring, moving every step: after step k
+// each keeps one box at its new place, built in the element itself.
+TEST_F(EffectStep, HitBoxesFollowAMixedSetStepAfterStep) {
+  constexpr uint32_t kHitBox = 0x1000;
+  const CEffectObjRef centred = Run(1, [](CEffectParam& p) {
+    p.m_dwFlags = kHitBox;
+    p.m_nHitValue = 5;
+    p.m_vVel = {2.0f, 0.0f, 0.0f};
+    auto& s = static_cast<CEffectParam_Sprite&>(p);
+    s.m_afSize[0] = 20.0f;
+    s.m_afSize[1] = 10.0f;
+  });
+  const CEffectObjRef standing = Run(9, [](CEffectParam& p) {
+    p.m_dwFlags = kHitBox;
+    p.m_vVel = {0.0f, 1.0f, 0.0f};
+    auto& s = static_cast<CEffectParam_Sprite&>(p);
+    s.m_afSize[0] = s.m_afSize[1] = 10.0f;
+  });
+  const CEffectObjRef ring = Run(3, [](CEffectParam& p) {
+    p.m_dwFlags = kHitBox;
+    p.m_vVel = {3.0f, 0.0f, 0.0f};
+    auto& c = static_cast<CEffectParam_Circle&>(p);
+    c.m_fRadius = 10.0f;
+    c.m_fWidth = 20.0f;
+    c.m_fHeight = 30.0f;
+  });
+  struct Want {
+    const CEffectObjRef* obj;
+    int32_t left, top, right, bottom;
+  };
+  for (int32_t k = 1; k <= 40; ++k) {
+    system.Update(1.0f);
+    const Want wants[] = {
+        {&centred, 2 * k - 10, -5, 2 * k + 10, 5},
+        {&standing, -5, -(k + 10), 5, -k},
+        {&ring, 3 * k - 20, -30, 3 * k + 20, 0},
+    };
+    for (const Want& w : wants) {
+      const CEffectObj& e = **w.obj;
+      ASSERT_EQ(e.m_vecHitBox.size(), 1u) << "step " << k << ", type " << e.m_refParam->m_nType;
+      const t_EffectHitBox& b = e.m_vecHitBox[0];
+      EXPECT_EQ((std::vector<int32_t>{b.m_nLeft, b.m_nTop, b.m_nRight, b.m_nBottom}),
+                (std::vector<int32_t>{w.left, w.top, w.right, w.bottom}))
+          << "step " << k << ", type " << e.m_refParam->m_nType;
+      EXPECT_EQ(b.m_pObj, &e);
+      EXPECT_EQ(e.m_vecHitBox.capacity(), 0u) << "no storage apart for one box";
+    }
+  }
+  EXPECT_EQ(centred->m_vecHitBox[0].m_nHitValue, 5);
+  EXPECT_EQ(system.GetCount(), 3u);
 }
 
 TEST_F(EffectStep, RandomRangesDrawEighteenNumbers) {

@@ -2,6 +2,7 @@
 #include <layer/clock.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,17 @@ using namespace eventtest;
 
 constexpr int32_t kStart = 77;
 
-// Runs a listing to its end; the stack from the bottom (the start value first).
-std::vector<int32_t> RunToEnd(const std::string& listing) {
-  auto script = Script(listing);
+// Runs a script to its end within one frame; the stack from the bottom (the
+// start value first).
+std::vector<int32_t> RunToEnd(std::unique_ptr<CScriptInfo> script) {
   CIntpret in;
   EXPECT_EQ(in.Start(script.get(), nullptr, nullptr, nullptr, kStart), CIntpret::START_OK);
-  EXPECT_FALSE(in.Run()) << listing;
+  EXPECT_FALSE(in.Run());
   return StackOf(in);
+}
+
+std::vector<int32_t> RunToEnd(const std::string& listing) {
+  return RunToEnd(Script(listing));
 }
 
 TEST(Intpret, EachInstructionAsItsTableGives) {
@@ -152,6 +157,30 @@ TEST(Intpret, StartResults) {
   EXPECT_EQ(errors, std::vector<std::string>{"missing"});
 }
 
+// The image's last word holds no operand: instructions without one run
+// there, those with one end the script before they touch the stack, and a
+// global may lie in it (raw code starts at byte 32, so word i is at 32 + 4i).
+TEST(Intpret, TheImagesLastWord) {
+  const struct {
+    const char* name;
+    std::vector<uint32_t> words;
+    std::vector<int32_t> stack;
+  } cases[] = {
+      {"an add runs, then the script runs off the end", {0x10000, 5, 0x10000, 3, 26}, {kStart, 8}},
+      {"a push ends the script", {0x10000, 5, 0x10000}, {kStart, 5}},
+      {"a store ends the script", {0x10000, 5, 0x20002}, {kStart, 5}},
+      {"a call ends the script", {0x10000, 5, 0x100009}, {kStart, 5}},
+      {"a switch ends the script", {0x10000, 5, 0x01010008}, {kStart}},
+      {"a global in it is read", {0x20000, 44, 14, 1234}, {kStart, 1234}},
+      {"a global in it is written", {0x10000, 9, 0x20002, 60, 0x20000, 60, 14, 0}, {kStart, 9, 9}},
+      {"a global across the end ends the script", {0x20000, 46, 14, 1234}, {kStart}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RunToEnd(RawScript(c.words)), c.stack);
+  }
+}
+
 // Hostile scripts end or give up the frame; none reads or writes outside its
 // image or the stack, and none holds the frame.
 TEST(Intpret, DamagedScriptsEndOrYieldWithoutTouchingOtherMemory) {
@@ -174,10 +203,7 @@ TEST(Intpret, DamagedScriptsEndOrYieldWithoutTouchingOtherMemory) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto script = RawScript(c.words);
-    CIntpret in;
-    in.Start(script.get(), nullptr, nullptr, nullptr, kStart);
-    EXPECT_FALSE(in.Run());
+    RunToEnd(RawScript(c.words));
   }
   auto forever = RawScript({0x100007, 0});
   CIntpret in;

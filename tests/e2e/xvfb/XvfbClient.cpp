@@ -24,9 +24,10 @@ using zorvtest::ReadText;
 namespace {
 
 // Its own master server address: the client's master port is fixed, so
-// parallel runs differ in the address.
-std::string MasterHost() {
-  return "127.0.49." + std::to_string(1 + getpid() % 250);
+// parallel runs differ in the address; a later attempt moves past one that
+// another run holds.
+std::string MasterHost(int attempt) {
+  return "127.0.49." + std::to_string(1 + (getpid() + 53 * attempt) % 250);
 }
 
 // A click the client took changes its screen within a few of its steps.
@@ -80,10 +81,14 @@ void XvfbClient::SetUp() {
   const fs::path program = zorvtest::BuiltProgram(fs::path("tests") / "sample" / "zorv_loopback_servers");
   ASSERT_FALSE(program.empty());
   fs::create_directories(run.Path() / "servers");
-  servers = zorvtest::StartProgram(program, run.Path() / "servers", zorvtest::ClientDisplay::kNone,
-                                   {"--status", "127.0.0.1:0,0", "--master", MasterHost() + ":11100", "--game",
-                                    "127.0.0.1:0"});
-  ASSERT_TRUE(zorvtest::WaitForText(ServerLog(), "game 127.0.0.1:")) << ReadText(run.Path() / "servers" / "stderr.txt");
+  for (int attempt = 0;; ++attempt) {
+    servers = zorvtest::StartProgram(program, run.Path() / "servers", zorvtest::ClientDisplay::kNone,
+                                     {"--status", "127.0.0.1:0,0", "--master", MasterHost(attempt) + ":11100",
+                                      "--game", "127.0.0.1:0"});
+    if (ServersListening()) break;
+    const std::string error = ReadText(run.Path() / "servers" / "stderr.txt");
+    ASSERT_TRUE(servers == 0 && attempt < 4 && error.find("another copy") != std::string::npos) << error;
+  }
   int udp = 0, tcp = 0;
   const std::string banner = ReadText(ServerLog());
   ASSERT_EQ(2, std::sscanf(banner.c_str(), "zorv_loopback_servers: status 127.0.0.1 udp %d tcp %d", &udp, &tcp));
@@ -94,6 +99,19 @@ void XvfbClient::SetUp() {
   run.Write("userdata/gameoption.ini", "[GameProperty]\r\nFrameBufferDepth=32\r\n");
   client = zorvtest::StartClient(run.Path(), zorvtest::ClientDisplay::kInherit);
   ASSERT_TRUE(window.Find(client)) << "the client's window did not show; " << LastSeen();
+}
+
+bool XvfbClient::ServersListening() {
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
+  while (Clock::now() < deadline) {
+    if (ReadText(ServerLog()).find("game 127.0.0.1:") != std::string::npos) return true;
+    if (waitpid(servers, nullptr, WNOHANG) == servers) {
+      servers = 0;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
 }
 
 void XvfbClient::TearDown() {

@@ -40,6 +40,9 @@ class XvfbClient : public ::testing::Test {
 
   void SetUp() override;
   void TearDown() override;
+  // The servers' banner printed; false when they ended without it (reaped
+  // then) or at the bound.
+  bool ServersListening();
 
   // Polls the window's frames until the evidence holds; false at the bound.
   bool WaitFor(const Evidence& seen, int boundSeconds);

@@ -3,11 +3,15 @@
 #include "ClientProcess.h"
 #include "SampleFrameSkin.h"
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <thread>
+#include <vector>
 
 namespace e2e {
 
@@ -23,11 +27,49 @@ bool FieldOf(const std::string& line, const std::string& name, int* value) {
   return true;
 }
 
-// The servers' last printed walk request.
-std::string LastWalk(const std::string& log) {
-  const size_t at = log.rfind("game 66 ");
-  if (at == std::string::npos) return {};
-  return log.substr(at, log.find('\n', at) - at);
+// The code points of the UTF-8 text above ASCII.
+std::set<uint32_t> WideCharacters(const std::string& text) {
+  std::set<uint32_t> out;
+  for (size_t at = 0; at < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    uint32_t cp = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (int i = 1; i < length && at + i < text.size(); ++i) cp = cp << 6 | (text[at + i] & 0x3F);
+    if (cp >= 0x80) out.insert(cp);
+    at += length;
+  }
+  return out;
+}
+
+// Binds each code point missing from the display's keyboard map to a key
+// that has no symbol; false when the display or a free key is missing.
+bool BindToSpareKeys(const std::set<uint32_t>& characters) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  int first = 0, last = 0, perCode = 0;
+  XDisplayKeycodes(display, &first, &last);
+  KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perCode);
+  std::vector<int> spare;
+  for (int code = first; code <= last; ++code) {
+    bool empty = true;
+    for (int i = 0; i < perCode; ++i) empty = empty && map[(code - first) * perCode + i] == NoSymbol;
+    if (empty) spare.push_back(code);
+  }
+  XFree(map);
+  bool ok = true;
+  for (uint32_t cp : characters) {
+    KeySym sym = 0x1000000 | cp;
+    if (XKeysymToKeycode(display, sym) != 0) continue;
+    if (spare.empty()) {
+      ok = false;
+      break;
+    }
+    XChangeKeyboardMapping(display, spare.back(), 1, &sym, 1);
+    spare.pop_back();
+  }
+  XSync(display, False);
+  XCloseDisplay(display);
+  return ok;
 }
 
 }  // namespace
@@ -53,20 +95,21 @@ Point XvfbPlay::Lattice(const char* what, int east, int south, int dx, int dy) c
           kAnyColour};
 }
 
-void XvfbPlay::WalkTo(int east, int south) {
+void XvfbPlay::WalkTo(int east, int south, const std::function<void()>& meanwhile) {
   int aimEast = east, aimSouth = south;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const std::string what = "the ground at " + std::to_string(east) + "," + std::to_string(south);
-    ASSERT_NO_FATAL_FAILURE(Press(Lattice(what.c_str(), aimEast, aimSouth), ServersGotAgain("game 66 ")));
+    ASSERT_NO_FATAL_FAILURE(ClickGround(Lattice(what.c_str(), aimEast, aimSouth)));
     PointerAway();
-    int x = 0, y = 0;
-    const std::string walk = LastWalk(ReadText(ServerLog()));
-    ASSERT_TRUE(FieldOf(walk, "goal_x", &x) && FieldOf(walk, "goal_y", &y)) << walk;
+    if (attempt == 0 && meanwhile) meanwhile();
+    const std::vector<std::pair<int, int>> goals = WalkGoals();
+    ASSERT_FALSE(goals.empty()) << "no walk request with its goal printed";
+    const auto [goalEast, goalSouth] = goals.back();
     // The view follows the walk; once it stands, the next point is drawn where Lattice puts it.
-    ASSERT_TRUE(Await("the walk to " + std::to_string(x - kFirstX) + "," + std::to_string(y - kFirstY) + " done",
+    ASSERT_TRUE(Await("the walk to " + std::to_string(goalEast) + "," + std::to_string(goalSouth) + " done",
                       FieldSettled()));
-    m_nEast = x - kFirstX;
-    m_nSouth = y - kFirstY;
+    m_nEast = goalEast;
+    m_nSouth = goalSouth;
     if (m_nEast == east && m_nSouth == south) return;
     std::printf("[e2e] walk to %d,%d ended at %d,%d; again\n", east, south, m_nEast, m_nSouth);
     std::fflush(stdout);
@@ -75,6 +118,25 @@ void XvfbPlay::WalkTo(int east, int south) {
   }
   FAIL() << "step \"walk to " << east << "," << south << "\": the walks ended at " << m_nEast << "," << m_nSouth
          << "; " << LastSeen();
+}
+
+void XvfbPlay::ClickGround(const Point& point) {
+  const Point at = PointerAt(point);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    PointerTo(at.x, at.y);
+    const Evidence walked = ServersGotAgain("game 66 ");
+    ASSERT_TRUE(window.Down());
+    // The servers' printout, not the screen, is watched: it shows the request at once.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    bool ok = walked({});
+    for (; !ok && std::chrono::steady_clock::now() < deadline; ok = walked({}))
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(window.Up());
+    std::printf("[e2e] click %s: %s\n", point.what, ok ? "walk asked for" : "no walk");
+    std::fflush(stdout);
+    if (ok) return;
+  }
+  FAIL() << "step \"click " << point.what << "\": no walk request after three clicks; " << LastSeen();
 }
 
 void XvfbPlay::RightClickFigure(const char* what, int east, int south, const Evidence& taken) {
@@ -260,6 +322,37 @@ void XvfbPlay::DragTo(const char* what, int fromX, int fromY, int toX, int toY, 
     if (TakenAfter("drag", what, taken)) return;
   }
   FAIL() << "step \"drag " << what << "\": not taken three times; " << LastSeen();
+}
+
+// XvfbEffectsTest
+
+std::vector<std::pair<int, int>> XvfbPlay::WalkGoals() const {
+  const std::string log = ReadText(ServerLog());
+  std::vector<std::pair<int, int>> goals;
+  for (size_t at = log.find("game 66 "); at != std::string::npos; at = log.find("game 66 ", at + 1)) {
+    int x = 0, y = 0;
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    if (FieldOf(line, "goal_x", &x) && FieldOf(line, "goal_y", &y)) goals.emplace_back(x - kFirstX, y - kFirstY);
+  }
+  return goals;
+}
+
+// XvfbChatTest
+
+void XvfbPlay::TypeText(const std::string& text, const Box& box) {
+  ASSERT_TRUE(BindToSpareKeys(WideCharacters(text))) << "no spare keys for " << text;
+  // The client takes the new keyboard map before the keys come.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (size_t at = 0; at < text.size();) {
+    const bool wide = (text[at] & 0x80) != 0;
+    size_t end = at;
+    while (end < text.size() && ((text[end] & 0x80) != 0) == wide) ++end;
+    ASSERT_TRUE(WaitFor([](const Frame&) { return true; }, 1));
+    const std::string run = text.substr(at, end - at);
+    ASSERT_TRUE(window.Type(run));
+    ASSERT_TRUE(WaitFor(ChangedFrom(m_Last, box, 2), 10)) << "\"" << run << "\" not shown; " << LastSeen();
+    at = end;
+  }
 }
 
 }  // namespace e2e

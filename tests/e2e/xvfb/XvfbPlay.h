@@ -8,7 +8,9 @@
 #include "XvfbClient.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -41,8 +43,13 @@ class XvfbPlay : public XvfbClient {
   Point Lattice(const char* what, int east, int south, int dx = 0, int dy = 0) const;
   // A click on the ground there, repeated (corrected by the cells it missed)
   // until the game server has a walk request to that point; then the walk
-  // and the view's following are waited out.
-  void WalkTo(int east, int south);
+  // and the view's following are waited out. `meanwhile`, when given, runs
+  // once the first request is in, while the character walks.
+  void WalkTo(int east, int south, const std::function<void()>& meanwhile = {});
+  // A click on the ground at the point, released as soon as the game
+  // server has a walk request: a press held past the walk's end walks on
+  // towards the pointer, which the view's following has moved on.
+  void ClickGround(const Point& point);
   // A right click on the figure standing on the lattice point (on its
   // body, above the feet) until `taken` holds.
   void RightClickFigure(const char* what, int east, int south, const Evidence& taken);
@@ -62,6 +69,15 @@ class XvfbPlay : public XvfbClient {
   Evidence WindowIn(const Box& box) const;
   // The box differs from the frame `before` in at least `pixels` pixels.
   static Evidence ChangedFrom(Frame before, const Box& box, int pixels);
+
+  // XvfbChatTest: the text typed (xdotool) into the edit box shown in the
+  // box, its characters outside the keyboard map bound to spare keys first
+  // (xdotool would bind each to one scratch key in turn, and a client that
+  // reads a key late would see the binding of a later character). Runs of
+  // plain and of wide characters are typed one after the other, each once
+  // the box showed the last: the client takes a wide character's input
+  // method result ahead of plain characters still queued.
+  void TypeText(const std::string& text, const Box& box);
 
   // The lattice point the own character walked to last.
   int m_nEast = 0, m_nSouth = 0;
@@ -107,6 +123,9 @@ class XvfbPlay : public XvfbClient {
   void PressTab(const char* what, const Box& strip, size_t index, const Evidence& shown);
   // The pointer away, `taken` awaited a while; said when it holds.
   bool TakenAfter(const char* action, const char* what, const Evidence& taken);
+  // XvfbEffectsTest: the goals of the walk requests the servers printed so
+  // far, in order, as lattice points from the first point (east, south).
+  std::vector<std::pair<int, int>> WalkGoals() const;
 };
 
 template <class Is>

@@ -32,6 +32,18 @@ bool BalloonColour(uint32_t c) {
   return ((c >> 16) & 255) >= 0xE8 && ((c >> 8) & 255) >= 0xE8 && (c & 255) >= 0xD8;
 }
 
+// A balloon's text: dark pixels on the rows that are mostly balloon ground
+// (its text is revealed a character at a time, so the balloon shows first).
+int BalloonText(const XvfbClient::Frame& frame, const Box& box) {
+  const auto dark = [](uint32_t c) { return ((c >> 16) & 255) < 0x60 && ((c >> 8) & 255) < 0x60 && (c & 255) < 0x60; };
+  int n = 0;
+  for (int y = std::max(box.top, 0); y < box.bottom && y < XvfbClient::kHeight; ++y) {
+    const Box row{box.left, y, box.right, y + 1};
+    if (XvfbPlay::Count(frame, row, BalloonColour) >= 60) n += XvfbPlay::Count(frame, row, dark);
+  }
+  return n;
+}
+
 Box FaceSquare(const int16_t (&at)[2]) {
   return {at[0] + int(FacePortraits::kFace.left), at[1] + int(FacePortraits::kFace.top),
           at[0] + int(FacePortraits::kFace.right), at[1] + int(FacePortraits::kFace.bottom)};
@@ -61,18 +73,21 @@ TEST_F(XvfbSkit, TheStorytellersSkitAndTheSpotsTalkPlay) {
   const Box hair{listener.left, listener.top, listener.right, listener.top + 16};
   const auto around = [](const int16_t(&line)[2]) { return Box{line[0] - 80, line[1] - 50, line[0] + 80, line[1] + 10}; };
   const Box first = around(SkitTeller::kTellerLineAt), second = around(SkitTeller::kListenerLineAt);
-  int best[3] = {};
+  int best[4] = {};
   const bool staged = Await("the skit on the stage", [&](const Frame& frame) {
-    const int seen[3] = {XvfbPlay::Count(frame, teller, Like(FacePortraits::kSkinColour)),
-                         XvfbPlay::Count(frame, hair, Like(FacePortraits::kHairColour[5])), XvfbPlay::Count(frame, first, BalloonColour) + XvfbPlay::Count(frame, second, BalloonColour)};
-    for (int i = 0; i < 3; ++i) best[i] = std::max(best[i], seen[i]);
-    return seen[0] >= 64 * 64 / 4 && seen[1] >= 64 * 16 / 4 && seen[2] >= 800;
+    const int seen[4] = {Count(frame, teller, Like(FacePortraits::kSkinColour)),
+                         Count(frame, hair, Like(FacePortraits::kHairColour[5])),
+                         Count(frame, first, BalloonColour) + Count(frame, second, BalloonColour),
+                         BalloonText(frame, first) + BalloonText(frame, second)};
+    for (int i = 0; i < 4; ++i) best[i] = std::max(best[i], seen[i]);
+    return seen[0] >= 64 * 64 / 4 && seen[1] >= 64 * 16 / 4 && seen[2] >= 800 && seen[3] >= 40;
   });
-  ASSERT_TRUE(staged) << "most seen: face " << best[0] << ", hair " << best[1] << ", balloon " << best[2];
+  ASSERT_TRUE(staged) << "most seen: face " << best[0] << ", hair " << best[1] << ", balloon " << best[2]
+                      << ", its text " << best[3];
   KeepFrame("skit-stage");
   ASSERT_TRUE(AwaitServers("the skit's end asked for", "game 424 "));
   ASSERT_TRUE(Await("the stage cleared", [&](const Frame& frame) {
-    return XvfbPlay::Count(frame, teller, Like(FacePortraits::kSkinColour)) < 64;
+    return Count(frame, teller, Like(FacePortraits::kSkinColour)) < 64;
   }));
 
   // A walk onto the spot starts the talk: its line goes to the chat log and

@@ -1,6 +1,8 @@
 // The thread's queue: posting and taking, filters, the quit message, paint,
 // characters from keys, accelerators, and waiting.
+#include <imm.h>
 #include <layer/headless.h>
+#include <layer/headless_input.h>
 #include <layer/resources.h>
 #include <win32.h>
 
@@ -140,6 +142,26 @@ TEST_F(MessageQueueTest, KeyCharactersFollowTheKeyBeforeLaterInput) {
     if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) messages.push_back(msg.message);
   }
   EXPECT_EQ(messages, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+}
+
+// A user types "a", then an input method gives "ボ" (sent to the window at
+// once), then "b": all three arrive in one batch of host events, and the
+// window still sees them in the order typed.
+TEST_F(MessageQueueTest, AnInputMethodResultWaitsForTheKeysTypedBeforeIt) {
+  SetFocus(window_);
+  layer::headless::Key(window_, 'A', true, "a");
+  layer::headless::Key(window_, 'A', false);
+  layer::headless::CommitComposition(window_, u"ボ");
+  layer::headless::Key(window_, 'B', true, "b");
+  layer::headless::Key(window_, 'B', false);
+  g_seen.clear();
+  Drain();
+  std::vector<WPARAM> order;  // the characters, and 1 for the result
+  for (const MSG& msg : g_seen) {
+    if (msg.message == WM_CHAR && (msg.wParam == 'a' || msg.wParam == 'b')) order.push_back(msg.wParam);
+    if (msg.message == WM_IME_COMPOSITION && (msg.lParam & GCS_RESULTSTR) != 0) order.push_back(1);
+  }
+  EXPECT_EQ(order, (std::vector<WPARAM>{'a', 1, 'b'}));
 }
 
 TEST_F(MessageQueueTest, SendRunsTheProcedureInPlace) {

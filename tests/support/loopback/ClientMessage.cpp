@@ -156,6 +156,11 @@ const std::map<uint16_t, t_Layout>& GameLayouts() {
       {73, {"t_NNetDataClGs_MotionReq", 32, kActorValue + std::vector<t_FieldSpec>{{28, K::U8, "flag"}}}},
       {75, {"t_NNetDataClGs_BalloonReq", 28, kActorValue}},
       {78, {"t_NNetDataClGs_TargetReq", 0, {}}},
+      {81, {"t_NNetDataClGs_ChatSay", 0, {}}},
+      {102,
+       {"t_NNetDataClGs_UICommandReq",
+        52,
+        {{12, K::U32, "request_no"}, {40, K::U32, "command"}, {44, K::U64, "target_id"}}}},
       {105, {"t_NNetDataClGs_HelpPageReq", 0, {}}},
       {109,
        {"t_NNetDataClGs_ActorEquipReq", 36,
@@ -163,6 +168,25 @@ const std::map<uint16_t, t_Layout>& GameLayouts() {
       {159,
        {"t_NNetDataClGs_BattleCommandReq", 32,
         kIdWord + std::vector<t_FieldSpec>{{24, K::U64, "battle_id"}}}},
+      {167,
+       {"t_NNetDataClGs_BattleActionReq",
+        92,
+        {{12, K::U32, "size"},
+         {16, K::U32, "floor_id"},
+         {20, K::U64, "battle_id"},
+         {28, K::U32, "time"},
+         {32, K::U64, "filetime"},
+         {40, K::U16, "record"},
+         {42, K::U16, "record_words"},
+         {44, K::U64, "actor_id"},
+         {52, K::F32, "x"},
+         {56, K::F32, "y"},
+         {60, K::U32, "direction"},
+         {64, K::U32, "action"},
+         {68, K::U32, "wait"},
+         {72, K::U32, "flags"},
+         {76, K::U64, "target_id"},
+         {84, K::U32, "hit_mode"}}}},
       {168,
        {"t_NNetDataClGs_BattleInputReq",
         56,
@@ -408,6 +432,26 @@ void DecodeVariable(t_ClientMessage& m) {
                                                             {44, K::U8, "flag"}})
       DecodeField(m, spec);
     AddText(m, "name", Utf8(Wide(p + 48, (uSize - 48) / 2)));
+  }
+  if (m.m_ushType == 81 && need(52)) {
+    for (const t_FieldSpec& spec : std::vector<t_FieldSpec>{{12, K::U32, "serial"},
+                                                            {20, K::U64, "own_id"},
+                                                            {40, K::U8, "kind"},
+                                                            {44, K::U16, "size"},
+                                                            {46, K::S16, "name_length"}})
+      DecodeField(m, spec);
+    // The name and the text follow, each ending with its NUL.
+    size_t uAt = 52;
+    for (const char* name : {"name", "text"}) {
+      size_t uEnd = uAt;
+      while (uEnd + 2 <= uSize && NGetLE16(p + uEnd) != 0) uEnd += 2;
+      if (uEnd + 2 > uSize) {
+        m.m_Problem = std::string("the ") + name + " runs past the message";
+        return;
+      }
+      AddText(m, name, Utf8(Wide(p + uAt, (uEnd - uAt) / 2)));
+      uAt = uEnd + 2;
+    }
   }
   if (m.m_ushType == 285 && need(40)) {
     for (const t_FieldSpec& spec : std::vector<t_FieldSpec>{{12, K::U32, "size"},

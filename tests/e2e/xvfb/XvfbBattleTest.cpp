@@ -1,0 +1,149 @@
+// The sample battle on a real display (XvfbPlay.h): a walk into the marked
+// area east of the crossing starts the loopback server's battle with three
+// monsters. The battle scene shows the sample background (sky, checkered
+// ground) under the command panel; a click on the target frame's caption
+// opens the enemy list; the own character picks a monster with Tab and walks
+// on the battle ground (its request, record 90, on the wire). When the
+// monsters are down the result display shows the totals, and the field comes
+// back and walks again. Kept as
+// artifacts/e2e-battle.png, e2e-battle-result.png and e2e-battle-back.png.
+#include "XvfbPlay.h"
+
+#include "ClientProcess.h"
+#include "SampleBattleScene.h"
+#include "loopback/LoopbackBattle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace e2e;
+
+// The sample background: the sky's gradient runs from 0x3060C0 to 0xB0D8F0,
+// so blue leads red by at least 0x40 everywhere in it; the ground is checkered
+// in two browns.
+bool SkyColour(uint32_t c) {
+  const int r = (c >> 16) & 255, b = c & 255;
+  return b >= r + 0x38 && b >= 0xB8;
+}
+constexpr uint32_t kGroundDark = 0x6E5A3A, kGroundLight = 0x82704A;
+// The sample battle bar skin's panel and its light edges.
+constexpr uint32_t kPanel = 0x3A3228, kPanelLight = 0x6A5A44;
+// The enemy list's red caption band runs from 0xA03030 to 0xD06060.
+bool CaptionRed(uint32_t c) {
+  const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+  return r >= 0x98 && r - g >= 0x60 && std::abs(g - b) <= 0x10;
+}
+
+// Places of the 800 x 600 screen: the sky above the hills, the ground
+// between the hills and the command panel, the command panel (0, 430,
+// 460 x 170), the enemy list (680, 64, 120 x 168), the target frame's caption
+// at the top right, the result display round (500, 127) where its totals end.
+const Box kSky{100, 20, 700, 200}, kGround{0, 340, 800, 430}, kCommandPanel{0, 430, 460, 600},
+    kEnemyList{680, 64, 800, 232}, kResult{300, 110, 660, 280};
+const Point kTargetCaption{"the target frame's caption", 0, 740 - kPointerAside, 6, kAnyColour};
+const Point kBattleGround{"the battle ground left of the own character", 0, 250 - kPointerAside, 400, kAnyColour};
+
+class XvfbBattle : public XvfbPlay {
+ protected:
+  // Counts an evidence prints when they change, for a failure's record.
+  struct Counts {
+    std::string what;
+    int last[4] = {-1, -1, -1, -1};
+    void Show(const int (&now)[4]) {
+      if (std::equal(now, now + 4, last)) return;
+      std::copy(now, now + 4, last);
+      std::printf("[e2e] %s: %d %d %d %d\n", what.c_str(), now[0], now[1], now[2], now[3]);
+      std::fflush(stdout);
+    }
+  };
+
+  static bool CommandPanelShows(const Frame& frame) {
+    return CountNear(frame, kCommandPanel, kPanel) >= 5000 && CountNear(frame, kCommandPanel, kPanelLight) >= 4000;
+  }
+  // The untinted sample background: sky, both browns of the ground, and the
+  // command panel at its place.
+  Evidence BattleScene(Counts& counts) const {
+    return [&counts](const Frame& frame) {
+      const int now[4] = {Count(frame, kSky, SkyColour), CountNear(frame, kGround, kGroundDark, 6),
+                          CountNear(frame, kGround, kGroundLight, 6), CommandPanelShows(frame) ? 1 : 0};
+      counts.Show(now);
+      return now[0] >= 600 * 180 / 2 && now[1] >= 8000 && now[2] >= 8000 && now[3] == 1;
+    };
+  }
+  // The enemy list's red caption band in its own place.
+  static Evidence EnemyListShown() {
+    return [](const Frame& frame) { return Count(frame, kEnemyList, CaptionRed) >= 120 * 8; };
+  }
+  // The result's amber digits and captions on their violet plates.
+  static Evidence ResultShown(Counts& counts) {
+    return [&counts](const Frame& frame) {
+      const int now[4] = {CountNear(frame, kResult, zorvtest::kResultInk & 0xFFFFFF, 16),
+                          CountNear(frame, kResult, zorvtest::kResultPlate & 0xFFFFFF, 16), 0, 0};
+      counts.Show(now);
+      return now[0] >= 400 && now[1] >= 2000;
+    };
+  }
+  // The field again: no command panel, no battle ground, the field drawn and settled.
+  Evidence FieldAgain() {
+    return [settled = FieldSettled()](const Frame& frame) {
+      return !CommandPanelShows(frame) && CountNear(frame, kGround, kGroundDark, 6) < 500 && settled(frame);
+    };
+  }
+};
+
+TEST_F(XvfbBattle, TheSampleBattleIsFoughtAndTheFieldWalksAfterIt) {
+  ASSERT_NO_FATAL_FAILURE(EnterField());
+  // 8 east and 2 south of the first point: cell 32,18 of the marked area.
+  ASSERT_NO_FATAL_FAILURE(Press(Lattice("the ground in the battle area", 8, 2), ServersGot("game 66 ")));
+  PointerAway();
+  ASSERT_TRUE(AwaitServers("the battle start answered", "game 158 "));
+  ASSERT_TRUE(AwaitServers("the battle's commands asked for", "game 159 "));
+  Counts scene{"sky, dark and light ground, command panel"};
+  ASSERT_TRUE(Await("the battle scene", BattleScene(scene)));
+
+  // The enemy list opens from the target frame's caption.
+  ASSERT_NO_FATAL_FAILURE(Press(kTargetCaption, EnemyListShown()));
+  PointerAway();
+  ASSERT_TRUE(Await("the battle scene with the enemy list", [&](const Frame& frame) {
+    return BattleScene(scene)(frame) && EnemyListShown()(frame);
+  }));
+  KeepFrame("battle");
+
+  // Tab picks the next enemy: a target request names a monster.
+  const auto monsterTargeted = [this](const Frame&) {
+    const std::string battle = " battle_id=" + std::to_string(loopback::LoopbackBattle::kBattleId);
+    for (int i = 0; i < loopback::LoopbackBattle::kMonsters; ++i)
+      if (ServersCount(battle + " target_id=" + std::to_string(loopback::LoopbackBattle::kFirstMonster + i) + " ") > 0)
+        return true;
+    return false;
+  };
+  ASSERT_NO_FATAL_FAILURE(KeyUntil("Tab", "a monster targeted", monsterTargeted));
+  // A walk on the battle ground is the own request, record 90 of message 167.
+  ASSERT_NO_FATAL_FAILURE(Press(kBattleGround, ServersGot("game 167 ")));
+  PointerAway();
+  const std::string log = zorvtest::ReadText(ServerLog());
+  const size_t walk = log.find("game 167 ");
+  EXPECT_NE(log.find(" record=90 record_words=13 ", walk), std::string::npos) << log.substr(walk, 400);
+
+  // The monsters fall; the result shows, then the field comes back.
+  Counts result{"result ink, plate"};
+  ASSERT_TRUE(Await("the battle's result", ResultShown(result), 120));
+  KeepFrame("battle-result");
+  ASSERT_TRUE(AwaitServers("the battle left", "game 162 "));
+  ASSERT_TRUE(Await("the field again", FieldAgain()));
+  KeepFrame("battle-back");
+
+  // Three points west of the own character: out of the marked area and the talk's spot.
+  const size_t walks = ServersCount("game 66 ");
+  ASSERT_NO_FATAL_FAILURE(Press({"the field's ground west", 0, kOwnX - 3 * kStepX - kPointerAside, kOwnY, kAnyColour},
+                                ServersGotAgain("game 66 ")));
+  EXPECT_GT(ServersCount("game 66 "), walks);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// Chat on a real display (XvfbPlay.h): a Japanese line typed into chat
+// window 1 goes out as the line said (81, its text in the servers'
+// printout) and comes back into the log; a whisper to the passer-by goes
+// through the chat server and is answered; the emote palette opens from its
+// key and the chat filter window from the chat window's button. Kept as
+// artifacts/e2e-<name>.png.
+#include "XvfbPlay.h"
+
+#include "ClientProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace e2e;
+
+// A point as Press takes it: the pointer lands kPointerAside to its right.
+Point At(const char* what, int x, int y) {
+  return {what, 0, x - kPointerAside, y, kAnyColour};
+}
+
+// Chat window 1 at (416, 500), 384 x 100: its log from 24 pixels below the
+// top to 24 above the bottom, the input line along the bottom, the filter
+// button at the top right while it is the only chat window.
+constexpr int kChatX = 416, kChatY = 500, kChatW = 384, kChatH = 100;
+constexpr Box kChatLog{kChatX + 8, kChatY + 24, kChatX + kChatW - 5, kChatY + kChatH - 24};
+constexpr Box kChatInput{kChatX + 38, kChatY + kChatH - 22, kChatX + kChatW - 28, kChatY + kChatH - 2};
+const Point kFilterButton = At("the chat window's filter button", kChatX + kChatW - 17, kChatY + 12);
+const Point kFilterClose = At("the chat filter window's close box", 387, 11);
+
+// The play windows at their places, each cut to what the status box (42, 0
+// to 192, 128), the system menu and the mini map leave of it: its caption
+// bar and parchment are looked for there.
+constexpr Box kEmotePalette{636, 193, 636 + 164, 193 + 256};
+constexpr Box kChatFilter{192, 0, 400, 400};
+
+// The typed lines, in the servers' printout as the client sent them.
+const std::string kLine = "こんにちは、ボブ";
+const std::string kPasserBy = "ボブ";
+const std::string kWhisper = "またね";
+
+
+class XvfbChat : public XvfbPlay {
+ protected:
+  // Return opens the chat input; the first character typed shows whether it did.
+  void OpenChatInput() {
+    PointerAway();
+    ASSERT_TRUE(window.Key("Return"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(WaitFor([](const Frame&) { return true; }, 1));
+  }
+};
+
+TEST_F(XvfbChat, LinesTypedSaidAndWhisperedAndTheChatWindows) {
+  ASSERT_NO_FATAL_FAILURE(EnterField());
+
+  // Return opens the chat input; the Japanese line typed shows in it.
+  ASSERT_NO_FATAL_FAILURE(OpenChatInput());
+  const Frame empty = m_Last;
+  ASSERT_NO_FATAL_FAILURE(TypeText(kLine, kChatInput));
+  ASSERT_TRUE(Await("the line typed into the input", ChangedFrom(empty, kChatInput, 150)));
+  KeepFrame("chat-typed");
+  // Return sends it, with its text on the wire, and it comes back into the log.
+  const Frame typed = m_Last;
+  ASSERT_TRUE(window.Key("Return"));
+  ASSERT_TRUE(AwaitServers("the line said, on the wire", "game 81 t_NNetDataClGs_ChatSay "));
+  ASSERT_NE(std::string::npos, zorvtest::ReadText(ServerLog()).find("kind=1 ")) << "a said line is of kind 1";
+  ASSERT_TRUE(AwaitServers("the line's text on the wire", "text=\"" + kLine + "\""));
+  ASSERT_TRUE(Await("the line in the log", ChangedFrom(typed, kChatLog, 150)));
+
+  // A whisper to the passer-by goes through the chat server, which answers it.
+  ASSERT_NO_FATAL_FAILURE(OpenChatInput());
+  const Frame before = m_Last;
+  ASSERT_NO_FATAL_FAILURE(TypeText("/whisper " + kPasserBy + " " + kWhisper, kChatInput));
+  EXPECT_TRUE(Await("the whisper typed", ChangedFrom(before, kChatInput, 150)));
+  ASSERT_TRUE(window.Key("Return"));
+  const Frame whispered = m_Last;
+  ASSERT_TRUE(AwaitServers("the whisper at the chat server", "target=\"" + kPasserBy + "\" text=\"" + kWhisper + "\""));
+  // The whisper and the passer-by's answer, two lines more in the log.
+  ASSERT_TRUE(Await("the whisper and its answer in the log", ChangedFrom(whispered, kChatLog, 400)));
+  KeepFrame("chat");
+
+  // The emote palette from its key.
+  ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+e", "the emote palette", WindowIn(kEmotePalette)));
+  KeepFrame("emote");
+  ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+e", "the emote palette closed",
+                                   [](const Frame& frame) { return !WindowShows(frame, kEmotePalette); }));
+
+  // The chat filter window from the chat window's filter button.
+  ASSERT_NO_FATAL_FAILURE(Press(kFilterButton, WindowIn(kChatFilter)));
+  PointerAway();
+  ASSERT_TRUE(Await("the chat filter window", WindowIn(kChatFilter)));
+  KeepFrame("chat-filter");
+  // Its close box (the caption's right end) hides it.
+  ASSERT_NO_FATAL_FAILURE(Press(kFilterClose, [](const Frame& frame) { return !WindowShows(frame, kChatFilter); }));
+  PointerAway();
+}
+
+}  // namespace
