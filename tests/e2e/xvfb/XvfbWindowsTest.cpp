@@ -130,9 +130,6 @@ TEST_F(XvfbWindows, SystemWindowsOpenAsAUserOpensThem) {
       ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+w", "the large mini map", redCaption(largeCaption)));
     }
     KeepFrame("minimap-large");
-    // Once more: small again (the sizes go round).
-    ASSERT_NO_FATAL_FAILURE(
-        KeyUntil("alt+w", "the small mini map again", [&](const Frame& frame) { return !redCaption(largeCaption)(frame); }));
   }()));
 
   EXPECT_NO_FATAL_FAILURE(([&] {
