@@ -7,11 +7,9 @@
 
 #include "AnmdWriter.h"
 #include "CharaPictureFiles.h"
-#include "InputWindow.h"
+#include "HostClick.h"
 
 #include <Gam_CNFileSys.h>
-#include <layer/headless.h>
-#include <layer/headless_input.h>
 
 #include <functional>
 #include <string>
@@ -49,15 +47,7 @@ class HeroHitBoxFixture : public fieldtest::FieldHudFixture {
     }
     return done();
   }
-  void ClickAt(POINT screen, int button) {
-    layer::headless::MouseMove(window_, screen.x, screen.y);
-    InputWindow::Pump();
-    PumpFrame();
-    layer::headless::DeviceMouseButton(button, true);
-    PumpFrame();
-    layer::headless::DeviceMouseButton(button, false);
-    PumpFrame();
-  }
+  void ClickAt(POINT screen, int button) { zorvtest::HostClick(window_, screen, button, [this] { PumpFrame(); }); }
 };
 
 }  // namespace sampleskit

@@ -2,10 +2,15 @@
 // tabs list each technique under all and under its deck cost, never the
 // battle commands; a row dragged onto a shortcut-bar slot asks the server to
 // set it there (87) and the bar shows it; a double click uses it (102); the
-// waste bin asks first and only its first button forgets (88).
+// waste bin asks first and only its first button forgets (88); a right click
+// on a row opens its menu, whose first command shows the skill information.
 #include "../playin/PlayInFixture.h"
 
 #include "CGWModelessMsgBox.h"
+#include "CGWPopupMenu.h"
+#include "CGWSkillInfo.h"
+#include "CGWUISystem.h"
+#include "HostClick.h"
 #include "CGWScutFrame.h"
 #include "CGWTechFrame.h"
 #include "CGWUIManager.h"
@@ -16,6 +21,8 @@
 #include "loopback/SampleTechniques.h"
 
 #include <Net_LeBytes.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -58,9 +65,37 @@ class TechWindowTest : public PlayInTest {
     return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
   }
 
+  POINT RowCentre(int row) {
+    RECT rc = tech->View(0).CellOf(row);
+    tech->View(0).ClientToScreenRect(&rc);
+    return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+  }
+
   CGWTechFrame* tech = nullptr;
   CGWScutFrame* bar = nullptr;
 };
+
+TEST_F(TechWindowTest, ARightClickOnARowOpensItsMenuWhoseFirstCommandShowsTheSkillInformation) {
+  const int row = RowOf(0, loopback::kSampleFieldTech);
+  ASSERT_GE(row, 0);
+  const POINT at = RowCentre(row);
+  zorvtest::HostClick(window_, at, 1, [this] { PumpFrame(); });
+  CGWUISystem& ui = *Context()->m_pUISystem;
+  ASSERT_TRUE(Until([&] { return ui.GetPopupMenu() != nullptr && (ui.GetPopupMenu()->GetStyle() & GWS_VISIBLE) != 0; }, 20))
+      << "the row's menu";
+  // It opens at the click.
+  const RECT& menu = ui.GetPopupMenu()->WindowRect();
+  EXPECT_LE(std::abs(menu.left - at.x), 40) << menu.left << " for a click at " << at.x;
+  EXPECT_LE(std::abs(menu.top - at.y), 40) << menu.top << " for a click at " << at.y;
+  // Its first command (1), as the menu reports a choice: the right click
+  // selected the row, whose technique the skill information shows.
+  ui.ClosePopupMenu();
+  tech->OnCommand(6, 1, 0, 0, nullptr);
+  CGWSkillInfo* info = Ui().GetSkillInfoFrm();
+  ASSERT_NE(info, nullptr);
+  EXPECT_NE(info->GetStyle() & GWS_VISIBLE, 0u);
+  EXPECT_EQ(info->GetTechId(), loopback::kSampleFieldTech);
+}
 
 TEST_F(TechWindowTest, TabsListEachTechniqueUnderAllAndItsCostButNoBattleCommand) {
   using loopback::kSampleBattleTech1, loopback::kSampleBattleTech2, loopback::kSampleFieldTech;

@@ -65,6 +65,8 @@ class XvfbPlay : public XvfbClient {
   // A play window stands over the box: the frame skin's caption bar colours
   // over at least a 60-pixel run of one row, and parchment in the box.
   static bool WindowShows(const Frame& frame, const Box& box);
+  // The frame skin's caption bar colours over at least a 60-pixel run of one row of the box.
+  static bool CaptionRunIn(const Frame& frame, const Box& box);
   Evidence WindowIn(const Box& box) const;
   // The box differs from the frame `before` in at least `pixels` pixels.
   static Evidence ChangedFrom(Frame before, const Box& box, int pixels);
@@ -86,6 +88,47 @@ class XvfbPlay : public XvfbClient {
   // The lattice point the own character walked to last.
   int m_nEast = 0, m_nSouth = 0;
 
+  // Steps of the windows and items programs (XvfbWindowsTest, XvfbItemsTest).
+ public:
+  // A window's place, as the UI manager creates it (x, y, width, height).
+  static constexpr Box Place(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
+  // The client area of a framed window with a caption: 8-pixel borders and a 23-pixel caption.
+  static constexpr Box ClientOf(const Box& place) { return {place.left + 8, place.top + 31, place.right - 8, place.bottom - 8}; }
+  // WindowShows with the caption bar looked for in its own rows of the place
+  // (under the 8-pixel border, 23 high): text and table lines in the caption
+  // colours elsewhere in a window do not count.
+  static bool FramedAt(const Frame& frame, const Box& place);
+  Evidence FramedIn(const Box& place) const;
+  // The window framed at its place with the evidence of its content; gone from it.
+  Evidence FramedWith(const Box& place, const Evidence& content) const;
+  Evidence Gone(const Box& place) const;
+  // The box w x h at (x, y) of the client area of the framed window's place.
+  static constexpr Box Inside(const Box& place, int x, int y, int w, int h) {
+    return {ClientOf(place).left + x, ClientOf(place).top + y, ClientOf(place).left + x + w, ClientOf(place).top + y + h};
+  }
+  // Every channel below half: text ink on the parchment.
+  static bool Ink(uint32_t c) { return ((c >> 16) & 255) < 128 && ((c >> 8) & 255) < 128 && (c & 255) < 128; }
+  // The middles of the captions along a tab strip, left to right: runs of
+  // columns holding ink, apart by more than 14 pixels and at least 4 wide
+  // (a caption's characters stand closer; a lone dot is no caption).
+  static std::vector<int> TabCaptions(const Frame& frame, const Box& strip);
+
+ protected:
+  // A press on the screen point itself, held a second (or until `taken`
+  // holds), again until `taken` holds; the pointer then goes away.
+  void PressAt(const char* what, int x, int y, const Evidence& taken, int button = 1);
+  // Two left clicks at the point in quick succession, again until `taken` holds.
+  void DoubleClickAt(const char* what, int x, int y, const Evidence& taken);
+  // The left button pressed at one point (held there until `pressed`
+  // holds, when given), moved in steps to the other and released there,
+  // again until `taken` holds.
+  void DragTo(const char* what, int fromX, int fromY, int toX, int toY, const Evidence& taken,
+              const Evidence& pressed = {});
+  // The tab of that index along the strip (read from a settled frame)
+  // pressed until `shown` holds.
+  void PressTab(const char* what, const Box& strip, size_t index, const Evidence& shown);
+  // The pointer away, `taken` awaited a while; said when it holds.
+  bool TakenAfter(const char* action, const char* what, const Evidence& taken);
   // XvfbEffectsTest: the goals of the walk requests the servers printed so
   // far, in order, as lattice points from the first point (east, south).
   std::vector<std::pair<int, int>> WalkGoals() const;

@@ -1,0 +1,145 @@
+// The play screen's item and technique windows on a real display
+// (XvfbPlay.h), used as a user uses them: the inventory (Alt+I) with the
+// equipment, the sword dragged onto the equipment (84 on the wire) shows in
+// the figure's hand there and in the field; a right click on an item shows
+// its information; a potion double-clicked is used (85) and the HP gauge
+// rises. The technique window (Alt+T): a technique dragged onto the shortcut
+// bar (87) shows there; its menu's first command opens the skill
+// information. Each is kept as artifacts/e2e-<name>.png.
+#include "XvfbPlay.h"
+
+#include "SampleItemLooks.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace e2e;
+
+// Where the UI manager creates the windows. The technique window makes
+// itself 365 wide; created at 143, 294, 344 high, it is kept on the screen
+// (its bottom at the screen's).
+constexpr Box kInventory = XvfbPlay::Place(392, 126, 408, 400);
+constexpr Box kItemInfo = XvfbPlay::Place(0, 389, 320, 190);
+constexpr Box kTechnique = XvfbPlay::Place(143, 600 - 344, 365, 344);
+constexpr Box kSkillInfo = XvfbPlay::Place(48, 340, 308, 190);
+// The shortcut bar at the lower left, without a frame: its eight 32-pixel
+// slots from (11, 7).
+constexpr Box kShortcuts = XvfbPlay::Place(0, 554, 312, 46);
+constexpr Box kFirstShortcut = XvfbPlay::Place(11, 561, 32, 32);
+
+// The inventory's client area: the equipment at its top right (from x 140),
+// the item pages under the tabs (the tab control at 80, 248, its tabs 24 high)
+// in cells of 38 pixels from 8, 8 of the page.
+constexpr Box kInventoryClient = XvfbPlay::ClientOf(kInventory);
+constexpr Box kEquipment{kInventoryClient.left + 140, kInventoryClient.top, kInventoryClient.right,
+                         kInventoryClient.top + 248};
+int CellX(int column) { return kInventoryClient.left + 80 + 8 + 19 + 38 * column; }
+int CellY(int row) { return kInventoryClient.top + 248 + 24 + 8 + 19 + 38 * row; }
+
+// The technique window's lists: under the tabs (the tab control at 0, 45),
+// rows 165 x 34 in two columns, each with its technique's icon at its left
+// (a drag starts only there).
+constexpr Box kTechClient = XvfbPlay::ClientOf(kTechnique);
+constexpr int kFirstTechX = kTechClient.left + 18, kFirstTechY = kTechClient.top + 45 + 24 + 17;
+
+// The status box's HP gauge: the lowest row of its fill (clear of the
+// value's digits) from the client's left; 120 pixels in, it is empty at 80 of
+// 120 HP.
+constexpr Box kHpGauge{50, 48, 190, 49};
+constexpr int kEmptyAtX = 170;
+// The sample sword's blade.
+constexpr uint32_t kBlade = zorvtest::kSampleSwordBlade & 0xFFFFFF;
+
+class XvfbItems : public XvfbPlay {
+ protected:
+  static int Blade(const Frame& frame, const Box& box) { return CountNear(frame, box, kBlade, 8); }
+};
+
+TEST_F(XvfbItems, ItemsAndTechniquesAreUsedAsAUserUsesThem) {
+  ASSERT_NO_FATAL_FAILURE(EnterField());
+  // The gauge's filled pixels: those unlike its empty part as first drawn.
+  const uint32_t empty = m_Last[size_t(kHpGauge.top) * kWidth + kEmptyAtX];
+  const auto hpFilled = [empty](const Frame& frame) {
+    return Count(frame, kHpGauge, [empty](uint32_t c) { return !Near(c, empty, 6); });
+  };
+  const int hpBefore = hpFilled(m_Last);
+  // The own figure stands in the middle of the view, its sword hand beside its body.
+  const Box own{kOwnX - 40, kOwnY - 70, kOwnX + 40, kOwnY + 4};
+  ASSERT_EQ(0, Blade(m_Last, own)) << "no sword in the hand before it is worn";
+
+  EXPECT_NO_FATAL_FAILURE(([&] {
+    // The inventory: its items, the equipment with the own figure in the plain dress.
+    ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+i", "the inventory", FramedIn(kInventory)));
+    KeepFrame("inventory");
+    ASSERT_EQ(0, Blade(m_Last, kEquipment));
+
+    // The sword dragged from its cell onto the equipment is worn: the server
+    // has the move, and the equipment's figure holds the blade.
+    const Evidence moved = ServersGotAgain("game 84 ");
+    ASSERT_NO_FATAL_FAILURE(DragTo("the sword onto the equipment", CellX(3), CellY(1), kEquipment.left + 120,
+                                   kEquipment.top + 120, [&](const Frame& frame) {
+                                     return moved(frame) && Blade(frame, kEquipment) >= 6;
+                                   },
+                                   [](const Frame& frame) {
+                                     // The pressed cell framed in the selection's yellow.
+                                     const Box cell{CellX(3) - 19, CellY(1) - 19, CellX(3) + 19, CellY(1) + 19};
+                                     return CountNear(frame, cell, 0xFFFF00, 8) >= 60;
+                                   }));
+    KeepFrame("equipment-sword");
+
+    // The sword has left the bag: the potions stand in its cell's right neighbour,
+    // now the fifth of the second row. A right click on them shows their
+    // information at the lower left.
+    ASSERT_NO_FATAL_FAILURE(PressAt("the potions", CellX(4), CellY(1), FramedIn(kItemInfo), 3));
+    KeepFrame("item-information");
+    ASSERT_NO_FATAL_FAILURE(KeyUntil("shift+Escape", "the item information closed", Gone(kItemInfo)));
+
+    // A double click uses a potion: the server has the use and the HP gauge grows.
+    const Evidence used = ServersGotAgain("game 85 ");
+    ASSERT_NO_FATAL_FAILURE(DoubleClickAt("a potion", CellX(4), CellY(1), [&](const Frame& frame) {
+      // 30 HP more of 120: a quarter of the gauge's 132 pixels longer.
+      return used(frame) && hpFilled(frame) >= hpBefore + 24;
+    }));
+    KeepFrame("potion-used");
+    ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+i", "the inventory closed", Gone(kInventory)));
+    // In the field the own figure holds the sword too.
+    ASSERT_TRUE(Await("the sword in the field", [&](const Frame& frame) { return Blade(frame, own) >= 4; }));
+    KeepFrame("field-sword");
+  }()));
+
+  EXPECT_NO_FATAL_FAILURE(([&] {
+    // The technique window with the sample's field technique first.
+    ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+t", "the technique window", FramedIn(kTechnique)));
+    KeepFrame("technique");
+    // Dragged onto the shortcut bar's first slot: the server sets it (87) and
+    // the slot shows the technique's icon.
+    const Frame bare = m_Last;
+    const Evidence set = ServersGotAgain("game 87 ");
+    ASSERT_NO_FATAL_FAILURE(DragTo("the technique onto the shortcut bar", kFirstTechX, kFirstTechY,
+                                   kFirstShortcut.left + 16, kFirstShortcut.top + 16, [&](const Frame& frame) {
+                                     return set(frame) && ChangedFrom(bare, kFirstShortcut, 200)(frame);
+                                   }));
+    KeepFrame("shortcut-bar");
+    // A right click on the technique brings its menu; the first command shows
+    // the skill information, whose details the client asks for (323).
+    // The pointer stays on the row from the right click until the menu's
+    // command is pressed (the menu opens at it, right of and below it).
+    PointerTo(kFirstTechX, kFirstTechY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(window.Down(3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(window.Up(3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(WaitFor([](const Frame&) { return true; }, 1));
+    KeepFrame("technique-menu");
+    ASSERT_NO_FATAL_FAILURE(PressAt("the skill information command", kFirstTechX + 30, kFirstTechY + 10, FramedIn(kSkillInfo)));
+    KeepFrame("skill-information");
+  }()));
+}
+
+}  // namespace
