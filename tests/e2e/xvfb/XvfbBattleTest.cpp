@@ -1,11 +1,11 @@
-// The sample battle on a real display (XvfbPlay.h): a walk into the marked
-// area east of the crossing starts the loopback server's battle with three
-// monsters. The battle scene shows the sample background (sky, checkered
-// ground) under the command panel; a click on the target frame's caption
-// opens the enemy list; the own character picks a monster with Tab and walks
-// on the battle ground (its request, record 90, on the wire). When the
-// monsters are down the result display shows the totals, and the field comes
-// back and walks again. Kept as
+// The sample battle on a real display (XvfbPlay.h): the first walk's guide
+// page minimised, a walk into the marked area east of the crossing starts
+// the loopback server's battle with three monsters. The battle scene shows
+// the sample background (sky, checkered ground) under the command panel; a
+// click on the target frame's caption opens the enemy list; the own
+// character picks a monster with Tab and walks on the battle ground (its
+// request, record 90, on the wire). When the monsters are down the result
+// display shows the totals, and the field comes back and walks again. Kept as
 // artifacts/e2e-battle.png, e2e-battle-result.png and e2e-battle-back.png.
 #include "XvfbPlay.h"
 
@@ -46,6 +46,13 @@ bool CaptionRed(uint32_t c) {
 // at the top right, the result display round (500, 127) where its totals end.
 const Box kSky{100, 20, 700, 200}, kGround{0, 340, 800, 430}, kCommandPanel{0, 430, 460, 600},
     kEnemyList{680, 64, 800, 232}, kResult{300, 110, 660, 280};
+// The guide page (the first walk's) at the right of the view, and its
+// minimise button; its page is near white.
+const Box kGuidePage{480, 220, 660, 380};
+const Point kGuideMinimise{"the guide page's minimise button", 0, 648 - kPointerAside, 237, kAnyColour};
+bool PageColour(uint32_t c) {
+  return ((c >> 16) & 255) >= 0xF0 && ((c >> 8) & 255) >= 0xF0 && (c & 255) >= 0xE0;
+}
 const Point kTargetCaption{"the target frame's caption", 0, 740 - kPointerAside, 6, kAnyColour};
 const Point kBattleGround{"the battle ground left of the own character", 0, 250 - kPointerAside, 400, kAnyColour};
 
@@ -99,8 +106,16 @@ class XvfbBattle : public XvfbPlay {
 
 TEST_F(XvfbBattle, TheSampleBattleIsFoughtAndTheFieldWalksAfterIt) {
   ASSERT_NO_FATAL_FAILURE(EnterField());
+  // The first walk brings the guide page, which would stand over the
+  // monsters: it is minimised before the battle.
+  ASSERT_NO_FATAL_FAILURE(WalkTo(2, 0));
+  ASSERT_TRUE(AwaitServers("the guide page reported", "game 311 "));
+  ASSERT_TRUE(Await("the guide page drawn", [](const Frame& frame) { return Count(frame, kGuidePage, PageColour) >= 8000; }));
+  ASSERT_NO_FATAL_FAILURE(
+      Press(kGuideMinimise, [](const Frame& frame) { return Count(frame, kGuidePage, PageColour) < 2000; }));
+  PointerAway();
   // 8 east and 2 south of the first point: cell 32,18 of the marked area.
-  ASSERT_NO_FATAL_FAILURE(Press(Lattice("the ground in the battle area", 8, 2), ServersGot("game 66 ")));
+  ASSERT_NO_FATAL_FAILURE(Press(Lattice("the ground in the battle area", 8, 2), ServersGotAgain("game 66 ")));
   PointerAway();
   ASSERT_TRUE(AwaitServers("the battle start answered", "game 158 "));
   ASSERT_TRUE(AwaitServers("the battle's commands asked for", "game 159 "));
