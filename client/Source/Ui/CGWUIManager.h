@@ -332,6 +332,8 @@ class CGWUIManager {
   void ShowSelectFrm(bool bShow);
   void ShowLogout(bool bShow);
   void ShowChatFilterFrm(bool bToggle, bool bShow);
+  // The chat room dialog: a new room, or the settings of the own room; closed with the password window.
+  void ShowChatRoomFrm(bool bToggle, bool bShow);
   void SelectChatFilterTab(int nWindow);
   // Refills a visible chat window (1..3) from the chat history.
   void RefillChatWindow(int nNumber);

@@ -6,6 +6,7 @@
 #include "CGWCarryFrame.h"
 #include "CGWChat.h"
 #include "CGWChatFilterFrame.h"
+#include "CGWChatRoomFrame.h"
 #include "CGWChatWndManager.h"
 #include "CGWMessageLog.h"
 #include "CGWMiniMap.h"
@@ -270,6 +271,13 @@ void CGWUIManager::ShowChatFilterFrm(bool bToggle, bool bShow) {
   if (bToggle) bShow = !IsVisible(pWnd);
   if (bShow && m_pUISystem != nullptr) m_pUISystem->PlayUISound6();
   ShowSlot(kWndChatFilter, bShow);
+}
+
+void CGWUIManager::ShowChatRoomFrm(bool bToggle, bool bShow) {
+  auto* pFrame = dynamic_cast<CGWChatRoomFrame*>(GetPlayWindow(kWndChatRoom));
+  if (pFrame == nullptr) return;
+  if (bToggle) bShow = !IsVisible(pFrame);
+  pFrame->Open(bShow);
 }
 
 void CGWUIManager::SelectChatFilterTab(int nWindow) {

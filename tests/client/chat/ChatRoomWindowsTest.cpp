@@ -80,7 +80,7 @@ class ChatRoomWindowsTest : public questiontest::QuestionFixture, public uitest:
 };
 
 TEST_F(ChatRoomWindowsTest, TheDialogCreatesARoomAndTheMainWindowShowsIt) {
-  frame->Open(true);
+  game->m_pUIManager->ShowChatRoomFrm(false, true);
   EXPECT_TRUE(frame->IsWindowVisible(false));
   EXPECT_EQ(frame->GetMode(), CGWChatRoomFrame::kCreate);
   EXPECT_FALSE(frame->GetPasswordEdit().IsWindowVisible(false));
@@ -107,6 +107,18 @@ TEST_F(ChatRoomWindowsTest, TheDialogCreatesARoomAndTheMainWindowShowsIt) {
   EXPECT_EQ(std::u16string(caption), u"茶室");
   EXPECT_EQ(Names(main->GetOwnView()), std::vector<std::u16string>{u"旅人"});
   EXPECT_EQ(Names(main->GetMemberView()), std::vector<std::u16string>{u"相棒"});
+}
+
+TEST_F(ChatRoomWindowsTest, TheUiManagerTogglesTheDialogAndClosesThePasswordWindowWithIt) {
+  CGWUIManager* ui = game->m_pUIManager;
+  ui->ShowChatRoomFrm(true, false);
+  EXPECT_TRUE(frame->IsWindowVisible(false));
+  EXPECT_EQ(frame->GetMode(), CGWChatRoomFrame::kCreate);
+  frame->ShowPasswordWindow(true, kRoom);
+  ASSERT_TRUE(frame->GetPasswordWindow().IsWindowVisible(false));
+  ui->ShowChatRoomFrm(true, false);
+  EXPECT_FALSE(frame->IsWindowVisible(false));
+  EXPECT_FALSE(frame->GetPasswordWindow().IsWindowVisible(false));
 }
 
 TEST_F(ChatRoomWindowsTest, TheDialogIsRefusedInBattle) {
