@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -97,8 +98,20 @@ bool XWindow::Close(int pid) {
   return false;
 }
 
-bool XWindow::Key(const std::string& name) {
-  return Xdotool("key --delay 60 " + name);
+bool XWindow::Key(const std::string& names) {
+  // Each key or chord held a tenth of a second, as a hand holds it: the
+  // client reads the keyboard's state once a frame, so a chord pressed and
+  // let go between two frames (xdotool's "key") is never seen.
+  std::string arguments;
+  for (size_t at = 0; at < names.size();) {
+    const size_t end = std::min(names.find(' ', at), names.size());
+    if (end > at) {
+      const std::string name = names.substr(at, end - at);
+      arguments += " keydown " + name + " sleep 0.1 keyup " + name + " sleep 0.06";
+    }
+    at = end + 1;
+  }
+  return !arguments.empty() && Xdotool(arguments);
 }
 
 bool XWindow::Type(const std::string& text) {

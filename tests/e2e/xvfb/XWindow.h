@@ -33,8 +33,9 @@ class XWindow {
   bool Close(int pid);
   // The window manager's close request alone.
   bool RequestClose();
-  // xdotool's key names ("Return") and typed text, to the focused window.
-  bool Key(const std::string& name);
+  // xdotool's key names and chords ("Return", "shift+Escape"), space apart,
+  // each held a while; and typed text, to the focused window.
+  bool Key(const std::string& names);
   bool Type(const std::string& text);
 
   // The client area's pixels (0xRRGGBB by row), empty when it cannot be read.
