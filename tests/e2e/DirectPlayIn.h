@@ -1,8 +1,8 @@
 // The field entered without the screens, for what needs the field before the
 // character select's play-in request is joined: the network context moved
 // onto the loopback master's port and logged in as the login screen leaves
-// the link, the play data of the first sample character's select answer in
-// the play session, and play-in requested. `until` runs client frames (the
+// the link, the play data of the first sample character's select answer
+// (its chat servers too) in the play session, and play-in requested. `until` runs client frames (the
 // servers pumped between them) until its condition holds or its bound passes.
 #pragma once
 
@@ -42,6 +42,11 @@ inline bool RequestPlayInDirectly(loopback::CLoopbackServers& servers, const Unt
   for (uint32_t i = 0; i < 5; ++i) session.m_adwWords[i] = select.m_adwConnect[i];
   session.m_dwSelectWord = select.m_dwWord;
   session.m_dwSelectDataWord = select.m_dwRoomNo;
+  // The chat servers as the select answer carries them: three words each.
+  session.m_SelectData.clear();
+  for (const auto& server : select.m_ChatServers)
+    for (uint32_t word : server)
+      for (int byte = 0; byte < 4; ++byte) session.m_SelectData.push_back(uint8_t(word >> (8 * byte)));
   return RequestPlayInMode(context->m_pTaskSys);
 }
 

@@ -1,10 +1,8 @@
-// A new user's session in one process, for speed: the client on the headless
-// host with the sample data, the loopback servers pumped between its frames,
-// and the user's clicks and typing posted to the main window as a desktop
-// delivers them. The same screens and click points as the session under
-// Xvfb (SessionScreens.h), whose points this run also checks against the
-// controls they must hit.
+// A new user's session in one process, for speed (HeadlessClient.h). The
+// same screens and click points as the session under Xvfb (SessionScreens.h),
+// whose points this run also checks against the controls they must hit.
 #include "../DirectPlayIn.h"
+#include "../HeadlessClient.h"
 #include "../ScreenReadability.h"
 #include "../SessionScreens.h"
 
@@ -34,142 +32,23 @@
 #include "CGWndTtlLoginFrame.h"
 #include "CGWndTtlTutorOptWnd.h"
 #include "CGWndTtlWorldSelFrame.h"
-#include "CGameContextCl.h"
-#include "CGameInterfaceCl.h"
 #include "CMyCharaDataCl.h"
-#include "CNetContextCl.h"
 #include "CTtlState.h"
-#include "CZorvAppCl.h"
 #include "GameModes.h"
-
-#include "ClientProcess.h"
-#include "GameFrame.h"
-#include "SampleData.h"
-#include "ScratchFolder.h"
-#include "loopback/LoopbackServers.h"
-#include "net/NetTestPeer.h"
 
 #include <DX9_CNDsBgmManager.h>
 #include <Gam_CFileHandleHolder.h>
 #include <Gam_CNFileSys.h>
 #include <Gam_CNGameSound2.h>
-#include <Gam_CNTaskCtrl.h>
-#include <Gam_CNTaskSys.h>
-#include <layer/clock.h>
-#include <layer/headless.h>
-#include <layer/headless_input.h>
-#include <dinput.h>
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cctype>
-#include <filesystem>
-#include <iterator>
-#include <chrono>
-#include <functional>
-#include <memory>
-#include <string>
-#include <thread>
 
 namespace {
 
 using namespace e2e;
 
-class HeadlessSession : public ::testing::Test {
+class HeadlessSession : public HeadlessClient {
  protected:
-  void SetUp() override {
-    layer::headless::Reset();
-    layer::UseTestClock(true);
-    layer::SetTestClock(1000000);
-    loopback::t_LoopbackSettings settings;
-    settings.m_MasterHost = "127.0.0.2";
-    std::string error;
-    ASSERT_TRUE(servers->Start(settings, error)) << error;
-    servers->m_Master.m_bAnyAccount = true;
-    servers->m_Master.m_Characters.resize(2);
-    servers->m_Master.m_nFreeSlots = 1;
-    const std::string status = "127.0.0.1:" + std::to_string(servers->StatusUdpPort()) + "," +
-                               std::to_string(servers->StatusTcpPort());
-    ASSERT_TRUE(WriteSampleData(folder.Path(), error, std::u16string(status.begin(), status.end()))) << error;
-    // Exact colours at the click points: a 32-bit back buffer does not dither.
-    folder.Write("userdata/gameoption.ini", "[GameProperty]\r\nFrameBufferDepth=32\r\n");
-    threadsBefore = Threads();
-    app = std::make_unique<CZorvAppCl>();
-    ASSERT_TRUE(app->InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
-    window = app->m_pMainWnd->m_hWnd;
-    layer::headless::Focus(window, true);
-    // The world's master server listens on a port of the system's choosing.
-    CNetContextCl* net = GetNetContext();
-    ASSERT_NE(net, nullptr);
-    net->Term();
-    net->SetMasterPort(servers->MasterPort());
-    ASSERT_TRUE(net->StartNet());
-  }
-  void TearDown() override {
-    if (app != nullptr && g_pGameInterface != nullptr) {
-      app->m_bConfirmClose = 0;
-      PostMessageA(window, WM_CLOSE, 0, 0);
-      WhileServersRun([&] { return app->Run(); });
-    }
-    app.reset();
-    layer::UseTestClock(false);
-    layer::headless::Reset();
-  }
-
-  // One frame of one step after the window's messages and one pump of the
-  // servers; one frame a second is drawn (drawing is most of a step's time).
-  void Frame() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    if (servers != nullptr) servers->Pump();
-    layer::AdvanceTestClock(16);
-    zorvtest::StepGameFrame({.drawn = ++steps % 60 == 0});
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  bool Until(const std::function<bool()>& done, int frames = 3000) {
-    for (int i = 0; i < frames && !done(); ++i) Frame();
-    return done();
-  }
-  // The call (a close that waits for the servers' answers) while a second thread pumps them.
-  int WhileServersRun(const std::function<int()>& call) {
-    std::atomic<bool> done{false};
-    std::thread pump([&] {
-      while (!done && servers != nullptr) {
-        servers->Pump();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      }
-    });
-    const int result = call();
-    done = true;
-    pump.join();
-    return result;
-  }
-
-  // The window closed with the question's default answer, Yes.
-  void ExpectClosedCleanly() {
-    PostMessageA(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(0, WhileServersRun([&] { return app->Run(); }));
-    app->m_Log.Flush(0);
-    EXPECT_NE(std::u16string::npos,
-              zorvtest::ReadUtf16File(folder.Path() / "log" / "client_0.log").find(u" log end. "));
-    app.reset();
-    // A worker that has returned may still be releasing its memory: give it
-    // a bounded moment to be gone.
-    for (int i = 0; i < 200 && Threads() != threadsBefore; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(threadsBefore, Threads());
-  }
-  static size_t Threads() {
-    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
-                                             std::filesystem::directory_iterator()));
-  }
-
-  CGameContextCl* Context() const { return GetGameContext(); }
-  uint32_t Mode() const { return Context()->m_pTaskSys->GetTaskCtrl()->GetMode(); }
   CTtlState& Title() const { return *Context()->m_pTtlState; }
   CGWBase* TopFrame(uint32_t id) const { return Context()->m_pUISystem->FindTopLevelByCtrlID(id); }
   bool IsShown(uint32_t id) const {
@@ -271,32 +150,6 @@ class HeadlessSession : public ::testing::Test {
           << p.x << "," << p.y << " is not on its control: " << rc.left << "," << rc.top << "-" << rc.right << ","
           << rc.bottom;
   }
-  // The desktop's events of a click or a key: the window's messages and the
-  // input devices' state.
-  void Click(const Point& point) {
-    const Point at = PointerAt(point);
-    layer::headless::MouseMove(window, at.x, at.y);
-    for (int i = 0; i < 3; ++i) Frame();
-    for (bool down : {true, false}) {
-      layer::headless::MouseButton(window, 0, down, at.x, at.y);
-      layer::headless::DeviceMouseButton(0, down);
-      for (int i = 0; i < 3; ++i) Frame();
-    }
-  }
-  // A key by its virtual-key code and, when the game reads it from the
-  // keyboard device too, its DirectInput code.
-  void Key(BYTE vk, BYTE dik = 0, const std::string& text = {}) {
-    layer::headless::Key(window, vk, true, text);
-    if (dik != 0) layer::headless::DeviceKey(dik, true);
-    Frame();
-    layer::headless::Key(window, vk, false);
-    if (dik != 0) layer::headless::DeviceKey(dik, false);
-    Frame();
-  }
-  // Letters as typed text (the edit controls take characters).
-  void Type(const std::string& text) {
-    for (char c : text) Key(static_cast<BYTE>(std::toupper(static_cast<unsigned char>(c))), 0, std::string(1, c));
-  }
   // The character in the last drawn frame as the sample figures place it
   // around its feet: the hair in its head part's colour with the outline
   // above it.
@@ -334,13 +187,6 @@ class HeadlessSession : public ::testing::Test {
     EXPECT_EQ(F::kMouthColour & 0xFFFFFF, centre(F::kMouth));
     EXPECT_EQ(F::kChokerColour[face->GetPart(CCharaFace::SLOT_CHOKER)->nChoker] & 0xFFFFFF, centre(F::kChoker));
   }
-  std::vector<loopback::t_ClientMessage> Sent(const std::vector<loopback::t_ClientMessage>& log, uint16_t type) {
-    std::vector<loopback::t_ClientMessage> found;
-    for (const loopback::t_ClientMessage& m : log)
-      if (m.m_ushType == type) found.push_back(m);
-    return found;
-  }
-
   // From the start to the character select, the user's way.
   void LogInToSelect() {
     // The title: the logos and the movie pass, the music is asked for with the pan.
@@ -382,13 +228,6 @@ class HeadlessSession : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(AwaitScreen(kSelectScreen));
   }
 
-  nettest::WinsockSession winsock;
-  std::unique_ptr<loopback::CLoopbackServers> servers = std::make_unique<loopback::CLoopbackServers>();
-  ScratchFolder folder;
-  std::unique_ptr<CZorvAppCl> app;
-  HWND window = nullptr;
-  int steps = 0;
-  size_t threadsBefore = 0;
 };
 
 TEST_F(HeadlessSession, FromTheTitleThroughLoginAndMakingToTheField) {
@@ -512,12 +351,7 @@ TEST_F(HeadlessSession, TheLoopbackGameServersOtherCharacterWalksPast) {
   ASSERT_TRUE(Until([&] { return walker() != nullptr && walker()->IsMoving(); }, 200));
   EXPECT_TRUE(Until([&] { return walker() == nullptr || walker()->GetWorldPos().x > own->GetWorldPos().x; }, 1000))
       << "it walked past";
-  EXPECT_EQ(0, WhileServersRun([&] {
-              app->m_bConfirmClose = 0;
-              PostMessageA(window, WM_CLOSE, 0, 0);
-              return app->Run();
-            }));
-  app.reset();
+  EXPECT_EQ(0, CloseWithoutQuestion());
 }
 
 // The loopback game server starts a battle in the field: the battle scene
@@ -544,12 +378,7 @@ TEST_F(HeadlessSession, ABattleOfTheLoopbackServerIsFoughtAndTheFieldComesBack) 
       << "the field asks for its data again";
   EXPECT_EQ(FindSceneBattle(), nullptr);
   EXPECT_EQ(Context()->m_pMyCharaData->m_dwBattleState, 0u);
-  EXPECT_EQ(0, WhileServersRun([&] {
-              app->m_bConfirmClose = 0;
-              PostMessageA(window, WM_CLOSE, 0, 0);
-              return app->Run();
-            }));
-  app.reset();
+  EXPECT_EQ(0, CloseWithoutQuestion());
 }
 
 }  // namespace
