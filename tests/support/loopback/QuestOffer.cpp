@@ -27,8 +27,9 @@ std::vector<uint8_t> QuestOfferOnWalk(const t_ClientMessage& move, const int16_t
   if (!MoveEndsNear(move, ashFirstCell[0] + kQuestOffsetX, ashFirstCell[1] + kQuestOffsetY)) return {};
   std::vector<uint8_t> offer = GameAnswer(279, kSize, 0xFFFFFFFF);
   PutText(offer, kTitleAt, kQuestTitle, kTitleChars);
+  // Lines short enough for the window's 300 pixels.
   PutText(offer, kTextAt,
-          u"広場の子ねこがいなくなりました。東の門のあたりで見かけたそうです。いっしょに探してください。",
+          u"広場の子ねこがいなくなりました。\n東の門のあたりで見かけたそうです。\nいっしょに探してください。",
           kTextChars);
   const uint32_t words[] = {kCompanionLevel, kCompanionJob, kQuestLimitMs, kRewardLimit, kValueA, kValueB};
   for (size_t i = 0; i < std::size(words); ++i) qvk::NPutLE32(&offer[kLevelAt + 4 * i], words[i]);
