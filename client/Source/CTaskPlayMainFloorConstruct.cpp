@@ -19,6 +19,7 @@
 #include "GsRecvCommon.h"
 #include "PlayMainMode.h"
 #include "UserDataFiles.h"
+#include "Ui/CGWStatusWnd.h"
 #include "Ui/CGWUIManager.h"
 #include "Ui/CGWWndPosData.h"
 
@@ -99,6 +100,8 @@ void LoadCharacterSettings(CMyCharaDataCl& own) {
       pPositions->Load();
       pPositions->Apply();
     }
+    // The status window's portrait is built once the own actor stands on its first floor.
+    if (CGWStatusWnd* pStatus = ui.GetStatusWnd()) pStatus->UserPage().UpdateFace();
   }
   LoadKeyConfig(own);
   own.m_pInfo->m_bFirstConstruct = false;

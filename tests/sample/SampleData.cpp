@@ -25,6 +25,7 @@
 #include "SampleBattlePanelSkins.h"
 #include "SampleChatSkin.h"
 #include "SampleChatTexts.h"
+#include "SampleControlSkins.h"
 #include "SampleMiniMapSkin.h"
 #include "SampleTown.h"
 #include "ScratchFolder.h"
@@ -74,6 +75,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteBalloonFrameFiles(scratch, "data");
     zorvtest::WriteGuideFiles(scratch, "data");
     zorvtest::WriteFrameSkin(scratch, "data");
+    zorvtest::WriteControlSkinsOfTheSample(scratch, "data");
     zorvtest::WriteShadowFiles(scratch, "data");
     zorvtest::WriteSampleFontFiles(scratch, "data");
     zorvtest::WriteSampleArt(scratch, "data");

@@ -136,6 +136,27 @@ void PaintListPiece(ArtCanvas& c, uint32_t id, const RECT& r) {
   ButtonPiece(c, r, 0, nullptr);  // 15, 16, 76, 77, 96, 97
 }
 
+// The tab control's faces (24 high, cut as an 8-pixel left end, a middle and
+// an 8-pixel right end): the current tab a deep blue that the light caption
+// reads on, the others parchment; rounded on top, open at the bottom. No
+// pixel is dark in every channel, so only the captions' edges read as ink.
+void PaintTabFaces(ArtCanvas& c) {
+  const Sides tab{true, true, true, false};
+  FramedPiece(c, {80, 40, 152, 64}, tab, 1, 0xFF6A84B8, 0xFF7E9AD0, kTabCurrent);
+  c.VerticalGradient(82, 42, 150, 48, 0xFF5878B8, kTabCurrent);
+  FramedPiece(c, {160, 40, 232, 64}, tab, 1, 0xFF9A7A50, 0xFFFFF8EA, kTabOther);
+}
+
+// The popup menu's frame, a 60 x 16 rounded plate its nine pieces are cut
+// from with overlaps (corners 8 x 8, the middle from its centre), and the
+// menu's check mark and submenu arrow.
+void PaintMenuPieces(ArtCanvas& c) {
+  FramedPiece(c, {346, 264, 406, 280}, {true, true, true, true}, 1, kGroundRim, 0xFFFFFFFF, 0xFFFFF8EA);
+  c.Line(21, 376, 23, 378, 1.5f, kBoxInk);
+  c.Line(23, 378, 27, 373, 1.5f, kBoxInk);
+  c.FillPolygon({{47, 373}, {52, 376}, {47, 379}}, kBoxInk);
+}
+
 bool IsFrameSkinFile(std::string file) {
   std::transform(file.begin(), file.end(), file.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
   std::replace(file.begin(), file.end(), '\\', '/');
@@ -177,6 +198,8 @@ std::string PaintAtlas() {
                     one.At(std::clamp(x, 0, one.Width() - 1), std::clamp(y, 0, one.Height() - 1)));
     }
   PaintGuideButtons(atlas);
+  PaintTabFaces(atlas);
+  PaintMenuPieces(atlas);
   return atlas.Tga();
 }
 

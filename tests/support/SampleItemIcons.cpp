@@ -4,6 +4,8 @@
 #include "IcndWriter.h"
 #include "ScratchFolder.h"
 
+#include <utility>
+
 namespace zorvtest {
 
 namespace {
@@ -107,6 +109,44 @@ std::vector<uint32_t> HoneyBread() {
   return Pixels(c);
 }
 
+// A blade with a rune line down it and a dark grip.
+std::vector<uint32_t> RuneBlade() {
+  ArtCanvas c(kSide, kSide);
+  c.Line(6, 18, 19, 4, 3.5f, 0xFF9CB0D0);
+  c.Line(8, 15, 16, 7, 1.0f, 0xFF40E0F0);
+  c.Line(3, 13, 10, 20, 2.0f, 0xFF4A4A60);
+  c.Line(2, 21, 5, 18, 2.5f, 0xFF303040);
+  return Pixels(c);
+}
+
+// A silver ring with a blue stone.
+std::vector<uint32_t> Ring() {
+  ArtCanvas c(kSide, kSide);
+  c.FillEllipse(12, 14, 8, 7, 0xFFC8CCD8);
+  c.FillEllipse(12, 14, 5, 4, 0);
+  c.FillEllipse(12, 6, 3.5f, 3, 0xFF3070E0);
+  c.FillEllipse(11, 5, 1, 1, 0xC0FFFFFF);
+  return Pixels(c);
+}
+
+// A small glass vial with a violet glyph liquid.
+std::vector<uint32_t> Vial() {
+  ArtCanvas c(kSide, kSide);
+  c.FillRect(9, 7, 15, 21, 0xFFD0E8F0);
+  c.FillRect(10, 12, 14, 20, 0xFF9050C8);
+  c.FillRect(9, 3, 15, 7, 0xFF8A5A30);
+  c.FillRect(10, 13, 11, 18, 0xC0FFFFFF);
+  return Pixels(c);
+}
+
+// A six-sided crystal in the colour given.
+std::vector<uint32_t> Crystal(uint32_t colour) {
+  ArtCanvas c(kSide, kSide);
+  c.FillPolygon({{12, 2}, {18, 8}, {17, 17}, {12, 22}, {7, 17}, {6, 8}}, colour);
+  c.FillPolygon({{12, 4}, {15, 9}, {12, 12}, {9, 9}}, ArtShade(colour, 1.6f));
+  return Pixels(c);
+}
+
 // The painted ARGB as the icon file's A1R5G5B5 pixels; alpha below half is clear.
 std::vector<uint16_t> ArtToIcon1555(const std::vector<uint32_t>& argb) {
   std::vector<uint16_t> out;
@@ -125,12 +165,32 @@ std::vector<uint16_t> ArtToIcon1555(const std::vector<uint32_t>& argb) {
 }  // namespace
 
 void WriteSampleItemIcons(const ScratchFolder& folder, const std::string& root) {
-  const std::vector<IcndGroup> groups = {
-      {"WEAPON", 0, 1}, {"BODY", 1, 1}, {"ITEM", 2, 1}, {"OTHER", 3, 1}, {"FOOD", 5, 1}};
-  std::vector<IcndIcon> icons;
-  for (const auto& art : {Sword(), Robe(), Potion(), Ore(), Card(), Bread(), Water(), Herb(), Soup(), HoneyBread()})
-    icons.push_back({IcndStore::Lz2, ArtToIcon1555(art)});
-  folder.Write(root + "/resource/icon_item.icd", BuildIcnd(kSide, groups, icons));
+  // Icon 0 stands for no icon: it stays clear, and every group starts after it.
+  // Each group holds its pictures at the icon numbers the sample items name;
+  // numbers no item names stay clear.
+  const std::vector<std::pair<const char*, std::vector<std::vector<uint32_t>>>> groups = {
+      {"WEAPON", {Sword()}},
+      {"BODY", {Robe(), RuneBlade(), Ring()}},
+      {"ITEM", [] {
+         std::vector<std::vector<uint32_t>> item(49);
+         item[0] = Potion();
+         item[26] = Vial();
+         item[45] = Crystal(0xFF3890E0);
+         item[48] = Crystal(0xFFD04838);
+         return item;
+       }()},
+      {"OTHER", {Ore(), Card()}},
+      {"FOOD", {Bread(), Water(), Herb(), Soup(), HoneyBread()}},
+  };
+  const std::vector<uint32_t> clear(kSide * kSide, 0);
+  std::vector<IcndGroup> heads;
+  std::vector<IcndIcon> icons{{IcndStore::Lz2, ArtToIcon1555(clear)}};
+  for (const auto& [name, pictures] : groups) {
+    heads.push_back({name, uint32_t(icons.size()), 1});
+    for (const std::vector<uint32_t>& art : pictures)
+      icons.push_back({IcndStore::Lz2, ArtToIcon1555(art.empty() ? clear : art)});
+  }
+  folder.Write(root + "/resource/icon_item.icd", BuildIcnd(kSide, heads, icons));
 }
 
 }  // namespace zorvtest

@@ -67,6 +67,7 @@ int CGWPenInfo::OnCreate(const CGWCreateParams* params) {
   m_Time.SetFontID(kTextFont);
   m_Companion.SetBkColor(0);
   m_Description.SetBkColor(0);
+  m_Description.SetWordWrap(true);  // drawn byte by byte: the offer's text wraps and keeps its line breaks
   for (int i = 0; i < kButtonCount; ++i)
     if (!m_Buttons[i].Create(ui, kCaptions[i], kButtonAt[i].x, kButtonAt[i].y, 62, 24, kButtonStyle, 0, this,
                              nullptr, kFirstButtonId + uint32_t(i), 0, 0))

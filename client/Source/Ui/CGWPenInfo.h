@@ -74,6 +74,7 @@ class CGWPenInfo : public CGWBase {
   const CGWStaticText& Title() const { return m_Title; }
   const CGWStaticText& Time() const { return m_Time; }
   const CGWMsgTextListCtrl& Companion() const { return m_Companion; }
+  CGWMsgTextListCtrl& Description() { return m_Description; }
   CGWButtonCtrl& Button(int n) { return m_Buttons[n]; }
   uint32_t ValueA() const { return m_dwValueA; }
   uint32_t ValueB() const { return m_dwValueB; }

@@ -30,6 +30,7 @@ class CGWUserStatus : public CGWBase {
   // The comment list holds the own signboard text.
   void RefreshSignboard();
   const CGWMsgTextListCtrl& Comment() const { return m_Comment; }
+  const CCharaFace* Face() const { return m_pFace.get(); }
 
   // The value of row i for the actor and its colour (empty: nothing drawn).
   static std::u16string RowValue(const CActorCl& own, int row, uint32_t* color, const CGWBase& measure);

@@ -16,6 +16,7 @@
 #include "ZivA_Icd.h"
 #include "loopback/CraftAnswers.h"
 #include "loopback/ItemAnswers.h"
+#include "loopback/SynthesisAnswers.h"
 
 #include <Net_LeBytes.h>
 
@@ -47,9 +48,11 @@ std::string CategoryName(uint32_t group) {
   return {};
 }
 
-// Every item of the loopback answers and of its kitchen (ingredients, the
-// damaged sword, the dishes) names an icon group and number that the sample
-// icon file paints; two different places never share one picture.
+// Every item of the loopback answers, of its kitchen (ingredients, the
+// damaged sword, the dishes) and of its synthesis (ring, stones, vials,
+// blades) names an icon group and number that the sample icon file paints
+// at an icon above 0 (0 is no icon: nothing is drawn for it); two different
+// places never share one picture.
 TEST(SampleItemIcons, EveryLoopbackItemHasAPaintedIconOfItsOwn) {
   ScratchFolder folder;
   zorvtest::WriteSampleItemIcons(folder, "data");
@@ -60,7 +63,8 @@ TEST(SampleItemIcons, EveryLoopbackItemHasAPaintedIconOfItsOwn) {
   std::vector<std::tuple<std::u16string, uint32_t, int16_t>> places;
   for (const loopback::ItemAnswers::t_Item& item : loopback::ItemAnswers().m_Items)
     places.emplace_back(item.m_Name, item.m_dwIconGroup, item.m_shIconNumber);
-  const loopback::CraftAnswers craft = loopback::SampleCraft();
+  loopback::CraftAnswers craft = loopback::SampleCraft();
+  loopback::AddSynthesisSamples(craft);
   for (const loopback::CraftAnswers::t_Item& item : craft.m_Items)
     places.emplace_back(item.m_Name, item.m_dwIconGroup, item.m_shIconNumber);
   for (const loopback::CraftAnswers::t_Recipe& recipe : craft.m_Recipes)
@@ -74,6 +78,7 @@ TEST(SampleItemIcons, EveryLoopbackItemHasAPaintedIconOfItsOwn) {
     ASSERT_NE(group, nullptr) << "icon group " << groupId << " (" << name << ")";
     std::vector<uint8_t> buffer;
     const int index = static_cast<int>(group->m_dwFirstIcon) + number;
+    EXPECT_GT(index, 0) << "icon 0 draws nothing";
     const uint8_t* pixels = qvk::DecodeIcdIcon(file.data(), index, codec, buffer);
     ASSERT_NE(pixels, nullptr);
     const std::vector<uint8_t> icon(pixels, pixels + side * side * 2);

@@ -1,11 +1,14 @@
 // The local visits in the running field against the loopback game server:
 // a check of the growth creator opens its menu and the close ends the
 // visit; a circle founded with the blank membership card names the card,
-// and the circle's data lets its leader issue further cards.
+// and the circle's data lets its leader issue further cards; a walk to the
+// quest spot brings the sample quest's offer, and accepting it answers it.
 #include "../playin/PlayInFixture.h"
 
 #include "CActorCl.h"
+#include "CFieldMapData.h"
 #include "CGWGrowthCreatorMainFrame.h"
+#include "CGWPenInfo.h"
 #include "CGWUIManager.h"
 #include "CItemListCl.h"
 #include "CItemRecordCl.h"
@@ -17,6 +20,13 @@
 #include "Social/CGuildManagerCl.h"
 #include "loopback/GrowthCreatorVisit.h"
 #include "loopback/GuildCardAnswers.h"
+#include "loopback/QuestOffer.h"
+
+#include <Net_LeBytes.h>
+#include <layer/headless.h>
+#include <layer/headless_input.h>
+
+#include <cmath>
 
 namespace {
 
@@ -92,6 +102,37 @@ TEST_F(LocalVisits, AFoundedCirclesCardBearsItsIdAndItsLeaderIssuesMoreCards) {
   ASSERT_TRUE(guilds.RequestCard(card, kCircle, 2, true));
   EXPECT_TRUE(Until([&] { return CardsOf(kCircle) == 3; }, 300)) << "two more cards of the circle";
   EXPECT_TRUE(Until([&] { return guilds.IsIdle(); }, 100)) << "the issue is answered";
+}
+
+TEST_F(LocalVisits, AWalkToTheQuestSpotOffersTheSampleQuestAndAcceptingAnswersIt) {
+  CGWPenInfo* quest = Ui().GetPenInfoFrm();
+  ASSERT_NE(quest, nullptr);
+  ASSERT_FALSE(quest->IsWindowVisible(false));
+  // A click on the ground at the spot (the own character stands at the view's centre).
+  CActorCl* own = GsOwnActor();
+  ASSERT_NE(own, nullptr);
+  const POINT spot{servers.m_Game.m_ashOwnCell[0] + loopback::kQuestOffsetX,
+                   servers.m_Game.m_ashOwnCell[1] + loopback::kQuestOffsetY};
+  const qvk::CNVec2 from = own->GetWorldPos(), to = own->GetFieldMap()->LatticeToWorld(spot);
+  PointAt(int(std::lround(to.x - from.x)) + 400, int(std::lround(to.y - from.y)) + 300);
+  layer::headless::DeviceMouseButton(0, true);
+  PumpFrame();
+  layer::headless::DeviceMouseButton(0, false);
+  ASSERT_TRUE(Until([&] { return quest->IsWindowVisible(false); }, 600)) << "the offer (279) opens the window";
+  EXPECT_EQ(quest->GetState(), CGWPenInfo::kOffer);
+  EXPECT_EQ(quest->Title().Text(), u"『" + std::u16string(loopback::kQuestTitle) + u"』");
+  EXPECT_EQ(quest->Time().Text(), u"制限時間 00:30:00");
+  ASSERT_EQ(quest->Companion().GetLineCount(), 2);
+  EXPECT_EQ(std::u16string(quest->Companion().GetLine(1).m_strText), u"LV:8  剣士");
+
+  quest->OnCommand(GWBN_CLICKED, CGWPenInfo::kFirstButtonId + CGWPenInfo::kAccept, 0, 0, nullptr);
+  ASSERT_TRUE(Until([&] { return GameMessages(280).size() == 1; }, 100)) << "the answer goes out";
+  const std::vector<uint8_t> answer = GameMessages(280)[0].m_Bytes;
+  ASSERT_EQ(answer.size(), 36u);
+  EXPECT_EQ(qvk::NGetLE32(&answer[24]), 1u) << "value A echoed";
+  EXPECT_EQ(qvk::NGetLE32(&answer[28]), 7u) << "value B echoed";
+  EXPECT_EQ(answer[32], 1) << "accepted";
+  EXPECT_FALSE(quest->IsWindowVisible(false));
 }
 
 }  // namespace

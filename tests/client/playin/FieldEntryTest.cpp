@@ -1,11 +1,16 @@
 // Entering the field against the loopback servers: the field's step starts
-// with the floor's music and the play-state request the own data holds, and a
-// floor that cannot be built ends on the error screen.
+// with the floor's music and the play-state request the own data holds, the
+// status window gets the own portrait and level, and a floor that cannot be
+// built ends on the error screen.
 #include "PlayInFixture.h"
 
 #include "AssertRecorder.h"
+#include "CActorCl.h"
+#include "CActorManagerCl.h"
 #include "CGameSoundCl.h"
 #include "CMyCharaDataCl.h"
+#include "CGWStatusWnd.h"
+#include "CGWUIManager.h"
 #include "MediaWriter.h"
 
 #include <Net_LeBytes.h>
@@ -40,6 +45,24 @@ TEST_F(PlayInTest, TheFieldStartsWithTheFloorsMusicAndThePendingPlayState) {
   ASSERT_TRUE(Until([&] { return sound.GetCurrentBgm().strName == "MSC_07.dat"; }, 200));
   EXPECT_GE(sound.GetCurrentBgm().nHandle, 0) << "it plays";
   EXPECT_EQ(sound.GetCurrentBgm().dwVolume, 70u);
+  EXPECT_EQ(CloseWithServers(), 0);
+}
+
+// The first floor builds the status window's portrait from the own actor;
+// the level row shows the level of the own record's status block.
+TEST_F(PlayInTest, TheFirstFloorGivesTheStatusWindowTheOwnPortraitAndLevel) {
+  StartLoggedIn();
+  EnterPlayIn();
+  ASSERT_TRUE(Until([&] { return Mode() == kModePlayMain && HasTask(CTaskPlayMain::kTaskId); }));
+  CGWStatusWnd* status = Context()->m_pUIManager->GetStatusWnd();
+  ASSERT_NE(status, nullptr);
+  const CCharaFace* face = status->UserPage().Face();
+  ASSERT_NE(face, nullptr) << "no portrait was built";
+  EXPECT_TRUE(face->IsBuilt());
+  const CActorCl* own = Context()->m_pActorManager->GetOwnActor();
+  ASSERT_NE(own, nullptr);
+  uint32_t colour = 0;
+  EXPECT_EQ(CGWUserStatus::RowValue(*own, 0, &colour, status->UserPage()), u"12") << "the sample's level";
   EXPECT_EQ(CloseWithServers(), 0);
 }
 

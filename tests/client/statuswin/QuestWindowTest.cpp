@@ -4,6 +4,7 @@
 // a short offer is dropped; decline resets the page.
 #include <gtest/gtest.h>
 
+#include "../ui/CellFont.h"
 #include "../ui/UiTestWindows.h"
 #include "CGWFonts.h"
 #include "CGWPenInfo.h"
@@ -14,6 +15,8 @@
 #include <Net_LeBytes.h>
 #include <ZivA_CNFont.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -86,6 +89,25 @@ TEST_F(QuestWindow, AnOfferFillsAndSizesTheWindow) {
   EXPECT_FALSE(Shown(quest->Button(CGWPenInfo::kGiveUp)));
   EXPECT_EQ(quest->ValueA(), 11u);
   EXPECT_EQ(quest->ValueB(), 22u);
+}
+
+// The description is drawn byte by byte: its line breaks and a text wider
+// than the box make rows of their own under the heading "依頼内容".
+TEST_F(QuestWindow, TheDescriptionKeepsItsLineBreaksAndWraps) {
+  const struct {
+    const char16_t* text;
+    int rows;  // at least, with the heading
+  } cases[] = {
+      {u"一\n二\n三\n四\n五", 6},
+      {u"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん", 3},
+  };
+  uitest::CellFontScope fonts(*g_pGameInterface);  // 16-pixel cells: 18 characters a row of the box
+  for (const auto& c : cases) {
+    const auto offer = Offer(u"t", c.text, 1, 1, 1000, 0, 0);
+    ASSERT_TRUE(quest->RecvQuestInfo(offer.data(), offer.size()));
+    quest->Description().UpdateLayout();
+    EXPECT_GE(quest->Description().GetTotalRow(), c.rows) << c.rows;
+  }
 }
 
 TEST_F(QuestWindow, ALimitAboveTheBoundShowsDashes) {

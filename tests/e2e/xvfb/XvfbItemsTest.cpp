@@ -8,6 +8,7 @@
 // information. Each is kept as artifacts/e2e-<name>.png.
 #include "XvfbPlay.h"
 
+#include "SampleFrameSkin.h"
 #include "SampleItemLooks.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,12 @@ constexpr Box kHpGauge{50, 48, 190, 49};
 constexpr int kEmptyAtX = 170;
 // The sample sword's blade.
 constexpr uint32_t kBlade = zorvtest::kSampleSwordBlade & 0xFFFFFF;
+// The sword's icon: its pale steel and its gold guard.
+constexpr uint32_t kIconSteel = 0xD8DCE4, kIconGuard = 0xC89830;
+// The item pages' first tab (64 x 24 at the tab control's left); its face
+// covers the window's partition line (the wood edge, 4 to 12 below the tab's top).
+constexpr Box kFirstTab{kInventoryClient.left + 80, kInventoryClient.top + 248, kInventoryClient.left + 144,
+                        kInventoryClient.top + 272};
 
 class XvfbItems : public XvfbPlay {
  protected:
@@ -74,16 +81,27 @@ TEST_F(XvfbItems, ItemsAndTechniquesAreUsedAsAUserUsesThem) {
 
   EXPECT_NO_FATAL_FAILURE(([&] {
     // The inventory: its items, the equipment with the own figure in the plain dress.
-    ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+i", "the inventory", FramedIn(kInventory)));
+    // The sword's icon in its cell (the fourth of the second row), the first
+    // tab's face over the partition line.
+    const Box swordCell{CellX(3) - 18, CellY(1) - 18, CellX(3) + 18, CellY(1) + 18};
+    const Evidence looks = [swordCell](const Frame& frame) {
+      return CountNear(frame, swordCell, kIconSteel, 24) >= 8 && CountNear(frame, swordCell, kIconGuard, 24) >= 4 &&
+             CountNear(frame, kFirstTab, zorvtest::kTabCurrent & 0xFFFFFF, 16) >= 400 &&
+             CountNear(frame, kFirstTab, zorvtest::kFrameEdgeWood & 0xFFFFFF, 8) < 20;
+    };
+    ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+i", "the inventory", FramedWith(kInventory, looks)));
     KeepFrame("inventory");
     ASSERT_EQ(0, Blade(m_Last, kEquipment));
+    const int guardBefore = CountNear(m_Last, kEquipment, kIconGuard, 24);
 
     // The sword dragged from its cell onto the equipment is worn: the server
     // has the move, and the equipment's figure holds the blade.
     const Evidence moved = ServersGotAgain("game 84 ");
     ASSERT_NO_FATAL_FAILURE(DragTo("the sword onto the equipment", CellX(3), CellY(1), kEquipment.left + 120,
                                    kEquipment.top + 120, [&](const Frame& frame) {
-                                     return moved(frame) && Blade(frame, kEquipment) >= 6;
+                                     // The figure holds the blade; the weapon slot shows the icon's guard.
+                                     return moved(frame) && Blade(frame, kEquipment) >= 6 &&
+                                            CountNear(frame, kEquipment, kIconGuard, 24) >= guardBefore + 4;
                                    },
                                    [](const Frame& frame) {
                                      // The pressed cell framed in the selection's yellow.

@@ -1,11 +1,15 @@
 // The play screen's status windows on a real display (XvfbPlay.h), opened
 // as a user opens them: the status window (Alt+S) with stat points placed
 // with the first stat's up arrow and confirmed (226 on the wire), then its
-// elemental, signboard and title pages by their tabs; the target frame with
-// the figure that Tab targets. Each window is known by its own place and
+// elemental, signboard and title pages by their tabs; the quest offered on
+// the sample's quest spot and accepted (280 on the wire); the target frame
+// with the figure that Tab targets. Each window is known by its own place and
 // the frame skin's caption bar and parchment, and by what only it draws;
 // each is kept as artifacts/e2e-<name>.png.
 #include "XvfbPlay.h"
+
+#include "FacePortraitFiles.h"
+#include "loopback/QuestOffer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +17,13 @@ namespace {
 
 using namespace e2e;
 
-// Where the UI manager creates the status window.
+// Where the UI manager creates the status window and the quest window (its
+// height follows the offer's text: at least 146 and four lines).
 constexpr Box kStatus = XvfbPlay::Place(143, 126, 292, 440);
+constexpr Box kQuest = XvfbPlay::Place(200, 20, 300, 190);
+// The face portrait's place on the status window's upper page: 96 x 96 at (177, 6).
+constexpr Box kPortrait = XvfbPlay::Inside(kStatus, 177, 6, 96, 96);
+constexpr uint32_t kSkin = zorvtest::FacePortraits::kSkinColour & 0xFFFFFF;
 
 // A point inside the first button, by rows then columns, whose plain face
 // (the toolkit's 0xC8C8C8) stands in the area; {0, 0} when none does.
@@ -43,6 +52,8 @@ TEST_F(XvfbStatus, TheStatusWindowsPagesAndTheTargetFrameShow) {
       };
     };
     ASSERT_TRUE(Await("the status window drawn", [&](const Frame& frame) { return !red(1)(frame); }));
+    // The own face beside the values: the sample portrait's skin in its place.
+    ASSERT_TRUE(Await("the own portrait", [](const Frame& frame) { return CountNear(frame, kPortrait, kSkin, 12) >= 400; }));
     KeepFrame("status");
     // Row 0's up arrow: 16 x 16 at (169, 3 + H) of the page's left + 8, H the row height.
     constexpr int kRow = 17;
@@ -86,6 +97,24 @@ TEST_F(XvfbStatus, TheStatusWindowsPagesAndTheTargetFrameShow) {
     }));
     KeepFrame("status-titles");
     ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+s", "the status window closed", Gone(kStatus)));
+  }()));
+
+  EXPECT_NO_FATAL_FAILURE(([&] {
+    // The quest spot north east of the crossing: the server offers its quest
+    // (279); the window shows its time limit in red, and its first button
+    // (受ける) accepts it: the answer goes out (280) and the window hides.
+    ASSERT_NO_FATAL_FAILURE(WalkTo(loopback::kQuestOffsetX, loopback::kQuestOffsetY));
+    const Evidence offered = [](const Frame& frame) {
+      return CountNear(frame, {kQuest.left, kQuest.top, kQuest.right, kQuest.top + 90}, 0xFF0000, 48) >= 30 &&
+             CountNear(frame, kQuest, 0xC8C8C8, 6) >= 600;
+    };
+    PointerAway();
+    ASSERT_TRUE(Await("the quest offered", offered));
+    KeepFrame("quest");
+    const Point accept = FirstPlainButton(m_Last, {kQuest.left, kQuest.top + 90, kQuest.right, kQuest.bottom + 40});
+    ASSERT_GT(accept.x, 0) << "no button in the quest window";
+    ASSERT_NO_FATAL_FAILURE(PressAt("the quest's accept", accept.x, accept.y, ServersGotAgain("game 280 ")));
+    ASSERT_TRUE(Await("the quest window hidden", [offered](const Frame& frame) { return !offered(frame); }));
   }()));
 
   // The target frame at the top (470, 3): Tab targets the nearest figure,

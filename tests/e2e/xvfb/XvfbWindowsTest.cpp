@@ -8,6 +8,7 @@
 // artifacts/e2e-<name>.png.
 #include "XvfbPlay.h"
 
+#include "SampleControlSkins.h"
 #include "SampleFrameSkin.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,20 @@ constexpr uint32_t kParchment = zorvtest::kFrameGround & 0xFFFFFF;
 // rows and of the macro editor's line boxes.
 constexpr uint32_t kHalfDark = (kParchment >> 1) & 0x7F7F7F;
 
+// The current tab's face (the skin's deep blue) under the caption of that index along the strip.
+XvfbPlay::Evidence CurrentTab(const Box& strip, size_t index) {
+  return [strip, index](const XvfbPlay::Frame& frame) {
+    const std::vector<int> tabs = XvfbPlay::TabCaptions(frame, strip);
+    return tabs.size() > index &&
+           XvfbPlay::CountNear(frame, {tabs[index] - 24, strip.top, tabs[index] + 24, strip.bottom},
+                               zorvtest::kTabCurrent & 0xFFFFFF, 16) >= 200;
+  };
+}
+
+XvfbPlay::Evidence Both(const XvfbPlay::Evidence& a, const XvfbPlay::Evidence& b) {
+  return [a, b](const XvfbPlay::Frame& frame) { return a(frame) && b(frame); };
+}
+
 class XvfbWindows : public XvfbPlay {};
 
 TEST_F(XvfbWindows, SystemWindowsOpenAsAUserOpensThem) {
@@ -43,35 +58,45 @@ TEST_F(XvfbWindows, SystemWindowsOpenAsAUserOpensThem) {
     // The options window from the system menu; its four pages by their tabs
     // (64 x 24 from the client's top left). The page area starts under the tabs.
     const Box page = Inside(kOptions, 0, 24, 498, 200);
-    // General: nine check boxes from y 8, 20 apart, their labels in ink.
-    const Evidence general = [page](const Frame& frame) {
-      return Count(frame, {page.left + 8, page.top + 28, page.left + 200, page.top + 164}, Ink) >= 150;
+    // The tabs along the client's top, each as wide as its caption.
+    const Box optionTabs = Inside(kOptions, 0, 2, 498, 20);
+    // General: nine check boxes from y 8, 20 apart, their labels in ink;
+    // the boxes' paper (14 x 14 each) at the page's left, under the first tab's face.
+    const Evidence general = [page, optionTabs](const Frame& frame) {
+      return Count(frame, {page.left + 8, page.top + 28, page.left + 200, page.top + 164}, Ink) >= 150 &&
+             CountNear(frame, {page.left + 8, page.top + 8, page.left + 22, page.top + 190},
+                       zorvtest::kCheckPaper & 0xFFFFFF, 6) >= 600 &&
+             CurrentTab(optionTabs, 0)(frame);
     };
     ASSERT_NO_FATAL_FAILURE(Press(SystemMenuButton("the options button", 5), FramedWith(kOptions, general)));
     PointerAway();
     KeepFrame("options-general");
-    // The tabs along the client's top, each as wide as its caption.
-    const Box optionTabs = Inside(kOptions, 0, 2, 498, 20);
     // Graphics: one check box at the top, nothing below it.
     const Evidence graphics = [page](const Frame& frame) {
       return Count(frame, {page.left + 8, page.top + 8, page.left + 200, page.top + 26}, Ink) >= 20 &&
              Count(frame, {page.left + 8, page.top + 32, page.left + 200, page.top + 164}, Ink) < 10;
     };
-    ASSERT_NO_FATAL_FAILURE(PressTab("the graphics tab", optionTabs, 1, FramedWith(kOptions, graphics)));
+    ASSERT_NO_FATAL_FAILURE(
+        PressTab("the graphics tab", optionTabs, 1, FramedWith(kOptions, Both(graphics, CurrentTab(optionTabs, 1)))));
     KeepFrame("options-graphics");
-    // Sound: a volume slider and its number beside each of the first four rows.
+    // Sound: a volume slider and its number beside each of the first four
+    // rows, the sliders' four thumbs (11 x 18 of the skin's orange) right of the labels.
     const Evidence sound = [page](const Frame& frame) {
       return Count(frame, {page.left + 8, page.top + 8, page.left + 120, page.top + 100}, Ink) >= 100 &&
-             Count(frame, {page.left + 8, page.top + 32, page.left + 200, page.top + 164}, Ink) >= 10;
+             Count(frame, {page.left + 8, page.top + 32, page.left + 200, page.top + 164}, Ink) >= 10 &&
+             CountNear(frame, {page.left + 120, page.top + 4, page.right, page.top + 110},
+                       zorvtest::kSliderThumb & 0xFFFFFF, 24) >= 4 * 60;
     };
-    ASSERT_NO_FATAL_FAILURE(PressTab("the sound tab", optionTabs, 2, FramedWith(kOptions, sound)));
+    ASSERT_NO_FATAL_FAILURE(
+        PressTab("the sound tab", optionTabs, 2, FramedWith(kOptions, Both(sound, CurrentTab(optionTabs, 2)))));
     KeepFrame("options-sound");
     // Keys: the key list's rows, each a box of half-dark ground (0x80000000
     // over the parchment) with white lines and its command's name.
     const Evidence keys = [page](const Frame& frame) {
       return CountNear(frame, page, kHalfDark, 16) >= 3000 && CountNear(frame, page, 0xFFFFFF, 8) >= 300;
     };
-    ASSERT_NO_FATAL_FAILURE(PressTab("the keys tab", optionTabs, 3, FramedWith(kOptions, keys)));
+    ASSERT_NO_FATAL_FAILURE(
+        PressTab("the keys tab", optionTabs, 3, FramedWith(kOptions, Both(keys, CurrentTab(optionTabs, 3)))));
     KeepFrame("options-keys");
     ASSERT_NO_FATAL_FAILURE(KeyUntil("shift+Escape", "the options closed", Gone(kOptions)));
   }()));

@@ -6,6 +6,7 @@
 #include "loopback/EventSpot.h"
 #include "loopback/GuildAnswers.h"
 #include "loopback/HelpTrigger.h"
+#include "loopback/QuestOffer.h"
 #include "loopback/LoopbackMasterServer.h"
 #include "loopback/SelfCheckChoice.h"
 #include "loopback/SignboardAnswer.h"
@@ -166,6 +167,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     if (std::vector<uint8_t> buffs = m_OwnBuffs.AfterWalk(m_Items.m_qwOwnId, m_dwFloorId); !buffs.empty())
       SendTo(msg.fromUid, buffs);
   if (std::vector<uint8_t> start = SpotEventStart(m_Log.back(), m_ashOwnCell); !start.empty()) SendTo(msg.fromUid, start);
+  if (std::vector<uint8_t> offer = QuestOfferOnWalk(m_Log.back(), m_ashOwnCell); !offer.empty()) SendTo(msg.fromUid, offer);
   if (auto effect = m_Effects.AfterMove(m_Log.back(), m_ashOwnCell, m_dwFloorId); !effect.empty()) SendTo(msg.fromUid, effect);
   if (auto skit = m_Skit.StartOnWalk(m_Log.back(), m_ashOwnCell, m_dwFloorId); !skit.empty()) SendTo(msg.fromUid, skit);
   if (msg.Type() == 66 && m_dwHelpPage != 0 && !m_bHelpSent) {

@@ -17,6 +17,8 @@ namespace loopback {
 
 namespace {
 
+constexpr size_t kLevelWord = 0;
+constexpr uint32_t kLevel = 12;  // the own character's level, shown by the status window
 constexpr size_t kPointsWord = 6;
 constexpr size_t kTotalWords = 16;  // 16 to 22, one a stat
 constexpr size_t kDerivedWords = 34;  // rows 0 and 1: 10 and 3 a point
@@ -37,6 +39,7 @@ void AddFloat(uint32_t& word, float add) {
 }  // namespace
 
 StatAllocation::StatAllocation() {
+  m_adwWords[kLevelWord] = kLevel;
   m_adwWords[kPointsWord] = 5;
   for (int k = 0; k < kStats; ++k) m_adwWords[kTotalWords + size_t(k)] = 10;
   m_adwWords[kDerivedWords] = 100;
@@ -45,7 +48,7 @@ StatAllocation::StatAllocation() {
 }
 
 void StatAllocation::Fill(uint8_t* pStatus) {
-  for (size_t n : {kPointsWord, kDerivedWords, kDerivedWords + 1})
+  for (size_t n : {kLevelWord, kPointsWord, kDerivedWords, kDerivedWords + 1})
     NPutLE32(pStatus + 4 * n, m_adwWords[n]);
   for (int k = 0; k < kStats; ++k) {
     NPutLE32(pStatus + 4 * (kTotalWords + size_t(k)), m_adwWords[kTotalWords + size_t(k)]);
