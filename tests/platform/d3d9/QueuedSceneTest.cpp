@@ -111,6 +111,31 @@ class QueuedScenes : public DeviceFixture {
     return out;
   }
 
+  // The atlas's texels: its left half opaque, its right half partly clear.
+  static std::vector<uint32_t> Atlas(Random& random) {
+    std::vector<uint32_t> atlas = random.Texels(kAtlas * kAtlas);
+    for (UINT y = 0; y < kAtlas; ++y)
+      for (UINT x = 0; x < kAtlas / 2; ++x) atlas[y * kAtlas + x] |= 0xFF000000u;
+    return atlas;
+  }
+
+  // The scene gives every pixel and depth inside a scene that it gives
+  // outside one, with and without AVX2, on the round's format.
+  void ExpectTheSamePixels(const std::vector<SceneDraw>& draws, const std::vector<uint32_t>& atlas, int round,
+                           UINT width = kWidth, UINT height = kHeight) {
+    static constexpr D3DFORMAT kFormats[] = {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8};
+    const D3DFORMAT format = kFormats[round % 3];
+    for (bool avx2 : {true, false}) {
+      layer::d3d9control::UseAvx2(avx2);
+      const std::vector<uint32_t> oneByOne = Draw(draws, format, false, atlas, width, height);
+      const std::vector<uint32_t> queued = Draw(draws, format, true, atlas, width, height);
+      ASSERT_EQ(queued.size(), oneByOne.size());
+      int differing = 0;
+      for (size_t i = 0; i < queued.size(); ++i) differing += queued[i] != oneByOne[i];
+      EXPECT_EQ(differing, 0) << "round " << round << " format " << format << " avx2 " << avx2;
+    }
+  }
+
   void Apply(const SceneDraw& d, IDirect3DTexture9* texture) {
     device_->SetTexture(0, texture);
     device_->SetSamplerState(0, D3DSAMP_MINFILTER, d.filter);
@@ -136,22 +161,10 @@ class QueuedScenes : public DeviceFixture {
 TEST_F(QueuedScenes, GiveThePixelsOfTheDrawsOneByOne) {
   Random random(61);
   for (int round = 0; round < 60; ++round) {
-    std::vector<uint32_t> atlas = random.Texels(kAtlas * kAtlas);
-    for (UINT y = 0; y < kAtlas; ++y)
-      for (UINT x = 0; x < kAtlas / 2; ++x) atlas[y * kAtlas + x] |= 0xFF000000u;
+    const std::vector<uint32_t> atlas = Atlas(random);
     std::vector<SceneDraw> draws(40);
     for (SceneDraw& d : draws) d = RandomDraw(random);
-    static constexpr D3DFORMAT kFormats[] = {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8};
-    const D3DFORMAT format = kFormats[round % 3];
-    for (bool avx2 : {true, false}) {
-      layer::d3d9control::UseAvx2(avx2);
-      const std::vector<uint32_t> oneByOne = Draw(draws, format, false, atlas);
-      const std::vector<uint32_t> queued = Draw(draws, format, true, atlas);
-      ASSERT_EQ(queued.size(), oneByOne.size());
-      int differing = 0;
-      for (size_t i = 0; i < queued.size(); ++i) differing += queued[i] != oneByOne[i];
-      EXPECT_EQ(differing, 0) << "round " << round << " format " << format << " avx2 " << avx2;
-    }
+    ExpectTheSamePixels(draws, atlas, round);
   }
 }
 
@@ -162,9 +175,7 @@ TEST_F(QueuedScenes, GiveThePixelsOfStackedWindowsOneByOne) {
   constexpr UINT kOddWidth = 90, kOddHeight = 61;
   Random random(6161);
   for (int round = 0; round < 40; ++round) {
-    std::vector<uint32_t> atlas = random.Texels(kAtlas * kAtlas);
-    for (UINT y = 0; y < kAtlas; ++y)
-      for (UINT x = 0; x < kAtlas / 2; ++x) atlas[y * kAtlas + x] |= 0xFF000000u;
+    const std::vector<uint32_t> atlas = Atlas(random);
     std::vector<SceneDraw> draws;
     for (int window = 0; window < 12; ++window) {
       SceneDraw w = RandomDraw(random);
@@ -185,17 +196,7 @@ TEST_F(QueuedScenes, GiveThePixelsOfStackedWindowsOneByOne) {
         draws.push_back(d);
       }
     }
-    static constexpr D3DFORMAT kFormats[] = {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8};
-    const D3DFORMAT format = kFormats[round % 3];
-    for (bool avx2 : {true, false}) {
-      layer::d3d9control::UseAvx2(avx2);
-      const std::vector<uint32_t> oneByOne = Draw(draws, format, false, atlas, kOddWidth, kOddHeight);
-      const std::vector<uint32_t> queued = Draw(draws, format, true, atlas, kOddWidth, kOddHeight);
-      ASSERT_EQ(queued.size(), oneByOne.size());
-      int differing = 0;
-      for (size_t i = 0; i < queued.size(); ++i) differing += queued[i] != oneByOne[i];
-      EXPECT_EQ(differing, 0) << "round " << round << " format " << format << " avx2 " << avx2;
-    }
+    ExpectTheSamePixels(draws, atlas, round, kOddWidth, kOddHeight);
   }
 }
 
