@@ -41,17 +41,30 @@ LAYER_AVX2 void RunsCoverAvx2(const uint16_t* row, int width, int n, int rows, u
   *visible = *visible || _mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_max_epu16(low, above), low)) != -1;
 }
 
+// Lanes of the sixteen owners from `owners` on that lie above index (all
+// ones) or not (zero).
+LAYER_AVX2 inline __m256i AboveLanes(const uint16_t* owners, __m256i above) {
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(owners));
+  return _mm256_cmpeq_epi16(_mm256_max_epu16(v, above), v);
+}
+
 // The first column from x on, before end, whose owner lies above index
-// (covered) or not (!covered), sixteen at a time (the last sixteen masked:
-// the map holds sixteen values more after its last row); end if none.
+// (covered) or not (!covered): long runs are passed over thirty-two at a
+// time, then sixteen at a time (the last sixteen masked: the map holds
+// sixteen values more after its last row); end if none.
 LAYER_AVX2 int NextCoverAvx2(const uint16_t* row, int x, int end, uint16_t index, bool covered) {
   const __m256i above = _mm256_set1_epi16(static_cast<short>(index + 1));
+  const __m256i ones = _mm256_set1_epi32(-1);
+  for (; end - x >= 32; x += 32) {
+    const __m256i first = AboveLanes(row + x, above), second = AboveLanes(row + x + 16, above);
+    if (covered ? !_mm256_testz_si256(_mm256_or_si256(first, second), ones)
+                : !_mm256_testc_si256(_mm256_and_si256(first, second), ones))
+      break;
+  }
   const uint32_t flip = covered ? 0 : ~0u;
   for (; x < end; x += 16) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
     // Two bits a column: set where the owner is above index.
-    uint32_t bits =
-        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_max_epu16(v, above), v))) ^ flip;
+    uint32_t bits = static_cast<uint32_t>(_mm256_movemask_epi8(AboveLanes(row + x, above))) ^ flip;
     if (end - x < 16) bits &= (1u << (2 * (end - x))) - 1;
     if (bits != 0) return x + __builtin_ctz(bits) / 2;
   }
