@@ -33,7 +33,6 @@ struct Texel {
   DWORD borderColour = 0;
   DWORD minFilter = D3DTEXF_POINT;
   DWORD magFilter = D3DTEXF_POINT;
-  bool operator==(const Texel&) const = default;
 };
 
 // One stage argument or result channel set.
@@ -41,7 +40,6 @@ struct StageOp {
   DWORD op;
   DWORD arg1;
   DWORD arg2;
-  bool operator==(const StageOp&) const = default;
 };
 
 // What a draw needs of the device's state, read once per draw.
@@ -69,7 +67,6 @@ struct PixelState {
   bool dither = false;
   bool lastPixel = true;
   DWORD cull = D3DCULL_CCW;
-  bool operator==(const PixelState&) const = default;
 };
 
 // round(a * b / 255) for 8-bit values.

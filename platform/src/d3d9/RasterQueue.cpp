@@ -165,12 +165,6 @@ const PixelState& QueuedState(const PixelState& state) {
   Queue& q = TheQueue();
   // One target a run: the owner map is the target's.
   if (!q.draws.empty() && q.draws.front().state->target != state.target) RunQueuedDraws();
-  // Draws come in runs of one state (the glyphs of a text, the pieces of a
-  // frame): they share its copy.
-  if (q.states != 0) {
-    const PixelState& last = q.stateBlocks[(q.states - 1) / kStateBlock][(q.states - 1) % kStateBlock];
-    if (last == state) return last;
-  }
   if (q.states == q.stateBlocks.size() * kStateBlock)
     q.stateBlocks.push_back(std::make_unique<PixelState[]>(kStateBlock));
   PixelState& copy = q.stateBlocks[q.states / kStateBlock][q.states % kStateBlock];
