@@ -11,9 +11,12 @@
 #include "BenchControls.h"
 #include "BenchMouse.h"
 #include "BenchPlayWindows.h"
+#include "CGameInterfaceCl.h"
+#include "CImageBankMap.h"
 #include "UiInput.h"
 #include "FileSysInterface.h"
 #include "SampleElmStatusSkin.h"
+#include "SampleRefineSkin.h"
 #include "ScratchFolder.h"
 #include "UiSkinSet.h"
 #include "UiTextureSet.h"
@@ -26,6 +29,7 @@
 #include <DX9_CNDxGraphics.h>
 #include <DX9_NDxDraw.h>
 #include <DX9_NDxStateCache.h>
+#include <Gam_CNPkdFileMap.h>
 #include <Sys_CustomAssert.h>
 #include <ZivA_CNFontManager.h>
 #include <ZivA_CNImageMap.h>
@@ -136,6 +140,7 @@ class DrawnScene : public Scene {
     zorvtest::WriteControlSkins(m_folder, "data");
     zorvtest::WriteButtonFaces(m_folder, "data", {80, 24});
     zorvtest::WriteElmStatusSkin(m_folder, "data");  // the status window's elemental rows
+    zorvtest::WriteRefineSkin(m_folder, "data");     // the item synthesis window's
     m_interface = std::make_unique<FileSysInterface>((m_folder.Path() / "data").string().c_str());
     m_map.Init(&m_graphics, m_interface->m_pFileSys);
     m_interface->m_pGraphics = &m_graphics;
@@ -154,6 +159,17 @@ class DrawnScene : public Scene {
   }
   ~DrawnScene() override {
     m_ui.Term();
+    if (g_pGameInterface == &m_client) {
+      // The services are the scene's: the client's interface lets go of them.
+      SetGameInterface(nullptr);
+      qvk::g_pNGameInterface = m_interface.get();
+      m_client.m_pFileSys = nullptr;
+      m_client.m_pGraphics = nullptr;
+      m_client.m_pImageMap = nullptr;
+      m_client.m_pFontMan = nullptr;
+      m_client.m_pPkdFileMap = nullptr;
+      m_client.m_pImageBankMap = nullptr;
+    }
     m_ui.ReleaseUIImages();
     m_interface->m_pFontMan = nullptr;
     delete m_fonts;
@@ -164,6 +180,21 @@ class DrawnScene : public Scene {
     qvk::NDxDrawTerm();
     m_graphics.Shutdown();
     DestroyWindow(m_window);
+  }
+
+  // The client's own interface over the scene's services, with an archive
+  // and a bank map, as the play screen's windows find them in the game (the
+  // guide figure's window reads its animations through them).
+  void ServeTheClient() {
+    m_pkdMap.Create(m_interface->m_pFileSys, "brim tav");
+    m_banks.Init(m_interface->m_pFileSys, &m_graphics);
+    m_client.m_pFileSys = m_interface->m_pFileSys;
+    m_client.m_pGraphics = &m_graphics;
+    m_client.m_pImageMap = &m_map;
+    m_client.m_pFontMan = m_fonts;
+    m_client.m_pPkdFileMap = &m_pkdMap;
+    m_client.m_pImageBankMap = &m_banks;
+    SetGameInterface(&m_client);
   }
 
   // Loads every texture the windows asked for.
@@ -192,6 +223,9 @@ class DrawnScene : public Scene {
   std::unique_ptr<FileSysInterface> m_interface;
   qvk::CNImageMap m_map;
   qvk::CNFontManager* m_fonts = nullptr;
+  qvk::CNPkdFileMap m_pkdMap;
+  CImageBankMap m_banks;
+  CGameInterfaceCl m_client;
 };
 
 void BM_ProcessInput50x20(benchmark::State& state) {
@@ -238,10 +272,9 @@ BENCHMARK(BM_InputAndDrawSkinnedControls30x10)->Unit(benchmark::kMillisecond)->M
 // over them.
 void PlayScreenFrame(benchmark::State& state, bool standIns) {
   DrawnScene scene;
+  scene.ServeTheClient();
   CGWUIManager manager;
   if (!scene.BuildPlayScreen(manager)) {
-    // The gimmick window needs the game's package and bank maps, which
-    // this scene does not have.
     state.SkipWithError("the play screen's windows could not all be made");
     return;
   }

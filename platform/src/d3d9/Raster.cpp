@@ -1,5 +1,6 @@
 #include "Raster.h"
 
+#include "CoverMap.h"
 #include "PassMasks.h"
 #include "RasterStores.h"
 #include "RasterTexels.h"
@@ -340,65 +341,6 @@ bool g_fastSpans = true;
 
 const Occlusion* g_occlusion = nullptr;
 
-// The lowest and highest owner of a box, sixteen columns at a time (the
-// last sixteen of a row overlapping the ones before; a box narrower than
-// sixteen reads sixteen and masks the rest, the map holding sixteen more
-// after its last row), stopping once some lie above index and some not.
-LAYER_AVX2 void BoxCoverAvx2(const Occlusion& o, const int box[4], bool* covered, bool* visible) {
-  const __m256i above = _mm256_set1_epi16(static_cast<short>(o.index + 1));
-  const int width = box[2] - box[0];
-  const __m256i inside =
-      _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(std::min(width, 16))),
-                         _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
-  __m256i low = _mm256_set1_epi16(-1), high = _mm256_setzero_si256();
-  for (int y = box[1]; y < box[3]; ++y) {
-    const uint16_t* row = o.owner + static_cast<size_t>(y) * o.width;
-    if (width < 16) {
-      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + box[0]));
-      low = _mm256_min_epu16(low, _mm256_or_si256(v, _mm256_andnot_si256(inside, _mm256_set1_epi16(-1))));
-      high = _mm256_max_epu16(high, _mm256_and_si256(v, inside));
-    }
-    for (int x = box[0]; width >= 16; x = std::min(x + 16, box[2] - 16)) {
-      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
-      low = _mm256_min_epu16(low, v);
-      high = _mm256_max_epu16(high, v);
-      if (x + 16 >= box[2]) break;
-    }
-    // covered: high >= index + 1 somewhere; visible: low < index + 1 somewhere.
-    *covered = _mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_max_epu16(high, above), high)) != 0;
-    *visible = _mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_max_epu16(low, above), low)) != -1;
-    if (*covered && *visible) return;
-  }
-}
-
-LAYER_AVX2 void ClaimPixelsAvx2(uint16_t* owner, int width, const int rect[4], uint16_t number) {
-  const __m256i value = _mm256_set1_epi16(static_cast<short>(number)), zero = _mm256_setzero_si256();
-  for (int y = rect[1]; y < rect[3]; ++y) {
-    uint16_t* row = owner + static_cast<size_t>(y) * width;
-    int x = rect[0];
-    for (; x + 16 <= rect[2]; x += 16) {
-      auto* at = reinterpret_cast<__m256i*>(row + x);
-      const __m256i v = _mm256_loadu_si256(at);
-      _mm256_storeu_si256(at, _mm256_blendv_epi8(v, value, _mm256_cmpeq_epi16(v, zero)));
-    }
-    for (; x < rect[2]; ++x)
-      if (row[x] == 0) row[x] = number;
-  }
-}
-
-LAYER_AVX2 int NextCoverAvx2(const uint16_t* owner, int x, int end, uint16_t index, bool covered) {
-  const __m256i above = _mm256_set1_epi16(static_cast<short>(index + 1));
-  for (; x + 16 <= end; x += 16) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(owner + x));
-    // Two bits a column: set where the owner is above index.
-    uint32_t bits =
-        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_max_epu16(v, above), v)));
-    if (!covered) bits = ~bits;
-    if (bits != 0) return x + __builtin_ctz(bits) / 2;
-  }
-  return x;
-}
-
 struct TriangleShader {
   const PixelState* state;
   bool linear;
@@ -675,12 +617,12 @@ void VisibleSpan(const TriangleShader& shader, int y, int x0, int x1) {
     shader.Span(y, x0, x1);
     return;
   }
-  const uint16_t* owner = g_occlusion->owner + static_cast<size_t>(y) * g_occlusion->width;
+  const CoverMap& map = *g_occlusion->map;
   const uint16_t index = g_occlusion->index;
-  for (int x = NextCover(owner, x0, x1, index, false); x < x1;) {
-    const int end = NextCover(owner, x, x1, index, true);
+  for (int x = map.NextCover(y, x0, x1, index, false); x < x1;) {
+    const int end = map.NextCover(y, x, x1, index, true);
     shader.Span(y, x, end);
-    x = NextCover(owner, end, x1, index, false);
+    x = map.NextCover(y, end, x1, index, false);
   }
 }
 
@@ -992,33 +934,6 @@ void SetOcclusion(const Occlusion* occlusion) {
   g_occlusion = occlusion;
 }
 
-int NextCover(const uint16_t* owner, int x, int end, uint16_t index, bool covered) {
-  if (Avx2Steps()) x = NextCoverAvx2(owner, x, end, index, covered);
-  for (; x < end; ++x)
-    if ((owner[x] > index) == covered) return x;
-  return end;
-}
-
-void BoxCover(const Occlusion& occlusion, const int box[4], bool* covered, bool* visible) {
-  *covered = *visible = false;
-  if (box[0] >= box[2] || box[1] >= box[3]) return;
-  if (Avx2Steps()) return BoxCoverAvx2(occlusion, box, covered, visible);
-  for (int y = box[1]; y < box[3] && !(*covered && *visible); ++y) {
-    const uint16_t* row = occlusion.owner + static_cast<size_t>(y) * occlusion.width;
-    *covered = *covered || NextCover(row, box[0], box[2], occlusion.index, true) < box[2];
-    *visible = *visible || NextCover(row, box[0], box[2], occlusion.index, false) < box[2];
-  }
-}
-
-void ClaimPixels(uint16_t* owner, int width, const int rect[4], uint16_t number) {
-  if (Avx2Steps()) return ClaimPixelsAvx2(owner, width, rect, number);
-  for (int y = rect[1]; y < rect[3]; ++y) {
-    uint16_t* row = owner + static_cast<size_t>(y) * width;
-    for (int x = rect[0]; x < rect[2]; ++x)
-      if (row[x] == 0) row[x] = number;
-  }
-}
-
 bool OpaqueRectangle(const PixelState& state, const ScreenVertex* first, const ScreenVertex* second,
                      int rect[4]) {
   bool needsAlpha = false;
@@ -1121,8 +1036,7 @@ void DrawLine(const PixelState& state, const ScreenVertex& a, const ScreenVertex
     if (px < state.clipLeft || px >= state.clipRight || py < state.clipTop || py >= state.clipBottom)
       continue;
     if (g_occlusion != nullptr &&
-        g_occlusion->owner[static_cast<size_t>(py) * g_occlusion->width + static_cast<size_t>(px)] >
-            g_occlusion->index)
+        g_occlusion->map->Covered(static_cast<int>(px), static_cast<int>(py), g_occlusion->index))
       continue;
     Fragment f;
     f.x = static_cast<int>(px);

@@ -95,30 +95,16 @@ inline bool Avx2Steps() {
   return g_avx2Steps;
 }
 
+class CoverMap;
+
 // The pixels that later draws of a queued scene cover with an opaque
-// rectangle: owner[y * width + x] is the number of the last such draw over
-// the pixel (0: none). While set, the draw numbered `index` leaves alone the
-// pixels of higher owners, whose colour that draw cannot change.
+// rectangle (the map's numbers). While set, the draw numbered `index` leaves
+// alone the pixels of higher numbers, whose colour that draw cannot change.
 struct Occlusion {
-  const uint16_t* owner;
-  int width;
+  const CoverMap* map;
   uint16_t index;
 };
 void SetOcclusion(const Occlusion* occlusion);  // null: every pixel drawn
-
-// The first column from x on, before end, of row `owner` that a later draw
-// than `index` covers (covered) or that none does (!covered); end if none.
-int NextCover(const uint16_t* owner, int x, int end, uint16_t index, bool covered);
-// Over the columns left..right - 1 of rows top..bottom - 1: whether a later
-// draw than the occlusion's index covers some pixel, and whether some pixel
-// is left uncovered (the scan stops once both are known). The owner map
-// holds sixteen values more after its last row.
-void BoxCover(const Occlusion& occlusion, const int box[4], bool* covered, bool* visible);
-// Gives the pixels of rows top..bottom - 1, columns left..right - 1 of the
-// owner map that hold 0 the number `number`: called for the opaque
-// rectangles from the last to the first, each pixel ends with the last
-// one's number over it.
-void ClaimPixels(uint16_t* owner, int width, const int rect[4], uint16_t number);
 
 // The pixels {left, top, right, bottom} (right and bottom outside) that a
 // pair drawn with DrawTrianglePair sets, every one, to a colour that does not

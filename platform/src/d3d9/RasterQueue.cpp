@@ -1,5 +1,7 @@
 #include "RasterQueue.h"
 
+#include "CoverMap.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -40,7 +42,7 @@ struct Queue {
   std::vector<std::unique_ptr<PixelState[]>> stateBlocks;
   size_t states = 0;
   std::vector<QueuedDraw> draws;
-  std::vector<uint16_t> owner;  // a number a pixel of the target (Occlusion); zero between runs
+  CoverMap cover;  // uncovered between runs
   bool running = false;
 };
 
@@ -100,7 +102,7 @@ Cover CoverOf(const QueuedDraw& d, const Occlusion& occlusion) {
   int box[4];
   Bounds(d, box);
   bool covered = false, visible = false;
-  BoxCover(occlusion, box, &covered, &visible);
+  occlusion.map->BoxCover(box, occlusion.index, &covered, &visible);
   return !covered ? Cover::kNone : visible ? Cover::kSome : Cover::kAll;
 }
 
@@ -120,9 +122,8 @@ void Draw(const QueuedDraw& d) {
 
 // Marks each pixel of the opaque rectangles with the number of the last
 // one over it (claimed from the last rectangle back, so that each pixel is
-// written once); answers the last number marked (0: none) and the rows
-// marked.
-uint16_t MarkOpaqueRectangles(Queue& q, int width, int* top, int* bottom) {
+// written once); answers the last number marked (0: none).
+uint16_t MarkOpaqueRectangles(Queue& q) {
   q.opaque.clear();
   for (size_t i = 0; i < q.draws.size(); ++i) {
     const QueuedDraw& d = q.draws[i];
@@ -139,10 +140,8 @@ uint16_t MarkOpaqueRectangles(Queue& q, int width, int* top, int* bottom) {
           return l->rect[0] <= r[0] && l->rect[1] <= r[1] && l->rect[2] >= r[2] && l->rect[3] >= r[3];
         }))
       continue;
-    ClaimPixels(q.owner.data(), width, r, it->number);
+    q.cover.Claim(r, it->number);
     if ((r[2] - r[0]) * (r[3] - r[1]) >= kLargeClaim) large.push_back(&*it);
-    *top = std::min(*top, it->rect[1]);
-    *bottom = std::max(*bottom, it->rect[3]);
   }
   return q.opaque.empty() ? 0 : q.opaque.back().number;
 }
@@ -202,21 +201,18 @@ void Run(bool keepStates) {
   }
   q.running = true;
   const Image& target = *q.draws.front().state->target;
-  const int width = static_cast<int>(target.width), height = static_cast<int>(target.height);
-  q.owner.resize(static_cast<size_t>(width) * height + 16);  // BoxCover reads sixteen at a time
-  int top = height, bottom = 0;
-  const uint16_t lastOpaque = MarkOpaqueRectangles(q, width, &top, &bottom);
+  q.cover.Reset(static_cast<int>(target.width), static_cast<int>(target.height));
+  const uint16_t lastOpaque = MarkOpaqueRectangles(q);
   for (size_t i = 0; i < q.draws.size(); ++i) {
     const QueuedDraw& d = q.draws[i];
-    const Occlusion occlusion{q.owner.data(), width, static_cast<uint16_t>(i + 1)};
+    const Occlusion occlusion{&q.cover, static_cast<uint16_t>(i + 1)};
     const Cover cover = occlusion.index < lastOpaque ? CoverOf(d, occlusion) : Cover::kNone;
     if (cover == Cover::kAll) continue;
     SetOcclusion(cover == Cover::kSome ? &occlusion : nullptr);
     Draw(d);
   }
   SetOcclusion(nullptr);
-  for (int y = top; y < bottom; ++y)
-    std::fill_n(q.owner.data() + static_cast<size_t>(y) * width, width, uint16_t{0});
+  q.cover.Clear();
   q.draws.clear();
   if (!keepStates) q.states = 0;
   q.running = false;

@@ -436,20 +436,28 @@ uint32_t Fetch(const Texel& t, int64_t i, int64_t j) {
   return t.argb[static_cast<size_t>(y) * t.width + x];
 }
 
-// A wrapped row is walked column by column without a division per texel.
+// A wrapped row is read without a division per texel.
 void FetchRun(const Texel& t, int64_t i, int step, int64_t j, int n, uint32_t* out) {
   const int y = Address(t.addressV, j, t.height);
   if (y < 0 || t.addressU != D3DTADDRESS_WRAP) {
     for (int k = 0; k < n; ++k) out[k] = Fetch(t, i + static_cast<int64_t>(step) * k, j);
     return;
   }
+  // Whole pieces of the row between the wraps.
   const uint32_t* row = t.argb + static_cast<size_t>(y) * t.width;
   int x = Address(t.addressU, i, t.width);
-  for (int k = 0; k < n; ++k) {
-    out[k] = row[x];
-    x += step;
-    if (x == t.width) x = 0;
-    if (x < 0) x = t.width - 1;
+  for (int k = 0; k < n;) {
+    if (step > 0) {
+      const int m = std::min(n - k, t.width - x);
+      std::copy_n(row + x, m, out + k);
+      k += m;
+      x = 0;
+    } else {
+      const int m = std::min(n - k, x + 1);
+      ReverseCopy(row + x - m + 1, m, out + k);
+      k += m;
+      x = t.width - 1;
+    }
   }
 }
 

@@ -67,8 +67,8 @@ class QueuedScenes : public DeviceFixture {
   // Draws the scene inside BeginScene and EndScene or outside any scene;
   // answers the back buffer followed by the depth values.
   std::vector<uint32_t> Draw(const std::vector<SceneDraw>& draws, D3DFORMAT format, bool scene,
-                             const std::vector<uint32_t>& atlasTexels) {
-    MakeDevice(kWidth, kHeight, format, D3DFMT_D16);
+                             const std::vector<uint32_t>& atlasTexels, UINT width = kWidth, UINT height = kHeight) {
+    MakeDevice(width, height, format, D3DFMT_D16);
     IDirect3DTexture9* atlas = MakeTexture(kAtlas, kAtlas, atlasTexels);
     IDirect3DTexture9* opaque = MakeTexture(16, 16, std::vector<uint32_t>(256, 0xFF3070B0));
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF204060, 0.75f, 0);
@@ -111,6 +111,31 @@ class QueuedScenes : public DeviceFixture {
     return out;
   }
 
+  // The atlas's texels: its left half opaque, its right half partly clear.
+  static std::vector<uint32_t> Atlas(Random& random) {
+    std::vector<uint32_t> atlas = random.Texels(kAtlas * kAtlas);
+    for (UINT y = 0; y < kAtlas; ++y)
+      for (UINT x = 0; x < kAtlas / 2; ++x) atlas[y * kAtlas + x] |= 0xFF000000u;
+    return atlas;
+  }
+
+  // The scene gives every pixel and depth inside a scene that it gives
+  // outside one, with and without AVX2, on the round's format.
+  void ExpectTheSamePixels(const std::vector<SceneDraw>& draws, const std::vector<uint32_t>& atlas, int round,
+                           UINT width = kWidth, UINT height = kHeight) {
+    static constexpr D3DFORMAT kFormats[] = {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8};
+    const D3DFORMAT format = kFormats[round % 3];
+    for (bool avx2 : {true, false}) {
+      layer::d3d9control::UseAvx2(avx2);
+      const std::vector<uint32_t> oneByOne = Draw(draws, format, false, atlas, width, height);
+      const std::vector<uint32_t> queued = Draw(draws, format, true, atlas, width, height);
+      ASSERT_EQ(queued.size(), oneByOne.size());
+      int differing = 0;
+      for (size_t i = 0; i < queued.size(); ++i) differing += queued[i] != oneByOne[i];
+      EXPECT_EQ(differing, 0) << "round " << round << " format " << format << " avx2 " << avx2;
+    }
+  }
+
   void Apply(const SceneDraw& d, IDirect3DTexture9* texture) {
     device_->SetTexture(0, texture);
     device_->SetSamplerState(0, D3DSAMP_MINFILTER, d.filter);
@@ -136,22 +161,42 @@ class QueuedScenes : public DeviceFixture {
 TEST_F(QueuedScenes, GiveThePixelsOfTheDrawsOneByOne) {
   Random random(61);
   for (int round = 0; round < 60; ++round) {
-    std::vector<uint32_t> atlas = random.Texels(kAtlas * kAtlas);
-    for (UINT y = 0; y < kAtlas; ++y)
-      for (UINT x = 0; x < kAtlas / 2; ++x) atlas[y * kAtlas + x] |= 0xFF000000u;
+    const std::vector<uint32_t> atlas = Atlas(random);
     std::vector<SceneDraw> draws(40);
     for (SceneDraw& d : draws) d = RandomDraw(random);
-    static constexpr D3DFORMAT kFormats[] = {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8};
-    const D3DFORMAT format = kFormats[round % 3];
-    for (bool avx2 : {true, false}) {
-      layer::d3d9control::UseAvx2(avx2);
-      const std::vector<uint32_t> oneByOne = Draw(draws, format, false, atlas);
-      const std::vector<uint32_t> queued = Draw(draws, format, true, atlas);
-      ASSERT_EQ(queued.size(), oneByOne.size());
-      int differing = 0;
-      for (size_t i = 0; i < queued.size(); ++i) differing += queued[i] != oneByOne[i];
-      EXPECT_EQ(differing, 0) << "round " << round << " format " << format << " avx2 " << avx2;
+    ExpectTheSamePixels(draws, atlas, round);
+  }
+}
+
+// Windows stacked as a play screen stacks them: opaque rectangles on whole
+// and half pixels, each with small draws on it (glyphs, icons, lines), on a
+// target whose sides are no multiple of the cover map's tiles.
+TEST_F(QueuedScenes, GiveThePixelsOfStackedWindowsOneByOne) {
+  constexpr UINT kOddWidth = 90, kOddHeight = 61;
+  Random random(6161);
+  for (int round = 0; round < 40; ++round) {
+    const std::vector<uint32_t> atlas = Atlas(random);
+    std::vector<SceneDraw> draws;
+    for (int window = 0; window < 12; ++window) {
+      SceneDraw w = RandomDraw(random);
+      w.kind = SceneDraw::kQuad;
+      w.colour = random.Pick(2) ? 0xFFFFFFFF : 0xFF000000u | random();
+      w.texture = random.Pick(3) == 0 ? 0 : 2;
+      w.blend = static_cast<DWORD>(random.Pick(3));
+      w.alphaTest = w.zEnable = false;
+      const float half = random.Pick(3) == 0 ? 0.5f : 0.0f;
+      w.x0 = float(random.Pick(kOddWidth)) - 8 + half, w.y0 = float(random.Pick(kOddHeight)) - 8 + half;
+      w.x1 = w.x0 + float(16 + random.Pick(48)), w.y1 = w.y0 + float(8 + random.Pick(40));
+      draws.push_back(w);
+      for (int n = random.Pick(6); n > 0; --n) {
+        SceneDraw d = RandomDraw(random);
+        d.x0 = random.Real(w.x0 - 4, w.x1), d.y0 = random.Real(w.y0 - 4, w.y1);
+        d.x1 = d.x0 + random.Real(1, 18), d.y1 = d.y0 + random.Real(1, 18);
+        if (d.kind == SceneDraw::kTexelChange) d.kind = SceneDraw::kQuad;
+        draws.push_back(d);
+      }
     }
+    ExpectTheSamePixels(draws, atlas, round, kOddWidth, kOddHeight);
   }
 }
 
