@@ -23,9 +23,11 @@ namespace {
 
 constexpr uint32_t kNoNumber = 0xFFFFFFFF;
 constexpr uint32_t kStartNumber = 0x157001;
+// The monsters stand close enough to the own character that the battle
+// camera, at rest at its default distance, shows every fighter whole.
 constexpr float kOwnStartX = 400.0f;
-constexpr float kMonsterStartX = 1000.0f;
-constexpr float kMonsterGap = 110.0f;
+constexpr float kMonsterStartX = 530.0f;
+constexpr float kMonsterGap = 70.0f;
 constexpr float kStrikeReach = 70.0f;
 constexpr const char16_t* kMonsterNames[] = {u"スライム", u"コウモリ", u"キノコ"};
 
@@ -251,7 +253,8 @@ void LoopbackBattle::SendGauge(t_Member& member, int32_t nChange) {
   uint8_t* number = Record(state, 116, 32);
   NPutLE64(number + 4, member.qwId);
   NPutLE32(number + 12, static_cast<uint32_t>(nChange));
-  NPutLE32(number + 24, 8);  // no chat line
+  constexpr uint32_t kNoChatLine = 8, kLoss = 2;  // a loss draws the number's rim
+  NPutLE32(number + 24, kNoChatLine | (nChange < 0 ? kLoss : 0));
   m_Server.SendTo(m_dwPlayer, Finished(std::move(state)));
 }
 
