@@ -1,7 +1,7 @@
 // The loopback server's sample battle as the client shows it: once the
 // opening pan has ended the camera rests at its default distance with the own
-// fighter at the edge of its dead zone, and every fighter stands whole in
-// the view; the own fighter's first blow puts its number, white digits in a
+// fighter at the edge of its dead zone, and every fighter has a figure and
+// stands whole in the view; the own fighter's first blow puts its number, white digits in a
 // red rim, over the struck monster inside the view.
 #include "../playin/PlayInFixture.h"
 #include "AssertRecorder.h"
@@ -15,6 +15,8 @@
 #include "Battle/CBtlDamageFont.h"
 #include "Battle/CBtlView.h"
 #include "SampleBattleScene.h"
+#include "SampleCharaArt.h"
+#include "CCharaDrawCl.h"
 #include "loopback/LoopbackBattle.h"
 
 #include <cmath>
@@ -41,6 +43,7 @@ class SampleBattlePlayTest : public PlayInTest {
   void WriteExtraFiles() override {
     zorvtest::WriteSampleBattleScene(*folder_, "data");
     zorvtest::WriteSampleBtlActData(*folder_, "data");
+    zorvtest::WriteCharaArt(*folder_, "data");
   }
   void StartBattle() {
     ASSERT_NO_FATAL_FAILURE(EnterField());
@@ -76,6 +79,7 @@ TEST_F(SampleBattlePlayTest, EveryFighterStandsWholeInTheViewOnceTheOpeningPanEn
     const qvk::CNVec2 drawn = BtlViewToScreen(battle.GetViewParam(), fighter->m_fX, fighter->m_fY);
     EXPECT_NEAR(drawn.x, x, 1.0);
     EXPECT_NEAR(drawn.y, feet, 1.0);
+    EXPECT_NE(fighter->m_pModel, nullptr) << std::hex << fighter->m_qwUid << ": a figure to draw";
     const double halfWidth = fighter->m_nWidth / 2.0 / u, height = fighter->m_nHeight / u;
     EXPECT_TRUE(x - halfWidth >= 0.0 && x + halfWidth < 800.0 && feet - height >= 0.0 && feet < 600.0)
         << std::hex << fighter->m_qwUid << std::dec << " drawn from " << x - halfWidth << "," << feet - height
