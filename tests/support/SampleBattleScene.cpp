@@ -174,7 +174,7 @@ std::string Palette(uint32_t argb) {
 
 std::string FontPalettes() {
   // Set 0 by element; set 1 the outlines (red for a loss, green for a gain).
-  const uint32_t kMain[13] = {kDamageDigits, 0xFFFFE060, 0xFFFFFFFF, 0xFFFF6040, 0xFF60A0FF, 0xFF80FF80, 0xFFE0C060,
+  const uint32_t kMain[13] = {kDamageDigits, kDamageOwnSideDigits, 0xFFFFFFFF, 0xFFFF6040, 0xFF60A0FF, 0xFF80FF80, 0xFFE0C060,
                               0xFFC080FF, 0xFFFFFFA0, 0xFF80FFFF, 0xFFFF80C0, 0xFFA0A0A0, 0xFF404040};
   std::vector<PkdfMember> members;
   char name[32];

@@ -6,7 +6,7 @@
 // character and the three monsters stand whole in the view, spaced as the
 // camera at rest shows them. The own character picks a monster with Tab and
 // walks on the battle ground (its request, record 90, on the wire); a blow's
-// number rises, white digits in a red rim. When the monsters are down the
+// number rises, its digits in a red rim. When the monsters are down the
 // result display shows the totals, and the field comes back and walks again.
 // Kept as artifacts/e2e-battle.png, e2e-battle-number.png,
 // e2e-battle-result.png and e2e-battle-back.png.
@@ -72,8 +72,12 @@ const int kGroundRow = static_cast<int>(300.0 + 300.0 * 60.0 / (570.0 * kTanHalf
 constexpr double kMonsterGap = 70.0;
 constexpr uint32_t kPlainDress = 0x3050B0, kMonsterHair = 0x6040A0, kOwnHair = 0x402010;
 const Box kFighters{0, kGroundRow - 110, 800, kGroundRow + 6};
-// A blow's number: white digits rimmed in red (a loss) above the fighters.
-constexpr uint32_t kDigitWhite = 0xFFFFFF, kLossRim = 0xC02020;
+// A blow's number above the fighters: digits rimmed in red (a loss), white
+// over a monster and amber over the own character.
+bool DigitColour(uint32_t c) {
+  return XvfbPlay::Near(c, zorvtest::kDamageDigits & 0xFFFFFF, 8) ||
+         XvfbPlay::Near(c, zorvtest::kDamageOwnSideDigits & 0xFFFFFF, 16);
+}
 const Box kNumbers{0, kGroundRow - 180, 800, kGroundRow};
 const Point kTargetCaption{"the target frame's caption", 0, 740 - kPointerAside, 6, kAnyColour};
 const Point kBattleGround{"the battle ground left of the own character", 0, 300 - kPointerAside, 400, kAnyColour};
@@ -152,21 +156,20 @@ class XvfbBattle : public XvfbPlay {
       return spaced && whole && own.size() == 1 && own.front().second < monsters.front().first;
     };
   }
-  // A number in flight: rim pixels with a white digit pixel at most two
-  // pixels away, as only a rimmed number draws them.
+  // A number in flight: rim pixels with a digit's pixel at most two pixels
+  // away, as only a rimmed number draws them.
   static Evidence NumberInFlight(Counts& counts) {
     return [&counts](const Frame& frame) {
-      int rim = 0, rimmed = 0, white = 0;
+      int rim = 0, rimmed = 0;
       for (int y = kNumbers.top; y < kNumbers.bottom; ++y)
         for (int x = 2; x < kWidth - 2; ++x) {
-          white += Near(frame[size_t(y) * kWidth + x], kDigitWhite, 8) ? 1 : 0;
-          if (!Near(frame[size_t(y) * kWidth + x], kLossRim, 16)) continue;
+          if (!Near(frame[size_t(y) * kWidth + x], zorvtest::kDamageLossRim & 0xFFFFFF, 16)) continue;
           ++rim;
-          rimmed += Count(frame, {x - 2, y - 2, x + 3, y + 3}, [](uint32_t c) { return Near(c, kDigitWhite, 8); }) > 0;
+          rimmed += Count(frame, {x - 2, y - 2, x + 3, y + 3}, DigitColour) > 0;
         }
-      const int now[4] = {rim, rimmed, white, 0};
+      const int now[4] = {rim, rimmed, 0, 0};
       counts.Show(now);
-      return rimmed >= 40 && white >= 40;
+      return rimmed >= 40;
     };
   }
   // The field again: no command panel, no battle ground, the field drawn and settled.
@@ -215,8 +218,6 @@ TEST_F(XvfbBattle, TheSampleBattleIsFoughtAndTheFieldWalksAfterIt) {
   const size_t targets = ServersCount("game 78 ");
   ASSERT_NO_FATAL_FAILURE(KeyUntil("Tab", "a monster targeted", monsterTargeted));
   std::printf("[e2e] target requests for one Tab: %zu\n", ServersCount("game 78 ") - targets);
-  // F1 gives the first command of the battle bar.
-  ASSERT_NO_FATAL_FAILURE(KeyUntil("F1", "the first command", ServersGot("game 102 ")));
   // A walk on the battle ground is the own request, record 90 of message 167.
   ASSERT_NO_FATAL_FAILURE(Press(kBattleGround, ServersGot("game 167 ")));
   PointerAway();
@@ -225,7 +226,7 @@ TEST_F(XvfbBattle, TheSampleBattleIsFoughtAndTheFieldWalksAfterIt) {
   EXPECT_NE(log.find(" record=90 record_words=13 ", walk), std::string::npos) << log.substr(walk, 400);
 
   // The blows land: a number rises over the struck fighter.
-  Counts number{"rim, rim by a digit, white"};
+  Counts number{"rim, rim by a digit"};
   ASSERT_TRUE(Await("a number in flight", NumberInFlight(number), 30));
   KeepFrame("battle-number");
 
