@@ -4,9 +4,9 @@
 // the sample background (sky, checkered ground) under the command panel; a
 // click on the target frame's caption opens the enemy list; the own
 // character and the three monsters stand whole in the view, spaced as the
-// camera at rest shows them. The own character picks a monster with Tab and
-// walks on the battle ground (its request, record 90, on the wire); a blow's
-// number rises, its digits in a red rim. When the monsters are down the
+// camera at rest shows them; a blow's number rises, its digits in a red rim.
+// The own character picks a monster with Tab and walks on the battle ground
+// (its request, record 90, on the wire). When the monsters are down the
 // result display shows the totals, and the field comes back and walks again.
 // Kept as artifacts/e2e-battle.png, e2e-battle-number.png,
 // e2e-battle-result.png and e2e-battle-back.png.
@@ -207,6 +207,11 @@ TEST_F(XvfbBattle, TheSampleBattleIsFoughtAndTheFieldWalksAfterIt) {
   }));
   KeepFrame("battle");
 
+  // The blows land: a number rises over the struck fighter.
+  Counts number{"rim, rim by a digit"};
+  ASSERT_TRUE(Await("a number in flight", NumberInFlight(number), 30));
+  KeepFrame("battle-number");
+
   // Tab picks the next enemy: a target request names a monster.
   const auto monsterTargeted = [this](const Frame&) {
     const std::string battle = " battle_id=" + std::to_string(loopback::LoopbackBattle::kBattleId);
@@ -224,11 +229,6 @@ TEST_F(XvfbBattle, TheSampleBattleIsFoughtAndTheFieldWalksAfterIt) {
   const std::string log = zorvtest::ReadText(ServerLog());
   const size_t walk = log.find("game 167 ");
   EXPECT_NE(log.find(" record=90 record_words=13 ", walk), std::string::npos) << log.substr(walk, 400);
-
-  // The blows land: a number rises over the struck fighter.
-  Counts number{"rim, rim by a digit"};
-  ASSERT_TRUE(Await("a number in flight", NumberInFlight(number), 30));
-  KeepFrame("battle-number");
 
   // The monsters fall; the result shows, then the field comes back.
   Counts result{"result ink, plate"};
