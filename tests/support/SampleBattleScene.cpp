@@ -18,6 +18,9 @@ constexpr int16_t kRecordSize = 92;
 // Images are powers of two on each side; the glyphs use their top left.
 constexpr uint16_t kDigitWidth = 12, kDigitHeight = 20, kDigitImageWidth = 16, kImageHeight = 32;
 constexpr uint16_t kMissWidth = 48, kMissImageWidth = 64;
+// Bank images: the digits 0-9, the miss word, then the digits' rims.
+constexpr uint16_t kMissImage = 10, kFirstRimImage = 11;
+constexpr int16_t kRim = 2;
 
 void Put(std::string& pixels, uint32_t argb) {
   for (int i = 0; i < 4; ++i) pixels += static_cast<char>(argb >> (8 * i));
@@ -106,6 +109,20 @@ std::string DigitPixels(int digit) {
   return pixels;
 }
 
+// The digit grown by kRim pixels on every side, from its top left moved up
+// and left by kRim: drawn under the digit, it shows as a rim round it.
+std::string RimPixels(int digit) {
+  const std::string glyph = DigitPixels(digit);
+  std::string pixels(glyph.size(), '\0');
+  for (int y = 0; y < kDigitHeight + 2 * kRim; ++y)
+    for (int x = 0; x < kDigitWidth + 2 * kRim; ++x)
+      for (int gy = y - 2 * kRim; gy <= y; ++gy)
+        for (int gx = x - 2 * kRim; gx <= x; ++gx)
+          if (gy >= 0 && gy < kDigitHeight && gx >= 0 && gx < kDigitWidth && glyph[size_t(gy) * kDigitImageWidth + gx])
+            pixels[size_t(y) * kDigitImageWidth + x] = 1;
+  return pixels;
+}
+
 std::string FontBank() {
   const std::vector<uint32_t> palette = {0x00000000, 0xFFFFFFFF};
   std::vector<BnkdImage> images;
@@ -119,15 +136,28 @@ std::string FontBank() {
     for (int x = 0; x < kMissWidth; ++x)
       miss.pixels[size_t(y) * kMissImageWidth + x] = (x % 12 < 8) && y % 6 < 4 ? 1 : 0;
   images.push_back(miss);
+  for (int d = 0; d < 10; ++d) {
+    BnkdImage image = BnkdIndexed("rim" + std::to_string(d), kDigitImageWidth, kImageHeight, 0, palette);
+    image.pixels = RimPixels(d);
+    images.push_back(image);
+  }
   return BuildBnkd(images);
 }
 
-std::string DigitAnim(bool bMiss) {
+enum class Glyphs { Digits, Rims, Miss };
+
+std::string DigitAnim(Glyphs glyphs) {
   std::vector<AnmdCell> cells;
   AnmdTrack track{10, {}};
   for (uint16_t d = 0; d < 10; ++d) {
-    const uint16_t w = bMiss ? kMissWidth : kDigitWidth;
-    cells.push_back({0, 0, {AnmdImagePart(0, 0, 0, 0, w, kDigitHeight, bMiss ? 10 : d)}});
+    if (glyphs == Glyphs::Miss)
+      cells.push_back({0, 0, {AnmdImagePart(0, 0, 0, 0, kMissWidth, kDigitHeight, kMissImage)}});
+    else if (glyphs == Glyphs::Rims)
+      cells.push_back({0, 0,
+                       {AnmdImagePart(-kRim, -kRim, 0, 0, kDigitWidth + 2 * kRim, kDigitHeight + 2 * kRim,
+                                      kFirstRimImage + d)}});
+    else
+      cells.push_back({0, 0, {AnmdImagePart(0, 0, 0, 0, kDigitWidth, kDigitHeight, d)}});
     track.keys.push_back({d, d});
   }
   return BuildAnmdImage(cells, {{10, {track}}});
@@ -144,7 +174,7 @@ std::string Palette(uint32_t argb) {
 
 std::string FontPalettes() {
   // Set 0 by element; set 1 the outlines (red for a loss, green for a gain).
-  const uint32_t kMain[13] = {0xFFFFFFFF, 0xFFFFE060, 0xFFFFFFFF, 0xFFFF6040, 0xFF60A0FF, 0xFF80FF80, 0xFFE0C060,
+  const uint32_t kMain[13] = {kDamageDigits, kDamageOwnSideDigits, 0xFFFFFFFF, 0xFFFF6040, 0xFF60A0FF, 0xFF80FF80, 0xFFE0C060,
                               0xFFC080FF, 0xFFFFFFA0, 0xFF80FFFF, 0xFFFF80C0, 0xFFA0A0A0, 0xFF404040};
   std::vector<PkdfMember> members;
   char name[32];
@@ -152,7 +182,7 @@ std::string FontPalettes() {
     std::snprintf(name, sizeof name, "damage_00_%02d.cl2", i);
     members.push_back({name, Palette(kMain[i])});
   }
-  members.push_back({"damage_01_00.cl2", Palette(0xFFC02020)});
+  members.push_back({"damage_01_00.cl2", Palette(kDamageLossRim)});
   members.push_back({"damage_01_01.cl2", Palette(0xFF20A040)});
   return BuildPkdf(members);
 }
@@ -190,12 +220,12 @@ std::string ResultCellSheet() {
 }  // namespace
 
 std::vector<PkdfMember> BattleFontAnims() {
-  const std::string digits = DigitAnim(false);
+  const std::string digits = DigitAnim(Glyphs::Digits), rims = DigitAnim(Glyphs::Rims);
   return {{"damage0S.amd", digits},
-          {"damage1S.amd", digits},
+          {"damage1S.amd", rims},
           {"damage0L.amd", digits},
-          {"damage1L.amd", digits},
-          {"miss0.amd", DigitAnim(true)}};
+          {"damage1L.amd", rims},
+          {"miss0.amd", DigitAnim(Glyphs::Miss)}};
 }
 
 void WriteSampleBattleScene(const ScratchFolder& folder, const std::string& root) {

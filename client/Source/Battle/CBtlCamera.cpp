@@ -129,6 +129,11 @@ void CBtlCamera::Init(CEffectSystem* pEffects, bool bHasBackground, int32_t nLef
   m_nSource = 1;
   m_nMode = 0;
   m_nModeCounter = 0;
+  // The battle input reports the own fighter only once the battle scene
+  // takes input; until then the free camera keeps to where the default pose
+  // looks rather than chasing x = 0 and swinging back.
+  m_fFocusX = m_fSecondX = m_Work.fCentreX;
+  m_fFocusY = 0.0f;
   m_bManual = false;
   m_bByPan = false;
   m_fStep = 0.0f;

@@ -128,9 +128,11 @@ void CBtlDamageFont::Init() {
   if (!m_pAnimMap->Init(pFileSys, pPkdMap, false, nullptr)) throw -1;
   const std::string animPackage = pFileSys->GetFullPathString(kAnimPackage);
   for (int i = 0; i < kAnimCount; ++i) m_pAnimMap->Get(&m_apAnim[i], kAnimNames[i], animPackage.c_str(), true);
+  // A paletted bank: each number shows in the palette its blow picks.
+  constexpr bool kPaletted = true;
   if (g_pGameInterface->m_pImageBankMap != nullptr)
     g_pGameInterface->m_pImageBankMap->Open(&m_pBank, pFileSys->GetFullPathString(kDigitBank).c_str(), false,
-                                            false, false, true);
+                                            kPaletted, false, true);
 }
 
 int32_t CBtlDamageFont::MainPaletteOf(bool bAltPalette, bool bElementColour, bool bMiss, int32_t nElement) {

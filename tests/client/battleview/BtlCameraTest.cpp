@@ -5,7 +5,15 @@
 
 #include "Battle/CBtlCamera.h"
 
+#include <cmath>
+
 namespace {
+
+// Units per pixel on the fighters' plane at distance d: a 45-degree
+// vertical view, 4:3, 400 pixels either side of the centre.
+double UnitsPerPixel(double d) {
+  return d * std::tan(3.14159265358979 / 8.0) * (4.0 / 3.0) / 400.0;
+}
 
 // A camera with no background: it neither follows nor clamps, so the fixed
 // moves show alone.
@@ -164,6 +172,63 @@ TEST_F(BareCamera, PanReversalEndsManualControl) {
   EXPECT_TRUE(camera.IsManual());
   camera.ManualZoom(false);
   EXPECT_FALSE(camera.IsManual()) << "zooming the other way";
+}
+
+// A camera over a background follows the own fighter and frames its target.
+struct FollowingCamera : ::testing::Test {
+  CBtlCamera camera;
+  void SetUp() override { camera.Init(nullptr, true); }
+};
+
+TEST_F(FollowingCamera, FollowsTheFocusAndFramesTheSecondPointByItsRules) {
+  const double u = UnitsPerPixel(570.0), uFar = UnitsPerPixel(730.0);
+  struct Case {
+    const char* what;
+    float focus, second;
+    bool wide;
+    double centre, distance;
+  };
+  const Case cases[] = {
+      {"inside the dead zone", 430.0f, 430.0f, false, 400.0, 570.0},
+      {"right of the dead zone", 500.0f, 500.0f, false, 500.0 - 50.0 * u, 570.0},
+      {"left of the dead zone", 300.0f, 300.0f, false, 300.0 + 50.0 * u, 570.0},
+      {"second point 40 units inside the right edge", 400.0f, 700.0f, false, 740.0 - 400.0 * u, 570.0},
+      {"wide margin: 120 units inside", 400.0f, 700.0f, true, 820.0 - 400.0 * u, 570.0},
+      {"zoomed out to fit both", 400.0f, 1000.0f, false, (1040.0 + 280.0) / 2.0, 760.0 / (800.0 * u) * 570.0},
+      {"at most 730, the focus 120 units inside its edge", 400.0f, 1300.0f, false, 400.0 + 400.0 * uFar - 120.0,
+       730.0},
+      {"the mirror image", 1200.0f, 500.0f, false, 1200.0 - (400.0 * uFar - 120.0), 730.0},
+  };
+  for (const Case& c : cases) {
+    camera.Init(nullptr, true);
+    camera.SetFocus({c.focus, 0.0f}, 0, true, c.second, c.wide);
+    camera.Update();
+    EXPECT_NEAR(camera.m_Work.fCentreX, c.centre, 0.05) << c.what;
+    EXPECT_NEAR(camera.m_Work.fDistance, c.distance, 0.05) << c.what;
+  }
+}
+
+TEST_F(FollowingCamera, NeverShowsBeyondTheBattleArea) {
+  const double u = UnitsPerPixel(570.0);
+  for (const float focus : {40.0f, 1560.0f}) {
+    camera.Init(nullptr, true);
+    for (int i = 0; i < 200; ++i) {
+      camera.SetFocus({focus, 0.0f}, 0, false, 0.0f, false);
+      camera.Update();
+      ASSERT_GE(camera.GetOutput().fCentreX, 400.0 * u - 0.05) << focus << " frame " << i;
+      ASSERT_LE(camera.GetOutput().fCentreX, 1600.0 - 400.0 * u + 0.05) << focus << " frame " << i;
+    }
+    EXPECT_NEAR(camera.GetOutput().fCentreX, focus < 800.0f ? 400.0 * u : 1600.0 - 400.0 * u, 0.05);
+  }
+}
+
+TEST_F(FollowingCamera, BeforeAnyFocusTheOpeningPanEndsByTheDefaultCentre) {
+  // The battle scene reports the own fighter only once it takes input; the
+  // pan from 1200 must not carry on to the area's left edge meanwhile.
+  camera.SetStart(400.0f, 1200.0f);
+  for (int i = 0; i < 120; ++i) camera.Update();
+  EXPECT_EQ(camera.GetMode(), 0);
+  EXPECT_NEAR(camera.GetOutput().fCentreX, 400.0 + 50.0 * UnitsPerPixel(570.0), 0.05);
 }
 
 }  // namespace

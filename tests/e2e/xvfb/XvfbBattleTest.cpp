@@ -3,10 +3,13 @@
 // the loopback server's battle with three monsters. The battle scene shows
 // the sample background (sky, checkered ground) under the command panel; a
 // click on the target frame's caption opens the enemy list; the own
-// character picks a monster with Tab and walks on the battle ground (its
-// request, record 90, on the wire). When the monsters are down the result
-// display shows the totals, and the field comes back and walks again. Kept as
-// artifacts/e2e-battle.png, e2e-battle-result.png and e2e-battle-back.png.
+// character and the three monsters stand whole in the view, spaced as the
+// camera at rest shows them; a blow's number rises, its digits in a red rim.
+// The own character picks a monster with Tab and walks on the battle ground
+// (its request, record 90, on the wire). When the monsters are down the
+// result display shows the totals, and the field comes back and walks again.
+// Kept as artifacts/e2e-battle.png, e2e-battle-number.png,
+// e2e-battle-result.png and e2e-battle-back.png.
 #include "XvfbPlay.h"
 
 #include "ClientProcess.h"
@@ -16,9 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,8 +59,28 @@ const Point kGuideMinimise{"the guide page's minimise button", 0, 648 - kPointer
 bool PageColour(uint32_t c) {
   return ((c >> 16) & 255) >= 0xF0 && ((c >> 8) & 255) >= 0xF0 && (c & 255) >= 0xE0;
 }
+// The battle camera at rest at its default distance of 570 units: a 45-degree
+// vertical view, 4:3 on the 800 x 600 screen, the look-at point raised 60
+// units. Pixels per unit on the fighters' plane, and the ground line's row.
+const double kTanHalfView = std::tan(3.14159265358979 / 8.0);
+const double kPixelsPerUnit = 400.0 / (570.0 * kTanHalfView * 4.0 / 3.0);
+const int kGroundRow = static_cast<int>(300.0 + 300.0 * 60.0 / (570.0 * kTanHalfView));
+// The loopback battle's monsters stand 70 units apart. All fighters are
+// drawn from the sample hero set in its plain dress: the monsters with
+// purple hair, the own character with brown. The fighters' band: from well
+// above their heads to their feet.
+constexpr double kMonsterGap = 70.0;
+constexpr uint32_t kPlainDress = 0x3050B0, kMonsterHair = 0x6040A0, kOwnHair = 0x402010;
+const Box kFighters{0, kGroundRow - 110, 800, kGroundRow + 6};
+// A blow's number above the fighters: digits rimmed in red (a loss), white
+// over a monster and amber over the own character.
+bool DigitColour(uint32_t c) {
+  return XvfbPlay::Near(c, zorvtest::kDamageDigits & 0xFFFFFF, 8) ||
+         XvfbPlay::Near(c, zorvtest::kDamageOwnSideDigits & 0xFFFFFF, 16);
+}
+const Box kNumbers{0, kGroundRow - 180, 800, kGroundRow};
 const Point kTargetCaption{"the target frame's caption", 0, 740 - kPointerAside, 6, kAnyColour};
-const Point kBattleGround{"the battle ground left of the own character", 0, 250 - kPointerAside, 400, kAnyColour};
+const Point kBattleGround{"the battle ground left of the own character", 0, 300 - kPointerAside, 400, kAnyColour};
 
 class XvfbBattle : public XvfbPlay {
  protected:
@@ -96,6 +122,56 @@ class XvfbBattle : public XvfbPlay {
       return now[0] >= 400 && now[1] >= 2000;
     };
   }
+  // Runs of columns of the fighters' band holding a colour (at least three
+  // pixels of it), joined across gaps of up to five columns: {left, right}.
+  static std::vector<std::pair<int, int>> ColumnRuns(const Frame& frame, uint32_t rgb) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < kWidth; ++x) {
+      if (Count(frame, {x, kFighters.top, x + 1, kFighters.bottom}, [&](uint32_t c) { return Near(c, rgb, 8); }) < 3)
+        continue;
+      if (!runs.empty() && x - runs.back().second <= 6)
+        runs.back().second = x;
+      else
+        runs.push_back({x, x});
+    }
+    return runs;
+  }
+  // The own character and the three monsters whole in the view: four runs
+  // of the dress, none at the screen's edges; three of purple hair, their
+  // middles apart by 70 units at the camera's resting scale; one of brown
+  // hair left of them.
+  static Evidence FightersInView(Counts& counts) {
+    return [&counts](const Frame& frame) {
+      const auto dress = ColumnRuns(frame, kPlainDress), monsters = ColumnRuns(frame, kMonsterHair),
+                 own = ColumnRuns(frame, kOwnHair);
+      const auto middle = [](const std::pair<int, int>& run) { return (run.first + run.second) / 2.0; };
+      const auto inside = [](const std::pair<int, int>& run) { return run.first > 2 && run.second < kWidth - 3; };
+      bool spaced = monsters.size() == 3;
+      for (size_t i = 1; spaced && i < monsters.size(); ++i)
+        spaced = std::fabs(middle(monsters[i]) - middle(monsters[i - 1]) - kMonsterGap * kPixelsPerUnit) <= 14.0;
+      const bool whole = dress.size() == 4 && std::all_of(dress.begin(), dress.end(), inside);
+      const int now[4] = {static_cast<int>(dress.size()), static_cast<int>(monsters.size()),
+                          static_cast<int>(own.size()), monsters.size() < 2 ? -1 : int(middle(monsters[1]) - middle(monsters[0]))};
+      counts.Show(now);
+      return spaced && whole && own.size() == 1 && own.front().second < monsters.front().first;
+    };
+  }
+  // A number in flight: rim pixels with a digit's pixel at most two pixels
+  // away, as only a rimmed number draws them.
+  static Evidence NumberInFlight(Counts& counts) {
+    return [&counts](const Frame& frame) {
+      int rim = 0, rimmed = 0;
+      for (int y = kNumbers.top; y < kNumbers.bottom; ++y)
+        for (int x = 2; x < kWidth - 2; ++x) {
+          if (!Near(frame[size_t(y) * kWidth + x], zorvtest::kDamageLossRim & 0xFFFFFF, 16)) continue;
+          ++rim;
+          rimmed += Count(frame, {x - 2, y - 2, x + 3, y + 3}, DigitColour) > 0;
+        }
+      const int now[4] = {rim, rimmed, 0, 0};
+      counts.Show(now);
+      return rimmed >= 40;
+    };
+  }
   // The field again: no command panel, no battle ground, the field drawn and settled.
   Evidence FieldAgain() {
     return [settled = FieldSettled()](const Frame& frame) {
@@ -125,10 +201,16 @@ TEST_F(XvfbBattle, TheSampleBattleIsFoughtAndTheFieldWalksAfterIt) {
   // The enemy list opens from the target frame's caption.
   ASSERT_NO_FATAL_FAILURE(Press(kTargetCaption, EnemyListShown()));
   PointerAway();
-  ASSERT_TRUE(Await("the battle scene with the enemy list", [&](const Frame& frame) {
-    return BattleScene(scene)(frame) && EnemyListShown()(frame);
+  Counts fighters{"dress runs, purple hair runs, brown hair runs, first monster gap"};
+  ASSERT_TRUE(Await("the battle scene with the enemy list and the fighters in view", [&](const Frame& frame) {
+    return BattleScene(scene)(frame) && EnemyListShown()(frame) && FightersInView(fighters)(frame);
   }));
   KeepFrame("battle");
+
+  // The blows land: a number rises over the struck fighter.
+  Counts number{"rim, rim by a digit"};
+  ASSERT_TRUE(Await("a number in flight", NumberInFlight(number), 30));
+  KeepFrame("battle-number");
 
   // Tab picks the next enemy: a target request names a monster.
   const auto monsterTargeted = [this](const Frame&) {
@@ -138,7 +220,9 @@ TEST_F(XvfbBattle, TheSampleBattleIsFoughtAndTheFieldWalksAfterIt) {
         return true;
     return false;
   };
+  const size_t targets = ServersCount("game 78 ");
   ASSERT_NO_FATAL_FAILURE(KeyUntil("Tab", "a monster targeted", monsterTargeted));
+  std::printf("[e2e] target requests for one Tab: %zu\n", ServersCount("game 78 ") - targets);
   // A walk on the battle ground is the own request, record 90 of message 167.
   ASSERT_NO_FATAL_FAILURE(Press(kBattleGround, ServersGot("game 167 ")));
   PointerAway();

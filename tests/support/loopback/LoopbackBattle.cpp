@@ -23,11 +23,24 @@ namespace {
 
 constexpr uint32_t kNoNumber = 0xFFFFFFFF;
 constexpr uint32_t kStartNumber = 0x157001;
+// The monsters stand close enough to the own character that the battle
+// camera, at rest at its default distance, shows every fighter whole.
 constexpr float kOwnStartX = 400.0f;
-constexpr float kMonsterStartX = 1000.0f;
-constexpr float kMonsterGap = 110.0f;
+constexpr float kMonsterStartX = 530.0f;
+constexpr float kMonsterGap = 70.0f;
 constexpr float kStrikeReach = 70.0f;
 constexpr const char16_t* kMonsterNames[] = {u"スライム", u"コウモリ", u"キノコ"};
+
+// The sample world has no monster art: the monsters are drawn from the hero
+// set, purple-haired (head 5), in the plain dress a bare figure wears.
+t_BattleLook MonsterLook() {
+  t_BattleLook look;
+  look.adwKind[0] = 1;  // kind
+  look.adwKind[1] = 1;  // sex
+  look.adwKind[3] = 5;  // head
+  look.adwKind[5] = 1;  // job
+  return look;
+}
 
 // A record of uSize bytes (a multiple of 4) at the end of the message.
 uint8_t* Record(std::vector<uint8_t>& msg, uint16_t ushId, size_t uSize) {
@@ -120,8 +133,9 @@ std::vector<uint8_t> LoopbackBattle::StartMessage(int16_t shCellX, int16_t shCel
   PutBattleLook(AddMember(msg, m_Own.qwId, 1, kOwnStartX, 6, m_OwnName, m_Own.nGauge, 0, shCellX, shCellY),
                 m_OwnLook);
   for (int i = 0; i < kMonsters; ++i)
-    AddMember(msg, kFirstMonster + i, 2, kMonsterStartX + kMonsterGap * i, 2, kMonsterNames[i], kMonsterGauge, 1,
-              -1, -1);
+    PutBattleLook(AddMember(msg, kFirstMonster + i, 2, kMonsterStartX + kMonsterGap * i, 2, kMonsterNames[i],
+                            kMonsterGauge, 1, -1, -1),
+                  MonsterLook());
   return Finished(std::move(msg));
 }
 
@@ -251,7 +265,8 @@ void LoopbackBattle::SendGauge(t_Member& member, int32_t nChange) {
   uint8_t* number = Record(state, 116, 32);
   NPutLE64(number + 4, member.qwId);
   NPutLE32(number + 12, static_cast<uint32_t>(nChange));
-  NPutLE32(number + 24, 8);  // no chat line
+  constexpr uint32_t kNoChatLine = 8, kLoss = 2;  // a loss draws the number's rim
+  NPutLE32(number + 24, kNoChatLine | (nChange < 0 ? kLoss : 0));
   m_Server.SendTo(m_dwPlayer, Finished(std::move(state)));
 }
 

@@ -1,0 +1,117 @@
+// The loopback server's sample battle as the client shows it: once the
+// opening pan has ended the camera rests at its default distance with the own
+// fighter at the edge of its dead zone, and every fighter has a figure and
+// stands whole in the view; the own fighter's first blow puts its number, white digits in a
+// red rim, over the struck monster inside the view.
+#include "../playin/PlayInFixture.h"
+#include "AssertRecorder.h"
+
+#include "BattleActFiles.h"
+#include "Battle/BattleLookup.h"
+#include "Battle/CBattleActionCl.h"
+#include "Battle/CBattleInstanceCl.h"
+#include "Battle/CBtlActorCl.h"
+#include "Battle/CBtlActorManagerCl.h"
+#include "Battle/CBtlDamageFont.h"
+#include "Battle/CBtlView.h"
+#include "SampleBattleScene.h"
+#include "SampleCharaArt.h"
+#include "CCharaDrawCl.h"
+#include "loopback/LoopbackBattle.h"
+
+#include <cmath>
+
+namespace {
+
+using playintest::PlayInTest;
+
+// The battle view at distance d (vertical field of view 45 degrees, 4:3 on
+// 800 x 600, the look-at point raised by the up shift of 60): units per
+// pixel on the fighters' plane, and the screen row of the ground line.
+constexpr double kTanHalfFov = 0.41421356;
+double UnitsPerPixel(double d) { return d * kTanHalfFov * (4.0 / 3.0) / 400.0; }
+double GroundRow(double d) { return 300.0 + 300.0 * 60.0 / (d * kTanHalfFov); }
+
+bool Near(uint32_t pixel, uint32_t argb, int tolerance) {
+  for (int shift = 0; shift < 24; shift += 8)
+    if (std::abs(int((pixel >> shift) & 255) - int((argb >> shift) & 255)) > tolerance) return false;
+  return true;
+}
+
+class SampleBattlePlayTest : public PlayInTest {
+ protected:
+  void WriteExtraFiles() override {
+    zorvtest::WriteSampleBattleScene(*folder_, "data");
+    zorvtest::WriteSampleBtlActData(*folder_, "data");
+    zorvtest::WriteCharaArt(*folder_, "data");
+  }
+  void StartBattle() {
+    ASSERT_NO_FATAL_FAILURE(EnterField());
+    testsupport::ExpectAssert("DX9_CNDsBgmManager.cpp: bOpen", testsupport::kOneOrMore);
+    servers.m_Game.m_Battle.Start(-1, -1);
+    ASSERT_TRUE(Until([&] { return Mode() == kModeBattle && FindSceneBattle() != nullptr; }, 600));
+  }
+  std::vector<CBtlActorCl*> Fighters() {
+    std::vector<CBtlActorCl*> all;
+    FindSceneBattle()->GetActors()->CopyActors(all);
+    return all;
+  }
+};
+
+TEST_F(SampleBattlePlayTest, EveryFighterStandsWholeInTheViewOnceTheOpeningPanEnds) {
+  ASSERT_NO_FATAL_FAILURE(StartBattle());
+  CBattleInstanceCl& battle = *FindSceneBattle();
+  ASSERT_TRUE(Until([&] { return battle.GetCamera().GetMode() == 0; }, 200)) << "the opening pan ends";
+  for (int i = 0; i < 20; ++i) PumpFrame();
+  const CBtlActorCl* own = FindOwnBattleActor();
+  ASSERT_NE(own, nullptr);
+  ASSERT_EQ(Fighters().size(), size_t(1 + loopback::LoopbackBattle::kMonsters));
+  ASSERT_EQ(own->GetAction()->GetState(), 0u) << "no blow yet";
+
+  // Panned from 1200 towards the own fighter, the free camera stops as soon
+  // as the fighter lies inside its dead zone of 50 pixels.
+  const double u = UnitsPerPixel(570.0);
+  const t_BtlCamPose& pose = battle.GetCamera().GetOutput();
+  EXPECT_FLOAT_EQ(pose.fDistance, 570.0f);
+  EXPECT_NEAR(pose.fCentreX, own->m_fX + 50.0 * u, 0.5);
+  for (const CBtlActorCl* fighter : Fighters()) {
+    const double x = 400.0 + (fighter->m_fX - pose.fCentreX) / u, feet = GroundRow(570.0) + fighter->m_fY / u;
+    const qvk::CNVec2 drawn = BtlViewToScreen(battle.GetViewParam(), fighter->m_fX, fighter->m_fY);
+    EXPECT_NEAR(drawn.x, x, 1.0);
+    EXPECT_NEAR(drawn.y, feet, 1.0);
+    EXPECT_NE(fighter->m_pModel, nullptr) << std::hex << fighter->m_qwUid << ": a figure to draw";
+    const double halfWidth = fighter->m_nWidth / 2.0 / u, height = fighter->m_nHeight / u;
+    EXPECT_TRUE(x - halfWidth >= 0.0 && x + halfWidth < 800.0 && feet - height >= 0.0 && feet < 600.0)
+        << std::hex << fighter->m_qwUid << std::dec << " drawn from " << x - halfWidth << "," << feet - height
+        << " to " << x + halfWidth << "," << feet;
+  }
+}
+
+TEST_F(SampleBattlePlayTest, TheFirstBlowsNumberRisesOverTheMonsterInTheView) {
+  ASSERT_NO_FATAL_FAILURE(StartBattle());
+  CBattleInstanceCl& battle = *FindSceneBattle();
+  const CBtlDamageFont& font = *battle.GetDamageFont();
+  ASSERT_TRUE(font.IsUsable());
+  ASSERT_TRUE(Until([&] { return !font.GetPopups().empty(); }, 1000)) << "the own fighter's blow lands";
+  ASSERT_EQ(font.GetPopups().size(), 2u) << "a loss: the rim, then the digits";
+  const std::string strike = std::to_string(loopback::LoopbackBattle::kOwnStrike);
+  EXPECT_EQ(font.GetPopups().back().strText, std::u16string(strike.begin(), strike.end()));
+  for (int i = 0; i < 8; ++i) PumpFrame();
+  const std::vector<uint32_t> frame = layer::headless::LastPresentedFrame(window_).pixels;
+  ASSERT_EQ(frame.size(), 800u * 600u);
+  const t_BtlDamagePopup& number = font.GetPopups().back();
+  const qvk::CNVec2 at = BtlViewToScreen(battle.GetViewParam(), number.fX, number.fY);
+  ASSERT_TRUE(at.x >= 20.0f && at.x < 780.0f && at.y >= 0.0f && at.y < 570.0f) << at.x << "," << at.y;
+  int digits = 0, rim = 0;
+  for (int y = std::max(0, int(at.y) - 30); y < std::min(600, int(at.y) + 40); ++y)
+    for (int x = std::max(0, int(at.x) - 40); x < std::min(800, int(at.x) + 40); ++x) {
+      digits += Near(frame[size_t(y) * 800 + x], zorvtest::kDamageDigits, 8);
+      rim += Near(frame[size_t(y) * 800 + x], zorvtest::kDamageLossRim, 12);
+    }
+  // "16": segments b, c of the one, six segments of the six (3 x 9 to 3 x 12
+  // pixels each); its rim two pixels round every lit pixel.
+  EXPECT_GE(digits, 120);
+  EXPECT_GE(rim, 120);
+}
+
+}  // namespace
