@@ -52,8 +52,7 @@ TEST_F(XvfbTrade, TheBankerKeepsMoneyAndThePedlarTrades) {
   ASSERT_NO_FATAL_FAILURE(WalkTo(2, -2));
   ASSERT_NO_FATAL_FAILURE(CheckTargeted("銀行員", loopback::ShopAnswers::kBankerId, 1, -3, FramedIn(kBank)));
   KeepFrame("bank");
-  // The keypad (drawn without a panel: the sample has no keypad skin) takes
-  // 100, which goes into the bank.
+  // The keypad takes 100, which goes into the bank.
   ASSERT_NO_FATAL_FAILURE(PressAt("the deposit button", kDepositX, kBankButtonsY, ChangedFrom(m_Last, kKeypad, 300)));
   // The entry's caret blinks: each key is held a second, long enough for a loaded client.
   for (const auto& [what, x, y] : {std::tuple{"1", 118, 188}, {"0", 118, 212}, {"0", 118, 212}}) {
