@@ -33,7 +33,8 @@ SkinPartRow Band(ArtCanvas& atlas, const char* name, int x, bool top, bool corne
 }
 
 // A key face of three pieces (8, 8 and 8 wide, 20 high) at row y.
-void KeyFace(ArtCanvas& atlas, std::vector<SkinPartRow>& rows, const char* const (&names)[3], int y, uint32_t fill) {
+void KeyFace(ArtCanvas& atlas, std::vector<SkinPartRow>& rows, const char* const (&names)[3], int y,
+             uint32_t fill) {
   atlas.FillRect(0, y, 3 * kEdge, y + 20, fill);
   atlas.Bevel(0, y, 3 * kEdge, y + 20, 1, kBevelLight, kBevelDark);
   for (int i = 0; i < 3; ++i) rows.push_back(Row(names[i], kEdge * i, y, kEdge, 20));

@@ -34,14 +34,18 @@ constexpr int kListIconX = 100, kRowTop = 145, kRowHeight = 41;
 constexpr Box kBasketFirstIcon{289, kRowTop + 1, 289 + 37, kRowTop + 38};
 constexpr Box kOwnMoney{345, 336, 441, 354};
 constexpr int kExecuteX = 322, kExecuteY = 377, kSellTabX = 145, kSellTabY = 105;
-constexpr Box kPageTitle{80, 123, 272, 145}, kExecute{290, 368, 362, 388};
 
-int RowMiddle(int row) { return kRowTop + kRowHeight * row + 19; }
+int RowMiddle(int row) {
+  return kRowTop + kRowHeight * row + 19;
+}
 
-// The herb icon's green flask.
+// The herb icon's green flask; the bread icon's brown loaf.
 bool HerbGreen(uint32_t c) {
   const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
   return g > r + 40 && g > b + 40;
+}
+bool BreadBrown(uint32_t c) {
+  return int((c >> 16) & 255) > int(c & 255) + 100;
 }
 
 class XvfbTown : public XvfbPlay {
@@ -64,20 +68,24 @@ TEST_F(XvfbTown, TheShopkeeperSellsAndBuys) {
   ASSERT_NO_FATAL_FAILURE(EnterField());
   // Checked from the point south-east of it, clear of its figure.
   ASSERT_NO_FATAL_FAILURE(WalkTo(-2, -2));
-  ASSERT_NO_FATAL_FAILURE(CheckTargeted("道具屋", loopback::ShopAnswers::kShopkeeperId, -3, -3, WindowIn(kShop)));
+  ASSERT_NO_FATAL_FAILURE(
+      CheckTargeted("道具屋", loopback::ShopAnswers::kShopkeeperId, -3, -3, WindowIn(kShop)));
   KeepFrame("shop");
   // The herb (the third ware) into the buying basket, then bought.
-  const Evidence herbInBasket = [](const Frame& frame) { return Count(frame, kBasketFirstIcon, HerbGreen) > 60; };
+  const Evidence herbInBasket = [](const Frame& frame) {
+    return Count(frame, kBasketFirstIcon, HerbGreen) > 60;
+  };
   ASSERT_NO_FATAL_FAILURE(IntoBasket("the herb in the wares", 2, herbInBasket));
   KeepFrame("shop-basket");
   ASSERT_NO_FATAL_FAILURE(Execute("buy", "game 222 "));
-  ASSERT_TRUE(Await("the buying basket emptied", [&](const Frame& f) { return !herbInBasket(f); }, 10));
+  ASSERT_TRUE(Await(
+      "the buying basket emptied", [&](const Frame& f) { return !herbInBasket(f); }, 10));
   KeepFrame("shop-bought");
-  // The sell page, with a title and an execute caption of its own, lists
-  // the own items; the herbs (the third) sold.
-  const Evidence sellTitle = ChangedFrom(m_Last, kPageTitle, 20), sellCaption = ChangedFrom(m_Last, kExecute, 20);
-  ASSERT_NO_FATAL_FAILURE(PressAt("the sell tab", kSellTabX, kSellTabY,
-                                  [&](const Frame& f) { return sellTitle(f) && sellCaption(f); }));
+  // The sell page lists the own items, the bread first (the wares begin
+  // with the sword's plain cell); the herbs (the third) sold.
+  ASSERT_NO_FATAL_FAILURE(PressAt("the sell tab", kSellTabX, kSellTabY, [](const Frame& f) {
+    return Count(f, {81, RowMiddle(0) - 18, 119, RowMiddle(0) + 18}, BreadBrown) > 80;
+  }));
   ASSERT_NO_FATAL_FAILURE(IntoBasket("the own herbs", 2, herbInBasket));
   KeepFrame("shop-sell");
   ASSERT_NO_FATAL_FAILURE(Execute("sell", "game 223 "));

@@ -53,7 +53,8 @@ TEST_F(XvfbTrade, TheBankerKeepsMoneyAndThePedlarTrades) {
   ASSERT_NO_FATAL_FAILURE(CheckTargeted("銀行員", loopback::ShopAnswers::kBankerId, 1, -3, FramedIn(kBank)));
   KeepFrame("bank");
   // The keypad takes 100, which goes into the bank.
-  ASSERT_NO_FATAL_FAILURE(PressAt("the deposit button", kDepositX, kBankButtonsY, ChangedFrom(m_Last, kKeypad, 300)));
+  ASSERT_NO_FATAL_FAILURE(
+      PressAt("the deposit button", kDepositX, kBankButtonsY, ChangedFrom(m_Last, kKeypad, 5000)));
   // The entry's caret blinks: each key is held a second, long enough for a loaded client.
   for (const auto& [what, x, y] : {std::tuple{"1", 118, 188}, {"0", 118, 212}, {"0", 118, 212}}) {
     const auto pressed = std::chrono::steady_clock::now();
@@ -66,14 +67,19 @@ TEST_F(XvfbTrade, TheBankerKeepsMoneyAndThePedlarTrades) {
   ASSERT_NO_FATAL_FAILURE(PressAt("the keypad's OK", 134, 238, ServersGot("game 97 ")));
   ASSERT_TRUE(Await("the bank's money up", moneyIn, 20));
   KeepFrame("bank-deposit");
-  ASSERT_NO_FATAL_FAILURE(PressAt("the bank's close button", kCloseBankX, kBankButtonsY, ServersGot("game 225 ")));
+  ASSERT_NO_FATAL_FAILURE(
+      PressAt("the bank's close button", kCloseBankX, kBankButtonsY, ServersGot("game 225 ")));
   // The inventory the bank brought stands over the pedlar.
-  ASSERT_NO_FATAL_FAILURE(PressAt("the inventory's close box", 787, 138, ChangedFrom(m_Last, kInventory, 20000)));
+  ASSERT_NO_FATAL_FAILURE(
+      PressAt("the inventory's close box", 787, 138, ChangedFrom(m_Last, kInventory, 20000)));
   // The pedlar's menu opens beside it; its first command is the trade.
-  ASSERT_NO_FATAL_FAILURE(CheckTargeted("行商人", loopback::TradeAnswers::kPedlarId, 3, -3, ChangedFrom(m_Last, kMenu, 300)));
+  ASSERT_NO_FATAL_FAILURE(
+      CheckTargeted("行商人", loopback::TradeAnswers::kPedlarId, 3, -3, ChangedFrom(m_Last, kMenu, 300)));
   KeepFrame("trade-menu");
   const Evidence trade = FramedIn(kTrade);
-  const Evidence offered = [&](const Frame& f) { return trade(f) && Count(f, kPedlarFirstCell, OreOutline) > 40; };
+  const Evidence offered = [&](const Frame& f) {
+    return trade(f) && Count(f, kPedlarFirstCell, OreOutline) > 40;
+  };
   ASSERT_NO_FATAL_FAILURE(PressAt("the trade command", kMenu.left + 30, kMenu.top + 10, offered));
   ASSERT_TRUE(Await("the trade asked for", ServersGot("kind=4 extra="), 10));
   KeepFrame("trade");
@@ -81,10 +87,12 @@ TEST_F(XvfbTrade, TheBankerKeepsMoneyAndThePedlarTrades) {
   const Evidence redNames = [](const Frame& f) {
     return Count(f, kNames, [](uint32_t c) { return Near(c, 0xFF0000, 60); }) > 40;
   };
-  ASSERT_NO_FATAL_FAILURE(PressAt("the own confirmation", 174, 368,
-                                  [&](const Frame& f) { return ServersCount("game 256 ") == 1 && redNames(f); }));
+  ASSERT_NO_FATAL_FAILURE(PressAt("the own confirmation", 174, 368, [&](const Frame& f) {
+    return ServersCount("game 256 ") == 1 && redNames(f);
+  }));
   KeepFrame("trade-confirmed");
-  ASSERT_NO_FATAL_FAILURE(PressAt("accept", 180, 402, [&](const Frame&) { return ServersCount("game 256 ") == 2; }));
+  ASSERT_NO_FATAL_FAILURE(
+      PressAt("accept", 180, 402, [&](const Frame&) { return ServersCount("game 256 ") == 2; }));
   ASSERT_TRUE(Await("the trade window gone", Gone(kTrade), 20));
   KeepFrame("trade-done");
   EXPECT_EQ(ClientLog().find(u"SendMessge"), std::u16string::npos);
