@@ -21,6 +21,7 @@
 #include "SampleMessages.h"
 #include "SampleServers.h"
 #include "SampleBattleBarSkins.h"
+#include "SampleKeypadSkin.h"
 #include "SampleStatusSkins.h"
 #include "SampleBattlePanelSkins.h"
 #include "SampleChatSkin.h"
@@ -86,6 +87,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteBattlePanelSkins(scratch, "data");
     zorvtest::WriteChatSkin(scratch, "data");
     zorvtest::WriteMiniMapSkin(scratch, "data");
+    zorvtest::WriteKeypadSkin(scratch, "data");
     zorvtest::WriteSampleEventScripts(scratch, "data");
     // The title menu's copyright line.
     scratch.Write("data/resource/zorvmsg3_jp.sms",

@@ -132,6 +132,14 @@ class XvfbPlay : public XvfbClient {
   // XvfbEffectsTest: the goals of the walk requests the servers printed so
   // far, in order, as lattice points from the first point (east, south).
   std::vector<std::pair<int, int>> WalkGoals() const;
+
+  // Steps of the town and trade programs (XvfbTownTest, XvfbTradeTest).
+  // Tab turns the target through the figures in view, nearest first, until
+  // the servers have the target request for the townsman `id`; a left click
+  // on it (its body, 24 pixels above the feet of the lattice point) then
+  // asks to check it, again until the check request is on the wire and
+  // `opened` holds.
+  void CheckTargeted(const char* what, uint64_t id, int east, int south, const Evidence& opened);
 };
 
 template <class Is>
