@@ -6,6 +6,8 @@
 // on a row opens its menu, whose first command shows the skill information.
 #include "../playin/PlayInFixture.h"
 
+#include "CGWMenuItem.h"
+#include "CGWMenuItemList.h"
 #include "CGWModelessMsgBox.h"
 #include "CGWPopupMenu.h"
 #include "CGWSkillInfo.h"
@@ -23,6 +25,8 @@
 #include <Net_LeBytes.h>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -95,6 +99,39 @@ TEST_F(TechWindowTest, ARightClickOnARowOpensItsMenuWhoseFirstCommandShowsTheSki
   ASSERT_NE(info, nullptr);
   EXPECT_NE(info->GetStyle() & GWS_VISIBLE, 0u);
   EXPECT_EQ(info->GetTechId(), loopback::kSampleFieldTech);
+}
+
+// As a user chooses: the pointer goes from the right click, in a move a
+// frame, off the row onto the menu's last command, then back to the first,
+// which is clicked. The menu stays open all the way.
+TEST_F(TechWindowTest, TheRowsMenuStaysOpenWhileThePointerLeavesTheRowForACommand) {
+  const int row = RowOf(0, loopback::kSampleFieldTech);
+  ASSERT_GE(row, 0);
+  const POINT at = RowCentre(row);
+  zorvtest::HostClick(window_, at, 1, [this] { PumpFrame(); });
+  CGWUISystem& ui = *Context()->m_pUISystem;
+  const auto shown = [&] { return ui.GetPopupMenu() != nullptr && (ui.GetPopupMenu()->GetStyle() & GWS_VISIBLE) != 0; };
+  ASSERT_TRUE(Until(shown, 20)) << "the row's menu";
+  const std::vector<CGWMenuItem*> items = ui.GetPopupMenu()->GetItemList()->Items();
+  ASSERT_EQ(items.size(), 3u);
+  const auto middle = [](const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; };
+  RECT cell = tech->View(0).CellOf(row);
+  tech->View(0).ClientToScreenRect(&cell);
+  const POINT last = middle(items[2]->m_rc), first = middle(items[0]->m_rc);
+  ASSERT_GE(last.y, cell.bottom) << "the last command stands below the row";
+  for (const auto& [from, to] : {std::pair{at, last}, std::pair{last, first}}) {
+    for (int step = 1; step <= 8; ++step) {
+      PointAt(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
+      ASSERT_TRUE(shown()) << "the menu vanished at step " << step << " towards " << to.x << "," << to.y;
+    }
+  }
+  EXPECT_TRUE(items[0]->IsHighlighted());
+  zorvtest::HostClick(window_, first, 0, [this] { PumpFrame(); });
+  CGWSkillInfo* info = Ui().GetSkillInfoFrm();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(Until([&] { return (info->GetStyle() & GWS_VISIBLE) != 0; }, 20)) << "the first command's window";
+  EXPECT_EQ(info->GetTechId(), loopback::kSampleFieldTech);
+  EXPECT_FALSE(shown());
 }
 
 TEST_F(TechWindowTest, TabsListEachTechniqueUnderAllAndItsCostButNoBattleCommand) {

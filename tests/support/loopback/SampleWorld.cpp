@@ -42,6 +42,8 @@ void SetUpSampleWorld(CLoopbackServers& servers) {
   servers.m_Game.m_anOwnGaugeA[0] = 80;
   servers.m_Game.m_MacroStore.m_bAnswer = servers.m_Game.m_Deck.m_bAnswer = true;
   servers.m_Game.m_Deck.m_Widths[kSampleBattleTech2] = 2;
+  // The deck starts with both battle techniques, the second two slots wide.
+  servers.m_Game.m_Deck.m_Deck = {{0, kSampleBattleTech1}, {1, kSampleBattleTech2}, {2, kSampleBattleTech2}};
   // A storyteller who plays the sample skit; a gate and a time limit on the floor.
   servers.m_Game.m_Skit.m_bAnswer = servers.m_Game.m_Gate.m_bAnswer = true;
   servers.m_Game.m_dwFloorFlags |= FloorGate::kTimeLimitFlag;
