@@ -152,7 +152,7 @@ void XvfbPlay::KeyUntil(const std::string& keys, const std::string& step, const 
   for (int attempt = 0; attempt < 3; ++attempt) {
     ASSERT_TRUE(window.Key(keys));
     if (WaitFor(shown, 10)) {
-      std::printf("[e2e] keys %s: %s shown\n", keys.c_str(), step.c_str());
+      std::printf("[e2e] keys %s: %s shown (press %d)\n", keys.c_str(), step.c_str(), attempt + 1);
       std::fflush(stdout);
       return;
     }
