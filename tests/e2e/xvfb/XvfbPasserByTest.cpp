@@ -1,0 +1,144 @@
+// The passer-by on a real display (XvfbPlay.h): every eight seconds it
+// comes into sight eight points west of the crossing, stands there a moment
+// and walks east along the crossing's row. A right click on it while it
+// stands asks what may be done with it (198); the player menu that the
+// answer opens offers, among others, a friend request, a party invitation
+// and the character information. The friend request (player action 8, then
+// operation 3 of 283) is accepted and the friend window shows the new
+// friend; the invitation (183) is accepted and the party window shows both
+// members; the character information (315, answered by 316) opens its
+// window. Each is kept as artifacts/e2e-<name>.png.
+#include "XvfbPlay.h"
+
+#include "SampleCharaArt.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace e2e;
+
+// The loopback game server's walker (its id, printed in decimal).
+const std::string kPasserById = std::to_string(0x3000000001ull);
+// Where it stands a moment after coming into sight: eight points west of
+// the crossing, on the own character's row; its body over its feet.
+constexpr int kSpotX = XvfbPlay::kOwnX - 8 * XvfbPlay::kStepX, kSpotY = XvfbPlay::kOwnY;
+constexpr Box kSpotBody{kSpotX - 12, kSpotY - 60, kSpotX + 12, kSpotY};
+
+// The player menu opens 16 right of and 64 above the figure's feet; its
+// items are 18 high, their texts in black from 18 right of the menu's edge.
+// On the passer-by: whisper, party invitation, growth transfer, friend
+// request, friend registration, character information, cancel.
+constexpr int kMenuTop = kSpotY - 64, kItemHeight = 18, kItems = 7;
+constexpr int kPartyRow = 1, kFriendRequestRow = 3, kCharaInfoRow = 5;
+// The menu's texts are the only pure black over the field.
+constexpr Box kMenuBand{48, kMenuTop, 640, kMenuTop + kItems * kItemHeight};
+
+// The windows at their places.
+constexpr Box kFriends = XvfbPlay::Place(283, 87, 234, 339);
+constexpr Box kParty = XvfbPlay::Place(42, 124, 234, 108);
+constexpr Box kCharaInfo = XvfbPlay::Place(70, 200, 408, 288);
+
+bool MenuInk(uint32_t c) {
+  return ((c >> 16) & 255) < 8 && ((c >> 8) & 255) < 8 && (c & 255) < 8;
+}
+
+class XvfbPasserBy : public XvfbPlay {
+ protected:
+  // The passer-by's outline stands on its spot.
+  static bool PasserByStands(const Frame& frame) {
+    return CountNear(frame, kSpotBody, zorvtest::SampleFigure::kOutline & 0xFFFFFF, 8) >= 30;
+  }
+
+  // The left edge of the player menu when each of its items shows its text
+  // in its row; -1 when not.
+  static int MenuLeft(const Frame& frame) {
+    int left = kWidth;
+    for (int row = 0; row < kItems; ++row) {
+      const Box band{kMenuBand.left, kMenuTop + row * kItemHeight, kMenuBand.right, kMenuTop + (row + 1) * kItemHeight};
+      if (Count(frame, band, MenuInk) < 20) return -1;
+      for (int x = band.left; x < band.right; ++x)
+        if (Count(frame, {x, band.top, x + 1, band.bottom}, MenuInk) > 0) {
+          left = std::min(left, x);
+          break;
+        }
+    }
+    return left - 18;
+  }
+
+  // A right click on the passer-by while it stands on its spot, until its
+  // player menu shows (the figure then still stands where it was clicked);
+  // the menu's left edge.
+  int OpenPlayerMenu() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const std::string checked = "checked_id=" + kPasserById + " ";
+    while (std::chrono::steady_clock::now() < deadline) {
+      PointerAway();
+      if (!WaitFor(PasserByStands, 12)) continue;
+      const Evidence asked = ServersGotAgain(checked);
+      PointerTo(kSpotX, kSpotY - 30);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (!window.Down(3)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      if (!window.Up(3)) break;
+      PointerAway();
+      const bool ok = WaitFor(asked, 3);
+      std::printf("[e2e] right click on the passer-by: %s\n", ok ? "checked" : "missed");
+      std::fflush(stdout);
+      if (!ok) continue;
+      int left = -1;
+      if (WaitFor([&](const Frame& frame) { return (left = MenuLeft(frame)) >= 0; }, 10)) return left;
+    }
+    ADD_FAILURE() << "step \"the passer-by's player menu\": not shown in 120 s; " << LastSeen();
+    return -1;
+  }
+
+  // The item of that row pressed, until `taken` holds.
+  void Choose(const char* what, int menuLeft, int row, const Evidence& taken) {
+    PressAt(what, menuLeft + 40, kMenuTop + row * kItemHeight + kItemHeight / 2, taken);
+  }
+
+  // Ink on the parchment in the box.
+  static Evidence InkIn(const Box& box, int least) {
+    return [box, least](const Frame& frame) { return Count(frame, box, Ink) >= least; };
+  }
+};
+
+TEST_F(XvfbPasserBy, AFriendRequestAPartyInvitationAndTheCharacterInformation) {
+  ASSERT_NO_FATAL_FAILURE(EnterField());
+
+  // The friend request: the player action goes out, then the request (283,
+  // operation 3); accepted, the friend window shows the new friend on the
+  // friend page's first row.
+  int menu = OpenPlayerMenu();
+  ASSERT_GE(menu, 0);
+  KeepFrame("player-menu");
+  ASSERT_NO_FATAL_FAILURE(Choose("the friend request", menu, kFriendRequestRow, ServersGotAgain("kind=8 extra=")));
+  ASSERT_TRUE(AwaitServers("the friend request", "operation=3 "));
+  const Box firstFriend = Inside(kFriends, 4, 28, 150, 18);
+  ASSERT_TRUE(Await("the friend window with the new friend", FramedWith(kFriends, InkIn(firstFriend, 15))));
+  KeepFrame("friend-request");
+  ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+f", "the friend window closed", Gone(kFriends)));
+
+  // The party invitation (183): accepted, the party window shows.
+  menu = OpenPlayerMenu();
+  ASSERT_GE(menu, 0);
+  ASSERT_NO_FATAL_FAILURE(Choose("the party invitation", menu, kPartyRow, ServersGotAgain("game 183 ")));
+  ASSERT_TRUE(Await("the party window", FramedWith(kParty, InkIn(ClientOf(kParty), 60))));
+  KeepFrame("party");
+
+  // The character information (315): the answer (316) opens its window.
+  menu = OpenPlayerMenu();
+  ASSERT_GE(menu, 0);
+  ASSERT_NO_FATAL_FAILURE(Choose("the character information", menu, kCharaInfoRow, ServersGotAgain("game 315 ")));
+  ASSERT_TRUE(Await("the character information window", FramedWith(kCharaInfo, InkIn(ClientOf(kCharaInfo), 100))));
+  KeepFrame("chara-info");
+}
+
+}  // namespace
