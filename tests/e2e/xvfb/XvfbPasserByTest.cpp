@@ -5,8 +5,8 @@
 // answer opens offers, among others, a friend request, a party invitation
 // and the character information. The friend request (player action 8, then
 // operation 3 of 283) is accepted and the friend window shows the new
-// friend; the invitation (183) is accepted and the party window shows both
-// members; the character information (315, answered by 316) opens its
+// friend; the invitation (183) is accepted and the party window shows the
+// passer-by; the character information (315, answered by 316) opens its
 // window. Each is kept as artifacts/e2e-<name>.png.
 #include "XvfbPlay.h"
 
@@ -132,6 +132,10 @@ TEST_F(XvfbPasserBy, AFriendRequestAPartyInvitationAndTheCharacterInformation) {
   ASSERT_NO_FATAL_FAILURE(Choose("the party invitation", menu, kPartyRow, ServersGotAgain("game 183 ")));
   ASSERT_TRUE(Await("the party window", FramedWith(kParty, InkIn(ClientOf(kParty), 60))));
   KeepFrame("party");
+  // It reaches down over the passer-by's spot: the system menu's party
+  // button (the fifth) hides it again.
+  ASSERT_NO_FATAL_FAILURE(Press({"the party button", 0, 22 - kPointerAside, 18 + 32 * 4, kAnyColour}, Gone(kParty)));
+  PointerAway();
 
   // The character information (315): the answer (316) opens its window.
   menu = OpenPlayerMenu();

@@ -1,5 +1,6 @@
 // Friends and circles on a real display (XvfbPlay.h): the friend window
-// opens from its key, and the inventory with the membership card from its key.
+// opens from its key, the inventory from its key, and the membership card
+// in its bag opens the card window.
 // Kept as artifacts/e2e-<name>.png.
 #include "XvfbPlay.h"
 
@@ -19,6 +20,11 @@ using namespace e2e;
 // to 800, 210) leaves of it: its caption bar and parchment are looked for there.
 constexpr Box kFriends{283, 87, 283 + 234, 87 + 339};
 constexpr Box kInventory{392, 126, 640, 526};
+// The inventory's bag: cells 36 x 36 every 38 pixels from (488, 437), two
+// rows shown; its scroll bar's down arrow; the card window at its place.
+constexpr Box kCardCell{488, 475, 524, 511};
+constexpr int kBagDownX = 776, kBagDownY = 507;
+constexpr Box kCard = XvfbPlay::Place(0, 0, 300, 148);
 
 class XvfbSocial : public XvfbPlay {};
 
@@ -36,6 +42,20 @@ TEST_F(XvfbSocial, TheFriendWindowAndTheMembershipCard) {
   std::this_thread::sleep_for(std::chrono::seconds(2));
   ASSERT_TRUE(WaitFor([](const Frame&) { return true; }, 1));
   KeepFrame("inventory");
+
+  // The bag shows two rows of seven; the card, carried last of fifteen,
+  // comes into its second row's first cell when the bag's scroll bar goes
+  // down a row. A right click on it opens the card window: a blank card
+  // names its item and "未設定" beside its icon.
+  const Frame bag = m_Last;
+  ASSERT_NO_FATAL_FAILURE(PressAt("the bag's down arrow", kBagDownX, kBagDownY, ChangedFrom(bag, kCardCell, 100)));
+  ASSERT_NO_FATAL_FAILURE(PressAt("the membership card", (kCardCell.left + kCardCell.right) / 2,
+                                  (kCardCell.top + kCardCell.bottom) / 2,
+                                  FramedWith(kCard, [](const Frame& frame) {
+                                    return Count(frame, Inside(kCard, 74, 0, 200, 64), Ink) >= 60;
+                                  }),
+                                  3));
+  KeepFrame("card");
 }
 
 }  // namespace
