@@ -5,6 +5,7 @@
 #include "XvfbPlay.h"
 
 #include "ClientProcess.h"
+#include "SampleFrameSkin.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,9 @@ using namespace e2e;
 constexpr Box kFriends{283, 87, 283 + 234, 87 + 339};
 constexpr Box kInventory{392, 126, 640, 526};
 // The inventory's bag: cells 36 x 36 every 38 pixels from (488, 437), two
-// rows shown; its scroll bar's down arrow; the card window at its place.
+// rows shown; its scroll bar's down arrow.
 constexpr Box kCardCell{488, 475, 524, 511};
 constexpr int kBagDownX = 776, kBagDownY = 507;
-constexpr Box kCard = XvfbPlay::Place(0, 0, 300, 148);
 
 class XvfbSocial : public XvfbPlay {};
 
@@ -49,12 +49,17 @@ TEST_F(XvfbSocial, TheFriendWindowAndTheMembershipCard) {
   // names its item and "未設定" beside its icon.
   const Frame bag = m_Last;
   ASSERT_NO_FATAL_FAILURE(PressAt("the bag's down arrow", kBagDownX, kBagDownY, ChangedFrom(bag, kCardCell, 100)));
+  // The card window stands at the screen's corner over the system menu's
+  // first buttons: its caption bar over the first, the window over the next.
+  const Box systemMenu{4, 40, 40, 130};
+  const Evidence card = [before = m_Last, systemMenu](const Frame& frame) {
+    const Box first{4, 10, 40, 30};
+    const int caption = CountNear(frame, first, zorvtest::kCaptionActive & 0xFFFFFF) +
+                        CountNear(frame, first, zorvtest::kCaptionInactive & 0xFFFFFF);
+    return caption >= 200 && ChangedFrom(before, systemMenu, 1000)(frame);
+  };
   ASSERT_NO_FATAL_FAILURE(PressAt("the membership card", (kCardCell.left + kCardCell.right) / 2,
-                                  (kCardCell.top + kCardCell.bottom) / 2,
-                                  FramedWith(kCard, [](const Frame& frame) {
-                                    return Count(frame, Inside(kCard, 74, 0, 200, 64), Ink) >= 60;
-                                  }),
-                                  3));
+                                  (kCardCell.top + kCardCell.bottom) / 2, card, 3));
   KeepFrame("card");
 }
 
