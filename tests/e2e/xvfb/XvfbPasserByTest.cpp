@@ -29,7 +29,7 @@ const std::string kPasserById = std::to_string(0x3000000001ull);
 // Where it stands a moment after coming into sight: eight points west of
 // the crossing, on the own character's row; its body over its feet.
 constexpr int kSpotX = XvfbPlay::kOwnX - 8 * XvfbPlay::kStepX, kSpotY = XvfbPlay::kOwnY;
-constexpr Box kSpotBody{kSpotX - 12, kSpotY - 60, kSpotX + 12, kSpotY};
+constexpr Box kSpotBody{kSpotX - 12, kSpotY - 60, kSpotX + 12, kSpotY - 24};
 
 // The player menu opens 16 right of and 64 above the figure's feet; its
 // items are 18 high, their texts in black from 18 right of the menu's edge.
@@ -53,7 +53,7 @@ class XvfbPasserBy : public XvfbPlay {
  protected:
   // The passer-by's outline stands on its spot.
   static bool PasserByStands(const Frame& frame) {
-    return CountNear(frame, kSpotBody, zorvtest::SampleFigure::kOutline & 0xFFFFFF, 8) >= 30;
+    return CountNear(frame, kSpotBody, zorvtest::SampleFigure::kOutline & 0xFFFFFF, 24) >= 30;
   }
 
   // The left edge of the player menu when each of its items shows its text
@@ -79,11 +79,11 @@ class XvfbPasserBy : public XvfbPlay {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     const std::string checked = "checked_id=" + kPasserById + " ";
     while (std::chrono::steady_clock::now() < deadline) {
-      PointerAway();
+      // The pointer waits on the spot's lower body, clear of the outline
+      // looked for above it: the press follows the figure's coming at once.
+      PointerTo(kSpotX, kSpotY - 8);
       if (!WaitFor(PasserByStands, 12)) continue;
       const Evidence asked = ServersGotAgain(checked);
-      PointerTo(kSpotX, kSpotY - 30);
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
       if (!window.Down(3)) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
       if (!window.Up(3)) break;
