@@ -57,19 +57,20 @@ class XvfbPasserBy : public XvfbPlay {
   }
 
   // The left edge of the player menu when each of its items shows its text
-  // in its row; -1 when not.
+  // in its row; -1 when not. The texts begin together: the first columns
+  // where most rows hold ink (a pointer drawn over the menu covers two rows).
   static int MenuLeft(const Frame& frame) {
-    int left = kWidth;
-    for (int row = 0; row < kItems; ++row) {
-      const Box band{kMenuBand.left, kMenuTop + row * kItemHeight, kMenuBand.right, kMenuTop + (row + 1) * kItemHeight};
-      if (Count(frame, band, MenuInk) < 20) return -1;
-      for (int x = band.left; x < band.right; ++x)
-        if (Count(frame, {x, band.top, x + 1, band.bottom}, MenuInk) > 0) {
-          left = std::min(left, x);
-          break;
-        }
+    const auto row = [](int n, int left, int right) {
+      return Box{left, kMenuTop + n * kItemHeight, right, kMenuTop + (n + 1) * kItemHeight};
+    };
+    for (int n = 0; n < kItems; ++n)
+      if (Count(frame, row(n, kMenuBand.left, kMenuBand.right), MenuInk) < 20) return -1;
+    for (int x = kMenuBand.left; x < kMenuBand.right; ++x) {
+      int rows = 0;
+      for (int n = 0; n < kItems; ++n) rows += Count(frame, row(n, x, x + 4), MenuInk) > 0;
+      if (rows >= kItems - 2) return x - 18;
     }
-    return left - 18;
+    return -1;
   }
 
   // A right click on the passer-by while it stands on its spot, until its
