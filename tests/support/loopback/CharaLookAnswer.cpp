@@ -6,13 +6,6 @@
 
 #include <algorithm>
 
-using qvk::NGetLE16;
-using qvk::NGetLE32;
-using qvk::NGetLE64;
-using qvk::NPutLE16;
-using qvk::NPutLE32;
-using qvk::NPutLE64;
-
 namespace loopback {
 
 namespace {
@@ -33,24 +26,24 @@ t_KnownLook OtherLook(uint64_t qwId) {
 }
 
 std::vector<uint8_t> CharaLookAnswer(const std::vector<uint8_t>& request, const std::vector<t_KnownLook>& known) {
-  if (request.size() < kIdsAt || NGetLE16(&request[1]) != kRequest) return {};
-  const size_t uAsked = std::min<size_t>(NGetLE32(&request[kCountAt]), (request.size() - kIdsAt) / 8);
+  if (request.size() < kIdsAt || qvk::NGetLE16(&request[1]) != kRequest) return {};
+  const size_t uAsked = std::min<size_t>(qvk::NGetLE32(&request[kCountAt]), (request.size() - kIdsAt) / 8);
   std::vector<uint8_t> answer = GameAnswer(kAnswer, kIdsAt, 0xFFFFFFFF);
   uint32_t dwCount = 0;
   for (size_t i = 0; i < uAsked; ++i) {
-    const uint64_t qwId = NGetLE64(&request[kIdsAt + 8 * i]);
+    const uint64_t qwId = qvk::NGetLE64(&request[kIdsAt + 8 * i]);
     const auto look = std::find_if(known.begin(), known.end(), [&](const t_KnownLook& k) { return k.qwId == qwId; });
     if (qwId == 0 || look == known.end()) continue;
     const size_t at = answer.size();
     answer.resize(at + kRecordSize, 0);
-    NPutLE64(&answer[at], qwId);
-    for (size_t w = 0; w < 6; ++w) NPutLE32(&answer[at + 8 + 4 * w], look->adwWords[w]);
+    qvk::NPutLE64(&answer[at], qwId);
+    for (size_t w = 0; w < 6; ++w) qvk::NPutLE32(&answer[at + 8 + 4 * w], look->adwWords[w]);
     answer[at + 32] = 1;
     ++dwCount;
   }
   if (dwCount == 0) return {};
-  NPutLE16(&answer[3], static_cast<uint16_t>(answer.size()));
-  NPutLE32(&answer[kCountAt], dwCount);
+  qvk::NPutLE16(&answer[3], static_cast<uint16_t>(answer.size()));
+  qvk::NPutLE32(&answer[kCountAt], dwCount);
   return answer;
 }
 
