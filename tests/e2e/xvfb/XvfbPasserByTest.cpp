@@ -99,9 +99,29 @@ class XvfbPasserBy : public XvfbPlay {
     return -1;
   }
 
-  // The item of that row pressed, until `taken` holds.
-  void Choose(const char* what, int menuLeft, int row, const Evidence& taken) {
-    PressAt(what, menuLeft + 40, kMenuTop + row * kItemHeight + kItemHeight / 2, taken);
+  // The passer-by's player menu opened and the item of that row clicked,
+  // again until `taken` holds. The click is short and comes only while the
+  // menu still stands where it was found: a click on the ground would walk
+  // (a menu opened by an earlier, late right click replaces the one found).
+  // The first menu is kept as `keep` when given.
+  void Choose(const char* what, int row, const Evidence& taken, const char* keep = nullptr) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      const int left = OpenPlayerMenu();
+      ASSERT_GE(left, 0);
+      if (keep != nullptr && attempt == 0) KeepFrame(keep);
+      const int x = left + 40, y = kMenuTop + row * kItemHeight + kItemHeight / 2;
+      PointerTo(x, y);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      if (!WaitFor([left](const Frame& frame) { return MenuLeft(frame) == left; }, 2)) continue;
+      ASSERT_TRUE(window.Down());
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      ASSERT_TRUE(window.Up());
+      const bool ok = TakenAfter("click", what, taken);
+      if (ok) return;
+      std::printf("[e2e] click %s: not taken\n", what);
+      std::fflush(stdout);
+    }
+    FAIL() << "step \"click " << what << "\": not taken four times; " << LastSeen();
   }
 
   // Ink on the parchment in the box.
@@ -116,10 +136,8 @@ TEST_F(XvfbPasserBy, AFriendRequestAPartyInvitationAndTheCharacterInformation) {
   // The friend request: the player action goes out, then the request (283,
   // operation 3); accepted, the friend window shows the new friend on the
   // friend page's first row.
-  int menu = OpenPlayerMenu();
-  ASSERT_GE(menu, 0);
-  KeepFrame("player-menu");
-  ASSERT_NO_FATAL_FAILURE(Choose("the friend request", menu, kFriendRequestRow, ServersGotAgain("kind=8 extra=")));
+  ASSERT_NO_FATAL_FAILURE(
+      Choose("the friend request", kFriendRequestRow, ServersGotAgain("kind=8 extra="), "player-menu"));
   ASSERT_TRUE(AwaitServers("the friend request", "operation=3 "));
   const Box firstFriend = Inside(kFriends, 4, 28, 150, 18);
   ASSERT_TRUE(Await("the friend window with the new friend", FramedWith(kFriends, InkIn(firstFriend, 15))));
@@ -127,9 +145,7 @@ TEST_F(XvfbPasserBy, AFriendRequestAPartyInvitationAndTheCharacterInformation) {
   ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+f", "the friend window closed", Gone(kFriends)));
 
   // The party invitation (183): accepted, the party window shows.
-  menu = OpenPlayerMenu();
-  ASSERT_GE(menu, 0);
-  ASSERT_NO_FATAL_FAILURE(Choose("the party invitation", menu, kPartyRow, ServersGotAgain("game 183 ")));
+  ASSERT_NO_FATAL_FAILURE(Choose("the party invitation", kPartyRow, ServersGotAgain("game 183 ")));
   ASSERT_TRUE(Await("the party window", FramedWith(kParty, InkIn(ClientOf(kParty), 60))));
   KeepFrame("party");
   // It reaches down over the passer-by's spot: the system menu's party
@@ -138,9 +154,7 @@ TEST_F(XvfbPasserBy, AFriendRequestAPartyInvitationAndTheCharacterInformation) {
   PointerAway();
 
   // The character information (315): the answer (316) opens its window.
-  menu = OpenPlayerMenu();
-  ASSERT_GE(menu, 0);
-  ASSERT_NO_FATAL_FAILURE(Choose("the character information", menu, kCharaInfoRow, ServersGotAgain("game 315 ")));
+  ASSERT_NO_FATAL_FAILURE(Choose("the character information", kCharaInfoRow, ServersGotAgain("game 315 ")));
   ASSERT_TRUE(Await("the character information window", FramedWith(kCharaInfo, InkIn(ClientOf(kCharaInfo), 100))));
   KeepFrame("chara-info");
 }
