@@ -100,9 +100,9 @@ class XvfbPasserBy : public XvfbPlay {
   }
 
   // The passer-by's player menu opened and the item of that row clicked,
-  // again until `taken` holds. The click is short and comes only while the
-  // menu still stands where it was found: a click on the ground would walk
-  // (a menu opened by an earlier, late right click replaces the one found).
+  // again until `taken` holds. The click comes only while the menu still
+  // stands where it was found: a click on the ground would walk (a menu
+  // opened by an earlier, late right click replaces the one found).
   // The first menu is kept as `keep` when given.
   void Choose(const char* what, int row, const Evidence& taken, const char* keep = nullptr) {
     for (int attempt = 0; attempt < 4; ++attempt) {
@@ -111,15 +111,19 @@ class XvfbPasserBy : public XvfbPlay {
       if (keep != nullptr && attempt == 0) KeepFrame(keep);
       const int x = left + 40, y = kMenuTop + row * kItemHeight + kItemHeight / 2;
       PointerTo(x, y);
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
       if (!WaitFor([left](const Frame& frame) { return MenuLeft(frame) == left; }, 2)) continue;
+      // Held over several of a loaded client's frames: the menu takes the
+      // press and the release each in a frame of its own.
       ASSERT_TRUE(window.Down());
-      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      std::this_thread::sleep_for(std::chrono::milliseconds(700));
       ASSERT_TRUE(window.Up());
-      const bool ok = TakenAfter("click", what, taken);
-      if (ok) return;
-      std::printf("[e2e] click %s: not taken\n", what);
+      // The pointer stays for the release: the menu takes it where it sees the pointer.
+      const bool ok = WaitFor(taken, 10);
+      PointerAway();
+      std::printf("[e2e] click %s: %s\n", what, ok ? "taken" : "not taken");
       std::fflush(stdout);
+      if (ok) return;
     }
     FAIL() << "step \"click " << what << "\": not taken four times; " << LastSeen();
   }
