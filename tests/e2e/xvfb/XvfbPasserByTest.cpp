@@ -128,6 +128,14 @@ class XvfbPasserBy : public XvfbPlay {
     FAIL() << "step \"click " << what << "\": not taken four times; " << LastSeen();
   }
 
+  // A window kept once the client has drawn its cursor away from it.
+  void KeepSettled(const std::string& name) {
+    PointerAway();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(WaitFor([](const Frame&) { return true; }, 1));
+    KeepFrame(name);
+  }
+
   // Ink on the parchment in the box.
   static Evidence InkIn(const Box& box, int least) {
     return [box, least](const Frame& frame) { return Count(frame, box, Ink) >= least; };
@@ -145,13 +153,13 @@ TEST_F(XvfbPasserBy, AFriendRequestAPartyInvitationAndTheCharacterInformation) {
   ASSERT_TRUE(AwaitServers("the friend request", "operation=3 "));
   const Box firstFriend = Inside(kFriends, 4, 28, 150, 18);
   ASSERT_TRUE(Await("the friend window with the new friend", FramedWith(kFriends, InkIn(firstFriend, 15))));
-  KeepFrame("friend-request");
+  ASSERT_NO_FATAL_FAILURE(KeepSettled("friend-request"));
   ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+f", "the friend window closed", Gone(kFriends)));
 
   // The party invitation (183): accepted, the party window shows.
   ASSERT_NO_FATAL_FAILURE(Choose("the party invitation", kPartyRow, ServersGotAgain("game 183 ")));
   ASSERT_TRUE(Await("the party window", FramedWith(kParty, InkIn(ClientOf(kParty), 60))));
-  KeepFrame("party");
+  ASSERT_NO_FATAL_FAILURE(KeepSettled("party"));
   // It reaches down over the passer-by's spot: the system menu's party
   // button (the fifth) hides it again.
   ASSERT_NO_FATAL_FAILURE(Press({"the party button", 0, 22 - kPointerAside, 18 + 32 * 4, kAnyColour}, Gone(kParty)));
@@ -160,7 +168,7 @@ TEST_F(XvfbPasserBy, AFriendRequestAPartyInvitationAndTheCharacterInformation) {
   // The character information (315): the answer (316) opens its window.
   ASSERT_NO_FATAL_FAILURE(Choose("the character information", kCharaInfoRow, ServersGotAgain("game 315 ")));
   ASSERT_TRUE(Await("the character information window", FramedWith(kCharaInfo, InkIn(ClientOf(kCharaInfo), 100))));
-  KeepFrame("chara-info");
+  ASSERT_NO_FATAL_FAILURE(KeepSettled("chara-info"));
 }
 
 }  // namespace
