@@ -168,7 +168,9 @@ TEST_F(XvfbPasserBy, AFriendRequestAPartyInvitationAndTheCharacterInformation) {
   // The character information (315): the answer (316) opens its window.
   ASSERT_NO_FATAL_FAILURE(Choose("the character information", kCharaInfoRow, ServersGotAgain("game 315 ")));
   ASSERT_TRUE(Await("the character information window", FramedWith(kCharaInfo, InkIn(ClientOf(kCharaInfo), 100))));
-  ASSERT_NO_FATAL_FAILURE(KeepSettled("chara-info"));
+  // Kept at once: the window closes when the passer-by leaves the actors
+  // known, as it does on its way out of sight.
+  KeepFrame("chara-info");
 }
 
 }  // namespace
