@@ -2,9 +2,12 @@
 // plate, its lifetime, fading and sliding frame by frame; the manager's
 // portraits per chat window: made for the kinds a window shows, at most
 // eight speakers, four drawn (five while one slides out), one per speaker,
-// emotes, and the options of each window.
+// emotes, and the options of each window; a face whose look the game
+// server gives.
 #include "ChatActors.h"
 
+#include "CCharaLookCache.h"
+#include "CPlayHooksCl.h"
 #include "CGWChatWndManager.h"
 #include "CGWUIManager.h"
 #include "Chat/CChatDataCl.h"
@@ -13,6 +16,7 @@
 #include "Chat/FaceChatOptions.h"
 
 #include <Gam_CNGameProperty.h>
+#include <Net_LeBytes.h>
 
 #include <string>
 #include <vector>
@@ -143,6 +147,31 @@ TEST_F(FaceChatTest, EmotesChangeTheExpressionAndOptionsChooseTheFaces) {
   faces->Update(questiontest::kClock + 5001);
   EXPECT_LT(faces->Faces(2)[0]->GetAlpha(), 1.0f) << "five seconds in window 2";
   EXPECT_EQ(faces->Faces(1)[0]->GetAlpha(), 1.0f) << "ten in window 1";
+}
+
+TEST_F(FaceChatTest, AWhisperersFaceIsBuiltOnceTheGameServerAnswersItsLook) {
+  // A character of no actor here: its look is asked of the game server (241).
+  constexpr uint64_t kWhisperer = 0x3000000009ull;
+  servers.m_Game.m_qwWalkerId = kWhisperer;
+  // The game's own hooks hand the answer to the look cache.
+  context->m_pPlayHooks = game->m_pPlayHooks;
+  faces->Speak(kWhisperer, u"ボブ", u"またね", 2, false, 3);
+  ASSERT_EQ(faces->Faces(1).size(), 1u);
+  CFaceChatOne& face = *faces->Faces(1)[0];
+  EXPECT_FALSE(face.IsBuilt());
+  EXPECT_TRUE(Shown(1).empty()) << "no face is drawn before its look";
+  ASSERT_TRUE(Until(
+      [&] {
+        game->m_pLookCache->Update();
+        faces->Update(questiontest::kClock);
+        return face.IsBuilt();
+      },
+      400))
+      << "the look never came";
+  EXPECT_EQ(Shown(1), std::vector<uint64_t>{kWhisperer});
+  const std::vector<std::vector<uint8_t>> asked = GameMessages(241);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(qvk::NGetLE64(&asked[0][32]), kWhisperer);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The friend window on the own friend and refusal lists: its pages and
 // count, the removals and additions it asks the server for, the answers it
-// takes, the friends' states, the request question, and the follow bar.
+// takes, the friends' states, the request question, and the follow bar;
+// a friend request answered by the loopback game server.
 #include "PartyFixture.h"
 
 #include "../ui/CellFont.h"
@@ -13,7 +14,9 @@
 #include "CGWModelessMsgBox.h"
 #include "CGWPlayWindows.h"
 #include "CPlayHooksCl.h"
+#include "NetRequestSenders.h"
 
+#include <Net_LeBytes.h>
 #include <ZivA_CNFontManager.h>
 
 namespace {
@@ -348,6 +351,42 @@ TEST_F(FollowFrameTest, TheButtonEndsAFollowAndHidesTheBar) {
   EXPECT_EQ(U64At(sent[0], 24), 0u);
   EXPECT_EQ(sent[0][32], 1u);
   EXPECT_FALSE(follow->IsWindowVisible(false));
+}
+
+// Against the loopback game server: the player action of friend
+// registration on the other character is done (201), the friend request
+// (283, operation 3) follows it, and the other character's acceptance puts
+// it on line into the friend list and the window; a name the window adds to
+// the refusal list is confirmed into that list.
+class FriendLoopbackTest : public FriendWindowTest {
+ protected:
+  void SetUp() override {
+    FriendWindowTest::SetUp();
+    MateAnswers();
+  }
+};
+
+TEST_F(FriendLoopbackTest, TheOtherCharacterAcceptsAFriendRequestAndShowsOnLine) {
+  constexpr uint32_t kFriendRegistration = 8;
+  ASSERT_TRUE(NetSendPlayerAction(kMateId, kFriendRegistration, 0, 0));
+  const CFriendListBaseCl& friends = *lists->GetList(CFriendListCl::kFriends);
+  ASSERT_TRUE(Until([&] { return friends.IndexById(kMateId) >= 0; }, 400)) << "the friend never came";
+  const CFriendListOneCl* entry = friends.At(friends.IndexById(kMateId));
+  EXPECT_EQ(entry->m_Name, u"相棒");
+  EXPECT_EQ(entry->m_dwState, 1u) << "on line";
+  const std::vector<std::vector<uint8_t>> requests = GameMessages(283);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(qvk::NGetLE32(&requests[0][24]), 3u) << "a friend request";
+  EXPECT_EQ(qvk::NGetLE64(&requests[0][36]), kMateId);
+  EXPECT_TRUE(Shows(*frame)) << "the window shows the new friend";
+  EXPECT_EQ(Rows(), std::vector<std::u16string>{u"相棒"});
+}
+
+TEST_F(FriendLoopbackTest, ANameAddedToTheRefusalListIsConfirmed) {
+  ASSERT_TRUE(NetSendFriendAdd(CFriendListCl::kRefused, u"Mallory"));
+  const CFriendListBaseCl& refused = *lists->GetList(CFriendListCl::kRefused);
+  ASSERT_TRUE(Until([&] { return refused.IndexByName(u"Mallory") >= 0; }, 400));
+  EXPECT_EQ(lists->GetList(CFriendListCl::kFriends)->Count(), 0u);
 }
 
 }  // namespace

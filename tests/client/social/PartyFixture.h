@@ -8,6 +8,8 @@
 
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
+#include "CGameContextCl.h"
+#include "CPlayHooksCl.h"
 #include "PartyMessages.h"
 #include "Social/CPartyManagerCl.h"
 
@@ -48,6 +50,13 @@ class PartyFixture : public questiontest::QuestionFixture {
     ASSERT_NE(party, nullptr);
     own = AddActor(kOwnId, u"旅人", true);
     mate = AddActor(kMateId, u"相棒", false);
+  }
+  // The loopback game server's other character is the mate, and the game's
+  // own hooks take the server's answers.
+  void MateAnswers() {
+    servers.m_Game.m_qwWalkerId = kMateId;
+    servers.m_Game.m_WalkerName = u"相棒";
+    context->m_pPlayHooks = game->m_pPlayHooks;
   }
   CActorCl* AddActor(uint64_t qwId, const std::u16string& name, bool bOwn) {
     auto* pActor = new CActorCl;

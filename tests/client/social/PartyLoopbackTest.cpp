@@ -14,10 +14,7 @@ class PartyLoopbackTest : public PartyFixture {
  protected:
   void SetUp() override {
     PartyFixture::SetUp();
-    servers.m_Game.m_qwWalkerId = kMateId;
-    servers.m_Game.m_WalkerName = u"相棒";
-    // The game's own hooks hand the answers to the party manager.
-    context->m_pPlayHooks = game->m_pPlayHooks;
+    MateAnswers();
   }
 };
 

@@ -1,12 +1,14 @@
 // Chat on a real display (XvfbPlay.h): a Japanese line typed into chat
 // window 1 goes out as the line said (81, its text in the servers'
 // printout) and comes back into the log; a whisper to the passer-by goes
-// through the chat server and is answered; the emote palette opens from its
-// key and the chat filter window from the chat window's button. Kept as
+// through the chat server and is answered, and the passer-by's face shows
+// over the chat window; the emote palette opens from its key and the chat
+// filter window from the chat window's button. Kept as
 // artifacts/e2e-<name>.png.
 #include "XvfbPlay.h"
 
 #include "ClientProcess.h"
+#include "FacePortraitFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +46,26 @@ const std::string kPasserBy = "ボブ";
 const std::string kWhisper = "またね";
 
 
+// The faces stand in 96-pixel slots along the 120 rows above the chat
+// window. The sample portraits: a band of hair over the face, a bar of eyes,
+// a choker under the chin; the passer-by's look (loopback/CharaLookAnswer.h)
+// has hair style 5, eye style 1 and choker style 1, each drawn in its own
+// colour, the own character style 0 of each.
+constexpr Box kFaceRow{kChatX, kChatY - 120, kChatX + 4 * 96, kChatY - 24};
+using zorvtest::FacePortraits;
+
 class XvfbChat : public XvfbPlay {
  protected:
+  static Evidence PasserByFace() {
+    return [](const Frame& frame) {
+      const auto near = [&](uint32_t argb, int least) {
+        return CountNear(frame, kFaceRow, argb & 0xFFFFFF, 16) >= least;
+      };
+      // Hair 64 x 16, eyes 32 x 8, choker 32 x 8, the face's skin around them.
+      return near(FacePortraits::kHairColour[5], 600) && near(FacePortraits::kEyeColour[1], 150) &&
+             near(FacePortraits::kChokerColour[1], 150) && near(FacePortraits::kSkinColour, 1000);
+    };
+  }
   // Return opens the chat input; the first character typed shows whether it did.
   void OpenChatInput() {
     PointerAway();
@@ -83,6 +103,11 @@ TEST_F(XvfbChat, LinesTypedSaidAndWhisperedAndTheChatWindows) {
   // The whisper and the passer-by's answer, two lines more in the log.
   ASSERT_TRUE(Await("the whisper and its answer in the log", ChangedFrom(whispered, kChatLog, 400)));
   KeepFrame("chat");
+  // Whispers show their speakers' faces in a row over the chat window: the
+  // passer-by's look comes from the game server (241, answered by 242).
+  ASSERT_TRUE(AwaitServers("the passer-by's look asked for", "game 241 "));
+  ASSERT_TRUE(Await("the passer-by's face over the chat window", PasserByFace()));
+  KeepFrame("face-chat");
 
   // The emote palette from its key.
   ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+e", "the emote palette", WindowIn(kEmotePalette)));

@@ -1,9 +1,11 @@
 // Friends and circles on a real display (XvfbPlay.h): the friend window
-// opens from its key, and the inventory with the membership card from its key.
+// opens from its key, the inventory from its key, and the membership card
+// in its bag opens the card window.
 // Kept as artifacts/e2e-<name>.png.
 #include "XvfbPlay.h"
 
 #include "ClientProcess.h"
+#include "SampleFrameSkin.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,10 @@ using namespace e2e;
 // to 800, 210) leaves of it: its caption bar and parchment are looked for there.
 constexpr Box kFriends{283, 87, 283 + 234, 87 + 339};
 constexpr Box kInventory{392, 126, 640, 526};
+// The inventory's bag: cells 36 x 36 every 38 pixels from (488, 437), two
+// rows shown; its scroll bar's down arrow.
+constexpr Box kCardCell{488, 475, 524, 511};
+constexpr int kBagDownX = 776, kBagDownY = 507;
 
 class XvfbSocial : public XvfbPlay {};
 
@@ -36,6 +42,25 @@ TEST_F(XvfbSocial, TheFriendWindowAndTheMembershipCard) {
   std::this_thread::sleep_for(std::chrono::seconds(2));
   ASSERT_TRUE(WaitFor([](const Frame&) { return true; }, 1));
   KeepFrame("inventory");
+
+  // The bag shows two rows of seven; the card, carried last of fifteen,
+  // comes into its second row's first cell when the bag's scroll bar goes
+  // down a row. A right click on it opens the card window: a blank card
+  // names its item and "未設定" beside its icon.
+  const Frame bag = m_Last;
+  ASSERT_NO_FATAL_FAILURE(PressAt("the bag's down arrow", kBagDownX, kBagDownY, ChangedFrom(bag, kCardCell, 100)));
+  // The card window stands at the screen's corner over the system menu's
+  // first buttons: its caption bar over the first, the window over the next.
+  const Box systemMenu{4, 40, 40, 130};
+  const Evidence card = [before = m_Last, systemMenu](const Frame& frame) {
+    const Box first{4, 10, 40, 30};
+    const int caption = CountNear(frame, first, zorvtest::kCaptionActive & 0xFFFFFF) +
+                        CountNear(frame, first, zorvtest::kCaptionInactive & 0xFFFFFF);
+    return caption >= 200 && ChangedFrom(before, systemMenu, 1000)(frame);
+  };
+  ASSERT_NO_FATAL_FAILURE(PressAt("the membership card", (kCardCell.left + kCardCell.right) / 2,
+                                  (kCardCell.top + kCardCell.bottom) / 2, card, 3));
+  KeepFrame("card");
 }
 
 }  // namespace

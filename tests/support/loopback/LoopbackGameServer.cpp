@@ -2,8 +2,11 @@
 
 #include "ActorMessages.h"
 #include "loopback/ActorCheckAnswer.h"
+#include "loopback/CharaInfoAnswer.h"
+#include "loopback/CharaLookAnswer.h"
 #include "loopback/ChatEcho.h"
 #include "loopback/EventSpot.h"
+#include "loopback/FriendAnswers.h"
 #include "loopback/GuildAnswers.h"
 #include "loopback/HelpTrigger.h"
 #include "loopback/QuestOffer.h"
@@ -189,6 +192,14 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     if (std::vector<uint8_t> choice = SelfCheckChoice(msg.data, m_dwFloorId); !choice.empty())
       return SendTo(msg.fromUid, choice);
   if (msg.Type() == 81) AnswerChat(msg);
+  if (msg.Type() == 241) {
+    t_KnownLook own{m_Items.m_qwOwnId, {}};
+    std::copy(std::begin(m_Battle.m_OwnLook.adwKind), std::end(m_Battle.m_OwnLook.adwKind), own.adwWords);
+    if (auto looks = CharaLookAnswer(msg.data, {own, OtherLook(m_qwWalkerId)}); !looks.empty()) SendTo(msg.fromUid, looks);
+  }
+  for (const auto& answer : FriendAnswers::Answer(msg.data, msg.MsgNo(), m_qwWalkerId, m_WalkerName))
+    SendTo(msg.fromUid, answer);
+  if (auto info = CharaInfoAnswer(msg.data, m_qwWalkerId); !info.empty()) SendTo(msg.fromUid, info);
   if (msg.Type() == 198 && m_dwActorMenuMask != 0)
     if (std::vector<uint8_t> menu = ActorCheckAnswer(msg.data, m_dwFloorId, m_dwActorMenuMask); !menu.empty())
       SendTo(msg.fromUid, menu);

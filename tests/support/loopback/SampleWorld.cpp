@@ -1,6 +1,7 @@
 #include "loopback/SampleWorld.h"
 
 #include "loopback/ActorCheckAnswer.h"
+#include "loopback/FriendAnswers.h"
 #include "loopback/HelpTrigger.h"
 #include "loopback/SampleTechniques.h"
 
@@ -14,7 +15,7 @@ void SetUpSampleWorld(CLoopbackServers& servers) {
   servers.m_Master.m_nFreeSlots = 1;
   // And another character walking past in the field.
   servers.m_Game.m_dwWalkerPeriodMs = 8000;
-  servers.m_Game.m_dwActorMenuMask = kActorMenuMask | GrowthTransferAnswers::kMenuBit;
+  servers.m_Game.m_dwActorMenuMask = kActorMenuMask | GrowthTransferAnswers::kMenuBit | FriendAnswers::kMenuBit;
   servers.m_Game.m_dwHelpPage = kFieldHelpPage;
   servers.m_Game.m_bAnswerRooms = true;
   // The crafting sample's items and recipes, then the techniques.
@@ -25,6 +26,8 @@ void SetUpSampleWorld(CLoopbackServers& servers) {
   servers.m_Game.m_OwnLists = servers.m_Game.m_Craft.OwnListRecords();
   const std::vector<uint8_t> techniques = SampleTechniqueRecords();
   servers.m_Game.m_OwnLists.insert(servers.m_Game.m_OwnLists.end(), techniques.begin(), techniques.end());
+  const std::vector<uint8_t> friends = FriendAnswers::ListRecords();
+  servers.m_Game.m_OwnLists.insert(servers.m_Game.m_OwnLists.end(), friends.begin(), friends.end());
   servers.m_Game.m_Shortcuts.m_bAnswer = servers.m_Game.m_Relearn.m_bAnswer = true;
   servers.m_Game.m_Stats.m_bAnswer = true;
   servers.m_Game.m_BattleBar.m_bAnswer = true;

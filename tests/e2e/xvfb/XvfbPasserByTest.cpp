@@ -1,0 +1,176 @@
+// The passer-by on a real display (XvfbPlay.h): every eight seconds it
+// comes into sight eight points west of the crossing, stands there a moment
+// and walks east along the crossing's row. A right click on it while it
+// stands asks what may be done with it (198); the player menu that the
+// answer opens offers, among others, a friend request, a party invitation
+// and the character information. The friend request (player action 8, then
+// operation 3 of 283) is accepted and the friend window shows the new
+// friend; the invitation (183) is accepted and the party window shows the
+// passer-by; the character information (315, answered by 316) opens its
+// window. Each is kept as artifacts/e2e-<name>.png.
+#include "XvfbPlay.h"
+
+#include "SampleCharaArt.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace e2e;
+
+// The loopback game server's walker (its id, printed in decimal).
+const std::string kPasserById = std::to_string(0x3000000001ull);
+// Where it stands a moment after coming into sight: eight points west of
+// the crossing, on the own character's row; its body over its feet.
+constexpr int kSpotX = XvfbPlay::kOwnX - 8 * XvfbPlay::kStepX, kSpotY = XvfbPlay::kOwnY;
+constexpr Box kSpotBody{kSpotX - 12, kSpotY - 60, kSpotX + 12, kSpotY - 24};
+
+// The player menu opens 16 right of and 64 above the figure's feet; its
+// items are 18 high, their texts in black from 18 right of the menu's edge.
+// On the passer-by: whisper, party invitation, growth transfer, friend
+// request, friend registration, character information, cancel.
+constexpr int kMenuTop = kSpotY - 64, kItemHeight = 18, kItems = 7;
+constexpr int kPartyRow = 1, kFriendRequestRow = 3, kCharaInfoRow = 5;
+// The menu's texts are the only pure black over the field.
+constexpr Box kMenuBand{48, kMenuTop, 640, kMenuTop + kItems * kItemHeight};
+
+// The windows at their places.
+constexpr Box kFriends = XvfbPlay::Place(283, 87, 234, 339);
+constexpr Box kParty = XvfbPlay::Place(42, 124, 234, 108);
+constexpr Box kCharaInfo = XvfbPlay::Place(70, 200, 408, 288);
+
+bool MenuInk(uint32_t c) {
+  return ((c >> 16) & 255) < 8 && ((c >> 8) & 255) < 8 && (c & 255) < 8;
+}
+
+class XvfbPasserBy : public XvfbPlay {
+ protected:
+  // The passer-by's outline stands on its spot.
+  static bool PasserByStands(const Frame& frame) {
+    return CountNear(frame, kSpotBody, zorvtest::SampleFigure::kOutline & 0xFFFFFF, 24) >= 30;
+  }
+
+  // The left edge of the player menu when each of its items shows its text
+  // in its row; -1 when not. The texts begin together: the first columns
+  // where most rows hold ink (a pointer drawn over the menu covers two rows).
+  static int MenuLeft(const Frame& frame) {
+    const auto row = [](int n, int left, int right) {
+      return Box{left, kMenuTop + n * kItemHeight, right, kMenuTop + (n + 1) * kItemHeight};
+    };
+    for (int n = 0; n < kItems; ++n)
+      if (Count(frame, row(n, kMenuBand.left, kMenuBand.right), MenuInk) < 20) return -1;
+    for (int x = kMenuBand.left; x < kMenuBand.right; ++x) {
+      int rows = 0;
+      for (int n = 0; n < kItems; ++n) rows += Count(frame, row(n, x, x + 4), MenuInk) > 0;
+      if (rows >= kItems - 2) return x - 18;
+    }
+    return -1;
+  }
+
+  // A right click on the passer-by while it stands on its spot, until its
+  // player menu shows (the figure then still stands where it was clicked);
+  // the menu's left edge.
+  int OpenPlayerMenu() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const std::string checked = "checked_id=" + kPasserById + " ";
+    while (std::chrono::steady_clock::now() < deadline) {
+      // The pointer waits on the spot's lower body, clear of the outline
+      // looked for above it: the press follows the figure's coming at once.
+      PointerTo(kSpotX, kSpotY - 8);
+      if (!WaitFor(PasserByStands, 12)) continue;
+      const Evidence asked = ServersGotAgain(checked);
+      if (!window.Down(3)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      if (!window.Up(3)) break;
+      PointerAway();
+      const bool ok = WaitFor(asked, 3);
+      std::printf("[e2e] right click on the passer-by: %s\n", ok ? "checked" : "missed");
+      std::fflush(stdout);
+      if (!ok) continue;
+      int left = -1;
+      if (WaitFor([&](const Frame& frame) { return (left = MenuLeft(frame)) >= 0; }, 10)) return left;
+    }
+    ADD_FAILURE() << "step \"the passer-by's player menu\": not shown in 120 s; " << LastSeen();
+    return -1;
+  }
+
+  // The passer-by's player menu opened and the item of that row clicked,
+  // again until `taken` holds. The click comes only while the menu still
+  // stands where it was found: a click on the ground would walk (a menu
+  // opened by an earlier, late right click replaces the one found).
+  // The first menu is kept as `keep` when given.
+  void Choose(const char* what, int row, const Evidence& taken, const char* keep = nullptr) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      const int left = OpenPlayerMenu();
+      ASSERT_GE(left, 0);
+      if (keep != nullptr && attempt == 0) KeepFrame(keep);
+      const int x = left + 40, y = kMenuTop + row * kItemHeight + kItemHeight / 2;
+      PointerTo(x, y);
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      if (!WaitFor([left](const Frame& frame) { return MenuLeft(frame) == left; }, 2)) continue;
+      // Held over several of a loaded client's frames: the menu takes the
+      // press and the release each in a frame of its own.
+      ASSERT_TRUE(window.Down());
+      std::this_thread::sleep_for(std::chrono::milliseconds(700));
+      ASSERT_TRUE(window.Up());
+      // The pointer stays for the release: the menu takes it where it sees the pointer.
+      const bool ok = WaitFor(taken, 10);
+      PointerAway();
+      std::printf("[e2e] click %s: %s\n", what, ok ? "taken" : "not taken");
+      std::fflush(stdout);
+      if (ok) return;
+    }
+    FAIL() << "step \"click " << what << "\": not taken four times; " << LastSeen();
+  }
+
+  // A window kept once the client has drawn its cursor away from it.
+  void KeepSettled(const std::string& name) {
+    PointerAway();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(WaitFor([](const Frame&) { return true; }, 1));
+    KeepFrame(name);
+  }
+
+  // Ink on the parchment in the box.
+  static Evidence InkIn(const Box& box, int least) {
+    return [box, least](const Frame& frame) { return Count(frame, box, Ink) >= least; };
+  }
+};
+
+TEST_F(XvfbPasserBy, AFriendRequestAPartyInvitationAndTheCharacterInformation) {
+  ASSERT_NO_FATAL_FAILURE(EnterField());
+
+  // The friend request: the player action goes out, then the request (283,
+  // operation 3); accepted, the friend window shows the new friend on the
+  // friend page's first row.
+  ASSERT_NO_FATAL_FAILURE(
+      Choose("the friend request", kFriendRequestRow, ServersGotAgain("kind=8 extra="), "player-menu"));
+  ASSERT_TRUE(AwaitServers("the friend request", "operation=3 "));
+  const Box firstFriend = Inside(kFriends, 4, 28, 150, 18);
+  ASSERT_TRUE(Await("the friend window with the new friend", FramedWith(kFriends, InkIn(firstFriend, 15))));
+  ASSERT_NO_FATAL_FAILURE(KeepSettled("friend-request"));
+  ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+f", "the friend window closed", Gone(kFriends)));
+
+  // The party invitation (183): accepted, the party window shows.
+  ASSERT_NO_FATAL_FAILURE(Choose("the party invitation", kPartyRow, ServersGotAgain("game 183 ")));
+  ASSERT_TRUE(Await("the party window", FramedWith(kParty, InkIn(ClientOf(kParty), 60))));
+  ASSERT_NO_FATAL_FAILURE(KeepSettled("party"));
+  // It reaches down over the passer-by's spot: the system menu's party
+  // button (the fifth) hides it again.
+  ASSERT_NO_FATAL_FAILURE(Press({"the party button", 0, 22 - kPointerAside, 18 + 32 * 4, kAnyColour}, Gone(kParty)));
+  PointerAway();
+
+  // The character information (315): the answer (316) opens its window.
+  ASSERT_NO_FATAL_FAILURE(Choose("the character information", kCharaInfoRow, ServersGotAgain("game 315 ")));
+  ASSERT_TRUE(Await("the character information window", FramedWith(kCharaInfo, InkIn(ClientOf(kCharaInfo), 100))));
+  // Kept at once: the window closes when the passer-by leaves the actors
+  // known, as it does on its way out of sight.
+  KeepFrame("chara-info");
+}
+
+}  // namespace
