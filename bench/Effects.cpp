@@ -87,12 +87,12 @@ enum class Mix { Sprites, SpritesNoHitBoxes, Families };
 
 class EffectScene {
  public:
-  explicit EffectScene(Mix eMix = Mix::Sprites) {
+  explicit EffectScene(Mix eMix = Mix::Sprites, int nEffects = kEffects) {
     manager.Init(&system, &factory, 1, nullptr, nullptr, nullptr);
     factory.SetLinks(&system, &sources);
     factory.RegisterDrawHandlers();
     sources.Insert(1, eMix == Mix::Families ? FamilyList() : SpriteList(eMix == Mix::Sprites));
-    for (int i = 0; i < kEffects; ++i) {
+    for (int i = 0; i < nEffects; ++i) {
       const CEffectPosParamRef pos(new CEffectPosParamFixed({float(i * 4), 0, float(-i * 3)}, {}, 6));
       manager.StartEffect(1, pos, pos, 1, 0);
     }
@@ -115,6 +115,19 @@ void BM_EffectUpdate(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(objects);
 }
 BENCHMARK(BM_EffectUpdate);
+
+// The same update with four effects (204 objects, about 250 KB): the scene
+// stays in the core's caches, so this measures the steps' own work, and the
+// gap to BM_EffectUpdate what memory adds.
+void BM_EffectUpdateInCache(benchmark::State& state) {
+  constexpr int kFew = 4;
+  EffectScene scene(Mix::Sprites, kFew);
+  const size_t objects = scene.system.GetCount();
+  if (objects != kFew * (kElementsEach + 1)) state.SkipWithError("the scene did not build");
+  for (auto _ : state) scene.manager.Update();
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * objects));
+}
+BENCHMARK(BM_EffectUpdateInCache);
 
 // The running list's walk alone: the same scene without hit boxes.
 void BM_EffectUpdateNoHitBoxes(benchmark::State& state) {
