@@ -4,6 +4,9 @@
 // the sprites filed into the eight draw layers and drawn. The sprites have
 // no image, so their draw handlers stop at the texture: the draw measures
 // the passes and the handlers' gates, not the device.
+// The drawn frame (BM_EffectFrameDrawn) runs the sample's element families
+// from the effect file on the software device, with their images, banks,
+// animation and a linked character: it measures the device's fill too.
 #include "Effect/CEffectFactoryCl.h"
 #include "Effect/CEffectManagerCl.h"
 #include "Effect/CEffectPosParamFixed.h"
@@ -12,11 +15,36 @@
 #include "Effect/CEffectSystemCl.h"
 #include "Effect/EffectElementTypes.h"
 
+#include "Battle/CBtlView.h"
+#include "BenchPixels.h"
+#include "BenchWindow.h"
+#include "CCharaDrawCl.h"
+#include "CCharaResManager.h"
+#include "CGameInterfaceCl.h"
+#include "CImageBankMap.h"
+#include "CharaPictureFiles.h"
+#include "Effect/EffectElementResources.h"
+#include "Effect/LoadEffectData.h"
+#include "FileSysInterface.h"
+#include "SampleEffectFamilies.h"
+#include "SampleEffectFiles.h"
+#include "ScratchFolder.h"
+
+#include <DX9_CNDxGraphics.h>
 #include <DX9_CNZSortDrawList.h>
+#include <DX9_NDxDraw.h>
+#include <DX9_NDxStateCache.h>
+#include <Gam_CNPkdFileMap.h>
+#include <Sys_CNEtc.h>
+#include <Sys_CustomAssert.h>
+#include <ZivA_CNImageMap.h>
+#include <d3dx9math.h>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -59,12 +87,12 @@ enum class Mix { Sprites, SpritesNoHitBoxes, Families };
 
 class EffectScene {
  public:
-  explicit EffectScene(Mix eMix = Mix::Sprites) {
+  explicit EffectScene(Mix eMix = Mix::Sprites, int nEffects = kEffects) {
     manager.Init(&system, &factory, 1, nullptr, nullptr, nullptr);
     factory.SetLinks(&system, &sources);
     factory.RegisterDrawHandlers();
     sources.Insert(1, eMix == Mix::Families ? FamilyList() : SpriteList(eMix == Mix::Sprites));
-    for (int i = 0; i < kEffects; ++i) {
+    for (int i = 0; i < nEffects; ++i) {
       const CEffectPosParamRef pos(new CEffectPosParamFixed({float(i * 4), 0, float(-i * 3)}, {}, 6));
       manager.StartEffect(1, pos, pos, 1, 0);
     }
@@ -87,6 +115,19 @@ void BM_EffectUpdate(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(objects);
 }
 BENCHMARK(BM_EffectUpdate);
+
+// The same update with four effects (204 objects, about 250 KB): the scene
+// stays in the core's caches, so this measures the steps' own work, and the
+// gap to BM_EffectUpdate what memory adds.
+void BM_EffectUpdateInCache(benchmark::State& state) {
+  constexpr int kFew = 4;
+  EffectScene scene(Mix::Sprites, kFew);
+  const size_t objects = scene.system.GetCount();
+  if (objects != kFew * (kElementsEach + 1)) state.SkipWithError("the scene did not build");
+  for (auto _ : state) scene.manager.Update();
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * objects));
+}
+BENCHMARK(BM_EffectUpdateInCache);
 
 // The running list's walk alone: the same scene without hit boxes.
 void BM_EffectUpdateNoHitBoxes(benchmark::State& state) {
@@ -126,5 +167,222 @@ void BM_EffectUpdateFamilies(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(scene.system.GetCount());
 }
 BENCHMARK(BM_EffectUpdateFamilies);
+
+// ---- Every element family drawn on the software device.
+
+// Each family's sample effect again under its own id from here, its
+// elements kept for good (life 0) and spawned a frame apart so that each
+// effect holds about 50 objects.
+constexpr uint32_t kFirstDrawnEffect = 1509900;
+constexpr int kEveryFamily = -1;
+constexpr int kWarmUpFrames = 60;
+constexpr uint32_t kClear = 0xFF000000;
+constexpr float kPi = 3.14159265f;
+
+// Spawns of each of a family's elements: about 50 objects an effect. An
+// emitter keeps about 13 particles alive (one every third frame, each for
+// 40 frames) and never runs out.
+int32_t Spawns(const zorvtest::SampleEffectFamily& family, const zorvtest::EfdElement& e) {
+  if (e.type == 20) return 4;
+  const int32_t n = static_cast<int32_t>(family.effect.elements.size());
+  return (kElementsEach + n - 1) / n;
+}
+
+std::vector<zorvtest::EfdEffect> DrawnEffects() {
+  std::vector<zorvtest::EfdEffect> out;
+  for (const zorvtest::SampleEffectFamily& family : zorvtest::SampleEffectFamilies()) {
+    zorvtest::EfdEffect effect{kFirstDrawnEffect + static_cast<uint32_t>(out.size()), {}};
+    for (zorvtest::EfdElement e : family.effect.elements) {
+      e.life = 0;
+      e.count = Spawns(family, e);
+      e.interval = 1;
+      if (e.type == 20) e.params.push_back(zorvtest::EfdWord(67, 0xFFFFFFFF));
+      effect.elements.push_back(std::move(e));
+    }
+    out.push_back(std::move(effect));
+  }
+  return out;
+}
+
+// The device, the file system on a scratch folder holding the effect file,
+// the banks, the animation and the characters' pictures, and the effect
+// system started as the client starts it. The camera looks down at 45
+// degrees, so that both the ground's and the upright planes show, through an
+// orthographic projection `zoom` times 800 x 600 wide: the world point
+// (x, 0, z) lands at (400 + x / zoom, 300 - 0.71 z / zoom); the character
+// copies stand in battle pixels around (400, 300).
+class DrawnEffectScene {
+ public:
+  // The 200 effects are of one family, or of every family in turn.
+  DrawnEffectScene(float fZoom, int nFamily) {
+    qvk::NSetAssertOptions(11);
+    zorvtest::WriteEffectFiles(m_Folder, "data", DrawnEffects());
+    zorvtest::WriteCharaPictures(m_Folder, "data");
+    m_Files = std::make_unique<FileSysInterface>((m_Folder.Path() / "data").string().c_str());
+    if (m_Graphics.Create(nullptr, MakeBenchWindow("BenchEffects"), 800, 600, 32, 0, 1, 256) != S_OK ||
+        !qvk::NDxDrawInit(64))
+      std::abort();
+    device = m_Graphics.m_pd3dDevice;
+    m_Images.Init(&m_Graphics, m_Files->m_pFileSys);
+    m_Banks.Init(m_Files->m_pFileSys, &m_Graphics);
+    m_Game.m_pFileSys = m_Files->m_pFileSys;
+    m_Game.m_pImageBankMap = &m_Banks;
+    g_pGameInterface = &m_Game;
+    MakeCharacter();
+    MakeView(fZoom);
+    StartEffects(nFamily);
+  }
+  ~DrawnEffectScene() {
+    manager.Term();
+    if (m_Link != nullptr) m_Link->Release();
+    m_Chara.reset();
+    m_Sets.Clear();
+    m_Images.Term();
+    g_pGameInterface = nullptr;
+    m_Game.m_pFileSys = nullptr;
+    m_Game.m_pImageBankMap = nullptr;
+    m_Files.reset();
+    qvk::NDxDrawTerm();
+    m_Graphics.Shutdown();
+  }
+
+  void Frame() {
+    manager.Update();
+    Draw(0);
+  }
+
+  // The pixels that the objects of the family's effect paint alone.
+  uint32_t FamilyPixels(int nFamily) {
+    Draw(kFirstDrawnEffect + static_cast<uint32_t>(nFamily));
+    return PaintedPixels(device, kClear);
+  }
+
+  IDirect3DDevice9* device = nullptr;
+  CEffectSrcManager sources;
+  CEffectSystemCl system;
+  CEffectFactoryCl factory;
+  CEffectManagerCl manager;
+
+ private:
+  // Every object through the draw layers, or (id above 0) those of one effect id alone.
+  void Draw(uint32_t uOnly) {
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kClear, 1.0f, 0);
+    device->BeginScene();
+    SetStates();
+    ZSortDrawListPool* pool = manager.DrawSorted(device, &m_View);
+    if (uOnly == 0) {
+      for (auto& list : *pool) list->Draw(reinterpret_cast<uintptr_t>(device));
+    } else {
+      for (const CEffectObjRef& obj : system.GetRunning())
+        if (obj && obj->m_uEffectId == uOnly) obj->Draw(device, system.GetDrawView());
+    }
+    device->EndScene();
+  }
+
+  void SetStates() {
+    qvk::NDxSetRenderState(device, D3DRS_LIGHTING, FALSE);
+    qvk::NDxSetRenderState(device, D3DRS_SPECULARENABLE, TRUE);
+    qvk::NDxSetRenderState(device, D3DRS_CULLMODE, D3DCULL_NONE);
+    qvk::NDxSetRenderState(device, D3DRS_ALPHABLENDENABLE, TRUE);
+    qvk::NDxSetRenderState(device, D3DRS_ALPHATESTENABLE, TRUE);
+    qvk::NDxSetRenderState(device, D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+    qvk::NDxSetTextureStageState(device, 0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device->SetTransform(D3DTS_VIEW, &m_View.m_matView);
+    device->SetTransform(D3DTS_PROJECTION, &m_View.m_matProj);
+  }
+
+  // The test pictures' hero standing, which the character elements copy.
+  void MakeCharacter() {
+    using P = zorvtest::CharaPictures;
+    m_Pkd.Create(m_Files->m_pFileSys, "bench");
+    m_Sets.Init(m_Files->m_pFileSys, &m_Pkd, nullptr);
+    if (!RegisterCharaResources(m_Sets, false)) std::abort();
+    m_Sets.RegisterPartIdName(1, "BODY");
+    m_Sets.RegisterPartIdName(11, "HEAD1");
+    m_Sets.RegisterPartIdName(static_cast<int>(P::kPlainDress), "DRESS");
+    if (!m_Sets.CreateSet(1, "chr/hero/", "hero.atd", "hero.cpd", nullptr)) std::abort();
+    m_Chara = std::make_unique<CCharaDrawCl>();
+    if (!m_Chara->Setup(&m_Sets, &m_Banks, 1, 1, -1, -1, -1, 0, 1)) std::abort();
+    m_Chara->SetPart(1, P::kPlainDress, 0, 1);
+    m_Chara->SetMotionDir(1, 2, true);
+    for (int i = 0; i < 50 && !m_Chara->IsReady(); ++i) FinishLoads();
+    m_Link = new qvk::TNsync_ref_object<CCharaDrawCl>(m_Chara.get());
+  }
+
+  void MakeView(float fZoom) {
+    D3DXMatrixRotationX(reinterpret_cast<D3DXMATRIX*>(&m_View.m_matView), -kPi / 4);
+    m_View.m_matView._43 = 500.0f;
+    CEffectView::MakeBillboard(&m_View.m_matBillboard, m_View.m_matView);
+    D3DXMatrixOrthoLH(reinterpret_cast<D3DXMATRIX*>(&m_View.m_matProj), 800.0f * fZoom, 600.0f * fZoom, 1.0f,
+                      10000.0f);
+    m_Battle.fOriginX = 400.0f;
+    m_Battle.fOriginY = 300.0f;
+    m_Battle.fOriginDepth = 0.5f;
+    m_View.m_pBtlViewParam = &m_Battle;
+    m_View.m_bClip = 0;
+  }
+
+  // 200 effects on a 20 x 10 grid over the screen at zoom 1, then run until
+  // every object has spawned and loaded.
+  void StartEffects(int nFamily) {
+    if (!manager.Init(&system, &factory, 1, &m_Images, LoadElementResources, StepElementResources)) std::abort();
+    sources.m_strBasePath0 = (m_Folder.Path() / "data" / "resource").string() + "/";
+    sources.m_strBasePath1 = sources.m_strBasePath2 = "resource/";
+    sources.m_nBankMode = 1;
+    if (!factory.SetLinks(&system, &sources) || !factory.RegisterDrawHandlers()) std::abort();
+    LoadEffectData(&sources);
+    for (int i = 0; i < kEffects; ++i) {
+      const float x = float(i % 20) * 40.0f - 380.0f, z = 270.0f - float(i / 20) * 60.0f;
+      const CEffectPosParamRef pos(new CEffectPosParamFixed({x, 0.0f, z}, {}, 6));
+      pos->SetHeight(80.0f);
+      pos->SetLink(m_Link);
+      const int f = nFamily == kEveryFamily ? i % zorvtest::kEffectFamilies : nFamily;
+      manager.StartEffect(kFirstDrawnEffect + static_cast<uint32_t>(f), pos, pos, 1, 0);
+    }
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+      Frame();
+      FinishLoads();
+    }
+  }
+
+  void FinishLoads() {
+    m_Files->m_pFileSys->WaitAll(true);
+    m_Files->m_pFileSys->Update();
+  }
+
+  ScratchFolder m_Folder;
+  std::unique_ptr<FileSysInterface> m_Files;
+  qvk::CNDxGraphics m_Graphics;
+  qvk::CNImageMap m_Images;
+  CImageBankMap m_Banks;
+  CGameInterfaceCl m_Game;
+  qvk::CNPkdFileMap m_Pkd;
+  CCharaResManager m_Sets;
+  std::unique_ptr<CCharaDrawCl> m_Chara;
+  qvk::TNsync_ref_object<CCharaDrawCl>* m_Link = nullptr;
+  t_BtlViewParam m_Battle;
+  CEffectView m_View;
+};
+
+// Update and draw with every family's pixels. Arguments: the zoom, 1 at the
+// sample's sizes (the fill dominates) or 8 with every element an eighth as
+// wide and high; and the family of all 200 effects, or -1 for every family
+// in turn. The set-up checks that each family of the scene paints pixels
+// when drawn alone.
+void BM_EffectFrameDrawn(benchmark::State& state) {
+  const int nFamily = static_cast<int>(state.range(1));
+  DrawnEffectScene scene(static_cast<float>(state.range(0)), nFamily);
+  for (int f = 0; f < zorvtest::kEffectFamilies; ++f) {
+    if ((nFamily == kEveryFamily || nFamily == f) && scene.FamilyPixels(f) == 0)
+      state.SkipWithError(("the family " + std::string(zorvtest::SampleEffectFamilies()[f].name) +
+                           " paints nothing").c_str());
+  }
+  for (auto _ : state) scene.Frame();
+  state.counters["objects"] = static_cast<double>(scene.system.GetCount());
+}
+BENCHMARK(BM_EffectFrameDrawn)
+    ->ArgsProduct({{1, 8}, {kEveryFamily}})
+    ->ArgsProduct({{8}, benchmark::CreateDenseRange(0, zorvtest::kEffectFamilies - 1, 1)})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

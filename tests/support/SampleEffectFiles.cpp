@@ -136,7 +136,10 @@ std::vector<EfdEffect> SampleEffects() {
 }
 
 void WriteSampleEffects(const ScratchFolder& folder, const std::string& root) {
-  const std::vector<EfdEffect> effects = SampleEffects();
+  WriteEffectFiles(folder, root, SampleEffects());
+}
+
+void WriteEffectFiles(const ScratchFolder& folder, const std::string& root, const std::vector<EfdEffect>& effects) {
   folder.Write(root + "/resource/Zorv.Efd", BuildEfdFile(effects));
   WriteSampleEffectAnim(folder, root);
   const std::string bank = BuildBnkd({GlowImage()});

@@ -17,5 +17,8 @@ std::vector<EfdEffect> SampleEffects();
 // The element draws the effect's bank image, a soft white spot, additively.
 void SampleGlow(EfdElement* e);
 void WriteSampleEffects(const ScratchFolder& folder, const std::string& root);
+// The effect file of the given effects, each effect's bank (the glow image)
+// and the animation family's files, below <root>/resource/.
+void WriteEffectFiles(const ScratchFolder& folder, const std::string& root, const std::vector<EfdEffect>& effects);
 
 }  // namespace zorvtest

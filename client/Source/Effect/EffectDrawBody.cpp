@@ -7,6 +7,7 @@
 
 #include <Sys_CNEtc.h>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -23,29 +24,46 @@ qvk::CNVec3 SpherePoint(float p, float t) {
   return {cp * std::cos(EffectDegToRad(t)), sp, cp * std::sin(EffectDegToRad(t))};
 }
 
-// k bands of 18 degrees from the pole down, 16 segments each.
+// The points where the bands (every 18 degrees from the pole down, 10 at
+// most) meet the segments (every 22.5 degrees round): the same for every
+// sphere, worked out once instead of four sines and cosines a vertex a draw.
+using SphereGrid = std::array<std::array<qvk::CNVec3, 17>, 11>;
+
+const SphereGrid& SphereGridPoints() {
+  static const SphereGrid grid = [] {
+    SphereGrid g;
+    for (size_t j = 0; j < g.size(); ++j)
+      for (size_t i = 0; i < g[j].size(); ++i)
+        g[j][i] = SpherePoint(90.0f - 18.0f * static_cast<float>(j), 22.5f * static_cast<float>(i));
+    return g;
+  }();
+  return grid;
+}
+
+// k bands (10 at most) of 18 degrees from the pole down, 16 segments each.
 void BuildBands(const CEffectParam& p, const t_EffectDrawPrep& prep, int32_t k, t_EffectVertex* v) {
+  const SphereGrid& grid = SphereGridPoints();
   const float du = (prep.U(2) - prep.U(0)) * 0.0625f;
   const float dv = (prep.V(2) - prep.V(0)) * (k == 5 ? 0.2f : 0.1f);
   for (int32_t j = 0; j < k; ++j) {
-    const float pu = 90.0f - 18.0f * static_cast<float>(j), pl = pu - 18.0f;
     const uint32_t upD = EffectBandColour(p.m_dwColor0, p.m_dwColor1, k, j);
     const uint32_t upS = EffectBandColour(p.m_dwColor2, p.m_dwColor3, k, j);
     const uint32_t loD = EffectBandColour(p.m_dwColor0, p.m_dwColor1, k, j + 1);
     const uint32_t loS = EffectBandColour(p.m_dwColor2, p.m_dwColor3, k, j + 1);
     const float vj = prep.V(0) + static_cast<float>(j) * dv, vj1 = prep.V(0) + static_cast<float>(j + 1) * dv;
-    float a = 0.0f;
-    for (int i = 0; i < 16; ++i, a += 22.5f) {
-      const float b = a + 22.5f;
+    const auto& upper = grid[static_cast<size_t>(j)];
+    const auto& lower = grid[static_cast<size_t>(j) + 1];
+    for (int i = 0; i < 16; ++i) {
+      const size_t a = static_cast<size_t>(i), b = a + 1;
       const float ui = prep.U(0) + static_cast<float>(i) * du,
                   ui1 = prep.U(0) + static_cast<float>(i + 1) * du;
       t_EffectVertex* q = v + (j * 16 + i) * 6;
-      q[0].SetAt(SpherePoint(pl, a), loD, loS, ui, vj1);
-      q[1].SetAt(SpherePoint(pu, a), upD, upS, ui, vj);
-      q[2].SetAt(SpherePoint(pl, b), loD, loS, ui1, vj1);
+      q[0].SetAt(lower[a], loD, loS, ui, vj1);
+      q[1].SetAt(upper[a], upD, upS, ui, vj);
+      q[2].SetAt(lower[b], loD, loS, ui1, vj1);
       q[3] = q[2];
       q[4] = q[1];
-      q[5].SetAt(SpherePoint(pu, b), upD, upS, ui1, vj);
+      q[5].SetAt(upper[b], upD, upS, ui1, vj);
     }
   }
 }

@@ -55,12 +55,34 @@ t_EffectHitBox BoundTransformed(const Quad& q, const D3DXMATRIX& m, CEffectObj* 
   return box;
 }
 
+// The element's first box, made when it has none.
+t_EffectHitBox& FirstBox(CEffectObj& e) {
+  if (e.m_vecHitBox.empty()) e.m_vecHitBox.push_back(t_EffectHitBox());
+  return e.m_vecHitBox[0];
+}
+
 void StoreFirst(CEffectObj& e, const t_EffectHitBox& box) {
-  if (e.m_vecHitBox.empty()) {
-    e.m_vecHitBox.push_back(box);
-  } else {
-    e.m_vecHitBox[0] = box;
+  FirstBox(e) = box;
+}
+
+// The bounds of four corners given by their x and y, in screen order (y
+// down), truncated; with the element, its hit value and itself. Inlined:
+// the corners then stay in registers.
+__attribute__((always_inline)) inline void BoxOfCorners(const float (&x)[4], const float (&y)[4], t_EffectHitBox* pBox, CEffectObj* pElement) {
+  float minX = x[0], maxX = x[0], minY = y[0], maxY = y[0];
+  for (int i = 1; i < 4; ++i) {
+    if (x[i] < minX) minX = x[i];
+    if (x[i] > maxX) maxX = x[i];
+    if (y[i] < minY) minY = y[i];
+    if (y[i] > maxY) maxY = y[i];
   }
+  pBox->m_nLeft = EffectTruncInt(minX);
+  pBox->m_nRight = EffectTruncInt(maxX);
+  pBox->m_nTop = EffectTruncInt(-maxY);
+  pBox->m_nBottom = EffectTruncInt(-minY);
+  if (pElement == nullptr) return;
+  pBox->m_pObj = pElement;
+  if (pElement->m_refParam) pBox->m_nHitValue = pElement->m_refParam->m_nHitValue;
 }
 
 // A circle type whose box is four corners in the element's frame.
@@ -80,24 +102,28 @@ float Larger(float r, float w) {
 // A sprite's box is built every step of every sprite: the scaling turned
 // about z is worked out as its two rows (the values the 4x4 matrix would
 // hold) and applied to the flat corners, instead of building the matrix and
-// transforming each corner through it.
+// transforming each corner through it. The corners stay in plain floats and
+// the box is written in place: a corner array of vectors or a box copied
+// whole would be read back wider than it was written, which stalls.
 void SpriteBox(CEffectObj* pElement, bool bStanding) {
   const auto* p = BoxParam<CEffectParam_Sprite>(*pElement, false);
   if (p == nullptr) return;
-  const float s = std::sin(p->m_fAngle), c = std::cos(p->m_fAngle);
+  const float a = p->m_fAngle;  // most sprites never turn: sin and cos of 0 are exact
+  const float s = a == 0.0f ? a : std::sin(a), c = a == 0.0f ? 1.0f : std::cos(a);
   const float sx = p->m_vScale.x, sy = p->m_vScale.y;
   const float m11 = c * sx, m12 = s * sy, m21 = -s * sx, m22 = c * sy;
   const V at = GetEffectPos(*pElement, *p, p->m_vPos);
   const float w = p->m_afSize[0], h = p->m_afSize[1];
   const float y0 = bStanding ? 0.0f : -h / 2, y1 = bStanding ? h : h / 2;
-  Quad q = {{-w / 2, y0, 0}, {-w / 2, y1, 0}, {w / 2, y0, 0}, {w / 2, y1, 0}};
-  for (V& v : q) {
-    const float x = v.x, y = v.y;
-    v = {x * m11 + y * m21 + at.x, x * m12 + y * m22 + at.y, at.z};
+  const float fx[4] = {-w / 2, -w / 2, w / 2, w / 2}, fy[4] = {y0, y1, y0, y1};
+  float x[4], y[4];
+  for (int i = 0; i < 4; ++i) {
+    x[i] = fx[i] * m11 + fy[i] * m21 + at.x;
+    y[i] = fx[i] * m12 + fy[i] * m22 + at.y;
   }
-  t_EffectHitBox box;
-  EffectHitBoxFromQuad(q, &box, pElement);
-  StoreFirst(*pElement, box);
+  t_EffectHitBox& box = FirstBox(*pElement);
+  box = t_EffectHitBox();
+  BoxOfCorners(x, y, &box, pElement);
 }
 
 template <class Corners>
@@ -161,20 +187,8 @@ void TrailBoxes(CEffectObj* pElement, bool bRibbon) {
 }  // namespace
 
 void EffectHitBoxFromQuad(const qvk::CNVec3 (&q)[4], t_EffectHitBox* pBox, CEffectObj* pElement) {
-  float minX = q[0].x, maxX = q[0].x, minY = q[0].y, maxY = q[0].y;
-  for (int i = 1; i < 4; ++i) {
-    if (q[i].x < minX) minX = q[i].x;
-    if (q[i].x > maxX) maxX = q[i].x;
-    if (q[i].y < minY) minY = q[i].y;
-    if (q[i].y > maxY) maxY = q[i].y;
-  }
-  pBox->m_nLeft = EffectTruncInt(minX);
-  pBox->m_nRight = EffectTruncInt(maxX);
-  pBox->m_nTop = EffectTruncInt(-maxY);
-  pBox->m_nBottom = EffectTruncInt(-minY);
-  if (pElement == nullptr) return;
-  pBox->m_pObj = pElement;
-  if (pElement->m_refParam) pBox->m_nHitValue = pElement->m_refParam->m_nHitValue;
+  const float x[4] = {q[0].x, q[1].x, q[2].x, q[3].x}, y[4] = {q[0].y, q[1].y, q[2].y, q[3].y};
+  BoxOfCorners(x, y, pBox, pElement);
 }
 
 int32_t EffectHitTest(const std::vector<t_SprHitShape>& shapes, CEffectObj* pObj) {

@@ -66,6 +66,37 @@ TEST(EffectHitBoxes, SpriteQuads) {
   EXPECT_NEAR(turned.m_nBottom, 30, 1);
 }
 
+// A 20 x 10 sprite turned about its centre (type 1) or its bottom edge's
+// middle (type 9): the box bounds the turned corners, worked out by hand
+// with sin 30 = 0.5 and cos 30 = 0.866.
+TEST(EffectHitBoxes, TurnedSpritesBoundTheirTurnedCorners) {
+  struct Case {
+    const char* what;
+    int32_t type;
+    float angle;
+    Box box;
+  };
+  const float turn = 0.52359878f;
+  const Case cases[] = {
+      {"no turn", 1, 0.0f, {-10, -5, 10, 5}},
+      {"a negative zero is no turn", 1, -0.0f, {-10, -5, 10, 5}},
+      {"30 degrees: corners at x +-11.16, y +-9.33", 1, turn, {-11, -9, 11, 9}},
+      {"-30 degrees: the mirror image", 1, -turn, {-11, -9, 11, 9}},
+      {"standing, 30 degrees: x -13.66 to 8.66, y -5 to 13.66", 9, turn, {-13, -13, 8, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* p = new CEffectParam_Sprite;
+    p->m_afSize[0] = 20;
+    p->m_afSize[1] = 10;
+    p->m_fAngle = c.angle;
+    CEffectObjRef sprite = Element(c.type, p);
+    if (c.type == 1) EffectHitBoxSprite1(sprite.Get());
+    if (c.type == 9) EffectHitBoxSprite9(sprite.Get());
+    EXPECT_EQ(Boxes(*sprite), (std::vector<Box>{c.box}));
+  }
+}
+
 TEST(EffectHitBoxes, CircleTypesUseTheLargerOfRadiusAndWidth) {
   for (const auto& [r, w] : {std::pair<float, float>{10, 20}, {20, 10}}) {
     auto* p = new CEffectParam_Circle;
