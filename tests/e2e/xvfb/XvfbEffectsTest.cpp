@@ -75,8 +75,10 @@ const FamilyLook kLooks[zorvtest::kEffectFamilies] = {
        return XvfbPlay::Near(c, 0xFF4040, 16) || XvfbPlay::Near(c, 0xFFFF40, 16) || XvfbPlay::Near(c, 0x40FFFF, 16);
      },
      kAbout, 1500},
+    // A loaded client shows fewer sparks at once (134 to 183 were seen): the
+    // amber is the town's nowhere, so a hundred of them are the family.
     {"particle", [](uint32_t c) { return R(c) >= 0xF8 && G(c) >= 0xC8 && G(c) <= 0xF8 && B(c) >= 0x60 && B(c) <= 0xA8; },
-     kAbout, 150},
+     kAbout, 100},
 };
 
 Box FromFeet(const Box& b) {
