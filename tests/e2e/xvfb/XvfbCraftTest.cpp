@@ -95,6 +95,16 @@ class XvfbCraft : public XvfbPlay {
   }
 };
 
+// The confirmation box over the window: both its buttons, 86 apart about
+// the client's middle, where they were not. Both: a tooltip left by the last
+// press may vanish over one of them.
+XvfbClient::Evidence ConfirmationOver(const XvfbClient::Frame& before, const Box& place) {
+  const Box ok{OkX(place) - 30, OkY(place) - 8, OkX(place) + 30, OkY(place) + 8};
+  const Box cancel{ok.left + 86, ok.top, ok.right + 86, ok.bottom};
+  return [okShown = XvfbPlay::ChangedFrom(before, ok, 300), cancelShown = XvfbPlay::ChangedFrom(before, cancel, 300)](
+             const XvfbClient::Frame& frame) { return okShown(frame) && cancelShown(frame); };
+}
+
 TEST_F(XvfbCraft, CraftingAndTheSkillDeck) {
   ASSERT_NO_FATAL_FAILURE(EnterField());
 
@@ -108,7 +118,7 @@ TEST_F(XvfbCraft, CraftingAndTheSkillDeck) {
                                     [](const Frame& frame) { return CountNear(frame, kWaterLevel, kPreviewRed, 40) >= 8; }));
     KeepFrame("synthesis-elemental");
     ASSERT_NO_FATAL_FAILURE(PressAt("elemental synthesis", Middle(kElmButton.left, kElmButton.right), Middle(kElmButton.top, kElmButton.bottom),
-                                    ChangedFrom(m_Last, Box{OkX(kElmRefine) - 30, OkY(kElmRefine) - 8, OkX(kElmRefine) + 30, OkY(kElmRefine) + 8}, 300)));
+                                    ConfirmationOver(m_Last, kElmRefine)));
     const Evidence sent = ServersGotAgain("game 367 ");
     ASSERT_NO_FATAL_FAILURE(PressAt("its confirmation", OkX(kElmRefine), OkY(kElmRefine), [&](const Frame& frame) {
       return sent(frame) && FramedAt(frame, kItemInfo);
@@ -129,7 +139,7 @@ TEST_F(XvfbCraft, CraftingAndTheSkillDeck) {
     ASSERT_NO_FATAL_FAILURE(DragTo("the rune shard onto B", CellX(2), CellY(1), kMaterialB.left + 30,
                                    Middle(kMaterialB.top, kMaterialB.bottom), ChangedFrom(m_Last, Box{kMaterialB.left, kMaterialB.top, kMaterialB.left + 70, kMaterialB.bottom}, 300)));
     ASSERT_NO_FATAL_FAILURE(PressAt("item synthesis", Middle(kRefineButton.left, kRefineButton.right), Middle(kRefineButton.top, kRefineButton.bottom),
-                                    ChangedFrom(m_Last, Box{OkX(kRefine) - 30, OkY(kRefine) - 8, OkX(kRefine) + 30, OkY(kRefine) + 8}, 300)));
+                                    ConfirmationOver(m_Last, kRefine)));
     KeepFrame("synthesis-item");
     const Evidence sent = ServersGotAgain("game 371 ");
     ASSERT_NO_FATAL_FAILURE(PressAt("its confirmation", OkX(kRefine), OkY(kRefine), [&](const Frame& frame) {
