@@ -76,6 +76,15 @@ int Middle(int a, int b) { return (a + b) / 2; }
 
 class XvfbCraft : public XvfbPlay {
  protected:
+  // The confirmation box over the window: both its buttons, 86 apart about
+  // the client's middle, where they were not. Both: a tooltip left by the last
+  // press may vanish over one of them.
+  static Evidence ConfirmationOver(const Frame& before, const Box& place) {
+    const Box ok{OkX(place) - 30, OkY(place) - 8, OkX(place) + 30, OkY(place) + 8};
+    const Box cancel{ok.left + 86, ok.top, ok.right + 86, ok.bottom};
+    return [okShown = ChangedFrom(before, ok, 300), cancelShown = ChangedFrom(before, cancel, 300)](
+               const Frame& frame) { return okShown(frame) && cancelShown(frame); };
+  }
   // The menu's lit command: its blue laid over the rows, beyond what the
   // selected row's blinking yellow changes, against the frame `before`.
   static int Lit(const Frame& before, const Frame& frame, const Box& box) {
@@ -94,16 +103,6 @@ class XvfbCraft : public XvfbPlay {
     });
   }
 };
-
-// The confirmation box over the window: both its buttons, 86 apart about
-// the client's middle, where they were not. Both: a tooltip left by the last
-// press may vanish over one of them.
-XvfbClient::Evidence ConfirmationOver(const XvfbClient::Frame& before, const Box& place) {
-  const Box ok{OkX(place) - 30, OkY(place) - 8, OkX(place) + 30, OkY(place) + 8};
-  const Box cancel{ok.left + 86, ok.top, ok.right + 86, ok.bottom};
-  return [okShown = XvfbPlay::ChangedFrom(before, ok, 300), cancelShown = XvfbPlay::ChangedFrom(before, cancel, 300)](
-             const XvfbClient::Frame& frame) { return okShown(frame) && cancelShown(frame); };
-}
 
 TEST_F(XvfbCraft, CraftingAndTheSkillDeck) {
   ASSERT_NO_FATAL_FAILURE(EnterField());
