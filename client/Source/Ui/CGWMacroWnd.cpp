@@ -1,7 +1,7 @@
 #include "CGWMacroWnd.h"
 
 #include "CGWUISystem.h"
-#include "FormatWString.h"
+#include "SWPrintf32.h"
 
 namespace {
 
@@ -53,7 +53,9 @@ void CGWMacroWnd::SetPage(int nPage) {
   if (nPage < 0 || nPage >= kPages) return;
   m_nPage = nPage;
   for (int i = 0; i < kSlots; ++i) m_Slots[i].SetNumber(uint32_t(kSlots * nPage + i + 1));
-  m_Label.SetText(FormatWString(u"%d", nPage + 1).c_str());
+  char16_t label[32];
+  SWPrintf32(label, u"%d", nPage + 1);
+  m_Label.SetText(label);
 }
 
 int CGWMacroWnd::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {

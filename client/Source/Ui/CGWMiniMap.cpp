@@ -6,6 +6,7 @@
 #include "CGWMetrics.h"
 #include "CGWPopupMenu.h"
 #include "CGWUISystem.h"
+#include "CGWViewportScope.h"
 
 #include "CActorCl.h"
 #include "CActorListCl.h"
@@ -22,8 +23,10 @@
 
 #include <DX9_CNDxGraphics.h>
 #include <DX9_NDxStateCache.h>
+#include <Sys_CNRect.h>
 #include <ZivA_CNFont.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -40,13 +43,19 @@ constexpr uint32_t kRedLeftMin = 200008, kRedCentreMin = 200007, kRedRightMin = 
 constexpr int kRedEdge = 8;
 constexpr uint32_t kBackColour = 0x00FF7F40;
 constexpr uint32_t kFont = 7;
-constexpr uint32_t kPanelText = 0xFFFFFFFF;
-constexpr uint32_t kTimeText = 0xFFFFFFFF;
+// Text colour and the colour of its shadow one pixel right and down.
+struct t_TextColours {
+  uint32_t dwText, dwShadow;
+};
+constexpr t_TextColours kPanelText{0xFFFFFFFF, 0xFFE1E1E1};
+constexpr t_TextColours kTimeText{0xFFFFFFFF, 0xFF50463C};
 constexpr int kSmallWidth = 160, kLargeWidth = 288;
 constexpr int kSmallSquare = 128, kLargeSquare = 256;
 constexpr int kMapExtra = 44;  // the height beside the square: panel and margins
 constexpr int kTimeStrip = 16;
 constexpr int kPanelW = 112, kPanelH = 20, kPanelLift = 22;
+constexpr int kCoordInset = 20, kCoordTop = 3;
+constexpr int kTimeLeft = 12, kTimeLift = 14;
 constexpr int kCaptionMargin = 32;
 constexpr uint32_t kFloorHasMap = 0x1;
 constexpr uint32_t kFloorTimeLimit = 0xC0000000u;
@@ -70,9 +79,19 @@ int TextWidth(const std::u16string& text) {
   return width;
 }
 
-void DrawText7(CGWDrawContext* ctx, int x, int y, const std::u16string& text, uint32_t argb) {
-  if (qvk::CNFont* font = GWFontOf(kFont)) font->DrawTextW(ctx->GetD3DDevice(), x, y, nullptr, text.c_str(), -1, argb);
+// The shadow first, then the text over it; nothing outside clip (when given).
+void DrawText7(CGWDrawContext* ctx, int x, int y, const std::u16string& text, const t_TextColours& colours,
+               const RECT* clip) {
+  qvk::CNFont* font = GWFontOf(kFont);
+  if (font == nullptr) return;
+  font->DrawTextW(ctx->GetD3DDevice(), x + 1, y + 1, clip, text.c_str(), -1, colours.dwShadow);
+  font->DrawTextW(ctx->GetD3DDevice(), x, y, clip, text.c_str(), -1, colours.dwText);
 }
+
+// Where coordinates of that pixel width start in the panel: 20 in, or further
+// left when a wider font would carry them (and their one-pixel shadow) past
+// the panel's right edge.
+int CoordLeft(int nTextWidth) { return std::max(0, std::min(kCoordInset, kPanelW - nTextWidth - 1)); }
 
 std::u16string Widen(const char* text) {
   std::u16string out;
@@ -265,16 +284,21 @@ void CGWMiniMap::DrawPanel(CGWDrawContext* ctx, bool bHasMap) {
   GetImageSrc()->DrawImage(ctx, kImgPanel, &panel, nullptr);
   const CActorCl* actor = OwnActor();
   const POINT cell = actor != nullptr ? actor->GetCellPos() : POINT{};
-  DrawText7(ctx, x + 20, y + 3, CoordText(bHasMap, cell.x, cell.y), kPanelText);
+  const std::u16string coords = CoordText(bHasMap, cell.x, cell.y);
+  qvk::CNRect clip;
+  if (clip.IntersectRect(&panel, &VisibleClientRect()))
+    DrawText7(ctx, x + CoordLeft(TextWidth(coords)), y + kCoordTop, coords, kPanelText, &clip);
   if (m_byTimeLimit == 0) return;
   const CGameContextCl* context = GetGameContext();
   const CTimeLimit* limit = context != nullptr ? context->m_pTimeLimit : nullptr;
   const bool bRunning = limit != nullptr && limit->m_bActive;
-  DrawText7(ctx, x + 12, c.bottom - 14, TimeText(bRunning, bRunning ? limit->GetRemainingSec() : 0), kTimeText);
+  DrawText7(ctx, x + kTimeLeft, c.bottom - kTimeLift, TimeText(bRunning, bRunning ? limit->GetRemainingSec() : 0),
+            kTimeText, nullptr);
 }
 
 int CGWMiniMap::OnDraw(CGWDrawContext* ctx, uint32_t) {
   if ((GetStyle() & GWS_MINIMIZED) != 0 || !ClientShown(ctx)) return GW_RESULT_HANDLED;
+  CGWViewportScope viewport(ctx, VisibleClientRect());
   const CMyCharaDataCl* own = OwnData();
   const CFloorCl* floor = CurrentFloor();
   const CActorCl* actor = OwnActor();

@@ -4,6 +4,7 @@
 // tiles' mini-map colours) stands in its middle inside a red frame with the
 // own character's pin, and the coordinate panel of the sample skin carries
 // the white lattice coordinates; on a floor without a map no square is drawn.
+// The texts stay in their places with their shadows.
 #include "../fieldplay/FieldHudFixture.h"
 #include "../fieldplay/FramePixels.h"
 
@@ -89,6 +90,37 @@ TEST_F(MiniMapDraw, TheSquareShowsTheFloorsMapAroundTheOwnCharacter) {
   const RECT& w = map.WindowRect();
   EXPECT_EQ(w.bottom - w.top, CGWMiniMap::FrameSize(2, false, false, map.GetUISystem()->GetMetric(GWM_CAPTION_H)).cy);
   EXPECT_LT(CountPixels(frame, w, isTown), mapW * mapH / 2);
+  EXPECT_EQ(CloseWithServers(), 0);
+}
+
+// The coordinates in white over a shadow of 0xE1E1E1, all inside their
+// 112 x 20 panel (the stand-in font is wider than the one the panel was made
+// for); on a floor with a time limit the remaining time below it in white
+// over dark brown, the panel 16 pixels higher.
+TEST_F(MiniMapDraw, TheTextsStandInTheirPlacesOverTheirShadows) {
+  EnterField();
+  PointAt(20, 580);
+  FindCurrentFloor()->m_dwFlags |= 0x80000000u;
+  CGWMiniMap& map = *Context()->m_pUIManager->GetMiniMap();
+  const auto text = NearRgb(0xFFFFFF), panelShadow = NearRgb(0xE1E1E1);
+  const auto either = [&](uint32_t c) { return text(c) || panelShadow(c); };
+  for (const int mode : {1, 2}) {
+    map.ShowWindow(GW_SW_NORMAL);
+    map.SetMode(mode);
+    const std::vector<uint32_t> frame = Shown();
+    const RECT& c = map.ClientRectScreen();
+    const LONG px = (c.left + c.right - 112) / 2, py = c.bottom - 38;
+    const RECT panel{px, py, px + 112, py + 20};
+    // The glyphs' edges are smoothed: only their cores take the exact colours.
+    EXPECT_GE(CountPixels(frame, panel, text), 25) << "mode " << mode;
+    EXPECT_GE(CountPixels(frame, panel, panelShadow), 45) << "mode " << mode << ": the shadow";
+    const RECT left{c.left, py, px, py + 20}, right{px + 112, py, c.right, py + 20};
+    EXPECT_EQ(CountPixels(frame, left, either) + CountPixels(frame, right, either), 0)
+        << "mode " << mode << ": the coordinates beside their panel";
+    const RECT line{px, c.bottom - 16, c.right, c.bottom};
+    EXPECT_GE(CountPixels(frame, line, text), 25) << "mode " << mode << ": the time left";
+    EXPECT_GE(CountPixels(frame, line, NearRgb(0x50463C)), 15) << "mode " << mode << ": its shadow";
+  }
   EXPECT_EQ(CloseWithServers(), 0);
 }
 

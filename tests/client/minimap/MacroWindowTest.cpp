@@ -1,4 +1,4 @@
-// The macro windows: paging through macros 1 to 100, the editor's refusal of
+// The macro windows: the page label's bounded formatting, paging through macros 1 to 100, the editor's refusal of
 // a second "/skill" line, opening a missing macro as a new one, saving, and
 // the slot menu's copy, paste and delete.
 #include <gtest/gtest.h>
@@ -14,8 +14,22 @@
 #include "CMyCharaDataCl.h"
 #include "CMyCharaManagerSetCl.h"
 #include "PlayContextFixture.h"
+#include "SWPrintf32.h"
 
 namespace {
+
+TEST(MacroPageLabel, ThirtyTwoUnitsHoldThirtyOneCharacters) {
+  char16_t buffer[32];
+  EXPECT_EQ(SWPrintf32(buffer, u"%d", 10), 2);
+  EXPECT_EQ(std::u16string(buffer), u"10");
+  const std::u16string fits(31, u'a'), longer(40, u'b');
+  EXPECT_EQ(SWPrintf32(buffer, u"%s", fits.c_str()), 31);
+  EXPECT_EQ(std::u16string(buffer), fits);
+  for (const std::u16string& text : {std::u16string(32, u'b'), longer}) {
+    EXPECT_EQ(SWPrintf32(buffer, u"%s", text.c_str()), 31) << text.size();
+    EXPECT_EQ(std::u16string(buffer), std::u16string(31, u'b')) << "cut and ended at the last unit";
+  }
+}
 
 TEST(MacroEditRepeat, SkillMayBeginOneLineOnly) {
   struct Case {

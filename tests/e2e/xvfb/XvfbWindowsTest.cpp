@@ -49,6 +49,45 @@ XvfbPlay::Evidence Both(const XvfbPlay::Evidence& a, const XvfbPlay::Evidence& b
   return [a, b](const XvfbPlay::Frame& frame) { return a(frame) && b(frame); };
 }
 
+// The mini map's client area from its window at the top right, 160 (small)
+// or 288 (large) wide.
+constexpr Box MiniMapClient(int width, int height) { return XvfbPlay::ClientOf(XvfbPlay::Place(800 - width, 0, width, height)); }
+
+// The coordinates in white over their 0xE1E1E1 shadow (the glyphs are smoothed:
+// only their cores take the exact colours) inside the panel, and
+// nothing of either beside it on its rows.
+XvfbPlay::Evidence CoordinatesFit(const Box& client) {
+  // The 112 x 20 panel, centred, 38 pixels above the client's bottom (with the time limit's strip).
+  const int left = (client.left + client.right - 112) / 2;
+  const Box panel{left, client.bottom - 38, left + 112, client.bottom - 18};
+  return [client, panel](const XvfbPlay::Frame& frame) {
+    const auto text = [](uint32_t c) { return XvfbPlay::Near(c, 0xFFFFFF, 8) || XvfbPlay::Near(c, 0xE1E1E1, 8); };
+    return XvfbPlay::CountNear(frame, panel, 0xFFFFFF, 8) >= 25 && XvfbPlay::CountNear(frame, panel, 0xE1E1E1, 8) >= 45 &&
+           XvfbPlay::Count(frame, {client.left, panel.top, panel.left, panel.bottom}, text) +
+                   XvfbPlay::Count(frame, {panel.right, panel.top, client.right, panel.bottom}, text) ==
+               0;
+  };
+}
+
+// The sample town (24 x 16 cells of 64 x 32 pixels) at 1.6 % of its size:
+// a map of 25 x 9 pixels in the middle of the square, painted from its
+// tiles' colours inside a red frame.
+XvfbPlay::Evidence TownMapIn(const Box& square) {
+  return [square](const XvfbPlay::Frame& frame) {
+    const int x0 = (square.left + square.right - 25) / 2, y0 = (square.top + square.bottom - 9) / 2;
+    const Box map{x0, y0, x0 + 25, y0 + 9}, around{x0 - 2, y0 - 2, x0 + 27, y0 + 11};
+    // The nine colours of the town's tiles (A1R5G5B5 widened).
+    const auto town = [](uint32_t c) {
+      return XvfbPlay::Near(c, 0x00F800, 12) || XvfbPlay::Near(c, 0xA8A800, 12) || XvfbPlay::Near(c, 0x0000F8, 12) ||
+             XvfbPlay::Near(c, 0x0080F8, 12) || XvfbPlay::Near(c, 0x808080, 12) || XvfbPlay::Near(c, 0x484848, 12) ||
+             XvfbPlay::Near(c, 0x602800, 12) || XvfbPlay::Near(c, 0x008000, 12) || XvfbPlay::Near(c, 0x403800, 12);
+    };
+    // The centre pin covers part of it.
+    return XvfbPlay::Count(frame, map, town) >= 25 * 9 / 3 &&
+           XvfbPlay::CountNear(frame, around, 0xFF0000, 24) >= 2 * (25 + 9) - 10;
+  };
+}
+
 class XvfbWindows : public XvfbPlay {};
 
 TEST_F(XvfbWindows, SystemWindowsOpenAsAUserOpensThem) {
@@ -147,6 +186,9 @@ TEST_F(XvfbWindows, SystemWindowsOpenAsAUserOpensThem) {
     // The small map's caption, and the part of the large one's left of it.
     const Box smallCaption{648, 2, 740, 22}, largeCaption{520, 2, 630, 22};
     ASSERT_TRUE(Await("the mini map", redCaption(smallCaption)));
+    // With the time limit's strip: 160 x (caption 23 + 188), 288 x (23 + 316).
+    const Box smallClient = MiniMapClient(160, 211), largeClient = MiniMapClient(288, 339);
+    EXPECT_TRUE(Await("the small map's coordinates inside their panel", CoordinatesFit(smallClient)));
     KeepFrame("minimap");
     // Its map square, 128 pixels from the client's left + 8.
     const Box square{656, 31, 784, 159};
@@ -154,6 +196,8 @@ TEST_F(XvfbWindows, SystemWindowsOpenAsAUserOpensThem) {
     if (!redCaption(largeCaption)(m_Last)) {
       ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+w", "the large mini map", redCaption(largeCaption)));
     }
+    EXPECT_TRUE(Await("the large map's coordinates inside their panel", CoordinatesFit(largeClient)));
+    EXPECT_TRUE(Await("the town's map in the large square", TownMapIn(Box{528, 31, 784, 287})));
     KeepFrame("minimap-large");
   }()));
 
