@@ -295,20 +295,23 @@ LAYER_AVX2 inline __m256i OddLaneTexels8(const uint32_t* top, const uint32_t* bo
 // channel c_top (256 - ft) + c_bottom ft in 16-bit lanes (at most 255 x 256),
 // a texel's four in one 64-bit word. Lerp2's sum S is the same worked out
 // rows first: S = V(first) (256 - fs) + V(second) fs.
-LAYER_AVX2 void RowFilteredTexels(const uint32_t* top, const uint32_t* bottom, uint32_t ft, int from, int count,
-                                  uint64_t* out) {
-  const __m256i w = _mm256_set1_epi16(static_cast<short>(ft)), iw = _mm256_set1_epi16(static_cast<short>(256 - ft));
+LAYER_AVX2 void RowFilteredTexels(const uint32_t* top, const uint32_t* bottom, uint32_t ft, int from,
+                                  int count, uint64_t* out) {
+  const __m256i w = _mm256_set1_epi16(static_cast<short>(ft)),
+                iw = _mm256_set1_epi16(static_cast<short>(256 - ft));
   int k = 0;
   for (; k + 4 <= count; k += 4) {
     const __m256i t = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + from + k)));
-    const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + from + k)));
+    const __m256i b =
+        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + from + k)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
                         _mm256_add_epi16(_mm256_mullo_epi16(t, iw), _mm256_mullo_epi16(b, w)));
   }
   for (; k < count; ++k) {
     uint64_t v = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-      const uint64_t c = ((top[from + k] >> shift) & 255) * (256 - ft) + ((bottom[from + k] >> shift) & 255) * ft;
+      const uint64_t c =
+          ((top[from + k] >> shift) & 255) * (256 - ft) + ((bottom[from + k] >> shift) & 255) * ft;
       v |= c << (2 * shift);
     }
     out[k] = v;
@@ -372,8 +375,8 @@ LAYER_AVX2 bool RowsFirstRunAvx2(const uint32_t* top, const uint32_t* bottom, ui
     const __m256i i0 = _mm256_sub_epi32(Load8(reinterpret_cast<const uint32_t*>(first + k)), base);
     const __m256i i1 = _mm256_sub_epi32(Load8(reinterpret_cast<const uint32_t*>(second + k)), base);
     const __m256i w = Load8(weight + k);
-    const __m256i lo = ColumnFilter4(s_filtered.data(), _mm256_castsi256_si128(i0), _mm256_castsi256_si128(i1),
-                                     _mm256_castsi256_si128(w));
+    const __m256i lo = ColumnFilter4(s_filtered.data(), _mm256_castsi256_si128(i0),
+                                     _mm256_castsi256_si128(i1), _mm256_castsi256_si128(w));
     const __m256i hi = ColumnFilter4(s_filtered.data(), _mm256_extracti128_si256(i0, 1),
                                      _mm256_extracti128_si256(i1, 1), _mm256_extracti128_si256(w, 1));
     // The pack takes the pixels in the order 0 1 4 5 2 3 6 7.
