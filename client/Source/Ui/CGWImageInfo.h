@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class CGWTexture;
+
 struct CGWImageInfo {
   uint32_t m_nID = 0;
   char m_szFile[260] = {};  // empty: no picture
@@ -19,6 +21,9 @@ struct CGWImageInfo {
   bool m_bFlag2 = false;
   bool m_bFlag4 = false;
   bool m_bFlag8 = false;
+  // The texture of m_szFile once found, so that a draw looks it up by name
+  // once; the image source forgets it when the file or its textures change.
+  mutable CGWTexture* m_pTexture = nullptr;
 
   // The image's own size: its source rectangle.
   SIZE SourceSize() const { return {m_rcSrc.right - m_rcSrc.left, m_rcSrc.bottom - m_rcSrc.top}; }

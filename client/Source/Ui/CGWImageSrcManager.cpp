@@ -23,6 +23,7 @@ void CGWImageSrcManager::AddImage(uint32_t id, const char* file, const RECT* src
   info.m_dwColor = color;
   info.m_dwColorKey = colorKey;
   info.m_bSmoothAlpha = smoothAlpha;
+  info.m_pTexture = nullptr;
 }
 
 CGWImageInfo* CGWImageSrcManager::GetImageInfo(uint32_t id) {
@@ -43,7 +44,14 @@ void CGWImageSrcManager::SetImageFlag4(uint32_t id, bool on) {
 }
 
 CGWTexture* CGWImageSrcManager::GetTexture(const CGWImageInfo* info) {
-  return info != nullptr ? m_Textures.Find(info->m_szFile) : nullptr;
+  if (info == nullptr) return nullptr;
+  if (info->m_pTexture == nullptr) info->m_pTexture = m_Textures.Find(info->m_szFile);
+  return info->m_pTexture;
+}
+
+void CGWImageSrcManager::ClearTextures() {
+  for (auto& [id, info] : m_Images) info.m_pTexture = nullptr;
+  m_Textures.Clear();
 }
 
 void CGWImageSrcManager::LoadImage(const CGWImageInfo* info) {

@@ -30,7 +30,7 @@ class CGWImageSrcManager {
   bool AreAllLoaded() { return CountPending() == 0; }
   // Textures whose image is neither failed nor on the device yet, each polled once.
   int CountPending();
-  void ClearTextures() { m_Textures.Clear(); }
+  void ClearTextures();
   // False while the record is unknown or its texture is first requested.
   bool DrawImage(CGWDrawContext* ctx, uint32_t id, const RECT* dst, const RECT* clip);
   // The image in its own size with its top-left corner at (x, y); false as DrawImage.

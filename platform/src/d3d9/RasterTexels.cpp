@@ -291,6 +291,101 @@ LAYER_AVX2 inline __m256i OddLaneTexels8(const uint32_t* top, const uint32_t* bo
                      OddLaneTaps<kOdd>{first, second});
 }
 
+// The row filter of texel columns from `from` on, count of them: per
+// channel c_top (256 - ft) + c_bottom ft in 16-bit lanes (at most 255 x 256),
+// a texel's four in one 64-bit word. Lerp2's sum S is the same worked out
+// rows first: S = V(first) (256 - fs) + V(second) fs.
+LAYER_AVX2 void RowFilteredTexels(const uint32_t* top, const uint32_t* bottom, uint32_t ft, int from,
+                                  int count, uint64_t* out) {
+  const __m256i w = _mm256_set1_epi16(static_cast<short>(ft)),
+                iw = _mm256_set1_epi16(static_cast<short>(256 - ft));
+  int k = 0;
+  for (; k + 4 <= count; k += 4) {
+    const __m256i t = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + from + k)));
+    const __m256i b =
+        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + from + k)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                        _mm256_add_epi16(_mm256_mullo_epi16(t, iw), _mm256_mullo_epi16(b, w)));
+  }
+  for (; k < count; ++k) {
+    uint64_t v = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const uint64_t c =
+          ((top[from + k] >> shift) & 255) * (256 - ft) + ((bottom[from + k] >> shift) & 255) * ft;
+      v |= c << (2 * shift);
+    }
+    out[k] = v;
+  }
+}
+
+// Four pixels from the row-filtered texels of their column taps, rounded as
+// Lerp2 rounds: with V = 256 Vh + Vl, S = 256 H + L for H = Vh0 iw + Vh1 w
+// and L = Vl0 iw + Vl1 w, and (S + 32768) >> 16 = (H + (L >> 8) + 128) >> 8
+// (as Lerp2Lanes shows). Channels in 16-bit lanes.
+LAYER_AVX2 inline __m256i ColumnFilter4(const uint64_t* filtered, __m128i i0, __m128i i1, __m128i w32) {
+  const __m256i v0 = _mm256_i32gather_epi64(reinterpret_cast<const long long*>(filtered), i0, 8);
+  const __m256i v1 = _mm256_i32gather_epi64(reinterpret_cast<const long long*>(filtered), i1, 8);
+  // Each pixel's weight in its four lanes.
+  const __m256i w64 = _mm256_cvtepu32_epi64(w32);
+  const __m256i w2 = _mm256_or_si256(w64, _mm256_slli_epi64(w64, 16));
+  const __m256i w = _mm256_or_si256(w2, _mm256_slli_epi64(w2, 32));
+  const __m256i iw = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
+  const __m256i byte = _mm256_set1_epi16(255);
+  const __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(v0, 8), iw),
+                                        _mm256_mullo_epi16(_mm256_srli_epi16(v1, 8), w));
+  const __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(v0, byte), iw),
+                                       _mm256_mullo_epi16(_mm256_and_si256(v1, byte), w));
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(low, 8)), _mm256_set1_epi16(128)), 8);
+}
+
+// The lowest and highest of n >= 8 column taps (first and second).
+LAYER_AVX2 void TapRange(const int32_t* first, const int32_t* second, int n, int* lowest, int* highest) {
+  __m256i low = _mm256_set1_epi32(INT32_MAX), high = _mm256_set1_epi32(INT32_MIN);
+  for (int k = 0;; k = std::min(k + 8, n - 8)) {
+    const __m256i a = Load8(reinterpret_cast<const uint32_t*>(first + k));
+    const __m256i b = Load8(reinterpret_cast<const uint32_t*>(second + k));
+    low = _mm256_min_epi32(low, _mm256_min_epi32(a, b));
+    high = _mm256_max_epi32(high, _mm256_max_epi32(a, b));
+    if (k + 8 == n) break;
+  }
+  alignas(32) int32_t lows[8], highs[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lows), low);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(highs), high);
+  *lowest = *std::min_element(lows, lows + 8);
+  *highest = *std::max_element(highs, highs + 8);
+}
+
+// AxisTexel of n >= 8 columns filtered along both axes, where the columns
+// read no more texels than there are pixels (a magnified row): each texel
+// column is filtered along the rows once, then each pixel along its
+// columns. False (nothing done) where the row reads more texels.
+LAYER_AVX2 bool RowsFirstRunAvx2(const uint32_t* top, const uint32_t* bottom, uint32_t rowWeight,
+                                 const int32_t* first, const int32_t* second, const uint32_t* weight, int n,
+                                 uint32_t* out) {
+  int lowest = 0, highest = 0;
+  TapRange(first, second, n, &lowest, &highest);
+  const int count = highest - lowest + 1;
+  if (count > n) return false;
+  static std::vector<uint64_t> s_filtered;  // one thread draws
+  if (s_filtered.size() < static_cast<size_t>(count)) s_filtered.resize(static_cast<size_t>(count));
+  RowFilteredTexels(top, bottom, rowWeight, lowest, count, s_filtered.data());
+  const __m256i base = _mm256_set1_epi32(lowest);
+  for (int k = 0;; k = std::min(k + 8, n - 8)) {
+    const __m256i i0 = _mm256_sub_epi32(Load8(reinterpret_cast<const uint32_t*>(first + k)), base);
+    const __m256i i1 = _mm256_sub_epi32(Load8(reinterpret_cast<const uint32_t*>(second + k)), base);
+    const __m256i w = Load8(weight + k);
+    const __m256i lo = ColumnFilter4(s_filtered.data(), _mm256_castsi256_si128(i0),
+                                     _mm256_castsi256_si128(i1), _mm256_castsi256_si128(w));
+    const __m256i hi = ColumnFilter4(s_filtered.data(), _mm256_extracti128_si256(i0, 1),
+                                     _mm256_extracti128_si256(i1, 1), _mm256_extracti128_si256(w, 1));
+    // The pack takes the pixels in the order 0 1 4 5 2 3 6 7.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                        _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8));
+    if (k + 8 == n) return true;
+  }
+}
+
 // AxisTexel of n columns (taps inside the texture), eight at a time with
 // the last eight overlapping, or with `stretch` by stretches: stepping
 // ones of eight or more in SteppingRunAvx2; a column alone before a stretch
@@ -303,6 +398,7 @@ LAYER_AVX2 int AxisRunAvx2(const uint32_t* top, const uint32_t* bottom, int rowL
                            const int32_t* stretch, int n, uint32_t* out) {
   if (n < 8) return 0;
   if (stretch == nullptr) {
+    if (rowWeight != 0 && RowsFirstRunAvx2(top, bottom, rowWeight, first, second, weight, n, out)) return n;
     for (int k = 0;; k = std::min(k + 8, n - 8)) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
                           AxisTexels8(top, bottom, rowLength, rowWeight, first + k, second + k, weight + k));

@@ -139,6 +139,27 @@ TEST_F(ImageSource, FirstDrawRequestsTextureSharedByFile) {
   EXPECT_TRUE(m_Source->HasImage(1));
 }
 
+// A record added again with another file draws that file's texture, not the
+// one its earlier draws found.
+TEST_F(ImageSource, RecordAddedAgainWithAnotherFileTakesThatFilesTexture) {
+  AddQuadrants(1, RECT{0, 0, 8, 8}, 1.0f);
+  const RECT dst{0, 0, 4, 4};
+  EXPECT_FALSE(m_Source->DrawImage(&graphics_, 1, &dst, nullptr));
+  FinishLoads();
+  EXPECT_TRUE(m_Source->DrawImage(&graphics_, 1, &dst, nullptr));
+  const CGWTexture* quadrants = m_Source->GetTexture(m_Source->GetImageInfo(1));
+  ASSERT_NE(quadrants, nullptr);
+  m_Folder.Write("data/UI/image/other.tga", QuadrantTexture::Tga());
+  m_Source->AddImage(1, "UI/image/other.tga", nullptr, 1.0f, 0xFFFFFFFF, 0, false);
+  EXPECT_EQ(m_Source->GetTexture(m_Source->GetImageInfo(1)), nullptr);
+  EXPECT_FALSE(m_Source->DrawImage(&graphics_, 1, &dst, nullptr));  // requests the other file
+  FinishLoads();
+  const CGWTexture* other = m_Source->GetTexture(m_Source->GetImageInfo(1));
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other, quadrants);
+  EXPECT_EQ(m_Map.GetCount(), 2u);
+}
+
 TEST_F(ImageSource, LoadRangeSkipsEmptyFilesAndTheLastId) {
   m_Source->AddImage(1, kQuadrants, nullptr, 1.0f, 0xFFFFFFFF, 0, false);
   m_Source->AddImage(2, "", nullptr, 1.0f, 0xFFFFFFFF, 0, false);
