@@ -144,11 +144,15 @@ class HeadlessClient : public ::testing::Test {
   // input devices' state.
   void Click(const Point& point) {
     const Point at = PointerAt(point);
-    layer::headless::MouseMove(window, at.x, at.y);
+    ClickAt(at.x, at.y);
+  }
+  // The pointer itself at (x, y); button 0 left, 1 right.
+  void ClickAt(int x, int y, int button = 0) {
+    layer::headless::MouseMove(window, x, y);
     for (int i = 0; i < 3; ++i) Frame();
     for (bool down : {true, false}) {
-      layer::headless::MouseButton(window, 0, down, at.x, at.y);
-      layer::headless::DeviceMouseButton(0, down);
+      layer::headless::MouseButton(window, button, down, x, y);
+      layer::headless::DeviceMouseButton(button, down);
       for (int i = 0; i < 3; ++i) Frame();
     }
   }
