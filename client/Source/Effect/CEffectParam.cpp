@@ -37,6 +37,7 @@ CEffectParam::~CEffectParam() {
 
 void CEffectParam::Setup(const CEffectSrcParam& s) {
   static_cast<t_EffectElementValues&>(*this) = s;
+  static_cast<t_EffectElementStartValues&>(*m_pCold) = s;
   m_vPos0 = m_vPos;
   m_vRot0 = m_vRot;
   SetupImageTrack(s);

@@ -6,6 +6,7 @@
 #include "EffectElementTypes.h"
 #include "EffectKeys.h"
 #include "EffectPool.h"
+#include "t_EffectElementStartValues.h"
 #include "t_EffectElementValues.h"
 
 #include <Sys_CNVec.h>
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,15 @@ struct t_EffectStepRecord {
   uint32_t m_dwColor0 = 0, m_dwColor1 = 0, m_dwColor2 = 0, m_dwColor3 = 0;
 };
 
+// What an element reads at its start, and the image and colour tracks,
+// whose keys a step reads only when it has any: kept apart, so that the lines
+// every step streams through hold the values it changes.
+struct t_EffectParamCold : t_EffectElementStartValues, EffectColdPoolAllocated {
+  std::vector<t_EffectImageKeyRt> m_trkImage;
+  std::vector<t_EffectKeyF> m_atrkColor[8];
+  qvk::CNVec3 m_avRand[6];
+};
+
 class CEffectParam : public t_EffectElementValues, public EffectPoolAllocated {
  public:
   // Repeat bits of m_dwTrackLoop.
@@ -87,9 +98,19 @@ class CEffectParam : public t_EffectElementValues, public EffectPoolAllocated {
   CImageBankHandle* m_hBank = nullptr;  // one use held
   int32_t m_nBankIndex = -1;
   qvk::CNImage* m_hImage = nullptr;  // one reference held
-  std::vector<t_EffectImageKeyRt> m_trkImage;
-  std::vector<t_EffectKeyF> m_atrkColor[8];
-  qvk::CNVec3 m_avRand[6];
+
+ private:
+  const std::unique_ptr<t_EffectParamCold> m_pCold = std::make_unique<t_EffectParamCold>();
+
+ public:
+  // The values that live in the cold record, under their own names.
+  std::string& m_strImage = m_pCold->m_strImage;
+  std::vector<int32_t>& m_vecStartEffectIds = m_pCold->m_vecStartEffectIds;
+  qvk::CNVec3 (&m_avRandMin)[6] = m_pCold->m_avRandMin;
+  qvk::CNVec3 (&m_avRandMax)[6] = m_pCold->m_avRandMax;
+  qvk::CNVec3 (&m_avRand)[6] = m_pCold->m_avRand;
+  std::vector<t_EffectImageKeyRt>& m_trkImage = m_pCold->m_trkImage;
+  std::vector<t_EffectKeyF> (&m_atrkColor)[8] = m_pCold->m_atrkColor;
 
  private:
   void SetupImageTrack(const CEffectSrcParam& src);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "EffectKeys.h"
+#include "t_EffectElementStartValues.h"
 #include "t_EffectElementValues.h"
 
 #include <Sys_CNVec.h>
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-class CEffectSrcParam : public t_EffectElementValues {
+class CEffectSrcParam : public t_EffectElementValues, public t_EffectElementStartValues {
  public:
   static constexpr uint32_t FLAG_HITBOX = 0x1000;
 

@@ -75,23 +75,24 @@ class EffectPool {
 };
 
 // Never destroyed: elements held by static owners are freed after main.
-EffectPool& Pool() {
-  static EffectPool* pPool = new EffectPool;
-  return *pPool;
+EffectPool& Pool(EffectArena eArena) {
+  static EffectPool* pHot = new EffectPool;
+  static EffectPool* pCold = new EffectPool;
+  return eArena == EffectArena::Cold ? *pCold : *pHot;
 }
 
 }  // namespace
 
-void* EffectPoolAlloc(size_t n) {
+void* EffectPoolAlloc(size_t n, EffectArena eArena) {
   if (EFFECT_POOL_BYPASS || n > kLargest) return ::operator new(n);
-  return Pool().Alloc(n);
+  return Pool(eArena).Alloc(n);
 }
 
-void EffectPoolFree(void* p, size_t n) {
+void EffectPoolFree(void* p, size_t n, EffectArena eArena) {
   if (p == nullptr) return;
   if (EFFECT_POOL_BYPASS || n > kLargest) {
     ::operator delete(p);
     return;
   }
-  Pool().Free(p, n);
+  Pool(eArena).Free(p, n);
 }

@@ -6,12 +6,20 @@
 
 #include <cstddef>
 
-void* EffectPoolAlloc(size_t n);
-void EffectPoolFree(void* p, size_t n);
+// Hot blocks are what the running list's walk reads every step; cold blocks
+// (what an element reads at its start only) are carved from chunks of their
+// own, so they do not sit between the hot ones the walk streams through.
+enum class EffectArena { Hot, Cold };
+
+void* EffectPoolAlloc(size_t n, EffectArena eArena = EffectArena::Hot);
+void EffectPoolFree(void* p, size_t n, EffectArena eArena = EffectArena::Hot);
 
 // A base that puts its classes in the pool. The delete is sized: a class
 // with a virtual destructor is freed with its own size.
-struct EffectPoolAllocated {
-  static void* operator new(size_t n) { return EffectPoolAlloc(n); }
-  static void operator delete(void* p, size_t n) { EffectPoolFree(p, n); }
+template <EffectArena A>
+struct TEffectPoolAllocated {
+  static void* operator new(size_t n) { return EffectPoolAlloc(n, A); }
+  static void operator delete(void* p, size_t n) { EffectPoolFree(p, n, A); }
 };
+using EffectPoolAllocated = TEffectPoolAllocated<EffectArena::Hot>;
+using EffectColdPoolAllocated = TEffectPoolAllocated<EffectArena::Cold>;

@@ -73,6 +73,7 @@ void PlayEffectSoundCues(CEffectObj* pObj) {
   CEffectParam* pParam = pObj->m_refParam.Get();
   if (pParam == nullptr) return;
   CEffectParam& p = *pParam;
+  if (p.m_trkSound.empty() && p.m_lstSounds.empty()) return;  // most elements: no sound
   const int32_t a = pObj->m_nFrame - p.m_nDelay;
   qvk::CNSeManager2* pSe = EffectSeManager();
   for (t_EffectKeySound& cue : p.m_trkSound) {

@@ -54,21 +54,47 @@ inline float KeyValue(const t_EffectKeyV4& k, int i) {
   return k.m_afValue[i];
 }
 
+// What a track gives at t: the key to read and, when it interpolates, the
+// next key with the frames between them and the frames since the first.
+template <class K>
+struct TEffectTrackSpan {
+  const K* pKey = nullptr;
+  const K* pNext = nullptr;  // null: the key's value is held
+  int32_t nFrames = 0;
+  int32_t nElapsed = 0;
+};
+
+// The span of the track at t; false for an empty track.
+template <class K>
+bool FindTrackSpan(const std::vector<K>& track, int32_t t, bool bRepeat, TEffectTrackSpan<K>* pSpan) {
+  const int32_t tf = FoldTrackTime(track, t, bRepeat);
+  const int32_t k = FindKeyAtFrame(track, tf);
+  if (k < 0) return false;
+  const K& key = track[static_cast<size_t>(k)];
+  const size_t next = static_cast<size_t>(k) + 1;
+  *pSpan = {&key, nullptr, 0, 0};
+  if (key.m_bLerp != 0 && next < track.size()) {
+    pSpan->pNext = &track[next];
+    pSpan->nFrames = track[next].m_nFrame - key.m_nFrame;
+    pSpan->nElapsed = tf - key.m_nFrame;
+  }
+  return true;
+}
+
+// Component i of the value a span gives.
+template <class K>
+float SpanValue(const TEffectTrackSpan<K>& span, int i) {
+  if (span.pNext == nullptr) return KeyValue(*span.pKey, i);
+  return EffectLerp(KeyValue(*span.pKey, i), KeyValue(*span.pNext, i), span.nFrames, span.nElapsed);
+}
+
 // Component i of the track at t into *pOut; false (nothing written) for an
 // empty track.
 template <class K>
 bool EvalTrackComponent(const std::vector<K>& track, int32_t t, bool bRepeat, int i, float* pOut) {
-  const int32_t tf = FoldTrackTime(track, t, bRepeat);
-  const int32_t k = FindKeyAtFrame(track, tf);
-  if (k < 0) return false;
-  const K& key = track[k];
-  const size_t next = static_cast<size_t>(k) + 1;
-  if (key.m_bLerp != 0 && next < track.size()) {
-    *pOut = EffectLerp(KeyValue(key, i), KeyValue(track[next], i), track[next].m_nFrame - key.m_nFrame,
-                       tf - key.m_nFrame);
-  } else {
-    *pOut = KeyValue(key, i);
-  }
+  TEffectTrackSpan<K> span;
+  if (!FindTrackSpan(track, t, bRepeat, &span)) return false;
+  *pOut = SpanValue(span, i);
   return true;
 }
 
@@ -77,11 +103,14 @@ inline bool EvalTrack(const std::vector<t_EffectKeyF>& track, int32_t t, bool bR
   return EvalTrackComponent(track, t, bRepeat, 0, pOut);
 }
 
-// Every component of a V2, V3 or V4 track into pOut[0..n-1].
+// Every component of a V2, V3 or V4 track into pOut[0..n-1]: the keys are
+// looked up once for all of them, each component as EvalTrackComponent
+// gives it.
 template <class K>
 bool EvalTrackVector(const std::vector<K>& track, int32_t t, bool bRepeat, int n, float* pOut) {
-  for (int i = 0; i < n; ++i)
-    if (!EvalTrackComponent(track, t, bRepeat, i, pOut + i)) return false;
+  TEffectTrackSpan<K> span;
+  if (!FindTrackSpan(track, t, bRepeat, &span)) return false;
+  for (int i = 0; i < n; ++i) pOut[i] = SpanValue(span, i);
   return true;
 }
 

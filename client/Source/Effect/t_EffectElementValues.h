@@ -1,12 +1,12 @@
 // The values an element's description and its running parameters share:
-// the description gives them, the running copy starts from them.
+// the description gives them, the running copy starts from them. What only
+// the element's start reads is apart (t_EffectElementStartValues), so that
+// the running copy can keep it out of the lines every step reads.
 #pragma once
 
 #include <Sys_CNVec.h>
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 struct t_EffectElementValues {
   int32_t m_nType = 0;
@@ -42,9 +42,4 @@ struct t_EffectElementValues {
   uint32_t m_dwColor3 = 0;
   float m_afTexScroll[2] = {};
   qvk::CNVec3 m_vBounce{0.5f, -0.5f, 0.5f};
-  // Read at the start only: after what every step reads.
-  std::string m_strImage;
-  std::vector<int32_t> m_vecStartEffectIds;
-  qvk::CNVec3 m_avRandMin[6];
-  qvk::CNVec3 m_avRandMax[6];
 };

@@ -83,6 +83,42 @@ TEST(EffectTrack, VectorTracksInterpolateEachComponent) {
   EXPECT_EQ(v.z, -2.0f);
 }
 
+// The vector evaluation looks the keys up once for every component; each
+// component must still be what the one-component evaluation gives, on
+// tracks of every shape: held and interpolating keys, one key, keys sharing
+// a frame, a last key at frame 0, repeats, times before and past the keys.
+TEST(EffectTrack, VectorEvaluationMatchesEachComponent) {
+  using V4 = t_EffectKeyV4;
+  const std::vector<std::vector<V4>> tracks = {
+      {{0, {0, 10, -4, 1}, 1}, {4, {8, 10, 4, 3}, 0}},
+      {{5, {1, 2, 3, 4}, 1}},
+      {{2, {1, 2, 3, 4}, 1}, {6, {-3, 0.5f, 7, 9}, 1}, {6, {4, 4, 4, 4}, 1}, {20, {0, 0, 0, 0}, 1}},
+      {{0, {9, 8, 7, 6}, 1}},
+      {{3, {1, 1, 1, 1}, 0}, {7, {2, 2, 2, 2}, 1}, {11, {10, 20, 30, 40}, 1}},
+  };
+  for (size_t n = 0; n < tracks.size(); ++n) {
+    for (const bool repeat : {false, true}) {
+      for (int32_t t = -3; t < 30; ++t) {
+        float all[4] = {};
+        ASSERT_TRUE(EvalTrackVector(tracks[n], t, repeat, 4, all));
+        for (int i = 0; i < 4; ++i) {
+          float one = -12345.0f;
+          ASSERT_TRUE(EvalTrackComponent(tracks[n], t, repeat, i, &one));
+          EXPECT_EQ(all[i], one) << "track " << n << ", t " << t << ", repeat " << repeat << ", component " << i;
+        }
+      }
+    }
+  }
+  float untouched[2] = {7.0f, 7.0f};
+  EXPECT_FALSE(EvalTrackVector(std::vector<t_EffectKeyV2>{}, 3, false, 2, untouched));
+  EXPECT_EQ(untouched[0], 7.0f);
+  // Hand-worked: the third track repeated at t 29 reads t 8 (29 % 21), two of
+  // the fourteen frames from its third key (4) towards its fourth (0).
+  float v[4];
+  ASSERT_TRUE(EvalTrackVector(tracks[2], 29, true, 4, v));
+  EXPECT_EQ(v[0], 4.0f - 4.0f / 14.0f * 2.0f);
+}
+
 TEST(EffectTrack, ColourChannelsKeepTheLowEightBits) {
   EXPECT_EQ(EffectColorChannel(300.0f), 44);
   EXPECT_EQ(EffectColorChannel(255.9f), 255);
