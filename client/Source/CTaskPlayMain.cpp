@@ -106,8 +106,10 @@ void StepManagers(CGameContextCl& context) {
 
 void CTaskPlayMain::Init() {
   if (CGameSoundCl* pSound = GetGameSound()) pSound->PlayFieldBgm();
-  if (const CGameContextCl* pContext = GetGameContext(); pContext != nullptr && pContext->m_pUIManager != nullptr)
+  if (const CGameContextCl* pContext = GetGameContext(); pContext != nullptr && pContext->m_pUIManager != nullptr) {
+    pContext->m_pUIManager->ShowStatusInfo(true);
     pContext->m_pUIManager->ClearBattleStatus();
+  }
   NetSendPlayState();
   m_dwPurgeClock = 0;
 }

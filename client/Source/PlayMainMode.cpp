@@ -66,6 +66,8 @@ void LeaveForBattle(CGameContextCl& context) {
   if (CGWUIManager* pUI = context.m_pUIManager) {
     pUI->SetTargetFrameLocked(false);
     pUI->SetSystemMenuLocked(false);
+    // The battle's own panel takes the status display's place.
+    pUI->ShowStatusInfo(false);
   }
   if (CGWUIManager* pUI = context.m_pUIManager) {
     pUI->EnableOptionPages(false);

@@ -74,13 +74,20 @@ std::string PaintTexture(const std::vector<Piece>& pieces) {
   return canvas.Tga();
 }
 
+// The status digits' windows draw a 24-pixel cell up to 9 pixels above their
+// client area (the status box 6, the battle panels 9): the letter keeps to
+// the cell's lower two thirds.
+constexpr int32_t kFirstStatusDigits = 25, kLastStatusDigits = 30;
+constexpr LONG kStatusDigitsClearRows = 8;
+
 // Each image font's glyphs as lettered pieces of its texture.
 std::vector<std::pair<std::string, Piece>> ImageFontPieces() {
   std::vector<std::pair<std::string, Piece>> pieces;
   for (const ImageFontFile& file : kImageFontFiles)
     for (int32_t id : file.fontIds)
       for (const qvk::t_PropFontChar* c = GetImageFontGlyphs(id); c != nullptr && c->m_wCode != 0; ++c) {
-        const RECT box{c->m_nLeft, c->m_nTop, c->m_nRight, c->m_nBottom};
+        const bool status = id >= kFirstStatusDigits && id <= kLastStatusDigits;
+        const RECT box{c->m_nLeft, c->m_nTop + (status ? kStatusDigitsClearRows : 0), c->m_nRight, c->m_nBottom};
         pieces.push_back({file.path, {0, box, true, char(c->m_wCode < 0x80 ? c->m_wCode : 0)}});
       }
   return pieces;

@@ -24,7 +24,11 @@ int CGWCookingRecipeViewCtrlItem::OnCreate(const CGWCreateParams* params) {
   GetClientRect(&rc);
   m_nWidth = rc.right - rc.left;
   m_nHeight = rc.bottom - rc.top;
+  // The selected recipe is shown by its icon's selection frame, which the
+  // shared row set-up turns off.
+  const uint32_t selectFrame = m_IconView.m_dwSelectColor;
   if (!CreateIconRow(m_nWidth, m_nHeight)) return GW_RESULT_FAIL;
+  m_IconView.m_dwSelectColor = selectFrame;
   m_IconView.SetWindowPos(0, (m_nHeight - 39) / 2, kIconSize, kIconSize, 0);
   CGWUISystem* ui = GetUISystem();
   const int h = m_nHeight / 2 - 4;

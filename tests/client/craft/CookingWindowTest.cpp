@@ -16,6 +16,7 @@
 #include "CItemListCl.h"
 #include "CMyCharaDataCl.h"
 #include "CMyCharaManagerSetCl.h"
+#include "FramePicture.h"
 #include "loopback/CraftAnswers.h"
 #include "net/WireBytes.h"
 #include "t_CookingRecipe.h"
@@ -145,6 +146,19 @@ TEST_F(CookingWindowTest, TabsShowTheirCategoryAndTheListScrollsByRows) {
   cooking->OnCommand(GWTCN_CLICK, 0, 0, 0, &cooking->CategoryTab());
   EXPECT_EQ(cooking->Category(), 0);
   EXPECT_EQ(view.GetItemCount(), 2);
+}
+
+// The chosen row's icon (its 36 x 36 box around the 32 x 32 icon) is framed
+// in the icon view's selection yellow; the other row has no frame.
+TEST_F(CookingWindowTest, TheChosenRecipesIconIsFramed) {
+  constexpr uint32_t kSelectYellow = 0xFFFFFF00;
+  constexpr int kFramePixels = 36 * 36 - 32 * 32;
+  Choose(kHoneyBread);
+  const CGWCookingRecipeViewCtrl& view = cooking->RecipeView();
+  ASSERT_EQ(view.GetSelectedIndex(), 1);
+  const std::vector<uint32_t> frame = Shown();
+  EXPECT_EQ(FramePicture::Count(frame, view.GetRow(1)->ClientRectScreen(), kSelectYellow), kFramePixels);
+  EXPECT_EQ(FramePicture::Count(frame, view.GetRow(0)->ClientRectScreen(), kSelectYellow), 0);
 }
 
 TEST_F(CookingWindowTest, TheStarsFollowTheProficiency) {

@@ -293,4 +293,33 @@ TEST_F(UIFonts, TheTestTextureSetLettersEveryImageFontsGlyphs) {
   }
 }
 
+// The status box draws its values 6 pixels and the battle panels 9 pixels
+// above their client area's top: the test set's status digits leave the top
+// 9 rows of their 24-pixel cells clear.
+TEST_F(UIFonts, TheTestTextureSetsStatusDigitsStayInsideTheirWindows) {
+  zorvtest::WriteUiTextureSet(m_scratch, ".");
+  ASSERT_TRUE(CreateImageFonts(&graphics_, m_fonts.get()));
+  constexpr int kClearRows = 9;
+  for (int id = 25; id <= 30; ++id)
+    for (char16_t code : {u'0', u'1', u'8'}) {
+      qvk::t_GlyphInfo glyph{};
+      ASSERT_TRUE(Font(id)->GetGlyphW(code, &glyph, true)) << id;
+      IDirect3DTexture9* texture = glyph.m_pTexture->GetD3DTexture();
+      D3DSURFACE_DESC desc{};
+      ASSERT_EQ(texture->GetLevelDesc(0, &desc), D3D_OK);
+      D3DLOCKED_RECT locked{};
+      ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+      const int left = int(glyph.m_fTu0 * desc.Width + 0.5f), top = int(glyph.m_fTv0 * desc.Height + 0.5f);
+      int inkAbove = 0, inkBelow = 0;
+      for (int y = top; y < top + glyph.m_nHeight; ++y)
+        for (int x = left; x < left + glyph.m_nWidth; ++x) {
+          const bool ink = (static_cast<const uint32_t*>(locked.pBits)[y * (locked.Pitch / 4) + x] >> 24) != 0;
+          (y < top + kClearRows ? inkAbove : inkBelow) += ink;
+        }
+      texture->UnlockRect(0);
+      EXPECT_EQ(inkAbove, 0) << id << " " << char(code);
+      EXPECT_GT(inkBelow, 20) << id << " " << char(code);
+    }
+}
+
 }  // namespace

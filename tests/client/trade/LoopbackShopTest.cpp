@@ -2,13 +2,17 @@
 // out by hand, the answers' records pinned byte by byte.
 #include <gtest/gtest.h>
 
+#include "loopback/GrowthCreatorVisit.h"
 #include "loopback/ItemAnswers.h"
 #include "loopback/ShopAnswers.h"
+#include "loopback/SkitTeller.h"
 #include "loopback/TradeAnswers.h"
 
 #include <Net_LeBytes.h>
 
 #include <cstring>
+#include <functional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -384,6 +388,32 @@ TEST(LoopbackTrade, CancellingEndsTheTradeInStateThree) {
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_EQ(qvk::NGetLE32(&answers[1][32]), 3u);
   EXPECT_EQ(money, 10u);
+}
+
+// A townsman stands on a point of the route lattice, both coordinates even
+// (a cell's middle) or both odd (a corner): any other pair is drawn at the
+// point east of it. The cell is record 34's (0x18, 0x1A) in the run at 32.
+TEST(LoopbackTown, EveryTownsmanStandsOnALatticePoint) {
+  constexpr int16_t kCrossing[2] = {24, 16};
+  constexpr size_t kCellX = 32 + 0x18, kCellY = 32 + 0x1A;
+  ShopAnswers shop;
+  TradeAnswers trade;
+  loopback::GrowthCreatorVisit creator;
+  loopback::SkitTeller teller;
+  shop.m_bAnswer = trade.m_bAnswer = creator.m_bAnswer = teller.m_bAnswer = true;
+  const std::vector<std::tuple<const char*, std::function<std::vector<Bytes>()>>> towns = {
+      {"shop", [&] { return shop.Appear(kFloor, kCrossing); }},
+      {"trade", [&] { return trade.Appear(kFloor, kCrossing); }},
+      {"creator", [&] { return creator.Appear(kFloor, kCrossing); }},
+      {"teller", [&] { return teller.Appear(kFloor, kCrossing); }}};
+  for (const auto& [what, appear] : towns) {
+    for (const Bytes& m : appear()) {
+      ASSERT_GT(m.size(), kCellY + 1) << what;
+      const auto x = static_cast<int16_t>(qvk::NGetLE16(&m[kCellX]));
+      const auto y = static_cast<int16_t>(qvk::NGetLE16(&m[kCellY]));
+      EXPECT_EQ((x + y) % 2, 0) << what << " at " << x << "," << y;
+    }
+  }
 }
 
 }  // namespace

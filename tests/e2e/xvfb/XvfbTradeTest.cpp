@@ -1,13 +1,14 @@
 // The sample town's banker and pedlar on a real display (XvfbPlay.h), each
-// checked as a townsman is (Tab, then a left click on its body). 銀行員 three
-// points north of the crossing opens the bank with the inventory (e2e-bank);
-// its deposit button and the keypad (e2e-bank-keypad) put 100 in (97 on the
-// wire, the bank's money up: e2e-bank-deposit), its close button leaves
-// (225). 行商人 three points east and north brings its menu (e2e-trade-menu),
-// whose trade command (200 of kind 4) opens the trade with the pedlar's ore
-// offered (e2e-trade); the own confirmation (256) is matched by the
-// pedlar's (e2e-trade-confirmed), and the acceptance (256 again) ends the
-// trade, its window gone (e2e-trade-done), with no failed send in the log.
+// checked as a townsman is (Tab, then a left click on its body). 銀行員 one
+// point east and three north of the crossing opens the bank with the
+// inventory (e2e-bank); its deposit button and the keypad (e2e-bank-keypad)
+// put 100 in (97 on the wire, the bank's money up: e2e-bank-deposit), its
+// close button leaves (225). 行商人 three points east and north brings its
+// menu (e2e-trade-menu), whose trade command (200 of kind 4) opens the trade
+// with the pedlar's ore offered (e2e-trade); the own confirmation (256) is
+// matched by the pedlar's (e2e-trade-confirmed), and the acceptance (256
+// again) ends the trade, its window gone (e2e-trade-done), with no failed
+// send in the log.
 #include "XvfbPlay.h"
 
 #include "ClientProcess.h"
@@ -47,8 +48,8 @@ class XvfbTrade : public XvfbPlay {};
 
 TEST_F(XvfbTrade, TheBankerKeepsMoneyAndThePedlarTrades) {
   ASSERT_NO_FATAL_FAILURE(EnterField());
-  // The banker stands drawn a point east of its cell, beside the pedlar;
-  // both are checked from the point south of them.
+  // The banker stands beside the pedlar; both are checked from the point
+  // south of them.
   ASSERT_NO_FATAL_FAILURE(WalkTo(2, -2));
   ASSERT_NO_FATAL_FAILURE(CheckTargeted("銀行員", loopback::ShopAnswers::kBankerId, 1, -3, FramedIn(kBank)));
   KeepFrame("bank");

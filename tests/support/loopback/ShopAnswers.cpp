@@ -88,9 +88,11 @@ ShopAnswers::ShopAnswers() {
 
 std::vector<std::vector<uint8_t>> ShopAnswers::Appear(uint32_t dwFloorId, const int16_t (&ashCell)[2]) const {
   if (!m_bAnswer) return {};
+  // Both on lattice points (x + y even, as the crossing): three north of it,
+  // the shopkeeper three west and the banker one east.
   const int16_t y = static_cast<int16_t>(ashCell[1] - 3);
   return {StandingNpcMessage(kShopkeeperId, u"道具屋", dwFloorId, static_cast<int16_t>(ashCell[0] - 3), y),
-          StandingNpcMessage(kBankerId, u"銀行員", dwFloorId, ashCell[0], y)};
+          StandingNpcMessage(kBankerId, u"銀行員", dwFloorId, static_cast<int16_t>(ashCell[0] + 1), y)};
 }
 
 std::vector<std::vector<uint8_t>> ShopAnswers::OpenFor(const std::vector<uint8_t>& check, uint32_t dwFloorId) const {
