@@ -4,7 +4,9 @@
 #include "ScratchFolder.h"
 #include "SkinFileWriter.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace zorvtest {
@@ -12,7 +14,7 @@ namespace zorvtest {
 namespace {
 
 constexpr char kAtlas[] = "UI\\image\\sample_face.tga";
-constexpr uint32_t kRim = 0xFF6A4A30, kFill = 0xFFF4E6C8, kPattern = 0xFFE8D4AC;
+constexpr uint32_t kRim = kFaceBackingRim, kFill = kFaceBackingFill, kPattern = 0xFFE8D4AC;
 
 SkinPartRow Row(const char* name, int x, int y, int w, int h) {
   return SkinPartRow{name, kAtlas, {x, y, w, h}};
@@ -37,11 +39,17 @@ std::vector<SkinPartRow> PaintFrame(ArtCanvas& atlas) {
   atlas.FillRect(16, 8, 32, 24, kFill);
   for (int d = 0; d < 16; d += 4) atlas.Line(16.0f + d, 8.0f, 16.0f, 8.0f + d, 1.0f, kPattern);
   rows.push_back(Row("GW_IMG_FACEFRAME_BK_MOYOU", 16, 8, 16, 16));
+  // The plate under the 96 x 96 portrait frame, placed by its offsets from
+  // the portrait's corner: the caps 8 wide, the middle stretched between them.
   const char* plate[] = {"GW_IMG_NAMEFRAME_L", "GW_IMG_NAMEFRAME_C", "GW_IMG_NAMEFRAME_R"};
+  const int place[][2] = {{0, 8}, {8, 80}, {88, 8}};
   x = 32;
-  for (const char* name : plate) {
-    atlas.VerticalGradient(x, 8, x + 8, 24, 0xE0503828, 0xE0302018);
-    rows.push_back(Row(name, x, 8, 8, 16));
+  for (int i = 0; i < 3; ++i) {
+    atlas.VerticalGradient(x, 8, x + 8, 24, kPlateTop, kPlateBottom);
+    SkinPartRow row = Row(plate[i], x, 8, 8, 16);
+    const int offset[4] = {place[i][0], kPlateY, place[i][1], kPlateHeight};
+    std::copy(std::begin(offset), std::end(offset), row.offset);
+    rows.push_back(row);
     x += 8;
   }
   return rows;

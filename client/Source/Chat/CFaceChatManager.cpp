@@ -9,6 +9,7 @@
 #include "Chat/CChatDataCl.h"
 #include "Chat/CChatTypeFilter.h"
 #include "Chat/FaceChatOptions.h"
+#include "FaceSkin.h"
 #include "GsRecvCommon.h"
 
 #include <Gam_CNGameProperty.h>
@@ -19,13 +20,6 @@
 
 namespace {
 
-constexpr char kSkinFile[] = "ui\\face.bcv";
-constexpr CGWSkinPartName kSkinParts[] = {
-    {"GW_IMG_FACEFRAME_TL", 7100}, {"GW_IMG_FACEFRAME_TT", 7101},       {"GW_IMG_FACEFRAME_TR", 7102},
-    {"GW_IMG_FACEFRAME_LL", 7103}, {"GW_IMG_FACEFRAME_RR", 7104},       {"GW_IMG_FACEFRAME_BL", 7105},
-    {"GW_IMG_FACEFRAME_BB", 7106}, {"GW_IMG_FACEFRAME_BR", 7107},       {"GW_IMG_FACEFRAME_CENTER", 7108},
-    {"GW_IMG_FACEFRAME_BK", 7109}, {"GW_IMG_FACEFRAME_BK_MOYOU", 7110}, {"GW_IMG_NAMEFRAME_L", 7111},
-    {"GW_IMG_NAMEFRAME_C", 7112},  {"GW_IMG_NAMEFRAME_R", 7113},        {"dummy", CGWSkinPartName::kEnd}};
 constexpr int kWindows = 3;
 constexpr int kRaise = 120;
 constexpr uint64_t kPlayerMark = 0xC;
@@ -73,7 +67,7 @@ void Refresh(CFaceChatOne& face, const std::u16string& name, uint32_t dwKind, ui
 }  // namespace
 
 bool CFaceChatManager::LoadFaceSkin(CGWUiSkinManager& skin, const char* pszFile) {
-  if (!skin.Load(pszFile != nullptr ? pszFile : kSkinFile, kSkinParts)) return false;
+  if (!skin.Load(pszFile != nullptr ? pszFile : kFaceSkinFile, kFaceChatSkin.data())) return false;
   const CGameContextCl* pContext = GetGameContext();
   if (pContext != nullptr && pContext->m_pUISystem != nullptr)
     for (int i = 0; i < skin.GetPartCount(); ++i) skin.AddPartImage(pContext->m_pUISystem->GetImageSrc(), i);

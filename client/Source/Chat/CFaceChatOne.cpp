@@ -146,8 +146,11 @@ void CFaceChatOne::DrawFrame(const CGWUiSkinManager& skin, CGWDrawContext* ctx, 
   pImages->SetImageColor(kFrameImage, dwColor);
   pImages->DrawImage(ctx, kFrameImage, &frame, nullptr);
   pImages->SetImageColor(kFrameImage, 0xFFFFFFFF);
+  // The plate's pieces are placed by their skin offsets from the portrait's
+  // corner: an empty base rectangle, not the frame they would be stretched over.
+  const RECT corner{x, y, x, y};
   for (uint32_t dwPart : {kNamePlateLeft, kNamePlateMiddle, kNamePlateRight}) {
     pImages->SetImageColor(dwPart, dwColor);
-    skin.DrawPart(pImages, dwPart, frame, ctx);
+    skin.DrawPart(pImages, dwPart, corner, ctx);
   }
 }

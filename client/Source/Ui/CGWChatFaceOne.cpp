@@ -1,9 +1,12 @@
 #include "CGWChatFaceOne.h"
 
 #include "CActorCl.h"
+#include "CGWCharaInfo.h"
 #include "CGWMenu.h"
 #include "CGWRenderSet.h"
+#include "CGWUIManager.h"
 #include "CGWUISystem.h"
+#include "CGameContextCl.h"
 #include "Chat/CChatRoomManagerCl.h"
 #include "GsRecvCommon.h"
 #include "NetRequestSenders.h"
@@ -14,11 +17,18 @@ namespace {
 
 constexpr uint32_t kMenuChoice = 6;
 constexpr uint32_t kPlayerActionTrade = 4, kPlayerActionFriend = 8;
+constexpr uint32_t kRefusalList = 1;
 
 struct t_MenuRow {
   uint32_t id;
   const char16_t* text;
 };
+
+CGWCharaInfo* CharaInfoFrm() {
+  const CGameContextCl* pContext = GetGameContext();
+  return pContext != nullptr && pContext->m_pUIManager != nullptr ? pContext->m_pUIManager->GetCharaInfoFrm()
+                                                                   : nullptr;
+}
 
 }  // namespace
 
@@ -60,7 +70,10 @@ int CGWChatFaceOne::OnContextMenu(uint32_t, int x, int y) {
   if (GetSpeaker() == pOwn->m_qwUid) return GW_RESULT_HANDLED;
   CGWMenu menu;
   if (!menu.Create(ui)) return GW_RESULT_HANDLED;
-  const t_MenuRow rows[] = {{kMenuTrade, u"トレード"}, {kMenuFriend, u"フレンド登録"}};
+  const t_MenuRow rows[] = {{kMenuTrade, u"トレード"},
+                            {kMenuFriend, u"フレンド登録"},
+                            {kMenuRefuse, u"拒否リスト登録"},
+                            {kMenuInfo, u"他キャラクター情報"}};
   for (const t_MenuRow& row : rows) menu.AppendItem(0, row.id, row.text, 0, 0, nullptr);
   if (pRooms->GetRoom()->m_qwOwner == pOwn->m_qwUid)
     menu.AppendItem(0, kMenuOwner, u"ルーム設定権限の移動", 0, 0, nullptr);
@@ -76,6 +89,13 @@ void CGWChatFaceOne::RunMenu(uint32_t dwChoice) {
       return;
     case kMenuFriend:
       NetSendPlayerAction(GetSpeaker(), kPlayerActionFriend, 0, 0);
+      return;
+    case kMenuRefuse:
+      if (const CActorCl* pMember = GsFindActor(GetSpeaker()))
+        NetSendFriendAdd(kRefusalList, pMember->GetNameString(), GetSpeaker());
+      return;
+    case kMenuInfo:
+      if (CGWCharaInfo* pInfo = CharaInfoFrm()) pInfo->SetCharacter(GetSpeaker(), true);
       return;
     case kMenuOwner:
       if (CChatRoomManagerCl* pRooms = GetChatRoomManager(); pRooms != nullptr && pRooms->GetRoom() != nullptr)

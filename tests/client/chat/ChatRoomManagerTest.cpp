@@ -4,10 +4,14 @@
 // answers (349, 351, 353, 355, 359) with the room windows told.
 #include "ChatActors.h"
 
+#include "CPlayHooksCl.h"
 #include "Chat/CChatDataCl.h"
 #include "Chat/CChatRoomManagerCl.h"
 #include "Chat/CChatRoomView.h"
+#include "NetRequestSenders.h"
+#include "loopback/ChatRoomAnswers.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -371,6 +375,28 @@ TEST_F(ChatRoomManagerTest, TheLoopbackServerLetsTheOwnCharacterIntoItsRoomAndOu
   EXPECT_EQ(rooms->SendLeaveRoom(), 0u);
   Settle(20);
   EXPECT_EQ(rooms->GetRoom(), nullptr);
+}
+
+// The player menu's join command on the walking character, whose open room
+// the client knows: the server answers the action done, the client asks to
+// enter and the server's room takes it in.
+TEST_F(ChatRoomManagerTest, TheJoinActionOnTheWalkersOpenRoomTakesTheOwnCharacterIn) {
+  servers.m_Game.m_bAnswerRooms = true;
+  const uint64_t walker = servers.m_Game.m_qwWalkerId;
+  chattest::AddActor(game, walker, servers.m_Game.m_WalkerName, false, 90.0f);
+  rooms->SetActorRoom(walker, loopback::ChatRoomAnswers::kRoom, CChatRoomManagerCl::kRoomOpen);
+  // The action's answer finds its actors through the game's own hooks.
+  context->m_pPlayHooks = game->m_pPlayHooks;
+  ASSERT_TRUE(NetSendPlayerAction(walker, 12, 0, 0));
+  Settle(20);
+  const auto entered = Got(348);
+  ASSERT_EQ(entered.size(), 1u) << "the action's answer makes the client ask to enter";
+  EXPECT_EQ(U32At(entered[0], 12), loopback::ChatRoomAnswers::kRoom);
+  const CChatRoom* room = rooms->GetRoom();
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(room->m_Members, (std::vector<uint64_t>{kOwnId, walker}));
+  EXPECT_EQ(rooms->GetActorRoom(kOwnId).m_dwId, loopback::ChatRoomAnswers::kRoom);
+  EXPECT_NE(std::find(view.calls.begin(), view.calls.end(), "main+"), view.calls.end());
 }
 
 }  // namespace

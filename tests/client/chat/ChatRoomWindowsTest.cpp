@@ -5,6 +5,7 @@
 #include "../ui/UiTestWindows.h"
 #include "ChatActors.h"
 
+#include "CGWCharaInfo.h"
 #include "CGWChatRoomFrame.h"
 #include "CGWChatWndManager.h"
 #include "CGWPlayWindows.h"
@@ -183,6 +184,23 @@ TEST_F(ChatRoomWindowsTest, TheCloseBoxLeavesTheRoom) {
   EXPECT_EQ(rooms->GetRoom(), nullptr);
   EXPECT_FALSE(main->IsWindowVisible(false));
   EXPECT_EQ(main->OnClose(), GW_RESULT_FAIL) << "no room: the close is refused";
+}
+
+TEST_F(ChatRoomWindowsTest, AMembersFaceMenuPutsItOnTheRefusalListAndShowsItsInformation) {
+  CGWChatRoomMainWnd* main = Enter({kOwnId, kMateId});
+  ASSERT_EQ(main->GetMemberView().GetFaceCount(), 1);
+  CGWChatFaceOne* mate = main->GetMemberView().GetFace(0);
+  mate->RunMenu(CGWChatFaceOne::kMenuRefuse);
+  const auto refused = Sent(283);
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(U32At(refused[0], 24), 1u) << "operation 1: add";
+  EXPECT_EQ(U32At(refused[0], 28), 1u) << "list 1: refusals";
+  EXPECT_EQ(U64At(refused[0], 36), kMateId);
+  EXPECT_EQ(qvk::NGetLE16(&refused[0][44]), u'相');
+  mate->RunMenu(CGWChatFaceOne::kMenuInfo);
+  CGWCharaInfo* info = game->m_pUIManager->GetCharaInfoFrm();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->GetCharacter(), kMateId);
 }
 
 TEST_F(ChatRoomWindowsTest, ThePasswordWindowGivesUpAfterThreeTries) {

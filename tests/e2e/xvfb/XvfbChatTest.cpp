@@ -9,6 +9,7 @@
 
 #include "ClientProcess.h"
 #include "FacePortraitFiles.h"
+#include "SampleFaceSkin.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,8 @@ const std::string kWhisper = "またね";
 // has hair style 5, eye style 1 and choker style 1, each drawn in its own
 // colour, the own character style 0 of each.
 constexpr Box kFaceRow{kChatX, kChatY - 120, kChatX + 4 * 96, kChatY - 24};
+// The name plate's colour half way down its gradient.
+constexpr uint32_t kPlateMiddle = 0x402C20;
 using zorvtest::FacePortraits;
 
 class XvfbChat : public XvfbPlay {
@@ -64,6 +67,16 @@ class XvfbChat : public XvfbPlay {
       // Hair 64 x 16, eyes 32 x 8, choker 32 x 8, the face's skin around them.
       return near(FacePortraits::kHairColour[5], 600) && near(FacePortraits::kEyeColour[1], 150) &&
              near(FacePortraits::kChokerColour[1], 150) && near(FacePortraits::kSkinColour, 1000);
+    };
+  }
+  // Every portrait stands on the backing's rim ring and over its name plate
+  // (SampleFaceSkin.h): the plate a 96 x 16 strip under the 96-pixel frame.
+  static Evidence BackingAndPlate() {
+    return [](const Frame& frame) {
+      constexpr Box kPlates{kFaceRow.left, kFaceRow.top + zorvtest::kPlateY, kFaceRow.right,
+                            kFaceRow.top + zorvtest::kPlateY + zorvtest::kPlateHeight};
+      return CountNear(frame, kFaceRow, zorvtest::kFaceBackingRim & 0xFFFFFF, 16) >= 400 &&
+             CountNear(frame, kPlates, kPlateMiddle, 16) >= 600;
     };
   }
   // Return opens the chat input; the first character typed shows whether it did.
@@ -108,6 +121,7 @@ TEST_F(XvfbChat, LinesTypedSaidAndWhisperedAndTheChatWindows) {
   ASSERT_TRUE(AwaitServers("the passer-by's look asked for", "game 241 "));
   ASSERT_TRUE(Await("the passer-by's face over the chat window", PasserByFace()));
   KeepFrame("face-chat");
+  EXPECT_TRUE(Await("the portraits' backing and name plates", BackingAndPlate(), 10));
 
   // The emote palette from its key.
   ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+e", "the emote palette", WindowIn(kEmotePalette)));

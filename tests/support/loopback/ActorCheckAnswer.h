@@ -1,5 +1,6 @@
 // The loopback game server's answer to an actor check (198): the player
-// menu (199, kind 4) of the checked actor with the commands it allows.
+// menu (199, kind 4) of the checked actor with the commands it allows; and
+// the answer that a player action (200) is done (201, result 0).
 #pragma once
 
 #include <cstdint>
@@ -17,5 +18,10 @@ constexpr uint32_t kActorMenuValue = 0x199;
 // 52 the menu's value; empty for a short request.
 std::vector<uint8_t> ActorCheckAnswer(const std::vector<uint8_t>& request, uint32_t dwFloorId,
                                       uint32_t dwMask);
+
+// Message 201 for a player action request's bytes (at least 44): the
+// word at 12, the acting actor, its floor, the target and the action kind
+// of the request, result 0; empty for a short request.
+std::vector<uint8_t> PlayerActionDone(const std::vector<uint8_t>& request, uint32_t dwMsgNo);
 
 }  // namespace loopback

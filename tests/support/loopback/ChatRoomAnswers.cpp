@@ -1,5 +1,6 @@
 #include "loopback/ChatRoomAnswers.h"
 
+#include "loopback/ActorCheckAnswer.h"
 #include "loopback/LoopbackMasterServer.h"
 #include "loopback/WireText.h"
 
@@ -17,6 +18,8 @@ namespace loopback {
 namespace {
 
 constexpr uint16_t kHead = 192, kMember = 193, kEnd = 194;
+constexpr uint16_t kPlayerAction = 200;
+constexpr uint32_t kJoinAction = 12;
 
 void PutRecord(std::vector<uint8_t>& m, uint16_t ushId, const uint64_t* pMember) {
   const size_t at = m.size();
@@ -36,6 +39,8 @@ size_t RequestSize(uint16_t ushType) {
   switch (ushType) {
     case 348:
       return 108;
+    case kPlayerAction:
+      return 44;
     case 352:
       return 116;
     default:
@@ -46,7 +51,7 @@ size_t RequestSize(uint16_t ushType) {
 }  // namespace
 
 bool ChatRoomAnswers::IsRoomRequest(uint16_t ushType) {
-  return ushType == 348 || ushType == 352 || ushType == 354 || ushType == 358;
+  return ushType == kPlayerAction || ushType == 348 || ushType == 352 || ushType == 354 || ushType == 358;
 }
 
 std::vector<uint8_t> ChatRoomAnswers::Info(uint32_t dwMsgNo, uint64_t qwOther) const {
@@ -80,6 +85,11 @@ std::vector<std::vector<uint8_t>> ChatRoomAnswers::Answer(const std::vector<uint
   if (request.size() < RequestSize(ushType)) return {};
   const uint32_t dwMsgNo = NGetLE32(&request[5]);
   switch (ushType) {
+    case kPlayerAction:
+      // Joining the walking character's room: the action is done, the client enters.
+      if (NGetLE32(&request[36]) == kJoinAction && NGetLE64(&request[28]) == qwOtherId)
+        return {PlayerActionDone(request, dwMsgNo)};
+      return {};
     case 348: {
       const uint64_t qwOwn = NGetLE64(&request[16]);
       if (NGetLE32(&request[12]) == 0) {

@@ -1,5 +1,6 @@
 #include "loopback/FriendAnswers.h"
 
+#include "loopback/ActorCheckAnswer.h"
 #include "loopback/LoopbackMasterServer.h"
 #include "loopback/RecordAppend.h"
 #include "loopback/WireText.h"
@@ -18,7 +19,7 @@ namespace loopback {
 
 namespace {
 
-constexpr uint16_t kActionRequest = 200, kActionDone = 201, kListOp = 283, kStateRequest = 285, kState = 286;
+constexpr uint16_t kActionRequest = 200, kListOp = 283, kStateRequest = 285, kState = 286;
 constexpr size_t kListOpSize = 108, kNameChars = 32;
 constexpr uint32_t kAdd = 1, kRemove = 2, kRequest = 3;
 constexpr uint32_t kFriendList = 0;
@@ -36,17 +37,6 @@ std::vector<uint8_t> ListOp(const std::vector<uint8_t>& request, uint32_t op, ui
   NPutLE64(&answer[36], qwId);
   PutText(answer, 44, name, kNameChars);
   return answer;
-}
-
-// The player action 8 on the other character, done: 201 as its answer.
-std::vector<uint8_t> ActionDone(const std::vector<uint8_t>& request, uint32_t dwMsgNo) {
-  std::vector<uint8_t> done = GameAnswer(kActionDone, 56, dwMsgNo);
-  NPutLE32(&done[12], NGetLE32(&request[12]));
-  NPutLE64(&done[20], NGetLE64(&request[16]));
-  NPutLE32(&done[28], NGetLE32(&request[24]));
-  NPutLE64(&done[32], NGetLE64(&request[28]));
-  NPutLE32(&done[40], FriendAnswers::kRequestAction);
-  return done;
 }
 
 // Every friend asked about, with the other character on line.
@@ -82,7 +72,7 @@ std::vector<std::vector<uint8_t>> FriendAnswers::Answer(const std::vector<uint8_
   const uint16_t ushType = NGetLE16(&request[1]);
   if (ushType == kActionRequest && request.size() >= 44 && NGetLE64(&request[28]) == qwOtherId &&
       NGetLE32(&request[36]) == kRequestAction)
-    return {ActionDone(request, dwMsgNo)};
+    return {PlayerActionDone(request, dwMsgNo)};
   if (ushType == kStateRequest && request.size() >= kStateAsked) return {States(request, qwOtherId)};
   if (ushType != kListOp || request.size() < kListOpSize) return {};
   const uint32_t op = NGetLE32(&request[24]), list = NGetLE32(&request[28]);
