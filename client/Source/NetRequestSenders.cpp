@@ -270,8 +270,8 @@ bool NetSendSupportBattle(uint64_t qwValue) {
   return SendIdWordU64(265, qwValue);
 }
 
-bool NetSendFriendAdd(uint32_t dwValue, const std::u16string& name) {
-  return SendFriendOp(1, dwValue, 0, 0, &name);
+bool NetSendFriendAdd(uint32_t dwValue, const std::u16string& name, uint64_t qwId) {
+  return SendFriendOp(1, dwValue, 0, qwId, &name);
 }
 
 bool NetSendFriendOp2(uint32_t dwValue, const std::u16string& name, uint64_t qwId) {

@@ -71,7 +71,7 @@ bool NetSendFollowReq(uint64_t qwTargetId, bool bOn);                           
 bool NetSendActorDetailReq(uint64_t qwId, uint16_t ushValue);                                   // 246
 bool NetSendReliefReq();                                                                        // 264
 bool NetSendSupportBattle(uint64_t qwValue);                                                    // 265
-bool NetSendFriendAdd(uint32_t dwValue, const std::u16string& name);                            // 283, 1
+bool NetSendFriendAdd(uint32_t dwValue, const std::u16string& name, uint64_t qwId = 0);          // 283, 1
 bool NetSendFriendOp2(uint32_t dwValue, const std::u16string& name, uint64_t qwId = 0);          // 283, 2
 bool NetSendFriendOp3(uint64_t qwTargetId);                                                     // 283, 3
 bool NetSendFriendOp5(uint64_t qwRequester, uint32_t dwAnswer);                                  // 283, 5
