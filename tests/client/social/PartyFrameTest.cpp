@@ -141,6 +141,18 @@ TEST_F(PartyFrameTest, TheFrameFitsTheShownViewAtItsPlace) {
               .Member(kMateId, u"相棒", 0, 0)
               .Bytes());
   expect(160, 3 * 33 + h + 6, "a party of two");
+  // The rows stand in the member list at the view's corner, 136 wide and
+  // three rows high.
+  RECT list{}, view{}, row{};
+  frame->PartyView().List().GetWindowRect(&list);
+  frame->PartyView().GetWindowRect(&view);
+  frame->PartyView().Row(0)->GetWindowRect(&row);
+  const auto within = [](const RECT& inner, const RECT& outer) {
+    return std::vector<int>{inner.left - outer.left, inner.top - outer.top, inner.right - inner.left,
+                            inner.bottom - inner.top};
+  };
+  EXPECT_EQ(within(list, view), (std::vector<int>{0, 0, 136, 3 * 33}));
+  EXPECT_EQ(within(row, list), (std::vector<int>{0, 0, 136, 33}));
   frame->PartyView().OnCommand(GWBN_CLICKED, CGWPartyWnd2::kOptions, 0, 0, nullptr);
   expect(180, 3 * 33 + h + 142, "with the options");
   frame->PartyView().OnCommand(GWBN_CLICKED, CGWPartyWnd2::kOptions, 0, 0, nullptr);

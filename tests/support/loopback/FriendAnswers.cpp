@@ -56,7 +56,7 @@ struct SampleFriend {
   const char16_t* pszName;
   uint32_t dwState;
 };
-constexpr SampleFriend kSampleFriends[] = {{0xC000000200000011ull, u"アリス", kOnLine},
+constexpr SampleFriend kSampleFriends[] = {{0xC000000200000011ull, u"ミナ", kOnLine},
                                            {0xC000000200000012ull, u"カイ", 0}};
 
 bool IsOnLine(uint64_t qwId, uint64_t qwOtherId) {
