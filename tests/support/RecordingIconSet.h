@@ -1,11 +1,13 @@
 // An icon set that draws nothing and writes each icon it is asked to draw,
-// with its corner, size and colour, to a list; and a scope that registers one
+// with its corner, size and colour, to a list; its groups start where the
+// test puts them (0 for the others); and a scope that registers one
 // in a fresh icon manager of the engine's interface.
 #pragma once
 
 #include <ZivA_CNGameInterfaceX.h>
 #include <ZivA_CNIconManager.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,8 +28,13 @@ class RecordingIconSet : public qvk::CNIconSet {
     m_draws.push_back(line);
     return S_OK;
   }
+  uint32_t FindGroupFirstIcon(const char* pszName) const override {
+    const auto at = m_groups.find(pszName != nullptr ? pszName : "");
+    return at != m_groups.end() ? at->second : 0;
+  }
 
   std::vector<std::string> m_draws;
+  std::map<std::string, uint32_t> m_groups;
 };
 
 // Registers a recording set under an id for the life of the scope.
@@ -47,6 +54,7 @@ class IconSetScope {
   IconSetScope(const IconSetScope&) = delete;
   IconSetScope& operator=(const IconSetScope&) = delete;
   std::vector<std::string>& Draws() { return m_pSet->m_draws; }
+  RecordingIconSet& Set() { return *m_pSet; }
 
  private:
   RecordingIconSet* m_pSet;  // owned by the manager

@@ -147,6 +147,15 @@ std::vector<uint32_t> Crystal(uint32_t colour) {
   return Pixels(c);
 }
 
+// The friend window's marks: a lit green lamp for a friend on line, a dark
+// grey one for a friend off line.
+std::vector<uint32_t> Lamp(uint32_t colour) {
+  ArtCanvas c(kSide, kSide);
+  c.FillEllipse(12, 12, 8, 8, colour);
+  c.FillEllipse(10, 10, 3, 3, ArtShade(colour, 1.5f));
+  return Pixels(c);
+}
+
 // The painted ARGB as the icon file's A1R5G5B5 pixels; alpha below half is clear.
 std::vector<uint16_t> ArtToIcon1555(const std::vector<uint32_t>& argb) {
   std::vector<uint16_t> out;
@@ -181,6 +190,12 @@ void WriteSampleItemIcons(const ScratchFolder& folder, const std::string& root) 
        }()},
       {"OTHER", {Ore(), Card()}},
       {"FOOD", {Bread(), Water(), Herb(), Soup(), HoneyBread()}},
+      {"EMOTE", [] {
+         std::vector<std::vector<uint32_t>> emote(16);
+         emote[kOfflineMark] = Lamp(0xFF707070);
+         emote[kOnlineMark] = Lamp(0xFF30C040);
+         return emote;
+       }()},
   };
   const std::vector<uint32_t> clear(kSide * kSide, 0);
   std::vector<IcndGroup> heads;

@@ -15,6 +15,7 @@
 #include "CNetRequest.h"
 #include "FormatWString.h"
 #include "GsRecvCommon.h"
+#include "ItemMarkIcons.h"
 #include "MsgText.h"
 #include "NetRequestSenders.h"
 #include "SysMsgOutput.h"
@@ -29,7 +30,10 @@ namespace {
 constexpr int kChatSystem = 14;
 constexpr uint32_t kAddedColour = 95, kRemovedColour = 96, kRefusedColour = 97, kUnrefusedColour = 98,
                    kRefusalColour = 99;
-constexpr uint32_t kIconSet = 15, kOnlineIcon = 15, kOfflineIcon = 12;
+// The on-line and off-line marks are entries of the emote icons' category of
+// the item icon set.
+constexpr uint32_t kItemIconSet = 1, kOnlineIcon = 15, kOfflineIcon = 12;
+constexpr int32_t kMarkCategory = 15;
 constexpr uint32_t kTextColour = 0xFF50463C, kSelectColour = 0xE0E0E040, kBlack = 0xFF000000;
 constexpr int kButtonW = 80, kButtonH = 24, kRowH = 20;
 constexpr uint32_t kQuestionStyle = 0x200;
@@ -146,16 +150,19 @@ int CGWFriendFrame::GetMinMaxSize(RECT* out) {
   return GW_RESULT_HANDLED;
 }
 
+uint32_t CGWFriendFrame::StateIcon(uint32_t dwState) {
+  return GetCategoryIconIndex(kMarkCategory, dwState == 1 ? kOnlineIcon : kOfflineIcon);
+}
+
 void CGWFriendFrame::AddRow(const std::u16string& name, uint32_t dwState) {
   if (m_nPage == CFriendListCl::kRefused)
     m_List.InsertRow(m_List.GetRowCount(), name.c_str());
   else
-    m_List.InsertIconRow(m_List.GetRowCount(), name.c_str(), kIconSet, dwState == 1 ? kOnlineIcon : kOfflineIcon,
-                         0, 0);
+    m_List.InsertIconRow(m_List.GetRowCount(), name.c_str(), kItemIconSet, StateIcon(dwState), 0, 0);
 }
 
 void CGWFriendFrame::SetRowState(int nRow, uint32_t dwState) {
-  m_List.SetRowIcon(nRow, kIconSet, dwState == 1 ? kOnlineIcon : kOfflineIcon);
+  m_List.SetRowIcon(nRow, kItemIconSet, StateIcon(dwState));
 }
 
 void CGWFriendFrame::FillList(int nSelection) {

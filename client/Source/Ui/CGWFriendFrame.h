@@ -73,6 +73,8 @@ class CGWFriendFrame : public CGWLayoutFrame {
   bool CreateControls(int w, int h);
   // Asks for the friends' states when never asked or the last ask is old.
   void RequestStatesIfDue(bool bForce);
+  // The on-line or off-line mark of a friend in the state given.
+  static uint32_t StateIcon(uint32_t dwState);
   void AddRow(const std::u16string& name, uint32_t dwState);
   void SetRowState(int nRow, uint32_t dwState);
   void OpenRowMenu(int nRow);

@@ -33,8 +33,8 @@ class CGWPartyNameForm {
 
  private:
   CGWStaticText m_Title;
-  CGWWhiteFrame m_Frame;
   CGWEditCtrl m_Edit;
+  CGWWhiteFrame m_Frame;
   CGWButtonCtrl m_Ok;
   CGWButtonCtrl m_Cancel;
 };

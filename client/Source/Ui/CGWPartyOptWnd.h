@@ -34,9 +34,9 @@ class CGWPartyOptWnd : public CGWBase {
  private:
   void OpenRename();
 
-  CGWWhiteFrame m_Panels[3];
-  CGWStaticText m_Labels[3];
   CGWCheckBoxCtrl m_Checks[6];
   CGWButtonCtrl m_Rename;
+  CGWWhiteFrame m_Panels[3];
+  CGWStaticText m_Labels[3];
   CGWPartyNameChangeWnd m_RenameWnd;
 };

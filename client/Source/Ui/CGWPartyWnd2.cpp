@@ -7,20 +7,14 @@
 #include "MsgText.h"
 #include "Social/CPartyManagerCl.h"
 
-#include <algorithm>
 
 namespace {
 
 constexpr uint32_t kCaptions[] = {2221, 2222, 2234, 2223};
 constexpr int kStandardHeightMetric = 21;
-constexpr int kMinRows = 3;
 constexpr int kButtonGap = 4;
 
 }  // namespace
-
-int CGWPartyWnd2::ListHeight() const {
-  return std::max<int>(kMinRows, static_cast<int>(m_Rows.size())) * CGWPartyMemberWnd::kRowHeight;
-}
 
 int CGWPartyWnd2::ButtonHeight() const {
   return Metric(kStandardHeightMetric);
@@ -28,11 +22,11 @@ int CGWPartyWnd2::ButtonHeight() const {
 
 void CGWPartyWnd2::GetPreferredRect(RECT* out) {
   if (!IsOptionsShown()) {
-    *out = RECT{0, 0, 160, ListHeight() + ButtonHeight() + 6};
+    *out = RECT{0, 0, 160, m_List.Height() + ButtonHeight() + 6};
     return;
   }
   const int nRename = m_Options.IsRenameShown() ? ButtonHeight() + 8 : 0;
-  *out = RECT{0, 0, 180, ListHeight() + ButtonHeight() + 142 + nRename};
+  *out = RECT{0, 0, 180, m_List.Height() + ButtonHeight() + 142 + nRename};
 }
 
 CGWButtonCtrl* CGWPartyWnd2::Button(uint32_t dwId) {
@@ -51,6 +45,9 @@ void CGWPartyWnd2::EnableButton(uint32_t dwId, bool bEnable) {
 
 int CGWPartyWnd2::OnCreate(const CGWCreateParams* params) {
   if (CGWBase::OnCreate(params) == GW_RESULT_FAIL) return GW_RESULT_FAIL;
+  if (!m_List.Create(GetUISystem(), nullptr, 0, 0, CGWPartyMemberListWnd::kWidth, m_List.Height(),
+                     GWS_CHILD | GWS_VISIBLE, 0, this, this, 0, 0, 0))
+    return GW_RESULT_FAIL;
   for (uint32_t i = 0; i < 4; ++i)
     if (!m_Buttons[i].Create(GetUISystem(), GetMsgText(kCaptions[i]).c_str(), 0, 0, kButtonWidth, ButtonHeight(),
                              GWS_CHILD | GWS_VISIBLE, 0, this, this, kInvite + i, 0, 0))
@@ -61,13 +58,9 @@ int CGWPartyWnd2::OnCreate(const CGWCreateParams* params) {
   return GW_RESULT_HANDLED;
 }
 
-int CGWPartyWnd2::OnDestroy() {
-  ClearRows();
-  return CGWBase::OnDestroy();
-}
-
 void CGWPartyWnd2::Layout() {
-  const int y = ListHeight() + kButtonGap;
+  if (m_List.IsCreated()) m_List.SetWindowPos(0, 0, CGWPartyMemberListWnd::kWidth, m_List.Height(), 0);
+  const int y = m_List.Height() + kButtonGap;
   for (uint32_t i = 0; i < 4; ++i)
     if (m_Buttons[i].IsCreated())
       m_Buttons[i].SetWindowPos(static_cast<int>(i) * kButtonWidth, y, kButtonWidth, ButtonHeight(), 0);
@@ -78,25 +71,8 @@ void CGWPartyWnd2::ShowOptions(bool bShow) {
   if (m_Options.IsCreated()) m_Options.ShowWindow(bShow ? GW_SW_NORMAL : GW_SW_HIDE);
 }
 
-void CGWPartyWnd2::ClearRows() {
-  for (auto& pRow : m_Rows)
-    if (pRow->IsCreated()) pRow->DestroyWindow();
-  m_Rows.clear();
-}
-
 void CGWPartyWnd2::SetMembers(const CPartyDataCl* pParty, uint64_t qwOwnId) {
-  ClearRows();
-  for (size_t i = 0; pParty != nullptr && i < pParty->m_Members.size(); ++i) {
-    const CPartyMemberCl& member = pParty->m_Members[i];
-    if (member.m_qwId == qwOwnId) continue;
-    auto pRow = std::make_unique<CGWPartyMemberWnd>();
-    pRow->SetMember(member.m_qwId, member.m_Name, member.m_qwId == pParty->m_qwLeader);
-    const int y = static_cast<int>(m_Rows.size()) * CGWPartyMemberWnd::kRowHeight;
-    if (!pRow->Create(GetUISystem(), nullptr, 0, y, kListWidth, CGWPartyMemberWnd::kRowHeight,
-                      GWS_CHILD | GWS_VISIBLE, 0, this, this, 0, 0, 0))
-      continue;
-    m_Rows.push_back(std::move(pRow));
-  }
+  if (m_List.IsCreated()) m_List.Rebuild(pParty, qwOwnId);
   Layout();
 }
 

@@ -5,12 +5,10 @@
 
 #include "CGWButtonCtrl.h"
 #include "CGWPartyBaseWnd.h"
-#include "CGWPartyMemberWnd.h"
+#include "CGWPartyMemberListWnd.h"
 #include "CGWPartyOptWnd.h"
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 class CPartyDataCl;
 
@@ -21,7 +19,6 @@ class CGWPartyWnd2 : public CGWPartyBaseWnd {
   static constexpr uint32_t kRank = 1011;
   static constexpr uint32_t kOptions = 1012;
   static constexpr uint32_t kOptionsPanelId = 1003;
-  static constexpr int kListWidth = 136;
   static constexpr int kButtonWidth = 40;
 
   // Rows for the party's members other than qwOwnId, in member order; none
@@ -30,24 +27,22 @@ class CGWPartyWnd2 : public CGWPartyBaseWnd {
   void ShowButton(uint32_t dwId, bool bShow);
   void EnableButton(uint32_t dwId, bool bEnable);
   CGWButtonCtrl* Button(uint32_t dwId);
-  size_t RowCount() const { return m_Rows.size(); }
+  size_t RowCount() const { return m_List.RowCount(); }
   CGWPartyOptWnd& Options() { return m_Options; }
   bool IsOptionsShown() const { return (m_Options.GetStyle() & GWS_VISIBLE) != 0; }
   void ShowOptions(bool bShow);
-  CGWPartyMemberWnd* Row(size_t n) const { return m_Rows[n].get(); }
+  CGWPartyMemberWnd* Row(size_t n) const { return m_List.Row(n); }
+  const CGWPartyMemberListWnd& List() const { return m_List; }
 
   void GetPreferredRect(RECT* out) override;
   int OnCreate(const CGWCreateParams* params) override;
-  int OnDestroy() override;
   int OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) override;
 
  private:
-  int ListHeight() const;
   int ButtonHeight() const;
   void Layout();
-  void ClearRows();
 
-  std::vector<std::unique_ptr<CGWPartyMemberWnd>> m_Rows;
-  CGWButtonCtrl m_Buttons[4];
+  CGWPartyMemberListWnd m_List;
   CGWPartyOptWnd m_Options;
+  CGWButtonCtrl m_Buttons[4];
 };

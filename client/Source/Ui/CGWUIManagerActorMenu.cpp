@@ -75,8 +75,8 @@ constexpr uint32_t kCommandFriendAdd = 20011;
 constexpr uint32_t kCommandCharaInfo = 20012;
 // The player action that leaves the walk flags as they are.
 constexpr uint32_t kActionKeepsWalk = 8;
-// The friend list an added player goes to.
-constexpr uint32_t kFriendList = 1;
+// The list a player registered from the menu goes to: list 1, the refusal list.
+constexpr uint32_t kRegisterList = 1;
 
 const ActorMenuRow* FindActorMenuRow(uint32_t dwCommand) {
   for (const ActorMenuRow& row : kActorMenu)
@@ -143,7 +143,7 @@ void CGWUIManager::ExecActorMenuCommand(uint32_t dwCommand) {
   } else if (dwCommand == kCommandWhisper) {
     AddChatMessage(pActor->GetNameString().substr(0, kPickNameChars).c_str(), 0, kChatModeWhisper, true);
   } else if (dwCommand == kCommandFriendAdd) {
-    NetSendFriendAdd(kFriendList, pActor->GetNameString());
+    NetSendFriendAdd(kRegisterList, pActor->GetNameString(), qwId);
   } else if (dwCommand == kCommandCharaInfo) {
     if (CGWCharaInfo* pInfo = GetCharaInfoFrm()) pInfo->SetCharacter(qwId, true);
   }

@@ -5,6 +5,7 @@
 #include "PartyFixture.h"
 
 #include "../ui/CellFont.h"
+#include "RecordingIconSet.h"
 #include "../ui/UiTestWindows.h"
 
 #include "CFriendListCl.h"
@@ -15,8 +16,17 @@
 #include "CGWPlayWindows.h"
 #include "CPlayHooksCl.h"
 #include "NetRequestSenders.h"
+#include "SampleItemIcons.h"
+#include "ScratchFolder.h"
+#include "Sys_CNLzComp2.h"
+#include "ZivA_Icd.h"
 
 #include <Net_LeBytes.h>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <ZivA_CNFontManager.h>
 
 namespace {
@@ -24,6 +34,9 @@ namespace {
 using namespace partytest;
 
 constexpr uint64_t kDay = 864000000000ull;
+// The item icon set's emote group starts here in these tests: the marks
+// are its entries 15 (on line) and 12 (off line).
+constexpr uint32_t kEmoteGroup = 300, kOnline = kEmoteGroup + 15, kOffline = kEmoteGroup + 12;
 
 std::vector<zorvtest::Sms2Message> FriendTexts() {
   std::vector<zorvtest::Sms2Message> texts;
@@ -50,8 +63,11 @@ class FriendWindowTest : public PartyFixture, public uitest::UiFixture {
     lists->GetList(CFriendListCl::kRefused)->m_dwCapacity = 30;
     // The question box measures its texts with the UI's font.
     uitest::UseCellFont(gi);
+    icons = std::make_unique<IconSetScope>(nullptr, 1);
+    icons->Set().m_groups["EMOTE"] = kEmoteGroup;
   }
   void TearDown() override {
+    icons.reset();
     game->m_pUIManager->ReleasePlayMain();
     Ui().Term();
     PartyFixture::TearDown();
@@ -78,6 +94,7 @@ class FriendWindowTest : public PartyFixture, public uitest::UiFixture {
 
   CGWFriendFrame* frame = nullptr;
   CFriendListCl* lists = nullptr;
+  std::unique_ptr<IconSetScope> icons;
 };
 
 TEST_F(FriendWindowTest, PagesListTheirEntriesWithCountAndOnlineIcons) {
@@ -87,8 +104,8 @@ TEST_F(FriendWindowTest, PagesListTheirEntriesWithCountAndOnlineIcons) {
   lists->GetList(CFriendListCl::kRefused)->Add(0, u"Mallory");
   frame->FillList(1);
   EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"Alice", u"Bob"}));
-  EXPECT_EQ(frame->List().GetRowIcon(0), 15u) << "on line";
-  EXPECT_EQ(frame->List().GetRowIcon(1), 12u) << "off line";
+  EXPECT_EQ(frame->List().GetRowIcon(0), kOnline) << "on line";
+  EXPECT_EQ(frame->List().GetRowIcon(1), kOffline) << "off line";
   EXPECT_EQ(frame->List().GetCurSel(), 1);
   EXPECT_EQ(Count(), u"2/30");
   EXPECT_TRUE(Shows(frame->WhisperButton()));
@@ -128,6 +145,31 @@ TEST_F(FriendWindowTest, RemovingSendsTheFriendsIdOrTheRefusedName) {
   EXPECT_EQ(NameAt(sent[1]), u"Mallory");
   EXPECT_EQ(lists->Count(CFriendListCl::kFriends), 1u) << "the list waits for the server";
   EXPECT_EQ(frame->List().GetCurSel(), -1);
+}
+
+// Registering the other character from its player menu (command 20011)
+// adds it to list 1 with its id and name; the bytes behind the head, as the
+// friend-list operation lays them out.
+TEST_F(FriendWindowTest, ARegistrationFromThePlayerMenuCarriesTheActorsId) {
+  game->m_pUIManager->m_uMenuActorId = kMateId;
+  game->m_pUIManager->ExecActorMenuCommand(20011);
+  const auto sent = Sent(283);
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent[0].size(), 108u);
+  EXPECT_EQ(std::vector<uint8_t>(sent[0].begin() + 1, sent[0].begin() + 5),
+            (std::vector<uint8_t>{0x1B, 0x01, 0x6C, 0x00}))
+      << "type 283, 108 bytes";
+  std::vector<uint8_t> expected = {
+      0x0D, 0x0C, 0x0B, 0x0A,                          // 12 the own floor
+      0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11,  // 16 the own id
+      0x01, 0x00, 0x00, 0x00,                          // 24 operation 1, add
+      0x01, 0x00, 0x00, 0x00,                          // 28 list 1
+      0x00, 0x00, 0x00, 0x00,                          // 32 no result from the client
+      0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0xC0,  // 36 the registered character's id
+      0xF8, 0x76, 0xD2, 0x68,                          // 44 its name, 相棒
+  };
+  expected.resize(108 - 12, 0);
+  EXPECT_EQ(std::vector<uint8_t>(sent[0].begin() + 12, sent[0].end()), expected);
 }
 
 TEST_F(FriendWindowTest, NothingSelectedRemovesNothing) {
@@ -181,7 +223,7 @@ TEST_F(FriendWindowTest, ConfirmedChangesReachListRowsAndChat) {
   EXPECT_TRUE(frame->IsWindowVisible(false)) << "an added entry shows the window";
   EXPECT_EQ(frame->GetPage(), CFriendListCl::kFriends);
   EXPECT_EQ(Rows(), std::vector<std::u16string>{u"Carol"});
-  EXPECT_EQ(frame->List().GetRowIcon(0), 15u) << "added on line";
+  EXPECT_EQ(frame->List().GetRowIcon(0), kOnline) << "added on line";
   frame->OnFriendOp(1, CFriendListCl::kFriends, 21, u"Carol");
   frame->OnFriendOp(1, CFriendListCl::kRefused, 0, u"Mallory");
   EXPECT_EQ(frame->GetPage(), CFriendListCl::kRefused);
@@ -219,14 +261,14 @@ TEST_F(FriendWindowTest, StatesOfTheOwnCharacterSetOnlineIcons) {
   };
   const auto other = state(kMateId);
   frame->OnFriendState(other.Data(), other.Size());
-  EXPECT_EQ(frame->List().GetRowIcon(0), 12u) << "another character's states are ignored";
+  EXPECT_EQ(frame->List().GetRowIcon(0), kOffline) << "another character's states are ignored";
   const auto mine = state(kOwnId);
   frame->OnFriendState(mine.Data(), mine.Size() - 1);
   EXPECT_EQ(lists->GetList(0)->At(0)->m_dwState, 1u) << "the whole first entry is there";
   EXPECT_EQ(lists->GetList(0)->At(1)->m_dwState, 1u) << "the cut second entry is skipped";
   frame->OnFriendState(mine.Data(), mine.Size());
-  EXPECT_EQ(frame->List().GetRowIcon(0), 15u);
-  EXPECT_EQ(frame->List().GetRowIcon(1), 12u) << "only bit 0 means on line";
+  EXPECT_EQ(frame->List().GetRowIcon(0), kOnline);
+  EXPECT_EQ(frame->List().GetRowIcon(1), kOffline) << "only bit 0 means on line";
   EXPECT_EQ(lists->GetList(0)->At(1)->m_dwState, 0u);
 }
 
@@ -387,6 +429,43 @@ TEST_F(FriendLoopbackTest, ANameAddedToTheRefusalListIsConfirmed) {
   const CFriendListBaseCl& refused = *lists->GetList(CFriendListCl::kRefused);
   ASSERT_TRUE(Until([&] { return refused.IndexByName(u"Mallory") >= 0; }, 400));
   EXPECT_EQ(lists->GetList(CFriendListCl::kFriends)->Count(), 0u);
+}
+
+// The sample's marks, read back from its icon file where the friend window
+// finds them: the emote group's entry 15 a green lamp, entry 12 a grey one,
+// each a round picture on a clear ground.
+TEST(FriendMarks, TheSampleIconFileHoldsAGreenAndAGreyLamp) {
+  ScratchFolder folder;
+  zorvtest::WriteSampleItemIcons(folder, "data");
+  std::ifstream in("data/resource/icon_item.icd", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint32_t> file(bytes.size() / 4 + 2, 0);
+  std::memcpy(file.data(), bytes.data(), bytes.size());
+  ASSERT_NE(qvk::PrepareIcd(file.data(), bytes.size()), 0);
+  const size_t side = reinterpret_cast<const qvk::t_IcdHeader*>(file.data())->m_dwIconSize;
+  const qvk::t_IcdGroup* group = qvk::FindGroup(file.data(), "EMOTE");
+  ASSERT_NE(group, nullptr);
+  qvk::CNLzComp2 codec;
+  // Opaque pixels: {green-led, grey} counts.
+  const auto look = [&](int entry) {
+    std::vector<uint8_t> buffer;
+    const uint8_t* pixels = qvk::DecodeIcdIcon(file.data(), int(group->m_dwFirstIcon) + entry, codec, buffer);
+    std::pair<size_t, size_t> counts{0, 0};
+    if (pixels == nullptr) return counts;
+    EXPECT_EQ(qvk::NGetLE16(pixels), 0) << "the corner is clear";
+    for (size_t i = 0; i < side * side; ++i) {
+      const uint16_t p = qvk::NGetLE16(pixels + 2 * i);
+      const int r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
+      if ((p & 0x8000) == 0) continue;
+      counts.first += g > r + 8 && g > b + 8;
+      counts.second += std::abs(r - g) <= 2 && std::abs(g - b) <= 2 && g >= 8;
+    }
+    return counts;
+  };
+  const auto online = look(15), offline = look(12);
+  EXPECT_GT(online.first, side * side / 4) << "on line: a green lamp";
+  EXPECT_GT(offline.second, side * side / 4) << "off line: a grey lamp";
+  EXPECT_EQ(offline.first, 0u) << "nothing green off line";
 }
 
 }  // namespace

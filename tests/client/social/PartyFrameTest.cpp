@@ -116,4 +116,53 @@ TEST_F(PartyFrameTest, AnInvitationReplacesThePartyViewUntilItIsAnswered) {
   EXPECT_TRUE(Visible(frame->PartyView()));
 }
 
+// The frame keeps its place (42, 124) and takes the size of the view it
+// shows: its client area 160 wide and three rows of 33 with the buttons
+// (the standard button height) and 6 more below them; 180 wide and 136
+// higher with the options; 168 x 72 for an invitation. The borders are the
+// frame's own, as it stands at its place of 234 x 108 before the first update.
+TEST_F(PartyFrameTest, TheFrameFitsTheShownViewAtItsPlace) {
+  const auto box = [&] {
+    RECT window{};
+    frame->GetWindowRect(&window);
+    return std::vector<int>{window.left, window.top, window.right - window.left, window.bottom - window.top};
+  };
+  RECT client{};
+  frame->GetClientRect(&client);
+  ASSERT_EQ(box(), (std::vector<int>{42, 124, 234, 108})) << "the place of the window table";
+  const int borderW = 234 - (client.right - client.left), borderH = 108 - (client.bottom - client.top);
+  const int h = Ui().GetMetric(21);
+  const auto expect = [&](int w, int height, const char* what) {
+    EXPECT_EQ(box(), (std::vector<int>{42, 124, w + borderW, height + borderH})) << what;
+  };
+  own->m_dwPartyId = kParty;
+  Receive(zorvtest::PartyStateMessage(kParty, 2, kOwnId, u"旅の仲間")
+              .Member(kOwnId, u"旅人", 0, 0)
+              .Member(kMateId, u"相棒", 0, 0)
+              .Bytes());
+  expect(160, 3 * 33 + h + 6, "a party of two");
+  // The rows stand in the member list at the view's corner, 136 wide and
+  // three rows high.
+  RECT list{}, view{}, row{};
+  frame->PartyView().List().GetWindowRect(&list);
+  frame->PartyView().GetWindowRect(&view);
+  frame->PartyView().Row(0)->GetWindowRect(&row);
+  const auto within = [](const RECT& inner, const RECT& outer) {
+    return std::vector<int>{inner.left - outer.left, inner.top - outer.top, inner.right - inner.left,
+                            inner.bottom - inner.top};
+  };
+  EXPECT_EQ(within(list, view), (std::vector<int>{0, 0, 136, 3 * 33}));
+  EXPECT_EQ(within(row, list), (std::vector<int>{0, 0, 136, 33}));
+  frame->PartyView().OnCommand(GWBN_CLICKED, CGWPartyWnd2::kOptions, 0, 0, nullptr);
+  expect(180, 3 * 33 + h + 142, "with the options");
+  frame->PartyView().OnCommand(GWBN_CLICKED, CGWPartyWnd2::kOptions, 0, 0, nullptr);
+  expect(160, 3 * 33 + h + 6, "the options folded");
+  std::vector<uint8_t> ask(124, 0);
+  ask[1] = 186;
+  ask[3] = 124;
+  ask[28] = 9;
+  party->OnInviteAsk(ask.data(), ask.size());
+  expect(168, 72, "an invitation");
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // The passer-by on a real display (XvfbPlay.h): every eight seconds it
-// comes into sight eight points west of the crossing, stands there a moment
-// and walks east along the crossing's row. A right click on it while it
+// comes into sight eight points west of the crossing, stands there (six
+// seconds for this program) and walks east along the crossing's row. A right click on it while it
 // stands asks what may be done with it (198); the player menu that the
 // answer opens offers, among others, a friend request, a party invitation
 // and the character information. The friend request (player action 8, then
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -41,8 +42,15 @@ constexpr Box kMenuBand{48, kMenuTop, 640, kMenuTop + kItems * kItemHeight};
 
 // The windows at their places.
 constexpr Box kFriends = XvfbPlay::Place(283, 87, 234, 339);
-constexpr Box kParty = XvfbPlay::Place(42, 124, 234, 108);
+// The party window keeps its place and fits its party view: for a party of
+// two, 160 wide and three rows of 33 over the buttons (23 high) and 6 more.
+constexpr Box kParty = XvfbPlay::Place(42, 124, 8 + 160 + 8, 31 + 3 * 33 + 23 + 6 + 8);
 constexpr Box kCharaInfo = XvfbPlay::Place(70, 200, 408, 288);
+// The character's first figure stands with its feet at (190, 96) of the
+// window's client area: its body above them.
+constexpr Box kCharaInfoFigure = XvfbPlay::Inside(kCharaInfo, 190 - 20, 96 - 76, 40, 72);
+// The sample's friend list holds two friends: the new one comes third.
+constexpr int kSampleFriends = 2, kFriendRowHeight = 20;
 
 bool MenuInk(uint32_t c) {
   return ((c >> 16) & 255) < 8 && ((c >> 8) & 255) < 8 && (c & 255) < 8;
@@ -50,6 +58,12 @@ bool MenuInk(uint32_t c) {
 
 class XvfbPasserBy : public XvfbPlay {
  protected:
+  // The passer-by stands 6 of its 8 seconds: a right click finds it sooner.
+  void SetUp() override {
+    setenv("ZORV_WALKER_STAND_MS", "6000", 1);
+    XvfbPlay::SetUp();
+  }
+
   // The passer-by's outline stands on its spot.
   static bool PasserByStands(const Frame& frame) {
     return CountNear(frame, kSpotBody, zorvtest::SampleFigure::kOutline & 0xFFFFFF, 24) >= 30;
@@ -147,12 +161,12 @@ TEST_F(XvfbPasserBy, AFriendRequestAPartyInvitationAndTheCharacterInformation) {
 
   // The friend request: the player action goes out, then the request (283,
   // operation 3); accepted, the friend window shows the new friend on the
-  // friend page's first row.
+  // friend page's row after the sample's friends.
   ASSERT_NO_FATAL_FAILURE(
       Choose("the friend request", kFriendRequestRow, ServersGotAgain("kind=8 extra="), "player-menu"));
   ASSERT_TRUE(AwaitServers("the friend request", "operation=3 "));
-  const Box firstFriend = Inside(kFriends, 4, 28, 150, 18);
-  ASSERT_TRUE(Await("the friend window with the new friend", FramedWith(kFriends, InkIn(firstFriend, 15))));
+  const Box newFriend = Inside(kFriends, 4, 28 + kSampleFriends * kFriendRowHeight, 150, 18);
+  ASSERT_TRUE(Await("the friend window with the new friend", FramedWith(kFriends, InkIn(newFriend, 15))));
   ASSERT_NO_FATAL_FAILURE(KeepSettled("friend-request"));
   ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+f", "the friend window closed", Gone(kFriends)));
 
@@ -167,10 +181,18 @@ TEST_F(XvfbPasserBy, AFriendRequestAPartyInvitationAndTheCharacterInformation) {
 
   // The character information (315): the answer (316) opens its window.
   ASSERT_NO_FATAL_FAILURE(Choose("the character information", kCharaInfoRow, ServersGotAgain("game 315 ")));
-  ASSERT_TRUE(Await("the character information window", FramedWith(kCharaInfo, InkIn(ClientOf(kCharaInfo), 100))));
+  // Its first figure: the passer-by's outline where it stands.
+  const Evidence figure = [](const Frame& frame) {
+    return CountNear(frame, kCharaInfoFigure, zorvtest::SampleFigure::kOutline & 0xFFFFFF, 24) >= 30;
+  };
+  const bool shown = Await("the character information window with its figure",
+                           FramedWith(kCharaInfo, [figure](const Frame& frame) {
+                             return Count(frame, ClientOf(kCharaInfo), Ink) >= 100 && figure(frame);
+                           }));
   // Kept at once: the window closes when the passer-by leaves the actors
   // known, as it does on its way out of sight.
   KeepFrame("chara-info");
+  ASSERT_TRUE(shown);
 }
 
 }  // namespace

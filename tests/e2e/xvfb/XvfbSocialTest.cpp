@@ -1,6 +1,7 @@
 // Friends and circles on a real display (XvfbPlay.h): the friend window
-// opens from its key, the inventory from its key, and the membership card
-// in its bag opens the card window.
+// opens from its key and shows the sample's two friends with their marks,
+// a green lamp on line and a grey one off line; the inventory opens from its
+// key, and the membership card in its bag opens the card window.
 // Kept as artifacts/e2e-<name>.png.
 #include "XvfbPlay.h"
 
@@ -24,6 +25,10 @@ constexpr Box kInventory{392, 126, 640, 526};
 // The inventory's bag: cells 36 x 36 every 38 pixels from (488, 437), two
 // rows shown; its scroll bar's down arrow.
 constexpr Box kCardCell{488, 475, 524, 511};
+// The friend page's first two rows, where the sample's friends stand.
+constexpr Box kFriendRows{283 + 8 + 4, 87 + 31 + 28, 283 + 8 + 204, 87 + 31 + 28 + 40};
+// The marks as the sample paints them.
+constexpr uint32_t kOnLineLamp = 0x30C040, kOffLineLamp = 0x707070;
 constexpr int kBagDownX = 776, kBagDownY = 507;
 
 class XvfbSocial : public XvfbPlay {};
@@ -33,7 +38,13 @@ TEST_F(XvfbSocial, TheFriendWindowAndTheMembershipCard) {
 
   // The friend window from its key.
   ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+f", "the friend window", WindowIn(kFriends)));
+  // The friends' states come with the answer to the window's state request.
+  const bool marked = Await("the friends' marks", [](const Frame& frame) {
+    return CountNear(frame, kFriendRows, kOnLineLamp, 24) >= 30 &&
+           CountNear(frame, kFriendRows, kOffLineLamp, 12) >= 30;
+  });
   KeepFrame("friend");
+  ASSERT_TRUE(marked);
   ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+f", "the friend window closed",
                                    [](const Frame& frame) { return !WindowShows(frame, kFriends); }));
 

@@ -8,6 +8,7 @@
 #include <Net_LeBytes.h>
 
 #include <algorithm>
+#include <iterator>
 
 using qvk::NGetLE16;
 using qvk::NGetLE32;
@@ -39,7 +40,24 @@ std::vector<uint8_t> ListOp(const std::vector<uint8_t>& request, uint32_t op, ui
   return answer;
 }
 
-// Every friend asked about, with the other character on line.
+// The sample's friends: one on line, one off line.
+struct SampleFriend {
+  uint64_t qwId;
+  const char16_t* pszName;
+  uint32_t dwState;
+};
+constexpr SampleFriend kSampleFriends[] = {{0xC000000200000011ull, u"ミナ", kOnLine},
+                                           {0xC000000200000012ull, u"カイ", 0}};
+
+bool IsOnLine(uint64_t qwId, uint64_t qwOtherId) {
+  if (qwId == qwOtherId) return true;
+  for (const SampleFriend& f : kSampleFriends)
+    if (f.qwId == qwId) return f.dwState == kOnLine;
+  return false;
+}
+
+// Every friend asked about, with the other character and the sample's
+// on-line friend on line.
 std::vector<uint8_t> States(const std::vector<uint8_t>& request, uint64_t qwOtherId) {
   const size_t uCount = std::min<size_t>(NGetLE32(&request[36]), (request.size() - kStateAsked) / kStateAskedEntry);
   std::vector<uint8_t> answer = GameAnswer(kState, kStateEntries + kStateEntry * uCount, 0xFFFFFFFF);
@@ -48,7 +66,7 @@ std::vector<uint8_t> States(const std::vector<uint8_t>& request, uint64_t qwOthe
   for (size_t i = 0; i < uCount; ++i) {
     const size_t from = kStateAsked + kStateAskedEntry * i, to = kStateEntries + kStateEntry * i;
     const uint64_t qwId = NGetLE64(&request[from]);
-    NPutLE32(&answer[to + 8], qwId == qwOtherId ? kOnLine : 0);
+    NPutLE32(&answer[to + 8], IsOnLine(qwId, qwOtherId) ? kOnLine : 0);
     NPutLE64(&answer[to + 32], qwId);
     PutText(answer, to + 40, GetText(request, from + 8, kNameChars), kNameChars);
   }
@@ -60,8 +78,17 @@ std::vector<uint8_t> States(const std::vector<uint8_t>& request, uint64_t qwOthe
 std::vector<uint8_t> FriendAnswers::ListRecords() {
   std::vector<uint8_t> out;
   uint8_t* head = AppendRecord(out, 188, 20);
+  NPutLE32(head + 4, static_cast<uint32_t>(std::size(kSampleFriends)));
   NPutLE32(head + 8, kPlaces);
   NPutLE32(head + 16, kPlaces);
+  for (const SampleFriend& f : kSampleFriends) {
+    // The item record: the name, the id at 68 and the state at 76.
+    const size_t at = out.size();
+    AppendRecord(out, 189, 80);
+    PutText(out, at + 4, f.pszName, kNameChars);
+    NPutLE64(&out[at + 68], f.qwId);
+    NPutLE32(&out[at + 76], f.dwState);
+  }
   AppendRecord(out, 190, 4);
   return out;
 }

@@ -30,6 +30,9 @@ namespace loopback {
 
 namespace {
 
+// Where an actor's base record holds its six kind words.
+constexpr size_t kKindRecordAt = 0x74;
+
 // Appends a record of the given size (a multiple of 4) and returns its start.
 uint8_t* AddRecord(std::vector<uint8_t>& out, uint16_t ushId, size_t uSize) {
   const size_t uAt = out.size();
@@ -284,15 +287,18 @@ void LoopbackGameServer::PumpWalker() {
     if (auto shown = m_Standing.Due(now, m_Items.m_qwOwnId, m_dwFloorId); !shown.empty()) SendTo(m_dwPlayerUid, shown);
   if (m_dwWalkerDue != 0 && static_cast<int32_t>(now - m_dwWalkerDue) >= 0) {
     m_dwWalkerDue = now + m_dwWalkerPeriodMs;
-    m_dwWalkDue = now + kWalkDelayMs;
+    m_dwWalkDue = now + m_dwWalkerStandMs;
     zorvtest::t_ActorBase base;
     base.kind = 1;
     base.uid = m_qwWalkerId;
     base.cellX = static_cast<int16_t>(m_ashOwnCell[0] - 8);
     base.cellY = m_ashOwnCell[1];
     base.name = m_WalkerName;
-    SendTo(m_dwPlayerUid,
-           zorvtest::ActorAppearMessage(0, base.uid, m_dwFloorId, {zorvtest::ActorBaseRecord(base)}));
+    zorvtest::ActorRecordBytes record = zorvtest::ActorBaseRecord(base);
+    // A player character's kind record (kind, sex, job), as the own one has:
+    // the information window's figures find the character's set by it.
+    record.U32(kKindRecordAt, 1).U32(kKindRecordAt + 4, 1).U32(kKindRecordAt + 20, 1);
+    SendTo(m_dwPlayerUid, zorvtest::ActorAppearMessage(0, base.uid, m_dwFloorId, {record}));
   }
   if (m_dwWalkDue != 0 && static_cast<int32_t>(now - m_dwWalkDue) >= 0) {
     m_dwWalkDue = 0;

@@ -82,6 +82,8 @@ class LoopbackGameServer : public fake::FakeGameServer {
   uint64_t m_qwWalkerId = 0x3000000001ull;
   std::u16string m_WalkerName = u"ボブ";
   uint32_t m_dwWalkerPeriodMs = 0;
+  // How long it stands where it came into sight before it walks on.
+  uint32_t m_dwWalkerStandMs = 1500;
   // The commands the player menu answering an actor check allows (199);
   // 0 (the tests' default) answers no check.
   uint32_t m_dwActorMenuMask = 0;
@@ -149,8 +151,6 @@ class LoopbackGameServer : public fake::FakeGameServer {
   void Answer(const fake::FrameMsg& msg) override;
 
  private:
-  // It walks this long after coming into sight.
-  static constexpr uint32_t kWalkDelayMs = 1500;
   // Who asked for the first data, when the walker comes next (0: not yet in
   // play) and when it starts walking (0: none due).
   DWORD m_dwPlayerUid = 0;

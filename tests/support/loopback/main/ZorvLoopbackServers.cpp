@@ -6,7 +6,9 @@
 //   zorv_loopback_servers [--status HOST:UDP,TCP] [--master HOST:PORT] [--game HOST:PORT]
 //                         [--account NAME] [--password TEXT]
 // The addresses default to the sample data's. The engine's log goes to
-// log/loopback_servers_*.log below the current folder.
+// log/loopback_servers_*.log below the current folder. ZORV_WALKER_STAND_MS
+// in the environment keeps the passer-by standing that long (tests that
+// click it want more than its usual moment).
 #include "SampleServers.h"
 #include "loopback/LoopbackServers.h"
 #include "loopback/SampleWorld.h"
@@ -112,6 +114,8 @@ int main(int argc, char** argv) {
   servers.m_Master.m_Password = password;
   servers.m_Master.m_bAnyAccount = bAnyAccount;
   loopback::SetUpSampleWorld(servers);
+  if (const char* pszStand = std::getenv("ZORV_WALKER_STAND_MS"); pszStand != nullptr)
+    servers.m_Game.m_dwWalkerStandMs = static_cast<uint32_t>(std::strtoul(pszStand, nullptr, 10));
   std::string error;
   if (!servers.Start(settings, error)) {
     std::fprintf(stderr, "zorv_loopback_servers: %s (is another copy running?)\n", error.c_str());
