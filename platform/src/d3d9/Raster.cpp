@@ -275,19 +275,56 @@ struct LutKey {
   }
 };
 
+// One channel of a stage argument for a grey texel v: the texel's value, or
+// the channel of a constant input (channel: 24 alpha, 16 red, 8 green, 0 blue).
+uint32_t ArgumentChannel(DWORD arg, uint32_t v, uint32_t diffuse, uint32_t specular, uint32_t factor, int shift) {
+  uint32_t c;
+  switch (arg & D3DTA_SELECTMASK) {
+    case D3DTA_TEXTURE:
+      c = v;
+      break;
+    case D3DTA_SPECULAR:
+      c = (specular >> shift) & 255;
+      break;
+    case D3DTA_TFACTOR:
+      c = (factor >> shift) & 255;
+      break;
+    default:
+      c = (diffuse >> shift) & 255;
+      break;
+  }
+  return arg & D3DTA_COMPLEMENT ? 255 - c : c;
+}
+
+// The map of one channel: the stage on each grey texel, as ShadeColour works
+// it out for a textured draw whose colour arguments replicate no alpha (a
+// replicated alpha is an alpha for the alpha channel itself).
+void BuildLutChannel(const PixelState& s, const StageOp& op, uint32_t diffuse, uint32_t specular, int shift,
+                     uint8_t* out) {
+  const uint32_t d = (diffuse >> shift) & 255;
+  const uint32_t add = s.specular && shift != 24 ? (specular >> shift) & 255 : 0;
+  for (uint32_t v = 0; v < 256; ++v) {
+    const uint32_t one = ArgumentChannel(op.arg1, v, diffuse, specular, s.textureFactor, shift);
+    const uint32_t two = ArgumentChannel(op.arg2, v, diffuse, specular, s.textureFactor, shift);
+    uint32_t c = op.op == D3DTOP_SELECTARG1   ? one
+                 : op.op == D3DTOP_SELECTARG2 ? two
+                 : op.op == D3DTOP_MODULATE   ? Mul8(one, two)
+                                              : d;
+    out[v] = static_cast<uint8_t>(std::min<uint32_t>(255, c + add));
+  }
+}
+
 // Fills a map for the stage with the given constant inputs.
 void BuildLut(const PixelState& s, const Colour& diffuse, const Colour& specular, ColourLut* lut) {
-  for (uint32_t v = 0; v < 256; ++v) {
-    const uint32_t out = ShadeColour(s, v * 0x01010101u, diffuse, specular);
-    lut->a[v] = static_cast<uint8_t>(out >> 24);
-    lut->r[v] = static_cast<uint8_t>(out >> 16);
-    lut->g[v] = static_cast<uint8_t>(out >> 8);
-    lut->b[v] = static_cast<uint8_t>(out);
-  }
+  const uint32_t d = Pack(diffuse), sp = Pack(specular);
+  BuildLutChannel(s, s.alpha, d, sp, 24, lut->a);
+  BuildLutChannel(s, s.colour, d, sp, 16, lut->r);
+  BuildLutChannel(s, s.colour, d, sp, 8, lut->g);
+  BuildLutChannel(s, s.colour, d, sp, 0, lut->b);
   lut->identity = true;
   lut->scales = true;
   lut->scale = lut->Map(0xFFFFFFFFu);
-  for (uint32_t v = 0; v < 256; ++v) {
+  for (uint32_t v = 0; v < 256 && (lut->identity || lut->scales); ++v) {
     lut->identity = lut->identity && lut->a[v] == v && lut->r[v] == v && lut->g[v] == v && lut->b[v] == v;
     lut->scales = lut->scales && lut->Map(v * 0x01010101u) == ScaleChannels(v * 0x01010101u, lut->scale);
   }
