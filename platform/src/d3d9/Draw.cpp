@@ -170,7 +170,14 @@ class Geometry {
     const ScreenVertex a[3] = {Project(first[0]), Project(first[1]), Project(first[2])};
     const ScreenVertex b[3] = {Project(second[0]), Project(second[1]), Project(second[2])};
     if (queued_) {
-      QueueTrianglePair(pixels_, a, b);
+      // Tiny triangles often hold no pixel centre: they need no place in the queue.
+      const bool drawsFirst = MayDraw(pixels_, a[0], a[1], a[2]), drawsSecond = MayDraw(pixels_, b[0], b[1], b[2]);
+      if (drawsFirst && drawsSecond) {
+        QueueTrianglePair(pixels_, a, b);
+      } else if (drawsFirst || drawsSecond) {
+        const ScreenVertex* t = drawsFirst ? a : b;
+        QueueTriangle(pixels_, t[0], t[1], t[2]);
+      }
     } else {
       DrawTrianglePair(pixels_, a, b);
     }
@@ -199,7 +206,7 @@ class Geometry {
   }
   void Emit(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) const {
     if (queued_) {
-      QueueTriangle(pixels_, a, b, c);
+      if (MayDraw(pixels_, a, b, c)) QueueTriangle(pixels_, a, b, c);
     } else {
       DrawTriangle(pixels_, a, b, c);
     }

@@ -707,31 +707,55 @@ struct PreparedTriangle {
   TriangleShader shader;
 };
 
-// False when the triangle is culled, degenerate or covers no pixel box.
-bool SetUpTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b,
-                   const ScreenVertex& c, PreparedTriangle* out) {
-  const ScreenVertex* v[3] = {&a, &b, &c};
+// A triangle's snapped corners (in clockwise order once the area is
+// positive), their area and the pixel box inside the viewport. False when
+// the triangle is culled, degenerate or covers no pixel box.
+struct TriangleBox {
+  int64_t x[3], y[3];
+  int64_t area;
+  int64_t left, right, top, bottom;
+};
+
+bool BoxTriangle(const PixelState& state, const ScreenVertex* const (&v)[3], TriangleBox* out) {
   int64_t* x = out->x;
   int64_t* y = out->y;
   for (int i = 0; i < 3; ++i) {
     x[i] = Snap(v[i]->x);
     y[i] = Snap(v[i]->y);
   }
-  int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+  const int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+  out->area = area;
   if (area == 0) return false;
   // Positive area: clockwise on the screen (y grows downwards).
   if ((state.cull == D3DCULL_CCW && area < 0) || (state.cull == D3DCULL_CW && area > 0)) return false;
+  out->left = std::max<int64_t>(PixelCeil(std::min({x[0], x[1], x[2]})), state.clipLeft);
+  out->right = std::min<int64_t>(PixelFloor(std::max({x[0], x[1], x[2]})), state.clipRight - 1);
+  out->top = std::max<int64_t>(PixelCeil(std::min({y[0], y[1], y[2]})), state.clipTop);
+  out->bottom = std::min<int64_t>(PixelFloor(std::max({y[0], y[1], y[2]})), state.clipBottom - 1);
+  return out->left <= out->right && out->top <= out->bottom;
+}
+
+// False when the triangle is culled, degenerate or covers no pixel box.
+bool SetUpTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b,
+                   const ScreenVertex& c, PreparedTriangle* out) {
+  const ScreenVertex* v[3] = {&a, &b, &c};
+  TriangleBox box;
+  if (!BoxTriangle(state, v, &box)) return false;
+  int64_t* x = out->x;
+  int64_t* y = out->y;
+  std::copy(box.x, box.x + 3, x);
+  std::copy(box.y, box.y + 3, y);
+  const int64_t area = box.area;
   const ScreenVertex* first = v[0];
   if (area < 0) {
     std::swap(v[1], v[2]);
     std::swap(x[1], x[2]);
     std::swap(y[1], y[2]);
   }
-  out->left = std::max<int64_t>(PixelCeil(std::min({x[0], x[1], x[2]})), state.clipLeft);
-  out->right = std::min<int64_t>(PixelFloor(std::max({x[0], x[1], x[2]})), state.clipRight - 1);
-  out->top = std::max<int64_t>(PixelCeil(std::min({y[0], y[1], y[2]})), state.clipTop);
-  out->bottom = std::min<int64_t>(PixelFloor(std::max({y[0], y[1], y[2]})), state.clipBottom - 1);
-  if (out->left > out->right || out->top > out->bottom) return false;
+  out->left = box.left;
+  out->right = box.right;
+  out->top = box.top;
+  out->bottom = box.bottom;
 
   Setup setup;
   for (int i = 0; i < 3; ++i) {
@@ -1032,6 +1056,12 @@ bool Compare(DWORD func, uint32_t value, uint32_t reference) {
     default:
       return true;
   }
+}
+
+bool MayDraw(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+  const ScreenVertex* v[3] = {&a, &b, &c};
+  TriangleBox box;
+  return BoxTriangle(state, v, &box);
 }
 
 void DrawTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b,
