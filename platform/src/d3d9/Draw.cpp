@@ -153,11 +153,10 @@ class Geometry {
     Add(ClipPlane{0, -1, 0, top});
   }
 
-  // The vertex with its screen position when inside.
-  Vertex Process(const ClipVertex& c) const {
-    Vertex v{c, {}, Inside(c)};
-    if (v.inside) v.screen = Project(c);
-    return v;
+  // The vertex's screen position when inside.
+  void Process(Vertex* v) const {
+    v->inside = Inside(v->clip);
+    if (v->inside) v->screen = Project(v->clip);
   }
 
   void Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
@@ -301,19 +300,36 @@ class VertexMemo {
  public:
   explicit VertexMemo(UINT size) : size_(size) {}
 
-  template <typename Make>
-  const Vertex& Get(const uint8_t* bytes, Make make) {
+  const Vertex* Find(const uint8_t* bytes) const {
     for (UINT k = 1; k <= kLooked && k <= count_; ++k) {
-      Entry& e = entries_[(count_ - k) % kSlots];
-      if (e.bytes == bytes || std::memcmp(e.bytes, bytes, size_) == 0) return e.vertex;
+      const Entry& e = entries_[(count_ - k) % kSlots];
+      if (e.bytes == bytes || SameBytes(e.bytes, bytes)) return &e.vertex;
     }
+    return nullptr;
+  }
+
+  // The slot for a vertex not found, to be filled in place.
+  Vertex& Add(const uint8_t* bytes) {
     Entry& e = entries_[count_++ % kSlots];
     e.bytes = bytes;
-    e.vertex = make();
     return e.vertex;
   }
 
  private:
+  // Eight bytes a step: a vertex is a few dozen bytes.
+  bool SameBytes(const uint8_t* a, const uint8_t* b) const {
+    UINT i = 0;
+    for (; i + 8 <= size_; i += 8) {
+      uint64_t x, y;
+      std::memcpy(&x, a + i, 8);
+      std::memcpy(&y, b + i, 8);
+      if (x != y) return false;
+    }
+    for (; i < size_; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+
   static constexpr UINT kLooked = 4;
   static constexpr UINT kSlots = 16;
   struct Entry {
@@ -466,11 +482,12 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
     MultiplyMatrix(worldView, state_.transforms[2], &wvp);
   }
   auto bytesAt = [&](UINT i) { return vertices + (static_cast<size_t>(indexAt(i)) + indexBase) * stride; };
-  auto transform = [&](const uint8_t* v) {
-    ClipVertex c;
+  // Into place: a vertex is copied no more than it must be.
+  auto transform = [&](const uint8_t* v, ClipVertex* out) {
+    ClipVertex& c = *out;
+    c.original = layout.transformed;
     const double x = LoadFloat(v), y = LoadFloat(v + 4), z = LoadFloat(v + 8);
     if (layout.transformed) {
-      c.original = true;
       c.sx = LoadFloat(v);
       c.sy = LoadFloat(v + 4);
       c.sz = LoadFloat(v + 8);
@@ -490,9 +507,12 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
     c.specular = layout.specular >= 0 ? LoadColour(v + layout.specular) : 0;
     c.u = layout.uv >= 0 ? LoadFloat(v + layout.uv) : 0.0f;
     c.v = layout.uv >= 0 && layout.uvFloats >= 2 ? LoadFloat(v + layout.uv + 4) : 0.0f;
+  };
+  auto fetch = [&](UINT i) {
+    ClipVertex c;
+    transform(bytesAt(i), &c);
     return c;
   };
-  auto fetch = [&](UINT i) { return transform(bytesAt(i)); };
   // Inside a scene the draw waits for the scene's end (or whatever needs
   // its pixels first); outside one it draws now, after what waits.
   if (!inScene_) RunQueuedDraws();
@@ -512,7 +532,11 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
       VertexMemo memo(layout.size);
       auto vertex = [&](UINT i) -> const Vertex* {
         const uint8_t* bytes = bytesAt(i);
-        return &memo.Get(bytes, [&] { return geometry.Process(transform(bytes)); });
+        if (const Vertex* found = memo.Find(bytes)) return found;
+        Vertex& v = memo.Add(bytes);
+        transform(bytes, &v.clip);
+        geometry.Process(&v);
+        return &v;
       };
       if (type == D3DPT_TRIANGLEFAN) {
         for (UINT i = 0; i < primitiveCount; ++i) {
