@@ -42,8 +42,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -376,6 +378,17 @@ void BM_EffectFrameDrawn(benchmark::State& state) {
     if ((nFamily == kEveryFamily || nFamily == f) && scene.FamilyPixels(f) == 0)
       state.SkipWithError(("the family " + std::string(zorvtest::SampleEffectFamilies()[f].name) +
                            " paints nothing").c_str());
+  }
+  // The same frames give the same pixels: the digests of three frames after
+  // the set-up let a change to the drawing be checked against the code
+  // before it (once for each argument pair).
+  static std::set<std::pair<int64_t, int64_t>> s_told;
+  if (s_told.insert({state.range(0), state.range(1)}).second) {
+    for (int frame = 0; frame < 3; ++frame) {
+      scene.Frame();
+      std::fprintf(stderr, "BM_EffectFrameDrawn/%d/%d: frame %d %016llx\n", static_cast<int>(state.range(0)),
+                   nFamily, frame, static_cast<unsigned long long>(BackBufferDigest(scene.device)));
+    }
   }
   for (auto _ : state) scene.Frame();
   state.counters["objects"] = static_cast<double>(scene.system.GetCount());

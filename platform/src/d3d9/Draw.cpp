@@ -98,6 +98,14 @@ struct ClipPlane {
   double Distance(const ClipVertex& v) const { return x * v.x + y * v.y + z * v.z + w * v.w; }
 };
 
+// A vertex of a draw in homogeneous form, and on the screen when it lies
+// inside every clipping plane (worked out once however many triangles share it).
+struct Vertex {
+  ClipVertex clip;
+  ScreenVertex screen;
+  bool inside;
+};
+
 uint32_t MixColour(uint32_t a, uint32_t b, double t) {
   uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8) {
@@ -145,13 +153,19 @@ class Geometry {
     Add(ClipPlane{0, -1, 0, top});
   }
 
-  void Triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
-    if (!Finite(a) || !Finite(b) || !Finite(c)) return;
-    if (Inside(a) && Inside(b) && Inside(c)) {
-      Emit(Project(a), Project(b), Project(c));
+  // The vertex's screen position when inside.
+  void Process(Vertex* v) const {
+    v->inside = Inside(v->clip);
+    if (v->inside) v->screen = Project(v->clip);
+  }
+
+  void Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
+    if (!Finite(a.clip) || !Finite(b.clip) || !Finite(c.clip)) return;
+    if (a.inside && b.inside && c.inside) {
+      Emit(a.screen, b.screen, c.screen);
       return;
     }
-    ClipVertex polygon[16] = {a, b, c};
+    ClipVertex polygon[16] = {a.clip, b.clip, c.clip};
     const int count = ClipPolygon(polygon);
     if (count < 3) return;
     ScreenVertex s[16];
@@ -160,17 +174,24 @@ class Geometry {
   }
 
   // Two triangles; unclipped, they may draw as one rectangle.
-  void Pair(const ClipVertex (&first)[3], const ClipVertex (&second)[3]) {
-    if (!std::all_of(first, first + 3, [this](const ClipVertex& v) { return Inside(v); }) ||
-        !std::all_of(second, second + 3, [this](const ClipVertex& v) { return Inside(v); })) {
-      Triangle(first[0], first[1], first[2]);
-      Triangle(second[0], second[1], second[2]);
+  void Pair(const Vertex* const (&first)[3], const Vertex* const (&second)[3]) {
+    const auto inside = [](const Vertex* v) { return v->inside; };
+    if (!std::all_of(first, first + 3, inside) || !std::all_of(second, second + 3, inside)) {
+      Triangle(*first[0], *first[1], *first[2]);
+      Triangle(*second[0], *second[1], *second[2]);
       return;
     }
-    const ScreenVertex a[3] = {Project(first[0]), Project(first[1]), Project(first[2])};
-    const ScreenVertex b[3] = {Project(second[0]), Project(second[1]), Project(second[2])};
+    const ScreenVertex a[3] = {first[0]->screen, first[1]->screen, first[2]->screen};
+    const ScreenVertex b[3] = {second[0]->screen, second[1]->screen, second[2]->screen};
     if (queued_) {
-      QueueTrianglePair(pixels_, a, b);
+      // Tiny triangles often hold no pixel centre: they need no place in the queue.
+      const bool drawsFirst = MayDraw(pixels_, a[0], a[1], a[2]), drawsSecond = MayDraw(pixels_, b[0], b[1], b[2]);
+      if (drawsFirst && drawsSecond) {
+        QueueTrianglePair(pixels_, a, b);
+      } else if (drawsFirst || drawsSecond) {
+        const ScreenVertex* t = drawsFirst ? a : b;
+        QueueTriangle(pixels_, t[0], t[1], t[2]);
+      }
     } else {
       DrawTrianglePair(pixels_, a, b);
     }
@@ -199,7 +220,7 @@ class Geometry {
   }
   void Emit(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) const {
     if (queued_) {
-      QueueTriangle(pixels_, a, b, c);
+      if (MayDraw(pixels_, a, b, c)) QueueTriangle(pixels_, a, b, c);
     } else {
       DrawTriangle(pixels_, a, b, c);
     }
@@ -269,6 +290,55 @@ class Geometry {
   ClipPlane planes_[7];
   double minimum_[7];  // the margin a vertex keeps from each plane
   int planeCount_ = 0;
+};
+
+// The vertices a draw has processed lately, found again by their bytes: a
+// triangle list repeats the corners that its triangles share, and a fan its
+// centre. The last few are looked at; a vertex found stays in place while
+// the at most six of one pair are processed after it.
+class VertexMemo {
+ public:
+  explicit VertexMemo(UINT size) : size_(size) {}
+
+  const Vertex* Find(const uint8_t* bytes) const {
+    for (UINT k = 1; k <= kLooked && k <= count_; ++k) {
+      const Entry& e = entries_[(count_ - k) % kSlots];
+      if (e.bytes == bytes || SameBytes(e.bytes, bytes)) return &e.vertex;
+    }
+    return nullptr;
+  }
+
+  // The slot for a vertex not found, to be filled in place.
+  Vertex& Add(const uint8_t* bytes) {
+    Entry& e = entries_[count_++ % kSlots];
+    e.bytes = bytes;
+    return e.vertex;
+  }
+
+ private:
+  // Eight bytes a step: a vertex is a few dozen bytes.
+  bool SameBytes(const uint8_t* a, const uint8_t* b) const {
+    UINT i = 0;
+    for (; i + 8 <= size_; i += 8) {
+      uint64_t x, y;
+      std::memcpy(&x, a + i, 8);
+      std::memcpy(&y, b + i, 8);
+      if (x != y) return false;
+    }
+    for (; i < size_; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+
+  static constexpr UINT kLooked = 4;
+  static constexpr UINT kSlots = 16;
+  struct Entry {
+    const uint8_t* bytes;
+    Vertex vertex;
+  };
+  Entry entries_[kSlots];
+  UINT count_ = 0;
+  UINT size_;
 };
 
 void LogOnce(const std::string& what) {
@@ -411,12 +481,13 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
     MultiplyMatrix(state_.transforms[0], state_.transforms[1], &worldView);
     MultiplyMatrix(worldView, state_.transforms[2], &wvp);
   }
-  auto fetch = [&](UINT i) {
-    const uint8_t* v = vertices + (static_cast<size_t>(indexAt(i)) + indexBase) * stride;
-    ClipVertex c;
+  auto bytesAt = [&](UINT i) { return vertices + (static_cast<size_t>(indexAt(i)) + indexBase) * stride; };
+  // Into place: a vertex is copied no more than it must be.
+  auto transform = [&](const uint8_t* v, ClipVertex* out) {
+    ClipVertex& c = *out;
+    c.original = layout.transformed;
     const double x = LoadFloat(v), y = LoadFloat(v + 4), z = LoadFloat(v + 8);
     if (layout.transformed) {
-      c.original = true;
       c.sx = LoadFloat(v);
       c.sy = LoadFloat(v + 4);
       c.sz = LoadFloat(v + 8);
@@ -436,6 +507,10 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
     c.specular = layout.specular >= 0 ? LoadColour(v + layout.specular) : 0;
     c.u = layout.uv >= 0 ? LoadFloat(v + layout.uv) : 0.0f;
     c.v = layout.uv >= 0 && layout.uvFloats >= 2 ? LoadFloat(v + layout.uv + 4) : 0.0f;
+  };
+  auto fetch = [&](UINT i) {
+    ClipVertex c;
+    transform(bytesAt(i), &c);
     return c;
   };
   // Inside a scene the draw waits for the scene's end (or whatever needs
@@ -452,39 +527,55 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
       }
       break;
     case D3DPT_TRIANGLELIST:
-    case D3DPT_TRIANGLESTRIP: {
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN: {
+      VertexMemo memo(layout.size);
+      auto vertex = [&](UINT i) -> const Vertex* {
+        const uint8_t* bytes = bytesAt(i);
+        if (const Vertex* found = memo.Find(bytes)) return found;
+        Vertex& v = memo.Add(bytes);
+        transform(bytes, &v.clip);
+        geometry.Process(&v);
+        return &v;
+      };
+      if (type == D3DPT_TRIANGLEFAN) {
+        for (UINT i = 0; i < primitiveCount; ++i) {
+          const Vertex* centre = vertex(0);
+          const Vertex* b = vertex(i + 1);
+          geometry.Triangle(*centre, *b, *vertex(i + 2));
+        }
+        break;
+      }
       // Odd strip triangles swap their first two vertices to keep the winding.
-      auto triangle = [&](UINT i, ClipVertex(&out)[3]) {
-        const bool list = type == D3DPT_TRIANGLELIST;
+      const bool list = type == D3DPT_TRIANGLELIST;
+      auto triangle = [&](UINT i, const Vertex* (&out)[3]) {
         const UINT first = list ? 3 * i : i;
         const bool swap = !list && i % 2 == 1;
-        out[0] = fetch(swap ? first + 1 : first);
-        out[1] = fetch(swap ? first : first + 1);
-        out[2] = fetch(first + 2);
+        out[0] = vertex(swap ? first + 1 : first);
+        out[1] = vertex(swap ? first : first + 1);
+        out[2] = vertex(first + 2);
       };
       UINT i = 0;
       for (; i + 1 < primitiveCount; i += 2) {
-        if (type == D3DPT_TRIANGLESTRIP) {
+        if (!list) {
           // A pair of a strip (the first triangle even) shares two of its four vertices.
-          const ClipVertex v[4] = {fetch(i), fetch(i + 1), fetch(i + 2), fetch(i + 3)};
+          const Vertex* v[4] = {vertex(i), vertex(i + 1), vertex(i + 2), vertex(i + 3)};
           geometry.Pair({v[0], v[1], v[2]}, {v[2], v[1], v[3]});
           continue;
         }
-        ClipVertex one[3], two[3];
+        const Vertex* one[3];
+        const Vertex* two[3];
         triangle(i, one);
         triangle(i + 1, two);
         geometry.Pair(one, two);
       }
       if (i < primitiveCount) {
-        ClipVertex last[3];
+        const Vertex* last[3];
         triangle(i, last);
-        geometry.Triangle(last[0], last[1], last[2]);
+        geometry.Triangle(*last[0], *last[1], *last[2]);
       }
       break;
     }
-    case D3DPT_TRIANGLEFAN:
-      for (UINT i = 0; i < primitiveCount; ++i) geometry.Triangle(fetch(0), fetch(i + 1), fetch(i + 2));
-      break;
     default:
       break;
   }

@@ -241,14 +241,6 @@ struct ColourPlanes {
   }
 };
 
-// Each channel times the matching channel of a scale, by Mul8.
-uint32_t ScaleChannels(uint32_t argb, uint32_t scale) {
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8)
-    out |= Mul8((argb >> shift) & 255, (scale >> shift) & 255) << shift;
-  return out;
-}
-
 // A per-channel map from texel to fragment colour, valid while the stage's
 // other inputs are constant and no colour argument replicates the texel's
 // alpha; built by running the stage itself on grey texels. The device runs
@@ -275,22 +267,71 @@ struct LutKey {
   }
 };
 
+// One stage argument on one channel for a grey texel v, as (v & texel) |
+// constant, then complemented by xor (255 - c is c ^ 255 on a byte).
+struct ChannelArgument {
+  uint32_t texel, constant, complement;
+};
+
+// channel: 24 alpha, 16 red, 8 green, 0 blue.
+ChannelArgument ArgumentOf(DWORD arg, uint32_t diffuse, uint32_t specular, uint32_t factor, int shift) {
+  const uint32_t complement = arg & D3DTA_COMPLEMENT ? 255 : 0;
+  switch (arg & D3DTA_SELECTMASK) {
+    case D3DTA_TEXTURE:
+      return {255, 0, complement};
+    case D3DTA_SPECULAR:
+      return {0, (specular >> shift) & 255, complement};
+    case D3DTA_TFACTOR:
+      return {0, (factor >> shift) & 255, complement};
+    default:  // diffuse, and current at stage 0
+      return {0, (diffuse >> shift) & 255, complement};
+  }
+}
+
+// Whether a channel's map is v itself, and whether it is Mul8(v, map[255]).
+struct ChannelKind {
+  bool identity, scales;
+};
+
+// The map of one channel: the stage on each grey texel, as ShadeColour works
+// it out for a textured draw whose colour arguments replicate no alpha (on
+// the alpha channel a replicated alpha is the alpha itself). Every operation
+// is a modulation: selecting one argument modulates it by 255, which keeps
+// it; a disabled stage selects the diffuse colour.
+ChannelKind BuildLutChannel(const PixelState& s, const StageOp& op, uint32_t diffuse, uint32_t specular,
+                            int shift, uint8_t* out) {
+  constexpr ChannelArgument kWhite{0, 255, 0};
+  ChannelArgument one = ArgumentOf(op.arg1, diffuse, specular, s.textureFactor, shift);
+  ChannelArgument two = ArgumentOf(op.arg2, diffuse, specular, s.textureFactor, shift);
+  if (op.op == D3DTOP_SELECTARG1) two = kWhite;
+  if (op.op == D3DTOP_SELECTARG2) one = kWhite;
+  if (op.op == D3DTOP_DISABLE) one = ChannelArgument{0, (diffuse >> shift) & 255, 0}, two = kWhite;
+  const uint32_t add = s.specular && shift != 24 ? (specular >> shift) & 255 : 0;
+  for (uint32_t v = 0; v < 256; ++v) {
+    const uint32_t a = ((v & one.texel) | one.constant) ^ one.complement;
+    const uint32_t b = ((v & two.texel) | two.constant) ^ two.complement;
+    out[v] = static_cast<uint8_t>(std::min<uint32_t>(255, Mul8(a, b) + add));
+  }
+  // The differences gathered by or (rather than early outs) run in vector steps.
+  const uint32_t top = out[255];
+  uint32_t notIdentity = 0, notScale = 0;
+  for (uint32_t v = 0; v < 256; ++v) {
+    notIdentity |= out[v] ^ v;
+    notScale |= out[v] ^ Mul8(v, top);
+  }
+  return {notIdentity == 0, notScale == 0};
+}
+
 // Fills a map for the stage with the given constant inputs.
 void BuildLut(const PixelState& s, const Colour& diffuse, const Colour& specular, ColourLut* lut) {
-  for (uint32_t v = 0; v < 256; ++v) {
-    const uint32_t out = ShadeColour(s, v * 0x01010101u, diffuse, specular);
-    lut->a[v] = static_cast<uint8_t>(out >> 24);
-    lut->r[v] = static_cast<uint8_t>(out >> 16);
-    lut->g[v] = static_cast<uint8_t>(out >> 8);
-    lut->b[v] = static_cast<uint8_t>(out);
-  }
-  lut->identity = true;
-  lut->scales = true;
+  const uint32_t d = Pack(diffuse), sp = Pack(specular);
+  const ChannelKind kinds[4] = {BuildLutChannel(s, s.alpha, d, sp, 24, lut->a),
+                                BuildLutChannel(s, s.colour, d, sp, 16, lut->r),
+                                BuildLutChannel(s, s.colour, d, sp, 8, lut->g),
+                                BuildLutChannel(s, s.colour, d, sp, 0, lut->b)};
+  lut->identity = std::all_of(kinds, kinds + 4, [](const ChannelKind& k) { return k.identity; });
+  lut->scales = std::all_of(kinds, kinds + 4, [](const ChannelKind& k) { return k.scales; });
   lut->scale = lut->Map(0xFFFFFFFFu);
-  for (uint32_t v = 0; v < 256; ++v) {
-    lut->identity = lut->identity && lut->a[v] == v && lut->r[v] == v && lut->g[v] == v && lut->b[v] == v;
-    lut->scales = lut->scales && lut->Map(v * 0x01010101u) == ScaleChannels(v * 0x01010101u, lut->scale);
-  }
 }
 
 // Where a map's key lives in the kept maps: a hash of its colours and stage.
@@ -302,11 +343,12 @@ size_t LutSlot(const LutKey& k, int bits) {
 }
 
 // The map for the stage's state. A frame draws with a few dozen colours
-// (text, balloons, shadows), so the recent maps are kept, found by their
-// key's hash; a map that meets another's slot is built again.
+// (text, balloons, shadows) and effects fading through hundreds more, drawn
+// interleaved, so the recent maps are kept, found by their key's hash; a map
+// that meets another's slot is built again.
 const ColourLut* LutFor(const PixelState& s, const Colour& diffuse, const Colour& specular) {
   if ((s.colour.arg1 | s.colour.arg2) & D3DTA_ALPHAREPLICATE) return nullptr;
-  constexpr int kBits = 6;
+  constexpr int kBits = 9;
   static LutKey s_keys[1 << kBits]{};
   static bool s_built[1 << kBits]{};
   static ColourLut s_luts[1 << kBits]{};
@@ -665,31 +707,55 @@ struct PreparedTriangle {
   TriangleShader shader;
 };
 
-// False when the triangle is culled, degenerate or covers no pixel box.
-bool SetUpTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b,
-                   const ScreenVertex& c, PreparedTriangle* out) {
-  const ScreenVertex* v[3] = {&a, &b, &c};
+// A triangle's snapped corners (in clockwise order once the area is
+// positive), their area and the pixel box inside the viewport. False when
+// the triangle is culled, degenerate or covers no pixel box.
+struct TriangleBox {
+  int64_t x[3], y[3];
+  int64_t area;
+  int64_t left, right, top, bottom;
+};
+
+bool BoxTriangle(const PixelState& state, const ScreenVertex* const (&v)[3], TriangleBox* out) {
   int64_t* x = out->x;
   int64_t* y = out->y;
   for (int i = 0; i < 3; ++i) {
     x[i] = Snap(v[i]->x);
     y[i] = Snap(v[i]->y);
   }
-  int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+  const int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+  out->area = area;
   if (area == 0) return false;
   // Positive area: clockwise on the screen (y grows downwards).
   if ((state.cull == D3DCULL_CCW && area < 0) || (state.cull == D3DCULL_CW && area > 0)) return false;
+  out->left = std::max<int64_t>(PixelCeil(std::min({x[0], x[1], x[2]})), state.clipLeft);
+  out->right = std::min<int64_t>(PixelFloor(std::max({x[0], x[1], x[2]})), state.clipRight - 1);
+  out->top = std::max<int64_t>(PixelCeil(std::min({y[0], y[1], y[2]})), state.clipTop);
+  out->bottom = std::min<int64_t>(PixelFloor(std::max({y[0], y[1], y[2]})), state.clipBottom - 1);
+  return out->left <= out->right && out->top <= out->bottom;
+}
+
+// False when the triangle is culled, degenerate or covers no pixel box.
+bool SetUpTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b,
+                   const ScreenVertex& c, PreparedTriangle* out) {
+  const ScreenVertex* v[3] = {&a, &b, &c};
+  TriangleBox box;
+  if (!BoxTriangle(state, v, &box)) return false;
+  int64_t* x = out->x;
+  int64_t* y = out->y;
+  std::copy(box.x, box.x + 3, x);
+  std::copy(box.y, box.y + 3, y);
+  const int64_t area = box.area;
   const ScreenVertex* first = v[0];
   if (area < 0) {
     std::swap(v[1], v[2]);
     std::swap(x[1], x[2]);
     std::swap(y[1], y[2]);
   }
-  out->left = std::max<int64_t>(PixelCeil(std::min({x[0], x[1], x[2]})), state.clipLeft);
-  out->right = std::min<int64_t>(PixelFloor(std::max({x[0], x[1], x[2]})), state.clipRight - 1);
-  out->top = std::max<int64_t>(PixelCeil(std::min({y[0], y[1], y[2]})), state.clipTop);
-  out->bottom = std::min<int64_t>(PixelFloor(std::max({y[0], y[1], y[2]})), state.clipBottom - 1);
-  if (out->left > out->right || out->top > out->bottom) return false;
+  out->left = box.left;
+  out->right = box.right;
+  out->top = box.top;
+  out->bottom = box.bottom;
 
   Setup setup;
   for (int i = 0; i < 3; ++i) {
@@ -990,6 +1056,12 @@ bool Compare(DWORD func, uint32_t value, uint32_t reference) {
     default:
       return true;
   }
+}
+
+bool MayDraw(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+  const ScreenVertex* v[3] = {&a, &b, &c};
+  TriangleBox box;
+  return BoxTriangle(state, v, &box);
 }
 
 void DrawTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b,

@@ -113,6 +113,11 @@ void SetOcclusion(const Occlusion* occlusion);  // null: every pixel drawn
 bool OpaqueRectangle(const PixelState& state, const ScreenVertex* first, const ScreenVertex* second,
                      int rect[4]);
 
+// False when DrawTriangle draws nothing for certain: the triangle is culled,
+// has no area, or the box of its corners holds no pixel centre of the
+// viewport. Cheaper than the draw's set-up, so tiny triangles stop early.
+bool MayDraw(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+
 void DrawTriangle(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b,
                   const ScreenVertex& c);
 // Two triangles in order (three vertices each); a pair that tiles an

@@ -103,7 +103,7 @@ TEST_F(FastSpans, GiveEachStageItsOwnColourMap) {
         Stage{D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTOP_MODULATE, 0xFFFFFFFF, 0xC0A08060, 0x304050, FALSE},
         Stage{D3DTOP_MODULATE, D3DTA_TFACTOR, D3DTOP_MODULATE, 0x80FF4021, 0xC0A08060, 0, FALSE}})
     stages.push_back(one);
-  for (uint32_t i = 0; i < 150; ++i) {
+  for (uint32_t i = 0; i < 1100; ++i) {
     Stage one = base;
     one.diffuse = 0x40000000u + i * 0x01010305u;
     stages.push_back(one);
@@ -138,6 +138,63 @@ TEST_F(FastSpans, GiveEachStageItsOwnColourMap) {
     return PixelsAndRelease(texture);
   };
   ExpectFastMatchesReference(scene, "colour maps");
+}
+
+// The colour maps are worked out channel by channel: every operation with
+// every argument, complemented or not, and alpha arguments that replicate,
+// over texels of every value in each channel.
+TEST_F(FastSpans, BuildColourMapsForEveryStageArgument) {
+  struct Stage {
+    DWORD colourOp, colourArg1, colourArg2, alphaOp, alphaArg1, alphaArg2;
+  };
+  constexpr DWORD kC = D3DTA_COMPLEMENT, kR = D3DTA_ALPHAREPLICATE;
+  const Stage stages[] = {
+      {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+      {D3DTOP_MODULATE, D3DTA_TEXTURE | kC, D3DTA_CURRENT, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE | kC},
+      {D3DTOP_MODULATE, D3DTA_TFACTOR, D3DTA_TEXTURE, D3DTOP_MODULATE, D3DTA_SPECULAR, D3DTA_TEXTURE | kC},
+      {D3DTOP_MODULATE, D3DTA_SPECULAR | kC, D3DTA_TFACTOR | kC, D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_TFACTOR},
+      {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_TEXTURE | kC, D3DTOP_MODULATE, D3DTA_TEXTURE | kR, D3DTA_TEXTURE},
+      {D3DTOP_SELECTARG1, D3DTA_TEXTURE | kC, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_TEXTURE | kR | kC,
+       D3DTA_DIFFUSE},
+      {D3DTOP_SELECTARG1, D3DTA_SPECULAR, D3DTA_TEXTURE, D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE | kC},
+      {D3DTOP_SELECTARG2, D3DTA_DIFFUSE, D3DTA_TEXTURE, D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_CURRENT},
+      {D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_TFACTOR | kC, D3DTOP_MODULATE, D3DTA_TFACTOR, D3DTA_SPECULAR},
+      {D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+  };
+  auto scene = [&](bool fast) {
+    layer::d3d9control::UseFastSpans(fast);
+    MakeDevice(64, 80, D3DFMT_A8R8G8B8);
+    // A 16 x 16 texture whose texels run through every value of each channel.
+    std::vector<uint32_t> texels(16 * 16);
+    for (uint32_t i = 0; i < texels.size(); ++i) texels[i] = i << 24 | (255 - i) << 16 | (i * 7 & 255) << 8 | i;
+    IDirect3DTexture9* texture = MakeTexture(16, 16, texels);
+    device_->SetTexture(0, texture);
+    device_->SetRenderState(D3DRS_TEXTUREFACTOR, 0x9060C0F0);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0);
+    int at = 0;
+    for (const Stage& st : stages) {
+      for (BOOL specularOn : {FALSE, TRUE}) {
+        device_->SetTextureStageState(0, D3DTSS_COLOROP, st.colourOp);
+        device_->SetTextureStageState(0, D3DTSS_COLORARG1, st.colourArg1);
+        device_->SetTextureStageState(0, D3DTSS_COLORARG2, st.colourArg2);
+        device_->SetTextureStageState(0, D3DTSS_ALPHAOP, st.alphaOp);
+        device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, st.alphaArg1);
+        device_->SetTextureStageState(0, D3DTSS_ALPHAARG2, st.alphaArg2);
+        device_->SetRenderState(D3DRS_SPECULARENABLE, specularOn);
+        // Each stage copies the texture 1:1 into a square of its own.
+        const float x = static_cast<float>(at % 4 * 16) - 0.5f, y = static_cast<float>(at / 4 * 16) - 0.5f;
+        const D3DCOLOR diffuse = 0xA0408030, specular = 0x50C020E0;
+        TLVertex v[4] = {{x, y + 16, 0.5f, 1, diffuse, specular, 0, 1},
+                         {x, y, 0.5f, 1, diffuse, specular, 0, 0},
+                         {x + 16, y + 16, 0.5f, 1, diffuse, specular, 1, 1},
+                         {x + 16, y, 0.5f, 1, diffuse, specular, 1, 0}};
+        device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TLVertex));
+        ++at;
+      }
+    }
+    return PixelsAndRelease(texture);
+  };
+  ExpectFastMatchesReference(scene, "stage arguments");
 }
 
 }  // namespace
