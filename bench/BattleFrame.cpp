@@ -2,24 +2,51 @@
 // and its view, the damage numbers), 30 running effects stepped and filed
 // into their draw layers, the background's strips placed, and the numbers
 // and the drawing order of the combatants. Without a device and resource
-// sets the draws stop at their gates: this measures the scene, not the
-// rasteriser.
+// sets the draws stop at their gates: BM_BattleFrame measures the scene, not
+// the rasteriser.
+//
+// BM_BattleFrameDrawn is the whole frame on the headless host's software
+// device at 800x600: the client runs on the sample data with the test clock,
+// enters the sample town and then the loopback server's battle (the own
+// character and three monsters, four more monsters joining as the server's
+// member records would add them). Each frame is the battle's step task and
+// its draw task with the render packet it queues: the background, the eight
+// combatants with their shadows, names and gauges, 30 sample effects running
+// on them (each restarted when it ends), a damage number every eighth frame
+// and the battle's panels and windows. The servers are not pumped while it
+// runs, so the battle goes on without turns and never ends.
+#include "Battle/BattleLookup.h"
 #include "Battle/CBattleInstanceCl.h"
+#include "Battle/CBtlActorCl.h"
 #include "Battle/CBtlActorManagerCl.h"
 #include "Battle/CBtlDamageFont.h"
+#include "Battle/CTaskBattleMain.h"
+#include "Battle/CTaskBattleMainDraw.h"
 #include "Battle/DrawBattleScene.h"
+#include "BenchFieldSession.h"
 #include "CBtlBgObj_NormalBG.h"
+#include "CGameInterfaceCl.h"
+#include "CPlayStateHooksCl.h"
 #include "Effect/CEffectFactoryCl.h"
 #include "Effect/CEffectManagerCl.h"
+#include "Effect/CEffectPosParamActorCl.h"
 #include "Effect/CEffectPosParamFixed.h"
 #include "Effect/CEffectSrcManager.h"
 #include "Effect/CEffectSrcParam_Sprite.h"
 #include "Effect/CEffectSystemCl.h"
+#include "GameNetHandlers.h"
+#include "SampleEffectFamilies.h"
 
+#include <DX9_CNRenderManager.h>
 #include <DX9_CNZSortDrawList.h>
+#include <Gam_CNFileSys.h>
+#include <Gam_CNTaskSys.h>
+#include <Net_LeBytes.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -104,9 +131,133 @@ class BattleScene {
 
 void BM_BattleFrame(benchmark::State& state) {
   BattleScene scene;
-  if (scene.pBattle == nullptr || scene.pBattle->GetActors()->GetCount() != kCombatants) state.SkipWithError("the battle did not build");
+  if (scene.pBattle == nullptr || scene.pBattle->GetActors()->GetCount() != kCombatants)
+    state.SkipWithError("the battle did not build");
   for (auto _ : state) scene.Frame();
 }
 BENCHMARK(BM_BattleFrame);
+
+// ---- The battle drawn by the running client.
+
+constexpr int kJoining = kCombatants - 1 - loopback::LoopbackBattle::kMonsters;
+constexpr int kNumberEvery = 8;
+constexpr uint32_t kFrameMs = BenchFieldSession::kFrameMs;
+
+// A copy of the battle start's first monster record (89) with another id, x a
+// gap further along for each n; empty when the start holds none.
+std::vector<uint8_t> JoiningMember(const std::vector<uint8_t>& start, int n) {
+  constexpr size_t kHead = 44, kKindAt = 180, kIdAt = 4, kXAt = 44;
+  constexpr uint32_t kMonster = 2, kGap = 70;
+  for (size_t at = kHead; at + 4 <= start.size();) {
+    const size_t size = size_t(qvk::NGetLE16(&start[at + 2])) * 4;
+    if (size == 0 || at + size > start.size()) break;
+    if (qvk::NGetLE16(&start[at]) == 89 && qvk::NGetLE32(&start[at + kKindAt]) == kMonster) {
+      std::vector<uint8_t> record(start.begin() + ptrdiff_t(at), start.begin() + ptrdiff_t(at + size));
+      qvk::NPutLE64(&record[kIdAt], loopback::LoopbackBattle::kFirstMonster + 0x100 + uint64_t(n));
+      qvk::NPutLE32(&record[kXAt], qvk::NGetLE32(&record[kXAt]) + kGap * uint32_t(n + 1) - kGap / 2);
+      return record;
+    }
+    at += size;
+  }
+  return {};
+}
+
+class DrawnBattle {
+ public:
+  DrawnBattle() {
+    m_session.Idle([] { return false; }, 120);  // past the fade-in
+    loopback::LoopbackGameServer& game = m_session.m_servers.m_Game;
+    game.m_Battle.Start(game.m_ashOwnCell[0], game.m_ashOwnCell[1]);
+    if (!m_session.Idle([] { return BenchGameMode() == kModeBattle && FindSceneBattle() != nullptr; }))
+      m_session.Fail("no battle");
+    m_battle = FindSceneBattle();
+    const std::vector<uint8_t> start = game.m_Battle.StartMessage(game.m_ashOwnCell[0], game.m_ashOwnCell[1]);
+    for (int n = 0; n < kJoining; ++n) {
+      const std::vector<uint8_t> record = JoiningMember(start, n);
+      if (!record.empty())
+        RecvBattleMembers(record.data(), record.size(), game.m_dwFloorId, m_battle->GetBattleId());
+    }
+    m_session.Idle([] { return false; }, 60);  // ready for commands, before the first turn
+    qvk::CNTaskSys& tasks = *m_session.m_context->m_pTaskSys;
+    m_step = tasks.FindTask(CTaskBattleMain::kTaskId);
+    m_draw = tasks.FindTask(CTaskBattleMainDraw::kTaskId);
+    if (m_step == nullptr || m_draw == nullptr) m_session.Fail("no battle tasks");
+    // Loads finished; from here on the servers rest.
+    for (int i = 0; i < 60; ++i) {
+      BetweenFrames();
+      Frame();
+      g_pGameInterface->m_pFileSys->WaitAll(true);
+    }
+  }
+
+  // The clock, the file system's finished loads, effects that ended started
+  // again and now and then a number.
+  void BetweenFrames() {
+    layer::AdvanceTestClock(kFrameMs);
+    g_pGameInterface->m_pFileSys->Update();
+    std::vector<CBtlActorCl*> actors;
+    m_battle->GetActors()->CopyActors(actors);
+    RunEffects(actors);
+    if (m_frame++ % kNumberEvery == 0 && !actors.empty())
+      m_hooks.ShowBattleNumber(actors[size_t(m_frame / kNumberEvery) % actors.size()], 0, -1234, 2, 0);
+  }
+  void Frame() {
+    const qvk::t_NTaskFrameInfo info{m_session.m_context->m_pTaskSys, true, true, 1, 0, kFrameMs};
+    m_step->Exec(info);
+    qvk::CNRenderManager* renders = g_pGameInterface->m_pRenderMan;
+    renders->ResetPackets();
+    m_draw->Exec(info);
+    renders->Render(nullptr);
+  }
+  bool StillFighting() const { return BenchGameMode() == kModeBattle && FindSceneBattle() == m_battle; }
+  size_t Combatants() const { return m_battle->GetActors()->GetCount(); }
+  size_t RunningEffects() const {
+    return size_t(std::count_if(m_effects.begin(), m_effects.end(),
+                                [](const CEffectCtrlObjRef& e) { return e && e->m_bFinished == 0; }));
+  }
+
+ private:
+  // The effects' slots spread over the combatants, the sample families in turn.
+  void RunEffects(const std::vector<CBtlActorCl*>& actors) {
+    CEffectManagerCl& manager = *m_session.m_context->m_pEffectManager;
+    for (size_t i = 0; i < m_effects.size() && !actors.empty(); ++i) {
+      CEffectCtrlObjRef& effect = m_effects[i];
+      if (effect && effect->m_bFinished == 0) continue;
+      const CBtlActorCl& actor = *actors[i % actors.size()];
+      const CEffectPosParamRef pos(new CEffectPosParamActorCl(actor.m_qwUid, actor.m_qwBattleId, {}));
+      effect = manager.StartEffect(zorvtest::kFirstFamilyEffect + m_nextEffect++ % zorvtest::kEffectFamilies,
+                                   pos, pos, 1, 0);
+    }
+  }
+
+  BenchFieldSession m_session{"bench_BattleFrame", [](ScratchFolder&) {}};
+  CBattleInstanceCl* m_battle = nullptr;
+  qvk::CNTask* m_step = nullptr;
+  qvk::CNTask* m_draw = nullptr;
+  CPlayStateHooksCl m_hooks;
+  std::array<CEffectCtrlObjRef, kEffects> m_effects;
+  uint32_t m_nextEffect = 0;
+  int m_frame = 0;
+};
+
+void BM_BattleFrameDrawn(benchmark::State& state) {
+  DrawnBattle battle;
+  if (battle.Combatants() != kCombatants) state.SkipWithError("the battle has not its eight combatants");
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!battle.StillFighting()) {
+      state.SkipWithError("the battle ended");
+      state.ResumeTiming();
+      break;
+    }
+    battle.BetweenFrames();
+    state.ResumeTiming();
+    battle.Frame();
+  }
+  state.counters["combatants"] = double(battle.Combatants());
+  state.counters["effects"] = double(battle.RunningEffects());
+  state.counters["rss_mb"] = ResidentMegabytes();
+}
+BENCHMARK(BM_BattleFrameDrawn)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

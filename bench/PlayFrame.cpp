@@ -2,24 +2,27 @@
 // 800x600: the client runs on the sample data with the test clock, enters
 // the sample town through the loopback servers, and then each frame is the
 // field's step task (the floors with their 200 walking characters, balloons,
-// field effects and the rest of the play data's managers) and its draw task
-// with the render packet it queues (the floor's thirteen passes with the
-// footprints, shadows and layered characters, the speech balloons and the
-// windows). The characters (a body and a head layer in eight directions)
-// walk routes searched on the town's lattice; idle ones get a new route
-// between frames, as the server's moves would give them. Twenty of them
-// speak, and ten frame windows of stock controls stand open.
+// field effects, the running effects and the rest of the play data's
+// managers) and its draw task with the render packet it queues (the floor's
+// thirteen passes with the footprints, shadows, layered characters and the
+// effects' layers, the speech balloons and the windows). The characters (a
+// body and a head layer in eight directions) walk routes searched on the
+// town's lattice; idle ones get a new route between frames, as the server's
+// moves would give them. Twenty of them speak, every tenth one plays the
+// sample effect families in turn, the guide shows the field's help page in
+// its balloon, and ten of the play screen's windows stand open.
 //
 // BM_PlayFrame's time is the step and the draw on one core; its counters
 // split the frame: the step as measured, and the draw's parts run once more
 // on the same state between frames (the clear, the field batch with its
 // lists, the footprints, the shadows, the characters with their name lines,
-// the balloons, the windows), and the rest of the frame besides them.
+// the effects' layers, the balloons, the windows with the guide), and the
+// rest of the frame besides them.
 // BM_PlayFieldSoak walks ten minutes of the test clock and samples the
 // resident memory each simulated minute.
 #include "BalloonOutput.h"
 #include "BenchClient.h"
-#include "BenchControls.h"
+#include "BenchFieldSession.h"
 #include "BenchMouse.h"
 #include "BenchPlayWindows.h"
 #include "BenchPixels.h"
@@ -38,43 +41,36 @@
 #include "CTaskNetFrmCl.h"
 #include "CTaskPlayMain.h"
 #include "CTaskPlayMainDraw.h"
-#include "DirectPlayIn.h"
 #include "DrawFieldScene.h"
 #include "DrawFieldSceneActors.h"
-#include "GameModes.h"
+#include "DrawFieldSceneEffects.h"
+#include "Effect/CEffectHolder.h"
+#include "Effect/CEffectManagerCl.h"
+#include "Effect/CEffectSystemCl.h"
 #include "ModeHelpers.h"
-#include "SampleData.h"
-#include "ScratchFolder.h"
-#include "UiSkinSet.h"
+#include "SampleEffectFamilies.h"
+#include "Ui/CGWUISystem.h"
+#include "Ui/CGWVimmickFrame.h"
 #include "WalkerCharaFiles.h"
 #include "ZSortDrawListPool.h"
-#include "loopback/LoopbackServers.h"
+#include "loopback/HelpTrigger.h"
 #include "t_ActorCreateInfo.h"
 
 #include <DX9_CNDxGraphics.h>
 #include <DX9_CNRenderManager.h>
 #include <DX9_NDxStateCache.h>
 #include <Gam_CNFileSys.h>
-#include <Gam_CNTaskCtrl.h>
 #include <Gam_CNTaskSys.h>
 #include <layer/clock.h>
-#include <winsock2.h>
 
 #include <benchmark/benchmark.h>
 
 #include <time.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -82,7 +78,8 @@ namespace {
 constexpr int kWalkers = 200;
 constexpr int kSpeakers = 20;
 constexpr int kWindows = 10;
-constexpr uint32_t kFrameMs = 16;
+constexpr int kEffectEvery = 10;  // every tenth walker plays effects
+constexpr uint32_t kFrameMs = BenchFieldSession::kFrameMs;
 constexpr uint64_t kFirstUid = 0x3000000000ull;
 
 double ThreadMs() {
@@ -109,83 +106,32 @@ void SetLayerStates(IDirect3DDevice9* device, size_t i, bool lists = true) {
   }
 }
 
-uint32_t Mode() {
-  CGameContextCl* context = GetGameContext();
-  return context != nullptr ? context->m_pTaskSys->GetTaskCtrl()->GetMode() : 0;
-}
-
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "bench_PlayFrame: %s\n", what);
-  std::abort();
-}
-
 class PlayField {
  public:
   PlayField() {
-    layer::UseTestClock(true);
-    layer::SetTestClock(1000000);
-    WSAStartup(MAKEWORD(2, 2), &m_wsa);
-    loopback::t_LoopbackSettings settings;
-    settings.m_MasterHost = "127.0.0.2";
-    std::string error;
-    if (!m_servers.Start(settings, error)) Fail(error.c_str());
-    if (!WriteSampleData(m_folder.Path(), error)) Fail(error.c_str());
-    zorvtest::WriteWalkerChara(m_folder, "data");  // the look of every character
-    zorvtest::WriteWalkerPartIds(m_folder, "data");
-    zorvtest::WriteControlSkins(m_folder, "data");
-    zorvtest::WriteButtonFaces(m_folder, "data", {80, 24});
-    if (!m_app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr))
-      Fail("the client did not start");
-    const e2e::UntilFn until = [&](const std::function<bool()>& done) { return Idle(done); };
-    if (!until([] { return Mode() == kModeFirstTitle; })) Fail("no title");
-    if (!e2e::EnterFieldDirectly(m_servers, until)) Fail("the field was not entered");
-    m_context = GetGameContext();
     qvk::CNTaskSys& tasks = *m_context->m_pTaskSys;
-    if (!Idle([&] {
+    if (!m_session.Idle([&] {
           return tasks.FindTask(CTaskPlayMain::kTaskId) && tasks.FindTask(CTaskPlayMainDraw::kTaskId);
         }))
-      Fail("no field tasks");
+      m_session.Fail("no field tasks");
     m_step = static_cast<CTaskPlayMain*>(tasks.FindTask(CTaskPlayMain::kTaskId));
     m_draw = static_cast<CTaskPlayMainDraw*>(tasks.FindTask(CTaskPlayMainDraw::kTaskId));
     m_net = tasks.FindTask(CTaskNetFrmCl::kTaskId);
     m_floor = FindCurrentFloor();
-    if (m_floor == nullptr || m_net == nullptr) Fail("no floor or network frame");
-    Idle([] { return false; }, 120);  // past the fade-in
+    if (m_floor == nullptr || m_net == nullptr) m_session.Fail("no floor or network frame");
+    m_session.Idle([] { return false; }, 120);  // past the fade-in
     Populate();
     OpenWindows();
     for (int i = 0; i < 60; ++i) {
-      Idle([] { return false; }, 1);
+      RunEffects();
+      m_session.Idle([] { return false; }, 1);
       g_pGameInterface->m_pFileSys->WaitAll(true);
     }
     for (CActorCl* walker : m_walkers)
-      if (walker->GetLook() == nullptr || !walker->GetLook()->IsReady()) Fail("a walker has no look");
-    if (CharacterPixels() == 0) Fail("the characters drew nothing");
-  }
-  ~PlayField() {
-    if (m_windows) m_windows->DestroyAll();
-    // Leaving the field ends the session in stages that wait for the
-    // servers' answers, on the real clock.
-    layer::UseTestClock(false);
-    // The client bounds that wait itself; should it still hang, past 20
-    // seconds the benchmark says so and ends, its figures already written.
-    std::atomic<bool> closed{false};
-    std::thread pump([&] {
-      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-      while (!closed) {
-        m_servers.Pump();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-        if (std::chrono::steady_clock::now() < limit) continue;
-        std::fprintf(stderr, "bench_PlayFrame: the client did not end its session within 20 s\n");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder.Path(), ignored);
-        std::fflush(nullptr);
-        _exit(1);
-      }
-    });
-    CloseClient(m_app);
-    closed = true;
-    pump.join();
-    WSACleanup();
+      if (walker->GetLook() == nullptr || !walker->GetLook()->IsReady())
+        m_session.Fail("a walker has no look");
+    if (CharacterPixels() == 0) m_session.Fail("the characters drew nothing");
+    if (m_guide->GetPageState() != CGWVimmickFrame::kPageShown) m_session.Fail("the guide shows no page");
   }
 
   // What the frame loop does around the field's tasks: the clock, the file
@@ -194,10 +140,11 @@ class PlayField {
   void BetweenFrames() {
     layer::AdvanceTestClock(kFrameMs);
     g_pGameInterface->m_pFileSys->Update();
-    m_servers.Pump();
+    m_session.m_servers.Pump();
     m_net->Exec(Info());
     for (CActorCl* walker : m_walkers)
       if (!walker->IsMoving()) m_routes.Route(*walker);
+    RunEffects();
   }
   double Step() {
     const double start = ThreadMs();
@@ -229,8 +176,9 @@ class PlayField {
   // in its own file; they are repeated here, since a part drawn under other
   // states takes other paths of the rasteriser).
   struct Split {
-    double clear = 0, batch = 0, footprints = 0, shadows = 0, characters = 0, balloons = 0, ui = 0;
-    double Sum() const { return clear + batch + footprints + shadows + characters + balloons + ui; }
+    double clear = 0, batch = 0, footprints = 0, shadows = 0, characters = 0, effects = 0, balloons = 0,
+           ui = 0;
+    double Sum() const { return clear + batch + footprints + shadows + characters + effects + balloons + ui; }
   };
   void DrawParts(Split& sum) {
     IDirect3DDevice9* device = g_pGameInterface->m_pGraphics->m_pd3dDevice;
@@ -280,6 +228,8 @@ class PlayField {
     QueueFieldLabels(*m_floor, actors, false);
     ctx.m_TextEntries.Draw(device);
     lap(sum.characters);
+    DrawFieldEffectLayers(device, *m_floor, PrepareFieldEffects(device, *m_floor), 0, 7);
+    lap(sum.effects);
     SetFieldOverheadStates(device);
     DrawFieldOverheads(device, *m_floor, actors, false);
     lap(sum.balloons);
@@ -291,6 +241,7 @@ class PlayField {
     m_drawn = actors.drawn.size();
     m_shadows = actors.shadows.size();
   }
+  size_t RunningEffectObjects() const { return m_context->m_pEffectManager->GetSystem()->GetCount(); }
 
   size_t m_drawn = 0, m_shadows = 0;
 
@@ -316,15 +267,6 @@ class PlayField {
   }
   qvk::t_NTaskFrameInfo Info() const { return {m_context->m_pTaskSys, true, true, 1, 0, kFrameMs}; }
 
-  bool Idle(const std::function<bool()>& done, int frames = 3000) {
-    for (int i = 0; i < frames && !done(); ++i) {
-      m_servers.Pump();
-      layer::AdvanceTestClock(kFrameMs);
-      m_app.OnIdle();
-    }
-    return done();
-  }
-
   // Walkers over the whole town inside its wall, the first twenty speaking.
   void Populate() {
     CActorListCl& list = *m_floor->m_pActorList;
@@ -340,31 +282,47 @@ class PlayField {
       info.m_nCellY = p.y;
       info.m_nMotion = zorvtest::kWalkerWait;
       CActorCl* actor = list.Create(info);
-      if (actor == nullptr) Fail("a walker was refused");
+      if (actor == nullptr) m_session.Fail("a walker was refused");
       actor->m_dwServerFlags |= 4;  // always near enough to be seen
       m_walkers.push_back(actor);
       m_routes.Route(*actor);
       if (i < kSpeakers) PutActorChatLine(info.m_qwUid, 0, 0, 0, u"こんにちは、町の広場で会いましょう");
     }
   }
+  // The guide with the field's help page in its balloon, and ten windows of
+  // the play screen's table besides it.
   void OpenWindows() {
-    m_windows = std::make_unique<BenchWindows>(m_context->m_pUISystem);
-    for (int w = 0; w < kWindows; ++w)
-      m_windows->AddStockControls(m_windows->AddFrame(20 + (w % 5) * 150, 40 + (w / 5) * 300, 100 + w), w);
+    CGWUIManager& ui = *m_context->m_pUIManager;
+    m_guide = dynamic_cast<CGWVimmickFrame*>(ui.GetPlayWindow(kWndVimmick));
+    if (m_guide == nullptr || !m_guide->QueueHelpRequest(1, int32_t(loopback::kFieldHelpPage), 0))
+      m_session.Fail("the guide took no page");
+    if (::OpenTableWindows(ui, kWindows, kWndVimmick) != kWindows) m_session.Fail("too few play windows");
+  }
+  // Every tenth walker starts the next sample effect family once its last one ended.
+  void RunEffects() {
+    for (size_t i = 0; i < m_walkers.size(); i += kEffectEvery) {
+      CActorCl& walker = *m_walkers[i];
+      if (!walker.GetEffectHolder(1)->IsIdle()) continue;
+      const uint32_t effect = zorvtest::kFirstFamilyEffect + m_nextEffect++ % zorvtest::kEffectFamilies;
+      walker.StartEffect(1, effect, true, 1, 0, qvk::CNVec3(0.0f, 24.0f, 0.0f), qvk::CNVec3(1.0f, 1.0f, 1.0f),
+                         0);
+    }
   }
 
-  WSADATA m_wsa{};
-  loopback::CLoopbackServers m_servers;
-  ScratchFolder m_folder;
-  CZorvAppCl m_app;
-  CGameContextCl* m_context = nullptr;
+  // The look of every character written beside the sample data.
+  BenchFieldSession m_session{"bench_PlayFrame", [](ScratchFolder& folder) {
+                                zorvtest::WriteWalkerChara(folder, "data");
+                                zorvtest::WriteWalkerPartIds(folder, "data");
+                              }};
+  CGameContextCl* m_context = m_session.m_context;
   CTaskPlayMain* m_step = nullptr;
   CTaskPlayMainDraw* m_draw = nullptr;
   qvk::CNTask* m_net = nullptr;
   CFloorCl* m_floor = nullptr;
   BenchRoutes m_routes{50};
   std::vector<CActorCl*> m_walkers;
-  std::unique_ptr<BenchWindows> m_windows;
+  CGWVimmickFrame* m_guide = nullptr;
+  uint32_t m_nextEffect = 0;
 };
 
 // The field lives from the first benchmark that needs it until main ends it.
@@ -381,6 +339,19 @@ PlayField& TheField() {
 
 void BM_PlayFrame(benchmark::State& state) {
   PlayField& field = TheField();
+  // The same frames give the same pixels: the digest of the first frame lets
+  // a speed-up be checked against the code before it (run this benchmark
+  // alone; ZORV_BENCH_PPM names a file for the picture).
+  static bool s_told = false;
+  if (!s_told) {
+    s_told = true;
+    field.BetweenFrames();
+    field.Step();
+    field.Draw();
+    const uint64_t digest = BackBufferDigest(field.Device(), std::getenv("ZORV_BENCH_PPM"));
+    std::fprintf(stderr, "BM_PlayFrame: back buffer after the first frame %016llx\n",
+                 static_cast<unsigned long long>(digest));
+  }
   double step = 0, frame = 0;
   PlayField::Split split;
   for (auto _ : state) {
@@ -402,6 +373,7 @@ void BM_PlayFrame(benchmark::State& state) {
   state.counters["footprints_ms"] = split.footprints / n;
   state.counters["shadows_ms"] = split.shadows / n;
   state.counters["chars_ms"] = split.characters / n;
+  state.counters["effects_ms"] = split.effects / n;
   state.counters["balloons_ms"] = split.balloons / n;
   state.counters["ui_ms"] = split.ui / n;
   // What the parts do not hold: the render packet, the view, the state
@@ -411,6 +383,7 @@ void BM_PlayFrame(benchmark::State& state) {
   state.counters["rest_ms"] = (frame - step - split.Sum()) / n;
   state.counters["drawn"] = double(field.m_drawn);
   state.counters["shadows"] = double(field.m_shadows);
+  state.counters["effect_objects"] = double(field.RunningEffectObjects());
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
