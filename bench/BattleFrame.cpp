@@ -24,12 +24,12 @@
 #include "Battle/CTaskBattleMainDraw.h"
 #include "Battle/DrawBattleScene.h"
 #include "BenchFieldSession.h"
+#include "BenchPixels.h"
 #include "CBtlBgObj_NormalBG.h"
 #include "CGameInterfaceCl.h"
 #include "CPlayStateHooksCl.h"
 #include "Effect/CEffectFactoryCl.h"
 #include "Effect/CEffectManagerCl.h"
-#include "Effect/CEffectPosParamActorCl.h"
 #include "Effect/CEffectPosParamFixed.h"
 #include "Effect/CEffectSrcManager.h"
 #include "Effect/CEffectSrcParam_Sprite.h"
@@ -37,6 +37,7 @@
 #include "GameNetHandlers.h"
 #include "SampleEffectFamilies.h"
 
+#include <DX9_CNDxGraphics.h>
 #include <DX9_CNRenderManager.h>
 #include <DX9_CNZSortDrawList.h>
 #include <Gam_CNFileSys.h>
@@ -143,18 +144,19 @@ constexpr int kJoining = kCombatants - 1 - loopback::LoopbackBattle::kMonsters;
 constexpr int kNumberEvery = 8;
 constexpr uint32_t kFrameMs = BenchFieldSession::kFrameMs;
 
-// A copy of the battle start's first monster record (89) with another id, x a
-// gap further along for each n; empty when the start holds none.
+// A copy of the battle start's first monster record (89) with another id,
+// standing behind the own character, n gaps further; empty when the start
+// holds none.
 std::vector<uint8_t> JoiningMember(const std::vector<uint8_t>& start, int n) {
   constexpr size_t kHead = 44, kKindAt = 180, kIdAt = 4, kXAt = 44;
-  constexpr uint32_t kMonster = 2, kGap = 70;
+  constexpr uint32_t kMonster = 2, kBehind = 185, kGap = 55;
   for (size_t at = kHead; at + 4 <= start.size();) {
     const size_t size = size_t(qvk::NGetLE16(&start[at + 2])) * 4;
     if (size == 0 || at + size > start.size()) break;
     if (qvk::NGetLE16(&start[at]) == 89 && qvk::NGetLE32(&start[at + kKindAt]) == kMonster) {
       std::vector<uint8_t> record(start.begin() + ptrdiff_t(at), start.begin() + ptrdiff_t(at + size));
       qvk::NPutLE64(&record[kIdAt], loopback::LoopbackBattle::kFirstMonster + 0x100 + uint64_t(n));
-      qvk::NPutLE32(&record[kXAt], qvk::NGetLE32(&record[kXAt]) + kGap * uint32_t(n + 1) - kGap / 2);
+      qvk::NPutLE32(&record[kXAt], qvk::NGetLE32(&record[kXAt]) - kBehind - kGap * uint32_t(n));
       return record;
     }
     at += size;
@@ -209,6 +211,7 @@ class DrawnBattle {
     m_draw->Exec(info);
     renders->Render(nullptr);
   }
+  IDirect3DDevice9* Device() const { return g_pGameInterface->m_pGraphics->m_pd3dDevice; }
   bool StillFighting() const { return BenchGameMode() == kModeBattle && FindSceneBattle() == m_battle; }
   size_t Combatants() const { return m_battle->GetActors()->GetCount(); }
   size_t RunningEffects() const {
@@ -224,7 +227,9 @@ class DrawnBattle {
       CEffectCtrlObjRef& effect = m_effects[i];
       if (effect && effect->m_bFinished == 0) continue;
       const CBtlActorCl& actor = *actors[i % actors.size()];
-      const CEffectPosParamRef pos(new CEffectPosParamActorCl(actor.m_qwUid, actor.m_qwBattleId, {}));
+      // At the body's centre, where a battle action's unfollowing effects stand.
+      const qvk::CNVec3 centre(actor.m_fX, float(actor.m_nHeight / 2) - actor.m_fY, 0.0f);
+      const CEffectPosParamRef pos(new CEffectPosParamFixed(centre, {}, int32_t(actor.m_dwDir)));
       effect = manager.StartEffect(zorvtest::kFirstFamilyEffect + m_nextEffect++ % zorvtest::kEffectFamilies,
                                    pos, pos, 1, 0);
     }
@@ -243,6 +248,13 @@ class DrawnBattle {
 void BM_BattleFrameDrawn(benchmark::State& state) {
   DrawnBattle battle;
   if (battle.Combatants() != kCombatants) state.SkipWithError("the battle has not its eight combatants");
+  // The same frames give the same pixels: the digest of the first frame lets
+  // a speed-up be checked against the code before it.
+  static bool s_told = false;
+  if (!s_told) {
+    s_told = true;
+    TellBackBufferDigest("BM_BattleFrameDrawn after the set-up", battle.Device());
+  }
   for (auto _ : state) {
     state.PauseTiming();
     if (!battle.StillFighting()) {

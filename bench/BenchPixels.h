@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 // The clear colour as the buffer holds it, with the mask of its colour bits;
 // false for a format the check does not read.
@@ -87,4 +88,11 @@ inline uint64_t BackBufferDigest(IDirect3DDevice9* device, const char* ppmPath =
   }
   back->Release();
   return h;
+}
+
+// The back buffer's digest told on stderr under the benchmark's name, the
+// picture written where ZORV_BENCH_PPM names (run the benchmark alone).
+inline void TellBackBufferDigest(const char* pszWhat, IDirect3DDevice9* device) {
+  const uint64_t digest = BackBufferDigest(device, std::getenv("ZORV_BENCH_PPM"));
+  std::fprintf(stderr, "%s: back buffer %016llx\n", pszWhat, static_cast<unsigned long long>(digest));
 }

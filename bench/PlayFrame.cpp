@@ -348,9 +348,7 @@ void BM_PlayFrame(benchmark::State& state) {
     field.BetweenFrames();
     field.Step();
     field.Draw();
-    const uint64_t digest = BackBufferDigest(field.Device(), std::getenv("ZORV_BENCH_PPM"));
-    std::fprintf(stderr, "BM_PlayFrame: back buffer after the first frame %016llx\n",
-                 static_cast<unsigned long long>(digest));
+    TellBackBufferDigest("BM_PlayFrame after the first frame", field.Device());
   }
   double step = 0, frame = 0;
   PlayField::Split split;
