@@ -382,6 +382,7 @@ void BM_PlayFrame(benchmark::State& state) {
   state.counters["drawn"] = double(field.m_drawn);
   state.counters["shadows"] = double(field.m_shadows);
   state.counters["effect_objects"] = double(field.RunningEffectObjects());
+  state.counters["rss_mb"] = ResidentMegabytes();
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
