@@ -8,6 +8,7 @@
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "BenchClient.h"
+#include "BenchFieldSession.h"
 #include "CZorvAppCl.h"
 #include "GameModes.h"
 #include "SampleData.h"
@@ -38,12 +39,6 @@ double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-
-uint32_t Mode() {
-  CGameContextCl* context = GetGameContext();
-  return context != nullptr ? context->m_pTaskSys->GetTaskCtrl()->GetMode() : 0;
-}
-
 // Frames (with the step between them) until done or the limit; false at the limit.
 bool IdleUntil(CZorvAppCl& app, const std::function<bool()>& done, double limitSeconds,
                const std::function<void()>& step = [] {}) {
@@ -71,8 +66,8 @@ double StartToTitleFrame() {
       app,
       [&] {
         const int count = layer::headless::LastPresentedFrame(window).count;
-        if (Mode() != kModeFirstTitle) framesBefore = count;
-        return Mode() == kModeFirstTitle && count > framesBefore;
+        if (BenchGameMode() != kModeFirstTitle) framesBefore = count;
+        return BenchGameMode() == kModeFirstTitle && count > framesBefore;
       },
       10.0);
   const double seconds = Seconds(start);
@@ -98,7 +93,8 @@ double ResidentInField() {
   if (!app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr)) return -1;
   const auto pump = [&] { servers.Pump(); };
   const e2e::UntilFn until = [&](const std::function<bool()>& done) { return IdleUntil(app, done, 20.0, pump); };
-  const bool ok = until([] { return Mode() == kModeFirstTitle; }) && e2e::EnterFieldDirectly(servers, until);
+  const bool ok =
+      until([] { return BenchGameMode() == kModeFirstTitle; }) && e2e::EnterFieldDirectly(servers, until);
   const Clock::time_point inField = Clock::now();
   IdleUntil(app, [&] { return Seconds(inField) > 2.0; }, 3.0, pump);
   const double megabytes = ResidentMegabytes();
