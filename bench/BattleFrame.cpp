@@ -11,9 +11,9 @@
 // character and three monsters, four more monsters joining as the server's
 // member records would add them). Each frame is the battle's step task and
 // its draw task with the render packet it queues: the background, the eight
-// combatants with their shadows, names and gauges, 30 sample effects running
-// on them (each restarted when it ends), a damage number every eighth frame
-// and the battle's panels and windows. The servers are not pumped while it
+// combatants with their shadows, names and gauges, 30 sample effects at
+// their body centres (each restarted when it ends), a damage number every
+// eighth frame and the battle's panels and windows. The servers are not pumped while it
 // runs, so the battle goes on without turns and never ends.
 #include "Battle/BattleLookup.h"
 #include "Battle/CBattleInstanceCl.h"
