@@ -54,24 +54,24 @@ TEST_F(HeadlessPlayWindows, AfterABattleTheFieldsWindowsStandWhereTheyStoodBefor
   };
   ASSERT_TRUE(Until(playing, 600)) << "the field's play began";
   Settle(30);
-  const std::vector<int> target{470, 3, 164, 56};
+  const std::vector<int> target{470, 3, 164, 56}, shortcuts{0, 554, 312, 46};
   EXPECT_EQ(Place(kWndTarget), target);
-  const std::vector<int> map = Place(kWndMiniMap);
-  ASSERT_EQ(map.size(), 4u);
-  EXPECT_EQ(map[0], 640);
-  EXPECT_EQ(map[1], 0);
-  const std::vector<int> shortcuts{0, 554, 312, 46};
   EXPECT_EQ(Place(kWndScut), shortcuts);
-  const std::vector<int> menu = Place(kWndSysMenu);
+  // The mini map's and the system menu's sizes are their own (view mode, buttons).
+  const std::vector<int> map = Place(kWndMiniMap), menu = Place(kWndSysMenu);
+  const auto corner = [](const std::vector<int>& place) {
+    return std::vector<int>(place.begin(), place.begin() + 2);
+  };
+  ASSERT_EQ(map.size(), 4u);
   ASSERT_EQ(menu.size(), 4u);
-  EXPECT_EQ(menu[0], 0);
-  EXPECT_EQ(menu[1], 0);
+  EXPECT_EQ(corner(map), (std::vector<int>{640, 0}));
+  EXPECT_EQ(corner(menu), (std::vector<int>{0, 0}));
 
   servers->m_Game.m_Battle.Start(-1, -1);
   ASSERT_TRUE(Until([&] { return Mode() == kModeBattle && IsShown(kWndBtlScut); }, 600));
   const CMyCharaDataCl& own = *Context()->m_pMyCharaData;
-  const std::vector<int> corner{own.m_nViewX + own.m_nViewWidth - 120, own.m_nViewY, 120, 56};
-  EXPECT_EQ(Place(kWndTarget), corner) << "the target frame in the field view's top right corner";
+  const std::vector<int> held{own.m_nViewX + own.m_nViewWidth - 120, own.m_nViewY, 120, 56};
+  EXPECT_EQ(Place(kWndTarget), held) << "the target frame in the field view's top right corner";
   EXPECT_FALSE(IsShown(kWndMiniMap));
   EXPECT_FALSE(IsShown(kWndScut));
 
