@@ -101,15 +101,27 @@ void StepManagers(CGameContextCl& context) {
     context.m_pEffectSystem->ExpireHeld(dwNow - kHeldEffectMs);
 }
 
+// The play screen as the field has it, whether entered first or back from
+// a battle, which hid, held or took away what it did not need.
+void TurnWindowsToField(CGWUIManager& ui) {
+  ui.ShowMiniMap(true);
+  ui.UpdatePartyWindows();
+  ui.EnablePartyButtons(true);
+  ui.SetTargetFrameLocked(true);
+  ui.SetSystemMenuLocked(true);
+  ui.ShowStatusInfo(true);
+  ui.EnableOptionPages(true);
+  ui.ClearBattleStatus();
+  ui.ApplyToggleSettings(true);
+  ui.RefreshMiniMap();
+}
 
 }  // namespace
 
 void CTaskPlayMain::Init() {
   if (CGameSoundCl* pSound = GetGameSound()) pSound->PlayFieldBgm();
-  if (const CGameContextCl* pContext = GetGameContext(); pContext != nullptr && pContext->m_pUIManager != nullptr) {
-    pContext->m_pUIManager->ShowStatusInfo(true);
-    pContext->m_pUIManager->ClearBattleStatus();
-  }
+  if (const CGameContextCl* pContext = GetGameContext(); pContext != nullptr && pContext->m_pUIManager != nullptr)
+    TurnWindowsToField(*pContext->m_pUIManager);
   NetSendPlayState();
   m_dwPurgeClock = 0;
 }

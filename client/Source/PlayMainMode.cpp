@@ -52,6 +52,25 @@ bool IsLeavingForBattle(const CGameContextCl& context) {
   return context.m_dwErrorCode == 0 && bBattle;
 }
 
+// The battle has no use for the field's map, carry and follow frames and
+// shortcut bar; the target frame and the system menu keep to the field
+// view; the battle's own panel takes the status display's place; nothing a
+// battle must not see changed from the options. The field's play turns all
+// this back.
+void TurnWindowsToBattle(CGWUIManager& ui) {
+  ui.ShowMiniMap(false);
+  ui.ShowCarryFrm(false, nullptr, 0);
+  ui.ShowFollowFrm(false);
+  ui.SetTargetFrameLocked(false);
+  ui.SetSystemMenuLocked(false);
+  ui.ShowStatusInfo(false);
+  ui.EnableOptionPages(false);
+  ui.EnablePartyButtons(false);
+  ui.RebuildBattleStatus();
+  ui.UpdateOwnCharaHud();
+  ui.ApplyToggleSettings(false);
+}
+
 // The field stays for the battle: the battle's own input starts clean, with
 // no target and no walk the field's mouse still holds.
 void LeaveForBattle(CGameContextCl& context) {
@@ -62,19 +81,7 @@ void LeaveForBattle(CGameContextCl& context) {
     pOwnActor->m_qwTargetUid = 0;
   }
   context.ClearPlayEffects();
-  // Nothing a battle must not see changed from the options.
-  if (CGWUIManager* pUI = context.m_pUIManager) {
-    pUI->SetTargetFrameLocked(false);
-    pUI->SetSystemMenuLocked(false);
-    // The battle's own panel takes the status display's place.
-    pUI->ShowStatusInfo(false);
-  }
-  if (CGWUIManager* pUI = context.m_pUIManager) {
-    pUI->EnableOptionPages(false);
-    pUI->EnablePartyButtons(false);
-    pUI->RebuildBattleStatus();
-    pUI->UpdateOwnCharaHud();
-  }
+  if (context.m_pUIManager != nullptr) TurnWindowsToBattle(*context.m_pUIManager);
   if (CMyCharaDataCl* pOwn = context.m_pMyCharaData) {
     pOwn->m_byWalkHeld = 0;
     pOwn->m_dwWalkClick = 0;

@@ -15,6 +15,7 @@ constexpr char kAtlas[] = "UI\\image\\sample_status.tga";
 constexpr int kPiece = 16;  // gauge and caption pieces: 16 x 8 cells in row 0 and 1
 constexpr int kButtonW = 36, kButtonH = 28;
 constexpr int kMenuW = 44, kMenuH = 364;
+constexpr int kGaugeX = 240, kGaugeH = 12;  // the gauge pieces, right of row 0's and row 1's
 
 struct Piece {
   const char* name;
@@ -79,6 +80,35 @@ std::string TargetSkin(ArtCanvas& atlas) {
   return BuildSkinFile(rows);
 }
 
+// The party rows' gauges: for the back and each filled look a left cap,
+// a middle and a right cap, 2, 8 and 2 wide and as high as a row's gauge,
+// side by side from (kGaugeX, 0).
+std::string GaugeSkin(ArtCanvas& atlas) {
+  const struct {
+    const char* look;
+    uint32_t cap, middle;
+  } looks[] = {{"HP_BK", kGaugeBackCap, kGaugeBack},
+               {"HP_FRONT", kGaugeHpCap, kGaugeHp},
+               {"TP_FRONT", kGaugeTpCap, kGaugeTp},
+               {"EXP_FRONT", kGaugeExpCap, kGaugeExp}};
+  std::vector<SkinPartRow> rows;
+  int x = kGaugeX;
+  for (const auto& look : looks) {
+    const std::string name = std::string("GW_IMG_") + look.look;
+    const struct {
+      const char* end;
+      int w;
+      uint32_t colour;
+    } pieces[] = {{"_L", 2, look.cap}, {"_C", 8, look.middle}, {"_R", 2, look.cap}};
+    for (const auto& piece : pieces) {
+      atlas.FillRect(x, 0, x + piece.w, kGaugeH, piece.colour);
+      rows.push_back(Row((name + piece.end).c_str(), x, 0, piece.w, kGaugeH));
+      x += piece.w;
+    }
+  }
+  return BuildSkinFile(rows);
+}
+
 std::string SystemMenuSkin(ArtCanvas& atlas) {
   const struct {
     const char* name;
@@ -113,6 +143,7 @@ void WriteStatusSkins(const ScratchFolder& folder, const std::string& relative) 
   folder.Write(relative + "/UI/statusinfobox.bcv", StatusInfoSkin(atlas));
   folder.Write(relative + "/UI/target.bcv", TargetSkin(atlas));
   folder.Write(relative + "/UI/systemmenu.bcv", SystemMenuSkin(atlas));
+  folder.Write(relative + "/UI/gauge.bcv", GaugeSkin(atlas));
   folder.Write(relative + "/UI/image/sample_status.tga", atlas.Tga());
 }
 

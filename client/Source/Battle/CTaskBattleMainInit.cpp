@@ -75,7 +75,6 @@ void CTaskBattleMainInit::Init() {
   pOwn->m_dwBattleState = pOwn->m_byBattleEndMark != 0 ? 2 : 0;
   pOwn->m_byInBattle = 1;
   if (pContext->m_pUIManager != nullptr) {
-    pContext->m_pUIManager->ShowMiniMap(false);
     pContext->m_pUIManager->ShowBtlScutFrm(true);
     pContext->m_pUIManager->RestoreBtlEnemyList();
   }

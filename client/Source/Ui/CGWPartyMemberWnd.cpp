@@ -42,10 +42,14 @@ int CGWPartyMemberWnd::OnCreate(const CGWCreateParams* params) {
                      this, this, 0, 0, 0))
     return GW_RESULT_FAIL;
   m_Name.SetTextColor(kTextColor);
-  for (int i = 0; i < 2; ++i)
+  for (int i = 0; i < 2; ++i) {
     if (!m_Gauges[i].Create(ui, nullptr, 0, kLineH + 8 * i, kGaugeW, kLineH, GWS_CHILD | GWS_VISIBLE, 0, this, this,
                             0, 0, 0))
       return GW_RESULT_FAIL;
+    // Without its skin a gauge draws nothing; the row still names its member.
+    m_Gauges[i].LoadGaugeSkin(nullptr);
+  }
+  m_Gauges[1].m_nKind = CGWGaugeCtrl::kTP;
   return GW_RESULT_HANDLED;
 }
 

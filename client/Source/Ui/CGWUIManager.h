@@ -153,6 +153,8 @@ class CGWUIManager {
   void SetSystemMenuLocked(bool bMovable);
   // The target frame's and the system menu's places remembered as they stand.
   void ResetHudPositions();
+  // One of the two (window id 8 or 14) remembered where it stands now.
+  void RememberHudPlace(uint32_t dwWindowId);
 
   // ---- shop, bank and trade (CGWUIManagerTrade.cpp) ----
   CGWShopFrame* GetShopFrm() const;

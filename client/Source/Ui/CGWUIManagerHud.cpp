@@ -40,11 +40,20 @@ void CGWUIManager::SetSystemMenuLocked(bool bMovable) {
   menu->SetWindowPosScreen(menu->m_rcRemembered.left, menu->m_rcRemembered.top, 0, 0, kPositionOnly);
 }
 
+void CGWUIManager::RememberHudPlace(uint32_t dwWindowId) {
+  if (dwWindowId == kWndTarget) {
+    if (auto* frame = static_cast<CGWTargetFrame*>(GetPlayWindow(kWndTarget))) {
+      frame->GetWindowRect(&frame->m_rcRemembered);
+      frame->m_bRemembered = 1;
+    }
+  } else if (dwWindowId == kWndSysMenu) {
+    if (auto* menu = static_cast<CGWSystemMenu*>(GetPlayWindow(kWndSysMenu)))
+      menu->GetWindowRect(&menu->m_rcRemembered);
+  }
+}
+
 void CGWUIManager::ResetHudPositions() {
   // The chat windows lay themselves out again once the chat manager can name them.
-  if (auto* frame = static_cast<CGWTargetFrame*>(GetPlayWindow(kWndTarget))) {
-    frame->GetWindowRect(&frame->m_rcRemembered);
-    frame->m_bRemembered = 1;
-  }
-  if (auto* menu = static_cast<CGWSystemMenu*>(GetPlayWindow(kWndSysMenu))) menu->GetWindowRect(&menu->m_rcRemembered);
+  RememberHudPlace(kWndTarget);
+  RememberHudPlace(kWndSysMenu);
 }

@@ -25,6 +25,8 @@ constexpr char kMagic[4] = {'W', 'P', 'S', 'L'};
 constexpr uint32_t kMiniMapId = 13;
 constexpr uint32_t kStatusBoxId = 4;
 constexpr uint32_t kEnemyListId = 75;
+constexpr uint32_t kTargetId = 8;
+constexpr uint32_t kSysMenuId = 14;
 // Files at most this long are read (a few hundred windows).
 constexpr size_t kMaxFileBytes = 1u << 20;
 // Position only, for SetWindowPos.
@@ -154,11 +156,13 @@ void CGWWndPosData::ApplyOne(const t_GWWndPosRecord& record, CGWBase& wnd) {
   if (record.m_dwFlags & kWndPosVisibility)
     wnd.ShowWindow(record.m_dwVisible != 0 ? GW_SW_NORMAL : GW_SW_HIDE);
   if (record.m_dwWindowId == kMiniMapId) ApplyMiniMap(record, wnd);
-  if (record.m_dwWindowId == kStatusBoxId) {
-    const CGameContextCl* pContext = GetGameContext();
-    if (pContext != nullptr && pContext->m_pUIManager != nullptr)
-      pContext->m_pUIManager->SetStatusInfoType((wnd.GetStyle() & GWS_VISIBLE) ? 0 : 1);
-  }
+  const CGameContextCl* pContext = GetGameContext();
+  CGWUIManager* pUI = pContext != nullptr ? pContext->m_pUIManager : nullptr;
+  if (pUI == nullptr) return;
+  if (record.m_dwWindowId == kStatusBoxId) pUI->SetStatusInfoType((wnd.GetStyle() & GWS_VISIBLE) ? 0 : 1);
+  // The frames a battle holds in place come back to the player's place.
+  if (record.m_dwWindowId == kTargetId || record.m_dwWindowId == kSysMenuId)
+    pUI->RememberHudPlace(record.m_dwWindowId);
 }
 
 void CGWWndPosData::Apply() {

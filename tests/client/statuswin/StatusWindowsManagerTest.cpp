@@ -10,9 +10,12 @@
 #include "CGWStatusInfo_TypeBar.h"
 #include "CGWStatusInfo_TypeBox.h"
 #include "CGWUIManager.h"
+#include "CGWWndPosData.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
 #include "PlayContextFixture.h"
+
+#include <vector>
 
 namespace {
 
@@ -129,6 +132,33 @@ TEST_F(StatusWindowsManager, HeldHudFramesGoBackWhereThePlayerPutThem) {
   EXPECT_EQ(menu->WindowRect().left, 90);
   EXPECT_EQ(menu->WindowRect().top, 80);
   EXPECT_EQ(menu->WindowRect().bottom - menu->WindowRect().top, 364) << "the menu keeps its size";
+}
+
+}  // namespace
+
+namespace {
+
+// The field's play lets the held frames go back to their remembered places,
+// also when it begins: once the saved places are applied, those are the
+// remembered ones, not the places the frames were made at.
+TEST_F(StatusWindowsManager, TheAppliedSavedPlacesAreWhereTheFramesGoBack) {
+  CGWWndPosData* positions = manager->GetWndPosData();
+  CGWBase* target = manager->GetPlayWindow(kWndTarget);
+  CGWBase* menu = manager->GetPlayWindow(kWndSysMenu);
+  target->SetWindowPosScreen(200, 150, 164, 56, 0);
+  menu->SetWindowPosScreen(90, 80, 44, 364, 0);
+  positions->Capture();
+  const std::vector<uint8_t> saved = positions->MakeBytes(false);
+  target->SetWindowPosScreen(470, 3, 164, 56, 0);
+  menu->SetWindowPosScreen(0, 0, 44, 364, 0);
+  ASSERT_TRUE(positions->ReadBytes(saved.data(), saved.size()));
+  positions->Apply();
+  manager->SetTargetFrameLocked(true);
+  manager->SetSystemMenuLocked(true);
+  EXPECT_EQ(target->WindowRect().left, 200);
+  EXPECT_EQ(target->WindowRect().top, 150);
+  EXPECT_EQ(menu->WindowRect().left, 90);
+  EXPECT_EQ(menu->WindowRect().top, 80);
 }
 
 }  // namespace

@@ -30,8 +30,10 @@ namespace loopback {
 
 namespace {
 
-// Where an actor's base record holds its six kind words.
+// Where an actor's base record holds its six kind words, and its second
+// gauge (value, maximum).
 constexpr size_t kKindRecordAt = 0x74;
+constexpr size_t kGaugeBAt = 0x94;
 
 // Appends a record of the given size (a multiple of 4) and returns its start.
 uint8_t* AddRecord(std::vector<uint8_t>& out, uint16_t ushId, size_t uSize) {
@@ -298,6 +300,7 @@ void LoopbackGameServer::PumpWalker() {
     // A player character's kind record (kind, sex, job), as the own one has:
     // the information window's figures find the character's set by it.
     record.U32(kKindRecordAt, 1).U32(kKindRecordAt + 4, 1).U32(kKindRecordAt + 20, 1);
+    record.U32(kGaugeBAt, kWalkerGaugeB).U32(kGaugeBAt + 4, kWalkerGaugeBMax);
     SendTo(m_dwPlayerUid, zorvtest::ActorAppearMessage(0, base.uid, m_dwFloorId, {record}));
   }
   if (m_dwWalkDue != 0 && static_cast<int32_t>(now - m_dwWalkDue) >= 0) {

@@ -84,6 +84,8 @@ class LoopbackGameServer : public fake::FakeGameServer {
   uint32_t m_dwWalkerPeriodMs = 0;
   // How long it stands where it came into sight before it walks on.
   uint32_t m_dwWalkerStandMs = 1500;
+  // Its second gauge, part spent; its first is full (100 of 100).
+  static constexpr uint32_t kWalkerGaugeB = 24, kWalkerGaugeBMax = 40;
   // The commands the player menu answering an actor check allows (199);
   // 0 (the tests' default) answers no check.
   uint32_t m_dwActorMenuMask = 0;
