@@ -1,5 +1,7 @@
 #include "CEffectPosParamActorCl.h"
 
+#include "Battle/BattleLookup.h"
+#include "Battle/CBtlActorCl.h"
 #include "CActorCl.h"
 #include "CActorListCl.h"
 #include "CActorManagerCl.h"
@@ -7,13 +9,28 @@
 #include "CFloorManagerCl.h"
 #include "CGameContextCl.h"
 
-const CActorCl* CEffectPosParamActorCl::FindActor() const {
+const CActorListCl* CEffectPosParamActorCl::OwnList() const {
   const CGameContextCl* pContext = GetGameContext();
-  if (m_uUid == 0 || m_uBattleId != 0 || pContext == nullptr || pContext->m_pActorManager == nullptr)
-    return nullptr;
+  if (m_uUid == 0 || pContext == nullptr || pContext->m_pActorManager == nullptr) return nullptr;
   const CActorCl* pOwn = pContext->m_pActorManager->GetOwnActor();
-  const CActorListCl* pList = pOwn != nullptr ? pOwn->GetList() : nullptr;
-  return pList != nullptr ? pList->Find(m_uUid) : nullptr;
+  return pOwn != nullptr ? pOwn->GetList() : nullptr;
+}
+
+bool CEffectPosParamActorCl::Followed(qvk::CNVec3& pos, int32_t& dir) const {
+  const CActorListCl* pList = OwnList();
+  if (pList == nullptr) return false;
+  if (m_uBattleId != 0) {
+    const CBtlActorCl* pBattle = FindBattleActor(pList->GetFloorId(), m_uBattleId, m_uUid, false);
+    if (pBattle == nullptr) return false;
+    pos = BattlePos(*pBattle);
+    dir = static_cast<int32_t>(pBattle->GetSide());
+    return true;
+  }
+  const CActorCl* pActor = pList->Find(m_uUid);
+  if (pActor == nullptr) return false;
+  pos = ActorPos(*pActor);
+  dir = pActor->GetDir();
+  return true;
 }
 
 qvk::CNVec3 CEffectPosParamActorCl::ActorPos(const CActorCl& actor) const {
@@ -28,21 +45,34 @@ qvk::CNVec3 CEffectPosParamActorCl::ActorPos(const CActorCl& actor) const {
           2.0f * (actor.m_fWorldY + m_vOffset.z - cy)};
 }
 
+qvk::CNVec3 CEffectPosParamActorCl::BattlePos(const CBtlActorCl& actor) const {
+  return {actor.m_fX + m_vOffset.x, GetHeight() * 0.5f - actor.m_fY + m_vOffset.y, m_vOffset.z};
+}
+
+bool CEffectPosParamActorCl::IsValid() const {
+  qvk::CNVec3 pos;
+  int32_t dir = 0;
+  return Followed(pos, dir);
+}
+
 qvk::CNVec3 CEffectPosParamActorCl::GetPos() const {
-  const CActorCl* pActor = FindActor();
-  return pActor != nullptr ? ActorPos(*pActor) : m_vOffset;
+  qvk::CNVec3 pos;
+  int32_t dir = 0;
+  return Followed(pos, dir) ? pos : m_vOffset;
 }
 
 int32_t CEffectPosParamActorCl::GetDir() const {
-  const CActorCl* pActor = FindActor();
-  return pActor != nullptr ? pActor->GetDir() : 0;
+  qvk::CNVec3 pos;
+  int32_t dir = 0;
+  return Followed(pos, dir) ? dir : 0;
 }
 
 void CEffectPosParamActorCl::SetPos(const qvk::CNVec3& p) {
-  const CActorCl* pActor = FindActor();
-  if (pActor == nullptr) return;
-  const qvk::CNVec3 g = ActorPos(*pActor);
+  qvk::CNVec3 g;
+  int32_t dir = 0;
+  if (!Followed(g, dir)) return;
   m_vOffset.x += p.x - g.x;
   m_vOffset.y += p.y - g.y;
-  m_vOffset.z += (p.z - g.z) * 0.5f;
+  // A field position doubles its depth; a battle one takes it as it is.
+  m_vOffset.z += m_uBattleId != 0 ? p.z - g.z : (p.z - g.z) * 0.5f;
 }

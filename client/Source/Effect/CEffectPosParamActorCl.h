@@ -8,6 +8,8 @@
 #include <cstdint>
 
 class CActorCl;
+class CActorListCl;
+class CBtlActorCl;
 
 class CEffectPosParamActorCl : public CEffectPosParam {
  public:
@@ -17,7 +19,7 @@ class CEffectPosParamActorCl : public CEffectPosParam {
   qvk::TNref_ptr<CEffectPosParam> Clone() const override {
     return qvk::TNref_ptr<CEffectPosParam>(new CEffectPosParamActorCl(*this));
   }
-  bool IsValid() const override { return FindActor() != nullptr; }
+  bool IsValid() const override;
   qvk::CNVec3 GetPos() const override;
   qvk::CNVec3 GetVec() const override { return {}; }
   int32_t GetDir() const override;
@@ -25,11 +27,15 @@ class CEffectPosParamActorCl : public CEffectPosParam {
 
  private:
   CEffectPosParamActorCl(const CEffectPosParamActorCl&) = default;
-  // The followed field actor on the own character's floor. Battles do not
-  // exist on the floors yet, so a battle actor is never found.
-  const CActorCl* FindActor() const;
-  // The position of a found actor, measured from its floor's camera.
+  // The own character's floor actor list; null without a followed uid.
+  const CActorListCl* OwnList() const;
+  // The followed actor's position and direction; false when it is not there
+  // (a battle actor is looked for in the battle on the own floor).
+  bool Followed(qvk::CNVec3& pos, int32_t& dir) const;
+  // The position of a found field actor, measured from its floor's camera.
   qvk::CNVec3 ActorPos(const CActorCl& actor) const;
+  // The position of a found battle actor, lifted by half the height.
+  qvk::CNVec3 BattlePos(const CBtlActorCl& actor) const;
 
   uint64_t m_uUid;
   uint64_t m_uBattleId;

@@ -4,6 +4,9 @@
 
 #include "ActorCreate.h"
 #include "ActorFieldFixture.h"
+#include "Battle/CBattleInstanceCl.h"
+#include "Battle/CBtlActorCl.h"
+#include "Battle/CBtlActorManagerCl.h"
 #include "CActorCl.h"
 #include "CActorListCl.h"
 #include "CCharaDrawCl.h"
@@ -172,6 +175,82 @@ TEST_F(EffectActorSources, FollowsAFieldActorFromTheFloorsCamera) {
   ExpectAt(source->GetPos(), 10, 0, 0, "follows");
   const CEffectPosParamRef battle(new CEffectPosParamActorCl(kOwnUid, 5, {}));
   EXPECT_FALSE(battle->IsValid()) << "no battle runs on the floor";
+}
+
+// Battle 5 on the own floor with battle actor 7 at (300, 100) on side 2.
+class EffectBattleSources : public zorvtest::ActorFieldFixture {
+ protected:
+  static constexpr uint64_t kBattle = 5;
+  static constexpr uint64_t kFighter = 7;
+
+  void SetUp() override {
+    ActorFieldFixture::SetUp();
+    if (HasFatalFailure()) return;
+    t_BattleCreateInfo battle;
+    battle.qwBattleId = kBattle;
+    CBattleInstanceCl* instance = CBattleInstanceCl::Create(floor->m_Battles, battle);
+    ASSERT_NE(instance, nullptr);
+    t_BtlActorCreateInfo info;
+    info.qwUid = kFighter;
+    info.dwKind = CBtlActorCl::kNpc;
+    info.dwFloorId = kFloor;
+    info.qwBattleId = kBattle;
+    info.anPos[0] = 300;
+    info.anPos[1] = 100;
+    info.dwDir = 2;
+    fighter = instance->GetActors()->Create(info);
+    ASSERT_NE(fighter, nullptr);
+  }
+  void TearDown() override {
+    if (floor != nullptr) floor->m_Battles.clear();
+    ActorFieldFixture::TearDown();
+  }
+
+  CBtlActorCl* fighter = nullptr;
+};
+
+TEST_F(EffectBattleSources, FollowsABattleActorOfTheBattleOnTheOwnFloor) {
+  ASSERT_NE(MakeOwn(4, 6), nullptr);
+  const CEffectPosParamRef source(new CEffectPosParamActorCl(kFighter, kBattle, {1, 2, 3}));
+  EXPECT_TRUE(source->IsValid());
+  ExpectAt(source->GetPos(), 300 + 1, 96 * 0.5f - 100 + 2, 3, "x, half the height less y, the offset's depth");
+  EXPECT_EQ(source->GetDir(), 2) << "the side word";
+  source->SetPos({10, 20, 30});
+  ExpectAt(source->GetPos(), 10, 20, 30, "placed, depth taken as it is");
+  fighter->SetPosition(350, 90);
+  fighter->SetSide(6);
+  ExpectAt(source->GetPos(), 60, 30, 30, "follows: offset (-290, 72, 30)");
+  EXPECT_EQ(source->GetDir(), 6);
+  source->SetHeight(48);
+  ExpectAt(source->GetPos(), 60, 6, 30, "half of 48 less 90 plus 72");
+}
+
+TEST_F(EffectBattleSources, NothingFoundKeepsTheOffset) {
+  struct Case {
+    const char* what;
+    bool bOwn;
+    uint64_t uUid;
+    uint64_t uBattle;
+  };
+  // The own actor joins with the first case that has one.
+  const Case cases[] = {
+      {"no own actor", false, kFighter, kBattle},
+      {"another battle id", true, kFighter, kBattle + 1},
+      {"another uid", true, kFighter + 1, kBattle},
+      {"the own field actor is no battle actor", true, kOwnUid, kBattle},
+      {"uid 0", true, 0, kBattle},
+  };
+  for (const Case& c : cases) {
+    if (c.bOwn && Find(kOwnUid) == nullptr) {
+      ASSERT_NE(MakeOwn(4, 6), nullptr);
+    }
+    const CEffectPosParamRef source(new CEffectPosParamActorCl(c.uUid, c.uBattle, {3, 4, 5}));
+    EXPECT_FALSE(source->IsValid()) << c.what;
+    ExpectAt(source->GetPos(), 3, 4, 5, c.what);
+    EXPECT_EQ(source->GetDir(), 0) << c.what;
+    source->SetPos({9, 9, 9});
+    ExpectAt(source->GetPos(), 3, 4, 5, c.what);
+  }
 }
 
 // An actor's holders start its effects following it, and the actor's end
