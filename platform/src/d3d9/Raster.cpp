@@ -150,7 +150,7 @@ struct Fragment {
   int64_t s256, t256;
 };
 
-void AddSpecular(const Colour& specular, Colour* out) {
+inline void AddSpecular(const Colour& specular, Colour* out) {
   out->r = std::min<uint32_t>(255, out->r + specular.r);
   out->g = std::min<uint32_t>(255, out->g + specular.g);
   out->b = std::min<uint32_t>(255, out->b + specular.b);
@@ -255,9 +255,17 @@ struct ColourPlanes {
   Colour At(double x, double y) const {
     if (constant) return value;
     uint32_t v[4];
-    for (int i = 0; i < 4; ++i)
-      v[i] = static_cast<uint32_t>(std::clamp(std::nearbyint(channel[i].At(x, y)), 0.0, 255.0));
+    for (int i = 0; i < 4; ++i) v[i] = static_cast<uint32_t>(RoundChannel(channel[i].At(x, y)));
     return Colour{v[0], v[1], v[2], v[3]};
+  }
+
+ private:
+  // nearbyint cut to [0, 255], without a library call: cutting first gives
+  // the same (the bounds are whole), and adding and taking away 2^52 rounds
+  // to the nearest whole number, ties to even, as the default mode does.
+  static double RoundChannel(double value) {
+    constexpr double kTwoTo52 = 4503599627370496.0;
+    return (std::clamp(value, 0.0, 255.0) + kTwoTo52) - kTwoTo52;
   }
 };
 
