@@ -501,4 +501,12 @@ void BM_EffectFrameNullDevice(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectFrameNullDevice)->Unit(benchmark::kMillisecond);
 
+// The update alone of that scene: the rest of its frame is the filing and the draw.
+void BM_EffectUpdateNullDevice(benchmark::State& state) {
+  DrawnEffectScene scene(1.0f, kEveryFamily, DeviceKind::NullReference);
+  for (auto _ : state) scene.manager.Update();
+  state.counters["objects"] = static_cast<double>(scene.system.GetCount());
+}
+BENCHMARK(BM_EffectUpdateNullDevice)->Unit(benchmark::kMillisecond);
+
 }  // namespace
