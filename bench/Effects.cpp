@@ -4,13 +4,17 @@
 // the sprites filed into the eight draw layers and drawn. The sprites have
 // no image, so their draw handlers stop at the texture: the draw measures
 // the passes and the handlers' gates, not the device.
-// The drawn frame (BM_EffectFrameDrawn) runs the sample's element families
-// from the effect file on the software device, with their images, banks,
-// animation and a linked character: it measures the device's fill too.
+// The drawn frame (BM_EffectFrameDrawn) runs every element family from the
+// effect file on the software device, with their images, banks, animation
+// and a linked character: it measures the device's fill too. The same frame
+// on the null reference device (BM_EffectFrameNullDevice) is the effect
+// system's whole work: update, filing and every element's draw building its
+// vertices and handing them to a device that rasterises nothing.
 #include "Effect/CEffectFactoryCl.h"
 #include "Effect/CEffectManagerCl.h"
 #include "Effect/CEffectPosParamFixed.h"
 #include "Effect/CEffectSrcManager.h"
+#include "Effect/CEffectSrcParam_ParticleSG.h"
 #include "Effect/CEffectSrcParam_Sprite.h"
 #include "Effect/CEffectSystemCl.h"
 #include "Effect/EffectElementTypes.h"
@@ -39,6 +43,7 @@
 #include <Sys_CustomAssert.h>
 #include <ZivA_CNImageMap.h>
 #include <d3dx9math.h>
+#include <layer/d3d9_control.h>
 
 #include <benchmark/benchmark.h>
 
@@ -180,6 +185,59 @@ constexpr int kEveryFamily = -1;
 constexpr int kWarmUpFrames = 60;
 constexpr uint32_t kClear = 0xFF000000;
 constexpr float kPi = 3.14159265f;
+// The sample's families, then beams and keyed quads, which the sample lacks.
+constexpr int kDrawnFamilies = zorvtest::kEffectFamilies + 2;
+constexpr int kKeyedQuads = kDrawnFamilies - 1;
+
+enum class DeviceKind { Software, NullReference };
+
+zorvtest::EfdElement GlowingElement(int32_t type, std::vector<zorvtest::EfdParam> params) {
+  zorvtest::EfdElement e{type, 0, 0, 0, 1, 0, std::move(params)};
+  zorvtest::SampleGlow(&e);
+  return e;
+}
+
+// A straight beam and one along a curve, both on the upright plane through
+// the character.
+zorvtest::SampleEffectFamily Beams() {
+  using zorvtest::EfdFloat, zorvtest::EfdFloats, zorvtest::EfdWord;
+  const zorvtest::EfdParam colours[2] = {EfdWord(25, 0xFFFFE080), EfdWord(26, 0x80FF8040)};
+  zorvtest::EfdElement straight =
+      GlowingElement(17, {EfdFloats(55, {-64.0f, 16.0f, 0.0f}), EfdFloats(56, {64.0f, 16.0f, 0.0f}),
+                          EfdFloat(63, 6.0f), colours[0], colours[1]});
+  zorvtest::EfdElement curved =
+      GlowingElement(18, {EfdFloats(55, {-64.0f, 48.0f, 0.0f}), EfdFloats(56, {-16.0f, 112.0f, 0.0f}),
+                          EfdFloats(57, {16.0f, 112.0f, 0.0f}), EfdFloats(58, {64.0f, 48.0f, 0.0f}),
+                          EfdFloat(63, 4.0f), EfdWord(65, 8), colours[0], colours[1]});
+  return {"beam", {0, {straight, curved}}};
+}
+
+// A quad whose size, turn and colour come from its key tracks (given after
+// loading: the file has no kind for them).
+zorvtest::SampleEffectFamily KeyedQuads() {
+  return {"keyed", {0, {GlowingElement(19, {zorvtest::EfdWord(25, 0xFFFFFFFF)})}}};
+}
+
+std::vector<zorvtest::SampleEffectFamily> DrawnFamilies() {
+  std::vector<zorvtest::SampleEffectFamily> families = zorvtest::SampleEffectFamilies();
+  families.push_back(Beams());
+  families.push_back(KeyedQuads());
+  return families;
+}
+
+// The keyed quads' tracks: a 48-unit quad that shrinks to 24, turns once
+// and goes from orange to cyan over 120 frames.
+void GiveKeyedQuadsTracks(const CEffectSrcManager& sources) {
+  const EffectElemList* list = sources.Find(kFirstDrawnEffect + kKeyedQuads);
+  if (list == nullptr) std::abort();
+  for (const t_EffectElemEntry& entry : *list) {
+    auto* quad = dynamic_cast<CEffectSrcParam_ParticleSG*>(entry.m_refSrc.Get());
+    if (quad == nullptr) std::abort();
+    quad->m_lstSGV2 = {{0, {48.0f, 48.0f}, 1}, {120, {24.0f, 24.0f}, 0}};
+    quad->m_lstSGF0 = {{0, 0.0f, 1}, {120, 2.0f * kPi, 0}};
+    quad->m_lstSGV4b = {{0, {255.0f, 160.0f, 64.0f, 255.0f}, 1}, {120, {64.0f, 255.0f, 255.0f, 160.0f}, 0}};
+  }
+}
 
 // Spawns of each of a family's elements: about 50 objects an effect. An
 // emitter keeps about 13 particles alive (one every third frame, each for
@@ -192,7 +250,7 @@ int32_t Spawns(const zorvtest::SampleEffectFamily& family, const zorvtest::EfdEl
 
 std::vector<zorvtest::EfdEffect> DrawnEffects() {
   std::vector<zorvtest::EfdEffect> out;
-  for (const zorvtest::SampleEffectFamily& family : zorvtest::SampleEffectFamilies()) {
+  for (const zorvtest::SampleEffectFamily& family : DrawnFamilies()) {
     zorvtest::EfdEffect effect{kFirstDrawnEffect + static_cast<uint32_t>(out.size()), {}};
     for (zorvtest::EfdElement e : family.effect.elements) {
       e.life = 0;
@@ -216,13 +274,13 @@ std::vector<zorvtest::EfdEffect> DrawnEffects() {
 class DrawnEffectScene {
  public:
   // The 200 effects are of one family, or of every family in turn.
-  DrawnEffectScene(float fZoom, int nFamily) {
+  DrawnEffectScene(float fZoom, int nFamily, DeviceKind eDevice = DeviceKind::Software) : m_eDevice(eDevice) {
     qvk::NSetAssertOptions(11);
     zorvtest::WriteEffectFiles(m_Folder, "data", DrawnEffects());
     zorvtest::WriteCharaPictures(m_Folder, "data");
     m_Files = std::make_unique<FileSysInterface>((m_Folder.Path() / "data").string().c_str());
     if (m_Graphics.Create(nullptr, MakeBenchWindow("BenchEffects"), 800, 600, 32, 0, 1, 256) != S_OK ||
-        !qvk::NDxDrawInit(64))
+        (eDevice == DeviceKind::NullReference && !UseNullDevice()) || !qvk::NDxDrawInit(64))
       std::abort();
     device = m_Graphics.m_pd3dDevice;
     m_Images.Init(&m_Graphics, m_Files->m_pFileSys);
@@ -245,6 +303,11 @@ class DrawnEffectScene {
     m_Game.m_pImageBankMap = nullptr;
     m_Files.reset();
     qvk::NDxDrawTerm();
+    if (m_eDevice == DeviceKind::NullReference) {
+      // Resources made for the swapped-in device are not the graphics object's to free.
+      m_Graphics.ReleaseDeviceResources();
+      m_Graphics.DestroyDeviceResources();
+    }
     m_Graphics.Shutdown();
   }
 
@@ -257,6 +320,13 @@ class DrawnEffectScene {
   uint32_t FamilyPixels(int nFamily) {
     Draw(kFirstDrawnEffect + static_cast<uint32_t>(nFamily));
     return PaintedPixels(device, kClear);
+  }
+
+  // The device states that the objects of the family's effect set when
+  // drawn alone (the draws of the null reference device leave no pixels).
+  int FamilyStateSets(int nFamily) {
+    Draw(kFirstDrawnEffect + static_cast<uint32_t>(nFamily));
+    return m_nOnlyStateSets;
   }
 
   IDirect3DDevice9* device = nullptr;
@@ -275,10 +345,25 @@ class DrawnEffectScene {
     if (uOnly == 0) {
       for (auto& list : *pool) list->Draw(reinterpret_cast<uintptr_t>(device));
     } else {
+      const int before = layer::d3d9control::CountedStateCalls().sets;
       for (const CEffectObjRef& obj : system.GetRunning())
         if (obj && obj->m_uEffectId == uOnly) obj->Draw(device, system.GetDrawView());
+      m_nOnlyStateSets = layer::d3d9control::CountedStateCalls().sets - before;
     }
     device->EndScene();
+  }
+
+  // The graphics object's device and its resources swapped for a null
+  // reference device made with the same parameters.
+  bool UseNullDevice() {
+    const DWORD flags = m_Graphics.m_dwBehaviorFlags;
+    m_Graphics.Cleanup3DEnvironment();
+    if (FAILED(m_Graphics.m_pD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_NULLREF,
+                                               m_Graphics.m_d3dpp.hDeviceWindow, flags, &m_Graphics.m_d3dpp,
+                                               &m_Graphics.m_pd3dDevice)))
+      return false;
+    qvk::NDxStateCacheAttach(m_Graphics.m_pd3dDevice, !(flags & D3DCREATE_PUREDEVICE));
+    return SUCCEEDED(m_Graphics.CreateDeviceResources()) && SUCCEEDED(m_Graphics.ResetDeviceResources());
   }
 
   void SetStates() {
@@ -327,18 +412,20 @@ class DrawnEffectScene {
   // 200 effects on a 20 x 10 grid over the screen at zoom 1, then run until
   // every object has spawned and loaded.
   void StartEffects(int nFamily) {
-    if (!manager.Init(&system, &factory, 1, &m_Images, LoadElementResources, StepElementResources)) std::abort();
+    if (!manager.Init(&system, &factory, 1, &m_Images, LoadElementResources, StepElementResources))
+      std::abort();
     sources.m_strBasePath0 = (m_Folder.Path() / "data" / "resource").string() + "/";
     sources.m_strBasePath1 = sources.m_strBasePath2 = "resource/";
     sources.m_nBankMode = 1;
     if (!factory.SetLinks(&system, &sources) || !factory.RegisterDrawHandlers()) std::abort();
     LoadEffectData(&sources);
+    GiveKeyedQuadsTracks(sources);
     for (int i = 0; i < kEffects; ++i) {
       const float x = float(i % 20) * 40.0f - 380.0f, z = 270.0f - float(i / 20) * 60.0f;
       const CEffectPosParamRef pos(new CEffectPosParamFixed({x, 0.0f, z}, {}, 6));
       pos->SetHeight(80.0f);
       pos->SetLink(m_Link);
-      const int f = nFamily == kEveryFamily ? i % zorvtest::kEffectFamilies : nFamily;
+      const int f = nFamily == kEveryFamily ? i % kDrawnFamilies : nFamily;
       manager.StartEffect(kFirstDrawnEffect + static_cast<uint32_t>(f), pos, pos, 1, 0);
     }
     for (int frame = 0; frame < kWarmUpFrames; ++frame) {
@@ -352,6 +439,8 @@ class DrawnEffectScene {
     m_Files->m_pFileSys->Update();
   }
 
+  DeviceKind m_eDevice;
+  int m_nOnlyStateSets = 0;
   ScratchFolder m_Folder;
   std::unique_ptr<FileSysInterface> m_Files;
   qvk::CNDxGraphics m_Graphics;
@@ -374,10 +463,9 @@ class DrawnEffectScene {
 void BM_EffectFrameDrawn(benchmark::State& state) {
   const int nFamily = static_cast<int>(state.range(1));
   DrawnEffectScene scene(static_cast<float>(state.range(0)), nFamily);
-  for (int f = 0; f < zorvtest::kEffectFamilies; ++f) {
+  for (int f = 0; f < kDrawnFamilies; ++f) {
     if ((nFamily == kEveryFamily || nFamily == f) && scene.FamilyPixels(f) == 0)
-      state.SkipWithError(("the family " + std::string(zorvtest::SampleEffectFamilies()[f].name) +
-                           " paints nothing").c_str());
+      state.SkipWithError(("the family " + std::string(DrawnFamilies()[f].name) + " paints nothing").c_str());
   }
   // The same frames give the same pixels: the digests of three frames after
   // the set-up let a change to the drawing be checked against the code
@@ -395,7 +483,30 @@ void BM_EffectFrameDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectFrameDrawn)
     ->ArgsProduct({{1, 8}, {kEveryFamily}})
-    ->ArgsProduct({{8}, benchmark::CreateDenseRange(0, zorvtest::kEffectFamilies - 1, 1)})
+    ->ArgsProduct({{8}, benchmark::CreateDenseRange(0, kDrawnFamilies - 1, 1)})
     ->Unit(benchmark::kMillisecond);
+
+// The frame of BM_EffectFrameDrawn at the sample's sizes, every family in
+// turn, on the null reference device: what the effect system asks of the
+// processor in a frame, the card's rasterisation left out. The set-up checks
+// that each family's draw reaches the device.
+void BM_EffectFrameNullDevice(benchmark::State& state) {
+  DrawnEffectScene scene(1.0f, kEveryFamily, DeviceKind::NullReference);
+  for (int f = 0; f < kDrawnFamilies; ++f) {
+    if (scene.FamilyStateSets(f) == 0)
+      state.SkipWithError(("the family " + std::string(DrawnFamilies()[f].name) + " sets no state").c_str());
+  }
+  for (auto _ : state) scene.Frame();
+  state.counters["objects"] = static_cast<double>(scene.system.GetCount());
+}
+BENCHMARK(BM_EffectFrameNullDevice)->Unit(benchmark::kMillisecond);
+
+// The update alone of that scene: the rest of its frame is the filing and the draw.
+void BM_EffectUpdateNullDevice(benchmark::State& state) {
+  DrawnEffectScene scene(1.0f, kEveryFamily, DeviceKind::NullReference);
+  for (auto _ : state) scene.manager.Update();
+  state.counters["objects"] = static_cast<double>(scene.system.GetCount());
+}
+BENCHMARK(BM_EffectUpdateNullDevice)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -150,6 +150,12 @@ struct Fragment {
   int64_t s256, t256;
 };
 
+inline void AddSpecular(const Colour& specular, Colour* out) {
+  out->r = std::min<uint32_t>(255, out->r + specular.r);
+  out->g = std::min<uint32_t>(255, out->g + specular.g);
+  out->b = std::min<uint32_t>(255, out->b + specular.b);
+}
+
 // Stage 0 and the specular add: the fragment's colour before the tests.
 uint32_t ShadeColour(const PixelState& s, uint32_t texelArgb, const Colour& diffuse, const Colour& specular) {
   const bool hasTexture = s.texture.argb != nullptr;
@@ -157,11 +163,25 @@ uint32_t ShadeColour(const PixelState& s, uint32_t texelArgb, const Colour& diff
   Colour rgb = Combine(s.colour, diffuse, texel, specular, s.textureFactor, hasTexture);
   Colour alpha = Combine(s.alpha, diffuse, texel, specular, s.textureFactor, hasTexture);
   Colour out{alpha.a, rgb.r, rgb.g, rgb.b};
-  if (s.specular) {
-    out.r = std::min<uint32_t>(255, out.r + specular.r);
-    out.g = std::min<uint32_t>(255, out.g + specular.g);
-    out.b = std::min<uint32_t>(255, out.b + specular.b);
-  }
+  if (s.specular) AddSpecular(specular, &out);
+  return Pack(out);
+}
+
+// Whether a stage operation is the texture times the diffuse colour, with
+// plain arguments (at stage 0 the current colour is the diffuse one).
+bool ModulatesTextureByDiffuse(const StageOp& op) {
+  const auto diffuse = [](DWORD arg) { return arg == D3DTA_DIFFUSE || arg == D3DTA_CURRENT; };
+  return op.op == D3DTOP_MODULATE &&
+         ((op.arg1 == D3DTA_TEXTURE && diffuse(op.arg2)) || (diffuse(op.arg1) && op.arg2 == D3DTA_TEXTURE));
+}
+
+// ShadeColour's result when both channel sets modulate the texture by the
+// diffuse colour.
+uint32_t ModulatedColour(const PixelState& s, uint32_t texelArgb, const Colour& diffuse,
+                         const Colour& specular) {
+  const Colour t = Unpack(texelArgb);
+  Colour out{Mul8(t.a, diffuse.a), Mul8(t.r, diffuse.r), Mul8(t.g, diffuse.g), Mul8(t.b, diffuse.b)};
+  if (s.specular) AddSpecular(specular, &out);
   return Pack(out);
 }
 
@@ -235,9 +255,17 @@ struct ColourPlanes {
   Colour At(double x, double y) const {
     if (constant) return value;
     uint32_t v[4];
-    for (int i = 0; i < 4; ++i)
-      v[i] = static_cast<uint32_t>(std::clamp(std::nearbyint(channel[i].At(x, y)), 0.0, 255.0));
+    for (int i = 0; i < 4; ++i) v[i] = static_cast<uint32_t>(RoundChannel(channel[i].At(x, y)));
     return Colour{v[0], v[1], v[2], v[3]};
+  }
+
+ private:
+  // nearbyint cut to [0, 255], without a library call: cutting first gives
+  // the same (the bounds are whole), and adding and taking away 2^52 rounds
+  // to the nearest whole number, ties to even, as the default mode does.
+  static double RoundChannel(double value) {
+    constexpr double kTwoTo52 = 4503599627370496.0;
+    return (std::clamp(value, 0.0, 255.0) + kTwoTo52) - kTwoTo52;
   }
 };
 
@@ -402,6 +430,7 @@ struct TriangleShader {
   int columnsLeft = 0;
   const ColourLut* lut = nullptr;
   bool constantColour = false;  // untextured with constant colours: a chunk of that colour
+  bool modulate = false;        // textured, interpolated colours, both sets texture times diffuse
   uint32_t colourRun[kChunk];
   bool fill = false;       // constant colour that every pixel of a 32-bit target takes as it is
   bool depthFree = false;  // no Z test, depth always inside [0, 1]
@@ -433,6 +462,8 @@ struct TriangleShader {
         constantColour = true;
         std::fill_n(colourRun, kChunk, ShadeColour(st, 0, diffuse.value, specular.value));
       }
+    } else {
+      modulate = textured && ModulatesTextureByDiffuse(st.colour) && ModulatesTextureByDiffuse(st.alpha);
     }
     const bool zConstant = z.b == 0.0 && z.c == 0.0;
     const double zValue = static_cast<float>(z.a);
@@ -513,6 +544,13 @@ struct TriangleShader {
       for (; k < n; ++k) out[k] = lut->Map(texel[k]);
     } else if (constantColour) {
       return colourRun;
+    } else if (modulate) {
+      // Without the specular add nothing reads the specular colour.
+      const bool specularAdd = state->specular;
+      for (int k = 0; k < n; ++k) {
+        const Colour added = specularAdd ? specular.At(x0 + k, y) : Colour{};
+        out[k] = ModulatedColour(*state, texel[k], diffuse.At(x0 + k, y), added);
+      }
     } else {
       for (int k = 0; k < n; ++k) {
         out[k] = ShadeColour(*state, texel[k], diffuse.At(x0 + k, y), specular.At(x0 + k, y));

@@ -140,6 +140,57 @@ TEST_F(FastSpans, GiveEachStageItsOwnColourMap) {
   ExpectFastMatchesReference(scene, "colour maps");
 }
 
+// Colours that vary over the triangle: the stages that modulate the texture
+// by the diffuse colour take their own step, the others (near misses among
+// them) the general one; both give the reference pixels.
+TEST_F(FastSpans, ModulateInterpolatedColoursAsTheReferenceDoes) {
+  struct Stage {
+    DWORD colourArg1, colourArg2, alphaOp, alphaArg1;
+  };
+  const Stage stages[] = {
+      {D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE},
+      {D3DTA_CURRENT, D3DTA_TEXTURE, D3DTOP_MODULATE, D3DTA_TEXTURE},
+      {D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_MODULATE, D3DTA_DIFFUSE},
+      {D3DTA_TEXTURE | D3DTA_COMPLEMENT, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE},
+      {D3DTA_TEXTURE, D3DTA_DIFFUSE | D3DTA_ALPHAREPLICATE, D3DTOP_MODULATE, D3DTA_TEXTURE},
+      {D3DTA_TEXTURE, D3DTA_SPECULAR, D3DTOP_MODULATE, D3DTA_TEXTURE},
+      {D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_TEXTURE},
+      {D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TFACTOR},
+  };
+  auto scene = [&](bool fast) {
+    layer::d3d9control::UseFastSpans(fast);
+    MakeDevice(64, 64, D3DFMT_X8R8G8B8);
+    Random random(11);
+    IDirect3DTexture9* texture = MakeTexture(8, 8, random.Texels(8 * 8));
+    device_->SetTexture(0, texture);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device_->SetRenderState(D3DRS_TEXTUREFACTOR, 0x80FF8040);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0);
+    for (int i = 0; i < 160; ++i) {
+      const Stage& st = stages[i % std::size(stages)];
+      device_->SetTextureStageState(0, D3DTSS_COLORARG1, st.colourArg1);
+      device_->SetTextureStageState(0, D3DTSS_COLORARG2, st.colourArg2);
+      device_->SetTextureStageState(0, D3DTSS_ALPHAOP, st.alphaOp);
+      device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, st.alphaArg1);
+      device_->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+      device_->SetRenderState(D3DRS_SPECULARENABLE, i / std::size(stages) % 2);
+      device_->SetRenderState(D3DRS_ALPHATESTENABLE, i / std::size(stages) % 4 >= 2);
+      device_->SetRenderState(D3DRS_ALPHAREF, 0x40);
+      device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+      SetBlend(kBlendPresets[random.Pick(static_cast<int>(std::size(kBlendPresets)))]);
+      TLVertex v[3];
+      for (TLVertex& corner : v) {
+        corner = {random.Real(-8, 72), random.Real(-8, 72), 0.5f, 1, random(), random(),
+                  random.Real(-1, 2),  random.Real(-1, 2)};
+      }
+      device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, sizeof(TLVertex));
+    }
+    return PixelsAndRelease(texture);
+  };
+  ExpectFastMatchesReference(scene, "interpolated colours");
+}
+
 // The colour maps are worked out channel by channel: every operation with
 // every argument, complemented or not, and alpha arguments that replicate,
 // over texels of every value in each channel.

@@ -246,6 +246,43 @@ TEST_F(Raster, StageZeroCombinesTextureDiffuseAndSpecular) {
   texture->Release();
 }
 
+// Colours interpolate affinely between the corners and round to the nearest
+// value at each pixel centre; the same with a white texture modulated by
+// them. Red grows along x, green falls along y, the specular blue grows
+// along x.
+TEST_F(Raster, InterpolatedColoursRoundToTheNearestValueAtPixelCentres) {
+  MakeDevice(12, 12);
+  IDirect3DTexture9* white = MakeTexture(1, 1, {0xFFFFFFFF});
+  device_->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
+  device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  device_->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+  // Corners at 0 and 12: red 0 or 100, green 100 or 0, blue 0 or 68 (multiples
+  // of 4, so that no twelfth of them ends in a half).
+  const auto at = [](float x, float y) {
+    const uint32_t red = x > 0 ? 100 : 0, green = y > 0 ? 0 : 100, blue = x > 0 ? 68 : 0;
+    return TLVertex{x, y, 0.5f, 1, 0xFF000000u | red << 16 | green << 8, blue, 0, 0};
+  };
+  const TLVertex v[4] = {at(0, 12), at(0, 0), at(12, 12), at(12, 0)};
+  for (IDirect3DTexture9* texture : {static_cast<IDirect3DTexture9*>(nullptr), white}) {
+    device_->SetTexture(0, texture);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1, 0);
+    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TLVertex)), D3D_OK);
+    const std::vector<uint32_t> pixels = Pixels();
+    int wrong = 0;
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 12; ++x) {
+        const uint32_t red = static_cast<uint32_t>(std::lround(x * 100.0 / 12));
+        const uint32_t green = static_cast<uint32_t>(std::lround(100 - y * 100.0 / 12));
+        const uint32_t blue = static_cast<uint32_t>(std::lround(x * 68.0 / 12));
+        wrong += (pixels[y * 12 + x] & 0xFFFFFF) != (red << 16 | green << 8 | blue);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << (texture ? "textured" : "untextured");
+  }
+  device_->SetTexture(0, nullptr);
+  white->Release();
+}
+
 TEST_F(Raster, MinusHalfQuadsCopyTexturesOneToOneUnderBothFilters) {
   MakeDevice();
   std::vector<uint32_t> texels(16);
