@@ -53,10 +53,11 @@ IDirect3DDevice9* DeviceInterface(Device* device) {
   return device;
 }
 
-Device::Device(IDirect3D9* d3d, HWND focusWindow, DWORD behaviorFlags,
+Device::Device(IDirect3D9* d3d, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
                const D3DPRESENT_PARAMETERS& parameters)
     : Counted(1),
       d3d_(d3d),
+      type_(type),
       window_(parameters.hDeviceWindow ? parameters.hDeviceWindow : focusWindow),
       behavior_(behaviorFlags),
       parameters_(parameters) {
@@ -160,7 +161,7 @@ HRESULT Device::GetDirect3D(IDirect3D9** d3d) {
 
 HRESULT Device::GetDeviceCaps(D3DCAPS9* caps) {
   if (caps == nullptr) return D3DERR_INVALIDCALL;
-  *caps = DeviceCaps();
+  *caps = DeviceCaps(type_);
   return D3D_OK;
 }
 
@@ -217,6 +218,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
 HRESULT Device::Present(const RECT*, const RECT*, HWND destWindowOverride, const void*) {
   if (CheckLoss()) return D3DERR_DEVICELOST;
   if (inScene_) return D3DERR_INVALIDCALL;
+  if (!Renders()) return D3D_OK;
   RunQueuedDraws();
   const Image& image = backBuffer_->Pixels();
   for (UINT y = 0; y < image.height; ++y) {
@@ -397,7 +399,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
   const bool hasStencil = depthStencil_ && depthStencil_->Pixels().format == D3DFMT_D24S8;
   if ((flags & D3DCLEAR_ZBUFFER) && depthStencil_ == nullptr) return D3DERR_INVALIDCALL;
   if ((flags & D3DCLEAR_STENCIL) && !hasStencil) return D3DERR_INVALIDCALL;
-  if (CheckLoss()) return D3D_OK;
+  if (CheckLoss() || !Renders()) return D3D_OK;
   RunQueuedDraws();
   const D3DVIEWPORT9& vp = state_.viewport;
   const D3DRECT whole{static_cast<LONG>(vp.X), static_cast<LONG>(vp.Y), static_cast<LONG>(vp.X + vp.Width),

@@ -15,8 +15,9 @@ namespace layer::d3d9 {
 
 class StateBlock;
 
-// The caps the layer reports for its one HAL device.
-D3DCAPS9 DeviceCaps();
+// The caps the layer reports for its HAL device, or for a null reference
+// device (the same, marked as rendering nothing).
+D3DCAPS9 DeviceCaps(D3DDEVTYPE type = D3DDEVTYPE_HAL);
 bool PureDeviceSupported();
 // The test control's side: a device going away, and a Reset failure on demand
 // (S_OK when none is due).
@@ -29,7 +30,8 @@ void CountStateCall(bool set);
 
 class Device final : public Counted<IDirect3DDevice9> {
  public:
-  Device(IDirect3D9* d3d, HWND focusWindow, DWORD behaviorFlags, const D3DPRESENT_PARAMETERS& parameters);
+  Device(IDirect3D9* d3d, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
+         const D3DPRESENT_PARAMETERS& parameters);
   ~Device() override;
 
   // Checks present parameters and fills in the defaults (zero sizes take the
@@ -162,6 +164,8 @@ class Device final : public Counted<IDirect3DDevice9> {
   void UnbindAll();
   bool CheckLoss();
   bool Recording() const { return recording_ != nullptr; }
+  // A null reference device accepts draws, clears and presents and does none.
+  bool Renders() const { return type_ != D3DDEVTYPE_NULLREF; }
   // The pixel state of a draw; false (and a log line) when the state asks
   // for something the rasteriser does not draw.
   bool ReadPixelState(PixelState* pixels);
@@ -169,6 +173,7 @@ class Device final : public Counted<IDirect3DDevice9> {
                UINT stride, const void* indices, UINT indexBytes, UINT indexBase, UINT vertexLimit);
 
   IDirect3D9* d3d_;
+  D3DDEVTYPE type_;
   HWND window_;
   DWORD behavior_;
   D3DPRESENT_PARAMETERS parameters_;

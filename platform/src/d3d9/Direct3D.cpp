@@ -153,7 +153,9 @@ class Direct3D final : public Counted<IDirect3D9> {
     if (device == nullptr) return D3DERR_INVALIDCALL;
     *device = nullptr;
     if (adapter != 0 || parameters == nullptr) return D3DERR_INVALIDCALL;
-    if (type != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
+    // No reference rasteriser is installed: a null reference device takes
+    // resources and calls but renders nothing.
+    if (type != D3DDEVTYPE_HAL && type != D3DDEVTYPE_NULLREF) return D3DERR_NOTAVAILABLE;
     const DWORD processing =
         behavior & (D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING |
                     D3DCREATE_MIXED_VERTEXPROCESSING);
@@ -168,7 +170,7 @@ class Direct3D final : public Counted<IDirect3D9> {
     D3DPRESENT_PARAMETERS wanted = *parameters;
     if (HRESULT hr = Device::Validate(focusWindow, &wanted); FAILED(hr)) return hr;
     *parameters = wanted;
-    auto* created = new Device(this, focusWindow, behavior, wanted);
+    auto* created = new Device(this, type, focusWindow, behavior, wanted);
     g_control.devices.push_back(created);
     *device = created;
     return D3D_OK;
@@ -200,17 +202,18 @@ UINT AvailableTextureMem() {
   return g_control.textureMem;
 }
 
-D3DCAPS9 DeviceCaps() {
+D3DCAPS9 DeviceCaps(D3DDEVTYPE type) {
   D3DCAPS9 caps;
   std::memset(&caps, 0, sizeof(caps));
-  caps.DeviceType = D3DDEVTYPE_HAL;
+  caps.DeviceType = type;
   caps.Caps3 = D3DCAPS3_ALPHA_FULLSCREEN_FLIP_OR_DISCARD;
   caps.PresentationIntervals = D3DPRESENT_INTERVAL_ONE | D3DPRESENT_INTERVAL_IMMEDIATE;
   caps.CursorCaps = D3DCURSORCAPS_COLOR;
   caps.DevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT | (g_control.pure ? D3DDEVCAPS_PUREDEVICE : 0);
   caps.PrimitiveMiscCaps = D3DPMISCCAPS_MASKZ | D3DPMISCCAPS_CULLNONE | D3DPMISCCAPS_CULLCW |
                            D3DPMISCCAPS_CULLCCW | D3DPMISCCAPS_COLORWRITEENABLE | D3DPMISCCAPS_CLIPTLVERTS |
-                           D3DPMISCCAPS_BLENDOP;
+                           D3DPMISCCAPS_BLENDOP |
+                           (type == D3DDEVTYPE_NULLREF ? D3DPMISCCAPS_NULLREFERENCE : 0);
   caps.RasterCaps = D3DPRASTERCAPS_DITHER | D3DPRASTERCAPS_ZTEST;
   caps.ZCmpCaps = caps.AlphaCmpCaps = D3DPCMPCAPS_ALL;
   caps.SrcBlendCaps = caps.DestBlendCaps = 0x3FF;  // ZERO .. INVDESTCOLOR

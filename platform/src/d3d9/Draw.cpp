@@ -473,7 +473,7 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
     const uint64_t index = static_cast<uint64_t>(indexAt(i)) + indexBase;
     if (index >= vertexLimit || (index + 1) * stride > vertexBytes) return D3DERR_INVALIDCALL;
   }
-  if (CheckLoss()) return D3D_OK;
+  if (CheckLoss() || !Renders()) return D3D_OK;
 
   D3DMATRIX wvp{};
   if (!layout.transformed) {

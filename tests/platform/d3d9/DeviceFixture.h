@@ -94,9 +94,10 @@ class DeviceFixture : public ::testing::Test {
   }
 
   void MakeDevice(UINT width = 16, UINT height = 16, D3DFORMAT format = D3DFMT_X8R8G8B8,
-                  D3DFORMAT depth = D3DFMT_UNKNOWN, DWORD behavior = D3DCREATE_SOFTWARE_VERTEXPROCESSING) {
+                  D3DFORMAT depth = D3DFMT_UNKNOWN, DWORD behavior = D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                  D3DDEVTYPE type = D3DDEVTYPE_HAL) {
     D3DPRESENT_PARAMETERS p = Parameters(width, height, format, depth);
-    ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, behavior, &p, &device_), D3D_OK);
+    ASSERT_EQ(d3d_->CreateDevice(0, type, window_, behavior, &p, &device_), D3D_OK);
     device_->SetRenderState(D3DRS_LIGHTING, FALSE);
     device_->SetFVF(kTLFvf);
   }
