@@ -36,6 +36,12 @@ void CGWImageSrcManager::SetImageColor(uint32_t id, uint32_t argb) {
   if (CGWImageInfo* info = GetImageInfo(id)) info->m_dwColor = argb;
 }
 
+void CGWImageSrcManager::SetImageColors(uint32_t first, uint32_t last, uint32_t argb) {
+  if (int32_t(first) > int32_t(last)) return;
+  const auto end = m_Images.upper_bound(int32_t(last));
+  for (auto it = m_Images.lower_bound(int32_t(first)); it != end; ++it) it->second.m_dwColor = argb;
+}
+
 void CGWImageSrcManager::SetImageColor2(uint32_t id, uint32_t value) {
   if (CGWImageInfo* info = GetImageInfo(id)) info->m_dwColor2 = value;
 }

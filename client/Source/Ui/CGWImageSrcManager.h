@@ -20,6 +20,8 @@ class CGWImageSrcManager {
   bool HasImage(uint32_t id) const { return m_ById.count(int32_t(id)) != 0; }
   CGWImageInfo* GetImageInfo(uint32_t id);
   void SetImageColor(uint32_t id, uint32_t argb);
+  // SetImageColor of every record from first to last (inclusive).
+  void SetImageColors(uint32_t first, uint32_t last, uint32_t argb);
   void SetImageColor2(uint32_t id, uint32_t value);
   void SetImageFlag4(uint32_t id, bool on);
   CGWTexture* GetTexture(const CGWImageInfo* info);
