@@ -430,6 +430,37 @@ void BM_PlayScreenUiFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayScreenUiFrame)->Unit(benchmark::kMillisecond);  // CPU: the main thread
 
+// The client's device made again as one of a type (textures and fonts
+// re-created by the client, as after a display change).
+bool RecreateDevice(D3DDEVTYPE type) {
+  qvk::CNDxGraphics& graphics = *g_pGameInterface->m_pGraphics;
+  qvk::t_NDxEnumDeviceInfo* device = graphics.Settings().DeviceInfo();
+  if (device == nullptr) return false;
+  graphics.Cleanup3DEnvironment();
+  device->DevType = type;
+  return SUCCEEDED(graphics.Create3DEnvironment(0));
+}
+
+// The same UI frames on a null reference device, which takes the calls and
+// draws nothing: the UI manager's own update and draw, without the
+// rasterising (run last: the field's other benchmarks need pixels).
+void BM_PlayScreenUiFrameNullDevice(benchmark::State& state) {
+  PlayField& field = TheField();
+  const int open = field.OpenTableWindows();
+  if (!RecreateDevice(D3DDEVTYPE_NULLREF)) Fail("no null reference device");
+  UiInput input;
+  int step = 0;
+  for (int i = 0; i < 10; ++i) {  // textures loaded again, glyphs made
+    field.UiFrame(input, step++);
+    g_pGameInterface->m_pFileSys->WaitAll(true);
+    g_pGameInterface->m_pFileSys->Update();
+  }
+  for (auto _ : state) field.UiFrame(input, step++);
+  state.counters["open_windows"] = open;
+  if (!RecreateDevice(D3DDEVTYPE_HAL)) Fail("the device did not come back");
+}
+BENCHMARK(BM_PlayScreenUiFrameNullDevice)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 // The client is closed before main returns: at the process's end the main

@@ -212,13 +212,8 @@ bool CNStdFont::CreateProportional(const t_PropFontElm* pPropFontElm, int nElmNu
 bool CNStdFont::GetGlyphW(uint16_t code, t_GlyphInfo* pInfo, bool bFlushNow) {
   ZeroInfo(pInfo);
   if (code == 0 || !IsCharSupported(code)) return false;
-  auto it = m_GlyphMap.find(code);
-  t_CharInfo* pCharInfo = nullptr;
-  if (it != m_GlyphMap.end()) {
-    pCharInfo = &it->second;
-  } else if (!m_bFixedSet) {
-    pCharInfo = AllocGlyph(code);
-  }
+  t_CharInfo* pCharInfo = FindGlyph(code);
+  if (pCharInfo == nullptr && !m_bFixedSet) pCharInfo = AllocGlyph(code);
   if (pCharInfo == nullptr) return false;
   pCharInfo->m_pInfo->m_dwStamp = m_dwUseStamp;
   QueueGlyph(pCharInfo, code);
@@ -257,12 +252,23 @@ void CNStdFont::FlushPendingGlyphs() {
   m_Pending.clear();
 }
 
+t_CharInfo* CNStdFont::FindGlyph(uint16_t code) {
+  t_FoundGlyph& found = m_Found[code % m_Found.size()];
+  if (found.m_wCode == code) return found.m_pCharInfo;
+  auto it = m_GlyphMap.find(code);
+  if (it == m_GlyphMap.end()) return nullptr;
+  found = t_FoundGlyph{code, &it->second};
+  return found.m_pCharInfo;
+}
+
 t_CharInfo* CNStdFont::AllocGlyph(uint16_t code) {
   TNref_ptr<CNFontTexture> page = NFirstPageWithFreeSlot(m_Pages);
   if (page.IsEmpty() && GetPageCount() < m_nPageLimit) page = CreatePage();
-  if (page.IsEmpty())
+  if (page.IsEmpty()) {
     page = NEvictUnused(m_GlyphMap, m_Pending, m_dwUseStamp,
                         [](const t_CharInfo& c) { return !c.m_Page->IsStatic(); });
+    m_Found.fill({});
+  }
   t_FontTexInfo* pSlot = page ? page->TakeSlot() : nullptr;
   if (pSlot == nullptr) {
     NASSERT_REPORT_(0, nullptr, "CharInfo.m_pInfo != 0");
@@ -376,6 +382,7 @@ bool CNStdFont::SetCharExtra(int nExtra) {
 
 void CNStdFont::ReleaseDynamicGlyphs() {
   m_Pending.clear();
+  m_Found.fill({});
   for (auto it = m_GlyphMap.begin(); it != m_GlyphMap.end();) {
     t_CharInfo& info = it->second;
     if (info.m_Page->IsStatic()) {
@@ -410,6 +417,7 @@ CNDxStdTexture* CNStdFont::GetPageTexture(int nIndex) const {
 void CNStdFont::ReleaseAll() {
   ReleaseDynamicGlyphs();
   m_GlyphMap.clear();
+  m_Found.fill({});
   m_Pages.clear();
   if (m_hBitmap) DeleteObject(m_hBitmap);
   if (m_hFont) DeleteObject(m_hFont);

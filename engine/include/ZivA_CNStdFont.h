@@ -8,6 +8,7 @@
 #include "ZivA_CNFont.h"
 #include "ZivA_CNFontTexture.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -98,6 +99,8 @@ class CNStdFont : public CNFont {
   void WidenToSamples(HDC hDC);
   bool CreateGlyphBitmap();
   bool IsCharSupported(uint16_t code) const { return code < 256 || !m_bSingleByte; }
+  // The cached glyph of a code, or null.
+  t_CharInfo* FindGlyph(uint16_t code);
   t_CharInfo* AllocGlyph(uint16_t code);
   TNref_ptr<CNFontTexture> CreatePage();
   TNref_ptr<CNFontTexture> CreateStaticPage(CNDxStdTexture* pTexture);
@@ -112,6 +115,14 @@ class CNStdFont : public CNFont {
   CNDxGraphics* m_pGraphics;
   std::vector<TNref_ptr<CNFontTexture>> m_Pages;
   std::map<uint16_t, t_CharInfo> m_GlyphMap;
+  // The glyphs found last, by code (direct-mapped): text draws look up every
+  // character every frame, and a tree walk costs more than the glyph's quad.
+  // Emptied whenever the map drops entries; code 0 marks an empty place.
+  struct t_FoundGlyph {
+    uint16_t m_wCode = 0;
+    t_CharInfo* m_pCharInfo = nullptr;
+  };
+  std::array<t_FoundGlyph, 512> m_Found{};
   std::map<t_CharInfo*, uint16_t> m_Pending;
   bool m_bCreated = false;
   bool m_bSingleByte = false;

@@ -16,6 +16,7 @@ CGWImageSrcManager::~CGWImageSrcManager() {
 void CGWImageSrcManager::AddImage(uint32_t id, const char* file, const RECT* src, float scale, uint32_t color,
                                   uint32_t colorKey, bool smoothAlpha) {
   CGWImageInfo& info = m_Images[int32_t(id)];
+  m_ById[int32_t(id)] = &info;
   info.m_nID = id;
   std::strncpy(info.m_szFile, file != nullptr ? file : "", sizeof info.m_szFile - 1);
   info.m_rcSrc = src != nullptr ? *src : RECT{};
@@ -27,12 +28,18 @@ void CGWImageSrcManager::AddImage(uint32_t id, const char* file, const RECT* src
 }
 
 CGWImageInfo* CGWImageSrcManager::GetImageInfo(uint32_t id) {
-  auto it = m_Images.find(int32_t(id));
-  return it != m_Images.end() ? &it->second : nullptr;
+  auto it = m_ById.find(int32_t(id));
+  return it != m_ById.end() ? it->second : nullptr;
 }
 
 void CGWImageSrcManager::SetImageColor(uint32_t id, uint32_t argb) {
   if (CGWImageInfo* info = GetImageInfo(id)) info->m_dwColor = argb;
+}
+
+void CGWImageSrcManager::SetImageColors(uint32_t first, uint32_t last, uint32_t argb) {
+  if (int32_t(first) > int32_t(last)) return;
+  const auto end = m_Images.upper_bound(int32_t(last));
+  for (auto it = m_Images.lower_bound(int32_t(first)); it != end; ++it) it->second.m_dwColor = argb;
 }
 
 void CGWImageSrcManager::SetImageColor2(uint32_t id, uint32_t value) {
@@ -102,13 +109,17 @@ CGWTexture* CGWImageSrcManager::Prepare(const CGWImageInfo* info) {
   return texture;
 }
 
+bool CGWImageSrcManager::DrawRecord(CGWDrawContext* ctx, const CGWImageInfo& info, const RECT* dst,
+                                    const RECT* clip) {
+  CGWTexture* texture = Prepare(&info);
+  if (texture == nullptr) return false;
+  texture->Draw(ctx, dst, clip, info.m_fScale == 0.0f ? nullptr : &info.m_rcSrc);
+  return true;
+}
+
 bool CGWImageSrcManager::DrawImage(CGWDrawContext* ctx, uint32_t id, const RECT* dst, const RECT* clip) {
   const CGWImageInfo* info = GetImageInfo(id);
-  if (info == nullptr) return false;
-  CGWTexture* texture = Prepare(info);
-  if (texture == nullptr) return false;
-  texture->Draw(ctx, dst, clip, info->m_fScale == 0.0f ? nullptr : &info->m_rcSrc);
-  return true;
+  return info != nullptr && DrawRecord(ctx, *info, dst, clip);
 }
 
 bool CGWImageSrcManager::DrawImageAt(CGWDrawContext* ctx, uint32_t id, int x, int y) {
@@ -116,7 +127,7 @@ bool CGWImageSrcManager::DrawImageAt(CGWDrawContext* ctx, uint32_t id, int x, in
   if (info == nullptr) return false;
   const SIZE size = info->SourceSize();
   const RECT dst{x, y, x + size.cx, y + size.cy};
-  return DrawImage(ctx, id, &dst, nullptr);
+  return DrawRecord(ctx, *info, &dst, nullptr);
 }
 
 bool CGWImageSrcManager::DrawImageCentred(IDirect3DDevice9* device, uint32_t id, float cx, float cy, float sx,

@@ -5,6 +5,7 @@
 #include "CGWTextureManager.h"
 
 #include <map>
+#include <unordered_map>
 
 class CGWImageSrcManager {
  public:
@@ -16,9 +17,11 @@ class CGWImageSrcManager {
   // Adds or overwrites a record; the second colour, blend mode and flags of an existing one stay.
   void AddImage(uint32_t id, const char* file, const RECT* src, float scale, uint32_t color,
                 uint32_t colorKey, bool smoothAlpha);
-  bool HasImage(uint32_t id) const { return m_Images.count(int32_t(id)) != 0; }
+  bool HasImage(uint32_t id) const { return m_ById.count(int32_t(id)) != 0; }
   CGWImageInfo* GetImageInfo(uint32_t id);
   void SetImageColor(uint32_t id, uint32_t argb);
+  // SetImageColor of every record from first to last (inclusive).
+  void SetImageColors(uint32_t first, uint32_t last, uint32_t argb);
   void SetImageColor2(uint32_t id, uint32_t value);
   void SetImageFlag4(uint32_t id, bool on);
   CGWTexture* GetTexture(const CGWImageInfo* info);
@@ -50,8 +53,11 @@ class CGWImageSrcManager {
   void RequestIfMissing(const CGWImageInfo& info);
   // The record's texture set up with its colours, flags and blend mode; null (requesting it) when missing.
   CGWTexture* Prepare(const CGWImageInfo* info);
+  bool DrawRecord(CGWDrawContext* ctx, const CGWImageInfo& info, const RECT* dst, const RECT* clip);
 
-  std::map<int32_t, CGWImageInfo> m_Images;
+  std::map<int32_t, CGWImageInfo> m_Images;  // in id order for the range loads
+  // The same records hashed: windows look images up by id for every draw.
+  std::unordered_map<int32_t, CGWImageInfo*> m_ById;
   CGWTextureManager m_Textures;
   static int s_nInstances;
 };

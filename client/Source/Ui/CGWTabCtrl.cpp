@@ -239,7 +239,7 @@ void CGWTabCtrl::DrawTabFace(CGWDrawContext* ctx, const RECT* tab, const RECT* c
   if (ctx == nullptr || tab == nullptr || clip == nullptr) return;
   CGWViewportScope scope(ctx, *clip);
   CGWImageSrcManager* images = GetImageSrc();
-  for (uint32_t id = 0; id <= kLastColoured; ++id) images->SetImageColor(id, color);
+  images->SetImageColors(0, kLastColoured, color);
   const uint32_t first = current ? kCurrentFace : kOtherFace;
   const LONG l = tab->left, t = tab->top, r = tab->right, b = t + kFaceHeight;
   const RECT left{l, t, l + kFaceEnd, b}, right{r - kFaceEnd, t, r, b},

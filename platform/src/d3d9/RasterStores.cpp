@@ -183,6 +183,33 @@ LAYER_AVX2 inline __m256i Widen16(__m256i c, int up, int down) {
   return _mm256_or_si256(_mm256_slli_epi16(c, up), _mm256_srli_epi16(c, down));
 }
 
+// The channels of sixteen R5G6B5 pixels widened to 8 bits, one per register.
+struct Wide565x16 {
+  __m256i r, g, b;
+  LAYER_AVX2 explicit Wide565x16(__m256i raw)
+      : r(Widen16(_mm256_srli_epi16(raw, 11), 3, 2)),
+        g(Widen16(_mm256_and_si256(_mm256_srli_epi16(raw, 5), _mm256_set1_epi16(63)), 2, 4)),
+        b(Widen16(_mm256_and_si256(raw, _mm256_set1_epi16(31)), 3, 2)) {}
+};
+
+// 8-bit channels in 16-bit lanes packed to R5G6B5.
+LAYER_AVX2 inline __m256i Pack565x16(__m256i r, __m256i g, __m256i b) {
+  return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(r, _mm256_set1_epi16(0xF8)), 8),
+                                         _mm256_slli_epi16(_mm256_and_si256(g, _mm256_set1_epi16(0xFC)), 3)),
+                         _mm256_srli_epi16(b, 3));
+}
+
+// Sixteen pixels of alpha 0 blended with dither: over or added, each keeps
+// its colour (source times 0), which takes the threshold and is packed again.
+LAYER_AVX2 inline void Redither565x16(uint8_t* pixel, __m256i t5, __m256i t6) {
+  const Wide565x16 dst(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel)));
+  const __m256i max = _mm256_set1_epi16(255);
+  const __m256i out = Pack565x16(_mm256_min_epi16(_mm256_add_epi16(dst.r, t5), max),
+                                 _mm256_min_epi16(_mm256_add_epi16(dst.g, t6), max),
+                                 _mm256_min_epi16(_mm256_add_epi16(dst.b, t5), max));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), out);
+}
+
 // Sixteen pixels blended on an R5G6B5 target with each channel in its own
 // register (no lanes spent on alpha), a their alphas. The row is read and
 // written in the pack's group order, and the dither thresholds repeat every
@@ -192,17 +219,12 @@ LAYER_AVX2 inline void Planar565x16(uint8_t* pixel, __m256i first, __m256i secon
                                     __m256i t6) {
   const __m256i raw =
       _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel)), 0xD8);
-  const __m256i r8 = Widen16(_mm256_srli_epi16(raw, 11), 3, 2);
-  const __m256i g8 = Widen16(_mm256_and_si256(_mm256_srli_epi16(raw, 5), _mm256_set1_epi16(63)), 2, 4);
-  const __m256i b8 = Widen16(_mm256_and_si256(raw, _mm256_set1_epi16(31)), 3, 2);
+  const Wide565x16 dst(raw);
   const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
-  const __m256i r = StoredChannel16<kBlend, kDither>(Channel16(first, second, 16), r8, a, ia, t5);
-  const __m256i g = StoredChannel16<kBlend, kDither>(Channel16(first, second, 8), g8, a, ia, t6);
-  const __m256i b = StoredChannel16<kBlend, kDither>(Channel16(first, second, 0), b8, a, ia, t5);
-  __m256i out =
-      _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(r, _mm256_set1_epi16(0xF8)), 8),
-                                      _mm256_slli_epi16(_mm256_and_si256(g, _mm256_set1_epi16(0xFC)), 3)),
-                      _mm256_srli_epi16(b, 3));
+  const __m256i r = StoredChannel16<kBlend, kDither>(Channel16(first, second, 16), dst.r, a, ia, t5);
+  const __m256i g = StoredChannel16<kBlend, kDither>(Channel16(first, second, 8), dst.g, a, ia, t6);
+  const __m256i b = StoredChannel16<kBlend, kDither>(Channel16(first, second, 0), dst.b, a, ia, t5);
+  __m256i out = Pack565x16(r, g, b);
   // Blended over without dither, alpha 0 leaves the pixel as it was.
   if (kBlend == RunBlend::kOver && !kDither)
     out = _mm256_blendv_epi8(out, raw, _mm256_cmpeq_epi16(a, _mm256_setzero_si256()));
@@ -228,7 +250,7 @@ LAYER_AVX2 inline void Copy565x16(uint8_t* pixel, __m256i first, __m256i second,
 
 // Runs of sixteen on an R5G6B5 target; answers how many pixels it did.
 // Blending over gives the source at alpha 255, so opaque groups are copied,
-// and either blend without dither leaves groups of alpha 0 as they are.
+// and either blend leaves groups of alpha 0 their colours (dither moves them).
 template <RunBlend kBlend, bool kDither>
 LAYER_AVX2 int Run565Planar(uint8_t* pixel, const uint32_t* argb, int n, __m128i thresholds4) {
   const __m256i thresholds = _mm256_broadcastsi128_si256(thresholds4);
@@ -245,7 +267,10 @@ LAYER_AVX2 int Run565Planar(uint8_t* pixel, const uint32_t* argb, int n, __m128i
       continue;
     }
     const __m256i a = Channel16(first, second, 24);
-    if (!kDither && _mm256_movemask_epi8(_mm256_cmpeq_epi16(a, _mm256_setzero_si256())) == -1) continue;
+    if (_mm256_testz_si256(a, a)) {
+      if (kDither) Redither565x16(pixel, t5, t6);
+      continue;
+    }
     Planar565x16<kBlend, kDither>(pixel, first, second, a, t5, t6);
   }
   return k;

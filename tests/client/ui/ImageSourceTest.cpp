@@ -94,6 +94,15 @@ TEST_F(ImageSource, RecordsKeepDrawSettingsWhenAddedAgain) {
   EXPECT_FALSE(m_Source->DrawImage(&graphics_, 99, &dst, nullptr));
 }
 
+TEST_F(ImageSource, ColoursOfARangeReachItsRecordsOnly) {
+  for (uint32_t id : {0u, 3u, 7u, 8u, 150u}) m_Source->AddImage(id, "", nullptr, 1.0f, 0xFFFFFFFF, 0, false);
+  m_Source->SetImageColors(3, 7, 0xFF123456);
+  const std::pair<uint32_t, uint32_t> want[] = {
+      {0, 0xFFFFFFFF}, {3, 0xFF123456}, {7, 0xFF123456}, {8, 0xFFFFFFFF}, {150, 0xFFFFFFFF}};
+  for (const auto& [id, colour] : want) EXPECT_EQ(m_Source->GetImageInfo(id)->m_dwColor, colour) << id;
+  for (uint32_t id : {4u, 5u, 6u}) EXPECT_FALSE(m_Source->HasImage(id)) << id;
+}
+
 TEST_F(ImageSource, CountsInstances) {
   const int before = CGWImageSrcManager::Instances();
   {

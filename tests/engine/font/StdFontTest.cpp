@@ -71,6 +71,7 @@ TEST_F(StdFont, UnderPressureOnlyGlyphsUnusedThisFrameAreEvicted) {
     ASSERT_TRUE(font->GetGlyphW(c, &g, true));
     masks.push_back(Mask(g));
   }
+  ASSERT_TRUE(font->GetGlyphW(u'あ', nullptr, false));  // found again, as a frame's text finds it
   ExpectAssert("CharInfo.m_pInfo != 0");
   EXPECT_FALSE(font->GetGlyphW(u'こ', nullptr, true));
 
@@ -86,6 +87,9 @@ TEST_F(StdFont, UnderPressureOnlyGlyphsUnusedThisFrameAreEvicted) {
     ASSERT_TRUE(font->GetGlyphW(nine[i], &g, true));
     EXPECT_EQ(Mask(g), masks[i]) << "glyph " << i;
   }
+  // The evicted あ is gone, not found again: every slot is in use this frame.
+  ExpectAssert("CharInfo.m_pInfo != 0");
+  EXPECT_FALSE(font->GetGlyphW(u'あ', nullptr, true));
   EXPECT_EQ(font->GetPageCount(), 1);
   manager.ReleaseAll();
 }
