@@ -5,11 +5,18 @@ function(zorv_glob_sources out)
 endfunction()
 
 # One test program per test folder: linking dominates the build, so the files
-# of a folder share one program, and CTest still runs every case on its own
-# (GoogleTest discovers them; a crash or leak fails only its case).
+# of a folder share one program. CTest runs each suite of it on its own, its
+# cases in one process: starting a sanitized program costs about a quarter
+# second of the processor, which per case was a tenth of the tests' time.
+# The suites are listed from the program as CTest starts, and the suite's
+# output names a failing case.
 # Program: the folder below tests/ with '/' turned into '_', after "test_";
-# cases: "<folder>.<Suite>.<Case>", so `ctest -R engine_codec` runs a folder.
+# suites: "<folder>.<Suite>", so `ctest -R engine_codec` runs a folder.
 # A new file in a folder needs no edit here.
+set(ZORV_SUITE_TESTS "${CMAKE_CURRENT_LIST_DIR}/ZorvSuiteTests.cmake")
+# Suites whose cases need a process each: BrowserEvents checks the layer's
+# debug output from its start, where earlier cases of the process wrote too.
+set(ZORV_SUITE_ALONE BrowserEvents)
 function(zorv_add_test_folders root)
   cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS" ${ARGN})
   foreach(folder IN LISTS ARG_FOLDERS)
@@ -20,8 +27,15 @@ function(zorv_add_test_folders root)
     string(REPLACE "/" "_" stem "${folder}")
     add_executable(test_${stem} ${sources})
     target_link_libraries(test_${stem} PRIVATE ${ARG_LIBS} test_main)
-    gtest_discover_tests(test_${stem} TEST_PREFIX "${stem}." DISCOVERY_MODE PRE_TEST
-                         DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    set(suites "${CMAKE_CURRENT_BINARY_DIR}/test_${stem}_suites.cmake")
+    file(GENERATE OUTPUT "${suites}" CONTENT
+         "set(ZORV_SUITE_PROGRAM \"$<TARGET_FILE:test_${stem}>\")
+set(ZORV_SUITE_PREFIX \"${stem}.\")
+set(ZORV_SUITE_CASE_SECONDS 300)
+set(ZORV_SUITE_ALONE ${ZORV_SUITE_ALONE})
+include(\"${ZORV_SUITE_TESTS}\")
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${suites}")
   endforeach()
 endfunction()
 
