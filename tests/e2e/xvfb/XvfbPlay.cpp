@@ -503,10 +503,15 @@ Point XvfbPlay::InBag(const IconLook& look, int nth) {
         if (IconIn(frame, BagCellBox(column, row), look)) cells.emplace_back(column, row);
     return cells;
   };
+  // A scroll that failed ends the search (the failure is the test's already).
+  const auto failures = [] {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+  };
+  const int before = failures();
   // The items before the bag's shown rows are counted from its first row.
   if (m_nBagScrolled > 0) ScrollBag(-m_nBagScrolled);
   std::vector<std::pair<int, int>> seen;
-  for (int scrolled = 0; scrolled < 4 && !HasFatalFailure(); ++scrolled) {
+  for (int scrolled = 0; scrolled < 4 && failures() == before; ++scrolled) {
     if (scrolled > 0) ScrollBag(1);
     PointerAway();
     WaitFor([&](const Frame& frame) { return found(frame).size() > size_t(nth) - seen.size(); }, 3);

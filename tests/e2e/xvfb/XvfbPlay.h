@@ -213,14 +213,14 @@ class XvfbPlay : public XvfbClient {
 inline constexpr Box kInventoryPlace =
     XvfbPlay::Place(play::kInventoryX, play::kInventoryY, play::kInventoryW, play::kInventoryH);
 
-// The sample items' icons (by their painted colours).
+// The sample items' icons (by their painted colours), each told from the
+// others in the bag: the ring and the rune shard alone look alike.
 namespace icons {
-inline constexpr XvfbPlay::IconLook kSword{"the sword", {{0xD8DCE4, 8}, {0xC89830, 4}, {0, 0}}};
-inline constexpr XvfbPlay::IconLook kRing{"the ring", {{0xC8CCD8, 20}, {0x3070E0, 6}, {0, 0}}};
-inline constexpr XvfbPlay::IconLook kRuneBlade{"the rune blade", {{0x9CB0D0, 12}, {0x40E0F0, 4}, {0, 0}}};
-inline constexpr XvfbPlay::IconLook kPotion{"the potions", {{0xB8E0F0, 12}, {0x30B050, 20}, {0, 0}}};
-inline constexpr XvfbPlay::IconLook kCard{"the membership card", {{0xF0E8D0, 40}, {0x3060A0, 12}, {0xC03030, 6}}};
-inline constexpr XvfbPlay::IconLook kHerb{"the herbs", {{0x50A038, 10}, {0x3C7028, 3}, {0, 0}}};
+inline constexpr XvfbPlay::IconLook kSword{"the sword", {{0xD8DCE4, 40}, {0xC89830, 12}, {0, 0}}};
+inline constexpr XvfbPlay::IconLook kRing{"the ring", {{0xC8CCD8, 100}, {0x3070E0, 20}, {0, 0}}};
+inline constexpr XvfbPlay::IconLook kRuneBlade{"the rune blade", {{0x9CB0D0, 30}, {0x40E0F0, 2}, {0, 0}}};
+inline constexpr XvfbPlay::IconLook kPotion{"the potions", {{0xB8E0F0, 30}, {0x30B050, 60}, {0, 0}}};
+inline constexpr XvfbPlay::IconLook kCard{"the membership card", {{0xF0E8D0, 100}, {0x3060A0, 30}, {0xC03030, 20}}};
 }  // namespace icons
 
 template <class Is>

@@ -88,8 +88,7 @@ void XvfbPlay::PlayItems() {
              CountNear(frame, kFirstTab, zorvtest::kFrameEdgeWood & 0xFFFFFF, 8) < 20;
     };
     ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+i", "the inventory", FramedWith(kInventory, looks)));
-    // The sample sword is the second sword the bag carries (the bronze one first).
-    const Point sword = InBag(icons::kSword, 1);
+    const Point sword = InBag(icons::kSword);
     ASSERT_GE(sword.x, 0);
     KeepFrame("inventory");
     ASSERT_EQ(0, Blade(m_Last, kEquipment));
