@@ -530,4 +530,10 @@ Point XvfbPlay::InBag(const IconLook& look, int nth) {
   return {look.name, 0, -1, -1, kAnyColour};
 }
 
+void XvfbPlay::DragFromBag(const char* what, const IconLook& look, int nth, int toX, int toY, const Evidence& taken) {
+  const Point from = InBag(look, nth);
+  ASSERT_GE(from.x, 0);
+  ASSERT_NO_FATAL_FAILURE(DragTo(what, from.x, from.y, toX, toY, taken));
+}
+
 }  // namespace e2e

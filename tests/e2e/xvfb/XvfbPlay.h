@@ -178,6 +178,10 @@ class XvfbPlay : public XvfbClient {
   void Choose(const char* what, int row, const Evidence& taken, const char* keep = nullptr);
   void KeepSettled(const std::string& name);
 
+  // A synthesis asked for and confirmed (XvfbPlayCraft).
+  void Synthesize(const char* what, const std::string& shot, const Box& place, const Box& button,
+                  const std::string& request);
+
   // The shop's steps (XvfbPlayTown).
   void IntoBasket(const char* what, int row, const Evidence& shown);
   void Execute(const char* what, const std::string& request);
@@ -203,6 +207,8 @@ class XvfbPlay : public XvfbClient {
   // cell shows.
   // None found fails the test and answers (-1, -1).
   Point InBag(const IconLook& look, int nth = 0);
+  // That item dragged from the bag to the point until `taken` holds.
+  void DragFromBag(const char* what, const IconLook& look, int nth, int toX, int toY, const Evidence& taken);
   // The open inventory's bag scrolled by rows (up when negative).
   void ScrollBag(int rows);
   // The bag's rows scrolled out of sight above, by InBag.

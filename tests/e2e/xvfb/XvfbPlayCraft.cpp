@@ -103,28 +103,39 @@ int Greened(const Frame& frame, const Box& row) {
 
 namespace e2e {
 
+// The window's synthesis button pressed until its confirmation shows (kept
+// as `shot`), then its OK until the request is on the wire and the result's
+// item information shows (kept as `shot`-result).
+void XvfbPlay::Synthesize(const char* what, const std::string& shot, const Box& place, const Box& button,
+                          const std::string& request) {
+  ASSERT_NO_FATAL_FAILURE(PressAt(what, Middle(button.left, button.right), Middle(button.top, button.bottom),
+                                  ConfirmationOver(m_Last, place)));
+  KeepFrame(shot);
+  const Evidence sent = ServersGotAgain(request);
+  ASSERT_NO_FATAL_FAILURE(PressAt("its confirmation", OkX(place), OkY(place), [&](const Frame& frame) {
+    return sent(frame) && FramedAt(frame, kItemInfo);
+  }));
+  KeepFrame(shot + "-result");
+}
+
 void XvfbPlay::PlayCraft() {
   ASSERT_NO_FATAL_FAILURE(EnterField());
 
-  EXPECT_NO_FATAL_FAILURE(([&] {
-    ASSERT_NO_FATAL_FAILURE(WalkTo(0, -4));
-    ASSERT_TRUE(Await("elemental synthesis", FramedIn(kElmRefine)));
+  // A walk onto the synthesis's spot opens its window; the inventory beside it.
+  const auto openAt = [&](int south, const char* what, const Box& place) {
+    ASSERT_NO_FATAL_FAILURE(WalkTo(0, south));
+    ASSERT_TRUE(Await(what, FramedIn(place)));
     ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+i", "the inventory", FramedIn(kInventory)));
+  };
+
+  EXPECT_NO_FATAL_FAILURE(([&] {
+    ASSERT_NO_FATAL_FAILURE(openAt(-4, "elemental synthesis", kElmRefine));
     // The silver ring comes before the rune shard, which looks alike.
-    const Point ring = InBag(icons::kRing);
-    ASSERT_GE(ring.x, 0);
-    ASSERT_NO_FATAL_FAILURE(DragTo("the ring into elemental synthesis", ring.x, ring.y, Middle(kElmMaterial.left, kElmMaterial.right),
-                                   Middle(kElmMaterial.top, kElmMaterial.bottom), ChangedFrom(m_Last, kElmMaterial, 600)));
+    ASSERT_NO_FATAL_FAILURE(DragFromBag("the ring into elemental synthesis", icons::kRing, 0, Middle(kElmMaterial.left, kElmMaterial.right),
+                                        Middle(kElmMaterial.top, kElmMaterial.bottom), ChangedFrom(m_Last, kElmMaterial, 600)));
     ASSERT_NO_FATAL_FAILURE(PressAt("the water stone", Middle(kWaterStone.left, kWaterStone.right), Middle(kWaterStone.top, kWaterStone.bottom),
                                     [](const Frame& frame) { return CountNear(frame, kWaterLevel, kPreviewRed, 40) >= 8; }));
-    KeepFrame("synthesis-elemental");
-    ASSERT_NO_FATAL_FAILURE(PressAt("elemental synthesis", Middle(kElmButton.left, kElmButton.right), Middle(kElmButton.top, kElmButton.bottom),
-                                    ConfirmationOver(m_Last, kElmRefine)));
-    const Evidence sent = ServersGotAgain("game 367 ");
-    ASSERT_NO_FATAL_FAILURE(PressAt("its confirmation", OkX(kElmRefine), OkY(kElmRefine), [&](const Frame& frame) {
-      return sent(frame) && FramedAt(frame, kItemInfo);
-    }));
-    KeepFrame("synthesis-elemental-result");
+    ASSERT_NO_FATAL_FAILURE(Synthesize("elemental synthesis", "synthesis-elemental", kElmRefine, kElmButton, "game 367 "));
     ASSERT_NO_FATAL_FAILURE(KeyUntil("shift+Escape", "the ring's information closed", Gone(kItemInfo)));
   }()));
 
@@ -132,25 +143,12 @@ void XvfbPlay::PlayCraft() {
     if (FramedAt(m_Last, kInventory)) {
       ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+i", "the inventory closed", Gone(kInventory)));
     }
-    ASSERT_NO_FATAL_FAILURE(WalkTo(0, 4));
-    ASSERT_TRUE(Await("item synthesis", FramedIn(kRefine)));
-    ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+i", "the inventory", FramedIn(kInventory)));
-    const Point blade = InBag(icons::kRuneBlade);
-    ASSERT_GE(blade.x, 0);
-    ASSERT_NO_FATAL_FAILURE(DragTo("the rune blade onto A", blade.x, blade.y, Middle(kMaterialA.left, kMaterialA.right),
-                                   Middle(kMaterialA.top, kMaterialA.bottom), ChangedFrom(m_Last, kMaterialA, 600)));
-    const Point shard = InBag(icons::kRing, 1);
-    ASSERT_GE(shard.x, 0);
-    ASSERT_NO_FATAL_FAILURE(DragTo("the rune shard onto B", shard.x, shard.y, kMaterialB.left + 30,
-                                   Middle(kMaterialB.top, kMaterialB.bottom), ChangedFrom(m_Last, Box{kMaterialB.left, kMaterialB.top, kMaterialB.left + 70, kMaterialB.bottom}, 300)));
-    ASSERT_NO_FATAL_FAILURE(PressAt("item synthesis", Middle(kRefineButton.left, kRefineButton.right), Middle(kRefineButton.top, kRefineButton.bottom),
-                                    ConfirmationOver(m_Last, kRefine)));
-    KeepFrame("synthesis-item");
-    const Evidence sent = ServersGotAgain("game 371 ");
-    ASSERT_NO_FATAL_FAILURE(PressAt("its confirmation", OkX(kRefine), OkY(kRefine), [&](const Frame& frame) {
-      return sent(frame) && FramedAt(frame, kItemInfo);
-    }));
-    KeepFrame("synthesis-item-result");
+    ASSERT_NO_FATAL_FAILURE(openAt(4, "item synthesis", kRefine));
+    ASSERT_NO_FATAL_FAILURE(DragFromBag("the rune blade onto A", icons::kRuneBlade, 0, Middle(kMaterialA.left, kMaterialA.right),
+                                        Middle(kMaterialA.top, kMaterialA.bottom), ChangedFrom(m_Last, kMaterialA, 600)));
+    ASSERT_NO_FATAL_FAILURE(DragFromBag("the rune shard onto B", icons::kRing, 1, kMaterialB.left + 30, Middle(kMaterialB.top, kMaterialB.bottom),
+                                        ChangedFrom(m_Last, Box{kMaterialB.left, kMaterialB.top, kMaterialB.left + 70, kMaterialB.bottom}, 300)));
+    ASSERT_NO_FATAL_FAILURE(Synthesize("item synthesis", "synthesis-item", kRefine, kRefineButton, "game 371 "));
     ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+i", "the inventory closed", Gone(kInventory)));
   }()));
 
