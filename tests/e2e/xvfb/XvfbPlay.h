@@ -98,7 +98,7 @@ class XvfbPlay : public XvfbClient {
 
  protected:
 
-  // the chat part: the text typed (xdotool) into the edit box shown in the
+  // The chat part: the text typed (xdotool) into the edit box shown in the
   // box, its characters outside the keyboard map bound to spare keys first
   // (xdotool would bind each to one scratch key in turn, and a client that
   // reads a key late would see the binding of a later character). Runs of
@@ -204,8 +204,7 @@ class XvfbPlay : public XvfbClient {
  protected:
   // The middle of the bag's cell holding the `nth` item (from 0, in the
   // bag's order) that looks so, the bag scrolled a row at a time until the
-  // cell shows.
-  // None found fails the test and answers (-1, -1).
+  // cell shows; none found fails the test and answers (-1, -1).
   Point InBag(const IconLook& look, int nth = 0);
   // That item dragged from the bag to the point until `taken` holds.
   void DragFromBag(const char* what, const IconLook& look, int nth, int toX, int toY, const Evidence& taken);
