@@ -459,11 +459,12 @@ void XvfbPlay::ClickOnce(const Point& point, const Evidence& taken) {
 // The shop and trade parts
 
 void XvfbPlay::CheckTargeted(const char* what, uint64_t id, int east, int south, const Evidence& opened) {
-  const Evidence targeted = ServersGot("target_id=" + std::to_string(id) + " ");
+  // Anew: an earlier part's Tab may have targeted the townsman before.
+  const Evidence targeted = ServersGotAgain("target_id=" + std::to_string(id) + " ");
   PointerAway();
   for (int press = 0; press < 8 && !WaitFor(targeted, 3); ++press) ASSERT_TRUE(window.Key("Tab"));
   ASSERT_TRUE(Await(std::string(what) + " targeted", targeted, 10));
-  const Evidence checked = ServersGot("checked_id=" + std::to_string(id) + " ");
+  const Evidence checked = ServersGotAgain("checked_id=" + std::to_string(id) + " ");
   ASSERT_NO_FATAL_FAILURE(ClickOnce(Lattice(what, east, south, 0, -24),
                                     [&](const Frame& frame) { return checked(frame) && opened(frame); }));
 }

@@ -82,7 +82,8 @@ class XvfbSession : public XvfbPlay {
     for (const Part& part : kParts) {
       SCOPED_TRACE(std::string("the part ") + part.name);
       const auto start = std::chrono::steady_clock::now();
-      EXPECT_NO_FATAL_FAILURE((this->*part.play)());
+      // A failed step ends its part alone.
+      (this->*part.play)();
       std::printf("[e2e] part %s: %.1f s\n", part.name,
                   std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       std::fflush(stdout);
@@ -133,7 +134,8 @@ TEST_F(XvfbSession, FromTheTitleThroughEveryPartOfTheGameToTheTitle) {
   }));
 
   // Every part of the game, then the field as it was.
-  ASSERT_NO_FATAL_FAILURE(PlayParts());
+  PlayParts();
+  ASSERT_EQ(0, waitpid(client, nullptr, WNOHANG)) << "the client ended during the parts";
   ASSERT_NO_FATAL_FAILURE(BackToStart());
 
   // In the field the window's close box opens the logout window over it.
