@@ -9,6 +9,8 @@
 // it, or for the window it opens.
 #include "HeadlessSession.h"
 
+#include "../PlayWindowPoints.h"
+
 #include "CGWLogout.h"
 #include "CGWMenuItem.h"
 #include "CGWMenuItemList.h"
@@ -65,9 +67,8 @@ class HeadlessPlay : public HeadlessSession {
   void Settle(int frames = 30) {
     for (int i = 0; i < frames; ++i) Frame();
   }
-  bool Shown(uint32_t id) const { return IsShown(id); }
   void AwaitShown(const std::string& what, uint32_t id, bool shown = true, int frames = 600) {
-    ASSERT_TRUE(Until([&] { return Shown(id) == shown; }, frames)) << what << (shown ? " not shown" : " still shown");
+    ASSERT_TRUE(Until([&] { return IsShown(id) == shown; }, frames)) << what << (shown ? " not shown" : " still shown");
   }
   // The middle of a control of the play window `id`.
   POINT Middle(uint32_t id, uint32_t control) {
@@ -167,13 +168,21 @@ class HeadlessPlay : public HeadlessSession {
   }
   // The inventory a shop, bank or trade brought along, closed by its key.
   void CloseInventory() {
-    if (Shown(kWndInventory)) ChordUntil("the inventory closed", DIK_LMENU, DIK_I, kWndInventory, false);
+    if (IsShown(kWndInventory)) ChordUntil("the inventory closed", DIK_LMENU, DIK_I, kWndInventory, false);
   }
   // The place of a shown play window.
   RECT Place(uint32_t id) {
     RECT rc{};
     if (CGWBase* top = TopFrame(id)) top->GetWindowRect(&rc);
     return rc;
+  }
+  // A point of a window, from its top left corner.
+  static POINT In(const RECT& place, const play::Offset& offset) {
+    return {place.left + offset.x, place.top + offset.y};
+  }
+  void ClickIn(const RECT& place, const play::Offset& offset) {
+    const POINT at = In(place, offset);
+    ClickAt(at.x, at.y);
   }
   // The first shown check box under the window, depth first.
   static CGWCheckBoxCtrl* FirstCheckBox(CGWBase* window) {
@@ -252,11 +261,10 @@ TEST_F(HeadlessPlay, OnePlayersWholeSessionFromTheTitleToTheLogout) {
   ASSERT_NO_FATAL_FAILURE(ChordUntil("the inventory", DIK_LMENU, DIK_I, kWndInventory, true));
   {
     const RECT inventory = Place(kWndInventory);
-    const auto cellX = [&](int column) { return int(inventory.left) + 8 + 107 + 38 * column; };
-    const int cellY = int(inventory.top) + 31 + 299 + 38;
-    DragTo(cellX(3), cellY, inventory.left + 8 + 260, inventory.top + 31 + 120);
+    const POINT sword = In(inventory, play::BagCell(3, 1)), potions = In(inventory, play::BagCell(4, 1));
+    DragTo(sword.x, sword.y, inventory.left + 8 + 260, inventory.top + 31 + 120);
     ASSERT_NO_FATAL_FAILURE(AwaitServers("the sword worn", "game 84 "));
-    DoubleClickAt(cellX(4), cellY);
+    DoubleClickAt(potions.x, potions.y);
     ASSERT_NO_FATAL_FAILURE(AwaitServers("a potion used", "game 85 "));
   }
   ASSERT_NO_FATAL_FAILURE(ChordUntil("the inventory closed", DIK_LMENU, DIK_I, kWndInventory, false));
@@ -322,31 +330,37 @@ TEST_F(HeadlessPlay, OnePlayersWholeSessionFromTheTitleToTheLogout) {
   ASSERT_NO_FATAL_FAILURE(AwaitServers("the passer-by's look asked for", "game 241 "));
 
   // The shopkeeper, checked from the point south-east of it: the herb (the
-  // third ware) bought, then the bread (the first own item) sold, the shop closed.
+  // third ware) bought, then sold from the own items' row that holds it, the
+  // shop closed.
   ASSERT_NO_FATAL_FAILURE(WalkTo(-2, -2));
   ASSERT_NO_FATAL_FAILURE(CheckTargeted("the shopkeeper", loopback::ShopAnswers::kShopkeeperId, -3, -3));
   ASSERT_NO_FATAL_FAILURE(AwaitShown("the shop", kWndShop));
   const RECT shop = Place(kWndShop);
-  const auto row = [&](int n) { return int(shop.top) + 81 + 41 * n + 19; };
   auto& shopFrame = *static_cast<CGWShopFrame*>(TopFrame(kWndShop));
   ASSERT_TRUE(Until([&] { return shopFrame.PurchasePage().ListView().GetItemCount() >= 3; }, 300)) << "the wares";
   Settle(60);
-  DoubleClickAt(shop.left + 36, row(2));
+  const std::u16string herb = shopFrame.PurchasePage().ListView().GetItem(2)->m_strName;
+  const POINT ware = In(shop, play::ShopRowIcon(2));
+  DoubleClickAt(ware.x, ware.y);
   ASSERT_TRUE(Until([&] { return shopFrame.PurchasePage().Basket().Total() > 0; }, 60)) << "the herb in the basket";
-  ClickAt(shop.left + 258, shop.top + 313);
+  ClickIn(shop, play::kShopExecute);
   ASSERT_NO_FATAL_FAILURE(AwaitServers("bought", "game 222 "));
-  ClickAt(shop.left + 81, shop.top + 41);
-  ASSERT_TRUE(Until([&] { return shopFrame.SellPage().ListView().GetItemCount() > 0; }, 300)) << "the own items";
+  ClickIn(shop, play::kShopSellTab);
+  CGWShopItemViewCtrl& own = shopFrame.SellPage().ListView();
+  int herbRow = -1;
+  ASSERT_TRUE(Until([&] {
+    for (int n = 0; n < own.GetItemCount() && herbRow < 0; ++n)
+      if (own.GetItem(n)->m_strName == herb) herbRow = n;
+    return herbRow >= 0;
+  }, 300)) << "the herbs among the own items";
+  ASSERT_LT(herbRow, own.VisibleRows()) << "the herbs' row shown";
   Settle(60);
-  for (int n = 0; n < 4 && shopFrame.SellPage().Basket().Total() == 0; ++n) {
-    DoubleClickAt(shop.left + 36, row(n));
-    Until([&] { return shopFrame.SellPage().Basket().Total() > 0; }, 30);
-    std::printf("[twin] sell row %d: basket %d\n", n, shopFrame.SellPage().Basket().Total());
-  }
-  ASSERT_GT(shopFrame.SellPage().Basket().Total(), 0) << "an own item in the basket";
-  ClickAt(shop.left + 258, shop.top + 313);
+  const POINT owned = In(shop, play::ShopRowIcon(herbRow));
+  DoubleClickAt(owned.x, owned.y);
+  ASSERT_TRUE(Until([&] { return shopFrame.SellPage().Basket().Total() > 0; }, 60)) << "the herbs in the basket";
+  ClickIn(shop, play::kShopExecute);
   ASSERT_NO_FATAL_FAILURE(AwaitServers("sold", "game 223 "));
-  ClickAt(shop.left + 419, shop.top + 12);
+  ClickIn(shop, play::kShopClose);
   ASSERT_NO_FATAL_FAILURE(AwaitServers("the shop left", "game 224 "));
   ASSERT_NO_FATAL_FAILURE(AwaitShown("the shop closed", kWndShop, false));
   ASSERT_NO_FATAL_FAILURE(CloseInventory());
@@ -357,12 +371,13 @@ TEST_F(HeadlessPlay, OnePlayersWholeSessionFromTheTitleToTheLogout) {
   ASSERT_NO_FATAL_FAILURE(CheckTargeted("the banker", loopback::ShopAnswers::kBankerId, 1, -3));
   ASSERT_NO_FATAL_FAILURE(AwaitShown("the bank", kWndBank));
   const RECT bank = Place(kWndBank);
-  ClickAt(bank.left + 47, bank.top + 353);
+  ClickIn(bank, play::kBankDeposit);
   Settle(20);
-  for (const auto& [x, y] : {std::pair{118, 188}, {118, 212}, {118, 212}}) ClickAt(x, y);
-  ClickAt(134, 238);
+  // The keypad stands on the screen where the bank opens it.
+  for (const play::Offset& key : {play::kKeypadOne, play::kKeypadZero, play::kKeypadZero, play::kKeypadOk})
+    ClickAt(key.x, key.y);
   ASSERT_NO_FATAL_FAILURE(AwaitServers("the deposit", "game 97 "));
-  ClickAt(bank.left + 189, bank.top + 353);
+  ClickIn(bank, play::kBankClose);
   ASSERT_NO_FATAL_FAILURE(AwaitServers("the bank left", "game 225 "));
   ASSERT_NO_FATAL_FAILURE(CloseInventory());
 

@@ -55,7 +55,19 @@ bool XWindow::MoveTo(int x, int y) {
   // Focused once: a focus change makes the client take its input devices
   // again, which a press in flight would not survive.
   if (!m_bFocused) m_bFocused = Xdotool("windowfocus --sync " + id);
+  // xdotool's --sync waits for the pointer's motion, which a move onto the
+  // point where it stands never brings (it gives up after 15 s).
+  if (m_bFocused && PointerIsAt(x, y)) return true;
   return m_bFocused && Xdotool("mousemove --sync --window " + id + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
+bool XWindow::PointerIsAt(int x, int y) const {
+  if (m_pDisplay == nullptr || m_id == 0) return false;
+  Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, atX = 0, atY = 0;
+  unsigned int buttons = 0;
+  return XQueryPointer(AsDisplay(m_pDisplay), m_id, &root, &child, &rootX, &rootY, &atX, &atY, &buttons) != 0 &&
+         atX == x && atY == y;
 }
 
 bool XWindow::Down(int button) {

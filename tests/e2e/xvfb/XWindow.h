@@ -46,6 +46,8 @@ class XWindow {
 
  private:
   bool Xdotool(const std::string& arguments) const;
+  // The pointer stands on that client point.
+  bool PointerIsAt(int x, int y) const;
 
   void* m_pDisplay = nullptr;  // Xlib's Display, kept out of this header (its macros)
   unsigned long m_id = 0;

@@ -1,5 +1,6 @@
 #include "XvfbPlay.h"
 
+
 #include "ClientProcess.h"
 #include "SampleFrameSkin.h"
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <set>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace e2e {
@@ -85,9 +87,90 @@ int XvfbPlay::CountNear(const Frame& frame, const Box& box, uint32_t rgb, int to
 }
 
 void XvfbPlay::EnterField() {
+  if (ServersCount("game 57 t_NNetDataClGs_FirstDataReq") > 0) {
+    ASSERT_NO_FATAL_FAILURE(BackToStart());
+    return;
+  }
   ASSERT_NO_FATAL_FAILURE(LogInToSelect());
   ASSERT_NO_FATAL_FAILURE(StartIntoField());
   m_nEast = m_nSouth = 0;
+}
+
+namespace {
+
+// A play window a part may leave open: its place and the keys that close it
+// (none: its close box, at its caption's right end).
+struct PartWindow {
+  const char* name;
+  Box place;
+  const char* keys;
+  bool bag = false;  // the inventory's bag, which keeps its scrolling when closed
+};
+// Topmost first where they overlap; shift+Escape closes the window on top.
+const PartWindow kPartWindows[] = {
+    {"the item information", XvfbPlay::Place(0, 389, 320, 190), "shift+Escape"},
+    {"the skill information", XvfbPlay::Place(48, 340, 308, 190), "shift+Escape"},
+    {"the character information", XvfbPlay::Place(70, 200, 408, 288), "shift+Escape"},
+    {"the options", XvfbPlay::Place(143, 152, 514, 296), "shift+Escape"},
+    {"item synthesis", XvfbPlay::Place(100, 100, 426, 310), nullptr},
+    // Its right part: the status box (42 to 192) at the top left has a caption bar too.
+    {"elemental synthesis", {196, 0, 268, 360}, nullptr},
+    {"the party window", XvfbPlay::Place(42, 124, 176, 175), "shift+Escape"},
+    {"the inventory", kInventoryPlace, "alt+i", true},
+    {"the technique window", XvfbPlay::Place(143, 600 - 344, 365, 344), "alt+t"},
+    {"cooking", XvfbPlay::Place(0, 364, 420, 236), "alt+c"},
+    {"the status window", XvfbPlay::Place(143, 126, 292, 440), "alt+s"},
+    {"the friend window", XvfbPlay::Place(283, 87, 234, 339), "alt+f"},
+    {"the macro list", XvfbPlay::Place(636, 193, 164, 306), "alt+m"},
+};
+
+// The membership card's window at the screen's corner: its caption bar over
+// the system menu's first button, and none of elemental synthesis's
+// parchment under it (both stand in that corner).
+bool CardWindowShows(const XvfbPlay::Frame& frame) {
+  const Box first{4, 10, 40, 30}, elementalBody{196, 160, 268, 340};
+  return XvfbPlay::CountNear(frame, first, zorvtest::kCaptionActive & 0xFFFFFF) +
+                 XvfbPlay::CountNear(frame, first, zorvtest::kCaptionInactive & 0xFFFFFF) >=
+             200 &&
+         XvfbPlay::CountNear(frame, elementalBody, zorvtest::kFrameGround & 0xFFFFFF) < 200;
+}
+
+}  // namespace
+
+void XvfbPlay::BackToStart() {
+  PointerAway();
+  // Escape drops the target a part left: the next Tab targets afresh.
+  ASSERT_TRUE(window.Key("Escape"));
+  ASSERT_TRUE(Await("the field before the next part", FieldSettled()));
+  // One window at a time, each closed by its own keys; those under it show
+  // their caption bars once it is gone.
+  for (int closed = 0; closed < 16; ++closed) {
+    const PartWindow* open = nullptr;
+    for (const PartWindow& part : kPartWindows)
+      if (open == nullptr && !CardWindowShows(m_Last) && FramedAt(m_Last, part.place)) open = &part;
+    // Back to the bag's first row before it closes: it keeps its scrolling.
+    if (open != nullptr && open->bag) {
+      ASSERT_NO_FATAL_FAILURE(ScrollBag(-m_nBagScrolled));
+    }
+    if (open != nullptr && open->keys == nullptr) {
+      ASSERT_NO_FATAL_FAILURE(PressAt((std::string(open->name) + "'s close box").c_str(), open->place.right - 13,
+                                      open->place.top + 11, Gone(open->place)));
+    } else if (open != nullptr) {
+      ASSERT_NO_FATAL_FAILURE(KeyUntil(open->keys, std::string(open->name) + " closed", Gone(open->place)));
+    } else if (CardWindowShows(m_Last)) {
+      ASSERT_NO_FATAL_FAILURE(KeyUntil("shift+Escape", "the card window closed",
+                                       [](const Frame& frame) { return !CardWindowShows(frame); }));
+    } else {
+      break;
+    }
+    ASSERT_TRUE(Await("the field settled", FieldSettled()));
+  }
+  // The walks so far ended on the last goal asked for.
+  const std::vector<std::pair<int, int>> goals = WalkGoals();
+  if (!goals.empty()) std::tie(m_nEast, m_nSouth) = goals.back();
+  if (m_nEast != 0 || m_nSouth != 0) {
+    ASSERT_NO_FATAL_FAILURE(WalkTo(0, 0));
+  }
 }
 
 Point XvfbPlay::Lattice(const char* what, int east, int south, int dx, int dy) const {
@@ -326,7 +409,7 @@ void XvfbPlay::DragTo(const char* what, int fromX, int fromY, int toX, int toY, 
   FAIL() << "step \"drag " << what << "\": not taken three times; " << LastSeen();
 }
 
-// XvfbEffectsTest
+// The effects part
 
 std::vector<std::pair<int, int>> XvfbPlay::WalkGoals() const {
   const std::string log = ReadText(ServerLog());
@@ -339,7 +422,7 @@ std::vector<std::pair<int, int>> XvfbPlay::WalkGoals() const {
   return goals;
 }
 
-// XvfbChatTest
+// the chat part
 
 void XvfbPlay::TypeText(const std::string& text, const Box& box) {
   ASSERT_TRUE(BindToSpareKeys(WideCharacters(text))) << "no spare keys for " << text;
@@ -357,7 +440,7 @@ void XvfbPlay::TypeText(const std::string& text, const Box& box) {
   }
 }
 
-// Steps first needed by XvfbTownTest.
+// Steps first needed by the shop part.
 
 void XvfbPlay::ClickOnce(const Point& point, const Evidence& taken) {
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -373,16 +456,85 @@ void XvfbPlay::ClickOnce(const Point& point, const Evidence& taken) {
   FAIL() << "step \"click " << point.what << "\": not taken three times; " << LastSeen();
 }
 
-// XvfbTownTest, XvfbTradeTest
+// The shop and trade parts
 
 void XvfbPlay::CheckTargeted(const char* what, uint64_t id, int east, int south, const Evidence& opened) {
-  const Evidence targeted = ServersGot("target_id=" + std::to_string(id) + " ");
+  // Anew: an earlier part's Tab may have targeted the townsman before.
+  const Evidence targeted = ServersGotAgain("target_id=" + std::to_string(id) + " ");
   PointerAway();
   for (int press = 0; press < 8 && !WaitFor(targeted, 3); ++press) ASSERT_TRUE(window.Key("Tab"));
   ASSERT_TRUE(Await(std::string(what) + " targeted", targeted, 10));
-  const Evidence checked = ServersGot("checked_id=" + std::to_string(id) + " ");
+  const Evidence checked = ServersGotAgain("checked_id=" + std::to_string(id) + " ");
   ASSERT_NO_FATAL_FAILURE(ClickOnce(Lattice(what, east, south, 0, -24),
                                     [&](const Frame& frame) { return checked(frame) && opened(frame); }));
+}
+
+// Items in the bag
+
+bool XvfbPlay::IconIn(const Frame& frame, const Box& cell, const IconLook& look) {
+  for (const IconLook::Colour& colour : look.colours)
+    if (colour.least > 0 && CountNear(frame, cell, colour.rgb, 24) < colour.least) return false;
+  return true;
+}
+
+Box XvfbPlay::BagCellBox(int column, int row) {
+  const play::Offset middle = play::BagCell(column, row);
+  const int x = play::kInventoryX + middle.x, y = play::kInventoryY + middle.y;
+  return {x - 18, y - 18, x + 18, y + 18};
+}
+
+void XvfbPlay::ScrollBag(int rows) {
+  const play::Offset arrow = rows < 0 ? play::kBagUp : play::kBagDown;
+  const Box shown{BagCellBox(0, 0).left, BagCellBox(0, 0).top, BagCellBox(play::kBagColumns - 1, 1).right,
+                  BagCellBox(play::kBagColumns - 1, 1).bottom};
+  for (int row = 0; row < std::abs(rows); ++row) {
+    ASSERT_TRUE(WaitFor([](const Frame&) { return true; }, 1));
+    ASSERT_NO_FATAL_FAILURE(PressAt(rows < 0 ? "the bag's up arrow" : "the bag's down arrow",
+                                    play::kInventoryX + arrow.x, play::kInventoryY + arrow.y,
+                                    ChangedFrom(m_Last, shown, 100)));
+    m_nBagScrolled += rows < 0 ? -1 : 1;
+  }
+}
+
+Point XvfbPlay::InBag(const IconLook& look, int nth) {
+  const auto found = [&](const Frame& frame) {
+    std::vector<std::pair<int, int>> cells;
+    for (int row = 0; row < play::kBagRowsShown; ++row)
+      for (int column = 0; column < play::kBagColumns; ++column)
+        if (IconIn(frame, BagCellBox(column, row), look)) cells.emplace_back(column, row);
+    return cells;
+  };
+  // A scroll that failed ends the search (the failure is the test's already).
+  const auto failures = [] {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+  };
+  const int before = failures();
+  // The items before the bag's shown rows are counted from its first row.
+  if (m_nBagScrolled > 0) ScrollBag(-m_nBagScrolled);
+  std::vector<std::pair<int, int>> seen;
+  for (int scrolled = 0; scrolled < 4 && failures() == before; ++scrolled) {
+    if (scrolled > 0) ScrollBag(1);
+    PointerAway();
+    WaitFor([&](const Frame& frame) { return found(frame).size() > size_t(nth) - seen.size(); }, 3);
+    // The rows seen before the scroll counted once: the first shown row now was the second.
+    for (const auto& [column, row] : found(m_Last))
+      if (scrolled == 0 || row == play::kBagRowsShown - 1) seen.emplace_back(column, row + m_nBagScrolled);
+    if (seen.size() > size_t(nth)) {
+      const Box cell = BagCellBox(seen[nth].first, seen[nth].second - m_nBagScrolled);
+      std::printf("[e2e] %s in the bag's cell %d of row %d\n", look.name, seen[nth].first, seen[nth].second);
+      std::fflush(stdout);
+      return {look.name, 0, (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2, kAnyColour};
+    }
+  }
+  ADD_FAILURE() << "step \"" << look.name << " in the bag\": " << seen.size() << " such icons seen, item "
+                << nth + 1 << " looked for; " << LastSeen();
+  return {look.name, 0, -1, -1, kAnyColour};
+}
+
+void XvfbPlay::DragFromBag(const char* what, const IconLook& look, int nth, int toX, int toY, const Evidence& taken) {
+  const Point from = InBag(look, nth);
+  ASSERT_GE(from.x, 0);
+  ASSERT_NO_FATAL_FAILURE(DragTo(what, from.x, from.y, toX, toY, taken));
 }
 
 }  // namespace e2e

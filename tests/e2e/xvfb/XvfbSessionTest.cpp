@@ -1,15 +1,28 @@
-// A new user's session on a real display (XvfbClient.h): from the title
-// through the terms, world list and login, the making of a character and its
-// start into the field, where a click on the ground walks it; then closing
-// the window opens the logout window, whose first button leads back to the
-// title (305 on the wire), where the window is closed. Each screen is kept as artifacts/e2e-<screen>.png; the client's
-// log and the messages the servers recorded are checked on the way.
-#include "XvfbClient.h"
+// A new user's whole session on a real display (XvfbPlay.h), one client and
+// one login from start to end: from the title through the terms, world list
+// and login, the making of a character and its start into the field, where a
+// click on the ground walks it and brings the guide page; then each part of
+// the game in turn (XvfbPlay<Part>.cpp: a battle, the skit and talk, the
+// effects, the status windows, the friend window and membership card, items
+// and techniques, crafting and cooking, the shop, the bank and a trade, chat
+// and whispers, the passer-by's friendship and party, the system windows
+// and options), each from the first point with the windows of the one
+// before closed; then closing the window opens the logout window, whose
+// first button leads back to the title (305 on the wire), where the window
+// is closed. Each screen is kept as artifacts/e2e-<screen>.png and each
+// part's time printed; the client's log and the messages the servers
+// recorded are checked on the way.
+#include "XvfbPlay.h"
 
 #include "ClientProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -38,9 +51,48 @@ const Screen kSelectWithMake{"select", kModeCharaSelect, CGWndTtlCharaSelFrame::
 // The made character's id at the loopback master: the next after its two.
 constexpr const char* kMadeCharaId = "chara_id=137438953474";  // 0x2000000002
 
-class XvfbSession : public XvfbClient {};
+// The parts in the order played. The battle comes first: it minimises the
+// guide page that the session's first walk brought, which would stand over
+// the later parts' walks. The system windows, which leave the mini map
+// large, come last. Items are found in the bag by their icons: the item
+// answers put a changed stack at their own index, which reorders the bag.
+struct Part {
+  const char* name;
+  void (XvfbPlay::*play)();
+};
+const Part kParts[] = {
+    {"battle", &XvfbPlay::PlayBattle},  {"skit", &XvfbPlay::PlaySkit},     {"effects", &XvfbPlay::PlayEffects},
+    {"status", &XvfbPlay::PlayStatus},  {"social", &XvfbPlay::PlaySocial}, {"items", &XvfbPlay::PlayItems},
+    {"craft", &XvfbPlay::PlayCraft},    {"shop", &XvfbPlay::PlayTown},     {"bank and trade", &XvfbPlay::PlayTrade},
+    {"chat", &XvfbPlay::PlayChat},      {"passer-by", &XvfbPlay::PlayPasserBy},
+    {"windows", &XvfbPlay::PlayWindows},
+};
 
-TEST_F(XvfbSession, FromTheTitleThroughLoginAndMakingToTheField) {
+class XvfbSession : public XvfbPlay {
+ protected:
+  // The passer-by stands 6 of its 8 seconds: a right click finds it sooner.
+  void SetUp() override {
+    setenv("ZORV_WALKER_STAND_MS", "6000", 1);
+    XvfbPlay::SetUp();
+  }
+
+  // Each part in turn, its time printed; a part's failure names the part
+  // and the next starts from the first point again, unless the client ended.
+  void PlayParts() {
+    for (const Part& part : kParts) {
+      SCOPED_TRACE(std::string("the part ") + part.name);
+      const auto start = std::chrono::steady_clock::now();
+      // A failed step ends its part alone.
+      (this->*part.play)();
+      std::printf("[e2e] part %s: %.1f s\n", part.name,
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      std::fflush(stdout);
+      ASSERT_EQ(0, waitpid(client, nullptr, WNOHANG)) << "the client ended";
+    }
+  }
+};
+
+TEST_F(XvfbSession, FromTheTitleThroughEveryPartOfTheGameToTheTitle) {
   ASSERT_NO_FATAL_FAILURE(LogInToSelect());
 
   // The empty slot chosen shows Make; Make asks for the making parameters.
@@ -81,6 +133,11 @@ TEST_F(XvfbSession, FromTheTitleThroughLoginAndMakingToTheField) {
     return first != std::string::npos && log.find("game 66 ", first + 1) != std::string::npos;
   }));
 
+  // Every part of the game, then the field as it was.
+  PlayParts();
+  ASSERT_EQ(0, waitpid(client, nullptr, WNOHANG)) << "the client ended during the parts";
+  ASSERT_NO_FATAL_FAILURE(BackToStart());
+
   // In the field the window's close box opens the logout window over it.
   PointerAway();
   const Frame field = m_Last;
@@ -89,7 +146,7 @@ TEST_F(XvfbSession, FromTheTitleThroughLoginAndMakingToTheField) {
     return !ColourNear(frame[size_t(kLogoutToTitle.y) * 800 + kLogoutToTitle.x],
                        field[size_t(kLogoutToTitle.y) * 800 + kLogoutToTitle.x]);
   }));
-  KeepFrame("logout");
+  KeepFrame("logout-close-box");
   ASSERT_NO_FATAL_FAILURE(Press(kLogoutToTitle, ServersGot("game 305 t_NNetDataClGs_LogoutReq")));
   ASSERT_NO_FATAL_FAILURE(AwaitScreen(kTitleScreen));
 

@@ -82,105 +82,119 @@ const Box kNumbers{0, kGroundRow - 180, 800, kGroundRow};
 const Point kTargetCaption{"the target frame's caption", 0, 740 - kPointerAside, 6, kAnyColour};
 const Point kBattleGround{"the battle ground left of the own character", 0, 300 - kPointerAside, 400, kAnyColour};
 
-class XvfbBattle : public XvfbPlay {
- protected:
-  // Counts an evidence prints when they change, for a failure's record.
-  struct Counts {
-    std::string what;
-    int last[4] = {-1, -1, -1, -1};
-    void Show(const int (&now)[4]) {
-      if (std::equal(now, now + 4, last)) return;
-      std::copy(now, now + 4, last);
-      std::printf("[e2e] %s: %d %d %d %d\n", what.c_str(), now[0], now[1], now[2], now[3]);
-      std::fflush(stdout);
-    }
-  };
 
-  static bool CommandPanelShows(const Frame& frame) {
-    return CountNear(frame, kCommandPanel, kPanel) >= 5000 && CountNear(frame, kCommandPanel, kPanelLight) >= 4000;
-  }
-  // The untinted sample background: sky, both browns of the ground, and the
-  // command panel at its place.
-  Evidence BattleScene(Counts& counts) const {
-    return [&counts](const Frame& frame) {
-      const int now[4] = {Count(frame, kSky, SkyColour), CountNear(frame, kGround, kGroundDark, 6),
-                          CountNear(frame, kGround, kGroundLight, 6), CommandPanelShows(frame) ? 1 : 0};
-      counts.Show(now);
-      return now[0] >= 600 * 180 / 2 && now[1] >= 8000 && now[2] >= 8000 && now[3] == 1;
-    };
-  }
-  // The enemy list's red caption band in its own place.
-  static Evidence EnemyListShown() {
-    return [](const Frame& frame) { return Count(frame, kEnemyList, CaptionRed) >= 120 * 8; };
-  }
-  // The result's amber digits and captions on their violet plates.
-  static Evidence ResultShown(Counts& counts) {
-    return [&counts](const Frame& frame) {
-      const int now[4] = {CountNear(frame, kResult, zorvtest::kResultInk & 0xFFFFFF, 16),
-                          CountNear(frame, kResult, zorvtest::kResultPlate & 0xFFFFFF, 16), 0, 0};
-      counts.Show(now);
-      return now[0] >= 400 && now[1] >= 2000;
-    };
-  }
-  // Runs of columns of the fighters' band holding a colour (at least three
-  // pixels of it), joined across gaps of up to five columns: {left, right}.
-  static std::vector<std::pair<int, int>> ColumnRuns(const Frame& frame, uint32_t rgb) {
-    std::vector<std::pair<int, int>> runs;
-    for (int x = 0; x < kWidth; ++x) {
-      if (Count(frame, {x, kFighters.top, x + 1, kFighters.bottom}, [&](uint32_t c) { return Near(c, rgb, 8); }) < 3)
-        continue;
-      if (!runs.empty() && x - runs.back().second <= 6)
-        runs.back().second = x;
-      else
-        runs.push_back({x, x});
-    }
-    return runs;
-  }
-  // The own character and the three monsters whole in the view: four runs
-  // of the dress, none at the screen's edges; three of purple hair, their
-  // middles apart by 70 units at the camera's resting scale; one of brown
-  // hair left of them.
-  static Evidence FightersInView(Counts& counts) {
-    return [&counts](const Frame& frame) {
-      const auto dress = ColumnRuns(frame, kPlainDress), monsters = ColumnRuns(frame, kMonsterHair),
-                 own = ColumnRuns(frame, kOwnHair);
-      const auto middle = [](const std::pair<int, int>& run) { return (run.first + run.second) / 2.0; };
-      const auto inside = [](const std::pair<int, int>& run) { return run.first > 2 && run.second < kWidth - 3; };
-      bool spaced = monsters.size() == 3;
-      for (size_t i = 1; spaced && i < monsters.size(); ++i)
-        spaced = std::fabs(middle(monsters[i]) - middle(monsters[i - 1]) - kMonsterGap * kPixelsPerUnit) <= 14.0;
-      const bool whole = dress.size() == 4 && std::all_of(dress.begin(), dress.end(), inside);
-      const int now[4] = {static_cast<int>(dress.size()), static_cast<int>(monsters.size()),
-                          static_cast<int>(own.size()), monsters.size() < 2 ? -1 : int(middle(monsters[1]) - middle(monsters[0]))};
-      counts.Show(now);
-      return spaced && whole && own.size() == 1 && own.front().second < monsters.front().first;
-    };
-  }
-  // A number in flight: rim pixels with a digit's pixel at most two pixels
-  // away, as only a rimmed number draws them.
-  static Evidence NumberInFlight(Counts& counts) {
-    return [&counts](const Frame& frame) {
-      int rim = 0, rimmed = 0;
-      for (int y = kNumbers.top; y < kNumbers.bottom; ++y)
-        for (int x = 2; x < kWidth - 2; ++x) {
-          if (!Near(frame[size_t(y) * kWidth + x], zorvtest::kDamageLossRim & 0xFFFFFF, 16)) continue;
-          ++rim;
-          rimmed += Count(frame, {x - 2, y - 2, x + 3, y + 3}, DigitColour) > 0;
-        }
-      const int now[4] = {rim, rimmed, 0, 0};
-      counts.Show(now);
-      return rimmed >= 40;
-    };
-  }
-  // The field again: no command panel, no battle ground, the field drawn and settled.
-  Evidence FieldAgain() {
-    return [settled = FieldSettled()](const Frame& frame) {
-      return !CommandPanelShows(frame) && CountNear(frame, kGround, kGroundDark, 6) < 500 && settled(frame);
-    };
-  }
+using Frame = XvfbPlay::Frame;
+using Evidence = XvfbPlay::Evidence;
+
+// Counts an evidence prints when they change, for a failure's record.
+struct Counts {
+  std::string what;
+  int last[4] = {-1, -1, -1, -1};
+  void Show(const int (&now)[4]);
 };
 
-TEST_F(XvfbBattle, TheSampleBattleIsFoughtAndTheFieldWalksAfterIt) {
+void Counts::Show(const int (&now)[4]) {
+  if (std::equal(now, now + 4, last)) return;
+  std::copy(now, now + 4, last);
+  std::printf("[e2e] %s: %d %d %d %d\n", what.c_str(), now[0], now[1], now[2], now[3]);
+  std::fflush(stdout);
+}
+
+bool CommandPanelShows(const Frame& frame) {
+  return XvfbPlay::CountNear(frame, kCommandPanel, kPanel) >= 5000 && XvfbPlay::CountNear(frame, kCommandPanel, kPanelLight) >= 4000;
+}
+
+// The untinted sample background: sky, both browns of the ground, and the
+// command panel at its place.
+Evidence BattleScene(Counts& counts) {
+  return [&counts](const Frame& frame) {
+    const int now[4] = {XvfbPlay::Count(frame, kSky, SkyColour), XvfbPlay::CountNear(frame, kGround, kGroundDark, 6),
+                        XvfbPlay::CountNear(frame, kGround, kGroundLight, 6), CommandPanelShows(frame) ? 1 : 0};
+    counts.Show(now);
+    return now[0] >= 600 * 180 / 2 && now[1] >= 8000 && now[2] >= 8000 && now[3] == 1;
+  };
+}
+
+// The enemy list's red caption band in its own place.
+Evidence EnemyListShown() {
+  return [](const Frame& frame) { return XvfbPlay::Count(frame, kEnemyList, CaptionRed) >= 120 * 8; };
+}
+
+// The result's amber digits and captions on their violet plates.
+Evidence ResultShown(Counts& counts) {
+  return [&counts](const Frame& frame) {
+    const int now[4] = {XvfbPlay::CountNear(frame, kResult, zorvtest::kResultInk & 0xFFFFFF, 16),
+                        XvfbPlay::CountNear(frame, kResult, zorvtest::kResultPlate & 0xFFFFFF, 16), 0, 0};
+    counts.Show(now);
+    return now[0] >= 400 && now[1] >= 2000;
+  };
+}
+
+// Runs of columns of the fighters' band holding a colour (at least three
+// pixels of it), joined across gaps of up to five columns: {left, right}.
+std::vector<std::pair<int, int>> ColumnRuns(const Frame& frame, uint32_t rgb) {
+  std::vector<std::pair<int, int>> runs;
+  for (int x = 0; x < XvfbPlay::kWidth; ++x) {
+    if (XvfbPlay::Count(frame, {x, kFighters.top, x + 1, kFighters.bottom}, [&](uint32_t c) { return XvfbPlay::Near(c, rgb, 8); }) < 3)
+      continue;
+    if (!runs.empty() && x - runs.back().second <= 6)
+      runs.back().second = x;
+    else
+      runs.push_back({x, x});
+  }
+  return runs;
+}
+
+// The own character and the three monsters whole in the view: four runs
+// of the dress, none at the screen's edges; three of purple hair, their
+// middles apart by 70 units at the camera's resting scale; one of brown
+// hair left of them.
+Evidence FightersInView(Counts& counts) {
+  return [&counts](const Frame& frame) {
+    const auto dress = ColumnRuns(frame, kPlainDress), monsters = ColumnRuns(frame, kMonsterHair),
+               own = ColumnRuns(frame, kOwnHair);
+    const auto middle = [](const std::pair<int, int>& run) { return (run.first + run.second) / 2.0; };
+    const auto inside = [](const std::pair<int, int>& run) { return run.first > 2 && run.second < XvfbPlay::kWidth - 3; };
+    bool spaced = monsters.size() == 3;
+    for (size_t i = 1; spaced && i < monsters.size(); ++i)
+      spaced = std::fabs(middle(monsters[i]) - middle(monsters[i - 1]) - kMonsterGap * kPixelsPerUnit) <= 14.0;
+    const bool whole = dress.size() == 4 && std::all_of(dress.begin(), dress.end(), inside);
+    const int now[4] = {static_cast<int>(dress.size()), static_cast<int>(monsters.size()),
+                        static_cast<int>(own.size()), monsters.size() < 2 ? -1 : int(middle(monsters[1]) - middle(monsters[0]))};
+    counts.Show(now);
+    return spaced && whole && own.size() == 1 && own.front().second < monsters.front().first;
+  };
+}
+
+// A number in flight: rim pixels with a digit's pixel at most two pixels
+// away, as only a rimmed number draws them.
+Evidence NumberInFlight(Counts& counts) {
+  return [&counts](const Frame& frame) {
+    int rim = 0, rimmed = 0;
+    for (int y = kNumbers.top; y < kNumbers.bottom; ++y)
+      for (int x = 2; x < XvfbPlay::kWidth - 2; ++x) {
+        if (!XvfbPlay::Near(frame[size_t(y) * XvfbPlay::kWidth + x], zorvtest::kDamageLossRim & 0xFFFFFF, 16)) continue;
+        ++rim;
+        rimmed += XvfbPlay::Count(frame, {x - 2, y - 2, x + 3, y + 3}, DigitColour) > 0;
+      }
+    const int now[4] = {rim, rimmed, 0, 0};
+    counts.Show(now);
+    return rimmed >= 40;
+  };
+}
+
+}  // namespace
+
+namespace e2e {
+
+// The field again: no command panel, no battle ground, the field drawn and settled.
+XvfbPlay::Evidence XvfbPlay::FieldAgain() {
+  return [settled = FieldSettled()](const Frame& frame) {
+    return !CommandPanelShows(frame) && CountNear(frame, kGround, kGroundDark, 6) < 500 && settled(frame);
+  };
+}
+
+void XvfbPlay::PlayBattle() {
   ASSERT_NO_FATAL_FAILURE(EnterField());
   // The first walk brings the guide page, which would stand over the
   // monsters: it is minimised before the battle.
@@ -245,4 +259,4 @@ TEST_F(XvfbBattle, TheSampleBattleIsFoughtAndTheFieldWalksAfterIt) {
   EXPECT_GT(ServersCount("game 66 "), walks);
 }
 
-}  // namespace
+}  // namespace e2e

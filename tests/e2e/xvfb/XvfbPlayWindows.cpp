@@ -88,9 +88,11 @@ XvfbPlay::Evidence TownMapIn(const Box& square) {
   };
 }
 
-class XvfbWindows : public XvfbPlay {};
+}  // namespace
 
-TEST_F(XvfbWindows, SystemWindowsOpenAsAUserOpensThem) {
+namespace e2e {
+
+void XvfbPlay::PlayWindows() {
   ASSERT_NO_FATAL_FAILURE(EnterField());
 
   EXPECT_NO_FATAL_FAILURE(([&] {
@@ -212,4 +214,4 @@ TEST_F(XvfbWindows, SystemWindowsOpenAsAUserOpensThem) {
   }()));
 }
 
-}  // namespace
+}  // namespace e2e

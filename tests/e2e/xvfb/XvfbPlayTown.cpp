@@ -8,6 +8,7 @@
 // the money up: e2e-shop-sold); the close box leaves (224).
 #include "XvfbPlay.h"
 
+#include "../PlayWindowPoints.h"
 #include "ClientProcess.h"
 #include "loopback/ShopAnswers.h"
 
@@ -25,18 +26,21 @@ Point At(const char* what, int x, int y) {
 }
 
 // The shop's place and size on the 800 x 600 play screen, and its close box.
-constexpr Box kShop{64, 64, 64 + 432, 64 + 342};
-const Point kShopClose = At("the shop's close box", 483, 76);
-// On a page (the tab strip's page at 80, 123): the list's rows, 41 high from
-// 145, each with its 38-pixel icon at the left; the basket's rows from the
-// basket's left (288), and its execute button; the own money's box.
-constexpr int kListIconX = 100, kRowTop = 145, kRowHeight = 41;
+constexpr Box kShop = XvfbPlay::Place(play::kShopX, play::kShopY, play::kShopW, play::kShopH);
+const Point kShopClose = At("the shop's close box", play::kShopX + play::kShopClose.x, play::kShopY + play::kShopClose.y);
+// On a page: the list's rows, each with its 38-pixel icon at the left; the
+// basket's rows from the basket's left (288), and its execute button; the
+// own money's box; the rows the list shows whole.
+constexpr int kRowTop = play::kShopY + play::kShopRowTop, kRowsShown = 5;
 constexpr Box kBasketFirstIcon{289, kRowTop + 1, 289 + 37, kRowTop + 38};
 constexpr Box kOwnMoney{345, 336, 441, 354};
-constexpr int kExecuteX = 322, kExecuteY = 377, kSellTabX = 145, kSellTabY = 105;
 
-int RowMiddle(int row) {
-  return kRowTop + kRowHeight * row + 19;
+play::Offset OnScreen(const play::Offset& offset) {
+  return {play::kShopX + offset.x, play::kShopY + offset.y};
+}
+Box RowIcon(int row) {
+  const play::Offset icon = OnScreen(play::ShopRowIcon(row));
+  return {icon.x - 19, icon.y - 19, icon.x + 19, icon.y + 19};
 }
 
 // The herb icon's green flask; the bread icon's brown loaf.
@@ -48,23 +52,27 @@ bool BreadBrown(uint32_t c) {
   return int((c >> 16) & 255) > int(c & 255) + 100;
 }
 
-class XvfbTown : public XvfbPlay {
- protected:
-  // A list row's icon double clicked until the basket's first row shows it.
-  void IntoBasket(const char* what, int row, const Evidence& shown) {
-    ASSERT_NO_FATAL_FAILURE(DoubleClickAt(what, kListIconX, RowMiddle(row), shown));
-  }
-  // The basket's execute button until the request is on the wire and the
-  // own money's box changed.
-  void Execute(const char* what, const std::string& request) {
-    const Frame before = m_Last;
-    const Evidence sent = ServersGot(request);
-    ASSERT_NO_FATAL_FAILURE(PressAt(what, kExecuteX, kExecuteY, sent));
-    ASSERT_TRUE(Await(std::string(what) + ": the money changed", ChangedFrom(before, kOwnMoney, 20), 20));
-  }
-};
+}  // namespace
 
-TEST_F(XvfbTown, TheShopkeeperSellsAndBuys) {
+namespace e2e {
+
+// A list row's icon double clicked until the basket's first row shows it.
+void XvfbPlay::IntoBasket(const char* what, int row, const Evidence& shown) {
+  const play::Offset icon = OnScreen(play::ShopRowIcon(row));
+  ASSERT_NO_FATAL_FAILURE(DoubleClickAt(what, icon.x, icon.y, shown));
+}
+
+// The basket's execute button until the request is on the wire and the
+// own money's box changed.
+void XvfbPlay::Execute(const char* what, const std::string& request) {
+  const Frame before = m_Last;
+  const Evidence sent = ServersGot(request);
+  const play::Offset execute = OnScreen(play::kShopExecute);
+  ASSERT_NO_FATAL_FAILURE(PressAt(what, execute.x, execute.y, sent));
+  ASSERT_TRUE(Await(std::string(what) + ": the money changed", ChangedFrom(before, kOwnMoney, 20), 20));
+}
+
+void XvfbPlay::PlayTown() {
   ASSERT_NO_FATAL_FAILURE(EnterField());
   // Checked from the point south-east of it, clear of its figure.
   ASSERT_NO_FATAL_FAILURE(WalkTo(-2, -2));
@@ -81,12 +89,18 @@ TEST_F(XvfbTown, TheShopkeeperSellsAndBuys) {
   ASSERT_TRUE(Await(
       "the buying basket emptied", [&](const Frame& f) { return !herbInBasket(f); }, 10));
   KeepFrame("shop-bought");
-  // The sell page lists the own items, the bread first (the wares begin
-  // with the sword's plain cell); the herbs (the third) sold.
-  ASSERT_NO_FATAL_FAILURE(PressAt("the sell tab", kSellTabX, kSellTabY, [](const Frame& f) {
-    return Count(f, {81, RowMiddle(0) - 18, 119, RowMiddle(0) + 18}, BreadBrown) > 80;
+  // The sell page lists the own items in the bag's order, the bread first
+  // (the wares begin with the sword's plain cell); the herbs bought, now
+  // one more than before, are sold from their row.
+  const play::Offset sellTab = OnScreen(play::kShopSellTab);
+  ASSERT_NO_FATAL_FAILURE(PressAt("the sell tab", sellTab.x, sellTab.y, [](const Frame& f) {
+    return Count(f, RowIcon(0), BreadBrown) > 80;
   }));
-  ASSERT_NO_FATAL_FAILURE(IntoBasket("the own herbs", 2, herbInBasket));
+  int herbs = -1;
+  for (int row = 0; row < kRowsShown && herbs < 0; ++row)
+    if (IconIn(m_Last, RowIcon(row), icons::kPotion)) herbs = row;
+  ASSERT_GE(herbs, 0) << "the herbs' row in the sell list; " << LastSeen();
+  ASSERT_NO_FATAL_FAILURE(IntoBasket("the own herbs", herbs, herbInBasket));
   KeepFrame("shop-sell");
   ASSERT_NO_FATAL_FAILURE(Execute("sell", "game 223 "));
   KeepFrame("shop-sold");
@@ -94,4 +108,4 @@ TEST_F(XvfbTown, TheShopkeeperSellsAndBuys) {
   ASSERT_TRUE(Await("the shop gone", [](const Frame& frame) { return !WindowShows(frame, kShop); }));
 }
 
-}  // namespace
+}  // namespace e2e

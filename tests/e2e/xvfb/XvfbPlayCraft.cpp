@@ -23,18 +23,11 @@ using namespace e2e;
 constexpr Box kElmRefine = XvfbPlay::Place(0, 0, 268, 360);
 constexpr Box kRefine = XvfbPlay::Place(100, 100, 426, 310);
 constexpr Box kCooking = XvfbPlay::Place(0, 364, 420, 236);
-constexpr Box kInventory = XvfbPlay::Place(392, 126, 408, 400);
+constexpr Box kInventory = kInventoryPlace;
 constexpr Box kItemInfo = XvfbPlay::Place(0, 389, 320, 190);
 constexpr Box kTechnique = XvfbPlay::Place(143, 600 - 344, 365, 344);
 constexpr Box kSkillInfo = XvfbPlay::Place(48, 340, 308, 190);
 
-// The inventory's bag cells (38 pixels) under its equipment and tabs; the
-// sample bag holds, in order, bread, water, herbs, the bronze sword, the
-// silver ring, the two stones, the glyph vials, the rune blade and the rune
-// shard, seven to a row.
-constexpr Box kInventoryClient = XvfbPlay::ClientOf(kInventory);
-constexpr int CellX(int column) { return kInventoryClient.left + 80 + 8 + 19 + 38 * column; }
-constexpr int CellY(int row) { return kInventoryClient.top + 248 + 24 + 8 + 19 + 38 * row; }
 
 // Elemental synthesis: the material's 64-pixel view, the stones' cells
 // (52 x 38 from 16, 150; the water stone first), the synthesis button and
@@ -74,55 +67,75 @@ constexpr Box kDeck{kTechClient.left - 5, kTechClient.top - 8, kTechClient.left 
 
 int Middle(int a, int b) { return (a + b) / 2; }
 
-class XvfbCraft : public XvfbPlay {
- protected:
-  // The confirmation box over the window: both its buttons, 86 apart about
-  // the client's middle, where they were not. Both: a tooltip left by the last
-  // press may vanish over one of them.
-  static Evidence ConfirmationOver(const Frame& before, const Box& place) {
-    const Box ok{OkX(place) - 30, OkY(place) - 8, OkX(place) + 30, OkY(place) + 8};
-    const Box cancel{ok.left + 86, ok.top, ok.right + 86, ok.bottom};
-    return [okShown = ChangedFrom(before, ok, 300), cancelShown = ChangedFrom(before, cancel, 300)](
-               const Frame& frame) { return okShown(frame) && cancelShown(frame); };
-  }
-  // The menu's lit command: its blue laid over the rows, beyond what the
-  // selected row's blinking yellow changes, against the frame `before`.
-  static int Lit(const Frame& before, const Frame& frame, const Box& box) {
-    int n = 0;
-    const auto blueOverRed = [](uint32_t c) { return int(c & 255) - int((c >> 16) & 255); };
-    for (int y = box.top; y < box.bottom; ++y)
-      for (int x = box.left; x < box.right; ++x)
-        n += blueOverRed(frame[size_t(y) * kWidth + x]) - blueOverRed(before[size_t(y) * kWidth + x]) >= 75 ? 1 : 0;
-    return n;
-  }
-  // A row marked as in the deck: the deck's green laid over it.
-  static int Greened(const Frame& frame, const Box& row) {
-    return Count(frame, row, [](uint32_t c) {
-      const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
-      return g > r + 50 && g > b + 50;
-    });
-  }
-};
+using Frame = XvfbPlay::Frame;
+using Evidence = XvfbPlay::Evidence;
 
-TEST_F(XvfbCraft, CraftingAndTheSkillDeck) {
+// The confirmation box over the window: both its buttons, 86 apart about
+// the client's middle, where they were not. Both: a tooltip left by the last
+// press may vanish over one of them.
+Evidence ConfirmationOver(const Frame& before, const Box& place) {
+  const Box ok{OkX(place) - 30, OkY(place) - 8, OkX(place) + 30, OkY(place) + 8};
+  const Box cancel{ok.left + 86, ok.top, ok.right + 86, ok.bottom};
+  return [okShown = XvfbPlay::ChangedFrom(before, ok, 300), cancelShown = XvfbPlay::ChangedFrom(before, cancel, 300)](
+             const Frame& frame) { return okShown(frame) && cancelShown(frame); };
+}
+
+// The menu's lit command: its blue laid over the rows, beyond what the
+// selected row's blinking yellow changes, against the frame `before`.
+int Lit(const Frame& before, const Frame& frame, const Box& box) {
+  int n = 0;
+  const auto blueOverRed = [](uint32_t c) { return int(c & 255) - int((c >> 16) & 255); };
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x)
+      n += blueOverRed(frame[size_t(y) * XvfbPlay::kWidth + x]) - blueOverRed(before[size_t(y) * XvfbPlay::kWidth + x]) >= 75 ? 1 : 0;
+  return n;
+}
+
+// A row marked as in the deck: the deck's green laid over it.
+int Greened(const Frame& frame, const Box& row) {
+  return XvfbPlay::Count(frame, row, [](uint32_t c) {
+    const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+    return g > r + 50 && g > b + 50;
+  });
+}
+
+}  // namespace
+
+namespace e2e {
+
+// The window's synthesis button pressed until its confirmation shows (kept
+// as `shot`), then its OK until the request is on the wire and the result's
+// item information shows (kept as `shot`-result).
+void XvfbPlay::Synthesize(const char* what, const std::string& shot, const Box& place, const Box& button,
+                          const std::string& request) {
+  ASSERT_NO_FATAL_FAILURE(PressAt(what, Middle(button.left, button.right), Middle(button.top, button.bottom),
+                                  ConfirmationOver(m_Last, place)));
+  KeepFrame(shot);
+  const Evidence sent = ServersGotAgain(request);
+  ASSERT_NO_FATAL_FAILURE(PressAt("its confirmation", OkX(place), OkY(place), [&](const Frame& frame) {
+    return sent(frame) && FramedAt(frame, kItemInfo);
+  }));
+  KeepFrame(shot + "-result");
+}
+
+void XvfbPlay::PlayCraft() {
   ASSERT_NO_FATAL_FAILURE(EnterField());
 
-  EXPECT_NO_FATAL_FAILURE(([&] {
-    ASSERT_NO_FATAL_FAILURE(WalkTo(0, -4));
-    ASSERT_TRUE(Await("elemental synthesis", FramedIn(kElmRefine)));
+  // A walk onto the synthesis's spot opens its window; the inventory beside it.
+  const auto openAt = [&](int south, const char* what, const Box& place) {
+    ASSERT_NO_FATAL_FAILURE(WalkTo(0, south));
+    ASSERT_TRUE(Await(what, FramedIn(place)));
     ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+i", "the inventory", FramedIn(kInventory)));
-    ASSERT_NO_FATAL_FAILURE(DragTo("the ring into elemental synthesis", CellX(4), CellY(0), Middle(kElmMaterial.left, kElmMaterial.right),
-                                   Middle(kElmMaterial.top, kElmMaterial.bottom), ChangedFrom(m_Last, kElmMaterial, 600)));
+  };
+
+  EXPECT_NO_FATAL_FAILURE(([&] {
+    ASSERT_NO_FATAL_FAILURE(openAt(-4, "elemental synthesis", kElmRefine));
+    // The silver ring comes before the rune shard, which looks alike.
+    ASSERT_NO_FATAL_FAILURE(DragFromBag("the ring into elemental synthesis", icons::kRing, 0, Middle(kElmMaterial.left, kElmMaterial.right),
+                                        Middle(kElmMaterial.top, kElmMaterial.bottom), ChangedFrom(m_Last, kElmMaterial, 600)));
     ASSERT_NO_FATAL_FAILURE(PressAt("the water stone", Middle(kWaterStone.left, kWaterStone.right), Middle(kWaterStone.top, kWaterStone.bottom),
                                     [](const Frame& frame) { return CountNear(frame, kWaterLevel, kPreviewRed, 40) >= 8; }));
-    KeepFrame("synthesis-elemental");
-    ASSERT_NO_FATAL_FAILURE(PressAt("elemental synthesis", Middle(kElmButton.left, kElmButton.right), Middle(kElmButton.top, kElmButton.bottom),
-                                    ConfirmationOver(m_Last, kElmRefine)));
-    const Evidence sent = ServersGotAgain("game 367 ");
-    ASSERT_NO_FATAL_FAILURE(PressAt("its confirmation", OkX(kElmRefine), OkY(kElmRefine), [&](const Frame& frame) {
-      return sent(frame) && FramedAt(frame, kItemInfo);
-    }));
-    KeepFrame("synthesis-elemental-result");
+    ASSERT_NO_FATAL_FAILURE(Synthesize("elemental synthesis", "synthesis-elemental", kElmRefine, kElmButton, "game 367 "));
     ASSERT_NO_FATAL_FAILURE(KeyUntil("shift+Escape", "the ring's information closed", Gone(kItemInfo)));
   }()));
 
@@ -130,21 +143,12 @@ TEST_F(XvfbCraft, CraftingAndTheSkillDeck) {
     if (FramedAt(m_Last, kInventory)) {
       ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+i", "the inventory closed", Gone(kInventory)));
     }
-    ASSERT_NO_FATAL_FAILURE(WalkTo(0, 4));
-    ASSERT_TRUE(Await("item synthesis", FramedIn(kRefine)));
-      ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+i", "the inventory", FramedIn(kInventory)));
-    ASSERT_NO_FATAL_FAILURE(DragTo("the rune blade onto A", CellX(1), CellY(1), Middle(kMaterialA.left, kMaterialA.right),
-                                   Middle(kMaterialA.top, kMaterialA.bottom), ChangedFrom(m_Last, kMaterialA, 600)));
-    ASSERT_NO_FATAL_FAILURE(DragTo("the rune shard onto B", CellX(2), CellY(1), kMaterialB.left + 30,
-                                   Middle(kMaterialB.top, kMaterialB.bottom), ChangedFrom(m_Last, Box{kMaterialB.left, kMaterialB.top, kMaterialB.left + 70, kMaterialB.bottom}, 300)));
-    ASSERT_NO_FATAL_FAILURE(PressAt("item synthesis", Middle(kRefineButton.left, kRefineButton.right), Middle(kRefineButton.top, kRefineButton.bottom),
-                                    ConfirmationOver(m_Last, kRefine)));
-    KeepFrame("synthesis-item");
-    const Evidence sent = ServersGotAgain("game 371 ");
-    ASSERT_NO_FATAL_FAILURE(PressAt("its confirmation", OkX(kRefine), OkY(kRefine), [&](const Frame& frame) {
-      return sent(frame) && FramedAt(frame, kItemInfo);
-    }));
-    KeepFrame("synthesis-item-result");
+    ASSERT_NO_FATAL_FAILURE(openAt(4, "item synthesis", kRefine));
+    ASSERT_NO_FATAL_FAILURE(DragFromBag("the rune blade onto A", icons::kRuneBlade, 0, Middle(kMaterialA.left, kMaterialA.right),
+                                        Middle(kMaterialA.top, kMaterialA.bottom), ChangedFrom(m_Last, kMaterialA, 600)));
+    ASSERT_NO_FATAL_FAILURE(DragFromBag("the rune shard onto B", icons::kRing, 1, kMaterialB.left + 30, Middle(kMaterialB.top, kMaterialB.bottom),
+                                        ChangedFrom(m_Last, Box{kMaterialB.left, kMaterialB.top, kMaterialB.left + 70, kMaterialB.bottom}, 300)));
+    ASSERT_NO_FATAL_FAILURE(Synthesize("item synthesis", "synthesis-item", kRefine, kRefineButton, "game 371 "));
     ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+i", "the inventory closed", Gone(kInventory)));
   }()));
 
@@ -198,4 +202,4 @@ TEST_F(XvfbCraft, CraftingAndTheSkillDeck) {
   }()));
 }
 
-}  // namespace
+}  // namespace e2e

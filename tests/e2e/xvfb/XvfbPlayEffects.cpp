@@ -97,31 +97,25 @@ bool InSpot(const std::pair<int, int>& goal) {
   return std::abs(goal.first - EffectShowcase::kSpotDx) <= 3 && std::abs(goal.second - EffectShowcase::kSpotDy) <= 2;
 }
 
-class XvfbEffects : public XvfbPlay {
- protected:
-  // How many walks so far ended on the spot: the showcase played as many families.
-  int SpotWalks() const {
-    const auto goals = WalkGoals();
-    return int(std::count_if(goals.begin(), goals.end(), InSpot));
-  }
-  // The family's look about the character; the most pixels seen, and the
-  // frame that showed them, kept in `best` and m_Best.
-  Evidence Shows(const FamilyLook& look, int* best) {
-    return [this, &look, best](const Frame& frame) {
-      const int n = Count(frame, FromFeet(look.box), look.is);
-      const int n2 = look.is2 != nullptr ? Count(frame, FromFeet(look.box2), look.is2) : n;
-      if (std::min(n, n2) > *best || m_Best.empty()) {
-        *best = std::min(n, n2);
-        m_Best = frame;
-      }
-      return n >= look.least && n2 >= look.least;
-    };
-  }
+// The family's look about the character: the most pixels seen, and the
+// frame that showed them, kept in `best` and `bestFrame`.
+XvfbPlay::Evidence FamilyShows(const FamilyLook& look, int* best, XvfbPlay::Frame* bestFrame) {
+  return [&look, best, bestFrame](const XvfbPlay::Frame& frame) {
+    const int n = XvfbPlay::Count(frame, FromFeet(look.box), look.is);
+    const int n2 = look.is2 != nullptr ? XvfbPlay::Count(frame, FromFeet(look.box2), look.is2) : n;
+    if (std::min(n, n2) > *best || bestFrame->empty()) {
+      *best = std::min(n, n2);
+      *bestFrame = frame;
+    }
+    return n >= look.least && n2 >= look.least;
+  };
+}
 
-  Frame m_Best;
-};
+}  // namespace
 
-TEST_F(XvfbEffects, EachFamilyPlaysOnTheOwnCharacter) {
+namespace e2e {
+
+void XvfbPlay::PlayEffects() {
   const std::vector<zorvtest::SampleEffectFamily> families = zorvtest::SampleEffectFamilies();
   ASSERT_EQ(size_t(zorvtest::kEffectFamilies), families.size());
   for (int family = 0; family < zorvtest::kEffectFamilies; ++family)
@@ -129,23 +123,29 @@ TEST_F(XvfbEffects, EachFamilyPlaysOnTheOwnCharacter) {
   ASSERT_NO_FATAL_FAILURE(EnterField());
   bool kept[zorvtest::kEffectFamilies] = {};
   int best[zorvtest::kEffectFamilies] = {};
+  Frame nearest;
+  // How many walks so far ended on the spot: the showcase played as many families.
+  const auto spotWalks = [this] {
+    const auto goals = WalkGoals();
+    return int(std::count_if(goals.begin(), goals.end(), InSpot));
+  };
   // A walk whose goal a click missed by a point may still end on the spot
   // and play a family: the families follow the spot's walks, so a few more
   // walks than families are allowed.
   for (const auto& [east, south] : kWalks) {
     if (std::all_of(std::begin(kept), std::end(kept), [](bool k) { return k; })) break;
     ASSERT_NO_FATAL_FAILURE(WalkTo(east, south, [&] {
-      const int played = SpotWalks();
+      const int played = spotWalks();
       if (played == 0) return;
       const int family = (played - 1) % zorvtest::kEffectFamilies;
       if (kept[family]) return;
       const FamilyLook& look = kLooks[family];
-      m_Best.clear();
-      kept[family] = WaitFor(Shows(look, &best[family]), 12);
+      nearest.clear();
+      kept[family] = WaitFor(FamilyShows(look, &best[family], &nearest), 12);
       std::printf("[e2e] effect %s: %s (most %d)\n", look.name, kept[family] ? "seen" : "not seen", best[family]);
       std::fflush(stdout);
       // Unseen, the frame that came nearest is kept.
-      if (!kept[family]) m_Last = m_Best;
+      if (!kept[family]) m_Last = nearest;
       KeepFrame(std::string("effect-") + look.name);
     }));
   }
@@ -154,4 +154,4 @@ TEST_F(XvfbEffects, EachFamilyPlaysOnTheOwnCharacter) {
                               << " of its " << kLooks[family].least << " pixels";
 }
 
-}  // namespace
+}  // namespace e2e

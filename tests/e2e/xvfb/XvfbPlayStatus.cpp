@@ -35,9 +35,11 @@ Point FirstPlainButton(const XvfbPlay::Frame& frame, const Box& area) {
   return {"", 0, 0, 0, kAnyColour};
 }
 
-class XvfbStatus : public XvfbPlay {};
+}  // namespace
 
-TEST_F(XvfbStatus, TheStatusWindowsPagesAndTheTargetFrameShow) {
+namespace e2e {
+
+void XvfbPlay::PlayStatus() {
   ASSERT_NO_FATAL_FAILURE(EnterField());
 
   EXPECT_NO_FATAL_FAILURE(([&] {
@@ -117,13 +119,14 @@ TEST_F(XvfbStatus, TheStatusWindowsPagesAndTheTargetFrameShow) {
     ASSERT_TRUE(Await("the quest window hidden", [offered](const Frame& frame) { return !offered(frame); }));
   }()));
 
-  // The target frame at the top (470, 3): Tab targets the nearest figure,
-  // whose name the frame's caption then carries.
-  const Box target = Place(470, 3, 164, 56);
+  // The target frame at the top (470, 3), or at the top right where a
+  // battle left it: Tab targets the nearest figure, whose name the frame's
+  // caption then carries.
+  const Box target{470, 3, kWidth, 59};
   PointerAway();
   ASSERT_TRUE(WaitFor([](const Frame&) { return true; }, 1));
   ASSERT_NO_FATAL_FAILURE(KeyUntil("Tab", "a target in the target frame", ChangedFrom(m_Last, target, 150)));
   KeepFrame("target-frame");
 }
 
-}  // namespace
+}  // namespace e2e

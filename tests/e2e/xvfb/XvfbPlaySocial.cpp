@@ -10,9 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -22,18 +20,16 @@ using namespace e2e;
 // to 800, 210) leaves of it: its caption bar and parchment are looked for there.
 constexpr Box kFriends{283, 87, 283 + 234, 87 + 339};
 constexpr Box kInventory{392, 126, 640, 526};
-// The inventory's bag: cells 36 x 36 every 38 pixels from (488, 437), two
-// rows shown; its scroll bar's down arrow.
-constexpr Box kCardCell{488, 475, 524, 511};
 // The friend page's first two rows, where the sample's friends stand.
 constexpr Box kFriendRows{283 + 8 + 4, 87 + 31 + 28, 283 + 8 + 204, 87 + 31 + 28 + 40};
 // The marks as the sample paints them.
 constexpr uint32_t kOnLineLamp = 0x30C040, kOffLineLamp = 0x707070;
-constexpr int kBagDownX = 776, kBagDownY = 507;
 
-class XvfbSocial : public XvfbPlay {};
+}  // namespace
 
-TEST_F(XvfbSocial, TheFriendWindowAndTheMembershipCard) {
+namespace e2e {
+
+void XvfbPlay::PlaySocial() {
   ASSERT_NO_FATAL_FAILURE(EnterField());
 
   // The friend window from its key.
@@ -48,18 +44,13 @@ TEST_F(XvfbSocial, TheFriendWindowAndTheMembershipCard) {
   ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+f", "the friend window closed",
                                    [](const Frame& frame) { return !WindowShows(frame, kFriends); }));
 
-  // The inventory, with the membership card in the bag.
+  // The inventory, with the membership card in the bag (below its shown
+  // rows, as the sample carries it last). A right click on it opens the
+  // card window: a blank card names its item and "未設定" beside its icon.
   ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+i", "the inventory", WindowIn(kInventory)));
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  ASSERT_TRUE(WaitFor([](const Frame&) { return true; }, 1));
-  KeepFrame("inventory");
-
-  // The bag shows two rows of seven; the card, carried last of fifteen,
-  // comes into its second row's first cell when the bag's scroll bar goes
-  // down a row. A right click on it opens the card window: a blank card
-  // names its item and "未設定" beside its icon.
-  const Frame bag = m_Last;
-  ASSERT_NO_FATAL_FAILURE(PressAt("the bag's down arrow", kBagDownX, kBagDownY, ChangedFrom(bag, kCardCell, 100)));
+  const Point cardCell = InBag(icons::kCard);
+  ASSERT_GE(cardCell.x, 0);
+  KeepFrame("card-bag");
   // The card window stands at the screen's corner over the system menu's
   // first buttons: its caption bar over the first, the window over the next.
   const Box systemMenu{4, 40, 40, 130};
@@ -69,9 +60,8 @@ TEST_F(XvfbSocial, TheFriendWindowAndTheMembershipCard) {
                         CountNear(frame, first, zorvtest::kCaptionInactive & 0xFFFFFF);
     return caption >= 200 && ChangedFrom(before, systemMenu, 1000)(frame);
   };
-  ASSERT_NO_FATAL_FAILURE(PressAt("the membership card", (kCardCell.left + kCardCell.right) / 2,
-                                  (kCardCell.top + kCardCell.bottom) / 2, card, 3));
+  ASSERT_NO_FATAL_FAILURE(PressAt("the membership card", cardCell.x, cardCell.y, card, 3));
   KeepFrame("card");
 }
 
-}  // namespace
+}  // namespace e2e

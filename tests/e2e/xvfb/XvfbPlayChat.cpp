@@ -56,39 +56,45 @@ constexpr Box kFaceRow{kChatX, kChatY - 120, kChatX + 4 * 96, kChatY - 24};
 // The name plate's colour half way down its gradient.
 constexpr uint32_t kPlateMiddle = 0x402C20;
 using zorvtest::FacePortraits;
+using Frame = XvfbPlay::Frame;
+using Evidence = XvfbPlay::Evidence;
 
-class XvfbChat : public XvfbPlay {
- protected:
-  static Evidence PasserByFace() {
-    return [](const Frame& frame) {
-      const auto near = [&](uint32_t argb, int least) {
-        return CountNear(frame, kFaceRow, argb & 0xFFFFFF, 16) >= least;
-      };
-      // Hair 64 x 16, eyes 32 x 8, choker 32 x 8, the face's skin around them.
-      return near(FacePortraits::kHairColour[5], 600) && near(FacePortraits::kEyeColour[1], 150) &&
-             near(FacePortraits::kChokerColour[1], 150) && near(FacePortraits::kSkinColour, 1000);
-    };
-  }
-  // Every portrait stands on the backing's rim ring and over its name plate
-  // (SampleFaceSkin.h): the plate a 96 x 16 strip under the 96-pixel frame.
-  static Evidence BackingAndPlate() {
-    return [](const Frame& frame) {
-      constexpr Box kPlates{kFaceRow.left, kFaceRow.top + zorvtest::kPlateY, kFaceRow.right,
-                            kFaceRow.top + zorvtest::kPlateY + zorvtest::kPlateHeight};
-      return CountNear(frame, kFaceRow, zorvtest::kFaceBackingRim & 0xFFFFFF, 16) >= 400 &&
-             CountNear(frame, kPlates, kPlateMiddle, 16) >= 600;
-    };
-  }
-  // Return opens the chat input; the first character typed shows whether it did.
-  void OpenChatInput() {
-    PointerAway();
-    ASSERT_TRUE(window.Key("Return"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(WaitFor([](const Frame&) { return true; }, 1));
-  }
-};
+// Every portrait stands on the backing's rim ring and over its name plate
+// (SampleFaceSkin.h): the plate a 96 x 16 strip under the 96-pixel frame.
+Evidence BackingAndPlate() {
+  return [](const Frame& frame) {
+    constexpr Box kPlates{kFaceRow.left, kFaceRow.top + zorvtest::kPlateY, kFaceRow.right,
+                          kFaceRow.top + zorvtest::kPlateY + zorvtest::kPlateHeight};
+    return XvfbPlay::CountNear(frame, kFaceRow, zorvtest::kFaceBackingRim & 0xFFFFFF, 16) >= 400 &&
+           XvfbPlay::CountNear(frame, kPlates, kPlateMiddle, 16) >= 600;
+  };
+}
 
-TEST_F(XvfbChat, LinesTypedSaidAndWhisperedAndTheChatWindows) {
+// The passer-by's portrait in the row of faces.
+Evidence PasserByFace() {
+  return [](const Frame& frame) {
+    const auto near = [&](uint32_t argb, int least) {
+      return XvfbPlay::CountNear(frame, kFaceRow, argb & 0xFFFFFF, 16) >= least;
+    };
+    // Hair 64 x 16, eyes 32 x 8, choker 32 x 8, the face's skin around them.
+    return near(FacePortraits::kHairColour[5], 600) && near(FacePortraits::kEyeColour[1], 150) &&
+           near(FacePortraits::kChokerColour[1], 150) && near(FacePortraits::kSkinColour, 1000);
+  };
+}
+
+}  // namespace
+
+namespace e2e {
+
+// Return opens the chat input; the first character typed shows whether it did.
+void XvfbPlay::OpenChatInput() {
+  PointerAway();
+  ASSERT_TRUE(window.Key("Return"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(WaitFor([](const Frame&) { return true; }, 1));
+}
+
+void XvfbPlay::PlayChat() {
   ASSERT_NO_FATAL_FAILURE(EnterField());
 
   // Return opens the chat input; the Japanese line typed shows in it.
@@ -139,4 +145,4 @@ TEST_F(XvfbChat, LinesTypedSaidAndWhisperedAndTheChatWindows) {
   PointerAway();
 }
 
-}  // namespace
+}  // namespace e2e

@@ -24,7 +24,7 @@ using namespace e2e;
 // Where the UI manager creates the windows. The technique window makes
 // itself 365 wide; created at 143, 294, 344 high, it is kept on the screen
 // (its bottom at the screen's).
-constexpr Box kInventory = XvfbPlay::Place(392, 126, 408, 400);
+constexpr Box kInventory = kInventoryPlace;
 constexpr Box kItemInfo = XvfbPlay::Place(0, 389, 320, 190);
 constexpr Box kTechnique = XvfbPlay::Place(143, 600 - 344, 365, 344);
 constexpr Box kSkillInfo = XvfbPlay::Place(48, 340, 308, 190);
@@ -34,13 +34,10 @@ constexpr Box kShortcuts = XvfbPlay::Place(0, 554, 312, 46);
 constexpr Box kFirstShortcut = XvfbPlay::Place(11, 561, 32, 32);
 
 // The inventory's client area: the equipment at its top right (from x 140),
-// the item pages under the tabs (the tab control at 80, 248, its tabs 24 high)
-// in cells of 38 pixels from 8, 8 of the page.
+// the item pages under the tabs (the tab control at 80, 248, its tabs 24 high).
 constexpr Box kInventoryClient = XvfbPlay::ClientOf(kInventory);
 constexpr Box kEquipment{kInventoryClient.left + 140, kInventoryClient.top, kInventoryClient.right,
                          kInventoryClient.top + 248};
-int CellX(int column) { return kInventoryClient.left + 80 + 8 + 19 + 38 * column; }
-int CellY(int row) { return kInventoryClient.top + 248 + 24 + 8 + 19 + 38 * row; }
 
 // The technique window's lists: under the tabs (the tab control at 0, 45),
 // rows 165 x 34 in two columns, each with its technique's icon at its left
@@ -55,19 +52,23 @@ constexpr Box kHpGauge{50, 48, 190, 49};
 constexpr int kEmptyAtX = 170;
 // The sample sword's blade.
 constexpr uint32_t kBlade = zorvtest::kSampleSwordBlade & 0xFFFFFF;
-// The sword's icon: its pale steel and its gold guard.
-constexpr uint32_t kIconSteel = 0xD8DCE4, kIconGuard = 0xC89830;
+// The sword's icon's gold guard.
+constexpr uint32_t kIconGuard = icons::kSword.colours[1].rgb;
 // The item pages' first tab (64 x 24 at the tab control's left); its face
 // covers the window's partition line (the wood edge, 4 to 12 below the tab's top).
 constexpr Box kFirstTab{kInventoryClient.left + 80, kInventoryClient.top + 248, kInventoryClient.left + 144,
                         kInventoryClient.top + 272};
 
-class XvfbItems : public XvfbPlay {
- protected:
-  static int Blade(const Frame& frame, const Box& box) { return CountNear(frame, box, kBlade, 8); }
-};
+using Frame = XvfbPlay::Frame;
+using Evidence = XvfbPlay::Evidence;
 
-TEST_F(XvfbItems, ItemsAndTechniquesAreUsedAsAUserUsesThem) {
+int Blade(const Frame& frame, const Box& box) { return XvfbPlay::CountNear(frame, box, kBlade, 8); }
+
+}  // namespace
+
+namespace e2e {
+
+void XvfbPlay::PlayItems() {
   ASSERT_NO_FATAL_FAILURE(EnterField());
   // The gauge's filled pixels: those unlike its empty part as first drawn.
   const uint32_t empty = m_Last[size_t(kHpGauge.top) * kWidth + kEmptyAtX];
@@ -80,16 +81,15 @@ TEST_F(XvfbItems, ItemsAndTechniquesAreUsedAsAUserUsesThem) {
   ASSERT_EQ(0, Blade(m_Last, own)) << "no sword in the hand before it is worn";
 
   EXPECT_NO_FATAL_FAILURE(([&] {
-    // The inventory: its items, the equipment with the own figure in the plain dress.
-    // The sword's icon in its cell (the fourth of the second row), the first
-    // tab's face over the partition line.
-    const Box swordCell{CellX(3) - 18, CellY(1) - 18, CellX(3) + 18, CellY(1) + 18};
-    const Evidence looks = [swordCell](const Frame& frame) {
-      return CountNear(frame, swordCell, kIconSteel, 24) >= 8 && CountNear(frame, swordCell, kIconGuard, 24) >= 4 &&
-             CountNear(frame, kFirstTab, zorvtest::kTabCurrent & 0xFFFFFF, 16) >= 400 &&
+    // The inventory: its items, the equipment with the own figure in the
+    // plain dress, the first tab's face over the partition line.
+    const Evidence looks = [](const Frame& frame) {
+      return CountNear(frame, kFirstTab, zorvtest::kTabCurrent & 0xFFFFFF, 16) >= 400 &&
              CountNear(frame, kFirstTab, zorvtest::kFrameEdgeWood & 0xFFFFFF, 8) < 20;
     };
     ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+i", "the inventory", FramedWith(kInventory, looks)));
+    const Point sword = InBag(icons::kSword);
+    ASSERT_GE(sword.x, 0);
     KeepFrame("inventory");
     ASSERT_EQ(0, Blade(m_Last, kEquipment));
     const int guardBefore = CountNear(m_Last, kEquipment, kIconGuard, 24);
@@ -97,29 +97,29 @@ TEST_F(XvfbItems, ItemsAndTechniquesAreUsedAsAUserUsesThem) {
     // The sword dragged from its cell onto the equipment is worn: the server
     // has the move, and the equipment's figure holds the blade.
     const Evidence moved = ServersGotAgain("game 84 ");
-    ASSERT_NO_FATAL_FAILURE(DragTo("the sword onto the equipment", CellX(3), CellY(1), kEquipment.left + 120,
+    const Box swordCell{sword.x - 19, sword.y - 19, sword.x + 19, sword.y + 19};
+    ASSERT_NO_FATAL_FAILURE(DragTo("the sword onto the equipment", sword.x, sword.y, kEquipment.left + 120,
                                    kEquipment.top + 120, [&](const Frame& frame) {
                                      // The figure holds the blade; the weapon slot shows the icon's guard.
                                      return moved(frame) && Blade(frame, kEquipment) >= 6 &&
                                             CountNear(frame, kEquipment, kIconGuard, 24) >= guardBefore + 4;
                                    },
-                                   [](const Frame& frame) {
+                                   [swordCell](const Frame& frame) {
                                      // The pressed cell framed in the selection's yellow.
-                                     const Box cell{CellX(3) - 19, CellY(1) - 19, CellX(3) + 19, CellY(1) + 19};
-                                     return CountNear(frame, cell, 0xFFFF00, 8) >= 60;
+                                     return CountNear(frame, swordCell, 0xFFFF00, 8) >= 60;
                                    }));
     KeepFrame("equipment-sword");
 
-    // The sword has left the bag: the potions stand in its cell's right neighbour,
-    // now the fifth of the second row. A right click on them shows their
-    // information at the lower left.
-    ASSERT_NO_FATAL_FAILURE(PressAt("the potions", CellX(4), CellY(1), FramedIn(kItemInfo), 3));
+    // A right click on the potions shows their information at the lower left.
+    const Point potions = InBag(icons::kPotion);
+    ASSERT_GE(potions.x, 0);
+    ASSERT_NO_FATAL_FAILURE(PressAt("the potions", potions.x, potions.y, FramedIn(kItemInfo), 3));
     KeepFrame("item-information");
     ASSERT_NO_FATAL_FAILURE(KeyUntil("shift+Escape", "the item information closed", Gone(kItemInfo)));
 
     // A double click uses a potion: the server has the use and the HP gauge grows.
     const Evidence used = ServersGotAgain("game 85 ");
-    ASSERT_NO_FATAL_FAILURE(DoubleClickAt("a potion", CellX(4), CellY(1), [&](const Frame& frame) {
+    ASSERT_NO_FATAL_FAILURE(DoubleClickAt("a potion", potions.x, potions.y, [&](const Frame& frame) {
       // 30 HP more of 120: a quarter of the gauge's 132 pixels longer.
       return used(frame) && hpFilled(frame) >= hpBefore + 24;
     }));
@@ -160,4 +160,4 @@ TEST_F(XvfbItems, ItemsAndTechniquesAreUsedAsAUserUsesThem) {
   }()));
 }
 
-}  // namespace
+}  // namespace e2e

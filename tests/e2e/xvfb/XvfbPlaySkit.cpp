@@ -61,13 +61,15 @@ const Point kSpot{"the talk's spot", 0, kOwnX + 32 - kPointerAside, kOwnY - 48, 
 // ends 2 pixels above the middle.
 const Point kFirstChoice{"the first choice", 0, kOwnX - 40, kOwnY - 8, kAnyColour};
 
-class XvfbSkit : public XvfbPlay {};
+}  // namespace
 
-TEST_F(XvfbSkit, TheStorytellersSkitAndTheSpotsTalkPlay) {
+namespace e2e {
+
+void XvfbPlay::PlaySkit() {
   ASSERT_NO_FATAL_FAILURE(EnterField());
 
   // A walk to the storyteller starts the skit.
-  ASSERT_NO_FATAL_FAILURE(Press(kTeller, ServersGot("game 66 ")));
+  ASSERT_NO_FATAL_FAILURE(Press(kTeller, ServersGotAgain("game 66 ")));
   PointerAway();
   const Box teller = FaceSquare(SkitTeller::kTellerAt), listener = FaceSquare(SkitTeller::kListenerAt);
   const Box hair{listener.left, listener.top, listener.right, listener.top + 16};
@@ -105,4 +107,4 @@ TEST_F(XvfbSkit, TheStorytellersSkitAndTheSpotsTalkPlay) {
   ASSERT_NO_FATAL_FAILURE(Press(kFirstChoice, ServersGot("game 208 ")));
 }
 
-}  // namespace
+}  // namespace e2e

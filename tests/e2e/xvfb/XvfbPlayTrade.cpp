@@ -11,6 +11,7 @@
 // send in the log.
 #include "XvfbPlay.h"
 
+#include "../PlayWindowPoints.h"
 #include "ClientProcess.h"
 #include "loopback/ShopAnswers.h"
 #include "loopback/TradeAnswers.h"
@@ -19,7 +20,7 @@
 
 #include <chrono>
 #include <string>
-#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -28,9 +29,10 @@ using namespace e2e;
 // The bank's place on the 800 x 600 play screen (the UI manager's), its
 // deposit and close buttons, the bank money's box; the keypad it opens at
 // (100, 100).
-constexpr Box kBank = XvfbPlay::Place(16, 16, 236, 380);
+constexpr Box kBank = XvfbPlay::Place(play::kBankX, play::kBankY, play::kBankW, play::kBankH);
 constexpr Box kBankMoney{78, 301, 198, 321};
-constexpr int kDepositX = 63, kCloseBankX = 205, kBankButtonsY = 369;
+constexpr play::Offset kDeposit{play::kBankX + play::kBankDeposit.x, play::kBankY + play::kBankDeposit.y},
+    kCloseBank{play::kBankX + play::kBankClose.x, play::kBankY + play::kBankClose.y};
 constexpr Box kKeypad = XvfbPlay::Place(100, 100, 124, 168);
 // The pedlar's menu, beside it (from the point south-west of it); the trade window.
 constexpr Box kMenu{448, 220, 560, 270};
@@ -44,9 +46,11 @@ bool OreOutline(uint32_t c) {
   return ((c >> 16) & 255) < 0x50 && ((c >> 8) & 255) < 0x50 && (c & 255) < 0x50;
 }
 
-class XvfbTrade : public XvfbPlay {};
+}  // namespace
 
-TEST_F(XvfbTrade, TheBankerKeepsMoneyAndThePedlarTrades) {
+namespace e2e {
+
+void XvfbPlay::PlayTrade() {
   ASSERT_NO_FATAL_FAILURE(EnterField());
   // The banker stands beside the pedlar; both are checked from the point
   // south of them.
@@ -55,21 +59,21 @@ TEST_F(XvfbTrade, TheBankerKeepsMoneyAndThePedlarTrades) {
   KeepFrame("bank");
   // The keypad takes 100, which goes into the bank.
   ASSERT_NO_FATAL_FAILURE(
-      PressAt("the deposit button", kDepositX, kBankButtonsY, ChangedFrom(m_Last, kKeypad, 5000)));
+      PressAt("the deposit button", kDeposit.x, kDeposit.y, ChangedFrom(m_Last, kKeypad, 5000)));
   // The entry's caret blinks: each key is held a second, long enough for a loaded client.
-  for (const auto& [what, x, y] : {std::tuple{"1", 118, 188}, {"0", 118, 212}, {"0", 118, 212}}) {
+  for (const auto& [what, key] : {std::pair{"1", play::kKeypadOne}, {"0", play::kKeypadZero}, {"0", play::kKeypadZero}}) {
     const auto pressed = std::chrono::steady_clock::now();
-    ASSERT_NO_FATAL_FAILURE(PressAt(what, x, y, [&](const Frame&) {
+    ASSERT_NO_FATAL_FAILURE(PressAt(what, key.x, key.y, [&](const Frame&) {
       return std::chrono::steady_clock::now() - pressed > std::chrono::milliseconds(1500);
     }));
   }
   KeepFrame("bank-keypad");
   const Evidence moneyIn = ChangedFrom(m_Last, kBankMoney, 20);
-  ASSERT_NO_FATAL_FAILURE(PressAt("the keypad's OK", 134, 238, ServersGot("game 97 ")));
+  ASSERT_NO_FATAL_FAILURE(PressAt("the keypad's OK", play::kKeypadOk.x, play::kKeypadOk.y, ServersGot("game 97 ")));
   ASSERT_TRUE(Await("the bank's money up", moneyIn, 20));
   KeepFrame("bank-deposit");
   ASSERT_NO_FATAL_FAILURE(
-      PressAt("the bank's close button", kCloseBankX, kBankButtonsY, ServersGot("game 225 ")));
+      PressAt("the bank's close button", kCloseBank.x, kCloseBank.y, ServersGot("game 225 ")));
   // The inventory the bank brought stands over the pedlar.
   ASSERT_NO_FATAL_FAILURE(
       PressAt("the inventory's close box", 787, 138, ChangedFrom(m_Last, kInventory, 20000)));
@@ -99,4 +103,4 @@ TEST_F(XvfbTrade, TheBankerKeepsMoneyAndThePedlarTrades) {
   EXPECT_EQ(ClientLog().find(u"SendMessge"), std::u16string::npos);
 }
 
-}  // namespace
+}  // namespace e2e

@@ -1,6 +1,6 @@
 // The passer-by on a real display (XvfbPlay.h): every eight seconds it
 // comes into sight eight points west of the crossing, stands there (six
-// seconds for this program) and walks east along the crossing's row. A right click on it while it
+// seconds in the session) and walks east along the crossing's row. A right click on it while it
 // stands asks what may be done with it (198); the player menu that the
 // answer opens offers, among others, a friend request, a party invitation
 // and the character information. The friend request (player action 8, then
@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -56,107 +55,105 @@ bool MenuInk(uint32_t c) {
   return ((c >> 16) & 255) < 8 && ((c >> 8) & 255) < 8 && (c & 255) < 8;
 }
 
-class XvfbPasserBy : public XvfbPlay {
- protected:
-  // The passer-by stands 6 of its 8 seconds: a right click finds it sooner.
-  void SetUp() override {
-    setenv("ZORV_WALKER_STAND_MS", "6000", 1);
-    XvfbPlay::SetUp();
-  }
+using Frame = XvfbPlay::Frame;
+using Evidence = XvfbPlay::Evidence;
 
-  // The passer-by's outline stands on its spot.
-  static bool PasserByStands(const Frame& frame) {
-    return CountNear(frame, kSpotBody, zorvtest::SampleFigure::kOutline & 0xFFFFFF, 24) >= 30;
-  }
+// The passer-by's outline stands on its spot.
+bool PasserByStands(const Frame& frame) {
+  return XvfbPlay::CountNear(frame, kSpotBody, zorvtest::SampleFigure::kOutline & 0xFFFFFF, 24) >= 30;
+}
 
-  // The left edge of the player menu when each of its items shows its text
-  // in its row; -1 when not. The texts begin together: the first columns
-  // where most rows hold ink (a pointer drawn over the menu covers two rows).
-  static int MenuLeft(const Frame& frame) {
-    const auto row = [](int n, int left, int right) {
-      return Box{left, kMenuTop + n * kItemHeight, right, kMenuTop + (n + 1) * kItemHeight};
-    };
-    for (int n = 0; n < kItems; ++n)
-      if (Count(frame, row(n, kMenuBand.left, kMenuBand.right), MenuInk) < 20) return -1;
-    for (int x = kMenuBand.left; x < kMenuBand.right; ++x) {
-      int rows = 0;
-      for (int n = 0; n < kItems; ++n) rows += Count(frame, row(n, x, x + 4), MenuInk) > 0;
-      if (rows >= kItems - 2) return x - 18;
-    }
-    return -1;
+// The left edge of the player menu when each of its items shows its text
+// in its row; -1 when not. The texts begin together: the first columns
+// where most rows hold ink (a pointer drawn over the menu covers two rows).
+int MenuLeft(const Frame& frame) {
+  const auto row = [](int n, int left, int right) {
+    return Box{left, kMenuTop + n * kItemHeight, right, kMenuTop + (n + 1) * kItemHeight};
+  };
+  for (int n = 0; n < kItems; ++n)
+    if (XvfbPlay::Count(frame, row(n, kMenuBand.left, kMenuBand.right), MenuInk) < 20) return -1;
+  for (int x = kMenuBand.left; x < kMenuBand.right; ++x) {
+    int rows = 0;
+    for (int n = 0; n < kItems; ++n) rows += XvfbPlay::Count(frame, row(n, x, x + 4), MenuInk) > 0;
+    if (rows >= kItems - 2) return x - 18;
   }
+  return -1;
+}
 
-  // A right click on the passer-by while it stands on its spot, until its
-  // player menu shows (the figure then still stands where it was clicked);
-  // the menu's left edge.
-  int OpenPlayerMenu() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    const std::string checked = "checked_id=" + kPasserById + " ";
-    while (std::chrono::steady_clock::now() < deadline) {
-      // The pointer waits on the spot's lower body, clear of the outline
-      // looked for above it: the press follows the figure's coming at once.
-      PointerTo(kSpotX, kSpotY - 8);
-      if (!WaitFor(PasserByStands, 12)) continue;
-      const Evidence asked = ServersGotAgain(checked);
-      if (!window.Down(3)) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-      if (!window.Up(3)) break;
-      PointerAway();
-      const bool ok = WaitFor(asked, 3);
-      std::printf("[e2e] right click on the passer-by: %s\n", ok ? "checked" : "missed");
-      std::fflush(stdout);
-      if (!ok) continue;
-      int left = -1;
-      if (WaitFor([&](const Frame& frame) { return (left = MenuLeft(frame)) >= 0; }, 10)) return left;
-    }
-    ADD_FAILURE() << "step \"the passer-by's player menu\": not shown in 120 s; " << LastSeen();
-    return -1;
-  }
+// Ink on the parchment in the box.
+Evidence InkIn(const Box& box, int least) {
+  return [box, least](const Frame& frame) { return XvfbPlay::Count(frame, box, XvfbPlay::Ink) >= least; };
+}
 
-  // The passer-by's player menu opened and the item of that row clicked,
-  // again until `taken` holds. The click comes only while the menu still
-  // stands where it was found: a click on the ground would walk (a menu
-  // opened by an earlier, late right click replaces the one found).
-  // The first menu is kept as `keep` when given.
-  void Choose(const char* what, int row, const Evidence& taken, const char* keep = nullptr) {
-    for (int attempt = 0; attempt < 4; ++attempt) {
-      const int left = OpenPlayerMenu();
-      ASSERT_GE(left, 0);
-      if (keep != nullptr && attempt == 0) KeepFrame(keep);
-      const int x = left + 40, y = kMenuTop + row * kItemHeight + kItemHeight / 2;
-      PointerTo(x, y);
-      std::this_thread::sleep_for(std::chrono::milliseconds(400));
-      if (!WaitFor([left](const Frame& frame) { return MenuLeft(frame) == left; }, 2)) continue;
-      // Held over several of a loaded client's frames: the menu takes the
-      // press and the release each in a frame of its own.
-      ASSERT_TRUE(window.Down());
-      std::this_thread::sleep_for(std::chrono::milliseconds(700));
-      ASSERT_TRUE(window.Up());
-      // The pointer stays for the release: the menu takes it where it sees the pointer.
-      const bool ok = WaitFor(taken, 10);
-      PointerAway();
-      std::printf("[e2e] click %s: %s\n", what, ok ? "taken" : "not taken");
-      std::fflush(stdout);
-      if (ok) return;
-    }
-    FAIL() << "step \"click " << what << "\": not taken four times; " << LastSeen();
-  }
+}  // namespace
 
-  // A window kept once the client has drawn its cursor away from it.
-  void KeepSettled(const std::string& name) {
+namespace e2e {
+
+// A right click on the passer-by while it stands on its spot, until its
+// player menu shows (the figure then still stands where it was clicked);
+// the menu's left edge.
+int XvfbPlay::OpenPlayerMenu() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  const std::string checked = "checked_id=" + kPasserById + " ";
+  while (std::chrono::steady_clock::now() < deadline) {
+    // The pointer waits on the spot's lower body, clear of the outline
+    // looked for above it: the press follows the figure's coming at once.
+    PointerTo(kSpotX, kSpotY - 8);
+    if (!WaitFor(PasserByStands, 12)) continue;
+    const Evidence asked = ServersGotAgain(checked);
+    if (!window.Down(3)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    if (!window.Up(3)) break;
     PointerAway();
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(WaitFor([](const Frame&) { return true; }, 1));
-    KeepFrame(name);
+    const bool ok = WaitFor(asked, 3);
+    std::printf("[e2e] right click on the passer-by: %s\n", ok ? "checked" : "missed");
+    std::fflush(stdout);
+    if (!ok) continue;
+    int left = -1;
+    if (WaitFor([&](const Frame& frame) { return (left = MenuLeft(frame)) >= 0; }, 10)) return left;
   }
+  ADD_FAILURE() << "step \"the passer-by's player menu\": not shown in 120 s; " << LastSeen();
+  return -1;
+}
 
-  // Ink on the parchment in the box.
-  static Evidence InkIn(const Box& box, int least) {
-    return [box, least](const Frame& frame) { return Count(frame, box, Ink) >= least; };
+// The passer-by's player menu opened and the item of that row clicked,
+// again until `taken` holds. The click comes only while the menu still
+// stands where it was found: a click on the ground would walk (a menu
+// opened by an earlier, late right click replaces the one found).
+// The first menu is kept as `keep` when given.
+void XvfbPlay::Choose(const char* what, int row, const Evidence& taken, const char* keep) {
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const int left = OpenPlayerMenu();
+    ASSERT_GE(left, 0);
+    if (keep != nullptr && attempt == 0) KeepFrame(keep);
+    const int x = left + 40, y = kMenuTop + row * kItemHeight + kItemHeight / 2;
+    PointerTo(x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    if (!WaitFor([left](const Frame& frame) { return MenuLeft(frame) == left; }, 2)) continue;
+    // Held over several of a loaded client's frames: the menu takes the
+    // press and the release each in a frame of its own.
+    ASSERT_TRUE(window.Down());
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(window.Up());
+    // The pointer stays for the release: the menu takes it where it sees the pointer.
+    const bool ok = WaitFor(taken, 10);
+    PointerAway();
+    std::printf("[e2e] click %s: %s\n", what, ok ? "taken" : "not taken");
+    std::fflush(stdout);
+    if (ok) return;
   }
-};
+  FAIL() << "step \"click " << what << "\": not taken four times; " << LastSeen();
+}
 
-TEST_F(XvfbPasserBy, AFriendRequestAPartyInvitationAndTheCharacterInformation) {
+// A window kept once the client has drawn its cursor away from it.
+void XvfbPlay::KeepSettled(const std::string& name) {
+  PointerAway();
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  ASSERT_TRUE(WaitFor([](const Frame&) { return true; }, 1));
+  KeepFrame(name);
+}
+
+void XvfbPlay::PlayPasserBy() {
   ASSERT_NO_FATAL_FAILURE(EnterField());
 
   // The friend request: the player action goes out, then the request (283,
@@ -195,4 +192,4 @@ TEST_F(XvfbPasserBy, AFriendRequestAPartyInvitationAndTheCharacterInformation) {
   ASSERT_TRUE(shown);
 }
 
-}  // namespace
+}  // namespace e2e
