@@ -48,6 +48,7 @@ bool CCharaDrawCl::Setup(const CCharaResManager* pSets, CImageBankMap* pBankMap,
                          int32_t nFallbackMotion) {
   CCharaResSet* pSet = pSets != nullptr && dwSetId != 0 ? pSets->FindSet(static_cast<int>(dwSetId)) : nullptr;
   if (pSet == nullptr || pBankMap == nullptr) return false;
+  ForgetLoaded();
   m_pSets = pSets;
   m_pResSet = pSet;
   m_pBankMap = pBankMap;
@@ -84,6 +85,7 @@ bool CCharaDrawCl::InitIcon(qvk::CNIconManager* pIconMan, int32_t nIconSetId, in
 }
 
 void CCharaDrawCl::ClearParts() {
+  ForgetLoaded();
   m_SprAnim.Reset();
   m_mapPart.clear();
   m_mapPalSrc.clear();
@@ -102,6 +104,7 @@ void CCharaDrawCl::ClearParts() {
 }
 
 void CCharaDrawCl::CopyFrom(const CCharaDrawCl& source) {
+  ForgetLoaded();
   m_pSets = source.m_pSets;
   m_pResSet = source.m_pResSet;
   m_pBankMap = source.m_pBankMap;
@@ -162,6 +165,7 @@ const uint32_t* CCharaDrawCl::PartPalette(CCharaResSet& set, uint32_t nEntry, in
 
 void CCharaDrawCl::SetPart(uint32_t nSlot, uint32_t dwPartId, uint32_t dwSetId, uint8_t byLayerFlag) {
   if (m_pResSet == nullptr || m_pBankMap == nullptr) return;
+  ForgetLoaded();
   ++m_uiLookSerial;
   if (dwPartId == 0) {
     if (nSlot == kHeadgearSlot) SetHeadVariant(0);
@@ -258,6 +262,8 @@ void CCharaDrawCl::ApplyLayerPalette(uint32_t nSlot) {
   const auto part = m_mapPart.find(nSlot);
   const auto copies = kCopies.find(nSlot);
   if (part == m_mapPart.end() || copies == kCopies.end()) return;
+  // The animation keeps its own copy of each palette.
+  ForgetLoaded();
   for (const t_PalCopy& copy : copies->second) {
     const auto source = m_mapPalSrc.find(copy.nPalSlot);
     if (source == m_mapPalSrc.end() || source->second.m_pTable == nullptr) continue;
@@ -276,6 +282,7 @@ void CCharaDrawCl::RefreshPalettes() {
 }
 
 void CCharaDrawCl::RemovePart(uint32_t nSlot) {
+  ForgetLoaded();
   m_mapPart.erase(nSlot);
   ApplyLayerPalette(nSlot);
 }
@@ -344,12 +351,11 @@ bool CCharaDrawCl::ChangeMotion(int32_t nMotion, int32_t nDir, bool bResetTime) 
   }
   uint32_t nMotionEntry = 0;
   const uint32_t nRecord = FindDirRecord(nFound, &nMotionEntry);
-  if (nRecord == 0 || !LoadBody(nFound)) return false;
+  if (nRecord == 0 || !LoadResources(nFound)) return false;
   if (bResetTime) m_SprAnim.ResetTime();
   const CDataImage image = m_pResSet->m_MotionTable.GetImage();
   m_SprAnim.m_dwFlip = image.Read32(nRecord + kDirFlip);
   m_SprAnim.SetLoop(static_cast<int32_t>(image.Read32(nMotionEntry + kMotionLoops)));
-  for (uint32_t nSlot = 1; nSlot <= 5; ++nSlot) LoadLayer(nSlot);
   m_SprAnim.CheckLoaded();
   return true;
 }
@@ -363,6 +369,18 @@ CImageBankHandle* CCharaDrawCl::OpenBank(const CCharaResSet& set, const char* ps
   // The map keeps one use per bank for the object's life.
   if (!m_mapHeldBank.emplace(pBank, 0).second) pBank->Release();
   return pBank;
+}
+
+bool CCharaDrawCl::LoadResources(int32_t nMotion) {
+  // Effects set the motion of their character copies every frame; reloading
+  // would only rebuild the same paths and reopen the same banks.
+  if (nMotion == m_iLoadedMotion && m_iDir == m_iLoadedDir) return true;
+  ForgetLoaded();
+  if (!LoadBody(nMotion)) return false;
+  for (uint32_t nSlot = 1; nSlot <= 5; ++nSlot) LoadLayer(nSlot);
+  m_iLoadedMotion = nMotion;
+  m_iLoadedDir = m_iDir;
+  return true;
 }
 
 bool CCharaDrawCl::LoadBody(int32_t nMotion) {
@@ -415,8 +433,7 @@ void CCharaDrawCl::LoadLayer(uint32_t nSlot) {
 }
 
 void CCharaDrawCl::LoadImages() {
-  if (m_pResSet == nullptr || !LoadBody(m_iMotion)) return;
-  for (uint32_t nSlot = 1; nSlot <= 5; ++nSlot) LoadLayer(nSlot);
+  if (m_pResSet == nullptr || !LoadResources(m_iMotion)) return;
   m_SprAnim.CheckLoaded();
 }
 

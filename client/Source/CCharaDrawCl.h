@@ -143,8 +143,13 @@ class CCharaDrawCl {
   bool ChangeMotion(int32_t nMotion, int32_t nDir, bool bResetTime);
   // The direction record of the motion for the current direction; 0 when none.
   uint32_t FindDirRecord(int32_t nMotion, uint32_t* pMotionEntry) const;
+  // The body and the layers of the motion found at the current direction;
+  // nothing when those are what the animation already holds.
+  bool LoadResources(int32_t nMotion);
   bool LoadBody(int32_t nMotion);
   void LoadLayer(uint32_t nSlot);
+  // Something the loads read changed: the next motion set loads again.
+  void ForgetLoaded() { m_iLoadedMotion = -1; }
   CImageBankHandle* OpenBank(const CCharaResSet& set, const char* pszName);
   int DrawAt(IDirect3DDevice9* pDevice, const t_FieldView& view, float x, float y, float depth, float sx,
              float sy, D3DCOLOR colour, D3DCOLOR colour2, bool bCellDepth, uint32_t dwFlags);
@@ -172,4 +177,7 @@ class CCharaDrawCl {
   std::map<uint32_t, t_CharaPartSlot> m_mapPart;
   std::map<uint32_t, t_CharaPalSrc> m_mapPalSrc;
   uint32_t m_uiLookSerial = 0;
+  // The motion and direction whose images the animation holds; -1: none.
+  int32_t m_iLoadedMotion = -1;
+  int32_t m_iLoadedDir = 0;
 };

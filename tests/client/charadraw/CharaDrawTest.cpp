@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "CActorCl.h"
@@ -149,6 +150,22 @@ class CharaDraw : public SprAnimFixture {
       look.DrawField(device_, view, pos, POINT{0, 0}, 0.0f, 0xFFFFFFFF, 0, 1.0f, false, 0);
     });
   }
+  // What a ready look shows: where each known colour lands, and the colour
+  // each sprite layer's palette gives the heads' index ('-' for no layer).
+  std::string Shown(CCharaDrawCl& look) {
+    Ready(look, *this);
+    const std::vector<uint32_t> frame = DrawOne(look, {400.0f, 300.0f});
+    std::string shown;
+    for (uint32_t colour : kDirColour) shown += Str(Box(frame, colour)) + " ";
+    shown += "head " + Str(Box(frame, kHeadWhite)) + " " + Str(Box(frame, kHeadYellow)) + " layers";
+    for (int32_t layer = 0; layer < 5; ++layer) {
+      const CSprAnim::t_Resource* res = look.GetAnim().GetLayer(layer);
+      shown += " " + (res == nullptr  ? std::string("-")
+                      : res->pPalette ? std::to_string((*res->pPalette)[8])
+                                      : "0");
+    }
+    return shown;
+  }
 
   CCharaResManager manager;
   std::unique_ptr<CCharaDrawCl> chara;
@@ -235,6 +252,56 @@ TEST_F(CharaDraw, MotionsDirectionsAndTheFallback) {
   EXPECT_EQ(0, look.GetAnim().GetTime().m_nPlayTime);
   look.StepMotion(true);
   EXPECT_EQ(1, look.GetAnim().GetTime().m_nPlayTime);
+}
+
+TEST_F(CharaDraw, SettingTheCurrentMotionAgainKeepsThePictureAndTheTime) {
+  CCharaDrawCl& look = Make();
+  ASSERT_TRUE(look.SetMotionDir(kWalk, 6, true));
+  const std::string before = Shown(look);
+  const int32_t loops = look.GetAnim().GetTime().m_nLoopCount;
+  for (int i = 0; i < 3; ++i) look.StepMotion(true);
+  look.GetAnim().m_dwFlip = 0;
+  look.GetAnim().SetLoop(loops + 5);
+  ASSERT_TRUE(look.SetMotion(kWalk, false));
+  EXPECT_EQ(3, look.GetAnim().GetTime().m_nPlayTime) << "the time runs on";
+  EXPECT_EQ(1u, look.GetAnim().m_dwFlip) << "direction 6 takes its file mirrored";
+  EXPECT_EQ(loops, look.GetAnim().GetTime().m_nLoopCount);
+  EXPECT_EQ(before, Shown(look));
+  ASSERT_TRUE(look.SetMotion(kWalk, true));
+  EXPECT_EQ(0, look.GetAnim().GetTime().m_nPlayTime) << "reset when asked";
+  EXPECT_EQ(before, Shown(look));
+}
+
+TEST_F(CharaDraw, AMotionSetAfterAChangeShowsWhatAFreshLoadShows) {
+  const struct {
+    const char* name;
+    std::function<void(CCharaDrawCl&)> change;
+  } kCases[] = {
+      {"motion", [](CCharaDrawCl& l) { l.SetMotion(kWalk, false); }},
+      {"direction", [](CCharaDrawCl& l) { l.SetDirection(2); }},
+      {"headgear on", [](CCharaDrawCl& l) { l.SetPart(4, 40, 0, 1); }},
+      {"head off", [](CCharaDrawCl& l) { l.SetPart(CCharaDrawCl::kHeadSlot, 0, 0, 1); }},
+      {"palette",
+       [](CCharaDrawCl& l) {
+         l.SetPalettePart(43, 0);
+         l.RefreshPalettes();
+       }},
+      {"variant", [this](CCharaDrawCl& l) { l.Setup(&manager, &banks, kSet, 0, -1, -1, -1, 1, kWait); }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CCharaDrawCl& loaded = Make();
+    ASSERT_TRUE(loaded.SetMotion(kWait, true));
+    const std::string before = Shown(loaded);
+    c.change(loaded);
+    loaded.SetMotion(loaded.GetMotion(), false);
+    CCharaDrawCl& fresh = Make();
+    c.change(fresh);
+    fresh.SetMotion(fresh.GetMotion(), false);
+    const std::string expected = Shown(fresh);
+    EXPECT_NE(before, expected) << "the change shows";
+    EXPECT_EQ(expected, Shown(loaded));
+  }
 }
 
 TEST_F(CharaDraw, HeadgearChangesTheHeadAndTakingItOffRestoresIt) {
