@@ -75,7 +75,12 @@ void OnText(const layer::HostEvent& event) {
       break;
     }
   }
-  for (char c : event.text) Post(target, WM_CHAR, static_cast<BYTE>(c), 1);
+  // Typed with Alt held (and no Ctrl), they are system characters, as their
+  // key was a system key: an edit field must not take them as text.
+  const bool system = AsyncKeyDown(VK_MENU) && !AsyncKeyDown(VK_CONTROL);
+  const UINT message = system ? WM_SYSCHAR : WM_CHAR;
+  const LPARAM data = system ? (1 | (1 << 29)) : 1;
+  for (char c : event.text) Post(target, message, static_cast<BYTE>(c), data);
 }
 
 // The deepest visible child under a client point of the window; the point

@@ -144,6 +144,39 @@ TEST_F(MessageQueueTest, KeyCharactersFollowTheKeyBeforeLaterInput) {
   EXPECT_EQ(messages, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
 }
 
+// The text of a key can come after its key message was taken from the
+// queue; typed with Alt held it stays a system character, never text.
+TEST_F(MessageQueueTest, LateTextTypedWithAltIsASystemCharacter) {
+  struct Case {
+    bool alt;
+    bool ctrl;
+    UINT expected;
+  };
+  for (const Case& c : {Case{false, false, WM_CHAR}, Case{true, false, WM_SYSCHAR}, Case{true, true, WM_CHAR}}) {
+    SetFocus(window_);
+    if (c.ctrl) layer::headless::Key(window_, VK_CONTROL, true);
+    if (c.alt) layer::headless::Key(window_, VK_MENU, true);
+    layer::headless::Key(window_, 'E', true);
+    Drain();
+    layer::HostEvent text;
+    text.kind = layer::HostEvent::kText;
+    text.window = window_;
+    text.text = "e";
+    layer::headless::Post(text);
+    g_seen.clear();
+    Drain();
+    std::vector<UINT> chars;
+    for (const MSG& msg : g_seen) {
+      if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) chars.push_back(msg.message);
+    }
+    EXPECT_EQ(chars, std::vector<UINT>{c.expected}) << "alt " << c.alt << " ctrl " << c.ctrl;
+    layer::headless::Key(window_, 'E', false);
+    if (c.alt) layer::headless::Key(window_, VK_MENU, false);
+    if (c.ctrl) layer::headless::Key(window_, VK_CONTROL, false);
+    Drain();
+  }
+}
+
 // A user types "a", then an input method gives "ボ" (sent to the window at
 // once), then "b": all three arrive in one batch of host events, and the
 // window still sees them in the order typed.
