@@ -447,7 +447,7 @@ BENCHMARK(BM_PlayScreenUiFrame)->Unit(benchmark::kMillisecond);  // CPU: the mai
 
 // The same UI frames on a null reference device, which takes the calls and
 // draws nothing: the UI manager's own update and draw, without the
-// rasterising (run last: the field's other benchmarks need pixels).
+// rasterising (after the field's benchmarks that need pixels).
 void BM_PlayScreenUiFrameNullDevice(benchmark::State& state) {
   PlayField& field = TheField();
   const int open = field.OpenTableWindows();
