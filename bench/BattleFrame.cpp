@@ -15,6 +15,7 @@
 // their body centres (each restarted when it ends), a damage number every
 // eighth frame and the battle's panels and windows. The servers are not pumped while it
 // runs, so the battle goes on without turns and never ends.
+// BM_BattleFrameNullDevice times the same frames on a null reference device.
 #include "Battle/BattleLookup.h"
 #include "Battle/CBattleInstanceCl.h"
 #include "Battle/CBtlActorCl.h"
@@ -23,6 +24,7 @@
 #include "Battle/CTaskBattleMain.h"
 #include "Battle/CTaskBattleMainDraw.h"
 #include "Battle/DrawBattleScene.h"
+#include "BenchDevice.h"
 #include "BenchFieldSession.h"
 #include "BenchPixels.h"
 #include "CBtlBgObj_NormalBG.h"
@@ -211,6 +213,7 @@ class DrawnBattle {
     m_draw->Exec(info);
     renders->Render(nullptr);
   }
+  [[noreturn]] void Fail(const char* what) const { m_session.Fail(what); }
   IDirect3DDevice9* Device() const { return g_pGameInterface->m_pGraphics->m_pd3dDevice; }
   bool StillFighting() const { return BenchGameMode() == kModeBattle && FindSceneBattle() == m_battle; }
   size_t Combatants() const { return m_battle->GetActors()->GetCount(); }
@@ -245,6 +248,31 @@ class DrawnBattle {
   int m_frame = 0;
 };
 
+// The timed frames, with the device's settings a frame makes, which tell
+// that two devices ran the same frames.
+void TimeBattleFrames(benchmark::State& state, DrawnBattle& battle) {
+  double sets = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!battle.StillFighting()) {
+      state.SkipWithError("the battle ended");
+      state.ResumeTiming();
+      break;
+    }
+    battle.BetweenFrames();
+    const int setsBefore = DeviceStateSets();
+    state.ResumeTiming();
+    battle.Frame();
+    state.PauseTiming();
+    sets += DeviceStateSets() - setsBefore;
+    state.ResumeTiming();
+  }
+  state.counters["state_sets"] = sets / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["combatants"] = double(battle.Combatants());
+  state.counters["effects"] = double(battle.RunningEffects());
+  state.counters["rss_mb"] = ResidentMegabytes();
+}
+
 void BM_BattleFrameDrawn(benchmark::State& state) {
   DrawnBattle battle;
   if (battle.Combatants() != kCombatants) state.SkipWithError("the battle has not its eight combatants");
@@ -255,21 +283,24 @@ void BM_BattleFrameDrawn(benchmark::State& state) {
     s_told = true;
     TellBackBufferDigest("BM_BattleFrameDrawn after the set-up", battle.Device());
   }
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (!battle.StillFighting()) {
-      state.SkipWithError("the battle ended");
-      state.ResumeTiming();
-      break;
-    }
-    battle.BetweenFrames();
-    state.ResumeTiming();
-    battle.Frame();
-  }
-  state.counters["combatants"] = double(battle.Combatants());
-  state.counters["effects"] = double(battle.RunningEffects());
-  state.counters["rss_mb"] = ResidentMegabytes();
+  TimeBattleFrames(state, battle);
 }
 BENCHMARK(BM_BattleFrameDrawn)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same frames on a null reference device, which takes the calls and
+// draws nothing: the battle's own work without the rasterising. The drawing
+// device is back before the client closes.
+void BM_BattleFrameNullDevice(benchmark::State& state) {
+  DrawnBattle battle;
+  if (battle.Combatants() != kCombatants) state.SkipWithError("the battle has not its eight combatants");
+  if (!RecreateDevice(D3DDEVTYPE_NULLREF)) battle.Fail("no null reference device");
+  ReloadFrames([&] {
+    battle.BetweenFrames();
+    battle.Frame();
+  });
+  TimeBattleFrames(state, battle);
+  if (!RecreateDevice(D3DDEVTYPE_HAL)) battle.Fail("the device did not come back");
+}
+BENCHMARK(BM_BattleFrameNullDevice)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

@@ -18,10 +18,12 @@
 // lists, the footprints, the shadows, the characters with their name lines,
 // the effects' layers, the balloons, the windows with the guide), and the
 // rest of the frame besides them.
+// BM_PlayFrameNullDevice times the same frames on a null reference device.
 // BM_PlayFieldSoak walks ten minutes of the test clock and samples the
 // resident memory each simulated minute.
 #include "BalloonOutput.h"
 #include "BenchClient.h"
+#include "BenchDevice.h"
 #include "BenchFieldSession.h"
 #include "BenchMouse.h"
 #include "BenchPlayWindows.h"
@@ -130,7 +132,7 @@ class PlayField {
     for (CActorCl* walker : m_walkers)
       if (walker->GetLook() == nullptr || !walker->GetLook()->IsReady())
         m_session.Fail("a walker has no look");
-    if (CharacterPixels() == 0) m_session.Fail("the characters drew nothing");
+    CheckCharactersDraw();
     if (m_guide->GetPageState() != CGWVimmickFrame::kPageShown) m_session.Fail("the guide shows no page");
   }
 
@@ -156,6 +158,11 @@ class PlayField {
     renders->ResetPackets();
     m_draw->Exec(Info());
     renders->Render(nullptr);
+  }
+  void Frame() {
+    BetweenFrames();
+    Step();
+    Draw();
   }
 
   // The play screen's UI frame: the UI manager's update with the mouse
@@ -240,6 +247,10 @@ class PlayField {
     device->EndScene();
     m_drawn = actors.drawn.size();
     m_shadows = actors.shadows.size();
+  }
+  [[noreturn]] void Fail(const char* what) const { m_session.Fail(what); }
+  void CheckCharactersDraw() {
+    if (CharacterPixels() == 0) m_session.Fail("the characters drew nothing");
   }
   size_t RunningEffectObjects() const { return m_context->m_pEffectManager->GetSystem()->GetCount(); }
 
@@ -337,30 +348,23 @@ PlayField& TheField() {
   return *field;
 }
 
-void BM_PlayFrame(benchmark::State& state) {
-  PlayField& field = TheField();
-  // The same frames give the same pixels: the digest of the first frame lets
-  // a speed-up be checked against the code before it (run this benchmark
-  // alone; ZORV_BENCH_PPM names a file for the picture).
-  static bool s_told = false;
-  if (!s_told) {
-    s_told = true;
-    field.BetweenFrames();
-    field.Step();
-    field.Draw();
-    TellBackBufferDigest("BM_PlayFrame after the first frame", field.Device());
-  }
-  double step = 0, frame = 0;
+// The timed frames: the step and the draw; the draw's parts run again
+// between them for the counters, with the device's settings a frame makes
+// and what it drew, which tell that two devices ran the same frames.
+void TimePlayFrames(benchmark::State& state, PlayField& field) {
+  double step = 0, frame = 0, sets = 0;
   PlayField::Split split;
   for (auto _ : state) {
     state.PauseTiming();
     field.BetweenFrames();
+    const int setsBefore = DeviceStateSets();
     state.ResumeTiming();
     const double start = ThreadMs();
     step += field.Step();
     field.Draw();
     frame += ThreadMs() - start;
     state.PauseTiming();
+    sets += DeviceStateSets() - setsBefore;
     field.DrawParts(split);
     state.ResumeTiming();
   }
@@ -379,10 +383,25 @@ void BM_PlayFrame(benchmark::State& state) {
   // the device draws together, leaves out more covered pixels than the parts
   // drawn apart do.
   state.counters["rest_ms"] = (frame - step - split.Sum()) / n;
+  state.counters["state_sets"] = sets / n;
   state.counters["drawn"] = double(field.m_drawn);
   state.counters["shadows"] = double(field.m_shadows);
   state.counters["effect_objects"] = double(field.RunningEffectObjects());
   state.counters["rss_mb"] = ResidentMegabytes();
+}
+
+void BM_PlayFrame(benchmark::State& state) {
+  PlayField& field = TheField();
+  // The same frames give the same pixels: the digest of the first frame lets
+  // a speed-up be checked against the code before it (run this benchmark
+  // alone; ZORV_BENCH_PPM names a file for the picture).
+  static bool s_told = false;
+  if (!s_told) {
+    s_told = true;
+    field.Frame();
+    TellBackBufferDigest("BM_PlayFrame after the first frame", field.Device());
+  }
+  TimePlayFrames(state, field);
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -393,11 +412,7 @@ void BM_PlayFieldSoak(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<double> samples{ResidentMegabytes()};
     for (int minute = 1; minute <= 10; ++minute) {
-      for (uint32_t f = 0; f < kMinuteFrames; ++f) {
-        field.BetweenFrames();
-        field.Step();
-        field.Draw();
-      }
+      for (uint32_t f = 0; f < kMinuteFrames; ++f) field.Frame();
       samples.push_back(ResidentMegabytes());
     }
     for (size_t m = 0; m < samples.size(); ++m) state.counters["rss_m" + std::to_string(m)] = samples[m];
@@ -430,36 +445,37 @@ void BM_PlayScreenUiFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayScreenUiFrame)->Unit(benchmark::kMillisecond);  // CPU: the main thread
 
-// The client's device made again as one of a type (textures and fonts
-// re-created by the client, as after a display change).
-bool RecreateDevice(D3DDEVTYPE type) {
-  qvk::CNDxGraphics& graphics = *g_pGameInterface->m_pGraphics;
-  qvk::t_NDxEnumDeviceInfo* device = graphics.Settings().DeviceInfo();
-  if (device == nullptr) return false;
-  graphics.Cleanup3DEnvironment();
-  device->DevType = type;
-  return SUCCEEDED(graphics.Create3DEnvironment(0));
-}
-
 // The same UI frames on a null reference device, which takes the calls and
 // draws nothing: the UI manager's own update and draw, without the
-// rasterising (run last: the field's other benchmarks need pixels).
+// rasterising (after the field's benchmarks that need pixels).
 void BM_PlayScreenUiFrameNullDevice(benchmark::State& state) {
   PlayField& field = TheField();
   const int open = field.OpenTableWindows();
-  if (!RecreateDevice(D3DDEVTYPE_NULLREF)) Fail("no null reference device");
+  if (!RecreateDevice(D3DDEVTYPE_NULLREF)) field.Fail("no null reference device");
   UiInput input;
   int step = 0;
-  for (int i = 0; i < 10; ++i) {  // textures loaded again, glyphs made
-    field.UiFrame(input, step++);
-    g_pGameInterface->m_pFileSys->WaitAll(true);
-    g_pGameInterface->m_pFileSys->Update();
-  }
+  ReloadFrames([&] { field.UiFrame(input, step++); });  // glyphs made again too
   for (auto _ : state) field.UiFrame(input, step++);
   state.counters["open_windows"] = open;
-  if (!RecreateDevice(D3DDEVTYPE_HAL)) Fail("the device did not come back");
+  if (!RecreateDevice(D3DDEVTYPE_HAL)) field.Fail("the device did not come back");
 }
 BENCHMARK(BM_PlayScreenUiFrameNullDevice)->Unit(benchmark::kMillisecond);
+
+// BM_PlayFrame's frames on a null reference device: the field's and the UI's
+// own work without the rasterising (run alone with BM_PlayFrame, as
+// --benchmark_filter=BM_PlayFrame does, for the same windows: the screen's
+// benchmarks open more). The drawing device comes back after it, and the
+// characters must draw on it again.
+void BM_PlayFrameNullDevice(benchmark::State& state) {
+  PlayField& field = TheField();
+  if (!RecreateDevice(D3DDEVTYPE_NULLREF)) field.Fail("no null reference device");
+  ReloadFrames([&] { field.Frame(); });
+  TimePlayFrames(state, field);
+  if (!RecreateDevice(D3DDEVTYPE_HAL)) field.Fail("the device did not come back");
+  ReloadFrames([&] { field.Frame(); });
+  field.CheckCharactersDraw();
+}
+BENCHMARK(BM_PlayFrameNullDevice)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 
