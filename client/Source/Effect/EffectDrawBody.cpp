@@ -8,7 +8,9 @@
 #include <Sys_CNEtc.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -68,6 +70,30 @@ void BuildBands(const CEffectParam& p, const t_EffectDrawPrep& prep, int32_t k, 
   }
 }
 
+// The bands last built for k bands, rebuilt only when an input of the build
+// changes: spheres drawn one after another mostly share their colours and
+// texture corners, and comparing those costs far less than 960 vertices.
+// Draws run on the one render thread.
+template <int32_t K>
+const t_EffectVertex* CachedBands(const CEffectParam& p, const t_EffectDrawPrep& prep) {
+  using Key = std::array<uint32_t, 8>;
+  static std::array<t_EffectVertex, K * 16 * 6> s_vertices;
+  static std::optional<Key> s_key;
+  const Key key{p.m_dwColor0,
+                p.m_dwColor1,
+                p.m_dwColor2,
+                p.m_dwColor3,
+                std::bit_cast<uint32_t>(prep.U(0)),
+                std::bit_cast<uint32_t>(prep.U(2)),
+                std::bit_cast<uint32_t>(prep.V(0)),
+                std::bit_cast<uint32_t>(prep.V(2))};
+  if (s_key != key) {
+    BuildBands(p, prep, K, s_vertices.data());
+    s_key = key;
+  }
+  return s_vertices.data();
+}
+
 // One segment of a wall: bottom and top at its two angles (a then b), the
 // bottom in the first colour set, the top in the second; uv in that order.
 void SetWallSegment(t_EffectVertex* q, const CEffectParam& p, const qvk::CNVec3 (&at)[4],
@@ -88,8 +114,7 @@ int32_t DrawSphere(IDirect3DDevice9* pDevice, const CEffectView& view, CEffectOb
   const CircleRef param = Prepare(view, obj, &prep);
   if (!param) return 0;
   const CEffectParam_Circle& p = *param;
-  t_EffectVertex v[10 * 16 * 6];
-  BuildBands(p, prep, 10, v);
+  const t_EffectVertex* v = CachedBands<10>(p, prep);
   const float A = p.m_fRadius;
   D3DMATRIX m;
   if (ePlacing == SpherePlacing::Camera) {
@@ -147,8 +172,7 @@ int32_t EffectDrawCircle5(IDirect3DDevice9* pDevice, const CEffectView* pView, C
   const CircleRef param = Prepare(view, *pObj, &prep);
   if (!param) return 0;
   const CEffectParam_Circle& p = *param;
-  t_EffectVertex v[5 * 16 * 6];
-  BuildBands(p, prep, 5, v);
+  const t_EffectVertex* v = CachedBands<5>(p, prep);
   D3DMATRIX m;
   EffectMakeWorldMatrix(&m, *pObj, p, view);
   qvk::NMatScale(&m, p.m_fRadius, p.m_fHeight, p.m_fRadius);
