@@ -321,6 +321,47 @@ TEST_F(EffectDraw, BodiesOfRevolution) {
                   });
 }
 
+// Spheres and domes reuse their bands between draws: a change to any input
+// of the bands must show in the next draw exactly as it shows after a
+// sphere that shared none of them.
+TEST_F(EffectDraw, BandsFollowEveryInput) {
+  const auto base = [](CEffectParam& p) {
+    // Light colours: every quadrant of the texture shows through them.
+    p.m_dwColor0 = 0xFFFFFFFF, p.m_dwColor1 = 0xFFC0C0C0;
+    p.m_dwColor2 = p.m_dwColor3 = 0;
+    Ring(p, 50, 30, 0);
+  };
+  const std::vector<std::pair<const char*, std::function<void(CEffectParam&)>>> inputs = {
+      {"colour 0", [](CEffectParam& p) { p.m_dwColor0 = kRed; }},
+      {"colour 1", [](CEffectParam& p) { p.m_dwColor1 = kRed; }},
+      {"colour 2", [](CEffectParam& p) { p.m_dwColor2 = 0xFF400000; }},
+      {"colour 3", [](CEffectParam& p) { p.m_dwColor3 = 0xFF400000; }},
+      // Each edge of the texture rectangle (x, y, width, height) alone.
+      {"texture left", [](CEffectParam& p) { p.m_rcTex[0] = -4, p.m_rcTex[2] = 12; }},
+      {"texture top", [](CEffectParam& p) { p.m_rcTex[1] = -4, p.m_rcTex[3] = 12; }},
+      {"texture right", [](CEffectParam& p) { p.m_rcTex[2] = 4; }},
+      {"texture bottom", [](CEffectParam& p) { p.m_rcTex[3] = 4; }},
+  };
+  const auto grey = [](CEffectParam& p) {
+    Colours(p, 0xFF808080);
+    Ring(p, 50, 30, 0);
+  };
+  const CEffectObjRef other = Make(15, kQuadrants, grey), dome = Make(5, kQuadrants, grey);
+  for (const int32_t type : {5, 15}) {
+    for (const auto& [what, change] : inputs) {
+      SCOPED_TRACE(std::string(what) + " of type " + std::to_string(type));
+      const CEffectObjRef obj = Make(type, kQuadrants, base);
+      ASSERT_TRUE(obj);
+      const std::vector<uint32_t> before = Draw({obj});
+      change(*obj->m_refParam);
+      const std::vector<uint32_t> after = Draw({obj});
+      EXPECT_NE(after, before) << "the input shows nowhere";
+      Draw({other, dome});  // bands of other inputs for both band counts
+      EXPECT_EQ(after, Draw({obj}));
+    }
+  }
+}
+
 TEST_F(EffectDraw, ColourGates) {
   RunCases(*this, {
                       {"a single-colour type with alpha 0 draws nothing, whatever its specular",
