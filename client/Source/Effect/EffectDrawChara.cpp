@@ -48,13 +48,13 @@ int32_t DrawCharaCopy(IDirect3DDevice9* pDevice, const CEffectView& view, const 
   int32_t nResult = 0;
   if (view.m_bClip != 0) {
     if (view.m_pFieldView == nullptr) return -1;
-    const t_FieldView field = *view.m_pFieldView;
+    const t_FieldView& field = *view.m_pFieldView;
     EffectSetDrawStates(pDevice, param.m_nBlend, param.m_dwFlags);
     nResult = copy.DrawFieldScaled(pDevice, field, at, POINT{0, 0}, place.sx, place.sy, place.dwDiffuse,
                                    place.dwSpecular, false);
   } else {
     if (view.m_pBtlViewParam == nullptr) return -1;
-    const t_BtlViewParam battle = *static_cast<const t_BtlViewParam*>(view.m_pBtlViewParam);
+    const t_BtlViewParam& battle = *static_cast<const t_BtlViewParam*>(view.m_pBtlViewParam);
     EffectSetDrawStates(pDevice, param.m_nBlend, param.m_dwFlags);
     nResult = copy.DrawScreen(pDevice, battle, at, place.sx, place.sy, place.dwDiffuse, place.dwSpecular);
   }
