@@ -25,8 +25,6 @@ constexpr char kMagic[4] = {'W', 'P', 'S', 'L'};
 constexpr uint32_t kMiniMapId = 13;
 constexpr uint32_t kStatusBoxId = 4;
 constexpr uint32_t kEnemyListId = 75;
-constexpr uint32_t kTargetId = 8;
-constexpr uint32_t kSysMenuId = 14;
 // Files at most this long are read (a few hundred windows).
 constexpr size_t kMaxFileBytes = 1u << 20;
 // Position only, for SetWindowPos.
@@ -161,7 +159,7 @@ void CGWWndPosData::ApplyOne(const t_GWWndPosRecord& record, CGWBase& wnd) {
   if (pUI == nullptr) return;
   if (record.m_dwWindowId == kStatusBoxId) pUI->SetStatusInfoType((wnd.GetStyle() & GWS_VISIBLE) ? 0 : 1);
   // The frames a battle holds in place come back to the player's place.
-  if (record.m_dwWindowId == kTargetId || record.m_dwWindowId == kSysMenuId)
+  if (record.m_dwWindowId == kWndTarget || record.m_dwWindowId == kWndSysMenu)
     pUI->RememberHudPlace(record.m_dwWindowId);
 }
 

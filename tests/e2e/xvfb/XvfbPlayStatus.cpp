@@ -119,10 +119,10 @@ void XvfbPlay::PlayStatus() {
     ASSERT_TRUE(Await("the quest window hidden", [offered](const Frame& frame) { return !offered(frame); }));
   }()));
 
-  // The target frame at the top (470, 3), or at the top right where a
-  // battle left it: Tab targets the nearest figure, whose name the frame's
+  // The target frame at the top (470, 3), where field play puts it back
+  // after the battle: Tab targets the nearest figure, whose name the frame's
   // caption then carries.
-  const Box target{470, 3, kWidth, 59};
+  const Box target = Place(470, 3, 164, 56);
   PointerAway();
   ASSERT_TRUE(WaitFor([](const Frame&) { return true; }, 1));
   ASSERT_NO_FATAL_FAILURE(KeyUntil("Tab", "a target in the target frame", ChangedFrom(m_Last, target, 150)));
