@@ -13,10 +13,16 @@ namespace {
 t_NDxTLVertex* ms_pTLVertex = nullptr;
 t_NDxTLVertex* ms_pTLNTVertex = nullptr;
 
-// A draw wrapper's device check.
-bool HasDevice(IDirect3DDevice9* pDevice) {
+[[gnu::cold, gnu::noinline]] bool ReportNoDevice(IDirect3DDevice9* pDevice) {
   NASSERT(pDevice != 0);
-  return pDevice != nullptr;
+  return false;
+}
+
+// A draw wrapper's device check; every draw asks, so the usual case is inline.
+inline bool HasDevice(IDirect3DDevice9* pDevice) {
+  if (pDevice != nullptr) [[likely]]
+    return true;
+  return ReportNoDevice(pDevice);
 }
 
 bool DepthDraws(float z) {

@@ -8,24 +8,39 @@ namespace qvk {
 namespace {
 
 IDirect3DDevice9* s_pUsableD3DDevGetState = nullptr;
+// True only while a device is attached with reading allowed.
 bool s_bReadBack = false;
 
-// Whether the value may be read back from this device; asserts on a device
-// other than the attached one.
-bool CanReadBack(IDirect3DDevice9* pDevice) {
-  if (s_pUsableD3DDevGetState != nullptr && s_pUsableD3DDevGetState != pDevice) {
-    NASSERT_FAIL("指定されたデバイスとの整合性が取れない");
-    return false;
-  }
-  return s_bReadBack && pDevice != nullptr;
+// The read-back step apart, so that a call without it needs no frame.
+template <class Held, class Set>
+[[gnu::noinline]] HRESULT SetUnlessHeld(Held held, Set set) {
+  return held() ? S_OK : set();
 }
 
-// The shared rule: set only when the read-back value differs.
-template <class Get, class Set>
-HRESULT SetIfChanged(IDirect3DDevice9* pDevice, DWORD value, Get get, Set set) {
-  DWORD current = 0;
-  if (CanReadBack(pDevice) && SUCCEEDED(get(&current)) && current == value) return S_OK;
+// A device other than the attached one: asserts when one is attached, then
+// sets without reading back.
+template <class Set>
+[[gnu::cold, gnu::noinline]] HRESULT SetOnOtherDevice(Set set) {
+  if (s_pUsableD3DDevGetState != nullptr) NASSERT_FAIL("指定されたデバイスとの整合性が取れない");
   return set();
+}
+
+// The rule every setter shares: held() reads the device's value back and
+// tells whether it is the new one; set() sets it. Small captures travel in
+// registers, so a device without read-back costs two comparisons and a jump.
+template <class Held, class Set>
+HRESULT SetIfChanged(IDirect3DDevice9* pDevice, Held held, Set set) {
+  if (pDevice != s_pUsableD3DDevGetState) [[unlikely]]
+    return SetOnOtherDevice(set);
+  if (!s_bReadBack) return set();
+  return SetUnlessHeld(held, set);
+}
+
+// A DWORD state is held when it reads back equal.
+template <class Get>
+bool ReadsBack(DWORD value, Get get) {
+  DWORD current = 0;
+  return SUCCEEDED(get(&current)) && current == value;
 }
 
 struct Preset {
@@ -74,38 +89,48 @@ void NDxStateCacheDetach(IDirect3DDevice9* pDevice) {
 
 HRESULT NDxSetRenderState(IDirect3DDevice9* pDevice, D3DRENDERSTATETYPE state, DWORD value) {
   return SetIfChanged(
-      pDevice, value, [&](DWORD* p) { return pDevice->GetRenderState(state, p); },
-      [&] { return pDevice->SetRenderState(state, value); });
+      pDevice,
+      [pDevice, state, value] {
+        return ReadsBack(value, [&](DWORD* p) { return pDevice->GetRenderState(state, p); });
+      },
+      [pDevice, state, value] { return pDevice->SetRenderState(state, value); });
 }
 
 HRESULT NDxSetSamplerState(IDirect3DDevice9* pDevice, DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) {
   return SetIfChanged(
-      pDevice, value, [&](DWORD* p) { return pDevice->GetSamplerState(sampler, type, p); },
-      [&] { return pDevice->SetSamplerState(sampler, type, value); });
+      pDevice,
+      [pDevice, sampler, type, value] {
+        return ReadsBack(value, [&](DWORD* p) { return pDevice->GetSamplerState(sampler, type, p); });
+      },
+      [pDevice, sampler, type, value] { return pDevice->SetSamplerState(sampler, type, value); });
 }
 
 HRESULT NDxSetTextureStageState(IDirect3DDevice9* pDevice, DWORD stage, D3DTEXTURESTAGESTATETYPE type,
                                 DWORD value) {
   return SetIfChanged(
-      pDevice, value, [&](DWORD* p) { return pDevice->GetTextureStageState(stage, type, p); },
-      [&] { return pDevice->SetTextureStageState(stage, type, value); });
+      pDevice,
+      [pDevice, stage, type, value] {
+        return ReadsBack(value, [&](DWORD* p) { return pDevice->GetTextureStageState(stage, type, p); });
+      },
+      [pDevice, stage, type, value] { return pDevice->SetTextureStageState(stage, type, value); });
 }
 
 HRESULT NDxSetFVF(IDirect3DDevice9* pDevice, DWORD fvf) {
   return SetIfChanged(
-      pDevice, fvf, [&](DWORD* p) { return pDevice->GetFVF(p); }, [&] { return pDevice->SetFVF(fvf); });
+      pDevice, [pDevice, fvf] { return ReadsBack(fvf, [&](DWORD* p) { return pDevice->GetFVF(p); }); },
+      [pDevice, fvf] { return pDevice->SetFVF(fvf); });
 }
 
 // The texture read back carries a reference, given back at once.
 HRESULT NDxSetTexture(IDirect3DDevice9* pDevice, DWORD stage, IDirect3DBaseTexture9* pTexture) {
-  if (CanReadBack(pDevice)) {
+  const auto held = [pDevice, stage, pTexture] {
     IDirect3DBaseTexture9* pCurrent = nullptr;
-    if (SUCCEEDED(pDevice->GetTexture(stage, &pCurrent))) {
-      if (pCurrent != nullptr) pCurrent->Release();
-      if (pCurrent == pTexture) return S_OK;
-    }
-  }
-  return pDevice->SetTexture(stage, pTexture);
+    if (FAILED(pDevice->GetTexture(stage, &pCurrent))) return false;
+    if (pCurrent != nullptr) pCurrent->Release();
+    return pCurrent == pTexture;
+  };
+  return SetIfChanged(pDevice, held,
+                      [pDevice, stage, pTexture] { return pDevice->SetTexture(stage, pTexture); });
 }
 
 HRESULT NDxSetBlendMode(IDirect3DDevice9* pDevice, int nPreset) {

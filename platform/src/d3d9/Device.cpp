@@ -106,6 +106,7 @@ void Device::BuildSwapChain() {
                              D3DPOOL_DEFAULT, false, true);
   }
   SetDefaultState(&state_, width, height, autoDepth_ != nullptr);
+  ForgetPixelStateCheck();
   renderTarget_ = backBuffer_;
   renderTarget_->Bind();
   depthStencil_ = autoDepth_;
@@ -501,13 +502,16 @@ HRESULT Device::LightEnable(DWORD, BOOL) {
 
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
   CountStateCall(true);
-  if (!IsRenderState(state)) return D3DERR_INVALIDCALL;
+  const uint8_t kind = RenderStateKindOf(state);
+  if (kind == kNoRenderState) return D3DERR_INVALIDCALL;
   if (Recording()) {
     recording_->Values().render[state] = value;
     recording_->Mask().render.set(state);
     return D3D_OK;
   }
-  state_.render[state] = value;
+  DWORD& slot = state_.render[state];
+  if (kind == kDrawCheckedState && slot != value) ForgetPixelStateCheck();
+  slot = value;
   return D3D_OK;
 }
 
@@ -563,6 +567,7 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
     recording_->Mask().textures.set(stage);
     return D3D_OK;
   }
+  if (stage == 0 && state_.textures[0] != ours) ForgetPixelStateCheck();
   Rebind(&state_.textures[stage], ours);
   return D3D_OK;
 }
@@ -582,7 +587,10 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
     recording_->Mask().stage.set(stage * kStageStates + type);
     return D3D_OK;
   }
-  state_.stage[stage][type] = value;
+  // The check reads stage 0 and whether stage 1 is on.
+  DWORD& slot = state_.stage[stage][type];
+  if (stage <= 1 && slot != value) ForgetPixelStateCheck();
+  slot = value;
   return D3D_OK;
 }
 
@@ -601,7 +609,9 @@ HRESULT Device::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD v
     recording_->Mask().sampler.set(sampler * kSamplerStates + type);
     return D3D_OK;
   }
-  state_.sampler[sampler][type] = value;
+  DWORD& slot = state_.sampler[sampler][type];
+  if (sampler == 0 && slot != value) ForgetPixelStateCheck();
+  slot = value;
   return D3D_OK;
 }
 
@@ -710,6 +720,7 @@ HRESULT Device::CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** query) {
 }
 
 void Device::ApplyState(const DeviceState& values, const StateMask& mask) {
+  ForgetPixelStateCheck();
   for (int i = 0; i < kRenderStates; ++i) {
     if (mask.render.test(i)) state_.render[i] = values.render[i];
   }

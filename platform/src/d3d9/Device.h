@@ -5,6 +5,9 @@
 #include "Raster.h"
 #include "Resources.h"
 #include "State.h"
+#include "VertexLayout.h"
+
+#include <layer/d3d9_control.h>
 
 #include <array>
 #include <map>
@@ -25,8 +28,12 @@ void ForgetDevice(Device* device);
 HRESULT TakeResetFailure();
 // The texture memory the devices report as available, in bytes.
 UINT AvailableTextureMem();
-// Counts a state set or read for the test control.
-void CountStateCall(bool set);
+// The test control's count of state sets and reads: every state call
+// counts, so the count is inline.
+extern layer::d3d9control::StateCalls g_stateCalls;
+inline void CountStateCall(bool set) {
+  ++(set ? g_stateCalls.sets : g_stateCalls.gets);
+}
 
 class Device final : public Counted<IDirect3DDevice9> {
  public:
@@ -140,7 +147,7 @@ class Device final : public Counted<IDirect3DDevice9> {
   // Children report here.
   void NoteDefaultPoolChild(int change) { liveDefault_ += change; }
   // State blocks: the device's whole state, and applying recorded values.
-  DeviceState& CurrentState() { return state_; }
+  const DeviceState& CurrentState() const { return state_; }
   void ApplyState(const DeviceState& values, const StateMask& mask);
   // Texture bindings counted on the textures (state blocks hold them too).
   template <class Child>
@@ -166,11 +173,29 @@ class Device final : public Counted<IDirect3DDevice9> {
   bool Recording() const { return recording_ != nullptr; }
   // A null reference device accepts draws, clears and presents and does none.
   bool Renders() const { return type_ != D3DDEVTYPE_NULLREF; }
-  // The pixel state of a draw; false (and a log line) when the state asks
-  // for something the rasteriser does not draw.
-  bool ReadPixelState(PixelState* pixels);
+  // The layout of the current vertex format; null when it has none. Decoded
+  // again only when the format changes.
+  const VertexLayout* Layout() {
+    if (state_.fvf != layoutFvf_) DecodeLayout();
+    return layoutValid_ ? &layout_ : nullptr;
+  }
+  void DecodeLayout();
+  // What in the state asks for something the rasteriser does not draw, or
+  // null when nothing does.
+  const char* PixelStateRefusal() const;
+  // False (and a log line) when the state is refused. An accepted state is
+  // remembered until a value the check reads changes.
+  bool PixelStateAccepted() { return pixelStateAccepted_ || CheckPixelState(); }
+  bool CheckPixelState();
+  // The state is accepted before the pixel state of a draw is read.
+  void ReadPixelState(PixelState* pixels);
+  // A state the pixel-state check reads changes.
+  void ForgetPixelStateCheck() { pixelStateAccepted_ = false; }
   HRESULT Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* vertices, size_t vertexBytes,
                UINT stride, const void* indices, UINT indexBytes, UINT indexBase, UINT vertexLimit);
+  // The checked draw's primitives into the scene's queue or onto the target.
+  void Rasterise(D3DPRIMITIVETYPE type, UINT primitiveCount, const VertexLayout& layout,
+                 const uint8_t* vertices, UINT stride, const void* indices, UINT indexBytes, UINT indexBase);
 
   IDirect3D9* d3d_;
   D3DDEVTYPE type_;
@@ -182,6 +207,12 @@ class Device final : public Counted<IDirect3DDevice9> {
   Surface* renderTarget_ = nullptr;
   Surface* depthStencil_ = nullptr;
   DeviceState state_;
+  bool pixelStateAccepted_ = false;
+  // The layout last decoded, for the format it was decoded from (format 0
+  // has none).
+  DWORD layoutFvf_ = 0;
+  bool layoutValid_ = false;
+  VertexLayout layout_;
   StateBlock* recording_ = nullptr;
   int liveDefault_ = 0;
   std::map<UINT, std::array<PALETTEENTRY, 256>> palettes_;

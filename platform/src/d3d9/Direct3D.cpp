@@ -38,7 +38,6 @@ struct Control {
   HRESULT resetFailResult = D3DERR_DEVICELOST;
   UINT textureMem = kDefaultTextureMem;
   std::vector<Device*> devices;
-  layer::d3d9control::StateCalls calls;
 } g_control;
 
 const UINT kModeSizes[][2] = {{640, 480},   {800, 600},  {1024, 768}, {1280, 720},
@@ -179,13 +178,11 @@ class Direct3D final : public Counted<IDirect3D9> {
 
 }  // namespace
 
+layer::d3d9control::StateCalls g_stateCalls;
+
 void ForgetDevice(Device* device) {
   auto& devices = g_control.devices;
   devices.erase(std::remove(devices.begin(), devices.end(), device), devices.end());
-}
-
-void CountStateCall(bool set) {
-  ++(set ? g_control.calls.sets : g_control.calls.gets);
 }
 
 HRESULT TakeResetFailure() {
@@ -294,7 +291,7 @@ void Clear() {
   g_control.failCount = 0;
   g_control.resetFailCount = 0;
   g_control.textureMem = d3d9::kDefaultTextureMem;
-  g_control.calls = StateCalls{};
+  d3d9::g_stateCalls = StateCalls{};
   d3d9::EnableFastSpans(true);
   d3d9::EnableAvx2(true);
 }
@@ -304,7 +301,7 @@ void SetAvailableTextureMem(UINT bytes) {
 }
 
 StateCalls CountedStateCalls() {
-  return g_control.calls;
+  return d3d9::g_stateCalls;
 }
 
 void UseFastSpans(bool use) {

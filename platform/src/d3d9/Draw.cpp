@@ -18,60 +18,6 @@ constexpr double kGuardBand = 8192.0;
 constexpr double kMinW = 1e-6;
 constexpr UINT kMaxPrimitives = 0xFFFFF;
 
-struct VertexLayout {
-  bool transformed = false;  // XYZRHW
-  UINT size = 0;
-  int diffuse = -1;
-  int specular = -1;
-  int uv = -1;
-  int uvFloats = 0;
-};
-
-bool DecodeFvf(DWORD fvf, VertexLayout* layout) {
-  UINT size = 0;
-  switch (fvf & D3DFVF_POSITION_MASK) {
-    case D3DFVF_XYZ:
-      size = 12;
-      break;
-    case D3DFVF_XYZRHW:
-      layout->transformed = true;
-      size = 16;
-      break;
-    case D3DFVF_XYZB1:
-    case D3DFVF_XYZB2:
-    case D3DFVF_XYZB3:
-    case D3DFVF_XYZB4:
-    case D3DFVF_XYZB5:
-      size = 12 + 4 * (((fvf & D3DFVF_POSITION_MASK) - D3DFVF_XYZ) / 2);
-      break;
-    default:
-      return false;
-  }
-  if (fvf & D3DFVF_NORMAL) size += 12;
-  if (fvf & D3DFVF_PSIZE) size += 4;
-  if (fvf & D3DFVF_DIFFUSE) {
-    layout->diffuse = static_cast<int>(size);
-    size += 4;
-  }
-  if (fvf & D3DFVF_SPECULAR) {
-    layout->specular = static_cast<int>(size);
-    size += 4;
-  }
-  const UINT sets = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
-  if (sets > 8) return false;
-  for (UINT i = 0; i < sets; ++i) {
-    static constexpr int kFloats[4] = {2, 3, 4, 1};
-    const int floats = kFloats[(fvf >> (16 + 2 * i)) & 3];
-    if (i == 0) {
-      layout->uv = static_cast<int>(size);
-      layout->uvFloats = floats;
-    }
-    size += 4 * static_cast<UINT>(floats);
-  }
-  layout->size = size;
-  return true;
-}
-
 float LoadFloat(const uint8_t* p) {
   float v;
   std::memcpy(&v, p, sizeof(v));
@@ -370,9 +316,27 @@ UINT VertexCount(D3DPRIMITIVETYPE type, UINT primitives) {
   }
 }
 
+// The vertex at place i of a draw: i itself without indices.
+UINT IndexAt(const void* indices, UINT indexBytes, UINT i) {
+  if (indices == nullptr) return i;
+  const auto* bytes = static_cast<const uint8_t*>(indices) + static_cast<size_t>(i) * indexBytes;
+  return indexBytes == 2 ? static_cast<UINT>(bytes[0] | (bytes[1] << 8)) : LoadColour(bytes);
+}
+
+// The stage's colour and alpha operations as the rasteriser takes them: a
+// disabled colour operation disables the stage's alpha operation too.
+void ReadStageOps(const DWORD* t0, StageOp* colour, StageOp* alpha) {
+  *colour = StageOp{t0[D3DTSS_COLOROP], t0[D3DTSS_COLORARG1], t0[D3DTSS_COLORARG2]};
+  *alpha = colour->op == D3DTOP_DISABLE
+               ? StageOp{D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_CURRENT}
+               : StageOp{t0[D3DTSS_ALPHAOP], t0[D3DTSS_ALPHAARG1], t0[D3DTSS_ALPHAARG2]};
+}
+
 }  // namespace
 
-bool Device::ReadPixelState(PixelState* p) {
+// The render states read here are marked in kRenderStateKinds; stages 0 and
+// 1, sampler 0 and texture 0 are watched whole by their setters.
+const char* Device::PixelStateRefusal() const {
   const DWORD* rs = state_.render;
   const DWORD* s0 = state_.sampler[0];
   const DWORD* t0 = state_.stage[0];
@@ -386,30 +350,20 @@ bool Device::ReadPixelState(PixelState* p) {
   if (state_.stage[1][D3DTSS_COLOROP] != D3DTOP_DISABLE) refused = "a texture stage above 0";
   if (t0[D3DTSS_TEXCOORDINDEX] != 0 || t0[D3DTSS_TEXTURETRANSFORMFLAGS] != D3DTTFF_DISABLE)
     refused = "generated or transformed texture coordinates";
-  p->colour = StageOp{t0[D3DTSS_COLOROP], t0[D3DTSS_COLORARG1], t0[D3DTSS_COLORARG2]};
-  p->alpha = StageOp{t0[D3DTSS_ALPHAOP], t0[D3DTSS_ALPHAARG1], t0[D3DTSS_ALPHAARG2]};
-  // A disabled colour operation disables the stage's alpha operation too.
-  if (p->colour.op == D3DTOP_DISABLE) p->alpha = StageOp{D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_CURRENT};
-  if (!SupportedStage(p->colour) || !SupportedStage(p->alpha)) refused = "this texture-stage operation";
-  p->blend = rs[D3DRS_ALPHABLENDENABLE] != 0;
-  p->blendOp = rs[D3DRS_BLENDOP];
-  p->srcBlend = rs[D3DRS_SRCBLEND];
-  p->destBlend = rs[D3DRS_DESTBLEND];
-  if (p->blend && (p->blendOp < D3DBLENDOP_ADD || p->blendOp > D3DBLENDOP_MAX ||
-                   p->srcBlend < D3DBLEND_ZERO || p->srcBlend > D3DBLEND_INVDESTCOLOR ||
-                   p->destBlend < D3DBLEND_ZERO || p->destBlend > D3DBLEND_INVDESTCOLOR))
+  StageOp colour, alpha;
+  ReadStageOps(t0, &colour, &alpha);
+  if (!SupportedStage(colour) || !SupportedStage(alpha)) refused = "this texture-stage operation";
+  const DWORD blendOp = rs[D3DRS_BLENDOP], srcBlend = rs[D3DRS_SRCBLEND], destBlend = rs[D3DRS_DESTBLEND];
+  if (rs[D3DRS_ALPHABLENDENABLE] != 0 &&
+      (blendOp < D3DBLENDOP_ADD || blendOp > D3DBLENDOP_MAX || srcBlend < D3DBLEND_ZERO ||
+       srcBlend > D3DBLEND_INVDESTCOLOR || destBlend < D3DBLEND_ZERO || destBlend > D3DBLEND_INVDESTCOLOR))
     refused = "this blend";
-  p->alphaTest = rs[D3DRS_ALPHATESTENABLE] != 0;
-  p->alphaFunc = rs[D3DRS_ALPHAFUNC];
-  p->alphaRef = rs[D3DRS_ALPHAREF] & 0xFF;
-  p->zFunc = rs[D3DRS_ZFUNC];
-  if (p->alphaFunc < D3DCMP_NEVER || p->alphaFunc > D3DCMP_ALWAYS || p->zFunc < D3DCMP_NEVER ||
-      p->zFunc > D3DCMP_ALWAYS)
+  const DWORD alphaFunc = rs[D3DRS_ALPHAFUNC], zFunc = rs[D3DRS_ZFUNC];
+  if (alphaFunc < D3DCMP_NEVER || alphaFunc > D3DCMP_ALWAYS || zFunc < D3DCMP_NEVER || zFunc > D3DCMP_ALWAYS)
     refused = "this comparison function";
   const DWORD cull = rs[D3DRS_CULLMODE];
   if (cull < D3DCULL_NONE || cull > D3DCULL_CCW) refused = "this cull mode";
-  Texture* texture = state_.textures[0];
-  if (texture != nullptr) {
+  if (state_.textures[0] != nullptr) {
     for (DWORD a : {s0[D3DSAMP_ADDRESSU], s0[D3DSAMP_ADDRESSV]}) {
       if (a < D3DTADDRESS_WRAP || a > D3DTADDRESS_MIRRORONCE) refused = "this texture address mode";
     }
@@ -417,10 +371,30 @@ bool Device::ReadPixelState(PixelState* p) {
       if (f > D3DTEXF_LINEAR) refused = "this texture filter";
     }
   }
-  if (refused != nullptr) {
+  return refused;
+}
+
+bool Device::CheckPixelState() {
+  if (const char* refused = PixelStateRefusal()) {
     LogOnce(refused);
     return false;
   }
+  pixelStateAccepted_ = true;
+  return true;
+}
+
+void Device::ReadPixelState(PixelState* p) {
+  const DWORD* rs = state_.render;
+  const DWORD* s0 = state_.sampler[0];
+  ReadStageOps(state_.stage[0], &p->colour, &p->alpha);
+  p->blend = rs[D3DRS_ALPHABLENDENABLE] != 0;
+  p->blendOp = rs[D3DRS_BLENDOP];
+  p->srcBlend = rs[D3DRS_SRCBLEND];
+  p->destBlend = rs[D3DRS_DESTBLEND];
+  p->alphaTest = rs[D3DRS_ALPHATESTENABLE] != 0;
+  p->alphaFunc = rs[D3DRS_ALPHAFUNC];
+  p->alphaRef = rs[D3DRS_ALPHAREF] & 0xFF;
+  p->zFunc = rs[D3DRS_ZFUNC];
   p->target = &renderTarget_->Pixels();
   p->depth = depthStencil_ ? &depthStencil_->Pixels() : nullptr;
   const D3DVIEWPORT9& vp = state_.viewport;
@@ -428,7 +402,7 @@ bool Device::ReadPixelState(PixelState* p) {
   p->clipTop = static_cast<int>(vp.Y);
   p->clipRight = static_cast<int>(vp.X + vp.Width);
   p->clipBottom = static_cast<int>(vp.Y + vp.Height);
-  if (texture != nullptr) {
+  if (Texture* texture = state_.textures[0]) {
     Image& top = texture->Top();
     p->texture.argb = top.Argb();
     p->texture.image = &top;
@@ -448,32 +422,46 @@ bool Device::ReadPixelState(PixelState* p) {
   p->writeMask = rs[D3DRS_COLORWRITEENABLE];
   p->dither = rs[D3DRS_DITHERENABLE] != 0;
   p->lastPixel = rs[D3DRS_LASTPIXEL] != 0;
-  p->cull = cull;
-  return true;
+  p->cull = rs[D3DRS_CULLMODE];
+}
+
+void Device::DecodeLayout() {
+  layout_ = VertexLayout{};
+  layoutValid_ = DecodeFvf(state_.fvf, &layout_);
+  layoutFvf_ = state_.fvf;
 }
 
 HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* vertices, size_t vertexBytes,
                      UINT stride, const void* indices, UINT indexBytes, UINT indexBase, UINT vertexLimit) {
-  VertexLayout layout;
-  if (!DecodeFvf(state_.fvf, &layout) || stride < layout.size) return D3DERR_INVALIDCALL;
+  const VertexLayout* decoded = Layout();
+  if (decoded == nullptr || stride < decoded->size) return D3DERR_INVALIDCALL;
+  const VertexLayout& layout = *decoded;
   if (!layout.transformed && state_.render[D3DRS_LIGHTING]) {
     LogOnce("lighting");
     return D3DERR_INVALIDCALL;
   }
-  PixelState pixels;
-  if (!ReadPixelState(&pixels)) return D3DERR_INVALIDCALL;
+  if (!PixelStateAccepted()) return D3DERR_INVALIDCALL;
   const UINT count = VertexCount(type, primitiveCount);
   // Every index must name a vertex inside the data.
-  auto indexAt = [&](UINT i) -> UINT {
-    if (indices == nullptr) return i;
-    const auto* bytes = static_cast<const uint8_t*>(indices) + static_cast<size_t>(i) * indexBytes;
-    return indexBytes == 2 ? static_cast<UINT>(bytes[0] | (bytes[1] << 8)) : LoadColour(bytes);
-  };
-  for (UINT i = 0; i < count; ++i) {
-    const uint64_t index = static_cast<uint64_t>(indexAt(i)) + indexBase;
-    if (index >= vertexLimit || (index + 1) * stride > vertexBytes) return D3DERR_INVALIDCALL;
+  auto inside = [&](uint64_t index) { return index < vertexLimit && (index + 1) * stride <= vertexBytes; };
+  if (indices == nullptr) {
+    // The vertices run in order: the last one decides.
+    if (!inside(static_cast<uint64_t>(indexBase) + count - 1)) return D3DERR_INVALIDCALL;
+  } else {
+    for (UINT i = 0; i < count; ++i) {
+      if (!inside(static_cast<uint64_t>(IndexAt(indices, indexBytes, i)) + indexBase)) return D3DERR_INVALIDCALL;
+    }
   }
   if (CheckLoss() || !Renders()) return D3D_OK;
+  Rasterise(type, primitiveCount, layout, vertices, stride, indices, indexBytes, indexBase);
+  return D3D_OK;
+}
+
+void Device::Rasterise(D3DPRIMITIVETYPE type, UINT primitiveCount, const VertexLayout& layout,
+                       const uint8_t* vertices, UINT stride, const void* indices, UINT indexBytes,
+                       UINT indexBase) {
+  PixelState pixels;
+  ReadPixelState(&pixels);
 
   D3DMATRIX wvp{};
   if (!layout.transformed) {
@@ -481,7 +469,9 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
     MultiplyMatrix(state_.transforms[0], state_.transforms[1], &worldView);
     MultiplyMatrix(worldView, state_.transforms[2], &wvp);
   }
-  auto bytesAt = [&](UINT i) { return vertices + (static_cast<size_t>(indexAt(i)) + indexBase) * stride; };
+  auto bytesAt = [&](UINT i) {
+    return vertices + (static_cast<size_t>(IndexAt(indices, indexBytes, i)) + indexBase) * stride;
+  };
   // Into place: a vertex is copied no more than it must be.
   auto transform = [&](const uint8_t* v, ClipVertex* out) {
     ClipVertex& c = *out;
@@ -579,7 +569,6 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const uint8_t* 
     default:
       break;
   }
-  return D3D_OK;
 }
 
 namespace {

@@ -72,7 +72,7 @@ const RenderDefault kRenderDefaults[] = {
 };
 
 // Render-state numbers Direct3D 9 leaves unused.
-bool IsGap(DWORD s) {
+constexpr bool IsGap(DWORD s) {
   switch (s) {
     case 10:
     case 11:
@@ -100,7 +100,27 @@ bool IsGap(DWORD s) {
   return (s >= 39 && s <= 47) || (s >= 49 && s <= 51) || (s >= 61 && s <= 127);
 }
 
+// The render states a draw's pixel-state check reads (Device::PixelStateRefusal):
+// a change to one of them has the next draw check again.
+constexpr D3DRENDERSTATETYPE kDrawChecked[] = {
+    D3DRS_FILLMODE,         D3DRS_FOGENABLE, D3DRS_STENCILENABLE,
+    D3DRS_CLIPPLANEENABLE,  D3DRS_ZENABLE,   D3DRS_SEPARATEALPHABLENDENABLE,
+    D3DRS_ALPHABLENDENABLE, D3DRS_BLENDOP,   D3DRS_SRCBLEND,
+    D3DRS_DESTBLEND,        D3DRS_ALPHAFUNC, D3DRS_ZFUNC,
+    D3DRS_CULLMODE,
+};
+
+constexpr std::array<uint8_t, kRenderStates> MakeRenderStateKinds() {
+  std::array<uint8_t, kRenderStates> kinds{};
+  for (DWORD s = D3DRS_ZENABLE; s <= D3DRS_BLENDOPALPHA; ++s)
+    kinds[s] = IsGap(s) ? kNoRenderState : kRenderState;
+  for (D3DRENDERSTATETYPE s : kDrawChecked) kinds[s] = kDrawCheckedState;
+  return kinds;
+}
+
 }  // namespace
+
+const std::array<uint8_t, kRenderStates> kRenderStateKinds = MakeRenderStateKinds();
 
 void StateMask::SetAll() {
   render.set();
@@ -150,10 +170,6 @@ void MultiplyMatrix(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX* out) {
     }
   }
   *out = r;
-}
-
-bool IsRenderState(DWORD state) {
-  return state >= D3DRS_ZENABLE && state <= D3DRS_BLENDOPALPHA && !IsGap(state);
 }
 
 }  // namespace layer::d3d9

@@ -3,7 +3,9 @@
 
 #include <d3d9.h>
 
+#include <array>
 #include <bitset>
+#include <cstdint>
 
 namespace layer::d3d9 {
 
@@ -61,7 +63,23 @@ int TransformIndex(D3DTRANSFORMSTATETYPE type);
 // out = a * b (row vectors: a applies first).
 void MultiplyMatrix(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX* out);
 
+// What the device knows of each render-state number: whether Direct3D 9
+// defines it, and whether a draw's check of its pixel state reads it. Asked
+// on every state call, so a table.
+enum RenderStateKind : uint8_t {
+  kNoRenderState = 0,
+  kRenderState = 1,
+  kDrawCheckedState = 3,  // a render state, and read by the draw's check
+};
+extern const std::array<uint8_t, kRenderStates> kRenderStateKinds;
+
+inline uint8_t RenderStateKindOf(DWORD state) {
+  return state < kRenderStates ? kRenderStateKinds[state] : uint8_t{kNoRenderState};
+}
+
 // Whether a render-state number is one Direct3D 9 defines.
-bool IsRenderState(DWORD state);
+inline bool IsRenderState(DWORD state) {
+  return RenderStateKindOf(state) != kNoRenderState;
+}
 
 }  // namespace layer::d3d9
