@@ -86,6 +86,71 @@ TEST_F(StateCache, AnotherDeviceIsSetWithoutReadBack) {
   other->Release();
 }
 
+// Each setter with a value the device does not hold: read back once, then
+// set, and the device holds it.
+TEST_F(StateCache, ChangedValuesAreReadBackThenSet) {
+  Attach(false);
+  IDirect3DTexture9* texture = MakeTexture(1, 1, {0});
+  const struct {
+    const char* what;
+    std::function<HRESULT()> set;
+    std::function<bool()> held;
+  } kSetters[] = {
+      {"render state", [&] { return qvk::NDxSetRenderState(device_, D3DRS_SRCBLEND, D3DBLEND_SRCALPHA); },
+       [&] { return Render(D3DRS_SRCBLEND) == D3DBLEND_SRCALPHA; }},
+      {"sampler state", [&] { return qvk::NDxSetSamplerState(device_, 1, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR); },
+       [&] {
+         DWORD value = 0;
+         device_->GetSamplerState(1, D3DSAMP_MAGFILTER, &value);
+         return value == D3DTEXF_LINEAR;
+       }},
+      {"stage state",
+       [&] { return qvk::NDxSetTextureStageState(device_, 0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE); },
+       [&] {
+         DWORD value = 0;
+         device_->GetTextureStageState(0, D3DTSS_ALPHAARG2, &value);
+         return value == D3DTA_DIFFUSE;
+       }},
+      {"vertex format", [&] { return qvk::NDxSetFVF(device_, D3DFVF_XYZ); },
+       [&] {
+         DWORD value = 0;
+         device_->GetFVF(&value);
+         return value == D3DFVF_XYZ;
+       }},
+      {"texture", [&] { return qvk::NDxSetTexture(device_, 2, texture); },
+       [&] {
+         IDirect3DBaseTexture9* bound = nullptr;
+         device_->GetTexture(2, &bound);
+         if (bound != nullptr) bound->Release();
+         return bound == texture;
+       }},
+  };
+  for (const auto& setter : kSetters) {
+    SCOPED_TRACE(setter.what);
+    layer::d3d9control::Clear();
+    EXPECT_EQ(setter.set(), S_OK);
+    EXPECT_EQ(layer::d3d9control::CountedStateCalls().gets, 1);
+    EXPECT_EQ(layer::d3d9control::CountedStateCalls().sets, 1);
+    EXPECT_TRUE(setter.held());
+  }
+  qvk::NDxSetTexture(device_, 2, nullptr);
+  texture->Release();
+}
+
+TEST_F(StateCache, WithNoDeviceAttachedEverySetterSetsWithoutReadBack) {
+  Attach(false);
+  qvk::NDxStateCacheDetach(device_);
+  layer::d3d9control::Clear();
+  qvk::NDxSetRenderState(device_, D3DRS_SRCBLEND, D3DBLEND_ONE);
+  qvk::NDxSetSamplerState(device_, 0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+  qvk::NDxSetTextureStageState(device_, 0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  qvk::NDxSetFVF(device_, kTLFvf);
+  qvk::NDxSetTexture(device_, 0, nullptr);
+  EXPECT_EQ(layer::d3d9control::CountedStateCalls().gets, 0);
+  EXPECT_EQ(layer::d3d9control::CountedStateCalls().sets, 5);
+  qvk::NDxStateCacheAttach(device_, true);  // the fixture detaches it
+}
+
 TEST_F(StateCache, BlendPresetsSetOpSourceAndDestination) {
   // Misuse on purpose: each refusal reports.
   testsupport::ExpectAssert("!\"NDxSetBlendMode: unknown preset\"");
