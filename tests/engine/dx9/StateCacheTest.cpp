@@ -98,7 +98,8 @@ TEST_F(StateCache, ChangedValuesAreReadBackThenSet) {
   } kSetters[] = {
       {"render state", [&] { return qvk::NDxSetRenderState(device_, D3DRS_SRCBLEND, D3DBLEND_SRCALPHA); },
        [&] { return Render(D3DRS_SRCBLEND) == D3DBLEND_SRCALPHA; }},
-      {"sampler state", [&] { return qvk::NDxSetSamplerState(device_, 1, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR); },
+      {"sampler state",
+       [&] { return qvk::NDxSetSamplerState(device_, 1, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR); },
        [&] {
          DWORD value = 0;
          device_->GetSamplerState(1, D3DSAMP_MAGFILTER, &value);
