@@ -502,15 +502,15 @@ HRESULT Device::LightEnable(DWORD, BOOL) {
 
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
   CountStateCall(true);
-  const uint8_t kind = RenderStateKindOf(state);
-  if (kind == kNoRenderState) return D3DERR_INVALIDCALL;
+  const RenderStateInfo& info = RenderStateInfoOf(state);
+  if (!info.defined) return D3DERR_INVALIDCALL;
   if (Recording()) {
     recording_->Values().render[state] = value;
     recording_->Mask().render.set(state);
     return D3D_OK;
   }
   DWORD& slot = state_.render[state];
-  if (kind == kDrawCheckedState && slot != value) ForgetPixelStateCheck();
+  if (info.drawChecked && slot != value && !(info.Passes(slot) && info.Passes(value))) ForgetPixelStateCheck();
   slot = value;
   return D3D_OK;
 }
@@ -567,7 +567,8 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
     recording_->Mask().textures.set(stage);
     return D3D_OK;
   }
-  if (stage == 0 && state_.textures[0] != ours) ForgetPixelStateCheck();
+  // The check asks only whether a texture is bound.
+  if (stage == 0 && (state_.textures[0] == nullptr) != (ours == nullptr)) ForgetPixelStateCheck();
   Rebind(&state_.textures[stage], ours);
   return D3D_OK;
 }

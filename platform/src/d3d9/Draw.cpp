@@ -334,7 +334,7 @@ void ReadStageOps(const DWORD* t0, StageOp* colour, StageOp* alpha) {
 
 }  // namespace
 
-// The render states read here are marked in kRenderStateKinds; stages 0 and
+// The render states read here are marked in kRenderStateInfo; stages 0 and
 // 1, sampler 0 and texture 0 are watched whole by their setters.
 const char* Device::PixelStateRefusal() const {
   const DWORD* rs = state_.render;

@@ -100,27 +100,40 @@ constexpr bool IsGap(DWORD s) {
   return (s >= 39 && s <= 47) || (s >= 49 && s <= 51) || (s >= 61 && s <= 127);
 }
 
-// The render states a draw's pixel-state check reads (Device::PixelStateRefusal):
-// a change to one of them has the next draw check again.
-constexpr D3DRENDERSTATETYPE kDrawChecked[] = {
-    D3DRS_FILLMODE,         D3DRS_FOGENABLE, D3DRS_STENCILENABLE,
-    D3DRS_CLIPPLANEENABLE,  D3DRS_ZENABLE,   D3DRS_SEPARATEALPHABLENDENABLE,
-    D3DRS_ALPHABLENDENABLE, D3DRS_BLENDOP,   D3DRS_SRCBLEND,
-    D3DRS_DESTBLEND,        D3DRS_ALPHAFUNC, D3DRS_ZFUNC,
-    D3DRS_CULLMODE,
+// The render states a draw's pixel-state check reads
+// (Device::PixelStateRefusal), with the values that always pass it. Blending
+// on lets the blend states refuse, so it passes only while off.
+struct DrawChecked {
+  D3DRENDERSTATETYPE state;
+  DWORD low, high;
+};
+constexpr DrawChecked kDrawChecked[] = {
+    {D3DRS_FILLMODE, D3DFILL_SOLID, D3DFILL_SOLID},
+    {D3DRS_FOGENABLE, FALSE, FALSE},
+    {D3DRS_STENCILENABLE, FALSE, FALSE},
+    {D3DRS_CLIPPLANEENABLE, 0, 0},
+    {D3DRS_ZENABLE, D3DZB_FALSE, D3DZB_TRUE},
+    {D3DRS_SEPARATEALPHABLENDENABLE, FALSE, FALSE},
+    {D3DRS_ALPHABLENDENABLE, FALSE, FALSE},
+    {D3DRS_BLENDOP, D3DBLENDOP_ADD, D3DBLENDOP_MAX},
+    {D3DRS_SRCBLEND, D3DBLEND_ZERO, D3DBLEND_INVDESTCOLOR},
+    {D3DRS_DESTBLEND, D3DBLEND_ZERO, D3DBLEND_INVDESTCOLOR},
+    {D3DRS_ALPHAFUNC, D3DCMP_NEVER, D3DCMP_ALWAYS},
+    {D3DRS_ZFUNC, D3DCMP_NEVER, D3DCMP_ALWAYS},
+    {D3DRS_CULLMODE, D3DCULL_NONE, D3DCULL_CCW},
 };
 
-constexpr std::array<uint8_t, kRenderStates> MakeRenderStateKinds() {
-  std::array<uint8_t, kRenderStates> kinds{};
-  for (DWORD s = D3DRS_ZENABLE; s <= D3DRS_BLENDOPALPHA; ++s)
-    kinds[s] = IsGap(s) ? kNoRenderState : kRenderState;
-  for (D3DRENDERSTATETYPE s : kDrawChecked) kinds[s] = kDrawCheckedState;
-  return kinds;
+constexpr std::array<RenderStateInfo, kRenderStates> MakeRenderStateInfo() {
+  std::array<RenderStateInfo, kRenderStates> info{};
+  for (DWORD s = D3DRS_ZENABLE; s <= D3DRS_BLENDOPALPHA; ++s) info[s].defined = !IsGap(s);
+  for (const DrawChecked& c : kDrawChecked)
+    info[c.state] = RenderStateInfo{true, true, static_cast<uint8_t>(c.low), static_cast<uint8_t>(c.high)};
+  return info;
 }
 
 }  // namespace
 
-const std::array<uint8_t, kRenderStates> kRenderStateKinds = MakeRenderStateKinds();
+const std::array<RenderStateInfo, kRenderStates> kRenderStateInfo = MakeRenderStateInfo();
 
 void StateMask::SetAll() {
   render.set();

@@ -64,22 +64,26 @@ int TransformIndex(D3DTRANSFORMSTATETYPE type);
 void MultiplyMatrix(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX* out);
 
 // What the device knows of each render-state number: whether Direct3D 9
-// defines it, and whether a draw's check of its pixel state reads it. Asked
-// on every state call, so a table.
-enum RenderStateKind : uint8_t {
-  kNoRenderState = 0,
-  kRenderState = 1,
-  kDrawCheckedState = 3,  // a render state, and read by the draw's check
+// defines it, and for the states a draw's pixel-state check reads, the
+// values that pass that check whatever the other states hold (a change
+// between two of them leaves an accepted state accepted). Asked on every
+// state call, so a table.
+struct RenderStateInfo {
+  bool defined;
+  bool drawChecked;
+  uint8_t low, high;  // the passing values, when drawChecked
+  bool Passes(DWORD value) const { return value - low <= static_cast<DWORD>(high - low); }
 };
-extern const std::array<uint8_t, kRenderStates> kRenderStateKinds;
+extern const std::array<RenderStateInfo, kRenderStates> kRenderStateInfo;
 
-inline uint8_t RenderStateKindOf(DWORD state) {
-  return state < kRenderStates ? kRenderStateKinds[state] : uint8_t{kNoRenderState};
+inline const RenderStateInfo& RenderStateInfoOf(DWORD state) {
+  static constexpr RenderStateInfo kUndefined{};
+  return state < kRenderStates ? kRenderStateInfo[state] : kUndefined;
 }
 
 // Whether a render-state number is one Direct3D 9 defines.
 inline bool IsRenderState(DWORD state) {
-  return RenderStateKindOf(state) != kNoRenderState;
+  return RenderStateInfoOf(state).defined;
 }
 
 }  // namespace layer::d3d9
