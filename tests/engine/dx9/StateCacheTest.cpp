@@ -91,6 +91,12 @@ TEST_F(StateCache, AnotherDeviceIsSetWithoutReadBack) {
 TEST_F(StateCache, ChangedValuesAreReadBackThenSet) {
   Attach(false);
   IDirect3DTexture9* texture = MakeTexture(1, 1, {0});
+  // A value read back through one of the device's getters.
+  const auto read = [](const std::function<void(DWORD*)>& get) {
+    DWORD value = 0;
+    get(&value);
+    return value;
+  };
   const struct {
     const char* what;
     std::function<HRESULT()> set;
@@ -101,23 +107,16 @@ TEST_F(StateCache, ChangedValuesAreReadBackThenSet) {
       {"sampler state",
        [&] { return qvk::NDxSetSamplerState(device_, 1, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR); },
        [&] {
-         DWORD value = 0;
-         device_->GetSamplerState(1, D3DSAMP_MAGFILTER, &value);
-         return value == D3DTEXF_LINEAR;
+         return read([&](DWORD* v) { device_->GetSamplerState(1, D3DSAMP_MAGFILTER, v); }) == D3DTEXF_LINEAR;
        }},
       {"stage state",
        [&] { return qvk::NDxSetTextureStageState(device_, 0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE); },
        [&] {
-         DWORD value = 0;
-         device_->GetTextureStageState(0, D3DTSS_ALPHAARG2, &value);
-         return value == D3DTA_DIFFUSE;
+         return read([&](DWORD* v) { device_->GetTextureStageState(0, D3DTSS_ALPHAARG2, v); }) ==
+                D3DTA_DIFFUSE;
        }},
       {"vertex format", [&] { return qvk::NDxSetFVF(device_, D3DFVF_XYZ); },
-       [&] {
-         DWORD value = 0;
-         device_->GetFVF(&value);
-         return value == D3DFVF_XYZ;
-       }},
+       [&] { return read([&](DWORD* v) { device_->GetFVF(v); }) == D3DFVF_XYZ; }},
       {"texture", [&] { return qvk::NDxSetTexture(device_, 2, texture); },
        [&] {
          IDirect3DBaseTexture9* bound = nullptr;
