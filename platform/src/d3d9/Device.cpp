@@ -135,10 +135,9 @@ HRESULT Device::QueryInterface(REFIID riid, void** object) {
 }
 
 // A full-screen device is lost while its window is not in front.
-bool Device::CheckLoss() {
-  if (!parameters_.Windowed && loss_ == Loss::kNone && GetForegroundWindow() != window_) loss_ = Loss::kLost;
-  if (!parameters_.Windowed && loss_ == Loss::kLost && GetForegroundWindow() == window_)
-    loss_ = Loss::kNotReset;
+bool Device::CheckFullScreenLoss() {
+  if (loss_ == Loss::kNone && GetForegroundWindow() != window_) loss_ = Loss::kLost;
+  if (loss_ == Loss::kLost && GetForegroundWindow() == window_) loss_ = Loss::kNotReset;
   return loss_ != Loss::kNone;
 }
 
@@ -567,9 +566,11 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
     recording_->Mask().textures.set(stage);
     return D3D_OK;
   }
-  // The check asks only whether a texture is bound.
-  if (stage == 0 && (state_.textures[0] == nullptr) != (ours == nullptr)) ForgetPixelStateCheck();
-  Rebind(&state_.textures[stage], ours);
+  Texture*& slot = state_.textures[stage];
+  if (slot == ours) return D3D_OK;
+  // The draw's check asks only whether a texture is bound.
+  if (stage == 0 && (slot == nullptr) != (ours == nullptr)) ForgetPixelStateCheck();
+  Rebind(&slot, ours);
   return D3D_OK;
 }
 

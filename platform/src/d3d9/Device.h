@@ -169,7 +169,9 @@ class Device final : public Counted<IDirect3DDevice9> {
   void BuildSwapChain();
   void DropSwapChain();
   void UnbindAll();
-  bool CheckLoss();
+  // A windowed device is lost only by the test control: every draw asks.
+  bool CheckLoss() { return parameters_.Windowed ? loss_ != Loss::kNone : CheckFullScreenLoss(); }
+  bool CheckFullScreenLoss();
   bool Recording() const { return recording_ != nullptr; }
   // A null reference device accepts draws, clears and presents and does none.
   bool Renders() const { return type_ != D3DDEVTYPE_NULLREF; }
