@@ -79,6 +79,7 @@ void EffectUnitQuad(t_EffectVertex (&out)[6], float yBottom, float yTop, const t
     int c;
   } kCorners[6] = {{-0.5f, yBottom, 3}, {-0.5f, yTop, 0}, {0.5f, yBottom, 2},
                    {0.5f, yBottom, 2},  {-0.5f, yTop, 0}, {0.5f, yTop, 1}};
+#pragma GCC unroll 6
   for (int i = 0; i < 6; ++i)
     out[i].Set(kCorners[i].x, kCorners[i].y, 0.0f, dwDiffuse, dwSpecular, prep.U(kCorners[i].c),
                prep.V(kCorners[i].c));
