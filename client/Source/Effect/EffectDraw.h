@@ -33,8 +33,8 @@ bool EffectPrepareDraw(const CEffectView& view, const CEffectObj& obj, const CEf
 // The element's parameters of the class when every gate passes; null
 // otherwise. The element keeps them for the whole draw.
 template <class P>
-P* EffectPrepareTyped(const CEffectView& view, const CEffectObj& obj, EffectColourGate eGate, bool bNeedTexture,
-                      t_EffectDrawPrep* pPrep) {
+P* EffectPrepareTyped(const CEffectView& view, const CEffectObj& obj, EffectColourGate eGate,
+                      bool bNeedTexture, t_EffectDrawPrep* pPrep) {
   P* param = EffectParamOf<P>(obj);
   if (param == nullptr || !EffectPrepareDraw(view, obj, *param, eGate, bNeedTexture, pPrep)) return nullptr;
   return param;

@@ -13,7 +13,7 @@ namespace {
 
 // The typed parameter when every gate passes.
 const CEffectParam_Circle* Prepare(const CEffectView& view, const CEffectObj& obj, bool bNeedTexture,
-                  t_EffectDrawPrep* pPrep) {
+                                   t_EffectDrawPrep* pPrep) {
   return EffectPrepareTyped<CEffectParam_Circle>(view, obj, EffectColourGate::Two, bNeedTexture, pPrep);
 }
 
