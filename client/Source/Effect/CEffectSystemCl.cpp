@@ -11,24 +11,23 @@
 
 namespace {
 
-// The bytes of an element's parameters a draw reads: the largest class.
+// The lines of an element's parameters a draw reads: those of the largest class.
 constexpr int kParamDrawLines = 12;
 
-// Walks that touch each object once ask for the objects this far ahead and
-// for what they point to half as far: an object's lines are there by the
-// time its pointers are read.
-constexpr size_t kObjectsAhead = 4;
-
+// A walk over the running objects that asks for each object nAhead entries
+// before its turn and, half as far ahead (its lines there by then), for what
+// it points to: the filing spends a few instructions an object and needs a
+// long reach, a draw pass spends thousands and a short one.
 template <class F>
-void WalkPrefetching(const std::vector<CEffectObjRef>& objects, F&& visit, void (*fnPointees)(const void*)) {
+void WalkPrefetching(const std::vector<CEffectObjRef>& objects, size_t nAhead,
+                     void (*fnPointees)(const void*), F&& visit) {
   const size_t nCount = objects.size();
   for (size_t i = 0; i < nCount; ++i) {
-    if (i + kObjectsAhead < nCount) {
-      const char* pObj = reinterpret_cast<const char*>(objects[i + kObjectsAhead].Get());
+    if (i + nAhead < nCount && objects[i + nAhead]) {
+      const char* pObj = reinterpret_cast<const char*>(objects[i + nAhead].Get());
       for (size_t nLine = 0; nLine * 64 < sizeof(CEffectObj); ++nLine) __builtin_prefetch(pObj + 64 * nLine);
     }
-    if (i + kObjectsAhead / 2 < nCount && objects[i + kObjectsAhead / 2])
-      fnPointees(objects[i + kObjectsAhead / 2].Get());
+    if (i + nAhead / 2 < nCount && objects[i + nAhead / 2]) fnPointees(objects[i + nAhead / 2].Get());
     if (objects[i]) visit(*objects[i]);
   }
 }
@@ -127,12 +126,9 @@ void CEffectSystemCl::Clear() {
 void CEffectSystemCl::Draw(IDirect3DDevice9* pDevice, const CEffectView* pView) {
   if (pView == nullptr || m_bDrawOn == 0) return;
   m_view = *pView;
-  WalkPrefetching(
-      GetRunning(),
-      [&](CEffectObj& obj) {
-        if (IsDrawn(obj)) obj.Draw(pDevice, pView);
-      },
-      PrefetchDrawData);
+  WalkPrefetching(GetRunning(), 2, PrefetchDrawData, [&](CEffectObj& obj) {
+    if (IsDrawn(obj)) obj.Draw(pDevice, pView);
+  });
 }
 
 void CEffectSystemCl::PrefetchDrawData(const void* pObj) {
@@ -155,15 +151,12 @@ ZSortDrawListPool* CEffectSystemCl::DrawSorted(IDirect3DDevice9* /*pDevice*/, co
   ClearZSortDrawLists(*m_pLayers);
   if (m_bDrawOn == 0 || pView == nullptr) return m_pLayers.get();
   m_view = *pView;
-  WalkPrefetching(
-      GetRunning(),
-      [&](CEffectObj& obj) {
-        if (!IsDrawn(obj)) return;
-        const int32_t nLayer = obj.GetDrawPriority();
-        if (nLayer >= 0 && static_cast<size_t>(nLayer) < m_pLayers->size())
-          (*m_pLayers)[static_cast<size_t>(nLayer)]->Add(0.0f, DrawLayerEntry, &obj);
-      },
-      PrefetchPriority);
+  WalkPrefetching(GetRunning(), 16, PrefetchPriority, [&](CEffectObj& obj) {
+    if (!IsDrawn(obj)) return;
+    const int32_t nLayer = obj.GetDrawPriority();
+    if (nLayer >= 0 && static_cast<size_t>(nLayer) < m_pLayers->size())
+      (*m_pLayers)[static_cast<size_t>(nLayer)]->Add(0.0f, DrawLayerEntry, &obj);
+  });
   return m_pLayers.get();
 }
 

@@ -87,6 +87,7 @@ void EffectUnitQuad(t_EffectVertex (&out)[6], float yBottom, float yTop, const t
 
 uint32_t EffectBandColour(uint32_t dwFirst, uint32_t dwSecond, int32_t k, int32_t j) {
   uint32_t dwOut = 0;
+#pragma GCC unroll 4
   for (int shift = 0; shift < 32; shift += 8) {
     const int32_t a = static_cast<int32_t>((dwFirst >> shift) & 0xFF);
     const int32_t b = static_cast<int32_t>((dwSecond >> shift) & 0xFF);
