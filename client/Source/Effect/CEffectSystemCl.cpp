@@ -11,8 +11,9 @@
 
 namespace {
 
-// The lines of an element's parameters a draw reads: those of the largest class.
-constexpr int kParamDrawLines = 12;
+// The lines of an element's parameters every draw reads: the shared values
+// and the first of its class's own (beams read two more, on demand).
+constexpr int kParamDrawLines = 9;
 
 // A walk over the running objects that asks for each object nAhead entries
 // before its turn and, half as far ahead (its lines there by then), for what
