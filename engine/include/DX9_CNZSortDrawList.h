@@ -17,6 +17,11 @@ class CNZSortDrawList : public CNDrawList {
   void Sort() override;
   int32_t Draw(uintptr_t argument) override;
   int32_t GetCount() const override { return static_cast<int32_t>(m_Elements.size()); }
+  // The owner's way to ask for the memory an entry's function reads (say,
+  // through pointers in its data), called an entry ahead of the entry's turn;
+  // the walk itself asks for the data two entries ahead. Null: none.
+  using Prefetch = void (*)(const void* pData);
+  void SetPrefetch(Prefetch fnPrefetch) { m_fnPrefetch = fnPrefetch; }
 
  private:
   struct Element {
@@ -25,6 +30,7 @@ class CNZSortDrawList : public CNDrawList {
     NDrawListFunc m_func;
   };
   std::vector<Element> m_Elements;
+  Prefetch m_fnPrefetch = nullptr;
 };
 
 }  // namespace qvk

@@ -11,6 +11,34 @@
 
 namespace {
 
+// The lines of an element's parameters every draw reads: the shared values
+// and the first of its class's own (beams read two more, on demand).
+constexpr int kParamDrawLines = 9;
+
+// A walk over the running objects that asks for each object nAhead entries
+// before its turn and, half as far ahead (its lines there by then), for what
+// it points to: the filing spends a few instructions an object and needs a
+// long reach, a draw pass spends thousands and a short one.
+template <class F>
+void WalkPrefetching(const std::vector<CEffectObjRef>& objects, size_t nAhead,
+                     void (*fnPointees)(const void*), F&& visit) {
+  const size_t nCount = objects.size();
+  for (size_t i = 0; i < nCount; ++i) {
+    if (i + nAhead < nCount && objects[i + nAhead]) {
+      const char* pObj = reinterpret_cast<const char*>(objects[i + nAhead].Get());
+      for (size_t nLine = 0; nLine * 64 < sizeof(CEffectObj); ++nLine) __builtin_prefetch(pObj + 64 * nLine);
+    }
+    if (i + nAhead / 2 < nCount && objects[i + nAhead / 2]) fnPointees(objects[i + nAhead / 2].Get());
+    if (objects[i]) visit(*objects[i]);
+  }
+}
+
+// The line of the parameters that filing reads.
+void PrefetchPriority(const void* pObj) {
+  const auto& obj = *static_cast<const CEffectObj*>(pObj);
+  if (obj.m_refParam) __builtin_prefetch(&obj.m_refParam->m_nDrawPriority);
+}
+
 template <class H>
 void Hold(std::map<H*, uint32_t>* pCache, H* hHandle) {
   if (pCache == nullptr || hHandle == nullptr) return;
@@ -74,6 +102,7 @@ bool CEffectSystemCl::Init(uint8_t bDrawOn, CEffectFactory* pFactory, qvk::CNIma
     m_pLayers.reset();
     return false;
   }
+  for (const auto& layer : *m_pLayers) layer->SetPrefetch(PrefetchDrawData);
   m_pHeldImages = std::make_unique<std::map<qvk::CNImage*, uint32_t>>();
   m_pHeldBanks = std::make_unique<std::map<CImageBankHandle*, uint32_t>>();
   return true;
@@ -98,10 +127,17 @@ void CEffectSystemCl::Clear() {
 void CEffectSystemCl::Draw(IDirect3DDevice9* pDevice, const CEffectView* pView) {
   if (pView == nullptr || m_bDrawOn == 0) return;
   m_view = *pView;
-  for (size_t i = 0; i < GetRunning().size(); ++i) {
-    const CEffectObjRef& obj = GetRunning()[i];
-    if (obj && IsDrawn(*obj)) obj->Draw(pDevice, pView);
+  WalkPrefetching(GetRunning(), 2, PrefetchDrawData, [&](CEffectObj& obj) {
+    if (IsDrawn(obj)) obj.Draw(pDevice, pView);
+  });
+}
+
+void CEffectSystemCl::PrefetchDrawData(const void* pObj) {
+  const auto& obj = *static_cast<const CEffectObj*>(pObj);
+  if (const char* pParam = reinterpret_cast<const char*>(obj.m_refParam.Get()); pParam != nullptr) {
+    for (int nLine = 0; nLine < kParamDrawLines; ++nLine) __builtin_prefetch(pParam + 64 * nLine);
   }
+  if (obj.m_refPos) __builtin_prefetch(obj.m_refPos.Get());
 }
 
 int32_t CEffectSystemCl::DrawLayerEntry(uintptr_t uDevice, void* pData) {
@@ -116,12 +152,12 @@ ZSortDrawListPool* CEffectSystemCl::DrawSorted(IDirect3DDevice9* /*pDevice*/, co
   ClearZSortDrawLists(*m_pLayers);
   if (m_bDrawOn == 0 || pView == nullptr) return m_pLayers.get();
   m_view = *pView;
-  for (const CEffectObjRef& obj : GetRunning()) {
-    if (!obj || !IsDrawn(*obj)) continue;
-    const int32_t nLayer = obj->GetDrawPriority();
+  WalkPrefetching(GetRunning(), 16, PrefetchPriority, [&](CEffectObj& obj) {
+    if (!IsDrawn(obj)) return;
+    const int32_t nLayer = obj.GetDrawPriority();
     if (nLayer >= 0 && static_cast<size_t>(nLayer) < m_pLayers->size())
-      (*m_pLayers)[static_cast<size_t>(nLayer)]->Add(0.0f, DrawLayerEntry, obj.Get());
-  }
+      (*m_pLayers)[static_cast<size_t>(nLayer)]->Add(0.0f, DrawLayerEntry, &obj);
+  });
   return m_pLayers.get();
 }
 

@@ -79,6 +79,7 @@ void EffectUnitQuad(t_EffectVertex (&out)[6], float yBottom, float yTop, const t
     int c;
   } kCorners[6] = {{-0.5f, yBottom, 3}, {-0.5f, yTop, 0}, {0.5f, yBottom, 2},
                    {0.5f, yBottom, 2},  {-0.5f, yTop, 0}, {0.5f, yTop, 1}};
+#pragma GCC unroll 6
   for (int i = 0; i < 6; ++i)
     out[i].Set(kCorners[i].x, kCorners[i].y, 0.0f, dwDiffuse, dwSpecular, prep.U(kCorners[i].c),
                prep.V(kCorners[i].c));
@@ -86,6 +87,7 @@ void EffectUnitQuad(t_EffectVertex (&out)[6], float yBottom, float yTop, const t
 
 uint32_t EffectBandColour(uint32_t dwFirst, uint32_t dwSecond, int32_t k, int32_t j) {
   uint32_t dwOut = 0;
+#pragma GCC unroll 4
   for (int shift = 0; shift < 32; shift += 8) {
     const int32_t a = static_cast<int32_t>((dwFirst >> shift) & 0xFF);
     const int32_t b = static_cast<int32_t>((dwSecond >> shift) & 0xFF);

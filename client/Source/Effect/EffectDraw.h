@@ -30,12 +30,13 @@ struct t_EffectDrawPrep {
 bool EffectPrepareDraw(const CEffectView& view, const CEffectObj& obj, const CEffectParam& param,
                        EffectColourGate eGate, bool bNeedTexture, t_EffectDrawPrep* pPrep);
 
-// The element's parameters of the class when every gate passes; empty otherwise.
+// The element's parameters of the class when every gate passes; null
+// otherwise. The element keeps them for the whole draw.
 template <class P>
-qvk::TNref_ptr<P> EffectPrepareTyped(const CEffectView& view, const CEffectObj& obj, EffectColourGate eGate,
-                                     bool bNeedTexture, t_EffectDrawPrep* pPrep) {
-  qvk::TNref_ptr<P> param = EffectGetParamAs<P>(obj);
-  if (!param || !EffectPrepareDraw(view, obj, *param, eGate, bNeedTexture, pPrep)) return {};
+P* EffectPrepareTyped(const CEffectView& view, const CEffectObj& obj, EffectColourGate eGate,
+                      bool bNeedTexture, t_EffectDrawPrep* pPrep) {
+  P* param = EffectParamOf<P>(obj);
+  if (param == nullptr || !EffectPrepareDraw(view, obj, *param, eGate, bNeedTexture, pPrep)) return nullptr;
   return param;
 }
 

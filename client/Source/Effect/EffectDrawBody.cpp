@@ -14,9 +14,7 @@
 
 namespace {
 
-using CircleRef = qvk::TNref_ptr<CEffectParam_Circle>;
-
-CircleRef Prepare(const CEffectView& view, const CEffectObj& obj, t_EffectDrawPrep* pPrep) {
+const CEffectParam_Circle* Prepare(const CEffectView& view, const CEffectObj& obj, t_EffectDrawPrep* pPrep) {
   return EffectPrepareTyped<CEffectParam_Circle>(view, obj, EffectColourGate::Two, true, pPrep);
 }
 
@@ -111,7 +109,7 @@ enum class SpherePlacing { Camera, Rotation, Orbit };
 int32_t DrawSphere(IDirect3DDevice9* pDevice, const CEffectView& view, CEffectObj& obj,
                    SpherePlacing ePlacing) {
   t_EffectDrawPrep prep;
-  const CircleRef param = Prepare(view, obj, &prep);
+  const CEffectParam_Circle* param = Prepare(view, obj, &prep);
   if (!param) return 0;
   const CEffectParam_Circle& p = *param;
   const t_EffectVertex* v = CachedBands<10>(p, prep);
@@ -141,7 +139,7 @@ int32_t DrawSphere(IDirect3DDevice9* pDevice, const CEffectView& view, CEffectOb
 int32_t EffectDrawCircle3(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {
   const CEffectView& view = *pView;
   t_EffectDrawPrep prep;
-  const CircleRef param = Prepare(view, *pObj, &prep);
+  const CEffectParam_Circle* param = Prepare(view, *pObj, &prep);
   if (!param) return 0;
   const CEffectParam_Circle& p = *param;
   const float A = p.m_fRadius, B = p.m_fHeight, C = p.m_fWidth;
@@ -169,7 +167,7 @@ int32_t EffectDrawCircle3(IDirect3DDevice9* pDevice, const CEffectView* pView, C
 int32_t EffectDrawCircle5(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {
   const CEffectView& view = *pView;
   t_EffectDrawPrep prep;
-  const CircleRef param = Prepare(view, *pObj, &prep);
+  const CEffectParam_Circle* param = Prepare(view, *pObj, &prep);
   if (!param) return 0;
   const CEffectParam_Circle& p = *param;
   const t_EffectVertex* v = CachedBands<5>(p, prep);
@@ -182,7 +180,7 @@ int32_t EffectDrawCircle5(IDirect3DDevice9* pDevice, const CEffectView* pView, C
 int32_t EffectDrawCircle6(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {
   const CEffectView& view = *pView;
   t_EffectDrawPrep prep;
-  const CircleRef param = Prepare(view, *pObj, &prep);
+  const CEffectParam_Circle* param = Prepare(view, *pObj, &prep);
   if (!param) return 0;
   const CEffectParam_Circle& p = *param;
   const float A = p.m_fRadius, C = p.m_fWidth;

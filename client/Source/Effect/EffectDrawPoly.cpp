@@ -10,9 +10,7 @@
 
 namespace {
 
-using PolyRef = qvk::TNref_ptr<CEffectParam_Poly>;
-
-PolyRef Prepare(const CEffectView& view, const CEffectObj& obj, t_EffectDrawPrep* pPrep) {
+const CEffectParam_Poly* Prepare(const CEffectView& view, const CEffectObj& obj, t_EffectDrawPrep* pPrep) {
   return EffectPrepareTyped<CEffectParam_Poly>(view, obj, EffectColourGate::Two, true, pPrep);
 }
 
@@ -68,7 +66,7 @@ bool Direction(qvk::CNVec3* pD) {
 int32_t DrawStraightBeam(IDirect3DDevice9* pDevice, const CEffectView& view, CEffectObj& obj,
                          bool bFromStart) {
   t_EffectDrawPrep prep;
-  const PolyRef param = Prepare(view, obj, &prep);
+  const CEffectParam_Poly* param = Prepare(view, obj, &prep);
   if (!param) return 0;
   const CEffectParam_Poly& p = *param;
   const qvk::CNVec3 s = p.m_avPointOut[0];
@@ -104,7 +102,7 @@ qvk::CNVec3 JitterPoint(const CEffectParam_Poly& p, int32_t i) {
 int32_t DrawSegmentedBeam(IDirect3DDevice9* pDevice, const CEffectView& view, CEffectObj& obj,
                           SegmentPoint fnPoint, bool bJitter) {
   t_EffectDrawPrep prep;
-  const PolyRef param = Prepare(view, obj, &prep);
+  const CEffectParam_Poly* param = Prepare(view, obj, &prep);
   if (!param) return 0;
   const CEffectParam_Poly& p = *param;
   int32_t n = p.m_nSegments;
@@ -146,7 +144,7 @@ template <size_t N>
 int32_t DrawPointCorners(IDirect3DDevice9* pDevice, const CEffectView& view, CEffectObj& obj,
                          const t_PointCorner (&corners)[N], D3DPRIMITIVETYPE eType) {
   t_EffectDrawPrep prep;
-  const PolyRef param = Prepare(view, obj, &prep);
+  const CEffectParam_Poly* param = Prepare(view, obj, &prep);
   if (!param) return 0;
   const CEffectParam_Poly& p = *param;
   t_EffectVertex v[N];
@@ -174,7 +172,7 @@ int32_t EffectDrawPoly21(IDirect3DDevice9* pDevice, const CEffectView* pView, CE
 
 int32_t EffectDrawPoly16(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {
   t_EffectDrawPrep prep;
-  const PolyRef param = Prepare(*pView, *pObj, &prep);
+  const CEffectParam_Poly* param = Prepare(*pView, *pObj, &prep);
   if (!param) return 0;
   const CEffectParam_Poly& p = *param;
   t_EffectDrawPrep plain;  // untextured, every coordinate 0

@@ -11,31 +11,58 @@
 
 namespace {
 
-using CircleRef = qvk::TNref_ptr<CEffectParam_Circle>;
-
 // The typed parameter when every gate passes.
-CircleRef Prepare(const CEffectView& view, const CEffectObj& obj, bool bNeedTexture,
-                  t_EffectDrawPrep* pPrep) {
+const CEffectParam_Circle* Prepare(const CEffectView& view, const CEffectObj& obj, bool bNeedTexture,
+                                   t_EffectDrawPrep* pPrep) {
   return EffectPrepareTyped<CEffectParam_Circle>(view, obj, EffectColourGate::Two, bNeedTexture, pPrep);
+}
+
+// Cosine and sine at the 17 angles a 16-segment loop visits: from 0 by the
+// step (in the loop's unit, times the factor to radians), accumulated as the
+// loops accumulate it. The same for every element, so worked out once
+// instead of four sines and cosines a segment a draw.
+struct t_SegmentAngles {
+  float c[17], s[17];
+};
+
+t_SegmentAngles MakeSegmentAngles(float fStep, float fToRad) {
+  t_SegmentAngles t;
+  float a = 0.0f;
+  for (int i = 0; i < 17; ++i, a += fStep) {
+    t.c[i] = std::cos(a * fToRad);
+    t.s[i] = std::sin(a * fToRad);
+  }
+  return t;
+}
+
+// Every 22.5 degrees.
+const t_SegmentAngles& DegreeSegments() {
+  static const t_SegmentAngles angles = MakeSegmentAngles(22.5f, 0.017453292f);
+  return angles;
+}
+
+// Every 0.3926991 radians.
+const t_SegmentAngles& RadianSegments() {
+  static const t_SegmentAngles angles = MakeSegmentAngles(0.3926991f, 1.0f);
+  return angles;
 }
 
 // 16 segments of a ring; bFacing puts the ring in the x-y plane.
 int32_t DrawRing(IDirect3DDevice9* pDevice, const CEffectView& view, CEffectObj& obj, bool bFacing) {
   t_EffectDrawPrep prep;
-  const CircleRef param = Prepare(view, obj, true, &prep);
+  const CEffectParam_Circle* param = Prepare(view, obj, true, &prep);
   if (!param) return 0;
   const CEffectParam_Circle& p = *param;
   const float A = p.m_fRadius, B = p.m_fHeight, C = p.m_fWidth;
-  const auto at = [&](float r1, float r2, float t) {
-    const float c = std::cos(EffectDegToRad(t)) * r1, s = std::sin(EffectDegToRad(t)) * r2;
+  const t_SegmentAngles& angles = DegreeSegments();
+  const auto at = [&](float r1, float r2, int k) {
+    const float c = angles.c[k] * r1, s = angles.s[k] * r2;
     return bFacing ? qvk::CNVec3(c, s, 0.0f) : qvk::CNVec3(c, 0.0f, s);
   };
   t_EffectVertex v[16 * 6];
-  float a = 0.0f;
-  for (int i = 0; i < 16; ++i, a += 22.5f) {
-    const float b = a + 22.5f;
-    const qvk::CNVec3 ia = at(A, A + B, a), ib = at(A, A + B, b);
-    const qvk::CNVec3 oa = at(A + C, A + B + C, a), ob = at(A + C, A + B + C, b);
+  for (int i = 0; i < 16; ++i) {
+    const qvk::CNVec3 ia = at(A, A + B, i), ib = at(A, A + B, i + 1);
+    const qvk::CNVec3 oa = at(A + C, A + B + C, i), ob = at(A + C, A + B + C, i + 1);
     t_EffectVertex* q = v + i * 6;
     q[0].SetAt(ia, p.m_dwColor0, p.m_dwColor2, prep.U(2), prep.V(2));
     q[1].SetAt(ib, p.m_dwColor0, p.m_dwColor2, prep.U(3), prep.V(3));
@@ -57,7 +84,7 @@ int32_t DrawRing(IDirect3DDevice9* pDevice, const CEffectView& view, CEffectObj&
 // A textured disc of 16 triangles with the texture laid flat on it.
 int32_t DrawFlatDisc(IDirect3DDevice9* pDevice, const CEffectView& view, CEffectObj& obj, bool bFacing) {
   t_EffectDrawPrep prep;
-  const CircleRef param = Prepare(view, obj, true, &prep);
+  const CEffectParam_Circle* param = Prepare(view, obj, true, &prep);
   if (!param) return 0;
   const CEffectParam_Circle& p = *param;
   const float A = p.m_fRadius;
@@ -65,17 +92,17 @@ int32_t DrawFlatDisc(IDirect3DDevice9* pDevice, const CEffectView& view, CEffect
   if (std::trunc(X) < 1.0f) X = 100.0f;
   if (std::trunc(Y) < 1.0f) Y = 100.0f;
   const float uA = prep.U(0), vA = prep.V(0), du = prep.U(1) - prep.U(0), dv = prep.V(2) - prep.V(0);
-  const auto rim = [&](float t, t_EffectVertex* out) {
-    const float c = std::cos(EffectDegToRad(t)), s = std::sin(EffectDegToRad(t));
+  const t_SegmentAngles& angles = DegreeSegments();
+  const auto rim = [&](int k, t_EffectVertex* out) {
+    const float c = angles.c[k], s = angles.s[k];
     out->Set(c, bFacing ? s : 0.0f, bFacing ? 0.0f : s, p.m_dwColor0, p.m_dwColor2,
              uA + du * (1.0f + A * c / X) / 2.0f, vA + dv * (1.0f + A * s / Y) / 2.0f);
   };
   t_EffectVertex v[16 * 3];
-  float a = 0.0f;
-  for (int i = 0; i < 16; ++i, a += 22.5f) {
+  for (int i = 0; i < 16; ++i) {
     v[i * 3].Set(0.0f, 0.0f, 0.0f, p.m_dwColor1, p.m_dwColor3, uA + du / 2.0f, vA + dv / 2.0f);
-    rim(a, &v[i * 3 + 1]);
-    rim(a + 22.5f, &v[i * 3 + 2]);
+    rim(i, &v[i * 3 + 1]);
+    rim(i + 1, &v[i * 3 + 2]);
   }
   const qvk::CNVec3 s = EffectScaleProduct(obj, p, A);
   D3DMATRIX m;
@@ -105,17 +132,16 @@ int32_t EffectDrawCircle11(IDirect3DDevice9* pDevice, const CEffectView* pView, 
 int32_t EffectDrawCircle12(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {
   const CEffectView& view = *pView;
   t_EffectDrawPrep prep;
-  const CircleRef param = Prepare(view, *pObj, false, &prep);
+  const CEffectParam_Circle* param = Prepare(view, *pObj, false, &prep);
   if (!param) return 0;
   const CEffectParam_Circle& p = *param;
   const float A = p.m_fRadius;
+  const t_SegmentAngles& angles = RadianSegments();
   t_EffectVertex v[16 * 3];
-  float t = 0.0f;
-  for (int i = 0; i < 16; ++i, t += 0.3926991f) {
-    const float t1 = t + 0.3926991f;
+  for (int i = 0; i < 16; ++i) {
     v[i * 3].Set(0.0f, 0.0f, 0.0f, p.m_dwColor0, p.m_dwColor2, 0.0f, 0.0f);
-    v[i * 3 + 1].Set(A * std::cos(t1), 0.0f, A * std::sin(t1), p.m_dwColor0, p.m_dwColor2, 0.0f, 0.0f);
-    v[i * 3 + 2].Set(A * std::cos(t), 0.0f, A * std::sin(t), p.m_dwColor0, p.m_dwColor2, 0.0f, 0.0f);
+    v[i * 3 + 1].Set(A * angles.c[i + 1], 0.0f, A * angles.s[i + 1], p.m_dwColor0, p.m_dwColor2, 0.0f, 0.0f);
+    v[i * 3 + 2].Set(A * angles.c[i], 0.0f, A * angles.s[i], p.m_dwColor0, p.m_dwColor2, 0.0f, 0.0f);
   }
   D3DMATRIX m;
   EffectMakeWorldMatrix(&m, *pObj, p, view);
@@ -135,7 +161,7 @@ int32_t EffectDrawCircle33(IDirect3DDevice9* pDevice, const CEffectView* pView, 
   const CEffectView& view = *pView;
   CEffectObj& obj = *pObj;
   t_EffectDrawPrep prep;
-  const CircleRef param = Prepare(view, obj, true, &prep);
+  const CEffectParam_Circle* param = Prepare(view, obj, true, &prep);
   if (!param) return 0;
   const CEffectParam_Circle& p = *param;
   const float K = p.m_fCircleE * 0.5f, phi = p.m_fCircleD;

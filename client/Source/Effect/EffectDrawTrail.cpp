@@ -13,8 +13,6 @@
 
 namespace {
 
-using CircleRef = qvk::TNref_ptr<CEffectParam_Circle>;
-
 // p carried by the matrix, as a point.
 qvk::CNVec3 Transform(const qvk::CNVec3& p, const D3DMATRIX& m) {
   const D3DXVECTOR3 in(p.x, p.y, p.z);
@@ -23,18 +21,24 @@ qvk::CNVec3 Transform(const qvk::CNVec3& p, const D3DMATRIX& m) {
   return {out.x, out.y, out.z};
 }
 
-// A camera-facing rectangle C wide and B high (times the scales) at p.
-HRESULT DrawFacingRect(IDirect3DDevice9* pDevice, const CEffectView& view, const CEffectObj& obj,
-                       const CEffectParam_Circle& p, const t_EffectDrawPrep& prep, const qvk::CNVec3& at,
-                       uint32_t dwDiffuse, uint32_t dwSpecular) {
-  t_EffectVertex v[6];
-  EffectUnitQuad(v, -0.5f, 0.5f, prep, dwDiffuse, dwSpecular);
+// The matrix of a camera-facing rectangle C wide and B high (times the
+// scales); only its place changes from one rectangle of an element to the
+// next, so it is built once a draw.
+D3DMATRIX FacingRectMatrix(const CEffectView& view, const CEffectObj& obj, const CEffectParam_Circle& p) {
   D3DMATRIX m;
-  EffectBillboard(&m, view, at);
+  EffectBillboard(&m, view, qvk::CNVec3());
   EffectScaleByVec(&m, obj.m_vScale);
   qvk::NMatScale(&m, p.m_vScale.x, p.m_vScale.y, 1.0f);
   qvk::NMatScale(&m, p.m_fWidth, p.m_fHeight, 1.0f);
-  return EffectSubmit(pDevice, view, p, prep, m, D3DPT_TRIANGLELIST, 2, v, true);
+  return m;
+}
+
+// One such rectangle at p: the matrix moved there.
+HRESULT DrawFacingRect(IDirect3DDevice9* pDevice, const CEffectView& view, const CEffectParam_Circle& p,
+                       const t_EffectDrawPrep& prep, D3DMATRIX* pMat, const qvk::CNVec3& at,
+                       const t_EffectVertex (&v)[6]) {
+  pMat->_41 = at.x, pMat->_42 = at.y, pMat->_43 = at.z;
+  return EffectSubmit(pDevice, view, p, prep, *pMat, D3DPT_TRIANGLELIST, 2, v, true);
 }
 
 // The trail's records, newest first, that are still in the ring.
@@ -57,7 +61,7 @@ int32_t EffectDrawCircle10(IDirect3DDevice9* pDevice, const CEffectView* pView, 
   const CEffectView& view = *pView;
   CEffectObj& obj = *pObj;
   t_EffectDrawPrep prep;
-  const CircleRef param =
+  const CEffectParam_Circle* param =
       EffectPrepareTyped<CEffectParam_Circle>(view, obj, EffectColourGate::Two, true, &prep);
   if (!param) return 0;
   const CEffectParam_Circle& p = *param;
@@ -68,11 +72,14 @@ int32_t EffectDrawCircle10(IDirect3DDevice9* pDevice, const CEffectView* pView, 
   EffectMatRotate(&k, p.m_vRot);
   const qvk::CNVec3 pos = EffectScaledOffsetPos(obj, p, view);
   k._41 = pos.x, k._42 = pos.y, k._43 = pos.z;
+  t_EffectVertex v[6];
+  EffectUnitQuad(v, -0.5f, 0.5f, prep, p.m_dwColor0, p.m_dwColor2);
+  D3DMATRIX m = FacingRectMatrix(view, obj, p);
   HRESULT hr = 0;
   float t = 0.0f;
   for (int32_t i = 0; i < n; ++i, t += d) {
     const qvk::CNVec3 at = Transform({p.m_fRadius * std::cos(t), 0.0f, p.m_fRadius * std::sin(t)}, k);
-    hr = DrawFacingRect(pDevice, view, obj, p, prep, at, p.m_dwColor0, p.m_dwColor2);
+    hr = DrawFacingRect(pDevice, view, p, prep, &m, at, v);
   }
   return hr;
 }
@@ -81,11 +88,12 @@ int32_t EffectDrawCircle13(IDirect3DDevice9* pDevice, const CEffectView* pView, 
   const CEffectView& view = *pView;
   CEffectObj& obj = *pObj;
   t_EffectDrawPrep prep;
-  const CircleRef param =
+  const CEffectParam_Circle* param =
       EffectPrepareTyped<CEffectParam_Circle>(view, obj, EffectColourGate::None, true, &prep);
   if (!param) return 0;
   const CEffectParam_Circle& p = *param;
   const qvk::CNVec3 pos = EffectScaledOffsetPos(obj, p, view);
+  D3DMATRIX rect = FacingRectMatrix(view, obj, p);
   HRESULT hr = 0;
   WalkTrail(obj, p, [&](int64_t, const t_EffectHistoryRecord& r) {
     const qvk::CNVec3 q(r.m_vPos.x + std::cos(r.m_fSpin) * r.m_fRadius, r.m_vPos.y,
@@ -95,7 +103,9 @@ int32_t EffectDrawCircle13(IDirect3DDevice9* pDevice, const CEffectView* pView, 
                      obj.m_vScale.z * r.m_vScale.z);
     EffectMatRotate(&m, r.m_vRot);
     m._41 = pos.x, m._42 = pos.y, m._43 = pos.z;
-    hr = DrawFacingRect(pDevice, view, obj, p, prep, Transform(q, m), r.m_dwColor0, r.m_dwColor2);
+    t_EffectVertex v[6];
+    EffectUnitQuad(v, -0.5f, 0.5f, prep, r.m_dwColor0, r.m_dwColor2);
+    hr = DrawFacingRect(pDevice, view, p, prep, &rect, Transform(q, m), v);
   });
   return hr;
 }
@@ -104,7 +114,7 @@ int32_t EffectDrawCircle14(IDirect3DDevice9* pDevice, const CEffectView* pView, 
   const CEffectView& view = *pView;
   CEffectObj& obj = *pObj;
   t_EffectDrawPrep prep;
-  const CircleRef param =
+  const CEffectParam_Circle* param =
       EffectPrepareTyped<CEffectParam_Circle>(view, obj, EffectColourGate::None, true, &prep);
   if (!param) return 0;
   const CEffectParam_Circle& p = *param;

@@ -16,6 +16,14 @@ qvk::TNref_ptr<P> EffectGetParamAs(const CEffectObj& obj) {
   return qvk::TNref_ptr<P>::SharedWith(EffectParamCast<P>(obj.m_refParam.Get()), obj.m_refParam.GetHolder());
 }
 
+// The same without a count, for code that ends before the element can let go
+// of its parameters (a draw): counting would touch the holder, another cold
+// line, on every draw.
+template <class P>
+P* EffectParamOf(const CEffectObj& obj) {
+  return EffectParamCast<P>(obj.m_refParam.Get());
+}
+
 qvk::TNref_ptr<CEffectParam_Sprite> EffectGetSpriteParam(const CEffectObj& obj);
 qvk::TNref_ptr<CEffectParam_Circle> EffectGetCircleParam(const CEffectObj& obj);
 qvk::TNref_ptr<CEffectParam_Poly> EffectGetPolyParam(const CEffectObj& obj);

@@ -161,10 +161,6 @@ void EffectMatRotate(D3DMATRIX* pMat, const qvk::CNVec3& v) {
   qvk::NMatRotateYawPitchRoll(pMat, v.x, v.y, v.z);
 }
 
-uint8_t EffectAddClampByte(uint8_t byValue, int32_t nDelta) {
-  return static_cast<uint8_t>(std::clamp<int64_t>(int64_t{byValue} + nDelta, 0, 255));
-}
-
 bool EffectIsUnitPair(const float (&pair)[2]) {
   uint32_t a = 0, b = 0;
   std::memcpy(&a, &pair[0], 4);

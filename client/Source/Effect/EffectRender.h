@@ -7,6 +7,7 @@
 #include <Sys_CNVec.h>
 #include <d3d9.h>
 
+#include <algorithm>
 #include <cstdint>
 
 class CEffectObj;
@@ -77,5 +78,7 @@ HRESULT EffectRestoreProjection(IDirect3DDevice9* pDevice, const CEffectView& vi
 
 void EffectMatScaling(D3DMATRIX* pOut, const qvk::CNVec3& v);
 void EffectMatRotate(D3DMATRIX* pMat, const qvk::CNVec3& v);
-uint8_t EffectAddClampByte(uint8_t byValue, int32_t nDelta);
+inline uint8_t EffectAddClampByte(uint8_t byValue, int32_t nDelta) {
+  return static_cast<uint8_t>(std::clamp<int64_t>(int64_t{byValue} + nDelta, 0, 255));
+}
 bool EffectIsUnitPair(const float (&pair)[2]);

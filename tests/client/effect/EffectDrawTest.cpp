@@ -55,6 +55,26 @@ void Ring(CEffectParam& p, float a, float b, float c) {
 constexpr uint32_t kBg = 0xFF000000, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
 constexpr uint32_t kWhiteTexel = 0xFFFFFFFF, kMagenta = 0xFFFF00FF;
 
+// A square's centre and four points just inside and just outside each edge.
+std::vector<Probe> Square(int cx, int cz, int inside, int outside, uint32_t colour) {
+  std::vector<Probe> probes{{cx, cz, colour}};
+  for (const auto& [dx, dz] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+    probes.push_back({cx + dx * inside, cz + dz * inside, colour});
+    probes.push_back({cx + dx * outside, cz + dz * outside, kBg});
+  }
+  return probes;
+}
+
+std::vector<Probe> Squares(const std::vector<std::pair<int, int>>& centres, int inside, int outside,
+                           uint32_t colour) {
+  std::vector<Probe> probes;
+  for (const auto& [cx, cz] : centres) {
+    const std::vector<Probe> one = Square(cx, cz, inside, outside, colour);
+    probes.insert(probes.end(), one.begin(), one.end());
+  }
+  return probes;
+}
+
 using EffectDraw = EffectDrawFixture;
 
 struct Case {
@@ -512,22 +532,21 @@ TEST_F(EffectDraw, PolygonsAndBeams) {
 }
 
 TEST_F(EffectDraw, SpriteRingsAndTrails) {
-  RunCases(*this, {
-                      {"Circle10: N rectangles on the circle, the first on +x",
-                       10,
-                       kWhite,
-                       [](CEffectParam& p) {
-                         Colours(p, kBlue);
-                         Ring(p, 100, 20, 20);
-                         Circle(p).m_nSpinDeg = 4;
-                       },
-                       {{100, 0, kBlue},
-                        {0, 100, kBlue},
-                        {-100, 0, kBlue},
-                        {0, -100, kBlue},
-                        {71, 71, kBg},
-                        {0, 0, kBg}}},
-                  });
+  RunCases(
+      *this,
+      {
+          {"Circle10: N rectangles on the circle, the first on +x, each C wide and B high", 10, kWhite,
+           [](CEffectParam& p) {
+             Colours(p, kBlue);
+             Ring(p, 100, 20, 20);
+             Circle(p).m_nSpinDeg = 4;
+           },
+           [] {
+             std::vector<Probe> probes = Squares({{100, 0}, {0, 100}, {-100, 0}, {0, -100}}, 8, 12, kBlue);
+             probes.insert(probes.end(), {{71, 71, kBg}, {0, 0, kBg}});
+             return probes;
+           }()},
+      });
   // Trails keep four records. The rectangles stand at each record's spin on its radius: with 60
   // degrees a frame, after six steps the records of steps 2 to 5 show at 180 to 360 degrees.
   auto run = [&](int32_t type, std::function<void(CEffectParam&)> more) {
@@ -544,12 +563,9 @@ TEST_F(EffectDraw, SpriteRingsAndTrails) {
     Ring(p, 50, 6, 6);
     Circle(p).m_fSpinSpeed = 1.04719755f;
   });
-  ExpectProbes(Draw({rects}), {{-50, 0, kGreen},
-                               {-25, -43, kGreen},
-                               {25, -43, kGreen},
-                               {50, 0, kGreen},
-                               {25, 43, kBg},
-                               {-25, 43, kBg}});
+  std::vector<Probe> probes = Squares({{-50, 0}, {-25, -43}, {25, -43}, {50, 0}}, 1, 5, kGreen);
+  probes.insert(probes.end(), {{25, 43, kBg}, {-25, 43, kBg}});
+  ExpectProbes(Draw({rects}), probes);
   // A ribbon through the places of an element moving 10 along x a frame: steps 2 to 5 at x = 30 to 60.
   auto moving = [&](int32_t type, std::function<void(CEffectParam&)> more) {
     return run(type, [more](CEffectParam& p) {

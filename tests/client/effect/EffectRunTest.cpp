@@ -303,6 +303,45 @@ TEST_F(EffectRun, DrawPassesAndTheEffectsOffOption) {
   EXPECT_EQ(g_nDrawn, 2) << "a finished object draws nothing";
 }
 
+std::vector<const CEffectObj*> g_drawOrder;
+int32_t NoteDraw(IDirect3DDevice9*, const CEffectView*, CEffectObj* pObj) {
+  g_drawOrder.push_back(pObj);
+  return 0;
+}
+
+// Enough objects that both passes reach far ahead of the object in hand:
+// each is filed and drawn once, in the running order, to the last.
+TEST_F(EffectRun, ALongRunningListIsFiledAndDrawnWholeInOrder) {
+  std::vector<CEffectObjRef> objects;
+  std::vector<const CEffectObj*> byLayer[CEffectSystemCl::kLayers];
+  for (int i = 0; i < 40; ++i) {
+    CEffectObjRef obj(new CEffectObj(&system));
+    obj->m_fnDraw = NoteDraw;
+    const int32_t priority = (i * 3) % 8;
+    if (priority != 5) {
+      obj->m_refParam.Reset(new CEffectParam);
+      obj->m_refParam->m_nDrawPriority = priority;
+    }
+    system.AddEffect(obj);
+    objects.push_back(obj);
+    byLayer[priority].push_back(obj.Get());
+  }
+  manager.Update();
+  const CEffectView view;
+  ZSortDrawListPool* pool = manager.DrawSorted(nullptr, &view);
+  ASSERT_NE(pool, nullptr);
+  for (size_t layer = 0; layer < CEffectSystemCl::kLayers; ++layer) {
+    g_drawOrder.clear();
+    (*pool)[layer]->Draw(0);
+    EXPECT_EQ(g_drawOrder, byLayer[layer]) << "layer " << layer;
+  }
+  g_drawOrder.clear();
+  manager.Draw(nullptr, &view);
+  std::vector<const CEffectObj*> all;
+  for (const CEffectObjRef& obj : objects) all.push_back(obj.Get());
+  EXPECT_EQ(g_drawOrder, all);
+}
+
 TEST(EffectSystemDrawOff, NoLayersNoCaches) {
   CEffectSystemCl system;
   ASSERT_TRUE(system.Init(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));

@@ -63,6 +63,33 @@ TEST(DrawList, ANegativeResultStopsTheWalk) {
   list.Add(0.1f, nullptr, nullptr);
 }
 
+void NoteAhead(const void* pData) {
+  g_calls.push_back("ahead " + *static_cast<const std::string*>(pData));
+}
+
+TEST(DrawList, TheOwnersPrefetchSeesEachEntryOneCallAhead) {
+  std::string names[] = {"a", "b", "stop", "e"};
+  qvk::CNZSortDrawList list;
+  list.Create(4);
+  list.SetPrefetch(NoteAhead);
+  for (std::string& name : names) list.Add(0.5f, Note, &name);
+  g_calls.clear();
+  EXPECT_EQ(list.Draw(3), -5);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"ahead b", "a:3", "ahead stop", "b:3", "ahead e", "stop:3"}));
+  // The last entry has none ahead of it.
+  list.Clear();
+  list.Add(0.5f, Note, &names[0]);
+  g_calls.clear();
+  EXPECT_EQ(list.Draw(0), 0);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a:0"}));
+  // Without one the walk only draws.
+  list.SetPrefetch(nullptr);
+  list.Add(0.5f, Note, &names[1]);
+  g_calls.clear();
+  list.Draw(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a:1", "b:1"}));
+}
+
 TEST(VertexArray, OverflowDropsTheRequestAndGrowsByHalfAtTheNextReset) {
   qvk::CNDrawVertexArray array;
   ASSERT_TRUE(array.Create(0x1C4, 32, 10));
