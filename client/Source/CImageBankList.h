@@ -116,4 +116,7 @@ class CImageBankList {
   std::map<std::string, int32_t, t_NoCaseLess> m_NameMap;
   qvk::CNThreadCritSec m_Lock;
   bool m_bBusy = false;
+  // IsReady answered true and nothing since can make it false (only a
+  // reload or a purge can): the draws ask it for every image.
+  bool m_bReadyKnown = false;
 };

@@ -254,17 +254,18 @@ void CSprAnim::DrawAnim(const t_Draw& d, const D3DMATRIX& local, D3DCOLOR colour
 void CSprAnim::DrawCell(const t_Draw& d, const D3DMATRIX& local, D3DCOLOR colour, int32_t nLayer,
                         uint32_t nCell, uint32_t dwFlags, bool bLoop, int32_t nExcluded, int nDepth) {
   const t_Resource* res = nLayer != nExcluded ? Usable(nLayer) : nullptr;
-  const CAnmdImage* image = res ? &res->pData->GetImage() : nullptr;
-  const uint32_t cell = image ? image->GetCell(static_cast<int32_t>(nCell)) : 0;
+  const t_AnmdCell* cell = res ? res->pData->GetImage().FindCell(static_cast<int32_t>(nCell)) : nullptr;
   if (!cell) return;
-  const uint32_t count = image->GetPartCount(cell);
+  const uint32_t count = cell->nPartCount;
   const bool backwards = (dwFlags & SPRANIM_PARTS_BACKWARDS) != 0;
   for (uint32_t i = 0; i < count; ++i) {
     if (!d.budget.TakePart()) return;
-    const t_AnmdCellPart part = image->GetPart(cell, backwards ? count - 1 - i : i);
+    const uint32_t index = backwards ? count - 1 - i : i;
+    if (index >= cell->parts.size()) continue;
+    const t_AnmdCellPart& part = cell->parts[index];
     switch (part.nType) {
       case ANMD_PART_IMAGE:
-        DrawImage(d, *res, part, image->GetCellX(cell), image->GetCellY(cell), local, colour, dwFlags);
+        DrawImage(d, *res, part, cell->x, cell->y, local, colour, dwFlags);
         break;
       case ANMD_PART_NEST: {
         if (nDepth > kMaxDepth) return;
