@@ -161,26 +161,30 @@ bool CAnmdImage::GetKey(uint32_t nTrack, int32_t nIndex, t_AnmdKey* pKey) const 
   return ReadKey(RefTrack(nTrack), nIndex, pKey);
 }
 
-bool CAnmdImage::ReadKey(const t_AnmdTrackRef& ref, int32_t nIndex, t_AnmdKey* pKey) const {
+uint64_t CAnmdImage::KeyAt(const t_AnmdTrackRef& ref, int32_t nIndex) const {
   const t_AnmdTrack& track = ref.track;
-  if (nIndex < 0 || nIndex >= track.nKeyCount) return false;
-  const uint32_t size = track.nType == 1 ? kHitKeySize : kKeySize;
-  const uint32_t first = ref.nFirstKey;
-  const uint64_t at = uint64_t{first} + uint64_t{track.nStride} * static_cast<uint32_t>(nIndex);
-  if (first == 0 || !m_Image.Holds(at, size)) return false;
+  if (nIndex < 0 || nIndex >= track.nKeyCount || ref.nFirstKey == 0) return 0;
+  const uint64_t at = uint64_t{ref.nFirstKey} + uint64_t{track.nStride} * static_cast<uint32_t>(nIndex);
+  return m_Image.Holds(at, track.nType == 1 ? kHitKeySize : kKeySize) ? at : 0;
+}
+
+bool CAnmdImage::ReadKey(const t_AnmdTrackRef& ref, int32_t nIndex, t_AnmdKey* pKey) const {
+  const uint64_t at = KeyAt(ref, nIndex);
+  if (at == 0) return false;
+  const bool hit = ref.track.nType == 1;
   pKey->nStart = static_cast<int32_t>(m_Image.Read32(at));
   pKey->x = static_cast<int16_t>(m_Image.Read16(at + 8));
   pKey->y = static_cast<int16_t>(m_Image.Read16(at + 10));
   pKey->nCell = m_Image.Read32(at + 12);
-  pKey->nHit = track.nType == 1 ? static_cast<int16_t>(m_Image.Read16(at + 16)) : 0;
-  pKey->nFacing = track.nType == 1 ? m_Image.Read16(at + 18) : 0;
+  pKey->nHit = hit ? static_cast<int16_t>(m_Image.Read16(at + 16)) : 0;
+  pKey->nFacing = hit ? m_Image.Read16(at + 18) : 0;
   return true;
 }
 
 bool CAnmdImage::KeyStart(const t_AnmdTrackRef& ref, int32_t nIndex, int32_t* pStart) const {
-  t_AnmdKey key;
-  if (!ReadKey(ref, nIndex, &key)) return false;
-  *pStart = key.nStart;
+  const uint64_t at = KeyAt(ref, nIndex);
+  if (at == 0) return false;
+  *pStart = static_cast<int32_t>(m_Image.Read32(at));
   return true;
 }
 

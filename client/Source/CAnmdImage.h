@@ -128,6 +128,8 @@ class CAnmdImage {
   t_AnmdTrackRef RefTrack(uint32_t nTrack) const;
 
  private:
+  // Where a key lies, or 0 when it is not there.
+  uint64_t KeyAt(const t_AnmdTrackRef& ref, int32_t nIndex) const;
   bool ReadKey(const t_AnmdTrackRef& ref, int32_t nIndex, t_AnmdKey* pKey) const;
   int32_t FindKeyIn(const t_AnmdTrackRef& ref, int32_t nTime, bool bLoop) const;
   // The start time of a key, or false when it is not there.

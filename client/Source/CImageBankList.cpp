@@ -234,8 +234,7 @@ bool CImageBankList::LoadDirect() {
   return true;
 }
 
-bool CImageBankList::IsReady() {
-  if (m_bReadyKnown) return true;
+bool CImageBankList::CheckReady() {
   m_Lock.Lock();
   const bool busy = m_bBusy;
   m_Lock.Unlock();

@@ -112,6 +112,13 @@ void Transform(Quad& q, const D3DMATRIX& m) {
     const float ty = x * m._12 + y * m._22 + z * m._32 + m._42;
     const float tz = x * m._13 + y * m._23 + z * m._33 + m._43;
     const float tw = x * m._14 + y * m._24 + z * m._34 + m._44;
+    // An affine matrix gives w 1, and a division by 1 changes no bit: skip three.
+    if (tw == 1.0f) {
+      c.x = tx;
+      c.y = ty;
+      c.z = tz;
+      continue;
+    }
     c.x = tx / tw;
     c.y = ty / tw;
     c.z = tz / tw;
