@@ -6,6 +6,8 @@
 
 #include "CDataImage.h"
 
+#include <d3d9types.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -60,11 +62,12 @@ struct t_AnmdKey {
 
 // A cell as a draw walks it: its offset, its part count and its parts
 // (fewer than the count when the part table lies outside the image: the
-// parts past them are none).
+// parts past them are none), with each part placed in the cell unenlarged.
 struct t_AnmdCell {
   int16_t x = 0, y = 0;
   uint32_t nPartCount = 0;
   std::vector<t_AnmdCellPart> parts;
+  std::vector<D3DMATRIX> placed;
 };
 
 // A track with what its key look-ups read from its record.

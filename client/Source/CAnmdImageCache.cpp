@@ -1,5 +1,7 @@
 #include "CAnmdImageCache.h"
 
+#include "SprMatrix.h"
+
 #include <algorithm>
 
 size_t CAnmdImageCache::SlotCount(uint32_t nClaimed, uint32_t nSize) {
@@ -18,6 +20,8 @@ const t_AnmdCell* CAnmdImageCache::FindCell(const CAnmdImage& image, int32_t nIn
     slot.bRead = true;
     slot.bThere = cell != 0;
     if (slot.bThere) slot.value = image.DecodeCell(cell);
+    for (const t_AnmdCellPart& part : slot.value.parts)
+      slot.value.placed.push_back(SprPartPlaced(part, slot.value.x, slot.value.y, 1.0f));
   }
   return slot.bThere ? &slot.value : nullptr;
 }
