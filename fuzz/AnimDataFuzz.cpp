@@ -23,14 +23,16 @@ void CheckKeptCell(const CAnmdImage& image, uint32_t c) {
   const uint32_t cell = image.GetCell(static_cast<int32_t>(c));
   const t_AnmdCell* kept = image.FindCell(static_cast<int32_t>(c));
   if ((kept != nullptr) != (cell != 0)) std::abort();
-  if (kept && (kept->nPartCount != image.GetPartCount(cell) || kept->parts.size() > kept->nPartCount)) std::abort();
+  if (kept && (kept->nPartCount != image.GetPartCount(cell) || kept->parts.size() > kept->nPartCount))
+    std::abort();
   for (uint32_t p = 0; kept && p < std::min<size_t>(kept->parts.size(), kWalkMax); ++p)
     if (kept->parts[p].nType != image.GetPart(cell, p).nType) std::abort();
 }
 
 // Track id -1 is the animation's first track.
 void CheckKeptKey(const CAnmdImage& image, int32_t a, uint32_t anim, int32_t id, int32_t t) {
-  const uint32_t track = image.GetTrack(anim, id == -1 ? 0 : image.FindTrack(anim, static_cast<uint32_t>(id)));
+  const uint32_t track =
+      image.GetTrack(anim, id == -1 ? 0 : image.FindTrack(anim, static_cast<uint32_t>(id)));
   t_AnmdKey want, got;
   uint16_t type = 0;
   const bool found = track && image.GetKey(track, image.FindKeyAt(track, t, false), &want);
@@ -73,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint32_t p = 0; p < std::min(image.GetPartCount(cell), kWalkMax); ++p) image.GetPart(cell, p);
     CheckKeptCell(image, c);
   }
-  for (uint32_t a = 0; a < std::min(image.GetAnimCount(), kWalkMax); ++a) WalkTracks(image, static_cast<int32_t>(a));
+  for (uint32_t a = 0; a < std::min(image.GetAnimCount(), kWalkMax); ++a)
+    WalkTracks(image, static_cast<int32_t>(a));
   return 0;
 }

@@ -146,7 +146,8 @@ void NMatMultiply(D3DMATRIX* pOut, const D3DMATRIX* a, const D3DMATRIX* b) {
   for (int r = 0; r < 4; ++r) {
     const float a0 = a->m[r][0], a1 = a->m[r][1], a2 = a->m[r][2], a3 = a->m[r][3];
     float row[4];
-    for (int c = 0; c < 4; ++c) row[c] = a0 * bm.m[0][c] + a1 * bm.m[1][c] + a2 * bm.m[2][c] + a3 * bm.m[3][c];
+    for (int c = 0; c < 4; ++c)
+      row[c] = a0 * bm.m[0][c] + a1 * bm.m[1][c] + a2 * bm.m[2][c] + a3 * bm.m[3][c];
     for (int c = 0; c < 4; ++c) pOut->m[r][c] = row[c];
   }
 }

@@ -320,7 +320,7 @@ TEST(AnmdImage, KeptCellsAndTracksReadAsTheImage) {
   // Damaged in place after the check: a fresh image over the bytes.
   std::vector<uint8_t> damaged = c.data;
   const uint32_t cell = c.image.GetCell(1);
-  qvk::NPutLE32(damaged.data() + cell + 8, 0xFFFFFF00);  // part table outside
+  qvk::NPutLE32(damaged.data() + cell + 8, 0xFFFFFF00);            // part table outside
   qvk::NPutLE32(damaged.data() + c.Track(0, 1) + 20, 0xFFFFFF00);  // keys outside
   const CAnmdImage broken(damaged.data(), static_cast<uint32_t>(damaged.size()));
   for (int32_t i = -1; i <= 3; ++i) ExpectCellAsRead(broken, i);

@@ -233,7 +233,8 @@ TEST_F(SprAnimTest, DrawFlagsThatRefuseOrChangeTheDrawing) {
 // Parts are placed in their cell once and kept; an enlargement of 1 places
 // them again at each draw: turned, scaled and offset parts land alike.
 TEST_F(SprAnimTest, KeptPlacementsDrawAsPlacementsMadeAtTheDraw) {
-  Bind(BuildAnmdImage({{3, -2,
+  Bind(BuildAnmdImage({{3,
+                        -2,
                         {AnmdImagePart(5, 1, 0, 0, 8, 8, 0, 0, 1.0f, 0.5f, 1.5f, 0.75f),
                          AnmdImagePart(-4, 6, 0, 0, 8, 8, 2, 0, 1.0f, 0.0f, 2.0f, 1.0f)}}},
                       {{10, {{10, {{0, 0, 7, -5}}}}}}));
@@ -242,7 +243,8 @@ TEST_F(SprAnimTest, KeptPlacementsDrawAsPlacementsMadeAtTheDraw) {
   EXPECT_NE(Str(Box(kept, kAnimBlue)), "0,0,0,0");
   anim.m_fEnlarge = 1.0f;
   EXPECT_EQ(DrawAt(100, 50, SPRANIM_ENLARGE, 2.0f, 1.5f), kept);
-  EXPECT_EQ(DrawAt(100, 50, SPRANIM_ENLARGE | SPRANIM_MIRROR_H, 2.0f, 1.5f), DrawAt(100, 50, SPRANIM_MIRROR_H, 2.0f, 1.5f));
+  EXPECT_EQ(DrawAt(100, 50, SPRANIM_ENLARGE | SPRANIM_MIRROR_H, 2.0f, 1.5f),
+            DrawAt(100, 50, SPRANIM_MIRROR_H, 2.0f, 1.5f));
 }
 
 // The alternative draw goes through the device's transforms, for worlds

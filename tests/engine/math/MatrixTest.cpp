@@ -86,7 +86,8 @@ TEST(Matrix, AProductIntoAnOperandEqualsAProductIntoAFreshMatrix) {
   NMatMultiply(&fresh, &a, &b);
   const D3DMATRIX want = Multiply(a, b);
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(fresh.m[r][c], want.m[r][c]) << "row " << r << " column " << c;
+    for (int c = 0; c < 4; ++c)
+      EXPECT_FLOAT_EQ(fresh.m[r][c], want.m[r][c]) << "row " << r << " column " << c;
   D3DMATRIX intoA = a, intoB = b;
   NMatMultiply(&intoA, &intoA, &b);
   NMatMultiply(&intoB, &a, &intoB);
