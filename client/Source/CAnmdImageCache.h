@@ -33,6 +33,9 @@ class CAnmdImageCache {
   // Claimed counts are bounded by what the image could hold: a table of u32
   // offsets takes 4 bytes an entry, so no more slots than that.
   static size_t SlotCount(uint32_t nClaimed, uint32_t nSize);
+  // The slot's value, filled on first use (fill says whether there is one).
+  template <class T, class Fill>
+  static const T* Take(std::vector<t_Slot<T>>& slots, int32_t nIndex, Fill fill);
 
   std::vector<t_Slot<t_AnmdCell>> m_Cells;
   std::vector<t_Slot<t_Anim>> m_Anims;
