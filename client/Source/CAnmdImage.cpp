@@ -1,5 +1,7 @@
 #include "CAnmdImage.h"
 
+#include "CAnmdImageCache.h"
+
 #include <cstring>
 #include <iterator>
 
@@ -26,6 +28,17 @@ uint32_t OffsetEntry(const CDataImage& image, uint32_t nBase, uint32_t nCountAt,
 
 }  // namespace
 
+CAnmdImage::CAnmdImage() = default;
+CAnmdImage::CAnmdImage(uint8_t* pImage, uint32_t nSize) : m_Image(pImage, nSize) {}
+CAnmdImage::CAnmdImage(CAnmdImage&& other) noexcept = default;
+CAnmdImage& CAnmdImage::operator=(CAnmdImage&& other) noexcept = default;
+CAnmdImage::~CAnmdImage() = default;
+
+CAnmdImageCache& CAnmdImage::Cache() const {
+  if (!m_pCache) m_pCache = std::make_unique<CAnmdImageCache>(*this);
+  return *m_pCache;
+}
+
 uint32_t CAnmdImage::GetCell(int32_t nIndex) const {
   return OffsetEntry(m_Image, 0, 12, nIndex, kCellSize);
 }
@@ -40,7 +53,7 @@ uint32_t CAnmdImage::GetTrack(uint32_t nAnim, int32_t nPos) const {
 }
 
 int32_t CAnmdImage::FindTrack(uint32_t nAnim, uint32_t dwId) const {
-  const int32_t count = nAnim ? static_cast<int32_t>(m_Image.CountAt(nAnim + 8)) : 0;
+  const int32_t count = static_cast<int32_t>(GetTrackCount(nAnim));
   for (int32_t i = 0; i < count; ++i) {
     const uint32_t track = GetTrack(nAnim, i);
     if (track && m_Image.Read32(track + 12) == dwId) return i;
@@ -106,6 +119,22 @@ t_AnmdCellPart CAnmdImage::GetPart(uint32_t nCell, uint32_t nIndex) const {
   return part;
 }
 
+const t_AnmdCell* CAnmdImage::FindCell(int32_t nIndex) const {
+  return Cache().FindCell(*this, nIndex);
+}
+
+t_AnmdCell CAnmdImage::DecodeCell(uint32_t nCell) const {
+  t_AnmdCell cell;
+  cell.x = GetCellX(nCell);
+  cell.y = GetCellY(nCell);
+  cell.nPartCount = GetPartCount(nCell);
+  // Without its table every part is none: nothing to keep, however many are claimed.
+  if (m_Image.RefAt(nCell + 8, nCell, uint64_t{cell.nPartCount} * 4) == 0) return cell;
+  cell.parts.reserve(cell.nPartCount);
+  for (uint32_t i = 0; i < cell.nPartCount; ++i) cell.parts.push_back(GetPart(nCell, i));
+  return cell;
+}
+
 t_AnmdTrack CAnmdImage::ReadTrack(uint32_t nTrack) const {
   t_AnmdTrack track;
   if (nTrack == 0 || !m_Image.Holds(nTrack, kTrackSize)) return track;
@@ -119,30 +148,48 @@ t_AnmdTrack CAnmdImage::ReadTrack(uint32_t nTrack) const {
   return track;
 }
 
+t_AnmdTrackRef CAnmdImage::RefTrack(uint32_t nTrack) const {
+  t_AnmdTrackRef ref;
+  if (nTrack == 0) return ref;
+  ref.nAt = nTrack;
+  ref.track = ReadTrack(nTrack);
+  ref.nFirstKey = m_Image.RefAt(nTrack + 20, nTrack, 0);
+  return ref;
+}
+
 bool CAnmdImage::GetKey(uint32_t nTrack, int32_t nIndex, t_AnmdKey* pKey) const {
-  const t_AnmdTrack track = ReadTrack(nTrack);
-  if (nIndex < 0 || nIndex >= track.nKeyCount) return false;
-  const uint32_t size = track.nType == 1 ? kHitKeySize : kKeySize;
-  const uint32_t first = m_Image.RefAt(nTrack + 20, nTrack, 0);
-  const uint64_t at = uint64_t{first} + uint64_t{track.nStride} * static_cast<uint32_t>(nIndex);
-  if (first == 0 || !m_Image.Holds(at, size)) return false;
+  return ReadKey(RefTrack(nTrack), nIndex, pKey);
+}
+
+uint64_t CAnmdImage::KeyAt(const t_AnmdTrackRef& ref, int32_t nIndex) const {
+  const t_AnmdTrack& track = ref.track;
+  if (nIndex < 0 || nIndex >= track.nKeyCount || ref.nFirstKey == 0) return 0;
+  const uint64_t at = uint64_t{ref.nFirstKey} + uint64_t{track.nStride} * static_cast<uint32_t>(nIndex);
+  return m_Image.Holds(at, track.nType == 1 ? kHitKeySize : kKeySize) ? at : 0;
+}
+
+bool CAnmdImage::ReadKey(const t_AnmdTrackRef& ref, int32_t nIndex, t_AnmdKey* pKey) const {
+  const uint64_t at = KeyAt(ref, nIndex);
+  if (at == 0) return false;
+  const bool hit = ref.track.nType == 1;
   pKey->nStart = static_cast<int32_t>(m_Image.Read32(at));
   pKey->x = static_cast<int16_t>(m_Image.Read16(at + 8));
   pKey->y = static_cast<int16_t>(m_Image.Read16(at + 10));
   pKey->nCell = m_Image.Read32(at + 12);
-  pKey->nHit = track.nType == 1 ? static_cast<int16_t>(m_Image.Read16(at + 16)) : 0;
-  pKey->nFacing = track.nType == 1 ? m_Image.Read16(at + 18) : 0;
+  pKey->nHit = hit ? static_cast<int16_t>(m_Image.Read16(at + 16)) : 0;
+  pKey->nFacing = hit ? m_Image.Read16(at + 18) : 0;
   return true;
 }
 
-bool CAnmdImage::KeyStart(uint32_t nTrack, int32_t nIndex, int32_t* pStart) const {
-  t_AnmdKey key;
-  if (!GetKey(nTrack, nIndex, &key)) return false;
-  *pStart = key.nStart;
+bool CAnmdImage::KeyStart(const t_AnmdTrackRef& ref, int32_t nIndex, int32_t* pStart) const {
+  const uint64_t at = KeyAt(ref, nIndex);
+  if (at == 0) return false;
+  *pStart = static_cast<int32_t>(m_Image.Read32(at));
   return true;
 }
 
-int32_t CAnmdImage::SearchKey(uint32_t nTrack, const t_AnmdTrack& track, int64_t t) const {
+int32_t CAnmdImage::SearchKey(const t_AnmdTrackRef& ref, int64_t t) const {
+  const t_AnmdTrack& track = ref.track;
   const int32_t n = track.nKeyCount;
   if (t == 0) return n > 0 ? 0 : -1;
   if (t < 0 || t > track.nLength || n == 0) return -1;
@@ -150,7 +197,7 @@ int32_t CAnmdImage::SearchKey(uint32_t nTrack, const t_AnmdTrack& track, int64_t
   int32_t low = 0, high = n, index = n / 2;
   for (int32_t step = 0; step < n; ++step) {
     int32_t start = 0;
-    if (!KeyStart(nTrack, index, &start)) return -1;
+    if (!KeyStart(ref, index, &start)) return -1;
     if (start == t) return index;
     if (t < start) {
       if (index == high) return index;
@@ -164,36 +211,48 @@ int32_t CAnmdImage::SearchKey(uint32_t nTrack, const t_AnmdTrack& track, int64_t
   return -1;
 }
 
-int32_t CAnmdImage::LoopedKeyAt(uint32_t nTrack, const t_AnmdTrack& track, int32_t nTime) const {
+int32_t CAnmdImage::LoopedKeyAt(const t_AnmdTrackRef& ref, int32_t nTime) const {
+  const t_AnmdTrack& track = ref.track;
   if (track.nLength == 0) return track.nKeyCount > 0 ? 0 : -1;
   const int64_t length = track.nLength;
   int64_t local = nTime % length;
   if (track.nLoopStart != 0 && nTime >= length) {
     int32_t s = 0;
-    if (!KeyStart(nTrack, track.nLoopStart, &s)) return -1;
+    if (!KeyStart(ref, track.nLoopStart, &s)) return -1;
     // A loop span of zero (or less) repeats nothing: no key.
     if (length - s <= 0) return -1;
     local = (nTime - length) % (length - s) + s;
   }
-  const int32_t key = SearchKey(nTrack, track, local);
+  const int32_t key = SearchKey(ref, local);
   return key < track.nKeyCount ? key : -1;
 }
 
 int32_t CAnmdImage::FindKeyAt(uint32_t nTrack, int32_t nTime, bool bLoop) const {
-  const t_AnmdTrack track = ReadTrack(nTrack);
-  if (nTrack == 0 || nTime < 0) return -1;
-  if (bLoop || track.Loops()) return LoopedKeyAt(nTrack, track, nTime);
-  if (nTime >= track.nLength) return static_cast<int32_t>(track.nKeyCount) - 1;
-  return SearchKey(nTrack, track, nTime);
+  return FindKeyIn(RefTrack(nTrack), nTime, bLoop);
+}
+
+int32_t CAnmdImage::FindKeyIn(const t_AnmdTrackRef& ref, int32_t nTime, bool bLoop) const {
+  if (ref.nAt == 0 || nTime < 0) return -1;
+  if (bLoop || ref.track.Loops()) return LoopedKeyAt(ref, nTime);
+  if (nTime >= ref.track.nLength) return static_cast<int32_t>(ref.track.nKeyCount) - 1;
+  return SearchKey(ref, nTime);
 }
 
 bool CAnmdImage::GetAnimKey(int32_t nAnim, int32_t nTrackId, int32_t nTime, bool bLoop, t_AnmdKey* pKey,
                             uint16_t* pType) const {
-  const uint32_t anim = GetAnim(nAnim);
+  const CAnmdImageCache::t_Anim* anim = Cache().FindAnim(*this, nAnim);
   if (!anim) return false;
-  const int32_t position = nTrackId == -1 ? 0 : FindTrack(anim, static_cast<uint32_t>(nTrackId));
-  const uint32_t track = GetTrack(anim, position);
-  if (!track || !GetKey(track, FindKeyAt(track, nTime, bLoop), pKey)) return false;
-  *pType = ReadTrack(track).nType;
+  int32_t position = 0;
+  if (nTrackId != -1) {
+    // The first track of the id, as FindTrack finds it.
+    position = -1;
+    for (size_t i = 0; i < anim->tracks.size() && position < 0; ++i)
+      if (anim->tracks[i].nAt != 0 && anim->tracks[i].track.dwId == static_cast<uint32_t>(nTrackId))
+        position = static_cast<int32_t>(i);
+  }
+  if (position < 0 || static_cast<size_t>(position) >= anim->tracks.size()) return false;
+  const t_AnmdTrackRef& ref = anim->tracks[position];
+  if (ref.nAt == 0 || !ReadKey(ref, FindKeyIn(ref, nTime, bLoop), pKey)) return false;
+  *pType = ref.track.nType;
   return true;
 }

@@ -6,7 +6,13 @@
 
 #include "CDataImage.h"
 
+#include <d3d9types.h>
+
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+class CAnmdImageCache;
 
 // Part types of a cell.
 enum : uint16_t {
@@ -54,12 +60,34 @@ struct t_AnmdKey {
   uint16_t nFacing = 0;
 };
 
+// A cell as a draw walks it: its offset, its part count and its parts
+// (fewer than the count when the part table lies outside the image: the
+// parts past them are none), with each part placed in the cell unenlarged.
+struct t_AnmdCell {
+  int16_t x = 0, y = 0;
+  uint32_t nPartCount = 0;
+  std::vector<t_AnmdCellPart> parts;
+  std::vector<D3DMATRIX> placed;
+};
+
+// A track with what its key look-ups read from its record.
+struct t_AnmdTrackRef {
+  uint32_t nAt = 0;
+  t_AnmdTrack track;
+  uint32_t nFirstKey = 0;
+};
+
 class CAnmdImage {
  public:
-  CAnmdImage() = default;
-  CAnmdImage(uint8_t* pImage, uint32_t nSize) : m_Image(pImage, nSize) {}
+  CAnmdImage();
+  CAnmdImage(uint8_t* pImage, uint32_t nSize);
+  // Another image replaces the decoded records with its own.
+  CAnmdImage(CAnmdImage&& other) noexcept;
+  CAnmdImage& operator=(CAnmdImage&& other) noexcept;
+  ~CAnmdImage();
 
   bool IsEmpty() const { return m_Image.GetSize() == 0; }
+  uint32_t GetSize() const { return m_Image.GetSize(); }
   uint32_t GetCellCount() const { return m_Image.CountAt(12); }
   uint32_t GetAnimCount() const { return m_Image.CountAt(20); }
 
@@ -67,6 +95,7 @@ class CAnmdImage {
   uint32_t GetCell(int32_t nIndex) const;
   uint32_t GetAnim(int32_t nIndex) const;
   uint32_t GetTrack(uint32_t nAnim, int32_t nPos) const;
+  uint32_t GetTrackCount(uint32_t nAnim) const { return nAnim ? m_Image.CountAt(nAnim + 8) : 0; }
   // The position of the first track of the animation with this id; -1 when none.
   int32_t FindTrack(uint32_t nAnim, uint32_t dwId) const;
 
@@ -75,6 +104,10 @@ class CAnmdImage {
   int16_t GetCellY(uint32_t nCell) const { return static_cast<int16_t>(m_Image.Read16(nCell + 2)); }
   uint32_t GetPartCount(uint32_t nCell) const;
   t_AnmdCellPart GetPart(uint32_t nCell, uint32_t nIndex) const;
+  // The cell of the index, decoded on first use and kept (the image does
+  // not change once loaded); null when there is none.
+  const t_AnmdCell* FindCell(int32_t nIndex) const;
+  t_AnmdCell DecodeCell(uint32_t nCell) const;
 
   // The play length of animation 0; 0 when there is none.
   int32_t GetFirstAnimLength() const {
@@ -91,17 +124,25 @@ class CAnmdImage {
   int32_t FindKeyAt(uint32_t nTrack, int32_t nTime, bool bLoop) const;
   // The key shown at the time on a track of an animation (its first track
   // for id -1, else the track of that id), with the track's type; false
-  // when the animation, the track or the key is not there.
+  // when the animation, the track or the key is not there. The animation's
+  // tracks are read once and kept.
   bool GetAnimKey(int32_t nAnim, int32_t nTrackId, int32_t nTime, bool bLoop, t_AnmdKey* pKey,
                   uint16_t* pType) const;
+  t_AnmdTrackRef RefTrack(uint32_t nTrack) const;
 
  private:
+  // Where a key lies, or 0 when it is not there.
+  uint64_t KeyAt(const t_AnmdTrackRef& ref, int32_t nIndex) const;
+  bool ReadKey(const t_AnmdTrackRef& ref, int32_t nIndex, t_AnmdKey* pKey) const;
+  int32_t FindKeyIn(const t_AnmdTrackRef& ref, int32_t nTime, bool bLoop) const;
   // The start time of a key, or false when it is not there.
-  bool KeyStart(uint32_t nTrack, int32_t nIndex, int32_t* pStart) const;
+  bool KeyStart(const t_AnmdTrackRef& ref, int32_t nIndex, int32_t* pStart) const;
   // Bisection for the last key not starting after t.
-  int32_t SearchKey(uint32_t nTrack, const t_AnmdTrack& track, int64_t t) const;
-  int32_t LoopedKeyAt(uint32_t nTrack, const t_AnmdTrack& track, int32_t nTime) const;
+  int32_t SearchKey(const t_AnmdTrackRef& ref, int64_t t) const;
+  int32_t LoopedKeyAt(const t_AnmdTrackRef& ref, int32_t nTime) const;
   float ReadFloat(uint32_t nAt) const;
+  CAnmdImageCache& Cache() const;
 
   CDataImage m_Image{nullptr, 0};
+  mutable std::unique_ptr<CAnmdImageCache> m_pCache;
 };

@@ -68,6 +68,7 @@ void CImageBankList::Clear() {
   m_dwPrepared = 0;
   m_bWholeBank = false;
   m_bLoaded = false;
+  m_bReadyKnown = false;
   m_dwError = IMGBNK_ERR_NONE;
   m_bBusy = false;
   m_pGraphics = nullptr;
@@ -233,7 +234,7 @@ bool CImageBankList::LoadDirect() {
   return true;
 }
 
-bool CImageBankList::IsReady() {
+bool CImageBankList::CheckReady() {
   m_Lock.Lock();
   const bool busy = m_bBusy;
   m_Lock.Unlock();
@@ -247,6 +248,7 @@ bool CImageBankList::IsReady() {
   if (m_bBusy || !m_bLoaded) return false;
   if (m_bWholeBank && !m_bPalette && m_dwPrepared != m_Images.size() && !CountPrepared()) return false;
   ReleaseFileHandle(m_Held);
+  m_bReadyKnown = true;
   return true;
 }
 
@@ -366,6 +368,7 @@ int32_t CImageBankList::PurgeUnused(uint32_t dwTicks) {
     if (dwTicks != 0 && info->GetUseTick() + dwTicks >= m_dwUseTick) continue;
     if (info->Free()) ++freed;
     m_dwPrepared = 0;
+    m_bReadyKnown = false;
   }
   return freed;
 }

@@ -47,7 +47,7 @@ class CImageBankList {
   bool Load(qvk::CNDxGraphics* pGraphics, qvk::CNFileSys* pFileSys, const char* pszName, bool bWholeBank,
             bool bPalette, bool bImmediate);
   // The table is in (and in whole-bank mode every image); see the images.
-  bool IsReady();
+  bool IsReady() { return m_bReadyKnown || CheckReady(); }
   // The image's texture, started on first use; null while it loads, and for
   // failed images and banks in palette mode.
   qvk::CNDxStdTexture* GetTexture(int32_t nIndex, uint32_t dwFormatOverride, bool bImmediate);
@@ -82,6 +82,7 @@ class CImageBankList {
   };
 
   CImageBankInfo* Image(int32_t nIndex) const;
+  bool CheckReady();
   bool StartFileSystemLoad();
   bool LoadDirect();
   // Reads the head and table of the bank into the records; false for a head
@@ -116,4 +117,7 @@ class CImageBankList {
   std::map<std::string, int32_t, t_NoCaseLess> m_NameMap;
   qvk::CNThreadCritSec m_Lock;
   bool m_bBusy = false;
+  // IsReady answered true and nothing since can make it false (only a
+  // reload or a purge can): the draws ask it for every image.
+  bool m_bReadyKnown = false;
 };

@@ -254,17 +254,18 @@ void CSprAnim::DrawAnim(const t_Draw& d, const D3DMATRIX& local, D3DCOLOR colour
 void CSprAnim::DrawCell(const t_Draw& d, const D3DMATRIX& local, D3DCOLOR colour, int32_t nLayer,
                         uint32_t nCell, uint32_t dwFlags, bool bLoop, int32_t nExcluded, int nDepth) {
   const t_Resource* res = nLayer != nExcluded ? Usable(nLayer) : nullptr;
-  const CAnmdImage* image = res ? &res->pData->GetImage() : nullptr;
-  const uint32_t cell = image ? image->GetCell(static_cast<int32_t>(nCell)) : 0;
+  const t_AnmdCell* cell = res ? res->pData->GetImage().FindCell(static_cast<int32_t>(nCell)) : nullptr;
   if (!cell) return;
-  const uint32_t count = image->GetPartCount(cell);
+  const uint32_t count = cell->nPartCount;
   const bool backwards = (dwFlags & SPRANIM_PARTS_BACKWARDS) != 0;
   for (uint32_t i = 0; i < count; ++i) {
     if (!d.budget.TakePart()) return;
-    const t_AnmdCellPart part = image->GetPart(cell, backwards ? count - 1 - i : i);
+    const uint32_t index = backwards ? count - 1 - i : i;
+    if (index >= cell->parts.size()) continue;
+    const t_AnmdCellPart& part = cell->parts[index];
     switch (part.nType) {
       case ANMD_PART_IMAGE:
-        DrawImage(d, *res, part, image->GetCellX(cell), image->GetCellY(cell), local, colour, dwFlags);
+        DrawImage(d, *res, *cell, index, local, colour, dwFlags);
         break;
       case ANMD_PART_NEST: {
         if (nDepth > kMaxDepth) return;
@@ -297,16 +298,15 @@ qvk::CNDxStdTexture* CSprAnim::FetchTexture(const t_Resource& res, int32_t nImag
   return bank->GetTexture(nImage, 0, false);
 }
 
-void CSprAnim::DrawImage(const t_Draw& d, const t_Resource& res, const t_AnmdCellPart& part, float cellX,
-                         float cellY, const D3DMATRIX& local, D3DCOLOR colour, uint32_t dwFlags) {
+void CSprAnim::DrawImage(const t_Draw& d, const t_Resource& res, const t_AnmdCell& cell, uint32_t nPart,
+                         const D3DMATRIX& local, D3DCOLOR colour, uint32_t dwFlags) {
+  const t_AnmdCellPart& part = cell.parts[nPart];
   qvk::CNDxStdTexture* texture = FetchTexture(res, part.nImage);
   const bool oriented = (dwFlags & SPRANIM_ORIENTED) != 0;
   // The oriented draw needs its orientation; a caller's flag may ask for it without one.
   if (!texture || (dwFlags & SPRANIM_NO_DRAW) || (oriented && !d.pOrientation)) return;
-  const float enlarge = dwFlags & SPRANIM_ENLARGE ? m_fEnlarge : 1.0f;
-  D3DMATRIX m = SprScaling(part.fScaleX * enlarge, part.fScaleY * enlarge);
-  if (part.fRotation != 0.0f) m = SprThen(m, SprRotationZ(part.fRotation));
-  m = SprThen(SprThen(m, SprTranslation(part.x + cellX, part.y + cellY)), local);
+  D3DMATRIX m = dwFlags & SPRANIM_ENLARGE ? SprThen(SprPartPlaced(part, cell.x, cell.y, m_fEnlarge), local)
+                                          : SprThen(cell.placed[nPart], local);
   if (dwFlags & 3) m = SprThen(m, SprMirror(dwFlags));
   if (!oriented) m = SprThen(m, d.world);
 

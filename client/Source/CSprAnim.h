@@ -18,7 +18,7 @@ class CAnmdImage;
 class CImageBankHandle;
 class CSprAnimData;
 class CSprWalkBudget;
-struct t_AnmdCellPart;
+struct t_AnmdCell;
 namespace qvk {
 class CNFileSys;
 class CNDxStdTexture;
@@ -136,7 +136,7 @@ class CSprAnim {
                 int32_t nTrackId, uint32_t dwFlags, bool bLoop, int nDepth);
   void DrawCell(const t_Draw& d, const D3DMATRIX& local, D3DCOLOR colour, int32_t nLayer, uint32_t nCell,
                 uint32_t dwFlags, bool bLoop, int32_t nExcluded, int nDepth);
-  void DrawImage(const t_Draw& d, const t_Resource& res, const t_AnmdCellPart& part, float cellX, float cellY,
+  void DrawImage(const t_Draw& d, const t_Resource& res, const t_AnmdCell& cell, uint32_t nPart,
                  const D3DMATRIX& local, D3DCOLOR colour, uint32_t dwFlags);
   qvk::CNDxStdTexture* FetchTexture(const t_Resource& res, int32_t nImage) const;
 

@@ -2,6 +2,8 @@
 // transform, and Then chains two (the first applied first).
 #pragma once
 
+#include "CAnmdImage.h"
+
 #include <Sys_CNEtc.h>
 #include <d3d9types.h>
 
@@ -51,6 +53,13 @@ inline D3DMATRIX SprTurnedAt(float angle, float x, float y) {
   m._41 = x;
   m._42 = y;
   return m;
+}
+
+// An image part scaled (times the enlargement), turned and placed in its cell.
+inline D3DMATRIX SprPartPlaced(const t_AnmdCellPart& part, float cellX, float cellY, float enlarge) {
+  D3DMATRIX m = SprScaling(part.fScaleX * enlarge, part.fScaleY * enlarge);
+  if (part.fRotation != 0.0f) m = SprThen(m, SprRotationZ(part.fRotation));
+  return SprThen(m, SprTranslation(part.x + cellX, part.y + cellY));
 }
 
 // Stored layer numbers: 0xFFFF is the instance's own layer (-1).

@@ -67,6 +67,7 @@ void LocalQuad(const t_NSpriteParam& p, float slope, bool yUp, Quad& q) {
     std::copy(&turned[0][0], &turned[0][0] + 8, &uv[0][0]);
   }
   const float xs[4] = {left, left, right, right}, ys[4] = {bottom, top, bottom, top};
+#pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) {
     q[i] = {xs[i],    ys[i],   ys[i] * slope, 1.0f, p.m_Diffuse[all ? i : 0], p.m_Specular[all ? i : 0],
             uv[i][0], uv[i][1]};
@@ -112,6 +113,13 @@ void Transform(Quad& q, const D3DMATRIX& m) {
     const float ty = x * m._12 + y * m._22 + z * m._32 + m._42;
     const float tz = x * m._13 + y * m._23 + z * m._33 + m._43;
     const float tw = x * m._14 + y * m._24 + z * m._34 + m._44;
+    // An affine matrix gives w 1, and a division by 1 changes no bit: skip three.
+    if (tw == 1.0f) {
+      c.x = tx;
+      c.y = ty;
+      c.z = tz;
+      continue;
+    }
     c.x = tx / tw;
     c.y = ty / tw;
     c.z = tz / tw;
@@ -174,6 +182,7 @@ HRESULT CNSprite::DrawScreen(const t_NSpriteParam& param, IDirect3DDevice9* pDev
   PlacedQuad(param, pMatrix, false, q);
   t_NDxTLVertex v[4];
   bool anyOn = false;
+#pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) {
     const float z = q[i].z;
     anyOn |= z > 0.0f && z <= 1.0f;

@@ -139,12 +139,17 @@ void NMatGetScale(const D3DMATRIX* pMat, CNVec3* pOut) {
 }
 
 void NMatMultiply(D3DMATRIX* pOut, const D3DMATRIX* a, const D3DMATRIX* b) {
-  D3DMATRIX product;
-  for (int r = 0; r < 4; ++r)
+  // Row r of the product needs only row r of a, and b is read first: the
+  // rows go straight out even when pOut is a or b.
+  const D3DMATRIX bm = *b;
+#pragma GCC unroll 4
+  for (int r = 0; r < 4; ++r) {
+    const float a0 = a->m[r][0], a1 = a->m[r][1], a2 = a->m[r][2], a3 = a->m[r][3];
+    float row[4];
     for (int c = 0; c < 4; ++c)
-      product.m[r][c] = a->m[r][0] * b->m[0][c] + a->m[r][1] * b->m[1][c] + a->m[r][2] * b->m[2][c] +
-                        a->m[r][3] * b->m[3][c];
-  *pOut = product;
+      row[c] = a0 * bm.m[0][c] + a1 * bm.m[1][c] + a2 * bm.m[2][c] + a3 * bm.m[3][c];
+    for (int c = 0; c < 4; ++c) pOut->m[r][c] = row[c];
+  }
 }
 
 CNVec2 NMatTransformPoint2(const D3DMATRIX* m, float x, float y) {

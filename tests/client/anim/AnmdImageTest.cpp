@@ -7,6 +7,7 @@
 #include "CAnmdImage.h"
 #include "DataImage.h"
 #include "LogCapture.h"
+#include "Net_LeBytes.h"
 #include "ScratchFolder.h"
 
 namespace {
@@ -244,6 +245,112 @@ TEST(AnmdImage, KeysRunningPastTheImageEndAreNone) {
   EXPECT_FALSE(c.image.GetKey(c.Track(), 2, &key));
   EXPECT_EQ(c.image.FindKeyAt(c.Track(), 25, false), -1);
   EXPECT_EQ(c.image.FindKeyAt(c.Track(), 30, false), 2) << "past the length the last index, as stored";
+}
+
+// A cell as the uncached look-ups read it, part by part.
+void ExpectCellAsRead(const CAnmdImage& image, int32_t index) {
+  const uint32_t at = image.GetCell(index);
+  const t_AnmdCell* cell = image.FindCell(index);
+  ASSERT_EQ(cell != nullptr, at != 0) << "cell " << index;
+  if (!cell) return;
+  EXPECT_EQ(cell->x, image.GetCellX(at));
+  EXPECT_EQ(cell->y, image.GetCellY(at));
+  ASSERT_EQ(cell->nPartCount, image.GetPartCount(at));
+  for (uint32_t i = 0; i < cell->nPartCount; ++i) {
+    const t_AnmdCellPart part = image.GetPart(at, i);
+    const t_AnmdCellPart kept = i < cell->parts.size() ? cell->parts[i] : t_AnmdCellPart{};
+    EXPECT_EQ(kept.nType, part.nType) << "cell " << index << " part " << i;
+    EXPECT_EQ(kept.x, part.x);
+    EXPECT_EQ(kept.nImage, part.nImage);
+    EXPECT_EQ(kept.nRef, part.nRef);
+    EXPECT_EQ(kept.fAlpha, part.fAlpha);
+  }
+}
+
+// The key of an animation's track at a time, by the uncached look-ups.
+bool KeyAsRead(const CAnmdImage& image, int32_t nAnim, int32_t nTrackId, int32_t nTime, bool bLoop,
+               t_AnmdKey* pKey, uint16_t* pType) {
+  const uint32_t anim = image.GetAnim(nAnim);
+  const uint32_t track =
+      image.GetTrack(anim, nTrackId == -1 ? 0 : image.FindTrack(anim, static_cast<uint32_t>(nTrackId)));
+  if (!track || !image.GetKey(track, image.FindKeyAt(track, nTime, bLoop), pKey)) return false;
+  *pType = image.ReadTrack(track).nType;
+  return true;
+}
+
+void ExpectKeysAsRead(const CAnmdImage& image) {
+  for (int32_t anim : {-1, 0, 1, 2}) {
+    for (int32_t id : {-1, 0, 7, 8, 9}) {
+      for (int32_t time : {0, 3, 10, 19, 20, 31, 45, 100}) {
+        for (bool loop : {false, true}) {
+          t_AnmdKey want, got;
+          uint16_t wantType = 99, gotType = 99;
+          const bool found = KeyAsRead(image, anim, id, time, loop, &want, &wantType);
+          ASSERT_EQ(image.GetAnimKey(anim, id, time, loop, &got, &gotType), found)
+              << "anim " << anim << " track " << id << " time " << time << " loop " << loop;
+          if (!found) continue;
+          EXPECT_EQ(got.nStart, want.nStart);
+          EXPECT_EQ(got.nCell, want.nCell);
+          EXPECT_EQ(got.x, want.x);
+          EXPECT_EQ(got.nHit, want.nHit);
+          EXPECT_EQ(gotType, wantType);
+        }
+      }
+    }
+  }
+}
+
+std::string MixedImage() {
+  const AnmdTrack hits{30, {{0, 1, 2, 3, 4, 5}, {10, 0, -1, 0, 6, 7}}, 8, 1, true, 1};
+  return BuildAnmdImage(
+      {{-2, 3, {AnmdImagePart(5, -7, 8, 16, 32, 24, 2), AnmdNestPart(1, 2, 0, 0, 1, 0, 1, 0.5f)}},
+       {4, 5, {AnmdHitPart(1, 0, 0, 2, 2), AnmdAnimPart(0, 0, 1, false), AnmdImagePart(0, 0, 0, 0, 4, 4, 3)}},
+       {}},
+      {{30, {TrackOf({0, 10, 20}, 30), hits, TrackOf({0, 5}, 20, 0, true)}}, {20, {TrackOf({0}, 20)}}});
+}
+
+// What the draws keep of cells and tracks reads as the look-ups read the
+// image, whole and with a cell's part table and a track's keys damaged.
+TEST(AnmdImage, KeptCellsAndTracksReadAsTheImage) {
+  Checked c(MixedImage());
+  ASSERT_TRUE(c.ok);
+  for (int32_t i = -1; i <= 3; ++i) ExpectCellAsRead(c.image, i);
+  ExpectKeysAsRead(c.image);
+
+  // Damaged in place after the check: a fresh image over the bytes.
+  std::vector<uint8_t> damaged = c.data;
+  const uint32_t cell = c.image.GetCell(1);
+  qvk::NPutLE32(damaged.data() + cell + 8, 0xFFFFFF00);            // part table outside
+  qvk::NPutLE32(damaged.data() + c.Track(0, 1) + 20, 0xFFFFFF00);  // keys outside
+  const CAnmdImage broken(damaged.data(), static_cast<uint32_t>(damaged.size()));
+  for (int32_t i = -1; i <= 3; ++i) ExpectCellAsRead(broken, i);
+  ASSERT_NE(broken.FindCell(1), nullptr);
+  EXPECT_TRUE(broken.FindCell(1)->parts.empty());
+  ExpectKeysAsRead(broken);
+}
+
+// An image given new bytes forgets what it kept of the old ones.
+TEST(AnmdImage, ANewImageReplacesWhatWasKept) {
+  Checked first(BuildAnmdImage({{1, 1, {AnmdImagePart(0, 0, 0, 0, 2, 2, 4)}}}, {{10, {TrackOf({0}, 10)}}}));
+  AnmdTrack other = TrackOf({0}, 10);
+  other.keys[0].cell = 1;
+  Checked second(BuildAnmdImage({{}, {9, 9, {AnmdImagePart(0, 0, 0, 0, 2, 2, 6)}}}, {{10, {other}}}));
+  ASSERT_TRUE(first.ok && second.ok);
+  CAnmdImage image(first.data.data(), static_cast<uint32_t>(first.data.size()));
+  t_AnmdKey key;
+  uint16_t type = 0;
+  ASSERT_NE(image.FindCell(0), nullptr);
+  ASSERT_TRUE(image.GetAnimKey(0, -1, 0, false, &key, &type));
+  EXPECT_EQ(key.nCell, 0u);
+
+  image = CAnmdImage(second.data.data(), static_cast<uint32_t>(second.data.size()));
+  ASSERT_NE(image.FindCell(0), nullptr);
+  EXPECT_EQ(image.FindCell(0)->nPartCount, 0u);
+  ASSERT_NE(image.FindCell(1), nullptr);
+  ASSERT_EQ(image.FindCell(1)->parts.size(), 1u);
+  EXPECT_EQ(image.FindCell(1)->parts[0].nImage, 6);
+  ASSERT_TRUE(image.GetAnimKey(0, -1, 0, false, &key, &type));
+  EXPECT_EQ(key.nCell, 1u);
 }
 
 TEST(AnmdImage, DamagedImagesAreRefusedWithALogLine) {

@@ -230,6 +230,23 @@ TEST_F(SprAnimTest, DrawFlagsThatRefuseOrChangeTheDrawing) {
   EXPECT_EQ(anim.DrawOriented(device_, pos, scale, nullptr, 0xFFFFFFFF, 0, 0), 0);
 }
 
+// Parts are placed in their cell once and kept; an enlargement of 1 places
+// them again at each draw: turned, scaled and offset parts land alike.
+TEST_F(SprAnimTest, KeptPlacementsDrawAsPlacementsMadeAtTheDraw) {
+  Bind(BuildAnmdImage({{3,
+                        -2,
+                        {AnmdImagePart(5, 1, 0, 0, 8, 8, 0, 0, 1.0f, 0.5f, 1.5f, 0.75f),
+                         AnmdImagePart(-4, 6, 0, 0, 8, 8, 2, 0, 1.0f, 0.0f, 2.0f, 1.0f)}}},
+                      {{10, {{10, {{0, 0, 7, -5}}}}}}));
+  const std::vector<uint32_t> kept = DrawAt(100, 50, 0, 2.0f, 1.5f);
+  EXPECT_NE(Str(Box(kept, kAnimRed)), "0,0,0,0");
+  EXPECT_NE(Str(Box(kept, kAnimBlue)), "0,0,0,0");
+  anim.m_fEnlarge = 1.0f;
+  EXPECT_EQ(DrawAt(100, 50, SPRANIM_ENLARGE, 2.0f, 1.5f), kept);
+  EXPECT_EQ(DrawAt(100, 50, SPRANIM_ENLARGE | SPRANIM_MIRROR_H, 2.0f, 1.5f),
+            DrawAt(100, 50, SPRANIM_MIRROR_H, 2.0f, 1.5f));
+}
+
 // The alternative draw goes through the device's transforms, for worlds
 // whose y axis points up: its vertical mirror is turned round so that the
 // frame stands upright there.

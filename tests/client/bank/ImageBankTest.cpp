@@ -160,6 +160,27 @@ TEST_F(ImageBankTest, WholeBanksPrepareEveryImage) {
   EXPECT_EQ(broken->GetImageState(1) & IMGBNK_FAILED, uint32_t{IMGBNK_FAILED});
 }
 
+// Ready is remembered for the draws, which ask for every image: a purge
+// (a whole bank prepares its images again) and a new load forget it.
+TEST_F(ImageBankTest, AReadyBankIsAskedAgainAfterAPurgeOrANewLoad) {
+  folder.Write("data/w.bnd", BuildBnkd({BnkdSolid("a", 2, 2, kRed), BnkdSolid("c", 2, 2, kBlue)}));
+  CImageBankHandle* bank = Open("w.bnd", true, false, true);
+  ASSERT_NE(bank, nullptr);
+  ASSERT_TRUE(bank->IsReady());
+  EXPECT_EQ(bank->PurgeUnused(0), 2);
+  EXPECT_EQ(bank->GetImageState(0), 0u);
+  EXPECT_TRUE(bank->IsReady());
+  EXPECT_NE(bank->GetImageState(0) & IMGBNK_READY, 0u) << "prepared again";
+  EXPECT_NE(bank->GetImageState(1) & IMGBNK_READY, 0u) << "prepared again";
+
+  ASSERT_TRUE(bank->Load(&graphics_, fileSys.get(), "b.bnd", false, false, false));
+  EXPECT_FALSE(bank->IsReady()) << "the new table is still queued";
+  EXPECT_EQ(bank->GetTexture(1, 0, false), nullptr);
+  fileSys->WaitAll(true);
+  EXPECT_TRUE(bank->IsReady());
+  EXPECT_EQ(bank->GetImageCount(), 4);
+}
+
 TEST_F(ImageBankTest, DamagedBanksAreRefusedWithALogLine) {
   // A table read that the file system could not complete is reported by it.
   testsupport::ExpectAssert("pHandle->GetStatus() == FS_STATUS_PROCESSWAIT", 6);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -73,6 +74,29 @@ TEST(Matrix, BuildersFollowTheRowVectorConvention) {
   const CNVec3 x = Transform(CNVec3(0, 1, 0), m);
   EXPECT_NEAR(x.y, 0, kEps);
   EXPECT_NEAR(x.z, 1, kEps);
+}
+
+// The product, also into one of its own operands: the same bits as into a
+// matrix of its own.
+TEST(Matrix, AProductIntoAnOperandEqualsAProductIntoAFreshMatrix) {
+  D3DMATRIX b;
+  NMatSet(&b, 0.5f, -1, 2, 0, 3, 0.25f, -4, 0, 1, 2, 3, 0.5f, -6, 7, 0.125f, 1);
+  const D3DMATRIX a = Sample();
+  D3DMATRIX fresh;
+  NMatMultiply(&fresh, &a, &b);
+  const D3DMATRIX want = Multiply(a, b);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      EXPECT_FLOAT_EQ(fresh.m[r][c], want.m[r][c]) << "row " << r << " column " << c;
+  D3DMATRIX intoA = a, intoB = b;
+  NMatMultiply(&intoA, &intoA, &b);
+  NMatMultiply(&intoB, &a, &intoB);
+  EXPECT_EQ(std::memcmp(&intoA, &fresh, sizeof fresh), 0);
+  EXPECT_EQ(std::memcmp(&intoB, &fresh, sizeof fresh), 0);
+  D3DMATRIX square = a, want2;
+  NMatMultiply(&want2, &a, &a);
+  NMatMultiply(&square, &square, &square);
+  EXPECT_EQ(std::memcmp(&square, &want2, sizeof want2), 0);
 }
 
 TEST(Matrix, InverseUndoesTheMatrixAndASingularOneIsLeftAlone) {
