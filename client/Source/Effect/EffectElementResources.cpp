@@ -15,8 +15,11 @@
 #include <ZivA_CNImageMap.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -105,12 +108,16 @@ uint8_t Channel(uint32_t dwColor, int c) {
   return static_cast<uint8_t>(dwColor >> (24 - 8 * c));
 }
 
-// Whether any colour track has keys, without a branch a track: most
-// elements key no colour at all.
+// Whether any colour track has keys: most elements key no colour, so the
+// eight tracks are tested at once, their first and end addresses differing
+// only for a track with keys.
 bool AnyColorKeys(const std::vector<t_EffectKeyF> (&tracks)[8]) {
-  bool bAny = false;
-  for (const std::vector<t_EffectKeyF>& track : tracks) bAny |= !track.empty();
-  return bAny;
+  uintptr_t differ = 0;
+#pragma GCC unroll 8
+  for (const std::vector<t_EffectKeyF>& track : tracks)
+    differ |= reinterpret_cast<uintptr_t>(std::to_address(track.begin())) ^
+              reinterpret_cast<uintptr_t>(std::to_address(track.end()));
+  return differ != 0;
 }
 
 // The keyed colour tracks at t into the colour words (track i feeds
@@ -146,8 +153,10 @@ void Ramp(uint32_t* pColor, const float (&rates)[4], int32_t n, bool bFadingIn) 
 }
 
 bool AllZero(const float (&rates)[4]) {
-  // Without branches: most elements ramp no colour.
-  return (rates[0] == 0.0f) & (rates[1] == 0.0f) & (rates[2] == 0.0f) & (rates[3] == 0.0f);
+  // Most elements ramp no colour: one test of the bits, the sign left out,
+  // equal to four comparisons with 0.
+  const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  return ((bits(rates[0]) | bits(rates[1]) | bits(rates[2]) | bits(rates[3])) << 1) == 0;
 }
 
 void StepColorRamp(CEffectParam& p, int32_t t, int32_t n) {
