@@ -2,8 +2,6 @@
 
 #include "EffectSoundCueStop.h"
 
-#include <cmath>
-
 CEffectObj::CEffectObj(CEffectSystem* pSystem) : m_pSystem(pSystem) {}
 
 CEffectObj::~CEffectObj() {
@@ -23,8 +21,9 @@ bool CEffectObj::Init() {
 }
 
 void CEffectObj::Update(float fStep) {
-  if (m_bFinished != 0 || std::trunc(fStep) < 1.0f) return;
-  const int64_t f = static_cast<int64_t>(std::trunc(static_cast<double>(m_nFrame) + fStep));
+  // The conversions truncate toward zero, as trunc would.
+  if (m_bFinished != 0 || fStep < 1.0f) return;
+  const int64_t f = static_cast<int64_t>(static_cast<double>(m_nFrame) + fStep);
   const bool bHeld = m_bCatchUp != 0 && f < m_nCatchUpFrames;
   const CEffectParam* pParam = m_refParam.Get();
   if (pParam != nullptr && f < pParam->m_nDelay) return;

@@ -63,6 +63,7 @@ class CEffectObj : public EffectPoolAllocated {
   uint8_t m_bInitialized = 0;
   uint8_t m_bFinished = 0;
   uint8_t m_bCatchUp = 0;
+  uint8_t m_bVisible = 1;  // tested by every step, with the flags above
   int32_t m_nFrame = 0;
   int32_t m_nCatchUpFrames = 0;
   CEffectPosParamRef m_refPos;
@@ -81,7 +82,6 @@ class CEffectObj : public EffectPoolAllocated {
   qvk::CNVec3 m_vScale{1.0f, 1.0f, 1.0f};
   uint32_t m_uEffectId = 0;
   uint8_t m_bAlwaysDraw = 0;
-  uint8_t m_bVisible = 1;
   // Apart: its 2.5 KB of state would part the elements the walk reads.
   const std::unique_ptr<qvk::CNRandMT> m_pRand = std::make_unique<qvk::CNRandMT>();
 };

@@ -144,7 +144,7 @@ void UpdateCircle(CEffectObj* pObj, float fStep) {
   CEffectParam_Circle& p = *pParam;
   const int32_t a = EffectStepAge(*pObj, 0.0f);
   UpdateElementCommon(pObj, fStep);
-  const int32_t n = static_cast<int32_t>(std::trunc(fStep));
+  const int32_t n = EffectWholeFrames(fStep);
   const int32_t t = a + n;
   StepValue(&p.m_fRadius, &p.m_fRadiusVel, p.m_fRadiusAcc, p.m_trkRadius, t, p.Repeats(kRadiusRepeat), n);
   StepValue(&p.m_fHeight, &p.m_fHeightVel, p.m_fHeightAcc, p.m_trkHeight, t, p.Repeats(kHeightRepeat), n);
@@ -178,7 +178,7 @@ void UpdatePoly(CEffectObj* pObj, float fStep) {
   CEffectParam_Poly& p = *pParam;
   const int32_t t = EffectStepAge(*pObj, fStep);
   UpdateElementCommon(pObj, fStep);
-  const int32_t n = static_cast<int32_t>(std::trunc(fStep));
+  const int32_t n = EffectWholeFrames(fStep);
   if (p.m_nType == 24) BuildCurve(*pObj, p, n);
   const bool bMirrored = IsEffectMirrored(*pObj);
   for (int i = 0; i < 4; ++i) {
@@ -225,7 +225,7 @@ bool InitSystem(CEffectObj* pObj) {
 void UpdateSystem(CEffectObj* pObj, float fStep) {
   auto* pParam = ParamOf<CEffectParam_System>(pObj);
   if (pParam == nullptr) return;
-  const int32_t n = static_cast<int32_t>(std::trunc(fStep));
+  const int32_t n = EffectWholeFrames(fStep);
   const int32_t a = EffectStepAge(*pObj, fStep) - n;
   UpdateElementCommon(pObj, fStep);
   if (pObj->m_bVisible != 0) StepSystemElement(*pObj, *pParam, a, n);

@@ -157,16 +157,33 @@ void PassTarget(CEffectObj& obj, const CEffectParam& p, const qvk::CNVec3& w, in
   RegisterStepped(obj, child, static_cast<uint32_t>(p.m_nPassEffectId), n);
 }
 
+// n steps of a value moving at a speed that changes by a rate, in registers.
+void Integrate(qvk::CNVec3* pValue, qvk::CNVec3* pSpeed, const qvk::CNVec3& rate, int32_t n) {
+  qvk::CNVec3 value = *pValue, speed = *pSpeed;
+  for (int32_t k = 0; k < n; ++k) {
+    value += speed;
+    speed += rate;
+  }
+  *pValue = value;
+  *pSpeed = speed;
+}
+
+// The axes do not meet, so each runs its n steps alone, in registers.
+void StepAngle(float* pRot, float* pVel, float fAccel, int32_t n) {
+  float fRot = *pRot, fVel = *pVel;
+  for (int32_t k = 0; k < n; ++k) {
+    if (fVel != 0.0f) fRot = WrapAngle(fRot + fVel);
+    fVel += fAccel;
+  }
+  *pRot = fRot;
+  *pVel = fVel;
+}
+
 void StepRotation(CEffectParam& p, int32_t n, bool bMirrored) {
   if ((p.m_dwFlags & kFaceTarget) == 0) {
-    float* rot[3] = {&p.m_vRot0.x, &p.m_vRot0.y, &p.m_vRot0.z};
-    float* vel[3] = {&p.m_vRotVel.x, &p.m_vRotVel.y, &p.m_vRotVel.z};
-    const float acc[3] = {p.m_vRotAccel.x, p.m_vRotAccel.y, p.m_vRotAccel.z};
-    for (int32_t k = 0; k < n; ++k) {
-      for (int i = 0; i < 3; ++i)
-        if (*vel[i] != 0.0f) *rot[i] = WrapAngle(*rot[i] + *vel[i]);
-      for (int i = 0; i < 3; ++i) *vel[i] += acc[i];
-    }
+    StepAngle(&p.m_vRot0.x, &p.m_vRotVel.x, p.m_vRotAccel.x, n);
+    StepAngle(&p.m_vRot0.y, &p.m_vRotVel.y, p.m_vRotAccel.y, n);
+    StepAngle(&p.m_vRot0.z, &p.m_vRotVel.z, p.m_vRotAccel.z, n);
   }
   p.m_vRot = p.m_vRot0;
   if (bMirrored && (p.m_dwFlags & kFaceTarget) == 0)
@@ -189,15 +206,6 @@ float WrapAngle(float fAngle) {
   if (fAngle > kTwoPi) return fAngle - kTwoPi;
   if (fAngle < -kTwoPi) return fAngle + kTwoPi;
   return fAngle;
-}
-
-int32_t EffectStepAge(const CEffectObj& obj, float fStep) {
-  const int32_t nDelay = obj.m_refParam ? obj.m_refParam->m_nDelay : 0;
-  return obj.m_nFrame - nDelay + static_cast<int32_t>(std::trunc(fStep));
-}
-
-bool IsEffectMirrored(const CEffectObj& obj) {
-  return obj.m_refParam && (obj.m_refParam->m_dwFlags & kMirrored) != 0;
 }
 
 bool InitElementCommon(CEffectObj* pObj) {
@@ -229,14 +237,11 @@ void UpdateElementCommon(CEffectObj* pObj, float fStep) {
   CEffectParam* pParam = obj.m_refParam.Get();
   if (obj.m_bFinished != 0 || pParam == nullptr) return;
   CEffectParam& p = *pParam;
-  const int32_t n = static_cast<int32_t>(std::trunc(fStep));
+  const int32_t n = EffectWholeFrames(fStep);
   const int32_t t = EffectStepAge(obj, fStep);
   const bool bMirrored = (p.m_dwFlags & kMirrored) != 0;
   if (p.m_trkPos.empty()) {
-    for (int32_t k = 0; k < n; ++k) {
-      p.m_vPos0 += p.m_vVel;
-      p.m_vVel += p.m_vAccel;
-    }
+    Integrate(&p.m_vPos0, &p.m_vVel, p.m_vAccel, n);
   } else {
     EvalTrack(p.m_trkPos, t, p.Repeats(CEffectParam::LOOP_POS), &p.m_vPos0);
   }
@@ -252,10 +257,7 @@ void UpdateElementCommon(CEffectObj* pObj, float fStep) {
   PassTarget(obj, p, w, n);
   StepRotation(p, n, bMirrored);
   if (p.m_trkScale.empty()) {
-    for (int32_t k = 0; k < n; ++k) {
-      p.m_vScale += p.m_vScaleVel;
-      p.m_vScaleVel += p.m_vScaleAccel;
-    }
+    Integrate(&p.m_vScale, &p.m_vScaleVel, p.m_vScaleAccel, n);
   } else {
     EvalTrack(p.m_trkScale, t, p.Repeats(CEffectParam::LOOP_SCALE), &p.m_vScale);
   }

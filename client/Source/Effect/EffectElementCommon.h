@@ -4,10 +4,15 @@
 // target, and the follow-up effects its parameters name.
 #pragma once
 
+#include "CEffectObj.h"
+
 #include <cstdint>
 
-class CEffectObj;
-
+// The whole frames of a step: the conversion truncates toward zero, as
+// trunc does, without the library call.
+inline int32_t EffectWholeFrames(float fStep) {
+  return static_cast<int32_t>(fStep);
+}
 // lo + (hi - lo) * k / 100 with k in 0..99 from the element's generator.
 float RandRange(CEffectObj& obj, float fLo, float fHi);
 // One correction of 2 pi toward the range [-2 pi, 2 pi].
@@ -22,5 +27,13 @@ void UpdateElementCommon(CEffectObj* pObj, float fStep);
 
 // The age at which this step's tracks are read: the frame minus the delay
 // (before the system adds the step), plus the whole frames of the step.
-int32_t EffectStepAge(const CEffectObj& obj, float fStep);
-bool IsEffectMirrored(const CEffectObj& obj);
+// Inline, as the two below: a step asks for them several times.
+inline int32_t EffectStepAge(const CEffectObj& obj, float fStep) {
+  const CEffectParam* pParam = obj.m_refParam.Get();
+  return obj.m_nFrame - (pParam != nullptr ? pParam->m_nDelay : 0) + EffectWholeFrames(fStep);
+}
+inline bool IsEffectMirrored(const CEffectObj& obj) {
+  constexpr uint32_t kMirrored = 0x4;
+  const CEffectParam* pParam = obj.m_refParam.Get();
+  return pParam != nullptr && (pParam->m_dwFlags & kMirrored) != 0;
+}

@@ -15,8 +15,11 @@
 #include <ZivA_CNImageMap.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -105,18 +108,37 @@ uint8_t Channel(uint32_t dwColor, int c) {
   return static_cast<uint8_t>(dwColor >> (24 - 8 * c));
 }
 
-// The colour tracks at t into the colour words (track i feeds channel i % 4).
-void ApplyColorTracks(CEffectParam& p, int32_t t, bool bStart) {
+// Whether any colour track has keys: most elements key no colour, so the
+// eight tracks are tested at once, their first and end addresses differing
+// only for a track with keys.
+bool AnyColorKeys(const std::vector<t_EffectKeyF> (&tracks)[8]) {
+  uintptr_t differ = 0;
+#pragma GCC unroll 8
+  for (const std::vector<t_EffectKeyF>& track : tracks)
+    differ |= reinterpret_cast<uintptr_t>(std::to_address(track.begin())) ^
+              reinterpret_cast<uintptr_t>(std::to_address(track.end()));
+  return differ != 0;
+}
+
+// The keyed colour tracks at t into the colour words (track i feeds
+// channel i % 4).
+void ApplyKeyedColorTracks(CEffectParam& p, int32_t t, bool bStart) {
+  const std::vector<t_EffectKeyF>(&tracks)[8] = p.m_atrkColor;
   for (int i = 0; i < 8; ++i) {
+    if (tracks[i].empty()) continue;
     float fValue = 0.0f;
     const bool bRepeat = !bStart && p.Repeats(CEffectParam::ColorLoopBit(i));
-    if (!EvalTrack(p.m_atrkColor[i], t, bRepeat, &fValue)) continue;
+    EvalTrack(tracks[i], t, bRepeat, &fValue);
     const uint8_t by = EffectColorChannel(fValue);
     const int c = i % 4;
     SetChannel(i < 4 ? &p.m_dwColor0 : &p.m_dwColor2, c, by);
     if (i >= 4 || c != 0 || (p.m_dwFlags & kColor1KeepsAlpha) == 0)
       SetChannel(i < 4 ? &p.m_dwColor1 : &p.m_dwColor3, c, by);
   }
+}
+
+void ApplyColorTracks(CEffectParam& p, int32_t t, bool bStart) {
+  if (AnyColorKeys(p.m_atrkColor)) ApplyKeyedColorTracks(p, t, bStart);
 }
 
 // rates: red, green, blue, alpha.
@@ -131,7 +153,10 @@ void Ramp(uint32_t* pColor, const float (&rates)[4], int32_t n, bool bFadingIn) 
 }
 
 bool AllZero(const float (&rates)[4]) {
-  return rates[0] == 0.0f && rates[1] == 0.0f && rates[2] == 0.0f && rates[3] == 0.0f;
+  // Most elements ramp no colour: one test of the bits, the sign left out,
+  // equal to four comparisons with 0.
+  const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  return ((bits(rates[0]) | bits(rates[1]) | bits(rates[2]) | bits(rates[3])) << 1) == 0;
 }
 
 void StepColorRamp(CEffectParam& p, int32_t t, int32_t n) {
@@ -187,7 +212,7 @@ void StepElementResources(CEffectObj* pObj, float fStep) {
   CEffectParam* pParam = pObj->m_refParam.Get();
   if (pParam == nullptr || pObj->m_bVisible == 0) return;
   CEffectParam& p = *pParam;
-  const int32_t n = static_cast<int32_t>(std::trunc(fStep));
+  const int32_t n = EffectWholeFrames(fStep);
   const int32_t t = EffectStepAge(*pObj, fStep);
   StepImageKeys(*pObj, p, t);
   StepColorRamp(p, t, n);

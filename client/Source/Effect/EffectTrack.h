@@ -99,8 +99,9 @@ bool EvalTrackComponent(const std::vector<K>& track, int32_t t, bool bRepeat, in
 }
 
 // The value of an F track; false for an empty track (the caller keeps its own).
+// Most tracks are empty: that test stays at the caller.
 inline bool EvalTrack(const std::vector<t_EffectKeyF>& track, int32_t t, bool bRepeat, float* pOut) {
-  return EvalTrackComponent(track, t, bRepeat, 0, pOut);
+  return !track.empty() && EvalTrackComponent(track, t, bRepeat, 0, pOut);
 }
 
 // Every component of a V2, V3 or V4 track into pOut[0..n-1]: the keys are
@@ -116,7 +117,7 @@ bool EvalTrackVector(const std::vector<K>& track, int32_t t, bool bRepeat, int n
 
 inline bool EvalTrack(const std::vector<t_EffectKeyV3>& track, int32_t t, bool bRepeat, qvk::CNVec3* pOut) {
   float v[3];
-  if (!EvalTrackVector(track, t, bRepeat, 3, v)) return false;
+  if (track.empty() || !EvalTrackVector(track, t, bRepeat, 3, v)) return false;
   *pOut = qvk::CNVec3(v[0], v[1], v[2]);
   return true;
 }

@@ -275,4 +275,36 @@ TEST_F(EffectStep, ColourTracksAndTheSecondColoursAlpha) {
   EXPECT_EQ(p.m_dwColor3 >> 24, 300u & 0xFF);
 }
 
+// Each colour track alone, and each ramp rate alone, reaches its channel:
+// an element keying or ramping a single channel is not taken for one that
+// keys or ramps none.
+TEST_F(EffectStep, EveryColourTrackAndRampRateAloneReachesItsChannel) {
+  constexpr uint32_t kStart = 0x80808080u;
+  for (int i = 0; i < 8; ++i) {
+    const CEffectObjRef obj = Run(1, [i](CEffectParam& p) {
+      p.m_dwColor0 = p.m_dwColor1 = p.m_dwColor2 = p.m_dwColor3 = kStart;
+      p.m_atrkColor[i] = {{0, 90.0f, 0}};  // 0x5A
+    });
+    system.Update(1.0f);
+    const CEffectParam& p = *obj->m_refParam;
+    const int shift = 24 - 8 * (i % 4);  // tracks: alpha, red, green, blue
+    const uint32_t keyed = (kStart & ~(0xFFu << shift)) | (0x5Au << shift);
+    EXPECT_EQ(p.m_dwColor0, i < 4 ? keyed : kStart) << "track " << i;
+    EXPECT_EQ(p.m_dwColor2, i < 4 ? kStart : keyed) << "track " << i;
+  }
+  for (int r = 0; r < 8; ++r) {
+    const CEffectObjRef obj = Run(1, [r](CEffectParam& p) {
+      p.m_dwColor0 = p.m_dwColor1 = p.m_dwColor2 = p.m_dwColor3 = kStart;
+      float* rates = r < 4 ? p.m_afColorRate01 : p.m_afColorRate23;
+      rates[r % 4] = 16.0f;
+    });
+    system.Update(1.0f);
+    const CEffectParam& p = *obj->m_refParam;
+    const int shift = r % 4 == 3 ? 24 : 16 - 8 * (r % 4);  // rates: red, green, blue, alpha
+    const uint32_t ramped = (kStart & ~(0xFFu << shift)) | (0x90u << shift);
+    EXPECT_EQ(p.m_dwColor0, r < 4 ? ramped : kStart) << "rate " << r;
+    EXPECT_EQ(p.m_dwColor3, r < 4 ? kStart : ramped) << "rate " << r;
+  }
+}
+
 }  // namespace

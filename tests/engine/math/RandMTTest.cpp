@@ -6,8 +6,38 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 namespace {
+
+// The textbook generator: the whole state seeded at once and regenerated at
+// once when used up.
+class WholeStateMT {
+ public:
+  explicit WholeStateMT(uint32_t seed) : m_mt(624) {
+    m_mt[0] = seed;
+    for (uint32_t i = 1; i < 624; ++i) m_mt[i] = 1812433253u * (m_mt[i - 1] ^ (m_mt[i - 1] >> 30)) + i;
+  }
+  uint32_t Next() {
+    if (m_i == 624) Regenerate();
+    uint32_t y = m_mt[m_i++];
+    y ^= y >> 11;
+    y ^= (y << 7) & 0x9d2c5680u;
+    y ^= (y << 15) & 0xefc60000u;
+    return y ^ (y >> 18);
+  }
+
+ private:
+  void Regenerate() {
+    for (size_t k = 0; k < 624; ++k) {
+      const uint32_t y = (m_mt[k] & 0x80000000u) | (m_mt[(k + 1) % 624] & 0x7fffffffu);
+      m_mt[k] = m_mt[(k + 397) % 624] ^ (y >> 1) ^ ((y & 1u) != 0 ? 0x9908b0dfu : 0u);
+    }
+    m_i = 0;
+  }
+  std::vector<uint32_t> m_mt;
+  size_t m_i = 624;
+};
 
 class RandMTTest : public ::testing::Test {
  protected:
@@ -35,6 +65,41 @@ TEST_F(RandMTTest, AnySeedMatchesTheReferenceAcrossSeveralRegenerations) {
     std::mt19937 reference(seed);
     for (int i = 0; i < 2000; ++i) ASSERT_EQ(rand.GetU32(), reference()) << "seed " << seed << " draw " << i;
   }
+}
+
+// Seeds spread over the whole range, each drawn across several
+// regenerations, and short runs as most generators draw.
+TEST_F(RandMTTest, ManySeedsMatchTheWholeStateAlgorithm) {
+  for (uint32_t s = 0; s < 64; ++s) {
+    const uint32_t seed = s * 0x9E3779B9u + (s & 7);
+    qvk::CNRandMT rand(seed);
+    WholeStateMT reference(seed);
+    const int draws = s % 4 == 0 ? 2600 : static_cast<int>(s * 11 % 700);
+    for (int i = 0; i < draws; ++i) ASSERT_EQ(rand.GetU32(), reference.Next()) << "seed " << seed << " draw " << i;
+  }
+}
+
+// Reseeding part-way through a generation, or right at its end, starts the
+// new seed's sequence, whatever the old state had reached.
+TEST_F(RandMTTest, ReseedingAtAnyPointGivesTheNewSeedsSequence) {
+  for (int before : {0, 1, 7, 8, 9, 226, 227, 400, 623, 624, 625, 1300}) {
+    qvk::CNRandMT rand(12345);
+    for (int i = 0; i < before; ++i) rand.GetU32();
+    rand.Seed(678u + static_cast<uint32_t>(before));
+    WholeStateMT reference(678u + static_cast<uint32_t>(before));
+    for (int i = 0; i < 1400; ++i) ASSERT_EQ(rand.GetU32(), reference.Next()) << "after " << before << " draw " << i;
+  }
+}
+
+// A regeneration called right after seeding, or once every word is drawn,
+// gives the generation the draws would have made.
+TEST_F(RandMTTest, ExplicitRegenerationGivesTheNextGeneration) {
+  qvk::CNRandMT rand(31337);
+  WholeStateMT reference(31337);
+  rand.Twist();
+  for (int i = 0; i < 624; ++i) ASSERT_EQ(rand.GetU32(), reference.Next()) << i;
+  rand.Twist();
+  for (int i = 0; i < 700; ++i) ASSERT_EQ(rand.GetU32(), reference.Next()) << i;
 }
 
 TEST_F(RandMTTest, ReseedingRestartsTheSequence) {
