@@ -63,20 +63,21 @@ int32_t DrawCharaCopy(IDirect3DDevice9* pDevice, const CEffectView& view, const 
 }
 
 // The system parameter of a visible character element with its copy made
-// from a linked character; null otherwise.
-qvk::TNref_ptr<CEffectParam_System> CharaParam(const CEffectView& view, const CEffectObj& obj) {
-  auto param = EffectGetSystemParam(obj);
-  if (!param || !EffectIsVisible(view, obj, *param)) return {};
+// from a linked character; null otherwise. Not counted: the element keeps
+// its parameters for the whole draw.
+CEffectParam_System* CharaParam(const CEffectView& view, const CEffectObj& obj) {
+  CEffectParam_System* param = EffectParamOf<CEffectParam_System>(obj);
+  if (param == nullptr || !EffectIsVisible(view, obj, *param)) return nullptr;
   param->RefreshCharaCopy();
-  if (param->m_pCharaSrc == nullptr || param->m_pCharaCopy == nullptr) return {};
+  if (param->m_pCharaSrc == nullptr || param->m_pCharaCopy == nullptr) return nullptr;
   return param;
 }
 
 }  // namespace
 
 int32_t EffectDrawSystem25(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {
-  const auto param = CharaParam(*pView, *pObj);
-  if (!param || (param->m_dwColor0 >> 24) == 0) return 0;
+  const CEffectParam_System* param = CharaParam(*pView, *pObj);
+  if (param == nullptr || (param->m_dwColor0 >> 24) == 0) return 0;
   const CCharaDrawCl* pSrc = param->m_pCharaSrc;
   CCharaDrawCl& copy = *param->m_pCharaCopy;
   copy.SetMotion(pSrc->GetMotion(), true);
@@ -88,8 +89,8 @@ int32_t EffectDrawSystem25(IDirect3DDevice9* pDevice, const CEffectView* pView, 
 }
 
 int32_t EffectDrawSystem26(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {
-  const auto param = CharaParam(*pView, *pObj);
-  if (!param || ((param->m_dwColor0 | param->m_dwColor1) >> 24) == 0) return 0;
+  CEffectParam_System* param = CharaParam(*pView, *pObj);
+  if (param == nullptr || ((param->m_dwColor0 | param->m_dwColor1) >> 24) == 0) return 0;
   const int32_t nRing = static_cast<int32_t>(param->m_vecRing.size());
   const int32_t nImages = param->m_nAfterImages;
   if (nRing <= 0 || nImages <= 0) return 0;
@@ -121,8 +122,8 @@ int32_t EffectDrawSystem26(IDirect3DDevice9* pDevice, const CEffectView* pView, 
 
 int32_t EffectDrawSprAnim28(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {
   const CEffectView& view = *pView;
-  const auto param = EffectGetSprAnimParam(*pObj);
-  if (!param || param->m_pSprAnim == nullptr || !EffectIsVisible(view, *pObj, *param)) return 0;
+  const CEffectParam_SprAnim* param = EffectParamOf<CEffectParam_SprAnim>(*pObj);
+  if (param == nullptr || param->m_pSprAnim == nullptr || !EffectIsVisible(view, *pObj, *param)) return 0;
   if (!param->m_pSprAnim->WasReady() || param->m_bAnimStarted == 0) return 0;
   D3DMATRIX world;
   EffectMakeWorldMatrix(&world, *pObj, *param, view);

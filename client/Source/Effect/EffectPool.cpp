@@ -1,6 +1,9 @@
 #include "EffectPool.h"
 
+#include <sys/mman.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -23,7 +26,9 @@ namespace {
 
 constexpr size_t kGrain = 64;  // a cache line: blocks never share one
 constexpr size_t kLargest = 4096;
-constexpr size_t kChunk = 256 * 1024;
+// A chunk is one huge page where the system gives them: ten thousand
+// elements spread over small pages cost a translation miss on most visits.
+constexpr size_t kChunk = 2 * 1024 * 1024;
 
 size_t ClassOf(size_t n) {
   return (n + kGrain - 1) / kGrain;
@@ -53,7 +58,7 @@ class EffectPool {
  private:
   void* Carve(size_t n) {
     if (m_nLeft < n) {
-      m_chunks.emplace_back(new (std::align_val_t(kGrain)) unsigned char[kChunk]);
+      m_chunks.emplace_back(NewChunk());
       m_pNext = m_chunks.back().get();
       m_nLeft = kChunk;
     }
@@ -63,8 +68,16 @@ class EffectPool {
     return p;
   }
 
+  // Without huge pages the advice fails and the chunk keeps small ones.
+  static unsigned char* NewChunk() {
+    void* p = std::aligned_alloc(kChunk, kChunk);
+    if (p == nullptr) throw std::bad_alloc();
+    madvise(p, kChunk, MADV_HUGEPAGE);
+    return static_cast<unsigned char*>(p);
+  }
+
   struct ChunkDelete {
-    void operator()(unsigned char* p) const { ::operator delete[](p, std::align_val_t(kGrain)); }
+    void operator()(unsigned char* p) const { std::free(p); }
   };
 
   std::mutex m_mutex;
