@@ -242,14 +242,7 @@ bool CAnmdImage::GetAnimKey(int32_t nAnim, int32_t nTrackId, int32_t nTime, bool
                             uint16_t* pType) const {
   const CAnmdImageCache::t_Anim* anim = Cache().FindAnim(*this, nAnim);
   if (!anim) return false;
-  int32_t position = 0;
-  if (nTrackId != -1) {
-    // The first track of the id, as FindTrack finds it.
-    position = -1;
-    for (size_t i = 0; i < anim->tracks.size() && position < 0; ++i)
-      if (anim->tracks[i].nAt != 0 && anim->tracks[i].track.dwId == static_cast<uint32_t>(nTrackId))
-        position = static_cast<int32_t>(i);
-  }
+  const int32_t position = nTrackId == -1 ? 0 : anim->FindTrack(static_cast<uint32_t>(nTrackId));
   if (position < 0 || static_cast<size_t>(position) >= anim->tracks.size()) return false;
   const t_AnmdTrackRef& ref = anim->tracks[position];
   if (ref.nAt == 0 || !ReadKey(ref, FindKeyIn(ref, nTime, bLoop), pKey)) return false;

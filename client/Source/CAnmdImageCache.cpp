@@ -19,6 +19,12 @@ const T* CAnmdImageCache::Take(std::vector<t_Slot<T>>& slots, int32_t nIndex, Fi
   return slot.bThere ? &slot.value : nullptr;
 }
 
+int32_t CAnmdImageCache::t_Anim::FindTrack(uint32_t dwId) const {
+  for (size_t i = 0; i < tracks.size(); ++i)
+    if (tracks[i].nAt != 0 && tracks[i].track.dwId == dwId) return static_cast<int32_t>(i);
+  return -1;
+}
+
 CAnmdImageCache::CAnmdImageCache(const CAnmdImage& image)
     : m_Cells(SlotCount(image.GetCellCount(), image.GetSize())),
       m_Anims(SlotCount(image.GetAnimCount(), image.GetSize())) {}

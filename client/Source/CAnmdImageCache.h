@@ -14,6 +14,9 @@ class CAnmdImageCache {
   // The tracks of one animation by position (none at 0 where the table has none).
   struct t_Anim {
     std::vector<t_AnmdTrackRef> tracks;
+    // The position of the first track of the id, as CAnmdImage::FindTrack
+    // finds it in the image; -1 when none.
+    int32_t FindTrack(uint32_t dwId) const;
   };
 
   explicit CAnmdImageCache(const CAnmdImage& image);

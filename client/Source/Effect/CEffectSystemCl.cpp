@@ -33,6 +33,16 @@ void WalkPrefetching(const std::vector<CEffectObjRef>& objects, size_t nAhead,
   }
 }
 
+// The lines an object's draw reads first (its parameters and position); the
+// object itself must be in the cache already.
+void PrefetchDrawData(const void* pObj) {
+  const auto& obj = *static_cast<const CEffectObj*>(pObj);
+  if (const char* pParam = reinterpret_cast<const char*>(obj.m_refParam.Get()); pParam != nullptr) {
+    for (int nLine = 0; nLine < kParamDrawLines; ++nLine) __builtin_prefetch(pParam + 64 * nLine);
+  }
+  if (obj.m_refPos) __builtin_prefetch(obj.m_refPos.Get());
+}
+
 // The line of the parameters that filing reads.
 void PrefetchPriority(const void* pObj) {
   const auto& obj = *static_cast<const CEffectObj*>(pObj);
@@ -130,14 +140,6 @@ void CEffectSystemCl::Draw(IDirect3DDevice9* pDevice, const CEffectView* pView) 
   WalkPrefetching(GetRunning(), 2, PrefetchDrawData, [&](CEffectObj& obj) {
     if (IsDrawn(obj)) obj.Draw(pDevice, pView);
   });
-}
-
-void CEffectSystemCl::PrefetchDrawData(const void* pObj) {
-  const auto& obj = *static_cast<const CEffectObj*>(pObj);
-  if (const char* pParam = reinterpret_cast<const char*>(obj.m_refParam.Get()); pParam != nullptr) {
-    for (int nLine = 0; nLine < kParamDrawLines; ++nLine) __builtin_prefetch(pParam + 64 * nLine);
-  }
-  if (obj.m_refPos) __builtin_prefetch(obj.m_refPos.Get());
 }
 
 int32_t CEffectSystemCl::DrawLayerEntry(uintptr_t uDevice, void* pData) {

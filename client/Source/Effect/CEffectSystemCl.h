@@ -60,9 +60,6 @@ class CEffectSystemCl : public CEffectSystem {
   // Whether the object is drawn by the passes.
   bool IsDrawn(const CEffectObj& obj) const { return m_bDrawAll != 0 || obj.m_bAlwaysDraw != 0; }
   static int32_t DrawLayerEntry(uintptr_t uDevice, void* pData);
-  // Asks for the lines an object's draw reads first (its parameters and
-  // position); the object itself must be in the cache already.
-  static void PrefetchDrawData(const void* pObj);
 
   CEffectView m_view;
   std::unique_ptr<ZSortDrawListPool> m_pLayers;

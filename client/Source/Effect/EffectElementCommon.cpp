@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kMirrored = 0x4;
 constexpr uint32_t kAimMotion = 0x20;
 constexpr uint32_t kFinishOnPass = 0x80;
 constexpr uint32_t kFaceTarget = 0x200;
@@ -141,7 +140,7 @@ void TouchGround(CEffectObj& obj, CEffectParam& p, const qvk::CNVec3& w, int32_t
 void PassTarget(CEffectObj& obj, const CEffectParam& p, const qvk::CNVec3& w, int32_t n) {
   if (!obj.m_refPos2) return;
   const qvk::CNVec3 t = obj.m_refPos2->GetPos();
-  const bool bPassed = (p.m_dwFlags & kMirrored) != 0 ? w.x < t.x : w.x > t.x;
+  const bool bPassed = (p.m_dwFlags & kEffectMirrored) != 0 ? w.x < t.x : w.x > t.x;
   if (!bPassed) return;
   if (p.m_nPassEffectId == 0) {
     if ((p.m_dwFlags & kFinishOnPass) != 0) obj.Finish();
@@ -217,8 +216,8 @@ bool InitElementCommon(CEffectObj* pObj) {
   if (p.m_nFollowMode == 3) std::swap(obj.m_refPos, obj.m_refPos2);
   DrawRandomRanges(obj, p);
   const bool bNoMirror = p.m_nFollowMode == 3 && !obj.m_refPos2;
-  if (!bNoMirror && SourceDir(obj.m_refPos) == 2) p.m_dwFlags |= kMirrored;
-  const bool bMirrored = (p.m_dwFlags & kMirrored) != 0;
+  if (!bNoMirror && SourceDir(obj.m_refPos) == 2) p.m_dwFlags |= kEffectMirrored;
+  const bool bMirrored = (p.m_dwFlags & kEffectMirrored) != 0;
   const qvk::CNVec3 e = GetEffectPos(obj, p, MirrorX(p.m_vPos, bMirrored));
   const qvk::CNVec3 t = obj.m_refPos2 ? obj.m_refPos2->GetPos() : qvk::CNVec3();
   qvk::CNVec3 d(t.x - e.x, t.y - e.y, t.z - e.z);
@@ -239,7 +238,7 @@ void UpdateElementCommon(CEffectObj* pObj, float fStep) {
   CEffectParam& p = *pParam;
   const int32_t n = EffectWholeFrames(fStep);
   const int32_t t = EffectStepAge(obj, fStep);
-  const bool bMirrored = (p.m_dwFlags & kMirrored) != 0;
+  const bool bMirrored = (p.m_dwFlags & kEffectMirrored) != 0;
   if (p.m_trkPos.empty()) {
     Integrate(&p.m_vPos0, &p.m_vVel, p.m_vAccel, n);
   } else {

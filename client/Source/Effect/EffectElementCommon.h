@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+// The flag of an element that faces the other way (its source looks left).
+constexpr uint32_t kEffectMirrored = 0x4;
+
 // The whole frames of a step: the conversion truncates toward zero, as
 // trunc does, without the library call.
 inline int32_t EffectWholeFrames(float fStep) {
@@ -33,7 +36,6 @@ inline int32_t EffectStepAge(const CEffectObj& obj, float fStep) {
   return obj.m_nFrame - (pParam != nullptr ? pParam->m_nDelay : 0) + EffectWholeFrames(fStep);
 }
 inline bool IsEffectMirrored(const CEffectObj& obj) {
-  constexpr uint32_t kMirrored = 0x4;
   const CEffectParam* pParam = obj.m_refParam.Get();
-  return pParam != nullptr && (pParam->m_dwFlags & kMirrored) != 0;
+  return pParam != nullptr && (pParam->m_dwFlags & kEffectMirrored) != 0;
 }

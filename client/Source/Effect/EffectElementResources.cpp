@@ -125,10 +125,9 @@ bool AnyColorKeys(const std::vector<t_EffectKeyF> (&tracks)[8]) {
 void ApplyKeyedColorTracks(CEffectParam& p, int32_t t, bool bStart) {
   const std::vector<t_EffectKeyF>(&tracks)[8] = p.m_atrkColor;
   for (int i = 0; i < 8; ++i) {
-    if (tracks[i].empty()) continue;
     float fValue = 0.0f;
     const bool bRepeat = !bStart && p.Repeats(CEffectParam::ColorLoopBit(i));
-    EvalTrack(tracks[i], t, bRepeat, &fValue);
+    if (!EvalTrack(tracks[i], t, bRepeat, &fValue)) continue;
     const uint8_t by = EffectColorChannel(fValue);
     const int c = i % 4;
     SetChannel(i < 4 ? &p.m_dwColor0 : &p.m_dwColor2, c, by);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint32_t kMirrored = 0x4, kBaseIsTarget = 0x100;
+constexpr uint32_t kBaseIsTarget = 0x100;
 constexpr uint32_t kKeepAspect = 0x800000, kRandomSize = 0x1000000, kCentreOnGround = 0x2000000;
 constexpr uint32_t kAimArea = 0x4000000, kStopPastTarget = 0x8000000, kFixedSources = 0x10000000;
 constexpr uint32_t kRadial = 0x10, kConverge = 0x20, kDiverge = 0x30;
@@ -59,7 +59,7 @@ V3 Normalised(V3 d) {
 }
 
 float Angle(CEffectObj& obj, const CEffectParam_Particle& p) {
-  const bool bMirrored = (p.m_dwFlags & kMirrored) != 0;
+  const bool bMirrored = (p.m_dwFlags & kEffectMirrored) != 0;
   const float lo = bMirrored ? kPi - p.m_afEmitAngle[0] : p.m_afEmitAngle[0];
   const float hi = bMirrored ? kPi - p.m_afEmitAngle[1] : p.m_afEmitAngle[1];
   return RandRange(obj, lo, hi);
@@ -211,14 +211,14 @@ void StepArea(CEffectParam_Particle& p, int32_t t, int32_t n) {
         }
     }
     for (int i = 0; i < 4; ++i) p.m_avArea[k][i] = p.m_avAreaVal[k][i];
-    if ((p.m_dwFlags & kMirrored) != 0) p.m_avArea[k][0] = -p.m_avArea[k][0];
+    if ((p.m_dwFlags & kEffectMirrored) != 0) p.m_avArea[k][0] = -p.m_avArea[k][0];
   }
 }
 
 bool PastTarget(const CEffectObj& obj, const CEffectParam_Particle& p, const V3& c) {
   const float fFirst = obj.m_refPos ? obj.m_refPos->GetPos().x : 0.0f;
   float fTarget = obj.m_refPos2 ? obj.m_refPos2->GetPos().x : 0.0f;
-  if ((p.m_dwFlags & kMirrored) != 0) fTarget = -fTarget;
+  if ((p.m_dwFlags & kEffectMirrored) != 0) fTarget = -fTarget;
   return fFirst + c.x > fTarget;
 }
 
@@ -236,7 +236,7 @@ bool InitParticle(CEffectObj* pObj) {
   V3 t = pObj->m_refPos2 ? pObj->m_refPos2->GetPos() : V3();
   const CEffectPosParamRef& base = (p.m_dwFlags & kBaseIsTarget) != 0 ? pObj->m_refPos2 : pObj->m_refPos;
   const V3 o = Add(base ? base->GetPos() : V3(), Shape(p) >= 1 && Shape(p) <= 4 ? Centre(p) : V3());
-  if ((p.m_dwFlags & kMirrored) != 0) t.x = -t.x;
+  if ((p.m_dwFlags & kEffectMirrored) != 0) t.x = -t.x;
   const V3 d = Normalised(EffectVecSub(t, o));
   for (float(&vel)[4] : p.m_avAreaVel) {
     const float len = std::sqrt(vel[0] * vel[0] + vel[1] * vel[1] + vel[2] * vel[2] + vel[3] * vel[3]);
