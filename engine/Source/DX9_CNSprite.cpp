@@ -30,18 +30,6 @@ struct Corner {
 };
 using Quad = Corner[4];  // left-bottom, left-top, right-bottom, right-top
 
-// out = a x b in the row-vector convention (a applies first).
-void Multiply(D3DMATRIX* out, const D3DMATRIX* a, const D3DMATRIX* b) {
-  D3DMATRIX r;
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      r.m[i][j] = a->m[i][0] * b->m[0][j] + a->m[i][1] * b->m[1][j] + a->m[i][2] * b->m[2][j] +
-                  a->m[i][3] * b->m[3][j];
-    }
-  }
-  *out = r;
-}
-
 bool HasTexture(const t_NSpriteParam& p) {
   return p.m_pTexture != nullptr && p.m_pTexture->GetD3DTexture() != nullptr;
 }
@@ -82,10 +70,9 @@ void RecordMatrix(const t_NSpriteParam& p, D3DMATRIX& m) {
     NMatScaling(&m, p.m_fScale[0], p.m_fScale[1], 1.0f);
   }
   if (p.m_fRotation != 0.0f) {
-    D3DMATRIX rotation, scaled;
+    D3DMATRIX rotation;
     NMatRotationZ(&rotation, p.m_fRotation);
-    Multiply(&scaled, &rotation, &m);
-    m = scaled;
+    NMatMultiply(&m, &rotation, &m);
   }
   m._41 = p.m_fPos[0];
   m._42 = p.m_fPos[1];
@@ -234,7 +221,7 @@ HRESULT CNSprite::DrawWorldEx(const t_NSpriteParam& param, IDirect3DDevice9* pDe
   Quad q;
   LocalQuad(param, 0.0f, (param.m_dwFlags & NSPRITE_Y_UP) != 0, q);
   D3DMATRIX product;
-  Multiply(&product, pMatB, pMatA);
+  NMatMultiply(&product, pMatB, pMatA);
   Transform(q, *pMatLocal);
   Transform(q, product);
   return DrawWorldQuad(param, pDevice, q);

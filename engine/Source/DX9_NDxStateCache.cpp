@@ -3,6 +3,9 @@
 #include "Sys_CustomAssert.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <tuple>
+#include <utility>
 
 namespace qvk {
 namespace {
@@ -11,36 +14,41 @@ IDirect3DDevice9* s_pUsableD3DDevGetState = nullptr;
 // True only while a device is attached with reading allowed.
 bool s_bReadBack = false;
 
-// The read-back step apart, so that a call without it needs no frame.
-template <class Held, class Set>
-[[gnu::noinline]] HRESULT SetUnlessHeld(Held held, Set set) {
-  return held() ? S_OK : set();
+// What a read-back gave: a texture comes back with a reference, given back at once.
+void GiveBack(DWORD) {}
+void GiveBack(IDirect3DBaseTexture9* pTexture) {
+  if (pTexture != nullptr) pTexture->Release();
 }
 
-// A device other than the attached one: asserts when one is attached, then
-// sets without reading back.
-template <class Set>
-[[gnu::cold, gnu::noinline]] HRESULT SetOnOtherDevice(Set set) {
-  if (s_pUsableD3DDevGetState != nullptr) NASSERT_FAIL("指定されたデバイスとの整合性が取れない");
-  return set();
+// The device's value under the first I arguments of the tuple.
+template <auto Get, class Args, class Value, std::size_t... I>
+HRESULT GetUnder(IDirect3DDevice9* pDevice, const Args& args, Value* pValue, std::index_sequence<I...>) {
+  return (pDevice->*Get)(std::get<I>(args)..., pValue);
 }
 
-// The rule every setter shares: held() reads the device's value back and
-// tells whether it is the new one; set() sets it. Small captures travel in
-// registers, so a device without read-back costs two comparisons and a jump.
-template <class Held, class Set>
-HRESULT SetIfChanged(IDirect3DDevice9* pDevice, Held held, Set set) {
-  if (pDevice != s_pUsableD3DDevGetState) [[unlikely]]
-    return SetOnOtherDevice(set);
-  if (!s_bReadBack) return set();
-  return SetUnlessHeld(held, set);
+// Whether the device's value under the key (every argument but the last)
+// reads back as the last argument.
+template <auto Get, class... Args>
+bool ReadsBack(IDirect3DDevice9* pDevice, Args... args) {
+  constexpr std::size_t kKeys = sizeof...(Args) - 1;
+  const std::tuple<Args...> all(args...);
+  std::tuple_element_t<kKeys, std::tuple<Args...>> current{};
+  if (FAILED(GetUnder<Get>(pDevice, all, &current, std::make_index_sequence<kKeys>()))) return false;
+  GiveBack(current);
+  return current == std::get<kKeys>(all);
 }
 
-// A DWORD state is held when it reads back equal.
-template <class Get>
-bool ReadsBack(DWORD value, Get get) {
-  DWORD current = 0;
-  return SUCCEEDED(get(&current)) && current == value;
+// The rule every setter shares for the calls its inline part leaves, for
+// the device's Get and Set of one value (the last argument) under its key.
+// Another device asserts when one is attached and is set without reading
+// back; the attached one is set only when its value reads back different.
+template <auto Get, auto Set, class... Args>
+HRESULT SetChecked(IDirect3DDevice9* pDevice, Args... args) {
+  if (pDevice != s_pUsableD3DDevGetState) [[unlikely]] {
+    if (s_pUsableD3DDevGetState != nullptr) NASSERT_FAIL("指定されたデバイスとの整合性が取れない");
+    return (pDevice->*Set)(args...);
+  }
+  return ReadsBack<Get>(pDevice, args...) ? S_OK : (pDevice->*Set)(args...);
 }
 
 struct Preset {
@@ -75,62 +83,49 @@ void ClipAxis(int start, int size, DWORD* pStart, DWORD* pSize) {
 
 }  // namespace
 
+namespace detail {
+
+IDirect3DDevice9* g_pSetDirectly = nullptr;
+
+HRESULT SetRenderStateChecked(IDirect3DDevice9* pDevice, D3DRENDERSTATETYPE state, DWORD value) {
+  return SetChecked<&IDirect3DDevice9::GetRenderState, &IDirect3DDevice9::SetRenderState>(pDevice, state,
+                                                                                          value);
+}
+
+HRESULT SetSamplerStateChecked(IDirect3DDevice9* pDevice, DWORD sampler, D3DSAMPLERSTATETYPE type,
+                               DWORD value) {
+  return SetChecked<&IDirect3DDevice9::GetSamplerState, &IDirect3DDevice9::SetSamplerState>(pDevice, sampler,
+                                                                                            type, value);
+}
+
+HRESULT SetTextureStageStateChecked(IDirect3DDevice9* pDevice, DWORD stage, D3DTEXTURESTAGESTATETYPE type,
+                                    DWORD value) {
+  return SetChecked<&IDirect3DDevice9::GetTextureStageState, &IDirect3DDevice9::SetTextureStageState>(
+      pDevice, stage, type, value);
+}
+
+HRESULT SetTextureChecked(IDirect3DDevice9* pDevice, DWORD stage, IDirect3DBaseTexture9* pTexture) {
+  return SetChecked<&IDirect3DDevice9::GetTexture, &IDirect3DDevice9::SetTexture>(pDevice, stage, pTexture);
+}
+
+HRESULT SetFVFChecked(IDirect3DDevice9* pDevice, DWORD fvf) {
+  return SetChecked<&IDirect3DDevice9::GetFVF, &IDirect3DDevice9::SetFVF>(pDevice, fvf);
+}
+
+}  // namespace detail
+
 void NDxStateCacheAttach(IDirect3DDevice9* pDevice, bool bAllowReadBack) {
   NASSERT(pDevice != 0);
   s_pUsableD3DDevGetState = pDevice;
   s_bReadBack = pDevice != nullptr && bAllowReadBack;
+  detail::g_pSetDirectly = s_bReadBack ? nullptr : pDevice;
 }
 
 void NDxStateCacheDetach(IDirect3DDevice9* pDevice) {
   NASSERT(s_pUsableD3DDevGetState == pDevice);
   s_pUsableD3DDevGetState = nullptr;
   s_bReadBack = false;
-}
-
-HRESULT NDxSetRenderState(IDirect3DDevice9* pDevice, D3DRENDERSTATETYPE state, DWORD value) {
-  return SetIfChanged(
-      pDevice,
-      [pDevice, state, value] {
-        return ReadsBack(value, [&](DWORD* p) { return pDevice->GetRenderState(state, p); });
-      },
-      [pDevice, state, value] { return pDevice->SetRenderState(state, value); });
-}
-
-HRESULT NDxSetSamplerState(IDirect3DDevice9* pDevice, DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) {
-  return SetIfChanged(
-      pDevice,
-      [pDevice, sampler, type, value] {
-        return ReadsBack(value, [&](DWORD* p) { return pDevice->GetSamplerState(sampler, type, p); });
-      },
-      [pDevice, sampler, type, value] { return pDevice->SetSamplerState(sampler, type, value); });
-}
-
-HRESULT NDxSetTextureStageState(IDirect3DDevice9* pDevice, DWORD stage, D3DTEXTURESTAGESTATETYPE type,
-                                DWORD value) {
-  return SetIfChanged(
-      pDevice,
-      [pDevice, stage, type, value] {
-        return ReadsBack(value, [&](DWORD* p) { return pDevice->GetTextureStageState(stage, type, p); });
-      },
-      [pDevice, stage, type, value] { return pDevice->SetTextureStageState(stage, type, value); });
-}
-
-HRESULT NDxSetFVF(IDirect3DDevice9* pDevice, DWORD fvf) {
-  return SetIfChanged(
-      pDevice, [pDevice, fvf] { return ReadsBack(fvf, [&](DWORD* p) { return pDevice->GetFVF(p); }); },
-      [pDevice, fvf] { return pDevice->SetFVF(fvf); });
-}
-
-// The texture read back carries a reference, given back at once.
-HRESULT NDxSetTexture(IDirect3DDevice9* pDevice, DWORD stage, IDirect3DBaseTexture9* pTexture) {
-  const auto held = [pDevice, stage, pTexture] {
-    IDirect3DBaseTexture9* pCurrent = nullptr;
-    if (FAILED(pDevice->GetTexture(stage, &pCurrent))) return false;
-    if (pCurrent != nullptr) pCurrent->Release();
-    return pCurrent == pTexture;
-  };
-  return SetIfChanged(pDevice, held,
-                      [pDevice, stage, pTexture] { return pDevice->SetTexture(stage, pTexture); });
+  detail::g_pSetDirectly = nullptr;
 }
 
 HRESULT NDxSetBlendMode(IDirect3DDevice9* pDevice, int nPreset) {

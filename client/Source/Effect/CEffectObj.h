@@ -82,8 +82,11 @@ class CEffectObj : public EffectPoolAllocated {
   qvk::CNVec3 m_vScale{1.0f, 1.0f, 1.0f};
   uint32_t m_uEffectId = 0;
   uint8_t m_bAlwaysDraw = 0;
-  // Apart: its 2.5 KB of state would part the elements the walk reads.
-  const std::unique_ptr<qvk::CNRandMT> m_pRand = std::make_unique<qvk::CNRandMT>();
+  // Apart, with the cold records: its 2.5 KB of state, read at the start and
+  // by the few steps that draw numbers, would part the elements the walk
+  // reads, and on the heap would spread its small hot objects over many pages.
+  const TEffectPoolPtr<qvk::CNRandMT, EffectArena::Cold> m_pRand =
+      MakeInEffectPool<qvk::CNRandMT, EffectArena::Cold>();
 };
 
 using CEffectObjRef = qvk::TNref_ptr<CEffectObj>;

@@ -32,7 +32,7 @@ t_EffectImageKeyRt RunTimeKey(const t_EffectKeyImage& key, int32_t nFrame) {
 
 CEffectParam::~CEffectParam() {
   ReleaseImages(m_hBank, m_hImage);
-  for (t_EffectImageKeyRt& key : m_trkImage) ReleaseImages(key.m_hBank, key.m_hImage);
+  for (t_EffectImageKeyRt& key : ImageKeys()) ReleaseImages(key.m_hBank, key.m_hImage);
 }
 
 void CEffectParam::Setup(const CEffectSrcParam& s) {
@@ -41,15 +41,23 @@ void CEffectParam::Setup(const CEffectSrcParam& s) {
   m_vPos0 = m_vPos;
   m_vRot0 = m_vRot;
   SetupImageTrack(s);
-  for (int i = 0; i < 8; ++i) m_atrkColor[i] = s.m_alstColorKeys[i];
+  for (int i = 0; i < 8; ++i) SetColorTrack(i, s.m_alstColorKeys[i]);
   m_trkSound = s.m_lstSoundKeys;
   for (t_EffectKeySound& key : m_trkSound) key.m_nState = 0;
   m_trkPos = s.m_lstPosKeys;
   m_trkScale = s.m_lstScaleKeys;
 }
 
+void CEffectParam::SetColorTrack(int i, std::vector<t_EffectKeyF> keys) {
+  m_pCold->m_atrkColor[i] = std::move(keys);
+  m_bColorKeys = std::any_of(std::begin(m_atrkColor), std::end(m_atrkColor),
+                             [](const std::vector<t_EffectKeyF>& track) { return !track.empty(); });
+}
+
 void CEffectParam::SetupImageTrack(const CEffectSrcParam& s) {
-  for (const t_EffectKeyImage& key : s.m_lstImageKeys) m_trkImage.push_back(RunTimeKey(key, key.m_nFrame));
+  std::vector<t_EffectImageKeyRt>& track = m_pCold->m_trkImage;
+  for (const t_EffectKeyImage& key : s.m_lstImageKeys) track.push_back(RunTimeKey(key, key.m_nFrame));
+  m_bImageKeys = !track.empty();
   if (m_trkImage.empty() || (m_dwImageFlags & 0x100) == 0) return;
   // Repeated walks over the keys until the life is reached; a track that
   // ends at frame 0 would never advance, so it is not repeated.
@@ -58,7 +66,7 @@ void CEffectParam::SetupImageTrack(const CEffectSrcParam& s) {
   for (;;) {
     for (const t_EffectKeyImage& key : s.m_lstImageKeys) {
       if (int64_t{key.m_nFrame} + off >= m_nLife || m_trkImage.size() >= kMaxImageKeys) return;
-      if (key.m_nFrame != 0) m_trkImage.push_back(RunTimeKey(key, static_cast<int32_t>(key.m_nFrame + off)));
+      if (key.m_nFrame != 0) track.push_back(RunTimeKey(key, static_cast<int32_t>(key.m_nFrame + off)));
     }
     const int64_t next = m_trkImage.back().m_nFrame;
     if (next <= off) return;  // keys that do not advance the track

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -84,10 +85,25 @@ class CEffectParam : public t_EffectElementValues, public EffectPoolAllocated {
   bool Repeats(uint32_t dwBit) const { return (m_dwTrackLoop & dwBit) != 0; }
   // The values of this step into a ring record (its image exchanged).
   void RecordStep(t_EffectStepRecord* pRecord) const;
+  // Colour track i (0-7) takes the keys.
+  void SetColorTrack(int i, std::vector<t_EffectKeyF> keys);
+  // The image keys, for the loader to give them their images.
+  std::span<t_EffectImageKeyRt> ImageKeys() { return m_pCold->m_trkImage; }
+  // Whether the image track, and any colour track, has keys: answered from
+  // the lines every step reads, the tracks themselves lying apart.
+  bool HasImageKeys() const { return m_bImageKeys; }
+  bool HasColorKeys() const { return m_bColorKeys; }
 
   // The class this object was made as (typed access every step without
   // RTTI), then what every step reads, together.
   const EffectClass m_eClass = EffectClass::None;
+
+ private:
+  // Kept with the tracks, which change only through Setup and SetColorTrack.
+  bool m_bImageKeys = false;
+  bool m_bColorKeys = false;
+
+ public:
   qvk::CNVec3 m_vPos0;
   qvk::CNVec3 m_vRot0;
   std::vector<t_EffectKeyV3> m_trkPos;
@@ -109,8 +125,8 @@ class CEffectParam : public t_EffectElementValues, public EffectPoolAllocated {
   qvk::CNVec3 (&m_avRandMin)[6] = m_pCold->m_avRandMin;
   qvk::CNVec3 (&m_avRandMax)[6] = m_pCold->m_avRandMax;
   qvk::CNVec3 (&m_avRand)[6] = m_pCold->m_avRand;
-  std::vector<t_EffectImageKeyRt>& m_trkImage = m_pCold->m_trkImage;
-  std::vector<t_EffectKeyF> (&m_atrkColor)[8] = m_pCold->m_atrkColor;
+  const std::vector<t_EffectImageKeyRt>& m_trkImage = m_pCold->m_trkImage;
+  const std::vector<t_EffectKeyF> (&m_atrkColor)[8] = m_pCold->m_atrkColor;
 
  private:
   void SetupImageTrack(const CEffectSrcParam& src);

@@ -4,6 +4,7 @@
 #include "EffectDraw.h"
 #include "EffectDrawHandlers.h"
 #include "EffectParamAccess.h"
+#include "t_EffectSegmentAngles.h"
 
 #include <Sys_CNEtc.h>
 
@@ -17,33 +18,15 @@ const CEffectParam_Circle* Prepare(const CEffectView& view, const CEffectObj& ob
   return EffectPrepareTyped<CEffectParam_Circle>(view, obj, EffectColourGate::Two, bNeedTexture, pPrep);
 }
 
-// Cosine and sine at the 17 angles a 16-segment loop visits: from 0 by the
-// step (in the loop's unit, times the factor to radians), accumulated as the
-// loops accumulate it. The same for every element, so worked out once
-// instead of four sines and cosines a segment a draw.
-struct t_SegmentAngles {
-  float c[17], s[17];
-};
-
-t_SegmentAngles MakeSegmentAngles(float fStep, float fToRad) {
-  t_SegmentAngles t;
-  float a = 0.0f;
-  for (int i = 0; i < 17; ++i, a += fStep) {
-    t.c[i] = std::cos(a * fToRad);
-    t.s[i] = std::sin(a * fToRad);
-  }
-  return t;
-}
-
 // Every 22.5 degrees.
-const t_SegmentAngles& DegreeSegments() {
-  static const t_SegmentAngles angles = MakeSegmentAngles(22.5f, 0.017453292f);
+const t_EffectSegmentAngles& DegreeSegments() {
+  static const t_EffectSegmentAngles angles = t_EffectSegmentAngles::Make(22.5f, 0.017453292f);
   return angles;
 }
 
 // Every 0.3926991 radians.
-const t_SegmentAngles& RadianSegments() {
-  static const t_SegmentAngles angles = MakeSegmentAngles(0.3926991f, 1.0f);
+const t_EffectSegmentAngles& RadianSegments() {
+  static const t_EffectSegmentAngles angles = t_EffectSegmentAngles::Make(0.3926991f, 1.0f);
   return angles;
 }
 
@@ -54,7 +37,7 @@ int32_t DrawRing(IDirect3DDevice9* pDevice, const CEffectView& view, CEffectObj&
   if (!param) return 0;
   const CEffectParam_Circle& p = *param;
   const float A = p.m_fRadius, B = p.m_fHeight, C = p.m_fWidth;
-  const t_SegmentAngles& angles = DegreeSegments();
+  const t_EffectSegmentAngles& angles = DegreeSegments();
   const auto at = [&](float r1, float r2, int k) {
     const float c = angles.c[k] * r1, s = angles.s[k] * r2;
     return bFacing ? qvk::CNVec3(c, s, 0.0f) : qvk::CNVec3(c, 0.0f, s);
@@ -92,7 +75,7 @@ int32_t DrawFlatDisc(IDirect3DDevice9* pDevice, const CEffectView& view, CEffect
   if (std::trunc(X) < 1.0f) X = 100.0f;
   if (std::trunc(Y) < 1.0f) Y = 100.0f;
   const float uA = prep.U(0), vA = prep.V(0), du = prep.U(1) - prep.U(0), dv = prep.V(2) - prep.V(0);
-  const t_SegmentAngles& angles = DegreeSegments();
+  const t_EffectSegmentAngles& angles = DegreeSegments();
   const auto rim = [&](int k, t_EffectVertex* out) {
     const float c = angles.c[k], s = angles.s[k];
     out->Set(c, bFacing ? s : 0.0f, bFacing ? 0.0f : s, p.m_dwColor0, p.m_dwColor2,
@@ -136,7 +119,7 @@ int32_t EffectDrawCircle12(IDirect3DDevice9* pDevice, const CEffectView* pView, 
   if (!param) return 0;
   const CEffectParam_Circle& p = *param;
   const float A = p.m_fRadius;
-  const t_SegmentAngles& angles = RadianSegments();
+  const t_EffectSegmentAngles& angles = RadianSegments();
   t_EffectVertex v[16 * 3];
   for (int i = 0; i < 16; ++i) {
     v[i * 3].Set(0.0f, 0.0f, 0.0f, p.m_dwColor0, p.m_dwColor2, 0.0f, 0.0f);

@@ -5,6 +5,7 @@
 #include "EffectDrawHandlers.h"
 #include "EffectMath.h"
 #include "EffectParamAccess.h"
+#include "t_EffectSegmentAngles.h"
 
 #include <Sys_CNEtc.h>
 #include <d3dx9math.h>
@@ -55,6 +56,17 @@ void WalkTrail(const CEffectObj& obj, const CEffectParam_Circle& p, F&& visit) {
   }
 }
 
+// The angle between two of n rectangles round the ring, in radians.
+float RingStep(int32_t n) {
+  return (0.017453292f / static_cast<float>(n)) * 360.0f;
+}
+
+// The angles of the usual 16 rectangles.
+const t_EffectSegmentAngles& SixteenRectAngles() {
+  static const t_EffectSegmentAngles angles = t_EffectSegmentAngles::Make(RingStep(16), 1.0f);
+  return angles;
+}
+
 }  // namespace
 
 int32_t EffectDrawCircle10(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {
@@ -66,7 +78,8 @@ int32_t EffectDrawCircle10(IDirect3DDevice9* pDevice, const CEffectView* pView, 
   if (!param) return 0;
   const CEffectParam_Circle& p = *param;
   const int32_t n = p.m_nSpinDeg < 1 ? 16 : p.m_nSpinDeg;
-  const float d = (0.017453292f / static_cast<float>(n)) * 360.0f;
+  const float d = RingStep(n);
+  const t_EffectSegmentAngles* pAngles = n == 16 ? &SixteenRectAngles() : nullptr;
   D3DMATRIX k;
   EffectMatScaling(&k, EffectScaleProduct(obj, p, 1.0f));
   EffectMatRotate(&k, p.m_vRot);
@@ -78,7 +91,9 @@ int32_t EffectDrawCircle10(IDirect3DDevice9* pDevice, const CEffectView* pView, 
   HRESULT hr = 0;
   float t = 0.0f;
   for (int32_t i = 0; i < n; ++i, t += d) {
-    const qvk::CNVec3 at = Transform({p.m_fRadius * std::cos(t), 0.0f, p.m_fRadius * std::sin(t)}, k);
+    const float c = pAngles != nullptr ? pAngles->c[i] : std::cos(t);
+    const float s = pAngles != nullptr ? pAngles->s[i] : std::sin(t);
+    const qvk::CNVec3 at = Transform({p.m_fRadius * c, 0.0f, p.m_fRadius * s}, k);
     hr = DrawFacingRect(pDevice, view, p, prep, &m, at, v);
   }
   return hr;

@@ -77,7 +77,7 @@ void LoadMainImage(CEffectSystemCl& system, const CEffectSrcManager& sources, co
 
 void LoadImageKeys(CEffectSystemCl& system, const CEffectSrcManager& sources, const CEffectObj& obj,
                    CEffectParam& p) {
-  for (t_EffectImageKeyRt& key : p.m_trkImage) {
+  for (t_EffectImageKeyRt& key : p.ImageKeys()) {
     if (key.m_strImage.empty()) continue;
     if (sources.m_nBankMode != 1) {
       if (key.m_hImage != nullptr) key.m_hImage->Release();
@@ -108,18 +108,6 @@ uint8_t Channel(uint32_t dwColor, int c) {
   return static_cast<uint8_t>(dwColor >> (24 - 8 * c));
 }
 
-// Whether any colour track has keys: most elements key no colour, so the
-// eight tracks are tested at once, their first and end addresses differing
-// only for a track with keys.
-bool AnyColorKeys(const std::vector<t_EffectKeyF> (&tracks)[8]) {
-  uintptr_t differ = 0;
-#pragma GCC unroll 8
-  for (const std::vector<t_EffectKeyF>& track : tracks)
-    differ |= reinterpret_cast<uintptr_t>(std::to_address(track.begin())) ^
-              reinterpret_cast<uintptr_t>(std::to_address(track.end()));
-  return differ != 0;
-}
-
 // The keyed colour tracks at t into the colour words (track i feeds
 // channel i % 4).
 void ApplyKeyedColorTracks(CEffectParam& p, int32_t t, bool bStart) {
@@ -137,7 +125,7 @@ void ApplyKeyedColorTracks(CEffectParam& p, int32_t t, bool bStart) {
 }
 
 void ApplyColorTracks(CEffectParam& p, int32_t t, bool bStart) {
-  if (AnyColorKeys(p.m_atrkColor)) ApplyKeyedColorTracks(p, t, bStart);
+  if (p.HasColorKeys()) ApplyKeyedColorTracks(p, t, bStart);
 }
 
 // rates: red, green, blue, alpha.
@@ -172,7 +160,7 @@ void StepColorRamp(CEffectParam& p, int32_t t, int32_t n) {
 }
 
 void StepImageKeys(const CEffectObj& obj, CEffectParam& p, int32_t t) {
-  if (p.m_trkImage.empty()) return;
+  if (!p.HasImageKeys()) return;
   const int32_t tf = FoldTrackTime(p.m_trkImage, t, (p.m_dwImageFlags & kImageKeysRepeat) != 0);
   const int32_t k = FindKeyAtFrame(p.m_trkImage, tf);
   if (k < 0) return;

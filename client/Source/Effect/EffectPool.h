@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <new>
 
 // Hot blocks are what the running list's walk reads every step; cold blocks
 // (what an element reads at its start only) are carved from chunks of their
@@ -23,3 +25,27 @@ struct TEffectPoolAllocated {
 };
 using EffectPoolAllocated = TEffectPoolAllocated<EffectArena::Hot>;
 using EffectColdPoolAllocated = TEffectPoolAllocated<EffectArena::Cold>;
+
+// A class that cannot take the base above, made in the pool; its deleter
+// gives the block back to the same arena.
+template <EffectArena A>
+struct TEffectPoolDelete {
+  template <class T>
+  void operator()(T* p) const {
+    p->~T();
+    EffectPoolFree(p, sizeof(T), A);
+  }
+};
+template <class T, EffectArena A>
+using TEffectPoolPtr = std::unique_ptr<T, TEffectPoolDelete<A>>;
+
+template <class T, EffectArena A>
+TEffectPoolPtr<T, A> MakeInEffectPool() {
+  void* p = EffectPoolAlloc(sizeof(T), A);
+  try {
+    return TEffectPoolPtr<T, A>(new (p) T());
+  } catch (...) {
+    EffectPoolFree(p, sizeof(T), A);
+    throw;
+  }
+}

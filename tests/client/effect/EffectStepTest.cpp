@@ -262,9 +262,9 @@ TEST_F(EffectStep, ColourTracksAndTheSecondColoursAlpha) {
   const CEffectObjRef obj = Run(1, [](CEffectParam& p) {
     p.m_dwFlags = 0x400000;
     p.m_dwColor0 = p.m_dwColor1 = 0x11223344;
-    p.m_atrkColor[0] = {{0, 200.0f, 1}, {10, 100.0f, 0}};  // alpha
-    p.m_atrkColor[1] = {{0, 50.0f, 0}};                    // red
-    p.m_atrkColor[4] = {{0, 300.0f, 0}};                   // specular alpha: the low 8 bits
+    p.SetColorTrack(0, {{0, 200.0f, 1}, {10, 100.0f, 0}});  // alpha
+    p.SetColorTrack(1, {{0, 50.0f, 0}});                    // red
+    p.SetColorTrack(4, {{0, 300.0f, 0}});                   // specular alpha: the low 8 bits
   });
   EXPECT_EQ(obj->m_refParam->m_dwColor0, 0x11223344u) << "before the start";
   system.Update(1.0f);
@@ -275,6 +275,24 @@ TEST_F(EffectStep, ColourTracksAndTheSecondColoursAlpha) {
   EXPECT_EQ(p.m_dwColor3 >> 24, 300u & 0xFF);
 }
 
+// Image keys give the element their image and texture rectangle as its age
+// passes their frames.
+TEST_F(EffectStep, ImageKeysSwitchTheImageAtTheirFrames) {
+  std::unique_ptr<CEffectSrcParam> src(NewEffectSrcParam(1));
+  src->m_lstImageKeys = {{0, "first", {0, 0, 8, 8}}, {3, "second", {8, 0, 16, 8}}};
+  CEffectObjRef obj = factory.CreateElement(src.get());
+  obj->m_refPos = CEffectPosParamRef(new CEffectPosParamFixed({}, {}, 6));
+  system.AddEffect(obj);
+  system.Update(1.0f);
+  const CEffectParam& p = *obj->m_refParam;
+  EXPECT_EQ(p.m_strImage, "first");
+  EXPECT_EQ(p.m_rcTex[2], 8);
+  for (int i = 0; i < 5; ++i) system.Update(1.0f);
+  EXPECT_EQ(p.m_strImage, "second");
+  EXPECT_EQ(p.m_rcTex[0], 8);
+  EXPECT_EQ(p.m_rcTex[2], 16);
+}
+
 // Each colour track alone, and each ramp rate alone, reaches its channel:
 // an element keying or ramping a single channel is not taken for one that
 // keys or ramps none.
@@ -283,7 +301,7 @@ TEST_F(EffectStep, EveryColourTrackAndRampRateAloneReachesItsChannel) {
   for (int i = 0; i < 8; ++i) {
     const CEffectObjRef obj = Run(1, [i](CEffectParam& p) {
       p.m_dwColor0 = p.m_dwColor1 = p.m_dwColor2 = p.m_dwColor3 = kStart;
-      p.m_atrkColor[i] = {{0, 90.0f, 0}};  // 0x5A
+      p.SetColorTrack(i, {{0, 90.0f, 0}});  // 0x5A
     });
     system.Update(1.0f);
     const CEffectParam& p = *obj->m_refParam;

@@ -7,6 +7,8 @@
 #include <DX9_NDxStateCache.h>
 #include <Sys_CustomAssert.h>
 
+#include <functional>
+
 namespace {
 
 class StateCache : public DeviceFixture {
@@ -149,6 +151,31 @@ TEST_F(StateCache, WithNoDeviceAttachedEverySetterSetsWithoutReadBack) {
   EXPECT_EQ(layer::d3d9control::CountedStateCalls().gets, 0);
   EXPECT_EQ(layer::d3d9control::CountedStateCalls().sets, 5);
   qvk::NDxStateCacheAttach(device_, true);  // the fixture detaches it
+}
+
+// The last attach decides whether a set reads back first: each step below
+// is followed by a set of a value the device already holds.
+TEST_F(StateCache, TheLastAttachDecidesWhetherASetReadsBack) {
+  Attach(false);
+  const struct {
+    const char* step;
+    std::function<void()> run;
+    int gets, sets;
+  } kSteps[] = {
+      {"attached with read-back", [] {}, 1, 0},
+      {"attached again without", [&] { qvk::NDxStateCacheAttach(device_, false); }, 0, 1},
+      {"attached again with", [&] { qvk::NDxStateCacheAttach(device_, true); }, 1, 0},
+      {"detached", [&] { qvk::NDxStateCacheDetach(device_); }, 0, 1},
+      {"attached once more without", [&] { qvk::NDxStateCacheAttach(device_, false); }, 0, 1},
+  };
+  for (const auto& s : kSteps) {
+    SCOPED_TRACE(s.step);
+    s.run();
+    layer::d3d9control::Clear();
+    EXPECT_EQ(qvk::NDxSetRenderState(device_, D3DRS_SRCBLEND, D3DBLEND_ONE), S_OK);  // the default
+    EXPECT_EQ(layer::d3d9control::CountedStateCalls().gets, s.gets);
+    EXPECT_EQ(layer::d3d9control::CountedStateCalls().sets, s.sets);
+  }
 }
 
 TEST_F(StateCache, BlendPresetsSetOpSourceAndDestination) {
