@@ -74,6 +74,7 @@ D3DXVECTOR3* WINAPI D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* 
   const float rx = x * m->_11 + y * m->_21 + z * m->_31 + m->_41;
   const float ry = x * m->_12 + y * m->_22 + z * m->_32 + m->_42;
   const float rz = x * m->_13 + y * m->_23 + z * m->_33 + m->_43;
-  *out = D3DXVECTOR3(rx / w, ry / w, rz / w);
+  // An affine matrix gives w 1, and a division by 1 changes no bit.
+  *out = w == 1.0f ? D3DXVECTOR3(rx, ry, rz) : D3DXVECTOR3(rx / w, ry / w, rz / w);
   return out;
 }
