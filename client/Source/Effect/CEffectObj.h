@@ -57,7 +57,9 @@ class CEffectObj : public EffectPoolAllocated {
   // Holds the given link to the control object (one count).
   void SetCtrl(EffectCtrlLink* pLink);
 
-  // What every step reads comes first, so that it shares the fewest cache lines.
+  // The first line holds what the filing reads and what every step and
+  // every draw read first; the second what they read after. The walks ask
+  // for these two lines ahead.
   CEffectSystem* m_pSystem;
   uint32_t m_uId = 0;
   uint8_t m_bInitialized = 0;
@@ -66,22 +68,23 @@ class CEffectObj : public EffectPoolAllocated {
   uint8_t m_bVisible = 1;  // tested by every step, with the flags above
   int32_t m_nFrame = 0;
   int32_t m_nCatchUpFrames = 0;
+  CEffectParamRef m_refParam;
   CEffectPosParamRef m_refPos;
   CEffectPosParamRef m_refPos2;
-  CEffectParamRef m_refParam;
   EffectUpdateFn m_fnUpdate = nullptr;
+  EffectDrawFn m_fnDraw = nullptr;
   EffectSoundCueFn m_fnSoundCue = nullptr;
   EffectHitBoxFn m_fnHitBox = nullptr;
+  qvk::CNVec3 m_vScale{1.0f, 1.0f, 1.0f};
+  uint8_t m_bAlwaysDraw = 0;
+  uint8_t m_bCameraCtrl = 0;
+  // Read by the hit boxes, the start and the links.
   EffectHitBoxList m_vecHitBox;
   EffectCtrlLink* m_refCtrl = nullptr;  // one count held; never deletes the control object
   EffectInitFn m_fnInit = nullptr;
-  EffectDrawFn m_fnDraw = nullptr;
-  uint8_t m_bCameraCtrl = 0;
   uint32_t m_uSeed = 0;
   uint32_t m_nRandCount = 0;
-  qvk::CNVec3 m_vScale{1.0f, 1.0f, 1.0f};
   uint32_t m_uEffectId = 0;
-  uint8_t m_bAlwaysDraw = 0;
   // Apart, with the cold records: its 2.5 KB of state, read at the start and
   // by the few steps that draw numbers, would part the elements the walk
   // reads, and on the heap would spread its small hot objects over many pages.

@@ -67,14 +67,13 @@ void CEffectSystem::Update(float fStep) {
   m_Running.resize(kept);
 }
 
-// The walk waits on each object's first cache lines (what its step reads
-// of the object itself): ask for them a few slots ahead.
+// The walk waits on each object's first two cache lines (what its step
+// reads of the object itself): ask for them a few slots ahead.
 void CEffectSystem::Prefetch(size_t i) const {
   if (i + kAhead >= m_Running.size()) return;
   const char* obj = reinterpret_cast<const char*>(m_Running[i + kAhead].Get());
   __builtin_prefetch(obj);
   __builtin_prefetch(obj + 64);
-  __builtin_prefetch(obj + 128);
 }
 
 const CEffectObjRef& CEffectSystem::FindById(uint32_t uRunId) const {

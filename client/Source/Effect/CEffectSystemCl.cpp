@@ -15,9 +15,10 @@ namespace {
 // and the first of its class's own (beams read two more, on demand).
 constexpr int kParamDrawLines = 9;
 
-// A walk over the running objects that asks for each object nAhead entries
-// before its turn and, half as far ahead (its lines there by then), for what
-// it points to: the filing spends a few instructions an object and needs a
+// A walk over the running objects that asks for each object's first two
+// lines (what the filing and the draws read of it) nAhead entries before
+// its turn and, half as far ahead (its lines there by then), for what it
+// points to: the filing spends a few instructions an object and needs a
 // long reach, a draw pass spends thousands and a short one.
 template <class F>
 void WalkPrefetching(const std::vector<CEffectObjRef>& objects, size_t nAhead,
@@ -26,7 +27,8 @@ void WalkPrefetching(const std::vector<CEffectObjRef>& objects, size_t nAhead,
   for (size_t i = 0; i < nCount; ++i) {
     if (i + nAhead < nCount && objects[i + nAhead]) {
       const char* pObj = reinterpret_cast<const char*>(objects[i + nAhead].Get());
-      for (size_t nLine = 0; nLine * 64 < sizeof(CEffectObj); ++nLine) __builtin_prefetch(pObj + 64 * nLine);
+      __builtin_prefetch(pObj);
+      __builtin_prefetch(pObj + 64);
     }
     if (i + nAhead / 2 < nCount && objects[i + nAhead / 2]) fnPointees(objects[i + nAhead / 2].Get());
     if (objects[i]) visit(*objects[i]);
