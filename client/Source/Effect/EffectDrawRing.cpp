@@ -4,7 +4,7 @@
 #include "EffectDraw.h"
 #include "EffectDrawHandlers.h"
 #include "EffectParamAccess.h"
-#include "t_EffectSegmentAngles.h"
+#include "TEffectAngles.h"
 
 #include <Sys_CNEtc.h>
 
@@ -18,15 +18,18 @@ const CEffectParam_Circle* Prepare(const CEffectView& view, const CEffectObj& ob
   return EffectPrepareTyped<CEffectParam_Circle>(view, obj, EffectColourGate::Two, bNeedTexture, pPrep);
 }
 
+// The 17 angles a 16-segment loop visits.
+using t_SegmentAngles = TEffectAngles<17>;
+
 // Every 22.5 degrees.
-const t_EffectSegmentAngles& DegreeSegments() {
-  static const t_EffectSegmentAngles angles = t_EffectSegmentAngles::Make(22.5f, 0.017453292f);
+const t_SegmentAngles& DegreeSegments() {
+  static const t_SegmentAngles angles = t_SegmentAngles::Make(17, 22.5f, 0.017453292f);
   return angles;
 }
 
 // Every 0.3926991 radians.
-const t_EffectSegmentAngles& RadianSegments() {
-  static const t_EffectSegmentAngles angles = t_EffectSegmentAngles::Make(0.3926991f, 1.0f);
+const t_SegmentAngles& RadianSegments() {
+  static const t_SegmentAngles angles = t_SegmentAngles::Make(17, 0.3926991f, 1.0f);
   return angles;
 }
 
@@ -37,7 +40,7 @@ int32_t DrawRing(IDirect3DDevice9* pDevice, const CEffectView& view, CEffectObj&
   if (!param) return 0;
   const CEffectParam_Circle& p = *param;
   const float A = p.m_fRadius, B = p.m_fHeight, C = p.m_fWidth;
-  const t_EffectSegmentAngles& angles = DegreeSegments();
+  const t_SegmentAngles& angles = DegreeSegments();
   const auto at = [&](float r1, float r2, int k) {
     const float c = angles.c[k] * r1, s = angles.s[k] * r2;
     return bFacing ? qvk::CNVec3(c, s, 0.0f) : qvk::CNVec3(c, 0.0f, s);
@@ -75,7 +78,7 @@ int32_t DrawFlatDisc(IDirect3DDevice9* pDevice, const CEffectView& view, CEffect
   if (std::trunc(X) < 1.0f) X = 100.0f;
   if (std::trunc(Y) < 1.0f) Y = 100.0f;
   const float uA = prep.U(0), vA = prep.V(0), du = prep.U(1) - prep.U(0), dv = prep.V(2) - prep.V(0);
-  const t_EffectSegmentAngles& angles = DegreeSegments();
+  const t_SegmentAngles& angles = DegreeSegments();
   const auto rim = [&](int k, t_EffectVertex* out) {
     const float c = angles.c[k], s = angles.s[k];
     out->Set(c, bFacing ? s : 0.0f, bFacing ? 0.0f : s, p.m_dwColor0, p.m_dwColor2,
@@ -119,7 +122,7 @@ int32_t EffectDrawCircle12(IDirect3DDevice9* pDevice, const CEffectView* pView, 
   if (!param) return 0;
   const CEffectParam_Circle& p = *param;
   const float A = p.m_fRadius;
-  const t_EffectSegmentAngles& angles = RadianSegments();
+  const t_SegmentAngles& angles = RadianSegments();
   t_EffectVertex v[16 * 3];
   for (int i = 0; i < 16; ++i) {
     v[i * 3].Set(0.0f, 0.0f, 0.0f, p.m_dwColor0, p.m_dwColor2, 0.0f, 0.0f);

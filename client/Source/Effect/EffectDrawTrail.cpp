@@ -5,11 +5,12 @@
 #include "EffectDrawHandlers.h"
 #include "EffectMath.h"
 #include "EffectParamAccess.h"
-#include "t_EffectSegmentAngles.h"
+#include "TEffectAngles.h"
 
 #include <Sys_CNEtc.h>
 #include <d3dx9math.h>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -61,10 +62,18 @@ float RingStep(int32_t n) {
   return (0.017453292f / static_cast<float>(n)) * 360.0f;
 }
 
-// The angles of the usual 16 rectangles.
-const t_EffectSegmentAngles& SixteenRectAngles() {
-  static const t_EffectSegmentAngles angles = t_EffectSegmentAngles::Make(RingStep(16), 1.0f);
-  return angles;
+// The angles of n rectangles for every n up to 32: worked out once.
+constexpr int32_t kTabledRects = 32;
+using t_RectAngles = TEffectAngles<kTabledRects>;
+
+const t_RectAngles* TabledAngles(int32_t n) {
+  static const std::array<t_RectAngles, kTabledRects + 1> tables = [] {
+    std::array<t_RectAngles, kTabledRects + 1> out{};
+    for (int32_t k = 1; k <= kTabledRects; ++k)
+      out[static_cast<size_t>(k)] = t_RectAngles::Make(k, RingStep(k), 1.0f);
+    return out;
+  }();
+  return n <= kTabledRects ? &tables[static_cast<size_t>(n)] : nullptr;
 }
 
 }  // namespace
@@ -79,7 +88,7 @@ int32_t EffectDrawCircle10(IDirect3DDevice9* pDevice, const CEffectView* pView, 
   const CEffectParam_Circle& p = *param;
   const int32_t n = p.m_nSpinDeg < 1 ? 16 : p.m_nSpinDeg;
   const float d = RingStep(n);
-  const t_EffectSegmentAngles* pAngles = n == 16 ? &SixteenRectAngles() : nullptr;
+  const t_RectAngles* pAngles = TabledAngles(n);
   D3DMATRIX k;
   EffectMatScaling(&k, EffectScaleProduct(obj, p, 1.0f));
   EffectMatRotate(&k, p.m_vRot);

@@ -546,6 +546,14 @@ TEST_F(EffectDraw, SpriteRingsAndTrails) {
              probes.insert(probes.end(), {{71, 71, kBg}, {0, 0, kBg}});
              return probes;
            }()},
+          {"Circle10: more rectangles than the angle tables hold, every 10 degrees", 10, kWhite,
+           [](CEffectParam& p) {
+             Colours(p, kBlue);
+             Ring(p, 100, 20, 20);
+             Circle(p).m_nSpinDeg = 36;
+           },
+           // Neighbours overlap, so only the quarter points' rectangles and the empty middle.
+           {{100, 0, kBlue}, {0, 100, kBlue}, {-100, 0, kBlue}, {0, -100, kBlue}, {0, 0, kBg}, {50, 0, kBg}}},
       });
   // Trails keep four records. The rectangles stand at each record's spin on its radius: with 60
   // degrees a frame, after six steps the records of steps 2 to 5 show at 180 to 360 degrees.
