@@ -58,17 +58,17 @@ void CEffectParam::SetupImageTrack(const CEffectSrcParam& s) {
   std::vector<t_EffectImageKeyRt>& track = m_pCold->m_trkImage;
   for (const t_EffectKeyImage& key : s.m_lstImageKeys) track.push_back(RunTimeKey(key, key.m_nFrame));
   m_bImageKeys = !track.empty();
-  if (m_trkImage.empty() || (m_dwImageFlags & 0x100) == 0) return;
+  if (track.empty() || (m_dwImageFlags & 0x100) == 0) return;
   // Repeated walks over the keys until the life is reached; a track that
   // ends at frame 0 would never advance, so it is not repeated.
-  int64_t off = m_trkImage.back().m_nFrame;
+  int64_t off = track.back().m_nFrame;
   if (off <= 0) return;
   for (;;) {
     for (const t_EffectKeyImage& key : s.m_lstImageKeys) {
-      if (int64_t{key.m_nFrame} + off >= m_nLife || m_trkImage.size() >= kMaxImageKeys) return;
+      if (int64_t{key.m_nFrame} + off >= m_nLife || track.size() >= kMaxImageKeys) return;
       if (key.m_nFrame != 0) track.push_back(RunTimeKey(key, static_cast<int32_t>(key.m_nFrame + off)));
     }
-    const int64_t next = m_trkImage.back().m_nFrame;
+    const int64_t next = track.back().m_nFrame;
     if (next <= off) return;  // keys that do not advance the track
     off = next;
   }
