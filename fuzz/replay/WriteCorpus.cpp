@@ -49,6 +49,7 @@
 #include <Sys_CNLzComp2.h>
 #include <d3dx9image.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -622,6 +623,27 @@ void GuidePages() {
        {u"WINDOW_W", u"200"}});
   Write("VimmickPageFuzz", "page.bcv", page);
   Write("VimmickPageFuzz", "page-cut.bcv", page.substr(0, page.size() - 7));
+  // No columns and 2^31 - 1 rows: a table of no cells.
+  Bytes empty = {'C', 'S', 'V', 'B', 2, 0, 0, 0, 0, 0, 0, 0};
+  PutLE(empty, 0, 4);
+  PutLE(empty, 0x7FFFFFFF, 4);
+  empty.resize(32, 0);
+  Write("VimmickPageFuzz", "no-columns.bcv", empty);
+  // The page walk: the page above as file 1, a second file with a jump back
+  // and a timer, then a request, frames, a choice, controls, an answer, the
+  // window menu and a click on the figure.
+  const std::string second =
+      zorvtest::BuildGuidePage({{u"PAGE", u"", u"1", u"1"},
+                                {u"TEXT", u"0", u"two"},
+                                {u"COMMAND", u"CMD_BUTTON_1", u"EXEC_PAGECHANGE", u"1", u"0"},
+                                {u"TIMEREVENT", u"TIMERID_PAGECHANGE", u"0", u"4", u"1", u"EXEC_EXIT"}});
+  std::vector<Bytes> walk = {Bytes(page.begin(), page.end()), Bytes(second.begin(), second.end())};
+  const Bytes steps[] = {{0, 7, 0, 1}, {6, 3},  {1, 0}, {6, 15}, {2, 25, 0},  {0, 8, 1, 1}, {6, 2},
+                         {2, 24, 3},   {6, 15}, {3, 2}, {4, 1},  {5, 20, 20}, {1, 1},       {6, 15}};
+  walk.insert(walk.end(), std::begin(steps), std::end(steps));
+  Write("GuidePageWalkFuzz", "walk.bin", Prefixed(walk));
+  Write("GuidePageWalkFuzz", "one-file.bin", Prefixed({Bytes(page.begin(), page.end())}));
+  Write("GuidePageWalkFuzz", "empty-files.bin", Prefixed({empty, empty, {0, 1, 0, 1}, {6, 15}}));
   auto utf16 = [](uint8_t wrap, const std::u16string& text) {
     std::string bytes(1, char(wrap));
     for (char16_t c : text) bytes += std::string{char(c & 0xFF), char(c >> 8)};
@@ -648,6 +670,14 @@ void EffectFiles() {
   particles.params.push_back(EfdWord(14, 0x1000));
   EfdElement circle{13, 20, 1, 0, 2, 4, {EfdWord(51, 4), EfdFloat(41, 8.0f), EfdWord(14, 0x1000)}};
   Write("EffectFileFuzz", "kinds.efd", BuildEfdFile({{1, {every}}, {2, {particles, circle}}, {3, {}}}));
+  // A trail of 2^31 - 1 records; keys 2^31 frames apart on a circle's track and a camera's.
+  EfdElement longTrail{13, 20, 0, 0, 1, 0, {EfdWord(51, 0x7FFFFFFF), EfdFloat(41, 8.0f)}};
+  Write("EffectFileFuzz", "trail-2g.efd", BuildEfdFile({{1, {longTrail}}}));
+  EfdElement wideKeys{2, 20, 0, 0, 1, 0, {EfdKeyF(52, INT32_MIN, 1.0f, true), EfdKeyF(52, 30, 8.0f, false)}};
+  EfdElement wideCamera{23, 20, 0, 0, 1, 0, {}};
+  for (int32_t frame : {INT32_MIN, 30})
+    wideCamera.params.push_back(EfdKeyCamera(74, frame, 1, 0, 0, 0, 0.1f, 300.0f, true));
+  Write("EffectFileFuzz", "keys-2g-apart.efd", BuildEfdFile({{1, {wideKeys, wideCamera}}}));
 }
 
 // Pages for the browser's document: a help form, a table, broken markup,
@@ -1003,6 +1033,9 @@ void EventScripts() {
   int n = 0;
   for (const char* listing : listings)
     Write("ScriptFileFuzz", "script" + std::to_string(n++) + ".ysb", zorvtest::AssembleYsb(listing));
+  // The whole stack reserved and dropped in a loop that never yields: its frames must still end.
+  Write("ScriptFileFuzz", "reserve-drop-loop.ysb",
+        zorvtest::AssembleYsb("top: reserve 524284\ndrop 524284\njmp @top"));
 }
 
 // Chat lines of the game server (with a name, without one, a damaged check

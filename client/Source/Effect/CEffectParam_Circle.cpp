@@ -24,7 +24,7 @@ void CEffectParam_Circle::Setup(const CEffectSrcParam_Circle& s) {
   m_fWidthAcc = s.m_fWidthAcc;
   m_fSpinSpeed = static_cast<float>(s.m_nSpinDeg) * 0.017453292f;
   m_nSpinDeg = s.m_nSpinDeg;
-  m_nTrailSize = s.m_nTrailLen + 1;
+  m_nTrailSize = static_cast<int32_t>(std::min<int64_t>(int64_t{s.m_nTrailLen} + 1, kMaxTrailSize));
   m_fCircleD = s.m_fCircleD;
   m_fCircleDVel = s.m_fCircleDVel;
   m_fCircleDAcc = s.m_fCircleDAcc;

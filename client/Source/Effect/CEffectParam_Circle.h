@@ -16,6 +16,9 @@ struct t_EffectHistoryRecord : t_EffectStepRecord {
 class CEffectParam_Circle : public CEffectParam {
  public:
   static constexpr EffectClass kClass = EffectClass::Circle;
+  // The most trail records an element keeps, far above any drawn trail: a
+  // file's length of 2^31 - 1 would otherwise ask for a ring of 2^31 records.
+  static constexpr int32_t kMaxTrailSize = 4096;
 
   CEffectParam_Circle() : CEffectParam(kClass) {}
   ~CEffectParam_Circle() override;

@@ -15,7 +15,7 @@ constexpr uint32_t kBaseFromSecond = 0x100;
 constexpr int32_t kLowestHeldPriority = 0, kHighestHeldPriority = 5;
 constexpr float kScreenCentreX = 800.0f;
 
-qvk::CNVec3 Lerp(const qvk::CNVec3& p0, const qvk::CNVec3& p1, int32_t nFrames, int32_t nElapsed) {
+qvk::CNVec3 Lerp(const qvk::CNVec3& p0, const qvk::CNVec3& p1, int64_t nFrames, int64_t nElapsed) {
   return {EffectLerp(p0.x, p1.x, nFrames, nElapsed), EffectLerp(p0.y, p1.y, nFrames, nElapsed),
           EffectLerp(p0.z, p1.z, nFrames, nElapsed)};
 }
@@ -78,7 +78,7 @@ bool EvalCameraKeys(const CEffectObj& obj, const CEffectParam_System& p, int32_t
     const t_EffectKeyCamera& k1 = p.m_trkCam[static_cast<size_t>(i) + 1];
     qvk::CNVec3 p0, p1;
     if (!GetEffectPosByMode(obj, p, k0, &p0) || !GetEffectPosByMode(obj, p, k1, &p1)) return false;
-    const int32_t nFrames = k1.m_nFrame - k0.m_nFrame, nElapsed = a - k0.m_nFrame;
+    const int64_t nFrames = int64_t{k1.m_nFrame} - k0.m_nFrame, nElapsed = int64_t{a} - k0.m_nFrame;
     pReq->m_v0 = Lerp(p0, p1, nFrames, nElapsed);
     pReq->m_v1 = Lerp(k0.m_vCamAngle, k1.m_vCamAngle, nFrames, nElapsed);
   } else {

@@ -32,11 +32,13 @@ template <class K>
 int32_t FoldTrackTime(const std::vector<K>& track, int32_t t, bool bRepeat) {
   if (!bRepeat || track.empty()) return t;
   const int64_t last = track.back().m_nFrame;
-  return last == 0 ? 0 : static_cast<int32_t>(t % (last + 1));
+  // A last key at or before frame 0 leaves no length to fold into.
+  return last <= 0 ? 0 : static_cast<int32_t>(t % (last + 1));
 }
 
-// a + (b - a) / frames * elapsed, in that order of operations.
-inline float EffectLerp(float a, float b, int32_t nFrames, int32_t nElapsed) {
+// a + (b - a) / frames * elapsed, in that order of operations. The frame
+// counts are differences of two 32-bit key frames: 64 bits hold them.
+inline float EffectLerp(float a, float b, int64_t nFrames, int64_t nElapsed) {
   if (nFrames == 0) return a;
   return a + (b - a) / static_cast<float>(nFrames) * static_cast<float>(nElapsed);
 }
@@ -60,8 +62,8 @@ template <class K>
 struct TEffectTrackSpan {
   const K* pKey = nullptr;
   const K* pNext = nullptr;  // null: the key's value is held
-  int32_t nFrames = 0;
-  int32_t nElapsed = 0;
+  int64_t nFrames = 0;
+  int64_t nElapsed = 0;
 };
 
 // The span of the track at t; false for an empty track.
@@ -75,8 +77,8 @@ bool FindTrackSpan(const std::vector<K>& track, int32_t t, bool bRepeat, TEffect
   *pSpan = {&key, nullptr, 0, 0};
   if (key.m_bLerp != 0 && next < track.size()) {
     pSpan->pNext = &track[next];
-    pSpan->nFrames = track[next].m_nFrame - key.m_nFrame;
-    pSpan->nElapsed = tf - key.m_nFrame;
+    pSpan->nFrames = int64_t{track[next].m_nFrame} - key.m_nFrame;
+    pSpan->nElapsed = int64_t{tf} - key.m_nFrame;
   }
   return true;
 }

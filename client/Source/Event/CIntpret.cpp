@@ -380,7 +380,7 @@ void CIntpret::OnMembers(uint32_t dwInsn) {
 // r never leaves the registers.
 template <bool kOneStep>
 bool CIntpret::Execute() {
-  uint32_t dwJumps = kJumpsPerRun;
+  int64_t nWork = kWorkPerRun;
   t_Regs r;
   Load(r);
   auto fault = [&](const char* pszWhat) __attribute__((always_inline)) {
@@ -437,6 +437,8 @@ bool CIntpret::Execute() {
   // DROP and RESERVE: A / 4 slots, in place when the stack holds them.
   auto resize = [&](bool bDrop) __attribute__((always_inline)) {
     const size_t uSlots = r.OperandWord() >> 2;
+    // The slots cleared or dropped: no more than the stack holds.
+    nWork -= static_cast<int64_t>(std::min(uSlots, t_Regs::kCap));
     if (bDrop && uSlots < r.uTop) {
       r.pSlots[r.uTop - 1 - uSlots] = r.pSlots[r.uTop - 1];
       r.uTop -= uSlots;
@@ -481,17 +483,12 @@ bool CIntpret::Execute() {
     if (static_cast<uint16_t>(dwInsn) >= OP_COUNT) [[unlikely]] goto unknown; \
     goto* pHandlers[static_cast<uint16_t>(dwInsn)];            \
   } while (false)
-#define INTPRET_NEXT()        \
-  do {                        \
-    if (kOneStep) goto spent; \
-    INTPRET_DISPATCH();       \
-  } while (false)
-// After a taken jump, a call, a return or a switch: straight code between
-// them runs at most the image's length, so counting these bounds a frame.
-#define INTPRET_JUMPED()            \
-  do {                              \
-    if (--dwJumps == 0) goto spent; \
-    INTPRET_NEXT();                 \
+// Each instruction pays for itself here, after it ran.
+#define INTPRET_NEXT()           \
+  do {                           \
+    if (kOneStep) goto spent;    \
+    if (--nWork < 0) goto spent; \
+    INTPRET_DISPATCH();          \
   } while (false)
 #define INTPRET_BINARY(f) \
   r.Binary(f);            \
@@ -537,23 +534,23 @@ jnz:
     INTPRET_NEXT();
   }
   if (!jump(INTPRET_KIND())) return false;
-  INTPRET_JUMPED();
+  INTPRET_NEXT();
 jz:
   if (r.Pop() != 0) {
     r.uAt += 8;
     INTPRET_NEXT();
   }
   if (!jump(INTPRET_KIND())) return false;
-  INTPRET_JUMPED();
+  INTPRET_NEXT();
 jmp:
   if (!jump(INTPRET_KIND())) return false;
-  INTPRET_JUMPED();
+  INTPRET_NEXT();
 members:
   Save(r);
   OnMembers(dwInsn);
   Load(r);
   if (!m_bRunning) return false;
-  INTPRET_JUMPED();
+  INTPRET_NEXT();
 callnative : {
   int32_t nIndex = 0;
   if (!value(INTPRET_KIND(), nIndex)) return false;
@@ -634,7 +631,6 @@ spent:
 #undef INTPRET_KIND
 #undef INTPRET_UNARY
 #undef INTPRET_BINARY
-#undef INTPRET_JUMPED
 #undef INTPRET_NEXT
 #undef INTPRET_DISPATCH
 }

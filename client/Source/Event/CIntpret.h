@@ -62,9 +62,13 @@ class CIntpret {
   };
 
   static constexpr size_t kStackSlots = 131072;
-  // A script that never yields gives up the frame after this many taken
-  // jumps, calls, returns and switches.
-  static constexpr uint32_t kJumpsPerRun = 200000;
+  // A script that never yields gives up the frame once it has spent this
+  // much work: one unit an instruction, and one more for each slot RESERVE
+  // clears or DROP drops (at most the stack's slots). Checked after each
+  // instruction, so a frame does at most kWorkPerRun + kStackSlots units (the
+  // last instruction's), whatever the script; a native function's own work
+  // is its own.
+  static constexpr int64_t kWorkPerRun = 2000000;
 
   CIntpret() = default;
   CIntpret(const CIntpret&) = delete;

@@ -133,8 +133,11 @@ bool CVimmickPageBook::LoadBcv(int32_t nFile) {
 bool CVimmickPageBook::LoadPath(const std::string& strPath, int32_t nFile) {
   CCsvbFile file;
   if (!file.Load(strPath.c_str())) return false;
-  std::vector<t_Row> rows(size_t(file.GetRowCount()));
-  for (int r = 0; r < file.GetRowCount(); ++r)
+  // Rows without columns hold no cell and read as nothing; making each would
+  // cost memory that no byte of the file backs.
+  const int nRows = file.GetColumnCount() > 0 ? file.GetRowCount() : 0;
+  std::vector<t_Row> rows(static_cast<size_t>(nRows));
+  for (int r = 0; r < nRows; ++r)
     for (int c = 0; c < file.GetColumnCount(); ++c) {
       const t_CsvbCell* cell = file.GetCell(r, c);
       rows[size_t(r)].push_back(cell != nullptr ? cell->m_strText : std::u16string());

@@ -3,6 +3,7 @@
 // and the participant record.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "Battle/CBattleActionCl.h"
@@ -156,6 +157,32 @@ TEST(BtlActorManager, TheParticipantRecordGivesTheActorItsPlaceLookAndStatus) {
   EXPECT_NE(actor->GetAccessor(CBtlActorCl::kSlotMove), nullptr);
   actor->SetGaugeValue(99);
   EXPECT_EQ(actor->GetGaugeValue(), 30) << "clamped to the maximum";
+}
+
+// The shown gauge steps a hundredth of the maximum a frame toward the gauge;
+// at either end of 32 bits the step stops at the gauge instead of wrapping.
+TEST(BtlActorManager, TheShownGaugeStepsTowardGaugesAtTheEndsOf32Bits) {
+  const struct {
+    const char* name;
+    int32_t nValue, nMax, nShown, nAfter;
+  } cases[] = {
+      {"at the lowest gauge", INT32_MIN, 100, INT32_MIN, INT32_MIN},
+      {"down onto the lowest gauge", INT32_MIN, 1000, INT32_MIN + 3, INT32_MIN},
+      {"up onto the highest gauge", INT32_MAX, INT32_MAX, INT32_MAX - 5, INT32_MAX},
+      {"an ordinary step down", 10, 1000, 50, 40},
+      {"an ordinary step up", 50, 1000, 10, 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBtlActorManagerCl actors;
+    CBtlActorCl* actor = actors.Create(Info(1, 300, 1, 10));
+    ASSERT_NE(actor, nullptr);
+    actor->GetStatus().m_nGaugeAMax = c.nMax;
+    actor->GetStatus().m_nGaugeA = c.nValue;
+    actor->m_anShownGauge[0] = c.nShown;
+    actors.Update();
+    EXPECT_EQ(actor->m_anShownGauge[0], c.nAfter);
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "Effect/CEffectSrcParam_System.h"
 #include "Effect/EffectTrack.h"
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -58,6 +59,15 @@ TEST(EffectTrack, EndsAndEmptyTracks) {
   float untouched = 42.0f;
   EXPECT_FALSE(EvalTrack(Track{}, 3, false, &untouched));
   EXPECT_EQ(untouched, 42.0f) << "the caller keeps its own value";
+}
+
+// Key frames anywhere in 32 bits: the frames between two keys and since the
+// first are reckoned without wrapping.
+TEST(EffectTrack, KeysAtTheEndsOf32Bits) {
+  // 100 / (30 + 2^31) x (2^31 - 2): just under 100.
+  EXPECT_NEAR(At({{INT32_MIN, 0.0f, 1}, {30, 100.0f, 0}}, -2, false), 100.0f, 1e-3f);
+  EXPECT_EQ(At({{INT32_MAX, 10.0f, 1}, {INT32_MAX, 20.0f, 0}}, -5, false), 10.0f) << "no frames between";
+  EXPECT_EQ(At({{-1, 4.0f, 0}}, 7, true), 4.0f) << "a repeating track that ends before frame 0";
 }
 
 TEST(EffectTrack, FindKeyAtFrameMatchesTheRuleForEveryLength) {
@@ -158,6 +168,20 @@ TEST(EffectParamSetup, BaseValuesAndTheRepeatedImageTrack) {
   CEffectParam_Sprite q;
   q.Setup(still);
   EXPECT_EQ(q.m_trkImage.size(), 1u);
+}
+
+TEST(EffectParamSetup, TheTrailRingHasABound) {
+  const struct {
+    int32_t nLen, nSize;
+  } cases[] = {{-1, 0},      {INT32_MIN, INT32_MIN + 1}, {4094, 4095}, {4095, 4096},
+               {4096, 4096}, {INT32_MAX, 4096}};
+  for (const auto& c : cases) {
+    CEffectSrcParam_Circle circle;
+    circle.m_nTrailLen = c.nLen;
+    CEffectParam_Circle p;
+    p.Setup(circle);
+    EXPECT_EQ(p.m_nTrailSize, c.nSize) << c.nLen;
+  }
 }
 
 TEST(EffectParamSetup, ClassValues) {

@@ -213,4 +213,34 @@ TEST(Intpret, DamagedScriptsEndOrYieldWithoutTouchingOtherMemory) {
   EXPECT_FALSE(in.IsEnded());
 }
 
+// A frame's work has a bound whatever the script: each instruction costs one
+// unit, RESERVE and DROP one more for each slot; a frame stops once it has
+// spent kWorkPerRun, overshooting by at most one instruction's cost.
+TEST(Intpret, AFramesWorkIsBoundedWhateverTheScriptDoes) {
+  std::string straight;
+  for (int i = 0; i < 500; ++i) straight += "push 1\npop 0\n";
+  const struct {
+    const char* name;
+    std::string body;
+    int64_t nCost;  // of one round of the loop below, by the rule above
+  } cases[] = {
+      {"the whole stack reserved and dropped", "reserve 524284\ndrop 524284\n", 2 + 2 * 131071 + 3},
+      {"long straight code between jumps", straight, 1000 + 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto script = Script("top: " + c.body + "callnative 0\npop 0\njmp @top\n");
+    RecordingExFunc ex;
+    CIntpret in;
+    ASSERT_EQ(in.Start(script.get(), &ex, nullptr, nullptr, kStart), CIntpret::START_OK);
+    EXPECT_TRUE(in.Run());
+    const int64_t nWork = static_cast<int64_t>(ex.m_Calls.size()) * c.nCost;
+    EXPECT_LE(nWork, CIntpret::kWorkPerRun + int64_t{CIntpret::kStackSlots});
+    EXPECT_GT(nWork, CIntpret::kWorkPerRun - 2 * c.nCost) << "the frame spends its budget";
+    const size_t nRounds = ex.m_Calls.size();
+    EXPECT_TRUE(in.Run());
+    EXPECT_GT(ex.m_Calls.size(), nRounds) << "the next frame goes on";
+  }
+}
+
 }  // namespace

@@ -79,6 +79,23 @@ TEST(VimmickPageBook, MissingOrDamagedFilesKeepTheBook) {
   }
 }
 
+// A table of no columns and 2^31 - 1 rows holds no cell: it reads as an
+// empty book, at once, without a row for each counted row.
+TEST(VimmickPageBook, RowsWithoutColumnsCostNothing) {
+  ScratchFolder folder;
+  FileSysInterface fs(folder.Path().string().c_str());
+  std::string table = "CSVB";
+  table += std::string("\x02\x00", 2) + std::string(6, '\0');
+  table += std::string(4, '\0') + std::string("\xFF\xFF\xFF\x7F", 4) + std::string(12, '\0');
+  folder.Write("Help/vpd0001.bcv", zorvtest::BuildGuidePage({{u"PAGE", u"", u"1", u"1"}}));
+  folder.Write("Help/vpd0002.bcv", table);
+  CVimmickPageBook book;
+  ASSERT_TRUE(book.LoadBcv(1));
+  EXPECT_TRUE(book.LoadBcv(2));
+  EXPECT_EQ(book.GetFileNo(), 2);
+  EXPECT_EQ(book.GetPageCount(), 0u);
+}
+
 TEST(VimmickPageBook, RowsBeforeTheFirstPageAndUnknownKeysDoNothing) {
   const auto book = Book({{u"VERSION", u"3"},
                           {u"TEXT", u"0", u"early"},
