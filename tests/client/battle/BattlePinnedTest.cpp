@@ -234,4 +234,10 @@ TEST_F(BattlePinned, ThePositionBarMarksTheOwnOtherPlayersAndEnemiesApart) {
   }
 }
 
+TEST_F(BattlePinned, TheOpeningPanStartsAtTwelveHundred) {
+  battle->StartCamera();
+  EXPECT_FLOAT_EQ(battle->GetCamera().GetOutput().fCentreX, 1200.0f);
+  EXPECT_TRUE(battle->IsOpening());
+}
+
 }  // namespace

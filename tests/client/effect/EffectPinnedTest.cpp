@@ -7,6 +7,7 @@
 
 #include "CGameInterfaceCl.h"
 #include "Effect/CEffectParam_Circle.h"
+#include "Effect/EffectHitBox.h"
 #include "EffectDrawFixture.h"
 #include "SoundTestRig.h"
 #include "WaveWriter.h"
@@ -210,6 +211,31 @@ TEST_F(EffectShapePinned, ARingThatNamesNoCountHasSixteenRectangles) {
     const int mz = int(std::lround(100.0 * std::sin((k + 0.5) * kStep)));
     EXPECT_FALSE(Lit(frame, mx, mz)) << "between rectangles " << k << " and " << k + 1;
   }
+}
+
+// The trail's hit boxes are walked by their own rule, one step further back
+// than the draw: with the newest record of step 6 in a ring of 4, an element
+// 6 steps old has boxes for steps 5, 4, 3 and 2.
+TEST(EffectHitBoxPinned, ATrailsBoxesStopBelowTheNewestStepLessTheRing) {
+  auto* p = new CEffectParam_Circle;
+  p->m_nType = 13;
+  p->m_dwFlags |= CEffectObj::FLAG_HITBOX;
+  p->m_nTrailSize = 4;
+  p->m_nTrailFrame = 6;
+  p->m_vecTrail.resize(4);
+  for (int slot = 0; slot < 4; ++slot) {
+    t_EffectHistoryRecord& r = p->m_vecTrail[size_t(slot)];
+    r.m_vPos = {-60.0f + 40.0f * float(slot), 0.0f, 0.0f};
+    r.m_fWidth = r.m_fHeight = 4.0f;
+  }
+  CEffectObjRef obj(new CEffectObj(nullptr));
+  obj->m_refParam.Reset(p);
+  obj->m_refPos.Reset(new CEffectPosParamFixed({}, {}, 6));
+  obj->m_nFrame = 6;
+  EffectHitBoxCircle13(obj.Get());
+  std::vector<int32_t> centres;
+  for (const t_EffectHitBox& box : obj->m_vecHitBox) centres.push_back((box.m_nLeft + box.m_nRight) / 2);
+  EXPECT_EQ(centres, (std::vector<int32_t>{-20, -60, 60, 20})) << "slots 1, 0, 3 and 2, newest first";
 }
 
 }  // namespace
