@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "../dispatch/DispatchFixture.h"
+#include "Battle/CBattleActionCl.h"
 #include "Battle/CBattleInstanceCl.h"
+#include "Battle/CBtlActPart.h"
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CBtlActorManagerCl.h"
 #include "Battle/CBtlPosBar.h"
@@ -18,6 +20,7 @@
 #include "CPlaySessionCl.h"
 #include "Effect/CEffectFactoryCl.h"
 #include "Effect/CEffectManagerCl.h"
+#include "Effect/CEffectPosParamActorCl.h"
 #include "Effect/CEffectSrcManager.h"
 #include "Effect/CEffectSrcParam_Sprite.h"
 #include "Effect/CEffectSystemCl.h"
@@ -109,32 +112,66 @@ TEST_F(BattlePinned, TheEndPlaysTheRewardEffectOnlyWhenTheOwnActorHoldsResults) 
   }
 }
 
+// One effect of each class 1 to 7, by its elements' flags.
+struct ClassCase {
+  std::vector<uint32_t> flags;
+  int32_t cls;
+};
+const ClassCase kClassCases[] = {
+    {{0}, 1},          {{0x100}, 2},          {{0x20}, 3},          {{0x2000000}, 4},
+    {{0x2000000 | 0x20}, 5}, {{0x40}, 6}, {{0x40 | 0x2000000}, 7},
+};
+
 TEST_F(BattlePinned, ABattlePlaysItsEffectsBelowClassFour) {
-  struct Case {
-    std::vector<uint32_t> flags;
-    int32_t cls;
-    bool played;
-  } cases[] = {
-      {{0}, 1, true},          {{0x100}, 2, true},          {{0x20}, 3, true},
-      {{0x2000000}, 4, false}, {{0x2000000 | 0x20}, 5, false}, {{0x40}, 6, false},
-      {{0x40 | 0x2000000}, 7, false},
-  };
   uint32_t id = 4000;
-  for (const Case& c : cases) {
+  for (const ClassCase& c : kClassCases) {
     SCOPED_TRACE(testing::Message() << "class " << c.cls);
     Define(++id, c.flags);
     ASSERT_EQ(game->m_pEffectSrcManager->GetEffectClass(id), c.cls);
+    const bool played = c.cls < 4;
     std::vector<CEffectCtrlList::t_Snapshot> started;
     const size_t before = battle->CollectRunningEffects(started);
     battle->PlayEffect(id, {1, 2, 3}, {4, 5, 6}, 0, 0);
-    EXPECT_EQ(!Running(id).empty(), c.played);
-    ASSERT_EQ(battle->CollectRunningEffects(started) - before, c.played ? 1u : 0u)
+    EXPECT_EQ(!Running(id).empty(), played);
+    ASSERT_EQ(battle->CollectRunningEffects(started) - before, played ? 1u : 0u)
         << "kept by the battle for the hit test";
-    if (!c.played) continue;
+    if (!played) continue;
     const CEffectCtrlList::t_Snapshot& kept = started.back();
     EXPECT_EQ(kept.m_byFlag, 0) << "not ended by a hit";
     EXPECT_EQ((std::vector<uint32_t>(kept.m_auWords, kept.m_auWords + 4)), (std::vector<uint32_t>{2, 0, 0, 0}))
         << "hit mode 2: everyone";
+  }
+}
+
+// The action's effect parts, reached as the playback reaches them.
+class EffectPartAction : public CBattleActionCl {
+ public:
+  using CBattleActionCl::CBattleActionCl;
+  bool Start(CBtlActPartEffect& part, uint32_t id) { return OnEffectPart(part, id); }
+};
+
+TEST_F(BattlePinned, AnActionsEffectFollowsItsActorsByClass) {
+  ownActor->m_nHeight = 80;
+  ownActor->m_fY = -10.0f;
+  EffectPartAction action(nullptr, ownActor, true);
+  uint32_t id = 5000;
+  for (const ClassCase& c : kClassCases) {
+    SCOPED_TRACE(testing::Message() << "class " << c.cls);
+    Define(++id, c.flags);
+    CBtlActPartEffect part;
+    ASSERT_TRUE(action.Start(part, id));
+    ASSERT_EQ(part.Effects.size(), 1u);
+    ASSERT_TRUE(part.Effects[0].ref);
+    const CEffectPosParam* first = part.Effects[0].ref->m_refPos.Get();
+    const CEffectPosParam* second = part.Effects[0].ref->m_refPos2.Get();
+    const bool firstFollows = c.cls == 4 || c.cls == 5 || c.cls == 7, secondFollows = c.cls == 6 || c.cls == 7;
+    EXPECT_EQ(dynamic_cast<const CEffectPosParamActorCl*>(first) != nullptr, firstFollows);
+    EXPECT_EQ(dynamic_cast<const CEffectPosParamActorCl*>(second) != nullptr, secondFollows);
+    EXPECT_EQ(first->GetHeight(), 80.0f) << "the actor's height";
+    if (secondFollows) continue;
+    const qvk::CNVec3 at = second->GetPos();
+    EXPECT_EQ((std::vector<float>{at.x, at.y, at.z}), (std::vector<float>{640.0f, 50.0f, 0.0f}))
+        << "the body's centre: 80 / 2 above the feet 10 above the ground";
   }
 }
 
