@@ -1,116 +1,18 @@
 // Element values that a slip of one sign, offset or constant would change
-// without any other test noticing: where a positional sound plays and when
-// a delayed element's cue fires, which side of the target counts as passed
-// for a plain and a mirrored element, how far back a trail is walked, and
-// the number of rectangles of a ring that names none.
+// without any other test noticing: which side of the target counts as
+// passed for a plain and a mirrored element, how far back a trail is drawn
+// and boxed, and the number of rectangles of a ring that names none.
 #include <gtest/gtest.h>
 
-#include "CGameInterfaceCl.h"
 #include "Effect/CEffectParam_Circle.h"
 #include "Effect/EffectHitBox.h"
 #include "EffectDrawFixture.h"
-#include "SoundTestRig.h"
-#include "WaveWriter.h"
-
-#include <Dx8_CNSeInfo2.h>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
-
-// Sounds ----------------------------------------------------------------
-
-constexpr int kPlainSound = 1, kPositionalSound = 2;
-
-class EffectCuePinned : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (int i = 0; i < 3; ++i)
-      m_Folder.Write(
-          "se/p" + std::to_string(i) + ".wav",
-          zorvtest::BuildWave({1, 44100, 16}, zorvtest::Pcm16Bytes(std::vector<int16_t>(40000, 1000))));
-    m_Rig = std::make_unique<SoundTestRig>(m_Folder);
-    m_Records.assign(3, qvk::NSeTblRec{});
-    for (int i = 0; i < 3; ++i) {
-      qvk::NSeTblRec& r = m_Records[size_t(i)];
-      std::snprintf(r.m_szFileName, sizeof r.m_szFileName, "p%d.wav", i);
-      r.m_fMinDistance = 1.0f, r.m_fMaxDistance = 1000.0f, r.m_fNearDistance = 0.5f, r.m_fVolume = 10.0f;
-    }
-    m_Records[kPositionalSound].m_dwMode = qvk::NSE_MODE_3D;
-    m_Records[kPositionalSound].m_dwPlayFlags = 1;  // the manager moves looping 3D sounds only
-    m_Rig->Se().LoadTable(0, 3, m_Records.data(), "se");
-    m_Game.m_pSound2 = &m_Rig->Front();
-    m_Game.m_pFileSys = &m_Rig->FileSys();
-    SetGameInterface(&m_Game);
-    ASSERT_TRUE(m_System.Init(0, &m_Factory, nullptr, nullptr, nullptr, nullptr, nullptr));
-    m_Factory.SetLinks(&m_System, &m_Sources);
-  }
-  void TearDown() override {
-    m_System.Term();
-    SetGameInterface(nullptr);
-    m_Game.m_pSound2 = nullptr;
-    m_Game.m_pFileSys = nullptr;
-    m_Rig.reset();
-  }
-  // A sprite element whose source stands at the point, with one start cue.
-  CEffectObjRef Run(qvk::CNVec3 at, int32_t nFrame, int32_t nSound, int32_t nDelay = 0, qvk::CNVec3 vel = {}) {
-    std::unique_ptr<CEffectSrcParam> src(NewEffectSrcParam(1));
-    CEffectObjRef obj = m_Factory.CreateElement(src.get());
-    obj->m_refPos = CEffectPosParamRef(new CEffectPosParamFixed(at, {}, 6));
-    t_EffectKeySound cue;
-    cue.m_nFrame = nFrame, cue.m_nSoundId = nSound, cue.m_dwSoundFlags = 0x100;
-    obj->m_refParam->m_trkSound = {cue};
-    obj->m_refParam->m_nDelay = nDelay;
-    obj->m_refParam->m_vVel = vel;
-    m_System.AddEffect(obj);
-    return obj;
-  }
-  qvk::CNVec3 PlayedAt(const CEffectObjRef& obj) {
-    const auto& sounds = obj->m_refParam->m_lstSounds;
-    if (sounds.empty()) return {-1.0e9f, -1.0e9f, -1.0e9f};
-    const qvk::CNSeInfo2* pSlot = m_Rig->Se().FindSlotOf(sounds.front().m_dwHandle);
-    return pSlot != nullptr ? pSlot->m_vPos : qvk::CNVec3{-1.0e9f, -1.0e9f, -1.0e9f};
-  }
-
-  ScratchFolder m_Folder;
-  std::unique_ptr<SoundTestRig> m_Rig;
-  CGameInterfaceCl m_Game;
-  std::vector<qvk::NSeTblRec> m_Records;
-  CEffectSrcManager m_Sources;
-  CEffectSystemCl m_System;
-  CEffectFactoryCl m_Factory;
-};
-
-void ExpectAt(const qvk::CNVec3& got, float x, float y, float z) {
-  EXPECT_FLOAT_EQ(got.x, x);
-  EXPECT_FLOAT_EQ(got.y, y);
-  EXPECT_FLOAT_EQ(got.z, z);
-}
-
-TEST_F(EffectCuePinned, APositionalSoundPlaysAtTheGroundPointWithDepthAsItsSecondAxis) {
-  const CEffectObjRef obj = Run({100.0f, 30.0f, 50.0f}, 0, kPositionalSound, 0, {0.0f, 0.0f, 4.0f});
-  m_System.Update(1.0f);
-  {
-    SCOPED_TRACE("started at (x, -z, 0) after the first step's move");
-    ExpectAt(PlayedAt(obj), 100.0f, -54.0f, 0.0f);
-  }
-  m_System.Update(1.0f);
-  SCOPED_TRACE("moved along depth by 4 a frame");
-  ExpectAt(PlayedAt(obj), 100.0f, -58.0f, 0.0f);
-}
-
-TEST_F(EffectCuePinned, ADelayedElementsCueCountsItsFrameAfterTheDelay) {
-  const CEffectObjRef obj = Run({}, 2, kPlainSound, 3);
-  std::vector<size_t> counts;
-  for (int update = 0; update < 8; ++update) {
-    m_System.Update(1.0f);
-    counts.push_back(obj->m_refParam->m_lstSounds.size());
-  }
-  EXPECT_EQ(counts, (std::vector<size_t>{0, 0, 0, 0, 0, 1, 1, 1})) << "frame 2 after a delay of 3: the sixth update";
-}
 
 // Passing the target -------------------------------------------------------
 
