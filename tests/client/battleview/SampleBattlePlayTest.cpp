@@ -17,6 +17,9 @@
 #include "SampleBattleScene.h"
 #include "SampleCharaArt.h"
 #include "CCharaDrawCl.h"
+#include "CCharaSprAnim.h"
+#include "Effect/CEffectObj.h"
+#include "Effect/EffectHitBox.h"
 #include "loopback/LoopbackBattle.h"
 
 #include <cmath>
@@ -112,6 +115,55 @@ TEST_F(SampleBattlePlayTest, TheFirstBlowsNumberRisesOverTheMonsterInTheView) {
   // pixels each); its rim two pixels round every lit pixel.
   EXPECT_GE(digits, 120);
   EXPECT_GE(rim, 120);
+}
+
+// The hit test's modes, each tried with an effect of the own fighter whose
+// one hit box covers a single fighter's hit region: mode 0 hits only its
+// target in the source's own group, mode 1 only the other groups, any other
+// mode everyone.
+TEST_F(SampleBattlePlayTest, EachHitModeHitsTheFightersItNames) {
+  ASSERT_NO_FATAL_FAILURE(StartBattle());
+  for (int i = 0; i < 4; ++i) PumpFrame();
+  CBtlActorCl* own = FindOwnBattleActor();
+  ASSERT_NE(own, nullptr);
+  CBtlActorCl* monster = nullptr;
+  for (CBtlActorCl* fighter : Fighters())
+    if (fighter != own && monster == nullptr) monster = fighter;
+  ASSERT_NE(monster, nullptr);
+  ASSERT_NE(own->m_byGroup, monster->m_byGroup);
+  struct Case {
+    const char* what;
+    uint32_t mode;
+    bool onOwn;       // the box covers the own fighter, else the monster
+    bool targetOwn;   // the effect's target uid
+    bool hit;
+  } cases[] = {
+      {"mode 1 on the other group", 1, false, false, true},
+      {"mode 1 on the source's own group", 1, true, true, false},
+      {"mode 0 on its target in the own group", 0, true, true, true},
+      {"mode 0 on its target in another group", 0, false, false, false},
+      {"mode 0 on the own group, another target", 0, true, false, false},
+      {"mode 2 on the own group", 2, true, false, true},
+      {"mode 2 on the other group", 2, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CBtlActorCl& victim = c.onOwn ? *own : *monster;
+    ASSERT_NE(victim.m_pSprite, nullptr);
+    const std::vector<CSprHitRegion>& regions = victim.m_pSprite->GetHits().GetRegions();
+    ASSERT_FALSE(regions.empty());
+    const t_RectF r = regions.front().GetBounds();
+    CEffectObjRef effect(new CEffectObj(nullptr));
+    effect->m_vecHitBox.push_back({int32_t(r.left) + 2, int32_t(r.top) + 2, int32_t(r.left + r.width) - 2,
+                                   int32_t(r.top + r.height) - 2, 1, nullptr});
+    const uint64_t target = c.targetOwn ? own->m_qwUid : monster->m_qwUid;
+    const uint32_t words[4] = {c.mode, 0, uint32_t(target), uint32_t(target >> 32)};
+    own->m_StartedEffects.Add(0, effect, 1, words);
+    PumpFrame();
+    EXPECT_EQ(effect->m_bFinished != 0, c.hit);
+    effect->Finish();
+    PumpFrame();
+  }
 }
 
 }  // namespace

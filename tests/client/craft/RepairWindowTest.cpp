@@ -15,6 +15,8 @@
 
 #include <Net_LeBytes.h>
 
+#include <utility>
+
 namespace {
 
 
@@ -66,11 +68,14 @@ TEST_F(RepairWindowTest, TheDamagedSwordIsRepairedAndTheFeePaid) {
   EXPECT_FALSE(RepairEnabled());
 }
 
-TEST_F(RepairWindowTest, AFeeAboveTheMoneyKeepsRepairOff) {
+TEST_F(RepairWindowTest, RepairIsOnExactlyWhenTheMoneyCoversTheFee) {
   ASSERT_NO_FATAL_FAILURE(Open());
-  Context()->m_pActorManager->GetOwnActor()->m_pMoney->m_dwAmount = 1199;
-  repair->OnCommand(CGWRepairItemCtrl::kRowPressed, 0, 0, 0, &repair->ItemList());
-  EXPECT_FALSE(RepairEnabled());
+  for (const auto& [money, enabled] : {std::pair{1199u, false}, std::pair{1200u, true}, std::pair{1199u, false}}) {
+    SCOPED_TRACE(testing::Message() << "money " << money << " for the fee 1200");
+    Context()->m_pActorManager->GetOwnActor()->m_pMoney->m_dwAmount = money;
+    repair->OnCommand(CGWRepairItemCtrl::kRowPressed, 0, 0, 0, &repair->ItemList());
+    EXPECT_EQ(RepairEnabled(), enabled);
+  }
 }
 
 TEST_F(RepairWindowTest, ClosingAnswersTheSelectionOnce) {

@@ -13,12 +13,14 @@
 #include "SoundTestRig.h"
 #include "WaveWriter.h"
 
+#include <Dx8_CNSeInfo2.h>
+
 #include <cstdio>
 #include <memory>
 
 namespace {
 
-constexpr int kPlain = 3, kPositional = 4, kLooping = 5;
+constexpr int kPlain = 3, kPositional = 4, kLooping = 5, kMoving = 6;
 
 class EffectSoundCue : public ::testing::Test {
  protected:
@@ -36,6 +38,8 @@ class EffectSoundCue : public ::testing::Test {
     }
     m_Records[kPositional].m_dwMode = qvk::NSE_MODE_3D;
     m_Records[kLooping].m_dwPlayFlags = 1;
+    m_Records[kMoving].m_dwMode = qvk::NSE_MODE_3D;
+    m_Records[kMoving].m_dwPlayFlags = 1;  // the manager moves looping 3D sounds only
     m_Rig->Se().LoadTable(0, 8, m_Records.data(), "se");
     m_Game.m_pSound2 = &m_Rig->Front();
     m_Game.m_pFileSys = &m_Rig->FileSys();
@@ -133,6 +137,30 @@ TEST_F(EffectSoundCue, MutedTableFiresWithoutPlaying) {
   m_System.Update(1.0f);
   EXPECT_TRUE(obj->m_refParam->m_lstSounds.empty());
   EXPECT_NE(obj->m_refParam->m_trkSound[0].m_dwSoundFlags & 0x80000000u, 0u);
+}
+
+TEST_F(EffectSoundCue, AFollowingSoundPlaysOnTheGroundPlaneWithDepthAsItsSecondAxis) {
+  const CEffectObjRef obj = Run({Cue(0, kMoving, 0x100)}, {0.0f, 0.0f, 4.0f});
+  for (const float depth : {54.0f, 58.0f}) {
+    m_System.Update(1.0f);
+    SCOPED_TRACE(testing::Message() << "the element at depth " << depth);
+    ASSERT_EQ(obj->m_refParam->m_lstSounds.size(), 1u);
+    const qvk::CNSeInfo2* pSlot = m_Rig->Se().FindSlotOf(obj->m_refParam->m_lstSounds.front().m_dwHandle);
+    ASSERT_NE(pSlot, nullptr);
+    EXPECT_EQ((std::vector<float>{pSlot->m_vPos.x, pSlot->m_vPos.y, pSlot->m_vPos.z}),
+              (std::vector<float>{100.0f, -depth, 0.0f}));
+  }
+}
+
+TEST_F(EffectSoundCue, ADelayedElementsCueCountsItsFrameAfterTheDelay) {
+  const CEffectObjRef obj = Run({Cue(2, kPlain, 0x100)});
+  obj->m_refParam->m_nDelay = 3;
+  std::vector<size_t> counts;
+  for (int update = 0; update < 8; ++update) {
+    m_System.Update(1.0f);
+    counts.push_back(obj->m_refParam->m_lstSounds.size());
+  }
+  EXPECT_EQ(counts, (std::vector<size_t>{0, 0, 0, 0, 0, 1, 1, 1})) << "frame 2 after a delay of 3: the sixth update";
 }
 
 }  // namespace

@@ -134,6 +134,12 @@ TEST_F(ShortcutBarTest, PagesWrapBothWaysByKeysAndWheel) {
   EXPECT_EQ(bar->GetPage(), 9) << "less than a notch turns nothing";
   bar->OnMouseWheel(0, 0, 0, 240);
   EXPECT_EQ(bar->GetPage(), 0);
+  bar->OnMouseWheel(0, 0, 0, 120);
+  EXPECT_EQ(bar->GetPage(), 1) << "one notch turns to the next page";
+  bar->OnMouseWheel(0, 0, 0, -119);
+  EXPECT_EQ(bar->GetPage(), 1);
+  bar->OnMouseWheel(0, 0, 0, -120);
+  EXPECT_EQ(bar->GetPage(), 0);
   bar->SetPage(10);
   bar->SetPage(-1);
   EXPECT_EQ(bar->GetPage(), 0) << "pages outside 0..9 are ignored";

@@ -210,6 +210,16 @@ TEST_F(ShopWindowTest, AnAnswerThatLeftTooLittleMoneyEmptiesTheBasketWithoutSend
   EXPECT_EQ(Buying().Total(), 0);
 }
 
+TEST_F(ShopWindowTest, ATotalEqualToTheOwnMoneyBuys) {
+  Open(1.0f, 1.0f);
+  SetOwnMoney(398);
+  shop->PurchasePage().AddToBasket(0);
+  shop->PurchasePage().AddToBasket(0);
+  ASSERT_EQ(Buying().Total(), 398) << "the money pays for both";
+  EXPECT_TRUE(Buying().Execute());
+  EXPECT_EQ(Sent(222).size(), 1u);
+}
+
 TEST_F(ShopWindowTest, AnOwnItemGoneEmptiesTheSellingBasketAndList) {
   own->m_pItems->Insert(-1, MakeItem(kOwnRing));
   Open(1.0f, 1.0f);
