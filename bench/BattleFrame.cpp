@@ -285,7 +285,12 @@ void BM_BattleFrameDrawn(benchmark::State& state) {
   }
   TimeBattleFrames(state, battle);
 }
-BENCHMARK(BM_BattleFrameDrawn)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Wall time; the processor time is the process's: the raster threads draw too.
+BENCHMARK(BM_BattleFrameDrawn)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // The same frames on a null reference device, which takes the calls and
 // draws nothing: the battle's own work without the rasterising. The drawing

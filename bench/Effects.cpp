@@ -484,7 +484,9 @@ void BM_EffectFrameDrawn(benchmark::State& state) {
 BENCHMARK(BM_EffectFrameDrawn)
     ->ArgsProduct({{1, 8}, {kEveryFamily}})
     ->ArgsProduct({{8}, benchmark::CreateDenseRange(0, kDrawnFamilies - 1, 1)})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();  // the raster threads draw too
 
 // The frame of BM_EffectFrameDrawn at the sample's sizes, every family in
 // turn, on the null reference device: what the effect system asks of the

@@ -403,7 +403,12 @@ void BM_PlayFrame(benchmark::State& state) {
   }
   TimePlayFrames(state, field);
 }
-BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Wall time; the processor time is the process's: the raster threads draw too.
+BENCHMARK(BM_PlayFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // Ten minutes of the test clock; the resident megabytes at each minute.
 void BM_PlayFieldSoak(benchmark::State& state) {
@@ -443,7 +448,10 @@ void BM_PlayScreenUiFrame(benchmark::State& state) {
   state.counters["open_windows"] = open;
   state.counters["table_rows"] = double(kPlayWindowCount);
 }
-BENCHMARK(BM_PlayScreenUiFrame)->Unit(benchmark::kMillisecond);  // CPU: the main thread
+BENCHMARK(BM_PlayScreenUiFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // The same UI frames on a null reference device, which takes the calls and
 // draws nothing: the UI manager's own update and draw, without the

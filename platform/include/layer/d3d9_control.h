@@ -42,6 +42,11 @@ void UseFastSpans(bool use);
 // (on by default); off, their SSE2 steps.
 void UseAvx2(bool use);
 
+// How many threads draw a queued scene (0: ZORV_RASTER_THREADS or the
+// processor's cores), and whether scenes too small to be worth splitting
+// are split too, for comparing the pixels of the two ways.
+void UseRasterThreads(int threads, bool splitEveryScene = false);
+
 // The values of a depth surface (one a pixel, row by row, from 0 up to the
 // format's largest), for comparing Z buffers; empty for a colour surface.
 std::vector<uint32_t> DepthValues(IDirect3DSurface9* surface);

@@ -2,6 +2,7 @@
 // checks; device creation; the test controls.
 #include "Device.h"
 #include "RasterQueue.h"
+#include "RasterWorkers.h"
 
 #include <layer/d3d9_control.h>
 #include <layer/host.h>
@@ -294,6 +295,7 @@ void Clear() {
   d3d9::g_stateCalls = StateCalls{};
   d3d9::EnableFastSpans(true);
   d3d9::EnableAvx2(true);
+  UseRasterThreads(0);
 }
 
 void SetAvailableTextureMem(UINT bytes) {
@@ -310,6 +312,12 @@ void UseFastSpans(bool use) {
 
 void UseAvx2(bool use) {
   d3d9::EnableAvx2(use);
+}
+
+void UseRasterThreads(int threads, bool splitEveryScene) {
+  d3d9::RunQueuedDraws();
+  d3d9::SetRasterThreads(threads);
+  d3d9::SplitEveryScene(splitEveryScene);
 }
 
 std::vector<uint32_t> DepthValues(IDirect3DSurface9* surface) {

@@ -340,26 +340,26 @@ bool DepthPasses(const PixelState& s, int x, int y, double z) {
 }
 
 const AlphaRange* AlphaPasses(DWORD func, uint32_t reference) {
-  static DWORD s_func = D3DCMP_ALWAYS;
-  static uint32_t s_reference = 0;
-  static AlphaRange s_range{};
-  static bool s_valid = false;
-  if (!s_valid || func != s_func || reference != s_reference) {
+  thread_local DWORD t_func = D3DCMP_ALWAYS;
+  thread_local uint32_t t_reference = 0;
+  thread_local AlphaRange t_range{};
+  thread_local bool t_valid = false;
+  if (!t_valid || func != t_func || reference != t_reference) {
     bool pass[256];
     for (uint32_t v = 0; v < 256; ++v) pass[v] = Compare(func, v, reference);
-    s_range = RangeOf(pass, true);
+    t_range = RangeOf(pass, true);
     // Passing alphas with a gap: the failing ones form the range.
-    for (int32_t v = s_range.lo; v <= s_range.hi; ++v) {
+    for (int32_t v = t_range.lo; v <= t_range.hi; ++v) {
       if (!pass[v]) {
-        s_range = RangeOf(pass, false);
+        t_range = RangeOf(pass, false);
         break;
       }
     }
-    s_func = func;
-    s_reference = reference;
-    s_valid = true;
+    t_func = func;
+    t_reference = reference;
+    t_valid = true;
   }
-  return &s_range;
+  return &t_range;
 }
 
 uint64_t PassMask(const AlphaRange& range, const uint32_t* argb, int n) {

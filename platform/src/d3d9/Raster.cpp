@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace layer::d3d9 {
 namespace {
@@ -271,8 +272,7 @@ struct ColourPlanes {
 
 // A per-channel map from texel to fragment colour, valid while the stage's
 // other inputs are constant and no colour argument replicates the texel's
-// alpha; built by running the stage itself on grey texels. The device runs
-// on one thread, so one cached map serves consecutive draws.
+// alpha; built by running the stage itself on grey texels.
 struct ColourLut {
   uint8_t a[256], r[256], g[256], b[256];
   bool identity;   // every channel maps to itself
@@ -373,20 +373,24 @@ size_t LutSlot(const LutKey& k, int bits) {
 // The map for the stage's state. A frame draws with a few dozen colours
 // (text, balloons, shadows) and effects fading through hundreds more, drawn
 // interleaved, so the recent maps are kept, found by their key's hash; a map
-// that meets another's slot is built again.
+// that meets another's slot is built again. Each raster thread keeps its own.
 const ColourLut* LutFor(const PixelState& s, const Colour& diffuse, const Colour& specular) {
   if ((s.colour.arg1 | s.colour.arg2) & D3DTA_ALPHAREPLICATE) return nullptr;
   constexpr int kBits = 9;
-  static LutKey s_keys[1 << kBits]{};
-  static bool s_built[1 << kBits]{};
-  static ColourLut s_luts[1 << kBits]{};
+  struct Kept {
+    LutKey keys[1 << kBits]{};
+    bool built[1 << kBits]{};
+    ColourLut luts[1 << kBits]{};
+  };
+  thread_local const std::unique_ptr<Kept> t_kept = std::make_unique<Kept>();
+  Kept& kept = *t_kept;
   const LutKey key{s.colour, s.alpha, s.textureFactor, Pack(diffuse), Pack(specular), s.specular};
   const size_t slot = LutSlot(key, kBits);
-  if (s_built[slot] && s_keys[slot] == key) return &s_luts[slot];
-  BuildLut(s, diffuse, specular, &s_luts[slot]);
-  s_keys[slot] = key;
-  s_built[slot] = true;
-  return &s_luts[slot];
+  if (kept.built[slot] && kept.keys[slot] == key) return &kept.luts[slot];
+  BuildLut(s, diffuse, specular, &kept.luts[slot]);
+  kept.keys[slot] = key;
+  kept.built[slot] = true;
+  return &kept.luts[slot];
 }
 
 // Static initialisation may run before the processor checks are set up.
@@ -409,7 +413,9 @@ constexpr int kChunk = 64;  // a chunk's alpha-test passes fit one 64-bit mask
 
 bool g_fastSpans = true;
 
-const Occlusion* g_occlusion = nullptr;
+// The occlusion of the draw this thread is drawing (each raster thread draws
+// its own band).
+thread_local const Occlusion* g_occlusion = nullptr;
 
 struct TriangleShader {
   const PixelState* state;

@@ -1,6 +1,7 @@
 #include "RasterQueue.h"
 
 #include "CoverMap.h"
+#include "RasterWorkers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,11 @@ struct Numbered {
 // Rectangles that the ones before them are checked against being inside.
 constexpr int kLargeClaim = 16384;
 
+// The rows a draw may reach: top..bottom - 1.
+struct Rows {
+  int top, bottom;
+};
+
 struct Queue {
   std::vector<Numbered> opaque;
   std::vector<const Numbered*> largeClaimed;
@@ -42,8 +48,12 @@ struct Queue {
   std::vector<std::unique_ptr<PixelState[]>> stateBlocks;
   size_t states = 0;
   std::vector<QueuedDraw> draws;
-  CoverMap cover;  // uncovered between runs
+  std::vector<Rows> rows;  // each draw's, while the queue runs
+  CoverMap cover;          // uncovered between runs
+  uint16_t lastOpaque = 0;
+  int bandRows = 0;  // the height of a band while a run is split
   bool running = false;
+  bool splitAll = false;  // small scenes split too
 };
 
 // Never destroyed: surfaces that outlive static destruction still run it.
@@ -71,8 +81,7 @@ void Extent(const QueuedDraw& d, float extent[4]) {
 // The pixels a draw may reach, a pixel wider each side than its corners
 // (positions snap to 1/256 pixel), within the viewport: {left, top, right,
 // bottom}, right and bottom outside.
-void Bounds(const QueuedDraw& d, int box[4]) {
-  const PixelState& s = *d.state;
+void Bounds(const QueuedDraw& d, const PixelState& s, int box[4]) {
   float e[4];
   Extent(d, e);
   box[0] = s.clipLeft, box[1] = s.clipTop, box[2] = s.clipRight, box[3] = s.clipBottom;
@@ -94,28 +103,28 @@ bool Large(const QueuedDraw& d) {
 
 enum class Cover { kNone, kSome, kAll };
 
-// How much of a draw's pixels later opaque rectangles cover. A draw that
-// writes depth is drawn whole: its depth values are not painted over.
-Cover CoverOf(const QueuedDraw& d, const Occlusion& occlusion) {
-  const PixelState& s = *d.state;
+// How much of a draw's pixels within the state's viewport later opaque
+// rectangles cover. A draw that writes depth is drawn whole: its depth
+// values are not painted over.
+Cover CoverOf(const QueuedDraw& d, const PixelState& s, const Occlusion& occlusion) {
   if (s.depth != nullptr && s.zTest && s.zWrite) return Cover::kNone;
   int box[4];
-  Bounds(d, box);
+  Bounds(d, s, box);
   bool covered = false, visible = false;
   occlusion.map->BoxCover(box, occlusion.index, &covered, &visible);
   return !covered ? Cover::kNone : visible ? Cover::kSome : Cover::kAll;
 }
 
-void Draw(const QueuedDraw& d) {
+void Draw(const QueuedDraw& d, const PixelState& s) {
   switch (d.kind) {
     case Kind::kTriangle:
-      DrawTriangle(*d.state, d.v[0], d.v[1], d.v[2]);
+      DrawTriangle(s, d.v[0], d.v[1], d.v[2]);
       break;
     case Kind::kPair:
-      DrawTrianglePair(*d.state, d.v, d.v + 3);
+      DrawTrianglePair(s, d.v, d.v + 3);
       break;
     case Kind::kLine:
-      DrawLine(*d.state, d.v[0], d.v[1]);
+      DrawLine(s, d.v[0], d.v[1]);
       break;
   }
 }
@@ -190,7 +199,58 @@ void RunQueuedDraws() {
   Run(false);
 }
 
+void SplitEveryScene(bool split) {
+  TheQueue().splitAll = split;
+}
+
 namespace {
+
+// Below this many pixels in the draws' boxes a scene is drawn on the
+// calling thread: waking the workers would cost more than they save.
+constexpr int64_t kLeastSplitWork = 96 * 1024;
+
+// Draws, in order, every queued draw that reaches rows top..bottom - 1,
+// clipped to them. Each pixel is drawn with the arithmetic of the whole
+// draw (planes and edges at absolute coordinates), so a band's pixels are
+// the ones the unsplit draw would give.
+void DrawBand(const Queue& q, int top, int bottom) {
+  const PixelState* original = nullptr;
+  PixelState banded;
+  for (size_t i = 0; i < q.draws.size(); ++i) {
+    if (q.rows[i].top >= bottom || q.rows[i].bottom <= top) continue;
+    const QueuedDraw& d = q.draws[i];
+    if (d.state != original) {
+      original = d.state;
+      banded = *original;
+      banded.clipTop = std::max(banded.clipTop, top);
+      banded.clipBottom = std::min(banded.clipBottom, bottom);
+    }
+    const Occlusion occlusion{&q.cover, static_cast<uint16_t>(i + 1)};
+    const Cover cover = occlusion.index < q.lastOpaque ? CoverOf(d, banded, occlusion) : Cover::kNone;
+    if (cover == Cover::kAll) continue;
+    SetOcclusion(cover == Cover::kSome ? &occlusion : nullptr);
+    Draw(d, banded);
+  }
+  SetOcclusion(nullptr);
+}
+
+void DrawQueueBand(void* queue, int band) {
+  const Queue& q = *static_cast<const Queue*>(queue);
+  DrawBand(q, band * q.bandRows, (band + 1) * q.bandRows);
+}
+
+// Each draw's rows; answers the pixels of their boxes.
+int64_t FindRows(Queue& q) {
+  q.rows.resize(q.draws.size());
+  int64_t work = 0;
+  for (size_t i = 0; i < q.draws.size(); ++i) {
+    int box[4];
+    Bounds(q.draws[i], *q.draws[i].state, box);
+    q.rows[i] = Rows{box[1], box[3]};
+    work += static_cast<int64_t>(std::max(0, box[2] - box[0])) * std::max(0, box[3] - box[1]);
+  }
+  return work;
+}
 
 void Run(bool keepStates) {
   Queue& q = TheQueue();
@@ -201,17 +261,18 @@ void Run(bool keepStates) {
   }
   q.running = true;
   const Image& target = *q.draws.front().state->target;
-  q.cover.Reset(static_cast<int>(target.width), static_cast<int>(target.height));
-  const uint16_t lastOpaque = MarkOpaqueRectangles(q);
-  for (size_t i = 0; i < q.draws.size(); ++i) {
-    const QueuedDraw& d = q.draws[i];
-    const Occlusion occlusion{&q.cover, static_cast<uint16_t>(i + 1)};
-    const Cover cover = occlusion.index < lastOpaque ? CoverOf(d, occlusion) : Cover::kNone;
-    if (cover == Cover::kAll) continue;
-    SetOcclusion(cover == Cover::kSome ? &occlusion : nullptr);
-    Draw(d);
+  const int height = static_cast<int>(target.height);
+  q.cover.Reset(static_cast<int>(target.width), height);
+  q.lastOpaque = MarkOpaqueRectangles(q);
+  const int64_t work = FindRows(q);
+  const int threads = RasterThreads();
+  if (threads > 1 && (q.splitAll || work >= kLeastSplitWork)) {
+    // A few bands a thread, so that one that finishes early takes another.
+    q.bandRows = std::max(4, (height + 3 * threads - 1) / (3 * threads));
+    RunBands((height + q.bandRows - 1) / q.bandRows, DrawQueueBand, &q);
+  } else {
+    DrawBand(q, 0, height);
   }
-  SetOcclusion(nullptr);
   q.cover.Clear();
   q.draws.clear();
   if (!keepStates) q.states = 0;

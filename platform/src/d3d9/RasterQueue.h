@@ -17,7 +17,12 @@ void QueueTriangle(const PixelState& state, const ScreenVertex& a, const ScreenV
 void QueueTrianglePair(const PixelState& state, const ScreenVertex* first, const ScreenVertex* second);
 void QueueLine(const PixelState& state, const ScreenVertex& a, const ScreenVertex& b);
 
-// Draws everything queued; nothing when the queue is empty.
+// Draws everything queued; nothing when the queue is empty. A scene large
+// enough is cut into bands of rows that the raster threads draw, each band
+// every draw that reaches it, in the queue's order: the same pixels.
 void RunQueuedDraws();
+// Whether scenes too small to be worth it are cut into bands too (off by
+// default), so that tests can compare the two ways on small targets.
+void SplitEveryScene(bool split);
 
 }  // namespace layer::d3d9

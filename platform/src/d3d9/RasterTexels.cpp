@@ -22,8 +22,8 @@ uint32_t Lerp2(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint32_t 
 }
 
 ColumnTaps& ColumnTapsBuffer() {
-  static ColumnTaps s_taps;
-  return s_taps;
+  thread_local ColumnTaps t_taps;
+  return t_taps;
 }
 
 // The taps of the columns left + from, left + from + 1, ... for s = a + b x.
@@ -367,17 +367,17 @@ LAYER_AVX2 bool RowsFirstRunAvx2(const uint32_t* top, const uint32_t* bottom, ui
   TapRange(first, second, n, &lowest, &highest);
   const int count = highest - lowest + 1;
   if (count > n) return false;
-  static std::vector<uint64_t> s_filtered;  // one thread draws
-  if (s_filtered.size() < static_cast<size_t>(count)) s_filtered.resize(static_cast<size_t>(count));
-  RowFilteredTexels(top, bottom, rowWeight, lowest, count, s_filtered.data());
+  thread_local std::vector<uint64_t> t_filtered;
+  if (t_filtered.size() < static_cast<size_t>(count)) t_filtered.resize(static_cast<size_t>(count));
+  RowFilteredTexels(top, bottom, rowWeight, lowest, count, t_filtered.data());
   const __m256i base = _mm256_set1_epi32(lowest);
   for (int k = 0;; k = std::min(k + 8, n - 8)) {
     const __m256i i0 = _mm256_sub_epi32(Load8(reinterpret_cast<const uint32_t*>(first + k)), base);
     const __m256i i1 = _mm256_sub_epi32(Load8(reinterpret_cast<const uint32_t*>(second + k)), base);
     const __m256i w = Load8(weight + k);
-    const __m256i lo = ColumnFilter4(s_filtered.data(), _mm256_castsi256_si128(i0),
+    const __m256i lo = ColumnFilter4(t_filtered.data(), _mm256_castsi256_si128(i0),
                                      _mm256_castsi256_si128(i1), _mm256_castsi256_si128(w));
-    const __m256i hi = ColumnFilter4(s_filtered.data(), _mm256_extracti128_si256(i0, 1),
+    const __m256i hi = ColumnFilter4(t_filtered.data(), _mm256_extracti128_si256(i0, 1),
                                      _mm256_extracti128_si256(i1, 1), _mm256_extracti128_si256(w, 1));
     // The pack takes the pixels in the order 0 1 4 5 2 3 6 7.
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),

@@ -85,7 +85,7 @@ struct ColumnTaps {
 };
 
 // The taps of the columns left to right (inclusive) for s = a + b x along
-// the texture's width, in the one set, with AVX2 steps when avx2.
+// the texture's width, in the calling thread's one set, with AVX2 steps when avx2.
 const ColumnTaps& ColumnTapsFor(const Texel& texture, double a, double b, bool linear, int64_t left,
                                 int64_t right, bool avx2);
 

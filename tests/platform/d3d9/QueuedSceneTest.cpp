@@ -2,7 +2,8 @@
 // them that later opaque rectangles paint over are left out: a scene of
 // stacked rectangles (opaque and not, stretched, tiled, blended, alpha-tested)
 // with triangles, lines and depth-tested draws among them gives every pixel
-// and depth value that the same draws give outside a scene, one at a time.
+// and depth value that the same draws give outside a scene, one at a time,
+// whether one thread draws the scene or several draw it in bands.
 #include "DeviceFixture.h"
 
 #include <cstring>
@@ -128,11 +129,17 @@ class QueuedScenes : public DeviceFixture {
     for (bool avx2 : {true, false}) {
       layer::d3d9control::UseAvx2(avx2);
       const std::vector<uint32_t> oneByOne = Draw(draws, format, false, atlas, width, height);
-      const std::vector<uint32_t> queued = Draw(draws, format, true, atlas, width, height);
-      ASSERT_EQ(queued.size(), oneByOne.size());
-      int differing = 0;
-      for (size_t i = 0; i < queued.size(); ++i) differing += queued[i] != oneByOne[i];
-      EXPECT_EQ(differing, 0) << "round " << round << " format " << format << " avx2 " << avx2;
+      // On one thread, and cut into bands of 8 rows drawn by three.
+      for (int threads : {1, 3}) {
+        layer::d3d9control::UseRasterThreads(threads, true);
+        const std::vector<uint32_t> queued = Draw(draws, format, true, atlas, width, height);
+        ASSERT_EQ(queued.size(), oneByOne.size());
+        int differing = 0;
+        for (size_t i = 0; i < queued.size(); ++i) differing += queued[i] != oneByOne[i];
+        EXPECT_EQ(differing, 0) << "round " << round << " format " << format << " avx2 " << avx2
+                                << " threads " << threads;
+      }
+      layer::d3d9control::UseRasterThreads(0);
     }
   }
 

@@ -1,0 +1,21 @@
+// Threads that draw the bands of a queued scene beside the thread that runs
+// the queue. They are made once, when a scene is first split, and sleep
+// between scenes; a run hands out bands until none is left.
+#pragma once
+
+namespace layer::d3d9 {
+
+// How many threads draw a split scene, the calling one included: the count
+// chosen with SetRasterThreads, else ZORV_RASTER_THREADS when it holds a
+// whole number from 1 on, else the processor's cores; at most kMostRasterThreads.
+constexpr int kMostRasterThreads = 16;
+int RasterThreads();
+// 0: the default again. Takes effect at the next run.
+void SetRasterThreads(int count);
+
+// Calls band(context, i) once for every i in 0..bands - 1, on the raster
+// threads and the calling one, and returns once every call has returned.
+// Not reentrant: one run at a time.
+void RunBands(int bands, void (*band)(void* context, int index), void* context);
+
+}  // namespace layer::d3d9
