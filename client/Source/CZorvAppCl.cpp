@@ -33,6 +33,24 @@ constexpr const char16_t* kCaptionDirectX = u"DirectXバージョンチェック
 constexpr DWORD kMinDirectXVersion = 0x00090002;
 constexpr uint32_t kTimerPeriodMs = 1;
 
+// The last session's logs are kept, each as client_<n>.old.log, before the
+// new session empties its files: a restart after a fault must not wipe what
+// the fault left.
+void KeepLastSessionLogs() {
+  for (int n = 0;; ++n) {
+    char name[64];
+    qvk::NSPrintf(name, sizeof name, "%s_%d.log", kLogPath, n);
+    std::string host;
+    if (!layer::ToHostPath(name, host)) host = name;
+    std::error_code failure;
+    if (!std::filesystem::is_regular_file(host, failure)) return;
+    std::filesystem::path old(host);
+    old.replace_extension(".old.log");
+    std::filesystem::rename(host, old, failure);
+    if (failure) return;
+  }
+}
+
 }  // namespace
 
 std::string CZorvAppCl::PrintStartupFailure(const std::u16string& text, const char* pszPath) {
@@ -80,6 +98,7 @@ bool CZorvAppCl::InitInstance(HINSTANCE hInstance, int nCmdShow, LPSTR pszCmdLin
   qvk::NCreateDirectory("./log", true);
   qvk::NCreateDirectory("./userdata", true);
   qvk::NSetAssertOptions(kAssertOptions);
+  KeepLastSessionLogs();
   if (!m_Log.Open(kLogPath, "log", true))
     return FailStartup(u"ログファイルの初期化に失敗しました。", kCaptionException, MB_ICONEXCLAMATION,
                        kLogPath);

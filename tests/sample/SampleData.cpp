@@ -38,6 +38,7 @@
 #include "TitleDataFiles.h"
 #include "TrueTypeWriter.h"
 #include "UiSkinSet.h"
+#include "UiTextureSet.h"
 
 #include <string>
 
@@ -58,6 +59,8 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     ScratchFolder scratch;
     const std::vector<zorvtest::Sms2Message> messages = zorvtest::SampleMessages();
     zorvtest::WriteStaticDataFiles(scratch, "data", messages);
+    // The UI image list's textures again, with the sample's status-bar gauges.
+    zorvtest::WriteUiTextureSet(scratch, "data", zorvtest::SampleUiImageColour);
     zorvtest::WriteSampleBtlActData(scratch, "data");
     zorvtest::WriteSampleBattleScene(scratch, "data");
     zorvtest::WriteSampleBattleMarks(scratch, "data");

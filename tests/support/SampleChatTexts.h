@@ -10,5 +10,8 @@
 namespace zorvtest {
 
 std::vector<Sms2Message> ChatLineMessages();
+// What the chat commands answer: their refusals, /help's first and last
+// lines and the unknown command's line.
+std::vector<Sms2Message> ChatCommandMessages();
 
 }  // namespace zorvtest

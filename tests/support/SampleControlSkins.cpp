@@ -101,6 +101,39 @@ std::vector<SkinPartRow> ComboBox(ArtCanvas& c) {
   return rows;
 }
 
+
+// The small keys of the button skin, 16 x 16 each, up and pressed: the
+// number key (a keypad's dots), the down and the up arrow (a dark
+// triangle on a raised face; pressed, the face sinks and darkens). The
+// toolkit greys an unusable arrow by its colour.
+std::vector<SkinPartRow> SmallKeys(ArtCanvas& c) {
+  constexpr int y = 16, x0 = 64;
+  const auto face = [&c](int x, int top, bool pressed) {
+    c.FillRect(x, top, x + 16, top + 16, pressed ? kKeyFacePressed : kKeyFace);
+    c.Bevel(x, top, x + 16, top + 16, 1, pressed ? kRim : 0xFFFFFFFF, pressed ? 0xFFFFFFFF : kRim);
+  };
+  std::vector<SkinPartRow> rows;
+  const char* names[] = {"GW_IMG_ID_BTN_NUMINPUT_ON",  "GW_IMG_ID_BTN_NUMINPUT_OFF", "GW_IMG_ID_BTN_ARROWDOWN_ON",
+                         "GW_IMG_ID_BTN_ARROWDOWN_OFF", "GW_IMG_ID_BTN_ARROWUP_ON",  "GW_IMG_ID_BTN_ARROWUP_OFF"};
+  for (int k = 0; k < 6; ++k) {
+    const int x = x0 + 16 * (k % 4), top = y + 16 * (k / 4);
+    const bool pressed = k % 2 == 0;
+    const float dx = float(x) + (pressed ? 1.0f : 0.0f), dy = float(top) + (pressed ? 1.0f : 0.0f);
+    face(x, top, pressed);
+    if (k < 2) {
+      for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+          c.FillRect(int(dx) + 4 + 3 * col, int(dy) + 4 + 3 * row, int(dx) + 6 + 3 * col, int(dy) + 6 + 3 * row, kKeyMark);
+    } else if (k < 4) {
+      c.FillPolygon({{dx + 3, dy + 5}, {dx + 13, dy + 5}, {dx + 8, dy + 11}}, kKeyMark);
+    } else {
+      c.FillPolygon({{dx + 3, dy + 11}, {dx + 13, dy + 11}, {dx + 8, dy + 5}}, kKeyMark);
+    }
+    rows.push_back(Row(names[k], x, top, 16, 16));
+  }
+  return rows;
+}
+
 }  // namespace
 
 void WriteControlSkinsOfTheSample(const ScratchFolder& folder, const std::string& relative) {
@@ -110,6 +143,8 @@ void WriteControlSkinsOfTheSample(const ScratchFolder& folder, const std::string
   folder.Write(ui + "radiobtnctrl.bcv", BuildSkinFile(RadioButton(atlas)));
   folder.Write(ui + "sliderctrl.bcv", BuildSkinFile(Slider(atlas)));
   folder.Write(ui + "comboboxctrl.bcv", BuildSkinFile(ComboBox(atlas)));
+  // The push buttons keep the toolkit's plain face; their skin holds only the small keys.
+  folder.Write(ui + "button.bcv", BuildSkinFile(SmallKeys(atlas)));
   folder.Write(ui + "image/sample_controls.tga", atlas.Tga());
 }
 

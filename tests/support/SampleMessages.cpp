@@ -38,7 +38,7 @@ std::vector<Sms2Message> SampleMessages() {
   std::vector<Sms2Message> messages = DefaultMessages();
   for (const std::vector<Sms2Message>& part :
        {PlayOverlayMessages(), TitleMessages(), LoginMessages(), SystemWindowMessages(), StatusWindowMessages(),
-        SkillWindowMessages(), GrowthWindowMessages(), ChatLineMessages(), PlayWindowMessages(),
+        SkillWindowMessages(), GrowthWindowMessages(), ChatLineMessages(), ChatCommandMessages(), PlayWindowMessages(),
         TradeWindowMessages()})
     messages.insert(messages.end(), part.begin(), part.end());
   AddSampleTexts(messages);

@@ -3,6 +3,7 @@
 #include "ArtCanvas.h"
 #include "ScratchFolder.h"
 #include "SkinFileWriter.h"
+#include "UiTextureSet.h"
 
 #include <cstdint>
 #include <vector>
@@ -137,6 +138,21 @@ std::string SystemMenuSkin(ArtCanvas& atlas) {
 }
 
 }  // namespace
+
+uint32_t SampleUiImageColour(uint32_t id) {
+  switch (id) {
+    case 98: case 99: case 100: case 109: case 110: case 111: return kStatusBarGroove;
+    case 101: return kStatusBarHp;
+    case 102: return 0xFFA8E8B8;
+    case 103: return kStatusBarTp;
+    case 104: return 0xFFA8C8F4;
+    case 105: return 0xFFE06030;
+    case 106: return 0xFFF4B898;
+    case 107: return 0xFFE0C040;
+    case 108: return 0xFFF4E4A0;
+    default: return UiImageColour(id);
+  }
+}
 
 void WriteStatusSkins(const ScratchFolder& folder, const std::string& relative) {
   ArtCanvas atlas(512, 80);

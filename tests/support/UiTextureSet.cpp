@@ -59,16 +59,16 @@ int PowerOfTwoAbove(LONG extent) {
   return side;
 }
 
-std::string PaintTexture(const std::vector<Piece>& pieces) {
+std::string PaintTexture(const std::vector<Piece>& pieces, uint32_t (*colour)(uint32_t id)) {
   LONG right = 0, bottom = 0;
   for (const Piece& p : pieces) right = std::max(right, p.rc.right), bottom = std::max(bottom, p.rc.bottom);
   ArtCanvas canvas(PowerOfTwoAbove(right), PowerOfTwoAbove(bottom));
   for (const Piece& p : pieces)
     if (!p.lettered)
-      canvas.FillRect(p.rc.left - 1, p.rc.top - 1, p.rc.right + 1, p.rc.bottom + 1, UiImageColour(p.id));
+      canvas.FillRect(p.rc.left - 1, p.rc.top - 1, p.rc.right + 1, p.rc.bottom + 1, colour(p.id));
   for (const Piece& p : pieces)
     if (!p.lettered)
-      canvas.FillRect(p.rc.left, p.rc.top, p.rc.right, p.rc.bottom, UiImageColour(p.id));
+      canvas.FillRect(p.rc.left, p.rc.top, p.rc.right, p.rc.bottom, colour(p.id));
     else
       canvas.LetterInBox(p.glyph, p.rc.left, p.rc.top, p.rc.right, p.rc.bottom, 0xFFFFFFFF, 0xFF202020);
   return canvas.Tga();
@@ -109,7 +109,7 @@ void AddTestPieces(CGWImageSrcManager* src, uint32_t first, uint32_t last) {
   }
 }
 
-void WriteUiTextureSet(const ScratchFolder& folder, const std::string& relative) {
+void WriteUiTextureSet(const ScratchFolder& folder, const std::string& relative, uint32_t (*colour)(uint32_t id)) {
   folder.Write(relative + "/UI/image/quadrants.tga", QuadrantTexture::Tga());
   CGWUISystem list(800, 600);
   list.GetRenderSet()->RegisterUIImages();
@@ -140,7 +140,7 @@ void WriteUiTextureSet(const ScratchFolder& folder, const std::string& relative)
     }
   }
   for (const auto& [path, piece] : ImageFontPieces()) add(path, piece);
-  for (const auto& [key, file] : files) folder.Write(relative + "/" + file.path, PaintTexture(file.pieces));
+  for (const auto& [key, file] : files) folder.Write(relative + "/" + file.path, PaintTexture(file.pieces, colour));
 }
 
 }  // namespace zorvtest

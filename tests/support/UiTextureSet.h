@@ -42,7 +42,9 @@ void AddTestPieces(CGWImageSrcManager* src, uint32_t first, uint32_t last);
 // quadrant texture, and every file the UI image list and the scroll bar's
 // pieces name with each piece's rectangle (and a one-texel rim, for linear
 // sampling) in UiImageColour(id), and the image fonts' textures with each
-// glyph's character lettered in white in its box.
-void WriteUiTextureSet(const ScratchFolder& folder, const std::string& relative);
+// glyph's character lettered in white in its box. `colour` gives each
+// piece's colour by its id (the sample data paints some pieces its own way).
+void WriteUiTextureSet(const ScratchFolder& folder, const std::string& relative,
+                       uint32_t (*colour)(uint32_t id) = UiImageColour);
 
 }  // namespace zorvtest

@@ -183,6 +183,48 @@ TEST_F(StartupMode, TheSavedPlaceAndAltReturn) {
   Close();
 }
 
+// A restart keeps the last session's log as client_0.old.log and begins
+// client_0.log afresh.
+TEST_F(StartupMode, ARestartKeepsTheLastSessionsLog) {
+  folder_.Write("log/client_0.log", "the last session");
+  Start("");
+  EXPECT_EQ(folder_.Read("log/client_0.old.log"), "the last session");
+  EXPECT_EQ(folder_.Read("log/client_0.log").find("the last session"), std::string::npos);
+  Close();
+}
+
+// A first start (no place saved) centres the 800 x 600 window on the
+// headless host's 1024 x 768 desktop; a saved place that lies partly off the
+// desktop is moved onto it.
+TEST(StartupPlace, AFirstStartIsCentredAndASavedPlaceStaysOnTheDesktop) {
+  const struct {
+    const char* options;
+    LONG left, top;
+  } cases[] = {
+      {"", 112, 84},
+      {"Windowed_X=900\r\nWindowed_Y=700\r\n", 224, 168},
+      {"Windowed_X=-50\r\nWindowed_Y=-20\r\n", 0, 0},
+      {"Windowed_X=0\r\nWindowed_Y=5\r\n", 0, 5},
+  };
+  for (const auto& c : cases) {
+    layer::headless::Reset();
+    ScratchFolder folder;
+    zorvtest::WriteStaticDataFiles(folder, "data");
+    folder.Write("userdata/gameoption.ini", std::string("[GameProperty]\r\n") + c.options);
+    CZorvAppCl app;
+    ASSERT_TRUE(app.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
+    for (int i = 0; i < 100 && GetGameContext()->m_pTaskSys->GetTaskCtrl()->GetMode() != 2; ++i)
+      zorvtest::StepGameFrame();
+    RECT placed{};
+    GetWindowRect(app.m_pMainWnd->m_hWnd, &placed);
+    EXPECT_EQ(std::vector<LONG>({placed.left, placed.top}), std::vector<LONG>({c.left, c.top})) << c.options;
+    app.m_bConfirmClose = 0;
+    PostMessageA(app.m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(app.Run(), 0);
+  }
+  layer::headless::Reset();
+}
+
 // While the display change is locked (a movie holds it) Alt+Return does
 // nothing; once the lock is let go it switches.
 TEST_F(StartupMode, AltReturnWaitsWhileTheDisplayChangeIsLocked) {

@@ -5,9 +5,11 @@
 
 #include "Chat/CChatCommandSet.h"
 #include "FakeCommandPorts.h"
+#include "SampleMessages.h"
 
 #include <Sys_CNTextComplement.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -199,3 +201,19 @@ TEST_F(ChatCommandTest, CompletionTakesEveryListedCommand) {
 }
 
 }  // namespace
+
+// Every message the commands show (their refusals, /help's first and last
+// lines, the unknown command's line) has a text in the sample message table:
+// a missing one shows as an empty line, and /help then ends on its last names.
+TEST(ChatCommandSampleTexts, EveryMessageTheCommandsShowHasItsText) {
+  const std::vector<zorvtest::Sms2Message> table = zorvtest::SampleMessages();
+  const uint32_t shown[] = {1000, 1001, 1002, 1003, 1005, 1007, 1008, 1009, 1014, 1015, 1016, 1017, 1018, 1019,
+                            1020, 1023, 1025, 1027, 1029, 1030, 1031, 1032, 1033, 1034, 1035, 1036, 1037, 1038,
+                            1039, 1040, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1048, 1049, 1050, 1051, 1052,
+                            1056, 1058, 1063, 1064, 1065, 1069, 1070, 2203, 2204, 2205, 2206, 2207, 2209, 8200};
+  for (uint32_t number : shown) {
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [number](const zorvtest::Sms2Message& m) { return m.number == number; });
+    EXPECT_TRUE(found != table.end() && !found->text.empty()) << "message " << number;
+  }
+}

@@ -14,11 +14,15 @@
 #include "CGWLogout.h"
 #include "CGWMenuItem.h"
 #include "CGWMenuItemList.h"
+#include "CGWModelessMsgBox.h"
 #include "CGWPlayWindows.h"
 #include "CGWPopupMenu.h"
 #include "CGWShopFrame.h"
 #include "CGWShopPageWnd.h"
 #include "CGWTradeFrame.h"
+#include "CGWUserStatus2.h"
+#include "CCharaStatus.h"
+#include "SampleControlSkins.h"
 #include "CGWCookingFrame.h"
 #include "loopback/SampleWorld.h"
 #include "loopback/ShopAnswers.h"
@@ -27,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -176,6 +181,15 @@ class HeadlessPlay : public HeadlessSession {
     if (CGWBase* top = TopFrame(id)) top->GetWindowRect(&rc);
     return rc;
   }
+  // The pixels of the last drawn frame inside the rectangle near the colour.
+  int CountShown(const RECT& rc, uint32_t colour) const {
+    const layer::headless::PresentedFrame frame = layer::headless::LastPresentedFrame(window);
+    int n = 0;
+    for (LONG y = std::max<LONG>(rc.top, 0); y < std::min<LONG>(rc.bottom, 600); ++y)
+      for (LONG x = std::max<LONG>(rc.left, 0); x < std::min<LONG>(rc.right, 800); ++x)
+        n += ColourNear(frame.pixels[size_t(y) * 800 + size_t(x)] & 0xFFFFFF, colour & 0xFFFFFF) ? 1 : 0;
+    return n;
+  }
   // A point of a window, from its top left corner.
   static POINT In(const RECT& place, const play::Offset& offset) {
     return {place.left + offset.x, place.top + offset.y};
@@ -276,6 +290,32 @@ TEST_F(HeadlessPlay, OnePlayersWholeSessionFromTheTitleToTheLogout) {
     ASSERT_NO_FATAL_FAILURE(AwaitServers("the shortcut set", "game 87 "));
   }
   ASSERT_NO_FATAL_FAILURE(ChordUntil("the technique window closed", DIK_LMENU, DIK_T, kWndTech, false));
+
+  // The status window (Alt+S): the first stat's up arrow, drawn in the
+  // sample's button skin, places a point; 確定 and the box's yes send it
+  // (226), and the server's new status shows the stat one higher and one
+  // point fewer left.
+  ASSERT_NO_FATAL_FAILURE(ChordUntil("the status window", DIK_LMENU, DIK_S, kWndStatus, true));
+  {
+    const CCharaStatus& status = Context()->m_pActorManager->GetOwnActor()->GetStatus();
+    const uint32_t points = status.GetWord(6), total = status.GetWord(16);
+    ASSERT_GT(points, 0u) << "points to spend";
+    Settle(61);  // one drawn frame
+    RECT arrow{};
+    FindDeep(TopFrame(kWndStatus), CGWUserStatus2::kFirstArrowId + 1)->GetWindowRect(&arrow);
+    EXPECT_GE(CountShown(arrow, zorvtest::kKeyMark), 12) << "the up arrow drawn";
+    ClickAt((arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2);
+    ClickControl(kWndStatus, CGWUserStatus2::kConfirmId);
+    auto* box = static_cast<CGWModelessMsgBox*>(FindDeep(TopFrame(kWndStatus), CGWUserStatus2::kBoxId));
+    ASSERT_NE(box, nullptr) << "the confirmation box";
+    RECT yes{};
+    box->GetButton(0)->GetWindowRect(&yes);
+    ClickAt((yes.left + yes.right) / 2, (yes.top + yes.bottom) / 2);
+    ASSERT_NO_FATAL_FAILURE(AwaitServers("the point spent", "game 226 "));
+    EXPECT_TRUE(Until([&] { return status.GetWord(16) == total + 1 && status.GetWord(6) == points - 1; }, 300))
+        << "the stat " << status.GetWord(16) << ", points left " << status.GetWord(6);
+  }
+  ASSERT_NO_FATAL_FAILURE(ChordUntil("the status window closed", DIK_LMENU, DIK_S, kWndStatus, false));
 
   // The first walk brings the guide page.
   ASSERT_NO_FATAL_FAILURE(WalkTo(2, 0));

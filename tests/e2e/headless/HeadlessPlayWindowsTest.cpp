@@ -4,6 +4,7 @@
 // hand the screen to each other, and the gauges of a party member's row.
 #include "HeadlessSession.h"
 
+#include "CCharaStatus.h"
 #include "CGWPartyFrame.h"
 #include "CGWPartyMemberWnd.h"
 #include "CGWPlayWindows.h"
@@ -129,6 +130,44 @@ TEST_F(HeadlessPlayWindows, APartyMembersRowDrawsItsHpAndTpGauges) {
     EXPECT_TRUE(ColourNear(Shown(point.x, point.y), point.colour & 0xFFFFFF))
         << point.what << " at " << point.x << "," << point.y << " shows " << std::hex
         << Shown(point.x, point.y);
+  EXPECT_EQ(0, CloseWithoutQuestion());
+}
+
+}  // namespace
+
+namespace {
+
+// The status box draws HP and TP as value over maximum in the sample's
+// status-bar gauges: HP 60 of 120 fills half its 129-pixel bar and leaves the
+// groove showing beyond; TP 0 of 40 shows the groove alone. A battle keeps
+// the maxima the field had.
+TEST_F(HeadlessPlayWindows, TheStatusBoxsGaugesShowValueOverMaximum) {
+  servers->m_Game.m_anOwnGaugeA[0] = 60;
+  servers->m_Game.m_anOwnGaugeB[0] = 0;
+  ASSERT_NO_FATAL_FAILURE(EnterField());
+  ASSERT_TRUE(Until([&] { return IsShown(kWndStatusBox); }, 600));
+  Settle(120);
+  const RECT& c = TopFrame(kWndStatusBox)->ClientRectScreen();
+  const int x0 = c.left + 2, hpRow = c.top + 10 + 4, tpRow = c.top + 36 + 4, fill = 129 / 2;
+  const struct {
+    const char* what;
+    int x, y;
+    uint32_t colour;
+  } points[] = {
+      {"HP's fill", x0 + fill / 2, hpRow, zorvtest::kStatusBarHp},
+      {"HP's groove past the fill", x0 + fill + 20, hpRow, zorvtest::kStatusBarGroove},
+      {"TP's groove", x0 + 20, tpRow, zorvtest::kStatusBarGroove},
+  };
+  for (const auto& point : points)
+    EXPECT_TRUE(ColourNear(Shown(point.x, point.y), point.colour & 0xFFFFFF))
+        << point.what << " at " << point.x << "," << point.y << " shows " << std::hex << Shown(point.x, point.y);
+
+  servers->m_Game.m_Battle.Start(-1, -1);
+  ASSERT_TRUE(Until([&] { return Mode() == kModeBattle; }, 600));
+  ASSERT_TRUE(Until([&] { return Mode() == kModePlayMain; }, 9000)) << "the field plays again";
+  const CCharaStatus& status = Context()->m_pActorManager->GetOwnActor()->GetStatus();
+  EXPECT_EQ(120, status.m_nGaugeAMax);
+  EXPECT_EQ(40, status.m_nGaugeBMax);
   EXPECT_EQ(0, CloseWithoutQuestion());
 }
 

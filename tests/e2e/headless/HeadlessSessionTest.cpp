@@ -3,7 +3,13 @@
 // whose points this run also checks against the controls they must hit.
 #include "HeadlessSession.h"
 
+#include "CActorCl.h"
+#include "CCharaStatus.h"
+#include "CStaticGameDataCl.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -35,6 +41,13 @@ TEST_F(HeadlessSession, FromTheTitleThroughLoginAndMakingToTheField) {
   ASSERT_NO_FATAL_FAILURE(AwaitScreen(kSelectScreen));
   ASSERT_TRUE(Until([&] { return select() != nullptr && select()->HasChara(2); }));
   EXPECT_EQ(1, select()->GetSelectedSlot()) << "the last played character";
+  // The servers keep what was made: the job chosen, a beginner's level and values.
+  const uint32_t job = uint32_t(Sent(servers->m_Master.m_Log, 55)[0].U("job"));
+  std::u16string jobName;
+  g_pGameInterface->m_pStaticData->GetJobName(jobName, int(job));
+  EXPECT_EQ(jobName, select()->GetSlot(2).GetValueText(1));
+  EXPECT_EQ(u"1", select()->GetSlot(2).GetValueText(2)) << "level";
+  EXPECT_NE(u"0", select()->GetSlot(2).GetValueText(6)) << "the first value";
   Click(kSelectScreen.points[0]);  // the new character's slot
   Click(kSelectScreen.points[2]);  // start
   ASSERT_NE(select()->GetTutorialWnd(), nullptr);
@@ -45,6 +58,12 @@ TEST_F(HeadlessSession, FromTheTitleThroughLoginAndMakingToTheField) {
 
   ASSERT_TRUE(Until([&] { return !Sent(servers->m_Game.m_Log, 51).empty(); }, 600));
   ASSERT_TRUE(Until([&] { return Mode() == kModePlayMain && !Sent(servers->m_Game.m_Log, 57).empty(); }));
+  // The field plays the new character: its name, level and job.
+  const CActorCl* own = Context()->m_pActorManager->GetOwnActor();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(std::u16string(kNewName, kNewName + std::char_traits<char>::length(kNewName)), own->GetNameString());
+  EXPECT_EQ(1u, own->GetStatus().GetWord(0)) << "level";
+  EXPECT_EQ(job, own->m_adwCharaKind[5]) << "job";
   // A click on the ground beside the own character, at the view's centre.
   for (int i = 0; i < 30; ++i) Frame();
   Click({"ground", 0, 464, 300, kAnyColour});

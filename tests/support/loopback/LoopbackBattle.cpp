@@ -63,9 +63,10 @@ void PutF32(uint8_t* p, float f) {
   NPutLE32(p, std::bit_cast<uint32_t>(f));
 }
 
-// Record 89: a participant at x on the ground.
+// Record 89: a participant at x on the ground, with the member's gauges.
 uint8_t* AddMember(std::vector<uint8_t>& msg, uint64_t qwId, uint32_t dwKind, float fX, uint32_t dwDir,
-                   const std::u16string& name, int32_t nGauge, uint8_t byGroup, int16_t shCellX, int16_t shCellY) {
+                   const std::u16string& name, const LoopbackBattle::t_Member& member, uint8_t byGroup,
+                   int16_t shCellX, int16_t shCellY) {
   uint8_t* r = Record(msg, 89, 344);
   NPutLE64(r + 4, qwId);
   NPutLE16(r + 20, static_cast<uint16_t>(shCellX));
@@ -76,8 +77,11 @@ uint8_t* AddMember(std::vector<uint8_t>& msg, uint64_t qwId, uint32_t dwKind, fl
   qvk::TNSecureStrBuff<32, char16_t> text;
   text.SetString(name.c_str());
   std::memcpy(r + 60, &text, sizeof text);
-  NPutLE32(r + 152, static_cast<uint32_t>(nGauge));  // gauge 1 maximum and current
-  NPutLE32(r + 156, static_cast<uint32_t>(nGauge));
+  // The gauges: the first's maximum and value, the second's maximum and value.
+  NPutLE32(r + 152, static_cast<uint32_t>(member.nGaugeMax));
+  NPutLE32(r + 156, static_cast<uint32_t>(member.nGauge));
+  NPutLE32(r + 160, static_cast<uint32_t>(member.nGauge2Max));
+  NPutLE32(r + 164, static_cast<uint32_t>(member.nGauge2));
   NPutLE32(r + 180, dwKind);
   NPutLE32(r + 184, 40);  // width and height
   NPutLE32(r + 188, 80);
@@ -111,11 +115,14 @@ std::vector<uint8_t> OwnBattleMessage(uint16_t ushType, size_t uSize, uint64_t q
 }  // namespace
 
 void LoopbackBattle::SetPlayer(DWORD dwUid, uint64_t qwOwnId, const std::u16string& name, uint32_t dwFloorId,
-                               int32_t nOwnGauge) {
+                               const int32_t (&anHp)[2], const int32_t (&anTp)[2]) {
   m_dwPlayer = dwUid;
   m_Own.qwId = qwOwnId;
   m_OwnName = name;
-  m_Own.nGauge = nOwnGauge;
+  m_Own.nGauge = anHp[0];
+  m_Own.nGaugeMax = anHp[1];
+  m_Own.nGauge2 = anTp[0];
+  m_Own.nGauge2Max = anTp[1];
   m_dwFloorId = dwFloorId;
 }
 
@@ -130,11 +137,13 @@ std::vector<uint8_t> LoopbackBattle::StartMessage(int16_t shCellX, int16_t shCel
   NPutLE32(head + 16, static_cast<uint32_t>(kBackgroundId));
   NPutLE16(head + 32, 0xFFFF);  // the other side has no start point
   NPutLE16(head + 34, 0xFFFF);
-  PutBattleLook(AddMember(msg, m_Own.qwId, 1, kOwnStartX, 6, m_OwnName, m_Own.nGauge, 0, shCellX, shCellY),
+  PutBattleLook(AddMember(msg, m_Own.qwId, 1, kOwnStartX, 6, m_OwnName, m_Own, 0, shCellX, shCellY),
                 m_OwnLook);
+  t_Member monster;
+  monster.nGauge = monster.nGaugeMax = kMonsterGauge;
   for (int i = 0; i < kMonsters; ++i)
     PutBattleLook(AddMember(msg, kFirstMonster + i, 2, kMonsterStartX + kMonsterGap * i, 2, kMonsterNames[i],
-                            kMonsterGauge, 1, -1, -1),
+                            monster, 1, -1, -1),
                   MonsterLook());
   return Finished(std::move(msg));
 }

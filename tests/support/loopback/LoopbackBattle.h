@@ -37,7 +37,9 @@ class LoopbackBattle {
   explicit LoopbackBattle(fake::FakeFrameServer& server) : m_Server(server) {}
 
   // What the game server knows of the player.
-  void SetPlayer(DWORD dwUid, uint64_t qwOwnId, const std::u16string& name, uint32_t dwFloorId, int32_t nOwnGauge);
+  // The own gauges: HP and its maximum, TP and its maximum.
+  void SetPlayer(DWORD dwUid, uint64_t qwOwnId, const std::u16string& name, uint32_t dwFloorId,
+                 const int32_t (&anHp)[2], const int32_t (&anTp)[2]);
   // The battle's messages and the walk that starts it; true when taken.
   bool Answer(const fake::FrameMsg& msg);
   // The turns as their time comes (GetTickCount).
@@ -51,13 +53,18 @@ class LoopbackBattle {
   // The battle start as it travels.
   std::vector<uint8_t> StartMessage(int16_t shCellX, int16_t shCellY) const;
 
- private:
-  enum class EState { Idle, Starting, Fighting, Over };
+  // A participant: its place and its gauges.
   struct t_Member {
     uint64_t qwId = 0;
     float fX = 0.0f;
     int32_t nGauge = 0;
+    // The gauges' maxima and the second gauge, as the member record carries them.
+    int32_t nGaugeMax = 0, nGauge2 = 0, nGauge2Max = 0;
   };
+
+ private:
+  enum class EState { Idle, Starting, Fighting, Over };
+
   // A strike by one member on another: its action now, the damage later.
   void Strike(t_Member& attacker, t_Member& target, uint32_t dwAction, int32_t nDamage, uint32_t dwDir);
   void SendAction(const t_Member& actor, float fX, uint32_t dwDir, uint32_t dwAction, uint64_t qwTarget);

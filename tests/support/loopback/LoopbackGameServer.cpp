@@ -92,7 +92,9 @@ std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, ui
     std::memcpy(own + 56, &name, sizeof name);
     // The kind record (kind, sex, ..., job): the figures of the equipment and
     // information windows find the character's set by it.
-    const t_BattleLook look = OwnBattleLook(m_Items);
+    t_BattleLook look = OwnBattleLook(m_Items);
+    look.adwKind[1] = m_dwOwnSex;
+    look.adwKind[5] = m_dwOwnJob;
     for (size_t i = 0; i < std::size(look.adwKind); ++i) NPutLE32(own + 124 + 4 * i, look.adwKind[i]);
     NPutLE32(own + 608, 0x608);  // the managers' word pair
     NPutLE32(own + 612, 0x612);
@@ -113,6 +115,13 @@ std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, ui
   EndRun(answer);
   Finish(answer);
   return answer;
+}
+
+void LoopbackGameServer::PlayAs(const t_CharaSlot& slot) {
+  m_OwnName = slot.m_Name;
+  m_dwOwnSex = slot.m_dwSex;
+  m_dwOwnJob = slot.m_dwJob;
+  m_Stats.SetLevel(uint32_t(std::max(slot.m_anWhole[0], 1)));
 }
 
 std::vector<uint8_t> LoopbackGameServer::FirstDataAnswer(uint32_t dwMsgNo) const {
@@ -164,7 +173,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     m_Items.m_qwOwnId = m_Log.back().U("chara_id");
     m_Items.m_dwFloorId = m_dwFloorId;
     SendTo(msg.fromUid, FloorConnectAnswer(msg.MsgNo(), m_Log.back().U("chara_id")));
-    m_Battle.SetPlayer(msg.fromUid, m_Log.back().U("chara_id"), m_OwnName, m_dwFloorId, m_anOwnGaugeA[0]);
+    m_Battle.SetPlayer(msg.fromUid, m_Log.back().U("chara_id"), m_OwnName, m_dwFloorId, m_anOwnGaugeA, m_anOwnGaugeB);
     m_Craft.m_qwOwnId = m_Log.back().U("chara_id");
     m_Craft.m_pAlsoCarried = m_Items.m_bAnswer ? &m_Items : nullptr;
   }

@@ -113,6 +113,10 @@ void LoopbackMasterServer::AddMadeCharacter(const t_ClientMessage& request) {
   made.m_Name = name;
   made.m_dwSex = static_cast<uint32_t>(request.U("sex"));
   made.m_dwJob = static_cast<uint32_t>(request.U("job"));
+  // A beginner: level 1, no experience, a little money, a beginner's values.
+  const t_CharaSlot beginner = ThreeCharacters()[2];
+  std::copy(std::begin(beginner.m_anWhole), std::end(beginner.m_anWhole), made.m_anWhole);
+  std::copy(std::begin(beginner.m_afValues), std::end(beginner.m_afValues), made.m_afValues);
   m_Characters.push_back(made);
   if (m_nFreeSlots > 0) --m_nFreeSlots;
 }

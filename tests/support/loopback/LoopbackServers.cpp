@@ -60,9 +60,19 @@ void CLoopbackServers::SetSilent(bool bSilent) {
   m_Chat.m_bSilent = bSilent;
 }
 
+void CLoopbackServers::PlaySelected() {
+  for (; m_uSelectsSeen < m_Master.m_Log.size(); ++m_uSelectsSeen) {
+    const t_ClientMessage& m = m_Master.m_Log[m_uSelectsSeen];
+    if (m.m_ushType != 59) continue;
+    for (const t_CharaSlot& slot : m_Master.m_Characters)
+      if (slot.m_qwId == m.U("chara_id")) m_Game.PlayAs(slot);
+  }
+}
+
 void CLoopbackServers::Pump() {
   m_pStatus->Pump();
   m_Master.Pump();
+  PlaySelected();
   m_Game.Pump();
   m_Game.PumpWalker();
   m_Chat.Pump();

@@ -50,8 +50,11 @@ class CLoopbackServers {
 
  private:
   bool StartChat(uint32_t addr, std::string& error);
+  // The game server plays the character the master's newest select chose.
+  void PlaySelected();
 
   t_LoopbackSettings m_Settings;
+  size_t m_uSelectsSeen = 0;
 };
 
 }  // namespace loopback

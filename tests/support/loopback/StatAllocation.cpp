@@ -18,7 +18,7 @@ namespace loopback {
 namespace {
 
 constexpr size_t kLevelWord = 0;
-constexpr uint32_t kLevel = 12;  // the own character's level, shown by the status window
+constexpr uint32_t kLevel = 12;  // the level of the sample's first character, until another plays
 constexpr size_t kPointsWord = 6;
 constexpr size_t kTotalWords = 16;  // 16 to 22, one a stat
 constexpr size_t kDerivedWords = 34;  // rows 0 and 1: 10 and 3 a point
@@ -45,6 +45,10 @@ StatAllocation::StatAllocation() {
   m_adwWords[kDerivedWords] = 100;
   m_adwWords[kDerivedWords + 1] = 30;
   for (int k = 2; k < kStats; ++k) AddFloat(m_adwWords[kFloatWords + size_t(k - 2)], 10.0f);
+}
+
+void StatAllocation::SetLevel(uint32_t dwLevel) {
+  m_adwWords[kLevelWord] = dwLevel;
 }
 
 void StatAllocation::Fill(uint8_t* pStatus) {

@@ -28,6 +28,9 @@ class StatAllocation {
   // 42), and the new status (178) of the own character.
   std::vector<uint8_t> Heal(uint32_t dwAmount, uint64_t qwOwnId, uint32_t dwFloorId);
 
+  // The level the next floor connect puts into the status (word 0).
+  void SetLevel(uint32_t dwLevel);
+
   // Off (the tests' default) leaves request 226 to the tests.
   bool m_bAnswer = false;
 
