@@ -11,6 +11,7 @@
 #include "CRouteMover.h"
 #include "CUIRequestCl.h"
 #include "KeyMapperDefs.h"
+#include "Social/CPartyManagerCl.h"
 #include "NetRequestSenders.h"
 #include "PlayKeyState.h"
 #include "Ui/CGWUIManager.h"
@@ -41,6 +42,7 @@ enum : uint16_t {
   kKeyTargetNext = 17,
   kKeyTargetPrev = 18,
   kKeyTargetSelf = 19,
+  kKeyTargetMember1 = 20,  // 21 and 22 the second and third member
   kKeySit = 47,
   kKeySleep = 48,
   kKeyHideCharas = 49,
@@ -290,6 +292,12 @@ void COwnInputFrame::TargetKeys() {
     qwTarget = 0;
   } else if (Pressed(kKeyTargetSelf)) {
     qwTarget = m_Own.m_qwUid;
+  } else if (m_Context.m_pParty != nullptr) {
+    // The party's first, second and third member other than the own character.
+    for (int n = 1; n <= 3; ++n)
+      if (Pressed(static_cast<uint16_t>(kKeyTargetMember1 + n - 1)))
+        if (const uint64_t qwMember = m_Context.m_pParty->GetOtherMemberId(m_Own.m_dwPartyId, m_Own.m_qwUid, n))
+          qwTarget = qwMember;
   }
   if (qwTarget == m_Own.m_qwTargetUid) return;
   m_Own.m_qwTargetUid = qwTarget;
@@ -315,8 +323,11 @@ void COwnInputFrame::ViewKeys() {
     m_Data.ClampViewOffset();
     if (m_Context.m_pUIManager != nullptr) m_Context.m_pUIManager->UpdateOwnCharaHud();
   }
-  if (Pressed(kKeyHideCharas) && m_Context.m_pPlayerOption != nullptr)
+  if (Pressed(kKeyHideCharas) && m_Context.m_pPlayerOption != nullptr) {
     m_Context.m_pPlayerOption->Toggle(kOptHideCharas);
+    // The options' page shows the switch as the key left it.
+    if (m_Context.m_pUIManager != nullptr) m_Context.m_pUIManager->RefreshOptionPages();
+  }
 }
 
 }  // namespace

@@ -2,12 +2,9 @@
 // play keys (key mapper 2) and the mouse zoom the view, choose the cursor,
 // turn the actor, walk it to the point under the mouse, check clicked
 // characters (a click on several opens the actor choice menu), cycle its
-// target and ask for its sit and sleep motions; a click while the server's
-// question waits answers it and does nothing else. -1 for any other actor.
-//
-// Not here yet, for want of their owners: skipping skit text with the click,
-// party members as targets (keys 20-22) and the option pages' refresh after
-// key 49.
+// target or take a party member as target, and ask for its sit and sleep
+// motions; a click while the server's question waits answers it (or skips
+// the skit's text) and does nothing else. -1 for any other actor.
 #pragma once
 
 #include "CActorAccessorCl.h"

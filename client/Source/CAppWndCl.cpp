@@ -238,6 +238,9 @@ LRESULT CAppWndCl::SwitchDisplay(bool bStandardSize, bool bWindowed, bool bToggl
   }
   if (bToggle && g_pGameInterface->m_pGameOption != nullptr)
     g_pGameInterface->m_pGameOption->SetInt(kOptWindowed, pGraphics->m_bWindowed ? 1 : 0);
+  // The option pages show the display as it now runs.
+  if (const CGameContextCl* pContext = GetGameContext(); pContext != nullptr && pContext->m_pUIManager != nullptr)
+    pContext->m_pUIManager->RefreshOptionPages();
   return 0;
 }
 

@@ -108,6 +108,7 @@ void TurnWindowsToField(CGWUIManager& ui) {
   ui.UpdatePartyWindows();
   ui.EnablePartyButtons(true);
   ui.SetTargetFrameLocked(true);
+  ui.SetChatWindowsLocked(true);
   ui.SetSystemMenuLocked(true);
   ui.ShowStatusInfo(true);
   ui.EnableOptionPages(true);

@@ -19,6 +19,7 @@
 #include "GsRecvCommon.h"
 #include "PlayMainMode.h"
 #include "UserDataFiles.h"
+#include "Ui/CGWInventoryFrame.h"
 #include "Ui/CGWStatusWnd.h"
 #include "Ui/CGWUIManager.h"
 #include "Ui/CGWWndPosData.h"
@@ -105,6 +106,10 @@ void LoadCharacterSettings(CMyCharaDataCl& own) {
   }
   LoadKeyConfig(own);
   own.m_pInfo->m_bFirstConstruct = false;
+  // The job decides which of the two slots sharing a place the equipment shows.
+  if (CGameContextCl* pContext = GetGameContext(); pContext != nullptr && pContext->m_pUIManager != nullptr)
+    if (CGWInventoryFrame* pInventory = pContext->m_pUIManager->GetInventoryFrm())
+      pInventory->Equipment().Panel().ApplyCharaType();
 }
 
 }  // namespace

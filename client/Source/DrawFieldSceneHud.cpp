@@ -141,7 +141,7 @@ void DrawActorHud(const t_HudFrame& hud, const CActorCl& actor) {
     DrawImage(hud, kBattleMarkImage, static_cast<int>(head.x) - side / 2, static_cast<int>(head.y) - side / 2,
               side);
   }
-  // Actors carry no chat-room sign yet, so the signboard is the only plate here.
+  // No actor record names a chat room, so the signboard is the only sign plate here.
   if (!hud.bShot && (actor.m_dwDispFlags & kDrawInfoPlate)) plates.DrawSignBoard(hud.ctx, px, py, actor);
   // The marker bobs on the target's feet, by the target's scale.
   if (!hud.bShot && &actor == hud.pTarget && hud.pMarker != nullptr) {

@@ -62,6 +62,7 @@ void TurnWindowsToBattle(CGWUIManager& ui) {
   ui.ShowCarryFrm(false, nullptr, 0);
   ui.ShowFollowFrm(false);
   ui.SetTargetFrameLocked(false);
+  ui.SetChatWindowsLocked(false);
   ui.SetSystemMenuLocked(false);
   ui.ShowStatusInfo(false);
   ui.EnableOptionPages(false);

@@ -11,6 +11,7 @@
 #include "GameModes.h"
 #include "GsRecvCommon.h"
 #include "NetRequestSenders.h"
+#include "Ui/CGWUIManager.h"
 
 #include <Net_LeBytes.h>
 #include <win32.h>
@@ -47,7 +48,7 @@ bool RouteFound(uint32_t dwFloorId, POINT from, POINT to, bool bLimitRect) {
   return eResult == ROUTE_OK;
 }
 
-void RunAction(const uint8_t* pMsg, size_t uSize, CMyCharaDataCl& ownData) {
+void RunAction(const uint8_t* pMsg, CMyCharaDataCl& ownData) {
   const uint64_t qwTarget = NGetLE64(pMsg + 32);
   switch (NGetLE32(pMsg + 40)) {
     case 2:
@@ -67,10 +68,15 @@ void RunAction(const uint8_t* pMsg, size_t uSize, CMyCharaDataCl& ownData) {
     case 8:
       NetSendFriendOp3(qwTarget);
       return;
-    case 10:
-      if (GsLookup(qwTarget, NGetLE32(pMsg + 28)) != nullptr)
-        GsForwardToOwner("CGWUIManager::OpenTitleNameEdit", pMsg, uSize);
+    case 10: {
+      // The server asks the player to name a title for the character.
+      const CActorCl* pNamed = GsLookup(qwTarget, NGetLE32(pMsg + 28));
+      CGameContextCl* pGame = GsGame();
+      if (pNamed != nullptr && pGame != nullptr && pGame->m_pUIManager != nullptr)
+        pGame->m_pUIManager->OpenTitleNameEdit(pNamed->GetNameString(), static_cast<uint32_t>(qwTarget),
+                                               static_cast<uint32_t>(qwTarget >> 32));
       return;
+    }
     case 12:
       if (GsLookup(qwTarget, NGetLE32(pMsg + 28)) != nullptr)
         if (CChatRoomManagerCl* pRooms = GetChatRoomManager()) pRooms->JoinActorRoom(qwTarget);
@@ -100,7 +106,7 @@ void RecvActorCheckRes(const uint8_t* pMsg, size_t uSize) {
   pOwnData->CancelActorCheckReq();
 }
 
-void RecvPlayerActionRes(const uint8_t* pMsg, size_t uSize) {
+void RecvPlayerActionRes(const uint8_t* pMsg, size_t /*uSize*/) {
   CActorCl* pActor = GsLookup(NGetLE64(pMsg + 20), NGetLE32(pMsg + 28));
   CMyCharaDataCl* pOwnData = GsOwnCharaData();
   if (pActor == nullptr || pOwnData == nullptr) return;
@@ -115,7 +121,7 @@ void RecvPlayerActionRes(const uint8_t* pMsg, size_t uSize) {
     return;
   }
   action.Clear();
-  if (nResult == 0) RunAction(pMsg, uSize, *pOwnData);
+  if (nResult == 0) RunAction(pMsg, *pOwnData);
 }
 
 void RecvPostureReq(const uint8_t* pMsg, size_t uSize) {

@@ -18,9 +18,13 @@ struct t_ChatCmdOwn {
   bool m_bCanAct = false;
   bool m_bShowsEmoteBalloon = false;
   bool m_bFollowing = false;
+  bool m_bCarried = false;  // another character carries the own one
 };
 
 class CChatCommandSet;
+class CCarryRequestCl;
+class CPartyManagerCl;
+class CUIRequestCl;
 
 enum class EChatOption { ShowSysCursor, EnterChatMode };
 
@@ -59,4 +63,9 @@ class CChatCommandPorts {
   // The target's status flags (0 when unknown).
   virtual uint32_t GetActorStatusFlags(uint64_t qwId) = 0;
   virtual void SendSearch(const std::u16string& args) = 0;
+  // The owners the party, lottery, carry and escape commands run through;
+  // null when the game has none, and such a command then does nothing.
+  virtual CPartyManagerCl* GetPartyManager() = 0;
+  virtual CCarryRequestCl* GetCarryRequest() = 0;
+  virtual CUIRequestCl* GetUIRequest() = 0;
 };

@@ -35,6 +35,8 @@ int32_t OptionId(EChatOption eOption) {
   return eOption == EChatOption::ShowSysCursor ? int32_t{kOptShowSysCursor} : int32_t{kPlyOptEnterChatMode};
 }
 
+constexpr int32_t kCarriedRole = 2;
+
 float Distance2(const CActorCl& a, const CActorCl& b) {
   const float dx = a.m_fWorldX - b.m_fWorldX;
   const float dy = a.m_fWorldY - b.m_fWorldY;
@@ -58,6 +60,7 @@ bool CChatCommandPortsCl::GetOwn(t_ChatCmdOwn& out) {
   out.m_bShowsEmoteBalloon = pContext != nullptr && pContext->m_pEmotionIcons != nullptr &&
                              pContext->m_pEmotionIcons->Find(pOwn->m_qwUid) != nullptr;
   out.m_bFollowing = pOwn->m_nFollowState == 1;
+  out.m_bCarried = pOwn->GetCarryRole() == kCarriedRole;
   return true;
 }
 
@@ -170,4 +173,19 @@ uint32_t CChatCommandPortsCl::GetActorStatusFlags(uint64_t qwId) {
 void CChatCommandPortsCl::SendSearch(const std::u16string& args) {
   CGameContextCl* pGame = GsGame();
   if (pGame != nullptr && pGame->m_pSearch != nullptr) pGame->m_pSearch->RequestSearch(args, false);
+}
+
+CPartyManagerCl* CChatCommandPortsCl::GetPartyManager() {
+  CGameContextCl* pGame = GsGame();
+  return pGame != nullptr ? pGame->m_pParty : nullptr;
+}
+
+CCarryRequestCl* CChatCommandPortsCl::GetCarryRequest() {
+  CGameContextCl* pGame = GsGame();
+  return pGame != nullptr ? pGame->m_pCarryRequest : nullptr;
+}
+
+CUIRequestCl* CChatCommandPortsCl::GetUIRequest() {
+  CGameContextCl* pGame = GsGame();
+  return pGame != nullptr ? pGame->m_pUIRequest : nullptr;
 }

@@ -28,4 +28,7 @@ class CChatCommandPortsCl : public CChatCommandPorts {
   void SendSupport(uint64_t qwTargetId) override;
   uint32_t GetActorStatusFlags(uint64_t qwId) override;
   void SendSearch(const std::u16string& args) override;
+  CPartyManagerCl* GetPartyManager() override;
+  CCarryRequestCl* GetCarryRequest() override;
+  CUIRequestCl* GetUIRequest() override;
 };

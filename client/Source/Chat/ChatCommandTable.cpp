@@ -2,6 +2,11 @@
 #include "CChatCommandSet.h"
 #include "ChatKinds.h"
 
+#include "CCarryRequestCl.h"
+#include "CUIRequestCl.h"
+#include "Social/CPartyManagerCl.h"
+#include "Social/PartyNameEntry.h"
+
 namespace {
 
 constexpr uint32_t kRefuseColorId = 65;
@@ -204,6 +209,7 @@ int Follow(CChatCommandPorts& ports, uint32_t, const std::u16string& args, const
   if (!GetOwn(ports, own)) return 1;
   if (own.m_bInBattle) return RefuseSystem(ports, 1007);
   if (own.m_qwTargetId == 0) return RefuseSystem(ports, 1016);
+  if (own.m_bCarried) return RefuseSystem(ports, 1031);
   ports.SendFollow(own.m_qwTargetId, OnOffWord(args) != 0);
   return 1;
 }
@@ -238,23 +244,145 @@ int SupportBattle(CChatCommandPorts& ports, uint32_t, const std::u16string&, con
   return 1;
 }
 
-// Commands whose owner (party, loot lottery, carry, items, skills, battle
-// escape) this client does not build yet: the refusal that owner would
-// give without its data.
-int PartyCommand(CChatCommandPorts& ports, uint32_t, const std::u16string&, const char16_t*, uint32_t) {
-  return Refuse(ports, kChatParty, 1009, nullptr);
+// ---- party and loot lottery ----
+
+constexpr uint32_t kRequestFailed = 1014;
+
+// A refused check of the party manager: the leader tests (and the rename
+// test) and the disband and invite tests name their refusals apart.
+int RefuseParty(CChatCommandPorts& ports, int nCheck, bool bLeaderTest) {
+  switch (nCheck) {
+    case CPartyManagerCl::kNoParty: return Refuse(ports, kChatParty, 1009, nullptr);
+    case CPartyManagerCl::kInBattle: return RefuseSystem(ports, 1007);
+    case CPartyManagerCl::kNotLeader: return RefuseSystem(ports, bLeaderTest ? 1017 : 1008);
+    case CPartyManagerCl::kNoRename: return bLeaderTest ? Refuse(ports, kChatParty, 1069, nullptr) : RefuseSystem(ports, 1008);
+    default: return RefuseSystem(ports, 1008);
+  }
 }
 
-int NotInBattleOnly(CChatCommandPorts& ports, uint32_t, const std::u16string&, const char16_t*, uint32_t dwRefusal) {
-  t_ChatCmdOwn own;
-  if (!GetOwn(ports, own)) return 1;
-  return RefuseSystem(ports, own.m_bInBattle ? 1007 : dwRefusal);
+int Sent(CChatCommandPorts& ports, bool bSent, uint32_t dwFailure = kRequestFailed) {
+  return bSent ? 1 : RefuseSystem(ports, dwFailure);
 }
+
+int PartyDisband(CChatCommandPorts& ports, uint32_t, const std::u16string&, const char16_t*, uint32_t) {
+  CPartyManagerCl* pParty = ports.GetPartyManager();
+  if (pParty == nullptr) return 1;
+  if (pParty->IsInvitePending()) {
+    pParty->AnswerInvite(false);
+    return 1;
+  }
+  if (const int nCheck = pParty->CheckDisband()) return RefuseParty(ports, nCheck, false);
+  return Sent(ports, pParty->SendDisband());
+}
+
+int PartyInvite(CChatCommandPorts& ports, uint32_t, const std::u16string&, const char16_t*, uint32_t) {
+  CPartyManagerCl* pParty = ports.GetPartyManager();
+  t_ChatCmdOwn own;
+  if (pParty == nullptr || !GetOwn(ports, own)) return 1;
+  if (pParty->IsInvitePending()) {
+    if (own.m_bInBattle) RefuseSystem(ports, 1015);
+    pParty->AnswerInvite(!own.m_bInBattle);
+    return 1;
+  }
+  if (const int nCheck = pParty->CheckInvite()) return RefuseParty(ports, nCheck, false);
+  if (own.m_qwTargetId == 0) return RefuseSystem(ports, 1016);
+  return Sent(ports, pParty->SendInvite(own.m_qwTargetId));
+}
+
+// The extra value is the operation: 1 leader, 2 kick (of member n, 1..3).
+int PartyMemberOp(CChatCommandPorts& ports, uint32_t, const std::u16string& args, const char16_t*, uint32_t dwOp) {
+  CPartyManagerCl* pParty = ports.GetPartyManager();
+  t_ChatCmdOwn own;
+  if (pParty == nullptr || !GetOwn(ports, own)) return 1;
+  if (const int nCheck = pParty->CheckLeaderOp()) return RefuseParty(ports, nCheck, true);
+  if (pParty->FindParty(own.m_dwPartyId) == nullptr) return Refuse(ports, kChatParty, 1009, nullptr);
+  const std::vector<std::u16string> words = SplitChatWords(args);
+  const int n = words.empty() || words[0].size() != 1 ? 0 : words[0][0] - u'0';
+  if (n < 1 || n > 3) return RefuseSystem(ports, 1019);
+  const uint64_t qwMember = pParty->GetOtherMemberId(own.m_dwPartyId, own.m_qwId, n);
+  if (qwMember == 0) return RefuseSystem(ports, 1020);
+  return Sent(ports, pParty->SendSet(dwOp, qwMember, 0));
+}
+
+// The extra value is the operation (3 experience, 4 loot, 5 follow); the
+// mode word must be 0 or 1.
+int PartyMode(CChatCommandPorts& ports, uint32_t, const std::u16string& args, const char16_t* pszUsage, uint32_t dwOp) {
+  constexpr uint32_t kBadMode[] = {1023, 1025, 1027};
+  const std::vector<std::u16string> words = SplitChatWords(args);
+  if (words.empty() || (words[0] != u"0" && words[0] != u"1"))
+    return Refuse(ports, kChatTypeSystem, kBadMode[dwOp - CPartyManagerCl::kSetExpMode], pszUsage);
+  CPartyManagerCl* pParty = ports.GetPartyManager();
+  if (pParty == nullptr) return 1;
+  if (const int nCheck = pParty->CheckLeaderOp()) return RefuseParty(ports, nCheck, true);
+  return Sent(ports, pParty->SendSet(dwOp, 0, words[0] == u"1" ? 1 : 0));
+}
+
+int PartyRename(CChatCommandPorts& ports, uint32_t, const std::u16string& args, const char16_t*, uint32_t) {
+  CPartyManagerCl* pParty = ports.GetPartyManager();
+  if (pParty == nullptr) return 1;
+  if (const int nCheck = pParty->CheckRename()) return RefuseParty(ports, nCheck, true);
+  // The name rules and the word list say their own refusals.
+  if (!CheckPartyNameEntry(args)) return 1;
+  return Sent(ports, pParty->SendRename(args), 1070);
+}
+
+int GiveUpQuest(CChatCommandPorts& ports, uint32_t, const std::u16string&, const char16_t*, uint32_t) {
+  CPartyManagerCl* pParty = ports.GetPartyManager();
+  t_ChatCmdOwn own;
+  if (pParty == nullptr || !GetOwn(ports, own)) return 1;
+  if (const int nCheck = pParty->CheckLeaderOp()) return RefuseParty(ports, nCheck, true);
+  const CPartyDataCl* pRecord = pParty->FindParty(own.m_dwPartyId);
+  if (pRecord == nullptr) return Refuse(ports, kChatParty, 1009, nullptr);
+  if (pRecord->m_pQuest == nullptr) return RefuseSystem(ports, 1056);
+  pParty->SendQuestGiveUp();
+  return 1;
+}
+
+int LotIn(CChatCommandPorts& ports, uint32_t, const std::u16string& args, const char16_t*, uint32_t) {
+  CPartyManagerCl* pParty = ports.GetPartyManager();
+  if (pParty == nullptr) return 1;
+  bool bAll = false, bPass = false;
+  for (const std::u16string& word : SplitChatWords(args)) {
+    bAll = bAll || ChatWordIs(word, u"all");
+    bPass = bPass || ChatWordIs(word, u"pass");
+  }
+  pParty->SendLotReq(0, bPass, bAll);
+  return 1;
+}
+
+// ---- carry and escape ----
+
+int Carry(CChatCommandPorts& ports, uint32_t, const std::u16string&, const char16_t*, uint32_t) {
+  CCarryRequestCl* pCarry = ports.GetCarryRequest();
+  t_ChatCmdOwn own;
+  if (pCarry == nullptr || !GetOwn(ports, own)) return 1;
+  if (own.m_bInBattle) return RefuseSystem(ports, 1007);
+  if (own.m_qwTargetId == 0) return RefuseSystem(ports, 1016);
+  if (!pCarry->CanRequest()) return RefuseSystem(ports, 1029);
+  pCarry->SendRequest(own.m_qwTargetId);
+  return 1;
+}
+
+int CarryRelease(CChatCommandPorts& ports, uint32_t, const std::u16string&, const char16_t*, uint32_t) {
+  t_ChatCmdOwn own;
+  if (ports.GetCarryRequest() == nullptr || !GetOwn(ports, own)) return 1;
+  if (own.m_bInBattle) return RefuseSystem(ports, 1007);
+  if (own.m_qwCarryPartnerId == 0) return RefuseSystem(ports, 1030);
+  if (!IsOwnCarryActive()) return RefuseSystem(ports, 1008);
+  SendCarryRelease();
+  return 1;
+}
+
+constexpr uint32_t kEscapeCommand = 10002;
 
 int Escape(CChatCommandPorts& ports, uint32_t, const std::u16string&, const char16_t*, uint32_t) {
   t_ChatCmdOwn own;
   if (!GetOwn(ports, own)) return 1;
-  return RefuseSystem(ports, own.m_bInBattle ? 1038 : 1033);
+  if (!own.m_bInBattle) return RefuseSystem(ports, 1033);
+  CUIRequestCl* pRequest = ports.GetUIRequest();
+  if (pRequest == nullptr) return 1;
+  if (pRequest->IsBusy()) return RefuseSystem(ports, 1037);
+  return Sent(ports, pRequest->SendUICommand(kEscapeCommand, 0), 1038);
 }
 
 int UsageOnly(CChatCommandPorts& ports, uint32_t, const std::u16string&, const char16_t* pszUsage, uint32_t dwRefusal) {
@@ -280,23 +408,23 @@ constexpr t_ChatCommandRow kTable[] = {
     {u"stand", 0, E, 0, 0, Motion, 7, u"/stand"},
     {u"eat", 0, E, 0, 0, Motion, 8, u"/eat"},
     {u"fighting", 0, E, 0, 0, Motion, 9, u"/fighting"},
-    {u"partydisband", 0, N, 0, 0, PartyCommand, 0, u"/partydisband"},
-    {u"partyinvite", 0, N, 0, 0, PartyCommand, 0, u"/partyinvite"},
-    {u"partyleaderchange", 0, N, 0, 0, PartyCommand, 0, u"/partyleaderchange <partymemberNo>"},
-    {u"partykick", 0, N, 0, 0, PartyCommand, 0, u"/partykick <partymemberNo>"},
-    {u"partyexpmode", 0, N, 0, 0, PartyCommand, 0, u"/partyexpmode <expmode>"},
-    {u"partylootmode", 0, N, 0, 0, PartyCommand, 0, u"/partylootmode <lootmode>"},
-    {u"partyfollowmode", 0, N, 0, 0, PartyCommand, 0, u"/partyfollowmode <followmode>"},
-    {u"partynamechange", 0, N, 0, 0, PartyCommand, 0, u"/partynamechange <partyname>"},
-    {u"lotin", 0, N, 0, 0, PartyCommand, 0, u"/lotin"},
+    {u"partydisband", 0, N, 0, 0, PartyDisband, 0, u"/partydisband"},
+    {u"partyinvite", 0, N, 0, 0, PartyInvite, 0, u"/partyinvite"},
+    {u"partyleaderchange", 0, N, 0, 0, PartyMemberOp, CPartyManagerCl::kSetLeader, u"/partyleaderchange <partymemberNo>"},
+    {u"partykick", 0, N, 0, 0, PartyMemberOp, CPartyManagerCl::kSetKick, u"/partykick <partymemberNo>"},
+    {u"partyexpmode", 0, N, 0, 0, PartyMode, CPartyManagerCl::kSetExpMode, u"/partyexpmode <expmode>"},
+    {u"partylootmode", 0, N, 0, 0, PartyMode, CPartyManagerCl::kSetLootMode, u"/partylootmode <lootmode>"},
+    {u"partyfollowmode", 0, N, 0, 0, PartyMode, CPartyManagerCl::kSetFollowMode, u"/partyfollowmode <followmode>"},
+    {u"partynamechange", 0, N, 0, 0, PartyRename, 0, u"/partynamechange <partyname>"},
+    {u"lotin", 0, N, 0, 0, LotIn, 0, u"/lotin"},
     {u"target", 0, NA, 0, 3, TargetByName, 0, u"/target <name>"},
     {u"targetnext", 0, N, 0, 0, TargetStep, 0, u"/targetnext"},
     {u"targetprev", 0, N, 0, 0, TargetStep, 1, u"/targetprev"},
     {u"targetnear", 0, N, 0, 0, TargetStep, 2, u"/targetnear"},
     {u"afk", 0, N, 0, 0, PlayerMode, 1, u"/afk"},
     {u"assist", 0, NA, 0, 2, TargetByName, 1, u"/assist <name>"},
-    {u"carry", 0, N, 0, 0, NotInBattleOnly, 1016, u"/carry"},
-    {u"carryrelease", 0, N, 0, 0, NotInBattleOnly, 1030, u"/carryrelease"},
+    {u"carry", 0, N, 0, 0, Carry, 0, u"/carry"},
+    {u"carryrelease", 0, N, 0, 0, CarryRelease, 0, u"/carryrelease"},
     {u"follow", 0, NA, 0, 3, Follow, 0, u"/follow <on/off>"},
     {u"followrelease", 0, N, 0, 0, FollowRelease, 0, u"/followrelease"},
     {u"showsyscursor", 0, N, 0, 0, ShowSysCursor, 0, u"/showsyscursor <on/off>"},
@@ -305,7 +433,7 @@ constexpr t_ChatCommandRow kTable[] = {
     {u"lfg", 0, N, 0, 0, PlayerMode, 2, u"/lfg <on/off>"},
     {u"reliefreq", 0, N, 0, 0, ReliefReq, 0, u"/reliefreq"},
     {u"supportbattle", 0, N, 0, 0, SupportBattle, 0, u"/supportbattle"},
-    {u"giveuppen", 0, N, 0, 0, PartyCommand, 0, u"/giveuppen"},
+    {u"giveuppen", 0, N, 0, 0, GiveUpQuest, 0, u"/giveuppen"},
     {u"anon", 0, N, 0, 0, ShowFlag, 0, u"/anon"},
     {u"escape", 0, N, 0, 0, Escape, 0, u"/escape"},
     {u"help", 0, N, 0, 0, Help, 0, u"/help"},

@@ -258,7 +258,7 @@ int CGWBankFrame::OnButton(CGWBase* sender) {
 }
 
 int CGWBankFrame::OnIconMove(uintptr_t a, uintptr_t b) {
-  if (IsOwnItemOpRestricted()) return GW_RESULT_FAIL;
+  if (IsOwnItemOpRestricted()) return PutItemOpRestrictedMsg(), GW_RESULT_FAIL;
   const CItemRecordCl* item = ItemOfIcon(m_ItemView, int(a), m_BankList);
   if (item == nullptr) return GW_RESULT_HANDLED;
   int32_t slot = -1;
@@ -274,7 +274,7 @@ int CGWBankFrame::OnIconMove(uintptr_t a, uintptr_t b) {
 
 int CGWBankFrame::OnDragOut(uintptr_t a, uintptr_t b) {
   if (RequestBusy()) return GW_RESULT_FAIL;
-  if (IsOwnItemOpRestricted()) return GW_RESULT_FAIL;
+  if (IsOwnItemOpRestricted()) return PutItemOpRestrictedMsg(), GW_RESULT_FAIL;
   const CItemRecordCl* item = ItemOfIcon(m_ItemView, int(a), m_BankList);
   CGWUIManager* manager = UIManager();
   if (item == nullptr || manager == nullptr || GetUISystem() == nullptr) return GW_RESULT_HANDLED;
@@ -322,7 +322,8 @@ int CGWBankFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c
         if (!IsEnabledAndVisible()) break;
         return OnIconMove(a, b);
       case GWIVN_DRAGQUERY:
-        if (m_bNumInput || RequestBusy() || IsOwnItemOpRestricted()) return GW_RESULT_FAIL;
+        if (m_bNumInput || RequestBusy()) return GW_RESULT_FAIL;
+        if (IsOwnItemOpRestricted()) return PutItemOpRestrictedMsg(), GW_RESULT_FAIL;
         break;
       case GWIVN_OTHERDOWN: {
         const int index = c != 0 ? m_ItemView.ItemFromPoint(reinterpret_cast<const POINT*>(c)) : -1;

@@ -1,9 +1,11 @@
 #include "CGWCharaInfo.h"
 
 #include "CGWImageSrcManager.h"
+#include "CGWIconViewDrawInfo.h"
 #include "CGWInventoryFrame.h"
 #include "CGWToolTipInfo.h"
 #include "CGWUISystem.h"
+#include "ItemWindowCommon.h"
 #include "StatusPageText.h"
 
 #include "CActorCl.h"
@@ -47,6 +49,8 @@ constexpr SlotPlace kPlaces[CGWCharaInfo::kSlotCount] = {
     {{343, 101}, 419, {344, 100}},
 };
 constexpr uint32_t kSharedA = 4, kSharedB = 15;
+// The item information's mode for an item another character wears.
+constexpr int32_t kFromCharaInfo = 4;
 
 constexpr uint32_t kTextColor = 0xFF50463C;
 constexpr uint32_t kPlayerTitleColor = 0xFF007896;
@@ -261,9 +265,35 @@ int CGWCharaInfo::OnUpdate() {
   return GW_RESULT_HANDLED;
 }
 
+const CItemRecordCl* CGWCharaInfo::SlotRecord(uint32_t slot) const {
+  const CGWIconViewItem* icon = slot >= 1 && slot <= kSlotCount ? m_Slots[slot - 1].GetItem(0) : nullptr;
+  const t_ItemKey key = icon != nullptr && icon->data[0] != 0 ? itemwnd::KeyOfId(icon->data[0]) : t_ItemKey{};
+  const CActorCl* actor = Actor();
+  if (key.IsZero() || actor == nullptr || actor->m_pEquipment == nullptr) return nullptr;
+  return actor->m_pEquipment->FindItem(key);
+}
+
+uint32_t CGWCharaInfo::SlotOf(const CGWBase* sender) const {
+  for (uint32_t slot = 1; slot <= kSlotCount; ++slot)
+    if (sender == &m_Slots[slot - 1]) return slot;
+  return 0;
+}
+
 int CGWCharaInfo::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
-  // A right click on an item would open the item information window, which
-  // this client does not have yet.
+  const uint32_t slot = SlotOf(sender);
+  // A right click on a worn item opens its information; a hovered one names it.
+  if (slot != 0 && code == GWIVN_OTHERDOWN && a == 2 && IsEnabledAndVisible()) {
+    const CItemRecordCl* record = SlotRecord(slot);
+    if (record == nullptr) return GW_RESULT_HANDLED;
+    itemwnd::ShowItemInfo(record, kFromCharaInfo, static_cast<int32_t>(slot), 0);
+    return GW_RESULT_HANDLED;
+  }
+  if (slot != 0 && code == GWIVN_DRAWINFO) {
+    const CItemRecordCl* record = SlotRecord(slot);
+    auto* info = reinterpret_cast<CGWIconViewDrawInfo*>(b);
+    return record != nullptr && itemwnd::FillItemTip(record, record->Name(), info) ? GW_RESULT_HANDLED
+                                                                                  : GW_RESULT_FAIL;
+  }
   if (code == GWIVN_PREDRAW) return 0;
   return CGWLayoutFrame::OnCommand(code, a, b, c, sender);
 }

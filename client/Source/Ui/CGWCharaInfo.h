@@ -17,6 +17,7 @@
 
 class CActorCl;
 class CCharaFace;
+class CItemRecordCl;
 
 class CGWCharaInfo : public CGWLayoutFrame {
  public:
@@ -53,6 +54,10 @@ class CGWCharaInfo : public CGWLayoutFrame {
   static std::u16string RowValue(const CActorCl& actor, int row, const CGWBase& page, uint32_t* color);
 
  private:
+  // The item worn in the slot (1 to 16) as the slot's icon names it; null when none.
+  const CItemRecordCl* SlotRecord(uint32_t slot) const;
+  uint32_t SlotOf(const CGWBase* sender) const;
+
   const CActorCl* Actor() const;
   void FillSlots(const CActorCl& actor);
   // The label under the screen point, or kLabelNone.

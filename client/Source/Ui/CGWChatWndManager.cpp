@@ -45,8 +45,9 @@ bool CGWChatWndManager::CreateWindows(CGWUISystem* pUI) {
   for (int n = 1; n <= kWindows; ++n) {
     auto pWnd = std::make_unique<CGWChat>(this);
     const uint32_t dwStyle = n == 1 ? kStyle | GWS_VISIBLE : kStyle;
-    if (!pWnd->Create(pUI, u"全体", kX, kY, kW, kH, dwStyle, 0, nullptr, nullptr, 0, 0,
-                      kFirstWindowId + static_cast<uint32_t>(n) - 1))
+    // The window id doubles as the control id, under which its place is saved.
+    const uint32_t dwId = kFirstWindowId + static_cast<uint32_t>(n) - 1;
+    if (!pWnd->Create(pUI, u"全体", kX, kY, kW, kH, dwStyle, 0, nullptr, nullptr, dwId, 0, dwId))
       return false;
     pWnd->EnableUpdate(true);
     pWnd->SetChatWindowNumber(n);
@@ -119,6 +120,9 @@ CGWChat* CGWChatWndManager::GetActiveWindow() const {
 }
 
 void CGWChatWndManager::SetLocked(bool bLocked) {
+  // Unlocking puts back what locking saved: only a lock can be undone.
+  if (bLocked == m_bLocked) return;
+  m_bLocked = bLocked;
   CGWChat* pCurrent = GetCurrentWindow();
   for (const auto& [n, pWnd] : m_Windows) {
     if (!CGWBase::IsCreated(pWnd.get())) continue;
@@ -140,6 +144,10 @@ void CGWChatWndManager::SetLocked(bool bLocked) {
 void CGWChatWndManager::RedockWindows() {
   for (const auto& [n, pWnd] : m_Windows)
     if (CGWBase::IsCreated(pWnd.get())) pWnd->Dock();
+}
+
+void CGWChatWndManager::RefreshWindows() {
+  if (m_bLocked) RedockWindows();
 }
 
 void CGWChatWndManager::FillWindowMenu(CGWMenu& menu, uint32_t dwBase) const {

@@ -73,12 +73,17 @@ class CGWChatWndManager {
   // The current chat window (the last activated), or the first visible one.
   CGWChat* GetCurrentWindow() const;
   void SetCurrent(CGWChat* pWnd);
+  // The number of the current chat window, shown or not.
+  int GetCurrentNumber() const { return m_nCurrent; }
   // The chat window the UI system holds active, or null.
   CGWChat* GetActiveWindow() const;
   // Locked: every window remembers its place and docks, only the current one
-  // shows; unlocked: each goes back, and a visible one is refilled.
+  // shows; unlocked: each goes back, and a visible one is refilled. Nothing
+  // happens when the state does not change.
   void SetLocked(bool bLocked);
   void RedockWindows();
+  // The view moved or changed its size: docked windows follow it.
+  void RefreshWindows();
   // A menu of the chat windows at (x, y) for pWnd, command = number + base:
   // checked when visible, also disabled when it is the only visible one.
   void TrackWindowMenu(CGWChat* pWnd, int x, int y, uint32_t dwBase);
@@ -113,6 +118,7 @@ class CGWChatWndManager {
  private:
   std::map<int, std::unique_ptr<CGWChat>> m_Windows;
   int m_nCurrent = 1;
+  bool m_bLocked = false;
   std::array<std::u16string, kTypedMax> m_Typed;
   size_t m_uTypedOldest = 0;
   size_t m_uTypedCount = 0;

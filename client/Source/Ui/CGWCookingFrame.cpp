@@ -26,6 +26,8 @@ namespace {
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kTabData[] = {0, 2};
 constexpr uint32_t kRightButton = 2;
+// The item information's source for what the cooking window shows.
+constexpr int32_t kInfoSource = 0x80000;
 constexpr uint32_t kBoxOk = 1, kBoxCancel = 2;
 constexpr uint32_t kOkCancel = 531;
 constexpr int32_t kNoCount = -1;
@@ -294,14 +296,24 @@ void CGWCookingFrame::OnTabChanged(int tab) {
   SelectRecipe(-1);
 }
 
-void CGWCookingFrame::OnRightPress(CGWBase* sender, uintptr_t buttons) {
+void CGWCookingFrame::OnRightPress(CGWBase* sender, uintptr_t buttons, const POINT* point) {
   if (buttons != kRightButton) return;
-  // The recipe's information goes to the item information window, which
-  // this client does not have yet.
-  if (sender == &m_IngredientView) {
-    m_IngredientView.SelectItem(-1);
-    if (m_nCategory != 2) PlaySound(4);
+  const CGameContextCl* game = GetGameContext();
+  CGWUIManager* ui = game != nullptr ? game->m_pUIManager : nullptr;
+  // A recipe (the press selected its row) or an ingredient shows in the item information.
+  if (sender == &m_RecipeView) {
+    const CCookingListCl* recipes = OwnRecipes();
+    const t_CookingRecipe* recipe = recipes != nullptr ? recipes->Find(m_RecipeView.GetSelectedId()) : nullptr;
+    if (recipe != nullptr && ui != nullptr) ui->SetItemInfoCooking(recipe->m_dwId, recipe->m_dwIconIndex, kInfoSource, 0);
+    return;
   }
+  if (sender != &m_IngredientView) return;
+  m_IngredientView.SelectItem(-1);
+  if (m_nCategory == 2) return;
+  const CGWIconViewItem* item = point != nullptr ? m_IngredientView.GetItem(m_IngredientView.ItemFromPoint(point)) : nullptr;
+  if (item == nullptr) return;
+  PlaySound(4);
+  if (ui != nullptr) ui->SetItemInfoCooking(item->data[0], 0, kInfoSource, 0);
 }
 
 void CGWCookingFrame::OnLimitBoxAnswer(uintptr_t result) {
@@ -329,7 +341,7 @@ int CGWCookingFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_
       SelectRecipe(m_RecipeView.GetSelectedIndex());
       break;
     case GWIVN_OTHERDOWN:
-      OnRightPress(sender, a);
+      OnRightPress(sender, a, reinterpret_cast<const POINT*>(c));
       break;
     case 85:
       if (a == kLimitBoxId) OnLimitBoxAnswer(b);

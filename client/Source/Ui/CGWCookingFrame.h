@@ -55,7 +55,7 @@ class CGWCookingFrame : public CGWLayoutFrame {
   void ShowModeButtons(bool deleting);
   void OnButton(uint32_t id);
   void OnTabChanged(int tab);
-  void OnRightPress(CGWBase* sender, uintptr_t buttons);
+  void OnRightPress(CGWBase* sender, uintptr_t buttons, const POINT* point);
   void OnLimitBoxAnswer(uintptr_t result);
   void Cook();
   void PlaySound(int id);

@@ -42,6 +42,8 @@ class CGWElementalRefine : public CGWLayoutFrame {
   void ShowConfirmBox();
 
   bool IsOpen() const { return m_bOpen != 0; }
+  // Open and waiting for the server's outcome.
+  bool IsBusy() const { return m_bOpen != 0 && m_nWait >= 0; }
   int Wait() const { return m_nWait; }
   uint32_t ElementMask() const { return m_dwElementMask; }
   const t_ItemKey& ItemKey() const { return m_ItemKey; }

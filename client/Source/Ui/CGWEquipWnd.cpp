@@ -19,6 +19,7 @@
 #include "CGWIconViewDrawInfo.h"
 #include "CItemDataCl.h"
 #include "ItemWindowCommon.h"
+#include "SysMsgOutput.h"
 
 #include <DX9_CNDxGraphics.h>
 #include <Sys_CNRect.h>
@@ -180,7 +181,8 @@ int CGWEquipWnd::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c,
     case GWIVN_MOVE:
       return GW_RESULT_FAIL;
     case GWIVN_DRAGQUERY: {
-      if (IsOwnItemOpRestricted()) return GW_RESULT_FAIL;
+      if (IsOwnItemOpRestricted()) return PutItemOpRestrictedMsg(), GW_RESULT_FAIL;
+      if (itemwnd::ShopShown()) return GW_RESULT_FAIL;
       ClearSlotSelection(sender);
       CGameContextCl* context = Context();
       CGWInventoryFrame* inventory =
@@ -193,6 +195,7 @@ int CGWEquipWnd::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c,
     case GWIVN_DBLCLK: {
       const t_ItemKey key = SlotKey(slot);
       CGameContextCl* context = Context();
+      if (itemwnd::CraftBusy() || itemwnd::ShopShown()) return 0;
       if (a != 1 || key.IsZero() || context == nullptr || context->m_pUIRequest == nullptr) return 0;
       context->m_pUIRequest->SendItemUse(ToUIItemKey(key), CUIRequestCl::kEquipment, static_cast<int32_t>(slot), 0,
                                          0);
@@ -237,7 +240,7 @@ int CGWEquipWnd::FillSlotTip(uint32_t slot, CGWIconViewDrawInfo* info) {
 }
 
 int CGWEquipWnd::OnSlotDropped(uint32_t slot, int index, bool inside) {
-  if (inside) return 0;
+  if (inside || itemwnd::ShopShown()) return 0;
   if (index < 0) return GW_RESULT_HANDLED;
   const t_ItemKey key = SlotKey(slot);
   CGameContextCl* context = Context();

@@ -74,6 +74,7 @@ bool CGWGrowthItemInfoFrame::CreateControls() {
     text->SetTextColor(kTextColor);
   for (CGWMsgTextListCtrl& box : m_aBoxes) {
     box.SetTextColor(kTextColor);
+    box.SetWordWrap(true);
     box.SetBackColor(0);
   }
   m_Table.SetBackColor(0);

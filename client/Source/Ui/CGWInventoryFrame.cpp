@@ -25,6 +25,7 @@
 #include "ItemWindowCommon.h"
 #include "CGWIconViewDrawInfo.h"
 #include "ItemMarkIcons.h"
+#include "SysMsgOutput.h"
 
 #include <Sys_CNRect.h>
 
@@ -40,6 +41,8 @@ constexpr uint32_t kFrameStyle = 0x10000024;
 constexpr uint32_t kPageStyle = 0x8000004;
 constexpr uint32_t kPageExStyle = 0x10000;
 constexpr uint32_t kFromInventory = 2;
+constexpr int kChatSystem = 14, kColourOutcome = 4;
+constexpr uint32_t kBankRefusedItem = 6812;
 constexpr int kEquipTop = 248;
 constexpr const char16_t* kTabCaptions[CGWInventoryFrame::kPageCount] = {u"全て", u"装備", u"道具", u"料理",
                                                                           u"その他"};
@@ -313,7 +316,8 @@ int CGWInventoryFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintpt
     case GWIVN_DRAGQUERY:
       if (!fromPage) break;
       if (!IsIdle()) return GW_RESULT_FAIL;
-      if (IsOwnItemOpRestricted()) return GW_RESULT_FAIL;
+      if (IsOwnItemOpRestricted()) return PutItemOpRestrictedMsg(), GW_RESULT_FAIL;
+      if (itemwnd::ShopShown()) return GW_RESULT_FAIL;
       m_Equip.Panel().ClearSlotSelection(nullptr);
       return GW_RESULT_HANDLED;
     case GWIVN_MOVE:
@@ -384,7 +388,7 @@ int CGWInventoryFrame::OnRightPress(uint32_t buttons, const POINT* point) {
 }
 
 int CGWInventoryFrame::OnDoubleClick(uint32_t buttons, int index) {
-  if (!IsUsable() || buttons != 1 || index < 0) return 0;
+  if (!IsUsable() || itemwnd::CraftBusy() || itemwnd::ShopShown() || buttons != 1 || index < 0) return 0;
   const t_ItemKey key = KeyAt(m_nCurPage, index);
   CUIRequestCl* requests = Requests();
   if (key.IsZero() || requests == nullptr) return 0;
@@ -393,7 +397,7 @@ int CGWInventoryFrame::OnDoubleClick(uint32_t buttons, int index) {
 }
 
 int CGWInventoryFrame::OnItemDropped(int index, bool inside) {
-  if (!IsUsable()) return GW_RESULT_FAIL;
+  if (!IsUsable() || itemwnd::ShopShown()) return GW_RESULT_FAIL;
   const t_ItemKey key = KeyAt(m_nCurPage, index);
   if (key.IsZero()) return GW_RESULT_FAIL;
   if (inside) return GW_RESULT_HANDLED;
@@ -409,6 +413,9 @@ int CGWInventoryFrame::OnItemDropped(int index, bool inside) {
   drop.sourceIndex = MapToAllPage(index);
   if (!manager->GetItemDropAction(key.m_adwWords, kFromInventory, target, &cursor, &drop.action, &drop.slot)) {
     ui->PlayUISound(5);
+    // The bank refused to take it: the player is told which item.
+    const CItemRecordCl* refused = drop.action == CGWUIManager::kDropToBank ? RecordOf(key) : nullptr;
+    if (refused != nullptr) PutSysMsg(kChatSystem, kColourOutcome, kBankRefusedItem, refused->DisplayName().c_str());
     return GW_RESULT_HANDLED;
   }
   if (const CraftDrop craft = DropOnCraftWindow(*manager, target, drop.action, drop.slot, key);

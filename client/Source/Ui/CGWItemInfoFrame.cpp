@@ -102,7 +102,10 @@ int CGWItemInfoFrame::OnCreate(const CGWCreateParams* params) {
   ok = ok && m_ElementButton.Create(ui, GetMsgText(9202).c_str(), 8, 74, 20, 20, 0x2000024, 0, this, this, 0, 0, 0);
   ok = ok && m_WhiteFrame.Create(ui, nullptr, 80, 6, cw - 80, ch - 16, kFrameStyle, 0, this, this, 0, 0, 0);
   ok = ok && m_MsgList.Create(ui, nullptr, 82, 8, cw - 84, ch - 20, 0x8024, 4, this, this, 0, 0, 0);
-  if (ok) m_MsgList.SetBackColor(0);
+  if (ok) {
+    m_MsgList.SetBackColor(0);
+    m_MsgList.SetWordWrap(true);  // long descriptions break at the list's width
+  }
   for (CGWLayoutFrame* panel : {static_cast<CGWLayoutFrame*>(&m_ElmInfo), static_cast<CGWLayoutFrame*>(&m_SlotInfo)})
     panel->SetByteParam(1);
   ok = ok && m_ElmInfo.Create(ui, GetMsgText(9203).c_str(), 0, 0, 246, 118, kPanelStyle, 0, this, nullptr, 0, 0, 0);
@@ -272,21 +275,27 @@ void CGWItemInfoFrame::FillPrice() {
 }
 
 void CGWItemInfoFrame::FillRequirements(const t_ItemInfoDef& def) {
-  if (def.jobs.empty()) return;
   const CActorCl* own = itemwnd::OwnActor();
-  const int32_t ownLevel = own->GetLevel();
+  if (own == nullptr) return;
+  FillJobRequirements(def, *own);
+  // The sex line stands even for an item that names no jobs.
+  if (def.dwSex == 1 || def.dwSex == 2)
+    AddLine(GetMsgText(def.dwSex == 1 ? 9215 : 9216), own->m_adwCharaKind[1] != def.dwSex);
+}
+
+void CGWItemInfoFrame::FillJobRequirements(const t_ItemInfoDef& def, const CActorCl& own) {
+  if (def.jobs.empty()) return;
+  const int32_t ownLevel = own.GetLevel();
   if (def.nLevel > 0) {
     AddLine(Format(F(9212, GetMsgText(9213).c_str()), def.nLevel), ownLevel < def.nLevel);
   } else {
     const std::u16string format = F(9212, GetMsgText(9214).c_str());
     for (const auto& [job, level] : def.jobs) {
       if (job == 6 || job == 7) continue;
-      const bool met = static_cast<uint32_t>(job) == own->m_adwCharaKind[5] && ownLevel >= level;
+      const bool met = static_cast<uint32_t>(job) == own.m_adwCharaKind[5] && ownLevel >= level;
       AddLine(Format(format, JobName(job).c_str(), level), !met);
     }
   }
-  if (def.dwSex == 1 || def.dwSex == 2)
-    AddLine(GetMsgText(def.dwSex == 1 ? 9215 : 9216), own->m_adwCharaKind[1] != def.dwSex);
 }
 
 void CGWItemInfoFrame::FillEquipment(const t_ItemInfoDef& def) {

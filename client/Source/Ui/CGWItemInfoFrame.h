@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 
+class CActorCl;
 struct t_ItemInfoDef;
 
 class CGWItemInfoFrame : public CGWLayoutFrame {
@@ -70,6 +71,7 @@ class CGWItemInfoFrame : public CGWLayoutFrame {
   void FillCondition();
   void FillPrice();
   void FillRequirements(const t_ItemInfoDef& def);
+  void FillJobRequirements(const t_ItemInfoDef& def, const CActorCl& own);
   void FillEquipment(const t_ItemInfoDef& def);
   void FillKindsAndEffects(const t_ItemInfoDef& def);
   void ShowAndActivate();

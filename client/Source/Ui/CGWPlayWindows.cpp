@@ -41,6 +41,7 @@
 #include "CGWTargetFrame.h"
 #include "CGWTechFrame.h"
 #include "CGWGrowthCreatorMainFrame.h"
+#include "CGWCharaTitleUserNameEditFrame.h"
 #include "CGWGrowthItemInfoFrame.h"
 #include "CGWGrowthTransferFrame.h"
 #include "CGWTradeFrame.h"
@@ -60,9 +61,6 @@ bool CreateGrowthItemInfo(CGWBase* pWnd, CGWUISystem* pUI, const t_PlayWindowRow
   return static_cast<CGWGrowthItemInfoFrame*>(pWnd)->Create(pUI, row.m_nX, row.m_nY, nullptr, row.m_dwId);
 }
 
-// Each row's class comes with its window; until then pfnNew is null.
-#define ROW(id, member, caption, msg, x, y, w, h, style, reg, fail) \
-  { id, member, caption, msg, x, y, w, h, style, reg, fail, nullptr, nullptr }
 // A row whose class this client has, made by CGWBase::Create.
 #define ROWC(id, member, caption, msg, x, y, w, h, style, reg, fail, cls) \
   { id, member, caption, msg, x, y, w, h, style, reg, fail, NewWindow<cls>, nullptr }
@@ -149,15 +147,14 @@ constexpr t_PlayWindowRow kRows[] = {
          nullptr, CGWGrowthCreatorMainFrame),
     ROWC(kWndGrowthTransfer, "m_pGrowthTransferFrame", u"グロウ譲渡ウィンドウ", 0, 108, 123, 296, 336,
          0x20106582, 0, u"___ m_pGrowthTransferFrame() failurel...", CGWGrowthTransferFrame),
-    ROW(kWndTitleNameEdit, "m_pCharaTitleUserNameEditFrm", u"ユーザー称号入力", 0, 0, 0, 200, 130, 0x104182,
-        0, u"___ m_pCharaTitleUserNameEditFrm() failure..."),
+    ROWC(kWndTitleNameEdit, "m_pCharaTitleUserNameEditFrm", u"ユーザー称号入力", 0, 0, 0, 200, 130, 0x104182,
+         0, u"___ m_pCharaTitleUserNameEditFrm() failure...", CGWCharaTitleUserNameEditFrame),
     ROWC(kWndRepair, "m_pRepairFrm", u"修理", 0, 0, 0, 216, 290, 0x104582, 0, nullptr, CGWRepair),
     ROWC(kWndBtlEnemyList, "m_pBtlEnemyListFrame", u"敵リスト", 0, 680, 64, 120, 168, 0x106182, 1,
          u"___ m_pBtlEnemyListFrame() failure...", CGWBtlEnemyListFrame),
     ROWC(kWndChatFilter, "m_pChatFilterFrm", u"チャットフィルタ", 0, 0, 0, 400, 400, 0x105582, 0,
          u"___ m_pChatFilterFrm() failure...", CGWChatFilterFrame),
 };
-#undef ROW
 #undef ROWC
 
 static_assert(sizeof kRows / sizeof kRows[0] == kPlayWindowCount);

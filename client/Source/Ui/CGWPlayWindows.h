@@ -71,8 +71,7 @@ enum EPlayWindowId : uint32_t {
 
 // How a window of the table comes to be: allocated and constructed by
 // pfnNew, then created by pfnCreate (its own create operation) or, without
-// one, by CGWBase::Create with the row's values. A row without pfnNew is a
-// window whose class this client does not have yet: its slot stays empty.
+// one, by CGWBase::Create with the row's values.
 using PlayWindowNew = CGWBase* (*)();
 using PlayWindowCreate = bool (*)(CGWBase* pWnd, CGWUISystem* pUI, const t_PlayWindowRow& row);
 

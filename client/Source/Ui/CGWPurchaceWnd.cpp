@@ -4,6 +4,7 @@
 #include "ItemWindowCommon.h"
 
 #include "CUIRequestCl.h"
+#include "SysMsgOutput.h"
 
 int CGWPurchaceWnd::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
   int result = GW_RESULT_HANDLED;
@@ -11,7 +12,7 @@ int CGWPurchaceWnd::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t
   if (sender == &m_ListView && code == GWIVN_DBLCLK) {
     if (a != 1) return GW_RESULT_HANDLED;
     if (itemwnd::RequestBusy()) return GW_RESULT_FAIL;
-    if (IsOwnItemOpRestricted()) return GW_RESULT_FAIL;
+    if (IsOwnItemOpRestricted()) return PutItemOpRestrictedMsg(), GW_RESULT_FAIL;
     const int index = IndexAt(c);
     if (index >= 0) AddToBasket(index);
     return GW_RESULT_HANDLED;

@@ -44,6 +44,8 @@ class CGWRefine : public CGWLayoutFrame {
   void SendRefineRequest();
 
   bool IsOpen() const { return m_bOpen != 0; }
+  // Open and waiting for the server's outcome.
+  bool IsBusy() const { return m_bOpen != 0 && m_nWait >= 0; }
   int Tabs() const { return m_ResultTab.GetTabCount(); }
   int CurrentResult() const { return m_nCurResult; }
   int32_t Fee() const { return m_GlyphVial.m_nFee; }

@@ -36,6 +36,7 @@ int CGWRefineSlotInfoFrame::OnCreate(const CGWCreateParams*) {
   m_NameText.SetTextColor(kTextColor);
   m_LevelText.SetTextColor(kTextColor);
   m_MsgList.SetBackColor(0);
+  m_MsgList.SetWordWrap(true);
   m_MsgList.SetTextColor(kTextColor);
   return GW_RESULT_HANDLED;
 }

@@ -131,13 +131,6 @@ bool CGWUIManager::InitPlayMain() {
 
 bool CGWUIManager::MakeWindow(size_t nIndex) {
   const t_PlayWindowRow& row = PlayWindowRows(nullptr)[nIndex];
-  if (row.m_pfnNew == nullptr) {
-    // The window's class is not in this client yet: its slot stays empty.
-    if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog())
-      qvk::NLogPrintf(pLog, "UIManager: window %u (%s) is not built in this client\n", row.m_dwId,
-                      row.m_pszMember);
-    return true;
-  }
   CGWBase* pWnd = row.m_pfnNew();
   const bool bMade = pWnd != nullptr && (row.m_pfnCreate != nullptr
                                              ? row.m_pfnCreate(pWnd, m_pUISystem, row)
@@ -181,6 +174,8 @@ bool CGWUIManager::MakeBetween(uint32_t dwAfterId) {
       LogLine(u"___ CGWChat() failure...");
       return false;
     }
+    for (uint32_t dwId = kWndChat1; dwId < kWndChat1 + static_cast<uint32_t>(CGWChatWndManager::kWindows); ++dwId)
+      m_pWndPosData->Register(dwId, kWndPosPosition | kWndPosSize | kWndPosVisibility, true);
     // The face chat lives with the chat windows' manager.
     m_BattleStatus.Reset();
   } else if (dwAfterId == kWndRefine) {

@@ -4,8 +4,6 @@
 // deletes them when it ends, runs the UI a frame at a time with the play
 // screen's key commands, answers the drag-and-drop rules, opens the desktop's
 // boxes and menus and routes the rest of the client's events to the windows.
-// A window whose class this client does not have yet keeps an empty slot:
-// its operations do nothing.
 #pragma once
 
 #include "CGWBattleStatusList.h"
@@ -221,6 +219,8 @@ class CGWUIManager {
   // The own character's windows again from its data, by the flags of what changed.
   void UpdateOwnCharaWindows(const CActorCl* pActor, uint32_t dwFlags);
   CGWItemInfoFrame* GetItemInfoFrm() const;
+  // The item information shows a recipe or an ingredient of the cooking window.
+  void SetItemInfoCooking(uint32_t dwItemId, uint32_t dwIcon, int32_t nSource, int32_t nIndex);
   // An item's information: membership cards and growth items have windows
   // of their own, every other item (and card 40003) the item information.
   void ShowItemInfo(const CItemRecordCl* pItem, int32_t nSource, int32_t nIndex, uint32_t dwFlags);
@@ -270,6 +270,14 @@ class CGWUIManager {
   void AddChatLine(uint32_t dwChatType, uint32_t dwTypeMask, uint32_t dwFlags, uint32_t dwColor,
                    const char16_t* pszText);
   void AddChatMessage(const char16_t* pszText, uint32_t dwUnused, uint32_t dwMode, bool bWhisperTarget);
+  // The title name entry for the character the server asks about; false
+  // without the window.
+  bool OpenTitleNameEdit(const std::u16string& name, uint32_t dwWord1, uint32_t dwWord2);
+  // The chat window holding the focus turns to its next offered mode.
+  void CycleChatMode();
+  // Not movable: the chat windows dock into the view's corner (a battle);
+  // movable: they go back to where the player left them.
+  void SetChatWindowsLocked(bool bMovable);
   void LoadUserSettings();
   // The options frame's pages reloaded from the stores; their two battle
   // controls enabled or not (CGWUIManagerSystem.cpp).
@@ -360,6 +368,8 @@ class CGWUIManager {
   void CloseBox(uint32_t dwId);
   void RunKeyCommands(qvk::CNKeyMapper* pKeys, bool bTextFocus);
   bool RunChainCommand(qvk::CNKeyMapper* pKeys);
+  // Whisper mode to the last whisper partner, or the line that there is none.
+  void ReplyToWhisper();
   void ToggleTableWindows(qvk::CNKeyMapper* pKeys);
   void ToggleStatusWindow();
 

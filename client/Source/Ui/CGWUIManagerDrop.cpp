@@ -81,11 +81,6 @@ bool Accept(uint32_t* pAction, int32_t* pSlot, uint32_t dwAction, int32_t nSlot)
   return true;
 }
 
-// A drop that needs a window this client does not have yet is refused.
-bool WindowAnswer() {
-  return false;
-}
-
 // An inventory item over the inventory: the trash area destroys it; over
 // the equipment frame a wearable item (its second kind value 4 and a third
 // value) is put on.
@@ -101,9 +96,11 @@ bool InventoryItemAnswer(const CGWInventoryFrame* pInventory, const CItemRecordC
 // An equipped item over the inventory: the trash area answers destroy (which
 // the equipment refuses); elsewhere it goes back among the carried items at
 // the index under the point.
-bool ItemBackAnswer(const CGWInventoryFrame* pInventory, const POINT* pPt, uint32_t* pAction, int32_t* pSlot) {
+// A banked item is taken out the same way, but never over the trash area.
+bool ItemBackAnswer(const CGWInventoryFrame* pInventory, const POINT* pPt, bool bTrashTakes, uint32_t* pAction,
+                    int32_t* pSlot) {
   if (pInventory == nullptr || pPt == nullptr || !pInventory->IsIdle()) return false;
-  if (pInventory->IsOverTrashArea(*pPt)) return Accept(pAction, pSlot, CGWUIManager::kDropDestroy, 0);
+  if (pInventory->IsOverTrashArea(*pPt)) return bTrashTakes && Accept(pAction, pSlot, CGWUIManager::kDropDestroy, 0);
   return Accept(pAction, pSlot, CGWUIManager::kDropToInventory, pInventory->ItemFromScreenPoint(*pPt));
 }
 
@@ -206,12 +203,15 @@ int32_t CGWUIManager::GetMacroDropTarget(const POINT* pPt, uint32_t dwSource) co
   return Listed(nTarget, {6, 7}) ? nTarget : kRefused;
 }
 
-bool CGWUIManager::GetInventoryUtlDropAction(uint32_t dwSource, int32_t nTarget, const POINT* /*pPt*/,
+bool CGWUIManager::GetInventoryUtlDropAction(uint32_t dwSource, int32_t nTarget, const POINT* pPt,
                                              uint32_t* pAction, int32_t* pSlot) const {
   Accept(pAction, pSlot, static_cast<uint32_t>(kRefused), kRefused);
   if (dwSource != kFromInventory) return false;
   if (nTarget == kWndTrade) return TradeOpenAndUnlocked() && Accept(pAction, pSlot, kDropToTrade, kRefused);
-  return WindowAnswer();
+  // Money over the strip's own trash area is thrown away.
+  const CGWInventoryFrame* pInventory = GetInventoryFrm();
+  return nTarget == kWndInventory && pInventory != nullptr && pPt != nullptr && pInventory->IsIdle() &&
+         pInventory->IsOverTrashArea(*pPt) && Accept(pAction, pSlot, kDropDestroy, 0);
 }
 
 bool CGWUIManager::GetItemDropAction(const uint32_t* pItemKey, uint32_t dwSource, int32_t nTarget,
@@ -258,12 +258,12 @@ bool CGWUIManager::GetItemDropAction(const uint32_t* pItemKey, uint32_t dwSource
         return false;
       if (!InRange(nTarget, kWndInventory, kWndRefine)) return false;
       if (nTarget == kWndElmRefine) return true;
-      if (nTarget == kWndInventory) return ItemBackAnswer(GetInventoryFrm(), pPt, pAction, pSlot);
+      if (nTarget == kWndInventory) return ItemBackAnswer(GetInventoryFrm(), pPt, true, pAction, pSlot);
       if (nTarget == kWndScut || nTarget == kWndBtlScut) return ScutSlotAnswer(*this, nTarget, pPt, pAction, pSlot);
       if (nTarget == kWndRefine) return material();
       return false;
     case kFromBank:
-      return nTarget == kWndInventory && WindowAnswer();
+      return nTarget == kWndInventory && ItemBackAnswer(GetInventoryFrm(), pPt, false, pAction, pSlot);
     case kFromGrowthTransfer:
       return TradeOpenAndUnlocked() && Accept(pAction, pSlot, kDropGrowthTrade, kRefused);
     default:

@@ -3,6 +3,8 @@
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
 #include "CGWBase.h"
+#include "CGWChat.h"
+#include "CGWChatWndManager.h"
 #include "CGWEditCtrl.h"
 #include "CGWGuildMenuFrame.h"
 #include "CGWMessageLog.h"
@@ -10,6 +12,7 @@
 #include "CGWUIManager.h"
 #include "CGWUISystem.h"
 #include "CGameContextCl.h"
+#include "Chat/CChatDataCl.h"
 #include "CMyCharaDataCl.h"
 #include "CZorvAppCl.h"
 #include "MsgText.h"
@@ -121,12 +124,25 @@ void CGWUIManager::RunKeyCommands(qvk::CNKeyMapper* pKeys, bool bTextFocus) {
   if (!RunChainCommand(pKeys)) ToggleTableWindows(pKeys);
 }
 
+void CGWUIManager::ReplyToWhisper() {
+  const CGameContextCl* pContext = GetGameContext();
+  const std::u16string partner =
+      pContext != nullptr && pContext->m_pChatData != nullptr ? pContext->m_pChatData->GetReplyTarget() : u"";
+  if (partner.empty())
+    PutSysMsgF(kChatTypeSystem, kColourRefusal, u"%s", GetMsgText(kNoReplyMessage).c_str());
+  else
+    AddChatMessage(partner.c_str(), 0, CGWChat::kModeWhisper, true);
+}
+
+void CGWUIManager::CycleChatMode() {
+  if (CGWChat* pChat = m_pChatManager != nullptr ? m_pChatManager->GetActiveWindow() : nullptr) pChat->CycleMode();
+}
+
 bool CGWUIManager::RunChainCommand(qvk::CNKeyMapper* pKeys) {
   if (Pressed(pKeys, kKeyReply)) {
-    // No chat data keeps a whisper partner in this client yet.
-    PutSysMsgF(kChatTypeSystem, kColourRefusal, u"%s", GetMsgText(kNoReplyMessage).c_str());
+    ReplyToWhisper();
   } else if (Pressed(pKeys, kKeyChatMode)) {
-    // Cycling needs a focused chat window, which this client has not yet.
+    CycleChatMode();
   } else if (Pressed(pKeys, kKeyClose)) {
     CGWBase* pDesktop = m_pUISystem->GetDesktop();
     if (pDesktop == nullptr) return true;

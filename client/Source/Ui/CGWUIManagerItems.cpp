@@ -54,6 +54,10 @@ CGWItemInfoFrame* CGWUIManager::GetItemInfoFrm() const {
   return dynamic_cast<CGWItemInfoFrame*>(GetPlayWindow(kWndItemInfo));
 }
 
+void CGWUIManager::SetItemInfoCooking(uint32_t dwItemId, uint32_t dwIcon, int32_t nSource, int32_t nIndex) {
+  if (CGWItemInfoFrame* pInfo = GetItemInfoFrm()) pInfo->SetCookingRecipe(dwItemId, dwIcon, nSource, nIndex, 0);
+}
+
 namespace {
 
 constexpr uint32_t kCardKind = 0x1000, kGrowthKind = 0x2000;

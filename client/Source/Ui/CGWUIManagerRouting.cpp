@@ -4,12 +4,14 @@
 #include "CActorManagerCl.h"
 #include "CGWBase.h"
 #include "CGWCarryFrame.h"
+#include "CGWCharaTitleUserNameEditFrame.h"
 #include "CGWChat.h"
 #include "CGWChatFilterFrame.h"
 #include "CGWChatRoomFrame.h"
 #include "CGWChatWndManager.h"
 #include "CGWMessageLog.h"
 #include "CGWMiniMap.h"
+#include "CGWPartyFrame.h"
 #include "CGWUIManager.h"
 #include "CGWUISystem.h"
 #include "CGWWndPosData.h"
@@ -32,6 +34,8 @@ constexpr int32_t kOptWndOffInBtl = 16;
 constexpr uint16_t kKeyMapperUI = 3;
 constexpr uint32_t kKeyGroupUI = 1;
 constexpr uint32_t kSeSelectFrame = 152;
+// Where and how large a hidden chat window opens when text is put into it.
+constexpr int kChatReopenX = 416, kChatReopenY = 400, kChatReopenW = 384, kChatReopenH = 100;
 // Taken away in battle with "windows off", after the shortcut bar.
 constexpr uint32_t kBattleHidden[] = {28, 27, 20, 2, 12, 31, 10, 49, 17, 9, 51, 25, 26, 76};
 // Put back by ResetWindowPositions, before and after the HUD's own steps.
@@ -89,13 +93,32 @@ void CGWUIManager::AddChatMessage(const char16_t* pszText, uint32_t /*dwUnused*/
                                 ? pContext->m_pKeyMapperMan->GetKeyMapper(kKeyMapperUI)
                                 : nullptr;
   if (pKeys != nullptr) pKeys->ResetByMask(kKeyGroupUI);
-  CGWChat* pChat = m_pChatManager != nullptr ? m_pChatManager->GetCurrentWindow() : nullptr;
+  CGWChat* pChat = m_pChatManager != nullptr ? m_pChatManager->GetWindow(m_pChatManager->GetCurrentNumber()) : nullptr;
   if (pChat == nullptr) return;
+  // A hidden chat window comes back at its first place and size, whatever was saved.
+  if (!IsVisible(pChat)) {
+    pChat->SetWindowPos(kChatReopenX, kChatReopenY, 0, 0, GW_SWP_NOSIZE);
+    pChat->SetSize(kChatReopenW, kChatReopenH);
+    pChat->ShowWindow(GW_SW_NORMAL);
+  }
   if (dwMode > CGWChat::kModeCommands) pChat->SetMode(static_cast<int>(dwMode));
   if (bWhisperTarget)
     pChat->SetTarget(pszText);
   else
     pChat->SetInputText(pszText);
+  if (m_pUISystem != nullptr) m_pUISystem->ActivateWindow(pChat);
+}
+
+bool CGWUIManager::OpenTitleNameEdit(const std::u16string& name, uint32_t dwWord1, uint32_t dwWord2) {
+  auto* pEdit = static_cast<CGWCharaTitleUserNameEditFrame*>(GetPlayWindow(kWndTitleNameEdit));
+  if (pEdit == nullptr) return false;
+  if (!IsVisible(pEdit)) pEdit->ShowWindow(GW_SW_NORMAL);
+  pEdit->Open(name, dwWord1, dwWord2);
+  return true;
+}
+
+void CGWUIManager::SetChatWindowsLocked(bool bMovable) {
+  if (m_pChatManager != nullptr) m_pChatManager->SetLocked(!bMovable);
 }
 
 void CGWUIManager::LoadUserSettings() {
@@ -214,11 +237,13 @@ void CGWUIManager::ShowPartyWnd(bool bShow) {
   UpdatePartyWindows();
 }
 
-void CGWUIManager::CheckOwnCharaChanged(bool /*bForce*/) {
-  // A new own character is when the party window lists its members anew,
-  // once that window is in this client.
+void CGWUIManager::CheckOwnCharaChanged(bool bForce) {
+  // A new own character (or a forced check) lists the party's members anew.
   const CActorCl* pOwn = OwnActor();
-  m_uOwnCharaId = pOwn != nullptr ? pOwn->m_qwUid : 0;
+  const uint64_t uId = pOwn != nullptr ? pOwn->m_qwUid : 0;
+  if (pOwn != nullptr && (bForce || uId != m_uOwnCharaId))
+    if (auto* pParty = static_cast<CGWPartyFrame*>(GetPlayWindow(kWndParty))) pParty->Update();
+  m_uOwnCharaId = uId;
 }
 
 void CGWUIManager::ShowLotItemFrm(bool bShow, bool /*bToggle*/) {

@@ -1,6 +1,9 @@
 // The play screen's status and choice windows as the rest of the client
 // reaches them.
+#include "CGWBtlScutFrame.h"
+#include "CGWChatWndManager.h"
 #include "CGWSelectFrame.h"
+#include "CGWSkillNameFrame.h"
 #include "CGWStatusInfo_TypeBar.h"
 #include "CGWStatusInfo_TypeBox.h"
 #include "CGWSystemMenu.h"
@@ -21,9 +24,10 @@ CGWStatusInfo_TypeBar* CGWUIManager::GetStatusInfoTypeBar() const {
 
 void CGWUIManager::UpdateOwnCharaHud() {
   SyncFieldView();
-  // The battle shortcut bar, the chat windows and the skill name frame
-  // follow the view once they are in this client.
+  if (CGWBtlScutFrame* pBar = GetBtlScutFrm()) pBar->UpdatePosition();
   if (auto* pTarget = static_cast<CGWTargetFrame*>(GetPlayWindow(kWndTarget))) pTarget->UpdatePosition();
+  if (m_pChatManager != nullptr) m_pChatManager->RefreshWindows();
   if (auto* pMenu = static_cast<CGWSystemMenu*>(GetPlayWindow(kWndSysMenu))) pMenu->UpdatePosition();
   m_BattleStatus.UpdatePositions();
+  if (auto* pName = static_cast<CGWSkillNameFrame*>(GetPlayWindow(kWndSkillName))) pName->UpdatePosition();
 }

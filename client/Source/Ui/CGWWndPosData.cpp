@@ -1,6 +1,8 @@
 #include "CGWWndPosData.h"
 
 #include "CGWBase.h"
+#include "CGWBtlEnemyListFrame.h"
+#include "CGWChat.h"
 #include "CGWMiniMap.h"
 #include "CGWUIManager.h"
 #include "CGWUISystem.h"
@@ -131,6 +133,9 @@ void CGWWndPosData::Capture() {
     const CGameContextCl* pContext = GetGameContext();
     if (record->m_dwWindowId == kMiniMapId && pContext != nullptr && pContext->m_pMyCharaData != nullptr)
       record->m_anExtra[0] = static_cast<int32_t>(pContext->m_pMyCharaData->m_dwMiniMapMode);
+    if (const auto* pList = record->m_dwWindowId == kEnemyListId ? dynamic_cast<const CGWBtlEnemyListFrame*>(pWnd)
+                                                                  : nullptr)
+      record->m_anExtra[0] = pList->m_bySavedVisible != 0 ? 1 : 0;
   }
 }
 
@@ -154,6 +159,10 @@ void CGWWndPosData::ApplyOne(const t_GWWndPosRecord& record, CGWBase& wnd) {
   if (record.m_dwFlags & kWndPosVisibility)
     wnd.ShowWindow(record.m_dwVisible != 0 ? GW_SW_NORMAL : GW_SW_HIDE);
   if (record.m_dwWindowId == kMiniMapId) ApplyMiniMap(record, wnd);
+  if (auto* pList = record.m_dwWindowId == kEnemyListId ? dynamic_cast<CGWBtlEnemyListFrame*>(&wnd) : nullptr)
+    pList->m_bySavedVisible = record.m_anExtra[0] == 1 ? 1 : 0;
+  // A chat window keeps the place it came back to for when a battle docks it.
+  if (auto* pChat = dynamic_cast<CGWChat*>(&wnd)) pChat->SaveRect();
   const CGameContextCl* pContext = GetGameContext();
   CGWUIManager* pUI = pContext != nullptr ? pContext->m_pUIManager : nullptr;
   if (pUI == nullptr) return;

@@ -1,6 +1,9 @@
 #include "ItemWindowCommon.h"
 
+#include "CGWElementalRefine.h"
 #include "CGWIconViewCtrl.h"
+#include "CGWRefine.h"
+#include "CGWShopFrame.h"
 #include "CGWNumInputFrame.h"
 #include "CGWUISystem.h"
 
@@ -44,6 +47,21 @@ CUIRequestCl* UIRequest() {
 bool RequestBusy() {
   CUIRequestCl* request = UIRequest();
   return request != nullptr && request->IsBusy();
+}
+
+bool ShopShown() {
+  const CGameContextCl* game = GetGameContext();
+  const CGWBase* shop = game != nullptr && game->m_pUIManager != nullptr ? game->m_pUIManager->GetShopFrm() : nullptr;
+  return shop != nullptr && (shop->GetStyle() & GWS_VISIBLE) != 0;
+}
+
+bool CraftBusy() {
+  const CGameContextCl* game = GetGameContext();
+  const CGWUIManager* ui = game != nullptr ? game->m_pUIManager : nullptr;
+  if (ui == nullptr) return false;
+  const CGWRefine* refine = ui->GetRefineFrm();
+  const CGWElementalRefine* elemental = ui->GetElmRefineFrm();
+  return (refine != nullptr && refine->IsBusy()) || (elemental != nullptr && elemental->IsBusy());
 }
 
 uint32_t FindKeyId(const t_ItemKey& key) {

@@ -32,6 +32,10 @@ int32_t OwnMoney();
 // Null outside play.
 CUIRequestCl* UIRequest();
 bool RequestBusy();
+// The shop window is shown: the own items neither move nor are used.
+bool ShopShown();
+// The synthesis or the elemental synthesis waits for the server's outcome.
+bool CraftBusy();
 uint32_t FindKeyId(const t_ItemKey& key);
 uint32_t GetOrAddKeyId(const t_ItemKey& key);
 t_ItemKey KeyOfId(uint32_t id);

@@ -91,7 +91,8 @@ TEST_F(ChatCommandTest, LinesAndWhatTheyDo) {
       {u"/targetnext", {"target 0 30"}},
       {u"/targetprev", {"target 0 10"}},
       {u"/who Bob", {"search Bob"}},
-      {u"/partydisband", {"msg 4/65 #1009()"}},
+      {u"/partyexpmode 2", {"msg 14/65 #1023()", "text 14/65 /partyexpmode <expmode>"}},
+      {u"/partylootmode", {"msg 14/65 #1025()", "text 14/65 /partylootmode <lootmode>"}},
       {u"/reliefreq", {"msg 14/65 #1033()"}},
       {u"/escape", {"msg 14/65 #1033()"}},
       {u"/follow on", {"msg 14/65 #1016()"}},
@@ -115,6 +116,8 @@ TEST_F(ChatCommandTest, StateDependentCommands) {
   ports.targetFlags = 0x400;
   Run(u"/supportbattle");
   Run(u"/follow");
+  ports.own.m_bCarried = true;
+  Run(u"/follow");
   ports.own.m_bInBattle = true;
   Run(u"/reliefreq");
   Run(u"/logout title");
@@ -122,7 +125,7 @@ TEST_F(ChatCommandTest, StateDependentCommands) {
   Run(u"/wave");
   ports.own.m_bShowsEmoteBalloon = true;
   Run(u"/heart1");
-  EXPECT_EQ(ports.calls, (Calls{"mode 1 0", "support 30", "follow 30 1", "relief", "msg 14/65 #1007()"}));
+  EXPECT_EQ(ports.calls, (Calls{"mode 1 0", "support 30", "follow 30 1", "msg 14/65 #1031()", "relief", "msg 14/65 #1007()"}));
 }
 
 TEST_F(ChatCommandTest, WithoutAPartyOrReplyTarget) {

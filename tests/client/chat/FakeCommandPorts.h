@@ -53,6 +53,10 @@ class FakeCommandPorts : public CChatCommandPorts {
   void SendSupport(uint64_t id) override { Call("support " + std::to_string(id)); }
   uint32_t GetActorStatusFlags(uint64_t) override { return targetFlags; }
   void SendSearch(const std::u16string& args) override { Call("search " + Narrow(args)); }
+  // The owners' own commands are tried against the running game's owners.
+  CPartyManagerCl* GetPartyManager() override { return nullptr; }
+  CCarryRequestCl* GetCarryRequest() override { return nullptr; }
+  CUIRequestCl* GetUIRequest() override { return nullptr; }
 
   void Call(const std::string& line) { calls.push_back(line); }
 

@@ -16,6 +16,7 @@
 #include "ItemWindowOwners.h"
 #include "PlayerRecordRun.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ namespace {
 using namespace questiontest;
 using zorvtest::PlayerRecordRun;
 
-constexpr uint32_t kSwordId = 50001, kBareId = 50002, kUnknownId = 50003;
+constexpr uint32_t kSwordId = 50001, kBareId = 50002, kUnknownId = 50003, kRobeId = 50004;
 constexpr uint32_t kSword[4] = {0x5101, 0x5102, 0x5103, 0x5104};
 constexpr uint32_t kNormal = CGWItemInfoFrame::kNormalColor, kWarning = CGWItemInfoFrame::kWarningColor;
 
@@ -58,6 +59,9 @@ std::vector<uint8_t> DefinitionBytes() {
   r.Rec(64).At(4).U32(kSwordId).U32(14).F32(10.0f).F32(0.0f);
   r.Rec(64).At(4).U32(kSwordId).U32(17).F32(1.0f).F32(1.0f);
   r.Rec(64).At(4).U32(kSwordId).U32(15).F32(0.0f).F32(25.0f);
+  // A robe for women that names no jobs.
+  r.Rec(62).At(4).U32(kRobeId).U16(0).U16(0).U16(0).U16(0).U16(0).U8(2).U8(0).U8(0).U8(0);
+  r.Rec(57).At(20).U32(kRobeId).At(28).Text(u"NAME:ローブ");
   // A definition without anything but its name.
   r.Rec(62).At(4).U32(kBareId);
   r.Rec(57).At(20).U32(kBareId).At(28).Text(u"NAME:石ころ");
@@ -143,6 +147,18 @@ TEST_F(ItemInfoFrame, TheOwnCharacterMeetingEveryRequirementSeesNoWarning) {
   own->m_adwCharaKind[1] = 2;
   manager->ShowItemInfo(sword.get(), CGWItemInfoFrame::kFromInventory, 2, 0);
   EXPECT_EQ(Lines()[4], (std::pair<std::u16string, uint32_t>{u"男性用", kWarning}));
+}
+
+TEST_F(ItemInfoFrame, AnItemWithoutJobsStillNamesItsSex) {
+  auto robe = Sword();
+  robe->SetBase([&] {
+    t_ItemBase base = robe->Base();
+    base.m_dwSrcId = kRobeId;
+    return base;
+  }());
+  manager->ShowItemInfo(robe.get(), CGWItemInfoFrame::kFromInventory, 1, 0);
+  const auto lines = Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), std::pair<std::u16string, uint32_t>{u"女性用", kWarning}), lines.end());
 }
 
 TEST_F(ItemInfoFrame, TheSameItemFromTheSamePlaceClosesTheWindowAndFromAnotherReplacesIt) {

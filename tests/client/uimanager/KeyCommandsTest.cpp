@@ -8,13 +8,19 @@
 #include <gtest/gtest.h>
 
 #include "../ui/UiTestWindows.h"
+#include "CActorCl.h"
+#include "CActorManagerCl.h"
+#include "CGWChat.h"
 #include "CGWChatWndManager.h"
+#include "CGWWndPosData.h"
 #include "CGWLayoutFrame.h"
 #include "CGWUIManager.h"
 #include "CGameContextCl.h"
+#include "CMyCharaDataCl.h"
 #include "InputSteps.h"
 #include "KeyMapperDefs.h"
 #include "PlayContextFixture.h"
+#include "ScratchFolder.h"
 
 #include <Dx8_CNKeyMapper.h>
 #include <Dx8_CNKeyMapperManager.h>
@@ -28,7 +34,7 @@
 namespace {
 
 constexpr BYTE kDikEsc = 0x01, kDikE = 0x12, kDikR = 0x13, kDikI = 0x17, kDikS = 0x1F, kDikF12 = 0x58;
-constexpr BYTE kDikCtrl = 0x1D, kDikShift = 0x2A, kDikAlt = 0x38;
+constexpr BYTE kDikTab = 0x0F, kDikCtrl = 0x1D, kDikShift = 0x2A, kDikAlt = 0x38;
 constexpr uint32_t kFrame = GWS_OVERLAPPED | GWS_CAPTION | GWS_BORDER | GWS_CLOSEBOX;
 constexpr uint32_t kClosable = 0x20000000;
 
@@ -122,6 +128,84 @@ TEST_F(KeyCommandsTest, ReplyWithoutAPartnerSaysSoInTheChat) {
   ASSERT_FALSE(history.empty());
   EXPECT_EQ(history.back().strText, u"返信する相手がいません。");
   EXPECT_EQ(history.back().dwChatType, 14u);
+}
+
+TEST_F(KeyCommandsTest, TheChatModeKeyTurnsOnlyTheChatWindowHoldingTheFocus) {
+  auto* self = new CActorCl;
+  self->m_qwUid = 0x100;
+  self->m_byOwn = 1;
+  ASSERT_TRUE(context->m_pActorManager->Add(self));
+  CGWChat* chat = manager->GetChatManager()->GetWindow(1);
+  ASSERT_NE(chat, nullptr);
+  chat->SetMode(CGWChat::kModeSay);
+  Press({kDikCtrl, kDikTab});
+  EXPECT_EQ(chat->GetMode(), CGWChat::kModeSay) << "no chat window has the focus";
+  Ui().ActivateWindow(chat);
+  Press({kDikCtrl, kDikTab});
+  EXPECT_EQ(chat->GetMode(), CGWChat::kModeShout) << "after say comes shout";
+  Press({kDikCtrl, kDikTab});
+  EXPECT_EQ(chat->GetMode(), CGWChat::kModeWhisper) << "round to the list's start; no party";
+}
+
+TEST_F(KeyCommandsTest, TextForAHiddenChatWindowReopensItAtItsFirstPlace) {
+  CGWChat* chat = manager->GetChatManager()->GetWindow(1);
+  ASSERT_NE(chat, nullptr);
+  chat->SetWindowPos(20, 30, 200, 150, 0);
+  chat->ShowWindow(GW_SW_HIDE);
+  manager->AddChatMessage(u"/", 2, CGWChat::kModeCommands, false);
+  EXPECT_NE(chat->GetStyle() & GWS_VISIBLE, 0u);
+  const RECT rc = chat->WindowRect();
+  EXPECT_EQ(rc.left, 416);
+  EXPECT_EQ(rc.top, 400);
+  EXPECT_EQ(rc.right - rc.left, 384);
+  EXPECT_EQ(rc.bottom - rc.top, 100);
+  EXPECT_EQ(Ui().GetActiveWindow(), chat);
+}
+
+TEST_F(KeyCommandsTest, ABattleDocksTheChatWindowsAndTheFieldPutsThemBack) {
+  CGWChat* chat = manager->GetChatManager()->GetWindow(1);
+  ASSERT_NE(chat, nullptr);
+  chat->SetWindowPos(50, 60, 300, 140, 0);
+  manager->SetChatWindowsLocked(true);
+  EXPECT_EQ(chat->WindowRect().left, 50) << "the first field start has nothing to put back";
+  manager->SetChatWindowsLocked(false);
+  EXPECT_NE(chat->WindowRect().left, 50) << "docked";
+  // A view that moves in the battle takes the docked window along.
+  const LONG docked = chat->WindowRect().left;
+  context->m_pMyCharaData->m_nViewX += 100;
+  manager->UpdateOwnCharaHud();
+  EXPECT_EQ(chat->WindowRect().left, docked + 100);
+  manager->SetChatWindowsLocked(true);
+  EXPECT_EQ(chat->WindowRect().left, 50);
+  EXPECT_EQ(chat->WindowRect().top, 60);
+  EXPECT_NE(chat->GetStyle() & GWS_VISIBLE, 0u);
+}
+
+TEST_F(KeyCommandsTest, AMovedChatWindowStandsWhereItWasMovedAfterARestart) {
+  ScratchFolder folder;
+  const std::string path = (folder.Path() / "wndpos" / "window.psl").string();
+  CGWChat* chat = manager->GetChatManager()->GetWindow(1);
+  ASSERT_NE(chat, nullptr);
+  chat->SetWindowPos(120, 210, 300, 140, 0);
+  CGWWndPosData* positions = manager->GetWndPosData();
+  positions->SetPath(path);
+  positions->Capture();
+  ASSERT_TRUE(positions->Save());
+  manager->ReleasePlayMain();
+  ASSERT_TRUE(manager->InitPlayMain());
+  positions = manager->GetWndPosData();
+  positions->SetPath(path);
+  positions->Load();
+  positions->Apply();
+  chat = manager->GetChatManager()->GetWindow(1);
+  const RECT rc = chat->WindowRect();
+  EXPECT_EQ(rc.left, 120);
+  EXPECT_EQ(rc.top, 210);
+  EXPECT_EQ(rc.right - rc.left, 300);
+  EXPECT_EQ(rc.bottom - rc.top, 140);
+  // The reset puts it back where the play screen first made it.
+  manager->ResetWindowPositions();
+  EXPECT_NE(chat->WindowRect().left, 120);
 }
 
 TEST_F(KeyCommandsTest, NothingRunsWithoutThePlayScreenOrWhileCommandsAreBlocked) {

@@ -11,7 +11,12 @@
 
 #include "../PlayWindowPoints.h"
 
+#include "CGWBankFrame.h"
+#include "CGWCharaTitleUserNameEditFrame.h"
+#include "Chat/CChatDataCl.h"
+#include "CGWInventoryFrame.h"
 #include "CGWLogout.h"
+#include "CGWNumInputFrame.h"
 #include "CGWMenuItem.h"
 #include "CGWMenuItemList.h"
 #include "CGWModelessMsgBox.h"
@@ -171,6 +176,23 @@ class HeadlessPlay : public HeadlessSession {
     layer::headless::DeviceMouseButton(0, false);
     Settle(10);
   }
+  // A line typed into the chat input and sent.
+  void SayLine(const std::string& text) {
+    Key(VK_RETURN, DIK_RETURN);
+    Type(text);
+    Settle(5);
+    Key(VK_RETURN, DIK_RETURN);
+    Settle(5);
+  }
+  // The OK button of an open keypad clicked.
+  void ConfirmKeypad(CGWBase* keypad) {
+    CGWBase* ok = FindDeep(keypad, CGWNumInputFrame::kOk);
+    ASSERT_NE(ok, nullptr) << "the keypad's OK";
+    RECT rc{};
+    ok->GetWindowRect(&rc);
+    ClickAt((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    Settle(10);
+  }
   // The inventory a shop, bank or trade brought along, closed by its key.
   void CloseInventory() {
     if (IsShown(kWndInventory)) ChordUntil("the inventory closed", DIK_LMENU, DIK_I, kWndInventory, false);
@@ -275,6 +297,10 @@ TEST_F(HeadlessPlay, OnePlayersWholeSessionFromTheTitleToTheLogout) {
   ASSERT_NO_FATAL_FAILURE(ChordUntil("the inventory", DIK_LMENU, DIK_I, kWndInventory, true));
   {
     const RECT inventory = Place(kWndInventory);
+    // Slots 4 and 15 share one place: the job shows one of them.
+    CGWEquipWnd& panel = Context()->m_pUIManager->GetInventoryFrm()->Equipment().Panel();
+    EXPECT_NE((panel.SlotView(4)->GetStyle() & GWS_VISIBLE) != 0, (panel.SlotView(15)->GetStyle() & GWS_VISIBLE) != 0)
+        << "one of the slots at the shared place";
     const POINT sword = In(inventory, play::BagCell(3, 1)), potions = In(inventory, play::BagCell(4, 1));
     DragTo(sword.x, sword.y, inventory.left + 8 + 260, inventory.top + 31 + 120);
     ASSERT_NO_FATAL_FAILURE(AwaitServers("the sword worn", "game 84 "));
@@ -368,6 +394,13 @@ TEST_F(HeadlessPlay, OnePlayersWholeSessionFromTheTitleToTheLogout) {
   Key(VK_RETURN, DIK_RETURN);
   ASSERT_NO_FATAL_FAILURE(AwaitServers("the whisper at the chat server", "target=\"ボブ\" text=\"またね\""));
   ASSERT_NO_FATAL_FAILURE(AwaitServers("the passer-by's look asked for", "game 241 "));
+  // Ctrl+R opens whisper mode to the last partner; the line typed goes to it.
+  ASSERT_TRUE(Until([&] { return Context()->m_pChatData->GetReplyTarget() == u"ボブ"; }, 600)) << "the partner kept";
+  Chord(DIK_LCONTROL, DIK_R);
+  layer::headless::CommitComposition(window, u"ありがとう");
+  Settle(5);
+  Key(VK_RETURN, DIK_RETURN);
+  ASSERT_NO_FATAL_FAILURE(AwaitServers("the reply at the chat server", "target=\"ボブ\" text=\"ありがとう\""));
 
   // The shopkeeper, checked from the point south-east of it: the herb (the
   // third ware) bought, then sold from the own items' row that holds it, the
@@ -417,6 +450,31 @@ TEST_F(HeadlessPlay, OnePlayersWholeSessionFromTheTitleToTheLogout) {
   for (const play::Offset& key : {play::kKeypadOne, play::kKeypadZero, play::kKeypadZero, play::kKeypadOk})
     ClickAt(key.x, key.y);
   ASSERT_NO_FATAL_FAILURE(AwaitServers("the deposit", "game 97 "));
+  // The bag's first item dragged into the bank is kept there; the ore the
+  // bank held, dragged onto the bag, comes back (all ten through the keypad).
+  {
+    auto& bankFrame = *static_cast<CGWBankFrame*>(TopFrame(kWndBank));
+    const size_t banked = bankFrame.BankList().Count();
+    const RECT inventory = Place(kWndInventory);
+    const POINT first = In(inventory, play::BagCell(0, 0));
+    RECT view{};
+    bankFrame.ItemView().GetWindowRect(&view);
+    const size_t moves = Count("game 84 ");
+    DragTo(first.x, first.y, view.left + 100, view.top + 150);
+    if (CGWBase* keypad = Context()->m_pUIManager->GetInventoryFrm()->CountKeypad()) ConfirmKeypad(keypad);
+    ASSERT_NO_FATAL_FAILURE(AwaitServers("the item put in the bank", "game 84 ", moves));
+    ASSERT_TRUE(Until([&] { return bankFrame.BankList().Count() == banked + 1; }, 300)) << "the item in the bank";
+    const t_ItemKey ore{{0x1F01, 1, 1, 1}};
+    ASSERT_NE(bankFrame.BankList().FindByKey(ore), nullptr) << "the bank's ore";
+    const int oreAt = bankFrame.BankList().IndexOfKey(ore);
+    const POINT bag = In(inventory, play::BagCell(2, 1));
+    DragTo(view.left + 19 + 38 * oreAt, view.top + 19, bag.x, bag.y);
+    ASSERT_TRUE(Until([&] { return bankFrame.NumInput() != nullptr; }, 60)) << "the keypad for the ore";
+    ConfirmKeypad(bankFrame.NumInput());
+    ASSERT_NO_FATAL_FAILURE(AwaitServers("the ore taken out", "game 84 ", moves + 1));
+    ASSERT_TRUE(Until([&] { return bankFrame.BankList().FindByKey(ore) == nullptr; }, 300)) << "the ore left the bank";
+    EXPECT_NE(Context()->m_pActorManager->GetOwnActor()->m_pItems->FindByKey(ore), nullptr) << "the ore in the bag";
+  }
   ClickIn(bank, play::kBankClose);
   ASSERT_NO_FATAL_FAILURE(AwaitServers("the bank left", "game 225 "));
   ASSERT_NO_FATAL_FAILURE(CloseInventory());
@@ -459,6 +517,34 @@ TEST_F(HeadlessPlay, OnePlayersWholeSessionFromTheTitleToTheLogout) {
   ASSERT_NO_FATAL_FAILURE(ChooseOnPasserBy("the party invitation", 1));
   ASSERT_NO_FATAL_FAILURE(AwaitServers("the party invitation", "game 183 "));
   ASSERT_NO_FATAL_FAILURE(AwaitShown("the party window", kWndParty));
+  // The same typed: the party left with /partydisband, the passer-by
+  // targeted by Tab and invited with /partyinvite.
+  ASSERT_NO_FATAL_FAILURE(SayLine("/partydisband"));
+  ASSERT_NO_FATAL_FAILURE(AwaitServers("the party left", "game 181 "));
+  {
+    const CActorCl& self = *Context()->m_pActorManager->GetOwnActor();
+    for (int press = 0; press < 12 && self.m_qwTargetUid != kPasserById; ++press) {
+      Key(VK_TAB, DIK_TAB);
+      Settle(10);
+    }
+    ASSERT_EQ(self.m_qwTargetUid, kPasserById) << "the passer-by targeted";
+  }
+  ASSERT_NO_FATAL_FAILURE(SayLine("/partyinvite"));
+  ASSERT_NO_FATAL_FAILURE(AwaitServers("the typed invitation", "game 183 ", 1));
+
+  // The passer-by's title command (its menu's seventh row) brings the
+  // server's ask to name a title; the name typed is sent back (433).
+  servers->m_Game.m_dwActorMenuMask |= loopback::TitleNameAsk::kMenuBit;
+  servers->m_Game.m_TitleAsk.m_bAnswer = true;
+  ASSERT_NO_FATAL_FAILURE(ChooseOnPasserBy("the title command", 6));
+  ASSERT_NO_FATAL_FAILURE(AwaitShown("the title name entry", kWndTitleNameEdit));
+  Settle(10);
+  Type("Hero");
+  Settle(5);
+  ClickControl(kWndTitleNameEdit, CGWCharaTitleUserNameEditFrame::kOkId);
+  ASSERT_NO_FATAL_FAILURE(AwaitServers("the title named", "game 433 "));
+  ASSERT_NO_FATAL_FAILURE(AwaitShown("the title name entry closed", kWndTitleNameEdit, false));
+  EXPECT_EQ(servers->m_Game.m_TitleAsk.m_Named, u"Hero");
 
   // The options from the system menu: the general page's first check box turned, then closed.
   PressSystemMenu(5);

@@ -213,6 +213,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
   }
   for (const auto& answer : FriendAnswers::Answer(msg.data, msg.MsgNo(), m_qwWalkerId, m_WalkerName))
     SendTo(msg.fromUid, answer);
+  for (const auto& answer : m_TitleAsk.Answer(msg.data, msg.MsgNo(), m_qwWalkerId)) SendTo(msg.fromUid, answer);
   if (auto info = CharaInfoAnswer(msg.data, m_qwWalkerId); !info.empty()) SendTo(msg.fromUid, info);
   if (msg.Type() == 198 && m_dwActorMenuMask != 0)
     if (std::vector<uint8_t> menu = ActorCheckAnswer(msg.data, m_dwFloorId, m_dwActorMenuMask); !menu.empty())

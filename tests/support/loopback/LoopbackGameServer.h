@@ -14,6 +14,7 @@
 #include "fake/FakeGameServer.h"
 #include "loopback/BattleBarAnswers.h"
 #include "loopback/ChatRoomAnswers.h"
+#include "loopback/TitleNameAsk.h"
 #include "loopback/ClientMessage.h"
 #include "loopback/CraftAnswers.h"
 #include "loopback/LoopbackBattle.h"
@@ -112,6 +113,8 @@ class LoopbackGameServer : public fake::FakeGameServer {
   // The chat room's requests are answered; off (the tests' default) leaves them to the tests.
   bool m_bAnswerRooms = false;
   ChatRoomAnswers m_Rooms;
+  // The user title's ask and the name sent back.
+  TitleNameAsk m_TitleAsk;
   // Filled in by the floor connect answer.
   mutable StatAllocation m_Stats;
   ShortcutAnswers m_Shortcuts;
