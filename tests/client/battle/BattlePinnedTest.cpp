@@ -14,6 +14,7 @@
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CBtlActorManagerCl.h"
 #include "Battle/CBtlPosBar.h"
+#include "Battle/CMyCharaBattlePart.h"
 #include "Battle/CTaskBattleMain.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
@@ -121,6 +122,21 @@ const ClassCase kClassCases[] = {
     {{0}, 1},          {{0x100}, 2},          {{0x20}, 3},          {{0x2000000}, 4},
     {{0x2000000 | 0x20}, 5}, {{0x40}, 6}, {{0x40 | 0x2000000}, 7},
 };
+
+TEST_F(BattlePinned, TheEndShowsTheResultInItsHundredAndTwentiethStepAfterTheEffect) {
+  Define(kNoReward, {0});
+  ownActor->m_dwResultState = CBtlActorCl::kResultComplete;
+  game->m_pMyCharaData->m_dwBattleState = 2;
+  const auto shown = [&] { return game->m_pMyCharaData->m_pBattlePart->m_ResultHud.IsResultShown(); };
+  ASSERT_FALSE(shown());
+  CTaskBattleMain task(nullptr);
+  task.Init();
+  for (int step = 0; step <= 120; ++step) {
+    task.Exec({nullptr, true, false, 1, 0, 16});
+    ASSERT_EQ(task.GetEndCounter(), step);
+    ASSERT_EQ(shown(), step == 120) << "step " << step;
+  }
+}
 
 TEST_F(BattlePinned, ABattlePlaysItsEffectsBelowClassFour) {
   uint32_t id = 4000;
