@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "../dispatch/DispatchFixture.h"
@@ -291,6 +292,30 @@ TEST_F(BattlePinned, TheOpeningPanStartsAtTwelveHundred) {
   battle->StartCamera();
   EXPECT_FLOAT_EQ(battle->GetCamera().GetOutput().fCentreX, 1200.0f);
   EXPECT_TRUE(battle->IsOpening());
+}
+
+// The gauges shown over a fighter move toward the status by a hundredth of
+// the maximum a frame, at least 1, without passing it.
+TEST(BtlActorPinned, ShownGaugesFollowTheStatusByAHundredthOfTheMaximum) {
+  t_BtlActorCreateInfo info;
+  info.qwUid = 7;
+  info.dwKind = 2;
+  // Status words 2 and 42: the first gauge and its maximum; 3 and 43 the second's.
+  for (const auto& [word, value] : {std::pair{2u, 950u}, std::pair{42u, 950u}, std::pair{3u, 50u}, std::pair{43u, 50u}})
+    for (uint32_t b = 0; b < 4; ++b) info.abyStatus[4 * word + b] = static_cast<uint8_t>(value >> (8 * b));
+  CBtlActorManagerCl actors;
+  CBtlActorCl* actor = actors.Create(info);
+  ASSERT_NE(actor, nullptr);
+  actor->SetGaugeValue(900);
+  actor->SetGauge2Value(47);
+  std::vector<int32_t> first, second;
+  for (int frame = 0; frame < 7; ++frame) {
+    actors.Update();
+    first.push_back(actor->m_anShownGauge[0]);
+    second.push_back(actor->m_anShownGauge[1]);
+  }
+  EXPECT_EQ(first, (std::vector<int32_t>{941, 932, 923, 914, 905, 900, 900})) << "9 a frame";
+  EXPECT_EQ(second, (std::vector<int32_t>{49, 48, 47, 47, 47, 47, 47})) << "50 / 100 is 0: 1 a frame";
 }
 
 }  // namespace
