@@ -1,7 +1,8 @@
 // Battle values that a slip of one constant would change without any other
-// test noticing: the end's reward effect, which effect classes a battle
-// plays, where message 169 keeps its second position, and the place of a
-// marker on the position bar.
+// test noticing: the end's reward effect and the step of its result, which
+// effect classes a battle plays and where an action's effect stands by its
+// class, where message 169 keeps its second position, the opening pan's
+// start, the position bar's marks and places, and the shown gauges' pace.
 #include <gtest/gtest.h>
 
 #include <memory>
