@@ -1,10 +1,12 @@
 // Battle values that a slip of one constant would change without any other
-// test noticing: the end's reward effect, which effect classes a battle
-// plays, where message 169 keeps its second position, and the place of a
-// marker on the position bar.
+// test noticing: the end's reward effect and the step of its result, which
+// effect classes a battle plays and where an action's effect stands by its
+// class, where message 169 keeps its second position, the opening pan's
+// start, the position bar's marks and places, and the shown gauges' pace.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "../dispatch/DispatchFixture.h"
@@ -14,6 +16,7 @@
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CBtlActorManagerCl.h"
 #include "Battle/CBtlPosBar.h"
+#include "Battle/CMyCharaBattlePart.h"
 #include "Battle/CTaskBattleMain.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
@@ -121,6 +124,21 @@ const ClassCase kClassCases[] = {
     {{0}, 1},          {{0x100}, 2},          {{0x20}, 3},          {{0x2000000}, 4},
     {{0x2000000 | 0x20}, 5}, {{0x40}, 6}, {{0x40 | 0x2000000}, 7},
 };
+
+TEST_F(BattlePinned, TheEndShowsTheResultInItsHundredAndTwentiethStepAfterTheEffect) {
+  Define(kNoReward, {0});
+  ownActor->m_dwResultState = CBtlActorCl::kResultComplete;
+  game->m_pMyCharaData->m_dwBattleState = 2;
+  const auto shown = [&] { return game->m_pMyCharaData->m_pBattlePart->m_ResultHud.IsResultShown(); };
+  ASSERT_FALSE(shown());
+  CTaskBattleMain task(nullptr);
+  task.Init();
+  for (int step = 0; step <= 120; ++step) {
+    task.Exec({nullptr, true, false, 1, 0, 16});
+    ASSERT_EQ(task.GetEndCounter(), step);
+    ASSERT_EQ(shown(), step == 120) << "step " << step;
+  }
+}
 
 TEST_F(BattlePinned, ABattlePlaysItsEffectsBelowClassFour) {
   uint32_t id = 4000;
@@ -275,6 +293,30 @@ TEST_F(BattlePinned, TheOpeningPanStartsAtTwelveHundred) {
   battle->StartCamera();
   EXPECT_FLOAT_EQ(battle->GetCamera().GetOutput().fCentreX, 1200.0f);
   EXPECT_TRUE(battle->IsOpening());
+}
+
+// The gauges shown over a fighter move toward the status by a hundredth of
+// the maximum a frame, at least 1, without passing it.
+TEST(BtlActorPinned, ShownGaugesFollowTheStatusByAHundredthOfTheMaximum) {
+  t_BtlActorCreateInfo info;
+  info.qwUid = 7;
+  info.dwKind = 2;
+  // Status words 2 and 42: the first gauge and its maximum; 3 and 43 the second's.
+  for (const auto& [word, value] : {std::pair{2u, 950u}, std::pair{42u, 950u}, std::pair{3u, 50u}, std::pair{43u, 50u}})
+    for (uint32_t b = 0; b < 4; ++b) info.abyStatus[4 * word + b] = static_cast<uint8_t>(value >> (8 * b));
+  CBtlActorManagerCl actors;
+  CBtlActorCl* actor = actors.Create(info);
+  ASSERT_NE(actor, nullptr);
+  actor->SetGaugeValue(900);
+  actor->SetGauge2Value(47);
+  std::vector<int32_t> first, second;
+  for (int frame = 0; frame < 7; ++frame) {
+    actors.Update();
+    first.push_back(actor->m_anShownGauge[0]);
+    second.push_back(actor->m_anShownGauge[1]);
+  }
+  EXPECT_EQ(first, (std::vector<int32_t>{941, 932, 923, 914, 905, 900, 900})) << "9 a frame";
+  EXPECT_EQ(second, (std::vector<int32_t>{49, 48, 47, 47, 47, 47, 47})) << "50 / 100 is 0: 1 a frame";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "EffectDrawFixture.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -65,17 +66,26 @@ bool Lit(const std::vector<uint32_t>& frame, int dx, int dz) {
   return EffectDrawFixture::At(frame, dx, dz) != EffectDrawFixture::kBackground;
 }
 
-using EffectShapePinned = EffectDrawFixture;
+class EffectShapePinned : public EffectDrawFixture {
+ protected:
+  // A Circle element of the type whose pieces are squares of 6 in the colour.
+  CEffectObjRef Squares(int32_t type, uint32_t colour, const std::function<void(CEffectParam_Circle&)>& more) {
+    return Make(type, kWhite, [&](CEffectParam& p) {
+      auto& c = dynamic_cast<CEffectParam_Circle&>(p);
+      p.m_dwColor0 = p.m_dwColor1 = colour;
+      p.m_dwColor2 = p.m_dwColor3 = 0;
+      c.m_fHeight = c.m_fWidth = 6.0f;
+      more(c);
+    });
+  }
+};
 
 TEST_F(EffectShapePinned, ATrailWalkStopsAtTheOldestStepTheRingStillHolds) {
   // Four slots at x -60, -20, 20 and 60. The element has run 6 steps, the
   // newest record is of step 6: the ring holds steps 3 to 6, so the walk
   // takes steps 5, 4 and 3 (slots 1, 0 and 3) and stops before step 2,
   // whose slot now holds step 6.
-  const CEffectObjRef obj = Make(13, kWhite, [](CEffectParam& p) {
-    auto& c = dynamic_cast<CEffectParam_Circle&>(p);
-    p.m_dwColor0 = p.m_dwColor1 = kGreen;
-    c.m_fHeight = c.m_fWidth = 6.0f;
+  const CEffectObjRef obj = Squares(13, kGreen, [](CEffectParam_Circle& c) {
     c.m_nTrailSize = 4;
     c.m_nTrailFrame = 6;
     c.m_vecTrail.resize(4);
@@ -95,12 +105,8 @@ TEST_F(EffectShapePinned, ATrailWalkStopsAtTheOldestStepTheRingStillHolds) {
 }
 
 TEST_F(EffectShapePinned, ARingThatNamesNoCountHasSixteenRectangles) {
-  const CEffectObjRef obj = Make(10, kWhite, [](CEffectParam& p) {
-    auto& c = dynamic_cast<CEffectParam_Circle&>(p);
-    p.m_dwColor0 = p.m_dwColor1 = kBlue;
-    p.m_dwColor2 = p.m_dwColor3 = 0;
+  const CEffectObjRef obj = Squares(10, kBlue, [](CEffectParam_Circle& c) {
     c.m_fRadius = 100.0f;
-    c.m_fHeight = c.m_fWidth = 6.0f;
     c.m_nSpinDeg = 0;
   });
   ASSERT_TRUE(obj);
