@@ -18,7 +18,6 @@
 #include "CGWUISystem.h"
 #include "CGWVimmickBalloonFrame.h"
 #include "CGWVimmickFrame.h"
-#include "Gam_CNFileSys.h"
 #include "Guide/CVimmickHost.h"
 #include "Guide/CVimmickPageBook.h"
 #include "Sys_CustomAssert.h"
@@ -65,14 +64,7 @@ void Step(CGWVimmickFrame& frame, const std::vector<uint8_t>& m) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvk::NSetAssertOptions(11);
-  fuzzsupport::UseFixedFont();
-  static qvk::CNFileSys* fileSys = [] {
-    auto* fs = new qvk::CNFileSys(0.6f, 0x100000, 1024, 4, 180);
-    fs->Create({}, fuzzsupport::RunFolder().string().c_str(), nullptr);
-    g_pGameInterface->m_pFileSys = fs;
-    return fs;
-  }();
-  (void)fileSys;
+  fuzzsupport::UseGuideFiles();
   const std::vector<std::vector<uint8_t>> messages = fuzzsupport::SplitMessages(data, size);
   if (messages.size() < 2) return 0;
   for (int32_t file : {1, 2}) {

@@ -11,15 +11,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvk::NSetAssertOptions(11);
-  fuzzsupport::UseFixedFont();
-  static qvk::CNFileSys* fileSys = [] {
-    auto* fs = new qvk::CNFileSys(0.6f, 0x100000, 1024, 4, 180);
-    fs->Create({}, fuzzsupport::RunFolder().string().c_str(), nullptr);
-    return fs;
-  }();
+  qvk::CNFileSys& fileSys = fuzzsupport::UseGuideFiles();
   fuzzsupport::WriteInputFile("Help/vpd0001.bcv", data, size);
   CVimmickPageBook book;
-  if (!book.LoadPath(fileSys->GetFullPathString("Help/vpd0001.bcv"), 1)) return 0;
+  if (!book.LoadPath(fileSys.GetFullPathString("Help/vpd0001.bcv"), 1)) return 0;
   for (size_t p = 0; p < book.GetPageCount(); ++p)
     for (const t_VMBFPageElement& e : book.GetPage(p).m_Elements)
       if (e.m_nKind == kElementText || e.m_nKind == kElementSelect) fuzzsupport::LayOut(e.m_Text, 288);

@@ -1,8 +1,11 @@
 // The guide's markup as the fuzz targets lay it out: a game interface whose
-// font 7 measures every character 8 or 16 wide and 16 high. Header-only.
+// font 7 measures every character 8 or 16 wide and 16 high, and the page
+// files' folder. Header-only.
 #pragma once
 
 #include "CGameInterfaceCl.h"
+#include "FuzzFiles.h"
+#include "Gam_CNFileSys.h"
 #include "Guide/CVimmickTextManager.h"
 
 #include <ZivA_CNFont.h>
@@ -39,6 +42,19 @@ inline void UseFixedFont() {
     return true;
   }();
   (void)made;
+}
+
+// The game's interface with the fixed font and a file system over the run
+// folder, made on first use, for the run.
+inline qvk::CNFileSys& UseGuideFiles() {
+  UseFixedFont();
+  static qvk::CNFileSys* const fileSys = [] {
+    auto* fs = new qvk::CNFileSys(0.6f, 0x100000, 1024, 4, 180);
+    fs->Create({}, RunFolder().string().c_str(), nullptr);
+    g_pGameInterface->m_pFileSys = fs;
+    return fs;
+  }();
+  return *fileSys;
 }
 
 // The text parsed, revealed step by step and whole, as a balloon text would be.
