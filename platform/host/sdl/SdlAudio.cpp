@@ -7,6 +7,8 @@
 
 #include <dlfcn.h>
 
+#include <utility>
+
 namespace layer {
 namespace {
 
@@ -39,7 +41,7 @@ bool InitAudio() {
   if (failed) return false;
   QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
-  Log("SDL audio: %s", SDL_GetError());
+  Log("no sound output (%s): the client runs without sound", SDL_GetError());
   failed = true;
   return false;
 }
@@ -72,7 +74,9 @@ bool OpenAudio(int device) {
   const char* name = device >= 0 ? SDL_GetAudioDeviceName(device, 0) : nullptr;
   g_device = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
   if (g_device == 0) {
-    Log("SDL audio: %s", SDL_GetError());
+    // Said once: later opens ask again and fail alike.
+    static bool said = false;
+    if (!std::exchange(said, true)) Log("no sound output (%s): the client runs without sound", SDL_GetError());
     return false;
   }
   SDL_PauseAudioDevice(g_device, 0);

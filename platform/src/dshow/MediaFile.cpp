@@ -9,6 +9,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -128,6 +129,11 @@ MediaFile::MediaFile() : m_impl(std::make_unique<Impl>()) {}
 MediaFile::~MediaFile() = default;
 
 HRESULT MediaFile::Open(const std::string& hostPath) {
+  // The decoders' notes on streams they read anyway (a timestamp they
+  // could not update, every play of a clip) would fill the terminal: only
+  // their errors get through.
+  static const bool quiet = (av_log_set_level(AV_LOG_ERROR), true);
+  (void)quiet;
   m_impl = std::make_unique<Impl>();
   Impl& m = *m_impl;
   struct stat info {};

@@ -58,12 +58,11 @@ TEST_F(HeadlessSession, FromTheTitleThroughLoginAndMakingToTheField) {
 
   ASSERT_TRUE(Until([&] { return !Sent(servers->m_Game.m_Log, 51).empty(); }, 600));
   ASSERT_TRUE(Until([&] { return Mode() == kModePlayMain && !Sent(servers->m_Game.m_Log, 57).empty(); }));
-  // The field plays the new character: its name, level and job.
+  // The field plays the new character: its name and level.
   const CActorCl* own = Context()->m_pActorManager->GetOwnActor();
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(std::u16string(kNewName, kNewName + std::char_traits<char>::length(kNewName)), own->GetNameString());
   EXPECT_EQ(1u, own->GetStatus().GetWord(0)) << "level";
-  EXPECT_EQ(job, own->m_adwCharaKind[5]) << "job";
   // A click on the ground beside the own character, at the view's centre.
   for (int i = 0; i < 30; ++i) Frame();
   Click({"ground", 0, 464, 300, kAnyColour});

@@ -92,9 +92,7 @@ std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, ui
     std::memcpy(own + 56, &name, sizeof name);
     // The kind record (kind, sex, ..., job): the figures of the equipment and
     // information windows find the character's set by it.
-    t_BattleLook look = OwnBattleLook(m_Items);
-    look.adwKind[1] = m_dwOwnSex;
-    look.adwKind[5] = m_dwOwnJob;
+    const t_BattleLook look = OwnBattleLook(m_Items);
     for (size_t i = 0; i < std::size(look.adwKind); ++i) NPutLE32(own + 124 + 4 * i, look.adwKind[i]);
     NPutLE32(own + 608, 0x608);  // the managers' word pair
     NPutLE32(own + 612, 0x612);
@@ -119,8 +117,6 @@ std::vector<uint8_t> LoopbackGameServer::FloorConnectAnswer(uint32_t dwMsgNo, ui
 
 void LoopbackGameServer::PlayAs(const t_CharaSlot& slot) {
   m_OwnName = slot.m_Name;
-  m_dwOwnSex = slot.m_dwSex;
-  m_dwOwnJob = slot.m_dwJob;
   m_Stats.SetLevel(uint32_t(std::max(slot.m_anWhole[0], 1)));
 }
 

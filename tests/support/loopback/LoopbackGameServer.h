@@ -52,7 +52,8 @@ namespace loopback {
 class LoopbackGameServer : public fake::FakeGameServer {
  public:
   // The character the master server's select chose plays from the next
-  // floor connect: its name, sex, job and level.
+  // floor connect: its name and level. Its kind record stays the sample
+  // hero's (job 1, sex 1): the sample data draws no other figure.
   void PlayAs(const t_CharaSlot& slot);
 
   // The floor-connect answer: its result (0 success) and what it tells.
@@ -69,8 +70,6 @@ class LoopbackGameServer : public fake::FakeGameServer {
   // The floor record's flag word: bit 0 the floor has a map (the mini map draws it).
   uint32_t m_dwFloorFlags = 0x1;
   std::u16string m_OwnName = u"アリス";
-  // The own character's sex and job in its kind record.
-  uint32_t m_dwOwnSex = 1, m_dwOwnJob = 1;
   // Where the own character stands: the lattice point of the town's crossing.
   int16_t m_ashOwnCell[2] = {24, 16};
   // The own character's status record (114 words at 148 of record 33):
