@@ -4,6 +4,7 @@
 #include "Effect/CEffectLinkList.h"
 #include "Social/CPartyManagerCl.h"
 #include "ActorCreate.h"
+#include "ApproachValue.h"
 
 #include "CActionBuffListCl.h"
 #include "CActorAccessorCl.h"
@@ -451,20 +452,13 @@ void CActorCl::SetGauge2Value(int32_t nValue) {
 
 namespace {
 
-int32_t ApproachGauge(int32_t nShown, int32_t nValue, int32_t nMax) {
-  const int32_t nStep = std::max(1, nMax / 200);
-  if (nShown < nValue)
-    nShown = std::min(nShown + nStep, nValue);
-  else if (nShown > nValue)
-    nShown = std::max(nShown - nStep, nValue);
-  return std::min(nShown, nMax);
-}
-
 }  // namespace
 
 void CActorCl::StepShownGauges() {
-  m_nShownGaugeA = ApproachGauge(m_nShownGaugeA, m_Status->m_nGaugeA, m_Status->m_nGaugeAMax);
-  m_nShownGaugeB = ApproachGauge(m_nShownGaugeB, m_Status->m_nGaugeB, m_Status->m_nGaugeBMax);
+  m_nShownGaugeA = ApproachGauge(m_nShownGaugeA, m_Status->m_nGaugeA, std::max(1, m_Status->m_nGaugeAMax / 200),
+                                 m_Status->m_nGaugeAMax);
+  m_nShownGaugeB = ApproachGauge(m_nShownGaugeB, m_Status->m_nGaugeB, std::max(1, m_Status->m_nGaugeBMax / 200),
+                                 m_Status->m_nGaugeBMax);
 }
 
 void CActorCl::SnapShownGauges() {

@@ -6,6 +6,7 @@
 #include "Battle/CBattleInstanceCl.h"
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CBtlActorManagerCl.h"
+#include "ApproachValue.h"
 #include "CCharaDrawCl.h"
 #include "CCharaSprAnim.h"
 #include "CGameContextCl.h"
@@ -284,11 +285,6 @@ void CBtlActorCl::FollowShownGauges() {
   const int32_t anCurrent[2] = {m_Status->m_nGaugeA, m_Status->m_nGaugeB};
   const int32_t anMax[2] = {m_Status->m_nGaugeAMax, m_Status->m_nGaugeBMax};
   for (size_t i = 0; i < 2; ++i) {
-    // In 64 bits: a gauge near either end of 32 bits would overflow a step past it.
-    const int64_t nStep = std::max(1, anMax[i] / 100);
-    const int64_t nFrom = m_anShownGauge[i];
-    const int64_t nTo = anCurrent[i];
-    const int64_t nNext = nFrom < nTo ? std::min(nFrom + nStep, nTo) : std::max(nFrom - nStep, nTo);
-    m_anShownGauge[i] = static_cast<int32_t>(std::min<int64_t>(nNext, anMax[i]));
+    m_anShownGauge[i] = ApproachGauge(m_anShownGauge[i], anCurrent[i], std::max(1, anMax[i] / 100), anMax[i]);
   }
 }
