@@ -63,7 +63,7 @@ TEST_F(BattleInputPlay, AClickTargetsAMonsterAndAClickOnTheTargetAttacksOnce) {
   for (size_t click = 1; click <= 2; ++click) {
     ClickOn(second);
     ASSERT_EQ(Commands().size(), commands + click) << "one command a click";
-    const std::vector<uint8_t>& m = Commands().back().m_Bytes;
+    const std::vector<uint8_t> m = Commands().back().m_Bytes;
     EXPECT_EQ(qvk::NGetLE32(&m[32]), 10004u);
     EXPECT_EQ(qvk::NGetLE64(&m[36]), second.m_qwUid);
     ASSERT_TRUE(Until([&] { return own.GetAction()->GetState() != 10004u; }, 600));
