@@ -287,6 +287,9 @@ TEST_F(SkitEndTest, TheEndRequestFollowsOnceTheLastCommandHasPlayed) {
   EXPECT_TRUE(Sent(424).empty());
   layer::AdvanceTestClock(100);
   game->m_pSkitManager->Update();
+  EXPECT_TRUE(Sent(424).empty()) << "the clock at the wait's end still waits";
+  layer::AdvanceTestClock(1);
+  game->m_pSkitManager->Update();
   const auto sent = Sent(424);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(qvk::NGetLE32(&sent[0][24]), 9u);
