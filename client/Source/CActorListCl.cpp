@@ -81,9 +81,9 @@ CActorCl* CActorListCl::Find(uint64_t qwUid) const {
   return it != m_Actors.end() ? it->second : nullptr;
 }
 
-void CActorListCl::Update() {
+void CActorListCl::Update(bool bOwnInput) {
   CActorCl* pOwn = GetOwnActor();
-  if (pOwn != nullptr) pOwn->RunAccessor(CActorCl::SLOT_INPUT, nullptr);
+  if (pOwn != nullptr && bOwnInput) pOwn->RunAccessor(CActorCl::SLOT_INPUT, nullptr);
   const uint32_t dwNow = timeGetTime();
   for (auto it = m_Actors.begin(); it != m_Actors.end();) {
     CActorCl* pActor = it->second;

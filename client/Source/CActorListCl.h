@@ -41,7 +41,9 @@ class CActorListCl {
   void UnlinkAll();
   void Clear();
 
-  void Update();
+  // The own actor's input runs first unless bOwnInput is false (the battle
+  // scene takes the input while the field goes on under it).
+  void Update(bool bOwnInput = true);
   void RestartFadeIn();
   // Every actor stops the effects of both holders and clears them.
   void StopAllEffects(bool bFinish);

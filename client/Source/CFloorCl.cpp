@@ -4,6 +4,7 @@
 #include "Effect/CEffectPosParamFixed.h"
 #include "Effect/EffectContext.h"
 
+#include "ActorReconcile.h"
 #include "CActorListCl.h"
 #include "CFieldMapData.h"
 #include "CFloorManagerCl.h"
@@ -121,7 +122,9 @@ void CFloorCl::Update() {
     bank->AdvanceUseTick();
     if (const uint32_t frames = GetPurgeFrames()) bank->PurgeUnused(frames);
   }
-  if (m_pActorList != nullptr) m_pActorList->Update();
+  // In the battle scene the field's actors go on, but the keys and the
+  // pointer belong to the battle.
+  if (m_pActorList != nullptr) m_pActorList->Update(!IsBattleMode());
   CBattleInstanceCl::UpdateAll(m_Battles);
   KeepDisasterEffect();
   m_SoundObjects.Update();

@@ -19,6 +19,7 @@ class CNDsBgmManager;
 class CNVec3;
 }  // namespace qvk
 class CActorCl;
+class CBtlActorCl;
 class CGWUISystem;
 
 // A music slot; kind in the pending slot: 0 none, 1 field, 2 battle; in the
@@ -123,6 +124,10 @@ class CGameSoundCl {
   void SetListenerPos(float x, float y);
   bool QueueSe(uint32_t dwSoundId, uint32_t dwDelayMs);
   void PlayBattleEndJingle();
+  // The own character's voice at the battle's end (in
+  // CGameSoundClVoice.cpp): by its gauge, or a party companion's line; it
+  // plays 1,299 ms later without a position.
+  void PlayBattleEndVoice(const CBtlActorCl& own);
 
   const t_BgmSlot& GetCurrentBgm() const { return m_Current; }
   const t_BgmSlot& GetPendingBgm() const { return m_Pending; }

@@ -15,6 +15,7 @@
 #include "GameModes.h"
 #include "NetRequestLink.h"
 #include "PlayMainMode.h"
+#include "Ui/CGWUIManager.h"
 
 #include <Gam_CNBaseGame.h>
 #include <Gam_CNTaskSys.h>
@@ -54,6 +55,11 @@ void CTaskPlayMainFirstData::Init() {
   // The actors asked for before are asked again when this floor's messages
   // name them.
   ForgetActorsAskedFor();
+  // What the battle took away comes back with the field.
+  if (pContext->m_pUIManager != nullptr) {
+    pContext->m_pUIManager->EnableReturnHome(true);
+    pContext->m_pUIManager->ShowPenInfo(true);
+  }
   if (pContext->m_pMyCharaData != nullptr) pContext->m_pMyCharaData->m_dwFirstData = 0;
   if (pOwn != nullptr && pOwn->GetList() != nullptr) pOwn->GetList()->RestartFadeIn();
   bool bSent = false;

@@ -39,7 +39,9 @@
 #include "TrueTypeWriter.h"
 #include "UiSkinSet.h"
 #include "UiTextureSet.h"
+#include "WaveWriter.h"
 
+#include <cmath>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -49,6 +51,22 @@ std::u16string SampleStatusAddress() {
                            "," + std::to_string(sample::kStatusTcpPort);
   return std::u16string(text.begin(), text.end());
 }
+
+namespace {
+
+// The sample hero's battle-end voices (body 1, first voice type): half a
+// second of a tone each, higher for a better-kept gauge.
+void WriteVictoryVoices(ScratchFolder& scratch) {
+  for (int line = 3010; line <= 3060; line += 10) {
+    std::vector<int16_t> samples(11025);
+    const double step = 2.0 * 3.14159265358979 * (300.0 + (line - 3000)) / 22050.0;
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(6000.0 * std::sin(step * double(i)));
+    scratch.Write("data/resource/BM001_" + std::to_string(line) + ".dat",
+                  zorvtest::BuildWave({1, 22050, 16}, zorvtest::Pcm16Bytes(samples)));
+  }
+}
+
+}  // namespace
 
 bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u16string& statusAddress) {
   const fs::path target = fs::absolute(runFolder / "data");
@@ -92,6 +110,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteMiniMapSkin(scratch, "data");
     zorvtest::WriteKeypadSkin(scratch, "data");
     zorvtest::WriteSampleEventScripts(scratch, "data");
+    WriteVictoryVoices(scratch);
     // The title menu's copyright line.
     scratch.Write("data/resource/zorvmsg3_jp.sms",
                   zorvtest::BuildSms2({{1000, u"見本データ ― 試験用クライアント"}}));

@@ -10,6 +10,7 @@
 #include "CGameContextCl.h"
 #include "CGameInterfaceCl.h"
 #include "CGameSoundCl.h"
+#include "CInvitationList.h"
 #include "CMacroStateCl.h"
 #include "CMyCharaDataCl.h"
 #include "CNetContextCl.h"
@@ -35,6 +36,8 @@ void EndBattleScene(CGameContextCl& context, CMyCharaDataCl& own) {
   CFloorCl* pFloor = context.m_pFloorManager != nullptr && context.m_pPlaySession != nullptr
                          ? context.m_pFloorManager->FindFloor(context.m_pPlaySession->m_dwFloorId)
                          : nullptr;
+  // An invitation into this battle can no longer be taken.
+  if (own.m_qwBattleUid != 0 && context.m_pInvitations != nullptr) context.m_pInvitations->Cancel(own.m_qwBattleUid);
   if (pFloor != nullptr) CBattleInstanceCl::ClearAll(pFloor->m_Battles);
   own.m_byInBattle = 0;
   own.m_byBattleRunning = 0;
@@ -74,7 +77,7 @@ void EnterBattleMain(qvk::CNTaskSys* pTaskSys) {
 void LeaveBattleMain(qvk::CNTaskSys* pTaskSys) {
   if (g_pGameInterface != nullptr && g_pGameInterface->m_pFileSys != nullptr)
     g_pGameInterface->m_pFileSys->WaitAll(false);
-  if (CGameSoundCl* pSound = GetGameSound()) pSound->FadeOutAllBgm();
+  if (CGameSoundCl* pSound = GetGameSound()) pSound->StopAllBgm();
   KillModeTasks(pTaskSys, {CTaskDrawBegin::kTaskId, CTaskBattleMainInit::kTaskId, CTaskBattleMain::kTaskId,
                            kTaskModeDraw, CTaskDrawFps::kTaskId, CTaskDrawNet::kTaskId});
   if (CGameContextCl* pContext = GetGameContext()) {

@@ -11,6 +11,7 @@
 #include "NetRequestSenders.h"
 #include "PlayKeyState.h"
 #include "Social/CPartyManagerCl.h"
+#include "Ui/CGWUIManager.h"
 
 #include <Dx8_CNKeyMapManager.h>
 #include <Dx8_CNKeyMapperManager.h>
@@ -199,6 +200,9 @@ void CBattleInputFrame::ScrollKeys() {
   m_Data.m_nViewX += dx * CBtlActorAccessorCl_InputOwnPC::kScrollStep;
   m_Data.m_nViewY += dy * CBtlActorAccessorCl_InputOwnPC::kScrollStep;
   m_Data.ClampViewOffset();
+  // The play screen's HUD stands by the view.
+  CGameContextCl* pContext = GetGameContext();
+  if (pContext != nullptr && pContext->m_pUIManager != nullptr) pContext->m_pUIManager->UpdateOwnCharaHud();
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "PlayMainMode.h"
 #include "PlayScreenInput.h"
 #include "CUIRequestCl.h"
+#include "Ui/CGWUIManager.h"
 
 #include <Gam_CNTaskSys.h>
 
@@ -97,8 +98,9 @@ bool CTaskBattleMain::StepEnd(qvk::CNTaskSys* pTaskSys) {
   if (m_nEndCounter < 0) {
     CGameSoundCl* pSound = GetGameSound();
     if (pSound != nullptr) {
-      pSound->FadeOutAllBgm();
+      pSound->StopAllBgm();
       pSound->PlayBattleEndJingle();
+      pSound->PlayBattleEndVoice(*pOwn);
     }
     const CGameContextCl* pContext = GetGameContext();
     if (pContext != nullptr && pContext->m_pEffectManager != nullptr) {
@@ -128,7 +130,7 @@ void CTaskBattleMain::Exec(const qvk::t_NTaskFrameInfo& info) {
       m_bCommandSent = true;
     }
   }
-  own.ClampViewOffset();
+  if (own.ClampViewOffset() && pContext->m_pUIManager != nullptr) pContext->m_pUIManager->UpdateOwnCharaHud();
   DriveBackgroundFades(*pContext);
   const bool bPending = IsModeRequestPending(info.m_pTaskSys);
   bool bBlocked = bPending || pContext->IsHtmlHelpOpen();

@@ -22,6 +22,8 @@
 
 #include <Gam_CNBaseGame.h>
 #include <Gam_CNTaskSys.h>
+#include <Bas_GNStr.h>
+#include <Sys_ExLogFile.h>
 #include <ZivA_CNTaskFunctions.h>
 
 namespace {
@@ -55,13 +57,18 @@ void CTaskBattleMainInit::Init() {
     Kill(KILL_NOW);
     return;
   }
-  LoadBattleBg(pBattle->GetBackground(), pBattle->GetBackgroundId(),
-               g_pGameInterface != nullptr ? g_pGameInterface->m_pImageBankMap : nullptr, true);
+  // Without its background the battle is fought on black.
+  if (!LoadBattleBg(pBattle->GetBackground(), pBattle->GetBackgroundId(),
+                    g_pGameInterface != nullptr ? g_pGameInterface->m_pImageBankMap : nullptr, true)) {
+    if (qvk::CNLogFile* pLog = qvk::NGetGlobalLog())
+      qvk::NLogPrintf(pLog, "%s%d\n", qvk::NToString(u"戦闘ＢＧ初期化失敗: ID=").c_str(), pBattle->GetBackgroundId());
+  }
   if (CMyCharaBattlePart* pPart = GetMyCharaBattlePart()) {
     pPart->m_Chain.Clear();
     pPart->m_ResultHud.Clear();
     pPart->m_Cursor.SetVisible(false);
     pPart->m_PosBar.Load();
+    if (g_pGameInterface != nullptr) pPart->m_Escape.Load(g_pGameInterface->m_pImageBankMap);
   }
   // The walk's ground marker is the first of the marks, shown since the
   // field was entered; a table that shows none yet takes it now.
@@ -75,6 +82,8 @@ void CTaskBattleMainInit::Init() {
   pOwn->m_dwBattleState = pOwn->m_byBattleEndMark != 0 ? 2 : 0;
   pOwn->m_byInBattle = 1;
   if (pContext->m_pUIManager != nullptr) {
+    pContext->m_pUIManager->EnableReturnHome(false);
+    pContext->m_pUIManager->ShowPenInfo(false);
     pContext->m_pUIManager->ShowBtlScutFrm(true);
     pContext->m_pUIManager->RestoreBtlEnemyList();
   }

@@ -15,17 +15,19 @@
 
 namespace {
 
-// Sprite1 and Sprite9: at the scaled offset, turned by the angle, scaled by
-// the element, the parameter (x, y) and the size.
+// Sprite1 and Sprite9: at the offset (Sprite1's scaled by the element,
+// Sprite9's plain), turned by the angle, scaled by the element, the
+// parameter (x, y) and the size.
 int32_t DrawStandingQuad(IDirect3DDevice9* pDevice, const CEffectView& view, CEffectObj& obj, float yBottom,
-                         float yTop) {
+                         float yTop, bool bScaledOffset) {
   t_EffectDrawPrep prep;
   const auto param = EffectPrepareTyped<CEffectParam_Sprite>(view, obj, EffectColourGate::One, true, &prep);
   if (!param) return 0;
   t_EffectVertex v[6];
   EffectUnitQuad(v, yBottom, yTop, prep, param->m_dwColor0, param->m_dwColor2);
   D3DMATRIX m;
-  EffectBillboard(&m, view, EffectScaledOffsetPos(obj, *param, view));
+  EffectBillboard(&m, view,
+                  bScaledOffset ? EffectScaledOffsetPos(obj, *param, view) : EffectPlainOffsetPos(obj, *param, view));
   qvk::NMatRotateZ(&m, param->m_fAngle);
   EffectScaleByVec(&m, obj.m_vScale);
   qvk::NMatScale(&m, param->m_vScale.x, param->m_vScale.y, 1.0f);
@@ -36,11 +38,11 @@ int32_t DrawStandingQuad(IDirect3DDevice9* pDevice, const CEffectView& view, CEf
 }  // namespace
 
 int32_t EffectDrawSprite1(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {
-  return DrawStandingQuad(pDevice, *pView, *pObj, -0.5f, 0.5f);
+  return DrawStandingQuad(pDevice, *pView, *pObj, -0.5f, 0.5f, true);
 }
 
 int32_t EffectDrawSprite9(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {
-  return DrawStandingQuad(pDevice, *pView, *pObj, 0.0f, 1.0f);
+  return DrawStandingQuad(pDevice, *pView, *pObj, 0.0f, 1.0f, false);
 }
 
 int32_t EffectDrawSprite8(IDirect3DDevice9* pDevice, const CEffectView* pView, CEffectObj* pObj) {

@@ -261,7 +261,9 @@ void UpdateParticle(CEffectObj* pObj, float fStep) {
     pObj->Finish();
     return;
   }
-  const int32_t nInterval = p.m_nEmitInterval > 0 ? p.m_nEmitInterval : 1;  // a zero interval would never end
+  // An interval of 0 or less emits the whole limit at once; without a limit
+  // it would never leave the loop, so it counts as 1 there.
+  const int32_t nInterval = p.m_nEmitInterval > 0 ? p.m_nEmitInterval : (p.m_nEmitMax >= 0 ? 0 : 1);
   while (p.m_nNextEmit <= t) {
     if (p.m_nEmitMax >= 0 && p.m_nEmitted >= p.m_nEmitMax) break;
     Emit(*pObj, p, n);

@@ -5,7 +5,10 @@
 #include "CEmotionIconManager.h"
 #include "CEventExFuncCl.h"
 #include "CFieldMapData.h"
+#include "CFloorCl.h"
+#include "CFloorManagerCl.h"
 #include "CGameContextCl.h"
+#include "CMyCharaDataCl.h"
 #include "CRouteMover.h"
 #include "NetRequestSenders.h"
 
@@ -110,9 +113,29 @@ bool CEventExFuncCl::ActorEmoteAnime() {
   return false;
 }
 
+namespace {
+
+// The own data's display switch that confines the own walks' searches.
+constexpr size_t kRouteLimitSwitch = 4;
+
+// A blocked goal gives way to the open point nearest toward it, or, when
+// that is blocked too, to the end of the floor's grid walk toward it.
+POINT EventGoal(const CGameContextCl& game, const CActorCl& own, const CFieldMapData& map, POINT start,
+                POINT goal) {
+  if (!map.IsLatticePoint(goal.x, goal.y) || !map.IsBlocked(goal.x, goal.y)) return goal;
+  const POINT open = map.FindOpenPointToward(start, goal);
+  if (!map.IsBlocked(open.x, open.y)) return open;
+  CFloorCl* pFloor = game.m_pFloorManager != nullptr ? game.m_pFloorManager->FindFloor(own.m_dwFloorId) : nullptr;
+  std::vector<POINT> walk;
+  if (pFloor != nullptr) pFloor->m_RoutePool.WalkStraight(start, goal, nullptr, walk, 0);
+  return walk.size() >= 2 ? walk.back() : open;
+}
+
+}  // namespace
+
 // The own character walks dx, dy lattice steps from where a new path would
-// start, as a move order of the player does; the busy test holds the script
-// while it walks.
+// start, as a move order of the player does, searching with the own data's
+// route flag; the busy test holds the script while it walks.
 bool CEventExFuncCl::ActorMove() {
   CGameContextCl* pGame = GetGameContext();
   CActorCl* pOwn = pGame != nullptr && pGame->m_pActorManager != nullptr ? pGame->m_pActorManager->GetOwnActor()
@@ -122,9 +145,11 @@ bool CEventExFuncCl::ActorMove() {
   CRouteMover ahead = *pOwn->GetMover();
   qvk::CNVec2 from;
   ahead.Step(&from);
-  POINT goal = pMap->WorldToLattice(from);
-  goal.x += GetArg(2, 0);
-  goal.y += GetArg(2, 1);
-  pOwn->MoveTo(goal, false, false, true);
+  const POINT start = pMap->WorldToLattice(from);
+  const POINT goal = EventGoal(*pGame, *pOwn, *pMap, start, {start.x + GetArg(2, 0), start.y + GetArg(2, 1)});
+  const CMyCharaDataCl* pData = pGame->m_pMyCharaData;
+  const bool bRouteFlag =
+      pData != nullptr && pData->m_abyDisplaySwitch[kRouteLimitSwitch] != 0;
+  pOwn->MoveTo(goal, false, false, bRouteFlag);
   return true;
 }

@@ -147,7 +147,7 @@ bool CEventSkitManagerCl::IsStageBusy() {
   m_Fade.Get();
   bBusy = bBusy || m_Fade.GetStepCount() != 0;
   if (m_dwWaitUntil != 0) {
-    if (static_cast<int32_t>(timeGetTime() - m_dwWaitUntil) < 0) return true;
+    if (static_cast<int32_t>(timeGetTime() - m_dwWaitUntil) <= 0) return true;
     m_dwWaitUntil = 0;
   }
   return bBusy;

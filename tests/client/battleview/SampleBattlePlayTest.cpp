@@ -3,19 +3,14 @@
 // fighter at the edge of its dead zone, and every fighter has a figure and
 // stands whole in the view; the own fighter's first blow puts its number, white digits in a
 // red rim, over the struck monster inside the view.
-#include "../playin/PlayInFixture.h"
-#include "AssertRecorder.h"
+#include "BattlePlayFixture.h"
 
-#include "BattleActFiles.h"
-#include "Battle/BattleLookup.h"
 #include "Battle/CBattleActionCl.h"
 #include "Battle/CBattleInstanceCl.h"
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CBtlActorManagerCl.h"
 #include "Battle/CBtlDamageFont.h"
 #include "Battle/CBtlView.h"
-#include "SampleBattleScene.h"
-#include "SampleCharaArt.h"
 #include "CCharaDrawCl.h"
 #include "CCharaSprAnim.h"
 #include "Effect/CEffectObj.h"
@@ -25,8 +20,6 @@
 #include <cmath>
 
 namespace {
-
-using playintest::PlayInTest;
 
 // The battle view at distance d (vertical field of view 45 degrees, 4:3 on
 // 800 x 600, the look-at point raised by the up shift of 60): units per
@@ -41,18 +34,11 @@ bool Near(uint32_t pixel, uint32_t argb, int tolerance) {
   return true;
 }
 
-class SampleBattlePlayTest : public PlayInTest {
+class SampleBattlePlayTest : public battleplaytest::BattlePlayTest {
  protected:
-  void WriteExtraFiles() override {
-    zorvtest::WriteSampleBattleScene(*folder_, "data");
-    zorvtest::WriteSampleBtlActData(*folder_, "data");
-    zorvtest::WriteCharaArt(*folder_, "data");
-  }
   void StartBattle() {
     ASSERT_NO_FATAL_FAILURE(EnterField());
-    testsupport::ExpectAssert("DX9_CNDsBgmManager.cpp: bOpen", testsupport::kOneOrMore);
-    servers.m_Game.m_Battle.Start(-1, -1);
-    ASSERT_TRUE(Until([&] { return Mode() == kModeBattle && FindSceneBattle() != nullptr; }, 600));
+    ASSERT_NO_FATAL_FAILURE(BattlePlayTest::StartBattle());
   }
   std::vector<CBtlActorCl*> Fighters() {
     std::vector<CBtlActorCl*> all;

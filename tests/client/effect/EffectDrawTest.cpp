@@ -167,6 +167,24 @@ TEST_F(EffectDraw, SpriteQuads) {
                   });
 }
 
+// An element at scale 2: Sprite1 moves its offset with the scale, Sprite9
+// keeps it plain; both quads grow to 80 x 80.
+TEST_F(EffectDraw, OnlySprite1ScalesItsOffsetWithTheElement) {
+  for (const auto& [type, probes] :
+       {std::pair{1, std::vector<Probe>{{85, 0, kBlue}, {25, 0, kBlue}, {15, 0, kBg}, {-5, 0, kBg}}},
+        std::pair{9, std::vector<Probe>{{-5, 10, kBlue}, {65, 70, kBlue}, {-15, 10, kBg}, {75, 10, kBg}}}}) {
+    SCOPED_TRACE(type);
+    const CEffectObjRef obj = Make(type, kWhite, [](CEffectParam& p) {
+      Colours(p, kBlue);
+      Sprite(p).m_afSize[0] = Sprite(p).m_afSize[1] = 40;
+      p.m_vPos = {30.0f, 0.0f, 0.0f};
+    });
+    ASSERT_TRUE(obj);
+    obj->m_vScale = {2.0f, 2.0f, 2.0f};
+    ExpectProbes(Draw({obj}), probes);
+  }
+}
+
 TEST_F(EffectDraw, TextureCornersAndMirroring) {
   auto quad = [](uint32_t flags) {
     return [flags](CEffectParam& p) {

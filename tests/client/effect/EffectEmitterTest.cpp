@@ -1,6 +1,7 @@
 // Particle emitters: emissions at their interval up to their limit, the
 // catch-up of a late start, the end once the last particle has finished, the
-// spawn area, and the keyed quad's colour packing.
+// spawn area, the burst of an interval of 0 or less, and the keyed quad's
+// colour packing.
 #include <gtest/gtest.h>
 
 #include "Effect/CEffectFactoryCl.h"
@@ -109,6 +110,28 @@ TEST_F(EffectEmitter, NoLimitZeroLimitAndAreaCentre) {
     EXPECT_FLOAT_EQ(at.x, 105.0f) << "the emitter's position plus the centre";
     EXPECT_FLOAT_EQ(at.y, 6.0f);
     EXPECT_FLOAT_EQ(at.z, 7.0f);
+  }
+}
+
+// An interval of 0 or less is a burst: the whole limit in the first update;
+// without a limit it emits as with an interval of 1 (frames 0 and 1 by
+// t = 1) rather than looping for ever.
+TEST_F(EffectEmitter, AnIntervalOfZeroOrLessBurstsItsWholeLimit) {
+  struct Case {
+    int32_t limit, interval, firstUpdate, afterThree;
+  };
+  for (const Case c : {Case{5, 0, 5, 5}, Case{4, -3, 4, 4}, Case{-1, 0, 2, 4}, Case{-1, -2, 2, 4}}) {
+    const CEffectObjRef obj = Emitter([&](CEffectParam_Particle& p) {
+      p.m_nEmitMax = c.limit;
+      p.m_nEmitInterval = c.interval;
+      p.m_pTemplate->m_nLife = 100;
+    });
+    system.Update(1.0f);
+    EXPECT_EQ(Param(obj).m_nEmitted, c.firstUpdate) << c.limit << " every " << c.interval;
+    system.Update(1.0f);
+    system.Update(1.0f);
+    EXPECT_EQ(Param(obj).m_nEmitted, c.afterThree) << c.limit << " every " << c.interval;
+    obj->Finish();
   }
 }
 

@@ -192,10 +192,10 @@ TEST_F(SkitPlayerTest, AWaitCommandHoldsTheNextCommand) {
   m.Record(219, 8, {{4, 2000}}).Record(213, 32, {{4, 1}});
   Start(m);
   skit.Update();
-  After(1999);
-  EXPECT_EQ(Chara(1), nullptr);
+  After(2000);
+  EXPECT_EQ(Chara(1), nullptr) << "the clock at the wait's end still waits";
   After(1);
-  EXPECT_NE(Chara(1), nullptr);
+  EXPECT_NE(Chara(1), nullptr) << "once the clock has passed it, the next command runs";
 }
 
 TEST_F(SkitPlayerTest, MovesQueueOnTheirTrack) {
@@ -286,6 +286,9 @@ TEST_F(SkitEndTest, TheEndRequestFollowsOnceTheLastCommandHasPlayed) {
   game->m_pSkitManager->Update();
   EXPECT_TRUE(Sent(424).empty());
   layer::AdvanceTestClock(100);
+  game->m_pSkitManager->Update();
+  EXPECT_TRUE(Sent(424).empty()) << "the clock at the wait's end still waits";
+  layer::AdvanceTestClock(1);
   game->m_pSkitManager->Update();
   const auto sent = Sent(424);
   ASSERT_EQ(sent.size(), 1u);

@@ -134,7 +134,7 @@ std::vector<uint8_t> LoopbackBattle::StartMessage(int16_t shCellX, int16_t shCel
   NPutLE64(&msg[28], kBattleId);
   uint8_t* head = Record(msg, 88, 44);
   NPutLE64(head + 8, kBattleId);
-  NPutLE32(head + 16, static_cast<uint32_t>(kBackgroundId));
+  NPutLE32(head + 16, static_cast<uint32_t>(m_nBackgroundId));
   NPutLE16(head + 32, 0xFFFF);  // the other side has no start point
   NPutLE16(head + 34, 0xFFFF);
   PutBattleLook(AddMember(msg, m_Own.qwId, 1, kOwnStartX, 6, m_OwnName, m_Own, 0, shCellX, shCellY),

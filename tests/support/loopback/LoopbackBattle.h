@@ -49,6 +49,8 @@ class LoopbackBattle {
   bool IsRunning() const { return m_eState != EState::Idle; }
   // How the own participant looks in the next battle start.
   t_BattleLook m_OwnLook;
+  // The next battle start's background (-1: none).
+  int32_t m_nBackgroundId = kBackgroundId;
 
   // The battle start as it travels.
   std::vector<uint8_t> StartMessage(int16_t shCellX, int16_t shCellY) const;

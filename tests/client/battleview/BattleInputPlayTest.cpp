@@ -1,0 +1,119 @@
+// The battle input in the running client against the loopback battle: a
+// click on a monster that is not the target asks for it (78), a click on the
+// target sends the attack command 10004 once per click (168), key 26 asks
+// for the battle item (174), the wheel zooms the camera between its limits
+// of 330 and 730, and the play screen's HUD follows the view when a scroll
+// key or the step moves it.
+#include "BattlePlayFixture.h"
+
+#include "Battle/CBattleActionCl.h"
+#include "Battle/CBtlActorCl.h"
+#include "Battle/CBtlActorManagerCl.h"
+#include "Battle/CBtlView.h"
+#include "CMyCharaDataCl.h"
+#include "Ui/CGWUISystem.h"
+#include "loopback/LoopbackBattle.h"
+
+#include <Net_LeBytes.h>
+#include <layer/headless.h>
+#include <layer/headless_input.h>
+
+namespace {
+
+constexpr BYTE kDikControl = 0x1D, kDikAlt = 0x38, kDikA = 0x1E, kDikNum6 = 0x4D;
+
+class BattleInputPlay : public battleplaytest::BattlePlayTest {
+ protected:
+  void SetUp() override {
+    BattlePlayTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(EnterField());
+    ASSERT_NO_FATAL_FAILURE(StartBattle());
+    battle = FindSceneBattle();
+    ASSERT_TRUE(Until([&] { return !battle->IsOpening(); }, 300)) << "the opening pan ends";
+    for (int i = 0; i < 10; ++i) PumpFrame();
+  }
+  // A left click in the middle of the fighter's figure.
+  void ClickOn(const CBtlActorCl& fighter) {
+    const qvk::CNVec2 at =
+        BtlViewToScreen(battle->GetViewParam(), fighter.m_fX, fighter.m_fY - float(fighter.m_nHeight) / 2.0f);
+    PointAt(int(at.x), int(at.y));
+    layer::headless::MouseButton(window_, 0, true, int(at.x), int(at.y));
+    layer::headless::DeviceMouseButton(0, true);
+    PumpFrame();
+    layer::headless::MouseButton(window_, 0, false, int(at.x), int(at.y));
+    layer::headless::DeviceMouseButton(0, false);
+    for (int i = 0; i < 5; ++i) PumpFrame();
+  }
+  std::vector<loopback::t_ClientMessage> Commands() const { return GameMessages(168); }
+
+  CBattleInstanceCl* battle = nullptr;
+};
+
+TEST_F(BattleInputPlay, AClickTargetsAMonsterAndAClickOnTheTargetAttacksOnce) {
+  CBtlActorCl& own = *FindOwnBattleActor();
+  const CBtlActorCl& second = *battle->GetActors()->Find(loopback::LoopbackBattle::kFirstMonster + 1);
+  ASSERT_NE(own.m_qwTarget, second.m_qwUid);
+  const size_t targets = GameMessages(78).size(), commands = Commands().size();
+  ClickOn(second);
+  ASSERT_EQ(GameMessages(78).size(), targets + 1);
+  EXPECT_EQ(qvk::NGetLE64(&GameMessages(78).back().m_Bytes[36]), second.m_qwUid);
+  EXPECT_EQ(Commands().size(), commands) << "a new target is only asked for";
+  ASSERT_TRUE(Until([&] { return own.m_qwTarget == second.m_qwUid; }, 100)) << "the server confirms it (79)";
+  for (size_t click = 1; click <= 2; ++click) {
+    ClickOn(second);
+    ASSERT_EQ(Commands().size(), commands + click) << "one command a click";
+    const std::vector<uint8_t> m = Commands().back().m_Bytes;
+    EXPECT_EQ(qvk::NGetLE32(&m[32]), 10004u);
+    EXPECT_EQ(qvk::NGetLE64(&m[36]), second.m_qwUid);
+    ASSERT_TRUE(Until([&] { return own.GetAction()->GetState() != 10004u; }, 600));
+  }
+  EXPECT_EQ(GameMessages(78).size(), targets + 1) << "the target is not asked for again";
+}
+
+TEST_F(BattleInputPlay, Key26AsksForTheBattleItem) {
+  const size_t before = GameMessages(174).size();
+  layer::headless::DeviceKey(kDikControl, true);
+  layer::headless::DeviceKey(kDikA, true);
+  PumpFrame();
+  layer::headless::DeviceKey(kDikA, false);
+  layer::headless::DeviceKey(kDikControl, false);
+  for (int i = 0; i < 5; ++i) PumpFrame();
+  EXPECT_EQ(GameMessages(174).size(), before + 1);
+}
+
+TEST_F(BattleInputPlay, TheWheelZoomsBetweenItsLimits) {
+  const CBtlCamera& camera = battle->GetCamera();
+  for (const auto& [notch, limit] : {std::pair{120, 730.0f}, std::pair{-120, 330.0f}}) {
+    for (int i = 0; i < 15; ++i) {
+      layer::headless::DeviceMouseWheel(notch);
+      PumpFrame();
+      PumpFrame();
+    }
+    EXPECT_FLOAT_EQ(camera.m_Work.fDistance, limit);
+  }
+}
+
+// The HUD stands by the view: a view the step has to bring back inside the
+// screen, and a press of the scroll key 74, both pass the view to the
+// windows' centre metrics.
+TEST_F(BattleInputPlay, TheHudFollowsAClampedOrScrolledView) {
+  CGWUISystem& ui = *Context()->m_pUISystem;
+  CMyCharaDataCl& own = *Context()->m_pMyCharaData;
+  ui.SetMetric(GWM_CENTER_X, 77);
+  own.m_nViewX = 5000;
+  PumpFrame();
+  EXPECT_LT(own.m_nViewX, 5000) << "clamped";
+  EXPECT_EQ(ui.GetMetric(GWM_CENTER_X), own.m_nViewX);
+  ui.SetMetric(GWM_CENTER_X, 77);
+  layer::headless::DeviceKey(kDikControl, true);
+  layer::headless::DeviceKey(kDikAlt, true);
+  layer::headless::DeviceKey(kDikNum6, true);
+  PumpFrame();
+  PumpFrame();
+  for (BYTE key : {kDikNum6, kDikAlt, kDikControl}) layer::headless::DeviceKey(key, false);
+  PumpFrame();
+  EXPECT_EQ(ui.GetMetric(GWM_CENTER_X), own.m_nViewX);
+}
+
+}  // namespace
