@@ -13,6 +13,7 @@
 #include "NetRequestSenders.h"
 
 #include <Net_LeBytes.h>
+#include <Net_NetMessangerData.h>
 #include <win32.h>
 
 using qvk::NGetLE32;
@@ -47,7 +48,7 @@ bool RouteFound(uint32_t dwFloorId, POINT from, POINT to, bool bLimitRect) {
   return eResult == ROUTE_OK;
 }
 
-void RunAction(const uint8_t* pMsg, size_t uSize, CMyCharaDataCl& ownData) {
+void RunAction(const uint8_t* pMsg, CMyCharaDataCl& ownData) {
   const uint64_t qwTarget = NGetLE64(pMsg + 32);
   switch (NGetLE32(pMsg + 40)) {
     case 2:
@@ -69,7 +70,7 @@ void RunAction(const uint8_t* pMsg, size_t uSize, CMyCharaDataCl& ownData) {
       return;
     case 10:
       if (GsLookup(qwTarget, NGetLE32(pMsg + 28)) != nullptr)
-        GsForwardToOwner("CGWUIManager::OpenTitleNameEdit", pMsg, uSize);
+        GsIgnoreOnce(qvk::t_NNetMessangerData::GetType(pMsg), "the title-name edit window, which this client does not build");
       return;
     case 12:
       if (GsLookup(qwTarget, NGetLE32(pMsg + 28)) != nullptr)
@@ -92,7 +93,7 @@ void RecvActorCheckRes(const uint8_t* pMsg, size_t uSize) {
     pOwnData->m_byActorCheck = pMsg[56] != 0 ? 1 : 0;
     const uint32_t dwKind = NGetLE32(pMsg + 12);
     if (dwKind == kCheckMenu && GsLookup(NGetLE64(pMsg + 28), dwFloor) != nullptr)
-      GsForwardToOwner("CGWUIManager::OpenActorMenu", pMsg, uSize);
+      GsToOwner(ENetOwnerMsg::OpenActorMenu, pMsg, uSize);
     else if (dwKind == kCheckWalk && pOwnData->m_MoveReq.GetPtr() == nullptr &&
              RouteFound(dwFloor, pActor->GetCellPos(), CellAt(pMsg + 36), pOwnData->m_abyDisplaySwitch[4] != 0))
       WalkTo(*pActor, CellAt(pMsg + 36), true, true);
@@ -100,7 +101,7 @@ void RecvActorCheckRes(const uint8_t* pMsg, size_t uSize) {
   pOwnData->CancelActorCheckReq();
 }
 
-void RecvPlayerActionRes(const uint8_t* pMsg, size_t uSize) {
+void RecvPlayerActionRes(const uint8_t* pMsg, size_t /*uSize*/) {
   CActorCl* pActor = GsLookup(NGetLE64(pMsg + 20), NGetLE32(pMsg + 28));
   CMyCharaDataCl* pOwnData = GsOwnCharaData();
   if (pActor == nullptr || pOwnData == nullptr) return;
@@ -115,7 +116,7 @@ void RecvPlayerActionRes(const uint8_t* pMsg, size_t uSize) {
     return;
   }
   action.Clear();
-  if (nResult == 0) RunAction(pMsg, uSize, *pOwnData);
+  if (nResult == 0) RunAction(pMsg, *pOwnData);
 }
 
 void RecvPostureReq(const uint8_t* pMsg, size_t uSize) {
@@ -129,10 +130,10 @@ void RecvPostureReq(const uint8_t* pMsg, size_t uSize) {
     pOwnData->m_adwReturnHome[1] = bOffer ? NGetLE32(pMsg + 28) : 0;
     pOwnData->m_byReturnHome = 0;
     pOwnData->m_dwPostureSequence = dwSequence;
-    GsForwardToOwner(bOffer ? "CGWUIManager::ShowReturnHome" : "CGWUIManager::ShowReturnHome hide", pMsg, uSize);
+    GsToOwner(bOffer ? ENetOwnerMsg::ReturnHomeShow : ENetOwnerMsg::ReturnHomeHide, pMsg, uSize);
     CGameContextCl* pGame = GsGame();
     const bool bPlayMain = pGame != nullptr && GetCurrentMode(pGame->m_pTaskSys) == kModePlayMain;
-    GsForwardToOwner(bPlayMain ? "CGWUIManager::EnableReturnHome" : "CGWUIManager::EnableReturnHome off", pMsg,
+    GsToOwner(bPlayMain ? ENetOwnerMsg::ReturnHomeEnable : ENetOwnerMsg::ReturnHomeDisable, pMsg,
                      uSize);
   }
   uint8_t buffer[24];
