@@ -416,10 +416,12 @@ void CPlayHooksCl::RequestPartyData(uint32_t dwPartyId) {
 // The crafting windows open and close through their own operations, any
 // other window is shown or hidden.
 void CPlayHooksCl::ShowWindowById(uint32_t dwWindowId, bool bOpen) {
+  // The play windows by their id, else a top-level window of the UI system.
   CGameContextCl* pContext = GsGame();
-  CGWBase* pWnd = pContext != nullptr && pContext->m_pUISystem != nullptr
-                      ? pContext->m_pUISystem->FindTopLevelByCtrlID(dwWindowId)
-                      : nullptr;
+  if (pContext == nullptr) return;
+  CGWBase* pWnd = pContext->m_pUIManager != nullptr ? pContext->m_pUIManager->GetPlayWindow(dwWindowId) : nullptr;
+  if (pWnd == nullptr && pContext->m_pUISystem != nullptr)
+    pWnd = pContext->m_pUISystem->FindTopLevelByCtrlID(dwWindowId);
   if (pWnd == nullptr) return;
   if (auto* pElm = dynamic_cast<CGWElementalRefine*>(pWnd); pElm != nullptr && dwWindowId == kWndElmRefine)
     return bOpen ? pElm->Open() : pElm->Close();
