@@ -19,6 +19,7 @@
 #include "CNetPlayHooks.h"
 #include "CVrpProcessCl.h"
 #include "LatticeMaps.h"
+#include "RecordingHooks.h"
 #include "RecvPacketClToGs.h"
 #include "t_ActorCreateInfo.h"
 
@@ -41,7 +42,7 @@ constexpr uint32_t kFloor = 7;
 constexpr uint64_t kFirstUid = 1000;
 constexpr int kCellsX = 40, kCellsY = 60;
 
-class FloorHooks : public CNetPlayHooks {
+class FloorHooks : public zorvtest::RecordingHooks {
  public:
   bool GetOwnPlayer(t_NetOwnPlayer& out) override {
     out.m_pActor = m_pManager->GetOwnActor();

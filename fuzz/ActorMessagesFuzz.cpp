@@ -13,11 +13,12 @@
 
 #include "Net_LeBytes.h"
 #include "RecvPacketClToGs.h"
+#include "RecordingHooks.h"
 #include "support/ActorFloorWorld.h"
 
 namespace {
 
-using Hooks = fuzzsupport::ManagerHooksOf<CNetPlayHooks>;
+using Hooks = fuzzsupport::ManagerHooksOf<zorvtest::RecordingHooks>;
 
 struct ActorWorld {
   ActorWorld() : floor(hooks) { hooks.m_pManager = floor.manager; }

@@ -6,7 +6,6 @@
 
 #include <Net_LeBytes.h>
 
-#include <cstring>
 
 namespace {
 
@@ -20,11 +19,10 @@ CBtlActorCl* NamedBattleActor(const uint8_t* pMsg, size_t uSize) {
 
 }  // namespace
 
-bool ForwardToBattleBar(CGWUIManager* pManager, const char* pszOwner, const uint8_t* pMsg, size_t uSize) {
-  const bool bState = std::strcmp(pszOwner, "CBtlActorCl::SetTechPageValue") == 0;
-  if (!bState && std::strcmp(pszOwner, "CBtlActorCl::SetItemPageValue") != 0) return false;
+void ForwardToBattleBar(CGWUIManager* pManager, ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize) {
+  const bool bState = eMsg == ENetOwnerMsg::TechPageValue;
   CBtlActorCl* pActor = NamedBattleActor(pMsg, uSize);
-  if (pActor == nullptr) return true;
+  if (pActor == nullptr) return;
   const uint32_t dwValue = qvk::NGetLE32(pMsg + 32);
   if (bState) {
     pActor->SetTechPageValue(dwValue);
@@ -33,5 +31,4 @@ bool ForwardToBattleBar(CGWUIManager* pManager, const char* pszOwner, const uint
     pActor->SetItemPageValue(dwValue);
     if (pManager != nullptr) pManager->RefreshBtlScutItems();
   }
-  return true;
 }

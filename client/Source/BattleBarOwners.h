@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ENetOwnerMsg.h"
+
 class CGWUIManager;
 
-// False when the owner is not the battle bar's.
-bool ForwardToBattleBar(CGWUIManager* pManager, const char* pszOwner, const uint8_t* pMsg, size_t uSize);
+// The message of one of the battle bar's operations.
+void ForwardToBattleBar(CGWUIManager* pManager, ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize);

@@ -28,7 +28,6 @@ constexpr size_t kNameEditAnswerSize = 96;
 constexpr size_t kGiftAskSize = 122;
 constexpr size_t kGiftResultSize = 24;
 constexpr size_t kShowAnswerSize = 28;
-constexpr const char* kStatusNameOwner = "CGWUIManager::UpdateStatusName";
 
 }  // namespace
 
@@ -155,7 +154,7 @@ void CCharaTitleReqCl::OnShowAnswer(const uint8_t* pMsg, size_t uSize, uint32_t 
   }
   if (pActor->m_pTitles == nullptr) return;
   pActor->m_pTitles->Select(qvk::NGetLE32(pMsg + 24));
-  GsForwardToOwner(kStatusNameOwner, pMsg, uSize);
+  GsToOwner(ENetOwnerMsg::StatusName, pMsg, uSize);
   PutSysMsg(kChatType, 4, nDone);
 }
 

@@ -36,7 +36,15 @@
 #include "CCookingListCl.h"
 #include "CMyCharaManagerSetCl.h"
 #include "Ui/CGWCookingFrame.h"
+#include "Ui/CGWElementalRefine.h"
+#include "Ui/CGWInventoryFrame.h"
+#include "Ui/CGWPenInfo.h"
+#include "Ui/CGWPlayWindows.h"
+#include "Ui/CGWRefine.h"
+#include "Ui/CGWRepair.h"
+#include "Ui/CGWShopFrame.h"
 #include "Ui/CGWUIManager.h"
+#include "Ui/CGWUISystem.h"
 #include "Ui/CGWVimmickFrame.h"
 
 #include <Net_LeBytes.h>
@@ -46,12 +54,8 @@
 
 namespace {
 
-// The owners the receive callback names for the look answer and for the
-// actor check's menu answer, with where that answer holds the checked actor,
-// the command mask and the menu's value.
-constexpr const char* kLookOwner = "CCharaLookCache::OnLookRes";
-constexpr const char* kActorMenuOwner = "CGWUIManager::OpenActorMenu";
-constexpr const char* kSearchOwner = "CSearchManagerCl::RecvSearchRes";
+// Where the actor check's menu answer holds the checked actor, the command
+// mask and the menu's value.
 constexpr size_t kMenuActorAt = 28, kMenuMaskAt = 48, kMenuValueAt = 52, kMenuAnswerSize = 56;
 // The receive and request time stamps the refresh request compares.
 constexpr int kHeardSlot = 3;
@@ -282,32 +286,161 @@ CItemDataCl* CPlayHooksCl::GetOwnEquipment(bool bCreate) {
   return pOwn != nullptr ? pOwn->m_pEquipment.get() : nullptr;
 }
 
-bool CPlayHooksCl::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize) {
+// Every value has its case and none a default: a new owner operation
+// that is not routed here does not build.
+void CPlayHooksCl::ToOwner(ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize) {
   CGameContextCl* pContext = GsGame();
-  if (pContext == nullptr) return false;
-  if (std::strcmp(pszOwner, kLookOwner) == 0 && pContext->m_pLookCache != nullptr) {
-    pContext->m_pLookCache->OnLookRes(pMsg, uSize);
-    return true;
+  if (pContext == nullptr) return;
+  CGWUIManager* pUI = pContext->m_pUIManager;
+  switch (eMsg) {
+    case ENetOwnerMsg::PartyCreateRes:
+    case ENetOwnerMsg::PartyDisbandRes:
+    case ENetOwnerMsg::PartyInviteRes:
+    case ENetOwnerMsg::PartyInvited:
+    case ENetOwnerMsg::PartyInviteAsk:
+    case ENetOwnerMsg::PartySetRes:
+    case ENetOwnerMsg::PartyNameRes:
+    case ENetOwnerMsg::PartyLeaveRes:
+    case ENetOwnerMsg::PartyRankRes:
+    case ENetOwnerMsg::PartyData:
+    case ENetOwnerMsg::PartyItemBoxAdd:
+    case ENetOwnerMsg::PartyLotStart:
+    case ENetOwnerMsg::PartyLotEntry:
+    case ENetOwnerMsg::PartyLotResult:
+    case ENetOwnerMsg::PartyLotEnd:
+      if (pContext->m_pParty != nullptr) pContext->m_pParty->OnOwnerMessage(eMsg, pMsg, uSize);
+      return;
+    case ENetOwnerMsg::GuildCreateRes:
+    case ENetOwnerMsg::GuildDisbandRes:
+    case ENetOwnerMsg::GuildDisbanded:
+    case ENetOwnerMsg::GuildMessage:
+    case ENetOwnerMsg::GuildCardRes:
+    case ENetOwnerMsg::GuildKickRes:
+    case ENetOwnerMsg::GuildLeaderRes:
+    case ENetOwnerMsg::GuildRightsRes:
+      if (pContext->m_pGuild != nullptr) pContext->m_pGuild->OnOwnerMessage(eMsg, pMsg, uSize);
+      return;
+    case ENetOwnerMsg::LookRes:
+      if (pContext->m_pLookCache != nullptr) pContext->m_pLookCache->OnLookRes(pMsg, uSize);
+      return;
+    case ENetOwnerMsg::SearchRes:
+      if (pContext->m_pSearch != nullptr) pContext->m_pSearch->OnSearchRes(pMsg, uSize);
+      return;
+    case ENetOwnerMsg::OpenActorMenu:
+      // A short answer opens nothing; the menu's words lie at its end.
+      if (pUI != nullptr && uSize >= kMenuAnswerSize)
+        pUI->OpenActorMenu(qvk::NGetLE64(pMsg + kMenuActorAt), qvk::NGetLE32(pMsg + kMenuMaskAt),
+                           qvk::NGetLE32(pMsg + kMenuValueAt));
+      return;
+    case ENetOwnerMsg::SelectOpen:
+    case ENetOwnerMsg::SelectHide:
+    case ENetOwnerMsg::ReturnHomeShow:
+    case ENetOwnerMsg::ReturnHomeHide:
+    case ENetOwnerMsg::ReturnHomeEnable:
+    case ENetOwnerMsg::ReturnHomeDisable:
+    case ENetOwnerMsg::QuestInfo:
+    case ENetOwnerMsg::QuestResetPage:
+    case ENetOwnerMsg::CharaInfoRefresh:
+    case ENetOwnerMsg::StatusName:
+    case ENetOwnerMsg::StatusFlag:
+    case ENetOwnerMsg::StatusSignboard:
+      return ForwardToStatusWindows(pUI, eMsg, pMsg, uSize);
+    case ENetOwnerMsg::EnemyListShow:
+    case ENetOwnerMsg::EnemyListHide:
+      return ForwardToBattleWindows(pUI, eMsg, pMsg, uSize);
+    case ENetOwnerMsg::TechPageValue:
+    case ENetOwnerMsg::ItemPageValue:
+      return ForwardToBattleBar(pUI, eMsg, pMsg, uSize);
+    case ENetOwnerMsg::ItemSlotInfo:
+    case ENetOwnerMsg::OwnItemWindows:
+      return ForwardToItemWindows(pUI, eMsg, pMsg, uSize);
+    case ENetOwnerMsg::RepairStart:
+    case ENetOwnerMsg::ElmRefineStart:
+    case ENetOwnerMsg::ElmRefineResult:
+    case ENetOwnerMsg::RefineStart:
+    case ENetOwnerMsg::RefineResult:
+    case ENetOwnerMsg::RefineCheckRes:
+      return ForwardToCraftWindows(pUI, eMsg, pMsg, uSize);
+    case ENetOwnerMsg::ShopSetup:
+    case ENetOwnerMsg::ShopClose:
+    case ENetOwnerMsg::BankSetup:
+    case ENetOwnerMsg::BankClose:
+    case ENetOwnerMsg::TradeOpen:
+    case ENetOwnerMsg::TradeClose:
+    case ENetOwnerMsg::TradeContents:
+      return ForwardToTradeWindows(pUI, eMsg, pMsg, uSize);
+    case ENetOwnerMsg::CreatorSetup:
+    case ENetOwnerMsg::CreatorClose:
+    case ENetOwnerMsg::CreatorResult:
+    case ENetOwnerMsg::CreatorRefused:
+    case ENetOwnerMsg::CreatorState:
+    case ENetOwnerMsg::GrowthItemInfo:
+    case ENetOwnerMsg::GrowthTransferOpen:
+    case ENetOwnerMsg::GrowthTransferClose:
+    case ENetOwnerMsg::GrowthTransferOffer:
+      return ForwardToGrowthWindows(pUI, eMsg, pMsg, uSize);
+    case ENetOwnerMsg::TechFrameShow:
+    case ENetOwnerMsg::SkillDeckSlots:
+    case ENetOwnerMsg::SkillDescription:
+    case ENetOwnerMsg::RelearnRefresh:
+    case ENetOwnerMsg::RelearnAddTech:
+      return ForwardToSkillWindows(pUI, eMsg, pMsg, uSize);
   }
-  if (std::strcmp(pszOwner, kSearchOwner) == 0 && pContext->m_pSearch != nullptr)
-    return pContext->m_pSearch->OnSearchRes(pMsg, uSize);
-  if (std::strcmp(pszOwner, kActorMenuOwner) == 0 && pContext->m_pUIManager != nullptr) {
-    // A short answer opens nothing; the menu's words lie at its end.
-    if (uSize >= kMenuAnswerSize)
-      pContext->m_pUIManager->OpenActorMenu(qvk::NGetLE64(pMsg + kMenuActorAt), qvk::NGetLE32(pMsg + kMenuMaskAt),
-                                            qvk::NGetLE32(pMsg + kMenuValueAt));
-    return true;
-  }
-  return ForwardToStatusWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
-         ForwardToBattleWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
-         ForwardToItemWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
-         ForwardToCraftWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
-         ForwardToTradeWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
-         ForwardToGrowthWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
-         ForwardToSkillWindows(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
-         ForwardToBattleBar(pContext->m_pUIManager, pszOwner, pMsg, uSize) ||
-         (pContext->m_pParty != nullptr && pContext->m_pParty->OnOwnerMessage(pszOwner, pMsg, uSize)) ||
-         (pContext->m_pGuild != nullptr && pContext->m_pGuild->OnOwnerMessage(pszOwner, pMsg, uSize));
+}
+
+namespace {
+
+CGWUIManager* UIManager() {
+  CGameContextCl* pContext = GsGame();
+  return pContext != nullptr ? pContext->m_pUIManager : nullptr;
+}
+
+}  // namespace
+
+// The equipment figures of the inventory take the own actor's look again.
+void CPlayHooksCl::SetFollowTarget(CActorCl* pOwn) {
+  CGWUIManager* pUI = UIManager();
+  CGWInventoryFrame* pInventory = pUI != nullptr ? pUI->GetInventoryFrm() : nullptr;
+  if (pInventory != nullptr && pOwn != nullptr) pInventory->Equipment().SetCharaModel(*pOwn);
+}
+
+void CPlayHooksCl::ShowFollowFrame(bool bShow) {
+  if (CGWUIManager* pUI = UIManager()) pUI->ShowFollowFrm(bShow);
+}
+
+void CPlayHooksCl::RequestPartyData(uint32_t dwPartyId) {
+  CGameContextCl* pContext = GsGame();
+  if (pContext != nullptr && pContext->m_pParty != nullptr) pContext->m_pParty->RequestPartyData(dwPartyId);
+}
+
+// The crafting windows open and close through their own operations, any
+// other window is shown or hidden.
+void CPlayHooksCl::ShowWindowById(uint32_t dwWindowId, bool bOpen) {
+  // The play windows by their id, else a top-level window of the UI system.
+  CGameContextCl* pContext = GsGame();
+  if (pContext == nullptr) return;
+  CGWBase* pWnd = pContext->m_pUIManager != nullptr ? pContext->m_pUIManager->GetPlayWindow(dwWindowId) : nullptr;
+  if (pWnd == nullptr && pContext->m_pUISystem != nullptr)
+    pWnd = pContext->m_pUISystem->FindTopLevelByCtrlID(dwWindowId);
+  if (pWnd == nullptr) return;
+  if (auto* pElm = dynamic_cast<CGWElementalRefine*>(pWnd); pElm != nullptr && dwWindowId == kWndElmRefine)
+    return bOpen ? pElm->Open() : pElm->Close();
+  if (auto* pRefine = dynamic_cast<CGWRefine*>(pWnd); pRefine != nullptr && dwWindowId == kWndRefine)
+    return bOpen ? pRefine->Open() : pRefine->Close();
+  if (auto* pRepair = dynamic_cast<CGWRepair*>(pWnd); pRepair != nullptr && dwWindowId == kWndRepair)
+    return bOpen ? pRepair->Open() : pRepair->Close();
+  pWnd->ShowWindow(bOpen ? GW_SW_NORMAL : GW_SW_HIDE);
+}
+
+void CPlayHooksCl::CloseQuestWindow() {
+  CGWUIManager* pUI = UIManager();
+  if (CGWPenInfo* pQuest = pUI != nullptr ? pUI->GetPenInfoFrm() : nullptr) pQuest->Close(false);
+}
+
+bool CPlayHooksCl::IsShopWindowShown() {
+  CGWUIManager* pUI = UIManager();
+  const CGWShopFrame* pShop = pUI != nullptr ? pUI->GetShopFrm() : nullptr;
+  return pShop != nullptr && pShop->IsWindowVisible(false);
 }
 
 void CPlayHooksCl::ShowCarryFrame(bool bShow, const std::u16string& name, int nRole) {

@@ -7,10 +7,7 @@
 // to the network context. Every answer reads the game context anew, so a
 // member that is gone answers as absent.
 //
-// The character state message's side is a CPlayStateHooksCl. Owners this
-// client does not build yet keep the default answers of CNetPlayHooks:
-// skits, battles and battle members, the quest, follow, carry and
-// shop windows, the shortcut bars and party data.
+// The character state message's side is a CPlayStateHooksCl.
 #pragma once
 
 #include "CNetPlayHooks.h"
@@ -42,9 +39,20 @@ class CPlayHooksCl : public CNetPlayHooks {
   // the battle (in CPlayHooksClBattle.cpp).
   CBtlActorCl* CreateBattleMember(uint32_t dwFloorId, uint64_t qwBattleId, uint64_t qwId, const std::u16string& name,
                                   const uint8_t* pRecord, bool bOwn) override;
-  // The look answer (242) goes to the game context's look cache, the actor
-  // check's menu answer (199) to the UI manager's player menu.
-  bool ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize) override;
+  // An actor's new shown equipment on its battle actor (in CPlayHooksClBattle.cpp).
+  void SetBattleDispEquip(CActorCl& actor, const CDispEquipCl& equip, uint8_t byFlag) override;
+  // Whole messages to the party and guild managers, the look cache, the
+  // search, the UI manager and its windows.
+  void ToOwner(ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize) override;
+  // The UI manager's follow target, follow frame, quest window, shop window
+  // and the windows the server opens and closes by id (338); the party
+  // manager's data request.
+  void SetFollowTarget(CActorCl* pOwn) override;
+  void ShowFollowFrame(bool bShow) override;
+  void RequestPartyData(uint32_t dwPartyId) override;
+  void ShowWindowById(uint32_t dwWindowId, bool bOpen) override;
+  void CloseQuestWindow() override;
+  bool IsShopWindowShown() override;
   // The carry and title-gift questions open and close the UI manager's boxes.
   void ShowCookingRecipe(uint32_t dwRecipeId) override;
   void RefreshCookingWindow() override;

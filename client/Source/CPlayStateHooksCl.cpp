@@ -5,6 +5,7 @@
 #include "CActionBuffListCl.h"
 #include "BalloonOutput.h"
 #include "CActorCl.h"
+#include "CCharaStatus.h"
 #include "CCookingListCl.h"
 #include "CGameContextCl.h"
 #include "CGameSoundCl.h"
@@ -17,12 +18,17 @@
 #include "FormatWString.h"
 #include "MsgText.h"
 #include "Ui/CGWCookingFrame.h"
+#include "Ui/CGWPlayWindows.h"
+#include "Ui/CGWRegetSkill.h"
+#include "Ui/CGWUISystem.h"
 #include "Ui/CGWUIManager.h"
 
 namespace {
 
 // The lists' decoders stop at a second head, which the walk reads next.
 constexpr bool kWalkOn = true;
+// The effect holder that follows the character.
+constexpr uint32_t kEffectHolder = 1;
 
 // A list the own character does not keep (another character's, or one
 // whose owner is not built): read and let go.
@@ -190,8 +196,61 @@ void CPlayStateHooksCl::StartEffect(const t_CharaRef& chara, uint32_t dwEffect) 
   // On the second holder, following the character, started at once beside
   // what runs there, and again for a repeated record.
   if (chara.m_pField != nullptr)
-    chara.m_pField->StartEffect(1, dwEffect, true, 1, 0, qvk::CNVec3(0.0f, 24.0f, 0.0f),
+    chara.m_pField->StartEffect(kEffectHolder, dwEffect, true, 1, 0, qvk::CNVec3(0.0f, 24.0f, 0.0f),
                                 qvk::CNVec3(1.0f, 1.0f, 1.0f), 0);
+}
+
+void CPlayStateHooksCl::SetLastingEffect(CActorCl* pActor, float fTime, uint32_t dwEffect) {
+  if (pActor == nullptr) return;
+  t_LastingEffect& lasting = m_Lasting[pActor->m_qwUid];
+  // A new lasting effect replaces the one running.
+  if (lasting.m_dwEffect != 0 && (fTime <= 0.0f || dwEffect != 0)) pActor->FinishEffect(kEffectHolder, lasting.m_dwEffect);
+  if (fTime > 0.0f && dwEffect != 0) StartEffect(t_CharaRef{nullptr, pActor}, dwEffect);
+  lasting = {fTime, dwEffect};
+}
+
+const CPlayStateHooksCl::t_LastingEffect* CPlayStateHooksCl::FindLastingEffect(uint64_t qwUid) const {
+  const auto it = m_Lasting.find(qwUid);
+  return it != m_Lasting.end() ? &it->second : nullptr;
+}
+
+namespace {
+
+// The status word a record names: 111 the status flags, 115 the second word.
+size_t StatusWordOf(uint16_t ushRecord) {
+  return ushRecord == 111 ? CPlayStateHooksCl::kFlagsWord : CPlayStateHooksCl::kFlags2Word;
+}
+
+CCharaStatus* StatusOf(const t_CharaRef& chara) {
+  if (chara.m_pBattle != nullptr) return &chara.m_pBattle->GetStatus();
+  return chara.m_pField != nullptr ? &chara.m_pField->GetStatus() : nullptr;
+}
+
+}  // namespace
+
+void CPlayStateHooksCl::SetStatusWord(const t_CharaRef& chara, uint16_t ushRecord, uint32_t dwValue) {
+  if (CCharaStatus* pStatus = StatusOf(chara)) pStatus->SetWord(StatusWordOf(ushRecord), dwValue);
+}
+
+void CPlayStateHooksCl::SetSpeedWords(const t_CharaRef& chara, uint32_t dwA, uint32_t dwB) {
+  CCharaStatus* pStatus = StatusOf(chara);
+  if (pStatus == nullptr) return;
+  pStatus->SetWord(kSpeedWordA, dwA);
+  pStatus->SetWord(kSpeedWordB, dwB);
+}
+
+void CPlayStateHooksCl::PlayUiSound(uint32_t dwSound) {
+  CGameContextCl* pContext = GsGame();
+  if (pContext != nullptr && pContext->m_pUISystem != nullptr)
+    pContext->m_pUISystem->PlayUISound(static_cast<int>(dwSound));
+}
+
+// The re-learn window, while open, asks for its list again.
+void CPlayStateHooksCl::RequestRelearnList() {
+  CGameContextCl* pContext = GsGame();
+  CGWUIManager* pUI = pContext != nullptr ? pContext->m_pUIManager : nullptr;
+  auto* pRelearn = pUI != nullptr ? dynamic_cast<CGWRegetSkill*>(pUI->GetPlayWindow(kWndRegetSkill)) : nullptr;
+  if (pRelearn != nullptr && pRelearn->IsWindowVisible(false)) pRelearn->RequestList();
 }
 
 void CPlayStateHooksCl::EndCooking() {

@@ -251,7 +251,7 @@ void CUICommandManagerCl::Run(CUIRequestCl& sender, const uint8_t* pMsg, size_t 
   CCommandRun command(*own.m_pHooks, GetMyCharaManagers());
   CChunkRun run(pMsg, uSize, kRecordsAt, kSource, __LINE__);
   while (const uint8_t* pRecord = run.Next()) command.Apply(run, pRecord);
-  if (command.OwnChanged()) GsForwardToOwner("CGWUIManager::UpdateOwnCharaWindows 70", pMsg, uSize);
+  if (command.OwnChanged()) GsToOwner(ENetOwnerMsg::OwnItemWindows, pMsg, uSize);
   int nChatType = 0;
   uint32_t dwColorId = 0;
   uint32_t dwMessage = 0;

@@ -107,28 +107,16 @@ void RecvFirstData(const uint8_t* pMsg, size_t uSize) {
 }
 
 void RecvBattleMembers(const uint8_t* pRecord, size_t uSize, uint32_t dwFloorId, uint64_t qwBattleId) {
-  constexpr size_t kSlots = 216;
-  constexpr size_t kSlotSize = 32;
+  constexpr size_t kRecordSize = 344;  // up to the last of the four equipment slots at 216
   t_Receiver rx;
-  if (!rx.Take(89, uSize, kSlots + 4 * kSlotSize)) return;
+  if (!rx.Take(89, uSize, kRecordSize)) return;
   char16_t szName[32];
   ReadCheckedName(pRecord + 60, szName, 32);
   const uint64_t qwId = NGetLE64(pRecord + 4);
   t_NetOwnPlayer own;
   const bool bOwn = rx.Own(own) && own.m_qwId == qwId;
-  CBtlActorCl* pMember = rx.m_pHooks->CreateBattleMember(dwFloorId, qwBattleId, qwId, szName, pRecord, bOwn);
-  if (pMember == nullptr) return;
-  for (size_t i = 0; i < 4; ++i) {
-    const uint8_t* pSlot = pRecord + kSlots + kSlotSize * i;
-    const uint64_t qwFirst = NGetLE64(pSlot + 4);
-    const uint64_t qwSecond = NGetLE64(pSlot + 12);
-    const uint32_t adwValues[3] = {NGetLE32(pSlot + 20), NGetLE32(pSlot + 24), NGetLE32(pSlot + 28)};
-    if (qwFirst != 0 || qwSecond != 0)
-      rx.m_pHooks->ApplyBattleSlot(pMember, NGetLE32(pSlot), qwFirst, qwSecond, adwValues);
-  }
-  rx.m_pHooks->SetStance(pMember, pRecord[212]);
-  if (CActorCl* pField = rx.m_pHooks->FindActor(qwId))
-    rx.m_pHooks->SetBattlePosition(pField, NGetLE32(pRecord + 36), NGetLE32(pRecord + 40));
+  // The slots, the flag at 212 and the partner at 36 go with the creation.
+  rx.m_pHooks->CreateBattleMember(dwFloorId, qwBattleId, qwId, szName, pRecord, bOwn);
 }
 
 void RecvPendingSelect(const uint8_t* pMsg, size_t uSize) {

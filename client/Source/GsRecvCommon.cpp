@@ -20,9 +20,8 @@
 
 #include <algorithm>
 #include <cstdarg>
-#include <functional>
 #include <set>
-#include <string_view>
+#include <string>
 #include <utility>
 
 namespace {
@@ -106,14 +105,14 @@ void GsCenterViewOnActor(const CActorCl& actor) {
   ApplyOwnFieldView(*pFloor, *pOwnData);
 }
 
-void GsForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize) {
-  CNetPlayHooks* pHooks = GsHooks();
-  if (pHooks != nullptr && pHooks->ForwardToOwner(pszOwner, pMsg, uSize)) return;
-  // One line for each type and owner, so that a type with several owners names each.
-  static std::set<std::pair<uint16_t, size_t>> logged;
-  const uint16_t ushType = qvk::t_NNetMessangerData::GetType(pMsg);
-  if (!logged.emplace(ushType, std::hash<std::string_view>{}(pszOwner)).second) return;
-  GsLog("game server: message %u for %s, which this client does not have yet\n", ushType, pszOwner);
+void GsToOwner(ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize) {
+  if (CNetPlayHooks* pHooks = GsHooks()) pHooks->ToOwner(eMsg, pMsg, uSize);
+}
+
+void GsIgnoreOnce(uint16_t ushType, const char* pszWhat) {
+  static std::set<std::pair<uint16_t, std::string>> logged;
+  if (!logged.emplace(ushType, pszWhat).second) return;
+  GsLog("game server: message %u for %s ignored\n", ushType, pszWhat);
 }
 
 bool GsCheckRun(const uint8_t* pMsg, size_t uSize, size_t uFirst, size_t (*pfnMinSize)(uint16_t)) {

@@ -1,11 +1,13 @@
 // What the cases of the game-server receive callback share: the managers
 // they reach (each null when absent), the answer and drop forms of the
 // link's messenger, replies built inside the callback, and the hand-over of
-// a message to an owner that this client does not have yet.
+// a whole message to its owner.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "ENetOwnerMsg.h"
 
 class CActorCl;
 class CActorManagerCl;
@@ -55,7 +57,8 @@ void GsLog(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
 // once; the own actor's movement brings the view back at its next step.
 void GsCenterViewOnActor(const CActorCl& actor);
 
-// Gives the whole message to the named owner through the play hooks; an
-// owner that nobody provides yet gets a log line, once per type, owner and
-// run.
-void GsForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize);
+// Gives the whole message to its owner through the play hooks.
+void GsToOwner(ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize);
+// A message for something no owner of this client keeps (a window the
+// client never creates): one log line per type and owner for each run.
+void GsIgnoreOnce(uint16_t ushType, const char* pszWhat);

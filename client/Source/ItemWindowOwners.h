@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ENetOwnerMsg.h"
+
 class CGWUIManager;
 
-// True when the owner is one of the item windows' (the message is then handled).
-bool ForwardToItemWindows(CGWUIManager* pManager, const char* pszOwner, const uint8_t* pMsg, size_t uSize);
+// The message of one of the item windows' operations.
+void ForwardToItemWindows(CGWUIManager* pManager, ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize);

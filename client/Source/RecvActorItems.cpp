@@ -6,6 +6,7 @@
 #include "CDispEquipCl.h"
 #include "CItemDataCl.h"
 #include "CItemListCl.h"
+#include "CNetPlayHooks.h"
 #include "GetItemListFromChunkCl.h"
 #include "GsRecvCommon.h"
 #include "t_ChunkDataHead.h"
@@ -59,7 +60,7 @@ void RecvActorItemList(const uint8_t* pMsg, size_t uSize) {
       bChanged = true;
     }
   }
-  if (bChanged && pActor->m_byOwn != 0) GsForwardToOwner("CGWUIManager::UpdateOwnCharaWindows 70", pMsg, uSize);
+  if (bChanged && pActor->m_byOwn != 0) GsToOwner(ENetOwnerMsg::OwnItemWindows, pMsg, uSize);
 }
 
 // The look values change only with the look number; the visible equipment
@@ -81,8 +82,9 @@ void RecvActorEquipList(const uint8_t* pMsg, size_t uSize) {
     const uint8_t* pFirst = run.Next();
     if (pFirst != nullptr && CDispEquipCl::Decode(run, pFirst, equip, &byFlag, false)) {
       pActor->SetDispEquip(&equip, byFlag);
-      if (pActor->m_byOwn != 0) GsForwardToOwner("CGWUIManager::SetFollowTarget", pMsg, uSize);
-      if (pActor->m_qwBattleId != 0) GsForwardToOwner("CBtlActorCl::SetDispEquip", pMsg, uSize);
+      CNetPlayHooks* pHooks = GsHooks();
+      if (pHooks != nullptr && pActor->m_byOwn != 0) pHooks->SetFollowTarget(pActor);
+      if (pHooks != nullptr && pActor->m_qwBattleId != 0) pHooks->SetBattleDispEquip(*pActor, equip, byFlag);
     }
   }
   pActor->SetAskedTime(kEquipStampSlot, timeGetTime());
@@ -101,5 +103,5 @@ void RecvCharaInfoRes(const uint8_t* pMsg, size_t uSize) {
       if (GetItemListFromChunkCl(run, p, nullptr, &equipment, kWalkOn)) TakeEquipment(*pActor, equipment);
     }
   }
-  if ((msg.U32(16) & kInfoRefreshWindow) != 0) GsForwardToOwner("CGWCharaInfo::Refresh", pMsg, uSize);
+  if ((msg.U32(16) & kInfoRefreshWindow) != 0) GsToOwner(ENetOwnerMsg::CharaInfoRefresh, pMsg, uSize);
 }

@@ -62,7 +62,7 @@ void RecvBattleActorLeaveReq(const uint8_t* pMsg, size_t uSize) {
   // Left before the battle mode took the battle.
   if (pOwnData->m_dwBattleState == kBattleStateNone) {
     pOwnData->m_dwBattleState = kBattleStateEnded;
-    GsForwardToOwner("CGWUIManager::ShowBtlEnemyList hide", pMsg, uSize);
+    GsToOwner(ENetOwnerMsg::EnemyListHide, pMsg, uSize);
   }
   // The battle scene, when it starts later, begins with the battle's end.
   pOwnData->m_byBattleEndMark = 1;
@@ -89,14 +89,14 @@ void RecvBattleActionReq(const uint8_t* pMsg, size_t uSize) {
       if (nTimes > 0) pActor->AddResultEntry(NGetLE32(pGroup), dwIcon, static_cast<uint32_t>(nTimes));
     }
     pActor->EndResult();
-    GsForwardToOwner("CGWUIManager::ShowBtlEnemyList", pMsg, uSize);
+    GsToOwner(ENetOwnerMsg::EnemyListShow, pMsg, uSize);
   }
   SendBattleReply(pMsg, kActionReply);
 }
 
 void RecvBattlePageValue(const uint8_t* pMsg, size_t uSize) {
   if (GsLookup(NGetLE64(pMsg + 16), NGetLE32(pMsg + 12)) == nullptr) return;
-  GsForwardToOwner(qvk::t_NNetMessangerData::GetType(pMsg) == kTechPageValue ? "CBtlActorCl::SetTechPageValue"
-                                                                             : "CBtlActorCl::SetItemPageValue",
-                   pMsg, uSize);
+  GsToOwner(qvk::t_NNetMessangerData::GetType(pMsg) == kTechPageValue ? ENetOwnerMsg::TechPageValue
+                                                                      : ENetOwnerMsg::ItemPageValue,
+            pMsg, uSize);
 }

@@ -9,6 +9,7 @@
 #include "t_ChunkDataHead.h"
 
 #include <Net_LeBytes.h>
+#include <Net_NetMessangerData.h>
 #include <win32.h>
 
 #include <vector>
@@ -54,10 +55,10 @@ void RecvFloorMapMask(const uint8_t* pMsg, size_t uSize) {
   for (const POINT& at : changed) pMap->RefreshNeighbourhood(at.x, at.y);
 }
 
-void RecvFloorCoordList(const uint8_t* pMsg, size_t uSize) {
+void RecvFloorCoordList(const uint8_t* pMsg, size_t /*uSize*/) {
   const uint32_t dwFloor = NGetLE32(pMsg + 24);
   if (GsLookup(NGetLE64(pMsg + 16), dwFloor) == nullptr) return;
   PutSysMsgColorF(kChatSystem, kCoordListColor, u"座標リストをフロア\"%08X\"から%d件取得しました。", dwFloor,
                   static_cast<int32_t>(NGetLE16(pMsg + 32)));
-  GsForwardToOwner("CoordListAdd", pMsg, uSize);
+  GsIgnoreOnce(qvk::t_NNetMessangerData::GetType(pMsg), "the coordinate-list window, which this client never creates");
 }

@@ -5,6 +5,7 @@
 #include "CGameNetClToGs.h"
 #include "CNetContextCl.h"
 #include "CNetPlayHooks.h"
+#include "GsRecvCommon.h"
 #include "MsgText.h"
 #include "SysMsgOutput.h"
 #include "t_ChunkDataHead.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr const char* kSource = "CGameNetClToGs";
+constexpr uint16_t kOwnCharaData = 178;
 // The notification icon of a broken item.
 constexpr uint32_t kBrokenItemNotice = 6;
 constexpr size_t kRunStart = 40;
@@ -202,8 +204,10 @@ void CCharaState::GaugeChange(const uint8_t* r, int nGauge) {
     const uint32_t dwColour = nAmount <= 0 ? (bFirst ? 58 : 62) : (bFirst ? 59 : 63);
     PutSysMsg(DistanceChatType(chara), dwColour, dwMessage, Name(chara).c_str(), Magnitude(nAmount));
   }
+  // The gauges over a field actor follow its status gauges (records 108
+  // and 112); no owner keeps a bar of the change itself.
   if (chara.m_pBattle == nullptr && nAmount != 0 && (bFirst || nAmount > 0))
-    m_Hooks.ShowGaugeBar(chara.m_pField, bFirst ? (nAmount < 0 ? 2 : 0) : 1, nAmount);
+    GsIgnoreOnce(kOwnCharaData, "the gauge-change bar over a field actor, which no owner keeps");
   if (chara.m_pBattle != nullptr && (bFirst || nAmount > 0))
     m_Hooks.ShowBattleNumber(chara.m_pBattle, nGauge, nAmount, dwFlags, U32(r, 28));
   if (!bFirst || nAmount == 0) return;
@@ -263,7 +267,7 @@ void CCharaState::LastingEffect(const uint8_t* r) {
   const uint32_t dwEffect = U32(r, 16);
   if (chara.m_pField != nullptr) m_Hooks.SetLastingEffect(chara.m_pField, fTime, dwEffect);
   if (m_pOwn == nullptr || qwId != m_pOwn->m_qwId) return;
-  m_Hooks.SetOwnMotionState(r);
+  GsIgnoreOnce(kOwnCharaData, "the own motion state of record 135, which no owner keeps");
   if (r[21] == 0 || r[22] != 0) return;
   const bool bStart = r[20] != 0;
   PutSysMsg(bStart ? 15 : 18, bStart ? 39 : 45, bStart ? 8633 : 8635);

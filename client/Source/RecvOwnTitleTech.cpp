@@ -23,7 +23,6 @@ namespace {
 
 constexpr size_t kRunAt = 28;
 constexpr size_t kTitleListAt = 32;
-constexpr const char* kStatusName = "CGWUIManager::UpdateStatusName";
 
 // The title state of the own actor when it has the id at 16. The play-in
 // data's titles are the floor-connect answer's and stay as they came: the
@@ -51,7 +50,7 @@ void RecvCharaTitleAdd(const uint8_t* pMsg, size_t uSize) {
   pTitles->Select(NGetLE32(pMsg + 24));
   if (CGameContextCl* pGame = GsGame(); pGame->m_pCharaTitles != nullptr)
     pGame->m_pCharaTitles->Require(dwAdded);
-  GsForwardToOwner(kStatusName, pMsg, uSize);
+  GsToOwner(ENetOwnerMsg::StatusName, pMsg, uSize);
 }
 
 void RecvCharaTitleSet(const uint8_t* pMsg, size_t uSize) {
@@ -67,7 +66,7 @@ void RecvCharaTitleSet(const uint8_t* pMsg, size_t uSize) {
                          TextN(pMsg, uSize, 124, 4));
   }
   pTitles->Select(NGetLE32(pMsg + 132));
-  GsForwardToOwner(kStatusName, pMsg, uSize);
+  GsToOwner(ENetOwnerMsg::StatusName, pMsg, uSize);
 }
 
 void RecvCharaTitleList(const uint8_t* pMsg, size_t uSize) {
@@ -80,7 +79,7 @@ void RecvCharaTitleList(const uint8_t* pMsg, size_t uSize) {
   }
   pActor->CreateTitleData();
   pActor->SetTitleData(titles);
-  GsForwardToOwner(kStatusName, pMsg, uSize);
+  GsToOwner(ENetOwnerMsg::StatusName, pMsg, uSize);
 }
 
 void RecvCharaTitleName(const uint8_t* pMsg, size_t uSize) {
@@ -89,7 +88,7 @@ void RecvCharaTitleName(const uint8_t* pMsg, size_t uSize) {
   pActor->m_dwTitleNameValue = NGetLE32(pMsg + 24);
   pActor->m_TitleName = recfield::Text(pMsg, uSize, 30);
   pActor->m_ushTitleNameLength = NGetLE16(pMsg + 28);
-  if (pActor->m_byOwn != 0) GsForwardToOwner(kStatusName, pMsg, uSize);
+  if (pActor->m_byOwn != 0) GsToOwner(ENetOwnerMsg::StatusName, pMsg, uSize);
 }
 
 void RecvCharaTitleAddRes(const uint8_t* pMsg, size_t /*uSize*/) {
@@ -103,7 +102,7 @@ void RecvTechUpdate(const uint8_t* pMsg, size_t uSize) {
   t_Run run(pMsg, uSize, "RecvTechUpdate");
   CTechListCl* pList = pMsg[24] == 0 ? pOwn->m_pTechs.get() : pOwn->m_pTechs2.get();
   if (CTechListCl::UpdateTech(run.run, run.pFirst, NGetLE32(pMsg + 20), pList, false))
-    GsForwardToOwner("CGWSkillInfo::SetDescription", pMsg, uSize);
+    GsToOwner(ENetOwnerMsg::SkillDescription, pMsg, uSize);
 }
 
 void RecvSkillRelearnState(const uint8_t* pMsg, size_t uSize) {
@@ -116,10 +115,10 @@ void RecvSkillRelearnState(const uint8_t* pMsg, size_t uSize) {
   pOwnData->SetSkillRelearnOpen();
   switch (NGetLE32(pMsg + 12)) {
     case 0:
-      GsForwardToOwner("CGWUIManager::GetTechFrm show", pMsg, uSize);
+      GsToOwner(ENetOwnerMsg::TechFrameShow, pMsg, uSize);
       return;
     case 1:
-      GsForwardToOwner("CGWRegetSkill::Refresh", pMsg, uSize);
+      GsToOwner(ENetOwnerMsg::RelearnRefresh, pMsg, uSize);
       return;
     default:
       return;
@@ -131,7 +130,7 @@ void RecvSkillRelearnList(const uint8_t* pMsg, size_t uSize) {
   if (pOwn == nullptr || NGetLE32(pMsg + 24) <= kRunAt || !pOwn->CreateTechList2()) return;
   t_Run run(pMsg, uSize, "RecvSkillRelearnList");
   CTechListCl::Decode(run.run, run.pFirst, *pOwn->m_pTechs2, false);
-  GsForwardToOwner("CGWRegetSkill::AddTech", pMsg, uSize);
+  GsToOwner(ENetOwnerMsg::RelearnAddTech, pMsg, uSize);
 }
 
 void RecvSkillDeck(const uint8_t* pMsg, size_t uSize) {
@@ -141,5 +140,5 @@ void RecvSkillDeck(const uint8_t* pMsg, size_t uSize) {
     return;
   t_Run run(pMsg, uSize, "RecvSkillDeck");
   CScutDataCl::DecodeDeck(run.run, run.pFirst, *pOwnData->m_pManagerSet->m_pSkillDeck, false);
-  GsForwardToOwner("CGWSkillDeck::SetSlotCount", pMsg, uSize);
+  GsToOwner(ENetOwnerMsg::SkillDeckSlots, pMsg, uSize);
 }

@@ -56,7 +56,8 @@ struct t_GsCase {
   EForm eForm;
   uint16_t ushMinSize;  // the fixed fields the case reads
   Handler pfnCase = nullptr;
-  const char* pszOwner = nullptr;
+  bool bOwner = false;
+  ENetOwnerMsg eOwner{};
   uint16_t ushKeep = 0;
   Check pfnCheck = nullptr;
 };
@@ -130,13 +131,13 @@ bool BattleActionCounts(const uint8_t* p, size_t n) {
 }
 
 constexpr t_GsCase C(uint16_t t, uint16_t min, Handler h, Check c = nullptr) {
-  return {t, EForm::Case, min, h, nullptr, 0, c};
+  return {t, EForm::Case, min, h, false, {}, 0, c};
 }
-constexpr t_GsCase O(uint16_t t, uint16_t min, const char* owner, Check c = nullptr) {
-  return {t, EForm::Owner, min, nullptr, owner, 0, c};
+constexpr t_GsCase O(uint16_t t, uint16_t min, ENetOwnerMsg owner, Check c = nullptr) {
+  return {t, EForm::Owner, min, nullptr, true, owner, 0, c};
 }
-constexpr t_GsCase A(uint16_t t, uint16_t keep, const char* owner) {
-  return {t, EForm::Answer, 12, nullptr, owner, keep, nullptr};
+constexpr t_GsCase A(uint16_t t, uint16_t keep, ENetOwnerMsg owner) {
+  return {t, EForm::Answer, 12, nullptr, true, owner, keep, nullptr};
 }
 constexpr t_GsCase D(uint16_t t) {
   return {t, EForm::Drop, 12};
@@ -187,16 +188,16 @@ constexpr t_GsCase kCases[] = {
     C(175, 36, RecvBattlePageValue),
     C(177, 36, RecvBattlePageValue),
     C(178, 12, RecvOwnCharaData),
-    A(180, 72, "CPartyManagerCl::RecvCreateRes"),
-    A(182, 28, "CPartyManagerCl::RecvDisbandRes"),
-    A(184, 100, "CPartyManagerCl::RecvInviteRes"),
-    O(185, 12, "CPartyManagerCl::RecvInvited"),
-    O(186, 12, "CPartyManagerCl::RecvInviteAsk"),
-    A(189, 44, "CPartyManagerCl::RecvSetRes"),
-    A(191, 56, "CPartyManagerCl::RecvNameRes"),
-    A(193, 32, "CPartyManagerCl::RecvLeaveRes"),
-    A(195, 28, "CPartyManagerCl::RecvRankRes"),
-    O(196, 12, "CPartyManagerCl::RecvPartyData"),
+    A(180, 72, ENetOwnerMsg::PartyCreateRes),
+    A(182, 28, ENetOwnerMsg::PartyDisbandRes),
+    A(184, 100, ENetOwnerMsg::PartyInviteRes),
+    O(185, 12, ENetOwnerMsg::PartyInvited),
+    O(186, 12, ENetOwnerMsg::PartyInviteAsk),
+    A(189, 44, ENetOwnerMsg::PartySetRes),
+    A(191, 56, ENetOwnerMsg::PartyNameRes),
+    A(193, 32, ENetOwnerMsg::PartyLeaveRes),
+    A(195, 28, ENetOwnerMsg::PartyRankRes),
+    O(196, 12, ENetOwnerMsg::PartyData),
     C(199, 57, RecvActorCheckRes),
     C(201, 56, RecvPlayerActionRes),
     C(203, 33, RecvPostureReq),
@@ -206,7 +207,7 @@ constexpr t_GsCase kCases[] = {
     C(209, 88, RecvActorTalk),
     C(210, 20, RecvSoundPlay),
     C(211, 16, RecvMusicPlay),
-    O(212, 32, "CGWSelectFrame::Open", RunPastSize<32>),
+    O(212, 32, ENetOwnerMsg::SelectOpen, RunPastSize<32>),
     C(214, 32, RecvServiceWindowOpen),
     C(216, 32, RecvServiceWindowClose),
     C(218, 32, RecvServiceWindowOpen),
@@ -218,24 +219,24 @@ constexpr t_GsCase kCases[] = {
     C(236, 40, RecvFollowState),
     C(238, 12, RecvItemSrcParamRes),
     C(240, 12, RecvCharaTitleData),
-    O(242, 12, "CCharaLookCache::OnLookRes"),
+    O(242, 12, ENetOwnerMsg::LookRes),
     C(244, 28, RecvSignBoard),
     C(245, 26, RecvSignBoard),
-    O(248, 12, "CSearchManagerCl::RecvSearchRes"),
+    O(248, 12, ENetOwnerMsg::SearchRes),
     C(252, 32, RecvPlayerMode),
     C(253, 100, RecvTradeAsk),
     C(255, 44, RecvTradeState, TradeStateRun),
     C(257, 20, RecvTradeClose),
     C(258, 160, RecvEnemyDebugInfo),
-    O(259, 12, "CPartyManagerCl::RecvLotStart"),
-    O(260, 12, "CPartyManagerCl::RecvLotEntry"),
-    O(262, 12, "CPartyManagerCl::RecvLotResult"),
-    O(263, 12, "CPartyManagerCl::RecvLotEnd"),
+    O(259, 12, ENetOwnerMsg::PartyLotStart),
+    O(260, 12, ENetOwnerMsg::PartyLotEntry),
+    O(262, 12, ENetOwnerMsg::PartyLotResult),
+    O(263, 12, ENetOwnerMsg::PartyLotEnd),
     I(273),
     C(275, 24, RecvFloorMapMask),
     C(276, 17, RecvSkillRelearnState),
     C(278, 36, RecvFloorCoordList, Counted<32, 36, 80, ECount::U16>),
-    O(279, 12, "CGWPenInfo::RecvQuestInfo"),
+    O(279, 12, ENetOwnerMsg::QuestInfo),
     C(282, 32, RecvQuestResult),
     C(283, 108, RecvFriendListOp),
     C(286, 28, RecvFriendState),
@@ -250,7 +251,7 @@ constexpr t_GsCase kCases[] = {
     I(322),
     C(324, 28, RecvTechUpdate, RunPastLength<28>),
     C(325, 28, RecvWindowOpenReq),
-    O(327, 12, "CGWRegetSkill::Refresh"),
+    O(327, 12, ENetOwnerMsg::RelearnRefresh),
     C(329, 28, RecvSkillRelearnList, RunPastLength<28, 24>),
     C(330, 28, RecvSkillDeck, RunAt<28>),
     C(333, 592, RecvServerMessage),
@@ -265,31 +266,31 @@ constexpr t_GsCase kCases[] = {
     C(355, 16, RecvChatRoomLeave),
     C(357, 28, RecvActorName),
     C(359, 32, RecvChatRoomFace),
-    O(360, 28, "CPenItemBox::Add", Counted<24, 28, 16>),
+    O(360, 28, ENetOwnerMsg::PartyItemBoxAdd, Counted<24, 28, 16>),
     C(361, 28, RecvActorPosSync, Counted<24, 28, 16>),
     C(363, 32, RecvActorKnown),
     C(364, 36, RecvPlayTimeLimit),
-    O(368, 12, "CGWElementalRefine::RecvResult"),
-    O(370, 12, "CGWRefine::RecvResult"),
-    O(372, 12, "CGWRefine::RecvCheckRes"),
-    O(376, 28, "CGWItemInfoFrame::RecvSlotInfo"),
+    O(368, 12, ENetOwnerMsg::ElmRefineResult),
+    O(370, 12, ENetOwnerMsg::RefineResult),
+    O(372, 12, ENetOwnerMsg::RefineCheckRes),
+    O(376, 28, ENetOwnerMsg::ItemSlotInfo),
     C(378, 16, RecvSystemMessage),
-    O(380, 12, "CGuildManagerCl::RecvCreateRes"),
-    O(382, 12, "CGuildManagerCl::RecvDisbandRes"),
-    O(383, 12, "CGuildManagerCl::RecvDisbanded"),
-    O(385, 12, "CGuildManagerCl::RecvMessage"),
-    O(387, 12, "CGuildManagerCl::RecvCardRes"),
+    O(380, 12, ENetOwnerMsg::GuildCreateRes),
+    O(382, 12, ENetOwnerMsg::GuildDisbandRes),
+    O(383, 12, ENetOwnerMsg::GuildDisbanded),
+    O(385, 12, ENetOwnerMsg::GuildMessage),
+    O(387, 12, ENetOwnerMsg::GuildCardRes),
     I(389),
-    O(391, 12, "CGuildManagerCl::RecvKickRes"),
-    O(393, 12, "CGuildManagerCl::RecvLeaderRes"),
-    O(395, 12, "CGuildManagerCl::RecvRightsRes"),
+    O(391, 12, ENetOwnerMsg::GuildKickRes),
+    O(393, 12, ENetOwnerMsg::GuildLeaderRes),
+    O(395, 12, ENetOwnerMsg::GuildRightsRes),
     C(398, 32, RecvServiceWindowOpen),
     C(400, 32, RecvServiceWindowClose),
-    O(403, 12, "CGWGrowthCreatorMainFrame::RecvResult"),
-    O(405, 12, "CGWGrowthCreatorMainFrame::RecvRefused"),
-    O(407, 12, "CGWGrowthCreatorMainFrame::RecvRefused"),
-    O(408, 12, "CGWGrowthCreatorMainFrame::RecvState"),
-    O(410, 12, "CGWGrowthItemInfoFrame::RecvInfo"),
+    O(403, 12, ENetOwnerMsg::CreatorResult),
+    O(405, 12, ENetOwnerMsg::CreatorRefused),
+    O(407, 12, ENetOwnerMsg::CreatorRefused),
+    O(408, 12, ENetOwnerMsg::CreatorState),
+    O(410, 12, ENetOwnerMsg::GrowthItemInfo),
     C(413, 101, RecvTradeAsk),
     C(415, 44, RecvTradeState, TradeStateRun),
     C(417, 20, RecvTradeClose),
@@ -339,7 +340,7 @@ void Run(const t_GsCase& c, const uint8_t* p, size_t uSize) {
     default:
       break;
   }
-  if (c.pszOwner != nullptr) GsForwardToOwner(c.pszOwner, p, uSize);
+  if (c.bOwner) GsToOwner(c.eOwner, p, uSize);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ void RecvItemSrcParamRes(const uint8_t* pMsg, size_t uSize) {
 
 void RecvCharaTitleData(const uint8_t* pMsg, size_t uSize) {
   if (CCharaTitleDataCl* pTitles = Member(&CGameContextCl::m_pCharaTitles)) pTitles->Decode(pMsg, uSize);
-  GsForwardToOwner("CGWUIManager::UpdateStatusName", pMsg, uSize);
+  GsToOwner(ENetOwnerMsg::StatusName, pMsg, uSize);
 }
 
 void RecvMovieEndRes(const uint8_t* /*pMsg*/, size_t /*uSize*/) {

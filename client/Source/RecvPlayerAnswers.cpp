@@ -98,7 +98,7 @@ void RecvActorCheckRes(const uint8_t* pMsg, size_t uSize) {
     pOwnData->m_byActorCheck = pMsg[56] != 0 ? 1 : 0;
     const uint32_t dwKind = NGetLE32(pMsg + 12);
     if (dwKind == kCheckMenu && GsLookup(NGetLE64(pMsg + 28), dwFloor) != nullptr)
-      GsForwardToOwner("CGWUIManager::OpenActorMenu", pMsg, uSize);
+      GsToOwner(ENetOwnerMsg::OpenActorMenu, pMsg, uSize);
     else if (dwKind == kCheckWalk && pOwnData->m_MoveReq.GetPtr() == nullptr &&
              RouteFound(dwFloor, pActor->GetCellPos(), CellAt(pMsg + 36), pOwnData->m_abyDisplaySwitch[4] != 0))
       WalkTo(*pActor, CellAt(pMsg + 36), true, true);
@@ -135,10 +135,10 @@ void RecvPostureReq(const uint8_t* pMsg, size_t uSize) {
     pOwnData->m_adwReturnHome[1] = bOffer ? NGetLE32(pMsg + 28) : 0;
     pOwnData->m_byReturnHome = 0;
     pOwnData->m_dwPostureSequence = dwSequence;
-    GsForwardToOwner(bOffer ? "CGWUIManager::ShowReturnHome" : "CGWUIManager::ShowReturnHome hide", pMsg, uSize);
+    GsToOwner(bOffer ? ENetOwnerMsg::ReturnHomeShow : ENetOwnerMsg::ReturnHomeHide, pMsg, uSize);
     CGameContextCl* pGame = GsGame();
     const bool bPlayMain = pGame != nullptr && GetCurrentMode(pGame->m_pTaskSys) == kModePlayMain;
-    GsForwardToOwner(bPlayMain ? "CGWUIManager::EnableReturnHome" : "CGWUIManager::EnableReturnHome off", pMsg,
+    GsToOwner(bPlayMain ? ENetOwnerMsg::ReturnHomeEnable : ENetOwnerMsg::ReturnHomeDisable, pMsg,
                      uSize);
   }
   uint8_t buffer[24];

@@ -31,7 +31,7 @@ void SetFlags2Bit(CActorCl& actor, uint32_t dwBit, bool bOn) {
 }
 
 void RefreshOwnStatus(const CActorCl& actor, const uint8_t* pMsg, size_t uSize) {
-  if (actor.m_byOwn != 0) GsForwardToOwner("CGWUIManager::UpdateOwnCharaWindows status", pMsg, uSize);
+  if (actor.m_byOwn != 0) GsToOwner(ENetOwnerMsg::StatusSignboard, pMsg, uSize);
 }
 
 // A refusal line naming the followed actor when it is known, else the line without a name.
@@ -121,7 +121,7 @@ void RecvShowFlags(const uint8_t* pMsg, size_t uSize) {
   CActorCl* pActor = GsLookup(NGetLE64(pMsg + 16), NGetLE32(pMsg + 12));
   if (pActor == nullptr) return;
   pActor->SetStatusFlags2(NGetLE32(pMsg + 32));
-  GsForwardToOwner("CGWUIManager::UpdateStatusFlag", pMsg, uSize);
+  GsToOwner(ENetOwnerMsg::StatusFlag, pMsg, uSize);
   static constexpr struct {
     int nBit;
     uint32_t dwOn;
@@ -143,5 +143,5 @@ void RecvActorStateFlags(const uint8_t* pMsg, size_t uSize) {
   CActorCl* pActor = GsLookup(NGetLE64(pMsg + 16), NGetLE32(pMsg + 12));
   if (pActor == nullptr) return;
   pActor->m_dwStateWord = NGetLE32(pMsg + 24);
-  if ((pActor->m_dwStateWord & 4u) != 0) GsForwardToOwner("CGWUIManager::ShowReturnHome hide", pMsg, uSize);
+  if ((pActor->m_dwStateWord & 4u) != 0) GsToOwner(ENetOwnerMsg::ReturnHomeHide, pMsg, uSize);
 }

@@ -88,8 +88,8 @@ void RecvServerMessage(const uint8_t* pMsg, size_t uSize) {
 // The choice frame hides, an empty quest window resets its page and hides,
 // the server's box closes and the skit the event names (at 108) is stopped.
 void RecvEventEnd(const uint8_t* pMsg, size_t uSize) {
-  GsForwardToOwner("CGWUIManager::ShowSelectFrm hide", pMsg, uSize);
-  GsForwardToOwner("CGWPenInfo::ResetPage", pMsg, uSize);
+  GsToOwner(ENetOwnerMsg::SelectHide, pMsg, uSize);
+  GsToOwner(ENetOwnerMsg::QuestResetPage, pMsg, uSize);
   CGWUISystem* pUI = UISystem();
   if (CGWBase* pBox = pUI != nullptr ? pUI->FindTopLevelByCtrlID(kServerBoxId) : nullptr)
     pBox->PostNotify(pBox, kCloseNotify, 0, 0, 0, nullptr);

@@ -14,20 +14,20 @@ using qvk::NGetLE32;
 
 namespace {
 
-const char* WindowOf(uint16_t ushType) {
+ENetOwnerMsg WindowOf(uint16_t ushType) {
   switch (ushType) {
     case 214:
-      return "CGWShopFrame::Setup";
+      return ENetOwnerMsg::ShopSetup;
     case 216:
-      return "CGWShopFrame::Close";
+      return ENetOwnerMsg::ShopClose;
     case 218:
-      return "CGWBankFrame::Setup";
+      return ENetOwnerMsg::BankSetup;
     case 220:
-      return "CGWBankFrame::Close";
+      return ENetOwnerMsg::BankClose;
     case 398:
-      return "CGWGrowthCreatorMainFrame::Setup";
+      return ENetOwnerMsg::CreatorSetup;
     default:
-      return "CGWGrowthCreatorMainFrame::Close";
+      return ENetOwnerMsg::CreatorClose;
   }
 }
 
@@ -51,13 +51,13 @@ CGWBase* FindTopLevel(uint32_t dwWindowId) {
 }  // namespace
 
 void RecvServiceWindowOpen(const uint8_t* pMsg, size_t uSize) {
-  GsForwardToOwner(WindowOf(qvk::t_NNetMessangerData::GetType(pMsg)), pMsg, uSize);
+  GsToOwner(WindowOf(qvk::t_NNetMessangerData::GetType(pMsg)), pMsg, uSize);
   SendWindowReply(pMsg, 1);
 }
 
 void RecvServiceWindowClose(const uint8_t* pMsg, size_t uSize) {
   // A window this client does not have holds no open session: result 1.
-  GsForwardToOwner(WindowOf(qvk::t_NNetMessangerData::GetType(pMsg)), pMsg, uSize);
+  GsToOwner(WindowOf(qvk::t_NNetMessangerData::GetType(pMsg)), pMsg, uSize);
   SendWindowReply(pMsg, 1);
 }
 
@@ -74,13 +74,13 @@ void RecvWindowOpenReq(const uint8_t* pMsg, size_t uSize) {
   }
   switch (dwWindowId) {
     case 65:
-      GsForwardToOwner("CGWElementalRefine::Start", pMsg, uSize);
+      GsToOwner(ENetOwnerMsg::ElmRefineStart, pMsg, uSize);
       return;
     case 67:
-      GsForwardToOwner("CGWRefine::Start", pMsg, uSize);
+      GsToOwner(ENetOwnerMsg::RefineStart, pMsg, uSize);
       return;
     case 74:
-      GsForwardToOwner("CGWRepair::Start", pMsg, uSize);
+      GsToOwner(ENetOwnerMsg::RepairStart, pMsg, uSize);
       return;
     default:
       NetSendSelectAnswer(NGetLE32(pMsg + 20), NGetLE32(pMsg + 24), 0);

@@ -40,7 +40,7 @@ void RecvTradeAsk(const uint8_t* pMsg, size_t uSize) {
       ask.Set(dwAskId, NGetLE32(pMsg + 28), NGetLE32(pMsg + 32), asker);
       pOwnData->m_dwWalkClick = 0;
       pOwnData->m_byWalkHeld = 0;
-      GsForwardToOwner(bTrade ? "CGWUIManager::OpenTrade" : "CGWUIManager::OpenGrowthTransfer", pMsg, uSize);
+      GsToOwner(bTrade ? ENetOwnerMsg::TradeOpen : ENetOwnerMsg::GrowthTransferOpen, pMsg, uSize);
       PutSysMsg(14, 69, 1609, asker.c_str());
     }
   }

@@ -24,14 +24,14 @@ constexpr size_t kItemNameAt = 28;
 struct t_Exchange {
   bool bTrade;
   CAskRecordCl CMyCharaDataCl::*pAsk;
-  const char* pszClose;
-  const char* pszCloseFrame;
+  ENetOwnerMsg eClose;
+  ENetOwnerMsg eCloseFrame;
 };
 
-constexpr t_Exchange kTrade{true, &CMyCharaDataCl::m_TradeAsk, "CGWUIManager::CloseTrade",
-                            "CGWTradeFrame::RecvClose"};
-constexpr t_Exchange kGrowth{false, &CMyCharaDataCl::m_GrowthAsk, "CGWUIManager::CloseGrowthTransfer",
-                             "CGWGrowthTransferFrame::RecvClose"};
+constexpr t_Exchange kTrade{true, &CMyCharaDataCl::m_TradeAsk, ENetOwnerMsg::TradeClose,
+                            ENetOwnerMsg::TradeContents};
+constexpr t_Exchange kGrowth{false, &CMyCharaDataCl::m_GrowthAsk, ENetOwnerMsg::GrowthTransferClose,
+                             ENetOwnerMsg::GrowthTransferOffer};
 
 const t_Exchange& ExchangeOf(const uint8_t* pMsg) {
   const uint16_t ushType = qvk::t_NNetMessangerData::GetType(pMsg);
@@ -134,7 +134,7 @@ void RecvTradeState(const uint8_t* pMsg, size_t uSize) {
     PutEndLines(pMsg, dwState, exchange.bTrade, *pOwn, ask);
   }
   ask.Clear();
-  GsForwardToOwner(exchange.pszClose, pMsg, uSize);
+  GsToOwner(exchange.eClose, pMsg, uSize);
 }
 
 void RecvTradeClose(const uint8_t* pMsg, size_t uSize) {
@@ -143,5 +143,5 @@ void RecvTradeClose(const uint8_t* pMsg, size_t uSize) {
   if (pOwnData == nullptr) return;
   const uint32_t dwAskId = (pOwnData->*exchange.pAsk).m_dwAskId;
   if (dwAskId != 0 && dwAskId == NGetLE32(pMsg + 16))
-    GsForwardToOwner(exchange.pszCloseFrame, pMsg, uSize);
+    GsToOwner(exchange.eCloseFrame, pMsg, uSize);
 }

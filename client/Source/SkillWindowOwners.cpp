@@ -10,7 +10,6 @@
 
 #include "t_TechRecord.h"
 
-#include <cstring>
 
 namespace {
 
@@ -34,30 +33,23 @@ void RefreshSkillInfo(CGWSkillInfo* pInfo, const uint8_t* pMsg, size_t uSize) {
 
 }  // namespace
 
-bool ForwardToSkillWindows(CGWUIManager* pManager, const char* pszOwner, const uint8_t* pMsg, size_t uSize) {
-  if (pManager == nullptr) return false;
-  if (std::strcmp(pszOwner, "CGWUIManager::GetTechFrm show") == 0) {
+void ForwardToSkillWindows(CGWUIManager* pManager, ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize) {
+  if (pManager == nullptr) return;
+  if (eMsg == ENetOwnerMsg::TechFrameShow) {
     if (CGWBase* pTech = pManager->GetPlayWindow(kWndTech)) pTech->ShowWindow(kShowActive);
-    return true;
+    return;
   }
-  if (std::strcmp(pszOwner, "CGWSkillDeck::SetSlotCount") == 0) {
+  if (eMsg == ENetOwnerMsg::SkillDeckSlots) {
     if (auto* pTech = dynamic_cast<CGWTechFrame*>(pManager->GetPlayWindow(kWndTech))) pTech->RefreshDeckSize();
-    return true;
+    return;
   }
-  if (std::strcmp(pszOwner, "CGWSkillInfo::SetDescription") == 0) {
-    RefreshSkillInfo(pManager->GetSkillInfoFrm(), pMsg, uSize);
-    return true;
-  }
+  if (eMsg == ENetOwnerMsg::SkillDescription) return RefreshSkillInfo(pManager->GetSkillInfoFrm(), pMsg, uSize);
   auto* pRelearn = dynamic_cast<CGWRegetSkill*>(pManager->GetPlayWindow(kWndRegetSkill));
-  if (std::strcmp(pszOwner, "CGWRegetSkill::Refresh") == 0) {
-    if (pRelearn == nullptr) return true;
+  if (pRelearn == nullptr) return;
+  if (eMsg == ENetOwnerMsg::RelearnRefresh) {
     if (qvk::t_NNetMessangerData::GetType(pMsg) == kDeckEditState) pRelearn->ShowWindow(kShowActive);
     pRelearn->RequestList();
-    return true;
+  } else if (eMsg == ENetOwnerMsg::RelearnAddTech) {
+    pRelearn->Fill();
   }
-  if (std::strcmp(pszOwner, "CGWRegetSkill::AddTech") == 0) {
-    if (pRelearn != nullptr) pRelearn->Fill();
-    return true;
-  }
-  return false;
 }

@@ -11,7 +11,6 @@
 
 #include <Net_LeBytes.h>
 
-#include <cstring>
 
 namespace {
 
@@ -55,53 +54,38 @@ void OpenServerSelect(CGWUIManager* pManager, const uint8_t* pMsg, size_t uSize)
 
 }  // namespace
 
-bool ForwardToStatusWindows(CGWUIManager* pManager, const char* pszOwner, const uint8_t* pMsg, size_t uSize) {
-  if (pManager == nullptr) return false;
-  if (std::strcmp(pszOwner, "CGWSelectFrame::Open") == 0) {
-    OpenServerSelect(pManager, pMsg, uSize);
-    return true;
+void ForwardToStatusWindows(CGWUIManager* pManager, ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize) {
+  if (pManager == nullptr) return;
+  switch (eMsg) {
+    case ENetOwnerMsg::SelectOpen:
+      return OpenServerSelect(pManager, pMsg, uSize);
+    case ENetOwnerMsg::SelectHide:
+      return pManager->ShowSelectFrm(false);
+    case ENetOwnerMsg::ReturnHomeShow:
+    case ENetOwnerMsg::ReturnHomeHide:
+      return pManager->ShowReturnHome(eMsg == ENetOwnerMsg::ReturnHomeShow);
+    case ENetOwnerMsg::ReturnHomeEnable:
+    case ENetOwnerMsg::ReturnHomeDisable:
+      return pManager->EnableReturnHome(eMsg == ENetOwnerMsg::ReturnHomeEnable);
+    case ENetOwnerMsg::QuestInfo:
+      if (CGWPenInfo* pQuest = pManager->GetPenInfoFrm()) pQuest->RecvQuestInfo(pMsg, uSize);
+      return;
+    case ENetOwnerMsg::QuestResetPage:
+      if (CGWPenInfo* pQuest = pManager->GetPenInfoFrm(); pQuest != nullptr && pQuest->GetState() == CGWPenInfo::kOffer) {
+        pQuest->ResetPage(true);
+        pManager->ShowPenInfo(false);
+      }
+      return;
+    case ENetOwnerMsg::CharaInfoRefresh:
+      if (CGWCharaInfo* pInfo = pManager->GetCharaInfoFrm()) pInfo->Refresh(true);
+      return;
+    case ENetOwnerMsg::StatusName:
+      return pManager->UpdateStatusName();
+    case ENetOwnerMsg::StatusFlag:
+      return pManager->UpdateStatusFlag();
+    case ENetOwnerMsg::StatusSignboard:
+      return pManager->RefreshStatusSignboard();
+    default:
+      return;
   }
-  if (std::strcmp(pszOwner, "CGWUIManager::ShowSelectFrm hide") == 0) {
-    pManager->ShowSelectFrm(false);
-    return true;
-  }
-  for (const char* pszShow : {"CGWUIManager::ShowReturnHome", "CGWUIManager::ShowReturnHome hide"}) {
-    if (std::strcmp(pszOwner, pszShow) != 0) continue;
-    pManager->ShowReturnHome(std::strchr(pszShow, ' ') == nullptr);
-    return true;
-  }
-  for (const char* pszEnable : {"CGWUIManager::EnableReturnHome", "CGWUIManager::EnableReturnHome off"}) {
-    if (std::strcmp(pszOwner, pszEnable) != 0) continue;
-    pManager->EnableReturnHome(std::strchr(pszEnable, ' ') == nullptr);
-    return true;
-  }
-  if (std::strcmp(pszOwner, "CGWPenInfo::RecvQuestInfo") == 0) {
-    if (CGWPenInfo* pQuest = pManager->GetPenInfoFrm()) pQuest->RecvQuestInfo(pMsg, uSize);
-    return true;
-  }
-  if (std::strcmp(pszOwner, "CGWPenInfo::ResetPage") == 0) {
-    CGWPenInfo* pQuest = pManager->GetPenInfoFrm();
-    if (pQuest != nullptr && pQuest->GetState() == CGWPenInfo::kOffer) {
-      pQuest->ResetPage(true);
-      pManager->ShowPenInfo(false);
-    }
-    return true;
-  }
-  if (std::strcmp(pszOwner, "CGWCharaInfo::Refresh") == 0) {
-    if (CGWCharaInfo* pInfo = pManager->GetCharaInfoFrm()) pInfo->Refresh(true);
-    return true;
-  }
-  if (std::strcmp(pszOwner, "CGWUIManager::UpdateStatusName") == 0) {
-    pManager->UpdateStatusName();
-    return true;
-  }
-  if (std::strcmp(pszOwner, "CGWUIManager::UpdateStatusFlag") == 0) {
-    pManager->UpdateStatusFlag();
-    return true;
-  }
-  if (std::strcmp(pszOwner, "CGWUIManager::UpdateOwnCharaWindows status") == 0) {
-    pManager->RefreshStatusSignboard();
-    return true;
-  }
-  return false;
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ENetOwnerMsg.h"
+
 class CGWSelectFrame;
 class CGWUIManager;
 
@@ -13,5 +15,5 @@ class CGWUIManager;
 // other records are skipped. False when the message holds no choice.
 bool AddServerChoices(CGWSelectFrame& frame, const uint8_t* pMsg, size_t uSize);
 
-// True when the owner is one of these windows' (the message is then handled).
-bool ForwardToStatusWindows(CGWUIManager* pManager, const char* pszOwner, const uint8_t* pMsg, size_t uSize);
+// The message of one of these windows' operations.
+void ForwardToStatusWindows(CGWUIManager* pManager, ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize);

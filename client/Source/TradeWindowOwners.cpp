@@ -10,14 +10,9 @@
 #include "Ui/CGWTradeFrame.h"
 #include "Ui/CGWUIManager.h"
 
-#include <cstring>
 #include <string>
 
 namespace {
-
-bool Is(const char* pszOwner, const char* pszName) {
-  return std::strcmp(pszOwner, pszName) == 0;
-}
 
 void OpenShop(CGWUIManager& manager, const uint8_t* pMsg, size_t uSize) {
   CGWShopFrame* pShop = manager.GetShopFrm();
@@ -45,26 +40,23 @@ void OpenTrade(CGWUIManager& manager) {
 
 }  // namespace
 
-bool ForwardToTradeWindows(CGWUIManager* pManager, const char* pszOwner, const uint8_t* pMsg, size_t uSize) {
-  if (pManager == nullptr) return false;
-  if (Is(pszOwner, "CGWShopFrame::Setup")) {
+void ForwardToTradeWindows(CGWUIManager* pManager, ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize) {
+  if (pManager == nullptr) return;
+  if (eMsg == ENetOwnerMsg::ShopSetup) {
     OpenShop(*pManager, pMsg, uSize);
-  } else if (Is(pszOwner, "CGWShopFrame::Close")) {
+  } else if (eMsg == ENetOwnerMsg::ShopClose) {
     CGWShopFrame* pShop = pManager->GetShopFrm();
     if (pShop != nullptr && pShop->NpcId() != 0) pShop->Close();
-  } else if (Is(pszOwner, "CGWBankFrame::Setup")) {
+  } else if (eMsg == ENetOwnerMsg::BankSetup) {
     OpenBank(*pManager, pMsg, uSize);
-  } else if (Is(pszOwner, "CGWBankFrame::Close")) {
+  } else if (eMsg == ENetOwnerMsg::BankClose) {
     CGWBankFrame* pBank = pManager->GetBankFrm();
     if (pBank != nullptr && pBank->NpcId() != 0) pBank->Close();
-  } else if (Is(pszOwner, "CGWUIManager::OpenTrade")) {
+  } else if (eMsg == ENetOwnerMsg::TradeOpen) {
     OpenTrade(*pManager);
-  } else if (Is(pszOwner, "CGWUIManager::CloseTrade")) {
+  } else if (eMsg == ENetOwnerMsg::TradeClose) {
     pManager->CloseTrade();
-  } else if (Is(pszOwner, "CGWTradeFrame::RecvClose")) {
+  } else if (eMsg == ENetOwnerMsg::TradeContents) {
     if (CGWTradeFrame* pTrade = pManager->GetTradeFrm()) pTrade->RecvTradeContents(pMsg, uSize);
-  } else {
-    return false;
   }
-  return true;
 }

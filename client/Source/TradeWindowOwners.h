@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ENetOwnerMsg.h"
+
 class CGWUIManager;
 
-// True when the owner is one of these windows' (the message is then handled).
-bool ForwardToTradeWindows(CGWUIManager* pManager, const char* pszOwner, const uint8_t* pMsg, size_t uSize);
+// The message of one of these windows' operations.
+void ForwardToTradeWindows(CGWUIManager* pManager, ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize);

@@ -16,6 +16,7 @@
 #include "CNetPlayHooks.h"
 #include "CVrpProcessCl.h"
 #include "Gam_CNVrpSys.h"
+#include "RecordingHooks.h"
 #include "Sys_CustomAssert.h"
 #include "Sys_ExLogFile.h"
 
@@ -35,7 +36,7 @@ inline CBtlActorCl* FakeBattleActor(uint64_t qwId) {
   return reinterpret_cast<CBtlActorCl*>(static_cast<uintptr_t>(0x20000 + (qwId & 0xFFFF) * 16));
 }
 
-class AllKnownHooks : public CNetPlayHooks, public CCharaStateHooks {
+class AllKnownHooks : public zorvtest::RecordingHooks {
  public:
   static constexpr uint64_t kOwnId = 0x100;
   static constexpr uint32_t kFloor = 7;

@@ -10,6 +10,7 @@
 #include "CFieldMapData.h"
 #include "CFloorCl.h"
 #include "CNetPlayHooks.h"
+#include "RecordingHooks.h"
 #include "PlayContextFixture.h"
 
 #include <memory>
@@ -26,7 +27,7 @@ namespace zorvtest {
 bool ManagerOwnPlayer(const CActorManagerCl* pManager, uint32_t dwFloorId, t_NetOwnPlayer& out);
 
 // The own player is the actor manager's own actor on the fixture's floor.
-class ActorPlayHooks : public CNetPlayHooks {
+class ActorPlayHooks : public RecordingHooks {
  public:
   bool GetOwnPlayer(t_NetOwnPlayer& out) override;
   CActorCl* FindActor(uint64_t qwId) override;

@@ -161,16 +161,6 @@ CBtlActorCl* TestPlayHooks::CreateBattleMember(uint32_t dwFloorId, uint64_t qwBa
   return reinterpret_cast<CBtlActorCl*>(static_cast<uintptr_t>(0x4000 + qwId * 16));
 }
 
-void TestPlayHooks::ApplyBattleSlot(CBtlActorCl*, uint32_t dwKind, uint64_t qwFirst, uint64_t qwSecond,
-                                    const uint32_t (&adwValues)[3]) {
-  Call("Slot " + std::to_string(dwKind) + " " + std::to_string(qwFirst) + " " + std::to_string(qwSecond) +
-       " " + std::to_string(adwValues[0]) + " " + std::to_string(adwValues[2]));
-}
-
-void TestPlayHooks::SetBattlePosition(CActorCl*, uint32_t dwX, uint32_t dwY) {
-  Call("Position " + std::to_string(dwX) + " " + std::to_string(dwY));
-}
-
 bool TestPlayHooks::StartSkit(const uint8_t*, size_t uSize) {
   Call("Skit " + std::to_string(uSize));
   return true;

@@ -20,6 +20,7 @@
 #include "CItemListCl.h"
 #include "CNetContextCl.h"
 #include "CNetPlayHooks.h"
+#include "RecordingHooks.h"
 #include "LogCapture.h"
 #include "ScratchFolder.h"
 #include "loopback/LoopbackServers.h"
@@ -27,9 +28,9 @@
 
 namespace zorvtest {
 
-// An own player and the few play operations the network side asks for, as
-// a test sets them.
-class TestPlayHooks : public CNetPlayHooks {
+// An own player and the play operations the network side asks for, as a
+// test sets them; the others are the recording fake's.
+class TestPlayHooks : public RecordingHooks {
  public:
   bool GetOwnPlayer(t_NetOwnPlayer& out) override {
     if (!m_bHasOwn) return false;
@@ -74,10 +75,6 @@ class TestPlayHooks : public CNetPlayHooks {
   void ShowFollowFrame(bool bShow) override { Call("FollowFrame " + std::to_string(bShow)); }
   CBtlActorCl* CreateBattleMember(uint32_t dwFloorId, uint64_t qwBattleId, uint64_t qwId,
                                   const std::u16string& name, const uint8_t* pRecord, bool bOwn) override;
-  void ApplyBattleSlot(CBtlActorCl*, uint32_t dwKind, uint64_t qwFirst, uint64_t qwSecond,
-                       const uint32_t (&adwValues)[3]) override;
-  void SetStance(CBtlActorCl*, uint8_t byStance) override { Call("Stance " + std::to_string(byStance)); }
-  void SetBattlePosition(CActorCl*, uint32_t dwX, uint32_t dwY) override;
   bool StartSkit(const uint8_t*, size_t uSize) override;
   bool HasFriendWindow() override { return m_bFriendWindow; }
   void FriendWindowTakeState(const uint8_t*, size_t) override { Call("FriendState"); }

@@ -53,6 +53,7 @@ class CBattleAction {
   EMode GetMode() const { return m_eMode; }
   uint32_t GetMotion() const { return m_dwMotion; }
   uint32_t GetDir() const { return m_dwDir; }
+  float GetSpeed() const { return m_fSpeed; }
   void SetDir(uint32_t dwDir) { m_dwDir = dwDir; }
   const qvk::CNVec2& GetPosition() const { return m_vPos; }
   void SetPosition(float fX, float fY) { m_vPos = {fX, fY}; }

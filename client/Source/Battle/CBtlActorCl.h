@@ -96,6 +96,8 @@ class CBtlActorCl {
   void SetTechPageValue(uint32_t dwValue) { m_dwAutoState = dwValue; }
   void SetItemPageValue(uint32_t dwValue) { m_dwAutoMode = dwValue; }
   void SetWait(float fFrames);
+  // How many sprite frames one step plays (the server's frame speed).
+  void SetFrameSpeed(float fSpeed) { m_fFrameSpeed = fSpeed; }
   uint32_t GetCreationWord() const { return m_dwCreationWord; }
   CBtlActorAccessorCl* GetAccessor(size_t nSlot) const;
   void SetPosition(float fX, float fY) {
@@ -151,6 +153,7 @@ class CBtlActorCl {
   int32_t m_nHeight = 0;
   bool m_bPassable = true;
   float m_fSpeed = 0.0f;
+  float m_fFrameSpeed = 1.0f;
   bool m_bActionFlag = false;
   int32_t m_anPlateOffset[2] = {};
   int32_t m_nHeadOffset = -88;

@@ -112,7 +112,7 @@ void CBtlActorCl::Step() {
     const bool bChanged = m_pSprite->GetMotion() != static_cast<int32_t>(m_dwMotion) ||
                           m_pSprite->GetDir() != static_cast<int32_t>(m_dwDir);
     bMotionOk = !bChanged || m_pSprite->Turn(static_cast<int32_t>(m_dwMotion), static_cast<int32_t>(m_dwDir), true);
-    if (bMotionOk && m_pSprite->Update(1.0f)) bMotionOk = false;
+    if (bMotionOk && m_pSprite->Update(m_fFrameSpeed)) bMotionOk = false;
   }
   StepModel();
   if (!bMotionOk) m_dwMotion = 0;

@@ -5,17 +5,21 @@
 #include "Battle/BattleMembers.h"
 #include "Battle/CBattleInstanceCl.h"
 #include "Battle/CBtlActorCl.h"
+#include "Battle/CBattleActionCl.h"
 #include "Battle/CBtlActorManagerCl.h"
 #include "Battle/CBtlDamageFont.h"
 #include "Battle/CBtlChainDisplay.h"
 #include "Battle/t_BtlActReq.h"
 #include "CActorCl.h"
+#include "CCharaStatus.h"
+#include "CDispEquipCl.h"
 #include "CPlayHooksCl.h"
 #include "CPlayStateHooksCl.h"
 #include "GsRecvCommon.h"
 
 #include <Net_LeBytes.h>
 
+#include <algorithm>
 #include <cstring>
 
 CBtlActorCl* CPlayHooksCl::CreateBattleMember(uint32_t dwFloorId, uint64_t qwBattleId, uint64_t qwId,
@@ -85,4 +89,44 @@ void CPlayStateHooksCl::ShowBattleNumber(CBtlActorCl* pActor, int /*nGauge*/, in
   const std::string digits = std::to_string(nMagnitude);
   pFont->AddDamage(x, y, std::u16string(digits.begin(), digits.end()), bSameSide, nAmount < 0,
                    (dwFlags & kMissBit) != 0, bBig, nSign, static_cast<int32_t>(dwStyle));
+}
+
+void CPlayHooksCl::SetBattleDispEquip(CActorCl& actor, const CDispEquipCl& equip, uint8_t byFlag) {
+  if (CBtlActorCl* pActor = ::FindBattleActor(actor.m_dwFloorId, actor.m_qwBattleId, actor.m_qwUid, false))
+    pActor->SetEquipment(equip, byFlag);
+}
+
+// The action steps the facing on, so it takes the side too.
+void CPlayStateHooksCl::SetSide(CBtlActorCl* pActor, uint8_t bySide) {
+  if (pActor == nullptr) return;
+  pActor->SetSide(bySide);
+  if (pActor->GetAction() != nullptr) pActor->GetAction()->SetDir(bySide);
+}
+
+// Records 121 and 123 add to the battle's two totals that the result shows.
+void CPlayStateHooksCl::AddBattleCounter(CBtlActorCl* pActor, int nCounter, int32_t nValue) {
+  if (pActor == nullptr) return;
+  if (nCounter == 0)
+    pActor->AddResultValue1(nValue);
+  else
+    pActor->AddResultValue2(nValue);
+}
+
+void CPlayStateHooksCl::SetBattleValue(CBtlActorCl* pActor, uint32_t dwValue) {
+  if (pActor != nullptr) pActor->PlayEffect(dwValue);
+}
+
+void CPlayStateHooksCl::SetFrameSpeed(CBtlActorCl* pActor, float fSpeed) {
+  if (pActor != nullptr) pActor->SetFrameSpeed(fSpeed);
+}
+
+// The speed words are percentages added to the base speed, the sum held
+// between none and double.
+void CPlayStateHooksCl::UpdateActionSpeed(CBtlActorCl* pActor) {
+  if (pActor == nullptr || pActor->GetAction() == nullptr) return;
+  const CCharaStatus& status = pActor->GetStatus();
+  const float fPercent = static_cast<float>(static_cast<int32_t>(status.GetWord(kSpeedWordA)) +
+                                            static_cast<int32_t>(status.GetWord(kSpeedWordB)));
+  const float fFactor = std::clamp(fPercent * 0.01f + 1.0f, 0.0f, 2.0f);
+  pActor->GetAction()->SetSpeed(fFactor * pActor->m_fSpeed);
 }

@@ -7,54 +7,45 @@
 
 #include <Net_LeBytes.h>
 
-#include <cstring>
 
 namespace {
 
 // Message 325: the window id at 12, the open flag at 16, the selection at 20 and 24.
 constexpr size_t kSelectAAt = 20, kSelectBAt = 24;
 
-bool Is(const char* pszOwner, const char* pszName) {
-  return std::strcmp(pszOwner, pszName) == 0;
-}
-
 }  // namespace
 
-bool ForwardToCraftWindows(CGWUIManager* pManager, const char* pszOwner, const uint8_t* pMsg, size_t uSize) {
-  if (pManager == nullptr) return false;
-  if (Is(pszOwner, "CGWRepair::Start")) {
+void ForwardToCraftWindows(CGWUIManager* pManager, ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize) {
+  if (pManager == nullptr) return;
+  if (eMsg == ENetOwnerMsg::RepairStart) {
     if (CGWRepair* pRepair = pManager->GetRepairFrm()) {
       pRepair->SetSelectContext(qvk::NGetLE32(pMsg + kSelectAAt), qvk::NGetLE32(pMsg + kSelectBAt));
       pRepair->Open();
     }
-    return true;
+    return;
   }
-  if (Is(pszOwner, "CGWElementalRefine::Start")) {
+  if (eMsg == ENetOwnerMsg::ElmRefineStart) {
     if (CGWElementalRefine* pElm = pManager->GetElmRefineFrm()) {
       pElm->SetSelectContext(qvk::NGetLE32(pMsg + kSelectAAt), qvk::NGetLE32(pMsg + kSelectBAt));
       pElm->Open();
     }
-    return true;
+    return;
   }
-  if (Is(pszOwner, "CGWElementalRefine::RecvResult")) {
+  if (eMsg == ENetOwnerMsg::ElmRefineResult) {
     if (CGWElementalRefine* pElm = pManager->GetElmRefineFrm()) pElm->OnElmRefineOutcome(pMsg, uSize);
-    return true;
+    return;
   }
   CGWRefine* pRefine = pManager->GetRefineFrm();
-  if (Is(pszOwner, "CGWRefine::Start")) {
+  if (eMsg == ENetOwnerMsg::RefineStart) {
     if (pRefine != nullptr) {
       pRefine->SetSelectContext(qvk::NGetLE32(pMsg + kSelectAAt), qvk::NGetLE32(pMsg + kSelectBAt));
       pRefine->Open();
     }
-    return true;
+    return;
   }
-  if (Is(pszOwner, "CGWRefine::RecvResult")) {
+  if (eMsg == ENetOwnerMsg::RefineResult) {
     if (pRefine != nullptr) pRefine->OnRefineList(pMsg, uSize);
-    return true;
+    return;
   }
-  if (Is(pszOwner, "CGWRefine::RecvCheckRes")) {
-    if (pRefine != nullptr) pRefine->OnRefineOutcome(pMsg, uSize);
-    return true;
-  }
-  return false;
+  if (eMsg == ENetOwnerMsg::RefineCheckRes && pRefine != nullptr) pRefine->OnRefineOutcome(pMsg, uSize);
 }

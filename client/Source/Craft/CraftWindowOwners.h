@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ENetOwnerMsg.h"
+
 class CGWUIManager;
 
-// True when the owner is one of the crafting windows' (the message is then handled).
-bool ForwardToCraftWindows(CGWUIManager* pManager, const char* pszOwner, const uint8_t* pMsg, size_t uSize);
+// The message of one of the crafting windows' operations.
+void ForwardToCraftWindows(CGWUIManager* pManager, ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize);

@@ -6,31 +6,35 @@
 #include "Ui/CGWGrowthTransferFrame.h"
 #include "Ui/CGWUIManager.h"
 
-#include <cstring>
 
 namespace {
 
-constexpr char kCreator[] = "CGWGrowthCreatorMainFrame::";
-
-bool ForwardToCreator(CGWUIManager& manager, const char* pszOp, const uint8_t* pMsg, size_t uSize) {
+// The creator window's messages; true when the message is one of them.
+bool ForwardToCreator(CGWUIManager& manager, ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize) {
   CGWGrowthCreatorMainFrame* pFrame = manager.GetGrowthCreatorFrm();
-  if (pFrame == nullptr) return false;
-  if (std::strcmp(pszOp, "Setup") == 0) {
-    // A refused open still shows the menu.
-    pFrame->RecvOpen(pMsg, uSize);
-    pFrame->ShowMenu();
-  } else if (std::strcmp(pszOp, "Close") == 0) {
-    if (pFrame->NpcId() != 0) pFrame->RecvCloseAsk();
-  } else if (std::strcmp(pszOp, "RecvResult") == 0) {
-    pFrame->RecvResult(pMsg, uSize);
-  } else if (std::strcmp(pszOp, "RecvRefused") == 0) {
-    pFrame->RecvRefused();
-  } else if (std::strcmp(pszOp, "RecvState") == 0) {
-    pFrame->RecvState(pMsg, uSize);
-  } else {
-    return false;
+  switch (eMsg) {
+    case ENetOwnerMsg::CreatorSetup:
+      // A refused open still shows the menu.
+      if (pFrame != nullptr) {
+        pFrame->RecvOpen(pMsg, uSize);
+        pFrame->ShowMenu();
+      }
+      return true;
+    case ENetOwnerMsg::CreatorClose:
+      if (pFrame != nullptr && pFrame->NpcId() != 0) pFrame->RecvCloseAsk();
+      return true;
+    case ENetOwnerMsg::CreatorResult:
+      if (pFrame != nullptr) pFrame->RecvResult(pMsg, uSize);
+      return true;
+    case ENetOwnerMsg::CreatorRefused:
+      if (pFrame != nullptr) pFrame->RecvRefused();
+      return true;
+    case ENetOwnerMsg::CreatorState:
+      if (pFrame != nullptr) pFrame->RecvState(pMsg, uSize);
+      return true;
+    default:
+      return false;
   }
-  return true;
 }
 
 // The question (413): the window opened for its id, shown on the giving side, then the question read.
@@ -43,20 +47,15 @@ void OpenTransfer(CGWUIManager& manager, const uint8_t* pMsg, size_t uSize) {
 
 }  // namespace
 
-bool ForwardToGrowthWindows(CGWUIManager* pManager, const char* pszOwner, const uint8_t* pMsg, size_t uSize) {
-  if (pManager == nullptr) return false;
-  if (std::strncmp(pszOwner, kCreator, sizeof kCreator - 1) == 0)
-    return ForwardToCreator(*pManager, pszOwner + sizeof kCreator - 1, pMsg, uSize);
-  if (std::strcmp(pszOwner, "CGWGrowthItemInfoFrame::RecvInfo") == 0) {
+void ForwardToGrowthWindows(CGWUIManager* pManager, ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize) {
+  if (pManager == nullptr || ForwardToCreator(*pManager, eMsg, pMsg, uSize)) return;
+  if (eMsg == ENetOwnerMsg::GrowthItemInfo) {
     if (CGWGrowthItemInfoFrame* pInfo = pManager->GetGrowthItemInfoFrm()) pInfo->RecvInfo(pMsg, uSize);
-  } else if (std::strcmp(pszOwner, "CGWUIManager::OpenGrowthTransfer") == 0) {
+  } else if (eMsg == ENetOwnerMsg::GrowthTransferOpen) {
     OpenTransfer(*pManager, pMsg, uSize);
-  } else if (std::strcmp(pszOwner, "CGWUIManager::CloseGrowthTransfer") == 0) {
+  } else if (eMsg == ENetOwnerMsg::GrowthTransferClose) {
     pManager->CloseGrowthTransfer();
-  } else if (std::strcmp(pszOwner, "CGWGrowthTransferFrame::RecvClose") == 0) {
+  } else if (eMsg == ENetOwnerMsg::GrowthTransferOffer) {
     if (CGWGrowthTransferFrame* pFrame = pManager->GetGrowthTransferFrm()) pFrame->RecvOffer(pMsg, uSize);
-  } else {
-    return false;
   }
-  return true;
 }

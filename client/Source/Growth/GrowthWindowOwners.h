@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ENetOwnerMsg.h"
+
 class CGWUIManager;
 
-// True when the owner is a growth window's (the message is then handled).
-bool ForwardToGrowthWindows(CGWUIManager* pManager, const char* pszOwner, const uint8_t* pMsg, size_t uSize);
+// The message of one of the growth windows' operations.
+void ForwardToGrowthWindows(CGWUIManager* pManager, ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize);

@@ -5,6 +5,7 @@
 // the game context for the time of play.
 #pragma once
 
+#include "ENetOwnerMsg.h"
 #include "CGuildDataCl.h"
 #include "ItemKey.h"
 
@@ -82,9 +83,8 @@ class CGuildManagerCl {
   bool OnKickRes(const uint8_t* pMsg, size_t uSize);     // 391
   bool OnLeaderRes(const uint8_t* pMsg, size_t uSize);   // 393
   bool OnRightsRes(const uint8_t* pMsg, size_t uSize);   // 395
-  // A message the receive switch hands to an owner of this manager; false
-  // for another owner.
-  bool OnOwnerMessage(const char* pszOwner, const uint8_t* pMsg, size_t uSize);
+  // A message the receive switch hands to one of this manager's operations.
+  void OnOwnerMessage(ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize);
 
   // Once a frame: an action unanswered for 300 s is dropped.
   void Update();

@@ -171,30 +171,29 @@ bool CGuildManagerCl::OnRightsRes(const uint8_t*, size_t) {
   return true;
 }
 
-bool CGuildManagerCl::OnOwnerMessage(const char* pszOwner, const uint8_t* pMsg, size_t uSize) {
+void CGuildManagerCl::OnOwnerMessage(ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize) {
   using Handler = bool (CGuildManagerCl::*)(const uint8_t*, size_t);
   static const struct {
-    const char* pszOwner;
+    ENetOwnerMsg eMsg;
     Handler pfn;
   } kOwners[] = {
-      {"CGuildManagerCl::RecvCreateRes", &CGuildManagerCl::OnCreateRes},
-      {"CGuildManagerCl::RecvDisbandRes", &CGuildManagerCl::OnDisbandRes},
-      {"CGuildManagerCl::RecvDisbanded", &CGuildManagerCl::OnInfoRes},
-      {"CGuildManagerCl::RecvCardRes", &CGuildManagerCl::OnCardRes},
-      {"CGuildManagerCl::RecvKickRes", &CGuildManagerCl::OnKickRes},
-      {"CGuildManagerCl::RecvLeaderRes", &CGuildManagerCl::OnLeaderRes},
-      {"CGuildManagerCl::RecvRightsRes", &CGuildManagerCl::OnRightsRes},
+      {ENetOwnerMsg::GuildCreateRes, &CGuildManagerCl::OnCreateRes},
+      {ENetOwnerMsg::GuildDisbandRes, &CGuildManagerCl::OnDisbandRes},
+      {ENetOwnerMsg::GuildDisbanded, &CGuildManagerCl::OnInfoRes},
+      {ENetOwnerMsg::GuildCardRes, &CGuildManagerCl::OnCardRes},
+      {ENetOwnerMsg::GuildKickRes, &CGuildManagerCl::OnKickRes},
+      {ENetOwnerMsg::GuildLeaderRes, &CGuildManagerCl::OnLeaderRes},
+      {ENetOwnerMsg::GuildRightsRes, &CGuildManagerCl::OnRightsRes},
   };
-  if (std::strcmp(pszOwner, "CGuildManagerCl::RecvMessage") == 0) {
+  if (eMsg == ENetOwnerMsg::GuildMessage) {
     ShowGuildMessage(pMsg, uSize);
-    return true;
+    return;
   }
   for (const auto& owner : kOwners) {
-    if (std::strcmp(owner.pszOwner, pszOwner) != 0) continue;
+    if (owner.eMsg != eMsg) continue;
     (this->*owner.pfn)(pMsg, uSize);
-    return true;
+    return;
   }
-  return false;
 }
 
 void CGuildManagerCl::Update() {

@@ -5,6 +5,7 @@
 // system lines.
 #pragma once
 
+#include "ENetOwnerMsg.h"
 #include "CLotItemListCl.h"
 #include "CPartyDataCl.h"
 
@@ -120,9 +121,8 @@ class CPartyManagerCl {
   void OnLotClose(const uint8_t* pMsg, size_t uSize);     // 260
   void OnLotMember(const uint8_t* pMsg, size_t uSize);    // 262
   void OnLotList(const uint8_t* pMsg, size_t uSize);      // 263
-  // A message the receive switch hands to an owner of this manager; false
-  // for another owner.
-  bool OnOwnerMessage(const char* pszOwner, const uint8_t* pMsg, size_t uSize);
+  // A message the receive switch hands to one of this manager's operations.
+  void OnOwnerMessage(ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize);
 
   // ---- life cycle ----
   // Once a frame: an invitation left 15 s is answered 0.

@@ -389,32 +389,31 @@ void CPartyManagerCl::OnItemBox(const uint8_t* pMsg, size_t uSize) {
   }
 }
 
-bool CPartyManagerCl::OnOwnerMessage(const char* pszOwner, const uint8_t* pMsg, size_t uSize) {
+void CPartyManagerCl::OnOwnerMessage(ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize) {
   using Handler = void (CPartyManagerCl::*)(const uint8_t*, size_t);
   static const struct {
-    const char* pszOwner;
+    ENetOwnerMsg eMsg;
     Handler pfn;
   } kOwners[] = {
-      {"CPartyManagerCl::RecvCreateRes", &CPartyManagerCl::OnCreateRes},
-      {"CPartyManagerCl::RecvDisbandRes", &CPartyManagerCl::OnDisbandRes},
-      {"CPartyManagerCl::RecvInviteRes", &CPartyManagerCl::OnInviteRes},
-      {"CPartyManagerCl::RecvInvited", &CPartyManagerCl::OnInviteResult},
-      {"CPartyManagerCl::RecvInviteAsk", &CPartyManagerCl::OnInviteAsk},
-      {"CPartyManagerCl::RecvSetRes", &CPartyManagerCl::OnSetRes},
-      {"CPartyManagerCl::RecvNameRes", &CPartyManagerCl::OnNameRes},
-      {"CPartyManagerCl::RecvLeaveRes", &CPartyManagerCl::OnRankDataRes},
-      {"CPartyManagerCl::RecvRankRes", &CPartyManagerCl::OnRankRes},
-      {"CPartyManagerCl::RecvPartyData", &CPartyManagerCl::OnPartyData},
-      {"CPenItemBox::Add", &CPartyManagerCl::OnItemBox},
-      {"CPartyManagerCl::RecvLotStart", &CPartyManagerCl::OnLotStart},
-      {"CPartyManagerCl::RecvLotEntry", &CPartyManagerCl::OnLotClose},
-      {"CPartyManagerCl::RecvLotResult", &CPartyManagerCl::OnLotMember},
-      {"CPartyManagerCl::RecvLotEnd", &CPartyManagerCl::OnLotList},
+      {ENetOwnerMsg::PartyCreateRes, &CPartyManagerCl::OnCreateRes},
+      {ENetOwnerMsg::PartyDisbandRes, &CPartyManagerCl::OnDisbandRes},
+      {ENetOwnerMsg::PartyInviteRes, &CPartyManagerCl::OnInviteRes},
+      {ENetOwnerMsg::PartyInvited, &CPartyManagerCl::OnInviteResult},
+      {ENetOwnerMsg::PartyInviteAsk, &CPartyManagerCl::OnInviteAsk},
+      {ENetOwnerMsg::PartySetRes, &CPartyManagerCl::OnSetRes},
+      {ENetOwnerMsg::PartyNameRes, &CPartyManagerCl::OnNameRes},
+      {ENetOwnerMsg::PartyLeaveRes, &CPartyManagerCl::OnRankDataRes},
+      {ENetOwnerMsg::PartyRankRes, &CPartyManagerCl::OnRankRes},
+      {ENetOwnerMsg::PartyData, &CPartyManagerCl::OnPartyData},
+      {ENetOwnerMsg::PartyItemBoxAdd, &CPartyManagerCl::OnItemBox},
+      {ENetOwnerMsg::PartyLotStart, &CPartyManagerCl::OnLotStart},
+      {ENetOwnerMsg::PartyLotEntry, &CPartyManagerCl::OnLotClose},
+      {ENetOwnerMsg::PartyLotResult, &CPartyManagerCl::OnLotMember},
+      {ENetOwnerMsg::PartyLotEnd, &CPartyManagerCl::OnLotList},
   };
   for (const auto& owner : kOwners) {
-    if (std::strcmp(owner.pszOwner, pszOwner) != 0) continue;
+    if (owner.eMsg != eMsg) continue;
     (this->*owner.pfn)(pMsg, uSize);
-    return true;
+    return;
   }
-  return false;
 }

@@ -19,6 +19,8 @@
 #include "CActorCl.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
+#include "CDispEquipCl.h"
+#include "CPlayHooksCl.h"
 #include "CPlaySessionCl.h"
 #include "CPlayStateHooksCl.h"
 #include "net/WireBytes.h"
@@ -200,6 +202,63 @@ TEST_F(BattleFlow, TheResultGoesToTheOwnBattleActor) {
   ASSERT_EQ(ownActor.m_Results.count(9), 1u);
   EXPECT_EQ(ownActor.m_Results.at(9).dwCount, 2u);
   EXPECT_EQ(Sent(164).size(), 1u);
+}
+
+// The character-state records the battle reads (message 178) reach the
+// battle actor they name: side 145 (the facing the action steps on with),
+// frame speed 134, speed words 110 (the action speed: (50 + 30) % over the
+// participant's speed 3.0), status flags 111, and for the own character the
+// result totals 121 and 123.
+TEST_F(BattleFlow, CharacterStateRecordsReachTheBattleActor) {
+  MakeCurrent();
+  CBtlActorCl* monster = Battle()->GetActors()->Find(kMonster);
+  ASSERT_NE(monster, nullptr);
+  ASSERT_EQ(monster->GetSide(), 2u);
+  WireBytes m;
+  m.Head(0, 178, 0).U32(0).U32(kFloor).U64(kBattle).U64(kMonster).U32(0);
+  m.U16(145).U16(4).U64(kMonster).U8(6).Zeros(3);
+  m.U16(134).U16(4).U64(kMonster).F32(0.5f);
+  m.U16(110).U16(3).U32(50).U32(30);
+  m.U16(111).U16(2).U32(0x40);
+  m.U16(0).U16(1);
+  Receive(Sized(m));
+  EXPECT_EQ(monster->GetSide(), 6u);
+  EXPECT_EQ(monster->GetAction()->GetDir(), 6u) << "the next step keeps the side";
+  EXPECT_FLOAT_EQ(monster->m_fFrameSpeed, 0.5f);
+  EXPECT_FLOAT_EQ(monster->GetAction()->GetSpeed(), 1.8f * 3.0f);
+  EXPECT_EQ(monster->GetStatusFlags(), 0x40u);
+
+  CBtlActorCl* ownActor = Battle()->GetActors()->GetOwn();
+  ownActor->BeginResult();
+  WireBytes totals;
+  totals.Head(0, 178, 0).U32(0).U32(kFloor).U64(kBattle).U64(kOwn).U32(0);
+  totals.U16(121).U16(2).U32(7).U16(123).U16(2).U32(3).U16(121).U16(2).U32(5);
+  totals.U16(0).U16(1);
+  Receive(Sized(totals));
+  EXPECT_EQ(ownActor->m_nResult1, 12);
+  EXPECT_EQ(ownActor->m_nResult2, 3);
+}
+
+// New shown equipment of a field actor in a battle (message 108) dresses its
+// battle actor with the message's flag.
+TEST_F(BattleFlow, ShownEquipmentReachesTheBattleActor) {
+  MakeCurrent();
+  CDispEquipCl equip;
+  t_DispEquipPart part;
+  part.m_Key.m_adwWords[0] = 60;
+  part.m_dwLookA = 3;
+  ASSERT_TRUE(equip.SetPart(5, part));
+  CPlayHooksCl client;
+  client.SetBattleDispEquip(*own, equip, 3);
+  const CBtlActorCl& ownActor = *Battle()->GetActors()->GetOwn();
+  EXPECT_EQ(ownActor.m_byEquipFlag, 3u);
+  ASSERT_NE(ownActor.m_pEquip, nullptr);
+  ASSERT_NE(ownActor.m_pEquip->FindPart(5), nullptr);
+  EXPECT_EQ(ownActor.m_pEquip->FindPart(5)->m_dwLookA, 3u);
+  own->m_qwBattleId = kBattle + 1;
+  equip.Clear();
+  client.SetBattleDispEquip(*own, equip, 1);
+  EXPECT_EQ(ownActor.m_byEquipFlag, 3u) << "another battle holds no battle actor of it";
 }
 
 }  // namespace

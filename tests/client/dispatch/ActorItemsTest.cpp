@@ -183,7 +183,7 @@ TEST_F(ActorItems, TheOwnCharactersWindowsAndTheInformationWindowAreToldOfChange
       {"another's money", zorvtest::ActorItemListMessage(kOther, kFloor, money), {}},
       {"nothing of the own changed", zorvtest::ActorItemListMessage(kOwn, kFloor, nothing), {}},
       {"the own visible equipment", zorvtest::ActorEquipListMessage(kOwn, kFloor, {}, &parts),
-       {"CGWUIManager::SetFollowTarget 108"}},
+       {"SetFollowTarget"}},
       {"another's visible equipment", zorvtest::ActorEquipListMessage(kOther, kFloor, {}, &parts), {}},
       {"bit 31 for an unknown actor", zorvtest::CharaInfoMessage(0x999, 0x80000002u, worn),
        {"CGWCharaInfo::Refresh 316"}},
@@ -201,7 +201,7 @@ TEST_F(ActorItems, TheOwnCharactersWindowsAndTheInformationWindowAreToldOfChange
   play.m_Forwarded.clear();
   Receive(zorvtest::ActorEquipListMessage(kOther, kFloor, {}, &parts));
   ASSERT_EQ(play.m_Forwarded.size(), 1u);
-  EXPECT_EQ(play.m_Forwarded[0].rfind("CBtlActorCl::SetDispEquip 108 ", 0), 0u);
+  EXPECT_EQ(play.m_Forwarded[0], "SetBattleDispEquip " + std::to_string(kOther) + " 5") << "with the record's flag";
 }
 
 TEST_F(ActorItems, AMessageCutAtAnyLengthChangesNothing) {

@@ -68,10 +68,17 @@ bool DispatchHooks::GetActorName(uint64_t qwId, std::u16string& name) {
   return pActor != nullptr;
 }
 
-bool DispatchHooks::ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize) {
-  m_Forwarded.push_back(std::string(pszOwner) + " " + std::to_string(qvk::NGetLE16(pMsg + 1)) + " " +
+void DispatchHooks::ToOwner(ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize) {
+  m_Forwarded.push_back(std::string(NetOwnerMsgName(eMsg)) + " " + std::to_string(qvk::NGetLE16(pMsg + 1)) + " " +
                         std::to_string(uSize));
-  return true;
+}
+
+void DispatchHooks::SetFollowTarget(CActorCl* pOwn) {
+  m_Forwarded.push_back("SetFollowTarget " + std::to_string(pOwn != nullptr ? pOwn->m_qwUid : 0));
+}
+
+void DispatchHooks::SetBattleDispEquip(CActorCl& actor, const CDispEquipCl&, uint8_t byFlag) {
+  m_Forwarded.push_back("SetBattleDispEquip " + std::to_string(actor.m_qwUid) + " " + std::to_string(byFlag));
 }
 
 void DispatchFixture::SetUp() {

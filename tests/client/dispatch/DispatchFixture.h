@@ -33,11 +33,14 @@ class DispatchHooks : public zorvtest::TestPlayHooks {
   bool GetOwnPlayer(t_NetOwnPlayer& out) override;
   CActorCl* FindActor(uint64_t qwId) override;
   bool GetActorName(uint64_t qwId, std::u16string& name) override;
-  bool ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t uSize) override;
+  void ToOwner(ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize) override;
+  void SetFollowTarget(CActorCl* pOwn) override;
+  void SetBattleDispEquip(CActorCl& actor, const CDispEquipCl& equip, uint8_t byFlag) override;
 
   CActorManagerCl* m_pManager = nullptr;
   uint32_t m_dwFloorId = 0;
-  // Each hand-over as "owner type size".
+  // Each hand-over as "owner type size"; the typed ones as "operation id
+  // (and flag)".
   std::vector<std::string> m_Forwarded;
 };
 

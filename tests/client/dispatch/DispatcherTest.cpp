@@ -78,17 +78,6 @@ TEST_F(Dispatcher, OwnersOfLaterSubsystemsGetTheWholeMessage) {
   }
 }
 
-TEST_F(Dispatcher, WithoutAnOwnerEachTypeAndOwnerIsLoggedOncePerRun) {
-  context->m_pPlayHooks = &hooks;  // nobody takes anything
-  for (int i = 0; i < 3; ++i) Receive(WireBytes().Head(0, 196, 16).Zeros(4).bytes);
-  // Each owner of a type with several is named once.
-  for (int i = 0; i < 2; ++i) Receive(WireBytes().Head(0, 208, 112).Zeros(100).bytes);
-  const std::string text = log.Text();
-  EXPECT_EQ(1, Count(text, "message 196 for CPartyManagerCl::RecvPartyData"));
-  for (const char* owner : {"CGWUIManager::ShowSelectFrm hide", "CGWPenInfo::ResetPage"})
-    EXPECT_EQ(1, Count(text, std::string("message 208 for ") + owner)) << owner;
-}
-
 TEST_F(Dispatcher, EveryTypeCutShortIsDroppedWithALogLine) {
   const std::string before = Snapshot();
   for (const auto& layout : GsLayouts()) {

@@ -55,7 +55,7 @@ TEST_F(FloorMap, AShortLengthOrAnotherFloorChangesNothing) {
   EXPECT_EQ(map->GetNodeAttr(10, 4), before);
 }
 
-TEST_F(FloorMap, ACoordinateListIsAnnouncedAndHandedToItsWindow) {
+TEST_F(FloorMap, ACoordinateListIsAnnouncedAndItsWindowNeverMadeIsLoggedOnce) {
   // Records of 80 bytes: a label, a cell, a value and a second field.
   auto list = [](uint64_t id, uint32_t floorId, uint16_t count) {
     WireBytes m;
@@ -77,8 +77,12 @@ TEST_F(FloorMap, ACoordinateListIsAnnouncedAndHandedToItsWindow) {
     Receive(message);
     EXPECT_EQ(TakeLines(), std::vector<std::u16string>{c.line});
     EXPECT_EQ(m_lastColour, 0xFF0A0A0Au);
-    EXPECT_EQ(play.m_Forwarded, std::vector<std::string>{"CoordListAdd 278 " + std::to_string(message.size())});
+    EXPECT_TRUE(play.m_Forwarded.empty());
   }
+  const std::string text = log.Text();
+  const std::string ignored = "message 278 for the coordinate-list window, which this client never creates ignored";
+  EXPECT_NE(text.find(ignored), std::string::npos);
+  EXPECT_EQ(text.find(ignored), text.rfind(ignored)) << "once a run";
   Receive(list(0x999, kFloor, 1));
   EXPECT_TRUE(TakeLines().empty()) << "an unknown actor: no line";
   EXPECT_TRUE(context->m_pGameNet->IsQueued(0x999));

@@ -184,7 +184,10 @@ TEST_F(PlayerAnswers, ADoneActionRunsByItsKind) {
   Receive(Action(0, 12));
   Receive(Action(0, 4));
   // Joining the actor's room is the chat-room manager's (tested with it).
-  EXPECT_EQ(play.m_Forwarded, Forwards{"CGWUIManager::OpenTitleNameEdit 201 56"});
+  // The title-name edit window is not built: the command is logged once as ignored.
+  EXPECT_TRUE(play.m_Forwarded.empty());
+  EXPECT_NE(log.Text().find("message 201 for the title-name edit window, which this client does not build ignored"),
+            std::string::npos);
 }
 
 TEST_F(PlayerAnswers, TheReturnHomeOfferIsRepliedUnderItsNumberAndOnlyANewOneChangesTheState) {

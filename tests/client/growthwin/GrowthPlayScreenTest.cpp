@@ -75,9 +75,7 @@ class GrowthPlayScreen : public inventorytest::InventoryFrame {
     for (size_t i = 0; i < run.size(); ++i) m.U8(104 + i, run[i]);
     return m;
   }
-  bool Forward(const char* owner, const ServerMessage& m) {
-    return ForwardToGrowthWindows(manager, owner, m.Data(), m.Size());
-  }
+  void Forward(ENetOwnerMsg owner, const ServerMessage& m) { ForwardToGrowthWindows(manager, owner, m.Data(), m.Size()); }
 };
 
 TEST_F(GrowthPlayScreen, GrowthItemsHaveTheirOwnInformationWindow) {
@@ -92,7 +90,7 @@ TEST_F(GrowthPlayScreen, GrowthItemsHaveTheirOwnInformationWindow) {
   EXPECT_EQ(growth->OwnerId(), 0x0000000600000005ull) << "index and flags in the owner words";
   ServerMessage answer(410, 136);
   answer.U32(108, 4);
-  EXPECT_TRUE(Forward("CGWGrowthItemInfoFrame::RecvInfo", answer));
+  Forward(ENetOwnerMsg::GrowthItemInfo, answer);
   EXPECT_EQ(std::u16string(growth->Table().GetCellText(1, 1)), u"4 人");
   const auto sword = Item(inventorytest::kSword, inventorytest::kKindWeapon, 0, 1, 4, 1);
   manager->ShowItemInfo(sword.get(), CGWItemInfoFrame::kFromInventory, 0, 0);
@@ -129,17 +127,17 @@ TEST_F(GrowthPlayScreen, TheTransferWindowShowsOnTheGivingSideAndEndsWithTheExch
   CGWGrowthTransferFrame* transfer = manager->GetGrowthTransferFrm();
   ASSERT_NE(transfer, nullptr);
   inventory->ShowWindow(GW_SW_HIDE);
-  EXPECT_TRUE(Forward("CGWUIManager::OpenGrowthTransfer", Ask(false)));
+  Forward(ENetOwnerMsg::GrowthTransferOpen, Ask(false));
   EXPECT_FALSE(transfer->IsWindowVisible(false)) << "the receiving side sees the popup only";
   EXPECT_TRUE(transfer->Popup().IsWindowVisible(false));
   EXPECT_TRUE(inventory->IsWindowVisible(false)) << "the inventory comes up";
   transfer->Reset();
-  EXPECT_TRUE(Forward("CGWUIManager::OpenGrowthTransfer", Ask(true)));
+  Forward(ENetOwnerMsg::GrowthTransferOpen, Ask(true));
   ASSERT_TRUE(transfer->IsWindowVisible(false));
   EXPECT_EQ(transfer->AskedId(), 0x61u);
   EXPECT_EQ(transfer->List().GetItemCount(), 1);
   ServerMessage end(415, 44);
-  EXPECT_TRUE(Forward("CGWUIManager::CloseGrowthTransfer", end));
+  Forward(ENetOwnerMsg::GrowthTransferClose, end);
   EXPECT_FALSE(transfer->IsWindowVisible(false));
   EXPECT_EQ(transfer->TransferId(), 0u);
   EXPECT_EQ(transfer->List().GetItemCount(), 0);
@@ -152,7 +150,7 @@ TEST_F(GrowthPlayScreen, TheCreatorsKeypadPriceRowsAndConfirmation) {
   ServerMessage open(398, 48 + run.size());
   open.U64(12, kOwnId).U64(24, kNpcId);
   for (size_t i = 0; i < run.size(); ++i) open.U8(48 + i, run[i]);
-  EXPECT_TRUE(Forward("CGWGrowthCreatorMainFrame::Setup", open));
+  Forward(ENetOwnerMsg::CreatorSetup, open);
   EXPECT_TRUE(creator->Menu().IsWindowVisible(false));
   creator->SetMode(kGrowthCopy);
   creator->SelectRow(0);
@@ -191,7 +189,7 @@ TEST_F(GrowthPlayScreen, TheCreatorsKeypadPriceRowsAndConfirmation) {
   creator->OpenKeypad();
   EXPECT_NE(creator->Keypad(), nullptr);
   ServerMessage close(400, 36);
-  EXPECT_TRUE(Forward("CGWGrowthCreatorMainFrame::Close", close));
+  Forward(ENetOwnerMsg::CreatorClose, close);
   EXPECT_EQ(creator->Keypad(), nullptr) << "the end of the visit closes the keypad";
   EXPECT_EQ(creator->Mode(), kGrowthClosed);
 }

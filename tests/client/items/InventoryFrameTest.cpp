@@ -124,9 +124,8 @@ TEST_F(InventoryFrame, TheServersNewItemListReachesThePages) {
   std::copy(kSword, kSword + 4, sword.m_adwWords);
   ASSERT_TRUE(own->m_pItems->DeleteByKey(sword));
   own->m_pMoney->m_dwAmount = 99;
-  EXPECT_FALSE(ForwardToItemWindows(manager, "CGWUIManager::ShowItemInfo", nullptr, 0));
   EXPECT_EQ(inventory->Page(0).GetItemCount(), 2);
-  EXPECT_TRUE(ForwardToItemWindows(manager, "CGWUIManager::UpdateOwnCharaWindows 70", nullptr, 0));
+  ForwardToItemWindows(manager, ENetOwnerMsg::OwnItemWindows, nullptr, 0);
   EXPECT_EQ(inventory->Page(0).GetItemCount(), 1);
   EXPECT_EQ(inventory->Page(1).GetItemCount(), 0);
   EXPECT_EQ(inventory->Page(2).GetItemCount(), 1);
@@ -145,7 +144,7 @@ TEST_F(InventoryFrame, TheServersAnswerToAnEquipMovesTheSwordIntoItsSlot) {
   t_ItemKey sword;
   std::copy(kSword, kSword + 4, sword.m_adwWords);
   own->m_pEquipment->Put(1, own->m_pItems->RemoveByKey(sword), true);
-  ASSERT_TRUE(ForwardToItemWindows(manager, "CGWUIManager::UpdateOwnCharaWindows 70", nullptr, 0));
+  ForwardToItemWindows(manager, ENetOwnerMsg::OwnItemWindows, nullptr, 0);
   EXPECT_EQ(SlotData(inventory, 1), swordId);
   EXPECT_EQ(inventory->Equipment().Panel().SlotView(1)->GetItem(0)->iconId, 7u);
   EXPECT_EQ(inventory->Page(1).GetItemCount(), 0) << "no equipment is carried now";

@@ -266,11 +266,11 @@ TEST_F(ItemInfoFrame, RefineSlotsAskForTheirDescriptionAndALateAnswerIsDropped) 
   // An answer for another effect or level is dropped; the right one shows.
   ServerMessage late(376, 40);
   late.U32(12, 9).U32(16, 2).Text(28, u"別物");
-  EXPECT_TRUE(ForwardToItemWindows(manager, "CGWItemInfoFrame::RecvSlotInfo", late.Data(), late.Size()));
+  ForwardToItemWindows(manager, ENetOwnerMsg::ItemSlotInfo, late.Data(), late.Size());
   EXPECT_EQ(panel.MsgList().GetLine(0).m_strText, u"問い合わせ中");
   ServerMessage answer(376, 40);
   answer.U32(12, 7).U32(16, 3).Text(28, u"力が上がる");
-  EXPECT_TRUE(ForwardToItemWindows(manager, "CGWItemInfoFrame::RecvSlotInfo", answer.Data(), answer.Size()));
+  ForwardToItemWindows(manager, ENetOwnerMsg::ItemSlotInfo, answer.Data(), answer.Size());
   ASSERT_EQ(panel.MsgList().GetLineCount(), 1);
   EXPECT_EQ(panel.MsgList().GetLine(0).m_strText, u"効果:力が上がる");
 }
@@ -282,10 +282,10 @@ TEST_F(ItemInfoFrame, AnUnterminatedOrShortDescriptionIsReadWithinTheMessage) {
   info->ShowRefineSlot(1);
   ServerMessage cut(376, 32);
   cut.U32(12, 7).U32(16, 3).Text(28, u"力が");  // fills the message, no terminator
-  ForwardToItemWindows(manager, "CGWItemInfoFrame::RecvSlotInfo", cut.Data(), cut.Size());
+  ForwardToItemWindows(manager, ENetOwnerMsg::ItemSlotInfo, cut.Data(), cut.Size());
   EXPECT_EQ(info->SlotPanel().MsgList().GetLine(0).m_strText, u"効果:力が");
   ServerMessage shortOne(376, 20);
-  EXPECT_TRUE(ForwardToItemWindows(manager, "CGWItemInfoFrame::RecvSlotInfo", shortOne.Data(), shortOne.Size()));
+  ForwardToItemWindows(manager, ENetOwnerMsg::ItemSlotInfo, shortOne.Data(), shortOne.Size());
   EXPECT_EQ(info->SlotPanel().MsgList().GetLine(0).m_strText, u"効果:力が");
 }
 

@@ -64,14 +64,14 @@ TEST_F(CharaState, GaugeChangesByAmountAndFlags) {
       {"damage 30",
        Gauge(116, kOther, -30),
        {{23, u"旅人に30のダメージ"}},
-       {"Bar 2 -30 0 0", "DamageVoice 0 0 0 0"}},
+       {"DamageVoice 0 0 0 0"}},
       {"damage with its own sound",
        Gauge(116, kOther, -5, 1),
        {{23, u"旅人に5のダメージ"}},
-       {"Bar 2 -5 0 0", "Sound 34 0 0 0"}},
-      {"healing", Gauge(116, kOther, 20), {{23, u"旅人は20回復した"}}, {"Bar 0 20 0 0", "Sound 38 0 0 0"}},
-      {"flag bit 3: no line", Gauge(116, kOther, -7, 8), {}, {"Bar 2 -7 0 0", "DamageVoice 0 0 0 0"}},
-      {"second gauge up", Gauge(117, kOther, 4), {{23, u"旅人の気力が4増えた"}}, {"Bar 1 4 0 0"}},
+       {"Sound 34 0 0 0"}},
+      {"healing", Gauge(116, kOther, 20), {{23, u"旅人は20回復した"}}, {"Sound 38 0 0 0"}},
+      {"flag bit 3: no line", Gauge(116, kOther, -7, 8), {}, {"DamageVoice 0 0 0 0"}},
+      {"second gauge up", Gauge(117, kOther, 4), {{23, u"旅人の気力が4増えた"}}, {}},
       {"second gauge down", Gauge(117, kOther, -4), {{23, u"旅人の気力が4減った"}}, {}},
   };
   for (Case& c : cases) {
@@ -109,9 +109,7 @@ TEST_F(CharaStateExtremes, TheLeastAmountShowsAsTheGreatest) {
       {14, u"旅人は2147483647失った"},
       {14, u"旅人の力が2147483647下がった"}};
   EXPECT_EQ(expected, Lines());
-  EXPECT_EQ((std::vector<std::string>{"Bar 2 -2147483648 0 0", "DamageVoice 0 0 0 0", "Bar 2 -2147483648 0 0",
-                                      "DamageVoice 0 0 0 0"}),
-            state.m_Calls);
+  EXPECT_EQ((std::vector<std::string>{"DamageVoice 0 0 0 0", "DamageVoice 0 0 0 0"}), state.m_Calls);
 }
 
 TEST_F(CharaState, TheDistanceChatTypeFollowsPartyAndHiding) {

@@ -192,8 +192,8 @@ TEST_F(GameNetHandlers, ADamagedFirstDataIsDroppedWhole) {
   EXPECT_FALSE(play.m_bFirstDataTaken) << "the flag waits for a whole message";
 }
 
-// Record 89: id at 4, battle position at 36 and 40, checked name at 60,
-// stance at 212, four slots of 32 bytes from 216.
+// Record 89: id at 4, battle partner at 36, checked name at 60, equipment
+// flag at 212, four equipment slots of 32 bytes from 216.
 WireBytes Member(uint64_t id, const std::u16string& name, int keyDelta = 0) {
   std::vector<uint8_t> record(344, 0);
   record[0] = 89;
@@ -214,15 +214,13 @@ WireBytes Member(uint64_t id, const std::u16string& name, int keyDelta = 0) {
   return w;
 }
 
-TEST_F(GameNetHandlers, BattleParticipantsWithCheckedNamesSlotsAndPositions) {
+TEST_F(GameNetHandlers, BattleParticipantsWithCheckedNames) {
+  // The equipment slots, the flag and the partner go to the creation with the record.
   RecvBattleMembers(Member(kOwn, u"旅人").bytes.data(), 344, kFloor, 0xB1);
-  EXPECT_EQ(
-      (std::vector<std::string>{"Member 7 177 256 2 1", "Slot 6 85 0 0 8", "Stance 2", "Position 30 40"}),
-      play.m_Calls);
+  EXPECT_EQ((std::vector<std::string>{"Member 7 177 256 2 1"}), play.m_Calls);
   play.m_Calls.clear();
   RecvBattleMembers(Member(0x999, u"偽名", 1).bytes.data(), 344, kFloor, 0xB1);
-  EXPECT_EQ("Member 7 177 2457 0 0", play.m_Calls[0]) << "a name that fails its check is empty";
-  EXPECT_EQ(3u, play.m_Calls.size()) << "no field actor, no position";
+  EXPECT_EQ((std::vector<std::string>{"Member 7 177 2457 0 0"}), play.m_Calls) << "a name that fails its check is empty";
   play.m_Calls.clear();
   RecvBattleMembers(Member(kOwn, u"旅人").bytes.data(), 343, kFloor, 0xB1);
   EXPECT_TRUE(play.m_Calls.empty()) << "a record cut by one";

@@ -25,7 +25,7 @@ namespace statetest {
 CBtlActorCl* BattleActorOf(uint64_t qwId);
 
 // Records every call as a line "Name args".
-class RecordingStateHooks : public CCharaStateHooks {
+class RecordingStateHooks : public zorvtest::RecordingHooks {
  public:
   bool HasActorManager() override { return m_bPlay; }
   void GetPlaySession(uint32_t& dwFloorId, uint64_t& qwBattleId) override {
@@ -47,7 +47,6 @@ class RecordingStateHooks : public CCharaStateHooks {
   }
   void SetSpeedWords(const t_CharaRef& c, uint32_t a, uint32_t b) override { Call("Speed" + Who(c), a, b); }
   void UpdateActionSpeed(CBtlActorCl*) override { Call("ActionSpeed"); }
-  void ShowGaugeBar(CActorCl*, int nKind, int32_t n) override { Call("Bar", nKind, n); }
   void ShowBattleNumber(CBtlActorCl*, int nGauge, int32_t n, uint32_t dwFlags, uint32_t dwStyle) override {
     Call("Number", nGauge, n, dwFlags, dwStyle);
   }

@@ -206,9 +206,8 @@ class TitleActorHooks : public zorvtest::TestPlayHooks {
     const auto it = m_Actors.find(qwId);
     return it != m_Actors.end() ? it->second.get() : nullptr;
   }
-  bool ForwardToOwner(const char* pszOwner, const uint8_t* pMsg, size_t) override {
-    m_Owners.push_back(std::string(pszOwner) + " " + std::to_string(qvk::t_NNetMessangerData::GetType(pMsg)));
-    return true;
+  void ToOwner(ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t) override {
+    m_Owners.push_back(std::string(NetOwnerMsgName(eMsg)) + " " + std::to_string(qvk::t_NNetMessangerData::GetType(pMsg)));
   }
   // An actor with a title state owning ids 5 and 7 and showing dwSelected.
   CCharaTitleStateCl& AddActorWithTitles(uint64_t qwId, uint32_t dwSelected) {

@@ -33,7 +33,7 @@ void AnswerItem(PlayerRecordRun& r, uint32_t a, uint16_t count, const std::u16st
   r.Rec(57).At(4).Key(a, 0, 0, 0xEE).At(28).Text(u"NAME:" + name);
 }
 
-struct MoneyHooks : CCharaStateHooks {
+struct MoneyHooks : zorvtest::RecordingHooks {
   void SetOwnMoney(uint32_t dwMoney) override { money = dwMoney; }
   uint32_t money = 0;
 };

@@ -101,8 +101,8 @@ class GuildFixture : public PartyFixture {
     Deliver(InfoRes(0, 1, kCircle, run));
     ASSERT_NE(guilds->FindGuild(kCircle), nullptr);
   }
-  void Deliver(const std::vector<uint8_t>& msg, const char* pszOwner = "CGuildManagerCl::RecvDisbanded") {
-    EXPECT_TRUE(guilds->OnOwnerMessage(pszOwner, msg.data(), msg.size()));
+  void Deliver(const std::vector<uint8_t>& msg, ENetOwnerMsg eOwner = ENetOwnerMsg::GuildDisbanded) {
+    guilds->OnOwnerMessage(eOwner, msg.data(), msg.size());
   }
   // The payload after the header of the only message of the type sent.
   std::vector<uint8_t> OnlySent(uint16_t ushType) {

@@ -97,7 +97,7 @@ TEST_F(GuildMenuTest, TheMenuFollowsTheCardAndTheAnswers) {
   // A successful dissolve answer hides it.
   ServerMessage done(382, 40);
   done.U32(24, kCircle).Text(28, u"白猫");
-  guilds->OnOwnerMessage("CGuildManagerCl::RecvDisbandRes", done.Data(), done.Size());
+  guilds->OnOwnerMessage(ENetOwnerMsg::GuildDisbandRes, done.Data(), done.Size());
   EXPECT_FALSE(Shown());
   menu->Toggle();
   ASSERT_TRUE(Shown());

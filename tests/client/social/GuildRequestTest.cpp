@@ -55,7 +55,7 @@ TEST_F(GuildRequestTest, DissolveOnlyByALeaderAlone) {
   std::vector<uint8_t> expected = Common();
   Append(expected, {42, 0, 0, 0});
   EXPECT_EQ(OnlySent(381), expected);
-  guilds->OnOwnerMessage("CGuildManagerCl::RecvDisbandRes",
+  guilds->OnOwnerMessage(ENetOwnerMsg::GuildDisbandRes,
                          ServerMessage(382, 40).U32(12, 0).U32(24, kCircle).Text(28, u"白猫").Data(), 40);
   EXPECT_EQ(Lines().back(), u"サークル: 白猫 を解散しました。");
   EXPECT_TRUE(guilds->IsIdle());
@@ -138,13 +138,13 @@ TEST_F(GuildRequestTest, ExpelAndLeaderMessages) {
   std::vector<uint8_t> kick = Common();
   Append(kick, {42, 0, 0, 0, 2, 0, 0, 0, 0x02, 0, 0, 0, 1, 0, 0, 0xC0, 8, 7, 6, 5, 4, 3, 2, 1});
   EXPECT_EQ(OnlySent(390), kick);
-  guilds->OnOwnerMessage("CGuildManagerCl::RecvKickRes", ServerMessage(391, 16).Data(), 16);
+  guilds->OnOwnerMessage(ENetOwnerMsg::GuildKickRes, ServerMessage(391, 16).Data(), 16);
   EXPECT_TRUE(guilds->RequestLeader(kMateId, true));
   std::vector<uint8_t> leader = Common();
   Append(leader, {42, 0, 0, 0, 0x02, 0, 0, 0, 1, 0, 0, 0xC0});
   EXPECT_EQ(OnlySent(392), leader);
   HoldCircle(2, 0);
-  guilds->OnOwnerMessage("CGuildManagerCl::RecvLeaderRes", ServerMessage(393, 12).Data(), 12);
+  guilds->OnOwnerMessage(ENetOwnerMsg::GuildLeaderRes, ServerMessage(393, 12).Data(), 12);
   EXPECT_EQ(LinesOf([&] { EXPECT_FALSE(guilds->RequestLeader(kMateId, true)); }),
             std::vector<std::u16string>{u"対象がサブリーダーではないので交代できません。"});
 }
@@ -169,7 +169,7 @@ TEST_F(GuildRequestTest, OneActionAtATimeUntilAnsweredOrFiveMinutesPass) {
   EXPECT_EQ(LinesOf([&] { EXPECT_FALSE(guilds->RequestKick({kMateId}, true)); }),
             std::vector<std::u16string>{u"少し時間をおいて実行してください"});
   // Another kind's answer does not release it; a data answer neither.
-  guilds->OnOwnerMessage("CGuildManagerCl::RecvRightsRes", ServerMessage(395, 12).Data(), 12);
+  guilds->OnOwnerMessage(ENetOwnerMsg::GuildRightsRes, ServerMessage(395, 12).Data(), 12);
   Deliver(InfoRes(0, 0, 77, RecordRun()));
   EXPECT_EQ(guilds->GetRequestKind(), CGuildManagerCl::kReqKick);
   layer::AdvanceTestClock(300000);
@@ -182,24 +182,24 @@ TEST_F(GuildRequestTest, OneActionAtATimeUntilAnsweredOrFiveMinutesPass) {
 
 TEST_F(GuildRequestTest, AnswerLines) {
   const struct {
-    const char* owner;
+    ENetOwnerMsg owner;
     uint16_t type;
     uint32_t result;
     std::vector<std::u16string> lines;
   } cases[] = {
-      {"CGuildManagerCl::RecvCreateRes", 380, 0, {u"サークル: 白猫 を設立しました！"}},
-      {"CGuildManagerCl::RecvCreateRes", 380, 7, {u"その名前は使用できません。"}},
-      {"CGuildManagerCl::RecvCreateRes", 380, 12, {}},
-      {"CGuildManagerCl::RecvCreateRes", 380, 3, {u"サークルを設立できませんでした。"}},
-      {"CGuildManagerCl::RecvDisbandRes", 382, 5, {u"サークル: 白猫 を解散できませんでした。"}},
-      {"CGuildManagerCl::RecvCardRes", 387, 1, {u"買い物中は会員証を発行できません。"}},
-      {"CGuildManagerCl::RecvCardRes", 387, 8, {u"このサークルは解散しています。"}},
-      {"CGuildManagerCl::RecvCardRes", 387, 9, {u"会員証を発行できませんでした。"}},
-      {"CGuildManagerCl::RecvCardRes", 387, 0, {}},
-      {"CGuildManagerCl::RecvKickRes", 391, 22, {}},
-      {"CGuildManagerCl::RecvKickRes", 391, 8, {u"このサークルは解散されました。"}},
-      {"CGuildManagerCl::RecvKickRes", 391, 17, {u"権限がないので除名できません。"}},
-      {"CGuildManagerCl::RecvKickRes", 391, 4, {u"除名できませんでした。"}},
+      {ENetOwnerMsg::GuildCreateRes, 380, 0, {u"サークル: 白猫 を設立しました！"}},
+      {ENetOwnerMsg::GuildCreateRes, 380, 7, {u"その名前は使用できません。"}},
+      {ENetOwnerMsg::GuildCreateRes, 380, 12, {}},
+      {ENetOwnerMsg::GuildCreateRes, 380, 3, {u"サークルを設立できませんでした。"}},
+      {ENetOwnerMsg::GuildDisbandRes, 382, 5, {u"サークル: 白猫 を解散できませんでした。"}},
+      {ENetOwnerMsg::GuildCardRes, 387, 1, {u"買い物中は会員証を発行できません。"}},
+      {ENetOwnerMsg::GuildCardRes, 387, 8, {u"このサークルは解散しています。"}},
+      {ENetOwnerMsg::GuildCardRes, 387, 9, {u"会員証を発行できませんでした。"}},
+      {ENetOwnerMsg::GuildCardRes, 387, 0, {}},
+      {ENetOwnerMsg::GuildKickRes, 391, 22, {}},
+      {ENetOwnerMsg::GuildKickRes, 391, 8, {u"このサークルは解散されました。"}},
+      {ENetOwnerMsg::GuildKickRes, 391, 17, {u"権限がないので除名できません。"}},
+      {ENetOwnerMsg::GuildKickRes, 391, 4, {u"除名できませんでした。"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type * 100 + c.result);
@@ -214,11 +214,11 @@ TEST_F(GuildRequestTest, AnswerLines) {
   HoldCircle(2, 0);
   ServerMessage issued(387, 36);
   issued.U32(32, kCircle);
-  EXPECT_EQ(LinesOf([&] { guilds->OnOwnerMessage("CGuildManagerCl::RecvCardRes", issued.Data(), issued.Size()); }),
+  EXPECT_EQ(LinesOf([&] { guilds->OnOwnerMessage(ENetOwnerMsg::GuildCardRes, issued.Data(), issued.Size()); }),
             std::vector<std::u16string>{u"サークル: 白猫団 の会員証を発行しました。"});
   ServerMessage noRight(387, 36);
   noRight.U32(12, 17).U32(32, kCircle);
-  EXPECT_EQ(LinesOf([&] { guilds->OnOwnerMessage("CGuildManagerCl::RecvCardRes", noRight.Data(), noRight.Size()); }),
+  EXPECT_EQ(LinesOf([&] { guilds->OnOwnerMessage(ENetOwnerMsg::GuildCardRes, noRight.Data(), noRight.Size()); }),
             std::vector<std::u16string>{u"権限がないので会員証を発行できません。"});
   EXPECT_EQ(Sent(384).size(), 1u) << "the data is asked for again";
 }
@@ -229,7 +229,7 @@ TEST_F(GuildRequestTest, ServerTextsAreShownAsTheyStand) {
   EXPECT_TRUE(LinesOf([&] { EXPECT_FALSE(ShowGuildMessage(off.Data(), off.Size())); }).empty());
   ServerMessage on(385, 40);
   on.U32(12, 1).Text(16, u"%d%sおしらせ");
-  EXPECT_EQ(LinesOf([&] { guilds->OnOwnerMessage("CGuildManagerCl::RecvMessage", on.Data(), on.Size()); }),
+  EXPECT_EQ(LinesOf([&] { guilds->OnOwnerMessage(ENetOwnerMsg::GuildMessage, on.Data(), on.Size()); }),
             std::vector<std::u16string>{u"%d%sおしらせ"});
   ServerMessage unterminated(385, 20);
   unterminated.U32(12, 1).Text(16, u"ab");

@@ -53,17 +53,17 @@ class LotteryFixture : public PartyFixture {
     ServerMessage m(259, 40 + 16 * numbers.size());
     m.U32(28, dwParty).U32(32, 7).U32(36, static_cast<uint32_t>(numbers.size()));
     for (size_t i = 0; i < numbers.size(); ++i) m.U32(40 + 16 * i, numbers[i]).U32(48 + 16 * i, kItem);
-    party->OnOwnerMessage("CPartyManagerCl::RecvLotStart", m.Data(), m.Size());
+    party->OnOwnerMessage(ENetOwnerMsg::PartyLotStart, m.Data(), m.Size());
   }
   void Member(uint32_t dwNumber, uint64_t qwId, int32_t nValue) {
     ServerMessage m(262, 44);
     m.U32(24, kParty).U64(28, qwId).U32(36, dwNumber).U32(40, static_cast<uint32_t>(nValue));
-    party->OnOwnerMessage("CPartyManagerCl::RecvLotResult", m.Data(), m.Size());
+    party->OnOwnerMessage(ENetOwnerMsg::PartyLotResult, m.Data(), m.Size());
   }
   void Close(uint32_t dwNumber, uint64_t qwWinner, int32_t nValue) {
     ServerMessage m(260, 52);
     m.U32(24, kParty).U32(28, dwNumber).U64(32, qwWinner).U32(48, static_cast<uint32_t>(nValue));
-    party->OnOwnerMessage("CPartyManagerCl::RecvLotEntry", m.Data(), m.Size());
+    party->OnOwnerMessage(ENetOwnerMsg::PartyLotEntry, m.Data(), m.Size());
   }
   CLotItemListCl& Lots() { return party->GetLotList(); }
   std::vector<std::vector<uint8_t>> Choices() { return Sent(261); }

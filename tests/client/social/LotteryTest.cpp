@@ -72,7 +72,7 @@ TEST_F(LotteryTest, AFullListRebuildsWithoutTextsAndKeepsTheOwnChoice) {
   list.U32(24, 9).U32(28, kParty).U32(32, 2);
   list.U32(36, 8).U32(48, kItem).U64(60, kOwnId).U32(68, static_cast<uint32_t>(-2)).U64(76, kMateId).U32(84, 4);
   list.U32(124, 9).U32(136, kItem).U64(148, kOwnId).U32(156, 12);
-  party->OnOwnerMessage("CPartyManagerCl::RecvLotEnd", list.Data(), list.Size());
+  party->OnOwnerMessage(ENetOwnerMsg::PartyLotEnd, list.Data(), list.Size());
   EXPECT_TRUE(LinesSince(n).empty());
   ASSERT_EQ(Lots().Lotteries().size(), 2u);
   const CLotItemCl& passed = Lots().Lotteries().at(8);
@@ -82,7 +82,7 @@ TEST_F(LotteryTest, AFullListRebuildsWithoutTextsAndKeepsTheOwnChoice) {
   EXPECT_EQ(Lots().CountOpen(), 1) << "lottery 9 joined, not passed";
   // A count past the message's end reads only what is there.
   list.U32(32, 1000);
-  party->OnOwnerMessage("CPartyManagerCl::RecvLotEnd", list.Data(), list.Size());
+  party->OnOwnerMessage(ENetOwnerMsg::PartyLotEnd, list.Data(), list.Size());
   EXPECT_EQ(Lots().Lotteries().size(), 2u);
 }
 

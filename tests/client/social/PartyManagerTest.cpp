@@ -430,11 +430,11 @@ TEST_F(PartyManagerTest, RefusedAnswersPrintByTheirResult) {
       Put64(res, 32, kMateId);
     }
     const size_t mark = Lines().size();
-    party->OnOwnerMessage(c.type == 180   ? "CPartyManagerCl::RecvCreateRes"
-                          : c.type == 184 ? "CPartyManagerCl::RecvInviteRes"
-                          : c.type == 189 ? "CPartyManagerCl::RecvSetRes"
-                          : c.type == 191 ? "CPartyManagerCl::RecvNameRes"
-                                          : "CPartyManagerCl::RecvRankRes",
+    party->OnOwnerMessage(c.type == 180   ? ENetOwnerMsg::PartyCreateRes
+                          : c.type == 184 ? ENetOwnerMsg::PartyInviteRes
+                          : c.type == 189 ? ENetOwnerMsg::PartySetRes
+                          : c.type == 191 ? ENetOwnerMsg::PartyNameRes
+                                          : ENetOwnerMsg::PartyRankRes,
                           res.data(), res.size());
     EXPECT_EQ(LinesSince(mark), std::vector<std::u16string>{c.line});
     EXPECT_TRUE(party->IsRequestIdle());
