@@ -24,6 +24,7 @@
 #include "CGWShopFrame.h"
 #include "CGWShopPageWnd.h"
 #include "CGWTradeFrame.h"
+#include "CGWUIManager.h"
 #include "CGWCookingFrame.h"
 #include "loopback/SampleWorld.h"
 #include "loopback/ShopAnswers.h"
@@ -45,6 +46,8 @@ constexpr int kOwnX = 400, kOwnY = 300, kStepX = 32, kStepY = 16;
 // The sample floor's first point (the crossing).
 constexpr int kFirstX = 24, kFirstY = 16;
 constexpr uint64_t kPasserById = 0x3000000001ull;
+// The keyboard device's R key (reply with Ctrl).
+constexpr BYTE kDikR = 0x13;
 
 class HeadlessPlay : public HeadlessSession {
  protected:
@@ -356,7 +359,7 @@ TEST_F(HeadlessPlay, OnePlayersWholeSessionFromTheTitleToTheLogout) {
   ASSERT_NO_FATAL_FAILURE(AwaitServers("the passer-by's look asked for", "game 241 "));
   // Ctrl+R opens whisper mode to the last partner; the line typed goes to it.
   ASSERT_TRUE(Until([&] { return Context()->m_pChatData->GetReplyTarget() == u"ボブ"; }, 600)) << "the partner kept";
-  Chord(DIK_LCONTROL, DIK_R);
+  Chord(DIK_LCONTROL, kDikR);
   layer::headless::CommitComposition(window, u"ありがとう");
   Settle(5);
   Key(VK_RETURN, DIK_RETURN);
