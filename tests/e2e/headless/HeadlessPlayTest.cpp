@@ -477,6 +477,20 @@ TEST_F(HeadlessPlay, OnePlayersWholeSessionFromTheTitleToTheLogout) {
   ASSERT_NO_FATAL_FAILURE(AwaitServers("the friend request", "operation=3 "));
   ASSERT_NO_FATAL_FAILURE(AwaitShown("the friend window with the new friend", kWndFriend));
   ASSERT_NO_FATAL_FAILURE(ChordUntil("the friend window closed", DIK_LMENU, DIK_F, kWndFriend, false));
+  // The passer-by's title command (its menu's seventh row) brings the
+  // server's ask to name a title; the name typed is sent back (433).
+  servers->m_Game.m_dwActorMenuMask |= loopback::TitleNameAsk::kMenuBit;
+  servers->m_Game.m_TitleAsk.m_bAnswer = true;
+  ASSERT_NO_FATAL_FAILURE(ChooseOnPasserBy("the title command", 6));
+  ASSERT_NO_FATAL_FAILURE(AwaitShown("the title name entry", kWndTitleNameEdit));
+  Settle(10);
+  Type("Hero");
+  Settle(5);
+  ClickControl(kWndTitleNameEdit, CGWCharaTitleUserNameEditFrame::kOkId);
+  ASSERT_NO_FATAL_FAILURE(AwaitServers("the title named", "game 433 "));
+  ASSERT_NO_FATAL_FAILURE(AwaitShown("the title name entry closed", kWndTitleNameEdit, false));
+  EXPECT_EQ(servers->m_Game.m_TitleAsk.m_Named, u"Hero");
+
   ASSERT_NO_FATAL_FAILURE(ChooseOnPasserBy("the party invitation", 1));
   ASSERT_NO_FATAL_FAILURE(AwaitServers("the party invitation", "game 183 "));
   ASSERT_NO_FATAL_FAILURE(AwaitShown("the party window", kWndParty));
@@ -494,20 +508,6 @@ TEST_F(HeadlessPlay, OnePlayersWholeSessionFromTheTitleToTheLogout) {
   }
   ASSERT_NO_FATAL_FAILURE(SayLine("/partyinvite"));
   ASSERT_NO_FATAL_FAILURE(AwaitServers("the typed invitation", "game 183 ", 1));
-
-  // The passer-by's title command (its menu's seventh row) brings the
-  // server's ask to name a title; the name typed is sent back (433).
-  servers->m_Game.m_dwActorMenuMask |= loopback::TitleNameAsk::kMenuBit;
-  servers->m_Game.m_TitleAsk.m_bAnswer = true;
-  ASSERT_NO_FATAL_FAILURE(ChooseOnPasserBy("the title command", 6));
-  ASSERT_NO_FATAL_FAILURE(AwaitShown("the title name entry", kWndTitleNameEdit));
-  Settle(10);
-  Type("Hero");
-  Settle(5);
-  ClickControl(kWndTitleNameEdit, CGWCharaTitleUserNameEditFrame::kOkId);
-  ASSERT_NO_FATAL_FAILURE(AwaitServers("the title named", "game 433 "));
-  ASSERT_NO_FATAL_FAILURE(AwaitShown("the title name entry closed", kWndTitleNameEdit, false));
-  EXPECT_EQ(servers->m_Game.m_TitleAsk.m_Named, u"Hero");
 
   // The options from the system menu: the general page's first check box turned, then closed.
   PressSystemMenu(5);
