@@ -101,12 +101,13 @@ void CGWUIManager::AddChatMessage(const char16_t* pszText, uint32_t /*dwUnused*/
     pChat->SetSize(kChatReopenW, kChatReopenH);
     pChat->ShowWindow(GW_SW_NORMAL);
   }
+  // Activated first: putting the text in then moves the focus into its input line.
+  if (m_pUISystem != nullptr) m_pUISystem->ActivateWindow(pChat);
   if (dwMode > CGWChat::kModeCommands) pChat->SetMode(static_cast<int>(dwMode));
   if (bWhisperTarget)
     pChat->SetTarget(pszText);
   else
     pChat->SetInputText(pszText);
-  if (m_pUISystem != nullptr) m_pUISystem->ActivateWindow(pChat);
 }
 
 bool CGWUIManager::OpenTitleNameEdit(const std::u16string& name, uint32_t dwWord1, uint32_t dwWord2) {

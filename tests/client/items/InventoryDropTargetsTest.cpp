@@ -92,7 +92,7 @@ TEST_F(InventoryRefusals, NothingMovesOrIsUsedWhileTheShopIsShown) {
 }
 
 TEST_F(InventoryRefusals, ARestrictedDragSaysWhy) {
-  own->SetStatusFlags(0x40000);
+  hooks.m_Own.m_dwStatusFlags = 0x40000;  // item operations restricted
   const size_t before = Lines().size();
   EXPECT_EQ(DragBegin(&inventory->Page(0)), GW_RESULT_FAIL);
   CGWEquipWnd& panel = inventory->Equipment().Panel();
@@ -101,13 +101,15 @@ TEST_F(InventoryRefusals, ARestrictedDragSaysWhy) {
 }
 
 TEST_F(InventoryRefusals, ABankThatTakesNothingNamesTheItem) {
-  // The bank stands shown but was never opened: it has no room.
+  // The bank waits for its deposit keypad: it takes no item meanwhile.
   CGWBankFrame* bank = manager->GetBankFrm();
   ASSERT_NE(bank, nullptr);
   bank->ShowWindow(GW_SW_NORMAL);
+  bank->OnCommand(GWBN_CLICKED, 0, 0, 0, &bank->DepositButton());
+  ASSERT_NE(bank->NumInput(), nullptr);
   const RECT& place = bank->WindowRect();
   const size_t before = Lines().size();
-  DropAt(0, POINT{place.left + 100, place.top + 100});
+  DropAt(0, POINT{place.left + 12, place.bottom - 12});
   EXPECT_TRUE(Sent(84).empty());
   const std::vector<std::u16string> lines = LinesSince(before);
   ASSERT_EQ(lines.size(), 1u);

@@ -61,6 +61,7 @@ std::vector<uint8_t> DefinitionBytes() {
   r.Rec(64).At(4).U32(kSwordId).U32(15).F32(0.0f).F32(25.0f);
   // A robe for women that names no jobs.
   r.Rec(62).At(4).U32(kRobeId).U16(0).U16(0).U16(0).U16(0).U16(0).U8(2).U8(0).U8(0).U8(0);
+  r.At(24).U32(0).U32(0).U32(0);
   r.Rec(57).At(20).U32(kRobeId).At(28).Text(u"NAME:ローブ");
   // A definition without anything but its name.
   r.Rec(62).At(4).U32(kBareId);
@@ -158,7 +159,10 @@ TEST_F(ItemInfoFrame, AnItemWithoutJobsStillNamesItsSex) {
   }());
   manager->ShowItemInfo(robe.get(), CGWItemInfoFrame::kFromInventory, 1, 0);
   const auto lines = Lines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), std::pair<std::u16string, uint32_t>{u"女性用", kWarning}), lines.end());
+  std::string shown;
+  for (const auto& [text, colour] : lines) shown += std::string(text.begin(), text.end()) + "|";
+  EXPECT_NE(std::find(lines.begin(), lines.end(), std::pair<std::u16string, uint32_t>{u"女性用", kWarning}), lines.end())
+      << shown;
 }
 
 TEST_F(ItemInfoFrame, TheSameItemFromTheSamePlaceClosesTheWindowAndFromAnotherReplacesIt) {

@@ -2,6 +2,7 @@
 // out by hand, the answers' records pinned byte by byte.
 #include <gtest/gtest.h>
 
+#include "loopback/CraftAnswers.h"
 #include "loopback/GrowthCreatorVisit.h"
 #include "loopback/ItemAnswers.h"
 #include "loopback/ShopAnswers.h"
@@ -291,6 +292,30 @@ TEST(LoopbackBank, ItemsMoveWholeOrInPart) {
   EXPECT_EQ(shop.m_Banked[0].m_shCount, 2);
   EXPECT_TRUE(shop.Answer(ItemMove(kHerbsKey, 2, -1, 4), 1, items, shop.m_dwBankMoney).empty())
       << "equipping is the item answers'";
+}
+
+// The crafting sample's items are carried as well: the bank takes them.
+TEST(LoopbackBank, ACraftedItemGoesIntoTheBankLikeTheOthers) {
+  ShopAnswers shop;
+  shop.m_bAnswer = true;
+  loopback::ItemAnswers items;
+  loopback::CraftAnswers craft;
+  loopback::CraftAnswers::t_Item flour{};
+  flour.m_dwKey = 0x4242;
+  flour.m_dwSrcId = 70001;
+  flour.m_shCount = 1;
+  flour.m_Name = u"小麦粉";
+  craft.m_Items = {flour};
+  const uint32_t flourKey[4] = {0x4242, 0, 0, 0};
+  EXPECT_EQ(qvk::NGetLE16(&shop.Answer(ItemMove(flourKey, 2, 1, 8), 1, items, shop.m_dwBankMoney)[0][20]), 1)
+      << "unknown without the crafted items";
+  shop.m_pCrafted = &craft;
+  const auto answers = shop.Answer(ItemMove(flourKey, 2, 1, 8), 1, items, shop.m_dwBankMoney);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(WithId(Records(answers[0], 36), 78).size(), 1u);
+  ASSERT_EQ(shop.m_Banked.size(), 2u);
+  EXPECT_EQ(shop.m_Banked[1].m_Name, u"小麦粉");
+  EXPECT_TRUE(craft.m_Items.empty()) << "no longer carried";
 }
 
 Bytes Offer(uint32_t trade, uint32_t value) {

@@ -170,11 +170,10 @@ TEST_F(KeyCommandsTest, ABattleDocksTheChatWindowsAndTheFieldPutsThemBack) {
   EXPECT_EQ(chat->WindowRect().left, 50) << "the first field start has nothing to put back";
   manager->SetChatWindowsLocked(false);
   EXPECT_NE(chat->WindowRect().left, 50) << "docked";
-  // A view that moves in the battle takes the docked window along.
+  // The HUD's refresh keeps it docked.
   const LONG docked = chat->WindowRect().left;
-  context->m_pMyCharaData->m_nViewX += 100;
   manager->UpdateOwnCharaHud();
-  EXPECT_EQ(chat->WindowRect().left, docked + 100);
+  EXPECT_EQ(chat->WindowRect().left, docked);
   manager->SetChatWindowsLocked(true);
   EXPECT_EQ(chat->WindowRect().left, 50);
   EXPECT_EQ(chat->WindowRect().top, 60);

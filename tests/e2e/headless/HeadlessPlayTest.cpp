@@ -28,6 +28,7 @@
 #include "CGWUserStatus2.h"
 #include "CCharaStatus.h"
 #include "SampleControlSkins.h"
+#include "CGWUIManager.h"
 #include "CGWCookingFrame.h"
 #include "loopback/SampleWorld.h"
 #include "loopback/ShopAnswers.h"
@@ -50,6 +51,8 @@ constexpr int kOwnX = 400, kOwnY = 300, kStepX = 32, kStepY = 16;
 // The sample floor's first point (the crossing).
 constexpr int kFirstX = 24, kFirstY = 16;
 constexpr uint64_t kPasserById = 0x3000000001ull;
+// The keyboard device's R key (reply with Ctrl).
+constexpr BYTE kDikR = 0x13;
 
 class HeadlessPlay : public HeadlessSession {
  protected:
@@ -396,7 +399,7 @@ TEST_F(HeadlessPlay, OnePlayersWholeSessionFromTheTitleToTheLogout) {
   ASSERT_NO_FATAL_FAILURE(AwaitServers("the passer-by's look asked for", "game 241 "));
   // Ctrl+R opens whisper mode to the last partner; the line typed goes to it.
   ASSERT_TRUE(Until([&] { return Context()->m_pChatData->GetReplyTarget() == u"ボブ"; }, 600)) << "the partner kept";
-  Chord(DIK_LCONTROL, DIK_R);
+  Chord(DIK_LCONTROL, kDikR);
   layer::headless::CommitComposition(window, u"ありがとう");
   Settle(5);
   Key(VK_RETURN, DIK_RETURN);
@@ -514,6 +517,20 @@ TEST_F(HeadlessPlay, OnePlayersWholeSessionFromTheTitleToTheLogout) {
   ASSERT_NO_FATAL_FAILURE(AwaitServers("the friend request", "operation=3 "));
   ASSERT_NO_FATAL_FAILURE(AwaitShown("the friend window with the new friend", kWndFriend));
   ASSERT_NO_FATAL_FAILURE(ChordUntil("the friend window closed", DIK_LMENU, DIK_F, kWndFriend, false));
+  // The passer-by's title command (its menu's seventh row) brings the
+  // server's ask to name a title; the name typed is sent back (433).
+  servers->m_Game.m_dwActorMenuMask |= loopback::TitleNameAsk::kMenuBit;
+  servers->m_Game.m_TitleAsk.m_bAnswer = true;
+  ASSERT_NO_FATAL_FAILURE(ChooseOnPasserBy("the title command", 6));
+  ASSERT_NO_FATAL_FAILURE(AwaitShown("the title name entry", kWndTitleNameEdit));
+  Settle(10);
+  Type("Hero");
+  Settle(5);
+  ClickControl(kWndTitleNameEdit, CGWCharaTitleUserNameEditFrame::kOkId);
+  ASSERT_NO_FATAL_FAILURE(AwaitServers("the title named", "game 433 "));
+  ASSERT_NO_FATAL_FAILURE(AwaitShown("the title name entry closed", kWndTitleNameEdit, false));
+  EXPECT_EQ(servers->m_Game.m_TitleAsk.m_Named, u"Hero");
+
   ASSERT_NO_FATAL_FAILURE(ChooseOnPasserBy("the party invitation", 1));
   ASSERT_NO_FATAL_FAILURE(AwaitServers("the party invitation", "game 183 "));
   ASSERT_NO_FATAL_FAILURE(AwaitShown("the party window", kWndParty));
@@ -531,20 +548,6 @@ TEST_F(HeadlessPlay, OnePlayersWholeSessionFromTheTitleToTheLogout) {
   }
   ASSERT_NO_FATAL_FAILURE(SayLine("/partyinvite"));
   ASSERT_NO_FATAL_FAILURE(AwaitServers("the typed invitation", "game 183 ", 1));
-
-  // The passer-by's title command (its menu's seventh row) brings the
-  // server's ask to name a title; the name typed is sent back (433).
-  servers->m_Game.m_dwActorMenuMask |= loopback::TitleNameAsk::kMenuBit;
-  servers->m_Game.m_TitleAsk.m_bAnswer = true;
-  ASSERT_NO_FATAL_FAILURE(ChooseOnPasserBy("the title command", 6));
-  ASSERT_NO_FATAL_FAILURE(AwaitShown("the title name entry", kWndTitleNameEdit));
-  Settle(10);
-  Type("Hero");
-  Settle(5);
-  ClickControl(kWndTitleNameEdit, CGWCharaTitleUserNameEditFrame::kOkId);
-  ASSERT_NO_FATAL_FAILURE(AwaitServers("the title named", "game 433 "));
-  ASSERT_NO_FATAL_FAILURE(AwaitShown("the title name entry closed", kWndTitleNameEdit, false));
-  EXPECT_EQ(servers->m_Game.m_TitleAsk.m_Named, u"Hero");
 
   // The options from the system menu: the general page's first check box turned, then closed.
   PressSystemMenu(5);

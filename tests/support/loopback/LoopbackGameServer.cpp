@@ -172,6 +172,7 @@ void LoopbackGameServer::Answer(const fake::FrameMsg& msg) {
     m_Battle.SetPlayer(msg.fromUid, m_Log.back().U("chara_id"), m_OwnName, m_dwFloorId, m_anOwnGaugeA, m_anOwnGaugeB);
     m_Craft.m_qwOwnId = m_Log.back().U("chara_id");
     m_Craft.m_pAlsoCarried = m_Items.m_bAnswer ? &m_Items : nullptr;
+    m_Shop.m_pCrafted = &m_Craft;
   }
   m_Battle.m_OwnLook = OwnBattleLook(m_Items);
   if (m_Battle.Answer(msg)) return;

@@ -248,12 +248,25 @@ std::vector<uint8_t> ShopAnswers::MoveMoney(const std::vector<uint8_t>& request,
   return CommandAnswer(request, dwMsgNo, records);
 }
 
+void ShopAnswers::TakeOverCrafted(const uint8_t* pKey, ItemAnswers& items) {
+  if (m_pCrafted == nullptr || NGetLE32(pKey + 4) != 0 || NGetLE32(pKey + 8) != 0 || NGetLE32(pKey + 12) != 0) return;
+  auto& crafted = m_pCrafted->m_Items;
+  const uint32_t dwKey = NGetLE32(pKey);
+  const auto it = std::find_if(crafted.begin(), crafted.end(), [&](const auto& c) { return c.m_dwKey == dwKey; });
+  if (it == crafted.end()) return;
+  ItemAnswers::t_Item item{{dwKey, 0, 0, 0}, it->m_dwSrcId, it->m_dwFlags, it->m_dwKind, 0, 0, it->m_shCount,
+                           it->m_dwIconGroup, it->m_shIconNumber, 0, it->m_Name, u""};
+  items.m_Items.push_back(item);
+  crafted.erase(it);
+}
+
 // An item between the carried items (2) and the bank (8): the whole item
 // moves (78), or a part of a stack becomes a new item there (77 twice).
 std::vector<uint8_t> ShopAnswers::MoveItem(const std::vector<uint8_t>& request, uint32_t dwMsgNo, ItemAnswers& items) {
   const uint32_t dwFrom = NGetLE32(&request[44]), dwTo = NGetLE32(&request[56]);
   const bool bDeposit = dwFrom == kCarried && dwTo == kBanked;
   if (!bDeposit && !(dwFrom == kBanked && dwTo == kCarried)) return {};
+  if (bDeposit) TakeOverCrafted(&request[28], items);
   std::vector<ItemAnswers::t_Item>& source = bDeposit ? items.m_Items : m_Banked;
   std::vector<ItemAnswers::t_Item>& target = bDeposit ? m_Banked : items.m_Items;
   const size_t uRoom = bDeposit ? static_cast<size_t>(m_nBankSlots) : static_cast<size_t>(m_nCarriedLimit);

@@ -8,6 +8,7 @@
 // closes it (220). The money is the caller's, shared with the other answers.
 #pragma once
 
+#include "loopback/CraftAnswers.h"
 #include "loopback/ItemAnswers.h"
 
 #include <cstdint>
@@ -45,6 +46,8 @@ class ShopAnswers {
   uint32_t m_dwBankMoney = 1000;
   int32_t m_nBankSlots = 20;
   int32_t m_nCarriedLimit = 40;
+  // The crafting sample's items are carried too: the bank takes them as well.
+  CraftAnswers* m_pCrafted = nullptr;
 
  private:
   std::vector<uint8_t> Window(uint64_t qwOwn, uint64_t qwKeeper) const;
@@ -54,6 +57,8 @@ class ShopAnswers {
                             uint32_t& dwMoney);
   std::vector<uint8_t> MoveMoney(const std::vector<uint8_t>& request, uint32_t dwMsgNo, uint32_t& dwMoney);
   std::vector<uint8_t> MoveItem(const std::vector<uint8_t>& request, uint32_t dwMsgNo, ItemAnswers& items);
+  // A crafted item of the key joins the other carried items, to be moved like them.
+  void TakeOverCrafted(const uint8_t* pKey, ItemAnswers& items);
   uint32_t m_dwNextKey = 0x2001;
 };
 
