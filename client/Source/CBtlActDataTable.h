@@ -50,3 +50,5 @@ class CBtlActDataTable {
   std::map<std::string, int> m_SoundNames;
   const qvk::CNFileSys* m_pFileSys = nullptr;
 };
+
+using CBattleActionTable = CBtlActDataTable;

@@ -85,3 +85,5 @@ class CCharaLookCache {
   std::map<uint64_t, std::unique_ptr<t_CharaLookRecord>> m_Records;
   std::map<uint64_t, uint32_t> m_Pending;  // id -> time its query went out; 0 while queued
 };
+
+using CAppearanceCacheCl = CCharaLookCache;

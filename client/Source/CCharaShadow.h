@@ -41,3 +41,5 @@ class CCharaShadow {
   int32_t m_aImage[kKinds];
   qvk::t_NSpriteParam m_aParam[kKinds];
 };
+
+using CFieldShadowSprite = CCharaShadow;

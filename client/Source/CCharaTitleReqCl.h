@@ -54,3 +54,5 @@ class CCharaTitleReqCl {
 // Copies at most 12 characters into 13 units, always terminated; null gives
 // an empty text.
 void CopyWText13(char16_t (&dst)[13], const char16_t* pszText);
+
+using CTitleGiftRequestCl = CCharaTitleReqCl;

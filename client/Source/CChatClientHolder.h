@@ -46,3 +46,5 @@ class CChatClientHolder {
   int m_nConnected = 0;
   int m_nCurrent = -1;
 };
+
+using CChatClientHolderCl = CChatClientHolder;

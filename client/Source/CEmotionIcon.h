@@ -44,3 +44,5 @@ class CEmotionIcon {
   std::unique_ptr<CSprAnim> m_pIndexAnim;
   std::unique_ptr<CSprAnim> m_pGroupAnim;
 };
+
+using CSprAnimPair = CEmotionIcon;

@@ -52,3 +52,5 @@ class CEmotionIconManager {
 // The game context's balloons; nothing without a game context.
 void ShowEmotionIcon(uint64_t actorId, int32_t number);
 void EraseEmotionIcon(uint64_t actorId);
+
+using CSprAnimPairList = CEmotionIconManager;

@@ -65,3 +65,5 @@ class CEscapeAnim {
   bool m_bLoaded = false;
   bool m_bBound = false;
 };
+
+using CBtlEscapeImages = CEscapeAnim;

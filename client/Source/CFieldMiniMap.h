@@ -68,3 +68,5 @@ class CFieldMiniMap {
   CImageBankHandle* m_pBank = nullptr;
   bool m_bPrebuilt = false;
 };
+
+using CFloorMiniMap = CFieldMiniMap;

@@ -39,3 +39,5 @@ class CHelpSprite {
   std::unique_ptr<CSprAnim> m_pAnim;
   bool m_bVisible = false;
 };
+
+using CBtlCursorSprite = CHelpSprite;

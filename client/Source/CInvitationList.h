@@ -95,3 +95,5 @@ class CInvitationList {
   t_InvitationLinks m_Links;
   std::list<t_Invitation> m_Entries;
 };
+
+using CInvitationManagerCl = CInvitationList;

@@ -49,3 +49,5 @@ class CMacroStateCl {
   std::unique_ptr<t_MacroData> m_pCopy;
   LineRunner m_RunLine;
 };
+
+using CMacroRunnerCl = CMacroStateCl;

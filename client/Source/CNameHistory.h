@@ -34,3 +34,5 @@ class CNameHistory {
   std::list<t_Entry> m_Entries;
   int m_iMaxCount = 0;
 };
+
+using CRecentNameList = CNameHistory;

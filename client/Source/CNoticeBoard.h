@@ -66,3 +66,5 @@ class CNoticeBoard {
   CImageBankHandle* m_pBank = nullptr;
   CSprAnimData* m_pAnimData = nullptr;
 };
+
+using CNoticeTextList = CNoticeBoard;

@@ -45,3 +45,5 @@ class CPlayTimeLimit {
   int32_t Schedule(uint32_t dwNow, uint32_t* pNextSec) const;
   std::u16string ComposeText(int32_t nShownMinutes) const;
 };
+
+using CLastPosRecord = CPlayTimeLimit;

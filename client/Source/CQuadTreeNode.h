@@ -81,3 +81,5 @@ const t_QuadQueryStats& GetQuadQueryStats();
 // Clears the end time and both counters and stamps the start time.
 void QuadQueryStatsBegin();
 void QuadQueryStatsEnd();
+
+using CQuadTree = CQuadTreeNode;

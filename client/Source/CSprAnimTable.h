@@ -31,3 +31,5 @@ class CSprAnimTable {
  private:
   CSprAnimIdMap m_Anims;
 };
+
+using CSprHolder = CSprAnimTable;

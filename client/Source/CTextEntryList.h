@@ -46,3 +46,7 @@ class CTextEntryList {
 
   std::vector<t_TextEntry> m_Entries;
 };
+
+using CFloatingTextList = CTextEntryList;
+
+using CFieldTextList = CTextEntryList;

@@ -25,3 +25,5 @@ class CVec3Mover {
 // out = v * s, and out = v * (1 / s); both return out.
 qvk::CNVec3& Vec3Scale(qvk::CNVec3& out, const qvk::CNVec3& v, float s);
 qvk::CNVec3& Vec3Div(qvk::CNVec3& out, const qvk::CNVec3& v, float s);
+
+using CVec3PairMove = CVec3Mover;

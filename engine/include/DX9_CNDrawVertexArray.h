@@ -44,4 +44,6 @@ class CNDrawVertexArray {
   bool m_bOverflow = false;
 };
 
+using CNDrawVertexPool = CNDrawVertexArray;
+
 }  // namespace qvk

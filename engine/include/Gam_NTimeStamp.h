@@ -20,4 +20,6 @@ uint32_t NGetTimeStamp(uint32_t* pStamp);
 // than the modular difference.
 uint32_t NTimeStampElapsed(uint32_t earlier, uint32_t later);
 
+using CNMsStamp = uint32_t;
+
 }  // namespace qvk

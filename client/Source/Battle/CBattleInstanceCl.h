@@ -133,3 +133,5 @@ class CBattleInstanceCl {
   CEffectCtrlList m_StartedEffects;
   std::vector<t_BtlEffectEntry> m_Pending;
 };
+
+using CBtlBgManager = CBattleInstanceCl;

@@ -34,3 +34,5 @@ class CBtlBanner {
   float m_afFirstOffset[2] = {};
   float m_afSecondOffset[2] = {};
 };
+
+using CBtlBannerCl = CBtlBanner;

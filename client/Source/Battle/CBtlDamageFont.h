@@ -96,3 +96,5 @@ class CBtlDamageFont {
   int32_t m_nSlideState = 0;  // 0 idle, 1 sliding in, 2 holding
   int32_t m_nSlideCounter = 0;
 };
+
+using CDamageFontList = CBtlDamageFont;

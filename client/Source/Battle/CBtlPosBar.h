@@ -60,3 +60,5 @@ class CBtlPosBar {
   int32_t m_nCellCount = 0;
   uint8_t m_byLoaded = 0;
 };
+
+using CBtlHudImage = CBtlPosBar;

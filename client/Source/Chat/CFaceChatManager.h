@@ -58,3 +58,5 @@ class CFaceChatManager {
   CGWUiSkinManager m_Skin;
   std::map<int, std::vector<std::unique_ptr<CFaceChatOne>>> m_Faces;
 };
+
+using CGWFaceChatManager = CFaceChatManager;

@@ -32,3 +32,5 @@ class CEffectView {
   float m_fCamDepth = 0.0f;
   int32_t m_rcClip[4] = {-1200, -900, 1200, 900};  // left, top, right, bottom
 };
+
+using CEffectViewBlock = CEffectView;

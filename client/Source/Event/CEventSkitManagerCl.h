@@ -8,7 +8,7 @@
 #include "CSkitBgPart.h"
 #include "CSkitCharaPart.h"
 #include "CSkitSpritePart.h"
-#include "TTweenSeq.h"
+#include "CTweenTrack.h"
 
 #include <d3d9.h>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "CCharaFace.h"
-#include "TTweenSeq.h"
+#include "CTweenTrack.h"
 
 #include <d3d9.h>
 
@@ -68,8 +68,8 @@ class CSkitCharaPart {
   void Move(uint32_t dwId, int16_t x, int16_t y, uint32_t dwCurve, uint32_t dwDuration);
   // Record 217: the expression (negative keeps it), then 1 scale, 2 rotate,
   // 3 shake, 4 tint.
-  void Change(uint32_t dwId, int32_t nExpression, uint32_t dwOperation, int32_t a, int32_t b, uint32_t dwDuration,
-              uint32_t dwCurve);
+  void Change(uint32_t dwId, int32_t nExpression, uint32_t dwOperation, int32_t a, int32_t b,
+              uint32_t dwDuration, uint32_t dwCurve);
   // Also deletes the characters that are to go and are idle.
   bool IsBusy();
   void Clear();

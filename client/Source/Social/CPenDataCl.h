@@ -8,6 +8,7 @@
 #include <vector>
 
 using t_PenItemOne = std::array<uint8_t, 16>;
+using CPenItemBox = std::vector<t_PenItemOne>;
 
 class CPenDataCl {
  public:
@@ -31,5 +32,5 @@ class CPenDataCl {
   uint32_t m_dwWord3 = 0;
   uint8_t m_byRunning = 0;
   std::vector<uint64_t> m_Companions;
-  std::vector<t_PenItemOne> m_Items;
+  CPenItemBox m_Items;
 };

@@ -18,3 +18,5 @@ struct CGWHeaderColumn {
   std::u16string m_strTitle;
   uint32_t m_dwReserved[6] = {};
 };
+
+using CItemViewRecord = CGWHeaderColumn;

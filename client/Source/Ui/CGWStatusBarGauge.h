@@ -30,3 +30,5 @@ struct CGWStatusBarGauge {
 // against its maximum with the shown value trailing it.
 void DrawCharaGauge(CGWDrawContext* ctx, CGWImageSrcManager* images, int barKind, int value, int max, int shown,
                     float x, int top);
+
+using CGWGaugeBar = CGWStatusBarGauge;

@@ -30,3 +30,5 @@ class CGWStatusInfo_TypeBox : public CGWStatusInfo {
 
   CGWStaticText m_LevelText;
 };
+
+using CGWStatusInfoTypeBox = CGWStatusInfo_TypeBox;

@@ -27,3 +27,5 @@ struct CGWToolTipInfo {
   uint32_t m_dwDuration = 2000;  // ms it stays
   uint32_t m_dwStartTime = 0;    // 0: nothing to show
 };
+
+using CGWToolTipRequest = CGWToolTipInfo;

@@ -33,3 +33,5 @@ class CInfoIconList {
  private:
   std::vector<uint32_t> m_Kinds;
 };
+
+using CGWInfoIconMan = CInfoIconList;

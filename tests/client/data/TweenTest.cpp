@@ -6,9 +6,9 @@
 
 #include "Bas_GNStr.h"
 #include "CColorFade.h"
+#include "CTweenTrack.h"
 #include "CVec3Mover.h"
 #include "RefineTable.h"
-#include "TTweenSeq.h"
 
 namespace {
 

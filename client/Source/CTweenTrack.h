@@ -11,9 +11,9 @@
 #include <deque>
 
 template <class Value>
-class TTweenSeq {
+class CTweenTrack {
  public:
-  explicit TTweenSeq(const Value& initial = Value{}) : m_Current(initial) {}
+  explicit CTweenTrack(const Value& initial = Value{}) : m_Current(initial) {}
 
   // Appends a step; a duration of 0 makes it a plain step (curve 0).
   void Push(uint32_t nCurve, uint32_t nDuration, const Value& target) {
@@ -52,7 +52,7 @@ class TTweenSeq {
   Value m_Current;
 };
 
-using CTweenPoint = TTweenSeq<t_TweenPoint>;
-using CTweenColor = TTweenSeq<uint32_t>;
-using CTweenVec2 = TTweenSeq<t_TweenVec2>;
-using CTweenFloat = TTweenSeq<float>;
+using CTweenPoint = CTweenTrack<t_TweenPoint>;
+using CTweenColor = CTweenTrack<uint32_t>;
+using CTweenVec2 = CTweenTrack<t_TweenVec2>;
+using CTweenFloat = CTweenTrack<float>;
