@@ -1,6 +1,7 @@
 #include "RasterWorkers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -24,7 +25,9 @@ int DefaultThreads() {
 }
 
 // The calling thread and threads - 1 workers. A run's bands are taken from
-// one counter, so a thread that finishes early takes the next band.
+// one counter, so a thread that finishes early takes the next band, and the
+// calling thread waits only for bands being drawn: a worker that wakes late
+// (on a busy machine) finds them all taken, or the run over.
 class Workers {
  public:
   explicit Workers(int threads) {
@@ -44,55 +47,71 @@ class Workers {
   int Threads() const { return static_cast<int>(threads_.size()) + 1; }
 
   void Run(int bands, void (*band)(void*, int), void* context) {
+    uint32_t run;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       band_ = band;
       context_ = context;
       bands_ = bands;
-      next_.store(0, std::memory_order_relaxed);
-      busy_ = static_cast<int>(threads_.size());
-      ++generation_;
+      finished_ = 0;
+      run = ++run_;
+      next_.store(uint64_t{run} << 32, std::memory_order_relaxed);
     }
     wake_.notify_all();
-    Take(band, context, bands);
+    Take(run, band, context, bands);
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
+    done_.wait(lock, [&] { return finished_ == bands; });
   }
 
  private:
-  void Take(void (*band)(void*, int), void* context, int bands) {
-    for (int i = next_.fetch_add(1, std::memory_order_relaxed); i < bands;
-         i = next_.fetch_add(1, std::memory_order_relaxed))
-      band(context, i);
+  // Draws bands of the run numbered `run` while it has bands left.
+  void Take(uint32_t run, void (*band)(void*, int), void* context, int bands) {
+    int taken = 0;
+    for (;;) {
+      // The counter holds the run's number over the next band's.
+      uint64_t next = next_.load(std::memory_order_relaxed);
+      do {
+        if (next >> 32 != run || static_cast<int>(next & 0xFFFFFFFFu) >= bands) {
+          if (taken > 0) Finish(taken);
+          return;
+        }
+      } while (!next_.compare_exchange_weak(next, next + 1, std::memory_order_relaxed));
+      band(context, static_cast<int>(next & 0xFFFFFFFFu));
+      ++taken;
+    }
+  }
+
+  void Finish(int taken) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_ += taken;
+    if (finished_ == bands_) done_.notify_one();
   }
 
   void Work() {
-    uint64_t seen = 0;
+    uint32_t seen = 0;
     for (;;) {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+      wake_.wait(lock, [&] { return stop_ || run_ != seen; });
       if (stop_) return;
-      seen = generation_;
+      seen = run_;
       const auto band = band_;
       void* const context = context_;
       const int bands = bands_;
       lock.unlock();
-      Take(band, context, bands);
-      lock.lock();
-      if (--busy_ == 0) done_.notify_one();
+      Take(seen, band, context, bands);
     }
   }
 
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable wake_, done_;
-  uint64_t generation_ = 0;
+  uint32_t run_ = 0;  // the number of the latest run
   bool stop_ = false;
-  int busy_ = 0;  // workers still in the current run
   void (*band_)(void*, int) = nullptr;
   void* context_ = nullptr;
   int bands_ = 0;
-  std::atomic<int> next_{0};
+  int finished_ = 0;  // bands of the run drawn
+  std::atomic<uint64_t> next_{0};
 };
 
 struct Pool {

@@ -127,6 +127,17 @@ class DeviceFixture : public ::testing::Test {
     return out;
   }
 
+  // The back buffer as Pixels gives it, followed by the depth values.
+  std::vector<uint32_t> PixelsAndDepths() {
+    std::vector<uint32_t> out = Pixels();
+    IDirect3DSurface9* depth = nullptr;
+    EXPECT_EQ(device_->GetDepthStencilSurface(&depth), D3D_OK);
+    const std::vector<uint32_t> depths = layer::d3d9control::DepthValues(depth);
+    depth->Release();
+    out.insert(out.end(), depths.begin(), depths.end());
+    return out;
+  }
+
   // Releases the texture, then the device, which holds no other reference.
   void ReleaseDevice(IDirect3DTexture9* texture) {
     texture->Release();

@@ -101,12 +101,7 @@ class QueuedScenes : public DeviceFixture {
       }
     }
     if (scene) device_->EndScene();
-    std::vector<uint32_t> out = Pixels();
-    IDirect3DSurface9* depth = nullptr;
-    EXPECT_EQ(device_->GetDepthStencilSurface(&depth), D3D_OK);
-    const std::vector<uint32_t> depths = layer::d3d9control::DepthValues(depth);
-    depth->Release();
-    out.insert(out.end(), depths.begin(), depths.end());
+    std::vector<uint32_t> out = PixelsAndDepths();
     opaque->Release();
     ReleaseDevice(atlas);
     return out;

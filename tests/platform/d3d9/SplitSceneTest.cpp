@@ -53,12 +53,7 @@ class SplitScenes : public DeviceFixture {
       }
     }
     device_->EndScene();
-    std::vector<uint32_t> out = Pixels();
-    IDirect3DSurface9* depth = nullptr;
-    EXPECT_EQ(device_->GetDepthStencilSurface(&depth), D3D_OK);
-    const std::vector<uint32_t> depths = layer::d3d9control::DepthValues(depth);
-    depth->Release();
-    out.insert(out.end(), depths.begin(), depths.end());
+    std::vector<uint32_t> out = PixelsAndDepths();
     ReleaseDevice(texture);
     return out;
   }
