@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ENetOwnerMsg.h"
 #include "Social/CGuildManagerCl.h"
 #include "Sys_CNInfinityLoopException.h"
 #include "Sys_CustomAssert.h"
@@ -15,22 +16,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvk::NSetAssertOptions(11);
   static const struct {
     uint16_t ushType;
-    const char* pszOwner;
+    ENetOwnerMsg eOwner;
   } kOwners[] = {
-      {380, "CGuildManagerCl::RecvCreateRes"}, {382, "CGuildManagerCl::RecvDisbandRes"},
-      {383, "CGuildManagerCl::RecvDisbanded"}, {385, "CGuildManagerCl::RecvMessage"},
-      {387, "CGuildManagerCl::RecvCardRes"},   {391, "CGuildManagerCl::RecvKickRes"},
-      {393, "CGuildManagerCl::RecvLeaderRes"}, {395, "CGuildManagerCl::RecvRightsRes"},
+      {380, ENetOwnerMsg::GuildCreateRes}, {382, ENetOwnerMsg::GuildDisbandRes},
+      {383, ENetOwnerMsg::GuildDisbanded}, {385, ENetOwnerMsg::GuildMessage},
+      {387, ENetOwnerMsg::GuildCardRes},   {391, ENetOwnerMsg::GuildKickRes},
+      {393, ENetOwnerMsg::GuildLeaderRes}, {395, ENetOwnerMsg::GuildRightsRes},
   };
   CGuildManagerCl guilds;
   for (const std::vector<uint8_t>& message : fuzzsupport::SplitMessages(data, size)) {
     if (message.size() < 12) continue;
     try {
       const uint16_t ushType = static_cast<uint16_t>(message[1] | message[2] << 8);
-      const char* pszOwner = kOwners[ushType % 8].pszOwner;
+      ENetOwnerMsg eOwner = kOwners[ushType % 8].eOwner;
       for (const auto& owner : kOwners)
-        if (owner.ushType == ushType) pszOwner = owner.pszOwner;
-      guilds.OnOwnerMessage(pszOwner, message.data(), message.size());
+        if (owner.ushType == ushType) eOwner = owner.eOwner;
+      guilds.OnOwnerMessage(eOwner, message.data(), message.size());
       CGuildDataCl one;
       one.Decode(message.data(), message.size(), 28);
     } catch (const CNInfinityLoopException&) {

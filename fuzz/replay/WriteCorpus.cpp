@@ -402,7 +402,7 @@ void GameServerMessages() {
   Write("FloorConnectFuzz", "town-lists.bin", game.FloorConnectAnswer(1, 0x1000000001ull));
   game.m_shFloorResult = -3;
   Write("FloorConnectFuzz", "refused.bin", game.FloorConnectAnswer(1, 0x1000000001ull));
-  game.m_Battle.SetPlayer(0, 0x1000000001ull, u"アリス", 7, 120);
+  game.m_Battle.SetPlayer(0, 0x1000000001ull, u"アリス", 7, {120, 120}, {0, 0});
   Write("GameReceiveFuzz", "battle-start.bin", game.m_Battle.StartMessage(24, 16));
 
   loopback::LoopbackMasterServer master;
