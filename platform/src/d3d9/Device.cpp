@@ -1,9 +1,10 @@
 #include "Device.h"
 
 #include "RasterQueue.h"
+#include "RasterWorkers.h"
 
-#include <layer/host.h>
 #include <layer/browser.h>
+#include <layer/host.h>
 #include <layer/video.h>
 
 #include <algorithm>
@@ -53,6 +54,16 @@ IDirect3DDevice9* DeviceInterface(Device* device) {
   return device;
 }
 
+namespace {
+
+// Devices are made and released on one thread; the raster threads end with the last.
+int& LiveDevices() {
+  static int s_count = 0;
+  return s_count;
+}
+
+}  // namespace
+
 Device::Device(IDirect3D9* d3d, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
                const D3DPRESENT_PARAMETERS& parameters)
     : Counted(1),
@@ -61,6 +72,7 @@ Device::Device(IDirect3D9* d3d, D3DDEVTYPE type, HWND focusWindow, DWORD behavio
       window_(parameters.hDeviceWindow ? parameters.hDeviceWindow : focusWindow),
       behavior_(behaviorFlags),
       parameters_(parameters) {
+  ++LiveDevices();
   d3d_->AddRef();
   BuildSwapChain();
   CoverDesktop(parameters_);
@@ -68,6 +80,7 @@ Device::Device(IDirect3D9* d3d, D3DDEVTYPE type, HWND focusWindow, DWORD behavio
 
 Device::~Device() {
   RunQueuedDraws();
+  if (--LiveDevices() == 0) StopRasterThreads();
   ForgetDevice(this);
   UnbindAll();
   DropSwapChain();
@@ -229,7 +242,8 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND destWindowOverride, const
   WaitForRefreshes(parameters_.PresentationInterval);
   // Movies play in video windows laid over the presented picture.
   CompositeVideoWindows(window, front_.data(), static_cast<int>(image.width), static_cast<int>(image.height));
-  CompositeBrowserWindows(window, front_.data(), static_cast<int>(image.width), static_cast<int>(image.height));
+  CompositeBrowserWindows(window, front_.data(), static_cast<int>(image.width),
+                          static_cast<int>(image.height));
   CurrentHost().PresentFrame(window, front_.data(), static_cast<int>(image.width),
                              static_cast<int>(image.height));
   return D3D_OK;
@@ -509,7 +523,8 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
     return D3D_OK;
   }
   DWORD& slot = state_.render[state];
-  if (info.drawChecked && slot != value && !(info.Passes(slot) && info.Passes(value))) ForgetPixelStateCheck();
+  if (info.drawChecked && slot != value && !(info.Passes(slot) && info.Passes(value)))
+    ForgetPixelStateCheck();
   slot = value;
   return D3D_OK;
 }

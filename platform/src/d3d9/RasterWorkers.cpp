@@ -1,9 +1,9 @@
 #include "RasterWorkers.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -149,6 +149,10 @@ void RunBands(int bands, void (*band)(void*, int), void* context) {
     pool.workers = std::make_unique<Workers>(threads);
   }
   pool.workers->Run(bands, band, context);
+}
+
+void StopRasterThreads() {
+  ThePool().workers.reset();
 }
 
 }  // namespace layer::d3d9

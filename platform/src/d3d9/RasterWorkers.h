@@ -1,6 +1,7 @@
 // Threads that draw the bands of a queued scene beside the thread that runs
 // the queue. They are made once, when a scene is first split, and sleep
-// between scenes; a run hands out bands until none is left.
+// between scenes until the last device is released; a run hands out bands
+// until none is left.
 #pragma once
 
 namespace layer::d3d9 {
@@ -17,5 +18,9 @@ void SetRasterThreads(int count);
 // threads and the calling one, and returns once every call has returned.
 // Not reentrant: one run at a time.
 void RunBands(int bands, void (*band)(void* context, int index), void* context);
+
+// Ends the raster threads (the next split makes them again), so that a
+// program whose last device is gone keeps no thread of the device's.
+void StopRasterThreads();
 
 }  // namespace layer::d3d9

@@ -183,11 +183,11 @@ TEST_F(PlayerAnswers, ADoneActionRunsByItsKind) {
   Receive(Action(0, 10));
   Receive(Action(0, 12));
   Receive(Action(0, 4));
-  // Joining the actor's room is the chat-room manager's (tested with it).
-  // The title-name edit window is not built: the command is logged once as ignored.
+  // Joining the actor's room is the chat-room manager's, naming a title the
+  // UI manager's title-name window's (each tested with its owner); neither is
+  // logged as ignored.
   EXPECT_TRUE(play.m_Forwarded.empty());
-  EXPECT_NE(log.Text().find("message 201 for the title-name edit window, which this client does not build ignored"),
-            std::string::npos);
+  EXPECT_EQ(log.Text().find("ignored"), std::string::npos);
 }
 
 TEST_F(PlayerAnswers, TheReturnHomeOfferIsRepliedUnderItsNumberAndOnlyANewOneChangesTheState) {
