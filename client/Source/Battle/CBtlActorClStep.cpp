@@ -169,10 +169,11 @@ void CBtlActorCl::CheckDown() {
 }
 
 void CBtlActorCl::StartDownEffect() {
-  const int32_t nArea = m_nWidth * m_nHeight;
+  // The size comes from the server: 64 bits so that no size wraps into a small one.
+  const int64_t nArea = int64_t{m_nWidth} * m_nHeight;
   uint32_t dwEffect = kDownEffectLarge;
   for (const auto& size : kDownEffects) {
-    if (nArea <= static_cast<int32_t>(size[0])) {
+    if (nArea <= int64_t{size[0]}) {
       dwEffect = size[1];
       break;
     }

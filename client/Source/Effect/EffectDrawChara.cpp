@@ -10,6 +10,7 @@
 #include "CEffectPosParam.h"
 #include "CEffectView.h"
 #include "EffectDraw.h"
+#include "EffectElementCommon.h"
 #include "CSprAnim.h"
 #include "EffectDrawHandlers.h"
 #include "EffectParamAccess.h"
@@ -95,12 +96,12 @@ int32_t EffectDrawSystem26(IDirect3DDevice9* pDevice, const CEffectView* pView, 
   const int32_t nImages = param->m_nAfterImages;
   if (nRing <= 0 || nImages <= 0) return 0;
   CCharaDrawCl& copy = *param->m_pCharaCopy;
-  const int32_t e = pObj->m_nFrame - param->m_nDelay;
+  const int32_t e = EffectAge(pObj->m_nFrame, param->m_nDelay);
   int32_t k = 0;
   for (int32_t j = 0; j < nImages; ++j) {
-    const int32_t step = e - k - 1;
+    const int64_t step = int64_t{e} - k - 1;
     if (step <= 0 || step < param->m_nRingFrame - nRing + 1) break;
-    const t_EffectAfterimageRecord& q = *param->RingRecord(step);
+    const t_EffectAfterimageRecord& q = *param->RingRecord(static_cast<int32_t>(step));
     if (q.m_nMotion == 0) break;
     copy.SetMotion(q.m_nMotion, true);
     copy.SetMotionDir(q.m_nMotion, q.m_nDir, false);

@@ -6,6 +6,7 @@
 
 #include "CEffectObj.h"
 
+#include <algorithm>
 #include <cstdint>
 
 // The flag of an element that faces the other way (its source looks left).
@@ -28,12 +29,19 @@ bool InitElementCommon(CEffectObj* pObj);
 // Nothing for a finished element.
 void UpdateElementCommon(CEffectObj* pObj, float fStep);
 
+// An element's age: its frame less its delay, plus nMore frames. The delay is
+// the file's word, so the sum is taken in 64 bits and held within 2^30 frames
+// (half a year at 60 a second) either way: a step's frames added to it stay in range.
+inline int32_t EffectAge(int32_t nFrame, int32_t nDelay, int32_t nMore = 0) {
+  constexpr int64_t kBound = int64_t{1} << 30;
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{nFrame} - nDelay + nMore, -kBound, kBound));
+}
 // The age at which this step's tracks are read: the frame minus the delay
 // (before the system adds the step), plus the whole frames of the step.
 // Inline, as the two below: a step asks for them several times.
 inline int32_t EffectStepAge(const CEffectObj& obj, float fStep) {
   const CEffectParam* pParam = obj.m_refParam.Get();
-  return obj.m_nFrame - (pParam != nullptr ? pParam->m_nDelay : 0) + EffectWholeFrames(fStep);
+  return EffectAge(obj.m_nFrame, pParam != nullptr ? pParam->m_nDelay : 0, EffectWholeFrames(fStep));
 }
 inline bool IsEffectMirrored(const CEffectObj& obj) {
   const CEffectParam* pParam = obj.m_refParam.Get();

@@ -1,6 +1,7 @@
 #include "EffectSoundCues.h"
 
 #include "CEffectObj.h"
+#include "EffectElementCommon.h"
 #include "EffectElementPos.h"
 #include "EffectKeys.h"
 #include "EffectSoundCueStop.h"
@@ -74,7 +75,7 @@ void PlayEffectSoundCues(CEffectObj* pObj) {
   if (pParam == nullptr) return;
   CEffectParam& p = *pParam;
   if (p.m_trkSound.empty() && p.m_lstSounds.empty()) return;  // most elements: no sound
-  const int32_t a = pObj->m_nFrame - p.m_nDelay;
+  const int32_t a = EffectAge(pObj->m_nFrame, p.m_nDelay);
   qvk::CNSeManager2* pSe = EffectSeManager();
   for (t_EffectKeySound& cue : p.m_trkSound) {
     if ((cue.m_dwSoundFlags & kFired) != 0 || a < cue.m_nFrame) continue;

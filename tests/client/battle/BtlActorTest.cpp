@@ -75,6 +75,22 @@ TEST(BtlActorManager, AMonsterFadesOutAndLeavesAPartyCharacterLaterAPlayerStays)
   EXPECT_EQ(actors.Find(3)->m_dwDown, CBtlActorCl::kDown) << "a player character stays down";
 }
 
+// The down effect is chosen by the monster's area; a size the server sends near
+// the ends of 32 bits still makes a monster that goes down and fades.
+TEST(BtlActorManager, AMonsterOfAnySizeGoesDown) {
+  const int32_t sizes[][2] = {{1442863363, 1792}, {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MAX}, {-40, 80}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1]);
+    CBtlActorManagerCl actors;
+    t_BtlActorCreateInfo info = Info(1, 300, 2, 0);
+    info.nWidth = size[0];
+    info.nHeight = size[1];
+    ASSERT_NE(actors.Create(info), nullptr);
+    actors.Update();
+    EXPECT_EQ(actors.Find(1)->m_dwDown, CBtlActorCl::kDown);
+  }
+}
+
 TEST(BtlActorManager, AnActorOfAnotherGroupInTheWayBlocksUnlessPassable) {
   for (const bool passable : {false, true}) {
     CBtlActorManagerCl actors;

@@ -4,6 +4,8 @@
 // plane, or stay at the cue's own place; looping sounds stop with the element.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "CGameInterfaceCl.h"
 #include "Effect/CEffectFactoryCl.h"
 #include "Effect/CEffectPosParamFixed.h"
@@ -161,6 +163,16 @@ TEST_F(EffectSoundCue, ADelayedElementsCueCountsItsFrameAfterTheDelay) {
     counts.push_back(obj->m_refParam->m_lstSounds.size());
   }
   EXPECT_EQ(counts, (std::vector<size_t>{0, 0, 0, 0, 0, 1, 1, 1})) << "frame 2 after a delay of 3: the sixth update";
+}
+
+// The delay is the file's word: at the lowest one the element is already
+// old, so its cues are due at once and no step wraps.
+TEST_F(EffectSoundCue, TheLowestDelayMakesTheCuesDueAtOnce) {
+  const CEffectObjRef obj = Run({Cue(0, kPlain, 0x100), Cue(1 << 29, kPlain, 0x100)});
+  obj->m_refParam->m_nDelay = INT32_MIN;
+  m_System.Update(1.0f);
+  m_System.Update(1.0f);
+  EXPECT_EQ(obj->m_refParam->m_lstSounds.size(), 2u);
 }
 
 }  // namespace
