@@ -201,11 +201,12 @@ CBtlActorAccessorCl* CBtlActorCl::GetAccessor(size_t nSlot) const {
 }
 
 bool CBtlActorCl::Overlaps(const CBtlActorCl& other, float fX, float fY) const {
-  const int32_t x = static_cast<int32_t>(fX);
-  const int32_t y = static_cast<int32_t>(fY);
-  const int32_t ox = static_cast<int32_t>(other.m_fX);
-  const int32_t oy = static_cast<int32_t>(other.m_fY);
-  const int32_t nHalf = m_nWidth / 2;
-  const int32_t nOtherHalf = other.m_nWidth / 2;
+  // Sizes come from the server: 64 bits, so that no edge wraps to the other side.
+  const int64_t x = static_cast<int32_t>(fX);
+  const int64_t y = static_cast<int32_t>(fY);
+  const int64_t ox = static_cast<int32_t>(other.m_fX);
+  const int64_t oy = static_cast<int32_t>(other.m_fY);
+  const int64_t nHalf = m_nWidth / 2;
+  const int64_t nOtherHalf = other.m_nWidth / 2;
   return x - nHalf < ox + nOtherHalf && ox - nOtherHalf < x + nHalf && y - m_nHeight < oy && oy - other.m_nHeight < y;
 }

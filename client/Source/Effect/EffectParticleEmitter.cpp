@@ -15,6 +15,10 @@
 
 #include <cmath>
 
+// Far above any real emitter: a file's limit of billions at an interval of 0
+// would otherwise ask for all of them in one step.
+constexpr size_t kMaxLiveParticles = 4096;
+
 namespace {
 
 constexpr uint32_t kBaseIsTarget = 0x100;
@@ -266,6 +270,7 @@ void UpdateParticle(CEffectObj* pObj, float fStep) {
   const int32_t nInterval = p.m_nEmitInterval > 0 ? p.m_nEmitInterval : (p.m_nEmitMax >= 0 ? 0 : 1);
   while (p.m_nNextEmit <= t) {
     if (p.m_nEmitMax >= 0 && p.m_nEmitted >= p.m_nEmitMax) break;
+    if (p.m_lstParticles.size() >= kMaxLiveParticles) break;  // the rest waits for room
     Emit(*pObj, p, n);
     ++p.m_nEmitted;
     p.m_nNextEmit += nInterval;

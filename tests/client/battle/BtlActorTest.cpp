@@ -111,6 +111,32 @@ TEST(BtlActorManager, AnActorOfAnotherGroupInTheWayBlocksUnlessPassable) {
   }
 }
 
+// Places and sizes come from the server: boxes near the ends of 32 bits are
+// compared without wrapping one edge to the other side.
+TEST(BtlActorManager, BoxesOverlapByTheirEdgesWhateverTheirSize) {
+  const struct {
+    int32_t x, width;
+    bool overlaps;
+  } cases[] = {
+      {330, 40, true},
+      {340, 40, false},
+      {0, INT32_MAX, true},
+      {-2000000000, INT32_MIN, false},
+      {-2000000000, INT32_MAX, false},
+      {2000000000, INT32_MAX, false},
+      {2000000000, INT32_MIN, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", width " << c.width);
+    CBtlActorManagerCl actors;
+    CBtlActorCl* mover = actors.Create(Info(1, 300));
+    t_BtlActorCreateInfo info = Info(2, c.x);
+    info.nWidth = c.width;
+    const CBtlActorCl* other = actors.Create(info);
+    EXPECT_EQ(mover->Overlaps(*other, 300.0f, 0.0f), c.overlaps);
+  }
+}
+
 TEST(BtlActorManager, TheResultCollectsOnlyBetweenItsBeginAndEnd) {
   CBtlActorManagerCl actors;
   CBtlActorCl* actor = actors.Create(Info(1, 300, 1));

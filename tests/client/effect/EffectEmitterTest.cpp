@@ -4,6 +4,8 @@
 // colour packing.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "Effect/CEffectFactoryCl.h"
 #include "Effect/CEffectParam_Particle.h"
 #include "Effect/CEffectParam_ParticleSG.h"
@@ -133,6 +135,21 @@ TEST_F(EffectEmitter, AnIntervalOfZeroOrLessBurstsItsWholeLimit) {
     EXPECT_EQ(Param(obj).m_nEmitted, c.afterThree) << c.limit << " every " << c.interval;
     obj->Finish();
   }
+}
+
+TEST_F(EffectEmitter, AHugeBurstHoldsAtMost4096LiveParticles) {
+  const CEffectObjRef obj = Emitter([&](CEffectParam_Particle& p) {
+    p.m_nEmitMax = INT32_MAX;
+    p.m_nEmitInterval = 0;
+    p.m_pTemplate->m_nLife = 2;
+  });
+  system.Update(1.0f);
+  EXPECT_EQ(Param(obj).m_nEmitted, 4096);
+  EXPECT_EQ(Param(obj).m_lstParticles.size(), 4096u);
+  for (int i = 0; i < 4; ++i) system.Update(1.0f);
+  EXPECT_GT(Param(obj).m_nEmitted, 4096) << "room made by particles that ended is filled again";
+  EXPECT_LE(Param(obj).m_lstParticles.size(), 4096u);
+  obj->Finish();
 }
 
 TEST_F(EffectEmitter, KeyedQuadPacksItsColourTrack) {
