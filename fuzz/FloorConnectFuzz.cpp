@@ -1,6 +1,8 @@
 // Fuzz target: one input as the floor-connect answer (game-server message
-// 52, header included), read into the own character's play-in data.
+// 52, header included), read into the own character's play-in data and a
+// play-time limit.
 #include "CMyCharaInfoCl.h"
+#include "CPlayTimeLimit.h"
 #include "FloorConnectAnswer.h"
 
 #include <cstddef>
@@ -8,6 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CMyCharaInfoCl info;
-  DecodeFloorConnectAnswer(data, size, info);
+  CPlayTimeLimit limit;
+  DecodeFloorConnectAnswer(data, size, info, &limit);
   return 0;
 }

@@ -5,6 +5,8 @@
 // character's data, the request senders, the balloons and the play screen.
 #pragma once
 
+#include "CMsgListCl.h"
+
 #include <cstdint>
 #include <string>
 
@@ -159,6 +161,8 @@ class CGameContextCl {
   CEventManagerCl* m_pEventManager = nullptr;
   CEventSkitManagerCl* m_pSkitManager = nullptr;
   CMsgBalloonManager* m_pMsgBalloons = nullptr;
+  // Emptied each time play-in starts.
+  CMsgListCl m_MsgList;
   // While play runs: every actor of the field and the floors they stand on.
   CActorManagerCl* m_pActorManager = nullptr;
   CFloorManagerCl* m_pFloorManager = nullptr;

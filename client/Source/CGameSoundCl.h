@@ -21,6 +21,7 @@ class CNVec3;
 class CActorCl;
 class CBtlActorCl;
 class CGWUISystem;
+struct t_VoiceSpeaker;
 
 // A music slot; kind in the pending slot: 0 none, 1 field, 2 battle; in the
 // current slot: 0 normal, kFading while it fades out for a new track.
@@ -124,10 +125,27 @@ class CGameSoundCl {
   void SetListenerPos(float x, float y);
   bool QueueSe(uint32_t dwSoundId, uint32_t dwDelayMs);
   void PlayBattleEndJingle();
-  // The own character's voice at the battle's end (in
-  // CGameSoundClVoice.cpp): by its gauge, or a party companion's line; it
-  // plays 1,299 ms later without a position.
-  void PlayBattleEndVoice(const CBtlActorCl& own);
+  // The battle voices (in CGameSoundClVoice.cpp), on voice channel 1 at the
+  // speaker's point, each the handle or 0. Only the own character (its own
+  // voice switch), party NPCs and other players (the party voice switch)
+  // speak; a battle speaker keeps the voice's handle and kind.
+  // A damage line, unless the speaker's current voice may not be cut.
+  uint32_t PlayDamageVoice(CBtlActorCl* pActor);
+  // The line of an action's part; it cuts a damage voice.
+  uint32_t PlayActionPartVoice(CBtlActorCl* pActor);
+  // An attack line by the action part's attack type.
+  uint32_t PlayAttackVoice(CBtlActorCl* pActor, int32_t nAttackType);
+  // The line of the number; 0 plays nothing.
+  uint32_t PlayVoiceById(CBtlActorCl* pActor, int32_t nVoice);
+  // The event line of the battle actor (stopping its current voice), else
+  // of the field actor.
+  uint32_t PlayEventVoice(CBtlActorCl* pBattle, const CActorCl* pField);
+  // Whether a voice of the kind may start now over the actor's current one
+  // (cutting it where the rules say so).
+  bool CanInterruptVoice(CBtlActorCl* pActor, int32_t nKind);
+  // The own character's voice at the battle's end: by its gauge, or a party
+  // companion's line; it plays 1,299 ms later without a position.
+  void PlayBattleEndVoice(CBtlActorCl& own);
 
   const t_BgmSlot& GetCurrentBgm() const { return m_Current; }
   const t_BgmSlot& GetPendingBgm() const { return m_Pending; }
@@ -146,6 +164,8 @@ class CGameSoundCl {
   void ApplyTableVolume(uint32_t dwTable, int32_t nChannel);
   void ApplyTableMute(uint32_t dwTable, bool bOn);
   void RunQueue(uint32_t dwElapsed);
+  bool MaySpeak(const t_VoiceSpeaker& speaker) const;
+  uint32_t Speak(const t_VoiceSpeaker& speaker, const std::string& name, int32_t nKind);
   void StepBgm();
 
   uint32_t m_dwFrame = 0;
@@ -168,6 +188,11 @@ class CGameSoundCl {
   std::vector<t_DelayedSe> m_Queue;
   CGameSndIdMap m_Names;
 };
+
+// The voice names' head of a character-kind record (its body, voice type
+// and type id): "C01" or "C11" for the companions, "BM" or "BW" with
+// "001_" to "003_" for the others, empty when the body has no voices.
+std::string GetVoicePrefix(const uint32_t (&adwKind)[6]);
 
 // The game sound of the running process's game context; null without one.
 CGameSoundCl* GetGameSound();

@@ -21,13 +21,6 @@
 
 #include <cstdint>
 
-// Where the own character last stood (record 191): a point, a word and the
-// floor.
-struct t_LastPosRecord {
-  int32_t m_anPos[3] = {};
-  uint32_t m_dwFloorId = 0;
-};
-
 class CMyCharaInfoCl {
  public:
   t_FloorDesc m_FloorDesc;
@@ -38,7 +31,6 @@ class CMyCharaInfoCl {
   uint32_t m_adwPartWords[2] = {};
   uint8_t m_byPlayFlag = 0;
   uint32_t m_adwPlayIn[5] = {};
-  t_LastPosRecord m_LastPos;
   // The three words the floor-connect acknowledgement echoes.
   uint32_t m_adwEcho[3] = {};
   // The character's settings files are read on the first floor after login.

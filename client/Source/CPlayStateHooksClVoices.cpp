@@ -1,24 +1,28 @@
-// The character voices of the character state message. They belong to the
-// game sound's battle voices, which are built with the battle's sounds;
-// until then each is logged once as a message part the client ignores.
+// The character voices of the character state message go to the game sound.
 #include "CPlayStateHooksCl.h"
 
+#include "CGameContextCl.h"
+#include "CGameSoundCl.h"
 #include "GsRecvCommon.h"
 
 namespace {
 
-constexpr uint16_t kOwnCharaData = 178;
+CGameSoundCl* Sound() {
+  CGameContextCl* pContext = GsGame();
+  return pContext != nullptr ? pContext->m_pGameSound : nullptr;
+}
 
 }  // namespace
 
-void CPlayStateHooksCl::PlayDamageVoice(const t_CharaRef& /*chara*/) {
-  GsIgnoreOnce(kOwnCharaData, "the damage voice (CGameSoundCl::PlayDamageVoice)");
+void CPlayStateHooksCl::PlayDamageVoice(const t_CharaRef& chara) {
+  // Only a battle actor keeps the voice that a damage line may not cut.
+  if (CGameSoundCl* pSound = Sound()) pSound->PlayDamageVoice(chara.m_pBattle);
 }
 
-void CPlayStateHooksCl::PlayEventVoice(const t_CharaRef& /*chara*/) {
-  GsIgnoreOnce(kOwnCharaData, "the event voice (CGameSoundCl::PlayEventVoice)");
+void CPlayStateHooksCl::PlayEventVoice(const t_CharaRef& chara) {
+  if (CGameSoundCl* pSound = Sound()) pSound->PlayEventVoice(chara.m_pBattle, chara.m_pField);
 }
 
-void CPlayStateHooksCl::PlayBattleVoice(CBtlActorCl* /*pActor*/, uint32_t /*dwVoice*/) {
-  GsIgnoreOnce(kOwnCharaData, "the voice by number (CGameSoundCl::PlayVoiceById)");
+void CPlayStateHooksCl::PlayBattleVoice(CBtlActorCl* pActor, uint32_t dwVoice) {
+  if (CGameSoundCl* pSound = Sound()) pSound->PlayVoiceById(pActor, static_cast<int32_t>(dwVoice));
 }

@@ -5,6 +5,7 @@
 #include "SysMsgOutput.h"
 
 #include <Bas_GNStr.h>
+#include <Net_LeBytes.h>
 #include <win32.h>
 
 #include <algorithm>
@@ -39,6 +40,16 @@ std::u16string Msg(uint32_t nNumber, Args... args) {
 }
 
 }  // namespace
+
+t_PlayTimeLimitRec t_PlayTimeLimitRec::Read(const uint8_t* p) {
+  t_PlayTimeLimitRec rec;
+  rec.qwLimitDate = qvk::NGetLE64(p);
+  rec.byCountA = p[8];
+  rec.byCountB = p[9];
+  rec.byKind = p[10];
+  rec.bySpare = p[11];
+  return rec;
+}
 
 bool CPlayTimeLimit::Update(const t_PlayTimeLimitRec& rec, uint32_t dwRemaining, bool bForce) {
   if (bForce || rec.byKind != m_Rec.byKind || rec.qwLimitDate != m_Rec.qwLimitDate ||

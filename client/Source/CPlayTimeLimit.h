@@ -15,6 +15,9 @@ struct t_PlayTimeLimitRec {
   uint8_t byCountB = 0;
   uint8_t byKind = 0;  // 0 no limit, 1 and 2 two kinds of limit
   uint8_t bySpare = 0;
+
+  // The twelve bytes as the server lays them out (little-endian date first).
+  static t_PlayTimeLimitRec Read(const uint8_t* p);
 };
 
 class CPlayTimeLimit {
@@ -22,7 +25,8 @@ class CPlayTimeLimit {
   static constexpr uint32_t kNoNextTick = 0xFFFFFFFF;
 
   // Stores the record and the milliseconds left, restarts the countdown at
-  // now and notes a change (always with force). Kind 0 cancels the schedule.
+  // now and notes a change (always with force; without it only when a value
+  // differs). Kind 0 cancels the schedule.
   bool Update(const t_PlayTimeLimitRec& rec, uint32_t dwRemaining, bool bForce);
   // Once a frame: a changed record is told at once; otherwise, at most once
   // a second, the scheduled notice when its time has passed.

@@ -101,7 +101,9 @@ int CTaskFloorConnect::JudgeAnswer(CMyCharaDataCl& own) {
       const size_t uSize = pInfo->GetAnswerSize();
       if (p == nullptr || uSize < 18 || static_cast<int16_t>(qvk::NGetLE16(p + 16)) != 0) return -1;
       m_pData->m_dwProgress = 100;
-      if (own.m_pInfo == nullptr || DecodeFloorConnectAnswer(p, uSize, *own.m_pInfo) != 1) return -1;
+      CGameContextCl* pContext = GetGameContext();
+      CPlayTimeLimit* pLimit = pContext != nullptr ? pContext->m_pPlayTimeLimit : nullptr;
+      if (own.m_pInfo == nullptr || DecodeFloorConnectAnswer(p, uSize, *own.m_pInfo, pLimit) != 1) return -1;
       SendAck(*own.m_pInfo, pInfo->m_tyMsgNo);
       return 1;
     }

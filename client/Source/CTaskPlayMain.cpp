@@ -30,6 +30,7 @@
 #include "CMacroStateCl.h"
 #include "CMsgBalloonManager.h"
 #include "CMyCharaDataCl.h"
+#include "CSprAnimTable.h"
 #include "CMyCharaManagerSetCl.h"
 #include "CPlaySessionCl.h"
 #include "CPlayTimeLimit.h"
@@ -73,25 +74,27 @@ void StepManagers(CGameContextCl& context) {
     context.m_pMacroState->Update(pSet != nullptr ? pSet->m_pMacros.get() : nullptr);
   }
   if (context.m_pEffectManager != nullptr) context.m_pEffectManager->Update();
-  if (context.m_pEventManager != nullptr) context.m_pEventManager->Update();
-  if (context.m_pSkitManager != nullptr) context.m_pSkitManager->Update();
   if (context.m_pSpeechBalloons != nullptr) context.m_pSpeechBalloons->Update();
   if (context.m_pMsgBalloons != nullptr) context.m_pMsgBalloons->Update();
   if (context.m_pStatusDraw != nullptr) context.m_pStatusDraw->Update();
   if (context.m_pEmotionIcons != nullptr) context.m_pEmotionIcons->Update();
+  if (context.m_pParty != nullptr) context.m_pParty->Update();
   if (context.m_pCarryRequest != nullptr) context.m_pCarryRequest->CheckAskTimeout();
   if (context.m_pTitleRequest != nullptr) context.m_pTitleRequest->CheckGiftTimeout();
+  if (context.m_pEventManager != nullptr) context.m_pEventManager->Update();
   if (context.m_pCharaFieldEffect != nullptr) context.m_pCharaFieldEffect->Update();
   if (context.m_pLookCache != nullptr) context.m_pLookCache->Update();
   if (context.m_pFaceData != nullptr) context.m_pFaceData->Update();
-  if (context.m_pMyCharaData != nullptr && context.m_pMyCharaData->m_pTargetMarker != nullptr)
-    context.m_pMyCharaData->m_pTargetMarker->Step();
+  if (CMyCharaDataCl* pOwnData = context.m_pMyCharaData) {
+    if (pOwnData->m_pMarkAnims != nullptr) pOwnData->m_pMarkAnims->Update();
+    if (pOwnData->m_pTargetMarker != nullptr) pOwnData->m_pTargetMarker->Step();
+  }
   if (context.m_pItemSrcParam != nullptr) context.m_pItemSrcParam->Update();
   if (context.m_pCharaTitles != nullptr) context.m_pCharaTitles->Update();
-  if (context.m_pGuild != nullptr) context.m_pGuild->Update();
   if (context.m_pSearch != nullptr) context.m_pSearch->Update();
+  if (context.m_pGuild != nullptr) context.m_pGuild->Update();
   if (context.m_pFriends != nullptr) context.m_pFriends->OnFrame();
-  if (context.m_pParty != nullptr) context.m_pParty->Update();
+  if (context.m_pSkitManager != nullptr) context.m_pSkitManager->Update();
   if (context.m_pPlayTimeLimit != nullptr) context.m_pPlayTimeLimit->Poll();
   if (context.m_pGameSound != nullptr) context.m_pGameSound->Update();
   if (context.m_pInvitations != nullptr) context.m_pInvitations->Poll();

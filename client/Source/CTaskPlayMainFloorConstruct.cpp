@@ -148,7 +148,7 @@ void CTaskPlayMainFloorConstruct::Init() {
     own.m_pFieldBanks->Touch(pFloor->m_FieldMap->GetBank());
   if (own.m_pFieldBanks != nullptr) own.m_pFieldBanks->PurgeUnused(qvk::NGetGameFps() * kBankPurgeSeconds);
   if (const CActorCl* pActor = pFloor->m_pActorList != nullptr ? pFloor->m_pActorList->GetOwnActor() : nullptr)
-    GsCenterViewOnActor(*pActor);
+    CenterViewOnActor(*pActor);
   AddPlayTask(pContext->m_pTaskSys, CTaskPlayMainFirstData::kTaskId, new CTaskPlayMainFirstData(m_pData));
   Kill(KILL_NOW);
   if (g_pGameInterface->m_pBaseGame != nullptr) g_pGameInterface->m_pBaseGame->ResetFrameClock();

@@ -74,7 +74,7 @@ bool CZorvAppCl::FailStartup(const std::u16string& text, const char16_t* pszCapt
   return false;
 }
 
-CZorvAppCl::CZorvAppCl() {
+CZorvAppCl::CZorvAppCl() : m_dwStartTick(timeGetTime()) {
   m_OsVersion.dwOSVersionInfoSize = sizeof(m_OsVersion);
   GetVersionExA(&m_OsVersion);
   m_bWin9x = m_OsVersion.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS ? 1 : 0;

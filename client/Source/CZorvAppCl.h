@@ -57,6 +57,8 @@ class CZorvAppCl : public qvk::CNBaseApp {
   // Systems of the 9x family always draw in dialog-box mode.
   BYTE m_bWin9x = 0;
   int32_t m_nBuild = 1;
+  // The multimedia clock when the application object was made.
+  uint32_t m_dwStartTick = 0;
   // The graphics capability check: below 0 with its warnings.
   int32_t m_iCapsResult = 0;
   std::vector<std::string> m_CapsWarnings;

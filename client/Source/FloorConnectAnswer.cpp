@@ -4,6 +4,7 @@
 #include "ActorRecord.h"
 #include "CChunkRun.h"
 #include "CMyCharaInfoCl.h"
+#include "CPlayTimeLimit.h"
 #include "CheckedName.h"
 #include "GetItemListFromChunkCl.h"
 #include "t_ChunkDataHead.h"
@@ -56,11 +57,6 @@ void ReadFloorRecord(const ActorRecord& r, t_FloorDesc& desc) {
   desc.strName = r.Text(36).substr(0, 31);
   std::string* const apNames[4] = {&desc.strMapData, &desc.strImageInfo, &desc.strImageBank, &desc.strMusic};
   for (size_t i = 0; i < 4; ++i) *apNames[i] = Text8(r.Data() + 100 + 32 * i, 32);
-}
-
-void ReadLastPos(const ActorRecord& r, t_LastPosRecord& pos) {
-  for (size_t i = 0; i < 3; ++i) pos.m_anPos[i] = static_cast<int32_t>(r.U32(4 + 4 * i));
-  pos.m_dwFloorId = r.U32(16);
 }
 
 // Record 33: the own actor's creation record, and the words the own
@@ -140,7 +136,7 @@ ActorRecord Record(const uint8_t* p) {
   return ActorRecord(p, t_ChunkDataHead::GetSize(p));
 }
 
-int Decode(const uint8_t* pMsg, size_t uSize, CMyCharaInfoCl& out) {
+int Decode(const uint8_t* pMsg, size_t uSize, CMyCharaInfoCl& out, CPlayTimeLimit* pLimit) {
   if (uSize < kRunStart || !CChunkRun::Check(pMsg, uSize, kRunStart, kSource, __LINE__, MinSize)) return -1;
   for (size_t i = 0; i < 3; ++i) out.m_adwEcho[i] = qvk::NGetLE32(pMsg + 20 + 4 * i);
   CChunkRun run(pMsg, uSize, kRunStart, kSource, __LINE__);
@@ -149,7 +145,8 @@ int Decode(const uint8_t* pMsg, size_t uSize, CMyCharaInfoCl& out) {
   ReadFloorRecord(Record(pFloor), out.m_FloorDesc);
   const uint8_t* pLast = Expect(run, 191);
   if (pLast == nullptr) return -1;
-  ReadLastPos(Record(pLast), out.m_LastPos);
+  // The play-time limit as the server last stored it: a change is told.
+  if (pLimit != nullptr) pLimit->Update(t_PlayTimeLimitRec::Read(pLast + 4), qvk::NGetLE32(pLast + 16), false);
   const uint8_t* pOwn = Expect(run, 33);
   if (pOwn == nullptr) return -1;
   ReadOwnChara(Record(pOwn), out);
@@ -174,9 +171,9 @@ int Decode(const uint8_t* pMsg, size_t uSize, CMyCharaInfoCl& out) {
 
 }  // namespace
 
-int DecodeFloorConnectAnswer(const uint8_t* pMsg, size_t uSize, CMyCharaInfoCl& out) {
+int DecodeFloorConnectAnswer(const uint8_t* pMsg, size_t uSize, CMyCharaInfoCl& out, CPlayTimeLimit* pLimit) {
   try {
-    return Decode(pMsg, uSize, out);
+    return Decode(pMsg, uSize, out, pLimit);
   } catch (const CNInfinityLoopException&) {
     return -1;
   }

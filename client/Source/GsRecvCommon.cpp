@@ -95,7 +95,7 @@ CNetRequest GsReplyTo(uint8_t* pBuffer, uint16_t ushType, uint16_t ushSize, cons
   return reply;
 }
 
-void GsCenterViewOnActor(const CActorCl& actor) {
+void CenterViewOnActor(const CActorCl& actor) {
   CMyCharaDataCl* pOwnData = GsOwnCharaData();
   CFloorCl* pFloor = GsFindFloor(actor.m_dwFloorId);
   if (pOwnData == nullptr || pFloor == nullptr) return;

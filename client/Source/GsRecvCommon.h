@@ -55,7 +55,7 @@ void GsLog(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
 // Puts the own view's centre on the actor (its world point and the view's
 // centre offset) at zoom 1.0 and rebuilds the view of the actor's floor at
 // once; the own actor's movement brings the view back at its next step.
-void GsCenterViewOnActor(const CActorCl& actor);
+void CenterViewOnActor(const CActorCl& actor);
 
 // Gives the whole message to its owner through the play hooks.
 void GsToOwner(ENetOwnerMsg eMsg, const uint8_t* pMsg, size_t uSize);

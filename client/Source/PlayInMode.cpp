@@ -95,6 +95,7 @@ void PlayInMode_Enter(qvk::CNTaskSys* pTaskSys) {
   if (pData == nullptr || pContext == nullptr) return;
   ReleaseTitleScene(pContext->m_pTtlState);
   FlushCaches();
+  pContext->m_MsgList.Clear();
   const bool bFirstEntry = !pContext->HasActorManager();
   const bool bReady = !bFirstEntry || BuildPlayData(*pContext);
   AddTask(pTaskSys, CTaskDrawBegin::kTaskId, new CTaskDrawBegin);

@@ -102,5 +102,5 @@ void RecvActorWarp(const uint8_t* pMsg, size_t /*uSize*/) {
   Place(*pActor, Cell16(pMsg + 32), static_cast<int8_t>(pMsg[42]), Motion(pMsg + 36));
   pActor->m_oZone = static_cast<int16_t>(NGetLE16(pMsg + 40));
   if (pActor->m_byOwn != 0) SendActorRefreshReq(pActor->m_qwUid, false);
-  GsCenterViewOnActor(*pActor);
+  CenterViewOnActor(*pActor);
 }

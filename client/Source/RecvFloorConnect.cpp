@@ -93,7 +93,7 @@ void RecvZoneChangeReq(const uint8_t* pMsg, size_t /*uSize*/) {
   SendZoneChangeRes(pMsg);
   if (!bMoved) return;
   SendActorRefreshReq(pOwn->m_qwUid, true);
-  GsCenterViewOnActor(*pOwn);
+  CenterViewOnActor(*pOwn);
 }
 
 void RecvFirstDataRes(const uint8_t* pMsg, size_t uSize) {

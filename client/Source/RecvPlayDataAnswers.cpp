@@ -88,13 +88,7 @@ void RecvMovieEndRes(const uint8_t* /*pMsg*/, size_t /*uSize*/) {
 void RecvPlayTimeLimit(const uint8_t* pMsg, size_t /*uSize*/) {
   CPlayTimeLimit* pLimit = Member(&CGameContextCl::m_pPlayTimeLimit);
   if (pLimit == nullptr) return;
-  t_PlayTimeLimitRec rec;
-  rec.qwLimitDate = NGetLE64(pMsg + 20);
-  rec.byCountA = pMsg[28];
-  rec.byCountB = pMsg[29];
-  rec.byKind = pMsg[30];
-  rec.bySpare = pMsg[31];
-  pLimit->Update(rec, NGetLE32(pMsg + 32), true);
+  pLimit->Update(t_PlayTimeLimitRec::Read(pMsg + 20), NGetLE32(pMsg + 32), true);
 }
 
 void RecvTitleRequestNotice(const uint8_t* pMsg, size_t uSize) {

@@ -36,7 +36,7 @@ CTtlState* GetTtlState() {
 
 bool IsTitleKeyPressed(uint16_t wKey) {
   qvk::CNKeyMapManager* pKeys = KeyMap();
-  return pKeys != nullptr && wKey < qvk::NDIKEX_MAX && pKeys->GetTrigger()[wKey] != 0;
+  return pKeys != nullptr && pKeys->IsKeyOn(wKey);
 }
 
 bool HasTitleKeyFocus() {

@@ -70,6 +70,13 @@ class CNKeyMapManager {
     return m_KeyState[m_nKeyMapStateID < 0 ? 0 : m_nKeyMapStateID];
   }
   const uint8_t* GetTrigger() const { return m_byTrigger; }
+  // The input went down between the previous sample and the latest (only
+  // the low 16 bits of the id count); an id past the inputs throws int -1.
+  bool IsKeyOn(uint32_t dwInput) const {
+    const uint16_t wInput = static_cast<uint16_t>(dwInput);
+    if (wInput >= NDIKEX_MAX) throw -1;
+    return m_byTrigger[wInput] != 0;
+  }
   const uint8_t* GetRelease() const { return m_byRelease; }
   const uint32_t* GetPressTime() const { return m_dwPressTime; }
   const uint32_t* GetDownTime() const { return m_dwDownTime; }

@@ -44,6 +44,10 @@ struct t_NNetUserBase {
   DWORD GetNetUID() const;
 };
 
+// A link's peer: the record its connect and disconnect callbacks receive,
+// whose user word holds what the game attaches to the peer.
+using CNNetPeer = t_NNetUserBase;
+
 class CNNetUserSys {
  public:
   // Makes a record with room for iExtSize bytes of extension behind it.

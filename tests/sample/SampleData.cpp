@@ -54,12 +54,17 @@ std::u16string SampleStatusAddress() {
 
 namespace {
 
-// The sample hero's battle-end voices (body 1, first voice type): half a
-// second of a tone each, higher for a better-kept gauge.
-void WriteVictoryVoices(ScratchFolder& scratch) {
-  for (int line = 3010; line <= 3060; line += 10) {
-    std::vector<int16_t> samples(11025);
-    const double step = 2.0 * 3.14159265358979 * (300.0 + (line - 3000)) / 22050.0;
+// The sample hero's voices (body 1, first voice type): a short tone each,
+// higher for a later line, so a player tells them apart: the battle-end
+// lines (3010-3060, by how well the gauge was kept), then the damage
+// (4010-4030), action (4040), event (4050) and attack lines (4060-4160).
+void WriteHeroVoices(ScratchFolder& scratch) {
+  std::vector<int> lines;
+  for (int line = 3010; line <= 3060; line += 10) lines.push_back(line);
+  for (int line = 4010; line <= 4160; line += 10) lines.push_back(line);
+  for (const int line : lines) {
+    std::vector<int16_t> samples(line < 4000 ? 11025 : 6615);
+    const double step = 2.0 * 3.14159265358979 * (300.0 + (line % 1000)) / 22050.0;
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(6000.0 * std::sin(step * double(i)));
     scratch.Write("data/resource/BM001_" + std::to_string(line) + ".dat",
                   zorvtest::BuildWave({1, 22050, 16}, zorvtest::Pcm16Bytes(samples)));
@@ -110,7 +115,7 @@ bool WriteSampleData(const fs::path& runFolder, std::string& error, const std::u
     zorvtest::WriteMiniMapSkin(scratch, "data");
     zorvtest::WriteKeypadSkin(scratch, "data");
     zorvtest::WriteSampleEventScripts(scratch, "data");
-    WriteVictoryVoices(scratch);
+    WriteHeroVoices(scratch);
     // The title menu's copyright line.
     scratch.Write("data/resource/zorvmsg3_jp.sms",
                   zorvtest::BuildSms2({{1000, u"見本データ ― 試験用クライアント"}}));

@@ -14,6 +14,7 @@ namespace {
 constexpr uint32_t kEffectForParty = 1u << 4;
 constexpr uint32_t kSoundAtActor = 1u << 0;
 constexpr uint32_t kSoundJobVoice = 1u << 1;
+constexpr uint32_t kSoundPartVoice = 1u << 3;
 // The job word of a player character's kind record.
 constexpr size_t kJobWord = 2;
 
@@ -102,8 +103,13 @@ uint32_t CBattleActionCl::PlaySound(uint32_t dwFlags, uint32_t dwSoundId) {
   const qvk::CNVec2& pos = GetPosition();
   if (dwFlags & kSoundAtActor) return pSound->PlaySeAtPoint(pos.x, pos.y, dwSoundId);
   if (dwFlags & kSoundJobVoice) {
+    // A job without a call-out says nothing at all.
     const int32_t nVoice = JobVoice(m_pOwner->m_adwKindRecord[kJobWord]);
-    if (nVoice >= 0) pSound->PlaySeAtPoint(pos.x, pos.y, static_cast<uint32_t>(nVoice));
+    if (nVoice < 0) return 0;
+    pSound->PlaySeAtPoint(pos.x, pos.y, static_cast<uint32_t>(nVoice));
+    pSound->PlayAttackVoice(m_pOwner, static_cast<int32_t>(GetVoice()));
+  } else if (dwFlags & kSoundPartVoice) {
+    pSound->PlayActionPartVoice(m_pOwner);
   }
   return 0;
 }

@@ -196,6 +196,12 @@ void CBtlActorCl::SetWait(float fFrames) {
   m_afWait[1] = fFrames;
 }
 
+void CBtlActorCl::SetVoiceState(uint32_t dwHandle, int32_t nKind) {
+  m_dwVoiceHandle = dwHandle;
+  m_nVoiceKind = nKind;
+  m_dwVoiceStart = timeGetTime();
+}
+
 CBtlActorAccessorCl* CBtlActorCl::GetAccessor(size_t nSlot) const {
   return nSlot < m_Accessors.size() ? m_Accessors[nSlot].get() : nullptr;
 }

@@ -98,6 +98,9 @@ class CBtlActorCl {
   void SetWait(float fFrames);
   // How many sprite frames one step plays (the server's frame speed).
   void SetFrameSpeed(float fSpeed) { m_fFrameSpeed = fSpeed; }
+  // The voice the game sound last played for the actor (kind 0 none,
+  // 1 damage, 2 action part, 3 attack, 4 by number, 5 event), started now.
+  void SetVoiceState(uint32_t dwHandle, int32_t nKind);
   uint32_t GetCreationWord() const { return m_dwCreationWord; }
   CBtlActorAccessorCl* GetAccessor(size_t nSlot) const;
   void SetPosition(float fX, float fY) {
@@ -172,6 +175,9 @@ class CBtlActorCl {
   float m_fActionGauge = 0.0f;
   uint32_t m_dwItemState = 0;
   float m_afWait[2] = {};
+  uint32_t m_dwVoiceHandle = 0;
+  int32_t m_nVoiceKind = 0;
+  uint32_t m_dwVoiceStart = 0;  // ms
   // The look's colour: its alpha fades a falling monster out.
   uint32_t m_dwColour = 0xFFFFFFFF;
   // The look's sprite (motion, hit shapes); none for resource id 0 or an

@@ -90,7 +90,7 @@ void CTaskBattleMain::Init() {
 }
 
 bool CTaskBattleMain::StepEnd(qvk::CNTaskSys* pTaskSys) {
-  const CBtlActorCl* pOwn = FindOwnBattleActor();
+  CBtlActorCl* pOwn = FindOwnBattleActor();
   if (pOwn == nullptr || pOwn->m_dwResultState != CBtlActorCl::kResultComplete) {
     RequestPlayMainMode(pTaskSys);
     return false;

@@ -324,4 +324,13 @@ TEST_F(ZorvAppTest, TheTimerPeriodRenderReadinessAndTheImesWindowCallback) {
   EXPECT_EQ(app_.Run(), 0);
 }
 
+TEST(ZorvAppStart, TheStartTickIsTheClockWhenTheObjectIsMade) {
+  layer::UseTestClock(true);
+  layer::SetTestClock(0x12345678);
+  CZorvAppCl app;
+  layer::AdvanceTestClock(40);
+  EXPECT_EQ(app.m_dwStartTick, 0x12345678u);
+  layer::UseTestClock(false);
+}
+
 }  // namespace

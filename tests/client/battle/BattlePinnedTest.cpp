@@ -2,7 +2,8 @@
 // test noticing: the end's reward effect and the step of its result, which
 // effect classes a battle plays and where an action's effect stands by its
 // class, where message 169 keeps its second position, the opening pan's
-// start, the position bar's marks and places, and the shown gauges' pace.
+// start, the position bar's marks and places, the shown gauges' pace, and
+// the effect that record 130 of the state message plays on a battle actor.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,6 +22,7 @@
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
 #include "CPlaySessionCl.h"
+#include "CPlayStateHooksCl.h"
 #include "Effect/CEffectFactoryCl.h"
 #include "Effect/CEffectManagerCl.h"
 #include "Effect/CEffectPosParamActorCl.h"
@@ -317,6 +319,26 @@ TEST(BtlActorPinned, ShownGaugesFollowTheStatusByAHundredthOfTheMaximum) {
   }
   EXPECT_EQ(first, (std::vector<int32_t>{941, 932, 923, 914, 905, 900, 900})) << "9 a frame";
   EXPECT_EQ(second, (std::vector<int32_t>{49, 48, 47, 47, 47, 47, 47})) << "50 / 100 is 0: 1 a frame";
+}
+
+// Record 130 (5 units): +4 the effect the battle actor (id at +12) plays,
+// +8 an effect on its field actor; zero words play nothing.
+TEST_F(BattlePinned, Record130PlaysItsEffectOnTheBattleActorItNames) {
+  constexpr uint32_t kHit = 1501300;
+  Define(kHit, {0});
+  CPlayStateHooksCl state;
+  play.m_pStateHooks = &state;
+  const auto message = [](uint32_t effect) {
+    WireBytes m;
+    m.Head(0, 178, 0).U32(0).U32(kFloor).U64(kBattle).U64(kOwn).U32(0);
+    m.U16(130).U16(5).U32(effect).U32(0).U64(kOwn).U16(0).U16(1);
+    return dispatchtest::Sized(m);
+  };
+  Receive(message(0));
+  EXPECT_TRUE(Running(kHit).empty());
+  Receive(message(kHit));
+  EXPECT_FALSE(Running(kHit).empty());
+  play.m_pStateHooks = nullptr;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The character state message (178) as the running game takes it: record 131
 // starts or clears the cool-downs of the own actor's techniques, record 178
-// sets the proficiency of one own recipe and tells a new grade. The messages
+// sets the proficiency of one own recipe and tells a new grade, record 115
+// sets an own status word and the own managers' value pair. The messages
 // are written byte by byte from the records' layouts.
 #include <gtest/gtest.h>
 
@@ -169,6 +170,20 @@ TEST_F(OwnCooldownRecipe, AProficiencyForSomeoneElseOrAnUnknownRecipeChangesNoth
   // A record too short for its proficiency damages the message: none of it is taken.
   Receive(StateMessage(kOwn, WireBytes().U16(178).U16(2).U32(kStew)));
   EXPECT_EQ(Stew().m_fProficiency, 40.0f);
+}
+
+// Record 115 (4 units): +4 the status word, +8 and +12 the value pair of
+// the own character's manager set; about another character, nothing.
+TEST_F(OwnCooldownRecipe, Record115SetsAnOwnStatusWordAndTheManagersValuePair) {
+  CMyCharaManagerSetCl& set = *game->m_pMyCharaData->m_pManagerSet;
+  const uint32_t before[2] = {set.m_dwValue1, set.m_dwValue2};
+  Receive(StateMessage(kOther, WireBytes().U16(115).U16(4).U32(0xBAD).U32(66).U32(77)));
+  EXPECT_EQ(set.m_dwValue1, before[0]);
+  EXPECT_EQ(set.m_dwValue2, before[1]);
+  Receive(StateMessage(kOwn, WireBytes().U16(115).U16(4).U32(0x11500).U32(7).U32(9)));
+  EXPECT_EQ(own->GetStatus().GetWord(CPlayStateHooksCl::kFlags2Word), 0x11500u);
+  EXPECT_EQ(set.m_dwValue1, 7u);
+  EXPECT_EQ(set.m_dwValue2, 9u);
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // Sounds at actors: an actor that arrives with its arrival or badge signal
 // sounds at its own place, and the character state message's sounds reach
 // the field actor they name. The listener stands 50 units left of the
-// actor, so a sound at the actor is heard whole on the right.
+// actor, so a sound at the actor is heard whole on the right. The message's
+// UI sound plays the effect the UI system registered under its id.
 #include <gtest/gtest.h>
 
 #include "CActorCl.h"
 #include "CCharaStateHooks.h"
 #include "CPlayStateHooksCl.h"
+#include "CGameContextCl.h"
 #include "FieldSoundFixture.h"
+#include "Ui/CGWUISystem.h"
 #include "t_ActorCreateInfo.h"
 
 namespace {
@@ -87,6 +90,22 @@ TEST_F(ActorSound, TheStateMessagesSoundsPlayAtTheFieldActorTheyName) {
   game->SetSeEnable(false);
   hooks.PlaySoundAt(t_CharaRef{nullptr, actor}, kHealing);
   EXPECT_EQ(HeardOnTheRight(), 0) << "effects switched off";
+}
+
+TEST_F(ActorSound, TheStateMessagesUiSoundPlaysTheRegisteredEffect) {
+  constexpr int kFailedCooking = 5, kRow = 143;
+  CGWUISystem* ui = context->m_pUISystem;
+  ASSERT_NE(ui, nullptr);
+  ASSERT_TRUE(ui->RegisterUISound(kFailedCooking, 0, kRow));
+  // Plays are numbered in turn: the UI sound takes the number after this one.
+  const uint32_t before = game->PlaySe(kArrival);
+  ASSERT_NE(before, 0u);
+  CPlayStateHooksCl hooks;
+  hooks.PlayUiSound(kFailedCooking);
+  const qvk::CNSeInfo2* slot = sound.m_pSeManager->FindSlotOf(before + 1);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->m_dwTable, 0u);
+  EXPECT_EQ(slot->m_nIndex, kRow);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(SampleWorld, EachCharactersFloorConnectAnswerFitsOneMessageAndReadsBack) {
     const std::vector<uint8_t> answer = servers.m_Game.FloorConnectAnswer(7, id);
     EXPECT_LE(answer.size(), fake::FakeFrameServer::kLargestMessage) << id;
     CMyCharaInfoCl info;
-    EXPECT_EQ(1, DecodeFloorConnectAnswer(answer.data(), answer.size(), info)) << id;
+    EXPECT_EQ(1, DecodeFloorConnectAnswer(answer.data(), answer.size(), info, nullptr)) << id;
     EXPECT_EQ(id, info.m_OwnActor.m_qwUid) << id;
     // Kind 1, sex 1, job 1: the set the window figures are made of.
     EXPECT_EQ(1u, info.m_OwnActor.m_adwCharaKind[0]) << id;

@@ -1,7 +1,8 @@
 // The floor-connect answer read from bytes laid out by hand: the floor
-// record, the last position and the own character must lead in that order;
+// record, the play-time limit and the own character must lead in that order;
 // later records fill the own actor's creation record and the play-in words.
 #include "CMyCharaInfoCl.h"
+#include "CPlayTimeLimit.h"
 #include "FloorConnectAnswer.h"
 #include "PlayerRecordRun.h"
 
@@ -87,8 +88,8 @@ Bytes Answer(const std::vector<Record>& records, int16_t result = 0, const Bytes
   return out;
 }
 
-int Decode(const Bytes& bytes, CMyCharaInfoCl& info) {
-  return DecodeFloorConnectAnswer(bytes.data(), bytes.size(), info);
+int Decode(const Bytes& bytes, CMyCharaInfoCl& info, CPlayTimeLimit* pLimit = nullptr) {
+  return DecodeFloorConnectAnswer(bytes.data(), bytes.size(), info, pLimit);
 }
 
 TEST(FloorConnectAnswer, TheThreeLeadingRecordsFillTheFloorThePositionAndTheOwnActor) {
@@ -104,9 +105,6 @@ TEST(FloorConnectAnswer, TheThreeLeadingRecordsFillTheFloorThePositionAndTheOwnA
   EXPECT_EQ(desc.strImageInfo, "map/a.mpi");
   EXPECT_EQ(desc.strImageBank, "map/a.bnd");
   EXPECT_EQ(desc.strMusic, "bgm01");
-  EXPECT_EQ(info.m_LastPos.m_anPos[0], 10);
-  EXPECT_EQ(info.m_LastPos.m_anPos[2], 3);
-  EXPECT_EQ(info.m_LastPos.m_dwFloorId, 100u);
   const t_ActorCreateInfo& own = info.m_OwnActor;
   EXPECT_EQ(own.m_qwUid, 0x1000000001ull);
   EXPECT_EQ(own.m_dwKind, 1u);
@@ -132,6 +130,31 @@ TEST(FloorConnectAnswer, TheThreeLeadingRecordsFillTheFloorThePositionAndTheOwnA
   EXPECT_EQ(info.m_adwPartWords[0], 0x608u);
   EXPECT_EQ(info.m_adwEcho[0], 0xE1u);
   EXPECT_EQ(info.m_adwEcho[2], 0xE3u);
+}
+
+// Record 191: the limit date at 4, counts A and B, the kind and a spare byte
+// at 12-15, the milliseconds left at 16; it updates the play-time limit
+// without force, so the same record a second time is no change.
+TEST(FloorConnectAnswer, Record191UpdatesThePlayTimeLimitWithoutForce) {
+  Record limitRec = Record(191, 20).U32(4, 0x89ABCDEF).U32(8, 0x01D9A000).U32(16, 5400000);
+  limitRec.bytes[12] = 2;
+  limitRec.bytes[13] = 7;
+  limitRec.bytes[14] = 1;
+  limitRec.bytes[15] = 0x5A;
+  const Bytes answer = Answer({Floor(), limitRec, Own()});
+  CPlayTimeLimit limit;
+  CMyCharaInfoCl info;
+  ASSERT_EQ(Decode(answer, info, &limit), 1);
+  EXPECT_EQ(limit.m_Rec.qwLimitDate, 0x01D9A00089ABCDEFull);
+  EXPECT_EQ(limit.m_Rec.byCountA, 2);
+  EXPECT_EQ(limit.m_Rec.byCountB, 7);
+  EXPECT_EQ(limit.m_Rec.byKind, 1);
+  EXPECT_EQ(limit.m_Rec.bySpare, 0x5A);
+  EXPECT_EQ(limit.m_dwRemaining, 5400000u);
+  EXPECT_TRUE(limit.m_bChanged);
+  limit.m_bChanged = false;
+  ASSERT_EQ(Decode(answer, info, &limit), 1);
+  EXPECT_FALSE(limit.m_bChanged) << "the same record again, not forced";
 }
 
 TEST(FloorConnectAnswer, LaterRecordsFillTheCreationRecordAndThePlayInWords) {

@@ -1,5 +1,6 @@
 // Leaving play-in ends every task of the mode, the first entry's load task
 // (20) among them, and only those: the field's and the resident tasks stay.
+// Entering it empties the game context's message list.
 #include "PlayInFixture.h"
 
 #include "CGameInterfaceCl.h"
@@ -41,6 +42,16 @@ TEST_F(PlayInTest, LeavingPlayInEndsItsTasksAndOnlyThose) {
   for (const uint32_t id : others) tasks.KillTaskID(id, qvk::CNTask::KILL_NOW);
   // The mode's own leave runs again at the close: the one-step frame count it lowers is raised back.
   g_pGameInterface->m_pBaseGame->SetOneExecFrameProcess();
+  EXPECT_EQ(CloseWithServers(), 0);
+}
+
+TEST_F(PlayInTest, EnteringPlayInEmptiesTheMessageList) {
+  StartLoggedIn();
+  servers.m_Game.drop = {51};
+  Context()->m_MsgList.m_Lines.push_back(u"前の行");
+  EnterPlayIn();
+  ASSERT_TRUE(Until([&] { return Mode() == kModePlayIn; }));
+  EXPECT_TRUE(Context()->m_MsgList.m_Lines.empty());
   EXPECT_EQ(CloseWithServers(), 0);
 }
 

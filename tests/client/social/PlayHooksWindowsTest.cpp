@@ -2,13 +2,15 @@
 // the follow frame (58, 236), the shop window a shortcut asks about, the
 // quest window the quest result closes (282), the windows the server opens
 // and closes by id (338), the party data asked for at field entry (197), the
-// re-learn list asked for again (126) and the lasting effect an actor keeps
-// (135).
+// re-learn list asked for again (126), the lasting effect an actor keeps
+// (135) and the inventory's figures dressed again after an own look change.
 #include "PartyFixture.h"
 
 #include "../ui/CellFont.h"
 #include "../ui/UiTestWindows.h"
 
+#include "CGWEquipFrame.h"
+#include "CGWInventoryFrame.h"
 #include "CGWPlayWindows.h"
 #include "CGWShopFrame.h"
 #include "CPlayHooksCl.h"
@@ -110,6 +112,17 @@ TEST_F(PlayHooksWindows, AnActorKeepsItsLastingEffectState) {
   state->SetLastingEffect(mate, 0.0f, 0);
   EXPECT_EQ(state->FindLastingEffect(kMateId)->m_dwEffect, 0u) << "a time of 0 removes it";
   EXPECT_EQ(state->FindLastingEffect(kOwnId), nullptr);
+}
+
+TEST_F(PlayHooksWindows, AnOwnLookChangeDressesBothFiguresOfTheInventoryAgain) {
+  CGWInventoryFrame* inventory = game->m_pUIManager->GetInventoryFrm();
+  ASSERT_NE(inventory, nullptr);
+  const CGWEquipWnd& panel = inventory->Equipment().Panel();
+  inventory->Equipment().SetCharaModel(*mate);
+  ASSERT_EQ(panel.Figure(0).ActorId(), kMateId);
+  hooks->SetFollowTarget(own);
+  EXPECT_EQ(panel.Figure(0).ActorId(), kOwnId);
+  EXPECT_EQ(panel.Figure(1).ActorId(), kOwnId);
 }
 
 }  // namespace

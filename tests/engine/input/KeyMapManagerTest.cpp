@@ -37,6 +37,23 @@ TEST(KeyMapManager, HeldKeyTriggersOnceAndReleasesInTheStepAfterItGoesUp) {
   EXPECT_EQ(man.GetRelease()[DIK_D], 0);
 }
 
+// The key test the screens use: the press edge by input id, the id's high
+// bits ignored; the last input (292) is read, the next id throws.
+TEST(KeyMapManager, IsKeyOnReadsThePressEdgeOfAnInputId) {
+  InputSteps steps;
+  qvk::CNKeyMapManager& man = steps.KeyMapMan();
+  steps.Step();
+  layer::headless::DeviceKey(DIK_D, true);
+  steps.Step(16);
+  EXPECT_TRUE(man.IsKeyOn(DIK_D));
+  EXPECT_TRUE(man.IsKeyOn(0x10000u | DIK_D)) << "only the low 16 bits count";
+  EXPECT_FALSE(man.IsKeyOn(DIK_S));
+  EXPECT_FALSE(man.IsKeyOn(qvk::NDIKEX_MAX - 1));
+  EXPECT_THROW(man.IsKeyOn(qvk::NDIKEX_MAX), int);
+  steps.Step(17);
+  EXPECT_FALSE(man.IsKeyOn(DIK_D)) << "held, no new edge";
+}
+
 TEST(KeyMapManager, ATimerWrapRestartsTheTimeTables) {
   InputSteps steps(0xFFFFFF00u);
   qvk::CNKeyMapManager& man = steps.KeyMapMan();
