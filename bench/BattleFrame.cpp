@@ -27,6 +27,7 @@
 #include "BenchDevice.h"
 #include "BenchFieldSession.h"
 #include "BenchPixels.h"
+#include "BenchRasterSplit.h"
 #include "CBtlBgObj_NormalBG.h"
 #include "CGameInterfaceCl.h"
 #include "CPlayStateHooksCl.h"
@@ -51,6 +52,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -252,6 +254,7 @@ class DrawnBattle {
 // that two devices ran the same frames.
 void TimeBattleFrames(benchmark::State& state, DrawnBattle& battle) {
   double sets = 0;
+  RasterSplit raster;
   for (auto _ : state) {
     state.PauseTiming();
     if (!battle.StillFighting()) {
@@ -262,7 +265,9 @@ void TimeBattleFrames(benchmark::State& state, DrawnBattle& battle) {
     battle.BetweenFrames();
     const int setsBefore = DeviceStateSets();
     state.ResumeTiming();
+    raster.Begin();
     battle.Frame();
+    raster.End();
     state.PauseTiming();
     sets += DeviceStateSets() - setsBefore;
     state.ResumeTiming();
@@ -271,22 +276,27 @@ void TimeBattleFrames(benchmark::State& state, DrawnBattle& battle) {
   state.counters["combatants"] = double(battle.Combatants());
   state.counters["effects"] = double(battle.RunningEffects());
   state.counters["rss_mb"] = ResidentMegabytes();
+  raster.Tell(state);
 }
 
 void BM_BattleFrameDrawn(benchmark::State& state) {
+  UseBenchRasterThreads(state.range(0));
   DrawnBattle battle;
   if (battle.Combatants() != kCombatants) state.SkipWithError("the battle has not its eight combatants");
   // The same frames give the same pixels: the digest of the first frame lets
-  // a speed-up be checked against the code before it.
-  static bool s_told = false;
-  if (!s_told) {
-    s_told = true;
+  // a speed-up, or another count of raster threads, be checked against the
+  // code before it (once for each count).
+  static std::set<int64_t> s_told;
+  if (s_told.insert(state.range(0)).second)
     TellBackBufferDigest("BM_BattleFrameDrawn after the set-up", battle.Device());
-  }
   TimeBattleFrames(state, battle);
 }
 // Wall time; the processor time is the process's: the raster threads draw too.
 BENCHMARK(BM_BattleFrameDrawn)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(8)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0)
     ->UseRealTime()

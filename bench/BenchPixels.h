@@ -3,6 +3,7 @@
 #pragma once
 
 #include <d3d9.h>
+#include <layer/d3d9_control.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -90,9 +91,11 @@ inline uint64_t BackBufferDigest(IDirect3DDevice9* device, const char* ppmPath =
   return h;
 }
 
-// The back buffer's digest told on stderr under the benchmark's name, the
-// picture written where ZORV_BENCH_PPM names (run the benchmark alone).
+// The back buffer's digest told on stderr under the benchmark's name, with
+// the raster threads that drew it, the picture written where ZORV_BENCH_PPM
+// names (run the benchmark alone).
 inline void TellBackBufferDigest(const char* pszWhat, IDirect3DDevice9* device) {
   const uint64_t digest = BackBufferDigest(device, std::getenv("ZORV_BENCH_PPM"));
-  std::fprintf(stderr, "%s: back buffer %016llx\n", pszWhat, static_cast<unsigned long long>(digest));
+  std::fprintf(stderr, "%s (%d raster threads): back buffer %016llx\n", pszWhat,
+               layer::d3d9control::RasterThreadCount(), static_cast<unsigned long long>(digest));
 }

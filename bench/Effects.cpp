@@ -21,6 +21,7 @@
 
 #include "Battle/CBtlView.h"
 #include "BenchPixels.h"
+#include "BenchRasterSplit.h"
 #include "BenchWindow.h"
 #include "CCharaDrawCl.h"
 #include "CCharaResManager.h"
@@ -47,6 +48,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -457,10 +459,11 @@ class DrawnEffectScene {
 
 // Update and draw with every family's pixels. Arguments: the zoom, 1 at the
 // sample's sizes (the fill dominates) or 8 with every element an eighth as
-// wide and high; and the family of all 200 effects, or -1 for every family
-// in turn. The set-up checks that each family of the scene paints pixels
+// wide and high; the family of all 200 effects, or -1 for every family in
+// turn; and the raster threads (0: the default). The set-up checks that each family of the scene paints pixels
 // when drawn alone.
 void BM_EffectFrameDrawn(benchmark::State& state) {
+  UseBenchRasterThreads(state.range(2));
   const int nFamily = static_cast<int>(state.range(1));
   DrawnEffectScene scene(static_cast<float>(state.range(0)), nFamily);
   for (int f = 0; f < kDrawnFamilies; ++f) {
@@ -469,21 +472,27 @@ void BM_EffectFrameDrawn(benchmark::State& state) {
   }
   // The same frames give the same pixels: the digests of three frames after
   // the set-up let a change to the drawing be checked against the code
-  // before it (once for each argument pair).
-  static std::set<std::pair<int64_t, int64_t>> s_told;
-  if (s_told.insert({state.range(0), state.range(1)}).second) {
+  // before it (once for each argument pair and count of raster threads).
+  static std::set<std::array<int64_t, 3>> s_told;
+  if (s_told.insert({state.range(0), state.range(1), state.range(2)}).second) {
     for (int frame = 0; frame < 3; ++frame) {
       scene.Frame();
-      std::fprintf(stderr, "BM_EffectFrameDrawn/%d/%d: frame %d %016llx\n", static_cast<int>(state.range(0)),
-                   nFamily, frame, static_cast<unsigned long long>(BackBufferDigest(scene.device)));
+      std::fprintf(stderr, "BM_EffectFrameDrawn/%d/%d (%d raster threads): frame %d %016llx\n",
+                   static_cast<int>(state.range(0)), nFamily, layer::d3d9control::RasterThreadCount(), frame,
+                   static_cast<unsigned long long>(BackBufferDigest(scene.device)));
     }
   }
+  RasterSplit raster;
+  raster.Begin();
   for (auto _ : state) scene.Frame();
+  raster.End();
+  raster.Tell(state);
   state.counters["objects"] = static_cast<double>(scene.system.GetCount());
 }
 BENCHMARK(BM_EffectFrameDrawn)
-    ->ArgsProduct({{1, 8}, {kEveryFamily}})
-    ->ArgsProduct({{8}, benchmark::CreateDenseRange(0, kDrawnFamilies - 1, 1)})
+    ->ArgNames({"zoom", "family", "threads"})
+    ->ArgsProduct({{1, 8}, {kEveryFamily}, {1, 2, 8}})
+    ->ArgsProduct({{8}, benchmark::CreateDenseRange(0, kDrawnFamilies - 1, 1), {0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();  // the raster threads draw too

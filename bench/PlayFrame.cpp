@@ -28,6 +28,7 @@
 #include "BenchMouse.h"
 #include "BenchPlayWindows.h"
 #include "BenchPixels.h"
+#include "BenchRasterSplit.h"
 #include "BenchRoutes.h"
 #include "CActorCl.h"
 #include "CActorListCl.h"
@@ -354,6 +355,7 @@ PlayField& TheField() {
 void TimePlayFrames(benchmark::State& state, PlayField& field) {
   double step = 0, frame = 0, sets = 0;
   PlayField::Split split;
+  RasterSplit raster;
   for (auto _ : state) {
     state.PauseTiming();
     field.BetweenFrames();
@@ -361,7 +363,9 @@ void TimePlayFrames(benchmark::State& state, PlayField& field) {
     state.ResumeTiming();
     const double start = ThreadMs();
     step += field.Step();
+    raster.Begin();
     field.Draw();
+    raster.End();
     frame += ThreadMs() - start;
     state.PauseTiming();
     sets += DeviceStateSets() - setsBefore;
@@ -388,9 +392,11 @@ void TimePlayFrames(benchmark::State& state, PlayField& field) {
   state.counters["shadows"] = double(field.m_shadows);
   state.counters["effect_objects"] = double(field.RunningEffectObjects());
   state.counters["rss_mb"] = ResidentMegabytes();
+  raster.Tell(state);
 }
 
 void BM_PlayFrame(benchmark::State& state) {
+  UseBenchRasterThreads(state.range(0));
   PlayField& field = TheField();
   // The same frames give the same pixels: the digest of the first frame lets
   // a speed-up be checked against the code before it (run this benchmark
@@ -405,6 +411,10 @@ void BM_PlayFrame(benchmark::State& state) {
 }
 // Wall time; the processor time is the process's: the raster threads draw too.
 BENCHMARK(BM_PlayFrame)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(8)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0)
     ->UseRealTime()
@@ -429,6 +439,7 @@ BENCHMARK(BM_PlayFieldSoak)->Iterations(1)->Unit(benchmark::kSecond);
 // The play screen's UI frame in the field with every window of its table open
 // at once (after the play frame's benchmarks: they keep their own windows).
 void BM_PlayScreenUiFrame(benchmark::State& state) {
+  UseBenchRasterThreads(state.range(0));
   PlayField& field = TheField();
   const int open = field.OpenTableWindows();
   UiInput input;
@@ -441,14 +452,22 @@ void BM_PlayScreenUiFrame(benchmark::State& state) {
   if (!s_told) {
     s_told = true;
     const uint64_t digest = BackBufferDigest(field.Device(), std::getenv("ZORV_BENCH_PPM"));
-    std::fprintf(stderr, "BM_PlayScreenUiFrame: back buffer after 10 frames %016llx\n",
-                 static_cast<unsigned long long>(digest));
+    std::fprintf(stderr, "BM_PlayScreenUiFrame (%d raster threads): back buffer after 10 frames %016llx\n",
+                 layer::d3d9control::RasterThreadCount(), static_cast<unsigned long long>(digest));
   }
+  RasterSplit raster;
+  raster.Begin();
   for (auto _ : state) field.UiFrame(input, step++);
+  raster.End();
+  raster.Tell(state);
   state.counters["open_windows"] = open;
   state.counters["table_rows"] = double(kPlayWindowCount);
 }
 BENCHMARK(BM_PlayScreenUiFrame)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(8)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

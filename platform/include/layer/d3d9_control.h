@@ -46,6 +46,23 @@ void UseAvx2(bool use);
 // processor's cores), and whether scenes too small to be worth splitting
 // are split too, for comparing the pixels of the two ways.
 void UseRasterThreads(int threads, bool splitEveryScene = false);
+// The threads that draw a queued scene now.
+int RasterThreadCount();
+
+// Where the queued scenes' drawing went since the program began, for
+// splitting a frame's time: the calling thread's wall time of the runs, of
+// it the work before any pixel (opaque rectangles marked, each draw's rows
+// found) and the wait for bands other threads still draw; and the drawing
+// itself, a split scene's bands summed over every thread.
+struct RasterTimes {
+  int64_t runs = 0;
+  int64_t splitRuns = 0;
+  double runMs = 0;
+  double prepareMs = 0;
+  double waitMs = 0;
+  double drawMs = 0;
+};
+RasterTimes CountedRasterTimes();
 
 // The values of a depth surface (one a pixel, row by row, from 0 up to the
 // format's largest), for comparing Z buffers; empty for a colour surface.

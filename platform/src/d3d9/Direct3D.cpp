@@ -320,6 +320,14 @@ void UseRasterThreads(int threads, bool splitEveryScene) {
   d3d9::SplitEveryScene(splitEveryScene);
 }
 
+int RasterThreadCount() {
+  return d3d9::RasterThreads();
+}
+
+RasterTimes CountedRasterTimes() {
+  return d3d9::QueueTimes();
+}
+
 std::vector<uint32_t> DepthValues(IDirect3DSurface9* surface) {
   d3d9::RunQueuedDraws();
   return static_cast<d3d9::Surface*>(surface)->Pixels().Depths();

@@ -526,6 +526,7 @@ struct TriangleShader {
       FetchRun(tex, i0, copyStepS, j, n, buffer);
       return buffer;
     }
+    int64_t s256[kChunk], t256[kChunk];
     for (int k = 0; k < n; ++k) {
       const int x = x0 + k;
       double ss = s.At(x, y), tt = t.At(x, y);
@@ -534,7 +535,13 @@ struct TriangleShader {
         ss /= w;
         tt /= w;
       }
-      buffer[k] = SampleTexture(tex, ToSubtexel(ss), ToSubtexel(tt), linear);
+      s256[k] = ToSubtexel(ss);
+      t256[k] = ToSubtexel(tt);
+    }
+    if (g_fastSpans) {
+      SampleRun(tex, s256, t256, n, linear, buffer);
+    } else {
+      for (int k = 0; k < n; ++k) buffer[k] = SampleTexture(tex, s256[k], t256[k], linear);
     }
     return buffer;
   }

@@ -4,6 +4,8 @@
 #include "RasterWorkers.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -54,6 +56,9 @@ struct Queue {
   int bandRows = 0;  // the height of a band while a run is split
   bool running = false;
   bool splitAll = false;  // small scenes split too
+  // Nanoseconds since the program began (see RasterTimes).
+  int64_t runs = 0, splitRuns = 0, runNs = 0, prepareNs = 0, waitNs = 0;
+  std::atomic<int64_t> drawNs{0};  // added to by every raster thread
 };
 
 // Never destroyed: surfaces that outlive static destruction still run it.
@@ -234,9 +239,17 @@ void DrawBand(const Queue& q, int top, int bottom) {
   SetOcclusion(nullptr);
 }
 
+using Clock = std::chrono::steady_clock;
+
+int64_t NanosecondsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+}
+
 void DrawQueueBand(void* queue, int band) {
-  const Queue& q = *static_cast<const Queue*>(queue);
+  Queue& q = *static_cast<Queue*>(queue);
+  const Clock::time_point start = Clock::now();
   DrawBand(q, band * q.bandRows, (band + 1) * q.bandRows);
+  q.drawNs.fetch_add(NanosecondsSince(start), std::memory_order_relaxed);
 }
 
 // Each draw's rows; answers the pixels of their boxes.
@@ -260,25 +273,42 @@ void Run(bool keepStates) {
     return;
   }
   q.running = true;
+  const Clock::time_point start = Clock::now();
   const Image& target = *q.draws.front().state->target;
   const int height = static_cast<int>(target.height);
   q.cover.Reset(static_cast<int>(target.width), height);
   q.lastOpaque = MarkOpaqueRectangles(q);
   const int64_t work = FindRows(q);
+  q.prepareNs += NanosecondsSince(start);
   const int threads = RasterThreads();
   if (threads > 1 && (q.splitAll || work >= kLeastSplitWork)) {
     // A few bands a thread, so that one that finishes early takes another.
     q.bandRows = std::max(4, (height + 3 * threads - 1) / (3 * threads));
-    RunBands((height + q.bandRows - 1) / q.bandRows, DrawQueueBand, &q);
+    q.waitNs += RunBands((height + q.bandRows - 1) / q.bandRows, DrawQueueBand, &q);
+    ++q.splitRuns;
   } else {
-    DrawBand(q, 0, height);
+    q.bandRows = height;
+    DrawQueueBand(&q, 0);
   }
   q.cover.Clear();
   q.draws.clear();
   if (!keepStates) q.states = 0;
   q.running = false;
+  ++q.runs;
+  q.runNs += NanosecondsSince(start);
 }
 
 }  // namespace
+
+layer::d3d9control::RasterTimes QueueTimes() {
+  const Queue& q = TheQueue();
+  constexpr double kMs = 1e-6;
+  return {q.runs,
+          q.splitRuns,
+          double(q.runNs) * kMs,
+          double(q.prepareNs) * kMs,
+          double(q.waitNs) * kMs,
+          double(q.drawNs.load(std::memory_order_relaxed)) * kMs};
+}
 
 }  // namespace layer::d3d9

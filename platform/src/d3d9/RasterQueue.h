@@ -7,6 +7,8 @@
 
 #include "Raster.h"
 
+#include <layer/d3d9_control.h>
+
 namespace layer::d3d9 {
 
 // A copy of a draw's state that lives until the queue runs; the draws that
@@ -24,5 +26,7 @@ void RunQueuedDraws();
 // Whether scenes too small to be worth it are cut into bands too (off by
 // default), so that tests can compare the two ways on small targets.
 void SplitEveryScene(bool split);
+// The time the queue's runs took since the program began.
+layer::d3d9control::RasterTimes QueueTimes();
 
 }  // namespace layer::d3d9

@@ -566,6 +566,51 @@ uint32_t SampleTexture(const Texel& texture, int64_t s256, int64_t t256, bool li
                Fetch(texture, i + 1, j + 1), fs, ft);
 }
 
+namespace {
+
+// Address for one axis of a run's texture: the wrap of a power-of-two size
+// is a mask (two's complement keeps the remainder's sign right), and a
+// wrapped second tap steps from the first.
+struct AxisAddress {
+  DWORD mode;
+  int size;
+  int64_t mask;  // size - 1 for a wrapped power of two, else -1
+
+  AxisAddress(DWORD m, int s)
+      : mode(m), size(s), mask(m == D3DTADDRESS_WRAP && (s & (s - 1)) == 0 ? s - 1 : -1) {}
+
+  int At(int64_t i) const {
+    if (i >= 0 && i < size) return static_cast<int>(i);
+    return mask >= 0 ? static_cast<int>(i & mask) : AddressOutside(mode, i, size);
+  }
+  // The tap of i + 1, given first = At(i).
+  int Next(int first, int64_t i) const {
+    if (mode == D3DTADDRESS_WRAP) return first + 1 == size ? 0 : first + 1;
+    return At(i + 1);
+  }
+};
+
+}  // namespace
+
+void SampleRun(const Texel& texture, const int64_t* s256, const int64_t* t256, int n, bool linear,
+               uint32_t* out) {
+  const AxisAddress u(texture.addressU, texture.width), v(texture.addressV, texture.height);
+  const auto texel = [&texture](int x, int y) {
+    return x < 0 || y < 0 ? texture.borderColour : texture.argb[static_cast<size_t>(y) * texture.width + x];
+  };
+  if (!linear) {
+    for (int k = 0; k < n; ++k) out[k] = texel(u.At(s256[k] >> 8), v.At(t256[k] >> 8));
+    return;
+  }
+  for (int k = 0; k < n; ++k) {
+    const int64_t s = s256[k] - 128, t = t256[k] - 128;
+    const int64_t i = s >> 8, j = t >> 8;
+    const int x0 = u.At(i), x1 = u.Next(x0, i), y0 = v.At(j), y1 = v.Next(y0, j);
+    out[k] = Lerp2(texel(x0, y0), texel(x1, y0), texel(x0, y1), texel(x1, y1), static_cast<uint32_t>(s & 255),
+                   static_cast<uint32_t>(t & 255));
+  }
+}
+
 void ReverseCopy(const uint32_t* in, int n, uint32_t* out) {
   int k = 0;
   for (; k + 4 <= n; k += 4) {

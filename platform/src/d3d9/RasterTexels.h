@@ -42,6 +42,10 @@ int AddressOutside(DWORD mode, int64_t i, int size);
 
 // The texel at texel indices after addressing (the border colour outside).
 uint32_t Fetch(const Texel& t, int64_t i, int64_t j);
+// SampleTexture of n pixels' coordinates, each axis's taps addressed once
+// and a wrap found without a division where it can.
+void SampleRun(const Texel& texture, const int64_t* s256, const int64_t* t256, int n, bool linear,
+               uint32_t* out);
 // Fetch of n texels of row j from column i on, a column step apart (1 or -1).
 void FetchRun(const Texel& t, int64_t i, int step, int64_t j, int n, uint32_t* out);
 

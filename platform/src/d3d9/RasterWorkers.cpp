@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -46,7 +47,7 @@ class Workers {
 
   int Threads() const { return static_cast<int>(threads_.size()) + 1; }
 
-  void Run(int bands, void (*band)(void*, int), void* context) {
+  int64_t Run(int bands, void (*band)(void*, int), void* context) {
     uint32_t run;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -59,8 +60,11 @@ class Workers {
     }
     wake_.notify_all();
     Take(run, band, context, bands);
+    const auto waitFrom = std::chrono::steady_clock::now();
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [&] { return finished_ == bands; });
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - waitFrom)
+        .count();
   }
 
  private:
@@ -137,18 +141,18 @@ void SetRasterThreads(int count) {
   ThePool().chosen = std::max(count, 0);
 }
 
-void RunBands(int bands, void (*band)(void*, int), void* context) {
+int64_t RunBands(int bands, void (*band)(void*, int), void* context) {
   Pool& pool = ThePool();
   const int threads = RasterThreads();
   if (threads == 1 || bands == 1) {
     for (int i = 0; i < bands; ++i) band(context, i);
-    return;
+    return 0;
   }
   if (pool.workers == nullptr || pool.workers->Threads() != threads) {
     pool.workers.reset();
     pool.workers = std::make_unique<Workers>(threads);
   }
-  pool.workers->Run(bands, band, context);
+  return pool.workers->Run(bands, band, context);
 }
 
 void StopRasterThreads() {

@@ -4,6 +4,8 @@
 // until none is left.
 #pragma once
 
+#include <cstdint>
+
 namespace layer::d3d9 {
 
 // How many threads draw a split scene, the calling one included: the count
@@ -15,9 +17,10 @@ int RasterThreads();
 void SetRasterThreads(int count);
 
 // Calls band(context, i) once for every i in 0..bands - 1, on the raster
-// threads and the calling one, and returns once every call has returned.
-// Not reentrant: one run at a time.
-void RunBands(int bands, void (*band)(void* context, int index), void* context);
+// threads and the calling one, and returns once every call has returned;
+// answers the nanoseconds the calling thread waited, out of bands, for
+// bands other threads drew. Not reentrant: one run at a time.
+int64_t RunBands(int bands, void (*band)(void* context, int index), void* context);
 
 // Ends the raster threads (the next split makes them again), so that a
 // program whose last device is gone keeps no thread of the device's.

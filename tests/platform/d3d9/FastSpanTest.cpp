@@ -84,6 +84,47 @@ TEST_F(FastSpans, GiveTheReferencePixelsOnEveryTarget) {
   }
 }
 
+// Triangles whose texture coordinates follow no screen axis (turned, or in
+// perspective) sample each pixel on its own: every address mode on each
+// axis, point and bilinear, textures whose sizes are powers of two and not,
+// coordinates reaching several repeats out either way.
+TEST_F(FastSpans, SampleEachPixelInEveryAddressMode) {
+  const DWORD modes[] = {D3DTADDRESS_WRAP, D3DTADDRESS_MIRROR, D3DTADDRESS_CLAMP, D3DTADDRESS_BORDER,
+                         D3DTADDRESS_MIRRORONCE};
+  const UINT sizes[][2] = {{16, 8}, {12, 5}, {1, 32}};
+  for (const auto& size : sizes) {
+    for (DWORD u : modes) {
+      for (DWORD v : modes) {
+        auto scene = [&](bool fast) {
+          layer::d3d9control::UseFastSpans(fast);
+          MakeDevice(40, 40, D3DFMT_X8R8G8B8);
+          Random random(u * 7 + v + size[0]);
+          IDirect3DTexture9* texture = MakeTexture(size[0], size[1], random.Texels(size[0] * size[1]));
+          device_->SetTexture(0, texture);
+          device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+          device_->SetSamplerState(0, D3DSAMP_ADDRESSU, u);
+          device_->SetSamplerState(0, D3DSAMP_ADDRESSV, v);
+          device_->SetSamplerState(0, D3DSAMP_BORDERCOLOR, 0xFF20C040);
+          for (int i = 0; i < 8; ++i) {
+            const DWORD filter = i % 2 ? D3DTEXF_LINEAR : D3DTEXF_POINT;
+            device_->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
+            device_->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
+            TLVertex corners[3];
+            for (TLVertex& c : corners) {
+              c = {random.Real(-8, 48), random.Real(-8, 48), 0.5f, random.Real(0.3f, 1.0f), 0xFFFFFFFF, 0,
+                   random.Real(-3, 4),  random.Real(-3, 4)};
+            }
+            device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, corners, sizeof(TLVertex));
+          }
+          return PixelsAndRelease(texture);
+        };
+        ExpectFastMatchesReference(scene, "size " + std::to_string(size[0]) + "x" + std::to_string(size[1]) +
+                                              " modes " + std::to_string(u) + " " + std::to_string(v));
+      }
+    }
+  }
+}
+
 // The stage's texel-to-colour maps are kept from draw to draw by their
 // inputs: draws that differ in one input each, many more of them than maps
 // are kept, drawn round after round, each with its own map.

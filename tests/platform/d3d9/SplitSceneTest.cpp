@@ -1,7 +1,9 @@
 // A queued scene cut into bands of rows, each drawn by its own thread, gives
 // every pixel and depth value that one thread drawing it whole gives:
 // triangles with sloped depth, perspective texture coordinates and shaded
-// colours reach across band edges, blended, dithered and Z-tested.
+// colours reach across band edges, blended, dithered and Z-tested. And a
+// session of presented frames, large enough to be split without being told,
+// shows the frames one thread shows (run under ThreadSanitizer too).
 #include "DeviceFixture.h"
 
 namespace {
@@ -73,6 +75,74 @@ TEST_F(SplitScenes, GiveThePixelsOfOneThread) {
       for (size_t i = 0; i < whole.size(); ++i) differing += banded[i] != whole[i];
       EXPECT_EQ(differing, 0) << "seed " << seed << " threads " << threads;
     }
+  }
+}
+
+// Frames of a screen's size presented in turn, as a program's session does:
+// wrapped and magnified textures, blends over a 16-bit target, a lock of the
+// back buffer in the middle of a scene and a clear between scenes.
+class PresentedSession : public DeviceFixture {
+ protected:
+  static constexpr int kFrames = 4;
+
+  // The presented frames one after the other, and how many queue runs were
+  // cut into bands.
+  std::vector<uint32_t> Play(int threads, int64_t* splitRuns) {
+    layer::d3d9control::UseRasterThreads(threads);
+    const int64_t splitBefore = layer::d3d9control::CountedRasterTimes().splitRuns;
+    Random random(7);
+    MakeDevice(800, 600, D3DFMT_R5G6B5, D3DFMT_D16);
+    IDirect3DTexture9* texture = MakeTexture(32, 32, random.Texels(32 * 32));
+    device_->SetTexture(0, texture);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device_->SetRenderState(D3DRS_DITHERENABLE, TRUE);
+    device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    std::vector<uint32_t> shown;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF102030 + frame, 1.0f, 0);
+      device_->BeginScene();
+      for (int i = 0; i < 30; ++i) {
+        if (i == 15) LockBackBuffer();
+        device_->SetRenderState(D3DRS_ALPHABLENDENABLE, random.Pick(2));
+        SetBlend(kBlendPresets[random.Pick(3)]);
+        device_->SetRenderState(D3DRS_ZENABLE, random.Pick(2));
+        const float x = random.Real(-100, 700), y = random.Real(-100, 500);
+        Quad(x, y, x + random.Real(50, 400), y + random.Real(50, 300), random() | 0x80000000u,
+             random.Real(0, 1), random.Real(-2, 0), random.Real(-2, 0), random.Real(1, 4), random.Real(1, 4));
+      }
+      device_->EndScene();
+      EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+      const layer::headless::PresentedFrame presented = layer::headless::LastPresentedFrame(window_);
+      shown.insert(shown.end(), presented.pixels.begin(), presented.pixels.end());
+    }
+    ReleaseDevice(texture);
+    *splitRuns = layer::d3d9control::CountedRasterTimes().splitRuns - splitBefore;
+    return shown;
+  }
+
+  void LockBackBuffer() {
+    IDirect3DSurface9* back = nullptr;
+    ASSERT_EQ(device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    D3DLOCKED_RECT locked;
+    EXPECT_EQ(back->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    back->UnlockRect();
+    back->Release();
+  }
+};
+
+TEST_F(PresentedSession, ShowsTheFramesOfOneThread) {
+  int64_t split = 0;
+  const std::vector<uint32_t> alone = Play(1, &split);
+  ASSERT_EQ(alone.size(), size_t{800 * 600 * kFrames});
+  EXPECT_EQ(split, 0);
+  for (int threads : {2, 8}) {
+    const std::vector<uint32_t> shared = Play(threads, &split);
+    EXPECT_GE(split, kFrames) << threads << " threads: the scenes were drawn whole";
+    ASSERT_EQ(shared.size(), alone.size());
+    int differing = 0;
+    for (size_t i = 0; i < alone.size(); ++i) differing += shared[i] != alone[i];
+    EXPECT_EQ(differing, 0) << threads << " threads";
   }
 }
 
