@@ -24,6 +24,7 @@ class CCharaStateHooks;
 class CDispEquipCl;
 class CItemDataCl;
 class CItemListCl;
+struct t_CookingRecipe;
 
 // The own player as the requests name it.
 struct t_NetOwnPlayer {
@@ -175,10 +176,13 @@ class CNetPlayHooks {
   // (-1) or on (1).
   virtual void PlayOwnEmote(uint32_t dwEmoteNumber) = 0;
   virtual bool IsShopWindowShown() = 0;
-  // The cooking window: shows a recipe (and itself when hidden), or takes
-  // the own recipes again while shown.
-  virtual void ShowCookingRecipe(uint32_t dwRecipeId) = 0;
+  // The cooking window: shows a recipe (and itself when hidden), one the
+  // answer brought (pLearned, not null) joining the own recipes first; takes
+  // the own recipes again while shown; asks to forget a recipe when the
+  // list is full.
+  virtual void ShowCookingRecipe(uint32_t dwRecipeId, const t_CookingRecipe* pLearned) = 0;
   virtual void RefreshCookingWindow() = 0;
+  virtual void ShowRecipeLimitBox() = 0;
   virtual bool GetShortcutBarPage(bool bBattle, uint32_t& dwPage) = 0;
   virtual void TurnShortcutBarPage(bool bBattle, int nStep) = 0;
   // The own actor's inventory and equipment, made when missing with bCreate;

@@ -449,17 +449,30 @@ void CPlayHooksCl::ShowCarryFrame(bool bShow, const std::u16string& name, int nR
     pContext->m_pUIManager->ShowCarryFrm(bShow, name.empty() ? nullptr : name.c_str(), nRole);
 }
 
-void CPlayHooksCl::ShowCookingRecipe(uint32_t dwRecipeId) {
+namespace {
+
+CGWCookingFrame* CookingWindow() {
   CGameContextCl* pContext = GsGame();
-  CGWCookingFrame* pCooking = pContext != nullptr && pContext->m_pUIManager != nullptr
-                                  ? pContext->m_pUIManager->GetCookingFrm()
-                                  : nullptr;
+  return pContext != nullptr && pContext->m_pUIManager != nullptr ? pContext->m_pUIManager->GetCookingFrm() : nullptr;
+}
+
+}  // namespace
+
+void CPlayHooksCl::ShowCookingRecipe(uint32_t dwRecipeId, const t_CookingRecipe* pLearned) {
+  CGWCookingFrame* pCooking = CookingWindow();
   const CMyCharaManagerSetCl* pSet = GetMyCharaManagers();
-  if (pCooking == nullptr || pSet == nullptr || pSet->m_pRecipes == nullptr ||
-      pSet->m_pRecipes->Find(dwRecipeId) == nullptr)
+  if (pCooking == nullptr || pSet == nullptr || pSet->m_pRecipes == nullptr) return;
+  if (pLearned != nullptr && pSet->m_pRecipes->Find(dwRecipeId) == nullptr)
+    pCooking->ShowLearnedRecipe(*pLearned);
+  else if (pSet->m_pRecipes->Find(dwRecipeId) != nullptr)
+    pCooking->ShowRecipe(dwRecipeId);
+  else
     return;
-  pCooking->ShowRecipe(dwRecipeId);
   if (!pCooking->IsWindowVisible(false)) pCooking->ShowWindow(GW_SW_NORMAL);
+}
+
+void CPlayHooksCl::ShowRecipeLimitBox() {
+  if (CGWCookingFrame* pCooking = CookingWindow()) pCooking->ShowRecipeLimitBox();
 }
 
 void CPlayHooksCl::RefreshCookingWindow() {

@@ -54,8 +54,9 @@ class CPlayHooksCl : public CNetPlayHooks {
   void CloseQuestWindow() override;
   bool IsShopWindowShown() override;
   // The carry and title-gift questions open and close the UI manager's boxes.
-  void ShowCookingRecipe(uint32_t dwRecipeId) override;
+  void ShowCookingRecipe(uint32_t dwRecipeId, const t_CookingRecipe* pLearned) override;
   void RefreshCookingWindow() override;
+  void ShowRecipeLimitBox() override;
   void ShowCarryRequestBox(bool bShow, const std::u16string& asker) override;
   void ShowCarryFrame(bool bShow, const std::u16string& name, int nRole) override;
   // A help trigger of the server goes to the guide frame's queue.

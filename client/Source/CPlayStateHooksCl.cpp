@@ -30,8 +30,8 @@ constexpr bool kWalkOn = true;
 // The effect holder that follows the character.
 constexpr uint32_t kEffectHolder = 1;
 
-// A list the own character does not keep (another character's, or one
-// whose owner is not built): read and let go.
+// A list the own character does not keep (another character's, or the own
+// one while its manager is missing): read and let go.
 template <class List>
 bool Scratch(CChunkRun& run, const uint8_t* pHead, bool (*decode)(CChunkRun&, const uint8_t*, List&, bool)) {
   List scratch;

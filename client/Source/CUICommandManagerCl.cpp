@@ -27,6 +27,7 @@ namespace {
 constexpr size_t kRecordsAt = 36;
 constexpr char kSource[] = "CUICommandManagerCl";
 constexpr int kItemChatType = 14;
+constexpr uint16_t kResultRecipesFull = 38, kResultRecipesReload = 39;
 
 enum : uint16_t {
   kItemRun = 54,
@@ -83,11 +84,7 @@ class CCommandRun {
     if (t_ChunkDataHead::GetSize(r) < MinSize(ushId)) return;
     switch (ushId) {
       case kItemRun: GetItemListFromChunkCl(run, r, &m_Answer, nullptr, true); break;
-      case kRecipeRun: {
-        CCookingListCl passed;
-        CCookingListCl::Decode(run, r, passed, true);
-        break;
-      }
+      case kRecipeRun: CCookingListCl::Decode(run, r, m_Recipes, true); break;
       case kRemove: TakeOut(recfield::U32(r, 4), KeyAt(r, 12), false); break;
       case kPut: {
         const t_ItemKey key = KeyAt(r, 28);
@@ -142,7 +139,8 @@ class CCommandRun {
         PutSysMsg(kItemChatType, 46, 1522);
         m_Hooks.RefreshCookingWindow();
         break;
-      case kRecipeShow: m_Hooks.ShowCookingRecipe(recfield::U32(r, 4)); break;
+      // A recipe the answer brings is newly learned.
+      case kRecipeShow: m_Hooks.ShowCookingRecipe(recfield::U32(r, 4), m_Recipes.Find(recfield::U32(r, 4))); break;
       default: break;
     }
   }
@@ -198,6 +196,7 @@ class CCommandRun {
   CNetPlayHooks& m_Hooks;
   CMyCharaManagerSetCl* m_pSet;
   CItemListCl m_Answer;
+  CCookingListCl m_Recipes;
   bool m_bOwnChanged = false;
 };
 
@@ -255,6 +254,11 @@ void CUICommandManagerCl::Run(CUIRequestCl& sender, const uint8_t* pMsg, size_t 
   int nChatType = 0;
   uint32_t dwColorId = 0;
   uint32_t dwMessage = 0;
-  if (GetResultLine(qvk::NGetLE16(pMsg + 22), nChatType, dwColorId, dwMessage))
-    PutSysMsg(nChatType, dwColorId, dwMessage);
+  const uint16_t ushResult = qvk::NGetLE16(pMsg + 22);
+  if (GetResultLine(ushResult, nChatType, dwColorId, dwMessage)) PutSysMsg(nChatType, dwColorId, dwMessage);
+  // The cooking window follows two results: a full recipe list asks which
+  // recipe to forget (its OK shows the window in deletion mode), and the
+  // other reloads the window's lists.
+  if (ushResult == kResultRecipesFull) own.m_pHooks->ShowRecipeLimitBox();
+  if (ushResult == kResultRecipesReload) own.m_pHooks->RefreshCookingWindow();
 }

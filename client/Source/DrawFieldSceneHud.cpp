@@ -1,5 +1,7 @@
 #include "DrawFieldSceneHud.h"
 
+#include "Chat/CChatRoomManagerCl.h"
+
 #include "CActorCl.h"
 #include "CActorPlateDrawCl.h"
 #include "CActorListCl.h"
@@ -141,8 +143,14 @@ void DrawActorHud(const t_HudFrame& hud, const CActorCl& actor) {
     DrawImage(hud, kBattleMarkImage, static_cast<int>(head.x) - side / 2, static_cast<int>(head.y) - side / 2,
               side);
   }
-  // No actor record names a chat room, so the signboard is the only sign plate here.
-  if (!hud.bShot && (actor.m_dwDispFlags & kDrawInfoPlate)) plates.DrawSignBoard(hud.ctx, px, py, actor);
+  // A chat room's sign takes the place of the signboard.
+  const CChatRoomManagerCl* pRooms = GetChatRoomManager();
+  const CChatRoomManagerCl::t_ActorRoom room =
+      pRooms != nullptr ? pRooms->GetActorRoom(actor.m_qwUid) : CChatRoomManagerCl::t_ActorRoom{};
+  if (!hud.bShot && room.m_dwId != 0 && room.m_byKind != 0)
+    plates.DrawChatRoomSign(hud.ctx, px, py, pRooms->GetRoomTitle(room.m_dwId));
+  else if (!hud.bShot && (actor.m_dwDispFlags & kDrawInfoPlate))
+    plates.DrawSignBoard(hud.ctx, px, py, actor);
   // The marker bobs on the target's feet, by the target's scale.
   if (!hud.bShot && &actor == hud.pTarget && hud.pMarker != nullptr) {
     const float point[2] = {px, py};

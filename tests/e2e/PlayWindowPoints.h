@@ -34,6 +34,10 @@ constexpr Offset kShopExecute{258, 313}, kShopSellTab{81, 41}, kShopClose{419, 1
 // screen): 1, 0 and OK.
 constexpr int kBankX = 16, kBankY = 16, kBankW = 236, kBankH = 380;
 constexpr Offset kBankDeposit{47, 353}, kBankClose{189, 353};
+// The bank's items: 38-pixel cells from 7, 13 of the client area.
+constexpr Offset BankCell(int column, int row) {
+  return {kBorder + 7 + 19 + kBagCell * column, kCaptionBottom + 13 + 19 + kBagCell * row};
+}
 constexpr Offset kKeypadOne{118, 188}, kKeypadZero{118, 212}, kKeypadOk{134, 238};
 
 }  // namespace e2e::play

@@ -65,8 +65,9 @@ class RecordingHooks : public CNetPlayHooks, public CCharaStateHooks {
   void SendChatText(const std::u16string&, const std::u16string&, int, uint32_t) override { Op("SendChatText"); }
   void PlayOwnEmote(uint32_t) override { Op("PlayOwnEmote"); }
   bool IsShopWindowShown() override { return Answer("IsShopWindowShown", false); }
-  void ShowCookingRecipe(uint32_t) override { Op("ShowCookingRecipe"); }
+  void ShowCookingRecipe(uint32_t, const t_CookingRecipe*) override { Op("ShowCookingRecipe"); }
   void RefreshCookingWindow() override { Op("RefreshCookingWindow"); }
+  void ShowRecipeLimitBox() override { Op("ShowRecipeLimitBox"); }
   bool GetShortcutBarPage(bool, uint32_t&) override { return Answer("GetShortcutBarPage", false); }
   void TurnShortcutBarPage(bool, int) override { Op("TurnShortcutBarPage"); }
   CItemListCl* GetOwnItems(bool) override { return Answer("GetOwnItems", nullptr); }

@@ -3,6 +3,8 @@
 // (CChatCommandPortsCl) reach the running game; tests give their own.
 #pragma once
 
+#include "CUIRequestCl.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +21,18 @@ struct t_ChatCmdOwn {
   bool m_bShowsEmoteBalloon = false;
   bool m_bFollowing = false;
   bool m_bCarried = false;  // another character carries the own one
+};
+
+// An own item the item commands name: its key and its bag index or
+// equipment slot.
+struct t_ChatCmdItem {
+  t_UIItemKey m_Key;
+  int32_t m_nIndex = -1;
+};
+
+struct t_ChatCmdSkill {
+  uint32_t m_dwId = 0;
+  bool m_bPassive = false;
 };
 
 class CChatCommandSet;
@@ -63,6 +77,21 @@ class CChatCommandPorts {
   // The target's status flags (0 when unknown).
   virtual uint32_t GetActorStatusFlags(uint64_t qwId) = 0;
   virtual void SendSearch(const std::u16string& args) = 0;
+  // The own items and techniques the item, equip and skill commands name:
+  // the first carried item of that shown name, the item worn in a slot,
+  // the first technique of that name in the own list.
+  virtual bool FindCarriedItem(const std::u16string& name, t_ChatCmdItem& out) = 0;
+  virtual bool GetWornItem(uint32_t dwSlot, t_ChatCmdItem& out) = 0;
+  virtual bool FindOwnSkill(const std::u16string& name, t_ChatCmdSkill& out) = 0;
+  // An equipment slot (1 to 16) by its number or its name; 0 for none.
+  virtual uint32_t FindEquipSlot(const std::u16string& word) = 0;
+  // The slot is one the own character's kind wears (slots 4 and 15 share
+  // a place and each kind has only one of them).
+  virtual bool IsEquipSlotWorn(uint32_t dwSlot) = 0;
+  // A character by its exact name and the own target: in a battle among
+  // the battle's participants, else among the known actors; 0 for none.
+  virtual uint64_t FindParticipant(const std::u16string& name) = 0;
+  virtual uint64_t GetCurrentTarget() = 0;
   // The owners the party, lottery, carry and escape commands run through;
   // null when the game has none, and such a command then does nothing.
   virtual CPartyManagerCl* GetPartyManager() = 0;

@@ -1,6 +1,10 @@
 #include "CChatCommandPortsCl.h"
 
 #include "CActorCl.h"
+#include "Battle/BattleLookup.h"
+#include "Battle/CBattleInstanceCl.h"
+#include "Battle/CBtlActorCl.h"
+#include "Battle/CBtlActorManagerCl.h"
 #include "CActorManagerCl.h"
 #include "CChatCommandSet.h"
 #include "CChatDataCl.h"
@@ -10,11 +14,19 @@
 #include "CGameInterfaceCl.h"
 #include "ChatLines.h"
 #include "GameOptions.h"
+#include "CItemDataCl.h"
+#include "CItemListCl.h"
+#include "CTechListCl.h"
+#include "FormatWString.h"
 #include "GsRecvCommon.h"
+#include "Item/ItemNames.h"
+#include "Item/ItemWindowData.h"
 #include "NetRequestSenders.h"
 #include "Social/CSearchManagerCl.h"
 #include "SysMsgOutput.h"
 #include "UserDataFiles.h"
+#include "t_TechRecord.h"
+#include "Ui/CGWEquipWnd.h"
 
 #include <Gam_CNGameProperty.h>
 #include <Sys_ExLogFile.h>
@@ -41,6 +53,17 @@ float Distance2(const CActorCl& a, const CActorCl& b) {
   const float dx = a.m_fWorldX - b.m_fWorldX;
   const float dy = a.m_fWorldY - b.m_fWorldY;
   return dx * dx + dy * dy;
+}
+
+t_ChatCmdItem ItemAt(const CItemRecordCl& record, int32_t nIndex) {
+  return {ToUIItemKey(record.Key()), nIndex};
+}
+
+// The battle the own character fights in, when it fights.
+const CBtlActorManagerCl* OwnBattleActors() {
+  const CActorCl* pOwn = GsOwnActor();
+  const CBattleInstanceCl* pBattle = pOwn != nullptr && pOwn->IsInBattle() ? FindSceneBattle() : nullptr;
+  return pBattle != nullptr ? pBattle->GetActors() : nullptr;
 }
 
 }  // namespace
@@ -173,6 +196,67 @@ uint32_t CChatCommandPortsCl::GetActorStatusFlags(uint64_t qwId) {
 void CChatCommandPortsCl::SendSearch(const std::u16string& args) {
   CGameContextCl* pGame = GsGame();
   if (pGame != nullptr && pGame->m_pSearch != nullptr) pGame->m_pSearch->RequestSearch(args, false);
+}
+
+bool CChatCommandPortsCl::FindCarriedItem(const std::u16string& name, t_ChatCmdItem& out) {
+  // A typed word holds no space: the name counts with or without its head.
+  const CActorCl* pOwn = GsOwnActor();
+  const CItemListCl* pItems = pOwn != nullptr ? pOwn->m_pItems.get() : nullptr;
+  for (uint32_t i = 0; pItems != nullptr && !name.empty() && i < pItems->Count(); ++i) {
+    const CItemRecordCl* pItem = pItems->GetAt(static_cast<int>(i));
+    if (pItem == nullptr || (pItem->DisplayName() != name && pItem->Name() != name)) continue;
+    out = ItemAt(*pItem, static_cast<int32_t>(i));
+    return true;
+  }
+  return false;
+}
+
+bool CChatCommandPortsCl::GetWornItem(uint32_t dwSlot, t_ChatCmdItem& out) {
+  const CActorCl* pOwn = GsOwnActor();
+  const CItemRecordCl* pItem =
+      pOwn != nullptr && pOwn->m_pEquipment != nullptr ? pOwn->m_pEquipment->FindByPlace(dwSlot) : nullptr;
+  if (pItem == nullptr) return false;
+  out = ItemAt(*pItem, static_cast<int32_t>(dwSlot));
+  return true;
+}
+
+bool CChatCommandPortsCl::FindOwnSkill(const std::u16string& name, t_ChatCmdSkill& out) {
+  const CActorCl* pOwn = GsOwnActor();
+  const t_TechRecord* pTech =
+      pOwn != nullptr && pOwn->m_pTechs != nullptr ? pOwn->m_pTechs->FindByName(name) : nullptr;
+  if (pTech == nullptr) return false;
+  out = {pTech->m_dwId, pTech->m_bPassive};
+  return true;
+}
+
+uint32_t CChatCommandPortsCl::FindEquipSlot(const std::u16string& word) {
+  for (uint32_t dwSlot = 1; dwSlot <= CGWEquipWnd::kSlotCount; ++dwSlot) {
+    const std::u16string number = FormatWString(u"%u", dwSlot);
+    if (word == number || (!word.empty() && word == GetEquipSlotName(static_cast<int32_t>(dwSlot)))) return dwSlot;
+  }
+  return 0;
+}
+
+bool CChatCommandPortsCl::IsEquipSlotWorn(uint32_t dwSlot) {
+  const CActorCl* pOwn = GsOwnActor();
+  return pOwn != nullptr && dwSlot != CGWEquipWnd::HiddenSlotOfJob(pOwn->m_adwCharaKind[5]);
+}
+
+uint64_t CChatCommandPortsCl::FindParticipant(const std::u16string& name) {
+  const CBtlActorManagerCl* pBattle = OwnBattleActors();
+  if (pBattle == nullptr) return FindActorByName(name);
+  const CBtlActorCl* pActor = pBattle->FindByName(name);
+  return pActor != nullptr ? pActor->m_qwUid : 0;
+}
+
+uint64_t CChatCommandPortsCl::GetCurrentTarget() {
+  if (const CBtlActorManagerCl* pBattle = OwnBattleActors()) {
+    const CBtlActorCl* pOwn = pBattle->GetOwn();
+    const CBtlActorCl* pTarget = pOwn != nullptr ? pOwn->GetTargetActor() : nullptr;
+    return pTarget != nullptr ? pTarget->m_qwUid : 0;
+  }
+  const CActorCl* pOwn = GsOwnActor();
+  return pOwn != nullptr ? pOwn->m_qwTargetUid : 0;
 }
 
 CPartyManagerCl* CChatCommandPortsCl::GetPartyManager() {

@@ -28,6 +28,13 @@ class CChatCommandPortsCl : public CChatCommandPorts {
   void SendSupport(uint64_t qwTargetId) override;
   uint32_t GetActorStatusFlags(uint64_t qwId) override;
   void SendSearch(const std::u16string& args) override;
+  bool FindCarriedItem(const std::u16string& name, t_ChatCmdItem& out) override;
+  bool GetWornItem(uint32_t dwSlot, t_ChatCmdItem& out) override;
+  bool FindOwnSkill(const std::u16string& name, t_ChatCmdSkill& out) override;
+  uint32_t FindEquipSlot(const std::u16string& word) override;
+  bool IsEquipSlotWorn(uint32_t dwSlot) override;
+  uint64_t FindParticipant(const std::u16string& name) override;
+  uint64_t GetCurrentTarget() override;
   CPartyManagerCl* GetPartyManager() override;
   CCarryRequestCl* GetCarryRequest() override;
   CUIRequestCl* GetUIRequest() override;

@@ -64,6 +64,10 @@ CChatRoomManagerCl::t_ActorRoom CChatRoomManagerCl::GetActorRoom(uint64_t qwActo
   return it != m_ActorRooms.end() ? it->second : t_ActorRoom{};
 }
 
+std::u16string CChatRoomManagerCl::GetRoomTitle(uint32_t dwRoomId) const {
+  return m_pRoom != nullptr && dwRoomId != 0 && m_pRoom->m_dwId == dwRoomId ? m_pRoom->m_Name : std::u16string();
+}
+
 void CChatRoomManagerCl::SetActorRoom(uint64_t qwActor, uint32_t dwId, uint8_t byKind) {
   if (dwId == 0 && byKind == 0)
     m_ActorRooms.erase(qwActor);

@@ -48,6 +48,9 @@ class CChatRoomManagerCl {
   };
   t_ActorRoom GetActorRoom(uint64_t qwActor) const;
   void SetActorRoom(uint64_t qwActor, uint32_t dwId, uint8_t byKind);
+  // A room's title for the sign over its actors: the client knows only the
+  // name of the room it is in itself; empty for any other.
+  std::u16string GetRoomTitle(uint32_t dwRoomId) const;
 
   const CChatRoom* GetRoom() const { return m_pRoom.get(); }
   bool IsPending() const;

@@ -385,8 +385,70 @@ int Escape(CChatCommandPorts& ports, uint32_t, const std::u16string&, const char
   return Sent(ports, pRequest->SendUICommand(kEscapeCommand, 0), 1038);
 }
 
-int UsageOnly(CChatCommandPorts& ports, uint32_t, const std::u16string&, const char16_t* pszUsage, uint32_t dwRefusal) {
-  return Refuse(ports, kChatTypeSystem, dwRefusal, pszUsage);
+// ---- items and techniques ----
+
+// The character a use names (a second word), else 0 for the request's own
+// choice; false when the name finds nobody.
+bool NamedCharacter(CChatCommandPorts& ports, const std::vector<std::u16string>& words, uint64_t& qwId) {
+  qwId = 0;
+  if (words.size() < 2) return true;
+  qwId = ports.FindParticipant(words[1].substr(0, kNameMax));
+  return qwId != 0;
+}
+
+int UseItem(CChatCommandPorts& ports, uint32_t, const std::u16string& args, const char16_t* pszUsage, uint32_t) {
+  const std::vector<std::u16string> words = SplitChatWords(args);
+  if (words.empty()) return Refuse(ports, kChatTypeSystem, 1041, pszUsage);
+  t_ChatCmdItem item;
+  if (!ports.FindCarriedItem(words[0], item)) return RefuseSystem(ports, 1042);
+  uint64_t qwTarget = 0;
+  if (!NamedCharacter(ports, words, qwTarget)) return RefuseSystem(ports, 1043);
+  CUIRequestCl* pRequest = ports.GetUIRequest();
+  if (pRequest == nullptr) return 1;
+  return Sent(ports, pRequest->SendItemUse(item.m_Key, CUIRequestCl::kInventory, item.m_nIndex, 0, qwTarget), 1044);
+}
+
+// The technique goes to the named character, else to the current target.
+int Skill(CChatCommandPorts& ports, uint32_t, const std::u16string& args, const char16_t* pszUsage, uint32_t) {
+  const std::vector<std::u16string> words = SplitChatWords(args);
+  if (words.empty()) return Refuse(ports, kChatTypeSystem, 1049, pszUsage);
+  t_ChatCmdSkill skill;
+  if (!ports.FindOwnSkill(words[0], skill)) return RefuseSystem(ports, 1050);
+  if (skill.m_bPassive) return RefuseSystem(ports, 1051);
+  uint64_t qwTarget = 0;
+  if (!NamedCharacter(ports, words, qwTarget)) return RefuseSystem(ports, 1052);
+  if (qwTarget == 0) qwTarget = ports.GetCurrentTarget();
+  CUIRequestCl* pRequest = ports.GetUIRequest();
+  if (pRequest == nullptr) return 1;
+  return Sent(ports, pRequest->SendUICommand(skill.m_dwId, qwTarget), 1051);
+}
+
+// With an item name the carried item goes into the slot (taking the place
+// of what is worn there); without one the slot's item comes off.
+int Equip(CChatCommandPorts& ports, uint32_t, const std::u16string& args, const char16_t* pszUsage, uint32_t) {
+  const std::vector<std::u16string> words = SplitChatWords(args);
+  if (words.empty()) return Refuse(ports, kChatTypeSystem, 1045, pszUsage);
+  const uint32_t dwSlot = ports.FindEquipSlot(words[0]);
+  if (dwSlot == 0) return Refuse(ports, kChatTypeSystem, 1046, pszUsage);
+  t_ChatCmdOwn own;
+  CUIRequestCl* pRequest = ports.GetUIRequest();
+  if (!GetOwn(ports, own) || pRequest == nullptr) return 1;
+  if (own.m_bInBattle) return RefuseSystem(ports, 1048);
+  t_ChatCmdItem worn;
+  const bool bWorn = ports.GetWornItem(dwSlot, worn);
+  if (words.size() < 2) {
+    if (!bWorn) return RefuseSystem(ports, 1058);
+    return Sent(ports, pRequest->SendItemEquip(worn.m_Key, CUIRequestCl::kEquipment, worn.m_nIndex, -1,
+                                               CUIRequestCl::kInventory, -1, t_UIItemKey{}),
+                1058);
+  }
+  t_ChatCmdItem item;
+  if (!ports.FindCarriedItem(words[1], item)) return RefuseSystem(ports, 1042);
+  if (!ports.IsEquipSlotWorn(dwSlot)) return RefuseSystem(ports, 1047);
+  return Sent(ports, pRequest->SendItemEquip(item.m_Key, CUIRequestCl::kInventory, item.m_nIndex, -1,
+                                             CUIRequestCl::kEquipment, static_cast<int32_t>(dwSlot),
+                                             bWorn ? worn.m_Key : t_UIItemKey{}),
+              1048);
 }
 
 #define BALLOON(name, number) {u## #name, 0, E, 0, 0, Balloon, number, u"/" u## #name}
@@ -437,9 +499,9 @@ constexpr t_ChatCommandRow kTable[] = {
     {u"anon", 0, N, 0, 0, ShowFlag, 0, u"/anon"},
     {u"escape", 0, N, 0, 0, Escape, 0, u"/escape"},
     {u"help", 0, N, 0, 0, Help, 0, u"/help"},
-    {u"useitem", 0, N, 0, 0, UsageOnly, 1041, u"/useitem [itemname] <name>"},
-    {u"skill", 0, N, 0, 0, UsageOnly, 1049, u"/skill [skillname] <name>"},
-    {u"equip", 0, N, 0, 0, UsageOnly, 1045, u"/equip <slot> [itemname]"},
+    {u"useitem", 0, N, 0, 0, UseItem, 0, u"/useitem [itemname] <name>"},
+    {u"skill", 0, N, 0, 0, Skill, 0, u"/skill [skillname] <name>"},
+    {u"equip", 0, N, 0, 0, Equip, 0, u"/equip <slot> [itemname]"},
     {u"logout", 0, N, 0, 0, Logout, 1, u"/logout <title/desktop>"},
     {u"showsignboard", 0, N, 0, 0, ShowFlag, 1, u"/showsignboard <on/off>"},
     BALLOON(!, 10201000), BALLOON(?, 10201001), BALLOON(sweat, 10201002), BALLOON(silence, 10201003),

@@ -7,9 +7,11 @@
 #include "CGWPopupMenu.h"
 #include "CGWUISystem.h"
 
+#include "CCharaTitleDataCl.h"
 #include "CCharaTitleReqCl.h"
 #include "CCharaTitleStateCl.h"
 #include "CGameContextCl.h"
+#include "FormatWString.h"
 #include "MsgText.h"
 #include "SysMsgOutput.h"
 
@@ -31,6 +33,7 @@ constexpr uint32_t kRightButton = 2;
 constexpr int kSetWidth = 80, kSetRight = 88;
 constexpr uint32_t kLineImage = 94;
 constexpr uint32_t kMenuItemFlags = 0x400, kMenuTrackFlags = 0x10000005;
+constexpr uint32_t kPersonalTip = 7517;
 
 CCharaTitleReqCl* TitleRequests() {
   const CGameContextCl* context = GetGameContext();
@@ -130,8 +133,41 @@ void CGWCharaTitleFrame::AnswerDelete() {
   if (GetUISystem() != nullptr) GetUISystem()->PlayUISound5();
 }
 
+std::u16string CGWCharaTitleFrame::TitleTip(const CGWListBoxDrawInfo& record) const {
+  if (record.m_dwWord1 == CCharaTitleStateCl::kPersonalTitle) {
+    if (m_List.PersonalText(0).empty()) return u"";
+    return FormatWString(GetMsgText(kPersonalTip).c_str(), m_List.PersonalText(0).c_str(),
+                         m_List.PersonalText(1).c_str());
+  }
+  const CGameContextCl* context = GetGameContext();
+  const CCharaTitleDataCl* defs = context != nullptr ? context->m_pCharaTitles : nullptr;
+  if (const t_CharaTitle* def = defs != nullptr ? defs->Find(record.m_dwWord1) : nullptr)
+    return def->m_Text2.empty() ? def->m_Text1 : def->m_Text1 + u"\n" + def->m_Text2;
+  const std::u16string line = record.m_szText;
+  const size_t first = line.find_first_not_of(u' ');
+  return first == std::u16string::npos ? u"" : line.substr(first);
+}
+
+int CGWCharaTitleFrame::OfferRow(CGWListBoxDrawInfo& record) const {
+  const bool tip = (record.m_dwFlags & GWLB_ITEM_TOOLTIP) != 0;
+  if (record.m_dwWord1 == 0) {
+    if (tip) return GW_RESULT_FAIL;
+    record.m_dwFlags &= ~GWLB_ITEM_HOT;
+    return 0;
+  }
+  if (!tip) return 0;
+  const std::u16string text = TitleTip(record);
+  if (text.empty()) return GW_RESULT_FAIL;
+  const size_t n = std::min(text.size(), size_t(CGWListBoxDrawInfo::kTextMax - 1));
+  std::copy_n(text.c_str(), n, record.m_szText);
+  record.m_szText[n] = 0;
+  return 0;
+}
+
 int CGWCharaTitleFrame::OnCommand(uint32_t code, uintptr_t a, uintptr_t b, uintptr_t c, CGWBase* sender) {
   CGWUISystem* ui = GetUISystem();
+  if (code == GWLBN_DRAWITEM && sender == &m_List && b != 0)
+    return OfferRow(*reinterpret_cast<CGWListBoxDrawInfo*>(b));
   if (code == GWBN_CLICKED && a == kSetId) {
     SendSelected();
     return GW_RESULT_HANDLED;

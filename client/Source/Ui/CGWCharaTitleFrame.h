@@ -40,6 +40,10 @@ class CGWCharaTitleFrame : public CGWBase {
   void OpenDeleteMenu(const POINT& at);
   void OpenDeleteBox();
   void AnswerDelete();
+  // A row offered for drawing or for its tooltip: header and group rows
+  // have no tooltip and no hover colour; a title's tooltip names it.
+  int OfferRow(CGWListBoxDrawInfo& record) const;
+  std::u16string TitleTip(const CGWListBoxDrawInfo& record) const;
   void Layout(int w, int h);
 
   CGWStaticText m_Texts[2];

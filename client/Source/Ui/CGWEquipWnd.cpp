@@ -55,7 +55,6 @@ constexpr POINT kGuildPicture{204, 100};
 constexpr uint32_t kSlotStyle = 0x8000024;
 constexpr uint32_t kFromEquipment = 3;
 constexpr int32_t kFromEquipmentInfo = 4;  // the item information's source
-constexpr uint32_t kSharedA = 4, kSharedB = 15;
 
 CGameContextCl* Context() { return GetGameContext(); }
 
@@ -153,7 +152,7 @@ void CGWEquipWnd::ApplyCharaType() {
   const CActorCl* own = GetOwnItemActor();
   if (own == nullptr) return;
   const uint32_t job = own->m_adwCharaKind[5];
-  SlotView(job == 1 || job == 3 ? kSharedA : kSharedB)->ShowWindow(GW_SW_HIDE);
+  SlotView(HiddenSlotOfJob(job))->ShowWindow(GW_SW_HIDE);
 }
 
 void CGWEquipWnd::ClearSlotSelection(const CGWBase* keep) {

@@ -35,6 +35,9 @@ class CGWEquipWnd : public CGWBase {
   void ClearAllSlots();
   // Slot 4 or slot 15 at their shared place, by the own character's job.
   void ApplyCharaType();
+  // The one of the two that a job never shows: slot 4 for jobs 1 and 3,
+  // slot 15 for the others.
+  static uint32_t HiddenSlotOfJob(uint32_t job) { return job == 1 || job == 3 ? 4 : 15; }
   void ClearSlotSelection(const CGWBase* keep);
   // Figure 0 and figure 1 rebuilt from the actor.
   void SetCharaModel(const CActorCl& actor);

@@ -200,17 +200,23 @@ int CGWListBox::OnToolTip(int event, uint32_t time, CGWBase* window) {
   switch (event) {
     case CGWUISystem::kToolTipQuery:
       return row >= 0 && row != m_nTipItem ? 1 : GW_RESULT_FAIL;
-    case CGWUISystem::kToolTipShow:
+    case CGWUISystem::kToolTipShow: {
       m_nTipItem = row;
-      if (const CGWListBoxItem* item = GetItem(row); item != nullptr && !item->m_strText.empty()) {
-        RECT rc;
-        GetItemRect(&rc, row);
-        ClientToScreenRect(&rc);
-        CGWToolTipInfo info;
-        info.Set(0, rc.left, rc.top, rc.right, rc.bottom, item->m_strText.c_str(), 0, 0, 0, 0, time);
-        ui->ShowToolTip(&info);
-      }
+      // The owner sees the row as for drawing, marked as a tooltip: it may
+      // give the tip its own text or refuse it.
+      CGWListBoxDrawInfo record;
+      const CGWListBoxItem* item = GetItem(row);
+      if (item == nullptr || PrepareDrawItem(row, item, &record, nullptr, nullptr, GWLB_ITEM_TOOLTIP) == GW_RESULT_FAIL ||
+          record.m_szText[0] == 0)
+        return 1;
+      RECT rc;
+      GetItemRect(&rc, row);
+      ClientToScreenRect(&rc);
+      CGWToolTipInfo info;
+      info.Set(0, rc.left, rc.top, rc.right, rc.bottom, record.m_szText, 0, 0, 0, 0, time);
+      ui->ShowToolTip(&info);
       return 1;
+    }
     case CGWUISystem::kToolTipShown: {
       POINT mouse = ui->GetMousePos();
       const int under = ItemAtScreen(mouse);

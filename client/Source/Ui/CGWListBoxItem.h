@@ -7,6 +7,8 @@
 // Row flags.
 constexpr uint32_t GWLB_ITEM_SELECTED = 0x1;
 constexpr uint32_t GWLB_ITEM_HOT = 0x2;
+// Set in the draw record when the row is offered for its tooltip.
+constexpr uint32_t GWLB_ITEM_TOOLTIP = 0x10;
 
 struct CGWListBoxItem {
   std::u16string m_strText;

@@ -35,6 +35,7 @@ class CGWMsgTextListCtrl : public CGWBase {
   // A row index; -1 follows the end.
   void SetTopLine(int row);
   void SetWordWrap(bool on);
+  bool IsWordWrap() const { return m_bWordWrap; }
   void SetDropOldest(bool on) { m_bDropOldest = on; }
   void SetTextColor(uint32_t argb) { m_dwTextColor = argb; }
   int GetParagraphCount() const;

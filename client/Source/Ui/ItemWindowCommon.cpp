@@ -3,6 +3,7 @@
 #include "CGWElementalRefine.h"
 #include "CGWIconViewCtrl.h"
 #include "CGWRefine.h"
+#include "CGWRepair.h"
 #include "CGWShopFrame.h"
 #include "CGWNumInputFrame.h"
 #include "CGWUISystem.h"
@@ -61,7 +62,9 @@ bool CraftBusy() {
   if (ui == nullptr) return false;
   const CGWRefine* refine = ui->GetRefineFrm();
   const CGWElementalRefine* elemental = ui->GetElmRefineFrm();
-  return (refine != nullptr && refine->IsBusy()) || (elemental != nullptr && elemental->IsBusy());
+  const CGWRepair* repair = ui->GetRepairFrm();
+  return (refine != nullptr && refine->IsBusy()) || (elemental != nullptr && elemental->IsBusy()) ||
+         (repair != nullptr && repair->IsOpen());
 }
 
 uint32_t FindKeyId(const t_ItemKey& key) {

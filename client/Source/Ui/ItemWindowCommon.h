@@ -34,7 +34,8 @@ CUIRequestCl* UIRequest();
 bool RequestBusy();
 // The shop window is shown: the own items neither move nor are used.
 bool ShopShown();
-// The synthesis or the elemental synthesis waits for the server's outcome.
+// The synthesis or the elemental synthesis waits for the server's outcome,
+// or the repair window is open.
 bool CraftBusy();
 uint32_t FindKeyId(const t_ItemKey& key);
 uint32_t GetOrAddKeyId(const t_ItemKey& key);

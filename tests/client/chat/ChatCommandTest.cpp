@@ -99,6 +99,14 @@ TEST_F(ChatCommandTest, LinesAndWhatTheyDo) {
       {u"/followrelease", {"msg 14/65 #1036()"}},
       {u"/supportbattle", {"msg 14/65 #1016()"}},
       {u"/useitem", {"msg 14/65 #1041()", "text 14/65 /useitem [itemname] <name>"}},
+      {u"/useitem Ether", {"msg 14/65 #1042()"}},
+      {u"/useitem Potion Nobody", {"msg 14/65 #1043()"}},
+      {u"/skill", {"msg 14/65 #1049()", "text 14/65 /skill [skillname] <name>"}},
+      {u"/skill Fire", {"msg 14/65 #1050()"}},
+      {u"/skill Guard", {"msg 14/65 #1051()"}},
+      {u"/skill Heal Nobody", {"msg 14/65 #1052()"}},
+      {u"/equip", {"msg 14/65 #1045()", "text 14/65 /equip <slot> [itemname]"}},
+      {u"/equip head", {"msg 14/65 #1046()", "text 14/65 /equip <slot> [itemname]"}},
   };
   for (const Case& c : cases) {
     ports.calls.clear();

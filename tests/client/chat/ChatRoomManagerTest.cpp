@@ -218,6 +218,8 @@ TEST_F(ChatRoomManagerTest, RoomInfoBuildsTheRoomAndUpdatesFollowIt) {
   EXPECT_EQ(room->m_Members, (std::vector<uint64_t>{kOwnId, kMateId}));
   EXPECT_EQ(view.calls, (std::vector<std::string>{"main+", "pw-0", "members"}));
   EXPECT_EQ(rooms->GetActorRoom(kOwnId).m_dwId, kRoom);
+  EXPECT_EQ(rooms->GetRoomTitle(kRoom), u"旅人の部屋") << "the sign over the own character";
+  EXPECT_EQ(rooms->GetRoomTitle(kRoom + 1), u"") << "another room's name is not known";
   EXPECT_FALSE(rooms->OnRoomInfo(info.data(), info.size())) << "no request waits";
 
   // 351: a member outside a 192..194 group is ignored; the group replaces the list.
@@ -237,6 +239,7 @@ TEST_F(ChatRoomManagerTest, RoomInfoBuildsTheRoomAndUpdatesFollowIt) {
   rooms->OnRoomUpdate(update.data(), update.size());
   EXPECT_EQ(room->m_qwOwner, kMateId);
   EXPECT_EQ(room->m_Name, u"新しい名前");
+  EXPECT_EQ(rooms->GetRoomTitle(kRoom), u"新しい名前");
   EXPECT_EQ(room->m_Password, u"pass");
   EXPECT_EQ(room->m_Members, (std::vector<uint64_t>{kMateId, kThirdId}));
   EXPECT_EQ(view.calls, std::vector<std::string>{"members"});

@@ -53,6 +53,31 @@ class FakeCommandPorts : public CChatCommandPorts {
   void SendSupport(uint64_t id) override { Call("support " + std::to_string(id)); }
   uint32_t GetActorStatusFlags(uint64_t) override { return targetFlags; }
   void SendSearch(const std::u16string& args) override { Call("search " + Narrow(args)); }
+  // One carried item "Potion" at bag index 3, a sword worn in slot 1, the
+  // techniques "Heal" (id 501) and the passive "Guard"; slots by number.
+  bool FindCarriedItem(const std::u16string& name, t_ChatCmdItem& out) override {
+    if (name != u"Potion") return false;
+    out.m_Key.m_adwWords[0] = 7;
+    out.m_nIndex = 3;
+    return true;
+  }
+  bool GetWornItem(uint32_t slot, t_ChatCmdItem& out) override {
+    if (slot != 1) return false;
+    out.m_Key.m_adwWords[0] = 9;
+    out.m_nIndex = 1;
+    return true;
+  }
+  bool FindOwnSkill(const std::u16string& name, t_ChatCmdSkill& out) override {
+    if (name != u"Heal" && name != u"Guard") return false;
+    out = {name == u"Heal" ? 501u : 502u, name == u"Guard"};
+    return true;
+  }
+  uint32_t FindEquipSlot(const std::u16string& word) override {
+    return word.size() == 1 && word[0] >= u'1' && word[0] <= u'9' ? uint32_t(word[0] - u'0') : 0;
+  }
+  bool IsEquipSlotWorn(uint32_t slot) override { return slot != 4; }
+  uint64_t FindParticipant(const std::u16string& name) override { return FindActorByName(name); }
+  uint64_t GetCurrentTarget() override { return own.m_qwTargetId; }
   // The owners' own commands are tried against the running game's owners.
   CPartyManagerCl* GetPartyManager() override { return nullptr; }
   CCarryRequestCl* GetCarryRequest() override { return nullptr; }

@@ -16,12 +16,16 @@
 #include "CItemListCl.h"
 #include "CMyCharaDataCl.h"
 #include "CMyCharaManagerSetCl.h"
+#include "CUICommandManagerCl.h"
+#include "CUIRequestCl.h"
 #include "FramePicture.h"
+#include "PlayerRecordRun.h"
 #include "loopback/CraftAnswers.h"
 #include "net/WireBytes.h"
 #include "t_CookingRecipe.h"
 
 #include <Net_LeBytes.h>
+#include <Net_NetMessangerData.h>
 
 namespace {
 
@@ -58,8 +62,43 @@ class CookingWindowTest : public crafttest::CraftTest {
     return n;
   }
 
+  // The UI command answer to the next request: the records, then the result code.
+  void Answer(const zorvtest::PlayerRecordRun& records, uint16_t result) {
+    const std::vector<uint8_t> run = records.Bytes();
+    std::vector<uint8_t> m(36 + run.size(), 0);
+    qvk::t_NNetMessangerData::SetHead(m.data(), 103, static_cast<uint16_t>(m.size()), false);
+    CUIRequestCl& requests = *Context()->m_pUIRequest;
+    qvk::NPutLE32(&m[12], requests.m_dwLastAnswerNo + 1);
+    qvk::NPutLE16(&m[22], result);
+    std::copy(run.begin(), run.end(), m.begin() + 36);
+    CUICommandManagerCl::Run(requests, m.data(), m.size());
+  }
+
   CGWCookingFrame* cooking = nullptr;
 };
+
+TEST_F(CookingWindowTest, ARecipeTheAnswerBringsIsLearnedAndShown) {
+  cooking->ShowWindow(GW_SW_HIDE);
+  constexpr uint32_t kStew = 30;
+  zorvtest::PlayerRecordRun r;
+  r.Rec(173);
+  r.Rec(174).At(4).U32(kStew).At(20).U32(0).U32(kWater).At(48);
+  r.Rec(175).At(4).U32(kStew).U32(0).At(16).Text(u"シチュー");
+  r.Rec(176);
+  r.Rec(86).At(4).U32(kStew);
+  Answer(r, 0);
+  ASSERT_NE(Recipes().Find(kStew), nullptr) << "the new recipe joins the own ones";
+  EXPECT_EQ(Recipes().Find(kStew)->m_Name, u"シチュー");
+  EXPECT_TRUE(cooking->IsWindowVisible(false));
+  EXPECT_EQ(cooking->RecipeView().GetSelectedId(), kStew);
+  EXPECT_EQ(cooking->IngredientView().GetItem(0)->data[0], kWater);
+}
+
+TEST_F(CookingWindowTest, AFullRecipeListAsksWhichRecipeToForget) {
+  Answer(zorvtest::PlayerRecordRun(), 38);
+  EXPECT_FALSE(cooking->IsWindowVisible(false));
+  EXPECT_NE(cooking->GetUISystem()->FindTopLevelByCtrlID(CGWCookingFrame::kLimitBoxId), nullptr);
+}
 
 TEST_F(CookingWindowTest, ARecipeIsCookedAndTheAnswerUsesUpItsIngredients) {
   ASSERT_EQ(cooking->RecipeView().GetItemCount(), 2) << "both recipes are of category 0";

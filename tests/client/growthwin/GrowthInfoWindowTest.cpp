@@ -143,6 +143,8 @@ TEST_F(GrowthInfoWindowTest, TheAnswerFillsLevelTableAndMeter) {
     EXPECT_EQ(frame->Meter().Points(), int(c.points));
     ASSERT_EQ(frame->PromiseBox().GetLineCount(), 1);
   }
+  for (const CGWMsgTextListCtrl* box : {&frame->PromiseBox(), &frame->EffectBox(), &frame->HintBox()})
+    EXPECT_TRUE(box->IsWordWrap()) << "each box drawn a byte a step";
   frame->Reset();
   EXPECT_EQ(Values(), std::vector<std::u16string>(6)) << "a reset empties the values";
   EXPECT_EQ(frame->PromiseBox().GetLineCount(), 0);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "InventoryFixture.h"
+
+#include "CGWRepair.h"
 #include "CActorCl.h"
 #include "CActorManagerCl.h"
 #include "CGWInventoryFrame.h"
@@ -198,6 +200,21 @@ TEST_F(InventoryFrame, ADoubleClickOnTheHelmUsesItFromItsSlot) {
   POINT pt{5, 5};
   inventory->Equipment().Panel().OnCommand(GWIVN_DBLCLK, 1, 0, reinterpret_cast<uintptr_t>(&pt), slot);
   ExpectOne(Sent(85), 40, kHelm, {{56, 4}, {60, 3}});
+}
+
+TEST_F(InventoryFrame, WhileTheRepairWindowIsOpenADoubleClickUsesNothing) {
+  CGWRepair* repair = manager->GetRepairFrm();
+  ASSERT_NE(repair, nullptr);
+  repair->Open();
+  POINT cell{38 + 10, 10};
+  inventory->OnCommand(GWIVN_DBLCLK, 1, 0, reinterpret_cast<uintptr_t>(&cell), &inventory->Page(0));
+  POINT pt{5, 5};
+  inventory->Equipment().Panel().OnCommand(GWIVN_DBLCLK, 1, 0, reinterpret_cast<uintptr_t>(&pt),
+                                           inventory->Equipment().Panel().SlotView(3));
+  EXPECT_TRUE(Sent(85).empty());
+  repair->Close();
+  inventory->OnCommand(GWIVN_DBLCLK, 1, 0, reinterpret_cast<uintptr_t>(&cell), &inventory->Page(0));
+  EXPECT_EQ(Sent(85).size(), 1u) << "closed, it holds nothing back";
 }
 
 TEST_F(InventoryFrame, TheEndOfPlayClosesAnOpenKeypad) {

@@ -177,6 +177,7 @@ TEST_F(ItemInfoFrame, TheSameItemFromTheSamePlaceClosesTheWindowAndFromAnotherRe
   manager->ShowItemInfo(sword.get(), CGWItemInfoFrame::kFromBank, 0, CGWItemInfoFrame::kAlwaysShow);
   EXPECT_TRUE(Shown(*info)) << "flag 4 always shows";
   EXPECT_EQ(Lines().size(), 16u);
+  EXPECT_TRUE(info->Lines().IsWordWrap()) << "a long description breaks at the list's width";
 }
 
 TEST_F(ItemInfoFrame, ShopMerchandiseWithoutPriceSaysSoOnTheBuySide) {
@@ -267,6 +268,7 @@ TEST_F(ItemInfoFrame, RefineSlotsAskForTheirDescriptionAndALateAnswerIsDropped) 
   EXPECT_EQ(panel.LevelText().Text(), u"Lv3");
   ASSERT_EQ(panel.MsgList().GetLineCount(), 1);
   EXPECT_EQ(panel.MsgList().GetLine(0).m_strText, u"問い合わせ中");
+  EXPECT_TRUE(panel.MsgList().IsWordWrap());
   // An answer for another effect or level is dropped; the right one shows.
   ServerMessage late(376, 40);
   late.U32(12, 9).U32(16, 2).Text(28, u"別物");

@@ -40,6 +40,7 @@ inline std::vector<zorvtest::Sms2Message> ShellMessages() {
   messages.push_back({3641, u"切断: %s (%d)"});
   messages.push_back({7700, u"クリックでタイトルへ"});
   messages.push_back({7701, u"説明"});
+  messages.push_back({7517, u"%s (%s)"});  // the player-named title's tooltip
   return messages;
 }
 

@@ -69,6 +69,7 @@ TEST_F(GuildCardTest, TheWindowStandsInTheTableHidden) {
   EXPECT_EQ(rc.right - rc.left, 300);
   EXPECT_EQ(rc.bottom - rc.top, 148);
   EXPECT_EQ(Buttons(), std::make_pair(false, false)) << "both disabled at creation";
+  EXPECT_TRUE(card->TextList().IsWordWrap()) << "the text drawn a byte a step, broken at its width";
   EXPECT_EQ(card->Icon().GetItemCount(), 0);
 }
 

@@ -10,6 +10,8 @@
 #include "CGWCharaTitleFrame.h"
 #include "CGWListBoxItem.h"
 #include "CGWStatusWnd.h"
+#include "CGWToolTipCtrl.h"
+#include "CGWUISystem.h"
 #include "CGWUIManager.h"
 #include "MsgText.h"
 #include "PlayerRecordRun.h"
@@ -25,6 +27,7 @@ struct t_Def {
   uint32_t kind;
   std::u16string category;
   std::u16string name;
+  std::u16string description = {};
 };
 
 class TitlePage : public PlayInTest {
@@ -42,10 +45,25 @@ class TitlePage : public PlayInTest {
     for (const t_Def& d : defs) {
       run.Rec(225).At(4).U32(d.id).U32(uint32_t(d.order)).U32(d.kind);
       run.U32(uint32_t(d.category.size() + 1)).U32(uint32_t(d.name.size() + 1)).U32(0);
-      run.Text(d.category).Text(d.name).Text(u"");
+      run.Text(d.category).Text(d.name).Text(d.description);
     }
     const std::vector<uint8_t> answer = zorvtest::DefinitionAnswer(240, run.Bytes());
     Context()->m_pCharaTitles->Decode(answer.data(), answer.size());
+  }
+  // The tooltip the list shows over a row, empty when it shows none.
+  std::u16string TipOver(int row) {
+    CGWListBox& list = page->List();
+    CGWUISystem* ui = Context()->m_pUISystem;
+    CGWToolTipCtrl* tip = ui->GetToolTipCtrl();
+    tip->Hide();
+    RECT rc;
+    list.GetItemRect(&rc, row);
+    list.ClientToScreenRect(&rc);
+    const POINT pt{rc.left + 2, rc.top + 2};
+    ui->SetToolTipState(&list, &pt, CGWUISystem::kToolTipHover);
+    list.OnToolTip(CGWUISystem::kToolTipHide, 0, &list);
+    list.OnToolTip(CGWUISystem::kToolTipShow, 0, &list);
+    return tip->GetInfo().m_dwStartTime != 0 ? tip->GetInfo().m_strText : u"";
   }
   std::vector<std::u16string> Lines() {
     std::vector<std::u16string> lines;
@@ -103,6 +121,23 @@ TEST_F(TitlePage, AMissingDefinitionIsLeftOutAndAskedFor) {
   page->SetData(&titles, u"");
   EXPECT_TRUE(page->List().IsComplete());
   EXPECT_EQ(page->List().TitleCount(), 2u);
+}
+
+TEST_F(TitlePage, TooltipsNameTheTitleAndWhoGaveThePlayerNamedOne) {
+  Define({{41, 1, 0, u"武", u"剣士", u"剣の道を行く者"}, {42, 2, 0, u"武", u"拳士"}});
+  CCharaTitleStateCl titles;
+  titles.AddTitle(41, 0, 0);
+  titles.AddTitle(42, 0, 0);
+  titles.AddTitle(43, 0, 0);  // not defined yet
+  ASSERT_TRUE(titles.SetPersonal(5, 6, u"友", u"名人", 0, 0));
+  page->SetData(&titles, u"");
+  ASSERT_EQ(Lines(), (std::vector<std::u16string>{GetMsgText(7510), u"  名人", GetMsgText(7511), GetMsgText(7512),
+                                                  u"  武", u"    剣士", u"    拳士"}));
+  EXPECT_EQ(TipOver(0), u"") << "a header has none";
+  EXPECT_EQ(TipOver(4), u"") << "a group line has none";
+  EXPECT_EQ(TipOver(1), u"名人 (友)") << "message 7517 with its two texts";
+  EXPECT_EQ(TipOver(5), u"剣士\n剣の道を行く者");
+  EXPECT_EQ(TipOver(6), u"拳士") << "no description";
 }
 
 TEST_F(TitlePage, TheSetButtonWearsAnotherTitleOnly) {

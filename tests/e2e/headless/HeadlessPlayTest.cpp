@@ -519,8 +519,6 @@ TEST_F(HeadlessPlay, OnePlayersWholeSessionFromTheTitleToTheLogout) {
   ASSERT_NO_FATAL_FAILURE(ChordUntil("the friend window closed", DIK_LMENU, DIK_F, kWndFriend, false));
   // The passer-by's title command (its menu's seventh row) brings the
   // server's ask to name a title; the name typed is sent back (433).
-  servers->m_Game.m_dwActorMenuMask |= loopback::TitleNameAsk::kMenuBit;
-  servers->m_Game.m_TitleAsk.m_bAnswer = true;
   ASSERT_NO_FATAL_FAILURE(ChooseOnPasserBy("the title command", 6));
   ASSERT_NO_FATAL_FAILURE(AwaitShown("the title name entry", kWndTitleNameEdit));
   Settle(10);

@@ -172,11 +172,14 @@ class XvfbPlay : public XvfbClient {
   Evidence FieldAgain();
   // Return opens the chat input (XvfbPlayChat).
   void OpenChatInput();
+  // The line typed into the opened chat input and sent with Return (XvfbPlayChat).
+  void SayLine(const std::string& line);
 
-  // The passer-by's steps (XvfbPlayPasserBy).
-  int OpenPlayerMenu();
+  // The passer-by's steps (XvfbPlayPasserBy): its menu's left edge and rows.
+  int OpenPlayerMenu(int* rows);
   void Choose(const char* what, int row, const Evidence& taken, const char* keep = nullptr);
   void KeepSettled(const std::string& name);
+  void AwaitPartyAndHideIt(const std::string& name);
 
   // A synthesis asked for and confirmed (XvfbPlayCraft).
   void Synthesize(const char* what, const std::string& shot, const Box& place, const Box& button,

@@ -2,8 +2,9 @@
 // window 1 goes out as the line said (81, its text in the servers'
 // printout) and comes back into the log; a whisper to the passer-by goes
 // through the chat server and is answered, and the passer-by's face shows
-// over the chat window; the emote palette opens from its key and the chat
-// filter window from the chat window's button. Kept as
+// over the chat window; Ctrl+R answers the passer-by; /help lists the
+// commands; the emote palette opens from its key and the chat filter
+// window from the chat window's button. Kept as
 // artifacts/e2e-<name>.png.
 #include "XvfbPlay.h"
 
@@ -32,6 +33,8 @@ Point At(const char* what, int x, int y) {
 constexpr int kChatX = 416, kChatY = 500, kChatW = 384, kChatH = 100;
 constexpr Box kChatLog{kChatX + 8, kChatY + 24, kChatX + kChatW - 5, kChatY + kChatH - 24};
 constexpr Box kChatInput{kChatX + 38, kChatY + kChatH - 22, kChatX + kChatW - 28, kChatY + kChatH - 2};
+// The whisper target's name field, shown in whisper mode only.
+constexpr Box kNameInput{kChatX + 40, kChatY + kChatH - 22, kChatX + 112, kChatY + kChatH - 2};
 const Point kFilterButton = At("the chat window's filter button", kChatX + kChatW - 17, kChatY + 12);
 const Point kFilterClose = At("the chat filter window's close box", 387, 11);
 
@@ -45,6 +48,7 @@ constexpr Box kChatFilter{192, 0, 400, 400};
 const std::string kLine = "こんにちは、ボブ";
 const std::string kPasserBy = "ボブ";
 const std::string kWhisper = "またね";
+const std::string kReply = "ありがとう";
 
 
 // The faces stand in 96-pixel slots along the 120 rows above the chat
@@ -94,6 +98,14 @@ void XvfbPlay::OpenChatInput() {
   ASSERT_TRUE(WaitFor([](const Frame&) { return true; }, 1));
 }
 
+void XvfbPlay::SayLine(const std::string& line) {
+  ASSERT_NO_FATAL_FAILURE(OpenChatInput());
+  const Frame before = m_Last;
+  ASSERT_NO_FATAL_FAILURE(TypeText(line, kChatInput));
+  ASSERT_TRUE(Await("\"" + line + "\" typed", ChangedFrom(before, kChatInput, 60)));
+  ASSERT_TRUE(window.Key("Return"));
+}
+
 void XvfbPlay::PlayChat() {
   ASSERT_NO_FATAL_FAILURE(EnterField());
 
@@ -128,6 +140,22 @@ void XvfbPlay::PlayChat() {
   ASSERT_TRUE(Await("the passer-by's face over the chat window", PasserByFace()));
   KeepFrame("face-chat");
   EXPECT_TRUE(Await("the portraits' backing and name plates", BackingAndPlate(), 10));
+
+  // Ctrl+R turns the input to whisper mode with the last partner in its
+  // name field; the line typed goes to the partner.
+  ASSERT_NO_FATAL_FAILURE(KeyUntil("ctrl+r", "whisper mode to the partner", ChangedFrom(m_Last, kNameInput, 60)));
+  const Frame replying = m_Last;
+  ASSERT_NO_FATAL_FAILURE(TypeText(kReply, kChatInput));
+  ASSERT_TRUE(Await("the reply typed", ChangedFrom(replying, kChatInput, 60)));
+  KeepFrame("chat-reply");
+  ASSERT_TRUE(window.Key("Return"));
+  ASSERT_TRUE(AwaitServers("the reply at the chat server", "target=\"" + kPasserBy + "\" text=\"" + kReply + "\""));
+
+  // /help lists the commands in the log; nothing goes to the servers.
+  const Frame unlisted = m_Last;
+  ASSERT_NO_FATAL_FAILURE(SayLine("/help"));
+  ASSERT_TRUE(Await("the commands listed in the log", ChangedFrom(unlisted, kChatLog, 400)));
+  KeepFrame("chat-help");
 
   // The emote palette from its key.
   ASSERT_NO_FATAL_FAILURE(KeyUntil("alt+e", "the emote palette", WindowIn(kEmotePalette)));

@@ -2,8 +2,10 @@
 // checked as a townsman is (Tab, then a left click on its body). 銀行員 one
 // point east and three north of the crossing opens the bank with the
 // inventory (e2e-bank); its deposit button and the keypad (e2e-bank-keypad)
-// put 100 in (97 on the wire, the bank's money up: e2e-bank-deposit), its
-// close button leaves (225). 行商人 three points east and north brings its
+// put 100 in (97 on the wire, the bank's money up: e2e-bank-deposit); the
+// bank's ore dragged onto the bag comes out through the keypad and the
+// membership card dragged into the bank goes in (84 each: e2e-bank-withdraw,
+// -item-in); its close button leaves (225). 行商人 three points east and north brings its
 // menu (e2e-trade-menu), whose trade command (200 of kind 4) opens the trade
 // with the pedlar's ore offered (e2e-trade); the own confirmation (256) is
 // matched by the pedlar's (e2e-trade-confirmed), and the acceptance (256
@@ -34,6 +36,11 @@ constexpr Box kBankMoney{78, 301, 198, 321};
 constexpr play::Offset kDeposit{play::kBankX + play::kBankDeposit.x, play::kBankY + play::kBankDeposit.y},
     kCloseBank{play::kBankX + play::kBankClose.x, play::kBankY + play::kBankClose.y};
 constexpr Box kKeypad = XvfbPlay::Place(100, 100, 124, 168);
+// The bank's first cell (the ore it keeps), a point in its empty rows, and
+// a cell of the bag's second row.
+constexpr play::Offset kBankFirst{play::kBankX + play::BankCell(0, 0).x, play::kBankY + play::BankCell(0, 0).y},
+    kBankEmpty{play::kBankX + play::BankCell(2, 4).x, play::kBankY + play::BankCell(2, 4).y},
+    kBagSecondRow{play::kInventoryX + play::BagCell(2, 1).x, play::kInventoryY + play::BagCell(2, 1).y};
 // The pedlar's menu, beside it (from the point south-west of it); the trade window.
 constexpr Box kMenu{448, 220, 560, 270};
 constexpr Box kInventory{400, 160, 790, 520};
@@ -72,6 +79,17 @@ void XvfbPlay::PlayTrade() {
   ASSERT_NO_FATAL_FAILURE(PressAt("the keypad's OK", play::kKeypadOk.x, play::kKeypadOk.y, ServersGot("game 97 ")));
   ASSERT_TRUE(Await("the bank's money up", moneyIn, 20));
   KeepFrame("bank-deposit");
+  // The ore the bank keeps, dragged onto the bag: the keypad offers all ten,
+  // its OK takes them out (84).
+  ASSERT_NO_FATAL_FAILURE(DragTo("the bank's ore onto the bag", kBankFirst.x, kBankFirst.y, kBagSecondRow.x,
+                                 kBagSecondRow.y, ChangedFrom(m_Last, kKeypad, 5000)));
+  ASSERT_NO_FATAL_FAILURE(
+      PressAt("the keypad's OK for the ore", play::kKeypadOk.x, play::kKeypadOk.y, ServersGotAgain("game 84 ")));
+  KeepFrame("bank-withdraw");
+  // The membership card, dragged from the bag into the bank, goes in (84 again).
+  ASSERT_NO_FATAL_FAILURE(DragFromBag("the membership card into the bank", icons::kCard, 0, kBankEmpty.x,
+                                      kBankEmpty.y, ServersGotAgain("game 84 ")));
+  KeepFrame("bank-item-in");
   ASSERT_NO_FATAL_FAILURE(
       PressAt("the bank's close button", kCloseBank.x, kCloseBank.y, ServersGot("game 225 ")));
   // The inventory the bank brought stands over the pedlar.

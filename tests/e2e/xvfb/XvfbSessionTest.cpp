@@ -4,8 +4,9 @@
 // click on the ground walks it and brings the guide page; then each part of
 // the game in turn (XvfbPlay<Part>.cpp: a battle, the skit and talk, the
 // effects, the status windows, the friend window and membership card, items
-// and techniques, crafting and cooking, the shop, the bank and a trade, chat
-// and whispers, the passer-by's friendship and party, the system windows
+// and techniques, crafting and cooking, the shop, the bank (money and items
+// both ways) and a trade, chat, whispers and the reply key, the passer-by's
+// friendship, title and party (from its menu and typed), the system windows
 // and options), each from the first point with the windows of the one
 // before closed; then closing the window opens the logout window, whose
 // first button leads back to the title (305 on the wire), where the window

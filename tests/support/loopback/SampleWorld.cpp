@@ -4,6 +4,7 @@
 #include "loopback/FriendAnswers.h"
 #include "loopback/HelpTrigger.h"
 #include "loopback/SampleTechniques.h"
+#include "loopback/TitleNameAsk.h"
 
 #include <vector>
 
@@ -15,7 +16,10 @@ void SetUpSampleWorld(CLoopbackServers& servers) {
   servers.m_Master.m_nFreeSlots = 1;
   // And another character walking past in the field.
   servers.m_Game.m_dwWalkerPeriodMs = 8000;
-  servers.m_Game.m_dwActorMenuMask = kActorMenuMask | GrowthTransferAnswers::kMenuBit | FriendAnswers::kMenuBit;
+  // The passer-by's menu offers a title to give, and the server asks once for its name.
+  servers.m_Game.m_dwActorMenuMask =
+      kActorMenuMask | GrowthTransferAnswers::kMenuBit | FriendAnswers::kMenuBit | TitleNameAsk::kMenuBit;
+  servers.m_Game.m_TitleAsk.m_bAnswer = true;
   servers.m_Game.m_dwHelpPage = kFieldHelpPage;
   servers.m_Game.m_bAnswerRooms = true;
   // The crafting sample's items and recipes, then the techniques.
