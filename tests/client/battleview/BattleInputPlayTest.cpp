@@ -97,7 +97,7 @@ TEST_F(BattleInputPlay, NoAttackIsAskedForWhileTheAttackRuns) {
 }
 
 // Held on the ground, clear of every fighter, the left button walks at once
-// and then every 25 frames: three walks in 60 frames.
+// and then every 25 frames.
 TEST_F(BattleInputPlay, AButtonHeldOnTheGroundWalksEvery25Frames) {
   const t_BtlViewParam& view = battle->GetViewParam();
   const int32_t* rect = battle->m_anView;
@@ -114,14 +114,20 @@ TEST_F(BattleInputPlay, AButtonHeldOnTheGroundWalksEvery25Frames) {
   }
   ASSERT_GE(ground.x, 0) << "a clear ground point in the view";
   PointAt(ground.x, ground.y);
-  const size_t walks = GameMessages(167).size();
+  size_t walks = GameMessages(167).size();
   layer::headless::MouseButton(window_, 0, true, ground.x, ground.y);
   layer::headless::DeviceMouseButton(0, true);
-  for (int i = 0; i < 60; ++i) PumpFrame();
+  std::vector<int> frames;  // the frames after which a walk had gone out
+  for (int i = 0; i < 80; ++i) {
+    PumpFrame();
+    if (GameMessages(167).size() > walks) frames.push_back(i);
+    walks = GameMessages(167).size();
+  }
   layer::headless::MouseButton(window_, 0, false, ground.x, ground.y);
   layer::headless::DeviceMouseButton(0, false);
   PumpFrame();
-  EXPECT_EQ(GameMessages(167).size(), walks + 3) << "frames 0, 25 and 50";
+  ASSERT_EQ(frames.size(), 4u) << "at once, then 25, 50 and 75 frames later";
+  for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i] - frames[i - 1], 25) << i;
 }
 
 TEST_F(BattleInputPlay, ClicksOnTheOwnBattlePanelTargetOrAssistTheOwnCharacter) {
