@@ -252,6 +252,9 @@ class CActorCl {
   // outstanding) or failed, -2 no route. The own actor keeps its return
   // point and sends its move request once the route is set.
   int32_t MoveTo(POINT goal, bool bCheckTarget, bool bKeepRun, bool bSearchFlag);
+  // An event's walk of the own actor to the goal it chose, taken as it is:
+  // as MoveTo without check and keep-run, its request marked 1 all the same.
+  int32_t WalkEventRoute(POINT goal, bool bSearchFlag);
   // The next slice of a search MoveTo left going; 0 when none is going.
   int32_t ContinueMoveSearch();
   // The own actor's move request waits for its answer.
@@ -516,8 +519,13 @@ class CActorCl {
   // The own character's route-length limit above which a walk runs.
   float RunThreshold() const;
   // A search's result: the walk starts on a found route at the speed mode.
-  int32_t FinishMoveSearch(RouteSearchResult eResult, bool bCheckTarget, int32_t nSpeedMode);
-  void SendMoveRequest(bool bCheckTarget, bool bConfined);
+  // The lattice point a new walk starts from; false when no walk can start.
+  bool FindMoveStart(POINT* pStart) const;
+  // MoveTo from the start found to its goal; bMarked: the request's check
+  // field 1 (the check itself on arrival only with bCheckTarget).
+  int32_t MoveFrom(POINT start, POINT goal, bool bCheckTarget, bool bKeepRun, bool bSearchFlag, bool bMarked);
+  int32_t FinishMoveSearch(RouteSearchResult eResult, bool bCheckTarget, int32_t nSpeedMode, bool bMarked);
+  void SendMoveRequest(bool bCheckTarget, bool bMarked, bool bConfined);
   // The look of an item lying on the field: its category's icon.
   void CreateItemIconLook();
   // Look and sprite made and dressed in the displayed equipment.

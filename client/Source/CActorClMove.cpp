@@ -38,16 +38,33 @@ bool CActorCl::IsMoveRequestOutstanding() const {
   return pOwnData != nullptr && pOwnData->m_MoveReq.GetPtr() != nullptr;
 }
 
-int32_t CActorCl::MoveTo(POINT goal, bool bCheckTarget, bool bKeepRun, bool bSearchFlag) {
-  CFieldMapData* pMap = GetFieldMap();
+bool CActorCl::FindMoveStart(POINT* pStart) const {
+  const CFieldMapData* pMap = GetFieldMap();
   if (pMap == nullptr || m_pMover == nullptr || m_pSearcher == nullptr || IsMoveRequestOutstanding())
-    return -1;
+    return false;
   // Where the walk in progress can be left: a lattice point ahead.
   CRouteMover ahead = *m_pMover;
   qvk::CNVec2 cut;
   ahead.Step(&cut);
-  const POINT start = pMap->WorldToLattice(cut);
-  goal = OpenGoal(*pMap, *m_pSearcher, start, goal);
+  *pStart = pMap->WorldToLattice(cut);
+  return true;
+}
+
+int32_t CActorCl::MoveTo(POINT goal, bool bCheckTarget, bool bKeepRun, bool bSearchFlag) {
+  POINT start;
+  if (!FindMoveStart(&start)) return -1;
+  return MoveFrom(start, OpenGoal(*GetFieldMap(), *m_pSearcher, start, goal), bCheckTarget, bKeepRun,
+                  bSearchFlag, bCheckTarget);
+}
+
+int32_t CActorCl::WalkEventRoute(POINT goal, bool bSearchFlag) {
+  POINT start;
+  if (!FindMoveStart(&start)) return -1;
+  return MoveFrom(start, goal, false, false, bSearchFlag, true);
+}
+
+int32_t CActorCl::MoveFrom(POINT start, POINT goal, bool bCheckTarget, bool bKeepRun, bool bSearchFlag,
+                           bool bMarked) {
   if (IsMoving() && IntPointEqual(m_pMover->GetLatticePos(), goal)) return 0;
   const bool bWasMoving = IsMoving();
   if (CMyCharaDataCl* pOwnData = m_byOwn != 0 ? OwnData() : nullptr) {
@@ -61,6 +78,7 @@ int32_t CActorCl::MoveTo(POINT goal, bool bCheckTarget, bool bKeepRun, bool bSea
     back.m_nWord = m_pMover->GetIndex();
   }
   ResetPath();
+  qvk::CNVec2 cut;
   m_pMover->Step(&cut);
   m_MoveStart = GetWorldPos();
   m_MoveCut = cut;
@@ -74,14 +92,15 @@ int32_t CActorCl::MoveTo(POINT goal, bool bCheckTarget, bool bKeepRun, bool bSea
     nMode = 2;
   else if (bKeepRun || bWasMoving)
     nMode = m_nSpeedMode == 2 ? 2 : 1;
-  return FinishMoveSearch(eResult, bCheckTarget, nMode);
+  return FinishMoveSearch(eResult, bCheckTarget, nMode, bMarked);
 }
 
 int32_t CActorCl::ContinueMoveSearch() {
   if (m_pRoutePath == nullptr || m_pSearcher == nullptr || !m_pRoutePath->IsPending()) return 0;
   if (IsMoveRequestOutstanding()) return -1;
   const RouteSearchResult eResult = m_pSearcher->Resume(*m_pRoutePath);
-  return FinishMoveSearch(eResult, false, LatticePolylineLength(*m_pRoutePath) > RunThreshold() ? 2 : 1);
+  return FinishMoveSearch(eResult, false, LatticePolylineLength(*m_pRoutePath) > RunThreshold() ? 2 : 1,
+                          false);
 }
 
 namespace {
@@ -98,7 +117,8 @@ float CActorCl::RunThreshold() const {
   return pOwnData != nullptr ? pOwnData->m_fRouteLimit : CMyCharaDataCl::kRouteLimitBase;
 }
 
-int32_t CActorCl::FinishMoveSearch(RouteSearchResult eResult, bool bCheckTarget, int32_t nSpeedMode) {
+int32_t CActorCl::FinishMoveSearch(RouteSearchResult eResult, bool bCheckTarget, int32_t nSpeedMode,
+                                   bool bMarked) {
   if (eResult == ROUTE_PARTIAL) return 1;
   if (eResult != ROUTE_OK) {
     ResetPath();
@@ -118,11 +138,11 @@ int32_t CActorCl::FinishMoveSearch(RouteSearchResult eResult, bool bCheckTarget,
   SetMoveSpeedMode(nSpeedMode);
   m_fMoveSpeed = GetCurMoveSpeed();
   m_pMover->SetSpeed(m_fMoveSpeed);
-  if (m_byOwn != 0) SendMoveRequest(bCheckTarget, bConfined);
+  if (m_byOwn != 0) SendMoveRequest(bCheckTarget, bMarked, bConfined);
   return 0;
 }
 
-void CActorCl::SendMoveRequest(bool bCheckTarget, bool bConfined) {
+void CActorCl::SendMoveRequest(bool bCheckTarget, bool bMarked, bool bConfined) {
   CMyCharaDataCl* pOwnData = OwnData();
   if (pOwnData == nullptr) return;
   ++pOwnData->m_dwMoveSequence;
@@ -134,7 +154,7 @@ void CActorCl::SendMoveRequest(bool bCheckTarget, bool bConfined) {
   moving.m_shGoalY = static_cast<int16_t>(goal.y);
   moving.m_bySpeedMode = static_cast<uint8_t>(m_nSpeedMode);
   const float afCut[2] = {m_MoveCut.x, m_MoveCut.y}, afStart[2] = {m_MoveStart.x, m_MoveStart.y};
-  if (NetSendMoveReq(moving, bCheckTarget ? 1 : 0, bConfined, afCut, afStart,
+  if (NetSendMoveReq(moving, bMarked ? 1 : 0, bConfined, afCut, afStart,
                      static_cast<uint8_t>(m_pMover->GetDir()), &pOwnData->m_MoveReq,
                      pOwnData->m_dwMoveSequence))
     m_byMoveRequested = 1;

@@ -67,3 +67,6 @@ class CEscapeAnim {
 };
 
 using CBtlEscapeImages = CEscapeAnim;
+// The battle scene's timer dial is this gauge, drawn at the dial's place
+// with the own fighter's timer.
+using CTimerDial = CEscapeAnim;

@@ -51,6 +51,8 @@ class CNoticeBoard {
   // a system line (chat type 14) in the colour of the colour id.
   void AddNotice(const char16_t* pszText, uint32_t dwColor, float fSpeed, uint32_t dwHold, bool bSilent,
                  uint32_t dwChatColorId);
+  // Drops every queued notice.
+  void Clear() { m_Notices.clear(); }
   // Once a frame in battle: moves and draws the notices on their course
   // around the rest point (origin + (160.5, 194.5)).
   void Draw(IDirect3DDevice9* pDevice, float fOriginX, float fOriginY);

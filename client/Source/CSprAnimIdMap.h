@@ -32,6 +32,8 @@ class CSprAnimIdMap {
   bool Show(int32_t nId);
   // One step of the instance's clock and its loading, when it exists.
   void Update();
+  // Deletes the instance; the ids and what they loaded stay.
+  void Hide() { m_pInstance.reset(); }
   // Empties the map, deletes the instance and the cache.
   void Release();
   // Null until the first Show.

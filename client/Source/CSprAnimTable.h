@@ -21,6 +21,8 @@ class CSprAnimTable {
   // Shows the id from time 0; false (nothing shown) for an unknown id or a missing bank or file.
   bool Select(int32_t nId) { return m_Anims.Show(nId); }
   void Update() { m_Anims.Update(); }
+  // Shows none until the next Select.
+  void Clear() { m_Anims.Hide(); }
   // At a field position when its cell is on screen, scaled by the zoom. 0.
   int DrawInField(IDirect3DDevice9* pDevice, const float pos[2], const t_FieldView& view);
   // Laid into the ground plane of the battle scene and doubled. 0.

@@ -15,6 +15,7 @@
 #include "CMyCharaDataCl.h"
 #include "CNetContextCl.h"
 #include "CPlaySessionCl.h"
+#include "CSprAnimTable.h"
 #include "CTaskDrawBegin.h"
 #include "CTaskDrawFps.h"
 #include "CTaskDrawNet.h"
@@ -51,6 +52,8 @@ void EndBattleScene(CGameContextCl& context, CMyCharaDataCl& own) {
     context.m_pUIManager->ShowBtlEnemyList(false, false);
     context.m_pUIManager->EnablePartyButtons(true);
   }
+  // The battle's ground marker goes; the next battle shows it again.
+  if (own.m_pMarkAnims != nullptr) own.m_pMarkAnims->Clear();
   own.m_dwBattleFloorId = 0;
   own.m_qwBattleUid = 0;
 }

@@ -102,6 +102,8 @@ class CBattleInstanceCl {
 
   uint64_t GetBattleId() const { return m_qwBattleId; }
   int32_t GetBackgroundId() const { return m_nBackgroundId; }
+  // A battle of players against players.
+  bool IsPvp() const { return m_byFlag != 0; }
   bool IsActive() const { return m_bActive; }
   CBtlActorManagerCl* GetActors() const { return m_pActors.get(); }
   CBtlBanner* GetBanner() const { return m_pBanner.get(); }

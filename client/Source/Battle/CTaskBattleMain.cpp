@@ -6,9 +6,9 @@
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CMyCharaBattlePart.h"
 #include "CCarryRequestCl.h"
-#include "Social/CSearchManagerCl.h"
 #include "CCharaTitleDataCl.h"
 #include "CCharaTitleReqCl.h"
+#include "CEmotionIconManager.h"
 #include "CFaceDataManager.h"
 #include "CFloorManagerCl.h"
 #include "CFriendManagerCl.h"
@@ -23,6 +23,7 @@
 #include "CSpeechBalloonManager.h"
 #include "CSprAnimTable.h"
 #include "CStatusDraw.h"
+#include "CUIRequestCl.h"
 #include "Effect/CEffectManagerCl.h"
 #include "Effect/CEffectPosParamFixed.h"
 #include "Effect/CEffectSystemCl.h"
@@ -30,7 +31,7 @@
 #include "NetRequestSenders.h"
 #include "PlayMainMode.h"
 #include "PlayScreenInput.h"
-#include "CUIRequestCl.h"
+#include "Social/CSearchManagerCl.h"
 #include "Ui/CGWUIManager.h"
 
 #include <Gam_CNTaskSys.h>
@@ -54,6 +55,7 @@ void StepManagers(CGameContextCl& context) {
   if (context.m_pStatusDraw != nullptr) context.m_pStatusDraw->Update();
   if (context.m_pCarryRequest != nullptr) context.m_pCarryRequest->CheckAskTimeout();
   if (context.m_pTitleRequest != nullptr) context.m_pTitleRequest->CheckGiftTimeout();
+  if (context.m_pEmotionIcons != nullptr) context.m_pEmotionIcons->Update();
   if (context.m_pItemSrcParam != nullptr) context.m_pItemSrcParam->Update();
   if (context.m_pCharaTitles != nullptr) context.m_pCharaTitles->Update();
   if (context.m_pSearch != nullptr) context.m_pSearch->Update();

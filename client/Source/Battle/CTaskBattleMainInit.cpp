@@ -14,6 +14,8 @@
 #include "CGameInterfaceCl.h"
 #include "CGameSoundCl.h"
 #include "CMyCharaDataCl.h"
+#include "CMyCharaManagerSetCl.h"
+#include "CNoticeBoard.h"
 #include "CPlaySessionCl.h"
 #include "CSprAnimTable.h"
 #include "GameModes.h"
@@ -70,6 +72,9 @@ void CTaskBattleMainInit::Init() {
     pPart->m_PosBar.Load();
     if (g_pGameInterface != nullptr) pPart->m_Escape.Load(g_pGameInterface->m_pImageBankMap);
   }
+  // What the last battle had to tell is over.
+  if (const CMyCharaManagerSetCl* pSet = GetMyCharaManagers(); pSet != nullptr && pSet->m_pNotices != nullptr)
+    pSet->m_pNotices->Clear();
   // The walk's ground marker is the first of the marks, shown since the
   // field was entered; a table that shows none yet takes it now.
   if (pOwn->m_pMarkAnims != nullptr && pOwn->m_pMarkAnims->GetInstance() == nullptr)

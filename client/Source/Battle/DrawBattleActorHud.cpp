@@ -2,6 +2,8 @@
 
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CBtlView.h"
+#include "CEmotionIcon.h"
+#include "CEmotionIconManager.h"
 #include "Ui/CGWGaugeCircle.h"
 #include "Ui/CGWStatusBarGauge.h"
 
@@ -39,21 +41,37 @@ void DrawChargeCircle(CGWDrawContext* ctx, CGWImageSrcManager* pImages, const t_
   circle.Draw(ctx, pImages, left, top, left + kChargeSide, top + kChargeSide);
 }
 
+void DrawGauges(CGWDrawContext* ctx, CGWImageSrcManager* pImages, const t_BtlViewParam& view,
+                const t_BtlDrawEntry& entry) {
+  const CBtlActorCl& actor = *entry.pActor;
+  const qvk::CNVec2 at = BtlViewToScreen(view, actor.m_fX, actor.m_fY + kFeetDrop);
+  const int y = static_cast<int>(at.y);
+  if ((entry.dwFlags & kBtlDrawGauge1) != 0)
+    DrawCharaGauge(ctx, pImages, kHpBar, actor.GetGaugeValue(), actor.GetGaugeMax(), actor.m_anShownGauge[0],
+                   at.x, y);
+  if ((entry.dwFlags & kBtlDrawGauge2) != 0)
+    DrawCharaGauge(ctx, pImages, kTpBar, actor.GetGauge2Value(), actor.GetGauge2Max(),
+                   actor.m_anShownGauge[1], at.x, y + kSecondGaugeTop);
+  DrawChargeCircle(ctx, pImages, view, actor, static_cast<int>(at.x));
+}
+
 }  // namespace
 
-void DrawBattleActorHud(CGWDrawContext* ctx, CGWImageSrcManager* pImages, const t_BtlViewParam& view,
+qvk::CNVec2 BtlHeadPoint(const t_BtlViewParam& view, const CBtlActorCl& actor) {
+  return BtlViewToScreen(view, actor.m_fX + static_cast<float>(actor.m_anPlateOffset[0]),
+                         actor.m_fY + static_cast<float>(actor.m_anPlateOffset[1] + actor.m_nHeadOffset));
+}
+
+void DrawBattleActorHud(IDirect3DDevice9* pDevice, CGWDrawContext* ctx, CGWImageSrcManager* pImages,
+                        const CEmotionIconManager* pPairs, const t_BtlViewParam& view,
                         const std::vector<t_BtlDrawEntry>& order, bool bShot) {
-  if (bShot || ctx == nullptr || pImages == nullptr) return;
+  const bool bGauges = !bShot && ctx != nullptr && pImages != nullptr;
   for (const t_BtlDrawEntry& entry : order) {
-    const CBtlActorCl& actor = *entry.pActor;
-    const qvk::CNVec2 at = BtlViewToScreen(view, actor.m_fX, actor.m_fY + kFeetDrop);
-    const int y = static_cast<int>(at.y);
-    if ((entry.dwFlags & kBtlDrawGauge1) != 0)
-      DrawCharaGauge(ctx, pImages, kHpBar, actor.GetGaugeValue(), actor.GetGaugeMax(), actor.m_anShownGauge[0],
-                     at.x, y);
-    if ((entry.dwFlags & kBtlDrawGauge2) != 0)
-      DrawCharaGauge(ctx, pImages, kTpBar, actor.GetGauge2Value(), actor.GetGauge2Max(), actor.m_anShownGauge[1],
-                     at.x, y + kSecondGaugeTop);
-    DrawChargeCircle(ctx, pImages, view, actor, static_cast<int>(at.x));
+    if (bGauges) DrawGauges(ctx, pImages, view, entry);
+    CEmotionIcon* pPair = pPairs != nullptr ? pPairs->Find(entry.pActor->m_qwUid) : nullptr;
+    if (pPair == nullptr || pDevice == nullptr) continue;
+    const qvk::CNVec2 head = BtlHeadPoint(view, *entry.pActor);
+    const float at[2] = {head.x, head.y};
+    pPair->Draw(pDevice, at, view.fPixelsPerUnit);
   }
 }

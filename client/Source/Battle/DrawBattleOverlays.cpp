@@ -7,10 +7,12 @@
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CBtlActorManagerCl.h"
 #include "Battle/CBtlView.h"
-#include "Battle/CTimerDial.h"
+#include "Battle/CMyCharaBattlePart.h"
 #include "CActorCl.h"
 #include "CGameContextCl.h"
 #include "CMyCharaDataCl.h"
+#include "CMyCharaManagerSetCl.h"
+#include "CNoticeBoard.h"
 #include "CSpeechBalloonManager.h"
 #include "CSprAnimTable.h"
 #include "CStatusDraw.h"
@@ -50,12 +52,19 @@ void DrawBattleTimerDial(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle, c
   }
   const qvk::CNVec2 at = BtlTimerDialPoint(pOwn->m_fX, nIconsWidth);
   const float point[2] = {at.x, at.y};
-  CTimerDial::Draw(pDevice, fRatio, point);
+  if (CMyCharaBattlePart* pPart = GetMyCharaBattlePart()) pPart->m_Escape.Draw(pDevice, fRatio, point);
 }
 
 qvk::CNVec2 BtlTimerDialPoint(float fOwnX, int32_t nIconsWidth) {
   if (fOwnX < kTimerDialSwitchX) return {kTimerDialLeftX, kTimerDialY};
   return {kTimerDialRightX - static_cast<float>(nIconsWidth), kTimerDialY};
+}
+
+void DrawBattleNotices(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle) {
+  const CMyCharaManagerSetCl* pSet = GetMyCharaManagers();
+  if (pSet == nullptr || pSet->m_pNotices == nullptr) return;
+  const int32_t* viewport = battle.GetEffectView().m_rcViewport;
+  pSet->m_pNotices->Draw(pDevice, static_cast<float>(viewport[0]), static_cast<float>(viewport[1]));
 }
 
 void DrawBattleBalloons(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle, bool bShot) {

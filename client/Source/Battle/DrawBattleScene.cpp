@@ -161,8 +161,11 @@ void DrawBattleView(IDirect3DDevice9* pDevice, CBattleInstanceCl& battle, const 
   RunBattleDrawHooks(EBattleDrawPlace::kHud, pDevice, battle, bShot);
   const CGameContextCl* pContext = GetGameContext();
   DrawBattleTimerDial(pDevice, battle, pContext != nullptr ? pContext->m_pStatusDraw : nullptr);
-  if (pContext != nullptr && pContext->m_pUISystem != nullptr && g_pGameInterface != nullptr)
-    DrawBattleActorHud(g_pGameInterface->m_pGraphics, pContext->m_pUISystem->GetImageSrc(), v, order, bShot);
+  DrawBattleNotices(pDevice, battle);
+  if (pContext != nullptr)
+    DrawBattleActorHud(pDevice, g_pGameInterface != nullptr ? g_pGameInterface->m_pGraphics : nullptr,
+                       pContext->m_pUISystem != nullptr ? pContext->m_pUISystem->GetImageSrc() : nullptr,
+                       pContext->m_pEmotionIcons, v, order, bShot);
   DrawBattleBalloons(pDevice, battle, bShot);
 }
 

@@ -6,17 +6,25 @@
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CBtlActorManagerCl.h"
 #include "CActorCl.h"
-#include "CChunkRun.h"
 #include "CCharaStateHooks.h"
+#include "CChunkRun.h"
+#include "CEmotionIconManager.h"
 #include "CFloorCl.h"
 #include "CGameContextCl.h"
 #include "CGameSoundCl.h"
 #include "CMyCharaDataCl.h"
+#include "CMyCharaManagerSetCl.h"
 #include "CNetPlayHooks.h"
 #include "CNetRequest.h"
+#include "CNoticeBoard.h"
 #include "CPlaySessionCl.h"
+#include "CSpeechBalloonManager.h"
+#include "Chat/ChatKinds.h"
+#include "CheckedName.h"
+#include "FormatWString.h"
 #include "GameNetHandlers.h"
 #include "GsRecvCommon.h"
+#include "SysMsgOutput.h"
 #include "Ui/CGWBtlEnemyListFrame.h"
 #include "t_ChunkDataHead.h"
 
@@ -48,6 +56,35 @@ struct t_MemberWalk {
   uint64_t qwPartner = 0;
   std::vector<uint64_t> participants;
 };
+
+constexpr size_t kMemberNameAt = 60;
+constexpr size_t kMemberQuietAt = 194;
+constexpr size_t kMemberMarkAt = 196;
+constexpr int32_t kMarkBalloon = 10201000;
+constexpr uint32_t kChatColourSystem = 4;
+constexpr uint32_t kMarkMessage = 7400;
+
+// A line on the battle's notice board, said in the chat too.
+void AddBattleNotice(const char16_t* pszFormat, const char16_t* pszName) {
+  const CMyCharaManagerSetCl* pSet = GetMyCharaManagers();
+  if (pSet == nullptr || pSet->m_pNotices == nullptr) return;
+  const std::u16string text = FormatWString(pszFormat, pszName);
+  pSet->m_pNotices->AddNotice(text.c_str(), 0xFFFFFFFF, 1.0f, 120, false, kChatColourSystem);
+}
+
+// A participant the start marks: a surprise balloon over its field
+// character instead of what it was saying; the own one is told in the chat.
+void MarkMember(uint64_t qwId, uint64_t qwOwnId, bool bPvp) {
+  if (GsFindActor(qwId) == nullptr) return;
+  ShowEmotionIcon(qwId, kMarkBalloon);
+  const CGameContextCl* pGame = GsGame();
+  if (pGame != nullptr && pGame->m_pSpeechBalloons != nullptr) pGame->m_pSpeechBalloons->RemoveChara(qwId);
+  if (qwId != qwOwnId) return;
+  if (bPvp)
+    PutSysMsgF(kChatTypeSystem, kChatColourSystem, u"PvP参戦！");
+  else
+    PutSysMsg(kChatTypeSystem, kChatColourSystem, kMarkMessage);
+}
 
 // Record 89: the battle actor through the receive side's builder.
 void TakeMember(const uint8_t* r, uint32_t dwFloorId, uint64_t qwBattleId, uint64_t qwOwnId, t_MemberWalk& walk) {
@@ -152,9 +189,10 @@ void RecvBattleStart(const uint8_t* pMsg, size_t uSize) {
   t_MemberWalk walk;
   while (const uint8_t* r = run.Next()) {
     const uint16_t ushId = t_ChunkDataHead::GetId(r);
-    if (ushId == kMemberRecord)
+    if (ushId == kMemberRecord) {
       TakeMember(r, dwFloorId, info.qwBattleId, pOwnActor->m_qwUid, walk);
-    else if (ushId == kBtlEffectRecordId)
+      if (r[kMemberMarkAt] != 0) MarkMember(NGetLE64(r + 4), pOwnActor->m_qwUid, info.byFlag != 0);
+    } else if (ushId == kBtlEffectRecordId)
       pBattle->QueueEffect(ReadBtlEffectRecord(r));
     else if (ushId == kBuffRecord && !TakeBuffs(r, run))
       break;
@@ -171,11 +209,20 @@ void RecvBattleJoin(const uint8_t* pMsg, size_t uSize) {
   const uint32_t dwFloorId = NGetLE32(pMsg + 16);
   const uint64_t qwBattleId = NGetLE64(pMsg + 20);
   const CActorCl* pOwnActor = GsOwnActor();
-  if (pOwnActor == nullptr || FindBattleInstance(dwFloorId, qwBattleId, false) == nullptr) return;
+  const CBattleInstanceCl* pBattle =
+      pOwnActor != nullptr ? FindBattleInstance(dwFloorId, qwBattleId, false) : nullptr;
+  if (pBattle == nullptr) return;
   CChunkRun run(pMsg, uSize, kJoinRun, kSource, __LINE__);
   t_MemberWalk walk;
-  while (const uint8_t* r = run.Next())
-    if (t_ChunkDataHead::GetId(r) == kMemberRecord) TakeMember(r, dwFloorId, qwBattleId, 0, walk);
+  while (const uint8_t* r = run.Next()) {
+    if (t_ChunkDataHead::GetId(r) != kMemberRecord) continue;
+    if (!pBattle->IsPvp() && r[kMemberQuietAt] == 0) {
+      char16_t szName[32];
+      ReadCheckedName(r + kMemberNameAt, szName, 32);
+      AddBattleNotice(u"%sが参加しました。", szName);
+    }
+    TakeMember(r, dwFloorId, qwBattleId, 0, walk);
+  }
   ListEnemies(walk, dwFloorId, qwBattleId);
 }
 
@@ -184,6 +231,7 @@ void RecvBattleEscape(const uint8_t* pMsg, size_t /*uSize*/) {
   CBtlActorCl* pActor = pBattle != nullptr ? pBattle->GetActors()->Find(NGetLE64(pMsg + 24)) : nullptr;
   if (pActor == nullptr) return;
   if (CActorCl* pField = GsFindActor(pActor->m_qwUid)) pField->SetBattle(0, 0);
+  AddBattleNotice(u"%sが逃走しました。", pActor->GetNameString().substr(0, 32).c_str());
   pBattle->GetActors()->Remove(pActor);
 }
 

@@ -150,6 +150,6 @@ bool CEventExFuncCl::ActorMove() {
   const CMyCharaDataCl* pData = pGame->m_pMyCharaData;
   const bool bRouteFlag =
       pData != nullptr && pData->m_abyDisplaySwitch[kRouteLimitSwitch] != 0;
-  pOwn->MoveTo(goal, false, false, bRouteFlag);
+  pOwn->WalkEventRoute(goal, bRouteFlag);
   return true;
 }

@@ -2,13 +2,16 @@
 // their tables: the start (157) makes the battle with its actors and is
 // answered (158), a repeated start is not; the server's action records (90
 // in 178) are played by the actor they name; the own walk goes out as 167;
-// escape (166), effect (169) and end (170) reach the current battle.
+// escape (166), effect (169) and end (170) reach the current battle; joins
+// and escapes are noticed, a marked participant shows its balloon.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "../dispatch/BattleDispatchHooks.h"
 #include "../dispatch/DispatchFixture.h"
+#include "ActorMessages.h"
+#include "AnmdWriter.h"
 #include "Battle/BattleMembers.h"
 #include "Battle/CBattleAction.h"
 #include "Battle/CBattleActionCl.h"
@@ -16,13 +19,20 @@
 #include "Battle/CBtlActorAccessorCl_InputOwnPC.h"
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CBtlActorManagerCl.h"
+#include "BnkdWriter.h"
 #include "CActorCl.h"
-#include "CGameContextCl.h"
-#include "CMyCharaDataCl.h"
 #include "CDispEquipCl.h"
+#include "CEmotionIconManager.h"
+#include "CGameContextCl.h"
+#include "CImageBankMap.h"
+#include "CMyCharaDataCl.h"
+#include "CMyCharaManagerSetCl.h"
+#include "CNoticeBoard.h"
 #include "CPlayHooksCl.h"
 #include "CPlaySessionCl.h"
 #include "CPlayStateHooksCl.h"
+#include "EmoteListWriter.h"
+#include "PkdfWriter.h"
 #include "net/WireBytes.h"
 
 namespace {
@@ -55,12 +65,15 @@ class BattleFlow : public DispatchFixture {
     if (floor != nullptr) floor->m_Battles.clear();
     DispatchFixture::TearDown();
   }
-  static std::vector<uint8_t> Start(uint32_t number = kStartNo) {
+  // bOwnMarked: the own participant's byte 196 set.
+  static std::vector<uint8_t> Start(uint32_t number = kStartNo, bool bPvp = false, bool bOwnMarked = false) {
     WireBytes m;
     m.Head(0, 157, 0, number).U32(0).U32(0x16).U32(0x20).U32(kFloor).U64(kBattle).Zeros(8);
     m.At(44).U16(88).U16(11).U32(0).U64(kBattle).U32(1).U32(0x20).U32(0x24).U32(0x28);
-    m.U16(0xFFFF).U16(0xFFFF).U32(0x36).U8(0).Zeros(3);
+    m.U16(0xFFFF).U16(0xFFFF).U32(0x36).U8(bPvp ? 1 : 0).Zeros(3);
+    const size_t ownAt = m.bytes.size();
     Member(m, kOwn, 1, 400, 0, 12, 13, kOther);
+    m.bytes[ownAt + 196] = bOwnMarked ? 1 : 0;
     Member(m, kMonster, 2, 900, 1, -1, -1, 0);
     m.U16(91).U16(10).U32(1500200).F32(1).F32(2).F32(3).F32(4).F32(5).F32(6).U32(0).U32(0);
     m.U16(0).U16(1);
@@ -177,6 +190,76 @@ TEST_F(BattleFlow, EscapeAndEndReachTheCurrentBattle) {
   Receive(WireBytes().Head(0, 170, 24).U32(kFloor).U64(kBattle).bytes);
   EXPECT_TRUE(Battle()->GetActors()->IsEnded());
   EXPECT_EQ(own->m_byStandUp, 1u) << "the standing player's field actor";
+}
+
+// A join (165) of a named monster, its record's byte 194 clear: "<name>が参加しました。"
+std::vector<uint8_t> Join(uint64_t uid, const std::u16string& name, uint8_t quiet) {
+  WireBytes m;
+  m.Head(0, 165, 0).U32(0).U32(dispatchtest::DispatchFixture::kFloor).U64(kBattle);
+  const size_t at = m.bytes.size();
+  Member(m, uid, 2, 700, 1, -1, -1, 0);
+  const std::vector<uint8_t> named = zorvtest::ActorRecordBytes(0, 68).Name(0, name).Bytes();
+  std::copy(named.begin(), named.begin() + 68, m.bytes.begin() + at + 60);
+  m.bytes[at + 194] = quiet;
+  m.U16(0).U16(1);
+  return Sized(m);
+}
+
+// A joiner and an escaper are put on the battle's notice board and said in
+// the chat; a joiner whose record keeps it quiet (byte 194) is not.
+TEST_F(BattleFlow, JoinsAndEscapesAreNoticed) {
+  MakeCurrent();
+  const CMyCharaManagerSetCl* set = GetMyCharaManagers();
+  ASSERT_TRUE(set != nullptr && set->m_pNotices != nullptr);
+  const CNoticeBoard& board = *set->m_pNotices;
+  TakeLines();
+  constexpr uint64_t kGoblin = 0x5000000011ull, kSlime = 0x5000000012ull;
+  Receive(Join(kGoblin, u"ゴブリン", 0));
+  Receive(Join(kSlime, u"スライム", 1));
+  ASSERT_NE(Battle()->GetActors()->Find(kSlime), nullptr) << "the quiet one joins all the same";
+  Receive(WireBytes().Head(0, 166, 32).U32(kFloor).U64(kBattle).U64(kGoblin).bytes);
+  std::vector<std::u16string> notices;
+  for (const t_Notice& notice : board.GetNotices()) {
+    notices.push_back(notice.strText);
+    EXPECT_EQ(notice.dwColor, 0xFFFFFFFFu);
+    EXPECT_EQ(notice.dwHold, 120u);
+  }
+  const std::vector<std::u16string> expected{u"ゴブリンが参加しました。", u"ゴブリンが逃走しました。"};
+  EXPECT_EQ(notices, expected);
+  EXPECT_EQ(TakeLines(), expected);
+}
+
+// In a battle of players against players nobody's join is noticed.
+TEST_F(BattleFlow, AJoinToABattleOfPlayersIsNotNoticed) {
+  Receive(Start(kStartNo, true));
+  session->StartNextBattle();
+  ASSERT_NE(Battle(), nullptr);
+  Receive(Join(0x5000000011ull, u"ゴブリン", 0));
+  EXPECT_TRUE(GetMyCharaManagers()->m_pNotices->GetNotices().empty());
+}
+
+// A participant the start marks (byte 196) shows the surprise balloon over
+// its field character instead of its talk; the own character is told
+// "PvP参戦！" in a battle of players against players.
+TEST_F(BattleFlow, AMarkedParticipantShowsTheSurpriseBalloon) {
+  const std::string anim = zorvtest::BuildAnmdImage({{0, 0, {zorvtest::AnmdImagePart(0, 0, 0, 0, 8, 8, 0)}}},
+                                                    {{3, {{3, {{0, 0}}}}}});
+  folder.Write("data/resource/emotion.bnd",
+               zorvtest::BuildBnkd({zorvtest::BnkdSolid("red", 8, 8, 0xFFFF0000)}));
+  folder.Write("data/resource/emotionamd.pkd", zorvtest::BuildPkdf({{"idx.amd", anim}}));
+  folder.Write("data/resource/EmoteBalloonList.bin", zorvtest::BuildEmoteBalloonList({{101000, "idx.amd"}}));
+  CImageBankMap banks;
+  banks.Init(gi.m_pFileSys, nullptr);
+  qvk::CNPkdFileMap emotePkd;
+  emotePkd.Create(gi.m_pFileSys, "brim tav");
+  CEmotionIconManager& balloons = *game->m_pEmotionIcons;
+  ASSERT_TRUE(balloons.Init(gi.m_pFileSys, &emotePkd, &banks));
+  TakeLines();
+  Receive(Start(kStartNo, true, true));
+  EXPECT_NE(balloons.Find(kOwn), nullptr);
+  EXPECT_EQ(balloons.Find(kMonster), nullptr) << "not marked";
+  EXPECT_EQ(TakeLines(), std::vector<std::u16string>{u"PvP参戦！"});
+  balloons.Clear();
 }
 
 TEST_F(BattleFlow, APlayerInABattleTargetsWhatItsBattleActorTargets) {

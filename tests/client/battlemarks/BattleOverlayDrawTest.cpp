@@ -1,15 +1,13 @@
 // What the battle scene draws over the fighters on the software device: the
-// timer dial's hand turns clockwise from 12 o'clock by ratio x 179 degrees
-// and stands left, or right of the status icons once the own fighter is at
-// x 800; a waiting fighter's charge circle is 32 x 32, its top 94 units
-// above the feet, beside the fighter by its facing; nothing in a shot.
+// timer dial stands left, or right of the status icons once the own fighter
+// is at x 800; a waiting fighter's charge circle is 32 x 32, its top 94
+// units above the feet, beside the fighter by its facing; nothing in a shot.
 #include <gtest/gtest.h>
 
 #include "../ui/UiSceneFixture.h"
 #include "Battle/CBtlActorCl.h"
 #include "Battle/CBtlActorManagerCl.h"
 #include "Battle/CBtlView.h"
-#include "Battle/CTimerDial.h"
 #include "Battle/DrawBattleActorHud.h"
 #include "Battle/DrawBattleOverlays.h"
 #include "UiTextureSet.h"
@@ -21,44 +19,7 @@ namespace {
 
 using zorvtest::UiImageColour;
 
-constexpr int kWidth = 800;
-
-class BattleOverlayDraw : public uitest::UiSceneFixture {
- protected:
-  static uint32_t At(const std::vector<uint32_t>& frame, int x, int y) {
-    return frame[size_t(y) * kWidth + size_t(x)] & 0xFFFFFF;
-  }
-};
-
-constexpr uint32_t kFace = CTimerDial::kFaceColour & 0xFFFFFF;
-constexpr uint32_t kHand = CTimerDial::kHandColour & 0xFFFFFF;
-
-TEST_F(BattleOverlayDraw, TheTimerDialsHandTurnsByTheRatio) {
-  // Centre (200, 200); points 8 pixels out at 12, 3 and 6 o'clock.
-  const POINT up{200, 192}, right{208, 200}, down{200, 208};
-  const struct {
-    float ratio;
-    POINT hand;
-    std::vector<POINT> face;
-  } rows[] = {
-      {0.0f, up, {right, down}},  {0.5f, right, {up, down}},  // 89.5 degrees
-      {1.0f, down, {up, right}},                              // 179 degrees
-      {3.0f, down, {up, right}},                              // cut to a full timer
-      {-1.0f, up, {right, down}},                             // cut to an empty one
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(std::to_string(row.ratio));
-    const float centre[2] = {200.0f, 200.0f};
-    const std::vector<uint32_t> frame = DrawWith([&] { CTimerDial::Draw(device_, row.ratio, centre); });
-    EXPECT_EQ(At(frame, row.hand.x, row.hand.y), kHand);
-    for (const POINT& p : row.face) EXPECT_EQ(At(frame, p.x, p.y), kFace) << p.x << "," << p.y;
-    // The hand ends 17 out, inside the face, a disc of radius 20.
-    EXPECT_EQ(At(frame, 200, 200 + 18), kFace);
-    EXPECT_EQ(At(frame, 200 - 18, 200), kFace);
-    EXPECT_EQ(At(frame, 200, 200 - 22), kBackground & 0xFFFFFF);
-    EXPECT_EQ(At(frame, 200 + 15, 200 + 15), kBackground & 0xFFFFFF) << "outside the disc";
-  }
-}
+class BattleOverlayDraw : public uitest::UiSceneFixture {};
 
 TEST(BattleTimerDialPlace, LeftUntilTheOwnFighterReaches800ThenLeftOfTheIcons) {
   const struct {
@@ -117,8 +78,9 @@ TEST_F(BattleOverlayDraw, AWaitingFightersChargeCircleStandsBesideItByItsFacing)
     fighter->m_afWait[0] = row.left;
     fighter->m_afWait[1] = row.total;
     const std::vector<t_BtlDrawEntry> order{{fighter, 0}};
-    const std::vector<uint32_t> frame =
-        DrawWith([&] { DrawBattleActorHud(&graphics_, Ui().GetImageSrc(), View(), order, row.shot); });
+    const std::vector<uint32_t> frame = DrawWith([&] {
+      DrawBattleActorHud(device_, &graphics_, Ui().GetImageSrc(), nullptr, View(), order, row.shot);
+    });
     if (row.expectLeft < 0) {
       EXPECT_EQ(FramePicture::Count(frame, {0, 0, 800, 600}, kBackground & 0xFFFFFF), 800 * 600);
       continue;

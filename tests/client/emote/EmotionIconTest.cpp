@@ -1,6 +1,10 @@
 // Emote balloons: the animations an emote number names through the balloon
 // list, their one pass on the frame clock, replacement and removal, and
 // drawing at the actor's point.
+#include "Battle/CBtlActorCl.h"
+#include "Battle/CBtlActorManagerCl.h"
+#include "Battle/CBtlView.h"
+#include "Battle/DrawBattleActorHud.h"
 #include "CEmotionIcon.h"
 #include "CEmotionIconManager.h"
 #include "CGameContextCl.h"
@@ -146,6 +150,44 @@ TEST_F(EmotionIcons, ABalloonDrawsItsAnimationsAtThePointScaled) {
   Drawn(draw);  // the bank and the animation load, then the image
   const std::vector<uint32_t> frame = Drawn(draw);
   EXPECT_EQ(Str(Box(frame, kAnimRed)), Centred(300, 120, 16, 16));
+}
+
+// In battle a fighter's balloon stands at its head: its point moved by its
+// plate offset and up by its head offset, scaled by the view; also in a
+// screen shot, and only for the fighter that has one.
+TEST_F(EmotionIcons, AFightersBalloonDrawsAtItsHeadInBattle) {
+  Init({{101000, "idx.amd"}});
+  CBtlActorManagerCl actors;
+  t_BtlActorCreateInfo info;
+  info.qwUid = 7;
+  info.dwKind = 2;
+  info.anPlateOffset[0] = 10;
+  info.anPlateOffset[1] = -4;
+  info.nHeadOffset = -60;
+  CBtlActorCl* fighter = actors.Create(info);
+  info.qwUid = 8;
+  CBtlActorCl* other = actors.Create(info);
+  ASSERT_NE(fighter, nullptr);
+  ASSERT_NE(other, nullptr);
+  fighter->SetPosition(150.0f, 0.0f);
+  other->SetPosition(50.0f, 0.0f);
+  CEmotionIcon* icon = icons.Show(7, kSurprise);
+  ASSERT_NE(icon, nullptr);
+  t_BtlViewParam view;
+  view.fOriginX = 100.0f;
+  view.fOriginY = 300.0f;
+  view.fPixelsPerUnit = 2.0f;
+  const std::vector<t_BtlDrawEntry> order{{other, 0}, {fighter, 0}};
+  for (bool shot : {false, true}) {
+    SCOPED_TRACE(shot ? "shot" : "no shot");
+    const auto draw = [&] {
+      icon->GetIndexAnim()->CheckLoaded();
+      DrawBattleActorHud(device_, nullptr, nullptr, &icons, view, order, shot);
+    };
+    Drawn(draw);
+    // (100 + (150 + 10) x 2, 300 + (0 - 4 - 60) x 2): an 8 x 8 image at twice its size.
+    EXPECT_EQ(Str(Box(Drawn(draw), kAnimRed)), Centred(420, 172, 16, 16));
+  }
 }
 
 }  // namespace

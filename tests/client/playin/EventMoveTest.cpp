@@ -1,7 +1,7 @@
 // An event script's walk of the own character (efActor_Move) in the running
 // field: the goal lies dx, dy lattice steps from where the own character
-// stands, and the move request carries the own data's route flag as its
-// route option.
+// stands, and the move request carries 1 in its second field (a walk, not a
+// run) and the own data's route flag as its route option.
 #include "PlayInFixture.h"
 
 #include "CActorCl.h"
@@ -48,6 +48,8 @@ TEST_F(EventMove, TheWalkGoesDxDyStepsWithTheRouteFlagAsItsOption) {
     ASSERT_GE(m.size(), 67u);
     EXPECT_EQ(int16_t(qvk::NGetLE16(&m[60])), from.x + 2);
     EXPECT_EQ(int16_t(qvk::NGetLE16(&m[62])), from.y);
+    EXPECT_EQ(qvk::NGetLE32(&m[40]), 1u) << "an event's walk is marked 1";
+    EXPECT_EQ(m[65], 1) << "two steps are walked, not run";
     EXPECT_EQ(m[66], flag) << "the route option";
   }
 }
