@@ -1,15 +1,25 @@
 #include "Image.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace layer::d3d9 {
+namespace {
+
+uint64_t NewVersion() {
+  static std::atomic<uint64_t> s_last{0};
+  return ++s_last;
+}
+
+}  // namespace
 
 Image::Image(D3DFORMAT format_, UINT width_, UINT height_)
     : format(format_),
       width(width_),
       height(height_),
       pitch(static_cast<int>(width_) * ColourBytes(format_)),
-      depthMax(DepthMax(format_)) {
+      depthMax(DepthMax(format_)),
+      version(NewVersion()) {
   const size_t pixels = static_cast<size_t>(width) * height;
   if (depthMax > 0xFFFF) {
     depth32.assign(pixels, depthMax);
@@ -29,6 +39,7 @@ uint32_t Image::Read(int x, int y) const {
 }
 
 void Image::MarkChanged(const RECT& area) {
+  version = NewVersion();
   if (stale_.left >= stale_.right) {
     stale_ = area;
     return;

@@ -21,6 +21,13 @@ struct Image {
   std::vector<uint16_t> depth16;
   std::vector<uint32_t> depth32;
   uint32_t depthMax;  // the largest depth value (0: a colour image)
+  // A number no other state of any image's pixels has had: new with the
+  // image and at every change but drawing (locks, copies, loads), so that a
+  // draw's fingerprint names the texels it samples.
+  uint64_t version;
+  // A fingerprint of the draws queued onto this image since its device last
+  // took it (0: none).
+  uint64_t drawPrint = 0;
 
   uint8_t* Row(int y) { return bits.data() + static_cast<size_t>(y) * pitch; }
   const uint8_t* Row(int y) const { return bits.data() + static_cast<size_t>(y) * pitch; }

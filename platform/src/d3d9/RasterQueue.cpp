@@ -1,6 +1,7 @@
 #include "RasterQueue.h"
 
 #include "CoverMap.h"
+#include "FramePrint.h"
 #include "RasterWorkers.h"
 
 #include <algorithm>
@@ -54,6 +55,7 @@ struct Queue {
   int bandRows = 0;  // the height of a band while a run is split
   bool running = false;
   bool splitAll = false;  // small scenes split too
+  uint64_t statePrint = 0;  // the print of the last queued state
 };
 
 // Never destroyed: surfaces that outlive static destruction still run it.
@@ -160,12 +162,42 @@ constexpr size_t kStateBlock = 256;
 // Runs the queue; keepStates while a draw still queues with the last state.
 void Run(bool keepStates);
 
+// What a draw reads of its state, field by field (the record has padding).
+uint64_t PrintState(const PixelState& s) {
+  const Texel& t = s.texture;
+  const uint64_t words[] = {reinterpret_cast<uintptr_t>(s.target),
+                            reinterpret_cast<uintptr_t>(s.depth),
+                            static_cast<uint64_t>(static_cast<uint32_t>(s.clipLeft)) << 32 |
+                                static_cast<uint32_t>(s.clipTop),
+                            static_cast<uint64_t>(static_cast<uint32_t>(s.clipRight)) << 32 |
+                                static_cast<uint32_t>(s.clipBottom),
+                            reinterpret_cast<uintptr_t>(t.image),
+                            t.image != nullptr ? t.image->version : 0,
+                            static_cast<uint64_t>(t.addressU) << 32 | t.addressV,
+                            static_cast<uint64_t>(t.minFilter) << 32 | t.magFilter,
+                            static_cast<uint64_t>(t.borderColour) << 32 | s.textureFactor,
+                            static_cast<uint64_t>(s.colour.op) << 32 | s.colour.arg1,
+                            static_cast<uint64_t>(s.colour.arg2) << 32 | s.alpha.op,
+                            static_cast<uint64_t>(s.alpha.arg1) << 32 | s.alpha.arg2,
+                            static_cast<uint64_t>(s.alphaFunc) << 32 | s.alphaRef,
+                            static_cast<uint64_t>(s.zFunc) << 32 | s.blendOp,
+                            static_cast<uint64_t>(s.srcBlend) << 32 | s.destBlend,
+                            static_cast<uint64_t>(s.writeMask) << 32 | s.cull,
+                            static_cast<uint64_t>(s.flatShade) | s.specular << 1 | s.alphaTest << 2 |
+                                s.zTest << 3 | s.zWrite << 4 | s.blend << 5 | s.dither << 6 |
+                                s.lastPixel << 7};
+  return PrintBytes(0, words, sizeof words);
+}
+
 void Push(const PixelState& state, Kind kind, std::initializer_list<ScreenVertex> vertices) {
   Queue& q = TheQueue();
   if (q.draws.size() >= kMostDraws) Run(true);
   QueuedDraw d{kind, &state, {}};
   std::copy(vertices.begin(), vertices.end(), d.v);
   q.draws.push_back(d);
+  static_assert(sizeof(ScreenVertex) == 32, "vertices are printed whole");
+  const uint64_t print = PrintWord(state.target->drawPrint, q.statePrint ^ static_cast<uint64_t>(kind));
+  state.target->drawPrint = PrintBytes(print, d.v, vertices.size() * sizeof(ScreenVertex));
 }
 
 }  // namespace
@@ -179,6 +211,7 @@ const PixelState& QueuedState(const PixelState& state) {
   PixelState& copy = q.stateBlocks[q.states / kStateBlock][q.states % kStateBlock];
   ++q.states;
   copy = state;
+  q.statePrint = PrintState(copy);
   return copy;
 }
 
@@ -197,6 +230,13 @@ void QueueLine(const PixelState& state, const ScreenVertex& a, const ScreenVerte
 
 void RunQueuedDraws() {
   Run(false);
+}
+
+void DropQueuedDraws(const Image* target) {
+  Queue& q = TheQueue();
+  if (q.running || q.draws.empty() || q.draws.front().state->target != target) return;
+  q.draws.clear();
+  q.states = 0;
 }
 
 void SplitEveryScene(bool split) {

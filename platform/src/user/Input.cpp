@@ -1,6 +1,7 @@
 // Host input becomes window messages: keys with the Windows lParam bits, the
 // mouse with hit testing, cursor and double clicks, focus, close and paint.
 #include <imm.h>
+#include <layer/d3d9_control.h>
 #include <layer/host.h>
 
 #include "UserState.h"
@@ -196,6 +197,7 @@ void Translate(const layer::HostEvent& event) {
       break;
     case HostEvent::kExpose:
       InvalidateRect(event.window, nullptr, TRUE);
+      layer::d3d9control::ForgetShownFrames(event.window);
       break;
     case HostEvent::kMove:
       OnMove(event);
