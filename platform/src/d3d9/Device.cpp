@@ -464,32 +464,28 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
   if (CheckLoss() || !Renders()) return D3D_OK;
   RunQueuedDraws();
   WatchClear(count, rects, flags, color, z);
+  Image* depth = (flags & D3DCLEAR_ZBUFFER) ? &depthStencil_->Pixels() : nullptr;
+  const uint32_t depthValue =
+      depth == nullptr ? 0
+                       : static_cast<uint32_t>(std::clamp(z, 0.0f, 1.0f) * static_cast<double>(depth->depthMax) + 0.5);
+  Image& target = renderTarget_->Pixels();
+  // A frame's first clear waits with its draws: a frame that draws what is
+  // shown clears nothing either.
+  if (ClearsWholeBackBuffer(count, rects, flags)) {
+    QueueWholeClear(&target, color, depth, depthValue);
+    return D3D_OK;
+  }
   const D3DVIEWPORT9& vp = state_.viewport;
   const D3DRECT whole{static_cast<LONG>(vp.X), static_cast<LONG>(vp.Y), static_cast<LONG>(vp.X + vp.Width),
                       static_cast<LONG>(vp.Y + vp.Height)};
   const DWORD areas = count == 0 ? 1 : count;
-  Image& target = renderTarget_->Pixels();
-  const int bytes = ColourBytes(target.format);
-  // One row of the packed colour, copied into every row of each area.
-  std::vector<uint8_t> row(static_cast<size_t>(target.width) * bytes);
-  for (UINT x = 0; x < target.width; ++x) WritePixel(target.format, row.data() + x * bytes, color);
   for (DWORD i = 0; i < areas; ++i) {
     const D3DRECT& r = count == 0 ? whole : rects[i];
-    const LONG left = std::max(r.x1, whole.x1), right = std::min(r.x2, whole.x2);
-    const LONG top = std::max(r.y1, whole.y1), bottom = std::min(r.y2, whole.y2);
-    for (LONG y = top; y < bottom; ++y) {
-      if ((flags & D3DCLEAR_TARGET) && left < right)
-        std::memcpy(target.Row(y) + left * bytes, row.data(), static_cast<size_t>(right - left) * bytes);
-      if (!(flags & D3DCLEAR_ZBUFFER)) continue;
-      Image& depth = depthStencil_->Pixels();
-      const uint32_t value =
-          static_cast<uint32_t>(std::clamp(z, 0.0f, 1.0f) * static_cast<double>(depth.depthMax) + 0.5);
-      if (left < right && depth.ShortDepth()) {
-        std::fill_n(depth.DepthAt<uint16_t>(left, y), right - left, static_cast<uint16_t>(value));
-      } else if (left < right) {
-        std::fill_n(depth.DepthAt<uint32_t>(left, y), right - left, value);
-      }
-    }
+    const RECT area{std::max(r.x1, whole.x1), std::max(r.y1, whole.y1), std::min(r.x2, whole.x2),
+                    std::min(r.y2, whole.y2)};
+    if (area.left >= area.right || area.top >= area.bottom) continue;
+    if (flags & D3DCLEAR_TARGET) target.Fill(area, color);
+    if (depth != nullptr) depth->FillDepth(area, depthValue);
   }
   return D3D_OK;
 }

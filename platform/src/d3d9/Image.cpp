@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace layer::d3d9 {
 namespace {
@@ -36,6 +37,25 @@ std::vector<uint32_t> Image::Depths() const {
 
 uint32_t Image::Read(int x, int y) const {
   return ReadPixel(format, Row(y) + x * ColourBytes(format));
+}
+
+void Image::Fill(const RECT& area, uint32_t argb) {
+  if (area.left >= area.right) return;
+  const int bytes = ColourBytes(format);
+  // One row of the packed colour, copied into every row of the area.
+  std::vector<uint8_t> row(static_cast<size_t>(area.right - area.left) * bytes);
+  for (LONG x = area.left; x < area.right; ++x) WritePixel(format, row.data() + (x - area.left) * bytes, argb);
+  for (LONG y = area.top; y < area.bottom; ++y) std::memcpy(Row(y) + area.left * bytes, row.data(), row.size());
+}
+
+void Image::FillDepth(const RECT& area, uint32_t value) {
+  for (LONG y = area.top; y < area.bottom && area.left < area.right; ++y) {
+    if (ShortDepth()) {
+      std::fill_n(DepthAt<uint16_t>(area.left, y), area.right - area.left, static_cast<uint16_t>(value));
+    } else {
+      std::fill_n(DepthAt<uint32_t>(area.left, y), area.right - area.left, value);
+    }
+  }
 }
 
 void Image::MarkChanged(const RECT& area) {

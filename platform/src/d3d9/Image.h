@@ -46,6 +46,10 @@ struct Image {
   // The depth values as 32-bit numbers.
   std::vector<uint32_t> Depths() const;
   uint32_t Read(int x, int y) const;
+  // Paints the area (inside the image) with one colour, or with one depth
+  // value for depth formats.
+  void Fill(const RECT& area, uint32_t argb);
+  void FillDepth(const RECT& area, uint32_t value);
 
   // The pixels as ARGB8888 for sampling; what changed is converted again
   // before the next sample.

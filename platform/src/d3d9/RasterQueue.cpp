@@ -56,6 +56,12 @@ struct Queue {
   bool running = false;
   bool splitAll = false;  // small scenes split too
   uint64_t statePrint = 0;  // the print of the last queued state
+  // A whole clear that runs first (no target: none).
+  struct {
+    Image* target = nullptr;
+    Image* depth = nullptr;
+    uint32_t argb = 0, depthValue = 0;
+  } clear;
 };
 
 // Never destroyed: surfaces that outlive static destruction still run it.
@@ -205,7 +211,10 @@ void Push(const PixelState& state, Kind kind, std::initializer_list<ScreenVertex
 const PixelState& QueuedState(const PixelState& state) {
   Queue& q = TheQueue();
   // One target a run: the owner map is the target's.
-  if (!q.draws.empty() && q.draws.front().state->target != state.target) RunQueuedDraws();
+  const Image* queued = q.clear.target != nullptr ? q.clear.target
+                        : q.draws.empty()        ? nullptr
+                                                 : q.draws.front().state->target;
+  if (queued != nullptr && queued != state.target) RunQueuedDraws();
   if (q.states == q.stateBlocks.size() * kStateBlock)
     q.stateBlocks.push_back(std::make_unique<PixelState[]>(kStateBlock));
   PixelState& copy = q.stateBlocks[q.states / kStateBlock][q.states % kStateBlock];
@@ -232,9 +241,20 @@ void RunQueuedDraws() {
   Run(false);
 }
 
+void QueueWholeClear(Image* target, uint32_t argb, Image* depth, uint32_t depthValue) {
+  RunQueuedDraws();
+  Queue& q = TheQueue();
+  q.clear.target = target;
+  q.clear.depth = depth;
+  q.clear.argb = argb;
+  q.clear.depthValue = depthValue;
+}
+
 void DropQueuedDraws(const Image* target) {
   Queue& q = TheQueue();
-  if (q.running || q.draws.empty() || q.draws.front().state->target != target) return;
+  const bool onTarget = q.clear.target == target || (!q.draws.empty() && q.draws.front().state->target == target);
+  if (q.running || !onTarget) return;
+  q.clear.target = nullptr;
   q.draws.clear();
   q.states = 0;
 }
@@ -292,9 +312,19 @@ int64_t FindRows(Queue& q) {
   return work;
 }
 
+void RunClear(Queue& q) {
+  Image* target = q.clear.target;
+  if (target == nullptr) return;
+  const RECT whole{0, 0, static_cast<LONG>(target->width), static_cast<LONG>(target->height)};
+  target->Fill(whole, q.clear.argb);
+  if (q.clear.depth != nullptr) q.clear.depth->FillDepth(whole, q.clear.depthValue);
+  q.clear.target = nullptr;
+}
+
 void Run(bool keepStates) {
   Queue& q = TheQueue();
   if (q.running) return;
+  RunClear(q);
   if (q.draws.empty()) {
     if (!keepStates) q.states = 0;
     return;

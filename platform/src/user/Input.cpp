@@ -162,6 +162,8 @@ void OnIconic(const layer::HostEvent& event) {
   Window* window = Find(event.window);
   if (window == nullptr || window->iconic == event.down) return;
   window->iconic = event.down;
+  // A window shown again has lost its picture.
+  if (!event.down) layer::d3d9control::ForgetShownFrames(event.window);
   const RECT& rect = window->rect;
   const LPARAM size = event.down ? 0 : MAKELPARAM(rect.right - rect.left, rect.bottom - rect.top);
   Send(event.window, WM_SIZE, event.down ? SIZE_MINIMIZED : SIZE_RESTORED, size);
