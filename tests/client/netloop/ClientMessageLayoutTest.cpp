@@ -71,6 +71,23 @@ TEST(ClientMessageLayout, FrameClientAndBattleRepliesPrintEveryField) {
     EXPECT_EQ(c.printed, loopback::DecodeClientMessage(c.link, c.bytes).Describe());
 }
 
+TEST(ClientMessageLayout, TheItemRequestPrintsItsKeysAndBoxes) {
+  std::vector<uint8_t> body(72, 0);
+  body[0] = 3;                                   // request 3
+  body[4] = 1;                                   // own word 1
+  body[8] = 0x22;                                // own id 0x22
+  for (int i = 0; i < 16; ++i) body[16 + i] = static_cast<uint8_t>(i);  // the item's key
+  body[32] = 2;                                  // from the own items
+  body[36] = 5;                                  // slot 5
+  body[40] = 1;                                  // one piece
+  body[44] = 8;                                  // to the bank
+  body[48] = body[49] = body[50] = body[51] = 0xFF;  // slot -1
+  EXPECT_EQ("game 84 item request request_no=3 own_word=1 own_id=34 "
+            "key=\"00:01:02:03:04:05:06:07:08:09:0a:0b:0c:0d:0e:0f\" from_box=2 from_slot=5 count=1 to_box=8 "
+            "to_slot=18446744073709551615 target_key=\"00:00:00:00:00:00:00:00:00:00:00:00:00:00:00:00\" extra=0",
+            loopback::DecodeClientMessage(ELink::Game, Game(84, body)).Describe());
+}
+
 TEST(ClientMessageLayout, AWrongSizeIsSaid) {
   std::vector<uint8_t> ping = Frame(2, {0x10, 0x27, 0x00, 0x00, 0x00});
   EXPECT_EQ("game 2 ping [size 14, layout 13]", loopback::DecodeClientMessage(ELink::Game, ping).Describe());
