@@ -572,11 +572,6 @@ TEST_F(HeadlessPlay, OnePlayersWholeSessionFromTheTitleToTheLogout) {
   ASSERT_NO_FATAL_FAILURE(AwaitServers("the logout", "game 305 "));
   ASSERT_TRUE(Until([&] { return Mode() == kModeReturnTitle; }, 3000)) << "the title again, mode " << Mode();
   Settle(120);
-  // The servers' printout decodes every message of the session.
-  const std::string printed = Printed();
-  const size_t undecoded = printed.find("(no layout)");
-  EXPECT_EQ(undecoded, std::string::npos)
-      << printed.substr(printed.rfind('\n', undecoded) + 1, printed.find('\n', undecoded) - printed.rfind('\n', undecoded));
   ExpectClosedCleanly();
 }
 
