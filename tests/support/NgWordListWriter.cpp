@@ -33,7 +33,9 @@ std::string BuildNgWordListData(std::string data, const std::string& key) {
   cipher.SetKeyString(key.c_str());
   cipher.Encrypt(data.data(), static_cast<uint32_t>(data.size()), data.data(),
                  static_cast<uint32_t>(data.size()));
-  return std::string(2, '\0') + std::string(reinterpret_cast<const char*>(digest), sizeof digest) + data;
+  std::string file(2, '\0');
+  file.append(reinterpret_cast<const char*>(digest), sizeof digest);
+  return file.append(data);
 }
 
 }  // namespace zorvtest

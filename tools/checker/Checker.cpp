@@ -36,8 +36,10 @@ void SaveReport() {
   if (file == nullptr) return;
   std::fwrite(CheckerReport.data(), 1, CheckerReport.size(), file);
   std::fclose(file);
-  std::string message = std::string(checker_texts::kSaved1) + checker_texts::kSaved2 +
-                        checker_texts::kSaved3 + checker_texts::kLogFile + checker_texts::kSaved5;
+  std::string message;
+  for (const char* part : {checker_texts::kSaved1, checker_texts::kSaved2, checker_texts::kSaved3,
+                           checker_texts::kLogFile, checker_texts::kSaved5})
+    message.append(part);
   Tell(message.c_str());
 }
 

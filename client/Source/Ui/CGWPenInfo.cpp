@@ -83,7 +83,8 @@ int CGWPenInfo::OnCreate(const CGWCreateParams* params) {
 }
 
 std::u16string CGWPenInfo::TimeText(int nState, bool bNoLimit, uint32_t dwSeconds) {
-  const std::u16string prefix = nState == kOffer ? u"制限時間 " : u"残り ";
+  // Two strings, not a choice between two arrays, which the optimiser takes for a copy past the shorter.
+  const std::u16string prefix = nState == kOffer ? std::u16string(u"制限時間 ") : std::u16string(u"残り ");
   if (bNoLimit) return prefix + u"--:--:--";
   char text[32];
   std::snprintf(text, sizeof text, "%02u:%02u:%02u", dwSeconds / 3600, dwSeconds % 3600 / 60, dwSeconds % 60);

@@ -11,7 +11,8 @@ namespace layer {
 
 // Paints the page of every visible browser window that lies inside the
 // window over a frame presented in it (rows of X8R8G8B8 pixels covering its
-// client area), at the browser window's place, clipped to the frame.
-void CompositeBrowserWindows(HWND window, uint32_t* pixels, int width, int height);
+// client area), at the browser window's place, clipped to the frame;
+// answers whether any was painted.
+bool CompositeBrowserWindows(HWND window, uint32_t* pixels, int width, int height);
 
 }  // namespace layer

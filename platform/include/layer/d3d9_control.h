@@ -71,4 +71,8 @@ std::vector<uint32_t> DepthValues(IDirect3DSurface9* surface);
 // Devices alive now (their count is above 0).
 int LiveDevices();
 
+// The host lost the window's picture (it was uncovered): the devices that
+// present into it present their next frame even when it draws what was shown.
+void ForgetShownFrames(HWND window);
+
 }  // namespace layer::d3d9control

@@ -32,7 +32,8 @@ std::vector<VideoWindowState> VideoWindows();
 
 // Draws the latest frame of every visible video window whose owner is the
 // window or lies inside it over a frame presented in that window (rows of
-// X8R8G8B8 pixels covering its client area), each scaled into its place.
-void CompositeVideoWindows(HWND window, uint32_t* pixels, int width, int height);
+// X8R8G8B8 pixels covering its client area), each scaled into its place;
+// answers whether any was drawn.
+bool CompositeVideoWindows(HWND window, uint32_t* pixels, int width, int height);
 
 }  // namespace layer

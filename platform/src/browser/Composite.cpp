@@ -36,7 +36,8 @@ bool PlaceIn(HWND window, HWND host, RECT* place, RECT* shown) {
 
 }  // namespace
 
-void CompositeBrowserWindows(HWND window, uint32_t* pixels, int width, int height) {
+bool CompositeBrowserWindows(HWND window, uint32_t* pixels, int width, int height) {
+  bool painted = false;
   for (const browser::WebBrowser* control : browser::WebBrowser::All()) {
     RECT place{}, shown{};
     if (!PlaceIn(window, control->Host(), &place, &shown)) continue;
@@ -50,7 +51,9 @@ void CompositeBrowserWindows(HWND window, uint32_t* pixels, int width, int heigh
     for (int y = top; y < bottom; ++y)
       for (int x = left; x < right; ++x)
         pixels[y * width + x] = page[static_cast<size_t>(y - place.top) * w + (x - place.left)];
+    painted = true;
   }
+  return painted;
 }
 
 }  // namespace layer

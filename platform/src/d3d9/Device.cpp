@@ -1,5 +1,6 @@
 #include "Device.h"
 
+#include "FramePrint.h"
 #include "RasterQueue.h"
 #include "RasterWorkers.h"
 
@@ -225,27 +226,72 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
   CoverDesktop(parameters_);
   loss_ = Loss::kNone;
   inScene_ = false;
+  frame_ = FrameWatch{};
+  shown_ = ShownFrame{};
   return D3D_OK;
+}
+
+bool Device::ClearsWholeBackBuffer(DWORD count, const D3DRECT* rects, DWORD flags) const {
+  const Image& back = backBuffer_->Pixels();
+  const D3DVIEWPORT9& vp = state_.viewport;
+  if (!(flags & D3DCLEAR_TARGET) || renderTarget_ != backBuffer_ || vp.X != 0 || vp.Y != 0 ||
+      vp.Width < back.width || vp.Height < back.height)
+    return false;
+  if (depthStencil_ != nullptr && !(flags & D3DCLEAR_ZBUFFER)) return false;
+  const LONG width = static_cast<LONG>(back.width), height = static_cast<LONG>(back.height);
+  return count == 0 || std::any_of(rects, rects + count, [&](const D3DRECT& r) {
+           return r.x1 <= 0 && r.y1 <= 0 && r.x2 >= width && r.y2 >= height;
+         });
+}
+
+void Device::WatchClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z) {
+  Image& back = backBuffer_->Pixels();
+  if (ClearsWholeBackBuffer(count, rects, flags)) {
+    frame_ = FrameWatch{0, back.version, true};
+    back.drawPrint = 0;
+  }
+  const D3DVIEWPORT9& vp = state_.viewport;
+  uint32_t bits = 0;
+  std::memcpy(&bits, &z, sizeof bits);
+  const uint64_t words[] = {static_cast<uint64_t>(flags) << 32 | color, bits,
+                            static_cast<uint64_t>(vp.X) << 32 | vp.Y, static_cast<uint64_t>(vp.Width) << 32 | vp.Height,
+                            reinterpret_cast<uintptr_t>(renderTarget_), count};
+  frame_.print = PrintBytes(frame_.print, words, sizeof words);
+  if (count > 0) frame_.print = PrintBytes(frame_.print, rects, count * sizeof(D3DRECT));
+}
+
+bool Device::TakeFrame(uint64_t* print) {
+  Image& back = backBuffer_->Pixels();
+  *print = PrintWord(frame_.print, back.drawPrint);
+  const bool whole = frame_.whole && back.version == frame_.backVersion;
+  frame_ = FrameWatch{};
+  back.drawPrint = 0;
+  return whole;
 }
 
 HRESULT Device::Present(const RECT*, const RECT*, HWND destWindowOverride, const void*) {
   if (CheckLoss()) return D3DERR_DEVICELOST;
   if (inScene_) return D3DERR_INVALIDCALL;
   if (!Renders()) return D3D_OK;
-  RunQueuedDraws();
-  const Image& image = backBuffer_->Pixels();
-  for (UINT y = 0; y < image.height; ++y) {
-    ReadRow(image.format, image.Row(static_cast<int>(y)), static_cast<int>(image.width),
-            front_.data() + static_cast<size_t>(y) * image.width);
-  }
   HWND window = destWindowOverride ? destWindowOverride : window_;
+  const Image& image = backBuffer_->Pixels();
+  const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+  uint64_t print = 0;
+  const bool whole = TakeFrame(&print) && window == window_;
+  const bool same = whole && shown_.whole && shown_.print == print;
+  if (same) {
+    DropQueuedDraws(&image);
+  } else {
+    RunQueuedDraws();
+    for (int y = 0; y < height; ++y)
+      ReadRow(image.format, image.Row(y), width, front_.data() + static_cast<size_t>(y) * image.width);
+  }
   WaitForRefreshes(parameters_.PresentationInterval);
   // Movies play in video windows laid over the presented picture.
-  CompositeVideoWindows(window, front_.data(), static_cast<int>(image.width), static_cast<int>(image.height));
-  CompositeBrowserWindows(window, front_.data(), static_cast<int>(image.width),
-                          static_cast<int>(image.height));
-  CurrentHost().PresentFrame(window, front_.data(), static_cast<int>(image.width),
-                             static_cast<int>(image.height));
+  bool laid = CompositeVideoWindows(window, front_.data(), width, height);
+  laid = CompositeBrowserWindows(window, front_.data(), width, height) || laid;
+  shown_ = ShownFrame{print, whole && !laid};
+  if (!same || laid) CurrentHost().PresentFrame(window, front_.data(), width, height);
   return D3D_OK;
 }
 
@@ -374,6 +420,7 @@ HRESULT Device::GetRenderTarget(DWORD index, IDirect3DSurface9** renderTarget) {
 
 HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9* newZStencil) {
   RunQueuedDraws();
+  frame_.whole = false;  // the depth the frame's draws meet is not the cleared one
   auto* surface = static_cast<Surface*>(newZStencil);
   if (surface != nullptr) {
     const Image& image = surface->Pixels();
@@ -401,10 +448,11 @@ HRESULT Device::BeginScene() {
   return D3D_OK;
 }
 
+// The scene's draws wait for the present (or whatever needs their pixels
+// first): a frame that draws what is shown is never drawn.
 HRESULT Device::EndScene() {
   if (!inScene_) return D3DERR_INVALIDCALL;
   inScene_ = false;
-  RunQueuedDraws();
   return D3D_OK;
 }
 
@@ -415,32 +463,29 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
   if ((flags & D3DCLEAR_STENCIL) && !hasStencil) return D3DERR_INVALIDCALL;
   if (CheckLoss() || !Renders()) return D3D_OK;
   RunQueuedDraws();
+  WatchClear(count, rects, flags, color, z);
+  Image* depth = (flags & D3DCLEAR_ZBUFFER) ? &depthStencil_->Pixels() : nullptr;
+  const uint32_t depthValue =
+      depth == nullptr ? 0
+                       : static_cast<uint32_t>(std::clamp(z, 0.0f, 1.0f) * static_cast<double>(depth->depthMax) + 0.5);
+  Image& target = renderTarget_->Pixels();
+  // A frame's first clear waits with its draws: a frame that draws what is
+  // shown clears nothing either.
+  if (ClearsWholeBackBuffer(count, rects, flags)) {
+    QueueWholeClear(&target, color, depth, depthValue);
+    return D3D_OK;
+  }
   const D3DVIEWPORT9& vp = state_.viewport;
   const D3DRECT whole{static_cast<LONG>(vp.X), static_cast<LONG>(vp.Y), static_cast<LONG>(vp.X + vp.Width),
                       static_cast<LONG>(vp.Y + vp.Height)};
   const DWORD areas = count == 0 ? 1 : count;
-  Image& target = renderTarget_->Pixels();
-  const int bytes = ColourBytes(target.format);
-  // One row of the packed colour, copied into every row of each area.
-  std::vector<uint8_t> row(static_cast<size_t>(target.width) * bytes);
-  for (UINT x = 0; x < target.width; ++x) WritePixel(target.format, row.data() + x * bytes, color);
   for (DWORD i = 0; i < areas; ++i) {
     const D3DRECT& r = count == 0 ? whole : rects[i];
-    const LONG left = std::max(r.x1, whole.x1), right = std::min(r.x2, whole.x2);
-    const LONG top = std::max(r.y1, whole.y1), bottom = std::min(r.y2, whole.y2);
-    for (LONG y = top; y < bottom; ++y) {
-      if ((flags & D3DCLEAR_TARGET) && left < right)
-        std::memcpy(target.Row(y) + left * bytes, row.data(), static_cast<size_t>(right - left) * bytes);
-      if (!(flags & D3DCLEAR_ZBUFFER)) continue;
-      Image& depth = depthStencil_->Pixels();
-      const uint32_t value =
-          static_cast<uint32_t>(std::clamp(z, 0.0f, 1.0f) * static_cast<double>(depth.depthMax) + 0.5);
-      if (left < right && depth.ShortDepth()) {
-        std::fill_n(depth.DepthAt<uint16_t>(left, y), right - left, static_cast<uint16_t>(value));
-      } else if (left < right) {
-        std::fill_n(depth.DepthAt<uint32_t>(left, y), right - left, value);
-      }
-    }
+    const RECT area{std::max(r.x1, whole.x1), std::max(r.y1, whole.y1), std::min(r.x2, whole.x2),
+                    std::min(r.y2, whole.y2)};
+    if (area.left >= area.right || area.top >= area.bottom) continue;
+    if (flags & D3DCLEAR_TARGET) target.Fill(area, color);
+    if (depth != nullptr) depth->FillDepth(area, depthValue);
   }
   return D3D_OK;
 }

@@ -162,6 +162,11 @@ class Device final : public Counted<IDirect3DDevice9> {
   void EndLossCause() {
     if (loss_ == Loss::kLost) loss_ = Loss::kNotReset;
   }
+  // The host lost the window's picture: the next present shows its frame
+  // even when that frame draws what was shown.
+  void ForgetShownFrame(HWND window) {
+    if (window == window_) shown_.whole = false;
+  }
 
  private:
   enum class Loss { kNone, kLost, kNotReset };
@@ -219,6 +224,26 @@ class Device final : public Counted<IDirect3DDevice9> {
   int liveDefault_ = 0;
   std::map<UINT, std::array<PALETTEENTRY, 256>> palettes_;
   UINT currentPalette_ = 0xFFFF;
+  // A frame (what the back buffer gets between two presents) is whole when
+  // it begins with a clear of the whole back buffer (and of its depth) and
+  // then only clears and queued draws change it: its print then says all it
+  // shows. A present of a whole frame of the shown print shows nothing new,
+  // so it draws and presents nothing and only waits for the refresh.
+  struct FrameWatch {
+    uint64_t print = 0;        // the clears'; the draws' gather on the back buffer
+    uint64_t backVersion = 0;  // the back buffer's version at the first clear
+    bool whole = false;
+  };
+  struct ShownFrame {
+    uint64_t print = 0;
+    bool whole = false;  // a whole frame of that print, nothing laid over it
+  };
+  void WatchClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z);
+  bool ClearsWholeBackBuffer(DWORD count, const D3DRECT* rects, DWORD flags) const;
+  // Takes the frame's print and whether the frame was whole, and starts the next.
+  bool TakeFrame(uint64_t* print);
+  FrameWatch frame_;
+  ShownFrame shown_;
   Loss loss_ = Loss::kNone;
   bool inScene_ = false;
   bool cursorShown_ = false;

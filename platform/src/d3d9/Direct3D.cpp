@@ -266,6 +266,10 @@ void EndDeviceLoss() {
   for (d3d9::Device* device : g_control.devices) device->EndLossCause();
 }
 
+void ForgetShownFrames(HWND window) {
+  for (d3d9::Device* device : g_control.devices) device->ForgetShownFrame(window);
+}
+
 void FailCreateDevice(DWORD flags, int count, HRESULT result) {
   g_control.failFlags = flags;
   g_control.failCount = count;

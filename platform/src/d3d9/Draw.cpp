@@ -505,7 +505,10 @@ void Device::Rasterise(D3DPRIMITIVETYPE type, UINT primitiveCount, const VertexL
   };
   // Inside a scene the draw waits for the scene's end (or whatever needs
   // its pixels first); outside one it draws now, after what waits.
-  if (!inScene_) RunQueuedDraws();
+  if (!inScene_) {
+    RunQueuedDraws();
+    frame_.whole = false;  // drawn at once, outside the frame's print
+  }
   const PixelState& used = inScene_ ? QueuedState(pixels) : static_cast<const PixelState&>(pixels);
   Geometry geometry(used, state_.viewport, layout.transformed, inScene_);
   switch (type) {

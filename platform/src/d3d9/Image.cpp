@@ -1,15 +1,26 @@
 #include "Image.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 
 namespace layer::d3d9 {
+namespace {
+
+uint64_t NewVersion() {
+  static std::atomic<uint64_t> s_last{0};
+  return ++s_last;
+}
+
+}  // namespace
 
 Image::Image(D3DFORMAT format_, UINT width_, UINT height_)
     : format(format_),
       width(width_),
       height(height_),
       pitch(static_cast<int>(width_) * ColourBytes(format_)),
-      depthMax(DepthMax(format_)) {
+      depthMax(DepthMax(format_)),
+      version(NewVersion()) {
   const size_t pixels = static_cast<size_t>(width) * height;
   if (depthMax > 0xFFFF) {
     depth32.assign(pixels, depthMax);
@@ -28,7 +39,27 @@ uint32_t Image::Read(int x, int y) const {
   return ReadPixel(format, Row(y) + x * ColourBytes(format));
 }
 
+void Image::Fill(const RECT& area, uint32_t argb) {
+  if (area.left >= area.right) return;
+  const int bytes = ColourBytes(format);
+  // One row of the packed colour, copied into every row of the area.
+  std::vector<uint8_t> row(static_cast<size_t>(area.right - area.left) * bytes);
+  for (LONG x = area.left; x < area.right; ++x) WritePixel(format, row.data() + (x - area.left) * bytes, argb);
+  for (LONG y = area.top; y < area.bottom; ++y) std::memcpy(Row(y) + area.left * bytes, row.data(), row.size());
+}
+
+void Image::FillDepth(const RECT& area, uint32_t value) {
+  for (LONG y = area.top; y < area.bottom && area.left < area.right; ++y) {
+    if (ShortDepth()) {
+      std::fill_n(DepthAt<uint16_t>(area.left, y), area.right - area.left, static_cast<uint16_t>(value));
+    } else {
+      std::fill_n(DepthAt<uint32_t>(area.left, y), area.right - area.left, value);
+    }
+  }
+}
+
 void Image::MarkChanged(const RECT& area) {
+  version = NewVersion();
   if (stale_.left >= stale_.right) {
     stale_ = area;
     return;

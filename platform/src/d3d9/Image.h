@@ -21,6 +21,13 @@ struct Image {
   std::vector<uint16_t> depth16;
   std::vector<uint32_t> depth32;
   uint32_t depthMax;  // the largest depth value (0: a colour image)
+  // A number no other state of any image's pixels has had: new with the
+  // image and at every change but drawing (locks, copies, loads), so that a
+  // draw's fingerprint names the texels it samples.
+  uint64_t version;
+  // A fingerprint of the draws queued onto this image since its device last
+  // took it (0: none).
+  uint64_t drawPrint = 0;
 
   uint8_t* Row(int y) { return bits.data() + static_cast<size_t>(y) * pitch; }
   const uint8_t* Row(int y) const { return bits.data() + static_cast<size_t>(y) * pitch; }
@@ -39,6 +46,10 @@ struct Image {
   // The depth values as 32-bit numbers.
   std::vector<uint32_t> Depths() const;
   uint32_t Read(int x, int y) const;
+  // Paints the area (inside the image) with one colour, or with one depth
+  // value for depth formats.
+  void Fill(const RECT& area, uint32_t argb);
+  void FillDepth(const RECT& area, uint32_t value);
 
   // The pixels as ARGB8888 for sampling; what changed is converted again
   // before the next sample.

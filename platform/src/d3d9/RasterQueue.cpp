@@ -1,6 +1,7 @@
 #include "RasterQueue.h"
 
 #include "CoverMap.h"
+#include "FramePrint.h"
 #include "RasterWorkers.h"
 
 #include <algorithm>
@@ -59,6 +60,13 @@ struct Queue {
   // Nanoseconds since the program began (see RasterTimes).
   int64_t runs = 0, splitRuns = 0, runNs = 0, prepareNs = 0, waitNs = 0;
   std::atomic<int64_t> drawNs{0};  // added to by every raster thread
+  uint64_t statePrint = 0;  // the print of the last queued state
+  // A whole clear that runs first (no target: none).
+  struct {
+    Image* target = nullptr;
+    Image* depth = nullptr;
+    uint32_t argb = 0, depthValue = 0;
+  } clear;
 };
 
 // Never destroyed: surfaces that outlive static destruction still run it.
@@ -165,12 +173,42 @@ constexpr size_t kStateBlock = 256;
 // Runs the queue; keepStates while a draw still queues with the last state.
 void Run(bool keepStates);
 
+// What a draw reads of its state, field by field (the record has padding).
+uint64_t PrintState(const PixelState& s) {
+  const Texel& t = s.texture;
+  const uint64_t words[] = {reinterpret_cast<uintptr_t>(s.target),
+                            reinterpret_cast<uintptr_t>(s.depth),
+                            static_cast<uint64_t>(static_cast<uint32_t>(s.clipLeft)) << 32 |
+                                static_cast<uint32_t>(s.clipTop),
+                            static_cast<uint64_t>(static_cast<uint32_t>(s.clipRight)) << 32 |
+                                static_cast<uint32_t>(s.clipBottom),
+                            reinterpret_cast<uintptr_t>(t.image),
+                            t.image != nullptr ? t.image->version : 0,
+                            static_cast<uint64_t>(t.addressU) << 32 | t.addressV,
+                            static_cast<uint64_t>(t.minFilter) << 32 | t.magFilter,
+                            static_cast<uint64_t>(t.borderColour) << 32 | s.textureFactor,
+                            static_cast<uint64_t>(s.colour.op) << 32 | s.colour.arg1,
+                            static_cast<uint64_t>(s.colour.arg2) << 32 | s.alpha.op,
+                            static_cast<uint64_t>(s.alpha.arg1) << 32 | s.alpha.arg2,
+                            static_cast<uint64_t>(s.alphaFunc) << 32 | s.alphaRef,
+                            static_cast<uint64_t>(s.zFunc) << 32 | s.blendOp,
+                            static_cast<uint64_t>(s.srcBlend) << 32 | s.destBlend,
+                            static_cast<uint64_t>(s.writeMask) << 32 | s.cull,
+                            static_cast<uint64_t>(s.flatShade) | s.specular << 1 | s.alphaTest << 2 |
+                                s.zTest << 3 | s.zWrite << 4 | s.blend << 5 | s.dither << 6 |
+                                s.lastPixel << 7};
+  return PrintBytes(0, words, sizeof words);
+}
+
 void Push(const PixelState& state, Kind kind, std::initializer_list<ScreenVertex> vertices) {
   Queue& q = TheQueue();
   if (q.draws.size() >= kMostDraws) Run(true);
   QueuedDraw d{kind, &state, {}};
   std::copy(vertices.begin(), vertices.end(), d.v);
   q.draws.push_back(d);
+  static_assert(sizeof(ScreenVertex) == 32, "vertices are printed whole");
+  const uint64_t print = PrintWord(state.target->drawPrint, q.statePrint ^ static_cast<uint64_t>(kind));
+  state.target->drawPrint = PrintBytes(print, d.v, vertices.size() * sizeof(ScreenVertex));
 }
 
 }  // namespace
@@ -178,12 +216,16 @@ void Push(const PixelState& state, Kind kind, std::initializer_list<ScreenVertex
 const PixelState& QueuedState(const PixelState& state) {
   Queue& q = TheQueue();
   // One target a run: the owner map is the target's.
-  if (!q.draws.empty() && q.draws.front().state->target != state.target) RunQueuedDraws();
+  const Image* queued = q.clear.target != nullptr ? q.clear.target
+                        : q.draws.empty()        ? nullptr
+                                                 : q.draws.front().state->target;
+  if (queued != nullptr && queued != state.target) RunQueuedDraws();
   if (q.states == q.stateBlocks.size() * kStateBlock)
     q.stateBlocks.push_back(std::make_unique<PixelState[]>(kStateBlock));
   PixelState& copy = q.stateBlocks[q.states / kStateBlock][q.states % kStateBlock];
   ++q.states;
   copy = state;
+  q.statePrint = PrintState(copy);
   return copy;
 }
 
@@ -202,6 +244,24 @@ void QueueLine(const PixelState& state, const ScreenVertex& a, const ScreenVerte
 
 void RunQueuedDraws() {
   Run(false);
+}
+
+void QueueWholeClear(Image* target, uint32_t argb, Image* depth, uint32_t depthValue) {
+  RunQueuedDraws();
+  Queue& q = TheQueue();
+  q.clear.target = target;
+  q.clear.depth = depth;
+  q.clear.argb = argb;
+  q.clear.depthValue = depthValue;
+}
+
+void DropQueuedDraws(const Image* target) {
+  Queue& q = TheQueue();
+  const bool onTarget = q.clear.target == target || (!q.draws.empty() && q.draws.front().state->target == target);
+  if (q.running || !onTarget) return;
+  q.clear.target = nullptr;
+  q.draws.clear();
+  q.states = 0;
 }
 
 void SplitEveryScene(bool split) {
@@ -265,9 +325,19 @@ int64_t FindRows(Queue& q) {
   return work;
 }
 
+void RunClear(Queue& q) {
+  Image* target = q.clear.target;
+  if (target == nullptr) return;
+  const RECT whole{0, 0, static_cast<LONG>(target->width), static_cast<LONG>(target->height)};
+  target->Fill(whole, q.clear.argb);
+  if (q.clear.depth != nullptr) q.clear.depth->FillDepth(whole, q.clear.depthValue);
+  q.clear.target = nullptr;
+}
+
 void Run(bool keepStates) {
   Queue& q = TheQueue();
   if (q.running) return;
+  RunClear(q);
   if (q.draws.empty()) {
     if (!keepStates) q.states = 0;
     return;

@@ -94,12 +94,16 @@ void DrawFrame(const VideoFrame& frame, const RECT& place, uint32_t* pixels, int
 
 }  // namespace
 
-void CompositeVideoWindows(HWND window, uint32_t* pixels, int width, int height) {
+bool CompositeVideoWindows(HWND window, uint32_t* pixels, int width, int height) {
+  bool drawn = false;
   for (const VideoWindowState& video : VideoWindows()) {
     RECT place{};
-    if (video.visible && !video.frame.argb.empty() && PlaceInFrame(window, video, width, height, &place))
+    if (video.visible && !video.frame.argb.empty() && PlaceInFrame(window, video, width, height, &place)) {
       DrawFrame(video.frame, place, pixels, width, height);
+      drawn = true;
+    }
   }
+  return drawn;
 }
 
 }  // namespace layer

@@ -1,6 +1,7 @@
 // Host input becomes window messages: keys with the Windows lParam bits, the
 // mouse with hit testing, cursor and double clicks, focus, close and paint.
 #include <imm.h>
+#include <layer/d3d9_control.h>
 #include <layer/host.h>
 
 #include "UserState.h"
@@ -161,6 +162,8 @@ void OnIconic(const layer::HostEvent& event) {
   Window* window = Find(event.window);
   if (window == nullptr || window->iconic == event.down) return;
   window->iconic = event.down;
+  // A window shown again has lost its picture.
+  if (!event.down) layer::d3d9control::ForgetShownFrames(event.window);
   const RECT& rect = window->rect;
   const LPARAM size = event.down ? 0 : MAKELPARAM(rect.right - rect.left, rect.bottom - rect.top);
   Send(event.window, WM_SIZE, event.down ? SIZE_MINIMIZED : SIZE_RESTORED, size);
@@ -196,6 +199,7 @@ void Translate(const layer::HostEvent& event) {
       break;
     case HostEvent::kExpose:
       InvalidateRect(event.window, nullptr, TRUE);
+      layer::d3d9control::ForgetShownFrames(event.window);
       break;
     case HostEvent::kMove:
       OnMove(event);

@@ -58,7 +58,7 @@ TEST_F(GraphicsStep, FramesAreClearedToBlackAndPresentedInTheMainWindow) {
   graphics->m_pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1, 0);
   for (int i = 0; i < 3; ++i) g_pGameInterface->m_pBaseGame->ExecFrame();
   layer::headless::PresentedFrame frame = layer::headless::LastPresentedFrame(window);
-  EXPECT_GE(frame.count, 3);
+  EXPECT_EQ(frame.count, 1) << "the same black frame again presents nothing";
   ASSERT_EQ(frame.width, 800);
   ASSERT_EQ(frame.height, 600);
   for (uint32_t pixel : frame.pixels) ASSERT_EQ(pixel & 0xFFFFFF, 0u);
@@ -70,9 +70,9 @@ TEST_F(GraphicsStep, FramesAreClearedToBlackAndPresentedInTheMainWindow) {
   EXPECT_LT(log.find(u"DirectGraphics Initialized."), log.find(u"FileSystem Initialized."));
 }
 
-// Each present waits for the display's next refresh (the default interval);
-// a minimised window draws and presents nothing, and once shown again it
-// presents as before.
+// Each present waits for the display's next refresh (the default interval),
+// also one that shows nothing new; a minimised window draws and presents
+// nothing, and once shown again it presents as before.
 TEST_F(GraphicsStep, FramesWaitForTheRefreshAndAMinimisedWindowDrawsNothing) {
   ASSERT_TRUE(app_.InitInstance(GetModuleHandleA(nullptr), SW_SHOWNORMAL, nullptr));
   HWND window = app_.m_pMainWnd->m_hWnd;
@@ -80,7 +80,7 @@ TEST_F(GraphicsStep, FramesWaitForTheRefreshAndAMinimisedWindowDrawsNothing) {
   const int waited = layer::headless::RefreshesWaited();
   const int shown = layer::headless::LastPresentedFrame(window).count;
   for (int i = 0; i < 3; ++i) game->ExecFrame();
-  EXPECT_EQ(layer::headless::LastPresentedFrame(window).count - shown, 3);
+  EXPECT_EQ(layer::headless::LastPresentedFrame(window).count - shown, 1) << "the black frame once";
   EXPECT_EQ(layer::headless::RefreshesWaited() - waited, 3) << "one refresh a present";
 
   layer::headless::Iconic(window, true);

@@ -19,13 +19,13 @@ namespace loopback {
 
 namespace {
 
-enum class EKind { U8, U16, S16, U32, S32, U64, F32, Text8, Text16, SecureSecret, Name, Crc, Digest };
+enum class EKind { U8, U16, S16, U32, S32, U64, F32, Text8, Text16, SecureSecret, Name, Crc, Digest, Bytes };
 
 struct t_FieldSpec {
   size_t m_uAt;
   EKind m_eKind;
   const char* m_pszName;
-  size_t m_uCount = 0;  // bytes of Text8, characters of Text16
+  size_t m_uCount = 0;  // bytes of Text8 and Bytes, characters of Text16
 };
 
 struct t_Layout {
@@ -46,8 +46,27 @@ std::vector<t_FieldSpec> operator+(std::vector<t_FieldSpec> a, const std::vector
 }
 
 const std::map<uint16_t, t_Layout>& MasterLayouts() {
+  // The frame client's own messages: a 9-byte header, their fields from 9.
+  static const std::vector<t_FieldSpec> kLoginSession = {{9, K::U32, "account_id"}, {13, K::U32, "login_sid"}};
   static const std::map<uint16_t, t_Layout> layouts = {
+      {9, {"keep-alive", 9, {}}},
+      {13, {"game-server start", 17, {{9, K::Bytes, "adapter", 6}, {15, K::U16, "room"}}}},
+      {16,
+       {"room-in report",
+        20,
+        {{9, K::U8, "result"}, {10, K::U16, "room"}, {12, K::U32, "room_key"}, {16, K::U32, "server_uid"}}}},
+      {18,
+       {"room request", 19, {{9, K::U16, "room"}, {11, K::U32, "change_seq"}, {15, K::U32, "room_value"}}}},
+      {20, {"end lobby room", 9, {}}},
+      {24, {"room port", 13, {{9, K::U16, "tcp_port"}, {11, K::U16, "room"}}}},
       {32, {"engine login", 149, {{9, K::SecureSecret, "account"}, {79, K::SecureSecret, "password"}}}},
+      {34,
+       {"engine logout",
+        87,
+        {{9, K::SecureSecret, "account"}, {79, K::U32, "account_id"}, {83, K::U32, "login_sid"}}}},
+      {36, {"fake shout start", 17, kLoginSession}},
+      {38, {"fake connect", 17, kLoginSession}},
+      {49, {"error acknowledgement", 9, {}}},
       {51,
        {"t_NNetDataClMs_LoginReq",
         176,
@@ -92,7 +111,14 @@ const std::map<uint16_t, t_Layout>& GameLayouts() {
       {12, K::U64, "actor_id"}, {20, K::U32, "own_word"}, {24, K::U32, "value"}};
   static const std::vector<t_FieldSpec> kBattleValue =
       kWordId + std::vector<t_FieldSpec>{{24, K::U64, "battle_id"}, {32, K::U32, "value"}};
+  // The five words a battle question's reply echoes.
+  static const std::vector<t_FieldSpec> kBattleEcho = {
+      {12, K::U64, "own_id"}, {20, K::U32, "floor_id"}, {24, K::U64, "battle_id"}};
   static const std::map<uint16_t, t_Layout> layouts = {
+      {1, {"echo", 10, {{9, K::U8, "request"}}}},
+      {2, {"ping", 13, {{9, K::U32, "sequence"}}}},
+      {4, {"account id", 13, {{9, K::U32, "account_id"}}}},
+      {49, {"error acknowledgement", 9, {}}},
       {51,
        {"t_NNetDataClGs_FloorConnectReq",
         56,
@@ -157,6 +183,20 @@ const std::map<uint16_t, t_Layout>& GameLayouts() {
       {75, {"t_NNetDataClGs_BalloonReq", 28, kActorValue}},
       {78, {"t_NNetDataClGs_TargetReq", 0, {}}},
       {81, {"t_NNetDataClGs_ChatSay", 0, {}}},
+      {84,
+       {"item request",
+        84,
+        {{12, K::U32, "request_no"},
+         {16, K::U32, "own_word"},
+         {20, K::U64, "own_id"},
+         {28, K::Bytes, "key", 16},
+         {44, K::U32, "from_box"},
+         {48, K::S32, "from_slot"},
+         {52, K::S32, "count"},
+         {56, K::U32, "to_box"},
+         {60, K::S32, "to_slot"},
+         {64, K::Bytes, "target_key", 16},
+         {80, K::U32, "extra"}}}},
       {102,
        {"t_NNetDataClGs_UICommandReq",
         52,
@@ -165,9 +205,16 @@ const std::map<uint16_t, t_Layout>& GameLayouts() {
       {109,
        {"t_NNetDataClGs_ActorEquipReq", 36,
         kWordId + std::vector<t_FieldSpec>{{24, K::U64, "actor_id"}, {32, K::U8, "flag"}}}},
+      {158,
+       {"t_NNetDataClGs_BattleStartRes",
+        32,
+        {{12, K::U32, "start_word1"}, {16, K::U32, "start_word2"}, {20, K::U32, "floor_id"},
+         {24, K::U64, "battle_id"}}}},
       {159,
        {"t_NNetDataClGs_BattleCommandReq", 32,
         kIdWord + std::vector<t_FieldSpec>{{24, K::U64, "battle_id"}}}},
+      {162, {"t_NNetDataClGs_BattleActorLeaveRes", 32, kBattleEcho}},
+      {164, {"t_NNetDataClGs_BattleActionRes", 32, kBattleEcho}},
       {167,
        {"t_NNetDataClGs_BattleActionReq",
         92,
@@ -365,6 +412,13 @@ void DecodeField(t_ClientMessage& message, const t_FieldSpec& spec) {
     case K::SecureSecret:
       field.m_bSecret = true;
       if (!SecureText(p, field.m_Text)) message.m_Problem = std::string(spec.m_pszName) + " fails its check";
+      break;
+    case K::Bytes:
+      for (size_t i = 0; i < spec.m_uCount; ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, i == 0 ? "%02x" : ":%02x", p[i]);
+        field.m_Text += hex;
+      }
       break;
     case K::Name:
       if (!CheckedName(p, field.m_Text)) message.m_Problem = std::string(spec.m_pszName) + " fails its check";

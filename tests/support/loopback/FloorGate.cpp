@@ -15,7 +15,7 @@ std::vector<std::vector<uint8_t>> FloorGate::Appear(uint32_t dwFloorId, const in
   base.uid = kGateId;
   base.cellX = static_cast<int16_t>(ashCell[0] + kCellsEast);
   base.cellY = ashCell[1];
-  base.name = u"東の門";
+  base.name = std::u16string(u"東の門");
   // A gate of one lattice point, of no effect kind, drawn at its scale.
   zorvtest::ActorRecordBytes gate(46, 52);
   gate.U32(0x08, 1).F32(0x10, 1.0f).U16(0x14, 1).U16(0x16, 1);
