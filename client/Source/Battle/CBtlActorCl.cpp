@@ -20,8 +20,16 @@
 #include <win32.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
+
+// A place as whole units: the server's 32-bit place held to 32 bits once it
+// is a float (2^31 - 1 rounds past it), and no number at all as 0.
+int64_t WholeUnits(float f) {
+  if (!(f == f)) return 0;
+  return static_cast<int64_t>(std::clamp<double>(f, INT32_MIN, INT32_MAX));
+}
 
 CActorCl* FindFieldActor(uint64_t qwUid) {
   const CGameContextCl* pContext = GetGameContext();
@@ -208,10 +216,10 @@ CBtlActorAccessorCl* CBtlActorCl::GetAccessor(size_t nSlot) const {
 
 bool CBtlActorCl::Overlaps(const CBtlActorCl& other, float fX, float fY) const {
   // Sizes come from the server: 64 bits, so that no edge wraps to the other side.
-  const int64_t x = static_cast<int32_t>(fX);
-  const int64_t y = static_cast<int32_t>(fY);
-  const int64_t ox = static_cast<int32_t>(other.m_fX);
-  const int64_t oy = static_cast<int32_t>(other.m_fY);
+  const int64_t x = WholeUnits(fX);
+  const int64_t y = WholeUnits(fY);
+  const int64_t ox = WholeUnits(other.m_fX);
+  const int64_t oy = WholeUnits(other.m_fY);
   const int64_t nHalf = m_nWidth / 2;
   const int64_t nOtherHalf = other.m_nWidth / 2;
   return x - nHalf < ox + nOtherHalf && ox - nOtherHalf < x + nHalf && y - m_nHeight < oy && oy - other.m_nHeight < y;

@@ -125,6 +125,8 @@ TEST(BtlActorManager, BoxesOverlapByTheirEdgesWhateverTheirSize) {
       {-2000000000, INT32_MAX, false},
       {2000000000, INT32_MAX, false},
       {2000000000, INT32_MIN, false},
+      {INT32_MAX, 40, false},
+      {INT32_MIN, INT32_MAX, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", width " << c.width);
